@@ -65,15 +65,35 @@ QString AttendanceScreenRules::InvalidCfopText(const QString& cfop)
 bool AttendanceScreenRules::OpenWorkTables()
 {
     try {
-        m_lines.AdoptPreviousSessionLines(u"ATD"_s);
+        m_lines.AdoptPreviousSessionLines(m_state.sessionPrefix);
         m_lines.OpenCartLines();
         m_venda.OpenSessionPayments(m_state.terminal, m_state.session);
         m_venda.OpenSessionTitles(m_state.terminal, m_state.session);
     } catch (const db::Error& e) {
-        prompts::error(WorkTablesErrorText(e.message()), Tmsn::defaultCaption());
+        prompts::error(m_state.touch ? TouchWorkTablesErrorText(e.message()) : WorkTablesErrorText(e.message()),
+                       Tmsn::defaultCaption());
         return false;
     }
     return true;
+}
+
+QString AttendanceScreenRules::TouchWorkTablesErrorText(const QString& error)
+{
+    return u"WARNING !!!\n\r\n\rSYSTEM CAN NOT OPEN TABLES\n\rTEMPORARY DUE TO THE FOLLOWING ERROR:\n\r"_s + error
+           + u"\r\n \r\nSAFETY IF ANY ERROR DURING\r\nUSING THE SYSTEM RESTART THE SAME.\r\n \r\n"
+             "IF IN DOUBT CONTACT THE TECHNICAL SUPPORT."_s;
+}
+
+QString AttendanceScreenRules::TouchNoOperatorText()
+{
+    return u"MISSING MAKE OPERATOR ACCESS !!!\r\n\r\nSYSTEM IMPOSSIBILITATED TO MAKE SALES.\r\nPLEASE CONTACT THE RESPONSIBLE."
+           "\r\n\r\nIN CASE OF DOUBT CONTACT THE TECHNICAL SUPPORT."_s;
+}
+
+QString AttendanceScreenRules::TouchOpeningFailedText()
+{
+    return u"FAILURE TO PERFORM OPERATOR OPENING !!!\r\n\r\nSYSTEM IMPOSSIBILITATED TO MAKE SALES.\r\nPLEASE CONTACT THE "
+           "RESPONSIBLE.\r\n\r\nIN CASE OF DOUBT CONTACT THE TECHNICAL SUPPORT."_s;
 }
 
 bool AttendanceScreenRules::CheckOperatorDay()
@@ -88,7 +108,8 @@ bool AttendanceScreenRules::CheckOperatorDay()
         if (opening != today)
             shiftbook::CloseStaleShifts(m_nucleo, till, today, QTime::currentTime().toString(u"hh:mm:ss"_s));
     } else if (mode == 1 && TillParameters(m_nucleo).CountPendingSaleNotes(m_state.store, till) > 0) {
-        prompts::info(u"CAIXA COM NOTAS PENDENTES.\r\n\r\nPOR FAVOR FINALIZE OU CANCELE AS MESMAS PELA RETAGUARDA DO SISTEMA."_s,
+        prompts::info(m_state.touch ? u"CASHIER WITH PENDING NOTES.\r\n\r\nPLEASE FINALIZE OR CANCEL THE SAME BY RETURNING THE SYSTEM."_s
+                                    : u"CAIXA COM NOTAS PENDENTES.\r\n\r\nPOR FAVOR FINALIZE OU CANCELE AS MESMAS PELA RETAGUARDA DO SISTEMA."_s,
                       Tmsn::defaultCaption());
         if (openingText.isEmpty() || opening != today)
             return false;
@@ -105,8 +126,10 @@ bool AttendanceScreenRules::CheckOperatorSession()
     m_otherDay = false;
     if (p.GetModoCheckOut() == 0) {
         if (!field(1).isEmpty()) {
-            m_sessionWarning = u"EXISTE UM CAIXA ABERTO DO DIA ["_s + field(2) + u"] NESSE TERMINAL!!\r\nO CAIXA ATUAL  ["_s + field(10)
-                               + u"]"_s;
+            m_sessionWarning = m_state.touch ? u"THERE IS AN ACCESS CASHIER OF THE DAY ["_s + field(2)
+                                                   + u"] IN THIS TERMINAL!!\r\nTHE ACTUAL CASHIER  ["_s + field(10) + u"]"_s
+                                             : u"EXISTE UM CAIXA ABERTO DO DIA ["_s + field(2) + u"] NESSE TERMINAL!!\r\nO CAIXA ATUAL  ["_s
+                                                   + field(10) + u"]"_s;
             prompts::info(m_sessionWarning, Tmsn::defaultCaption());
             m_otherDay = QDate::fromString(field(2), u"dd/MM/yyyy"_s) != QDate::currentDate();
         } else if (AttendanceParameters(m_nucleo).GetAbrirOperador()) {
@@ -117,20 +140,24 @@ bool AttendanceScreenRules::CheckOperatorSession()
             if (!field(1).isEmpty()) {
                 const QDate day = m_nucleo.GetServerDate();
                 if (!m_produto.HasStockSnapshot(m_state.store, day)) {
-                    prompts::responder().showWait(u"GERANDO SALDO DE ESTOQUE..."_s);
+                    prompts::responder().showWait(m_state.touch ? u"GENERATING BALANCE OF STOCK..."_s : u"GERANDO SALDO DE ESTOQUE..."_s);
                     m_produto.TakeStockSnapshot(m_state.store, day);
                 }
-                prompts::responder().showWait(u"ATUALIZANDO SALDOS A RECEBER..."_s);
-                m_finance.UpdateAllDaysLate();
-                m_finance.UpdateReceivableCharges();
+                if (!m_state.touch) {
+                    prompts::responder().showWait(u"ATUALIZANDO SALDOS A RECEBER..."_s);
+                    m_finance.UpdateAllDaysLate();
+                    m_finance.UpdateReceivableCharges();
+                }
                 prompts::responder().closeWait();
             }
         } else {
-            prompts::info(NoOperatorText(), Tmsn::defaultCaption());
+            prompts::info(m_state.touch ? TouchNoOperatorText() : NoOperatorText(), Tmsn::defaultCaption());
         }
     }
     if (field(1).isEmpty()) {
-        prompts::info(NoOperatorText(), Tmsn::defaultCaption());
+        // a shift dialog that ended the program says nothing more
+        if (!m_nucleo.TerminationRequested())
+            prompts::info(m_state.touch ? TouchOpeningFailedText() : NoOperatorText(), Tmsn::defaultCaption());
         return false;
     }
     if (p.GetModoCheckOut() == 0 && dialogs.confirmOpeningDate)
@@ -163,10 +190,14 @@ TotalsTexts AttendanceScreenRules::ResetSale()
         m_totals.Limpa_Tabelas_Trabalho();
     // 2.-3. the flags, the sale's nature
     const QString terminal = m_state.terminal, session = m_state.session, store = m_state.store;
+    const QString prefix = m_state.sessionPrefix;
+    const bool touch = m_state.touch;
     m_state = AttendanceState();
     m_state.terminal = terminal;
     m_state.session = session;
     m_state.store = store;
+    m_state.sessionPrefix = prefix;
+    m_state.touch = touch;
     m_state.priceChoiceActive = p.GetAtivaAtacado();
     SaleWorkRecord& w = currentSale().WorkRecord;
     w = SaleWorkRecord();

@@ -67,6 +67,10 @@ public:
     bool sessionOfAnotherDay() const { return m_otherDay; }
     static QString NoOperatorText();
     static QString WorkTablesErrorText(const QString& error);
+    // The touch attendance's texts of the same checks.
+    static QString TouchNoOperatorText();
+    static QString TouchOpeningFailedText();
+    static QString TouchWorkTablesErrorText(const QString& error);
     static QString InvalidCfopText(const QString& cfop);
 
     // ResetSale: the attendance cleared (the work tables emptied when it

@@ -38,6 +38,13 @@ struct SaleFigures {
 struct AttendanceState {
     // the keys of the session's work tables
     QString terminal, session, store;
+    // the program keying the lines: its session prefix ("ATD" the
+    // attendance, "RVX" the touch attendance) and whether its screens speak
+    // English (the touch attendance); both kept by the reset
+    QString sessionPrefix = QStringLiteral("ATD");
+    bool touch = false;
+    // where a product search was opened from (2 the sale screen)
+    int searchOrigin = 0;
 
     QString documentNumber;
     int status = 1;

@@ -126,8 +126,67 @@ bool ItemEntry::CheckPendingNfce()
     return false;
 }
 
+QString ItemEntry::TouchNotFoundText(const QString& code) { return u"Bar Code: "_s + code + u" Not Found! Try Again"_s; }
+
+QString ItemEntry::TouchInactiveText()
+{
+    return u"Inactive Product\r\n\r\nThe Requested Product is inactivated at the Local Register.\r\n\r\n"
+           "In Case of Doubt Contact the Registrant."_s;
+}
+
+QString ItemEntry::TouchStockShortageText(const QString& available)
+{
+    return u"WARNING\r\n \r\nQuantity Requested Above Amount Available.\r\nQuantity Available in Stock:"_s + available
+           + u"\r\n \r\nReset to Requested Quantity or Exclude \r\nThis product of the Budget.\r\n \r\n"
+             "In Case of Doubt Contact Technical Support."_s;
+}
+
+// The touch attendance's Enter: the customer a customer price table needs,
+// the retail table, then the salesperson, the confirmation or the code.
+void ItemEntry::touchCodeBoxEnter(const QString& text)
+{
+    const QString customer = m_state.customer.name;
+    if ((customer.isEmpty() || customer == u"CONSUMIDOR" || customer == u"CONSUMER")
+        && m_nucleo.parametro().GetGeralTabeladePrecosporCliente()) {
+        notice(u"You must select a customer!!!"_s, 12);
+        return;
+    }
+    m_state.currentPriceTable = u"VAREJO"_s;
+    salespersonOrCode(text, u"S"_s);
+}
+
+// The empty box (the salesperson list, or the attendance made effective),
+// a number while no salesperson is set (the salesperson's), else a code.
+void ItemEntry::salespersonOrCode(const QString& text, const QString& kind)
+{
+    if (text.isEmpty()) {
+        if (m_state.salespersonCode.isEmpty()) {
+            if (hooks.salespeopleList)
+                hooks.salespeopleList();
+        } else {
+            m_state.paymentRegistered = false;
+            if (hooks.makeEffective)
+                hooks.makeEffective();
+        }
+        return;
+    }
+    if (numeric(text) && m_state.salespersonCode.isEmpty()) {
+        SaleSupport support(m_nucleo);
+        if (support.ValidateSalesperson(text)) {
+            m_state.salespersonCode = SaleState::instance().salespersonCode;
+            m_state.salespersonName = SaleState::instance().salespersonName;
+        }
+        return;
+    }
+    EnterItemCode(text, kind, Money::fromUnits(1));
+}
+
 void ItemEntry::CodeBoxEnter(const QString& text)
 {
+    if (m_state.touch) {
+        touchCodeBoxEnter(text);
+        return;
+    }
     if (!CheckPendingNfce())
         return;
     AttendanceParameters ap(m_nucleo);
@@ -150,28 +209,8 @@ void ItemEntry::CodeBoxEnter(const QString& text)
         m_state.deliveryFlag = true;
         m_state.deliveryStatus = 1;
     }
-    // 5.
-    if (text.isEmpty()) {
-        if (m_state.salespersonCode.isEmpty()) {
-            if (hooks.salespeopleList)
-                hooks.salespeopleList();
-        } else {
-            m_state.paymentRegistered = false;
-            if (hooks.makeEffective)
-                hooks.makeEffective();
-        }
-        return;
-    }
-    // 6. a number with no salesperson set is the salesperson's
-    if (numeric(text) && m_state.salespersonCode.isEmpty()) {
-        SaleSupport support(m_nucleo);
-        if (support.ValidateSalesperson(text)) {
-            m_state.salespersonCode = SaleState::instance().salespersonCode;
-            m_state.salespersonName = SaleState::instance().salespersonName;
-        }
-        return;
-    }
-    EnterItemCode(text, kind, Money::fromUnits(1));
+    // 5.-6. a number with no salesperson set is the salesperson's
+    salespersonOrCode(text, kind);
 }
 
 int ItemEntry::search(const QString& code, const QString& type)
@@ -188,6 +227,14 @@ int ItemEntry::search(const QString& code, const QString& type)
 
 bool ItemEntry::checks(const QSqlRecord& p, const QString& kind, Money quantity)
 {
+    if (m_state.touch) {
+        // the touch attendance sells at whatever price the loader finds
+        if (m_produto.IsBarcodeInactive(p.value(u"Codprd"_s).toString())) {
+            prompts::info(TouchInactiveText(), Tmsn::defaultCaption());
+            return false;
+        }
+        return flag(p, u"Servico"_s) || CheckAvailableStock(p, kind, quantity);
+    }
     if (!money(p, u"Prcven"_s).rounded(2, kHalfUp).isPositive()) {
         prompts::info(ZeroPriceText(), Tmsn::defaultCaption());
         return false;
@@ -203,6 +250,20 @@ bool ItemEntry::checks(const QSqlRecord& p, const QString& kind, Money quantity)
 
 bool ItemEntry::CheckAvailableStock(const QSqlRecord& p, const QString& kind, Money quantity)
 {
+    if (m_state.touch) {
+        // only a product with nothing available stops here; the quantity
+        // itself meets the line's own stock rule
+        if (kind != u"S" || money(p, u"Disponivel"_s).isPositive())
+            return true;
+        const QString shown = (money(p, u"Atual"_s) - money(p, u"Reserva"_s)).format(u"###,###,##0.###");
+        if (m_nucleo.parametro().GetPermiteEstoqueNegativo()) {
+            if (AttendanceParameters(m_nucleo).GetAvisaEstoqueNegativo())
+                prompts::info(u"WARNING\r\n\r\nQuantity Available in Stock:"_s + shown, Tmsn::defaultCaption());
+            return true;
+        }
+        prompts::info(TouchStockShortageText(shown), Tmsn::defaultCaption());
+        return false;
+    }
     if (m_state.operation != u"VENDA")
         return true;
     const Money available = money(p, u"Disponivel"_s);
@@ -265,8 +326,13 @@ void ItemEntry::EnterItemCode(const QString& code, const QString& kind, Money qu
     const AttendanceSettings& s = AttendanceSettings::instance();
     AttendanceParameters ap(m_nucleo);
     m_state.codeBoxText = code;
-    // 1. a text is searched in the product search
+    // 1. a text is searched in the product search (the touch attendance
+    // only notes that the search would come from the sale screen)
     if (!numeric(code)) {
+        if (m_state.touch) {
+            m_state.searchOrigin = 2;
+            return;
+        }
         if (hooks.openProductSearch)
             hooks.openProductSearch(code);
         return;
@@ -280,7 +346,8 @@ void ItemEntry::EnterItemCode(const QString& code, const QString& kind, Money qu
             const std::optional<Money> value = SaleScreenRules::LabelValuePart(code, n);
             const QString productCode = FormattedCode(part, 6, true);
             if (!value || search(productCode, u"0"_s) == 0) {
-                notice(NotFoundText(code), 18);
+                notice(m_state.touch ? TouchNotFoundText(formatted) : NotFoundText(code), 18);
+                totals();
                 return;
             }
             const int data = TillParameters(m_nucleo).GetGeralBalancaCodigoDado();
@@ -297,17 +364,22 @@ void ItemEntry::EnterItemCode(const QString& code, const QString& kind, Money qu
             totals();
             return;
         }
-        notice(NotFoundText(code), 18);
+        notice(m_state.touch ? TouchNotFoundText(formatted) : NotFoundText(code), 18);
+        if (m_state.touch)
+            totals();
         return;
     }
     const QSqlRecord p = *m_product;
-    if (flag(p, u"DecomporNaVenda"_s)) {
+    if (!m_state.touch && flag(p, u"DecomporNaVenda"_s)) {
         addKit(formatted, kind, quantity);
         return;
     }
     // 4.
-    if (!checks(p, kind, quantity))
+    if (!checks(p, kind, quantity)) {
+        if (m_state.touch)
+            totals();
         return;
+    }
     // 5.-7.
     m_state.lastCode = code;
     addProduct(p, formatted, kind, quantity);
@@ -321,7 +393,8 @@ void ItemEntry::addProduct(const QSqlRecord& p, const QString& code, const QStri
     const bool service = flag(p, u"Servico"_s);
     const int existing = m_lines.find(p.value(u"Codprd"_s).toString());
     if (AttendanceParameters(m_nucleo).GetAcumulativoItem() && !service && existing >= 0) {
-        const int ask = AttendanceSettings::instance().showItemMessage;
+        // the touch attendance adds to the line without asking
+        const int ask = m_state.touch ? 0 : AttendanceSettings::instance().showItemMessage;
         if (ask == 1) {
             if (prompts::confirm(u"Item já existe na nota! Deseja adicionar novamente?"_s, Tmsn::defaultCaption()))
                 addToExistingLine(existing, p, code, quantity, Money::fromUnits(1));

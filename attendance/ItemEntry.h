@@ -65,11 +65,17 @@ public:
     static QString ZeroPriceText();
     static QString InactiveText();
     static QString UnregisteredCodeText(const QString& code);
+    // The touch attendance's texts (English, as its screens).
+    static QString TouchNotFoundText(const QString& code);
+    static QString TouchInactiveText();
+    static QString TouchStockShortageText(const QString& available);
 
     // The product row of the last search.
     const std::optional<QSqlRecord>& product() const { return m_product; }
 
 private:
+    void touchCodeBoxEnter(const QString& text);
+    void salespersonOrCode(const QString& text, const QString& kind);
     int search(const QString& code, const QString& type);
     bool checks(const QSqlRecord& product, const QString& kind, Money quantity);
     void addProduct(const QSqlRecord& product, const QString& code, const QString& kind, Money quantity);

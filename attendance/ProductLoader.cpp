@@ -121,8 +121,9 @@ bool ProductLoader::append(const QSqlRecord& p, const QSqlRecord* kit, const QSt
         // 9.1
         const Money retail = cut(money(p, u"PrecoVenda"_s));
         price = cut(retail.mul(margin, kHalfUp));
-        // 9.2
-        if (!kit) {
+        // 9.2 (the touch attendance keeps the table the sale has: a
+        // campaign item's stays for the rest of the sale)
+        if (!kit && !m_state.touch) {
             if (m_state.currentPriceTable.isEmpty() && !linesBefore)
                 m_state.currentPriceTable = u"VAREJO"_s;
             else if (m_state.currentPriceTable == u"CAMPANH" && linesBefore)
@@ -137,7 +138,7 @@ bool ProductLoader::append(const QSqlRecord& p, const QSqlRecord* kit, const QSt
         const QString table = m_state.currentPriceTable;
         if (table == u"ATACADO" || table == u"ESPECIAL") {
             const Money tablePrice = cut(money(p, table == u"ATACADO" ? u"PrecoVenda2"_s : u"PrecoVenda3"_s));
-            if (!kit && ap.GetGeralDiscriminarDiferencaPrecoDesconto()) {
+            if (!kit && !m_state.touch && ap.GetGeralDiscriminarDiferencaPrecoDesconto()) {
                 price = cut(retail.mul(margin, kHalfUp));
                 const Money diff = retail - tablePrice;
                 if (diff.isPositive())
@@ -147,7 +148,7 @@ bool ProductLoader::append(const QSqlRecord& p, const QSqlRecord* kit, const QSt
             } else {
                 price = cut(tablePrice.mul(margin, kHalfUp));
             }
-            if (!price.isPositive()) {
+            if (!price.isPositive() && !m_state.touch) {
                 prompts::error(NoPriceText(m_lines.edited().desprd, table), Tmsn::defaultCaption());
                 m_lines.Cancel();
                 return false;
@@ -166,7 +167,8 @@ bool ProductLoader::append(const QSqlRecord& p, const QSqlRecord* kit, const QSt
             }
             price = cut(Money::fromDb(row->value(0)));
             m_lines.Edit().tipoVenda = u"CLIENTE"_s;
-            m_state.currentPriceTable = u"CLIENTE"_s;
+            if (!m_state.touch)
+                m_state.currentPriceTable = u"CLIENTE"_s;
         }
         // 9.9 the promotion table
         if (ap.GetGeralSelecionarTabeladePrecos() && flag(p, u"Promocao"_s)) {

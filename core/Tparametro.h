@@ -81,7 +81,8 @@ class TNucleo;
 #define TPARAMETRO_RANGE_COLUMNS(X) \
     X(tipoPesquisaProduto, TipoPesquisaProduto, 0, 4) X(modoCaixa, ModoCaixa, 1, 4) \
     X(modoCheckOut, ModoCheckOut, 1, 4) X(checkoutModeloRelatorioVenda, CheckoutModeloRelatorioVenda, 1, 6) \
-    X(WJXClienteTipoCadastro, WJXClienteTipoCadastro, 1, 2) X(GeralProdutoTipoCadastro, GeralProdutoTipoCadastro, 1, 2)
+    X(WJXClienteTipoCadastro, WJXClienteTipoCadastro, 1, 2) X(GeralProdutoTipoCadastro, GeralProdutoTipoCadastro, 1, 2) \
+    X(CampoPesquisaProduto, CampoPesquisaProduto, 0, 8)
 
 // Text parameters, trimmed.
 #define TPARAMETRO_TEXT_COLUMNS(X) \

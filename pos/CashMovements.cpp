@@ -58,6 +58,19 @@ QString now()
 
 } // namespace
 
+ShiftMovementRules::Texts ShiftMovementRules::Texts::Touch()
+{
+    Texts t;
+    t.invalidCode = QStringLiteral("INVALID CODE!!!");
+    t.codeNotFound = QStringLiteral("CODE NOT LOCATED!!!");
+    t.invalidOperator = QStringLiteral("INVALID OPERATOR CODE!!!");
+    t.alreadyOpen = QStringLiteral("THIS CASHIER IS ALREADY ACCESSED");
+    t.notSameOperator = QStringLiteral("This operator is not the same one who accessed the cashier!!\r\n ");
+    t.closed = QStringLiteral("The cashier was successfully shutdown.!\r\nThe program should be finalized. ");
+    t.unknownKind = QStringLiteral("Type of Indefinite Movement.\r\nYou Need to Select One of the Types");
+    return t;
+}
+
 ShiftMovementRules::ShiftMovementRules(TNucleo& nucleo, TdmFinanceiro& finance) : m_nucleo(nucleo), m_finance(finance)
 {
     Tparametro& p = nucleo.parametro();
@@ -86,13 +99,13 @@ ShiftMovementRules::OperatorLookup ShiftMovementRules::LeaveOperatorCode(const Q
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok);
     if (!ok || n < 0 || text.size() > 5) {
-        box(Prompt::Icon::Warning, QStringLiteral("CÓDIGO INVÁLIDO!!!"));
+        box(Prompt::Icon::Warning, m_texts.invalidCode);
         return r;
     }
     r.code = text.rightJustified(5, QLatin1Char('0'));
     r.name = tillcore::GetEmployeeShortName(m_nucleo, r.code);
     if (r.name.isEmpty()) {
-        box(Prompt::Icon::Warning, QStringLiteral("CÓDIGO NÃO LOCALIZADO!!!"));
+        box(Prompt::Icon::Warning, m_texts.codeNotFound);
         return r;
     }
     r.valid = true;
@@ -134,7 +147,7 @@ ShiftMovementRules::Outcome ShiftMovementRules::Confirm(const QString& operatorC
         return Outcome::NoTill;
     }
     if (operatorCode.trimmed().isEmpty()) {
-        box(Prompt::Icon::Warning, QStringLiteral("CÓDIGO DE OPERADOR INVÁLIDO!!!"));
+        box(Prompt::Icon::Warning, m_texts.invalidOperator);
         return Outcome::InvalidOperator;
     }
     if (amount < Money())
@@ -159,7 +172,7 @@ ShiftMovementRules::Outcome ShiftMovementRules::Confirm(const QString& operatorC
         TLogOperadorCaixa shift(m_nucleo, m_company, m_till);
         if (shift.caixa().HasOpenCashierSession()) {
             t.rollback();
-            box(Prompt::Icon::Warning, QStringLiteral("ESSE CAIXA JÁ ESTA ABERTO"));
+            box(Prompt::Icon::Warning, m_texts.alreadyOpen);
             return Outcome::AlreadyOpen;
         }
         shiftbook::OpenShiftLog(m_nucleo, m_company, m_till, operatorCode, operatorName, date, time, amount);
@@ -174,7 +187,7 @@ ShiftMovementRules::Outcome ShiftMovementRules::Confirm(const QString& operatorC
     }
     if (m_kind == Closing) {
         if (!shiftbook::OperatorHasOpenShift(m_nucleo, operatorCode)) {
-            box(Prompt::Icon::Warning, QStringLiteral("Esse operador não é o mesmo caixa que abriu!!\r\n "));
+            box(Prompt::Icon::Warning, m_texts.notSameOperator);
             return Outcome::NotSameOperator;
         }
         db::Transaction t(d);
@@ -185,10 +198,10 @@ ShiftMovementRules::Outcome ShiftMovementRules::Confirm(const QString& operatorC
             m_finance.PostStoreCashMovement(m);
         }
         t.commit();
-        box(Prompt::Icon::Information, QStringLiteral("O caixa foi encerrado com sucesso!\r\nO programa deverá finalizado. "));
+        box(Prompt::Icon::Information, m_texts.closed);
         return Outcome::Closed;
     }
-    box(Prompt::Icon::Warning, QStringLiteral("Tipo de Movimentação Indefinido.\r\nVocê Precisa Selecionar um dos tipos"));
+    box(Prompt::Icon::Warning, m_texts.unknownKind);
     return Outcome::UnknownKind;
 }
 

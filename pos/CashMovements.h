@@ -36,6 +36,20 @@ public:
 
     ShiftMovementRules(TNucleo& nucleo, TdmFinanceiro& finance);
 
+    // The dialog's messages: the till's, or the touch attendance's English
+    // ones (Touch()).
+    struct Texts {
+        QString invalidCode = QStringLiteral("CÓDIGO INVÁLIDO!!!");
+        QString codeNotFound = QStringLiteral("CÓDIGO NÃO LOCALIZADO!!!");
+        QString invalidOperator = QStringLiteral("CÓDIGO DE OPERADOR INVÁLIDO!!!");
+        QString alreadyOpen = QStringLiteral("ESSE CAIXA JÁ ESTA ABERTO");
+        QString notSameOperator = QStringLiteral("Esse operador não é o mesmo caixa que abriu!!\r\n ");
+        QString closed = QStringLiteral("O caixa foi encerrado com sucesso!\r\nO programa deverá finalizado. ");
+        QString unknownKind = QStringLiteral("Tipo de Movimentação Indefinido.\r\nVocê Precisa Selecionar um dos tipos");
+        static Texts Touch();
+    };
+    void SetTexts(const Texts& texts) { m_texts = texts; }
+
     void SetMovementKind(int kind) { m_kind = kind; }
     int kind() const { return m_kind; }
     QString company() const { return m_company; }
@@ -83,6 +97,7 @@ private:
     bool m_usFormat = false;
     bool m_balanceZeroed = false;
     bool m_confirmed = false;
+    Texts m_texts;
 };
 
 class ChangeFundRules {

@@ -49,7 +49,20 @@ void AttendanceLoginHost::setScreen(TfrmOrcamento* screen)
     });
 }
 
-AttendanceStartup::AttendanceStartup(TNucleo& nucleo) : m_nucleo(nucleo) {}
+StartupProfile StartupProfile::Touch()
+{
+    StartupProfile p;
+    p.title = u"Tactivo"_s;
+    p.application = u"Tactivo"_s;
+    p.sessionPrefix = u"RVX"_s;
+    p.systemName = u"TACTIVO"_s;
+    p.settingsProfile = 4;
+    p.settingsText = u"Caregando Parametros do TactivoMarlune..."_s;
+    p.mainScreen = false;
+    return p;
+}
+
+AttendanceStartup::AttendanceStartup(TNucleo& nucleo, StartupProfile profile) : m_nucleo(nucleo), m_profile(std::move(profile)) {}
 
 AttendanceStartup::~AttendanceStartup()
 {
@@ -98,7 +111,7 @@ bool AttendanceStartup::Run(const QStringList& arguments)
 {
     GeneralSettings& gs = GeneralSettings::instance();
     // 1.-3.
-    QGuiApplication::setApplicationDisplayName(u"Clivora"_s);
+    QGuiApplication::setApplicationDisplayName(m_profile.title);
     geral::ShowSplash(new Tfabertura);
     geral::LoadConfigIniConnection(gs);
     // 4.-5.
@@ -108,7 +121,7 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     // 6. the connection as "Atendimento"; without it nothing is created
     splash(u"Iniciando Conexão ao Banco"_s);
     Tconexao& c = m_nucleo.conexao();
-    if (!c.Connect(u"Atendimento"_s, QString(), true, QString())) {
+    if (!c.Connect(m_profile.application, QString(), true, QString())) {
         geral::CloseSplash();
         return false;
     }
@@ -121,7 +134,8 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     tillcore::EnsureParameterRow(m_nucleo);
     // the session of this run: unique, owned by this process
     try {
-        m_session = worksessions::Register(c.GetAdoConnection(), u"ATD"_s, m_nucleo.parametro().GetTerminal(), u"ATENDIMENTO"_s);
+        m_session = worksessions::Register(c.GetAdoConnection(), m_profile.sessionPrefix, m_nucleo.parametro().GetTerminal(),
+                                           m_profile.systemName);
     } catch (const db::Error& e) {
         geral::CloseSplash();
         prompts::error(attendance::AttendanceScreenRules::WorkTablesErrorText(e.message()), Tmsn::defaultCaption());
@@ -129,10 +143,10 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     }
     // 9.-10.
     splash(u"Caregando Parametros de Inicialização..."_s);
-    geral::LoadGeneralSettings(2, gs, &m_nucleo);
-    login::session().systemName = u"ATENDIMENTO"_s;
+    geral::LoadGeneralSettings(m_profile.settingsProfile, gs, &m_nucleo);
+    login::session().systemName = m_profile.systemName;
     ProgramValues::instance().systemName = login::session().systemName;
-    splash(u"Caregando Parametros do Clivora..."_s);
+    splash(m_profile.settingsText);
     g_running = this;
     attendance::Carrega_Parametros_Atendimento(arguments, attendance::AttendanceSettings::instance(), &progress);
     g_running = nullptr;
@@ -171,6 +185,8 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     m_venda = std::make_unique<TdtmVenda>(m_nucleo);
     // 12. the main form (it closes the splash)
     splash(u"Criando Formulários Básicos..."_s);
+    if (!m_profile.mainScreen)
+        return true;
     m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_produto, *m_dm2, *m_empresa, *m_fiscal, *m_clientes,
                                                *m_finance, m_session);
     geral::CloseSplash();

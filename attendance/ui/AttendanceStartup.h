@@ -40,21 +40,46 @@ public:
     void setScreen(TfrmOrcamento* screen);
 };
 
+// What tells the attendance programs' start-ups apart: the clivora
+// defaults, or the touch attendance's (Touch()).
+struct StartupProfile {
+    QString title = QStringLiteral("Clivora");
+    QString application = QStringLiteral("Atendimento");   // the connection's application name
+    QString sessionPrefix = QStringLiteral("ATD");
+    QString systemName = QStringLiteral("ATENDIMENTO");
+    int settingsProfile = 2;
+    QString settingsText = QStringLiteral("Caregando Parametros do Clivora...");
+    // false: the program creates its own main screen over the modules
+    bool mainScreen = true;
+    static StartupProfile Touch();
+};
+
 class AttendanceStartup {
 public:
-    explicit AttendanceStartup(TNucleo& nucleo);
+    explicit AttendanceStartup(TNucleo& nucleo, StartupProfile profile = {});
     ~AttendanceStartup();
 
     // The start-up with the program's arguments (the program name left
     // out); false when the connection failed (no module, no window).
     bool Run(const QStringList& arguments);
     TfrmOrcamento* screen() const { return m_screen.get(); }
+    const StartupProfile& profile() const { return m_profile; }
+    // The data modules, created by Run.
+    TdtmSistema& log() const { return *m_log; }
+    TdtmVenda& venda() const { return *m_venda; }
+    TdtmProduto& produto() const { return *m_produto; }
+    Tdm2& dm2() const { return *m_dm2; }
+    TdtmEmpresa& empresa() const { return *m_empresa; }
+    TdtmFiscal& fiscal() const { return *m_fiscal; }
+    Tdmclientes& clientes() const { return *m_clientes; }
+    TdmFinanceiro& finance() const { return *m_finance; }
     QString session() const { return m_session; }
     QStringList splashTexts() const { return m_splash; }
 
 private:
     void splash(const QString& text);
     TNucleo& m_nucleo;
+    StartupProfile m_profile;
     QStringList m_splash;
     QString m_session;
     std::unique_ptr<TdtmSistema> m_log;

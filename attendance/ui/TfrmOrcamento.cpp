@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/ui/AttendanceDialogs.h"
+#include "attendance/ui/LoaderDialogs.h"
 #include "attendance/ui/ProductDialogs.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/RollDocuments.h"
@@ -120,32 +121,7 @@ TfrmOrcamento::~TfrmOrcamento()
 
 void TfrmOrcamento::installDialogs()
 {
-    LoaderDialogs& d = m_rules->loader().dialogs;
-    d.basePrice = [this](const QString& title, Money) -> std::optional<TypedPrice> {
-        TFrmPrecoBase dlg(title, this);
-        dlg.exec();
-        if (!dlg.answer())
-            return std::nullopt;
-        return TypedPrice{dlg.answer()->value, dlg.answer()->reference, QString()};
-    };
-    d.unitConversion = [this](const QString& code) {
-        pickers::ShowUnitConversion(m_nucleo, code, this);
-        return true;
-    };
-    // Informa_Medico_Item: the doctor chosen for the sale serves its later
-    // lines; the search again when none was chosen
-    d.prescriber = [this]() -> std::optional<QString> {
-        AttendanceState& st = m_rules->state();
-        if (st.doctorCrm.isEmpty()) {
-            currentSale().ChosenDoctorCrm.clear();
-            TfrmPesquisaMedicos search(m_nucleo, this);
-            search.exec();
-            st.doctorCrm = currentSale().ChosenDoctorCrm;
-        }
-        if (st.doctorCrm.isEmpty())
-            return std::nullopt;
-        return st.doctorCrm;
-    };
+    InstallLoaderDialogs(m_nucleo, m_rules->loader(), m_rules->state(), this);
     m_rules->lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     SessionDialogs& s = m_rules->dialogs;
     s.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };

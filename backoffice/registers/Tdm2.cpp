@@ -65,6 +65,21 @@ QString limitText(const QString& description, Money limit)
 
 } // namespace
 
+void Tdm2::ClearSoldLineDiscounts(const QString& terminal, const QString& session)
+{
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    for (const QSqlRecord& r : db::fetchAll(d,
+                                            QStringLiteral("SELECT item, Precoped, qtdped FROM Orc2 WHERE terminal = ? AND sessao = ? "
+                                                           "AND Troca = 'S' AND coalesce(Deletado, 0) = 0 ORDER BY item"),
+                                            {terminal, session}))
+        db::exec(d, QStringLiteral("UPDATE Orc2 SET nDesc = ?, vlrtot = ? WHERE terminal = ? AND sessao = ? AND item = ?"),
+                 {QVariant::fromValue(Money()), QVariant::fromValue(Money::fromDb(r.value(1)).mul(Money::fromDb(r.value(2)))),
+                  terminal, session, r.value(0)});
+    t.commit();
+    OpenCartLines(terminal, session);
+}
+
 int Tdm2::spread(const QString& terminal, const QString& session, Money amount, Spread kind, bool ignoreLimits)
 {
     QSqlDatabase d = connection();

@@ -48,6 +48,11 @@ public:
     // lines that were given a share above 0.
     int DistributeCouponDiscount(const QString& terminal, const QString& session, bool ignoreLimits, Money discount);
     int DistributeCouponSurcharge(const QString& terminal, const QString& session, Money surcharge);
+    // The item discounts of the session's live sold lines go back to 0,
+    // each line's vlrtot becoming price x quantity (its surcharge left
+    // out, as the touch attendance's grid buttons have it); returned lines
+    // stay. Then OpenCartLines.
+    void ClearSoldLineDiscounts(const QString& terminal, const QString& session);
     bool tbOrcaActive() const { return m_open; }
 
 private:

@@ -394,7 +394,13 @@ void TfrmPedeIDPrevenda::enter(const QString& text)
 
 TfrmSelecaoPreco::TfrmSelecaoPreco(const QSqlRecord& product, const QString& description, TillSale& sale, bool askWholesaleRight,
                                    saledialogs::AccessRequest requestAccess, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_product(product), m_sale(sale),
+    : TfrmSelecaoPreco(product, description, sale.saleType, askWholesaleRight, std::move(requestAccess), parent)
+{
+}
+
+TfrmSelecaoPreco::TfrmSelecaoPreco(const QSqlRecord& product, const QString& description, QString& priceTable,
+                                   bool askWholesaleRight, saledialogs::AccessRequest requestAccess, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_product(product), m_saleType(priceTable),
       m_askRight(askWholesaleRight), m_requestAccess(std::move(requestAccess))
 {
     setWindowTitle(kCaption);
@@ -412,6 +418,16 @@ TfrmSelecaoPreco::TfrmSelecaoPreco(const QSqlRecord& product, const QString& des
     grid->addWidget(lblPAtacado = new QLabel(price("PrecoVenda2"), this), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("ESPECIAL (F7)"), this), 2, 0);
     grid->addWidget(lblPEspecial = new QLabel(price("PrecoVenda3"), this), 2, 1);
+    // the same choices by touch
+    const QList<QPair<QPushButton**, int>> buttons{{&btnVarejo, Qt::Key_F5}, {&btnAtacado, Qt::Key_F6}, {&btnEspecial, Qt::Key_F7}};
+    for (int row = 0; row < buttons.size(); ++row) {
+        auto* b = new QPushButton(QStringLiteral("OK"), this);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumSize(90, 48);
+        grid->addWidget(b, row, 2);
+        *buttons.at(row).first = b;
+        connect(b, &QPushButton::clicked, this, [this, key = buttons.at(row).second] { choose(key); });
+    }
     box->addLayout(grid);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -429,26 +445,31 @@ bool TfrmSelecaoPreco::authorised(const QString& priceName)
 
 void TfrmSelecaoPreco::keyPressEvent(QKeyEvent* e)
 {
+    // a key must choose: Esc does not leave
+    choose(e->key());
+}
+
+void TfrmSelecaoPreco::choose(int key)
+{
     auto positive = [&](const char* column) { return Money::fromDb(m_product.value(QString::fromLatin1(column))).isPositive(); };
-    switch (e->key()) {
+    switch (key) {
     case Qt::Key_F5:
-        m_sale.saleType = QStringLiteral("VAREJO");
+        m_saleType = QStringLiteral("VAREJO");
         accept();
         return;
     case Qt::Key_F6:
         if (positive("PrecoVenda2") && authorised(QStringLiteral("PREÇO ATACADO"))) {
-            m_sale.saleType = QStringLiteral("ATACADO");
+            m_saleType = QStringLiteral("ATACADO");
             accept();
         }
         return;
     case Qt::Key_F7:
         if (positive("PrecoVenda3") && authorised(QStringLiteral("PREÇO ESPECIAL"))) {
-            m_sale.saleType = QStringLiteral("ESPECIAL");
+            m_saleType = QStringLiteral("ESPECIAL");
             accept();
         }
         return;
     default:
-        // a key must choose: Esc does not leave
         return;
     }
 }

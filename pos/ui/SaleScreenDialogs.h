@@ -135,14 +135,20 @@ private:
     QString m_number;
 };
 
-// "SELEÇÃO DE PREÇO": F5 retail, F6 wholesale, F7 special price; the sale
-// type is left in the sale.
+// "SELEÇÃO DE PREÇO": F5 retail, F6 wholesale, F7 special price (or a touch
+// on the price's button); the sale type is left in the sale, or in the
+// price table the caller gives (the attendance programs').
 class TfrmSelecaoPreco : public QDialog {
     Q_OBJECT
 public:
     TfrmSelecaoPreco(const QSqlRecord& product, const QString& description, TillSale& sale, bool askWholesaleRight,
                      saledialogs::AccessRequest requestAccess, QWidget* parent = nullptr);
+    TfrmSelecaoPreco(const QSqlRecord& product, const QString& description, QString& priceTable, bool askWholesaleRight,
+                     saledialogs::AccessRequest requestAccess, QWidget* parent = nullptr);
     QLabel *lblProduto = nullptr, *lblPVarejo = nullptr, *lblPAtacado = nullptr, *lblPEspecial = nullptr;
+    QPushButton *btnVarejo = nullptr, *btnAtacado = nullptr, *btnEspecial = nullptr;
+    // The key's choice (F5, F6, F7); any other key chooses nothing.
+    void choose(int key);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -150,7 +156,7 @@ protected:
 private:
     bool authorised(const QString& priceName);
     QSqlRecord m_product;
-    TillSale& m_sale;
+    QString& m_saleType;
     bool m_askRight;
     saledialogs::AccessRequest m_requestAccess;
 };

@@ -1,0 +1,308 @@
+// The touch attendance's rules over a complete database: its sessions, item
+// entry with accumulation and scale codes, the English refusals, the grid's
+// cells, the totals, the price-table switch, the shift dialog's rules in
+// English and the touch product search's parameters.
+
+#include "attendance/tactivo/TouchProductSearch.h"
+#include "attendance/tactivo/TouchSaleRules.h"
+#include "attendance/tests/AttendanceFixture.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "pos/CashMovements.h"
+
+#include <QTime>
+
+class TactivoTest : public AttendanceTest {
+protected:
+    void SetUp() override
+    {
+        AttendanceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_touchSession = worksessions::Register(db(), u"RVX"_s, u"01"_s, u"TACTIVO"_s);
+        m_touch = std::make_unique<tactivo::TouchSaleRules>(nucleo(), *m_log, *m_venda, *m_produto, *m_carts, *m_empresa, *m_fiscal,
+                                                            *m_clientes, *m_finance, m_touchSession);
+        m_touch->rules().lines().requestAccess = [](int, int, const QString&) { return true; };
+        m_touch->rules().ResetSale();
+        m_touch->state().salespersonCode = u"00001"_s;
+        responder->clear();
+    }
+    void TearDown() override
+    {
+        m_touch.reset();
+        AttendanceTest::TearDown();
+    }
+    void key(const QString& code) { m_touch->rules().entry().CodeBoxEnter(code); }
+    QuoteLine touchLine(const QString& codprd)
+    {
+        m_touch->rules().lines().OpenCartLines();
+        const int i = m_touch->rules().lines().find(codprd);
+        return i >= 0 ? m_touch->rules().lines().lines().at(i) : QuoteLine();
+    }
+    int touchLines() { return count(u"Orc2"_s, u"Terminal = ? AND Sessao = ?"_s, {u"01"_s, m_touchSession}); }
+
+    QString m_touchSession;
+    std::unique_ptr<tactivo::TouchSaleRules> m_touch;
+};
+
+TEST_F(TactivoTest, SessionsAreUniqueAndKeepTheirLinesApart)
+{
+    const QString second = worksessions::Register(db(), u"RVX"_s, u"01"_s, u"TACTIVO"_s);
+    EXPECT_TRUE(m_touchSession.startsWith(u"RVX"_s));
+    EXPECT_NE(second, m_touchSession);
+    product(u"000123"_s, units(10), units(9), units(8), units(50));
+    key(u"123"_s);
+    EXPECT_EQ(touchLines(), 1);
+    EXPECT_EQ(count(u"Orc2"_s, u"Sessao = ?"_s, {second}), 0);
+    // the attendance program's session on the terminal sees nothing of it
+    EXPECT_EQ(lines(m_session), 0);
+}
+
+TEST_F(TactivoTest, AccumulationMergesARepeatedProductIntoItsLine)
+{
+    product(u"000123"_s, units(10), units(9), units(8), units(50));
+    for (const bool accumulate : {true, false}) {
+        SCOPED_TRACE(accumulate);
+        m_touch->StartNewSale();
+        m_touch->state().salespersonCode = u"00001"_s;
+        setParameter(u"acumulativoItem"_s, accumulate ? 1 : 0);
+        key(u"123"_s);
+        key(u"000123"_s);
+        const QList<QSqlRecord> rows = db::fetchAll(db(), u"SELECT terminal, Sessao, qtdped, vlrtot FROM Orc2 WHERE Sessao = ? ORDER BY item"_s,
+                                                    {m_touchSession});
+        ASSERT_EQ(rows.size(), accumulate ? 1 : 2);
+        EXPECT_EQ(rows.first().value(0).toString(), u"01"_s);
+        EXPECT_EQ(Money::fromDb(rows.first().value(2)), accumulate ? units(2) : units(1));
+        EXPECT_EQ(Money::fromDb(rows.first().value(3)), accumulate ? units(20) : units(10));
+    }
+    // no question was asked on the way
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(TactivoTest, ScaleCodesGiveTheWeightOrThePrice)
+{
+    product(u"000123"_s, units(10), units(9), units(8), units(50));
+    setParameter(u"GeralBalancaCodigoComprimento"_s, 4);
+    struct Case {
+        int data;
+        Money quantity, total;
+    } cases[] = {{1, Money::fromRatio(150, 1000), Money::fromRatio(150, 100)}, {0, Money::fromRatio(150, 1000), Money::fromRatio(150, 100)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        m_touch->StartNewSale();
+        m_touch->state().salespersonCode = u"00001"_s;
+        setParameter(u"GeralBalancaCodigoDado"_s, c.data);
+        // product part 0123 (000123), value 00150: 0,150 kg, or 1,50 at 10,00 a unit
+        key(u"2012300001508"_s);
+        const QuoteLine l = touchLine(u"000123"_s);
+        EXPECT_EQ(l.qtdped, c.quantity);
+        EXPECT_EQ(l.precoped, units(10));
+        EXPECT_EQ(l.vlrtot, c.total);
+    }
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(TactivoTest, RefusalsSpeakEnglish)
+{
+    product(u"000500"_s, units(3), units(3), units(3), units(0));
+    key(u"7891234567895"_s);
+    key(u"CAMISA"_s);   // a text adds nothing and opens nothing
+    key(u"500"_s);      // no stock, negative stock refused
+    setParameter(u"permiteEstoqueNegativo"_s, 1);
+    setParameter(u"AvisaEstoqueNegativo"_s, 1);
+    key(u"500"_s);      // warned, then added (the line's own stock rule warns as well)
+    const QStringList texts = responder->texts();
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts.mid(0, 3), (QStringList{u"Bar Code: 7891234567895 Not Found! Try Again"_s, ItemEntry::TouchStockShortageText(u"0"_s),
+                                            u"WARNING\r\n\r\nQuantity Available in Stock:0"_s}));
+    EXPECT_EQ(m_touch->state().searchOrigin, 2);
+    EXPECT_EQ(touchLines(), 1);
+}
+
+TEST_F(TactivoTest, TypedNumberWithoutSellerChoosesTheSeller)
+{
+    product(u"000123"_s, units(10), units(9), units(8), units(50));
+    m_touch->state().salespersonCode.clear();
+    key(u"1"_s);
+    EXPECT_EQ(m_touch->state().salespersonCode, u"00001"_s);
+    EXPECT_EQ(m_touch->state().salespersonName, u"ANA"_s);
+    EXPECT_EQ(touchLines(), 0);
+}
+
+TEST_F(TactivoTest, GridCellsChangeAndRemoveLinesAndTheTotalsFollow)
+{
+    product(u"000101"_s, Money::fromRatio(1890, 100), units(1), units(1), units(50));
+    product(u"000102"_s, Money::fromRatio(475, 100), units(1), units(1), units(50));
+    key(u"101"_s);
+    key(u"102"_s);
+    // minus at 1 changes nothing
+    EXPECT_TRUE(m_touch->TouchCell(0, tactivo::TouchSaleRules::Cell::Minus));
+    EXPECT_EQ(touchLine(u"000101"_s).qtdped, units(1));
+    // plus twice, minus once: 2
+    m_touch->TouchCell(0, tactivo::TouchSaleRules::Cell::Plus);
+    m_touch->TouchCell(0, tactivo::TouchSaleRules::Cell::Plus);
+    m_touch->TouchCell(0, tactivo::TouchSaleRules::Cell::Minus);
+    EXPECT_EQ(touchLine(u"000101"_s).qtdped, units(2));
+    TotalsTexts t = m_touch->rules().totals().RecalculateSaleTotals();
+    EXPECT_EQ(t.products, u"42,55"_s);   // 2 x 18,90 + 4,75
+    EXPECT_EQ(t.total, u"42,55"_s);
+    EXPECT_EQ(t.items, u"2"_s);
+    EXPECT_EQ(t.units, u"3"_s);
+    EXPECT_EQ(t.discount, u"0,00"_s);
+    // remove: the line and the session's payments go
+    insertRow(u"tbPagamento"_s, {{u"idTerminal"_s, u"01"_s}, {u"idSessao"_s, m_touchSession}, {u"Vlrpag"_s, units(5).toDb()}});
+    m_touch->TouchCell(0, tactivo::TouchSaleRules::Cell::Remove);
+    EXPECT_EQ(touchLines(), 1);
+    EXPECT_EQ(touchLine(u"000102"_s).item, 1);
+    EXPECT_EQ(count(u"tbPagamento"_s, u"idSessao = ?"_s, {m_touchSession}), 0);
+    t = m_touch->rules().totals().ShowTotals();
+    EXPECT_EQ(t.total, u"4,75"_s);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    // no such line
+    EXPECT_FALSE(m_touch->TouchCell(5, tactivo::TouchSaleRules::Cell::Plus));
+    EXPECT_EQ(responder->texts(), QStringList{tactivo::TouchSaleRules::NoLinesText()});
+}
+
+TEST_F(TactivoTest, PriceTableSwitchAndCampaignTable)
+{
+    EXPECT_EQ(m_touch->SwitchPriceTable(), u"ATACADO"_s);
+    EXPECT_EQ(m_touch->SwitchPriceTable(), u"VAREJO"_s);
+    m_touch->state().currentPriceTable.clear();
+    EXPECT_EQ(m_touch->SwitchPriceTable(), u"VAREJO"_s);
+    // Esc asks the supervisor only in the modes that check it, with lines
+    setParameter(u"pedirSenhaCancelamento"_s, 1);
+    EXPECT_FALSE(m_touch->AbandonNeedsPermission());
+    product(u"000123"_s, units(10), units(9), units(8), units(50));
+    key(u"123"_s);
+    EXPECT_TRUE(m_touch->AbandonNeedsPermission());
+    setParameter(u"modoCheckOut"_s, 1);
+    EXPECT_FALSE(m_touch->AbandonNeedsPermission());
+}
+
+TEST_F(TactivoTest, ShiftRulesOpenWithAndWithoutFloatAndRefuseAnotherOperator)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00009"_s}, {u"Nomabv"_s, u"BIA"_s}});
+    struct Case {
+        Money value;
+        int cashRows;
+    } cases[] = {{Money(), 0}, {units(50), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.format(u"0.00"_s).toStdString());
+        sql(u"delete from tbLogOperadorCaixa"_s);
+        sql(u"delete from tbMovCaixaLoja"_s);
+        ShiftMovementRules open(nucleo(), *m_finance);
+        open.SetTexts(ShiftMovementRules::Texts::Touch());
+        open.SetMovementKind(ShiftMovementRules::Opening);
+        EXPECT_EQ(open.Confirm(u"00001"_s, u"ANA"_s, nucleo().GetServerDate(), u"08:00:00"_s, c.value),
+                  ShiftMovementRules::Outcome::Opened);
+        EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Codemp = '0001' AND IDCaixa = '01' AND CodCaixa = '00001' AND Horfch IS NULL"_s), 1);
+        EXPECT_EQ(count(u"tbMovCaixaLoja"_s, u"Tipmov = 'E' AND Observacao = 'SUPRIMENTO PARA FUNDO DE TROCO'"_s), c.cashRows);
+        // a second opening of the same till writes nothing
+        EXPECT_EQ(open.Confirm(u"00001"_s, u"ANA"_s, nucleo().GetServerDate(), u"08:01:00"_s, Money()),
+                  ShiftMovementRules::Outcome::AlreadyOpen);
+    }
+    ShiftMovementRules close(nucleo(), *m_finance);
+    close.SetTexts(ShiftMovementRules::Texts::Touch());
+    close.SetMovementKind(ShiftMovementRules::Closing);
+    EXPECT_EQ(close.Confirm(u"00009"_s, u"BIA"_s, nucleo().GetServerDate(), u"18:00:00"_s, Money()),
+              ShiftMovementRules::Outcome::NotSameOperator);
+    EXPECT_EQ(close.Confirm(u"00001"_s, u"ANA"_s, nucleo().GetServerDate(), u"18:00:00"_s, units(20)),
+              ShiftMovementRules::Outcome::Closed);
+    EXPECT_EQ(count(u"tbMovCaixaLoja"_s, u"Tipmov = 'S' AND Codcaixa = '01'"_s), 1);
+    EXPECT_EQ(responder->texts(),
+              (QStringList{u"THIS CASHIER IS ALREADY ACCESSED"_s, u"THIS CASHIER IS ALREADY ACCESSED"_s,
+                           u"This operator is not the same one who accessed the cashier!!\r\n "_s,
+                           u"The cashier was successfully shutdown.!\r\nThe program should be finalized. "_s}));
+}
+
+TEST_F(TactivoTest, SearchParametersFollowTheChosenField)
+{
+    tactivo::TouchProductSearch search(nucleo(), *m_produto);
+    EXPECT_EQ(search.DefaultField(), 1);
+    EXPECT_EQ(tactivo::TouchProductSearch::SearchFields().at(1), u"Product"_s);
+    auto p = search.Parameters({1, u"CAMISA"_s, tactivo::StockFilter::Zeroed});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->L, u"%CAMISA%"_s);
+    for (const QString& other : {p->C, p->Cor, p->Tam, p->M, p->CP, p->T})
+        EXPECT_EQ(other, u"%%"_s);
+    EXPECT_TRUE(p->Pv.isEmpty());
+    EXPECT_EQ((QList<int>{p->Negativos, p->Zerados, p->Positivos}), (QList<int>{0, 1, 0}));
+    setParameter(u"GeralPesquisarProdutoDescricaoInicial"_s, 1);
+    p = search.Parameters({1, u"CAMISA"_s});
+    EXPECT_EQ(p->L, u"CAMISA%"_s);
+    EXPECT_EQ(p->C, u"%"_s);
+    p = search.Parameters({0, u"000123"_s});
+    EXPECT_EQ(p->Pv, u"000123"_s);
+    EXPECT_EQ(p->L, u"%"_s);
+    EXPECT_FALSE(search.Parameters({8, u"abc"_s}));
+    EXPECT_EQ(responder->texts(), QStringList{tactivo::TouchProductSearch::InvalidNumberText()});
+    p = search.Parameters({8, u"12,50"_s});
+    EXPECT_EQ(p->PrecoVenda, Money::fromRatio(1250, 100));
+    // the search itself over the product module
+    setParameter(u"GeralPesquisarProdutoDescricaoInicial"_s, 0);
+    product(u"000123"_s, units(10), units(9), units(8), units(50));
+    EXPECT_EQ(search.Search({1, u"000123"_s}), 1);
+    EXPECT_EQ(tactivo::TouchProductSearch::CodeOf(search.rows().first()), u"000123"_s);
+}
+
+TEST_F(TactivoTest, TheLoaderKeepsTheCampaignTableForTheRestOfTheSale)
+{
+    product(u"000001"_s, units(10), units(8), units(7), units(100));
+    product(u"000002"_s, units(10), units(8), units(7), units(100));
+    ItemEntry& entry = m_touch->rules().entry();
+    // a product handed over by the search on the wholesale table
+    m_touch->state().currentPriceTable = u"ATACADO"_s;
+    entry.EnterItemCode(u"000001"_s, u"S"_s, units(1));
+    EXPECT_EQ(touchLine(u"000001"_s).precoped, units(8));
+    EXPECT_EQ(touchLine(u"000001"_s).tipoVenda, u"ATACADO"_s);
+    m_touch->StartNewSale();
+    m_touch->state().salespersonCode = u"00001"_s;
+    // a running campaign of the store switches the sale to its table
+    const QDateTime now = QDateTime::currentDateTime();
+    insertRow(u"tbCampanha"_s, {{u"IdCampanha"_s, u"00000001"_s}, {u"Descricao"_s, u"SEMANA"_s}, {u"PorPeriodo"_s, 1},
+                                {u"PorQtdItem"_s, 0}, {u"dtInicial"_s, now.addDays(-1)}, {u"dtFinal"_s, now.addDays(5)}});
+    insertRow(u"tbCampanhaFiliais"_s, {{u"IdCampanha"_s, u"00000001"_s}, {u"CodLoja"_s, u"0001"_s}});
+    insertRow(u"tbCampanhaItens"_s, {{u"IdCampanha"_s, u"00000001"_s}, {u"idProduto"_s, u"000002"_s}, {u"CodigoBarra"_s, u"000002"_s},
+                                     {u"DescricaoProduto"_s, u"PRODUTO 000002"_s}, {u"PrecoCampanha"_s, cents(650).toDb()}});
+    entry.EnterItemCode(u"000002"_s, u"S"_s, units(1));
+    EXPECT_EQ(touchLine(u"000002"_s).precoped, cents(650));
+    EXPECT_EQ(touchLine(u"000002"_s).tipoVenda, u"CAMPANH"_s);
+    EXPECT_EQ(m_touch->state().currentPriceTable, u"CAMPANH"_s);
+    // the next item keeps its retail price, tagged with the campaign's table
+    entry.EnterItemCode(u"000001"_s, u"S"_s, units(1));
+    EXPECT_EQ(touchLine(u"000001"_s).precoped, units(10));
+    EXPECT_EQ(touchLine(u"000001"_s).tipoVenda, u"CAMPANH"_s);
+    EXPECT_EQ(m_touch->state().currentPriceTable, u"CAMPANH"_s);
+    // a key in the code box puts the sale back on retail
+    key(u"1"_s);
+    EXPECT_EQ(m_touch->state().currentPriceTable, u"VAREJO"_s);
+    EXPECT_EQ(touchLine(u"000001"_s).qtdped, units(2));
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(TactivoTest, ThePriceTableChoiceComesWithTheFirstItemOnly)
+{
+    product(u"000001"_s, units(10), units(8), units(7), units(100));
+    product(u"000002"_s, units(20), units(18), units(17), units(100));
+    setParameter(u"ativaAtacado"_s, 1);
+    setParameter(u"verificaCadaItem"_s, 0);
+    m_touch->StartNewSale();
+    m_touch->state().salespersonCode = u"00001"_s;
+    int shown = 0;
+    m_touch->rules().loader().dialogs.priceChoice = [&](const QSqlRecord&) {
+        ++shown;
+        m_touch->state().currentPriceTable = u"ATACADO"_s;
+    };
+    key(u"1"_s);
+    EXPECT_EQ(touchLine(u"000001"_s).precoped, units(8));
+    EXPECT_EQ(touchLine(u"000001"_s).tipoVenda, u"ATACADO"_s);
+    key(u"2"_s);
+    EXPECT_EQ(shown, 1);
+    // the code box put the sale back on retail
+    EXPECT_EQ(touchLine(u"000002"_s).precoped, units(20));
+    // with verificaCadaItem every new line asks
+    product(u"000003"_s, units(30), units(28), units(27), units(100));
+    setParameter(u"verificaCadaItem"_s, 1);
+    key(u"3"_s);
+    EXPECT_EQ(shown, 2);
+}

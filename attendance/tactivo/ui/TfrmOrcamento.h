@@ -1,0 +1,141 @@
+#pragma once
+// The touch attendance's pre-sale screen, for a touch monitor: the navy top
+// panel with the code box and its picture buttons (add, abandon, returned
+// item, previous and next line), the left panel of large function buttons,
+// the item grid whose rows carry minus, plus and remove cells, the cash and
+// totals boxes and the status bar; English texts. The show steps open the
+// session's work tables, close a stale shift, force the operator's shift
+// dialog before the first sale and confirm the opening date. The rules are
+// tactivo::TouchSaleRules' (the attendance's, in their touch form).
+
+#include "attendance/tactivo/TouchSaleRules.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QTableWidget;
+class QTimer;
+
+namespace errors {
+class ErrorHandler;
+}
+namespace scale {
+class SerialScale;
+}
+
+namespace tactivoui {
+
+class TfrmPesquisa;
+
+class TfrmOrcamento : public QMainWindow {
+    Q_OBJECT
+public:
+    TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts, TdtmEmpresa& empresa,
+                  TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance, const QString& session,
+                  QWidget* parent = nullptr);
+    ~TfrmOrcamento() override;
+
+    tactivo::TouchSaleRules& touch() { return *m_touch; }
+    attendance::AttendanceScreenRules& rules() { return m_touch->rules(); }
+
+    // FormShow's steps; false when the program ends.
+    bool FormShow();
+    // ExecuteFunction(number): the buttons', the function keys' and the
+    // start screen's functions; the focus goes back to the code box.
+    void ExecuteFunction(int n);
+    // AddProductByCode: a code looked up and added or merged as a sold line.
+    void AddProductByCode(const QString& code);
+    // A touch on a cell of the item grid.
+    void grOrcamentoCellClick(int row, int column);
+    void btnUpClick();
+    void tbnDownClick();
+    void btnLimparClick();
+    // Esc in the code box.
+    void AbandonSale();
+    // Cancela: a new sale.
+    void StartNewSale();
+    // The lines, labels and totals redrawn.
+    void refresh();
+    // The start screen, modal; false when its close button ended the program.
+    bool ShowStartScreen();
+    void closeWithoutAsking();
+
+    // CheckVersion: false (after its box) when the database's build is not
+    // this program's version.
+    bool CheckVersion();
+    static QString VersionMismatchText(const QString& database, const QString& application);
+
+    // The supervisor's authorisation (RequestAccessPermission by default).
+    std::function<bool(int, int, const QString&)> requestAccess;
+
+    QLineEdit* txtcod = nullptr;
+    QToolButton* btnAdicionar = nullptr;
+    QToolButton* btnLimpar = nullptr;
+    QToolButton* btnDevolverItem = nullptr;
+    QToolButton* btnUp = nullptr;
+    QToolButton* tbnDown = nullptr;
+    QToolButton* btnVendedor = nullptr;
+    QToolButton* btnCliente = nullptr;
+    QToolButton* btnProducts = nullptr;
+    QToolButton* btnDesconto = nullptr;
+    QToolButton* btnConfirmaVenda = nullptr;
+    QToolButton* btnVendas = nullptr;
+    QToolButton* btnResumoVenda = nullptr;
+    QToolButton* btnRankVendedores = nullptr;
+    QTableWidget* grOrcamento = nullptr;
+    QLabel* lblOperador = nullptr;
+    QLabel* lblDataAbt = nullptr;
+    QLabel* labTerminal = nullptr;
+    QLabel* labCaixa = nullptr;
+    QLabel* lblData = nullptr;
+    QLabel* lblHora = nullptr;
+    QLabel* lblUsuario = nullptr;
+    QLabel* lblCliente = nullptr;
+    QLabel* lblVendedor = nullptr;
+    QLabel* itens = nullptr;
+    QLabel* Qtde = nullptr;
+    QLabel* lblTotalProdutos = nullptr;
+    QLabel* lblDesconto = nullptr;
+    QLabel* lblAcrescimo = nullptr;
+    QLabel* TotalCupom = nullptr;
+    QLabel* lblIDPrevenda = nullptr;
+    QLabel* statusPanel[4] = {};
+    QTimer* Timer1 = nullptr;
+    QTimer* tmcontrolCaixa = nullptr;
+
+    enum Column { ColSub, ColQtd, ColSom, ColProduto, ColPreco, ColTotal, ColExc, ColumnCount };
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildScreen();
+    void installHooks();
+    void codeEnter();
+    void showStationInfo();
+    void showTotals(const attendance::TotalsTexts& t);
+    void openProductSearch();
+    void operatorShift(int kind, const QString& right);
+    void chooseSalesperson();
+
+    TNucleo& m_nucleo;
+    TdtmSistema& m_log;
+    TdtmProduto& m_produto;
+    TdmFinanceiro& m_finance;
+    Tdmclientes& m_clientes;
+    std::unique_ptr<tactivo::TouchSaleRules> m_touch;
+    std::unique_ptr<TfrmPesquisa> m_search;
+    std::unique_ptr<errors::ErrorHandler> m_errorHandler;
+    std::unique_ptr<scale::SerialScale> m_scale;
+    bool m_closing = false;
+    bool m_blink = false;
+};
+
+} // namespace tactivoui

@@ -1,0 +1,299 @@
+// The touch attendance from its start: connection as "Tactivo", its "RVX"
+// session, the operator's login and the shift dialog forced before the
+// first sale (a tbLogOperadorCaixa row), the opening date, then three
+// products touched into the pre-sale through the product search's add
+// cell, and the grid's cells. TACTIVO_SCREENSHOTS=<folder> saves the
+// screen at 1024 x 768.
+
+#include "attendance/AttendanceSettings.h"
+#include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
+#include "attendance/tactivo/ui/TfrmOrcamento.h"
+#include "attendance/tactivo/ui/TfrmPesquisa.h"
+#include "attendance/tactivo/ui/TouchKeyboard.h"
+#include "attendance/ui/AttendanceStartup.h"
+#include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginHost.h"
+#include "core/access/LoginSession.h"
+#include "core/access/PasswordHash.h"
+#include "core/access/ui/TfrmLogin.h"
+#include "pos/TillCore.h"
+#include "pos/ui/PontalvoStartup.h"
+#include "pos/ui/TfrmDataAbertura.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TactivoScreen : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        passwordhash::setIterations(1000);
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
+        m_password = firstadmin::CreateFirstAdministrator(db());
+        m_previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
+        // a workstation with the Brazilian date format
+        m_dateFormat = nucleo::ShortDateFormat();
+        nucleo::SetShortDateFormat(u"dd/MM/yyyy"_s);
+        // the database of this program's version
+        if (value(u"select count(*) from tbVersaoSistema"_s).toInt() == 0)
+            sql(u"insert into tbVersaoSistema (build) values (?)"_s, {Tconexao::GetFileVersion()});
+        else
+            sql(u"update tbVersaoSistema set build = ?"_s, {Tconexao::GetFileVersion()});
+        m_host = std::make_unique<TillLoginHost>(nucleo());
+        login::installHost(m_host.get());
+    }
+    void TearDown() override
+    {
+        login::installHost(nullptr);
+        m_screen.reset();
+        m_startup.reset();
+        m_host.reset();
+        tillcore::installClockSetter(m_previousClock);
+        attendance::AttendanceSettings::instance() = attendance::AttendanceSettings();
+        nucleo::SetShortDateFormat(m_dateFormat);
+        BackOfficeTest::TearDown();
+    }
+    void product(const QString& code, const QString& name, int cents)
+    {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Codlin"_s, code}, {u"Cod_Produto"_s, code}, {u"DescMaximo"_s, Money::fromUnits(10).toDb()}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, nucleo().parametro().GetIdEstoqueAcabado()}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code},
+                               {u"Atual"_s, Money::fromUnits(40).toDb()}, {u"PrecoVenda"_s, Money::fromCents(cents).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(1).toDb()}});
+    }
+    // Answers the dialogs as a salesperson at a touch screen would.
+    void driveDialogs()
+    {
+        m_driver.setInterval(20);
+        QObject::connect(&m_driver, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+                m_seen << u"login"_s;
+                login->txtnome->setText(firstadmin::kUserName);
+                login->txtsenha->setText(m_password);
+                login->cmdOK->click();
+            } else if (auto* shift = qobject_cast<tactivoui::TfrmDlgMovCaixaLoja*>(modal)) {
+                m_seen << u"shift"_s;
+                m_shiftCaption = shift->lblACCESS->text();
+                m_confirmAtFirst = shift->btnConfirmar->isEnabled();
+                // the operator's code and the value keyed on the number pad
+                QTest::mouseClick(shift->edOperador, Qt::LeftButton);
+                tactivoui::TouchKeyboard& pad = tactivoui::TouchKeyboard::instance();
+                m_padShown = pad.isVisible() && pad.target() == shift->edOperador;
+                pad.press(u"1"_s);
+                pad.press(u"Enter"_s);
+                m_operatorName = shift->lblNomeOperador->text();
+                shift->edValor->setFocus();
+                QTest::mouseClick(shift->edValor, Qt::LeftButton);
+                pad.press(u"Clear"_s);
+                for (const char* k : {"5", "0", ",", "0", "0"})
+                    pad.press(QString::fromLatin1(k));
+                shift->btnConfirmar->click();
+            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
+                m_seen << u"date"_s;
+                date->Data->setFocus();
+                date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
+                QTest::keyClick(date->Data, Qt::Key_Return);
+                QTest::keyClick(date->Hora, Qt::Key_Return);
+            } else if (auto* search = qobject_cast<tactivoui::TfrmPesquisa*>(modal)) {
+                m_seen << u"search"_s;
+                QTimer::singleShot(0, search, [this, search] {
+                    // the text on the on-screen keyboard, searched in "Product"
+                    QTest::mouseClick(search->txtPesq, Qt::LeftButton);
+                    for (const QChar c : m_searchText)
+                        tactivoui::TouchKeyboard::instance().press(c == u' ' ? u"Space"_s : QString(c));
+                    search->rgPesq->button(1)->click();
+                    search->btnPesquisa->click();
+                    m_found << search->dbgprodutos->rowCount();
+                    // a touch on the product's add cell
+                    const QRect cell = search->dbgprodutos->visualItemRect(search->dbgprodutos->item(0, tactivoui::TfrmPesquisa::ColAdd));
+                    QTest::mouseClick(search->dbgprodutos->viewport(), Qt::LeftButton, {}, cell.center());
+                });
+            }
+        });
+        m_driver.start();
+    }
+
+    QString m_password, m_dateFormat;
+    tillcore::ClockSetter m_previousClock;
+    std::unique_ptr<TillLoginHost> m_host;
+    std::unique_ptr<attendanceui::AttendanceStartup> m_startup;
+    std::unique_ptr<tactivoui::TfrmOrcamento> m_screen;
+    QTimer m_driver;
+    QStringList m_seen;
+    QString m_shiftCaption, m_operatorName, m_searchText;
+    bool m_confirmAtFirst = true, m_padShown = false;
+    QList<int> m_found;
+};
+
+TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    setParameter(u"terminal"_s, u"07"_s);
+    setParameter(u"abrirOperador"_s, 1);
+    setParameter(u"vendedorPadrao"_s, 1);
+    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+    setParameter(u"acumulativoItem"_s, 1);
+    setParameter(u"pesqProdResumido"_s, 1);
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"checkoutCFOP"_s, u"5102"_s);
+    sql(u"delete from Natureza where CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+    product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
+
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({u"menu"_s, u"two"_s})) << responder->texts().join(u" | "_s).toStdString();
+    // two arguments are no run mode
+    EXPECT_FALSE(attendance::AttendanceSettings::instance().menuMode);
+    EXPECT_TRUE(m_startup->splashTexts().contains(u"Caregando Parametros do TactivoMarlune..."_s));
+    EXPECT_TRUE(m_startup->session().startsWith(u"RVX"_s));
+    EXPECT_EQ(login::session().systemName, u"TACTIVO"_s);
+    EXPECT_EQ(m_startup->screen(), nullptr);
+    EXPECT_EQ(value(u"select count(*) from tbSessaoTerminal where Sessao = ?"_s, {m_startup->session()}).toInt(), 1);
+
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    screen.show();
+    screen.resize(1024, 768);
+    driveDialogs();
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_shiftCaption, u"ACCESS"_s);
+    EXPECT_FALSE(m_confirmAtFirst);
+    EXPECT_TRUE(m_padShown);
+    EXPECT_EQ(m_operatorName, u"ANA"_s);
+    // the shift of this store and till, its float in the cash book
+    const auto shift = db::fetchOne(db(), u"select Codemp, CodCaixa, Respabt, VlrSuprimento from tbLogOperadorCaixa where IDCaixa = '01' "
+                                          "and Horfch is null"_s);
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->value(1).toString(), u"00001"_s);
+    EXPECT_EQ(shift->value(2).toString(), u"ANA"_s);
+    EXPECT_EQ(Money::fromDb(shift->value(3)), Money::fromUnits(50));
+    EXPECT_EQ(value(u"select count(*) from tbMovCaixaLoja where Tipmov = 'E'"_s).toInt(), 1);
+    EXPECT_EQ(screen.lblVendedor->text(), u"ANA"_s);
+    EXPECT_EQ(screen.lblCliente->text(), u"CONSUMER"_s);
+    EXPECT_EQ(screen.lblOperador->text(), u"00001-ANA"_s);
+    EXPECT_EQ(screen.labCaixa->text(), u"01"_s);
+
+    // three products touched in through the Products button's search
+    m_driver.start();
+    for (const QString& text : {u"CAFE"_s, u"ACUCAR"_s, u"LEITE"_s}) {
+        m_searchText = text;
+        screen.btnProducts->click();
+    }
+    m_driver.stop();
+    EXPECT_EQ(m_found, (QList<int>{1, 1, 1}));
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->item(0, tactivoui::TfrmOrcamento::ColProduto)->text(), u"CAFE TORRADO 500G"_s);
+    EXPECT_EQ(screen.itens->text(), u"3"_s);
+    EXPECT_EQ(screen.lblTotalProdutos->text(), u"28,94"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"28,94"_s);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Terminal = '07' and Sessao = ?"_s, {m_startup->session()}).toInt(), 3);
+
+    // the plus cell of the sugar: 2 x 4,75
+    const auto touch = [&](int row, int column) {
+        const QRect cell = screen.grOrcamento->visualItemRect(screen.grOrcamento->item(row, column));
+        QTest::mouseClick(screen.grOrcamento->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    touch(1, tactivoui::TfrmOrcamento::ColSom);
+    EXPECT_EQ(screen.grOrcamento->item(1, tactivoui::TfrmOrcamento::ColQtd)->text(), u"2"_s);
+    EXPECT_EQ(screen.Qtde->text(), u"4"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"33,69"_s);
+    const QString folder = qEnvironmentVariable("TACTIVO_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QCoreApplication::processEvents();
+        screen.grab().save(QDir(folder).filePath(u"tactivo-presale-screen.png"_s));
+    }
+    // the remove cell of the milk
+    touch(2, tactivoui::TfrmOrcamento::ColExc);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+    EXPECT_EQ(screen.TotalCupom->text(), u"28,40"_s);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+    // function 25 (F-key or start screen) switches the table, shown in the caption
+    screen.ExecuteFunction(25);
+    EXPECT_TRUE(screen.windowTitle().endsWith(u"TABELA: ATACADO"_s)) << screen.windowTitle().toStdString();
+    // Esc abandons the sale once confirmed (no right asked without the
+    // cancel password)
+    setParameter(u"pedirSenhaCancelamento"_s, 0);
+    responder->no();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+    responder->yes();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    EXPECT_EQ(responder->lastText(), u"Are you sure delete this Budget?"_s);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    EXPECT_EQ(screen.TotalCupom->text(), u"0,00"_s);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
+}
+
+TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    setParameter(u"abrirOperador"_s, 1);
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"checkoutCFOP"_s, u"5102"_s);
+    sql(u"delete from Natureza where CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    m_screen->show();
+    // the shared dialogs' boxes bring up the keyboard as well
+    tactivoui::AttachKeyboardToEveryBox();
+    m_driver.setInterval(20);
+    QObject::connect(&m_driver, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+            QTest::mouseClick(login->txtsenha, Qt::LeftButton);
+            m_padShown = tactivoui::TouchKeyboard::instance().target() == login->txtsenha;
+            login->txtnome->setText(firstadmin::kUserName);
+            login->txtsenha->setText(m_password);
+            login->cmdOK->click();
+        } else if (auto* shift = qobject_cast<tactivoui::TfrmDlgMovCaixaLoja*>(modal)) {
+            m_seen << u"shift"_s;
+            shift->btnCancelar->click();
+        } else if (modal) {
+            m_seen << modal->objectName();
+            modal->close();
+        }
+    });
+    m_driver.start();
+    EXPECT_FALSE(m_screen->FormShow());
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"shift"_s});
+    EXPECT_TRUE(m_padShown);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+    // a database of another build stops the screen at once
+    sql(u"update tbVersaoSistema set build = ?"_s, {u"1.0.0.1"_s});
+    EXPECT_FALSE(m_screen->CheckVersion());
+    EXPECT_EQ(responder->lastText(), tactivoui::TfrmOrcamento::VersionMismatchText(u"1.0.0.1"_s, Tconexao::GetFileVersion()));
+}

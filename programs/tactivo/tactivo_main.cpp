@@ -1,0 +1,55 @@
+// tactivo: the touch attendance program. "--config PATH" names the
+// config.ini to use; the single argument "MENU" (any case) shows the start
+// screen after each sale. The program ends with its pre-sale screen.
+
+#include "attendance/tactivo/ui/TfrmOrcamento.h"
+#include "attendance/tactivo/ui/TouchKeyboard.h"
+#include "attendance/ui/AttendanceStartup.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "core/AppPaths.h"
+#include "core/TNucleo.h"
+#include "core/TdmDataAccess.h"
+#include "core/access/LoginHost.h"
+#include "core/ui/Screens.h"
+#include "schema/Catalogue.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char** argv)
+{
+    errors::MarluneApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tactivo"));
+    coreui::installScreens();
+    // a touch on any text box brings up the on-screen keyboard
+    tactivoui::AttachKeyboardToEveryBox();
+    schema::procedures::installCaller();
+    schema::installColumnWidths();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+    args.removeFirst();
+
+    TdmDataAccess access;
+    TNucleo nucleo;
+    TillLoginHost loginHost(nucleo);
+    login::installHost(&loginHost);
+    attendanceui::AttendanceStartup startup(nucleo, attendanceui::StartupProfile::Touch());
+    if (!startup.Run(args))
+        return 1;
+    tactivoui::TfrmOrcamento screen(nucleo, startup.log(), startup.venda(), startup.produto(), startup.dm2(), startup.empresa(),
+                                    startup.fiscal(), startup.clientes(), startup.finance(), startup.session());
+    loginHost.setLabelWriter([&screen](const QString& userLabel, const QString& openingLabel) {
+        screen.lblUsuario->setText(userLabel);
+        screen.lblDataAbt->setText(openingLabel);
+    });
+    QApplication::setQuitOnLastWindowClosed(true);
+    screen.showMaximized();
+    if (!screen.FormShow() || nucleo.TerminationRequested()) {
+        login::installHost(nullptr);
+        return 1;
+    }
+    const int code = app.exec();
+    login::installHost(nullptr);
+    return code;
+}
