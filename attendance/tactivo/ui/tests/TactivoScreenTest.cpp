@@ -9,6 +9,7 @@
 #include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
 #include "attendance/tactivo/ui/TfrmOrcamento.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
+#include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -113,6 +114,22 @@ protected:
                 date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
                 QTest::keyClick(date->Data, Qt::Key_Return);
                 QTest::keyClick(date->Hora, Qt::Key_Return);
+            } else if (auto* discount = qobject_cast<tactivoui::TfrmDesconto2016*>(modal)) {
+                m_seen << u"discount"_s;
+                // 10 % on the percentage toggle
+                discount->btnDescPerc->click();
+                discount->pad.digits[1]->click();
+                discount->pad.digits[0]->click();
+                m_discountShown = discount->eDisplay->text();
+                discount->Ok->click();
+            } else if (auto* pay = qobject_cast<tactivoui::TfrmPagamento*>(modal)) {
+                m_seen << u"payment"_s;
+                // 10,00 in cash, the card takes the rest
+                pay->pad.digits[1]->click();
+                pay->pad.digits[0]->click();
+                pay->btnPagCartao->click();
+                m_cardShown = pay->lblRecCart->text();
+                pay->Ok->click();
             } else if (auto* search = qobject_cast<tactivoui::TfrmPesquisa*>(modal)) {
                 m_seen << u"search"_s;
                 QTimer::singleShot(0, search, [this, search] {
@@ -139,7 +156,7 @@ protected:
     std::unique_ptr<tactivoui::TfrmOrcamento> m_screen;
     QTimer m_driver;
     QStringList m_seen;
-    QString m_shiftCaption, m_operatorName, m_searchText;
+    QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     bool m_confirmAtFirst = true, m_padShown = false;
     QList<int> m_found;
 };
@@ -247,6 +264,35 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(responder->lastText(), u"Are you sure delete this Budget?"_s);
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
     EXPECT_EQ(screen.TotalCupom->text(), u"0,00"_s);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
+
+    // a discount of 10 % keyed on the pad, paid in cash and by card, confirmed
+    setParameter(u"GeralDescontoCalculo"_s, 0);
+    setParameter(u"GeralDescontoValorMaximo"_s, Money::fromUnits(10).toDb());
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    screen.AddProductByCode(u"000101"_s);
+    screen.AddProductByCode(u"000101"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"37,80"_s);
+    m_seen.clear();
+    m_driver.start();
+    screen.btnDesconto->click();
+    EXPECT_EQ(screen.TotalCupom->text(), u"34,02"_s) << responder->texts().join(u" | "_s).toStdString();
+    screen.btnConfirmaVenda->click();   // the payment entry first
+    screen.btnConfirmaVenda->click();   // then the sale is recorded
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"discount"_s, u"payment"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_discountShown, u"10"_s);
+    EXPECT_EQ(m_cardShown, u"24,02"_s);
+    const auto head = db::fetchOne(db(), u"select Status, Vlrnfi, Numnfi from Notven"_s);
+    ASSERT_TRUE(head) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(head->value(0).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(head->value(1)), Money::fromCents(3402));
+    EXPECT_EQ(Money::fromDb(value(u"select sum(DESCITEM) from Iteven"_s)), Money::fromCents(378));
+    EXPECT_EQ(value(u"select count(*) from Notven3 where Numnfi = ?"_s, {head->value(2)}).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(value(u"select Vlrpag from Notven3 where Codope = '002'"_s)), Money::fromCents(2402));
+    // the screen is ready for the next sale
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
     EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
 }
 
