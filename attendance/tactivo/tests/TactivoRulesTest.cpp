@@ -7,6 +7,7 @@
 #include "attendance/tactivo/TouchDiscount.h"
 #include "attendance/tactivo/TouchPayment.h"
 #include "attendance/tactivo/TouchProductSearch.h"
+#include "attendance/tactivo/TouchSalesList.h"
 #include "attendance/tactivo/TouchSaleRules.h"
 #include "attendance/tests/AttendanceFixture.h"
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -469,4 +470,76 @@ TEST_F(TactivoTest, ATouchSaleWithDiscountAndTwoPaymentsIsConfirmedAndRetrievedU
     EXPECT_EQ(again, number);
     EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), 1);
     EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ?"_s, {number}), 3);
+}
+
+TEST_F(TactivoTest, TheSalesListCancelsAPendingPreSaleWithItsReasonAndReversesAnIssuedSalesStock)
+{
+    setParameter(u"IndentificaCliente"_s, 0);
+    openShiftRow(u"00001"_s, today());
+    product(u"000301"_s, units(25), units(25), units(25), units(10));
+    attendance::AttendanceConfirmation confirm(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(),
+                                               m_touch->state());
+    confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+    auto record = [&](int mode) {
+        setParameter(u"modoCheckOut"_s, mode);
+        m_touch->StartNewSale();
+        m_touch->state().salespersonCode = u"00001"_s;
+        key(u"301"_s);
+        key(u"301"_s);
+        if (mode == 0) {
+            tactivo::TouchPayment payment(nucleo(), *m_venda, m_touch->rules());
+            payment.Show();
+            payment.Ok(units(50), Money());
+        }
+        QString number;
+        EXPECT_EQ(confirm.cmdconfirmarClick(&number), attendance::AttendanceConfirmation::Outcome::Recorded)
+            << responder->texts().join(u" | "_s).toStdString();
+        return number;
+    };
+    const QString presale = record(1);
+    const QString sale = record(0);
+    ASSERT_FALSE(sale.isEmpty());
+    // the till issued the sale
+    sql(u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ? AND Status = 1"_s, {sale});
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = '000301'"_s)), units(8));
+
+    tactivo::TouchSalesList list(nucleo(), *m_log);
+    QStringList rights;
+    list.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return true;
+    };
+    list.reason = [] { return std::optional<QString>(u"CLIENTE DESISTIU"_s); };
+    const QList<QSqlRecord> pending = list.Load(tactivo::TouchSalesList::Pending, today(), today());
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().value(u"Num_Nota"_s).toString(), presale);
+    EXPECT_TRUE(tactivo::TouchSalesList::TotalsText(pending).startsWith(u"Notes: 1 Amount: 50,00"_s));
+    ASSERT_EQ(list.Load(tactivo::TouchSalesList::Sales, today(), today()).size(), 1);
+
+    // No leaves it as it is
+    responder->no();
+    EXPECT_FALSE(list.Cancel(tactivo::TouchSalesList::Pending, pending.first()));
+    EXPECT_TRUE(rights.isEmpty());
+    responder->clear();
+    responder->yes();
+    ASSERT_TRUE(list.Cancel(tactivo::TouchSalesList::Pending, pending.first()));
+    EXPECT_EQ(rights, QStringList{u"GeralListadeNotasCancelarPrevenda"_s});
+    const auto head = db::fetchOne(db(), u"SELECT Cancelado, MotivCancel, RespCancel FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {presale});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toInt(), 1);
+    EXPECT_EQ(head->value(1).toString(), u"CLIENTE DESISTIU"_s);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao LIKE ?"_s,
+                    {u"Realizando operacao de Cancelamento de Nota de Venda- Nota: "_s + presale + u"%Motivo: CLIENTE DESISTIU"_s}),
+              1);
+    EXPECT_TRUE(list.Load(tactivo::TouchSalesList::Pending, today(), today()).isEmpty());
+
+    // the issued sale: its stock comes back
+    rights.clear();
+    responder->yes();
+    const QList<QSqlRecord> sales = list.Load(tactivo::TouchSalesList::Sales, today(), today());
+    ASSERT_TRUE(list.Cancel(tactivo::TouchSalesList::Sales, sales.first()));
+    EXPECT_EQ(rights, QStringList{u"GeralListadeNotasCancelarVenda"_s});
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = '000301'"_s)), units(10));
+    EXPECT_EQ(count(u"tbMovEstoq"_s, u"Tipdoc = 'ESTORNO VENDA'"_s), 1);
+    EXPECT_EQ(list.Load(tactivo::TouchSalesList::Cancelled, today(), today()).size(), 2);
 }
