@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
+#include "attendance/tactivo/ui/TfrmListaNotas.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/AttendanceDocuments.h"
@@ -316,11 +317,7 @@ void TfrmOrcamento::installHooks()
     attendance::ConfirmHooks& c = m_confirm->hooks;
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
-    c.print = [this](const QString& number, int status) {
-        DocumentPrinting printing(m_nucleo);
-        PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, rules().state().store, number,
-                                                            m_nucleo.GetServerDate().startOfDay(), status));
-    };
+    c.print = [this](const QString& number, int status) { printStored(number, m_nucleo.GetServerDate().startOfDay(), status); };
     m_discount->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     m_discount->sessionLimit = [] { return login::session().discountLimit; };
     rules().lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
@@ -580,6 +577,26 @@ bool TfrmOrcamento::ShowPaymentEntry()
     return form.paymentDone();
 }
 
+void TfrmOrcamento::printStored(const QString& number, const QDateTime& date, int status)
+{
+    DocumentPrinting printing(m_nucleo);
+    PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, rules().state().store, number, date, status));
+}
+
+void TfrmOrcamento::ShowSalesList(bool pendingOnly)
+{
+    if (!pendingOnly && TillParameters(m_nucleo).GetPedirSenhaVisualizacaoVendas()
+        && !requestAccess(2, 8, u"GeralListadeNotasAcessar"_s))
+        return;
+    tactivo::TouchSalesList list(m_nucleo, m_log);
+    list.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    TfrmListaNotas window(list, this);
+    window.print = [this](const QString& number, const QDateTime& date, int status) { printStored(number, date, status); };
+    if (pendingOnly)
+        window.HideSalesTab();
+    pickers::shower()(window);
+}
+
 void TfrmOrcamento::btnLimparClick()
 {
     if (rules().lines().count() > 0 && prompts::confirm(u"Are you sure delete this Budget"_s, u"Budget"_s))
@@ -649,6 +666,13 @@ void TfrmOrcamento::ExecuteFunction(int n)
         break;
     case 42:
         ShowPaymentEntry();
+        break;
+    case 10:
+        ShowSalesList(false);
+        ExecuteFunction(3);
+        return;
+    case 30:
+        ShowSalesList(true);
         break;
     case 3:
         if (rules().lines().count() > 0) {

@@ -77,6 +77,9 @@ public:
     // when it confirmed the payments).
     void ShowDiscount();
     bool ShowPaymentEntry();
+    // Screen functions 10 (the sales list, all tabs) and 30 (pending
+    // pre-sales only).
+    void ShowSalesList(bool pendingOnly);
     attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
     // The lines, labels and totals redrawn.
     void refresh();
@@ -143,6 +146,7 @@ private:
     void openProductSearch();
     void operatorShift(int kind, const QString& right);
     void chooseSalesperson();
+    void printStored(const QString& number, const QDateTime& date, int status);
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;

@@ -8,6 +8,7 @@
 #include "attendance/AttendanceSettings.h"
 #include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
 #include "attendance/tactivo/ui/TfrmOrcamento.h"
+#include "attendance/tactivo/ui/TfrmListaNotas.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -130,6 +132,23 @@ protected:
                 pay->btnPagCartao->click();
                 m_cardShown = pay->lblRecCart->text();
                 pay->Ok->click();
+            } else if (auto* reason = qobject_cast<tactivoui::TfrmMotivCancel*>(modal)) {
+                m_seen << u"reason"_s;
+                reason->memMotivCancel->setPlainText(u"WRONG ITEMS"_s);
+                reason->btnOk->click();
+            } else if (auto* list = qobject_cast<tactivoui::TfrmListaNotas*>(modal)) {
+                if (m_seen.contains(u"list"_s))
+                    return;
+                m_seen << u"list"_s;
+                QTimer::singleShot(0, list, [this, list] {
+                    m_listRows = list->grids[1]->rowCount();
+                    responder->yes();
+                    // the cancel cell of the issued sale
+                    list->CellClick(1, 0, list->grids[1]->columnCount() - 1);
+                    m_listRowsAfter = list->grids[1]->rowCount();
+                    m_cancelledRows = list->grids[2]->rowCount();
+                    list->btnBack->click();
+                });
             } else if (auto* search = qobject_cast<tactivoui::TfrmPesquisa*>(modal)) {
                 m_seen << u"search"_s;
                 QTimer::singleShot(0, search, [this, search] {
@@ -157,6 +176,7 @@ protected:
     QTimer m_driver;
     QStringList m_seen;
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
+    int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
     bool m_confirmAtFirst = true, m_padShown = false;
     QList<int> m_found;
 };
@@ -294,6 +314,26 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     // the screen is ready for the next sale
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
     EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
+
+    // the Sales button's list: the issued sale is cancelled with its reason, its stock back
+    const Money stockBefore = Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s));
+    QStringList rights;
+    screen.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return true;
+    };
+    m_seen.clear();
+    m_driver.start();
+    screen.btnVendas->click();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"list"_s, u"reason"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_listRows, 1);
+    EXPECT_EQ(m_listRowsAfter, 0);
+    EXPECT_EQ(m_cancelledRows, 1);
+    EXPECT_TRUE(rights.contains(u"GeralListadeNotasCancelarVenda"_s));
+    EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s)), stockBefore + Money::fromUnits(2));
+    EXPECT_EQ(value(u"select count(*) from tbMovEstoq where Tipdoc = 'ESTORNO VENDA'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select MotivCancel from Notven where Cancelado = 1"_s).toString(), u"WRONG ITEMS"_s);
 }
 
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
