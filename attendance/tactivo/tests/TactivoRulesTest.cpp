@@ -5,6 +5,7 @@
 
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/tactivo/TouchDiscount.h"
+#include "attendance/tactivo/TouchLeadCustomer.h"
 #include "attendance/tactivo/TouchPayment.h"
 #include "attendance/tactivo/TouchProductSearch.h"
 #include "attendance/tactivo/TouchSalesList.h"
@@ -542,4 +543,30 @@ TEST_F(TactivoTest, TheSalesListCancelsAPendingPreSaleWithItsReasonAndReversesAn
     EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = '000301'"_s)), units(10));
     EXPECT_EQ(count(u"tbMovEstoq"_s, u"Tipdoc = 'ESTORNO VENDA'"_s), 1);
     EXPECT_EQ(list.Load(tactivo::TouchSalesList::Cancelled, today(), today()).size(), 2);
+}
+
+TEST_F(TactivoTest, ANewContactByPhoneTakesTheStoresNextCodeAndBecomesTheSalesCustomer)
+{
+    tactivo::TouchLeadCustomer lead(nucleo(), *m_clientes, m_touch->rules());
+    EXPECT_FALSE(tactivo::TouchLeadCustomer::PhoneValid(u"(11)9123"_s));
+    EXPECT_EQ(responder->lastText(), u"INVALID CELL PHONE NUMBER"_s);
+    const QString phone = u"(11)91234-5678"_s;
+    EXPECT_TRUE(tactivo::TouchLeadCustomer::PhoneValid(phone));
+    EXPECT_FALSE(lead.Search(phone));
+    EXPECT_TRUE(lead.newContact());
+    tactivo::LeadContact contact;
+    EXPECT_TRUE(lead.Confirm(phone, contact).isEmpty());
+    EXPECT_EQ(responder->lastText(), u"INVALID NAME"_s);
+    contact.name = u"joana lima"_s;
+    contact.style = u"YOUNG"_s;
+    contact.birthDate = QDate(1990, 5, 17);
+    const QString code = lead.Confirm(phone, contact);
+    EXPECT_EQ(code, u"0100000001"_s);
+    EXPECT_EQ(m_touch->state().customer.code, code);
+    EXPECT_EQ(value(u"SELECT Nomcli FROM Clientes WHERE Codcli = ?"_s, {code}).toString(), u"JOANA LIMA"_s);
+    // found again by the same phone
+    tactivo::TouchLeadCustomer again(nucleo(), *m_clientes, m_touch->rules());
+    EXPECT_TRUE(again.Search(phone));
+    EXPECT_EQ(again.Confirm(phone, contact), code);
+    EXPECT_EQ(count(u"Clientes"_s, u"Codcli LIKE '01%'"_s), 1);
 }
