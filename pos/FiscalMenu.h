@@ -26,6 +26,10 @@ namespace fiscalmenu {
 // "OK", the change fund of the till's local database reset for tomorrow.
 // The driver result.
 QString RunZReduction(TNucleo& nucleo, RotinasECF& fiscal);
+// After a Z reduction: the printer's counters kept for the store, till and
+// movement day (the Sintegra summary of the day reads them); a printer that
+// does not give them is warned about.
+void KeepPrinterCounters(TNucleo& nucleo, RotinasECF& fiscal);
 
 // The product table file (the "P1", "P2" and "P9" lines of the products of
 // the store), each field of its exact width. A value longer than its field

@@ -17,6 +17,12 @@ void FiscalDriver::ReadDrawerState(QString& result) { FinishPaymentsStep(result)
 void FiscalDriver::ProgramTruncation(QString& result) { FinishPaymentsStep(result); }
 void FiscalDriver::ProgramRounding(QString& result) { FinishPaymentsStep(result); }
 
+void FiscalDriver::ReadCounters(PrinterCounters&, QString& result)
+{
+    m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
 namespace fiscal {
 
 QString padCode(const QString& code)

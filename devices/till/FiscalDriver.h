@@ -56,6 +56,16 @@ struct SaleLine {
     Money quantity, price;
 };
 
+// The printer's counters after a Z reduction: the reduction's number (CRZ),
+// the restart counter (CRO), the last coupon's number (COO), the grand
+// total and the movement day the reduction closed.
+struct PrinterCounters {
+    qint64 crz = 0, cro = 0, coo = 0;
+    Money grandTotal;
+    QDate movementDate;
+    QString serial;
+};
+
 // Shared by the dispatcher, the sale flow and the drivers: one per program.
 struct FiscalContext {
     QString result;               // the driver result
@@ -120,6 +130,9 @@ public:
     virtual void ReadDrawerState(QString& result);
     virtual void ProgramTruncation(QString& result);
     virtual void ProgramRounding(QString& result);
+    // Reads the counters of the last Z reduction. A printer whose library
+    // has no reading of them answers "ERRO" and leaves counters as they were.
+    virtual void ReadCounters(PrinterCounters& counters, QString& result);
     virtual void OpenPort(const QString& port) = 0;
     virtual void ClosePort() = 0;
 
