@@ -5,8 +5,6 @@
 #include "devices/till/ZDateDialogs.h"
 
 #include <QDir>
-#include <functional>
-#include <initializer_list>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -333,43 +331,13 @@ void BematechFiscal::ReduceZ(QString& result)
 
 void BematechFiscal::ReadCounters(PrinterCounters& counters, QString& result)
 {
-    // each reading answers its own code: the first failure stops the rest
-    QString crz, cro, coo, total, lastReduction, serial;
-    bool ok = false;
-    for (const auto& call : std::initializer_list<std::function<int()>>{
-             [&] { return m_lib.Bematech_FI_NumeroReducoes(crz); },
-             [&] { return m_lib.Bematech_FI_NumeroIntervencoes(cro); },
-             [&] { return m_lib.Bematech_FI_ContadorCupomFiscalMFD(coo); },
-             [&] { return m_lib.Bematech_FI_GrandeTotal(total); },
-             [&] { return m_lib.Bematech_FI_DadosUltimaReducao(lastReduction); },
-             [&] { return m_lib.Bematech_FI_NumeroSerieMFD(serial); }}) {
-        take(call());
-        if (m_ctx.result != OK) {
-            leave(result);
-            return;
-        }
-    }
-    PrinterCounters read;
-    read.crz = crz.trimmed().toLongLong(&ok);
-    bool all = ok;
-    read.cro = cro.trimmed().toLongLong(&ok);
-    all = all && ok;
-    read.coo = coo.trimmed().toLongLong(&ok);
-    all = all && ok;
-    const qint64 cents = total.trimmed().toLongLong(&ok);
-    all = all && ok;
-    read.grandTotal = Money::fromCents(cents);
-    // the movement day kept in the last reduction's record, "ddmmyy" at 596
-    const std::optional<QDate> day = fiscal::dateFromDdmmyy(lastReduction.mid(595, 6));
-    read.serial = serial.trimmed();
-    if (!all || !day) {
-        m_ctx.result = QStringLiteral("ERRO");
-        leave(result);
-        return;
-    }
-    read.movementDate = *day;
-    counters = read;
-    leave(result);
+    CounterTexts t;
+    readCounters([this](int code) { take(code); },
+                 {[&] { return m_lib.Bematech_FI_NumeroReducoes(t.crz); }, [&] { return m_lib.Bematech_FI_NumeroIntervencoes(t.cro); },
+                  [&] { return m_lib.Bematech_FI_ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.Bematech_FI_GrandeTotal(t.totalCents); },
+                  [&] { return m_lib.Bematech_FI_DadosUltimaReducao(t.lastReduction); },
+                  [&] { return m_lib.Bematech_FI_NumeroSerieMFD(t.serial); }},
+                 t, counters, result);
 }
 
 void BematechFiscal::ReadFiscalMemoryByDate(const QString& first, const QString& last, QString& result)

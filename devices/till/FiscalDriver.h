@@ -140,6 +140,15 @@ protected:
     FiscalContext& m_ctx;
     // Keeps the result and copies it to the output.
     void leave(QString& out) { out = m_ctx.result; }
+    // The counter readings of a maker's library in order, each answer given
+    // to take (which sets the result); the first failure stops the rest.
+    // Then the counters from the texts the readings left, by the record of
+    // the last reduction ("ddmmyy" of its movement day at 596).
+    struct CounterTexts {
+        QString crz, cro, coo, totalCents, lastReduction, serial;
+    };
+    void readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
+                      const CounterTexts& texts, PrinterCounters& counters, QString& result);
 };
 
 namespace fiscal {
@@ -184,6 +193,13 @@ std::optional<QStringList> pafLines(const QString& file, const QString& brand, c
 // The wait after an item: the context's pause, or DELAY seconds of an
 // event loop (the window keeps processing its messages).
 void pauseAfterItem(FiscalContext& ctx);
+
+// The counters from the texts a maker's library answers: the reduction,
+// restart and coupon counters as digits, the grand total in cents and the
+// movement day as "ddmmyy"; nullopt when any of them does not convert.
+std::optional<PrinterCounters> countersFromTexts(const QString& crz, const QString& cro, const QString& coo,
+                                                 const QString& totalCents, const QString& movementDdmmyy,
+                                                 const QString& serial);
 
 // The notice shown before the maker's memory-reading utility.
 QString utilityNotice();
