@@ -576,6 +576,7 @@ void TillCart::RegistraItens(const QString& number, const QString& store, int st
     i.date = today;
     i.itemPaid = QStringLiteral("S");
     int counter = 1;
+    QList<TdtmVenda::DocumentItem> items;
     for (const QSqlRecord& l : lines) {
         if (l.value(deleted).toInt() != 0)
             continue;
@@ -608,10 +609,11 @@ void TillCart::RegistraItens(const QString& number, const QString& store, int st
             i.loyaltyRate = amount(l, aliquota);
             i.loyaltyCredit = amount(l, credito);
             i.service = l.value(servico).toInt() != 0;
-            m_venda.InsertDocumentItem(i);
+            items << i;
         }
         ++counter;
     }
+    m_venda.InsertDocumentItems(items);
 }
 
 QString TillCart::PresaleTakenText(const QString& number)

@@ -127,8 +127,28 @@ QString ProductList::title() const
     return u"CADASTRO DE PRODUTOS - "_s + (s.isEmpty() || s == u"%%"_s ? u"GERAL"_s : criteria.storeName);
 }
 
+ProductList::EditionHooks& ProductList::edition()
+{
+    static EditionHooks hooks;
+    return hooks;
+}
+
 void ProductList::Ativa_Consulta_PrdSimples()
 {
+    if (edition().query) {
+        prompts::responder().showWait(u"Aguarde..."_s);
+        try {
+            m_rows = edition().query(m_nucleo, criteria, m_sortColumn);
+        } catch (...) {
+            prompts::responder().closeWait();
+            throw;
+        }
+        m_current = m_rows.isEmpty() ? -1 : 0;
+        if (const int again = findLine(CodlinSelecionado); again >= 0)
+            m_current = again;
+        prompts::responder().closeWait();
+        return;
+    }
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(db);
     const Criteria& c = criteria;
@@ -443,6 +463,12 @@ void ProductList::SavePricePanel(PricePanel& p)
     if (m_current < 0 || m_current >= m_rows.size())
         return;
     const QSqlRecord row = m_rows.at(m_current);
+    if (edition().savePrices) {
+        edition().savePrices(m_nucleo, row, p, m_system, m_user);
+        CodlinSelecionado = row.value(u"Codlin"_s).toString();
+        Ativa_Consulta_PrdSimples();
+        return;
+    }
     const Money cost = valueOf(p.cost);
     // the margins over the cost in cents, or over 1,00 when there is none
     const Money base = cost.isPositive() ? cost.round2() : Money::fromUnits(1);

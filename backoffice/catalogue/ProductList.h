@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class TNucleo;
@@ -90,6 +91,7 @@ public:
     // save writes the store's stock row and requeries.
     struct PricePanel {
         QString cost, margin, retail, wholesale, wholesaleMargin;
+        bool allStores = true;   // the edition's "Atualizar todas as lojas"
     };
     PricePanel OpenPricePanel() const;
     bool PanelCostLeft(PricePanel& p) const;
@@ -97,6 +99,15 @@ public:
     bool PanelWholesaleMarginLeft(PricePanel& p) const;
     bool PanelPriceLeft(PricePanel& p, bool wholesale) const;
     void SavePricePanel(PricePanel& p);
+
+    // The clothing edition's list query and price-panel save (empty: the
+    // shared ones), filled by the edition at start.
+    struct EditionHooks {
+        std::function<QList<QSqlRecord>(TNucleo&, const Criteria&, int sortColumn)> query;
+        std::function<void(TNucleo&, const QSqlRecord& row, const PricePanel& p, const QString& system, const QString& user)>
+            savePrices;
+    };
+    static EditionHooks& edition();
 
 private:
     TNucleo& m_nucleo;

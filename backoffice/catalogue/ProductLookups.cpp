@@ -78,8 +78,20 @@ void StorePrices::ListStoreStock(TNucleo& nucleo, int mode, const QString& code)
         totalStock += r.isNull(u"Atual"_s) ? Money() : Money::fromDb(r.value(u"Atual"_s));
 }
 
+InactiveProducts::EditionHooks& InactiveProducts::edition()
+{
+    static EditionHooks hooks;
+    return hooks;
+}
+
 void InactiveProducts::AtivaListaInativos(TdtmProduto& produto, const QString& codePattern, const QString& namePattern)
 {
+    if (edition().list) {
+        // the edition starts from every code and name
+        const bool start = codePattern == u"%%"_s && namePattern == u"*%"_s;
+        rows = edition().list(codePattern, start ? u"%%"_s : namePattern, total);
+        return;
+    }
     const int n = produto.OpenInactiveLines(codePattern, namePattern);
     rows = produto.qryInativos();
     total = u"Total: "_s + Money::fromUnits(n).format(u"###,###,##0");
@@ -87,6 +99,12 @@ void InactiveProducts::AtivaListaInativos(TdtmProduto& produto, const QString& c
 
 void InactiveProducts::Filter(TdtmProduto& produto, const QString& code, const QString& name)
 {
+    if (edition().list && edition().patterns) {
+        QString codePattern, namePattern;
+        edition().patterns(code, name, codePattern, namePattern);
+        rows = edition().list(codePattern, namePattern, total);
+        return;
+    }
     AtivaListaInativos(produto, db::likeContains(code.trimmed()), u"*"_s + db::likeStartsWith(name.trimmed()));
 }
 
@@ -96,6 +114,12 @@ bool InactiveProducts::Reactivate(TNucleo& nucleo, TdtmProduto& produto, int row
         return false;
     if (!prompts::confirm(u"Tem certeza de Ativar novamente este Cadastro ?"_s, u"Confirmar"_s, false))
         return false;
+    if (edition().reactivate) {
+        if (!edition().reactivate(rows.at(row), system, user))
+            return false;
+        AtivaListaInativos(produto, u"%%"_s, u"*%"_s);
+        return true;
+    }
     const QString code = rows.at(row).value(u"codlin"_s).toString().trimmed();
     const QString name = rows.at(row).value(u"nomlin"_s).toString().trimmed();
     produto.ReactivateLine(code);

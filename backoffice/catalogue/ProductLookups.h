@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <functional>
+
 class TNucleo;
 class TdtmProduto;
 
@@ -45,6 +47,16 @@ struct InactiveProducts {
     // F2: asked, then the line active again, told and logged; the list
     // shown again. False when nothing changed.
     bool Reactivate(TNucleo& nucleo, TdtmProduto& produto, int row, const QString& system, const QString& user);
+
+    // The clothing edition's list (inactive lines, sizes and models, with
+    // its own patterns and total) and reactivation by kind; empty: the
+    // shared ones.
+    struct EditionHooks {
+        std::function<Rows(const QString& codePattern, const QString& namePattern, QString& total)> list;
+        std::function<void(const QString& code, const QString& name, QString& codePattern, QString& namePattern)> patterns;
+        std::function<bool(const QSqlRecord& row, const QString& system, const QString& user)> reactivate;
+    };
+    static EditionHooks& edition();
 };
 
 // The sheet of a line over every store.

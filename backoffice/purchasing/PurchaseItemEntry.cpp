@@ -52,10 +52,16 @@ Money VolumeUnitCost(Money volumeCost, Money perVolume)
 
 PurchaseItemEntry::PurchaseItemEntry(TNucleo& nucleo, const TdtmProduto::DocKey& key) : m_nucleo(nucleo), m_key(key) {}
 
-purchaseentry::Lookup PurchaseItemEntry::ReadCode(const QString& typed)
+purchaseentry::Lookup PurchaseItemEntry::ReadCode(const QString& code)
 {
     using purchaseentry::Lookup;
     m_product = QSqlRecord();
+    // the clothing edition takes a short number as the ten-digit internal code
+    QString typed = code;
+    bool isNumber = false;
+    const qlonglong n = code.trimmed().toLongLong(&isNumber);
+    if (purchase::ClothingEdition() && code.trimmed().size() < 6 && isNumber && n >= 0)
+        typed = QString::number(n).rightJustified(10, u'0');
     TdtmProduto produto(m_nucleo);
     TdmProdutos products(m_nucleo, produto);
     if (products.IsBarcodeInactive(typed)) {

@@ -17,6 +17,8 @@
 
 #include <QTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace purchase {
@@ -379,6 +381,12 @@ void PurchaseNote::Atualiza_Total_Percentual_Notas()
 
 // ------------------------------------------------------------------ payment terms
 
+bool& purchase::ClothingEdition()
+{
+    static bool clothing = false;
+    return clothing;
+}
+
 Money PurchaseNote::Calcula_Total_Duplicatas() const
 {
     Money sum;
@@ -453,7 +461,8 @@ bool PurchaseNote::ValueLeft(int row)
 {
     purchase::Instalment& in = m_header.instalments[row];
     const QString t = in.value.trimmed();
-    if (!in.due.trimmed().isEmpty() && (t.isEmpty() || t == u"0,0000"_s || t == u"0.0000"_s)) {
+    const bool clothing = purchase::ClothingEdition();
+    if (!in.due.trimmed().isEmpty() && (t.isEmpty() || (!clothing && (t == u"0,0000"_s || t == u"0.0000"_s)))) {
         prompts::warning(purchase::texts::NoValue);
         return false;
     }
@@ -463,7 +472,7 @@ bool PurchaseNote::ValueLeft(int row)
         return false;
     }
     in.value = v->format(u"0.0000");
-    if (row + 1 < purchase::Instalments) {
+    if (row + 1 < purchase::Instalments && !clothing) {
         Money given;
         for (int i = 0; i <= row; ++i)
             given += amountOr0(m_header.instalments[i].value);
@@ -475,6 +484,12 @@ bool PurchaseNote::ValueLeft(int row)
 }
 
 // ------------------------------------------------------------------ save
+
+QString PurchaseNote::editionAuditTail() const
+{
+    return u"; NFe: "_s + m_header.invoiceNumber + u"; Dtaent: "_s + m_header.entryDate + u"; Valor Nota: "_s
+           + m_totals.noteValue.format(u"########0.00") + u"; Qtd Itens: "_s + QString::number(m_totals.items);
+}
 
 void PurchaseNote::audit(const QString& text)
 {
@@ -531,8 +546,15 @@ QList<QPair<QString, QVariant>> PurchaseNote::headerValues(const QString& store)
               << QPair<QString, QVariant>{u"TVenc"_s + n, in.title.trimmed().left(20)}
               << QPair<QString, QVariant>{u"VVenc"_s + n, amountOr0(in.value).toDb()};
         }
-        v << QPair<QString, QVariant>{u"TIPOCONTA"_s, int(h.payment)} << QPair<QString, QVariant>{u"CODBAN"_s, h.bank};
+        // the clothing edition has no payment type nor bank: its titles are "BOL"
+        if (!purchase::ClothingEdition())
+            v << QPair<QString, QVariant>{u"TIPOCONTA"_s, int(h.payment)} << QPair<QString, QVariant>{u"CODBAN"_s, h.bank};
     }
+    // nor an observation or freight party
+    if (purchase::ClothingEdition())
+        v.erase(std::remove_if(v.begin(), v.end(),
+                               [](const QPair<QString, QVariant>& c) { return c.first == u"InfAdicional1"_s || c.first == u"InfAdicional4"_s; }),
+                v.end());
     return v;
 }
 
@@ -558,7 +580,7 @@ purchase::SaveResult PurchaseNote::Salvar()
         return refuse(purchase::texts::NoSupplier, SaveResult::NoSupplier);
     if (h.cfop.trimmed().isEmpty())
         return refuse(purchase::texts::NoCfop, SaveResult::NoCfop);
-    if (h.carrier.trimmed().isEmpty())
+    if (h.carrier.trimmed().isEmpty() && !purchase::ClothingEdition())
         return refuse(purchase::texts::NoCarrier, SaveResult::NoCarrier);
     if (!dayOf(h.entryDate).isValid() || !dayOf(h.issueDate).isValid()) {
         prompts::error(u"Data Inválida."_s);
@@ -601,7 +623,10 @@ purchase::SaveResult PurchaseNote::Salvar()
                      u"INSERT INTO Notven (Tipo, Status, Tipo_Nota, EMITIDO, TROCA, Cupom, TipNatureza, Transferencia, Replicado, "_s
                          + columns.join(u", "_s) + u") VALUES ('1', 3, 'N', '0', 0, 0, 'COMPRA', 0, 0, "_s + marks.join(u", "_s) + u')',
                      values);
-            audit(u"Criando Nota de Compra: "_s + number + u';' + h.entryDate + u';' + store);
+            if (purchase::ClothingEdition())
+                audit(u"Realizando Inserção de uma nova Nota de Compra: "_s + number + editionAuditTail());
+            else
+                audit(u"Criando Nota de Compra: "_s + number + u';' + h.entryDate + u';' + store);
         } else {
             QStringList sets;
             QVariantList values;
@@ -615,7 +640,10 @@ purchase::SaveResult PurchaseNote::Salvar()
                      QVariantList{date, store} + keyOf(m_store, m_number, m_date));
             if (m_totals.noteValue.isPositive() && m_totals.products.isPositive())
                 TdtmProduto(m_nucleo).ApportionNoteValues({store, m_number, date, 3});
-            audit(u"Alt. Nota de Compra: "_s + m_number + u';' + h.entryDate + u';' + store);
+            if (purchase::ClothingEdition())
+                audit(u"Realizando Alteração da Nota de Compra: "_s + m_number + editionAuditTail());
+            else
+                audit(u"Alt. Nota de Compra: "_s + m_number + u';' + h.entryDate + u';' + store);
         }
         t.commit();
     } catch (const db::Error& e) {
@@ -739,8 +767,14 @@ bool PurchaseNote::DeleteLines(const QList<int>& items)
     {
         db::Transaction t(connection());
         db::Prepared del(connection(), u"DELETE FROM Iteven WHERE "_s + kItemKey + u" AND ITENS = ?"_s);
-        for (int item : items)
+        for (int item : items) {
             del.exec(keyOf(m_store, m_number, m_date) + QVariantList{Money::fromUnits(item).toDb()});
+            // the clothing edition logs each line it deletes
+            if (purchase::ClothingEdition())
+                for (const QSqlRecord& line : m_items)
+                    if (ItemNumber(line) == item)
+                        audit(u"Item Excluído da Compra: "_s + line.value(u"CODPRD"_s).toString() + u'-' + line.value(u"DESPRD"_s).toString());
+        }
         t.commit();
     }
     Reordena_Numeracao_Item();

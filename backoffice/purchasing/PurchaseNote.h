@@ -45,6 +45,13 @@ QString TitleCaption(PaymentType t);
 
 inline constexpr int Instalments = 12;
 
+// The clothing edition's purchase notes (set by the edition at start): an
+// instalment value is taken as typed, zero included, with no remainder
+// offered in the next row; an untouched carrier saves as empty; the
+// confirmation always writes the payables of the due dates; deleting,
+// cancelling and reversing a note are asked twice.
+bool& ClothingEdition();
+
 struct Instalment {
     QString due;     // dd/mm/yyyy as typed; empty for none
     QString title;   // up to 20 characters
@@ -95,6 +102,7 @@ struct AverageCost {
 
 namespace texts {
 inline const QString Title = QStringLiteral("ENTRADA DE PRODUTOS");
+inline const QString ClothingTitle = QStringLiteral("NOTA DE COMPRA DE PRODUTOS");
 inline const QString Locked = QStringLiteral("NOTA JÁ CONFIRMADA/CANCELADA. VOCÊ NÃO PODE ALTERAR A MESMA");
 inline const QString NoStore = QStringLiteral("Você precisa selecionar uma Empresa!!!");
 inline const QString NoSupplier = QStringLiteral("Você precisa selecionar um Fornacedor!!!");
@@ -109,6 +117,9 @@ inline const QString NoTitle = QStringLiteral("Você Precisa Informar o Número 
 inline const QString NoValue = QStringLiteral("Você Precisa Informar o Valor do Título");
 inline const QString BadValue = QStringLiteral("Você Precisa Informar um Valor Válido");
 inline const QString DeleteQuestion = QStringLiteral("Deseja realmente Excluir este(s) Item(ns) do Pedido");
+inline const QString ReverseAgain = QStringLiteral("Tem certeza absoluta que deseja estornar esta Nota de Compra ?");
+inline const QString CancelAgain = QStringLiteral("Tem certeza absoluta de Cancelar esta Nota de Compra ?");
+inline const QString DeleteAgain = QStringLiteral("Tem certeza absoluta que deseja excluir esta Nota de Compra ?");
 inline const QString ItemsHelp = QStringLiteral(
     "INS - Incluir Item   DEL - Excluir Item   F3 - Lançar Item   F4 - Preço Custo   F5 - Localizar   F6 - Fracionamento   "
     "F7 - Código de Barra   F8 - Alterar Cadastro   F9 - Lotes de Produto");
@@ -246,6 +257,7 @@ private:
     void select(const QString& number, const QDateTime& date, const QString& store);
     void readItems();
     void audit(const QString& text);
+    QString editionAuditTail() const;
     QList<QPair<QString, QVariant>> headerValues(const QString& store) const;
     std::optional<Money> amount(const QString& text) const;
     Money amountOr0(const QString& text) const;

@@ -3,6 +3,7 @@
 #include "backoffice/purchasing/NoteCheckIn.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/TdtmDocumento.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -124,7 +125,10 @@ QString PurchaseOperations::stockStoreOf(const QSqlRecord& note)
 
 int PurchaseOperations::InsertNotePayables(const QSqlRecord& note)
 {
-    const QString kind = note.value(u"TIPOCONTA"_s).isNull() ? QString() : ChargeKindOf(note.value(u"TIPOCONTA"_s).toInt());
+    // the clothing edition never writes a payment type: it reads as 0 ("BOL")
+    const QString kind = note.value(u"TIPOCONTA"_s).isNull()
+                             ? (purchase::ClothingEdition() ? ChargeKindOf(0) : QString())
+                             : ChargeKindOf(note.value(u"TIPOCONTA"_s).toInt());
     QString suffix;
     TdmFinanceiro finance(m_nucleo);
     int written = 0;
@@ -207,7 +211,7 @@ void PurchaseOperations::Confirm()
                 p.responsible = m_user;
                 p.application = m_system;
                 TdtmProduto(m_nucleo).PostStockMovement(p);
-                if (registerType < 2) {
+                if (registerType < 2 || purchase::ClothingEdition()) {
                     InsertNotePayables(*note);
                 } else if (registerType == 2) {
                     TdtmDocumento plan(m_nucleo);
@@ -241,7 +245,8 @@ void PurchaseOperations::Reverse()
         refuse();
         return;
     }
-    if (!prompts::confirm(texts::ReverseQuestion, texts::DeleteTitle, false))
+    if (!prompts::confirm(texts::ReverseQuestion, texts::DeleteTitle, false)
+        || (purchase::ClothingEdition() && !prompts::confirm(purchase::texts::ReverseAgain, texts::DeleteTitle, false)))
         return;
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const bool written = writeLocked(
@@ -287,7 +292,8 @@ void PurchaseOperations::Delete(const QDate& today)
         }
         if (!Allowed(rights::Cancel, u"CANCELAMENTO (DEL)"_s))
             return;
-        if (!prompts::confirm(texts::CancelQuestion, texts::DeleteTitle, false))
+        if (!prompts::confirm(texts::CancelQuestion, texts::DeleteTitle, false)
+            || (purchase::ClothingEdition() && !prompts::confirm(purchase::texts::CancelAgain, texts::DeleteTitle, false)))
             return;
         const bool written = writeLocked(
             d, *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
@@ -308,7 +314,8 @@ void PurchaseOperations::Delete(const QDate& today)
         if (!written)
             prompts::cancelBox(Prompt::Icon::Warning, texts::AlreadyCancelled);
     } else {
-        if (!prompts::confirm(texts::DeleteQuestion, texts::DeleteTitle, false))
+        if (!prompts::confirm(texts::DeleteQuestion, texts::DeleteTitle, false)
+            || (purchase::ClothingEdition() && !prompts::confirm(purchase::texts::DeleteAgain, texts::DeleteTitle, false)))
             return;
         const QVariantList key{NumberOf(*note), DateOf(*note), StoreOf(*note), StatusOf(*note)};
         const bool written = writeLocked(

@@ -166,55 +166,178 @@ report::Document NoteLayout::Build(const QList<QSqlRecord>& rows, const QString&
     return doc;
 }
 
+report::Document DepartmentNoteLayout::Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.pageSizeMm = QSizeF(297.0, 210.0);
+    doc.title = u"NOTA DE COMPRA - "_s + number;
+    const QSqlRecord head = rows.isEmpty() ? QSqlRecord() : rows.first();
+    const auto money = [](Money m) { return m.format(u"###,##0.00"); };
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 277, 7}, doc.title, heading);
+        p.text({237, top + 7, 50, 4}, u"Página {PAGE}"_s, right);
+        p.text({237, top + 11, 50, 4}, printed.toString(u"dd/MM/yyyy"_s), right);
+        p.text({10, top + 7, 180, 4}, u"EMPRESA: "_s + head.value(u"Empresa"_s).toString(), bold);
+        p.text({10, top + 12, 70, 4}, u"Data da Nota: "_s + date(head.value(u"Dtanfi"_s)), plain);
+        p.text({80, top + 12, 120, 4}, u"Fornecedor: "_s + head.value(u"Fornecedor"_s).toString(), plain);
+        p.text({200, top + 12, 87, 4}, u"N.Nota Fornecedor: "_s + head.value(u"NumeroNF"_s).toString(), plain);
+        const double h = top + 18;
+        p.text({10, h, 10, 4}, u"Item"_s, bold);
+        p.text({20, h, 30, 4}, u"Código"_s, bold);
+        p.text({50, h, 80, 4}, u"Descrição"_s, bold);
+        p.text({130, h, 40, 4}, u"Departamento"_s, bold);
+        p.text({170, h, 25, 4}, u"Referência"_s, bold);
+        p.text({195, h, 18, 4}, u"QTD."_s, boldRight);
+        p.text({215, h, 18, 4}, u"Custo"_s, boldRight);
+        p.text({233, h, 16, 4}, u"Mrg."_s, boldRight);
+        p.text({249, h, 18, 4}, u"Venda"_s, boldRight);
+        p.text({267, h, 20, 4}, u"Total"_s, boldRight);
+        p.line({10, h + 4.5}, {287, h + 4.5});
+        return 24.0;
+    });
+    double y = 0;
+    Money quantity, cost, sale;
+    for (const QSqlRecord& r : rows) {
+        report::Page& p = flow.place(4, y);
+        const Money q = amount(r, u"Qtdped"_s);
+        p.text({10, y, 10, 4}, amount(r, u"ITENS"_s).format(u"###,#00"), plain);
+        p.text({20, y, 30, 4}, r.value(u"Codprd"_s).toString(), plain);
+        p.text({50, y, 80, 4}, r.value(u"Desprd"_s).toString(), plain);
+        p.text({130, y, 40, 4}, r.value(u"Departamento"_s).toString(), plain);
+        p.text({170, y, 25, 4}, r.value(u"Reffab"_s).toString(), plain);
+        p.text({195, y, 18, 4}, q.format(u"###,##0.###") + u' ' + r.value(u"Undped"_s).toString(), right);
+        p.text({215, y, 18, 4}, money(amount(r, u"Prcped"_s)), right);
+        p.text({233, y, 16, 4}, money(amount(r, u"MARGEM"_s)) + u'%', right);
+        p.text({249, y, 18, 4}, money(amount(r, u"PRCVEN"_s)), right);
+        p.text({267, y, 20, 4}, money(amount(r, u"PrecoTotal"_s)), right);
+        quantity += q;
+        cost += amount(r, u"Prccus"_s).mul(q);
+        sale += amount(r, u"PRCVEN"_s).mul(q);
+    }
+    report::Page& s = flow.place(6, y);
+    s.line({10, y + 0.5}, {287, y + 0.5});
+    s.text({10, y + 1.5, 120, 4}, u"Resumo ==> "_s, bold);
+    s.text({195, y + 1.5, 18, 4}, quantity.format(u"###,###,##0.###"), boldRight);
+    s.text({215, y + 1.5, 18, 4}, cost.format(u"###,###,##0.00"), boldRight);
+    s.text({249, y + 1.5, 18, 4}, sale.format(u"###,###,##0.00"), boldRight);
+    // the note's taxes and charges
+    const QList<std::pair<QString, QString>> totals{
+        {u"Base ICMS"_s, u"bcicms"_s},  {u"Valor ICMS"_s, u"vicms"_s},     {u"Base ICMS ST"_s, u"bcicmssub"_s},
+        {u"Valor ICMS ST"_s, u"vicmssub"_s}, {u"FRETE"_s, u"VFrete"_s},    {u"SEGURO"_s, u"vseguro"_s},
+        {u"OUTRAS DESP."_s, u"out_desp"_s}, {u"DESCONTO"_s, u"Descon"_s}, {u"Valor IPI"_s, u"vtipi"_s},
+        {u"Valor Produtos"_s, u"Vlrtab"_s}};
+    report::Page& t = flow.place(14, y);
+    for (int i = 0; i < totals.size(); ++i) {
+        const double x = 10 + (i % 5) * 55, ty = y + 1 + (i / 5) * 5;
+        t.text({x, ty, 30, 4}, totals.at(i).first, bold);
+        t.text({x + 30, ty, 22, 4}, money(amount(head, totals.at(i).second)), right);
+    }
+    t.text({10, y + 11, 60, 4}, u"Itens: "_s + quantity.format(u"###,###,##0.###"), bold);
+    t.text({200, y + 11, 87, 4}, u"Valor Nota: "_s + money(amount(head, u"Vlrnfi"_s)), boldRight);
+    report::Page& v = flow.place(26, y);
+    v.text({10, y + 1, 60, 4}, u"VENCIMENTOS:"_s, bold);
+    for (int n = 1; n <= 12; ++n) {
+        const QString k = QString::number(n);
+        const double x = 10 + ((n - 1) % 3) * 92, vy = y + 6 + ((n - 1) / 3) * 5;
+        v.text({x, vy, 90, 4},
+               head.value(u"DVENC"_s + k).toString().trimmed() + u"  "_s + head.value(u"TVENC"_s + k).toString() + u"  "_s
+                   + amount(head, u"VVENC"_s + k).format(u"###,###,##0.00"),
+               plain);
+    }
+    report::Page& a = flow.place(10, y);
+    a.text({10, y + 1, 277, 4}, u"DADOS ADICIONAIS DA NOTA: "_s + head.value(u"infadicional1"_s).toString(), plain);
+    a.text({10, y + 5, 277, 4}, u"Transportador: "_s + head.value(u"Transportadora"_s).toString(), plain);
+    return doc;
+}
+
 report::Document ListLayout::General(const QList<QSqlRecord>& rows, const QDateTime& printed) const
 {
     report::Document doc = report::Document::a4Portrait();
+    doc.pageSizeMm = QSizeF(297.0, 210.0);
     doc.title = u"NOTAS DE COMPRA DE PRODUTOS"_s;
+    // x and width of the columns, in the order of their captions
+    struct Col {
+        double x, w;
+        bool right;
+    };
+    const Col c[] = {{10, 30, false},  {40, 46, false},  {86, 16, false},  {102, 16, false}, {118, 16, false},
+                     {134, 10, false}, {144, 14, true},  {158, 18, true},  {176, 16, true},  {192, 18, true},
+                     {210, 16, true},  {226, 16, true},  {242, 16, true},  {260, 27, false}};
+    const QStringList captions{u"Nota Fiscal"_s, u"Fornecedor"_s, u"Emissão"_s,    u"Entrada"_s,    u"Confir."_s,
+                               u"Status"_s,      u"Qtd."_s,       u"Produtos"_s,   u"Desconto"_s,   u"Valor Nota"_s,
+                               u"Base ICMS"_s,   u"Valor ICMS"_s, u"Vlr Notificação"_s, u"Responsável"_s};
+    const auto cell = [&c](report::Page& p, int i, double y, const QString& text, bool strong = false) {
+        p.text({c[i].x, y, c[i].w, 4}, text, c[i].right ? (strong ? boldRight : right) : (strong ? bold : plain));
+    };
     report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
-        p.text({10, top, 120, 5}, companyName, bold);
-        p.text({150, top, 50, 5}, u"Páginas: {PAGE}"_s, right);
-        p.text({150, top + 5, 50, 5}, printed.toString(u"dd/MM/yyyy"_s), right);
-        p.text({10, top + 10, 190, 7}, doc.title, heading);
-        p.text({10, top + 17, 190, 5}, periodStart + u" à "_s + periodEnd, report::textStyle(8, false, report::Align::Center));
+        p.text({10, top, 180, 5}, companyName, bold);
+        p.text({237, top, 50, 5}, u"Página {PAGE}"_s, right);
+        p.text({237, top + 5, 50, 5}, printed.toString(u"dd/MM/yyyy"_s), right);
+        p.text({10, top + 10, 277, 7}, doc.title, heading);
+        p.text({10, top + 17, 277, 5}, periodStart + u" à "_s + periodEnd, report::textStyle(8, false, report::Align::Center));
         const double h = top + 24;
-        p.text({10, h, 32, 4}, u"Nota Fiscal"_s, bold);
-        p.text({42, h, 50, 4}, u"Fornecedor"_s, bold);
-        p.text({92, h, 20, 4}, u"Produtos"_s, boldRight);
-        p.text({112, h, 20, 4}, u"Desconto"_s, boldRight);
-        p.text({132, h, 22, 4}, u"Valor Nota"_s, boldRight);
-        p.text({156, h, 10, 4}, u"Status"_s, bold);
-        p.text({166, h, 20, 4}, u"Responsável"_s, bold);
-        p.text({186, h, 14, 4}, u"Qtd."_s, boldRight);
-        p.line({10, h + 4.5}, {200, h + 4.5});
+        for (int i = 0; i < captions.size(); ++i)
+            cell(p, i, h, captions.at(i), true);
+        p.line({10, h + 4.5}, {287, h + 4.5});
         return 30.0;
     });
-    Money gross, discount, value, quantity;
+    const auto money = [](Money m) { return m.format(u"###,###,##0.00"); };
+    // the instalments n to n + 5 with a value above zero
+    const auto instalments = [&money](const QSqlRecord& r, int first) {
+        QString text;
+        for (int n = first; n < first + 6; ++n) {
+            const Money v = amount(r, u"VVenc"_s + QString::number(n));
+            if (v > Money())
+                text += u"  "_s + r.value(u"DVenc"_s + QString::number(n)).toString() + u" - "_s + money(v);
+        }
+        return text;
+    };
+    Money quantity, gross, discount, value, icmsBase, icms, notification;
     double y = 0;
     for (const QSqlRecord& r : rows) {
-        const bool due = amount(r, u"VVenc1"_s) > Money();
-        report::Page& p = flow.place(due ? 9 : 4.5, y);
-        p.text({10, y, 32, 4}, r.value(u"NumeroNF"_s).toString() + u" - "_s + date(r.value(u"Dtaent"_s)), plain);
-        p.text({42, y, 50, 4}, r.value(u"Fornecedor"_s).toString(), plain);
-        p.text({92, y, 20, 4}, amount(r, u"Vlrtab"_s).format(u"###,###,##0.00"), right);
-        p.text({112, y, 20, 4}, amount(r, u"Descon"_s).format(u"###,###,##0.00"), right);
-        p.text({132, y, 22, 4}, amount(r, u"Vlrnfi"_s).format(u"###,###,##0.00"), right);
-        p.text({156, y, 10, 4}, StatusText(r), plain);
-        p.text({166, y, 20, 4}, r.value(u"RespCancel"_s).toString(), plain);
-        p.text({186, y, 14, 4}, amount(r, u"Qtd"_s).format(u"###,###,##0.###"), right);
-        if (due)
-            p.text({20, y + 4.5, 180, 4}, dueDatesText(r), plain);
+        // 19 high without instalments, 37 with one line (1 to 6), 53 with two (7 to 12)
+        const int dueLines = amount(r, u"VVenc7"_s) > Money() ? 2 : amount(r, u"VVenc1"_s) > Money() ? 1 : 0;
+        report::Page& p = flow.place(4.5 + 4.5 * dueLines, y);
+        const QString status = StatusText(r);
+        cell(p, 0, y, r.value(u"NumeroNF"_s).toString() + u" - "_s + date(r.value(u"Dtaent"_s)));
+        cell(p, 1, y, r.value(u"Fornecedor"_s).toString());
+        cell(p, 2, y, date(r.value(u"Dtanfi"_s)));
+        cell(p, 3, y, date(r.value(u"Dtaent"_s)));
+        if (status == u"CONF."_s)
+            cell(p, 4, y, date(r.value(u"DataMov"_s)));
+        cell(p, 5, y, status);
+        cell(p, 6, y, amount(r, u"Qtd"_s).format(u"###,###,##0.###"));
+        cell(p, 7, y, money(amount(r, u"Vlrtab"_s)));
+        cell(p, 8, y, money(amount(r, u"Descon"_s)));
+        cell(p, 9, y, money(amount(r, u"Vlrnfi"_s)));
+        cell(p, 10, y, money(amount(r, u"BCIcms"_s)));
+        cell(p, 11, y, money(amount(r, u"VIcms"_s)));
+        cell(p, 12, y, money(amount(r, u"VlrNotificacao"_s)));
+        cell(p, 13, y, r.value(u"RespCancel"_s).toString());
+        if (dueLines > 0) {
+            p.text({10, y + 4.5, 22, 4}, u"Venctos.=>"_s, bold);
+            p.text({32, y + 4.5, 255, 4}, instalments(r, 1).trimmed(), plain);
+        }
+        if (dueLines > 1)
+            p.text({32, y + 9, 255, 4}, instalments(r, 7).trimmed(), plain);
+        quantity += amount(r, u"Qtd"_s);
         gross += amount(r, u"Vlrtab"_s);
         discount += amount(r, u"Descon"_s);
         value += amount(r, u"Vlrnfi"_s);
-        quantity += amount(r, u"Qtd"_s);
+        icmsBase += amount(r, u"BCIcms"_s);
+        icms += amount(r, u"VIcms"_s);
+        notification += amount(r, u"VlrNotificacao"_s);
     }
     report::Page& s = flow.place(7, y);
-    s.line({10, y + 0.5}, {200, y + 0.5});
-    s.text({10, y + 1.5, 82, 4}, u"Resumo de Notas de Compra ==> "_s + QString::number(rows.size()), bold);
-    s.text({92, y + 1.5, 20, 4}, gross.format(u"###,###,##0.00"), boldRight);
-    s.text({112, y + 1.5, 20, 4}, discount.format(u"###,###,##0.00"), boldRight);
-    s.text({132, y + 1.5, 22, 4}, value.format(u"###,###,##0.00"), boldRight);
-    s.text({176, y + 1.5, 24, 4}, quantity.format(u"###,###,##0.###"), boldRight);
+    s.line({10, y + 0.5}, {287, y + 0.5});
+    s.text({10, y + 1.5, 120, 4}, u"Resumo de Notas de Compra ==> "_s, bold);
+    cell(s, 6, y + 1.5, quantity.format(u"###,###,##0.###"), true);
+    cell(s, 7, y + 1.5, money(gross), true);
+    cell(s, 8, y + 1.5, money(discount), true);
+    cell(s, 9, y + 1.5, money(value), true);
+    cell(s, 10, y + 1.5, money(icmsBase), true);
+    cell(s, 11, y + 1.5, money(icms), true);
+    cell(s, 12, y + 1.5, money(notification), true);
     return doc;
 }
 

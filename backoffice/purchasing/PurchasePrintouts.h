@@ -24,6 +24,14 @@ struct NoteLayout {
     report::Document Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const;
 };
 
+// TFrmRelNotaCompraComDepartamento (A4 landscape) over the rows of
+// OpenNoteForPrint ("D"): each line with its department and reference, the
+// sums, the note's taxes and charges, the twelve instalments in four rows
+// of three, the additional data and the carrier.
+struct DepartmentNoteLayout {
+    report::Document Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const;
+};
+
 // TfrmRelCompraCerealista: the grain dealers' note ("COMPRA:"), with the
 // company block, the supplier, the lines, the payments in two boxes, the
 // totals and "S E M  V A L O R  F I S C A L", the weights and "RPD:" of the
@@ -41,7 +49,10 @@ struct GrainNoteLayout {
 // The list layouts over the rows of the purchase-notes list.
 struct ListLayout {
     QString companyName, periodStart, periodEnd;
-    // "NOTAS DE COMPRA DE PRODUTOS"
+    // "NOTAS DE COMPRA DE PRODUTOS" (A4 landscape): one row per note with
+    // its dates, status, totals, ICMS and notification value, under it
+    // "Venctos.=>" with one line of instalments 1 to 6 when the first has a
+    // value and a second line (7 to 12) when the seventh has one; the sums.
     report::Document General(const QList<QSqlRecord>& rows, const QDateTime& printed) const;
     // "NOTAS DE COMPRA POR FORNECEDOR": rows ordered by supplier.
     report::Document BySupplier(const QList<QSqlRecord>& rows, const QDateTime& printed) const;

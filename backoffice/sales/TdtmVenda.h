@@ -254,6 +254,9 @@ public:
             multiple, resellerValue, loyaltyBase, loyaltyRate, loyaltyCredit;
     };
     void InsertDocumentItem(const DocumentItem& item);
+    // Several rows at once: one statement per 32 rows (a document's items
+    // cost a few round trips on the shop server, not one per item).
+    void InsertDocumentItems(const QList<DocumentItem>& items);
     // The cart's line discounts and surcharges onto the document's items,
     // each item joined with the cart line of its item number (a product
     // sold on two lines keeps each line's values): DescItem = nDesc,

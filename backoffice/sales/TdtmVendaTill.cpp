@@ -99,17 +99,34 @@ void TdtmVenda::RemoveDocument(const QString& store, const QString& number, int 
 
 void TdtmVenda::InsertDocumentItem(const DocumentItem& i)
 {
-    // one per item of a document: a kept statement
-    db::runKept(connection(),
-             QStringLiteral("INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, REFERENCIA, "
-                            "ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, MARGEM, "
-                            "PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, VlrBaseFidelidade, "
-                            "AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-             {i.store, i.number, i.standardCode, i.productCode, i.line, i.size, i.description, i.orderUnit, i.unit, i.reference,
-              i.itemPaid, i.inOut, i.date.startOfDay(), i.item, i.status, i.saleType, m(i.surcharge), m(i.orderedQuantity),
-              m(i.quantity), m(i.cost), m(i.margin), m(i.orderPrice), m(i.salePrice), m(i.discount), m(i.total), m(i.commission),
-              m(i.icms), m(i.multiple), i.service, m(i.resellerValue), m(i.loyaltyBase), m(i.loyaltyRate), m(i.loyaltyCredit)});
+    InsertDocumentItems({i});
+}
+
+void TdtmVenda::InsertDocumentItems(const QList<DocumentItem>& items)
+{
+    constexpr qsizetype kRowsPerStatement = 32;
+    static const QString head = QStringLiteral(
+        "INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, REFERENCIA, "
+        "ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, MARGEM, "
+        "PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, VlrBaseFidelidade, "
+        "AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES ");
+    static const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+    for (qsizetype from = 0; from < items.size(); from += kRowsPerStatement) {
+        const qsizetype n = std::min(kRowsPerStatement, items.size() - from);
+        QStringList rows(n, row);
+        QVariantList params;
+        params.reserve(n * 33);
+        for (qsizetype k = from; k < from + n; ++k) {
+            const DocumentItem& i = items[k];
+            params << i.store << i.number << i.standardCode << i.productCode << i.line << i.size << i.description << i.orderUnit
+                   << i.unit << i.reference << i.itemPaid << i.inOut << i.date.startOfDay() << i.item << i.status << i.saleType
+                   << m(i.surcharge) << m(i.orderedQuantity) << m(i.quantity) << m(i.cost) << m(i.margin) << m(i.orderPrice)
+                   << m(i.salePrice) << m(i.discount) << m(i.total) << m(i.commission) << m(i.icms) << m(i.multiple) << i.service
+                   << m(i.resellerValue) << m(i.loyaltyBase) << m(i.loyaltyRate) << m(i.loyaltyCredit);
+        }
+        // a kept statement per row count: at most 32 of them
+        db::runKept(connection(), head + rows.join(QStringLiteral(", ")), params);
+    }
 }
 
 void TdtmVenda::ApplyCartAdjustmentsToItems(const QString& store, const QString& number, int status, const QDate& date,

@@ -16,11 +16,20 @@
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/stock/StoreStock.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
+#include "backoffice/stock/ui/StockToolWindows.h"
+#include "clothing/ui/TfrmAjustedePrecoVestrane.h"
+#include "clothing/ui/VestraneBarcodePanels.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "clothing/ui/VestraneScreens.h"
+#include "core/Db.h"
+#include "textprint/TextPrinter.h"
+#include "textprint/documents/ListTextReports.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "clothing/ui/VestraneStartup.h"
 #include "core/Money.h"
+#include "schema/procedures/Procedures.h"
 #include "core/Prompt.h"
 
 #include <QAction>
@@ -37,6 +46,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QRadioButton>
@@ -84,6 +95,9 @@ protected:
     {
         // the edition's hooks hold this test's objects
         StoreStockEditor::editionSave() = {};
+        ProductList::edition() = {};
+        lookups::InactiveProducts::edition() = {};
+        purchase::ClothingEdition() = false;
         m_vestrane.reset();
         ShellTest::TearDown();
     }
@@ -706,4 +720,103 @@ TEST_F(Vestrane, ThePricesListAndTheStoreStockFormWorkTheEditionsWay)
     // only that product in that store
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {Money::fromUnits(25).toDb()}).toInt(), 1);
     picker::DocumentScreenKind() = picker::DocumentKind::PurchaseOrder;
+}
+
+TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
+{
+    schema::procedures::installCaller();
+    vestrane::RegisterScreens(d(), nucleo());
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}, {u"Razsoc"_s, u"LOJA 2"_s}, {u"Nomfan"_s, u"LOJA BAIRRO"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    const auto size = [&](const QString& id, const QString& barcode, const QString& text, const QString& store, int quantity) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s},
+                                {u"Codtam"_s, text}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s},
+                               {u"Atual"_s, Money::fromUnits(quantity).toDb()}, {u"PrecoCompra"_s, Money::fromUnits(20).toDb()},
+                               {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+    };
+    size(u"0000000001"_s, u"2001230000011"_s, u"P"_s, u"01"_s, 3);
+    size(u"0000000002"_s, u"2001230000028"_s, u"M"_s, u"02"_s, -4);
+    logIn(u"000"_s);
+    m_menu->show();
+    m_menu->Abre_Tela(1005);
+    auto* list = qobject_cast<TfrmListaProdutos*>(d().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    // one row for the line with the workstation's store's sum
+    ASSERT_EQ(list->rules().rows().size(), 1);
+    EXPECT_EQ(Money::fromDb(list->rules().rows().first().value(u"Atual"_s)), Money::fromUnits(3));
+    // F9 for the workstation's store only: the size it lacked gets its row
+    list->ShowPricePanel();
+    ASSERT_TRUE(list->chkAtualizarTodasLojas->isVisibleTo(list));
+    list->chkAtualizarTodasLojas->setChecked(false);
+    list->edPVenda->setText(u"60,00"_s);
+    list->SavePrices();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codloj = '01'"_s).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codloj = '02'"_s)), Money::fromUnits(50));
+    // F11 names the size of the bar code typed, then inactivates it
+    QTimer::singleShot(0, [] {
+        auto* panel = qobject_cast<vestrane::BarcodePanel*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->btnSalvar->isEnabled());
+        panel->edCodigo->setText(u"2001230000011"_s);
+        EXPECT_EQ(panel->lblProduto->text(), u"CAMISA R10 AZUL P"_s);
+        if (panel->btnSalvar->isEnabled())
+            panel->btnSalvar->click();
+        else
+            panel->reject();
+    });
+    responder->ok();
+    QTest::keyClick(list->grid(), Qt::Key_F11);
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = '2001230000011'"_s).toString(), u"*P"_s);
+    list->close();
+
+    // the model's prices and taxes from the prices-per-store view's row
+    const auto source = db::fetchOne(db(), u"SELECT e.*, p.* FROM Estoq e JOIN Prodto p ON p.Codprd = e.Codprd WHERE e.Codprd = '2001230000011'"_s);
+    ASSERT_TRUE(source);
+    {
+        vestrane::TfrmAjustedePreco form(nucleo(), *source, 1);
+        EXPECT_EQ(form.windowTitle(), u"AJUSTE DE PREÇOS E TRIBUTAÇÃO"_s);
+        EXPECT_EQ(form.edPVenda->text(), u"60,0000"_s);
+        form.edPVenda->setText(u"70"_s);
+        form.btnSalvarClick();
+    }
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {Money::fromUnits(70).toDb()}).toInt(), 3)
+        << "every size of the model in every store";
+
+    // "Saldo Estoque", only the negatives, to the text printer
+    const menu::ScreenRow* row = nullptr;
+    for (const menu::ScreenRow& r : vestrane::screenRows())
+        if (r.number == 1203)
+            row = &r;
+    ASSERT_NE(row, nullptr);
+    std::unique_ptr<QWidget> w(d().factory(u"TfrmdlgRelEstoque"_s)(m_menu.get(), *row));
+    auto* stock = qobject_cast<TfrmdlgRelEstoque*>(w.get());
+    ASSERT_NE(stock, nullptr);
+    EXPECT_FALSE(stock->cbPorLoja->isChecked());
+    stock->askPrintType = [] { return 1; };
+    stock->cbNegativos->setChecked(true);
+    const QString file = textprint::DocumentPath(textprint::Folder::Temp, textdocs::StockReportFile);
+    QFile::remove(file);
+    responder->no();
+    stock->okClicked();
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << responder->lastText().toStdString();
+    const QString written = QString::fromLatin1(text.readAll());
+    EXPECT_TRUE(written.contains(u"PRODUTOS NEGATIVOS EM ESTOQUE"_s));
+    EXPECT_TRUE(written.contains(u"CAMISA R10 AZUL M"_s));
+    EXPECT_FALSE(written.contains(u"CAMISA R10 AZUL P"_s));
+
+    // the purchase-order listing by company needs its company
+    TfrmDlgRelPedidosCompra orders(nucleo());
+    orders.preview = false;
+    orders.rbEmpresa->setChecked(true);
+    orders.okClicked();
+    EXPECT_EQ(responder->lastText(), u"Selecione uma Empresa!"_s);
+    orders.rbAmbos->setChecked(true);
+    orders.cbEmpresa->setCurrentIndex(1);
+    orders.okClicked();
+    EXPECT_EQ(responder->lastText(), u"Selecione um Fornecedor!"_s);
 }

@@ -1,5 +1,7 @@
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
 
+#include "clothing/ui/TfrmAjustedePrecoVestrane.h"
+
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 #include "backoffice/general/ItemPicker.h"
@@ -553,6 +555,26 @@ QString TfrmCadProdutoVestrane::currentModelValue(const QString& field) const
 {
     const int row = d->dmProd.currentModel();
     return row >= 0 ? d->dmProd.dataset(u"sp_PesqModelo"_s).value(row, field).toString() : QString();
+}
+
+void TfrmCadProdutoVestrane::Altera_Preco_Prodto()
+{
+    // the model's current size with its stock row in the store (its first one when none is chosen)
+    const Dataset& sizes = d->dmProd.dataset(u"sp_PesqProdto"_s);
+    if (d->dmProd.currentModel() < 0 || !sizes.Active() || sizes.RecordCount() == 0)
+        return;
+    const int row = dbgProdto3->currentRow() >= 0 && dbgProdto3->currentRow() < sizes.RecordCount() ? dbgProdto3->currentRow() : 0;
+    QSqlRecord source = sizes.rows().at(row);
+    const int model = source.indexOf(u"CodMod"_s);
+    if (model >= 0 && source.value(model).toString().isEmpty())
+        source.setValue(model, currentModelValue(u"CodMod"_s));
+    vestrane::TfrmAjustedePreco form(d->nucleo, source, 0, this);
+    if (showModal)
+        showModal(form);
+    else
+        form.exec();
+    d->catalogue.OpenModelProductsInStore(currentModelValue(u"CodMod"_s), d->nucleo.parametro().GetIdEstoqueAcabado());
+    showSizes();
 }
 
 QString TfrmCadProdutoVestrane::currentSizeValue(const QString& field) const
@@ -1130,6 +1152,10 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
         case Qt::Key_F2:
             if (right(u"WJXListaProdutoEditar"_s))
                 startModelAlteration();
+            return true;
+        case Qt::Key_F10:
+            if (right(u"WJXListaProdutoEditarPrecos"_s))
+                Altera_Preco_Prodto();
             return true;
         case Qt::Key_F3:
             if (right(u"WJXListaProdutoInserir"_s)) {

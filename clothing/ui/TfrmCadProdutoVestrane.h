@@ -52,6 +52,8 @@ public:
     void startModelAlteration();
     void btnSalvarModeloClick();
     void Cadastrar_Grade_Prodto();
+    // F10 on the models: the model's prices and taxes ("AJUSTE DE PREÇOS E TRIBUTAÇÃO").
+    void Altera_Preco_Prodto();
     void inactivateModel();
     // Sizes: Insert, F2, "&Código", Save, Delete, F8.
     void startSizeInsertion();

@@ -4,8 +4,17 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
-#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
+#include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
+#include "backoffice/stock/ui/StockToolWindows.h"
+#include "clothing/GradeReports.h"
+#include "clothing/LineList.h"
+#include "core/Prompt.h"
+#include "report/ui/ReportPrinter.h"
+#include "clothing/ui/TfrmAjustedePrecoVestrane.h"
+#include "clothing/ui/VestraneBarcodePanels.h"
+#include "clothing/ui/VestraneReports.h"
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/general/ItemPicker.h"
 #include "backoffice/stock/StoreStock.h"
@@ -245,7 +254,27 @@ const menu::Edition& edition()
 
 void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
+    // the edition's products list by line and its purchase notes
+    clothinglist::InstallProductListHooks(nucleo);
+    purchase::ClothingEdition() = true;
     RegisterBuiltScreens(dispatcher, nucleo);
+    // the stock listing and the price table of the edition
+    const ScreenDispatcher::Factory stock = dispatcher.factory(QStringLiteral("TfrmdlgRelEstoque"));
+    if (stock)
+        dispatcher.registerScreen(QStringLiteral("TfrmdlgRelEstoque"), [stock, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
+            QWidget* w = stock(owner, row);
+            if (auto* d = qobject_cast<TfrmdlgRelEstoque*>(w))
+                UseEditionStockListing(*d, nucleo);
+            return w;
+        });
+    const ScreenDispatcher::Factory tables = dispatcher.factory(QStringLiteral("TfrmdlgRelTabelaPrecos"));
+    if (tables)
+        dispatcher.registerScreen(QStringLiteral("TfrmdlgRelTabelaPrecos"), [tables, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
+            QWidget* w = tables(owner, row);
+            if (auto* d = qobject_cast<TfrmdlgRelTabelaPrecos*>(w))
+                UseEditionPriceTables(*d, nucleo);
+            return w;
+        });
     // the inventory reports: "Fiscal" previews the book without the Sintegra file
     dispatcher.registerScreen(QStringLiteral("TfrmdlgRelInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         auto* dialog = new TfrmdlgRelInventario(nucleo, owner);
@@ -263,12 +292,47 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                     if (search.exec() == QDialog::Accepted && !search.result().line.isEmpty())
                         products->LocateLine(search.result().line);
                 };
+                // Delete inactivates a line without stock; F11 and F12 work on one bar code
+                products->editionKey = [products, &nucleo](int key) {
+                    ProductList& rules = products->rules();
+                    const QString system = login::session().systemName, user = nucleo.GetUserName();
+                    if (key == Qt::Key_Delete) {
+                        if (rules.granted(QStringLiteral("WJXListaProdutoExcluir")) && rules.current() >= 0
+                            && clothinglist::InactivateLine(nucleo, rules.rows().at(rules.current()), system, user))
+                            rules.Atualiza_Consulta();
+                        return true;
+                    }
+                    if (key != Qt::Key_F11 && key != Qt::Key_F12)
+                        return false;
+                    if (!rules.granted(QStringLiteral("WJXListaProdutoTrocarCodigo")))
+                        return true;
+                    BarcodePanel panel(nucleo, key == Qt::Key_F12 ? BarcodePanel::Kind::Change : BarcodePanel::Kind::Inactivate, system,
+                                       user, products);
+                    if (panel.exec() == QDialog::Accepted)
+                        rules.Atualiza_Consulta();
+                    return true;
+                };
+                // F3: the stock rows of the listed lines by grade
+                products->gradeReport = [products, &nucleo] {
+                    const QList<QSqlRecord> rows = clothinglist::StockByGradeRows(nucleo, products->rules().criteria);
+                    if (rows.isEmpty()) {
+                        prompts::info(stocklisting::NothingFound);
+                        return;
+                    }
+                    reportui::ReportPreview preview(gradereports::StockByGradeDocument(rows, QDateTime::currentDateTime()), products);
+                    preview.setObjectName(QStringLiteral("TfrmRelEstoqueGrade"));
+                    preview.exec();
+                };
                 // F7: the line's stock per store
                 products->pricesWindow = [products, &nucleo](const QString& line) {
                     picker::DocumentScreenKind() = picker::DocumentKind::PurchaseOrder;
                     TfrmExibeVariosPrecos prices(nucleo, line, nucleo.winini().ini().readInt(QStringLiteral("Marlune"), QStringLiteral("Segmento"), 0),
                                                  products);
                     prices.SetListTarget(0, line, Settings::instance().quantityDecimals);
+                    prices.adjustWindow = [&prices, &nucleo](const QSqlRecord& r) {
+                        vestrane::TfrmAjustedePreco form(nucleo, r, 1, &prices);
+                        form.exec();
+                    };
                     prices.exec();
                 };
                 // Ins and F2 open the clothing register over the line table

@@ -168,7 +168,7 @@ QList<QSqlRecord> itensEstoqueVestrane(QSqlDatabase db, const QVariantMap& param
                   + u" JOIN Prodto p ON p.Codprd = e.Codprd JOIN Modelo mo ON mo.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = mo.Codlin "
                     "LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Fornecedor f ON f.codforn = m.Codforn "
                     "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? ESCAPE '\\' AND "_s
-                  + like(d, u"l.Nomlin"_s) + u" AND "_s + like(d, u"mo.Reffab"_s) + u" AND "_s + like(d, u"p.Codtam"_s) + u" AND "_s
+                  + like(d, u"l.Nomlin"_s) + u" AND "_s + like(d, u"mo.Reffab"_s) + u" AND "_s + like(d, u"s.Nomseg"_s) + u" AND "_s
                   + like(d, u"g.Desgrp"_s) + u" AND "_s + like(d, u"m.Descri"_s) + u" AND "_s + like(d, u"f.Razsoc"_s) + u" AND "_s
                   + active(u"l.Nomlin"_s) + u" AND "_s + active(u"mo.Reffab"_s) + u" AND "_s + active(u"p.Codtam"_s);
     QVariantList p{a.str("LOJA"), a.str("LINHA"), a.str("COR"), a.str("TAMA"), a.str("GRUPO"), a.str("MARCA"), a.str("RAZSOCI")};

@@ -160,6 +160,11 @@ void TfrmExibeVariosPrecos::AdjustPrices()
     const QSqlRecord row = m_rules.detailOf(m_grid->currentRow());
     if (row.isEmpty() || !StoreStockEditor::MayOpen(m_nucleo, StoreStockEditor::Edit))
         return;
+    if (adjustWindow) {
+        adjustWindow(row);
+        Ativa_Lista_Estoque();
+        return;
+    }
     auto* form = new TfrmAjustedePreco(m_nucleo, row, m_segment, PriceFormationValues::instance(), this);
     form->exec();
     Ativa_Lista_Estoque();

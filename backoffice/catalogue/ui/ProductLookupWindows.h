@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -29,6 +31,9 @@ QTableWidget* makeGrid(const QList<GridColumn>& columns);
 class TfrmExibeVariosPrecos : public QDialog {
     Q_OBJECT
 public:
+    // F10's price form; the clothing edition opens its own over the row
+    // (empty: the shared TfrmAjustedePreco).
+    std::function<void(const QSqlRecord& row)> adjustWindow;
     // segment: config.ini Marlune/Segmento, which chooses the calculator of
     // the price adjustment's margin.
     TfrmExibeVariosPrecos(TNucleo& nucleo, const QString& line, int segment = 0, QWidget* parent = nullptr);

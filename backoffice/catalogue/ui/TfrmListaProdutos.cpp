@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QGridLayout>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,6 +129,11 @@ void TfrmListaProdutos::buildPanels(QVBoxLayout* layout)
     edPVenda = box(prices, 2, u"Varejo"_s, "edPVenda");
     edPAtacado = box(prices, 3, u"Atacado"_s, "edPAtacado");
     edMAtacado = box(prices, 4, u"Margem"_s, "edMAtacado");
+    chkAtualizarTodasLojas = new QCheckBox(u"Atualizar todas as lojas"_s);
+    chkAtualizarTodasLojas->setObjectName(u"chkAtualizarTodasLojas"_s);
+    chkAtualizarTodasLojas->setChecked(true);
+    chkAtualizarTodasLojas->setVisible(bool(ProductList::edition().savePrices));
+    prices->addWidget(chkAtualizarTodasLojas, 2, 0, 1, 3);
     btnSalvarPreco = new QPushButton(u"&SALVAR"_s);
     btnCancelarPreco = new QPushButton(u"&CANCELAR"_s);
     prices->addWidget(btnSalvarPreco, 1, 5);
@@ -172,7 +178,8 @@ void TfrmListaProdutos::SaveCode()
 
 void TfrmListaProdutos::pullPrices()
 {
-    m_prices = {edPCompra->text(), edmargem->text(), edPVenda->text(), edPAtacado->text(), edMAtacado->text()};
+    m_prices = {edPCompra->text(), edmargem->text(), edPVenda->text(), edPAtacado->text(), edMAtacado->text(),
+                chkAtualizarTodasLojas->isChecked()};
 }
 
 void TfrmListaProdutos::pushPrices()
@@ -371,6 +378,10 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == m_grid && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
+        if (editionKey && editionKey(key)) {
+            showRows();
+            return true;
+        }
         switch (key) {
         case Qt::Key_Insert:
             if (m_rules->granted(u"WJXListaProdutoInserir"_s))
@@ -396,8 +407,14 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
                 menu.addAction(u"Relatório de Estoque Padrão"_s)->setData(0);
                 menu.addAction(u"Relatório de Estoque com Preço de Venda"_s)->setData(2);
                 menu.addAction(u"Relatório de Estoque com Preço de Custo"_s)->setData(1);
-                if (QAction* picked = menu.exec(m_grid->mapToGlobal(QPoint(0, 0))))
-                    Exibe_Relatorio_Produtos(picked->data().toInt());
+                if (gradeReport)
+                    menu.addAction(u"Relatório de Estoque de Produtos em Grade"_s)->setData(3);
+                if (QAction* picked = menu.exec(m_grid->mapToGlobal(QPoint(0, 0)))) {
+                    if (picked->data().toInt() == 3)
+                        gradeReport();
+                    else
+                        Exibe_Relatorio_Produtos(picked->data().toInt());
+                }
                 m_rules->Atualiza_Consulta();
                 showRows();
             }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -42,6 +43,8 @@ public:
     // WJXListaProdutoReajustar).
     QWidget* pricePanel() const { return m_pricePanel; }
     QLineEdit *edPCompra = nullptr, *edmargem = nullptr, *edPVenda = nullptr, *edPAtacado = nullptr, *edMAtacado = nullptr;
+    // the clothing edition's "Atualizar todas as lojas" (checked; hidden elsewhere)
+    QCheckBox* chkAtualizarTodasLojas = nullptr;
     QPushButton *btnSalvarPreco = nullptr, *btnCancelarPreco = nullptr;
     void ShowPricePanel();
     void SavePrices();
@@ -60,6 +63,12 @@ public:
     // F5 in an edition with a search window of its own (empty: the list's
     // own search boxes).
     std::function<void()> searchWindow;
+    // The clothing edition's "Relatório de Estoque de Produtos em Grade" of
+    // F3 (empty: the item is not offered).
+    std::function<void()> gradeReport;
+    // The clothing edition's own keys of the grid (Delete, F11, F12): true
+    // when it handled the key.
+    std::function<bool(int key)> editionKey;
     // Moves to the line of the code; false when the list does not hold it.
     bool LocateLine(const QString& line);
     // F3: the stock report of the listed rows in the preview (kind 0

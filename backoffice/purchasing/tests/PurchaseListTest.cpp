@@ -438,3 +438,35 @@ TEST_F(PurchaseListTest, TheImporterStartsFromTheProgramFolderWithTheArgumentLis
     EXPECT_TRUE(ops->StartImporter(folder.path(), start, {u"--config"_s, u"/srv/loja/config.ini"_s}));
     EXPECT_EQ(started, (QStringList{folder.filePath(u"Xmporta"_s), u"--config"_s, u"/srv/loja/config.ini"_s}));
 }
+
+TEST_F(PurchaseListTest, TheListPrintoutShowsTheInstalmentLinesByTheFirstAndSeventhValue)
+{
+    noteWithTwoLines();
+    const QString first = number;
+    sql(u"UPDATE Notven SET BCIcms = ?, VIcms = ?, VlrNotificacao = ?, DVenc1 = '10/01/2027', VVenc1 = ?, DVenc6 = '10/06/2027', VVenc6 = ? "
+        "WHERE Numnfi = ?"_s,
+        {units(100).toDb(), units(18).toDb(), units(7).toDb(), units(30).toDb(), units(20).toDb(), first});
+    noteWithTwoLines();
+    sql(u"UPDATE Notven SET DVenc7 = '10/07/2027', VVenc7 = ?, DVenc3 = '10/03/2027', VVenc3 = ? WHERE Numnfi = ?"_s,
+        {units(33).toDb(), units(27).toDb(), number});
+    list->Open(date.date());
+    purchaseprint::ListLayout lists{u"LOJA CENTRO LTDA"_s, state.from, state.to};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"lista.pdf"_s);
+    report::writePdf(lists.General(list->rows(), QDateTime::currentDateTime()), file);
+    const QString t = reporttest::pdfText(file);
+    for (const QString& expected : {u"NOTAS DE COMPRA DE PRODUTOS"_s, u"Base ICMS"_s, u"Valor ICMS"_s, u"10/01/2027 - 30,00"_s, u"10/06/2027 - 20,00"_s,
+                                    u"10/03/2027 - 27,00"_s, u"10/07/2027 - 33,00"_s, u"Resumo de Notas de Compra ==>"_s, u"PEND."_s})
+        EXPECT_TRUE(t.contains(expected)) << expected.toStdString() << "\n" << t.toStdString();
+    // the first note's one line, the second's two (its first instalment is zero)
+    EXPECT_EQ(t.count(u"Venctos.=>"_s), 2);
+    const QStringList lines = t.split(u'\n');
+    int seventh = -1, third = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).contains(u"10/07/2027"_s))
+            seventh = i;
+        if (lines.at(i).contains(u"10/03/2027"_s))
+            third = i;
+    }
+    EXPECT_GT(seventh, third) << "instalment 7 on the second line";
+}

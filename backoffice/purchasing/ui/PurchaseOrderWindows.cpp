@@ -1,5 +1,7 @@
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 
+#include "backoffice/purchasing/PurchaseNote.h"
+
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
@@ -885,6 +887,19 @@ TfrmDlgRelPedidosCompra::TfrmDlgRelPedidosCompra(TNucleo& nucleo, QWidget* paren
 
 void TfrmDlgRelPedidosCompra::okClicked()
 {
+    // the clothing edition checks first that the listing's company and supplier are chosen
+    if (purchase::ClothingEdition()) {
+        if ((rbEmpresa->isChecked() || rbAmbos->isChecked()) && cbEmpresa->currentData().toString().isEmpty()) {
+            prompts::info(u"Selecione uma Empresa!"_s);
+            cbEmpresa->setFocus();
+            return;
+        }
+        if ((rbFornecedor->isChecked() || rbAmbos->isChecked()) && cbFornecedor->currentData().toString().isEmpty()) {
+            prompts::info(u"Selecione um Fornecedor!"_s);
+            cbFornecedor->setFocus();
+            return;
+        }
+    }
     const QDate from = QDate::fromString(edDe->text(), kDate), to = QDate::fromString(edAte->text(), kDate);
     if (!from.isValid() || !to.isValid()) {
         prompts::warning(u"Data Inválida, verifique o período!"_s, u"Aviso"_s);

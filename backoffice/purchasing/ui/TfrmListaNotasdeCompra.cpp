@@ -1,5 +1,7 @@
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 
+#include "backoffice/purchasing/PurchaseNote.h"
+
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchasePrintouts.h"
@@ -82,11 +84,18 @@ void preview(QWidget* parent, const report::Document& doc, const QString& name)
 void purchaseui::PrintNote(QWidget* parent, TNucleo& nucleo, PurchasePrint variant, const TdtmProduto::DocKey& key)
 {
     TdtmProduto products(nucleo);
-    products.OpenNoteForPrint(u"D"_s, key);
-    pickers::ShowPrintSetup(nucleo, parent);
-    const int kind = PrintChoice::instance().kind;
-    if (kind == PrintChoice::Cancelled)
+    const bool summary = variant == PurchasePrint::Summary;
+    products.OpenNoteForPrint(summary ? u"R"_s : u"D"_s, key);
+    // the summarised note goes to the sheet at once; the others ask the
+    // print type (the clothing edition's cancel still opens the layout)
+    const int kind = summary ? 3 : (pickers::ShowPrintSetup(nucleo, parent), PrintChoice::instance().kind);
+    if (kind == PrintChoice::Cancelled && !purchase::ClothingEdition())
         return;
+    if (variant == PurchasePrint::Department) {
+        purchaseprint::DepartmentNoteLayout layout;
+        preview(parent, layout.Build(products.qrNota(), key.number, QDateTime::currentDateTime()), u"TFrmRelNotaCompraComDepartamento"_s);
+        return;
+    }
     const bool grainLayout = nucleo.parametro().GetWJXModeloRelatorioCompra() == 1;
     const bool grainRegister = nucleo.parametro().GetGeralProdutoTipoCadastro() == 2;
     if (kind == 1) {
@@ -188,6 +197,7 @@ TfrmListaNotasdeCompra::TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEd
     MenuF3->addAction(u"Agrupado por Fornecedor"_s, this, &TfrmListaNotasdeCompra::PrintBySupplier);
     MenuF3->addAction(u"Listagem Fiscal"_s, this, &TfrmListaNotasdeCompra::PrintFiscalList);
     MenuF7 = new QMenu(this);
+    const bool clothing = purchase::ClothingEdition();
     const auto printCurrent = [this](PurchasePrint variant) {
         const QSqlRecord* row = m_rules.currentRow();
         if (!row)
@@ -195,9 +205,17 @@ TfrmListaNotasdeCompra::TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEd
         const TdtmProduto::DocKey key{salenotes::StoreOf(*row), salenotes::NumberOf(*row), salenotes::DateOf(*row), salenotes::StatusOf(*row)};
         purchaseui::PrintNote(this, m_nucleo, variant, key);
     };
+    if (clothing) {
+        MenuF7->addAction(u"Nota Resumida"_s, this, [printCurrent] { printCurrent(PurchasePrint::Summary); });
+        MenuF7->addSeparator();
+    }
     MenuF7->addAction(u"Nota Somente Preço de Custo"_s, this, [printCurrent] { printCurrent(PurchasePrint::Cost); });
     MenuF7->addAction(u"Nota Somente com Preço de Venda"_s, this, [printCurrent] { printCurrent(PurchasePrint::Sale); });
     MenuF7->addAction(u"Nota com Preço de Custo e Venda"_s, this, [printCurrent] { printCurrent(PurchasePrint::CostAndSale); });
+    if (clothing) {
+        MenuF7->addSeparator();
+        MenuF7->addAction(u"Nota com Departamento"_s, this, [printCurrent] { printCurrent(PurchasePrint::Department); });
+    }
 }
 
 TfrmListaNotasdeCompra::~TfrmListaNotasdeCompra()

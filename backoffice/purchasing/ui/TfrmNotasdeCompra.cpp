@@ -111,7 +111,10 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     auto* page = new QWidget(this);
     outer->addWidget(page, 1);
     auto* root = new QVBoxLayout(screenfit::scrollBody(page));
-    lblTitulo = new QLabel(purchase::texts::Title, this);
+    const bool clothing = purchase::ClothingEdition() && !grainDealer;
+    if (clothing)
+        setWindowTitle(purchase::texts::ClothingTitle);
+    lblTitulo = new QLabel(clothing ? purchase::texts::ClothingTitle : purchase::texts::Title, this);
     lblTitulo->setStyleSheet(u"font: bold 14px;"_s);
     root->addWidget(lblTitulo);
 
@@ -165,8 +168,12 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     lblResponsavel->setObjectName(u"lblResponsavel"_s);
     lblResponsavel->setStyleSheet(u"color: #c00000;"_s);
     h->addWidget(lblResponsavel, 5, 4);
-    h->addWidget(new QLabel(u"OBSERVAÇÃO"_s, head), 6, 0);
+    auto* observation = new QLabel(u"OBSERVAÇÃO"_s, head);
+    h->addWidget(observation, 6, 0);
     edtObs = new QLineEdit(head);
+    // the clothing edition has no observation box
+    observation->setVisible(!clothing);
+    edtObs->setVisible(!clothing);
     edtObs->setObjectName(u"edtObs"_s);
     edtObs->setMaxLength(150);
     edtObs->installEventFilter(this);
@@ -290,7 +297,9 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     auto* sm = new QGridLayout(summary);
     int srow = 0;
     if (!grainDealer) {
-        sm->addWidget(new QLabel(u"Banco"_s, summary), srow, 0);
+        auto* bank = new QLabel(u"Banco"_s, summary);
+        sm->addWidget(bank, srow, 0);
+        bank->setVisible(!clothing);
         cbxCODBAN = new QComboBox(summary);
         cbxCODBAN->setObjectName(u"cbxCODBAN"_s);
         cbxCODBAN->installEventFilter(this);
@@ -310,6 +319,9 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
                 lblTitulos[i]->setText(QString::number(i + 1) + u"º."_s + purchase::TitleCaption(purchase::PaymentType(id)));
         });
         sm->addWidget(kinds, srow, 3, 1, 6);
+        // nor a payment type or bank
+        kinds->setVisible(!clothing);
+        cbxCODBAN->setVisible(!clothing);
         ++srow;
     }
     sm->addWidget(new QLabel(u"COBRANÇA"_s, summary), srow, 0);
@@ -333,6 +345,7 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
         fl->addWidget(r);
     }
     sm->addWidget(freight, srow, 0, 1, 9);
+    freight->setVisible(!clothing);
     ++srow;
     if (!grainDealer) {
         for (int i = 0; i < purchase::Instalments; ++i) {
@@ -418,6 +431,10 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     outer->addWidget(StatusBar1);
 
     MenuF3 = new QMenu(this);
+    if (purchase::ClothingEdition()) {
+        MenuF3->addAction(u"Nota Resumida"_s, this, [this] { print(PurchasePrint::Summary); });
+        MenuF3->addSeparator();
+    }
     MenuF3->addAction(u"Nota Somente Preço de Custo"_s, this, [this] { print(PurchasePrint::Cost); });
     MenuF3->addSeparator();
     MenuF3->addAction(u"Nota Somente com Preço de Venda"_s, this, [this] { print(PurchasePrint::Sale); });
@@ -635,7 +652,8 @@ void TfrmNotasdeCompra::showTotals()
              {edSeguro, hd.insurance}, {edDespesas, hd.otherExpenses}, {edPDescComercial, hd.discountPercent},
              {edPFrete, hd.freightPercent}})
         box->setText(value);
-    const bool weights = m_rules.grainDealer() || m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2;
+    const bool weights = m_rules.grainDealer()
+                         || (m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2 && !purchase::ClothingEdition());
     lblPesoBruto->setVisible(weights);
     lblPesoLiquido->setVisible(weights);
     lblPesoBruto->setText(u"P. BRUTO: "_s + n.grossWeight.format(u"########0.000"));

@@ -36,7 +36,9 @@ struct PurchaseEditorOptions {
 };
 
 // The print variants of "&Imprimir".
-enum class PurchasePrint { Cost, Sale, CostAndSale };
+// Summary: the note's lines grouped by product line (the clothing
+// edition's "Nota Resumida"); Department: the lines with their department.
+enum class PurchasePrint { Cost, Sale, CostAndSale, Summary, Department };
 
 class TfrmNotasdeCompra : public QWidget {
     Q_OBJECT

@@ -551,6 +551,10 @@ stocklisting::Options TfrmdlgRelEstoque::options() const
 
 void TfrmdlgRelEstoque::okClicked()
 {
+    if (okHandler) {
+        okHandler();
+        return;
+    }
     const stocklisting::Options o = options();
     if (o.byDate) {
         const QString problem = stocklisting::CheckDate(edtData->text(), QDate::currentDate());

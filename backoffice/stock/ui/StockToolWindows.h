@@ -99,8 +99,12 @@ public:
     // The print type (0 text file, 1 text printer, 2 spreadsheet, 3 page
     // printer, 99 cancelled); the shell sets the print set-up.
     std::function<int()> askPrintType;
+    // The clothing edition's own OK (its stock routine and layouts); empty:
+    // the shared one.
+    std::function<void()> okHandler;
     void okClicked();
     stocklisting::Options options() const;
+    int mode() const { return m_mode; }
 
     QLineEdit *txtLinha = nullptr, *txtRef = nullptr, *txtDepto = nullptr, *txtGrupo = nullptr, *txtMarca = nullptr,
               *txtForn = nullptr;

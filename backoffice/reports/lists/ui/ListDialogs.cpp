@@ -226,7 +226,10 @@ void TfrmdlgRelTabelaPrecos::run()
     }
     f.includeZeroStock = cbEstoqueZerado->isChecked();
     f.grouping = Grouping(std::max(0, rgAgrupar->checkedId()));
-    const Model model = ModelOf(p.GetGeralModeloRelatorioTabeladePrecos());
+    int parameter = p.GetGeralModeloRelatorioTabeladePrecos();
+    if (editionModel && editionModel(parameter))
+        return;
+    const Model model = ModelOf(parameter);
     LayoutOptions o;
     o.title = model == Model::Units ? Title(std::nullopt) : Title(f.changedSince);
     o.company = CompanyLine(f.store, p.GetCompanyRazsoc());

@@ -38,6 +38,10 @@ public:
     QPushButton *btnOk = nullptr, *btnFechar = nullptr;
     // Opens an exported sheet.
     std::function<void(const QString&)> openFile;
+    // The clothing edition's models: given the parameter's value, true when
+    // it printed its own table; otherwise it may rewrite the value into the
+    // shared model to print.
+    std::function<bool(int& model)> editionModel;
 
 private:
     TNucleo& m_nucleo;
