@@ -14,6 +14,7 @@
 #include "core/TdmDataAccess.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
+#include "core/Tconexao.h"
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
 #include "core/Tmsn.h"
@@ -828,6 +829,24 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
     return Outcome::Recorded;
 }
 
+void TakeQuoteOperation(AttendanceState& state)
+{
+    SaleWorkRecord& w = currentSale().WorkRecord;
+    w.seTransferencia = false;
+    w.idCliente = state.customer.code;
+    w.natureza = u"ORC"_s;
+    w.nomNatureza = u"ORCAMENTO DE PRODUTOS"_s;
+    w.tipoNatureza = u"S"_s;
+    w.emitirNF = false;
+    w.baixaEstoq = false;
+    state.natureCode = w.natureza;
+    state.natureName = w.nomNatureza;
+    state.natureType = w.tipoNatureza;
+    state.natureMovesStock = false;
+    state.operation = u"ORC."_s;
+    state.status = 5;
+}
+
 QString AttendanceConfirmation::SaveQuote(const QString& consumerName)
 {
     m_lines.OpenCartLines();
@@ -839,27 +858,15 @@ QString AttendanceConfirmation::SaveQuote(const QString& consumerName)
         prompts::info(QuoteInExchangeText(), Tmsn::defaultCaption());
         return QString();
     }
-    SaleWorkRecord& w = currentSale().WorkRecord;
-    w.seTransferencia = false;
-    w.idCliente = m_state.customer.code;
-    w.natureza = u"ORC"_s;
-    w.nomNatureza = u"ORCAMENTO DE PRODUTOS"_s;
-    w.tipoNatureza = u"S"_s;
-    w.emitirNF = false;
-    w.baixaEstoq = false;
-    m_state.natureCode = w.natureza;
-    m_state.natureName = w.nomNatureza;
-    m_state.natureType = w.tipoNatureza;
-    m_state.natureMovesStock = false;
-    m_state.operation = u"ORC."_s;
-    m_state.status = 5;
+    TakeQuoteOperation(m_state);
     m_totals.RecalculateSaleTotals();
     DocumentWriter writer(m_nucleo, m_venda.connection(), WriterContext::of(m_nucleo, m_state), m_state);
     const QString number = writer.RecordDocument(5);
-    db::exec(m_venda.connection(),
-             u"UPDATE Notven SET ClienteDesc = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 5 AND Dtanfi >= ? AND Dtanfi < ?"_s,
-             {consumerName.left(50), number, m_state.store, m_nucleo.GetServerDate().startOfDay(),
-              m_nucleo.GetServerDate().addDays(1).startOfDay()});
+    m_nucleo.conexao().ExecuteSqlOrShow(
+        u"UPDATE Notven SET ClienteDesc = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 5 AND Dtanfi >= ? AND Dtanfi < ?"_s,
+        {consumerName.left(50), number, m_state.store, m_nucleo.GetServerDate().startOfDay(),
+         m_nucleo.GetServerDate().addDays(1).startOfDay()},
+        false);
     return number;
 }
 

@@ -190,6 +190,10 @@ struct ConfirmHooks {
 
 // "&Efetivar": the checks, the payment step, the questions and rights, the
 // recording and the steps after it.
+// The quote's operation ("ORC", "ORCAMENTO DE PRODUTOS", no stock, no
+// fiscal document) into the operation work record and the state.
+void TakeQuoteOperation(AttendanceState& state);
+
 class AttendanceConfirmation {
 public:
     AttendanceConfirmation(TNucleo& nucleo, TdtmVenda& venda, QuoteLines& lines, AttendanceTotals& totals, AttendanceState& state);

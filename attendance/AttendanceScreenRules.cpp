@@ -1,5 +1,6 @@
 #include "attendance/AttendanceScreenRules.h"
 
+#include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceSettings.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/general/SaleSupport.h"
@@ -181,6 +182,55 @@ QString AttendanceScreenRules::openingLabel()
 
 QStringList AttendanceScreenRules::FunctionKeyCaptions() { return AttendanceParameters(m_nucleo).FunctionKeyCaptions(); }
 
+void AttendanceScreenRules::takeSaleNature()
+{
+    const QString cfop = m_nucleo.parametro().GetCheckoutCFOP();
+    const auto nature = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
+                                     u"SELECT CFOP, natureza, TIPO, BAIXAESTOQ FROM Natureza WHERE CFOP = ?"_s, {cfop});
+    if (nature) {
+        m_state.natureCode = nature->value(0).toString();
+        m_state.natureName = nature->value(1).toString();
+        m_state.natureType = nature->value(2).toString();
+        m_state.natureMovesStock = nature->value(3).toInt() != 0;
+    } else {
+        prompts::info(InvalidCfopText(cfop), Tmsn::defaultCaption());
+        m_state.natureCode.clear();
+        m_state.natureName = u"VENDA"_s;
+        m_state.natureType = u"S"_s;
+        m_state.natureMovesStock = true;
+    }
+    SaleWorkRecord& w = currentSale().WorkRecord;
+    w.natureza = m_state.natureCode;
+    w.nomNatureza = m_state.natureName;
+    w.tipoNatureza = m_state.natureType;
+    w.baixaEstoq = m_state.natureMovesStock;
+    w.emitirNF = true;
+}
+
+bool AttendanceScreenRules::SetOperation(int status)
+{
+    if (m_lines.count() > 0) {
+        prompts::info(OperationLockedText(), Tmsn::defaultCaption());
+        return false;
+    }
+    if (status == 1) {
+        takeSaleNature();
+        m_state.status = 1;
+        m_state.operation = u"VENDA"_s;
+        return true;
+    }
+    TakeQuoteOperation(m_state);
+    return true;
+}
+
+void AttendanceScreenRules::ToggleOperation() { SetOperation(m_state.status > 1 ? 1 : 5); }
+
+QString AttendanceScreenRules::SwitchPriceTable()
+{
+    m_state.currentPriceTable = m_state.currentPriceTable == u"VAREJO" ? u"ATACADO"_s : u"VAREJO"_s;
+    return m_state.currentPriceTable;
+}
+
 TotalsTexts AttendanceScreenRules::ResetSale()
 {
     Tparametro& p = m_nucleo.parametro();
@@ -199,29 +249,9 @@ TotalsTexts AttendanceScreenRules::ResetSale()
     m_state.sessionPrefix = prefix;
     m_state.touch = touch;
     m_state.priceChoiceActive = p.GetAtivaAtacado();
-    SaleWorkRecord& w = currentSale().WorkRecord;
-    w = SaleWorkRecord();
-    const QString cfop = p.GetCheckoutCFOP();
-    const auto nature = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                                     u"SELECT CFOP, natureza, TIPO, BAIXAESTOQ FROM Natureza WHERE CFOP = ?"_s, {cfop});
-    if (nature) {
-        m_state.natureCode = nature->value(0).toString();
-        m_state.natureName = nature->value(1).toString();
-        m_state.natureType = nature->value(2).toString();
-        m_state.natureMovesStock = nature->value(3).toInt() != 0;
-    } else {
-        prompts::info(InvalidCfopText(cfop), Tmsn::defaultCaption());
-        m_state.natureCode.clear();
-        m_state.natureName = u"VENDA"_s;
-        m_state.natureType = u"S"_s;
-        m_state.natureMovesStock = true;
-    }
+    currentSale().WorkRecord = SaleWorkRecord();
     // 4. the operation work record
-    w.natureza = m_state.natureCode;
-    w.nomNatureza = m_state.natureName;
-    w.tipoNatureza = m_state.natureType;
-    w.baixaEstoq = m_state.natureMovesStock;
-    w.emitirNF = true;
+    takeSaleNature();
     // 5.-6. the figures are zero; the default salesperson
     m_state.customer.state = p.GetCompanyIdEstado();
     m_state.customer.name = u"CONSUMIDOR"_s;

@@ -78,6 +78,16 @@ public:
     // price table, the totals.
     TotalsTexts ResetSale();
 
+    // SetOperation: 1 the sale (the nature of checkoutCFOP), 5 the quote
+    // ("ORC"); refused (after the box) while the grid holds lines.
+    bool SetOperation(int status);
+    static QString OperationLockedText() { return QStringLiteral("Função ínvalida!, \rCAUSA: Itens já selecionados na nota!"); }
+    // Function 48: to the sale from any other status, else to the quote.
+    void ToggleOperation();
+    // Function 25: "VAREJO" becomes "ATACADO", any other table "VAREJO";
+    // the new table.
+    QString SwitchPriceTable();
+
     // "F1 - " .. "F12 - " captions.
     QStringList FunctionKeyCaptions();
     // The operator's labels: field 1 + "-" + field 10, field 2 + "-" + 3.
@@ -86,6 +96,9 @@ public:
 
 private:
     QString company() const;
+    // The nature of checkoutCFOP into the state and the operation work
+    // record (the box when it is no nature).
+    void takeSaleNature();
 
     TNucleo& m_nucleo;
     TdtmVenda& m_venda;

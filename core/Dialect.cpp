@@ -66,6 +66,14 @@ QString Dialect::daysBetween(const QString& a, const QString& b) const
     return QStringLiteral("CAST(0 - (julianday(date(%1)) - julianday(date(%2))) AS INTEGER)").arg(a, b);
 }
 
+QString Dialect::secondsBetween(const QString& a, const QString& b) const
+{
+    if (isPostgres())
+        return QStringLiteral("(0 - (CAST(floor(EXTRACT(EPOCH FROM %1)) AS BIGINT) - CAST(floor(EXTRACT(EPOCH FROM %2)) AS BIGINT)))")
+            .arg(a, b);
+    return QStringLiteral("(0 - (CAST(strftime('%s', %1) AS INTEGER) - CAST(strftime('%s', %2) AS INTEGER)))").arg(a, b);
+}
+
 QString Dialect::dateOf(const QString& expr) const
 {
     return isPostgres() ? QStringLiteral("CAST(%1 AS DATE)").arg(expr) : QStringLiteral("date(%1)").arg(expr);

@@ -70,6 +70,9 @@ public:
     // Whole days from a to b (b - a); a comes first in the text, so "?"
     // placeholders bind in argument order.
     QString daysBetween(const QString& a, const QString& b) const;
+    // Whole seconds from the date-time a to b (b - a, fractions of a second
+    // dropped from both), as an integer; a comes first in the text.
+    QString secondsBetween(const QString& a, const QString& b) const;
     // The date part of a date or date-time expression: for the values a
     // query returns, and as a bound of a range on another column
     // (col >= dateOf(x) AND col < addDays(dateOf(x), 1)).

@@ -9,6 +9,7 @@
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tmsn.h"
+#include "core/Tparametro.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -503,6 +504,19 @@ void Tconexao::ExecuteSql(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
     db::exec(conn(), sql, params);
+}
+
+void Tconexao::ExecuteSqlOrShow(const QString& sql, const QVariantList& params, bool show)
+{
+    if (show && m_nucleo.parametro().GetModoDepurador()) {
+        QStringList values;
+        for (const QVariant& v : params)
+            values << v.toString();
+        m_nucleo.ShowDebugText(values.isEmpty() ? sql : sql + QStringLiteral("\n-- ") + values.join(QStringLiteral(", ")),
+                               QStringLiteral("SQL"));
+        return;
+    }
+    ExecuteSql(sql, params);
 }
 
 QString Tconexao::ExecuteThenQueryText(const QString& first, const QString& second, const QVariantList& firstParams,

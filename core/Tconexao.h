@@ -55,6 +55,10 @@ public:
     bool QueryBoolean(const QString& sql, const QVariantList& params = {});
     QVariant QueryFieldVariant(const QString& sql, const QString& field, const QVariantList& params = {});
     void ExecuteSql(const QString& sql, const QVariantList& params = {});
+    // One of the program's own statements (its values bound, never a text
+    // a user typed): with show set and the parameter modoDepurador on it is
+    // shown in the debugging window instead of run; otherwise ExecuteSql.
+    void ExecuteSqlOrShow(const QString& sql, const QVariantList& params, bool show);
     QString ExecuteThenQueryText(const QString& first, const QString& second, const QVariantList& firstParams = {},
                                  const QVariantList& secondParams = {});
     // First two fields of the first row and the row count of the last QueryAsText.

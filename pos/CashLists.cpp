@@ -2,7 +2,6 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/reports/cash/CashReports.h"
-#include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -12,11 +11,9 @@
 #include "pos/TillCore.h"
 #include "pos/TillGeneral.h"
 #include "pos/TillParameters.h"
+#include "pos/TillPrintouts.h"
 #include "backoffice/stock/SheetExport.h"
-#include "textprint/TextPrinter.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -161,16 +158,19 @@ QString CashMovementListRules::Insert(const Entry& e)
     m.note = e.description.toUpper().left(120);
     m.account = e.account;
     m.sentToCentral = e.remittance;
+    QString number;
     try {
-        const QString number = m_finance.PostStoreCashMovement(m);
-        PrintReceipt(number);
-        return number;
+        number = m_finance.PostStoreCashMovement(m);
     } catch (const std::exception& ex) {
         prompts::error(u"FALHA NA OPERAÇÃO !!!\r\n\r\nSISTEMA NÃO CONSEGUIU REALIZAR OPERAÇÃO\r\nDE REGISTRO DEVIDO AO SEGUINTE ERRO.\r\n\r\nERRO: "_s
                        + QString::fromUtf8(ex.what())
                        + u"\r\n\r\nVERIFIQUE O PROBLEMA E TENTE NOVAMENTE.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s);
         return QString();
     }
+    // the movement stands whatever becomes of its receipt
+    if (!confirmReceipt || confirmReceipt())
+        PrintReceipt(number);
+    return number;
 }
 
 bool CashMovementListRules::Edit(const QSqlRecord& r, const Entry& e)
@@ -231,7 +231,7 @@ void CashMovementListRules::PrintReceipt(const QString& number)
         p.GetCheckoutColuna() ? 1 : 0, title, number + u" - "_s + r->value(u"Descri"_s).toString(),
         Money::fromDb(r->value(u"Valor"_s)).format(u"R$ ###,###,##0.00"), r->value(u"Dtamov"_s).toDateTime().toString(u"dd/MM/yyyy"_s),
         r->value(u"Hormov"_s).toString(), r->value(u"Observacao"_s).toString(), r->value(u"Responsavel"_s).toString(),
-        r->value(u"Operador"_s).toString(), std::max(1, p.GetCopiasCupom()));
+        r->value(u"Operador"_s).toString(), tillprint::CouponCopies());
 }
 
 void CashMovementListRules::Export(const QString& path, const Filter& f, const QList<QSqlRecord>& rows)
@@ -273,67 +273,6 @@ QList<Row> Summary(TNucleo& nucleo, const QDate& start, const QDate& end, const 
         out << row;
     }
     return out;
-}
-
-QStringList Lines40(TNucleo& nucleo, const QList<Row>& rows, const QDate& start, const QDate& end, const QString& till,
-                    const QString& operatorCode, const QString& operatorName)
-{
-    Tparametro& p = nucleo.parametro();
-    QStringList l{u"RESUMO DIÁRIO - GERENCIAL"_s,
-                  p.GetCompanyRazsoc().trimmed(),
-                  u"CNPJ:"_s + p.GetCompanyCodcgc().trimmed() + u" IE:"_s + p.GetCompanyInsEst().trimmed(),
-                  p.GetCompanyEndcom().trimmed(),
-                  u"Caixa:"_s + till,
-                  start.toString(u"dd/MM/yyyy"_s) + u" até "_s + end.toString(u"dd/MM/yyyy"_s),
-                  u"Operador:"_s + (operatorCode.isEmpty() ? QString() : operatorCode + u" - "_s + operatorName),
-                  QString(40, u'-'),
-                  u"DATA"_s.leftJustified(12) + u"QTD"_s.rightJustified(8) + u"VALOR"_s.rightJustified(20)};
-    Money sum;
-    for (const Row& r : rows) {
-        l << r.date.toString(u"dd/MM/yyyy"_s).leftJustified(12) + QString::number(r.count).rightJustified(8)
-                + r.total.format(u"###,###,##0.00").rightJustified(20);
-        sum += r.total;
-    }
-    l << QString(40, u'=') << u"="_s + sum.format(u"###,###,##0.00").rightJustified(39);
-    return l;
-}
-
-QStringList Lines80(const QList<Row>& rows, const QDate& start, const QDate& end, const QString& store, const QString& operatorName)
-{
-    QStringList l{u"MOVIMENTO DIÁRIO DE CAIXA"_s,
-                  u"LOJA:"_s + store,
-                  u"PERÍODO: "_s + start.toString(u"dd/MM/yyyy"_s) + u" à "_s + end.toString(u"dd/MM/yyyy"_s),
-                  u"OPERADOR: "_s + (operatorName.isEmpty() ? u"TODOS"_s : operatorName),
-                  QString(80, u'-'),
-                  u"DATA"_s.leftJustified(20) + u"QTD. REGISTROS"_s.rightJustified(30) + u"BRUTO"_s.rightJustified(30)};
-    Money sum;
-    int count = 0;
-    for (const Row& r : rows) {
-        l << r.date.toString(u"dd/MM/yyyy"_s).leftJustified(20) + QString::number(r.count).rightJustified(30)
-                + r.total.format(u"###,###,##0.00").rightJustified(30);
-        sum += r.total;
-        count += r.count;
-    }
-    l << QString(80, u'-') << u"TOTAL"_s.leftJustified(20) + QString::number(count).rightJustified(30)
-            + sum.format(u"###,###,##0.00").rightJustified(30);
-    return l;
-}
-
-void Print(TNucleo& nucleo, const QList<Row>& rows, const QDate& start, const QDate& end, const QString& store, const QString& till,
-           const QString& operatorCode, const QString& operatorName)
-{
-    const bool eighty = nucleo.parametro().GetCheckoutColuna();
-    const QStringList lines =
-        eighty ? Lines80(rows, start, end, store, operatorName) : Lines40(nucleo, rows, start, end, till, operatorCode, operatorName);
-    textprint::TextPrinter& t = textprint::TextPrinter::instance();
-    const QString file = QDir(apppaths::programFolder()).filePath(u"Temp/ResumoDiario.txt"_s);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    t.Create(file);
-    for (const QString& line : lines)
-        t.WriteLine(line);
-    t.WriteBlankLines(5);
-    t.Close();
-    t.Send(file, nucleo.parametro().GetPortaImpressora(), report::ExistingFile::Replace, 1);
 }
 
 } // namespace dailysummary

@@ -65,8 +65,12 @@ public:
     // F9: the movement reversed after the supervisor's right; the
     // counter-movement's number, empty when nothing was done.
     QString Reverse(const QSqlRecord& movement, const std::function<bool(int mode, int level, const QString& right)>& requestAccess);
-    // The movement's receipt (after a new one and on F6).
+    // The movement's receipt (after a new one and on F6), with the program's
+    // number of coupon copies.
     void PrintReceipt(const QString& number);
+    // Asked after a new movement before its receipt prints (the print
+    // set-up); false prints nothing. Unset, the receipt prints.
+    std::function<bool()> confirmReceipt;
     // The list as a workbook.
     void Export(const QString& path, const Filter& f, const QList<QSqlRecord>& rows);
 
@@ -88,13 +92,6 @@ struct Row {
 // operator contained.
 QList<Row> Summary(TNucleo& nucleo, const QDate& start, const QDate& end, const QString& store, const QString& till,
                    const QString& operatorCode);
-// The roll's lines: "RESUMO DIÁRIO - GERENCIAL" (40 columns) or
-// "MOVIMENTO DIÁRIO DE CAIXA" (80 columns).
-QStringList Lines40(TNucleo& nucleo, const QList<Row>& rows, const QDate& start, const QDate& end, const QString& till,
-                    const QString& operatorCode, const QString& operatorName);
-QStringList Lines80(const QList<Row>& rows, const QDate& start, const QDate& end, const QString& store, const QString& operatorName);
-// Prints the summary on the till's printer (checkoutColuna: 80 columns).
-void Print(TNucleo& nucleo, const QList<Row>& rows, const QDate& start, const QDate& end, const QString& store, const QString& till,
-           const QString& operatorCode, const QString& operatorName);
+// The printed forms are the till printouts' (pos/TillPrintouts.h).
 
 } // namespace dailysummary

@@ -1,5 +1,6 @@
 #include "pos/FiscalMenu.h"
 
+#include "backoffice/stock/TdtmInventario.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -126,6 +127,30 @@ int WriteProductTableFile(TNucleo& nucleo, const QString& path)
     if (!f.commit())
         throw std::runtime_error(("não foi possível gravar " + path).toStdString());
     return lines;
+}
+
+QString ZeroSnackSectorStock(TNucleo& nucleo, const QString& system, const QString& user)
+{
+    const QString company = QStringLiteral("00") + nucleo.parametro().GetIdEstoqueAcabado();
+    TdtmInventario inventory(nucleo);
+    const QString number = inventory.NextInventoryNumber(company);
+    const QDate today = QDate::currentDate();
+    inventory::CatalogueFilter f;
+    f.sector = QStringLiteral("SALGADO");
+    // the lines below zero, at zero and above it, each counted as nothing
+    int lines = 0;
+    for (int batch = 0; batch < 3; ++batch) {
+        f.negatives = batch == 0;
+        f.zeros = batch == 1;
+        f.positives = batch == 2;
+        lines += inventory.LoadInventoryItems(company, number, QString(), f, today, 0);
+    }
+    if (lines == 0)
+        return QString();
+    inventory.SaveHeader(company, number, system, user);
+    inventory.ConfirmInventory(company, number, system, user, today);
+    inventory.ClearOpenInventoryFlags();
+    return number;
 }
 
 } // namespace fiscalmenu

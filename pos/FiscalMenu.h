@@ -30,6 +30,12 @@ QString RunZReduction(TNucleo& nucleo, RotinasECF& fiscal);
 // movement day (the Sintegra summary of the day reads them); a printer that
 // does not give them is warned about.
 void KeepPrinterCounters(TNucleo& nucleo, RotinasECF& fiscal);
+// After a shift's close with ECFEmitirResumodeItensVendidos: every stock
+// line of the store's snack sector (sector "SALGADO") counted as zero in a
+// new inventory of company "00" + store, confirmed at once, and the
+// open-inventory marks cleared. The inventory's number, empty when the
+// sector has no stock line.
+QString ZeroSnackSectorStock(TNucleo& nucleo, const QString& system, const QString& user);
 
 // The product table file (the "P1", "P2" and "P9" lines of the products of
 // the store), each field of its exact width. A value longer than its field

@@ -1,7 +1,11 @@
 #include "pos/SaleFinalisation.h"
 
 #include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/TfrmIDClienteRules.h"
+#include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
@@ -112,6 +116,11 @@ bool SaleFinalisation::ValidarVenda()
 
 SaleFinalisation::Result SaleFinalisation::Confirm()
 {
+    // a till whose every sale is delivered
+    if (TillSettings::instance().deliveryPlaceRequired && !m_sale.deliveryPlaceSet) {
+        m_sale.deliveryPlaceSet = true;
+        m_sale.deliveryStatus = 1;
+    }
     if (!ValidarVenda() || !m_sale.paymentStepStarted || m_sale.finalising)
         return Result::NotStarted;
     m_sale.finalising = true;
@@ -136,6 +145,9 @@ SaleFinalisation::Result SaleFinalisation::Confirm()
             rateSalesperson(store, m_registeredNumber, 1, m_nucleo.GetServerDate());
         if (printTefReceipts)
             printTefReceipts();
+        // the customer signs for the sale's instalments
+        if (m_nucleo.parametro().GetGeralIncluirEspacoAssinatura())
+            RollDocuments(m_nucleo).PrintSaleSignature40(store, number, documentStatus, today().startOfDay());
     }
     m_sale.finalising = false;
     return r;
@@ -373,12 +385,17 @@ bool SaleFinalisation::CashBalanceAlert(TdmFinanceiro& finance)
 {
     if (m_screen.status() != SaleScreenRules::AvailableText())
         return true;
-    const Money cap = TillParameters(m_nucleo).GetECFValorMaximoSaldoCaixa();
+    return CashBalanceWithinLimit(m_nucleo, finance, cashWithdrawal);
+}
+
+bool SaleFinalisation::CashBalanceWithinLimit(TNucleo& nucleo, TdmFinanceiro& finance, const std::function<void()>& withdrawal)
+{
+    const Money cap = TillParameters(nucleo).GetECFValorMaximoSaldoCaixa();
     if (!cap.isPositive())
         return true;
-    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
-    const QString till = m_nucleo.parametro().GetCaixa();
-    auto balance = [&] { return finance.CashBalanceOfDay(store, till, m_nucleo.GetServerDate(), QString()).round2(); };
+    const QString store = nucleo.parametro().GetIdEstoqueAcabado();
+    const QString till = nucleo.parametro().GetCaixa();
+    auto balance = [&] { return finance.CashBalanceOfDay(store, till, nucleo.GetServerDate(), QString()).round2(); };
     const Money before = balance();
     if (before < cap)
         return true;
@@ -387,8 +404,8 @@ bool SaleFinalisation::CashBalanceAlert(TdmFinanceiro& finance)
                                + before.format(u"###,###,##0.00") + QStringLiteral("\r\n") + QStringLiteral(" VALOR PERMITIDO: ")
                                + cap.format(u"###,###,##0.00"),
                            20);
-    if (cashWithdrawal)
-        cashWithdrawal();
+    if (withdrawal)
+        withdrawal();
     return balance() < cap;
 }
 
@@ -531,7 +548,12 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
             m_screen.view().setLabel(SaleView::Label::Vendedor, QStringLiteral("VENDEDOR: ") + m_sale.salespersonName);
         // 17. the customer
         const QString customer = head->value(14).toString().trimmed();
-        const auto c = db::fetchOne(d, QStringLiteral("SELECT Nomcli, Cpf, Cgc FROM Clientes WHERE Codcli = ?"), {customer});
+        const auto c = db::fetchOne(d,
+                                    QStringLiteral("SELECT C.Nomcli, C.Cpf, C.Cgc, C.End1, C.Baidados, C.Ref1, C.Dtacad, C.Fon1, C.Fon2, C.Fax, "
+                                                   "M.SiglaUF, M.NomeMunic FROM Clientes C "
+                                                   "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.munic = C.idCidade) "
+                                                   "WHERE C.Codcli = ?"),
+                                    {customer});
         if (c) {
             m_sale.customerCode = customer;
             m_sale.customerName = c->value(0).toString().trimmed();
@@ -543,6 +565,22 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
                 m_screen.view().setLabel(SaleView::Label::CPF, taxId);
                 m_nucleo.SetCustomerDocument(taxId);
             }
+            CurrentSale& cs = currentSale();
+            cs.SaleCustomerCode = customer;
+            cs.SaleCustomerName = m_sale.customerName;
+            cs.SaleCustomerAddress = c->value(3).toString();
+            cs.SaleCustomerDistrict = c->value(4).toString();
+            cs.SaleCustomerReference = c->value(5).toString();
+            cs.SaleCustomerSince = c->value(6).toDateTime();
+            cs.SaleCustomerPhones = c->value(7).toString() + QStringLiteral("/") + c->value(8).toString() + QStringLiteral("/")
+                + c->value(9).toString();
+            cs.SaleCustomerState = c->value(10).toString();
+            cs.SaleCustomerCity = c->value(11).toString();
+            LoadCustomerCredit(customer, movement);
+            const Money credit = m_venda.GetLoyaltyBalance(customer);
+            if (credit.isPositive())
+                Tmsn::ShowNoticeDialog(QStringLiteral("CLIENTE POSSUI R$") + credit.format(u"####0.00") + QStringLiteral(" EM CRÉDITO NA LOJA"),
+                                       15);
         } else if (TillSettings::instance().askCustomerName == 1) {
             m_sale.customerName = m_sale.additionalInfo[0];
             m_screen.view().setLabel(SaleView::Label::Cliente, m_sale.customerName);
@@ -570,6 +608,45 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
         m_sale.couponOpenedByCommand = false;
         return false;
     }
+}
+
+QString SaleFinalisation::CreditBlockedText(Money overdue)
+{
+    return QStringLiteral("VENDA BLOQUEADA !!!\r\n\r\nO CLIENTE INFORMADO AO SISTEMA POSSUI ") + overdue.format(u"R$ ###,###,##0.00")
+        + QStringLiteral(" EM ATRASO\r\n\r\nPOR ESTE MOTIVO O SISTEMA AUTOMATICAMENTE BLOQUEOU O LIMITE DO MESMO.\r\n"
+                         "EM CASO DE DÚVIDA CONTATE A ADMINISTRAÇÃO.");
+}
+
+void SaleFinalisation::LoadCustomerCredit(const QString& customer, const QDate& movement)
+{
+    const auto r = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
+                                QStringLiteral("SELECT CASE WHEN C.Tipass = 0 THEN 0 ELSE C.Limite END, "
+                                               "CASE WHEN C.Carteira = 0 THEN 0 ELSE C.VlrBonus END, C.LimiteCred, "
+                                               "E.Dtafec, E.AposFec, E.AposEnt FROM Clientes C "
+                                               "LEFT JOIN Clientes E ON (C.Codass = E.Codcli) WHERE C.Codcli = ?"),
+                                {customer});
+    if (!r)
+        return;
+    CurrentSale& s = currentSale();
+    const int closingDay = r->value(3).toInt();
+    // the closing day of this month, or of the month the company's terms put it in
+    const QString closing = TfrmIDClienteRules::FirstAgreementDueDate(today(), closingDay, closingDay, r->value(4).toInt() != 0,
+                                                                      r->value(5).toInt() != 0);
+    s.FirstDueDate = closing.isEmpty() ? dayText(movement) : closing;
+    Tdmclientes customers(m_nucleo);
+    s.CustomerBonusValue = Money::fromDb(r->value(1));
+    // the bonus the customer may spend, as the customer identification leaves it
+    s.CustomerBonusBalance = customers.GetBonusBalance(customer);
+    const Money overdue = customers.GetOverdueDebt(customer, today());
+    if (overdue.isPositive()) {
+        prompts::cancelBox(Prompt::Icon::Warning, CreditBlockedText(overdue));
+        s.AgreementLimit = s.AgreementAvailable = s.StoreCreditLimit = s.StoreCreditAvailable = Money();
+        return;
+    }
+    s.AgreementLimit = Money::fromDb(r->value(0));
+    s.AgreementAvailable = s.AgreementLimit - customers.GetOpenAgreementDebt(customer);
+    s.StoreCreditLimit = Money::fromDb(r->value(2));
+    s.StoreCreditAvailable = s.StoreCreditLimit - customers.GetOpenStoreCreditDebt(customer);
 }
 
 // ---------------------------------------------------------------- the automatic mode

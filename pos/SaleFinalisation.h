@@ -97,6 +97,9 @@ public:
     // balance again.
     bool CashBalanceAlert(TdmFinanceiro& finance);
     std::function<void()> cashWithdrawal;
+    // The same check for any screen of the workstation: the notice, then
+    // the withdrawal given, then the balance again.
+    static bool CashBalanceWithinLimit(TNucleo& nucleo, TdmFinanceiro& finance, const std::function<void()>& withdrawal);
     // NFC-e validated and not sent for more than DiasPendentes days, with
     // ObrigarEnvioNotasValidadas on: the warning, the audit row and the
     // NFC-e list from 01/01/2000 to today minus the days.
@@ -107,6 +110,12 @@ public:
 
     // ---- the pre-sale
     bool Busca_Prevenda(const QString& typedNumber);
+    // LoadCustomerCredit: the sale customer's bonus, agreement and
+    // store-credit limits and what is left of them, and the agreement's
+    // closing date (the movement date when the closing day makes no date);
+    // overdue receivables leave only the bonus, with the warning.
+    void LoadCustomerCredit(const QString& customer, const QDate& movement);
+    static QString CreditBlockedText(Money overdue);
 
     // ---- the automatic mode: the register's first pending pre-sale of
     // today brought and confirmed; a printer problem suspends the mode

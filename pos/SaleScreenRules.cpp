@@ -278,7 +278,9 @@ void SaleScreenRules::LimpaOrcamento()
     m_venda.ClearSessionTitles(m_terminal, m_session);
     // 3.-7. the sale's values
     m_sale.itemsGrossTotal = m_sale.couponDiscount = m_sale.couponSurcharge = m_sale.amountPaid = m_sale.saleChange = Money();
-    m_sale.bonusPaid = m_sale.agreementPaid = m_sale.storeCreditPaid = m_sale.delivery = false;
+    m_sale.bonusPaid = m_sale.agreementPaid = m_sale.storeCreditPaid = m_sale.delivery = m_sale.deliveryPlaceSet = false;
+    // the next sale is not for delivery unless it says so
+    m_sale.deliveryStatus = 0;
     m_sale.resellerCode.clear();
     m_view.setLabel(SaleView::Label::Qde, QStringLiteral("1X"));
     for (SaleView::Label l : {SaleView::Label::Itens, SaleView::Label::PrcUnitario, SaleView::Label::TotalCupom, SaleView::Label::Comanda,
@@ -299,6 +301,23 @@ void SaleScreenRules::LimpaOrcamento()
     m_sale.salespersonCode.clear();
     m_sale.salespersonName.clear();
     m_nucleo.SetCustomerDocument(QString());
+    // the last sale's customer and credit do not pass to the next one
+    {
+        CurrentSale& cs = currentSale();
+        const CurrentSale blank;
+        cs.SaleCustomerCode = blank.SaleCustomerCode;
+        cs.SaleCustomerName = blank.SaleCustomerName;
+        cs.SaleCustomerAddress = blank.SaleCustomerAddress;
+        cs.SaleCustomerDistrict = blank.SaleCustomerDistrict;
+        cs.SaleCustomerReference = blank.SaleCustomerReference;
+        cs.SaleCustomerPhones = blank.SaleCustomerPhones;
+        cs.SaleCustomerState = blank.SaleCustomerState;
+        cs.SaleCustomerCity = blank.SaleCustomerCity;
+        cs.SaleCustomerSince = blank.SaleCustomerSince;
+        cs.CustomerBonusValue = cs.CustomerBonusBalance = Money();
+        cs.AgreementLimit = cs.AgreementAvailable = cs.StoreCreditLimit = cs.StoreCreditAvailable = Money();
+        cs.FirstDueDate.clear();
+    }
     m_sale.automaticModePaused = m_sale.couponOpen = m_sale.couponOpenedByCommand = m_sale.paymentStepStarted = false;
     m_sale.couponClosed = m_sale.fortnightlyAgreement = false;
     m_sale.presaleLine.reset();

@@ -90,6 +90,7 @@ struct TillSale {
     QString customerRegistration;        // Codmat
     bool fortnightlyAgreement = false;   // FecConvQuinz
     bool delivery = false;               // the sale came from a pre-sale with a delivery status
+    bool deliveryPlaceSet = false;       // the delivery place of the sale was defined
     QString salespersonCode, salespersonName;
     QString resellerCode;
     // the earlier sale a return refers to (the note-items dialog): its

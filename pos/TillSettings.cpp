@@ -47,6 +47,7 @@ void ReadTillKeys(const IniFile& ini, TillSettings& s)
     s.blue = colour(ini, QStringLiteral("CODIGOBLUE"), 66);
     s.wholesale = simNao(ini, QStringLiteral("Marlune"), QStringLiteral("ATACADO"), QStringLiteral("NAO"));
     s.itemDelaySeconds = ini.readInt(QStringLiteral("CUPOM"), QStringLiteral("DELAY"), 2);
+    s.deliveryPlaceRequired = ini.readInt(QStringLiteral("Orcamento"), QStringLiteral("DefinirLocalEntregaObrigatorio"), 0) == 1;
     s.server = ini.readString(QStringLiteral("Conexao"), QStringLiteral("Server"), QString());
     const QString sh = QStringLiteral("SoftwareHouse");
     s.shRazaoSocial = ini.readString(sh, QStringLiteral("RazaoSocial"), QString()).trimmed();
@@ -81,7 +82,6 @@ void LoadTillSettings(TillSettings& s, TNucleo* nucleo)
         s.terminal = p.GetTerminal();
         s.textPrinterPort = p.GetPortaImpressora();
         s.labelPrinterPort = TillParameters(*nucleo).GetGeralEtiquetaPortaImpressora();
-        s.copies = p.GetCopiasCupom();
         s.printType = p.GetCheckoutTipoImpressao();
     }
     ReadTillKeys(ini, s);

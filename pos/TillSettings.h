@@ -16,6 +16,9 @@ struct TillSettings {
 
     // PREVENDA
     int askCustomerName = 0;                 // PedeNomeCliente
+    // [Orcamento] DefinirLocalEntregaObrigatorio = 1: every sale confirmed
+    // is registered for delivery
+    bool deliveryPlaceRequired = false;
     QString itemDiscountKind = QStringLiteral("P");   // TPDESCITEM
     bool printExchangeNotice = true;         // EmiteAvisoDevolucaoTroca
     bool askPassword = true;                 // PEDESENHA
@@ -55,7 +58,8 @@ struct TillSettings {
     QString terminal;
     QString textPrinterPort;  // portaImpressora
     QString labelPrinterPort; // GeralEtiquetaPortaImpressora
-    int copies = 0;           // copiasCupom
+    // the number of coupon copies is the program's print choice
+    // (tillprint::LoadPrinterSettings)
     int printType = 0;        // checkoutTipoImpressao
 
     static TillSettings& instance();

@@ -1,6 +1,19 @@
 #include "attendance/ui/TfrmOrcamento.h"
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/ScreenFunctions.h"
+#include "attendance/ui/AttendanceBoards.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/finance/ui/CashSummaryWindow.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "backoffice/reports/rankings/ui/RankingWindows.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
+#include "pos/SaleDialogRules.h"
+#include "pos/SaleFinalisation.h"
+#include "pos/ui/CashListWindows.h"
+#include "pos/ui/SaleScreenDialogs.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/LoaderDialogs.h"
 #include "attendance/ui/ProductDialogs.h"
@@ -547,76 +560,315 @@ bool TfrmOrcamento::ShowStartScreen()
     return !start.programEnds();
 }
 
+QString TfrmOrcamento::LaterFunctionText(int n)
+{
+    return u"A FUNÇÃO "_s + QString::number(n) + u" - "_s + FunctionAuditName(n)
+           + u" AINDA NÃO ESTÁ DISPONÍVEL NESTE ATENDIMENTO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
+}
+
+QString TfrmOrcamento::NoPriceTableText()
+{
+    return u"ATENÇÃO\r\n\r\nVOCÊ DEVE SELECIONAR PRIMEIRAMENTE UM PLANO DE VENDAS\r\nQUE SERÁ UTILIZADA PARA DEFINIR OS PREÇOS DOS "
+           "PRODUTOS.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
+}
+
 void TfrmOrcamento::ExecuteFunction(int n)
 {
-    m_log.WriteSystemLog(u"ATENDIMENTO"_s, m_nucleo.GetUserName(),
-                         u"Solicitação da Função "_s + QString::number(n) + u" - "_s + AttendanceParameters::GetFunctionCaption(n));
+    if (!IsScreenFunction(n))
+        return;
+    m_log.WriteSystemLog(u"ATENDIMENTO"_s, m_nucleo.GetUserName(), FunctionAuditText(n));
+    runFunction(n);
+    txtcod->setFocus();
+}
+
+void TfrmOrcamento::runFunction(int n)
+{
+    AttendanceState& st = m_rules->state();
+    AttendanceParameters ap(m_nucleo);
+    const QString system = login::session().systemName;
+    auto show = [](QDialog& d) { pickers::shower()(d); };
+    auto later = [n] { prompts::info(LaterFunctionText(n), Tmsn::defaultCaption()); };
+    auto identify = [&](int mode) {
+        currentSale().SaleCustomerCode.clear();
+        IdentifyCustomer(m_nucleo, m_clientes, mode, false, this);
+        const QString code = currentSale().SaleCustomerCode;
+        if (!code.isEmpty() && m_rules->totals().LoadCustomer(code))
+            m_rules->totals().RecalculateSaleTotals();
+        refresh();
+    };
     switch (n) {
+    case 1: {
+        TFrmAjuda help(this);
+        show(help);
+        break;
+    }
+    case 2:
+        SaleDiscount();
+        break;
     case 3:
-        grOrcamento->setFocus();
+        if (m_rules->lines().count() > 0) {
+            grOrcamento->setFocus();
+            grOrcamento->setCurrentCell(m_rules->lines().count() - 1, 0);
+            return;
+        }
         break;
     case 4: {
         TfrmCalculadora calc(this);
-        calc.exec();
+        show(calc);
         break;
     }
     case 5:
+    case 37:
+        if (ap.GetGeralSelecionarTabeladePrecos() && st.currentPriceTable.isEmpty()) {
+            prompts::info(NoPriceTableText(), Tmsn::defaultCaption());
+            break;
+        }
         openProductSearch(QString());
         break;
+    case 6: {
+        const int kind = TillParameters(m_nucleo).GetPesquisaCliente();
+        identify(kind == 3 || kind == 4 ? kind : 0);
+        break;
+    }
     case 7: {
         // Abre_Operacao: the operation and counterpart dialog
-        if (AttendanceParameters(m_nucleo).GetGeralPedirSenhaMovimentarProduto()
-            && !requestAccess(2, 8, u"GeralPermiteMovimentarProdutos"_s))
+        if (ap.GetGeralPedirSenhaMovimentarProduto() && !requestAccess(2, 8, u"GeralPermiteMovimentarProdutos"_s))
             break;
-        OperationChoice choice(m_nucleo, m_clientes, m_rules->state());
+        OperationChoice choice(m_nucleo, m_clientes, st);
         choice.requestAccess = requestAccess;
         TFrmInfCliente dialog(choice, m_nucleo.GetUserName(), this);
-        pickers::shower()(dialog);
+        show(dialog);
         refresh();
         if (dialog.chosen())
             lblCliente->setText(choice.customerLabel());
         break;
     }
+    case 8:
+        // the ranking opens only where the workstation asks passwords
+        if (AttendanceSettings::instance().askPassword && requestAccess(2, 8, u"GeralRankVendedores"_s)) {
+            rankingui::TfrmRankVendedores ranking(m_nucleo, this);
+            show(ranking);
+        }
+        break;
+    case 9: {
+        TfrmCalendario calendar(this);
+        show(calendar);
+        break;
+    }
     case 10:
+        // the list, then function 3
         ShowNotesList();
+        return;
+    case 11:
+        if (requestAccess(2, 8, u"GeralResumoCaixa"_s)) {
+            TfrmResumoCaixa summary(m_nucleo, this);
+            show(summary);
+        }
         break;
-    case 29:
-        SaveQuote();
-        break;
-    case 33: {
-        TfrmListatpPags list(m_nucleo, this);
-        list.exec();
+    case 12: {
+        QList<RequisitionLine> lines;
+        for (const QuoteLine& l : m_rules->lines().lines())
+            lines << RequisitionLine{l.codprd, l.desprd, l.qtd};
+        TFrmRequisicao requisition(m_nucleo, lines, this);
+        requisition.cancelAttendance = [this] {
+            m_rules->state().saved = true;
+            FinishAttendance();
+        };
+        show(requisition);
         break;
     }
-    case 39:
-        RecoverPresale();
-        break;
-    case 47: {
-        TfrmPesqRevendedor search(m_nucleo, m_rules->state(), this);
-        pickers::shower()(search);
-        if (search.chosen())
-            lblRevendedor->setText(search.chosenName());
+    case 13: {
+        TAboutMarlune about(this);
+        show(about);
         break;
     }
-    case 41:
-        RegisterReturn();
+    case 14:
+        identify(1);
         break;
-    case 42:
-        ShowPaymentEntry();
+    case 15:
+        identify(2);
         break;
     case 16: {
         // the chosen line goes through item entry
         TfrmLinhasFiltro filter(m_nucleo, this);
-        filter.exec();
+        show(filter);
         txtcod->setText(filter.GetChosenLine());
         if (filter.WasChosen())
             codeEnter();
         break;
     }
+    case 17: {
+        TfrmPedeNomeCliente name(this);
+        show(name);
+        break;
+    }
+    case 18:
+        if (requestAccess(2, 8, u"GeralResumoCaixaDia"_s)) {
+            TfrmResumoCaixaDia summary(m_nucleo, system, this);
+            show(summary);
+        }
+        break;
+    case 19: {
+        pickers::ShowSalespeopleList(m_nucleo, u"ATENDIMENTO"_s, this);
+        SaleState& sale = SaleState::instance();
+        if (sale.salespersonChosen) {
+            st.salespersonCode = sale.salespersonCode;
+            st.salespersonName = sale.salespersonName;
+        }
+        refresh();
+        break;
+    }
+    case 20:
+    case 31:
+    case 32:
+    case 38:
+    case 43:
+    case 45:
+    case 46:
+        // screens the attendance does not have yet (the collector import,
+        // the school list, the fiscal printer's functions, the vehicles,
+        // the returned item): the salesperson is told so
+        later();
+        break;
+    case 21:
+        if (requestAccess(2, 6, u"GeralReposicaodeProdutos"_s)) {
+            rankingui::TfrmRankProdutos ranking(m_nucleo, 1, QString(), this);
+            show(ranking);
+        }
+        break;
+    case 22:
+        if (requestAccess(2, 6, u"GeralRegistrarMovCaixa"_s)) {
+            TfrmMovCaixaLoja movements(m_nucleo, m_finance, requestAccess, this);
+            show(movements);
+        }
+        break;
+    case 23:
+    case 44:
+        // the audit row only
+        break;
+    case 24: {
+        TfrmLocalEntregaCliente place(m_nucleo, system, salenotes::DeliveryKey{}, this);
+        show(place);
+        m_rules->totals().RecalculateSaleTotals();
+        st.paymentRegistered = false;
+        refresh();
+        break;
+    }
+    case 25:
+        m_rules->SwitchPriceTable();
+        setWindowTitle(captionText() + u" - TABELA: "_s + st.currentPriceTable);
+        break;
+    case 26: {
+        TfrmListaEntregas board(m_nucleo, m_venda, this);
+        board.SetContext(system, m_nucleo.GetUserName());
+        show(board);
+        break;
+    }
+    case 27:
+    case 28:
+        if (requestAccess(2, 7, n == 27 ? u"GeralAbrirOperador"_s : u"GeralEncerrarOperador"_s)) {
+            TfrmDlgMovCaixaLoja dlg(m_nucleo, m_finance, this);
+            dlg.SetMovementKind(n == 27 ? ShiftMovementRules::Opening : ShiftMovementRules::Closing);
+            show(dlg);
+            showSessionInfo();
+        }
+        break;
+    case 29:
+        SaveQuote();
+        break;
+    case 30: {
+        TfrmListaNotas list(m_nucleo, this);
+        list.ShowOnlyPendingAndQuotes();
+        show(list);
+        break;
+    }
+    case 33: {
+        TfrmListatpPags list(m_nucleo, this);
+        show(list);
+        break;
+    }
+    case 34:
+    case 35:
+    case 36: {
+        TfrmPedidosVenda orders(m_nucleo, n == 34 ? OrderScreen::Invoicing : n == 35 ? OrderScreen::Slips : OrderScreen::Issue, this);
+        show(orders);
+        break;
+    }
+    case 39:
+        RecoverPresale();
+        break;
+    case 40: {
+        TfrmEntregaCliente delivery(m_nucleo, 0, system, m_nucleo.GetUserName(), salenotes::DeliveryKey{}, this);
+        show(delivery);
+        break;
+    }
+    case 41:
+        if (m_rules->lines().count() == 0) {
+            prompts::info(u"PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"_s, Tmsn::defaultCaption());
+            break;
+        }
+        RegisterReturn();
+        break;
+    case 42:
+        ShowPaymentEntry();
+        break;
+    case 47: {
+        TfrmPesqRevendedor search(m_nucleo, st, this);
+        show(search);
+        if (search.chosen())
+            lblRevendedor->setText(search.chosenName());
+        return;
+    }
+    case 48:
+        m_rules->ToggleOperation();
+        refresh();
+        break;
     default:
         break;
     }
-    txtcod->setFocus();
+}
+
+void TfrmOrcamento::SaleDiscount()
+{
+    AttendanceState& st = m_rules->state();
+    if (m_rules->lines().count() == 0) {
+        prompts::info(u"Função ínvalida de desconto, \rCAUSA: Selecione os itens da nota!"_s, Tmsn::defaultCaption());
+        return;
+    }
+    m_rules->totals().RecalculateSaleTotals();
+    TillParameters till(m_nucleo);
+    if (!(st.figures.netTotal() > till.GetGeralPermitirDescontoAPartirDe())) {
+        prompts::info(u"ATENÇÃO\r\n\r\nVALOR DO DOCUMENTO NÃO PERMITI CONCEDER DESCONTO."_s, Tmsn::defaultCaption());
+        return;
+    }
+    const Money base = st.figures.gross;
+    const Money cap = till.GetGeralDescontoCalculo() == 1 ? saledialogs::CouponDiscount::CapOfLimit(Money(), base)
+                                                          : till.GetGeralDescontoValorMaximo();
+    saledialogs::CouponDiscount rules(base, cap, [] { return login::session().discountLimit; }, requestAccess);
+    TfrmDesconto2016 dialog(std::move(rules), st.figures.itemDiscounts, this);
+    pickers::shower()(dialog);
+    if (dialog.result() == QDialog::Accepted) {
+        st.figures.saleDiscount = dialog.rules().discount();
+        st.figures.saleSurcharge = dialog.rules().surcharge();
+    }
+    m_rules->totals().RecalculateSaleTotals();
+    st.paymentRegistered = false;
+    refresh();
+}
+
+bool TfrmOrcamento::CheckCashBalanceLimit()
+{
+    // the withdrawal first
+    return SaleFinalisation::CashBalanceWithinLimit(m_nucleo, m_finance, [this] { ExecuteFunction(22); });
+}
+
+void TfrmOrcamento::FunctionKey(int key)
+{
+    if (!CheckCashBalanceLimit() || !m_rules->entry().CheckPendingNfce())
+        return;
+    ExecuteFunction(AttendanceParameters(m_nucleo).GetFunctionKey(key));
+    CheckCashBalanceLimit();
+    m_rules->entry().CheckPendingNfce();
 }
 
 void TfrmOrcamento::openProductSearch(const QString& text)
@@ -746,6 +998,15 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
             addCurrentLineToShortages();
             return true;
         }
+        if (watched == grOrcamento && k->key() == Qt::Key_F8 && m_rules->lines().count() > 0) {
+            // the unit conversion of the current line's product
+            const int row = grOrcamento->currentRow();
+            if (row >= 0 && row < m_rules->lines().count()) {
+                pickers::ShowUnitConversion(m_nucleo, m_rules->lines().lines().at(row).codprd, this);
+                m_rules->state().paymentRegistered = false;
+            }
+            return true;
+        }
         if (watched == grOrcamento && k->key() == Qt::Key_F3 && m_rules->lines().count() > 0) {
             changeCurrentDescription();
             return true;
@@ -808,8 +1069,7 @@ void TfrmOrcamento::changeCurrentDescription()
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) {
-        const int key = e->key() - Qt::Key_F1 + 1;
-        ExecuteFunction(AttendanceParameters(m_nucleo).GetFunctionKey(key));
+        FunctionKey(e->key() - Qt::Key_F1 + 1);
         return;
     }
     if (e->key() == Qt::Key_End) {

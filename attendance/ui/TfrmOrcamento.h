@@ -85,8 +85,18 @@ public:
     // program.
     bool ShowStartScreen();
     // ExecuteFunction: the audit row "Solicitação da Função n - NAME",
-    // then the function.
+    // then the function; a number outside 1..48 does nothing.
     void ExecuteFunction(int n);
+    // F1..F12 in the code box: the cash-balance limit and the pending
+    // NFC-e guard, the key's function, then both checks once more.
+    void FunctionKey(int key);
+    // The cash balance of the day below ECFValorMaximoSaldoCaixa; above
+    // it the warning and the withdrawal (function 22) first.
+    bool CheckCashBalanceLimit();
+    // Function 2: the discount dialog over the net total.
+    void SaleDiscount();
+    static QString LaterFunctionText(int n);
+    static QString NoPriceTableText();
     // The lines, labels and totals redrawn from the rules' state.
     void refresh();
 
@@ -147,6 +157,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void runFunction(int n);
     void buildScreen();
     void codeEnter();
     void openProductSearch(const QString& text);

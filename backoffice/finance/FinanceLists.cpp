@@ -191,7 +191,7 @@ int TdmFinanceiro::OpenReceivables(const ReceivablesListState& s)
                          "COALESCE(cf.Historico, '') AS Historico, "
                          "CASE WHEN C.Nomcli IS NULL THEN D.Nomabv ELSE C.Nomcli END AS Nomcli, "
                          "C.End1 AS Endereco, C.Numero, C.Baidados AS Bairro, b.desban, O.Descri AS Operacao, E.Razsoc AS Empresa, "
-                         "E.Nomfan AS Fantasia, cf.saldo "
+                         "E.Nomfan AS Fantasia, cf.saldo, COALESCE(C.Nomfan, '') AS nmResponsavel, C.Cpf AS cpf, C.Fon1, cp.obs1 "
                          "FROM tbContas00 cp "
                          "LEFT JOIN tbContas01 cf ON (cp.idxcr0 = cf.idxcr0) "
                          "LEFT JOIN Operac O ON (cp.codope = O.Codope) "
@@ -244,7 +244,7 @@ int TdmFinanceiro::OpenReceivables(const ReceivablesListState& s)
     }
     where << QStringLiteral("E.Codemp LIKE ? ESCAPE '\\'");
     params << pct(s.CompanyCode);
-    sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + orderBy(x, ReceivablesOrder(s.OrderColumn));
+    sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + orderBy(x, s.FixedOrder.isEmpty() ? ReceivablesOrder(s.OrderColumn) : s.FixedOrder);
     m_qrContasReceber.rows = db::fetchAll(d, sql, params);
     m_qrContasReceber.first();
     for (int i = 0; i < m_qrContasReceber.count(); ++i) {

@@ -19,6 +19,9 @@ struct ReceivablesListState {
     QString CompanyName;         // the company's trade name, for the report headings
     QString SellerName, CollectorName, DocumentNumber;
     int OrderColumn = -1;        // the grid column the order follows; -1 the opening order
+    // An order a list takes from its own fixed clauses instead (the school
+    // list's); empty: OrderColumn's.
+    QString FixedOrder;
     QString EntryCompany, EntrySeller;
     QString EntryEmissionDate;   // dd/mm/yyyy
     QString AccountFrom = QStringLiteral("0");

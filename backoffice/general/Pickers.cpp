@@ -78,8 +78,18 @@ bool ChoosePriceTable(TNucleo& nucleo, const QString& line, const QString& store
 
 PrintSetup::PrintSetup(int parameterKind, PrintChoice& choice) : m_choice(choice), m_result(parameterKind) {}
 
+PrintSetup PrintSetup::ForTill(PrintChoice& choice)
+{
+    PrintSetup s(PrintChoice::Cancelled, choice);
+    s.m_till = true;
+    choice.copies = 1;
+    return s;
+}
+
 void PrintSetup::show()
 {
+    if (m_till)
+        return;
     m_result = PrintChoice::Cancelled;
     m_choice.kind = PrintChoice::Cancelled;
 }

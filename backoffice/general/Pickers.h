@@ -28,6 +28,9 @@ class PrintSetup {
 public:
     // parameterKind: checkoutTipoImpressao, the dialog's result when created.
     explicit PrintSetup(int parameterKind, PrintChoice& choice = PrintChoice::instance());
+    // The till's set-up (TfrmDlgSetupPrint): the copies become 1 when it is
+    // created and showing it leaves the result alone (99 until "&OK").
+    static PrintSetup ForTill(PrintChoice& choice = PrintChoice::instance());
     void show();                       // result and kind 99; the copies shown "0"
     QString copiesText() const { return QString::number(m_choice.copies); }
     // "&OK": a copies text that is not a number is refused (false) and the
@@ -37,9 +40,12 @@ public:
     void close();                      // every way out
     int result() const { return m_result; }
 
+    bool till() const { return m_till; }
+
 private:
     PrintChoice& m_choice;
     int m_result;
+    bool m_till = false;
 };
 
 // Acha_Tabelas: the price tables of a line in a store, the price of the

@@ -1,4 +1,5 @@
 #include "backoffice/general/SaleSupport.h"
+#include "backoffice/registers/CurrentSale.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/SalePayments.h"
@@ -219,9 +220,9 @@ int SaleSupport::SearchCustomers(const QString& mode, const QString& text1, cons
     return m_customers.count();
 }
 
-Money SaleSupport::GetCustomerSaleRate(const QString&, const QString&)
+Money SaleSupport::GetCustomerSaleRate(const QString& customer, const QString& operation)
 {
-    return Money::fromUnits(18);
+    return ::GetCustomerSaleRate(customer, operation);
 }
 
 // ---------------------------------------------------------------- salesperson
@@ -249,8 +250,10 @@ bool SaleSupport::ValidateSalesperson(const QString& code)
     const int number = code.trimmed().toInt(&ok);
     if (!ok)
         return false;
+    const bool edition = m_state.editionSalespersonCheck;
     if (code.size() >= 6) {
-        prompts::warning(UnknownSalespersonText());
+        if (!edition)
+            prompts::warning(UnknownSalespersonText());
         return false;
     }
     std::optional<QSqlRecord> row;
@@ -274,9 +277,14 @@ bool SaleSupport::ValidateSalesperson(const QString& code)
         return false;
     }
     if (!row) {
-        prompts::warning(InactiveSalespersonText());
+        if (edition)
+            prompts::info(EditionUnknownSalespersonText());
+        else
+            prompts::warning(InactiveSalespersonText());
         return false;
     }
+    if (!granted && edition)
+        return false;
     if (!granted) {
         Prompt p;
         p.icon = Prompt::Icon::Warning;

@@ -32,6 +32,10 @@ struct SaleState {
     // switches of the attendance program (off in the back office)
     bool askSalespersonPassword = false;
     bool enterCommission = false;
+    // the clothing edition's salesperson check: a code that is no number of
+    // at most five digits, or a password not given, is refused without a
+    // message; an unknown code says "Vendedor não Cadastrado"
+    bool editionSalespersonCheck = false;
 
     static SaleState& instance();
 };
@@ -70,6 +74,7 @@ public:
     static QString UnknownSalespersonText();
     static QString InactiveSalespersonText();
     static QString AccessDeniedText();
+    static QString EditionUnknownSalespersonText() { return QStringLiteral("Vendedor não Cadastrado"); }
     bool ValidateSalesperson(const QString& code);
     // The salesperson's password: true when a typed text matches. Defaults
     // to the password dialog's rules through the message service.

@@ -6,7 +6,15 @@ CurrentSale& currentSale()
     return sale;
 }
 
-Money GetCustomerSaleRate(const QString&, const QString&)
+CustomerSaleRateRoutine& customerSaleRateRoutine()
 {
+    static CustomerSaleRateRoutine routine;
+    return routine;
+}
+
+Money GetCustomerSaleRate(const QString& customer, const QString& operation)
+{
+    if (const CustomerSaleRateRoutine& r = customerSaleRateRoutine())
+        return r(customer, operation);
     return Money::fromUnits(18);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 struct SaleWorkRecord {
     // The sale's work record as the attendance programs keep it.
@@ -75,5 +76,9 @@ struct CurrentSale {
 
 CurrentSale& currentSale();
 
-// The customer's rate for an operation ("VENDA"): 18.00 for every customer.
+// The customer's rate for an operation ("VENDA"): 18.00 for every customer,
+// unless the program installed its own routine (the clothing edition looks
+// the rate up by the party's state).
 Money GetCustomerSaleRate(const QString& customer, const QString& operation);
+using CustomerSaleRateRoutine = std::function<Money(const QString& customer, const QString& operation)>;
+CustomerSaleRateRoutine& customerSaleRateRoutine();

@@ -1,6 +1,7 @@
 #include "backoffice/registers/CustomerNoticeRules.h"
 
 #include "backoffice/registers/CurrentSale.h"
+#include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -14,6 +15,26 @@ QString birthdaynotice::missingPictureText(const QString& path)
     return u"AVISO\n\r \n\rIMAGEM CONTENDO O LOGO DE AVISO DE\n\rCLIENTES ANIVERSARIANTES ESTÁ AUSENTE.\n\r \n\r"
            u"VERIFIQUE SE EXISTE O ARQUIVO \r\n"_s
         + path + u"\n\r \n\rEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
+}
+
+bool& birthdaynotice::editionPicture()
+{
+    static bool on = false;
+    return on;
+}
+
+QString birthdaynotice::editionPicturePath()
+{
+    const QString folder = apppaths::findCaseInsensitive(apppaths::programFolder(), u"Image"_s);
+    return apppaths::findCaseInsensitive(folder, u"LogoAniv.Bmp"_s);
+}
+
+QString birthdaynotice::editionMissingPictureText(const QString& programFolder)
+{
+    const QString folder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
+    return u"AVISO\n\r \n\rIMAGEM CONTENDO O LOGO DE AVISO DE\n\rCLIENTES ANIVERSARIANTES ESTÁ AUSENTE.\n\r \n\rVERIFIQUE SE EXISTE O DIRETÓRIO "_s
+        + folder + u"Image/"_s + u"\n\r"_s + u" "_s + u"\n\r"_s + u"E SE O ARQUIVO LOGOANIV.BMP, ENCONTRA-SE NO MESMO."_s + u"\n\r"_s + u" "_s
+        + u"\n\r"_s + u"EM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
 }
 
 TfrmPesquisaMedicosRules::TfrmPesquisaMedicosRules(TNucleo& nucleo) : m_nucleo(nucleo) {}

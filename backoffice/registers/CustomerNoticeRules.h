@@ -11,6 +11,11 @@ namespace birthdaynotice {
 // The notice shown when the picture of the parameter GeralImagemAniversario
 // cannot be read.
 QString missingPictureText(const QString& path);
+// The clothing edition shows the picture "Image/LogoAniv.Bmp" of the
+// program's folder instead, with its own text when it is missing.
+bool& editionPicture();
+QString editionPicturePath();
+QString editionMissingPictureText(const QString& programFolder);
 inline const QString kGreeting1 = QStringLiteral("PARABENIZE-O EM NOME DA EMPRESA");
 inline const QString kGreeting2 = QStringLiteral("E DE TODOS OS NOSSOS FUNCIONÁRIOS");
 } // namespace birthdaynotice

@@ -199,6 +199,34 @@ QString TdtmEscolar::FindStudentCode(const QString& text)
     return r ? r->value(0).toString() : QString();
 }
 
+QList<TdtmEscolar::RegisterRow> TdtmEscolar::RegisterRows(Register reg)
+{
+    const QString sql = reg == Register::Shift   ? u("SELECT idTurnoEnsino, desTurnoEnsino FROM tbEscolarTurnoEnsino ORDER BY idTurnoEnsino")
+                        : reg == Register::Grade ? u("SELECT idGrauEnsino, desGrauEnsino FROM tbEscolarGrauEnsino ORDER BY idGrauEnsino")
+                                                 : u("SELECT idPeriodoGrauEnsino, desPeriodoGrauEnsino, idGrauEnsino, anoInicial, anoFinal "
+                                                     "FROM tbEscolarPeriodoGrauEnsino ORDER BY idPeriodoGrauEnsino");
+    QList<RegisterRow> out;
+    for (const QSqlRecord& r : db::fetchAll(db(), sql)) {
+        RegisterRow row;
+        row.id = r.value(0).toInt();
+        row.description = r.value(1).toString();
+        if (reg == Register::Period) {
+            row.gradeId = r.value(2).toInt();
+            row.firstYear = r.value(3).toInt();
+            row.lastYear = r.value(4).toInt();
+        }
+        out << row;
+    }
+    return out;
+}
+
+QList<QSqlRecord> TdtmEscolar::StudentLookup()
+{
+    return db::fetchAll(db(), u("SELECT codcli, nomcli, COALESCE(EscolarDiaVencimentoMensal, 0) AS EscolarDiaVencimentoMensal, "
+                                "EscolarDescMensalidade, EscolarVlrMensalidade FROM Clientes ORDER BY ")
+                                  + db::Dialect::of(db()).ciOrder(u("nomcli")));
+}
+
 bool TdtmEscolar::OpenStudentSchoolData(const QString& studentCode)
 {
     QSqlDatabase d = db();
@@ -317,16 +345,21 @@ QList<TdtmEscolar::FeeShare> TdtmEscolar::SpreadSettlement(const QList<Money>& v
     const Money interestShare = interest.divInt(n), fineShare = fine.divInt(n);
     Money ri = interest, rf = fine, rd = discount, rp = paid;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const bool last = i == values.size() - 1;
         FeeShare s;
+        // once the amount paid is used up the remaining fees are left out
+        if (!rp.isPositive()) {
+            out.append(s);
+            continue;
+        }
+        // the last fee, or one the rest of the payment does not pass, takes
+        // whatever remains
+        const bool last = i == values.size() - 1 || rp <= values[i];
         s.interest = !ri.isPositive() ? Money() : (last ? ri : interestShare).round2();
         s.fine = !rf.isPositive() ? Money() : (last ? rf : fineShare).round2();
         s.discount = !rd.isPositive() ? Money() : (last ? rd : values[i].mul(ratio)).round2();
-        if (rp.isPositive()) {
-            s.paid = (last ? rp : values[i] + s.interest + s.fine - s.discount).round2();
-            if (rp < s.paid)
-                s.paid = rp.round2();
-        }
+        s.paid = (last ? rp : values[i] + s.interest + s.fine - s.discount).round2();
+        if (rp < s.paid)
+            s.paid = rp.round2();
         ri = ri - s.interest;
         rf = rf - s.fine;
         rd = rd - s.discount;
@@ -402,3 +435,99 @@ int TdtmEscolar::GenerateMonthlyFees(const FeeRange& r, const QString& module, c
     const TdmFinanceiro::TitleKeys k = fin.InsertReceivableTitle(t, instalments, module, user);
     return k.titleId;
 }
+
+// ------------------------------------------------- a student's instalments
+
+QString TdtmEscolar::MonthText(const QDate& due)
+{
+    return due.isValid() ? QString::number(due.month()) + QLatin1Char('/') + QString::number(due.year()) : QString();
+}
+
+int TdtmEscolar::openAccounts(const QString& condition, const QVariantList& params, RowSet& into)
+{
+    const QString net = u("COALESCE(cf.Valor, 0) - COALESCE(cf.Desconto, 0) + (COALESCE(cf.TotJuros, 0) + COALESCE(cf.Protesto, 0))");
+    const QString paid = u("(COALESCE(cf.Vlrpag, 0) + COALESCE(cf.Vlrpag2, 0))");
+    QList<QSqlRecord> rows = db::fetchAll(
+        db(),
+        u("SELECT cf.codemp, cf.idxcr1, cf.Numtit, cf.Codcli AS idAluno, cf.NumParc, cf.Venc, cf.DiasAtrazo AS Atraso, cf.DiasAtrazo, "
+          "cf.Vlrtot, cf.Vlrpag, cf.Dtapag, ")
+            + net + u(" AS ValorLiq, ") + paid + u(" AS VlrpagTot, cf.Valor, cf.TotJuros, cf.Protesto, cf.Desconto, cf.PlanoConta, ")
+            + u("cf.codpag, cf.Saldo, cf.Status AS stcf, cf.numlote, E.NOMFAN AS Empresa, c.Nomcli AS Aluno, c.Nomcli, "
+                "COALESCE(c.Nomfan, '') AS Responsavel, c.CPF, c.EscolarAnoEnsino, p.desPeriodoGrauEnsino, "
+                "COALESCE(cf.Historico, '') AS Historico FROM tbContas01 cf "
+                "LEFT OUTER JOIN Empresas E ON E.Codemp = cf.Codemp LEFT OUTER JOIN Clientes c ON c.Codcli = cf.Codcli "
+                "LEFT OUTER JOIN tbEscolarPeriodoGrauEnsino p ON p.idPeriodoGrauEnsino = c.EscolarPeriodoGrauEnsino WHERE ")
+            + condition + u(" ORDER BY cf.Venc, cf.idxcr1"),
+        params);
+    Money total;
+    for (const QSqlRecord& r : rows)
+        total += Money::fromDb(r.value(u("VlrpagTot")));
+    for (QSqlRecord& r : rows) {
+        const QDate due = db::toDate(r.value(u("Venc")));
+        setRecordValue(r, u("Mensalidade"), MonthText(due));
+        setRecordValue(r, u("Ano"), due.isValid() ? QString::number(due.year()) : QString());
+        setRecordValue(r, u("Escolaridade"), QString::number(r.value(u("EscolarAnoEnsino")).toInt()) + u("º ")
+                                                 + r.value(u("desPeriodoGrauEnsino")).toString().left(20));
+        setRecordValue(r, u("VlrPagTotAnual"), QVariant::fromValue(total));
+    }
+    into.rows = std::move(rows);
+    into.first();
+    return into.count();
+}
+
+int TdtmEscolar::OpenStudentAccounts(const QString& studentCode)
+{
+    RefreshLateCharges();
+    const int n = openAccounts(u("cf.Codcli = ?"), {studentCode}, m_lstRecAluno);
+    SetAccountRow(m_lstRecAluno.current);
+    return n;
+}
+
+int TdtmEscolar::OpenStudentPaymentsOfYear(const QString& studentCode, int year)
+{
+    // a half-open range of the year, so the payment-date index serves it
+    const int n = openAccounts(u("cf.Codcli = ? AND cf.Dtapag >= ? AND cf.Dtapag < ? "
+                                 "AND (COALESCE(cf.Vlrpag, 0) + COALESCE(cf.Vlrpag2, 0)) > 0"),
+                               {studentCode, QDateTime(QDate(year, 1, 1), QTime(0, 0)), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0))},
+                               m_lstRecAluno);
+    SetAccountRow(m_lstRecAluno.current);
+    return n;
+}
+
+void TdtmEscolar::SetAccountRow(int row)
+{
+    m_lstRecAluno.current = row >= 0 && row < m_lstRecAluno.count() ? row : -1;
+    if (m_lstRecAluno.row())
+        OpenInstallmentCashEntries(m_lstRecAluno.value(u("idxcr1")).toInt());
+    else
+        m_lstPagtoAluno = RowSet();
+}
+
+int TdtmEscolar::OpenInstallmentCashEntries(int instalmentId)
+{
+    fill(m_lstPagtoAluno, db::fetchAll(db(),
+                                       u("SELECT Numlan, Dtalan, Horlan, Codcaixa, VlrCredito FROM tbMovCaixaEmpresa WHERE idxCR = ? "
+                                         "ORDER BY Numlan"),
+                                       {instalmentId}));
+    return m_lstPagtoAluno.count();
+}
+
+int TdtmEscolar::OpenStudentYears(const QString& studentCode)
+{
+    const QList<QSqlRecord> dues =
+        db::fetchAll(db(), u("SELECT DISTINCT Venc FROM tbContas01 WHERE Codcli LIKE ? ESCAPE '\\' ORDER BY Venc"),
+                     {db::likeContains(studentCode.trimmed())});
+    QStringList years;
+    for (const QSqlRecord& r : dues) {
+        const QDate d = db::toDate(r.value(0));
+        if (d.isValid() && !years.contains(QString::number(d.year())))
+            years << QString::number(d.year());
+    }
+    m_qryAno = RowSet();
+    for (const QString& y : years)
+        m_qryAno.rows << recordOf({u("Ano")}, {y});
+    m_qryAno.first();
+    return m_qryAno.count();
+}
+
+bool TdtmEscolar::OpenInstallment(int instalmentId) { return openAccounts(u("cf.idxcr1 = ?"), {instalmentId}, m_qry) > 0; }

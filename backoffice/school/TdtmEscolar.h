@@ -48,6 +48,9 @@ public:
         int gradeId = 0;               // periods
         int firstYear = 0, lastYear = 0;  // periods; 0 and 0: no years
     };
+    // Every row of the register by id (tbTurno, tbEnsino, tbPeriodo): id,
+    // description and, for periods, gradeId, firstYear and lastYear.
+    QList<RegisterRow> RegisterRows(Register reg);
     void SaveRegisterRow(Register reg, const RegisterRow& row, const QString& module, const QString& user);
     QString DeleteRegisterRow(Register reg, int id, const QString& module, const QString& user);
 
@@ -57,6 +60,9 @@ public:
     // column, with their school descriptions (empty without school data).
     int SearchStudents(SearchKind kind, const QString& text);
     const RowSet& qryConsAluno() const { return m_qryConsAluno; }
+    // The fee entry's student list: codcli, nomcli, EscolarDiaVencimentoMensal,
+    // EscolarDescMensalidade and EscolarVlrMensalidade of every customer by name.
+    QList<QSqlRecord> StudentLookup();
     // The first customer code containing the trimmed text; empty when none.
     QString FindStudentCode(const QString& text);
     // Fills the null year of study, due day and CEP, then leaves the
@@ -104,13 +110,44 @@ public:
     // The shares of a settlement of several fees at once: interest and
     // fine split evenly, the discount in proportion to each fee's value,
     // the amount paid as value + interest + fine - discount; each rounded
-    // to two decimals, the last fee taking what remains. A share whose
-    // remainder is used up is 0, and no payment share goes past what
-    // remains of the amount paid.
+    // to two decimals, the last fee (or one whose value the rest of the
+    // payment does not pass) taking what remains. A share whose remainder
+    // is used up is 0, no payment share goes past what remains of the
+    // amount paid, and the fees after the payment is used up get nothing.
     struct FeeShare {
         Money interest, fine, discount, paid;
     };
     static QList<FeeShare> SpreadSettlement(const QList<Money>& values, Money interest, Money fine, Money discount, Money paid);
+
+    // ------------------------------------------------- a student's instalments
+    // lstRecAluno: every instalment of the student by due date, late
+    // charges refreshed first; the cash entries of the first one opened.
+    // Columns: codemp, idxcr1, Numtit, idAluno, NumParc, Venc, Atraso
+    // (= DiasAtrazo), Vlrtot, Vlrpag, Dtapag, ValorLiq, VlrpagTot, Valor,
+    // TotJuros, Protesto, Desconto, PlanoConta, codpag, Saldo, stcf, Empresa,
+    // Aluno (= Nomcli), Responsavel, CPF, Historico, and the computed
+    // Mensalidade ("3/2025"), Ano, Escolaridade and VlrPagTotAnual.
+    int OpenStudentAccounts(const QString& studentCode);
+    // The student's instalments paid in the year (Dtapag in it, something
+    // received); VlrPagTotAnual sums that year only. No late-charge refresh.
+    int OpenStudentPaymentsOfYear(const QString& studentCode, int year);
+    const RowSet& lstRecAluno() const { return m_lstRecAluno; }
+    // Moves lstRecAluno and opens the new current instalment's cash entries.
+    void SetAccountRow(int row);
+    // lstPagtoAluno: the company cash-book entries of the instalment by number.
+    int OpenInstallmentCashEntries(int instalmentId);
+    const RowSet& lstPagtoAluno() const { return m_lstPagtoAluno; }
+    // qryAno: the distinct due years of the student's instalments (Ano).
+    int OpenStudentYears(const QString& studentCode);
+    const RowSet& qryAno() const { return m_qryAno; }
+    // Leaves the one instalment in qry, with the columns of lstRecAluno.
+    bool OpenInstallment(int instalmentId);
+    // "3/2025": the due month without a leading zero and the year.
+    static QString MonthText(const QDate& due);
+
+    // Set by the school settle dialog while it is open and after Cancel,
+    // cleared by its confirmation.
+    bool SettlementCancelled = true;
 
 private:
     QSqlDatabase db() const;
@@ -119,5 +156,7 @@ private:
     void log(const QString& module, const QString& user, const QString& text);
 
     TNucleo& m_nucleo;
+    RowSet m_lstRecAluno, m_lstPagtoAluno, m_qryAno;
+    int openAccounts(const QString& condition, const QVariantList& params, RowSet& into);
     RowSet m_qry, m_qryGrau, m_qryTurno, m_qryPeriodoGrau, m_qryConsAluno, m_lstContatosAluno;
 };

@@ -20,6 +20,7 @@
 #include "backoffice/stock/StoreStock.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "clothing/ClothingCatalogue.h"
+#include "clothing/ui/VestraneSaleScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
@@ -275,12 +276,8 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                 UseEditionPriceTables(*d, nucleo);
             return w;
         });
-    // the inventory reports: "Fiscal" previews the book without the Sintegra file
-    dispatcher.registerScreen(QStringLiteral("TfrmdlgRelInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        auto* dialog = new TfrmdlgRelInventario(nucleo, owner);
-        dialog->writesSintegraFile = false;
-        return dialog;
-    });
+    // the inventory reports are the edition's own (RegisterSaleScreens):
+    // "Fiscal" previews the book without the Sintegra file
     // the product list's F5 is the clothing search; its row becomes the list's line
     const ScreenDispatcher::Factory list = dispatcher.factory(QStringLiteral("TfrmListaProdutos"));
     if (list)
@@ -380,6 +377,7 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                 };
             return w;
         });
+    RegisterSaleScreens(dispatcher, nucleo);
 }
 
 } // namespace vestrane

@@ -5,6 +5,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Prompt.h"
 #include "pos/CashLists.h"
+#include "pos/TillPrintouts.h"
 #include "report/PageOutput.h"
 
 class CashLists : public StoredDocumentsTest {
@@ -157,13 +158,23 @@ TEST_F(CashLists, TheDailySummaryCountsThePaymentsOfTheTillsIssuedSalesPerDay)
     EXPECT_TRUE(dailysummary::Summary(nucleo(), first.date(), second.date(), store, QStringLiteral("03"), QStringLiteral("00009")).isEmpty());
     EXPECT_EQ(dailysummary::Summary(nucleo(), first.date(), first.date(), QStringLiteral("1"), QString(), QString()).first().count, 4);
 
-    const QStringList forty = dailysummary::Lines40(nucleo(), rows, first.date(), second.date(), QStringLiteral("03"), QString(), QString());
+    // printed: 40 columns with the till and the sum, 80 columns for every operator
+    tillprint::PrintDailyCashSummary(nucleo(), store, QStringLiteral("03"), QString(), 40, second.date(), first.date(), QString());
+    ASSERT_EQ(m_output->jobs.size(), 1);
+    EXPECT_TRUE(m_output->jobs[0].preview);
+    EXPECT_EQ(m_output->jobs[0].printer, m_output->chosenPrinter);
+    const QStringList forty = textsOf(m_output->jobs[0].doc);
     EXPECT_EQ(forty.first(), QStringLiteral("RESUMO DIÁRIO - GERENCIAL"));
-    EXPECT_TRUE(forty.contains(QStringLiteral("01/03/2024") + QString(2, u' ') + QStringLiteral("3").rightJustified(8)
-                               + QStringLiteral("75,00").rightJustified(20)));
-    EXPECT_TRUE(forty.last().endsWith(QStringLiteral("82,00")));
-    const QStringList eighty = dailysummary::Lines80(rows, first.date(), second.date(), store, QString());
+    EXPECT_TRUE(forty.contains(QStringLiteral("01/03/2024 até 02/03/2024")));
+    EXPECT_TRUE(forty.contains(QStringLiteral("03")));
+    EXPECT_TRUE(forty.contains(QStringLiteral("75,00")));
+    EXPECT_EQ(forty.last(), QStringLiteral("82,00"));
+    tillprint::PrintDailyCashSummary(nucleo(), store, QStringLiteral("03"), QString(), 80, second.date(), first.date(), QString());
+    ASSERT_EQ(m_output->jobs.size(), 2);
+    const QStringList eighty = textsOf(m_output->jobs[1].doc);
     EXPECT_TRUE(eighty.contains(QStringLiteral("OPERADOR: TODOS")));
-    EXPECT_TRUE(eighty.last().startsWith(QStringLiteral("TOTAL")));
-    EXPECT_TRUE(eighty.last().contains(QStringLiteral("4")));
+    EXPECT_TRUE(eighty.contains(QStringLiteral("Período: 01/03/2024 à 02/03/2024")));
+    // the totals line: four payments, 82,00
+    ASSERT_GE(eighty.size(), 3);
+    EXPECT_EQ(eighty.mid(eighty.size() - 3), (QStringList{QStringLiteral("TOTAL"), QStringLiteral("4"), QStringLiteral("82,00")}));
 }

@@ -156,6 +156,7 @@ TEST(TillConfiguration, WithoutAFileEveryKeyTakesItsDefault)
     EXPECT_EQ(s.autoSeconds, 10);
     EXPECT_EQ(s.printerPort, QStringLiteral("1"));
     EXPECT_EQ(s.itemDelaySeconds, 2);
+    EXPECT_FALSE(s.deliveryPlaceRequired);
     EXPECT_EQ(s.mode, QStringLiteral("CHECKOUT"));
     EXPECT_EQ(s.printerId, QStringLiteral("NULO"));
     EXPECT_EQ(std::tuple(s.red, s.green, s.blue), std::tuple(6, 16, 66));
@@ -175,7 +176,7 @@ TEST(TillConfiguration, KeysAsWritten)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[caixa]\nTEMPO=abc\nCODIGORED=300\nCODIGOGREEN=7\nPORTAECF=3\n"
-            "[Marlune]\nATACADO=sim\n[PREVENDA]\nPEDESENHA=NAO\n[CUPOM]\nDELAY=5\n"
+            "[Marlune]\nATACADO=sim\n[PREVENDA]\nPEDESENHA=NAO\n[CUPOM]\nDELAY=5\n[Orcamento]\nDefinirLocalEntregaObrigatorio=1\n"
             "[SoftwareHouse]\nRazaoSocial= QUORVEL SISTEMAS LTDA \nIE=123.456\nVersaoAplicativo=2.1\nLinha1=SUPORTE 0800\n");
     f.close();
     TillSettings s;
@@ -187,6 +188,7 @@ TEST(TillConfiguration, KeysAsWritten)
     EXPECT_FALSE(s.wholesale);          // only "SIM" is true
     EXPECT_FALSE(s.askPassword);
     EXPECT_EQ(s.itemDelaySeconds, 5);
+    EXPECT_TRUE(s.deliveryPlaceRequired);
     EXPECT_EQ(s.shRazaoSocial, QStringLiteral("QUORVEL SISTEMAS LTDA"));
     EXPECT_EQ(s.shIE, QStringLiteral("123.456"));
     EXPECT_EQ(s.shVersaoAplicativo, QStringLiteral("2.1"));

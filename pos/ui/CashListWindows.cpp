@@ -6,7 +6,10 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "pos/CashMovements.h"
+#include "pos/TillPrintouts.h"
+#include "pos/TillSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,12 +59,33 @@ QString sixDigits(const QString& text, const QString& otherwise)
 
 } // namespace
 
+namespace tillprintui {
+
+int GetPrintType(QWidget* parent)
+{
+    TfrmSetupPrint d(TfrmSetupPrint::Till{}, PrintChoice::instance(), parent);
+    pickers::shower()(d);
+    return d.rules().result();
+}
+
+bool ReceiptPrintSetup(QWidget* parent)
+{
+    const int kind = TillSettings::instance().printType;
+    PrintChoice::instance().kind = kind;
+    TfrmSetupPrint d(kind, PrintChoice::instance(), parent);
+    pickers::shower()(d);
+    return PrintChoice::instance().kind != PrintChoice::Cancelled;
+}
+
+} // namespace tillprintui
+
 // ---------------------------------------------------------------- the cash movement list
 
 TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std::function<bool(int, int, const QString&)> requestAccess,
                                    QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, finance), m_requestAccess(std::move(requestAccess))
+    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance), m_requestAccess(std::move(requestAccess))
 {
+    m_rules.confirmReceipt = [this] { return tillprintui::ReceiptPrintSetup(this); };
     setWindowTitle(u"LISTA DE MOVIMENTAÇÃO DE CAIXA"_s);
     m_usFormat = nucleo.parametro().GetGeralPadraoConfigWin();
     const CashMovementListRules::Filter f = m_rules.DefaultFilter();
@@ -85,9 +109,9 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     filters->addWidget(new QLabel(u"CONTA"_s, this));
     filters->addWidget(edtContaDe);
     filters->addWidget(edtContaAte);
-    btnExportar = new QPushButton(u"Exportar"_s, this);
-    btnExportar->setAutoDefault(false);
-    filters->addWidget(btnExportar);
+    btnImprimir = new QPushButton(u"&IMPRIMIR"_s, this);
+    btnImprimir->setAutoDefault(false);
+    filters->addWidget(btnImprimir);
     layout->addLayout(filters);
     grid = new QTableWidget(0, 9, this);
     grid->setHorizontalHeaderLabels(
@@ -141,11 +165,7 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
         edtContaAte->setText(sixDigits(edtContaAte->text(), u"999999"_s));
         Refresh();
     });
-    connect(btnExportar, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, u"LISTA DE MOVIMENTAÇÃO DE CAIXA"_s);
-        if (!folder.isEmpty())
-            ExportTo(folder);
-    });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Print(); });
     Refresh();
 }
 
@@ -226,6 +246,8 @@ void TfrmMovCaixaLoja::Reprint()
         return;
     if (!prompts::confirm(u"Confirma a Reimpressão deste Documento?"_s, u"Marlune"_s, false))
         return;
+    if (!tillprintui::ReceiptPrintSetup(this))
+        return;
     m_rules.PrintReceipt(m_rows.at(row).value(u"Numdoc"_s).toString());
 }
 
@@ -277,6 +299,21 @@ void TfrmMovCaixaLoja::ExportTo(const QString& folder)
     const QString path = QDir(folder).filePath(u"LISTA DE MOVIMENTAÇÃO DE CAIXA.xlsx"_s);
     m_rules.Export(path, filter(), m_rows);
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TfrmMovCaixaLoja::Print()
+{
+    const int kind = tillprintui::GetPrintType(this);
+    if (kind == PrintChoice::Cancelled)
+        return;
+    const CashMovementListRules::Filter f = filter();
+    if (kind == 2) {
+        const QString folder = QFileDialog::getExistingDirectory(this, u"LISTA DE MOVIMENTAÇÃO DE CAIXA"_s);
+        if (!folder.isEmpty())
+            ExportTo(folder);
+        return;
+    }
+    tillprint::PrintCashExpensesReport(m_nucleo, f.accountFrom, f.accountTo, f.start, f.end);
 }
 
 bool TfrmMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
@@ -397,6 +434,7 @@ void TfrmResumoCaixaDia::Run()
 
 void TfrmResumoCaixaDia::Print()
 {
-    dailysummary::Print(m_nucleo, m_rows, dtInicio->date(), dtFim->date(), edtLoja->text().trimmed(), edtCaixa->text().trimmed(),
-                        edtOperador->text().trimmed(), lblOperador->text());
+    tillprint::PrintDailyCashSummary(m_nucleo, edtLoja->text().trimmed(), edtCaixa->text().trimmed(), edtOperador->text().trimmed(),
+                                     m_nucleo.parametro().GetCheckoutColuna() ? 80 : 40, dtFim->date(), dtInicio->date(),
+                                     lblOperador->text());
 }

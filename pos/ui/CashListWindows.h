@@ -19,6 +19,15 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
+namespace tillprintui {
+// TfrmDlgSetupPrint.GetPrintType: the chosen print kind, 99 after "&FECHAR";
+// "&OK" makes its copies the program's number of coupon copies.
+int GetPrintType(QWidget* parent);
+// The print set-up before a receipt, preselected with the till's print
+// type; false when it was cancelled (kind 99).
+bool ReceiptPrintSetup(QWidget* parent);
+} // namespace tillprintui
+
 class TfrmMovCaixaLoja : public QDialog {
     Q_OBJECT
 public:
@@ -42,7 +51,7 @@ public:
     QCheckBox* chkRemessa = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnSair = nullptr;
-    QPushButton* btnExportar = nullptr;
+    QPushButton* btnImprimir = nullptr;
 
     void Refresh();
     void StartNew();       // Insert
@@ -52,12 +61,16 @@ public:
     void Save();           // "&OK"
     // The list as a workbook in the folder (type 2 of the print set-up).
     void ExportTo(const QString& folder);
+    // The print button: the print set-up, then kinds 0, 1 and 3 the expenses
+    // report of the account range and period, kind 2 the workbook.
+    void Print();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     CashMovementListRules::Filter filter() const;
+    TNucleo& m_nucleo;
     CashMovementListRules m_rules;
     std::function<bool(int, int, const QString&)> m_requestAccess;
     QList<QSqlRecord> m_rows;

@@ -1,4 +1,5 @@
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/TillPrintouts.h"
 #include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/SaleScreenDialogs.h"
 
@@ -8,6 +9,7 @@
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "dfe/nfce/NFCeConsole.h"
@@ -373,9 +375,29 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_finalisation->cashWithdrawal = [this] { RunFunction(8); };
     installFiscalMenu();
     m_finalisation->nfceEnvironment = [this] { return nfceList ? nfceList->console().environment() : 0; };
-    m_finalisation->showPendingNfce = [this](const QDate&, const QDate&) {
+    m_finalisation->showPendingNfce = [this](const QDate& from, const QDate& to) {
         if (nfceList)
-            nfceList->ShowHosted();
+            nfceList->ShowHosted(from, to);
+    };
+    m_finalisation->printTefReceipts = [this] {
+        if (m_tefTransactions <= 0)
+            return;
+        tef::TLibTEF tef;
+        tef.SetReceiptPrinter(tillprint::PrintTefReceipt);
+        tef.LoadTefFolders();
+        tef.PrintAllTefReceipts(m_tefTransactions);
+        m_tefTransactions = 0;
+    };
+    m_finalisation->checkItems = [this](const QString& number, const QString& customer, const QString& store, const QDate& date) {
+        const checkin::Document doc{number, store, GeneralSettings::instance().product, 1, date.startOfDay(),
+                                    m_nucleo.GetUserName(), login::session().systemName, customer};
+        TfrmConfereNotaItens screen(m_nucleo, this);
+        screen.SetDocumentToCheck(doc);
+        // the till's check shows neither the recipient nor the address
+        screen.lblDestinatario->hide();
+        screen.lblEndereco->hide();
+        pickers::shower()(screen);
+        return true;
     };
     m_finalisation->printNonFiscalCoupon = [this](const QString& store, const QString& number, const QDate& date) {
         notedialogs::ReprintDocument(this, m_nucleo, store, number, date.startOfDay(), 1);
@@ -393,7 +415,7 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
             throw std::runtime_error("a SEFAZ não registrou o cancelamento");
     };
     printReturnNote = [this](const QString& number, const QString& store, const QDate& opened) {
-        notedialogs::ReprintDocument(this, m_nucleo, store, number, opened.startOfDay(), 6);
+        tillprint::PrintCustomerReturnNote(m_nucleo, number, store, opened.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("6"));
     };
     // the price list of a line and the exchange reason, asked by the cart
     TillCartDialogs::installed().priceList = [this](const QSqlRecord& product) {
@@ -683,10 +705,13 @@ void TfrmOrcamento::installFiscalMenu()
                 return;
             openShiftDialog(ShiftMovementRules::Closing);
             showShiftOperator();
+            if (m_nucleo.parametro().GetECFEmitirResumodeItensVendidos())
+                fiscalmenu::ZeroSnackSectorStock(m_nucleo, login::session().systemName, m_nucleo.GetUserName());
         };
         menu.changeFund = [this](const QString& operation) { changeFund(operation); };
         menu.tefAdministration = [] {
             tef::TLibTEF tef;
+            tef.SetReceiptPrinter(tillprint::PrintTefReceipt);
             tef.LoadTefFolders();
             tef.OperacaoAdministrativaTEF(QTime::currentTime(), false);
             tef.ExecutaTransacaoTEF(0);
@@ -875,8 +900,7 @@ bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
     }
     const QString store = p.GetIdEstoqueAcabado();
     statusPanel[2]->setText(QStringLiteral(" Loja: ") + store);
-    s.textPrinterPort = p.GetPortaImpressora();
-    s.copies = p.GetCopiasCupom();
+    tillprint::LoadPrinterSettings(m_nucleo);
     modeText = SaleScreenRules::ModeText(p.GetModoCaixa());
     RotinasECF& ecf = m_fiscal.dispatcher();
     ecf.AbrePortaECF(s.printerPort);
@@ -1415,6 +1439,7 @@ void TfrmOrcamento::payment()
             context.exchangeSale = m_sale.exchangeSale;
             TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
             form.SetMfe(m_mfe.get());
+            form.tefExchange().SetReceiptPrinter(tillprint::PrintTefReceipt);
             m_mfe->cardSequence = [&form] { return form.capture().MfeCounter(); };
             const auto sequenceDone = qScopeGuard([this] { m_mfe->cardSequence = nullptr; });
             if (m_nucleo.parametro().GetModoCaixa() == 1) {
@@ -1426,6 +1451,8 @@ void TfrmOrcamento::payment()
             }
             pickers::shower()(form);
             m_sale.amountPaid = context.paidTotal;
+            // the transactions numbered so far: the next number less one
+            m_tefTransactions = std::max(m_tefTransactions, context.tefTransactionNumber - 1);
             m_sale.saleChange = context.change;
             if (context.paymentCompleted)
                 m_sale.paymentStepStarted = true;

@@ -228,4 +228,7 @@ private:
     // the program installed another
     std::unique_ptr<scale::SerialScale> m_scale;
     bool m_closeAsked = true;
+    // the TEF transactions of the last payment form, whose receipts the
+    // finalisation prints
+    int m_tefTransactions = 0;
 };

@@ -4,6 +4,7 @@
 // ATTENDANCE_SCREENSHOTS=<folder> saves the main screen.
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/ScreenFunctions.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/ProductDialogs.h"
@@ -128,6 +129,40 @@ protected:
         m_driver.start();
     }
 
+    // The program started in menu mode up to its sale screen: the login,
+    // the operator's opening, the date, the start screen's "&VENDAS".
+    attendanceui::TfrmOrcamento& startScreen()
+    {
+        setParameter(u"caixa"_s, u"01"_s);
+        setParameter(u"terminal"_s, u"07"_s);
+        setParameter(u"abrirOperador"_s, 1);
+        setParameter(u"vendedorPadrao"_s, 1);
+        setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+        setParameter(u"acumulativoItem"_s, 1);
+        setParameter(u"pesqProdResumido"_s, 1);
+        setParameter(u"modoCheckOut"_s, 0);
+        for (int k = 1; k <= 12; ++k)
+            setParameter(u"F"_s + QString::number(k), k);
+        product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+        product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+        product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
+
+        m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo());
+        EXPECT_TRUE(m_startup->Run({u"menu"_s})) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(attendance::AttendanceSettings::instance().menuMode);
+        EXPECT_EQ(m_startup->splashTexts().first(), u"Aguarde... Conectando ao Banco de Dados..."_s);
+        EXPECT_EQ(m_startup->splashTexts().last(), u"Criando Formulários Básicos..."_s);
+        EXPECT_TRUE(m_startup->session().startsWith(u"ATD"_s));
+        EXPECT_EQ(value(u"select count(*) from tbSessaoTerminal where Sessao = ?"_s, {m_startup->session()}).toInt(), 1);
+
+        attendanceui::TfrmOrcamento& screen = *m_startup->screen();
+        m_host->setScreen(&screen);
+        screen.show();
+        driveDialogs();
+        EXPECT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+        return screen;
+    }
+
     QString m_password;
     tillcore::ClockSetter m_previousClock;
     std::unique_ptr<attendanceui::AttendanceLoginHost> m_host;
@@ -141,33 +176,7 @@ protected:
 
 TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
 {
-    setParameter(u"caixa"_s, u"01"_s);
-    setParameter(u"terminal"_s, u"07"_s);
-    setParameter(u"abrirOperador"_s, 1);
-    setParameter(u"vendedorPadrao"_s, 1);
-    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
-    setParameter(u"acumulativoItem"_s, 1);
-    setParameter(u"pesqProdResumido"_s, 1);
-    setParameter(u"modoCheckOut"_s, 0);
-    for (int k = 1; k <= 12; ++k)
-        setParameter(u"F"_s + QString::number(k), k);
-    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
-    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
-    product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
-
-    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo());
-    ASSERT_TRUE(m_startup->Run({u"menu"_s})) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_TRUE(attendance::AttendanceSettings::instance().menuMode);
-    EXPECT_EQ(m_startup->splashTexts().first(), u"Aguarde... Conectando ao Banco de Dados..."_s);
-    EXPECT_EQ(m_startup->splashTexts().last(), u"Criando Formulários Básicos..."_s);
-    EXPECT_TRUE(m_startup->session().startsWith(u"ATD"_s));
-    EXPECT_EQ(value(u"select count(*) from tbSessaoTerminal where Sessao = ?"_s, {m_startup->session()}).toInt(), 1);
-
-    attendanceui::TfrmOrcamento& screen = *m_startup->screen();
-    m_host->setScreen(&screen);
-    screen.show();
-    driveDialogs();
-    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s, u"start"_s, u"filter"_s}));
     EXPECT_TRUE(m_startTitle.startsWith(u"PEROLAX ATENDIMENTO - "_s));
@@ -244,4 +253,104 @@ TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
     EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Recuperando Documento:%'"_s).toInt(), 1);
     EXPECT_TRUE(screen.rules().state().editingRetrievedDocument);
     EXPECT_EQ(value(u"select NotaAberta from Notven where Numnfi = ?"_s, {head->value(0)}).toInt(), 1);
+}
+
+// Every screen function from 1 to 48 writes its audit row and opens its
+// window (or says why it cannot); numbers outside run nothing.
+TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    // the windows the functions open are closed as soon as they show
+    QStringList opened;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == &screen)
+            return;
+        const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
+        if (opened.isEmpty() || opened.last() != name)
+            opened << name;
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        else
+            modal->close();
+    });
+    closer.start();
+    auto audits = [&] { return value(u"select count(*) from tbLogSystem where Operacao like 'Solicitação da Função %'"_s).toInt(); };
+
+    // a window's class, or a text the function shows
+    struct Case {
+        int n;
+        const char* target;
+    };
+    const QString later = u"AINDA NÃO ESTÁ DISPONÍVEL"_s;
+    const Case cases[] = {
+        {1, "TFrmAjuda"}, {2, "Função ínvalida de desconto"}, {4, "TfrmCalculadora"}, {6, "TfrmIDCliente"},
+        {7, "TFrmInfCliente"}, {8, "TfrmRankVendedores"}, {9, "TfrmCalendario"}, {10, "TfrmListaNotas"},
+        {11, "TfrmResumoCaixa"}, {12, "TFrmRequisicao"}, {13, "TAboutMarlune"}, {14, "TfrmIDCliente"},
+        {15, "TfrmIDCliente"}, {16, "TfrmLinhasFiltro"}, {17, "TfrmPedeNomeCliente"}, {18, "TfrmResumoCaixaDia"},
+        {19, "TfrmListaVendedores"}, {20, "AINDA NÃO ESTÁ DISPONÍVEL"}, {21, "TfrmRankProdutos"}, {22, "TfrmMovCaixaLoja"},
+        {24, "TfrmLocalEntregaCliente"}, {26, "TfrmListaEntregas"}, {27, "TfrmDlgMovCaixaLoja"}, {28, "TfrmDlgMovCaixaLoja"},
+        {29, "PARA"}, {30, "TfrmListaNotas"}, {31, "AINDA NÃO ESTÁ DISPONÍVEL"}, {32, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {33, "TfrmListatpPags"}, {34, "TfrmPedidosVenda"}, {35, "TfrmPedidosVenda"}, {36, "TfrmPedidosVenda"},
+        {38, "AINDA NÃO ESTÁ DISPONÍVEL"}, {39, "TfrmRecuperaPrevenda"}, {40, "TfrmEntregaCliente"},
+        {41, "PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"}, {42, "TfrmPagamento"},
+        {43, "AINDA NÃO ESTÁ DISPONÍVEL"}, {45, "AINDA NÃO ESTÁ DISPONÍVEL"}, {46, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {47, "TfrmPesqRevendedor"},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        responder->clear();
+        const int before = audits();
+        screen.ExecuteFunction(c.n);
+        QCoreApplication::processEvents();
+        const QString audit = attendance::FunctionAuditText(c.n);
+        // the note list runs function 3 after it
+        EXPECT_EQ(audits(), before + (c.n == 10 ? 2 : 1)) << c.n;
+        EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {audit}).toInt(), 1) << c.n;
+        const QString target = QString::fromUtf8(c.target);
+        const bool shown = opened.contains(target) || responder->texts().join(u" | "_s).contains(target);
+        EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
+                           << responder->texts().join(u" | "_s).toStdString();
+    }
+    // the searches, the audit-only functions, the price table and the operation
+    for (int n : {3, 5, 23, 37, 44}) {
+        const int before = audits();
+        screen.ExecuteFunction(n);
+        EXPECT_EQ(audits(), before + 1) << n;
+    }
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {attendance::FunctionAuditText(37)}).toInt(), 2);
+    screen.ExecuteFunction(25);
+    EXPECT_EQ(screen.rules().state().currentPriceTable, u"ATACADO"_s);
+    EXPECT_TRUE(screen.windowTitle().endsWith(u" - TABELA: ATACADO"_s));
+    screen.ExecuteFunction(25);
+    EXPECT_EQ(screen.rules().state().currentPriceTable, u"VAREJO"_s);
+    screen.ExecuteFunction(48);
+    EXPECT_EQ(screen.rules().state().status, 5);
+    EXPECT_EQ(screen.lblOperacao->text(), u"ORC."_s);
+    screen.ExecuteFunction(48);
+    EXPECT_EQ(screen.rules().state().status, 1);
+    EXPECT_EQ(screen.lblOperacao->text(), u"VENDA"_s);
+    // with lines on the grid the operation stays
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1);
+    responder->clear();
+    screen.ExecuteFunction(48);
+    EXPECT_EQ(screen.rules().state().status, 1);
+    EXPECT_EQ(responder->lastText(), attendance::AttendanceScreenRules::OperationLockedText());
+    // function 3 selects the last line in the grid
+    screen.ExecuteFunction(3);
+    EXPECT_EQ(screen.grOrcamento->currentRow(), 0);
+
+    // outside 1..48: nothing runs, no row
+    const int before = audits();
+    for (int n : {0, -3, 49, 120})
+        screen.ExecuteFunction(n);
+    EXPECT_EQ(audits(), before);
+    closer.stop();
 }

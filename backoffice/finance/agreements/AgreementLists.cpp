@@ -255,6 +255,16 @@ void AgreementList::Print(int printKind)
                                                      discountText(), subtotalText(), data, m_kind == ListKind::Period ? 2 : 3);
 }
 
+QString AgreementList::agreementPayment() const
+{
+    return m_agreementForm.isEmpty() ? u"T.TipConv = 1"_s : u"M.Codope = ?"_s;
+}
+
+QVariantList AgreementList::agreementParameters() const
+{
+    return m_agreementForm.isEmpty() ? QVariantList{} : QVariantList{m_agreementForm};
+}
+
 QList<DatasulRow> AgreementList::DatasulRows() const
 {
     const bool period = m_kind == ListKind::Period;
@@ -264,10 +274,11 @@ QList<DatasulRow> AgreementList::DatasulRows() const
           "FROM Notven N JOIN Notven3 M ON (M.Numnfi = N.Numnfi AND M.Dtanfi = N.Dtanfi AND M.Codloj = N.Codloj) "
           "JOIN Operac O ON (O.Codope = M.Codope) JOIN Tipcrd T ON (T.Codtip = O.Codtip) "
           "LEFT JOIN Clientes C ON (C.Codcli = M.Codcli) LEFT JOIN Clientes D ON (D.Codcli = C.Codass) "
-          "WHERE N.Status = 1 AND N.Cancelado = 0 AND N.Faturado = 1 AND N.Cupom = 1 AND T.TipConv = 1 AND C.Codass = ? AND "_s
+          "WHERE N.Status = 1 AND N.Cancelado = 0 AND N.Faturado = 1 AND N.Cupom = 1 AND "_s
+            + agreementPayment() + u" AND C.Codass = ? AND "_s
             + (period ? u"N.Dtanfi >= ? AND N.Dtanfi < ?"_s : u"N.Dataven >= ? AND N.Dataven < ?"_s)
             + u" GROUP BY D.Codmat, C.Codmat, N.Dataven ORDER BY C.Codmat, N.Dataven"_s,
-        {m_partner, dayStart(m_first), dayStart(m_last.addDays(1))});
+        agreementParameters() + QVariantList{m_partner, dayStart(m_first), dayStart(m_last.addDays(1))});
     QList<DatasulRow> out;
     for (const QSqlRecord& r : rows)
         out << DatasulRow{r.value(u"Estabelecimento"_s).toString(), r.value(u"Matricula"_s).toString(),
@@ -285,9 +296,10 @@ QList<PayrollRow> AgreementList::PayrollRows() const
             "FROM Notven N JOIN Notven3 M ON (M.Numnfi = N.Numnfi AND M.Dtanfi = N.Dtanfi AND M.Codloj = N.Codloj) "
             "JOIN Operac O ON (O.Codope = M.Codope) JOIN Tipcrd T ON (T.Codtip = O.Codtip) "
             "LEFT JOIN Clientes C ON (C.Codcli = M.Codcli) "
-            "WHERE N.Status = 1 AND N.Cancelado = 0 AND N.Faturado = 1 AND N.Cupom = 1 AND T.TipConv = 1 AND C.Codass = ? "
-            "AND N.Dtanfi >= ? AND N.Dtanfi < ? GROUP BY C.Codmat, N.Dataven ORDER BY C.Codmat, N.Dataven"_s,
-            {m_partner, dayStart(m_first), dayStart(m_last.addDays(1))});
+            "WHERE N.Status = 1 AND N.Cancelado = 0 AND N.Faturado = 1 AND N.Cupom = 1 AND "_s
+                + agreementPayment()
+                + u" AND C.Codass = ? AND N.Dtanfi >= ? AND N.Dtanfi < ? GROUP BY C.Codmat, N.Dataven ORDER BY C.Codmat, N.Dataven"_s,
+            agreementParameters() + QVariantList{m_partner, dayStart(m_first), dayStart(m_last.addDays(1))});
         for (const QSqlRecord& r : rows) {
             const QDate due = db::toDate(r.value(u"Dataven"_s));
             if (!due.isValid())
@@ -398,9 +410,9 @@ QString AgreementList::Export()
                  u"UPDATE Notven SET Codass = ? WHERE Status = 1 AND Cupom = 1 AND Cancelado = 0 AND Dtanfi >= ? AND Dtanfi < ? AND EXISTS "
                  "(SELECT 1 FROM Notven3 M JOIN Clientes C ON (C.Codcli = M.Codcli) JOIN Operac O ON (O.Codope = M.Codope) "
                  "JOIN Tipcrd T ON (T.Codtip = O.Codtip) WHERE M.Numnfi = Notven.Numnfi AND M.Dtanfi = Notven.Dtanfi "
-                 "AND M.Codloj = Notven.Codloj AND T.TipConv = 1 AND "_s
-                     + member + u")"_s,
-                 {m_partner, dayStart(m_first), dayStart(m_last.addDays(1)), m_partner});
+                 "AND M.Codloj = Notven.Codloj AND "_s
+                     + agreementPayment() + u" AND "_s + member + u")"_s,
+                 QVariantList{m_partner, dayStart(m_first), dayStart(m_last.addDays(1))} + agreementParameters() + QVariantList{m_partner});
         db::exec(m_db,
                  u"UPDATE Notven SET Datafeh = ?, Dataven = ?, Faturado = 1 WHERE Status = 1 AND Cancelado = 0 AND Dtanfi >= ? AND Dtanfi < ? "
                  "AND Codass = ?"_s,

@@ -78,6 +78,11 @@ public:
     std::function<void(const QString& path)> openFile;
     QString Export();
 
+    // The clothing edition recognises the agreement payments of the export
+    // by one payment form (config.ini Crediario / Codigo); empty: every
+    // payment form whose credit type is an agreement.
+    void setAgreementPaymentForm(const QString& code) { m_agreementForm = code.trimmed(); }
+
     // The rows of the files, as the export selects them.
     QList<DatasulRow> DatasulRows() const;
     QList<PayrollRow> PayrollRows() const;
@@ -95,7 +100,12 @@ private:
     QSqlDatabase m_db;
     ListKind m_kind;
     std::unique_ptr<Tdmclientes> m_customers;
-    QString m_partner, m_companyFilter;
+    // The condition on the payment line M that makes it an agreement
+    // payment, and its parameters.
+    QString agreementPayment() const;
+    QVariantList agreementParameters() const;
+
+    QString m_partner, m_companyFilter, m_agreementForm;
     QDate m_first, m_last, m_due;
     RowSet m_rows;
     Money m_subtotal, m_discount, m_percent;

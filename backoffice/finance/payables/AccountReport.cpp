@@ -98,6 +98,27 @@ QList<AccountLine> ReceiptsByAccount(QSqlDatabase db, const AccountReportCriteri
     return linesOf(byCode);
 }
 
+QList<AccountLine> StoreCashMovementsByAccount(QSqlDatabase db, const QString& firstAccount, const QString& lastAccount,
+                                               const QDate& start, const QDate& end)
+{
+    QList<AccountLine> out;
+    for (const QSqlRecord& r : db::fetchAll(db,
+                                            u"SELECT P.Conta, P.Descricao, L.Observacao, L.Dtamov, L.Valor "
+                                            "FROM tbMovCaixaLoja L JOIN tbPlanoContas P ON (P.Codigo = L.Conta) "
+                                            "WHERE L.Dtamov >= ? AND L.Dtamov < ? AND L.Conta >= ? AND L.Conta <= ? "
+                                            "ORDER BY P.Conta, L.Dtamov, L.Numdoc"_s,
+                                            {dayStartOf(start), dayStartOf(end.addDays(1)), firstAccount, lastAccount})) {
+        AccountLine l;
+        l.account = r.value(0).toString();
+        l.group = l.account.left(1);
+        l.description = r.value(1).toString() + u" - "_s + r.value(2).toString();
+        l.date = r.value(3).toDateTime().date();
+        l.owed = l.paid = Money::fromDb(r.value(4));
+        out << l;
+    }
+    return out;
+}
+
 QString AccountGroupName(QSqlDatabase db, const QString& group)
 {
     const QList<QSqlRecord> rows = db::fetchAll(db, u"SELECT Descricao FROM tbPlanoContas WHERE Conta = ?"_s, {group});
@@ -108,10 +129,10 @@ QString AccountGroupName(QSqlDatabase db, const QString& group)
 
 AccountReport::AccountReport(QList<AccountLine> lines, QMap<QString, QString> groupNames)
     : m_lines(std::move(lines)), m_groupNames(std::move(groupNames))
-    , m_data(std::make_unique<report::TableDataSet>(QStringList{u"Grupo"_s, u"conta"_s, u"Descricao"_s, u"Titulo"_s, u"Total"_s}))
+    , m_data(std::make_unique<report::TableDataSet>(QStringList{u"Grupo"_s, u"conta"_s, u"Descricao"_s, u"Titulo"_s, u"Total"_s, u"Dtamov"_s}))
 {
     for (const AccountLine& l : m_lines)
-        m_data->append({l.group, l.account, l.description, l.owed.toDb(), l.paid.toDb()});
+        m_data->append({l.group, l.account, l.description, l.owed.toDb(), l.paid.toDb(), l.date});
 }
 
 Money AccountReport::groupOwed(const QString& group) const
@@ -132,7 +153,8 @@ Money AccountReport::groupPaid(const QString& group) const
     return m;
 }
 
-report::Layout AccountReport::Layout(const QString& title, const QString& period, const QString& company, bool synthetic) const
+report::Layout AccountReport::Layout(const QString& title, const QString& period, const QString& company, bool synthetic,
+                                     bool withDate) const
 {
     using report::Align;
     using report::Row;
@@ -156,8 +178,9 @@ report::Layout AccountReport::Layout(const QString& title, const QString& period
     for (const auto& [caption, x, w, a] : heads)
         h.label({}, {L + x, 20.5, w, 4}, caption, style(7, true, a));
     h.rule({L, 25.5, 190, 0});
-    // the date column of the layout's design stays off in both reports
-    h.label(u"lblDataColuna"_s, {L + 100, 20.5, 18, 4}, u"DATA"_s, style(7, true)).visible = false;
+    // the date column of the layout's design: off in the payables' and
+    // receivables' reports, on in the till's
+    h.label(u"lblDataColuna"_s, {L + 100, 20.5, 18, 4}, u"DATA"_s, style(7, true)).visible = withDate;
 
     report::Group g;
     g.name = u"Grupo"_s;
@@ -183,7 +206,9 @@ report::Layout AccountReport::Layout(const QString& title, const QString& period
     d.enabled = !synthetic;
     const report::TextStyle plain = style(7, false), right = style(7, false, Align::Right);
     d.field(u"fldConta"_s, {L, 0.5, 25, 4}, [](const Row& r) { return r.text(u"conta"_s); }, plain);
-    d.field(u"fldDescricao"_s, {L + 25, 0.5, 93, 4}, [](const Row& r) { return r.text(u"Descricao"_s); }, plain);
+    d.field(u"fldDescricao"_s, {L + 25, 0.5, withDate ? 74.0 : 93.0, 4}, [](const Row& r) { return r.text(u"Descricao"_s); }, plain);
+    d.field(u"fldData"_s, {L + 100, 0.5, 18, 4}, [](const Row& r) { return r.date(u"Dtamov"_s).toString(u"dd/MM/yyyy"_s); }, plain).visible =
+        withDate;
     d.field(u"fldTitulo"_s, {L + 118, 0.5, 24, 4}, [mask](const Row& r) { return r.money(u"Titulo"_s).format(mask); }, right);
     d.field(u"fldTotal"_s, {L + 142, 0.5, 24, 4}, [mask](const Row& r) { return r.money(u"Total"_s).format(mask); }, right);
     d.field(u"fldAberto"_s, {L + 166, 0.5, 24, 4},

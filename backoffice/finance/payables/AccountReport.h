@@ -24,6 +24,7 @@ struct AccountLine {
     QString account;      // tbPlanoContas.Conta
     QString description;
     Money owed, paid;     // Titulo, Total
+    QDate date;           // a movement's date, for the date column
 };
 
 struct AccountReportCriteria {
@@ -42,6 +43,13 @@ QList<AccountLine> ExpensesByAccount(QSqlDatabase db, const AccountReportCriteri
 // open, or paid in the period, or of titles issued in the period (owed
 // valor - desconto + totjuros + protesto, paid vlrpag + vlrpag2).
 QList<AccountLine> ReceiptsByAccount(QSqlDatabase db, const AccountReportCriteria& c);
+// The store-cash expenses of the till: one line per movement of the store
+// cash book (every store) dated in the period whose account code (Conta,
+// the chart's Codigo) lies between the first and the last, described as the
+// account's description, " - " and the movement's note, its value both
+// owed and paid; by account number, then date.
+QList<AccountLine> StoreCashMovementsByAccount(QSqlDatabase db, const QString& firstAccount, const QString& lastAccount,
+                                               const QDate& start, const QDate& end);
 
 // The name of an account group (the one-character account of
 // tbPlanoContas), empty when there is none.
@@ -62,8 +70,10 @@ public:
     Money groupOwed(const QString& group) const;
     Money groupPaid(const QString& group) const;
 
-    // title, the period text and the company text as the caller gives them.
-    report::Layout Layout(const QString& title, const QString& period, const QString& company, bool synthetic) const;
+    // title, the period text and the company text as the caller gives them;
+    // withDate shows the lines' date column.
+    report::Layout Layout(const QString& title, const QString& period, const QString& company, bool synthetic,
+                          bool withDate = false) const;
 
 private:
     QList<AccountLine> m_lines;

@@ -59,6 +59,13 @@ QStringList receivableTitles()
 
 } // namespace
 
+QColor ReceivableRowColour(receivables::RowState state)
+{
+    return state == receivables::RowState::Settled ? QColor(0, 128, 0)
+           : state == receivables::RowState::Overdue ? QColor(Qt::red)
+                                                     : QColor(Qt::black);
+}
+
 TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent)
     : finui::ListWindow(nucleo, u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(), receivableTitles(),
                         {70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200},
@@ -97,10 +104,7 @@ void TfrmListaContasReceber::showRows()
     const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& row = rows.at(r);
-        const receivables::RowState state = receivables::StateOf(row, now);
-        const QColor colour = state == receivables::RowState::Settled ? QColor(0, 128, 0)
-                              : state == receivables::RowState::Overdue ? QColor(Qt::red)
-                                                                        : QColor(Qt::black);
+        const QColor colour = ReceivableRowColour(receivables::StateOf(row, now));
         for (int c = 0; c < receivables::ColumnCount; ++c) {
             const QVariant v = row.value(receivables::Columns().at(c).field);
             QTableWidgetItem* item = nullptr;
@@ -796,7 +800,12 @@ QString TfrmProrrogarTitulo::newDateText() const { return finui::dateText(edMF);
 // ====================================================================== the filter
 
 TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, finance)
+    : TfrmFiltroContasReceber(nucleo, finance, ReceivablesListState::instance(), parent)
+{
+}
+
+TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state, QWidget* parent)
+    : QDialog(parent), m_rules(nucleo, finance, state)
 {
     setObjectName(u"frmFiltroContasReceber"_s);
     setWindowTitle(finance::Caption());

@@ -13,6 +13,7 @@
 #include "backoffice/finance/receivables/ReceivablesPrintouts.h"
 #include "backoffice/finance/ui/PayablesWindows.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <functional>
@@ -41,6 +42,10 @@ struct ReceivablesOptions {
     int segment = 0;                   // Segmento
     int searchKind = 0;                // tpReceber
 };
+
+// The colour of a receivables grid row: green once settled, red when due
+// before today, else black.
+QColor ReceivableRowColour(receivables::RowState state);
 
 class TfrmListaContasReceber : public finui::ListWindow {
     Q_OBJECT
@@ -160,6 +165,8 @@ class TfrmFiltroContasReceber : public QDialog {
     Q_OBJECT
 public:
     TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent = nullptr);
+    // The same dialog over another list's state (the school list's).
+    TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state, QWidget* parent = nullptr);
 
     QCheckBox *ckVenc = nullptr, *ckEmis = nullptr, *ckPag = nullptr, *ckAberto = nullptr, *ckRecebidas = nullptr, *ckTpPag = nullptr,
               *ckCliente = nullptr, *ckEmpresa = nullptr, *ckVendedor = nullptr, *ckCobrador = nullptr, *ckDocumento = nullptr,

@@ -115,14 +115,26 @@ void check(QButtonGroup* group, int id)
 // ---------------------------------------------------------------- print set-up
 
 TfrmSetupPrint::TfrmSetupPrint(int parameterKind, PrintChoice& choice, QWidget* parent)
-    : QDialog(parent), m_rules(parameterKind, choice), m_choice(choice)
+    : TfrmSetupPrint(PrintSetup(parameterKind, choice),
+                     {u"&Arquivo TXT"_s, u"&Matricial / Térmica"_s, u"&XLS"_s, u"&Jato de Tinta / Laser"_s}, choice, parent)
 {
     setObjectName(u"TfrmSetupPrint"_s);
+}
+
+TfrmSetupPrint::TfrmSetupPrint(Till, PrintChoice& choice, QWidget* parent)
+    : TfrmSetupPrint(PrintSetup::ForTill(choice), {u"&Arquivo TXT"_s, u"&Matricial"_s, u"&Excel"_s, u"&Jato de Tinta / Laser"_s}, choice,
+                     parent)
+{
+    setObjectName(u"TfrmDlgSetupPrint"_s);
+}
+
+TfrmSetupPrint::TfrmSetupPrint(PrintSetup rules, const QStringList& kinds, PrintChoice& choice, QWidget* parent)
+    : QDialog(parent), m_rules(std::move(rules)), m_choice(choice)
+{
     setWindowTitle(u"SETUP DE IMPRESSÃO"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"SETUP DE IMPRESSÃO"_s, this));
-    rgTipo = radioGroup(this, layout, u"Tipo de Impressão"_s,
-                        {u"&Arquivo TXT"_s, u"&Matricial / Térmica"_s, u"&XLS"_s, u"&Jato de Tinta / Laser"_s});
+    rgTipo = radioGroup(this, layout, u"Tipo de Impressão"_s, kinds);
     check(rgTipo, choice.kind);
     auto* copies = new QHBoxLayout;
     copies->addWidget(new QLabel(u"CÓPIAS"_s, this));
@@ -147,6 +159,8 @@ TfrmSetupPrint::TfrmSetupPrint(int parameterKind, PrintChoice& choice, QWidget* 
 void TfrmSetupPrint::showEvent(QShowEvent* e)
 {
     m_rules.show();
+    if (m_rules.till())
+        check(rgTipo, 1);
     edCopias->setText(m_rules.copiesText());
     edCopias->setFocus();
     QDialog::showEvent(e);

@@ -27,6 +27,11 @@ class TfrmSetupPrint : public QDialog {
 public:
     // parameterKind: checkoutTipoImpressao.
     explicit TfrmSetupPrint(int parameterKind, PrintChoice& choice = PrintChoice::instance(), QWidget* parent = nullptr);
+    // The till's set-up (TfrmDlgSetupPrint): the copies 1 when created,
+    // "&Matricial" chosen and the copies shown when it shows; its result is
+    // the chosen kind after "&OK", 99 any other way.
+    struct Till {};
+    explicit TfrmSetupPrint(Till, PrintChoice& choice = PrintChoice::instance(), QWidget* parent = nullptr);
     QButtonGroup* rgTipo = nullptr;   // "Tipo de Impressão"
     QLineEdit* edCopias = nullptr;
     QPushButton *btnOK = nullptr, *btnFechar = nullptr;
@@ -39,6 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TfrmSetupPrint(PrintSetup rules, const QStringList& kinds, PrintChoice& choice, QWidget* parent);
     PrintSetup m_rules;
     PrintChoice& m_choice;
 };

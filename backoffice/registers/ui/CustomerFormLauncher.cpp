@@ -18,6 +18,12 @@ QString SchoolRegisterMissingText()
     return QStringLiteral("O cadastro escolar de clientes não faz parte deste programa.");
 }
 
+SchoolFormFactory& schoolForm()
+{
+    static SchoolFormFactory factory;
+    return factory;
+}
+
 Operator Operator::loggedIn()
 {
     const login::Session& s = login::session();
@@ -42,6 +48,11 @@ QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const 
         form->SetMode(TfrmClienteVAREJORules::Mode::Show);
         return form;
     }
+    case 2:
+        if (schoolForm())
+            return schoolForm()(nucleo, customerCode, s, owner);
+        prompts::info(SchoolRegisterMissingText());
+        return nullptr;
     default:
         prompts::info(SchoolRegisterMissingText());
         return nullptr;

@@ -23,8 +23,8 @@ struct Operator {
 };
 
 // The register of the parameter's kind on the customer, not shown; the
-// retail register on the first customer when the code is empty. Null for the
-// school's register, which is not part of this program (it says so). The
+// retail register on the first customer when the code is empty; the school's
+// through schoolForm() (null, saying so, when the program has none). The
 // retail register opens the other screens it calls through openScreen.
 QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& who = Operator::loggedIn(),
                            QWidget* owner = nullptr, const std::function<void(int)>& openScreen = {});
@@ -36,5 +36,10 @@ void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* par
 
 // "O cadastro escolar ...".
 QString SchoolRegisterMissingText();
+
+// The school's register (type 2), installed by a program that has it; none
+// installed, type 2 says the register is not part of the program.
+using SchoolFormFactory = std::function<QDialog*(TNucleo&, const QString& customerCode, const Operator& who, QWidget* owner)>;
+SchoolFormFactory& schoolForm();
 
 } // namespace customerforms

@@ -1,5 +1,6 @@
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 
+#include "core/AppPaths.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -32,10 +33,11 @@ TfrmAvisoAniversarioCliente::TfrmAvisoAniversarioCliente(TNucleo& nucleo, QWidge
 void TfrmAvisoAniversarioCliente::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    const QString path = m_nucleo.parametro().GetGeralImagemAniversario();
+    const bool edition = birthdaynotice::editionPicture();
+    const QString path = edition ? birthdaynotice::editionPicturePath() : m_nucleo.parametro().GetGeralImagemAniversario();
     QPixmap picture;
     if (path.isEmpty() || !picture.load(path))
-        prompts::info(birthdaynotice::missingPictureText(path));
+        prompts::info(edition ? birthdaynotice::editionMissingPictureText(apppaths::programFolder()) : birthdaynotice::missingPictureText(path));
     else
         imgFundo->setPixmap(picture);
 }

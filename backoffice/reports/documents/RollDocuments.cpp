@@ -168,6 +168,33 @@ void RollDocuments::PrintPreSale40(const QString& store, const QString& number, 
     });
 }
 
+bool RollDocuments::PrintSaleSignature40(const QString& store, const QString& number, int status, const QDateTime& date)
+{
+    bool printed = false;
+    guarded([&] {
+        Waiting wait;
+        if (!load(store, number, date, status))
+            return;
+        m_venda.OpenDocumentPayments(store, number, date);
+        if (m_venda.OpenDocumentInstallments(store, number, date) <= 0)
+            return;
+        const RowSetData invoice(m_venda.qrNotaFatura());
+        const RowSetData payments(m_venda.qryDocPag());
+        const RowSetData instalments(m_venda.qryDocVct());
+        const Layout pays = rolldocs::PreSalePayments40(payments);
+        const Layout dues = rolldocs::PreSaleDueDates40(instalments);
+        const Layout signature = rolldocs::PreSaleCustomerSignature40(invoice);
+        const bool customer = present(m_venda.qrNotaFatura().value(QStringLiteral("Codcli")));
+        wait.close();
+        for (int i = 0; i < (customer ? 2 : 1); ++i) {
+            printJob(Composite({&pays, &dues, &signature}));
+            cutPaper();
+        }
+        printed = true;
+    });
+    return printed;
+}
+
 void RollDocuments::PrintPreSaleComposite40(const QString& store, const QString& number, int status, const QDateTime& date, int,
                                             int copies, const QImage* logo)
 {

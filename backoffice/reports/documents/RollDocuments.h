@@ -40,6 +40,11 @@ public:
                         const QImage* logo);
     void PrintPreSaleComposite40(const QString& store, const QString& number, int status, const QDateTime& date, int columns,
                                  int copies, const QImage* logo);
+    // The till's signature slip of a confirmed sale: its payments, due dates
+    // and the customer's signature block, twice when the document has a
+    // customer (one copy stays with the shop). False when the sale has no
+    // instalments (nothing printed).
+    bool PrintSaleSignature40(const QString& store, const QString& number, int status, const QDateTime& date);
     void PrintPreSaleWithExecutor40(const QString& store, const QString& number, int status, const QDateTime& date, int columns,
                                     int copies);
     // Copies from PrintCopies.

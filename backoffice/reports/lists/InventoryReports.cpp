@@ -26,16 +26,19 @@ namespace {
 using listlayouts::masked;
 using listlayouts::style;
 
-const QString kQtyMask = u"###,###,##0.###"_s;
-const QString kMoneyMask = u"#,##0.00"_s;
-
-Money difference(const Row& r) { return r.money(u"Qtd"_s) - r.money(u"Qtd_Sis"_s); }
-Money totalCost(const Row& r) { return r.money(u"Qtd"_s).mul(r.money(u"Prccus"_s)); }
-Money costDifference(const Row& r) { return difference(r).mul(r.money(u"Prccus"_s)); }
+const QString& kQtyMask = kCountQuantityMask;
+const QString& kMoneyMask = kCountMoneyMask;
+const auto difference = CountDifference;
+const auto totalCost = CountedCost;
+const auto costDifference = CostDifference;
 
 const auto fieldOf = listlayouts::moneyOf;
 
 } // namespace
+
+Money CountDifference(const Row& r) { return r.money(u"Qtd"_s) - r.money(u"Qtd_Sis"_s); }
+Money CountedCost(const Row& r) { return r.money(u"Qtd"_s).mul(r.money(u"Prccus"_s)); }
+Money CostDifference(const Row& r) { return CountDifference(r).mul(r.money(u"Prccus"_s)); }
 
 QString InventoryNumber(const QString& typed)
 {
@@ -50,11 +53,11 @@ QList<QSqlRecord> AdjustmentRows(QSqlDatabase db, const AdjustmentFilter& f)
 {
     const QVariantMap params{{u"Tipo"_s, int(f.kind)},
                              {u"LINHA"_s, db::likeContains(f.line)},
-                             {u"COR"_s, u"%%"_s},
-                             {u"TAMA"_s, u"%%"_s},
+                             {u"COR"_s, db::likeContains(f.reference)},
+                             {u"TAMA"_s, db::likeContains(f.department)},
                              {u"GRUPO"_s, db::likeContains(f.group)},
-                             {u"MARCA"_s, u"%%"_s},
-                             {u"RAZSOCI"_s, u"%%"_s},
+                             {u"MARCA"_s, db::likeContains(f.brand)},
+                             {u"RAZSOCI"_s, db::likeContains(f.manufacturer)},
                              {u"ZERADO"_s, 1},
                              {u"DATA"_s, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
                              {u"NUMDOC"_s, f.number},

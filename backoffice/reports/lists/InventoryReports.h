@@ -5,6 +5,7 @@
 // inventory book ("REGISTRO DE INVENTÁRIO") of a store's fiscal inventory;
 // and its Sintegra inventory file (records 10, 11, 74, 75 and 90).
 
+#include "core/Money.h"
 #include "report/ReportDocument.h"
 
 #include <QDateTime>
@@ -13,7 +14,20 @@
 #include <QSqlRecord>
 #include <QString>
 
+namespace report {
+class Row;
+}
+
 namespace inventoryreports {
+
+// The columns of a count the inventory layouts print: counted less system
+// quantity, counted quantity at cost, the difference at cost, and the
+// masks of quantities and amounts.
+Money CountDifference(const report::Row& r);
+Money CountedCost(const report::Row& r);
+Money CostDifference(const report::Row& r);
+inline const QString kCountQuantityMask = QStringLiteral("###,###,##0.###");
+inline const QString kCountMoneyMask = QStringLiteral("#,##0.00");
 
 enum class ListKind { All = 0, Divergent, Excess, Missing };
 
@@ -27,6 +41,9 @@ struct AdjustmentFilter {
     bool byLine = false;           // "Por Linha": the line summary
     QString company, number;       // Codemp and the inventory number
     QString line, group;           // line name and group texts (the summary's "Todos" list)
+    // reference, department, brand and manufacturer texts, passed to the
+    // routines as parts of their values
+    QString reference, department, brand, manufacturer;
 };
 // The items of Sp_Itens_Inventario (or, by line, Sp_Itens_Inventario_Resumido).
 QList<QSqlRecord> AdjustmentRows(QSqlDatabase db, const AdjustmentFilter& f);

@@ -288,9 +288,14 @@ QString Rankings::CustomerSummary() const
 
 QString Rankings::GroupSummary() const
 {
+    return GroupSummaryOf(m_groups);
+}
+
+QString Rankings::GroupSummaryOf(const RowSet& rows)
+{
     qint64 items = 0;
     Money total;
-    for (const QSqlRecord& r : m_groups.rows) {
+    for (const QSqlRecord& r : rows.rows) {
         items += r.value(QStringLiteral("NOTAS")).toLongLong();
         total += money(r, QStringLiteral("SOMA_NOTAS"));
     }

@@ -55,11 +55,16 @@ public:
     QString SellerSummary() const;
     QString CustomerSummary() const;
     QString GroupSummary() const;
+    // The same line over any rows of the group ranking's columns.
+    static QString GroupSummaryOf(const RowSet& rows);
 
     const RowSet& qRankVend() const { return m_sellers; }
     const RowSet& sp_Rank_Avaliacoes_Vendedor() const { return m_evaluations; }
     const RowSet& qRankClientes() const { return m_customers; }
     const RowSet& qRankProdutos() const { return m_groups; }
+    // A group ranking an edition computes its own way, printed and shown
+    // as this one's.
+    void SetGroupRanking(const RowSet& rows) { m_groups = rows; }
 
 private:
     QSqlDatabase m_db;

@@ -391,7 +391,17 @@ TfrmPesquisaListaNotas::TfrmPesquisaListaNotas(TNucleo& nucleo, const QString& s
     connect(grdNotas, &QTableWidget::cellDoubleClicked, this, [this] { choose(); });
     inputboxes::show(txtInicio, start);
     inputboxes::show(txtTermino, end);
+    if (!platesShown()) {
+        fields->setRowVisible(txtPlaca, false);
+        grdNotas->setColumnHidden(4, true);
+    }
     resize(640, 480);
+}
+
+bool& TfrmPesquisaListaNotas::platesShown()
+{
+    static bool shown = true;
+    return shown;
 }
 
 void TfrmPesquisaListaNotas::SearchNotes()
@@ -402,7 +412,7 @@ void TfrmPesquisaListaNotas::SearchNotes()
     f.order = txtPedido->text();
     f.fiscalNumber = txtNumeroNF->text();
     f.customer = txtCliente->text();
-    f.plate = txtPlaca->text();
+    f.plate = platesShown() ? txtPlaca->text() : QString();
     m_rules.SearchNotes(f);
     QList<QStringList> rows;
     for (const QSqlRecord& r : m_rules.rows())

@@ -112,6 +112,9 @@ public:
     QTableWidget* grdNotas = nullptr;
 
     void SearchNotes();
+    // Whether the search offers the vehicle plate (off in the clothing
+    // edition), program-wide.
+    static bool& platesShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -267,6 +267,13 @@ void TfrmListaNotas::readFilters()
     f.operatorCode = edOperador->text().trimmed();
 }
 
+void TfrmListaNotas::ShowOnlyPendingAndQuotes()
+{
+    for (int page = 0; page < documentlist::PageCount; ++page)
+        pages->setTabVisible(page, page == documentlist::Pending || page == documentlist::Quotes);
+    pages->setCurrentIndex(documentlist::Pending);
+}
+
 void TfrmListaNotas::RefreshAll()
 {
     readFilters();

@@ -63,6 +63,8 @@ public:
     bool otherDayPresales = false;
 
     void RefreshAll();
+    // Only the pending and quote pages shown (the attendance's function 30).
+    void ShowOnlyPendingAndQuotes();
     void RefreshPage(documentlist::Page page);
     documentlist::Page currentPage() const;
     // The row under the cursor of a page; nothing on an empty page.

@@ -30,6 +30,7 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/CustomerFormLauncher.h"
+#include "backoffice/school/ui/SchoolWindows.h"
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
@@ -456,6 +457,16 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
+    // a school's screen 60 and its student register (customer-form type 2)
+    d.registerScreen(QStringLiteral("TfrmListaContasReceberEscola"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmListaContasReceberEscola(nucleo, financeSession(), owner);
+    });
+    customerforms::schoolForm() = [](TNucleo& n, const QString& code, const customerforms::Operator& who, QWidget* owner) -> QDialog* {
+        auto* form = new TfrmClienteEscola(n, {who.system, who.user, who.profile}, owner);
+        form->SetCustomerCode(code);
+        form->SetInsertMode(ProgramValues::instance().openingMode == 0);
+        return form;
+    };
     // the settlement of the period's sales by payment type
     const QList<std::pair<QString, salesettlement::Kind>> settlements{{QStringLiteral("TfrmFechaCartao"), salesettlement::Kind::Card},
                                                                       {QStringLiteral("TfrmFechaCheque"), salesettlement::Kind::Cheque},

@@ -595,12 +595,22 @@ bool TfrmListaNFCe::FormShow()
     return running;
 }
 
-void TfrmListaNFCe::ShowHosted()
+void TfrmListaNFCe::ShowHosted() { showHosted(QDate(), QDate()); }
+
+void TfrmListaNFCe::ShowHosted(const QDate& from, const QDate& to) { showHosted(from, to); }
+
+void TfrmListaNFCe::showHosted(const QDate& from, const QDate& to)
 {
     // the till has connected and opened the shift: the configuration, the
     // certificate check and the look-ups at every showing
     m_console.FormShow();
     m_console.ResetListFilter();
+    if (from.isValid() && to.isValid()) {
+        m_console.filter.initialDate = from.toString(u"dd/MM/yyyy"_s);
+        m_console.filter.finalDate = to.toString(u"dd/MM/yyyy"_s);
+        m_console.filter.operatorCode.clear();
+        m_console.filter.validated = true;
+    }
     m_console.RefreshList();
     refreshList();
     m_pages->setCurrentIndex(0);

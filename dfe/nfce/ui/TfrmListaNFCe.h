@@ -74,6 +74,9 @@ public:
     // The till's function: the list of today's notes of the till, shown
     // modally; the window stays alive for the next call.
     void ShowHosted();
+    // The same list of the till's validated notes dated from the first day
+    // to the last (the notes left unsent), every operator's.
+    void ShowHosted(const QDate& from, const QDate& to);
 
     // Grid and tool bar.
     QTableView* JvDBGrid2 = nullptr;
@@ -139,6 +142,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void showHosted(const QDate& from, const QDate& to);
     QWidget* buildFilterPanel();
     QWidget* buildConfigPanel();
     void fillFilterPanel();

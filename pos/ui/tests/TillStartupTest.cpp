@@ -4,16 +4,19 @@
 
 #include "attendance/AttendanceDocuments.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Db.h"
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/Tparametro.h"
+#include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
@@ -42,7 +45,9 @@
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QTableWidget>
 #include <QDir>
@@ -713,6 +718,28 @@ protected:
         screen->RunFunction(7);
         pickers::shower() = previous;
     }
+    // Pre-sale 000015 of the attendance program: one line of two units of
+    // product 000123 at 10,50, status 1, not issued.
+    void preSale15(const QString& store, const QDate& today)
+    {
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 0},
+                   {QStringLiteral("Cancelado"), 0}, {QStringLiteral("NotaAberta"), 0}, {QStringLiteral("Troca"), 0},
+                   {QStringLiteral("Vlrnfi"), Money::fromUnits(21).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(21).toDb()},
+                   {QStringLiteral("Descon"), Money().toDb()}, {QStringLiteral("Acrescimo"), Money().toDb()},
+                   {QStringLiteral("Codven"), QStringLiteral("00001")}});
+        insertRow(QStringLiteral("Iteven"),
+                  {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtasai"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+                   {QStringLiteral("Codprd"), QStringLiteral("000123")}, {QStringLiteral("CodigoPadrao"), QStringLiteral("000123")},
+                   {QStringLiteral("Desprd"), QStringLiteral("CAFE TORRADO")}, {QStringLiteral("Und"), QStringLiteral("UN")},
+                   {QStringLiteral("Undped"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+                   {QStringLiteral("Qtdped"), Money::fromUnits(2).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(2).toDb()},
+                   {QStringLiteral("Prcven"), Money::fromCents(1050).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(21).toDb()},
+                   {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
+                   {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
+    }
     void key(TfrmOrcamento* screen, const QString& text)
     {
         screen->txtcod->setFocus();
@@ -783,6 +810,45 @@ TEST_F(TillSaleEnd, ASaleKeyedAndPaidInCashIsRegisteredPrintedAndCleared)
     }
 }
 
+// A till configured to define the delivery place of every sale registers
+// its sales for delivery; the next sale of a till without it is not.
+TEST_F(TillSaleEnd, ATillThatDeliversEverySaleRegistersItForDelivery)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    TillSettings::instance().deliveryPlaceRequired = true;
+    const auto restore = qScopeGuard([] { TillSettings::instance().deliveryPlaceRequired = false; });
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where StatusEntrega = 1")).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    TillSettings::instance().deliveryPlaceRequired = false;
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where StatusEntrega = 1")).toInt(), 1);
+}
+
+// A shift's close with the items-sold summary on zeroes the snack sector's
+// stock through a confirmed inventory; other sectors keep theirs.
+TEST_F(TillSaleEnd, TheSnackSectorStockIsZeroedThroughAConfirmedInventory)
+{
+    ASSERT_TRUE(startSelling());
+    EXPECT_TRUE(fiscalmenu::ZeroSnackSectorStock(nucleo(), QStringLiteral("CAIXA"), QStringLiteral("ADMIN")).isEmpty());
+    insertRow(QStringLiteral("Grupos"), {{QStringLiteral("Codgrp"), QStringLiteral("000009")}, {QStringLiteral("Desgrp"), QStringLiteral("SALGADOS")}});
+    sql(QStringLiteral("update Linhas set Codgrp = '000009' where Codlin = (select Codlin from Prodto where Codprd = '000123')"));
+    sql(QStringLiteral("update Estoq set PrecoCompra = 5"));
+    ASSERT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(50));
+    const QString number = fiscalmenu::ZeroSnackSectorStock(nucleo(), QStringLiteral("CAIXA"), QStringLiteral("ADMIN"));
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money());
+    EXPECT_EQ(stock(QStringLiteral("001234")), Money::fromUnits(50));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbInventario02 where C_INV = ?"), {number}).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select Status from tbInventario01 where C_Inv = ?"), {number}).toInt(), 1);
+}
+
 // The printer fails as the coupon closes: the sale stays pending on the
 // screen, registered once; confirming again finishes the coupon and
 // registers nothing twice.
@@ -834,23 +900,7 @@ TEST_F(TillSaleEnd, APreSaleIsRecoveredFinalisedOnceAndReleased)
     ASSERT_TRUE(screen);
     const QString store = nucleo().parametro().GetIdEstoqueAcabado();
     const QDate today = QDate::currentDate();
-    insertRow(QStringLiteral("Notven"),
-              {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
-               {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 0},
-               {QStringLiteral("Cancelado"), 0}, {QStringLiteral("NotaAberta"), 0}, {QStringLiteral("Troca"), 0},
-               {QStringLiteral("Vlrnfi"), Money::fromUnits(21).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(21).toDb()},
-               {QStringLiteral("Descon"), Money().toDb()}, {QStringLiteral("Acrescimo"), Money().toDb()},
-               {QStringLiteral("Codven"), QStringLiteral("00001")}});
-    insertRow(QStringLiteral("Iteven"),
-              {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
-               {QStringLiteral("Dtasai"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
-               {QStringLiteral("Codprd"), QStringLiteral("000123")}, {QStringLiteral("CodigoPadrao"), QStringLiteral("000123")},
-               {QStringLiteral("Desprd"), QStringLiteral("CAFE TORRADO")}, {QStringLiteral("Und"), QStringLiteral("UN")},
-               {QStringLiteral("Undped"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
-               {QStringLiteral("Qtdped"), Money::fromUnits(2).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(2).toDb()},
-               {QStringLiteral("Prcven"), Money::fromCents(1050).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(21).toDb()},
-               {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
-               {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
+    preSale15(store, today);
 
     key(screen, QStringLiteral("15"));
     ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -884,6 +934,98 @@ TEST_F(TillSaleEnd, APreSaleIsRecoveredFinalisedOnceAndReleased)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
     EXPECT_EQ(rows(QStringLiteral("Notven3"), QStringLiteral("000015")), 1);
     EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
+}
+
+// With the check-in at the till, the pre-sale opens the items check (no
+// recipient or address shown); left unchecked it is not brought to the
+// till, checked it is.
+TEST_F(TillSaleEnd, APreSaleIsBroughtOnlyOnceItsItemsAreChecked)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    setParameter(QStringLiteral("WJXECFCheckinCaixaPrevenda"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    preSale15(store, QDate::currentDate());
+    const pickers::Shower previous = pickers::shower();
+    int checks = 0;
+    bool check = false;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* screenCheck = qobject_cast<TfrmConfereNotaItens*>(&d)) {
+            ++checks;
+            screenCheck->show();
+            EXPECT_EQ(screenCheck->edtPedido->text(), QStringLiteral("000015"));
+            EXPECT_FALSE(screenCheck->lblDestinatario->isVisible());
+            EXPECT_FALSE(screenCheck->lblEndereco->isVisible());
+            if (check) {
+                for (int i = 0; i < 2; ++i) {
+                    screenCheck->edtCodigo->setText(QStringLiteral("000123"));
+                    screenCheck->ReadCode();
+                }
+                responder->yes();
+                screenCheck->Confirm();
+            }
+            screenCheck->close();
+            return;
+        }
+        previous(d);
+    };
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    key(screen, QStringLiteral("15"));
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = '000015'")).toInt(), 0);
+    check = true;
+    key(screen, QStringLiteral("15"));
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(Conferido, 0) from Notven where Numnfi = '000015'")).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The pre-sale's customer comes with the credit the payment form offers:
+// the agreement and store-credit limits less what is open; a customer with
+// overdue instalments keeps none of them, with the warning.
+TEST_F(TillSaleEnd, APreSalesCustomerComesWithItsCreditAndOverdueBlocksIt)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    insertRow(QStringLiteral("Clientes"),
+              {{QStringLiteral("Codcli"), QStringLiteral("0100000077")}, {QStringLiteral("Nomcli"), QStringLiteral("ANA CLIENTE")},
+               {QStringLiteral("End1"), QStringLiteral("RUA B")}, {QStringLiteral("Baidados"), QStringLiteral("CENTRO")},
+               {QStringLiteral("Fon1"), QStringLiteral("1111")}, {QStringLiteral("Fon2"), QStringLiteral("2222")},
+               {QStringLiteral("Tipass"), 1}, {QStringLiteral("Limite"), Money::fromUnits(100).toDb()},
+               {QStringLiteral("LimiteCred"), Money::fromUnits(200).toDb()}});
+    preSale15(store, today);
+    sql(QStringLiteral("update Notven set Codcli = '0100000077' where Numnfi = '000015'"));
+    key(screen, QStringLiteral("15"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const CurrentSale& s = currentSale();
+    EXPECT_EQ(s.SaleCustomerCode, QStringLiteral("0100000077"));
+    EXPECT_EQ(s.SaleCustomerAddress, QStringLiteral("RUA B"));
+    EXPECT_EQ(s.SaleCustomerPhones, QStringLiteral("1111/2222/"));
+    EXPECT_EQ(s.AgreementLimit, Money::fromUnits(100));
+    EXPECT_EQ(s.AgreementAvailable, Money::fromUnits(100));
+    EXPECT_EQ(s.StoreCreditAvailable, Money::fromUnits(200));
+    EXPECT_FALSE(s.FirstDueDate.isEmpty());
+
+    // an instalment overdue since yesterday: the limits are blocked
+    insertRow(QStringLiteral("tbContas01"), {{QStringLiteral("Codcli"), QStringLiteral("0100000077")}, {QStringLiteral("Status"), 0},
+                                             {QStringLiteral("Venc"), today.addDays(-1).startOfDay()},
+                                             {QStringLiteral("Vlrtot"), Money::fromUnits(30).toDb()}, {QStringLiteral("Vlrpag"), Money().toDb()}});
+    responder->clear();
+    screen->finalisation().LoadCustomerCredit(QStringLiteral("0100000077"), today);
+    EXPECT_EQ(responder->lastText(), SaleFinalisation::CreditBlockedText(Money::fromUnits(30)));
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("R$ 30,00 EM ATRASO")));
+    EXPECT_EQ(s.AgreementLimit, Money());
+    EXPECT_EQ(s.AgreementAvailable, Money());
+    EXPECT_EQ(s.StoreCreditLimit, Money());
+    EXPECT_EQ(s.StoreCreditAvailable, Money());
 }
 
 // A pre-sale whose item has a rate the printer does not know is refused
@@ -1100,8 +1242,21 @@ TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
     screen->requestAccess = [](int, int, const QString&) { return true; };
     const int before = value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt();
     const pickers::Shower previous = pickers::shower();
+    auto output = std::make_shared<RecordingPageOutput>();
+    const std::shared_ptr<report::PageOutput> previousOutput = report::installPageOutput(output);
     bool summaryShown = false;
+    QStringList setups;
+    int setupKind = 1;
     pickers::shower() = [&](QDialog& d) {
+        if (auto* setup = qobject_cast<TfrmSetupPrint*>(&d)) {
+            // the receipt's set-up and the list's own, each confirmed
+            setups << setup->objectName();
+            setup->show();
+            if (QAbstractButton* b = setup->rgTipo->button(setupKind))
+                b->setChecked(true);
+            setup->btnOK->click();
+            return;
+        }
         if (auto* list = qobject_cast<TfrmMovCaixaLoja*>(&d)) {
             list->show();
             QTest::keyClick(list->grid, Qt::Key_Insert);
@@ -1111,23 +1266,37 @@ TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
             EXPECT_FALSE(list->pnlRegistro->isVisible()) << responder->texts().join(u'|').toStdString();
             list->grid->selectRow(list->grid->rowCount() - 1);
             QTest::keyClick(list->grid, Qt::Key_F9);
+            // the print button: ink-jet or laser prints the expenses report
+            setupKind = 3;
+            responder->no();
+            list->btnImprimir->click();
             return;
         }
-        if (qobject_cast<TfrmResumoCaixaDia*>(&d)) {
+        if (auto* summary = qobject_cast<TfrmResumoCaixaDia*>(&d)) {
             summaryShown = true;
+            summary->Print();
             return;
         }
         previous(d);
     };
-    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previous;
+        report::installPageOutput(previousOutput);
+    });
     screen->RunFunction(8);
+    EXPECT_EQ(setups, (QStringList{QStringLiteral("TfrmSetupPrint"), QStringLiteral("TfrmDlgSetupPrint")}));
+    ASSERT_FALSE(output->jobs.isEmpty());
+    EXPECT_TRUE(textsOf(output->jobs.last().doc).contains(QStringLiteral("RELATÓRIO ANALÍTICO DE DESPESAS")));
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'S' and Valor = ? and Estornado = 1"),
                     {Money::fromUnits(20).toDb()})
                   .toInt(),
               1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt(), before + 2);
+    const qsizetype printed = output->jobs.size();
     screen->RunFunction(18);
     EXPECT_TRUE(summaryShown);
+    ASSERT_EQ(output->jobs.size(), printed + 1);
+    EXPECT_TRUE(textsOf(output->jobs.last().doc).contains(QStringLiteral("RESUMO DIÁRIO - GERENCIAL")));
 }
 
 // ---------------------------------------------------------------- the MF-e at the finalisation

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -162,6 +163,52 @@ TEST_F(AgreementListsTest, ThePartnerPayrollFileAndItsCopyToTheExportFolder)
     responder->yes();
     l.Export();
     EXPECT_TRUE(responder->lastText().contains(u"não está disponível"_s)) << responder->lastText().toStdString();
+}
+
+TEST_F(AgreementListsTest, TheEditionsExportTakesTheConfiguredPaymentFormInBothLayouts)
+{
+    // the clothing edition's agreement payment form is "061"; the sale paid
+    // with "050" (an agreement credit type) is not exported
+    const QDate d(2024, 3, 4);
+    sale(u"000001"_s, d, u"01"_s, u"M1"_s, u"061"_s, Money::fromCents(12445), units(1));   // 123,45 net of the change
+    sale(u"000002"_s, d, u"01"_s, u"M2"_s, u"050"_s, units(50));
+    agreements::ExportSettings::instance().partnerPayrollName = u"VELTRA BRASIL LTDA"_s;
+    const QString datasul = u"\""_s + u"00001"_s + u"001"_s + u"012"_s + u"00000345"_s + u"554"_s + u"01"_s + u"000000"_s + u"00000012345"_s
+        + u"000"_s + u"03"_s + u"2024"_s + u"01"_s + QString(8, u' ') + u"00"_s + u"1"_s + u"554"_s + QString(8, u' ') + u"\""_s;
+    auto veltra = [](const QString& suffix) {
+        return u"5"_s + u"2024"_s + u"03"_s + suffix + u"0001"_s + u"1"_s + u"000345"_s + u"000"_s + u"E"_s + u"00000"_s + u"01"_s + u"T"_s
+            + u"00"_s + u"507"_s + u"00000"_s + u"00000012345"_s;
+    };
+    const struct {
+        int kind;
+        const char* partnerName;
+        QString file, line;
+    } cases[] = {
+        {1, "PREFEITURA", u"PREFEITURA.txt"_s, datasul},
+        {2, "PREFEITURA", u"AFP3C3.300"_s, veltra(u"300"_s)},
+        {2, "VELTRA BRASIL LTDA", u"AFP3C3.500"_s, veltra(u"500"_s)},
+    };
+    for (const auto& c : cases) {
+        sql(u"UPDATE Clientes SET Nomcli = ? WHERE Codcli = '1'"_s, {QString::fromLatin1(c.partnerName)});
+        auto l = list(agreements::ListKind::Period);
+        l->setAgreementPaymentForm(u"061"_s);
+        ASSERT_TRUE(l->List(u"1"_s, QString(), QDate(2024, 3, 1), QDate(2024, 3, 31)));
+        l->chooseKind = [&c](int) { return c.kind; };
+        responder->clear();
+        responder->yes();
+        responder->no();
+        const QString path = l->Export();
+        ASSERT_FALSE(path.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(QFileInfo(path).fileName(), c.file);
+        const QStringList lines = fileLines(path);
+        ASSERT_EQ(lines.size(), 1) << c.file.toStdString();
+        EXPECT_EQ(lines.at(0), c.line) << c.file.toStdString();
+        EXPECT_EQ(lines.at(0).size(), c.kind == 1 ? 76 : 54);
+    }
+    // only the configured form's sale took the partner; both are billed
+    // when their customer carries it
+    EXPECT_EQ(value(u"SELECT Codass FROM Notven WHERE Numnfi = '000001'"_s).toString(), u"1"_s);
+    EXPECT_TRUE(value(u"SELECT COALESCE(Codass, '') FROM Notven WHERE Numnfi = '000002'"_s).toString().isEmpty());
 }
 
 TEST_F(AgreementListsTest, TheClosedListTakesTheInstalmentsDueOnTheDateOnce)

@@ -229,6 +229,33 @@ TEST_F(RollDocumentsTest, ACreditPaymentGetsTheSignatureBlockUnderItOnly)
     EXPECT_TRUE(t.value(sign + 2).startsWith(QStringLiteral("RECONHEÇO ESTA COMPRA COMO CERTA")));
 }
 
+// The till's signature slip: payments, due dates and the customer's
+// signature, twice for a sale with a customer; a sale without instalments
+// prints nothing.
+TEST_F(RollDocumentsTest, TheSignatureSlipPrintsTwiceForACustomersInstalments)
+{
+    document(QStringLiteral("000310"), 1);
+    item(QStringLiteral("000310"), 1, 1, QStringLiteral("P1"), QStringLiteral("SOFA"), Money::fromUnits(1), Money::fromUnits(45));
+    payment(QStringLiteral("000310"), 1, QStringLiteral("903"), Money::fromUnits(45));
+    RollDocuments rolls(nucleo());
+    EXPECT_FALSE(rolls.PrintSaleSignature40(store, QStringLiteral("000310"), 1, date));
+    EXPECT_TRUE(m_output->jobs.isEmpty());
+    instalment(QStringLiteral("000310"), QStringLiteral("903"), 1, Money::fromUnits(45), date.date().addDays(30));
+    EXPECT_TRUE(rolls.PrintSaleSignature40(store, QStringLiteral("000310"), 1, date));
+    ASSERT_EQ(m_output->jobs.size(), 2);
+    const QStringList t = textsOf(m_output->jobs.first());
+    EXPECT_TRUE(t.contains(QStringLiteral("903 - CREDIARIO"))) << t.join(u'|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("45,00")));
+    EXPECT_EQ(t.last(), QStringLiteral("ASSINATURA"));
+    EXPECT_TRUE(t.contains(QStringLiteral("JOSE DA SILVA")));
+    EXPECT_EQ(textsOf(m_output->jobs[1]), t);
+    // no customer: one slip
+    m_output->jobs.clear();
+    sql(QStringLiteral("update Notven set Codcli = NULL where Numnfi = '000310'"));
+    EXPECT_TRUE(rolls.PrintSaleSignature40(store, QStringLiteral("000310"), 1, date));
+    EXPECT_EQ(m_output->jobs.size(), 1);
+}
+
 // Three copies with the cut on: three cuts; the voucher after them prints
 // three copies and cuts after each; its deadline is 15 days after the sale.
 TEST_F(RollDocumentsTest, PaperCutAfterEveryCopyAndTheExchangeVoucher)

@@ -679,17 +679,38 @@ bool TfrmdlgRelInventario::normaliseNumber()
     }
 }
 
+bool TfrmdlgRelInventario::chosenInventory(QString& company, QString& number)
+{
+    if (!normaliseNumber())
+        return false;
+    if (cbLojas->currentIndex() < 0) {
+        prompts::warning(u"Selecione a Empresa."_s, windowTitle());
+        return false;
+    }
+    company = cbLojas->currentData().toString().trimmed();
+    number = edNumdoc->text();
+    return true;
+}
+
+inventoryreports::AdjustmentFilter TfrmdlgRelInventario::chosenFilter(const QString& company, const QString& number) const
+{
+    using namespace inventoryreports;
+    AdjustmentFilter f;
+    f.kind = rbDiv->isChecked() ? ListKind::Divergent : rbExc->isChecked() ? ListKind::Excess : rbAus->isChecked() ? ListKind::Missing : ListKind::All;
+    f.byLine = cbLinha->isChecked();
+    f.company = company;
+    f.number = number;
+    f.line = txtLinha->text().trimmed();
+    f.group = txtGrupo->text().trimmed();
+    return f;
+}
+
 void TfrmdlgRelInventario::run()
 {
     using namespace inventoryreports;
-    if (!normaliseNumber())
+    QString company, number;
+    if (!chosenInventory(company, number))
         return;
-    if (cbLojas->currentIndex() < 0) {
-        prompts::warning(u"Selecione a Empresa."_s, windowTitle());
-        return;
-    }
-    const QString company = cbLojas->currentData().toString().trimmed();
-    const QString number = edNumdoc->text();
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     try {
         if (rbFiscal->isChecked()) {
@@ -713,13 +734,7 @@ void TfrmdlgRelInventario::run()
             preview(FiscalBookDocument(rows));
             return;
         }
-        AdjustmentFilter f;
-        f.kind = rbDiv->isChecked() ? ListKind::Divergent : rbExc->isChecked() ? ListKind::Excess : rbAus->isChecked() ? ListKind::Missing : ListKind::All;
-        f.byLine = cbLinha->isChecked();
-        f.company = company;
-        f.number = number;
-        f.line = txtLinha->text().trimmed();
-        f.group = txtGrupo->text().trimmed();
+        const AdjustmentFilter f = chosenFilter(company, number);
         QList<QSqlRecord> rows;
         {
             prompts::WaitNotice wait(u"Aguarde..."_s);

@@ -5,6 +5,8 @@
 // Fiscais"), the fiscal documents (106, "DOCUMENTOS FISCAIS") and the
 // inventory reports (1205, "INVENTÁRIO DE PRODUTOS").
 
+#include "backoffice/reports/lists/InventoryReports.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -126,6 +128,10 @@ public:
     void run();
     // Leaving the inventory field: its number with eight digits.
     bool normaliseNumber();
+    // The chosen store and inventory number (false with the message when
+    // the number or the store is missing), and the list's filter of them.
+    bool chosenInventory(QString& company, QString& number);
+    inventoryreports::AdjustmentFilter chosenFilter(const QString& company, const QString& number) const;
 
     QLineEdit *txtLinha = nullptr, *txtRef = nullptr, *txtDepto = nullptr, *txtGrupo = nullptr, *txtMarca = nullptr, *txtForn = nullptr;
     QLineEdit* edNumdoc = nullptr;

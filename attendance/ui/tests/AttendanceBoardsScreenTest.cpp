@@ -1,0 +1,88 @@
+// The delivery board driven by its keys: F3 dispatches with the delivery
+// person picked, F3 on the dispatched tab registers the return, F4 on the
+// delivered tab undoes it; the till box takes digits only.
+
+#include "attendance/ui/AttendanceBoards.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Db.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class DeliveryBoardScreen : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_previous = pickers::shower();
+        insertRow(u"cCargo"_s, {{u"Codcar"_s, u"07"_s}, {u"Descar"_s, u"ENTREGADOR"_s}});
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00009"_s}, {u"Nomabv"_s, u"BETO"_s}, {u"codcar"_s, u"07"_s}});
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000300"_s}, {u"Dtanfi"_s, nucleo().GetServerDate().startOfDay()}, {u"Codloj"_s, u"01"_s},
+                                {u"Status"_s, 1}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"CodCaixa"_s, u"001"_s},
+                                {u"StatusEntrega"_s, 1}, {u"dtInserido"_s, QDateTime::currentDateTime().addSecs(-60)},
+                                {u"Vlrnfi"_s, Money::fromUnits(12).toDb()}});
+    }
+    void TearDown() override
+    {
+        pickers::shower() = m_previous;
+        BackOfficeTest::TearDown();
+    }
+    QString state() { return value(u"SELECT StatusEntrega FROM Notven WHERE Numnfi = '000300'"_s).toString(); }
+    pickers::Shower m_previous;
+};
+
+TEST_F(DeliveryBoardScreen, F3F3F4MoveASaleOutDeliveredAndBackOut)
+{
+    QStringList picked;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* picker = qobject_cast<attendanceui::TfrmListaEntregador*>(&d)) {
+            picked << u"picker"_s;
+            picker->Choose(0);
+        }
+    };
+    TdtmVenda venda(nucleo());
+    attendanceui::TfrmListaEntregas board(nucleo(), venda);
+    board.SetContext(u"ATENDIMENTO"_s, u"MARIA"_s);
+    board.show();
+    board.edtLoja->setText(u"01"_s);
+    board.edtCaixa->clear();
+    QTest::keyClicks(board.edtCaixa, u"0a1"_s);
+    EXPECT_EQ(board.edtCaixa->text(), u"01"_s);
+    board.edtCaixa->setText(u"001"_s);
+    ASSERT_TRUE(board.RefreshList());
+    ASSERT_EQ(board.grids[0]->rowCount(), 1);
+    board.grids[0]->setCurrentCell(0, 0);
+
+    QTest::keyClick(board.grids[0], Qt::Key_F3);
+    EXPECT_EQ(picked, QStringList{u"picker"_s});
+    EXPECT_EQ(state(), u"2"_s);
+    EXPECT_EQ(board.grids[0]->rowCount(), 0);
+    board.pgEntregas->setCurrentIndex(1);
+    ASSERT_EQ(board.grids[1]->rowCount(), 1);
+    EXPECT_EQ(board.grids[1]->item(0, 6)->text(), u"BETO"_s);
+    board.grids[1]->setCurrentCell(0, 0);
+    QTest::keyClick(board.grids[1], Qt::Key_F3);
+    EXPECT_EQ(state(), u"3"_s);
+    board.pgEntregas->setCurrentIndex(2);
+    ASSERT_EQ(board.grids[2]->rowCount(), 1);
+    board.grids[2]->setCurrentCell(0, 0);
+    QTest::keyClick(board.grids[2], Qt::Key_F4);
+    EXPECT_EQ(state(), u"2"_s);
+    EXPECT_EQ(board.grids[2]->rowCount(), 0);
+    EXPECT_EQ(value(u"SELECT IdEntregador FROM Notven WHERE Numnfi = '000300'"_s).toString(), u"00009"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'ALTERADO STATUS DA ENTREGA (%) - Local:01 Doc:000300 Data:%'"_s)
+                  .toInt(),
+              3);
+    // a date that is none stops the refresh with its box
+    board.edtDe->setText(u"31/02/2026"_s);
+    EXPECT_FALSE(board.RefreshList());
+    EXPECT_TRUE(responder->lastText().contains(u"não é uma data válida"_s));
+}

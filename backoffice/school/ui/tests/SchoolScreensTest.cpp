@@ -1,0 +1,324 @@
+// The school windows in the back office: screen 60 of a school opens the
+// school receivables list, whose F8 settles a fee through the school settle
+// dialog; the customer-form launcher opens the student register, which
+// checks and saves a student; the auxiliary registers keep the shifts.
+
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
+#include "backoffice/school/ui/SchoolWindows.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// With MARLUNE_SCREENSHOTS set, the window's picture in that folder.
+void shot(QWidget& w, const QString& name)
+{
+    if (const QString dir = qEnvironmentVariable("MARLUNE_SCREENSHOTS"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        w.grab().save(dir + u'/' + name + u".png"_s);
+    }
+}
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+void leave(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+} // namespace
+
+class SchoolScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        setParameter(u"WJXClienteTipoCadastro"_s, 2);
+        insertRow(u"Empresas"_s, {{u"codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"ESCOLA ALFA LTDA"_s}, {u"Nomfan"_s, u"ESCOLA ALFA"_s}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"007"_s}, {u"Descri"_s, u"A PRAZO"_s}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000012"_s}, {u"Nomcli"_s, u"ANA ALUNA"_s}, {u"Nomfan"_s, u"JOSE PAI"_s},
+                                  {u"EscolarDiaVencimentoMensal"_s, today.day()}});
+        m_financeiro->InsertCashAccount(u"0001"_s, QString(), u"CAIXA ESCOLA"_s, today.addYears(-1), Money(), true);
+        logIn(u"000"_s);
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->refreshAvailability();
+        // as after the start-up: registers open showing their record
+        ProgramValues::instance().openingMode = 1;
+    }
+    void TearDown() override
+    {
+        ProgramValues::instance().openingMode = 0;
+        pickers::shower() = [](QDialog& d) { d.exec(); };
+        ShellTest::TearDown();
+    }
+    template <class Form>
+    bool fromMenu(int tag, const std::function<void(Form&)>& drive)
+    {
+        QAction* entry = m_menu->menuAction(tag);
+        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
+        if (!entry)
+            return false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+                shown = true;
+                drive(*form);
+                form->close();
+            }
+        });
+        entry->trigger();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+    const QDate today = QDate::currentDate();
+};
+
+TEST_F(SchoolScreens, ScreenSixtyOfASchoolListsTheMonthsFeesAndSettlesThem)
+{
+    TdtmEscolar dm(nucleo());
+    TdtmEscolar::FeeRange r;
+    r.company = u"0001"_s;
+    r.student = u"0000000012"_s;
+    r.monthlyValue = Money::fromUnits(350);
+    r.startMonth = r.endMonth = today.month();
+    r.startYear = r.endYear = today.year();
+    dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
+
+    QStringList dialogs;
+    pickers::shower() = [&](QDialog& d) {
+        dialogs << d.objectName();
+        auto* s = qobject_cast<TfrmBaixarPagtoEscolar*>(&d);
+        ASSERT_TRUE(s);
+        d.show();
+        EXPECT_EQ(s->lblOriginal->text(), u"350,00"_s);
+        EXPECT_EQ(finui::keyOf(s->cbCaixa), u"0001"_s);
+        EXPECT_FALSE(s->cmdok->isEnabled());
+        finui::setKey(s->cbPag, u"007"_s);
+        leave(s->edtVlrPago, u"350,00"_s);
+        ASSERT_TRUE(s->cmdok->isEnabled());
+        shot(d, u"school-settle"_s);
+        s->cmdok->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    const bool shown = fromMenu<TfrmListaContasReceberEscola>(3005, [&](TfrmListaContasReceberEscola& list) {
+        EXPECT_EQ(list.lblTitulo->text(), u"LISTA DE CONTAS A RECEBER"_s);
+        EXPECT_EQ(list.lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        EXPECT_EQ(list.grid->item(0, 0)->text(), TdtmEscolar::MonthText(today));
+        EXPECT_EQ(list.grid->item(0, 2)->text(), u"ANA ALUNA"_s);
+        key(list.grid, Qt::Key_F8);
+        shot(list, u"school-receivables"_s);
+        EXPECT_FALSE(list.grid->item(0, school::ColSettled)->icon().isNull());
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(dialogs, QStringList{u"frmBaixarPagtoEscolar"_s});
+    EXPECT_EQ(value(u"select Status from tbContas01"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select Descri from tbMovCaixaEmpresa"_s).toString(),
+              u"MEN:"_s + today.toString(u"MM/yyyy"_s) + u" - ANA ALUNA - "_s);
+}
+
+TEST_F(SchoolScreens, TheLauncherOpensTheStudentRegisterWhichChecksAndSavesAStudent)
+{
+    insertRow(u"tbEscolarGrauEnsino"_s, {{u"idGrauEnsino"_s, 91}, {u"desGrauEnsino"_s, u"FUNDAMENTAL"_s}});
+    insertRow(u"tbEscolarPeriodoGrauEnsino"_s, {{u"idPeriodoGrauEnsino"_s, 91}, {u"idGrauEnsino"_s, 91}, {u"desPeriodoGrauEnsino"_s, u"1º CICLO"_s},
+                                                {u"anoInicial"_s, 1}, {u"anoFinal"_s, 5}});
+    insertRow(u"tbEscolarTurnoEnsino"_s, {{u"idTurnoEnsino"_s, 91}, {u"desTurnoEnsino"_s, u"MANHÃ"_s}});
+    const std::unique_ptr<QDialog> dialog(customerforms::CreateCustomerForm(nucleo(), u"0000000012"_s));
+    auto* form = qobject_cast<TfrmClienteEscola*>(dialog.get());
+    ASSERT_TRUE(form);
+    form->show();
+    EXPECT_EQ(form->dbnome->text(), u"ANA ALUNA"_s);
+    EXPECT_EQ(form->TXTNOMFAN->text(), u"JOSE PAI"_s);
+    EXPECT_FALSE(form->dbnome->isEnabled());
+    {
+        // opened in insert mode the register starts a new student
+        ProgramValues::instance().openingMode = 0;
+        const std::unique_ptr<QDialog> inserting(customerforms::CreateCustomerForm(nucleo(), u"0000000012"_s));
+        inserting->show();
+        auto* f = qobject_cast<TfrmClienteEscola*>(inserting.get());
+        EXPECT_TRUE(f->dbnome->isEnabled());
+        EXPECT_NE(f->lblcod->text(), u"0000000012"_s);
+        ProgramValues::instance().openingMode = 1;
+    }
+
+    // a new student with grade, period and shift but nothing else: three warnings, nothing saved
+    form->novo();
+    const QString code = form->lblcod->text();
+    EXPECT_FALSE(code.isEmpty());
+    finui::setKey(form->cbEscolarGrauEnsino, u"91"_s);
+    emit form->cbEscolarGrauEnsino->activated(form->cbEscolarGrauEnsino->currentIndex());
+    finui::setKey(form->cbEscolarPeriodoGrauEnsino, u"91"_s);
+    finui::setKey(form->cbEscolarTurnoEnsino, u"91"_s);
+    responder->clear();
+    EXPECT_FALSE(form->confirmar());
+    EXPECT_EQ(responder->texts(), (QStringList{u"O CAMPO ALUNO É OBRIGATÓRIO!!"_s, u"O CAMPO RESPONSÁVEL É OBRIGATÓRIO!!"_s,
+                                               u"O CAMPO DIA DE VENCIMENTO É OBRIGATÓRIO!!"_s}));
+    EXPECT_EQ(value(u"select count(*) from Clientes"_s).toInt(), 1);
+
+    // a year of study outside the period's is refused
+    responder->clear();
+    leave(form->txtEscolarAnoEnsino, u"6"_s);
+    EXPECT_EQ(responder->lastText(), u"ANO INFORMADO INVÁLIDO PARA ESTE ENSINO"_s);
+
+    form->dbnome->setText(u"BIA ALUNA"_s);
+    form->TXTNOMFAN->setText(u"JOSE PAI"_s);
+    form->txtcpf->setText(u"52998224725"_s);
+    form->txtDiaVencimento->setText(u"10"_s);
+    form->txtEscolarAnoEnsino->setText(u"2"_s);
+    ASSERT_TRUE(form->confirmar());
+    shot(*form, u"school-student"_s);
+    const auto row = db::fetchOne(db(), u"select Nomcli, Nomfan, EscolarGrauEnsino, EscolarAnoEnsino, EscolarDiaVencimentoMensal, Nomcad "
+                                         "from Clientes where Codcli = ?"_s,
+                                  {code});
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value(0).toString(), u"BIA ALUNA"_s);
+    EXPECT_EQ(row->value(2).toInt(), 91);
+    EXPECT_EQ(row->value(3).toInt(), 2);
+    EXPECT_EQ(row->value(4).toInt(), 10);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {u"Ins. Cliente: "_s + code}).toInt(), 1);
+    EXPECT_EQ(form->currentCode(), code);
+}
+
+TEST_F(SchoolScreens, TheAuxiliaryRegistersKeepTheShifts)
+{
+    TdtmEscolar dm(nucleo());
+    TfrmCadAuxiliaresEscolar form(nucleo(), dm, {u"WJX"_s, u"ANA"_s, u"000"_s}, TfrmCadAuxiliaresEscolar::Page::Shift);
+    EXPECT_EQ(form.lblTitulo->text(), u"CADASTRO DE TURNO"_s);
+    EXPECT_EQ(form.pages->count(), 1);
+    TfrmCadAuxiliaresEscolar::Editor& e = form.editor(TfrmCadAuxiliaresEscolar::Page::Shift);
+    const int before = int(e.rows.size());
+    form.newRow(e);
+    const int id = e.code->text().toInt();
+    EXPECT_EQ(id, dm.NextShiftId());
+    responder->clear();
+    EXPECT_FALSE(form.confirm(e));
+    EXPECT_EQ(responder->lastText(), u"Descrição de Turno não deve ser vazia!"_s);
+    e.description->setText(u"NOITE"_s);
+    ASSERT_TRUE(form.confirm(e));
+    EXPECT_EQ(int(e.rows.size()), before + 1);
+    EXPECT_EQ(value(u"select desTurnoEnsino from tbEscolarTurnoEnsino where idTurnoEnsino = ?"_s, {id}).toString(), u"NOITE"_s);
+    // a shift some student has cannot be deleted
+    sql(u"update Clientes set EscolarTurnoEnsino = ?"_s, {id});
+    responder->yes();
+    form.remove(e);
+    EXPECT_EQ(responder->lastText(), u"Já existem Alunos neste Turno, exclua-os primeiro."_s);
+    sql(u"update Clientes set EscolarTurnoEnsino = null"_s);
+    responder->yes();
+    form.remove(e);
+    EXPECT_EQ(int(e.rows.size()), before);
+}
+
+TEST_F(SchoolScreens, F8InTheStudentRegisterSettlesTheFeeAndPrintsItsVoucher)
+{
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(output);
+    TdtmEscolar dm(nucleo());
+    TdtmEscolar::FeeRange r;
+    r.company = u"0001"_s;
+    r.student = u"0000000012"_s;
+    r.monthlyValue = Money::fromUnits(200);
+    r.startMonth = 1;
+    r.endMonth = 2;
+    r.startYear = r.endYear = today.year();
+    dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
+
+    int dialogs = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto* s = qobject_cast<TfrmBaixarPagtoEscolar*>(&d);
+        ASSERT_TRUE(s);
+        ++dialogs;
+        d.show();
+        finui::setKey(s->cbPag, u"007"_s);
+        leave(s->edtVlrPago, s->rules().EnterAmountPaid());
+        s->cmdok->click();
+    };
+    const std::unique_ptr<QDialog> dialog(customerforms::CreateCustomerForm(nucleo(), u"0000000012"_s));
+    auto* form = qobject_cast<TfrmClienteEscola*>(dialog.get());
+    ASSERT_TRUE(form);
+    form->show();
+    form->tabDados->setCurrentIndex(3);
+    ASSERT_EQ(form->grdReceber->rowCount(), 2);
+    form->grdReceber->selectInOrder({0, 1});
+    form->grdReceber->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    key(form->grdReceber, Qt::Key_F8);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(value(u"select count(*) from tbContas01 where Status = 1"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select count(*) from tbMovCaixaEmpresa"_s).toInt(), 2);
+    // one voucher per fee (checkoutColuna off)
+    ASSERT_EQ(output->jobs.size(), 2);
+    EXPECT_TRUE(textsOf(output->jobs[0].doc).contains(u"COMPROVANTE DE PAGAMENTO"_s));
+    EXPECT_TRUE(form->lblPago->text().contains(u"400,00"_s)) << form->lblPago->text().toStdString();
+    // nothing open: F8 does nothing
+    key(form->grdReceber, Qt::Key_F8);
+    EXPECT_EQ(dialogs, 1);
+    report::installPageOutput(previous);
+}
+
+TEST_F(SchoolScreens, InsertInTheSchoolListChargesAStudentOverARangeOfMonths)
+{
+    sql(u"update Clientes set EscolarVlrMensalidade = ?, EscolarDescMensalidade = ?"_s,
+        {QVariant::fromValue(Money::fromCents(35050)), QVariant::fromValue(Money::fromUnits(20))});
+    QStringList seen;
+    pickers::shower() = [&](QDialog& d) {
+        auto* e = qobject_cast<TfrmcontaReceberEscolar*>(&d);
+        ASSERT_TRUE(e);
+        d.show();
+        EXPECT_EQ(finui::keyOf(e->cbemp), u"0001"_s);
+        EXPECT_EQ(e->edtMesIni->text(), u"01"_s);
+        EXPECT_EQ(e->edtMesFim->text(), u"12"_s);
+        // a registration number nobody has clears the student
+        responder->clear();
+        leave(e->edtMatricula, u"999"_s);
+        seen << responder->lastText();
+        EXPECT_TRUE(finui::keyOf(e->cbAluno).isEmpty());
+        leave(e->edtMatricula, u"12"_s);
+        EXPECT_EQ(finui::keyOf(e->cbAluno), u"0000000012"_s);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(e->cbAluno, &out);
+        EXPECT_EQ(e->edtVlrMensal->text(), u"350,50"_s);
+        e->edtMesIni->setText(u"3"_s);
+        e->edtMesFim->setText(u"12"_s);
+        e->cmdsalvarClick();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    const bool shown = fromMenu<TfrmListaContasReceberEscola>(3005, [&](TfrmListaContasReceberEscola& list) {
+        key(list.grid, Qt::Key_Insert);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(seen, QStringList{u"MÁTRICULA NÃO LOCALZIADA!"_s});
+    EXPECT_EQ(value(u"select count(*) from tbContas01"_s).toInt(), 10);
+    EXPECT_EQ(value(u"select qtdParc from tbContas00"_s).toInt(), 10);
+    EXPECT_EQ(Money::fromDb(value(u"select Desconto from tbContas01 where NumParc = '03'"_s)), Money::fromUnits(20));
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Ins. Mensalidade - Aluno: 0000000012%'"_s).toInt(), 1);
+}

@@ -1,0 +1,267 @@
+// The clothing edition's own sale and report screens, as its dispatcher
+// opens them: the time-clock dialog, the ranking, the inventory dialog and
+// F12 of the sale-notes list.
+
+#include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/CustomerNoticeRules.h"
+#include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
+#include "clothing/ui/TfrmDlgRegistroPonto.h"
+#include "clothing/ui/TfrmLocalEntregaClienteVestrane.h"
+#include "clothing/ui/TfrmRankProdutosVestrane.h"
+#include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
+#include "clothing/ui/VestraneScreens.h"
+#include "clothing/ui/VestraneSettings.h"
+#include "report/PageOutput.h"
+#include "report/ReportDocument.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+class VestraneSaleScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        vestrane::Settings::instance() = vestrane::Settings();
+        m_menu = std::make_unique<TfrmMenu>(nucleo(), *m_log, vestrane::edition());
+        vestrane::RegisterScreens(d(), nucleo());
+        logIn(u"000"_s);
+    }
+    ScreenDispatcher& d() { return m_menu->dispatcher(); }
+    template <class W> std::unique_ptr<W> open(const QString& className, int mode = -1)
+    {
+        menu::ScreenRow row;
+        row.className = className;
+        row.openingMode = mode;
+        QWidget* w = d().factory(className)(nullptr, row);
+        auto* typed = dynamic_cast<W*>(w);
+        EXPECT_NE(typed, nullptr) << className.toStdString();
+        if (!typed)
+            delete w;
+        return std::unique_ptr<W>(typed);
+    }
+    static QStringList texts(const report::Document& doc)
+    {
+        QStringList out;
+        for (const report::Page& p : doc.pages)
+            for (const report::Item& it : p.items)
+                if (it.kind == report::Item::Text)
+                    out << it.text;
+        return out;
+    }
+};
+
+TEST_F(VestraneSaleScreens, TheTimeClockDialogRefusesABadDate)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00012"_s}, {u"Nomfun"_s, u"JOANA"_s}, {u"Codemp"_s, u"0001"_s}});
+    auto w = open<TfrmDlgRegistroPonto>(u"TfrmDlgRegistroPonto"_s);
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w->cbvend->count(), 1);
+    EXPECT_EQ(w->cbvend->currentIndex(), -1);
+    EXPECT_EQ(w->mdti->text(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    w->mdti->setText(u"31/02/2027"_s);
+    responder->clear();
+    EXPECT_FALSE(w->cmdokClick());
+    EXPECT_EQ(responder->texts(), QStringList{u"Data Inválida"_s});
+}
+
+TEST_F(VestraneSaleScreens, TheRankingHasNoStoreNorTillAndTheSellerBoxOnlyForReplenishment)
+{
+    for (int kind : {1, 6}) {
+        auto w = open<TfrmRankProdutosVestrane>(u"TfrmRankProdutos"_s, kind);
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_FALSE(w->edtLoja->isVisible());
+        EXPECT_EQ(w->edVendedor->isVisible(), kind == 6);
+        EXPECT_EQ(w->edHInicial->text(), u"00:00"_s);
+        EXPECT_EQ(w->edHFinal->text(), u"23:59"_s);
+        // run at once on showing: nothing sold today
+        EXPECT_EQ(w->lblTotal->text(), u"Itens: 0 Total: 0,00 Val.Médio: 0,00 "_s);
+        if (kind == 6) {
+            w->edVendedor->setText(u"12"_s);
+            EXPECT_TRUE(w->edVendedorExit());
+            EXPECT_EQ(w->edVendedor->text(), u"00012"_s);
+            w->edVendedor->setText(u"X1"_s);
+            responder->clear();
+            EXPECT_FALSE(w->edVendedorExit());
+            EXPECT_EQ(responder->texts(), QStringList{u"Você precisa informar um Código Válido"_s});
+        }
+    }
+}
+
+TEST_F(VestraneSaleScreens, TheInventoryDialogsGroupingsAndTheFiscalBookWithoutSintegra)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM"_s}, {u"Nomfan"_s, u"VESTE"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"FEMININO"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"BLUSA"_s}, {u"Codgrp"_s, u"01"_s}});
+    const QDateTime day(QDate(2027, 1, 10), QTime());
+    for (const auto& [code, counted, system, previous] :
+         {std::tuple{"P1", 5, 3, 1}, std::tuple{"P2", 2, 2, 0}}) {
+        insertRow(u"tbInventario02"_s, {{u"CODEMP"_s, u"0001"_s}, {u"DTAINV"_s, day}, {u"C_INV"_s, u"00000007"_s},
+                                        {u"Codprd"_s, QString::fromLatin1(code)}, {u"Cod_Produto"_s, QString::fromLatin1(code)},
+                                        {u"CODLIN"_s, u"000001"_s}, {u"codgrp"_s, u"01"_s}, {u"DESPRD"_s, u"BLUSA "_s + QString::fromLatin1(code)},
+                                        {u"qtd"_s, Money::fromUnits(counted).toDb()}, {u"qtd_sis"_s, Money::fromUnits(system).toDb()},
+                                        {u"Prccus"_s, Money::fromUnits(10).toDb()}, {u"Prcven"_s, Money::fromUnits(25).toDb()},
+                                        {u"QtdDifAnterior"_s, Money::fromUnits(previous).toDb()}});
+    }
+    auto w = open<TfrmdlgRelInventarioVestrane>(u"TfrmdlgRelInventario"_s);
+    ASSERT_TRUE(w);
+    QList<std::pair<QString, QStringList>> previews;
+    w->preview = [&](const report::Document& doc, const QString& layout) { previews.append({layout, texts(doc)}); };
+    EXPECT_TRUE(w->rbTodos->isChecked());
+    EXPECT_FALSE(w->cbLinha->isChecked());
+    EXPECT_FALSE(w->cbRef->isChecked());
+    w->cbLojas->setCurrentIndex(w->cbLojas->findData(u"0001"_s));
+    w->edNumdoc->setText(u"7"_s);
+
+    // the detailed list: the previous count's difference and the line footer
+    w->btnOkClick();
+    ASSERT_EQ(previews.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(previews[0].first, u"TfrmrelAjustesGrupo"_s);
+    EXPECT_TRUE(previews[0].second.contains(u"INVENTARIO DE PRODUTOS - No.00000007 (TODOS)"_s));
+    EXPECT_TRUE(previews[0].second.contains(u"Dif.Ant."_s));
+    EXPECT_TRUE(previews[0].second.contains(u"TOTAL DO GRUPO: FEMININO"_s));
+    EXPECT_TRUE(previews[0].second.contains(u"TOTAL RELATÓRIO"_s));
+
+    // "Por Linha" then "Por Referência": the second unticks the first
+    w->cbLinha->setChecked(true);
+    w->cbRef->click();
+    EXPECT_FALSE(w->cbLinha->isChecked());
+    // both ticked: two summaries, one after the other
+    w->cbLinha->setChecked(true);
+    previews.clear();
+    w->btnOkClick();
+    ASSERT_EQ(previews.size(), 2);
+    for (const auto& p : previews) {
+        EXPECT_EQ(p.first, u"TfrmrelAjustesporLinha"_s);
+        EXPECT_TRUE(p.second.contains(u"Tot.Venda"_s));
+        EXPECT_TRUE(p.second.contains(u"BLUSA"_s));
+    }
+    EXPECT_EQ(previews[0].second, previews[1].second);
+
+    // "Fiscal": only store and number count; no Sintegra file is written
+    EXPECT_FALSE(w->writesSintegraFile);
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto before = report::installPageOutput(output);
+    w->rbFiscal->setChecked(true);
+    previews.clear();
+    responder->clear();
+    w->btnOkClick();
+    EXPECT_TRUE(output->jobs.isEmpty());
+    EXPECT_EQ(responder->texts(), QStringList{u"Inventário Informado Não Foi Localizado!!!"_s});
+    insertRow(u"tbInventarioFiscal"_s, {{u"Empresa"_s, u"0001"_s}, {u"Inventario"_s, u"00000007"_s}, {u"Codigo"_s, u"P1"_s},
+                                        {u"Produto"_s, u"BLUSA P1"_s}, {u"Qtd"_s, Money::fromUnits(5).toDb()}, {u"Und"_s, u"UN"_s}});
+    w->btnOkClick();
+    report::installPageOutput(before);
+    EXPECT_TRUE(previews.isEmpty());
+    ASSERT_EQ(output->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(output->jobs[0].preview);
+    EXPECT_FALSE(QDir(QDir(folder()).filePath(u"Temp"_s)).exists() && !QDir(QDir(folder()).filePath(u"Temp"_s)).entryList({u"Inv*"_s}).isEmpty());
+}
+
+TEST_F(VestraneSaleScreens, F12OnTheSaleNotesListMarksTheNoteWithoutAPrinter)
+{
+    setParameter(u"ECF"_s, 0);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM"_s}, {u"Nomfan"_s, u"VESTE"_s}});
+    const QDateTime today(QDate::currentDate(), QTime());
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000021"_s}, {u"Dtanfi"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Cancelado"_s, 0},
+                            {u"Cupom"_s, 0}, {u"Tipo_Nota"_s, u"E"_s}, {u"TROCA"_s, 0}, {u"Vlrtab"_s, Money::fromUnits(10).toDb()}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000021"_s}, {u"Dtasai"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Itens"_s, 1},
+                            {u"Codprd"_s, u"789"_s}, {u"Qtdped"_s, Money::fromUnits(1).toDb()}, {u"Prcped"_s, Money::fromUnits(10).toDb()}});
+    insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000021"_s}, {u"Dtanfi"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Codope"_s, u"001"_s},
+                             {u"Item"_s, 1}, {u"Vlrpag"_s, Money::fromUnits(10).toDb()}});
+    auto list = open<TfrmListaNotasdeVenda>(u"TfrmListaNotasdeVenda"_s);
+    ASSERT_TRUE(list);
+    list->show();
+    QApplication::processEvents();
+    ASSERT_NE(list->rules().currentRow(), nullptr);
+    ASSERT_EQ(list->rules().currentValue(u"Numnfi"_s).toString(), u"000021"_s);
+    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(list->grdNotas, &f12);
+    EXPECT_EQ(value(u"select Cupom from Notven where Numnfi = '000021'"_s).toInt(), 1) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(VestraneSaleScreens, F9OnTheSaleNotesListOpensTheEditionsDeliveryPlace)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM"_s}, {u"Nomfan"_s, u"VESTE"_s}});
+    insertRow(u"cCargo"_s, {{u"Codcar"_s, u"91"_s}, {u"Descar"_s, u"ENTREGADOR"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00003"_s}, {u"Nomfun"_s, u"PAULO"_s}, {u"Nomabv"_s, u"PAULO"_s}, {u"Codcar"_s, u"91"_s}});
+    const QDateTime today(QDate::currentDate(), QTime());
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000022"_s}, {u"Dtanfi"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Cancelado"_s, 0}});
+    auto list = open<TfrmListaNotasdeVenda>(u"TfrmListaNotasdeVenda"_s);
+    ASSERT_TRUE(list);
+    list->show();
+    QApplication::processEvents();
+    ASSERT_NE(list->rules().currentRow(), nullptr);
+    const pickers::Shower before = pickers::shower();
+    bool opened = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* form = dynamic_cast<TfrmLocalEntregaClienteVestrane*>(&d);
+        ASSERT_NE(form, nullptr);
+        opened = true;
+        EXPECT_EQ(form->txtTaxa->text(), u"0,00"_s);
+        EXPECT_EQ(form->cbEntregador->count(), 2);   // none, and PAULO
+        form->txtEndereco->setText(u"RUA DO SOL, 5"_s);
+        form->cbEntregador->setCurrentIndex(form->cbEntregador->findData(u"00003"_s));
+        EXPECT_TRUE(form->btnOkClick());
+    };
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(list->grdNotas, &f9);
+    pickers::shower() = before;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(value(u"select EndEntrega from Notven where Numnfi = '000022'"_s).toString(), u"RUA DO SOL, 5"_s);
+    EXPECT_EQ(value(u"select IDEntregador from Notven where Numnfi = '000022'"_s).toString(), u"00003"_s);
+}
+
+TEST_F(VestraneSaleScreens, TheBirthdayNoticeLooksForTheEditionsPicture)
+{
+    ASSERT_TRUE(birthdaynotice::editionPicture());
+    TfrmAvisoAniversarioCliente w(nucleo());
+    responder->clear();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(responder->texts(), QStringList{birthdaynotice::editionMissingPictureText(apppaths::programFolder())});
+    EXPECT_TRUE(responder->lastText().contains(u"E SE O ARQUIVO LOGOANIV.BMP, ENCONTRA-SE NO MESMO."_s));
+    w.close();
+    // with the picture in its folder the notice shows it
+    ASSERT_TRUE(QDir(folder()).mkpath(u"Image"_s));
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(QDir(folder()).filePath(u"Image/LogoAniv.Bmp"_s), "BMP"));
+    TfrmAvisoAniversarioCliente again(nucleo());
+    responder->clear();
+    again.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(VestraneSaleScreens, TheNoteSearchHasNoPlateFilter)
+{
+    ASSERT_FALSE(TfrmPesquisaListaNotas::platesShown());
+    TfrmPesquisaListaNotas w(nucleo(), u"01/01/2027"_s, u"31/01/2027"_s);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.txtPlaca->isVisible());
+    EXPECT_TRUE(w.grdNotas->isColumnHidden(4));
+    TfrmPesquisaListaNotas::platesShown() = true;
+}
