@@ -3,11 +3,17 @@
 // cells, the totals, the price-table switch, the shift dialog's rules in
 // English and the touch product search's parameters.
 
+#include "attendance/AttendanceDocuments.h"
+#include "attendance/tactivo/TouchDiscount.h"
+#include "attendance/tactivo/TouchLeadCustomer.h"
+#include "attendance/tactivo/TouchPayment.h"
 #include "attendance/tactivo/TouchProductSearch.h"
+#include "attendance/tactivo/TouchSalesList.h"
 #include "attendance/tactivo/TouchSaleRules.h"
 #include "attendance/tests/AttendanceFixture.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "pos/CashMovements.h"
+#include "pos/PendingPresales.h"
 
 #include <QTime>
 
@@ -305,4 +311,262 @@ TEST_F(TactivoTest, ThePriceTableChoiceComesWithTheFirstItemOnly)
     setParameter(u"verificaCadaItem"_s, 1);
     key(u"3"_s);
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(TactivoTest, TheNumberPadKeysWholeNumbersAndOneDecimalMark)
+{
+    for (const bool us : {false, true}) {
+        tactivo::NumberPad pad(us);
+        pad.Reset();
+        pad.Digit(0);
+        pad.Digit(1);
+        pad.Digit(2);
+        pad.Decimal();
+        pad.Decimal();
+        pad.Digit(5);
+        EXPECT_EQ(pad.display(), us ? u"12.5"_s : u"12,5"_s);
+        pad.Reset();
+        pad.Digit(7);
+        EXPECT_EQ(pad.display(), u"7"_s);
+    }
+}
+
+TEST_F(TactivoTest, TheSaleDiscountKeepsToItsLimitUnlessASupervisorLiftsIt)
+{
+    product(u"000123"_s, units(100), units(90), units(80), units(50));
+    key(u"123"_s);
+    key(u"123"_s);
+    setParameter(u"GeralDescontoCalculo"_s, 0);
+    setParameter(u"GeralDescontoValorMaximo"_s, units(10).toDb());
+    QStringList asked;
+    bool grant = false;
+    tactivo::TouchDiscount discount(nucleo(), *m_venda, m_touch->rules());
+    discount.requestAccess = [&](int, int, const QString& right) {
+        asked << right;
+        return grant;
+    };
+    discount.sessionLimit = [] { return Money::fromUnits(15); };
+    EXPECT_EQ(discount.Show(), u"0.00"_s);
+    EXPECT_EQ(discount.total(), units(200));
+    struct Case {
+        QString typed;
+        bool percent, grant, ok;
+        QString shown;
+        int asks;
+    };
+    const Case cases[] = {
+        {u"20,00"_s, false, false, true, u"20.00"_s, 0},   // exactly 10 %: no question
+        {u"20,01"_s, false, false, false, u"0.00"_s, 1},   // above it: refused without the grant
+        {u"25"_s, false, true, true, u"25.00"_s, 1},       // granted within the supervisor's 15 %
+        {u"31"_s, false, true, false, u"0.00"_s, 1},       // granted, above the supervisor's 15 %
+        {u"5"_s, true, false, true, u"10.00"_s, 0},        // 5 % of 200,00
+        {u"5%"_s, false, false, true, u"10.00"_s, 0},
+        {u"abc"_s, false, false, false, u"abc"_s, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        asked.clear();
+        responder->clear();
+        grant = c.grant;
+        bool ok = false;
+        EXPECT_EQ(discount.Validate(c.typed, c.percent, &ok), c.shown);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(asked.size(), c.asks);
+        if (c.asks) {
+            EXPECT_EQ(asked.first(), u"GeralDescontoporNota"_s);
+        }
+        if (!c.ok && c.asks) {
+            EXPECT_TRUE(m_touch->state().figures.itemDiscounts.isZero());
+        }
+    }
+    // with GeralDescontoCalculo 1 and no payments nothing is allowed without the grant
+    setParameter(u"GeralDescontoCalculo"_s, 1);
+    EXPECT_TRUE(discount.AllowedPercentage().isZero());
+    asked.clear();
+    grant = false;
+    bool ok = true;
+    discount.Validate(u"1"_s, false, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(TactivoTest, ATouchSaleWithDiscountAndTwoPaymentsIsConfirmedAndRetrievedUnderItsNumber)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    setParameter(u"GeralDescontoCalculo"_s, 0);
+    setParameter(u"GeralDescontoValorMaximo"_s, units(10).toDb());
+    openShiftRow(u"00001"_s, today());
+    for (const QString& form : {u"001"_s, u"002"_s})
+        if (count(u"Operac"_s, u"Codope = ?"_s, {form}) == 0)
+            insertRow(u"Operac"_s, {{u"Codope"_s, form}, {u"Descri"_s, form == u"001"_s ? u"DINHEIRO"_s : u"CARTAO"_s}, {u"Codtip"_s, u"01"_s}});
+    // 3 x 66,66 + 0,02: lines of 66,66, 66,67 and 66,67
+    product(u"000201"_s, cents(6666), cents(6666), cents(6666), units(50));
+    product(u"000202"_s, cents(6667), cents(6667), cents(6667), units(50));
+    product(u"000203"_s, cents(6667), cents(6667), cents(6667), units(50));
+    key(u"201"_s);
+    key(u"202"_s);
+    key(u"203"_s);
+    m_touch->state().salespersonCode = u"00001"_s;
+    m_touch->state().salespersonName = u"ANA"_s;
+
+    tactivo::TouchDiscount discount(nucleo(), *m_venda, m_touch->rules());
+    discount.requestAccess = [](int, int, const QString&) { return false; };
+    discount.Show();
+    ASSERT_EQ(discount.total(), units(200));
+    QString shown;
+    ASSERT_TRUE(discount.Confirm(u"20"_s, false, &shown));
+    EXPECT_EQ(shown, u"20.00"_s);
+    EXPECT_EQ(m_touch->state().figures.netTotal(), units(180));
+
+    tactivo::TouchPayment payment(nucleo(), *m_venda, m_touch->rules());
+    EXPECT_EQ(payment.Show(), units(180));
+    EXPECT_EQ(payment.BalanceText(units(100), units(50)), u"30.00"_s);
+    EXPECT_EQ(payment.Ok(units(100), units(50)), tactivo::TouchPayment::Outcome::Short);
+    EXPECT_EQ(payment.Ok(units(100), units(80)), tactivo::TouchPayment::Outcome::Done);
+    EXPECT_EQ(count(u"tbPagamento"_s, u"idSessao = ?"_s, {m_touchSession}), 2);
+
+    attendance::AttendanceConfirmation confirm(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(),
+                                               m_touch->state());
+    confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+    responder->clear();
+    QString number;
+    ASSERT_EQ(confirm.cmdconfirmarClick(&number), attendance::AttendanceConfirmation::Outcome::Recorded)
+        << responder->texts().join(u" | "_s).toStdString();
+    const auto head = db::fetchOne(db(), u"SELECT Status, COALESCE(Cupom, 0), Vlrnfi FROM Notven WHERE Numnfi = ?"_s, {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toInt(), 1);
+    EXPECT_EQ(head->value(1).toInt(), 0);
+    EXPECT_EQ(Money::fromDb(head->value(2)), units(180));
+    // the discount spread over the lines, what rounding leaves on the last
+    QList<Money> discounts;
+    Money sum;
+    for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT DESCITEM FROM Iteven WHERE Numnfi = ? ORDER BY ITENS"_s, {number})) {
+        discounts << Money::fromDb(r.value(0));
+        sum += discounts.last();
+    }
+    ASSERT_EQ(discounts.size(), 3);
+    EXPECT_EQ(sum, units(20));
+    EXPECT_EQ(discounts.first(), cents(667));
+    EXPECT_EQ(discounts.last(), units(20) - discounts.at(0) - discounts.at(1));
+    // it waits at the till
+    PendingPresales pending(db());
+    pending.SetFilters({u"01"_s, QString(), QString(), QDate(), QDate(), QString(), QString()});
+    ASSERT_EQ(pending.OpenDocuments(), 1);
+    EXPECT_EQ(pending.documents().first().value(u"Numnfi"_s).toString(), number);
+
+    // retrieved and confirmed again: the same number, the stored copy replaced
+    m_touch->StartNewSale();
+    m_touch->state().salespersonCode = u"00001"_s;
+    attendance::DocumentRecovery recovery(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(), m_touch->state());
+    const auto found = pending.documents().first();
+    EXPECT_EQ(recovery.RecoverDocument(number, u"01"_s, 1, db::toDateTime(found.value(u"Dtanfi"_s)).date()), 3);
+    key(u"201"_s);
+    confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+    m_touch->state().confirming = false;
+    QString again;
+    ASSERT_EQ(confirm.cmdconfirmarClick(&again), attendance::AttendanceConfirmation::Outcome::Recorded)
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(again, number);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), 1);
+    EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ?"_s, {number}), 3);
+}
+
+TEST_F(TactivoTest, TheSalesListCancelsAPendingPreSaleWithItsReasonAndReversesAnIssuedSalesStock)
+{
+    setParameter(u"IndentificaCliente"_s, 0);
+    openShiftRow(u"00001"_s, today());
+    product(u"000301"_s, units(25), units(25), units(25), units(10));
+    attendance::AttendanceConfirmation confirm(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(),
+                                               m_touch->state());
+    confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+    auto record = [&](int mode) {
+        setParameter(u"modoCheckOut"_s, mode);
+        m_touch->StartNewSale();
+        m_touch->state().salespersonCode = u"00001"_s;
+        key(u"301"_s);
+        key(u"301"_s);
+        if (mode == 0) {
+            tactivo::TouchPayment payment(nucleo(), *m_venda, m_touch->rules());
+            payment.Show();
+            payment.Ok(units(50), Money());
+        }
+        QString number;
+        EXPECT_EQ(confirm.cmdconfirmarClick(&number), attendance::AttendanceConfirmation::Outcome::Recorded)
+            << responder->texts().join(u" | "_s).toStdString();
+        return number;
+    };
+    const QString presale = record(1);
+    const QString sale = record(0);
+    ASSERT_FALSE(sale.isEmpty());
+    // the till issued the sale
+    sql(u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ? AND Status = 1"_s, {sale});
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = '000301'"_s)), units(8));
+
+    tactivo::TouchSalesList list(nucleo(), *m_log);
+    QStringList rights;
+    list.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return true;
+    };
+    list.reason = [] { return std::optional<QString>(u"CLIENTE DESISTIU"_s); };
+    const QList<QSqlRecord> pending = list.Load(tactivo::TouchSalesList::Pending, today(), today());
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().value(u"Num_Nota"_s).toString(), presale);
+    EXPECT_TRUE(tactivo::TouchSalesList::TotalsText(pending).startsWith(u"Notes: 1 Amount: 50,00"_s));
+    ASSERT_EQ(list.Load(tactivo::TouchSalesList::Sales, today(), today()).size(), 1);
+
+    // No leaves it as it is
+    responder->no();
+    EXPECT_FALSE(list.Cancel(tactivo::TouchSalesList::Pending, pending.first()));
+    EXPECT_TRUE(rights.isEmpty());
+    responder->clear();
+    responder->yes();
+    ASSERT_TRUE(list.Cancel(tactivo::TouchSalesList::Pending, pending.first()));
+    EXPECT_EQ(rights, QStringList{u"GeralListadeNotasCancelarPrevenda"_s});
+    const auto head = db::fetchOne(db(), u"SELECT Cancelado, MotivCancel, RespCancel FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {presale});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toInt(), 1);
+    EXPECT_EQ(head->value(1).toString(), u"CLIENTE DESISTIU"_s);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao LIKE ?"_s,
+                    {u"Realizando operacao de Cancelamento de Nota de Venda- Nota: "_s + presale + u"%Motivo: CLIENTE DESISTIU"_s}),
+              1);
+    EXPECT_TRUE(list.Load(tactivo::TouchSalesList::Pending, today(), today()).isEmpty());
+
+    // the issued sale: its stock comes back
+    rights.clear();
+    responder->yes();
+    const QList<QSqlRecord> sales = list.Load(tactivo::TouchSalesList::Sales, today(), today());
+    ASSERT_TRUE(list.Cancel(tactivo::TouchSalesList::Sales, sales.first()));
+    EXPECT_EQ(rights, QStringList{u"GeralListadeNotasCancelarVenda"_s});
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = '000301'"_s)), units(10));
+    EXPECT_EQ(count(u"tbMovEstoq"_s, u"Tipdoc = 'ESTORNO VENDA'"_s), 1);
+    EXPECT_EQ(list.Load(tactivo::TouchSalesList::Cancelled, today(), today()).size(), 2);
+}
+
+TEST_F(TactivoTest, ANewContactByPhoneTakesTheStoresNextCodeAndBecomesTheSalesCustomer)
+{
+    tactivo::TouchLeadCustomer lead(nucleo(), *m_clientes, m_touch->rules());
+    EXPECT_FALSE(tactivo::TouchLeadCustomer::PhoneValid(u"(11)9123"_s));
+    EXPECT_EQ(responder->lastText(), u"INVALID CELL PHONE NUMBER"_s);
+    const QString phone = u"(11)91234-5678"_s;
+    EXPECT_TRUE(tactivo::TouchLeadCustomer::PhoneValid(phone));
+    EXPECT_FALSE(lead.Search(phone));
+    EXPECT_TRUE(lead.newContact());
+    tactivo::LeadContact contact;
+    EXPECT_TRUE(lead.Confirm(phone, contact).isEmpty());
+    EXPECT_EQ(responder->lastText(), u"INVALID NAME"_s);
+    contact.name = u"joana lima"_s;
+    contact.style = u"YOUNG"_s;
+    contact.birthDate = QDate(1990, 5, 17);
+    const QString code = lead.Confirm(phone, contact);
+    EXPECT_EQ(code, u"0100000001"_s);
+    EXPECT_EQ(m_touch->state().customer.code, code);
+    EXPECT_EQ(value(u"SELECT Nomcli FROM Clientes WHERE Codcli = ?"_s, {code}).toString(), u"JOANA LIMA"_s);
+    // found again by the same phone
+    tactivo::TouchLeadCustomer again(nucleo(), *m_clientes, m_touch->rules());
+    EXPECT_TRUE(again.Search(phone));
+    EXPECT_EQ(again.Confirm(phone, contact), code);
+    EXPECT_EQ(count(u"Clientes"_s, u"Codcli LIKE '01%'"_s), 1);
 }

@@ -2,7 +2,13 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
+#include "attendance/tactivo/ui/TfrmListaNotas.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
+#include "attendance/tactivo/ui/TouchPaymentDialogs.h"
+#include "attendance/AttendanceDocuments.h"
+#include "backoffice/reports/documents/DocumentDispatcher.h"
+#include "backoffice/reports/documents/RollDocuments.h"
+#include "pos/TillParameters.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/tactivo/ui/TouchPictures.h"
 #include "attendance/OperationChoice.h"
@@ -79,11 +85,14 @@ QToolButton* pictureButton(const QString& name, const QString& symbol, const QSt
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts,
                              TdtmEmpresa& empresa, TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance,
                              const QString& session, QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_produto(produto), m_finance(finance), m_clientes(clientes)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance), m_clientes(clientes)
 {
     setObjectName(u"frmOrcamento"_s);
     m_touch = std::make_unique<tactivo::TouchSaleRules>(nucleo, log, venda, produto, carts, empresa, fiscal, clientes, finance,
                                                         session);
+    m_confirm = std::make_unique<attendance::AttendanceConfirmation>(nucleo, venda, rules().lines(), rules().totals(), rules().state());
+    m_discount = std::make_unique<tactivo::TouchDiscount>(nucleo, venda, rules());
+    m_payment = std::make_unique<tactivo::TouchPayment>(nucleo, venda, rules());
     requestAccess = [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); };
     buildScreen();
     installHooks();
@@ -292,6 +301,7 @@ void TfrmOrcamento::buildScreen()
                                                    {btnRankVendedores, 8}, {btnDevolverItem, 46}};
     for (const auto& [button, number] : numbered)
         connect(button, &QToolButton::clicked, this, [this, n = number] { ExecuteFunction(n); });
+    connect(btnConfirmaVenda, &QToolButton::clicked, this, &TfrmOrcamento::btnConfirmaVendaClick);
     connect(grOrcamento, &QTableWidget::cellClicked, this, &TfrmOrcamento::grOrcamentoCellClick);
     // the mouse wheel moves through the lines as the up and down buttons
     grOrcamento->viewport()->installEventFilter(this);
@@ -303,6 +313,13 @@ void TfrmOrcamento::installHooks()
     EntryHooks& h = rules().entry().hooks;
     h.salespeopleList = [this] { chooseSalesperson(); };
     h.totalsChanged = [this] { rules().totals().RecalculateSaleTotals(); };
+    h.makeEffective = [this] { cmdconfirmarClick(); };
+    attendance::ConfirmHooks& c = m_confirm->hooks;
+    c.paymentEntry = [this] { return ShowPaymentEntry(); };
+    c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    c.print = [this](const QString& number, int status) { printStored(number, m_nucleo.GetServerDate().startOfDay(), status); };
+    m_discount->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    m_discount->sessionLimit = [] { return login::session().discountLimit; };
     rules().lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     SessionDialogs& s = rules().dialogs;
     s.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
@@ -514,6 +531,72 @@ void TfrmOrcamento::StartNewSale()
     txtcod->setFocus();
 }
 
+void TfrmOrcamento::btnConfirmaVendaClick()
+{
+    if (rules().state().salespersonCode.isEmpty()) {
+        chooseSalesperson();
+        return;
+    }
+    rules().state().paymentRegistered = false;
+    cmdconfirmarClick();
+}
+
+void TfrmOrcamento::cmdconfirmarClick()
+{
+    const attendance::AttendanceConfirmation::Outcome outcome = m_confirm->cmdconfirmarClick();
+    if (outcome == attendance::AttendanceConfirmation::Outcome::Recorded)
+        StartNewSale();
+    refresh();
+    txtcod->setFocus();
+}
+
+void TfrmOrcamento::ShowDiscount()
+{
+    rules().lines().OpenCartLines();
+    if (rules().lines().count() == 0) {
+        prompts::info(u"Invalid discount function,\rCAUSE: Sale empty!"_s, Tmsn::defaultCaption());
+        return;
+    }
+    rules().totals().RecalculateSaleTotals();
+    if (rules().state().figures.netTotal() <= TillParameters(m_nucleo).GetGeralPermitirDescontoAPartirDe()) {
+        prompts::info(u"WARNING\r\n\r\nDOCUMENT VALUE WAS NOT ALLOWED TO GIVE DISCOUNT."_s, Tmsn::defaultCaption());
+        return;
+    }
+    TfrmDesconto2016 dialog(*m_discount, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this);
+    pickers::shower()(dialog);
+    rules().totals().RecalculateSaleTotals();
+    rules().state().paymentRegistered = false;
+    refresh();
+}
+
+bool TfrmOrcamento::ShowPaymentEntry()
+{
+    TfrmPagamento form(*m_payment, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this);
+    pickers::shower()(form);
+    refresh();
+    return form.paymentDone();
+}
+
+void TfrmOrcamento::printStored(const QString& number, const QDateTime& date, int status)
+{
+    DocumentPrinting printing(m_nucleo);
+    PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, rules().state().store, number, date, status));
+}
+
+void TfrmOrcamento::ShowSalesList(bool pendingOnly)
+{
+    if (!pendingOnly && TillParameters(m_nucleo).GetPedirSenhaVisualizacaoVendas()
+        && !requestAccess(2, 8, u"GeralListadeNotasAcessar"_s))
+        return;
+    tactivo::TouchSalesList list(m_nucleo, m_log);
+    list.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    TfrmListaNotas window(list, this);
+    window.print = [this](const QString& number, const QDateTime& date, int status) { printStored(number, date, status); };
+    if (pendingOnly)
+        window.HideSalesTab();
+    pickers::shower()(window);
+}
+
 void TfrmOrcamento::btnLimparClick()
 {
     if (rules().lines().count() > 0 && prompts::confirm(u"Are you sure delete this Budget"_s, u"Budget"_s))
@@ -578,6 +661,19 @@ void TfrmOrcamento::operatorShift(int kind, const QString& right)
 void TfrmOrcamento::ExecuteFunction(int n)
 {
     switch (n) {
+    case 2:
+        ShowDiscount();
+        break;
+    case 42:
+        ShowPaymentEntry();
+        break;
+    case 10:
+        ShowSalesList(false);
+        ExecuteFunction(3);
+        return;
+    case 30:
+        ShowSalesList(true);
+        break;
     case 3:
         if (rules().lines().count() > 0) {
             rules().lines().setCurrentIndex(rules().lines().count() - 1);

@@ -28,6 +28,14 @@ namespace scale {
 class SerialScale;
 }
 
+namespace attendance {
+class AttendanceConfirmation;
+}
+namespace tactivo {
+class TouchDiscount;
+class TouchPayment;
+}
+
 namespace tactivoui {
 
 class TfrmPesquisa;
@@ -59,6 +67,20 @@ public:
     void AbandonSale();
     // Cancela: a new sale.
     void StartNewSale();
+    // Confirm: with a salesperson shown the confirmation runs, without one
+    // the salesperson list opens.
+    void btnConfirmaVendaClick();
+    // cmdconfirmarClick: the attendance's confirmation in its touch form;
+    // a recorded document starts a new sale.
+    void cmdconfirmarClick();
+    // Screen function 2, the sale discount; 42, the payment entry (true
+    // when it confirmed the payments).
+    void ShowDiscount();
+    bool ShowPaymentEntry();
+    // Screen functions 10 (the sales list, all tabs) and 30 (pending
+    // pre-sales only).
+    void ShowSalesList(bool pendingOnly);
+    attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
     // The lines, labels and totals redrawn.
     void refresh();
     // The start screen, modal; false when its close button ended the program.
@@ -124,14 +146,19 @@ private:
     void openProductSearch();
     void operatorShift(int kind, const QString& right);
     void chooseSalesperson();
+    void printStored(const QString& number, const QDateTime& date, int status);
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
+    TdtmVenda& m_venda;
     TdtmProduto& m_produto;
     TdmFinanceiro& m_finance;
     Tdmclientes& m_clientes;
     std::unique_ptr<tactivo::TouchSaleRules> m_touch;
     std::unique_ptr<TfrmPesquisa> m_search;
+    std::unique_ptr<attendance::AttendanceConfirmation> m_confirm;
+    std::unique_ptr<tactivo::TouchDiscount> m_discount;
+    std::unique_ptr<tactivo::TouchPayment> m_payment;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     std::unique_ptr<scale::SerialScale> m_scale;
     bool m_closing = false;

@@ -8,7 +8,9 @@
 #include "attendance/AttendanceSettings.h"
 #include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
 #include "attendance/tactivo/ui/TfrmOrcamento.h"
+#include "attendance/tactivo/ui/TfrmListaNotas.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
+#include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -113,6 +116,39 @@ protected:
                 date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
                 QTest::keyClick(date->Data, Qt::Key_Return);
                 QTest::keyClick(date->Hora, Qt::Key_Return);
+            } else if (auto* discount = qobject_cast<tactivoui::TfrmDesconto2016*>(modal)) {
+                m_seen << u"discount"_s;
+                // 10 % on the percentage toggle
+                discount->btnDescPerc->click();
+                discount->pad.digits[1]->click();
+                discount->pad.digits[0]->click();
+                m_discountShown = discount->eDisplay->text();
+                discount->Ok->click();
+            } else if (auto* pay = qobject_cast<tactivoui::TfrmPagamento*>(modal)) {
+                m_seen << u"payment"_s;
+                // 10,00 in cash, the card takes the rest
+                pay->pad.digits[1]->click();
+                pay->pad.digits[0]->click();
+                pay->btnPagCartao->click();
+                m_cardShown = pay->lblRecCart->text();
+                pay->Ok->click();
+            } else if (auto* reason = qobject_cast<tactivoui::TfrmMotivCancel*>(modal)) {
+                m_seen << u"reason"_s;
+                reason->memMotivCancel->setPlainText(u"WRONG ITEMS"_s);
+                reason->btnOk->click();
+            } else if (auto* list = qobject_cast<tactivoui::TfrmListaNotas*>(modal)) {
+                if (m_seen.contains(u"list"_s))
+                    return;
+                m_seen << u"list"_s;
+                QTimer::singleShot(0, list, [this, list] {
+                    m_listRows = list->grids[1]->rowCount();
+                    responder->yes();
+                    // the cancel cell of the issued sale
+                    list->CellClick(1, 0, list->grids[1]->columnCount() - 1);
+                    m_listRowsAfter = list->grids[1]->rowCount();
+                    m_cancelledRows = list->grids[2]->rowCount();
+                    list->btnBack->click();
+                });
             } else if (auto* search = qobject_cast<tactivoui::TfrmPesquisa*>(modal)) {
                 m_seen << u"search"_s;
                 QTimer::singleShot(0, search, [this, search] {
@@ -139,7 +175,8 @@ protected:
     std::unique_ptr<tactivoui::TfrmOrcamento> m_screen;
     QTimer m_driver;
     QStringList m_seen;
-    QString m_shiftCaption, m_operatorName, m_searchText;
+    QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
+    int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
     bool m_confirmAtFirst = true, m_padShown = false;
     QList<int> m_found;
 };
@@ -248,6 +285,55 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
     EXPECT_EQ(screen.TotalCupom->text(), u"0,00"_s);
     EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
+
+    // a discount of 10 % keyed on the pad, paid in cash and by card, confirmed
+    setParameter(u"GeralDescontoCalculo"_s, 0);
+    setParameter(u"GeralDescontoValorMaximo"_s, Money::fromUnits(10).toDb());
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    screen.AddProductByCode(u"000101"_s);
+    screen.AddProductByCode(u"000101"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"37,80"_s);
+    m_seen.clear();
+    m_driver.start();
+    screen.btnDesconto->click();
+    EXPECT_EQ(screen.TotalCupom->text(), u"34,02"_s) << responder->texts().join(u" | "_s).toStdString();
+    screen.btnConfirmaVenda->click();   // the payment entry first
+    screen.btnConfirmaVenda->click();   // then the sale is recorded
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"discount"_s, u"payment"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_discountShown, u"10"_s);
+    EXPECT_EQ(m_cardShown, u"24,02"_s);
+    const auto head = db::fetchOne(db(), u"select Status, Vlrnfi, Numnfi from Notven"_s);
+    ASSERT_TRUE(head) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(head->value(0).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(head->value(1)), Money::fromCents(3402));
+    EXPECT_EQ(Money::fromDb(value(u"select sum(DESCITEM) from Iteven"_s)), Money::fromCents(378));
+    EXPECT_EQ(value(u"select count(*) from Notven3 where Numnfi = ?"_s, {head->value(2)}).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(value(u"select Vlrpag from Notven3 where Codope = '002'"_s)), Money::fromCents(2402));
+    // the screen is ready for the next sale
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
+
+    // the Sales button's list: the issued sale is cancelled with its reason, its stock back
+    const Money stockBefore = Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s));
+    QStringList rights;
+    screen.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return true;
+    };
+    m_seen.clear();
+    m_driver.start();
+    screen.btnVendas->click();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"list"_s, u"reason"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_listRows, 1);
+    EXPECT_EQ(m_listRowsAfter, 0);
+    EXPECT_EQ(m_cancelledRows, 1);
+    EXPECT_TRUE(rights.contains(u"GeralListadeNotasCancelarVenda"_s));
+    EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s)), stockBefore + Money::fromUnits(2));
+    EXPECT_EQ(value(u"select count(*) from tbMovEstoq where Tipdoc = 'ESTORNO VENDA'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select MotivCancel from Notven where Cancelado = 1"_s).toString(), u"WRONG ITEMS"_s);
 }
 
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)

@@ -1,0 +1,138 @@
+#include "attendance/tactivo/TouchSalesList.h"
+
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
+
+#include <QTime>
+
+using namespace Qt::StringLiterals;
+
+namespace tactivo {
+
+TouchSalesList::TouchSalesList(TNucleo& nucleo, TdtmSistema& log) : m_nucleo(nucleo), m_log(log) {}
+
+QString TouchSalesList::QuestionText() { return u"Are you sure you want to cancel this Note?"_s; }
+QString TouchSalesList::DeniedText() { return u"ACCESS DENIED"_s; }
+QString TouchSalesList::ClosedMovementText()
+{
+    return u"MOVEMENT ALREADY CLOSED!\r\n\r\nYOU ARE TRYING TO CANCEL A SALE DOCUMENT FROM A DATE\r\nPRIOR TO THE CURRENT MOVEMENT\r\n\r\n"
+           u"SO IT WILL BE NECESSARY TO CHECK YOUR RIGHT OF ACCESS"_s;
+}
+
+QString TouchSalesList::storePattern() const
+{
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    return store.size() == 2 ? store : u"%"_s + store + u"%"_s;
+}
+
+QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& to)
+{
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    const QVariantList period{from.startOfDay(), to.addDays(1).startOfDay(), storePattern()};
+    if (tab == Sales) {
+        // lines counted on notes that still carry none
+        db::exec(db, u"UPDATE Notven SET Qtdite = (SELECT COUNT(*) FROM Iteven i WHERE i.Numnfi = Notven.Numnfi AND i.Codloj = "
+                     u"Notven.Codloj AND i.Dtasai = Notven.Dtanfi AND i.Status = Notven.Status) WHERE COALESCE(Qtdite, 0) = 0 "
+                     u"AND Dtanfi >= ? AND Dtanfi < ? AND Codloj LIKE ?"_s,
+                 period);
+    }
+    QString filter;
+    switch (tab) {
+    case Pending: filter = u"n.Cancelado = 0 AND n.Cupom = 0 AND n.Status = 1"_s; break;
+    case Sales: filter = u"n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1"_s; break;
+    case Cancelled: filter = u"n.Cancelado = 1"_s; break;
+    }
+    return db::fetchAll(
+        db,
+        u"SELECT n.*, CASE WHEN COALESCE(n.NumeroNF, '') <> '' AND ? = 0 THEN n.NumeroNF ELSE n.Numnfi END AS Num_Nota, "
+        u"COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, f.Nomabv AS Nomabv FROM Notven n "
+        u"LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
+        u"WHERE "_s + filter + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ORDER BY n.Dtanfi, n.Horven, n.Numnfi"_s,
+        QVariantList{int(tab)} + period);
+}
+
+QString TouchSalesList::TotalsText(const QList<QSqlRecord>& rows)
+{
+    Money total;
+    for (const QSqlRecord& r : rows)
+        total += Money::fromDb(r.value(u"Vlrnfi"_s));
+    const Money average = total.isPositive() ? total.div(Money::fromUnits(rows.size())).rounded(4, Money::Rounding::HalfAwayFromZero)
+                                             : Money();
+    return u"Notes: "_s + Money::fromUnits(rows.size()).format(u"###,###,##0") + u" Amount: "_s + total.format(u"###,###,##0.00")
+           + u" Average Value: "_s + average.format(u"###,###,##0.00") + u" "_s;
+}
+
+void TouchSalesList::markCancelled(const QSqlRecord& row, const QString& reason)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    db::exec(m_nucleo.conexao().GetAdoConnection(),
+             u"UPDATE Notven SET Cancelado = 1, DataCancel = ?, HoraCancel = ?, RespCancel = ?, MotivCancel = ? "
+             u"WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ? AND Status = ?"_s,
+             {m_nucleo.GetServerDate().startOfDay(), now.time().toString(u"hh:mm:ss"_s), m_nucleo.GetUserName(),
+              reason.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(reason), row.value(u"Numnfi"_s),
+              row.value(u"Codloj"_s), row.value(u"Dtanfi"_s), row.value(u"Status"_s)});
+}
+
+bool TouchSalesList::Cancel(Tab tab, const QSqlRecord& row)
+{
+    if (tab == Cancelled || row.isEmpty())
+        return false;
+    if (!prompts::confirm(QuestionText(), u"Cancellation of Note"_s))
+        return false;
+    auto granted = [&](const QString& right) {
+        if (requestAccess && requestAccess(2, 8, right))
+            return true;
+        prompts::warning(DeniedText());
+        return false;
+    };
+    const QString number = row.value(u"Numnfi"_s).toString();
+    const QString store = row.value(u"Codloj"_s).toString();
+    const QDateTime date = db::toDateTime(row.value(u"Dtanfi"_s));
+    const int status = row.value(u"Status"_s).toInt();
+    if (tab == Pending) {
+        if (!granted(u"GeralListadeNotasCancelarPrevenda"_s))
+            return false;
+        // a pending pre-sale has moved neither stock nor receivables
+        markCancelled(row, QString());
+    } else {
+        if (!granted(u"GeralListadeNotasCancelarVenda"_s))
+            return false;
+        if (date.date() < m_nucleo.GetServerDate()) {
+            prompts::warning(ClosedMovementText());
+            if (!granted(u"GeralCancelarDocDiaAnterior"_s))
+                return false;
+        }
+        TdmFinanceiro(m_nucleo).DeleteSaleInstallments(number, store, date);
+        const QDateTime now = QDateTime::currentDateTime();
+        m_nucleo.conexao().CallProcedure(u"Sp_Cancela_Nota_IMP"_s,
+                                         {{u"NumNfi"_s, number},
+                                          {u"DtaNfi"_s, date},
+                                          {u"Codloj"_s, store},
+                                          {u"status"_s, status},
+                                          {u"DataCancel"_s, m_nucleo.GetServerDate().startOfDay()},
+                                          {u"HoraCancel"_s, now.time().toString(u"hh:mm:ss"_s)},
+                                          {u"RespCancel"_s, m_nucleo.GetUserName()},
+                                          {u"MotivCancel"_s, QString()},
+                                          {u"Padrao"_s, m_nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0}});
+    }
+    QString text;
+    if (reason) {
+        if (const std::optional<QString> given = reason()) {
+            text = *given;
+            markCancelled(row, text);
+        }
+    }
+    m_log.WriteSystemLog(login::session().systemName, m_nucleo.GetUserName(),
+                         u"Realizando operacao de Cancelamento de Nota de Venda- Nota: "_s + number + u" Dt.: "_s
+                             + date.toString(u"dd/MM/yyyy"_s) + u" Lj.: "_s + store + u" Motivo: "_s + text);
+    return true;
+}
+
+} // namespace tactivo

@@ -1,0 +1,54 @@
+#pragma once
+// The touch attendance's sales list without its window: the workstation
+// store's pending pre-sales, issued sales and cancelled documents of a
+// period, and the cancellation of a pending pre-sale (marked cancelled) or
+// an issued sale (its instalments deleted, then Sp_Cancela_Nota_IMP
+// returns its stock under "ESTORNO VENDA"), behind the supervisor's grant,
+// with the reason and the audit entry. English texts.
+
+#include <QDate>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TNucleo;
+class TdtmSistema;
+
+namespace tactivo {
+
+class TouchSalesList {
+public:
+    TouchSalesList(TNucleo& nucleo, TdtmSistema& log);
+
+    // The supervisor's authorisation (mode, level, right); the reason
+    // dialog (nullopt when left with Back).
+    std::function<bool(int, int, const QString&)> requestAccess;
+    std::function<std::optional<QString>()> reason;
+
+    enum Tab { Pending = 0, Sales = 1, Cancelled = 2 };
+    // The rows of a tab for the days from..to (whole days), ordered by date,
+    // time and number; Num_Nota, Nomcli and Nomabv come with every row.
+    QList<QSqlRecord> Load(Tab tab, const QDate& from, const QDate& to);
+    // The footer of the pending and cancelled tabs.
+    static QString TotalsText(const QList<QSqlRecord>& rows);
+
+    // Cancelar on a row of the Pending or Sales tab; true when the document
+    // was cancelled.
+    bool Cancel(Tab tab, const QSqlRecord& row);
+
+    static QString QuestionText();      // "Are you sure you want to cancel this Note?"
+    static QString DeniedText();        // "ACCESS DENIED"
+    static QString ClosedMovementText();
+
+private:
+    QString storePattern() const;
+    void markCancelled(const QSqlRecord& row, const QString& reason);
+
+    TNucleo& m_nucleo;
+    TdtmSistema& m_log;
+};
+
+} // namespace tactivo

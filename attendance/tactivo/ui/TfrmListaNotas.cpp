@@ -1,0 +1,196 @@
+#include "attendance/tactivo/ui/TfrmListaNotas.h"
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace tactivoui {
+
+namespace {
+
+struct Column {
+    const char16_t* field;
+    const char16_t* title;
+};
+const QList<QList<Column>>& columns()
+{
+    static const QList<QList<Column>> c{
+        {{u"Num_Nota", u"ID"}, {u"Dtanfi", u"Date"}, {u"Horven", u"Hour"}, {u"Nomabv", u"Salesman"}, {u"NomCli", u"Client"},
+         {u"Vlrnfi", u"Amount"}},
+        {{u"Num_Nota", u"ID"}, {u"Dtanfi", u"Date"}, {u"Horven", u"Hour"}, {u"Nomabv", u"Salesman"}, {u"NomCli", u"Client"},
+         {u"Vlrnfi", u"Amount"}},
+        {{u"Num_Nota", u"Nº Doc"}, {u"Dtanfi", u"Emission"}, {u"Horven", u"Hour"}, {u"Nomabv", u"Salesman"}, {u"Vlrnfi", u"Amount"},
+         {u"RespCancel", u"Responsible"}, {u"DataCancel", u"Date"}, {u"HoraCancel", u"Hour"}, {u"MOTIVCANCEL", u"Reason"}}};
+    return c;
+}
+
+QString cellText(const QSqlRecord& r, const QString& field)
+{
+    const QVariant v = r.value(field);
+    if (field == u"Vlrnfi"_s)
+        return Money::fromDb(v).format(u"###,###,##0.00");
+    if (field == u"Dtanfi"_s || field == u"DataCancel"_s)
+        return v.isNull() ? QString() : db::toDateTime(v).toString(u"dd/MM/yyyy"_s);
+    return v.toString();
+}
+
+} // namespace
+
+TfrmMotivCancel::TfrmMotivCancel(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(u"REASON FOR CANCELLATION"_s);
+    memMotivCancel = new QPlainTextEdit(this);
+    btnOk = new QPushButton(u"OK"_s, this);
+    btnBack = new QPushButton(u"Back"_s, this);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(u"REASON FOR CANCELLATION"_s, this));
+    v->addWidget(memMotivCancel);
+    auto* h = new QHBoxLayout;
+    h->addWidget(btnBack);
+    h->addWidget(btnOk);
+    v->addLayout(h);
+    connect(btnBack, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        const QString text = memMotivCancel->toPlainText().trimmed();
+        if (text.isEmpty()) {
+            prompts::warning(u"YOU NEED TO REPORT A REASON FOR CANCELLATION"_s);
+            return;
+        }
+        m_confirmed = true;
+        m_reason = text;
+        accept();
+    });
+}
+
+void TfrmMotivCancel::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    memMotivCancel->clear();
+    m_confirmed = false;
+    memMotivCancel->setFocus();
+}
+
+TfrmListaNotas::TfrmListaNotas(tactivo::TouchSalesList& rules, QWidget* parent) : QDialog(parent), m_rules(rules)
+{
+    setObjectName(u"frmListaNotas"_s);
+    setWindowTitle(u"SALES"_s);
+    setStyleSheet(u"QTableWidget { font-size: 18px; } QPushButton { font-size: 20px; min-height: 50px; }"_s);
+    auto* top = new QHBoxLayout;
+    btnBack = new QPushButton(u"<"_s, this);
+    btnBack->setToolTip(u"Back"_s);
+    top->addWidget(btnBack);
+    top->addWidget(new QLabel(u"SALES"_s, this), 1);
+    top->addWidget(new QLabel(u"PERIOD"_s, this));
+    edInicio = new QDateEdit(this);
+    edFim = new QDateEdit(this);
+    for (QDateEdit* e : {edInicio, edFim}) {
+        e->setDisplayFormat(u"dd/MM/yyyy"_s);
+        e->setCalendarPopup(true);
+        top->addWidget(e);
+    }
+    btnOk = new QPushButton(u"OK"_s, this);
+    top->addWidget(btnOk);
+    PaginaControle = new QTabWidget(this);
+    const QStringList titles{u"Pending"_s, u"Sales"_s, u"Canceled"_s};
+    for (int t = 0; t < 3; ++t) {
+        auto* page = new QWidget(PaginaControle);
+        auto* v = new QVBoxLayout(page);
+        grids[t] = new QTableWidget(page);
+        grids[t]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grids[t]->setSelectionBehavior(QAbstractItemView::SelectRows);
+        footers[t] = new QLabel(u"Amount:"_s, page);
+        footers[t]->setAlignment(Qt::AlignRight);
+        v->addWidget(grids[t]);
+        v->addWidget(footers[t]);
+        PaginaControle->addTab(page, titles.at(t));
+        connect(grids[t], &QTableWidget::cellClicked, this, [this, t](int row, int column) { CellClick(t, row, column); });
+    }
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(PaginaControle);
+    connect(btnBack, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmListaNotas::Inicio);
+    resize(1000, 640);
+}
+
+void TfrmListaNotas::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    edInicio->setDate(QDate::currentDate());
+    edFim->setDate(QDate::currentDate());
+    PaginaControle->setCurrentIndex(0);
+    Inicio();
+    edInicio->setFocus();
+}
+
+void TfrmListaNotas::HideSalesTab()
+{
+    PaginaControle->setTabVisible(tactivo::TouchSalesList::Sales, false);
+}
+
+void TfrmListaNotas::Inicio()
+{
+    for (int t = 0; t < 3; ++t) {
+        m_rows[t] = m_rules.Load(tactivo::TouchSalesList::Tab(t), edInicio->date(), edFim->date());
+        fill(t);
+    }
+}
+
+void TfrmListaNotas::fill(int tab)
+{
+    const QList<Column>& cols = columns().at(tab);
+    QTableWidget* g = grids[tab];
+    const bool cancellable = tab != tactivo::TouchSalesList::Cancelled;
+    g->clear();
+    g->setColumnCount(int(cols.size()) + (cancellable ? 2 : 1));
+    QStringList headers;
+    for (const Column& c : cols)
+        headers << QString::fromUtf16(c.title);
+    headers << QString() << QString();
+    g->setHorizontalHeaderLabels(headers);
+    g->setRowCount(int(m_rows[tab].size()));
+    for (int r = 0; r < m_rows[tab].size(); ++r) {
+        for (int c = 0; c < cols.size(); ++c)
+            g->setItem(r, c, new QTableWidgetItem(cellText(m_rows[tab].at(r), QString::fromUtf16(cols.at(c).field))));
+        g->setItem(r, int(cols.size()) + ColPrint, new QTableWidgetItem(u"Print"_s));
+        if (cancellable)
+            g->setItem(r, int(cols.size()) + ColCancel, new QTableWidgetItem(u"Cancel"_s));
+    }
+    if (tab != tactivo::TouchSalesList::Sales)
+        footers[tab]->setText(tactivo::TouchSalesList::TotalsText(m_rows[tab]));
+}
+
+void TfrmListaNotas::CellClick(int tab, int row, int column)
+{
+    if (row < 0 || row >= m_rows[tab].size())
+        return;
+    const int icon = column - int(columns().at(tab).size());
+    const QSqlRecord note = m_rows[tab].at(row);
+    if (icon == ColPrint && print) {
+        print(note.value(u"Numnfi"_s).toString(), db::toDateTime(note.value(u"Dtanfi"_s)), note.value(u"Status"_s).toInt());
+    } else if (icon == ColCancel && tab != tactivo::TouchSalesList::Cancelled) {
+        m_rules.reason = [this]() -> std::optional<QString> {
+            TfrmMotivCancel dialog(this);
+            dialog.exec();
+            if (!dialog.confirmed())
+                return std::nullopt;
+            return dialog.reason();
+        };
+        m_rules.Cancel(tactivo::TouchSalesList::Tab(tab), note);
+        Inicio();
+    }
+}
+
+} // namespace tactivoui

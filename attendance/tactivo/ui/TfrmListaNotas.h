@@ -1,0 +1,73 @@
+#pragma once
+// The touch attendance's sales list ("SALES"): the period, the Pending,
+// Sales and Canceled tabs of the workstation's store, and the icon cells
+// of each row (print, cancel). The rules are tactivo::TouchSalesList's; the
+// cancellation reason is asked in TfrmMotivCancel.
+
+#include "attendance/tactivo/TouchSalesList.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace tactivoui {
+
+// "REASON FOR CANCELLATION": OK needs a text; Back leaves without one.
+class TfrmMotivCancel : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmMotivCancel(QWidget* parent = nullptr);
+    QPlainTextEdit* memMotivCancel = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnBack = nullptr;
+    bool confirmed() const { return m_confirmed; }
+    QString reason() const { return m_reason; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_confirmed = false;
+    QString m_reason;
+};
+
+class TfrmListaNotas : public QDialog {
+    Q_OBJECT
+public:
+    TfrmListaNotas(tactivo::TouchSalesList& rules, QWidget* parent = nullptr);
+
+    // Inicio (and btnOk): the three tabs reloaded.
+    void Inicio();
+    // A tap on a cell of a tab's grid.
+    void CellClick(int tab, int row, int column);
+    // The Sales tab hidden (the pending pre-sales function).
+    void HideSalesTab();
+
+    QDateEdit* edInicio = nullptr;
+    QDateEdit* edFim = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnBack = nullptr;
+    QTabWidget* PaginaControle = nullptr;
+    QTableWidget* grids[3] = {};
+    QLabel* footers[3] = {};
+
+    // The icon columns after the data columns.
+    enum Icon { ColPrint, ColCancel };
+    // A stored document printed (number, date, status).
+    std::function<void(const QString&, const QDateTime&, int)> print;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void fill(int tab);
+    tactivo::TouchSalesList& m_rules;
+    QList<QSqlRecord> m_rows[3];
+};
+
+} // namespace tactivoui
