@@ -11,6 +11,7 @@
 #include "devices/till/RotinasECF.h"
 #include "pos/TillCore.h"
 #include "pos/TillSale.h"
+#include "sped/sintegra/PrinterDays.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,22 @@ QString digits(Money value, int width, const QString& what, const QString& produ
 
 } // namespace
 
+void KeepPrinterCounters(TNucleo& nucleo, RotinasECF& fiscal)
+{
+    if (!fiscal.drivesPrinter() || fiscal.context().result != kOk)
+        return;
+    const std::optional<PrinterCounters> c = fiscal.ReadCounters();
+    if (!c) {
+        prompts::warning(u"Os contadores da redução Z (CRZ, CRO e totalizador geral) não foram lidos do ECF: "
+                         "o arquivo do Sintegra deste dia não poderá ser gerado."_s);
+        return;
+    }
+    Tparametro& p = nucleo.parametro();
+    sintegra::SavePrinterDay(nucleo.conexao().GetAdoConnection(),
+                             {p.GetIdEstoqueAcabado(), p.GetCaixa(), c->serial, c->movementDate, c->crz, c->cro, c->coo,
+                              c->grandTotal, nucleo.GetServerDateTime()});
+}
+
 QString RunZReduction(TNucleo& nucleo, RotinasECF& fiscal)
 {
     QString result;
@@ -57,6 +74,7 @@ QString RunZReduction(TNucleo& nucleo, RotinasECF& fiscal)
     if (result != kOk)
         return result;
     audit::write(u"CAIXA"_s, nucleo.GetUserName(), u"Encerramento do Dia no Caixa:"_s + nucleo.parametro().GetCaixa());
+    KeepPrinterCounters(nucleo, fiscal);
     if (QSqlDatabase::contains(Tconexao::localConnectionName()))
         db::exec(db::connection(Tconexao::localConnectionName()),
                  u"update Legendas set Valor = ?, Data = ? Where Operacao = 'FUNDO DE TROCO'"_s,

@@ -291,3 +291,44 @@ int Bemafi32::Bematech_FI_NumeroSerieMFD(QString& serial)
     serial = s.serial.leftJustified(20);
     return 1;
 }
+
+int Bemafi32::Bematech_FI_NumeroReducoes(QString& number)
+{
+    m_log.add(QStringLiteral("Bematech_FI_NumeroReducoes"));
+    const auto s = m_printer.load();
+    if (!s.online)
+        return 0;
+    number = QString::number(s.reductionCounter).rightJustified(4, u'0');
+    return 1;
+}
+
+int Bemafi32::Bematech_FI_NumeroIntervencoes(QString& number)
+{
+    m_log.add(QStringLiteral("Bematech_FI_NumeroIntervencoes"));
+    const auto s = m_printer.load();
+    if (!s.online)
+        return 0;
+    number = QString::number(s.restartCounter).rightJustified(4, u'0');
+    return 1;
+}
+
+int Bemafi32::Bematech_FI_GrandeTotal(QString& total)
+{
+    m_log.add(QStringLiteral("Bematech_FI_GrandeTotal"));
+    const auto s = m_printer.load();
+    if (!s.online)
+        return 0;
+    // in cents, 18 digits
+    total = QString::number(s.grandTotal.round2().cents()).rightJustified(18, u'0');
+    return 1;
+}
+
+int Bemafi32::Bematech_FI_ContadorCupomFiscalMFD(QString& number)
+{
+    m_log.add(QStringLiteral("Bematech_FI_ContadorCupomFiscalMFD"));
+    const auto s = m_printer.load();
+    if (!s.online)
+        return 0;
+    number = QString::number(s.couponCounter).rightJustified(6, u'0');
+    return 1;
+}

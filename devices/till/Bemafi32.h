@@ -46,6 +46,10 @@ public:
     int Bematech_FI_FechaRelatorioGerencial();
     int Bematech_FI_MarcaModeloTipoImpressoraMFD(QString& brand, QString& model, QString& type);
     int Bematech_FI_NumeroSerieMFD(QString& serial);
+    int Bematech_FI_NumeroReducoes(QString& number);
+    int Bematech_FI_NumeroIntervencoes(QString& number);
+    int Bematech_FI_GrandeTotal(QString& total);
+    int Bematech_FI_ContadorCupomFiscalMFD(QString& number);
 
 private:
     int code(SimulatedPrinter::Error e) const;

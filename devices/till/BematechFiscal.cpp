@@ -329,6 +329,17 @@ void BematechFiscal::ReduceZ(QString& result)
     leave(result);
 }
 
+void BematechFiscal::ReadCounters(PrinterCounters& counters, QString& result)
+{
+    CounterTexts t;
+    readCounters([this](int code) { take(code); },
+                 {[&] { return m_lib.Bematech_FI_NumeroReducoes(t.crz); }, [&] { return m_lib.Bematech_FI_NumeroIntervencoes(t.cro); },
+                  [&] { return m_lib.Bematech_FI_ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.Bematech_FI_GrandeTotal(t.totalCents); },
+                  [&] { return m_lib.Bematech_FI_DadosUltimaReducao(t.lastReduction); },
+                  [&] { return m_lib.Bematech_FI_NumeroSerieMFD(t.serial); }},
+                 t, counters, result);
+}
+
 void BematechFiscal::ReadFiscalMemoryByDate(const QString& first, const QString& last, QString& result)
 {
     take(m_lib.Bematech_FI_LeituraMemoriaFiscalData(first, last));

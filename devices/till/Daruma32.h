@@ -39,6 +39,9 @@ public:
     int Daruma_FI_RelatorioGerencial(const QString& line);
     int Daruma_FI_FechaRelatorioGerencial();
     int Daruma_FI_NumeroSerie(QString& serial);
+    int Daruma_FI_NumeroReducoes(QString& number);
+    int Daruma_FI_NumeroIntervencoes(QString& number);
+    int Daruma_FI_GrandeTotal(QString& total);
 
 private:
     int code(SimulatedPrinter::Error e) const;

@@ -270,6 +270,17 @@ void DarumaFiscal::PrintXReading(bool, QString& result)
     leave(result);
 }
 
+void DarumaFiscal::ReadCounters(PrinterCounters& counters, QString& result)
+{
+    CounterTexts t;
+    readCounters([this](int code) { take(code); },
+                 {[&] { return m_lib.Daruma_FI_NumeroReducoes(t.crz); }, [&] { return m_lib.Daruma_FI_NumeroIntervencoes(t.cro); },
+                  [&] { return m_lib.Daruma_FI_NumeroCupom(t.coo); }, [&] { return m_lib.Daruma_FI_GrandeTotal(t.totalCents); },
+                  [&] { return m_lib.Daruma_FI_DadosUltimaReducao(t.lastReduction); },
+                  [&] { return m_lib.Daruma_FI_NumeroSerie(t.serial); }},
+                 t, counters, result);
+}
+
 void DarumaFiscal::ReduceZ(QString& result)
 {
     zdialogs::askZDate();

@@ -27,6 +27,7 @@ public:
     void CancelItem(const QString& itemNumber, QString& result) override;
     void PrintXReading(bool withCashSummary, QString& result) override;
     void ReduceZ(QString& result) override;
+    void ReadCounters(PrinterCounters& counters, QString& result) override;
     void ReadFiscalMemoryByDate(const QString& first, const QString& last, QString& result) override;
     void ReadFiscalMemoryByReduction(const QString& first, const QString& last, QString& result) override;
     void ReadFullFiscalMemoryByDate(const QString& first, const QString& last, QString& result) override;

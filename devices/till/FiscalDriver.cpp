@@ -17,6 +17,31 @@ void FiscalDriver::ReadDrawerState(QString& result) { FinishPaymentsStep(result)
 void FiscalDriver::ProgramTruncation(QString& result) { FinishPaymentsStep(result); }
 void FiscalDriver::ProgramRounding(QString& result) { FinishPaymentsStep(result); }
 
+void FiscalDriver::ReadCounters(PrinterCounters&, QString& result)
+{
+    m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
+void FiscalDriver::readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
+                                const CounterTexts& t, PrinterCounters& counters, QString& result)
+{
+    for (const auto& reading : readings) {
+        take(reading());
+        if (m_ctx.result != QStringLiteral("OK")) {
+            leave(result);
+            return;
+        }
+    }
+    const std::optional<PrinterCounters> read =
+        fiscal::countersFromTexts(t.crz, t.cro, t.coo, t.totalCents, t.lastReduction.mid(595, 6), t.serial);
+    if (!read)
+        m_ctx.result = QStringLiteral("ERRO");
+    else
+        counters = *read;
+    leave(result);
+}
+
 namespace fiscal {
 
 QString padCode(const QString& code)
@@ -195,6 +220,25 @@ QString utilityNotice()
                       QStringLiteral("Seja reiniciado para que a Porta Serial possa Ser Liberada para"),
                       QStringLiteral("uso de ECF por parte de nosso Aplicativo."),
                       QStringLiteral("Em caso de Dúvida Contate o Suporte Técnico.")});
+}
+
+std::optional<PrinterCounters> countersFromTexts(const QString& crz, const QString& cro, const QString& coo,
+                                                 const QString& totalCents, const QString& movementDdmmyy,
+                                                 const QString& serial)
+{
+    PrinterCounters c;
+    bool ok[4] = {};
+    c.crz = crz.trimmed().toLongLong(&ok[0]);
+    c.cro = cro.trimmed().toLongLong(&ok[1]);
+    c.coo = coo.trimmed().toLongLong(&ok[2]);
+    const qint64 cents = totalCents.trimmed().toLongLong(&ok[3]);
+    const std::optional<QDate> day = dateFromDdmmyy(movementDdmmyy);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !day || cents < 0)
+        return std::nullopt;
+    c.grandTotal = Money::fromCents(cents);
+    c.movementDate = *day;
+    c.serial = serial.trimmed();
+    return c;
 }
 
 } // namespace fiscal

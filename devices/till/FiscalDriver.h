@@ -56,6 +56,16 @@ struct SaleLine {
     Money quantity, price;
 };
 
+// The printer's counters after a Z reduction: the reduction's number (CRZ),
+// the restart counter (CRO), the last coupon's number (COO), the grand
+// total and the movement day the reduction closed.
+struct PrinterCounters {
+    qint64 crz = 0, cro = 0, coo = 0;
+    Money grandTotal;
+    QDate movementDate;
+    QString serial;
+};
+
 // Shared by the dispatcher, the sale flow and the drivers: one per program.
 struct FiscalContext {
     QString result;               // the driver result
@@ -120,6 +130,9 @@ public:
     virtual void ReadDrawerState(QString& result);
     virtual void ProgramTruncation(QString& result);
     virtual void ProgramRounding(QString& result);
+    // Reads the counters of the last Z reduction. A printer whose library
+    // has no reading of them answers "ERRO" and leaves counters as they were.
+    virtual void ReadCounters(PrinterCounters& counters, QString& result);
     virtual void OpenPort(const QString& port) = 0;
     virtual void ClosePort() = 0;
 
@@ -127,6 +140,15 @@ protected:
     FiscalContext& m_ctx;
     // Keeps the result and copies it to the output.
     void leave(QString& out) { out = m_ctx.result; }
+    // The counter readings of a maker's library in order, each answer given
+    // to take (which sets the result); the first failure stops the rest.
+    // Then the counters from the texts the readings left, by the record of
+    // the last reduction ("ddmmyy" of its movement day at 596).
+    struct CounterTexts {
+        QString crz, cro, coo, totalCents, lastReduction, serial;
+    };
+    void readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
+                      const CounterTexts& texts, PrinterCounters& counters, QString& result);
 };
 
 namespace fiscal {
@@ -171,6 +193,13 @@ std::optional<QStringList> pafLines(const QString& file, const QString& brand, c
 // The wait after an item: the context's pause, or DELAY seconds of an
 // event loop (the window keeps processing its messages).
 void pauseAfterItem(FiscalContext& ctx);
+
+// The counters from the texts a maker's library answers: the reduction,
+// restart and coupon counters as digits, the grand total in cents and the
+// movement day as "ddmmyy"; nullopt when any of them does not convert.
+std::optional<PrinterCounters> countersFromTexts(const QString& crz, const QString& cro, const QString& coo,
+                                                 const QString& totalCents, const QString& movementDdmmyy,
+                                                 const QString& serial);
 
 // The notice shown before the maker's memory-reading utility.
 QString utilityNotice();

@@ -64,6 +64,22 @@ void RotinasECF::ReducaoZECF(QString& result)
     }
 }
 
+std::optional<PrinterCounters> RotinasECF::ReadCounters()
+{
+    const int m = model();
+    if (noPrinter(m))
+        return std::nullopt;
+    FiscalDriver* d = driver(m);
+    if (!d)
+        return std::nullopt;
+    PrinterCounters counters;
+    QString result;
+    d->ReadCounters(counters, result);
+    if (result != OK)
+        return std::nullopt;
+    return counters;
+}
+
 void RotinasECF::LeituraMemoriaFiscalECF()
 {
     m_request = zdialogs::askFiscalMemoryReading();

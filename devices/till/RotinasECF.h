@@ -27,11 +27,16 @@ public:
 
     int model() const;
     bool printerSwitchedOff() const;
+    // A model that drives a fiscal printer (not none, NFC-e or MF-e).
+    bool drivesPrinter() const { return !noPrinter(model()); }
     FiscalContext& context() { return m_ctx; }
 
     void AbrePortaECF(const QString& port);
     void FechaPortaECF();
     void ReducaoZECF(QString& result);
+    // The counters of the last Z reduction; nullopt without a printer or
+    // when the printer does not give them.
+    std::optional<PrinterCounters> ReadCounters();
     void LeituraMemoriaFiscalECF();
     void PrintPafIdentification(const QString& identification, QString& result);
     void CancelCoupon(QString& result);

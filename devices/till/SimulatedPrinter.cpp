@@ -37,6 +37,7 @@ QJsonObject SimulatedPrinter::State::toJson() const
     o[u"lastZ"] = stampText(lastZ);
     o[u"couponCounter"] = couponCounter;
     o[u"reductionCounter"] = reductionCounter;
+    o[u"restartCounter"] = restartCounter;
     o[u"grandTotal"] = moneyText(grandTotal);
     o[u"dayGross"] = moneyText(dayGross);
     o[u"couponOpen"] = couponOpen;
@@ -100,6 +101,7 @@ SimulatedPrinter::State SimulatedPrinter::State::fromJson(const QJsonObject& o)
     s.lastZ = stampFrom(o[u"lastZ"]);
     s.couponCounter = o[u"couponCounter"].toInt();
     s.reductionCounter = o[u"reductionCounter"].toInt();
+    s.restartCounter = o[u"restartCounter"].toInt(1);
     s.grandTotal = moneyFrom(o[u"grandTotal"]);
     s.dayGross = moneyFrom(o[u"dayGross"]);
     s.couponOpen = o[u"couponOpen"].toBool();

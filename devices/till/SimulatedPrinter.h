@@ -66,6 +66,7 @@ public:
         QDateTime lastZ;             // printer date and time of the last Z
         int couponCounter = 0;
         int reductionCounter = 0;
+        int restartCounter = 1;      // CRO: the printer's restarts since its first start
         Money grandTotal, dayGross;
         // the coupon being made (or the last one once closed)
         bool couponOpen = false;

@@ -293,6 +293,21 @@ void fiscalTables(CatalogueBuilder& b)
                "Cod_Inf varchar(6) NULL",
                "Cod_Cta varchar(60) NULL"})
         .pk(u"PK_tbFiscalCTe"_s, {u"Ind_Emit"_s, u"Cod_Part"_s, u"Cod_Mod"_s, u"Num_Doc"_s, u"Ser"_s, u"Cod_Dest"_s});
+
+    // The fiscal printer's counters the till reads at each Z reduction, one
+    // row per store, till and movement day: the Sintegra summary 60M of the
+    // day takes them.
+    b.table(u"tbReducaoZ"_s).progress(u"Criando tabela: tbReducaoZ."_s)
+        .cols({"Codloj varchar(2) NOT NULL",
+               "Caixa varchar(3) NOT NULL",
+               "DataMovimento datetime NOT NULL",
+               "NumeroSerie varchar(20) NULL",
+               "CRZ int NOT NULL",
+               "CRO int NOT NULL",
+               "COO int NOT NULL",
+               "GrandeTotal money NOT NULL default 0",
+               "DataReducao datetime NULL"})
+        .pk(u"PK_tbReducaoZ"_s, {u"Codloj"_s, u"Caixa"_s, u"DataMovimento"_s});
 }
 
 } // namespace schema::fragments

@@ -24,6 +24,7 @@
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "sped/sintegra/PrinterDays.h"
 
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -585,6 +586,9 @@ void TfrmListaNotas::WriteSintegra()
     const int order = m_nucleo.parametro().GetCaixa().toInt(&ok);
     rq.printerOrder = ok ? order : 1;
     rq.counters = printerCounters;
+    if (!rq.counters)
+        rq.counters = [db = m_nucleo.conexao().GetAdoConnection(), store = f.store,
+                       till = m_nucleo.parametro().GetCaixa()](const QDate& day) { return sintegra::ReadPrinterDay(db, store, till, day); };
     prompts::responder().showWait(u"Aguarde..."_s);
     try {
         sintegra::WriteSalesFile(m_nucleo.conexao().GetAdoConnection(), rq, path);

@@ -36,8 +36,9 @@ public:
     std::function<void(const QString& path)> openFile;
     // The folder of a sheet (tests replace it); empty: cancelled.
     std::function<QString()> chooseFolder;
-    // The fiscal-printer counters of a day for the Sintegra file; the back
-    // office reaches no printer and leaves it empty.
+    // The fiscal-printer counters of a day for the Sintegra file; unset, the
+    // ones the till kept at that day's Z reduction for the filter's store and
+    // the workstation's till.
     std::function<std::optional<sintegra::PrinterDay>(const QDate&)> printerCounters;
 
     // The till ("CAIXA"): Enter on a pre-sale, or a double-click on a row of

@@ -263,3 +263,33 @@ TEST_F(Bematech, DrawerFileGoesToThePortWithoutOverwriting)
     ASSERT_TRUE(port.open(QIODevice::ReadOnly));
     EXPECT_EQ(port.readAll(), QByteArray("keep"));
 }
+
+TEST_F(Bematech, CountersOfTheLastReduction)
+{
+    printer.edit([](SimulatedPrinter::State& s) {
+        s.couponCounter = 41;
+        s.reductionCounter = 6;
+        s.restartCounter = 2;
+        s.grandTotal = M("123456.78");
+        s.movementDate = QDate(2027, 1, 31);
+    });
+    answers->type(QStringLiteral("31/01/2027"));
+    driver.ReduceZ(result);
+    ASSERT_EQ(result, QStringLiteral("OK"));
+    PrinterCounters c;
+    driver.ReadCounters(c, result);
+    ASSERT_EQ(result, QStringLiteral("OK"));
+    EXPECT_EQ(c.crz, 7);
+    EXPECT_EQ(c.cro, 2);
+    EXPECT_EQ(c.coo, 41);
+    EXPECT_EQ(c.grandTotal, M("123456.78"));
+    EXPECT_EQ(c.movementDate, QDate(2027, 1, 31));
+    EXPECT_EQ(c.serial, printer.load().serial);
+
+    // a printer that does not answer leaves the counters as they were
+    printer.edit([](SimulatedPrinter::State& s) { s.online = false; });
+    PrinterCounters none;
+    driver.ReadCounters(none, result);
+    EXPECT_NE(result, QStringLiteral("OK"));
+    EXPECT_EQ(none.crz, 0);
+}

@@ -154,3 +154,23 @@ TEST_F(Daruma, SerialNumberThroughTheComponent)
     EXPECT_FALSE(viaComponente.ReadSerialNumber().isEmpty());
     EXPECT_EQ(ctx.result, QStringLiteral("OK"));
 }
+
+TEST_F(Daruma, CountersOfTheLastReduction)
+{
+    printer.edit([](SimulatedPrinter::State& s) {
+        s.couponNumber = 17;
+        s.reductionCounter = 2;
+        s.restartCounter = 1;
+        s.grandTotal = Money::fromCents(150050);
+        s.movementDate = QDate(2027, 2, 1);
+    });
+    ASSERT_EQ(printer.reduceZ(), SimulatedPrinter::Error::None);
+    PrinterCounters c;
+    driver.ReadCounters(c, result);
+    ASSERT_EQ(result, QStringLiteral("OK"));
+    EXPECT_EQ(c.crz, 3);
+    EXPECT_EQ(c.cro, 1);
+    EXPECT_EQ(c.coo, 17);
+    EXPECT_EQ(c.grandTotal, Money::fromCents(150050));
+    EXPECT_EQ(c.movementDate, QDate(2027, 2, 1));
+}

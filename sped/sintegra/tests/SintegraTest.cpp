@@ -4,6 +4,7 @@
 // file's own counts, and values a field cannot hold refused.
 
 #include "sped/sintegra/SalesExport.h"
+#include "sped/sintegra/PrinterDays.h"
 
 #include "core/Db.h"
 #include "core/testing/TestDatabase.h"
@@ -323,3 +324,31 @@ TEST(SintegraRecords, ManyRecordTypesTakeSeveralTotalRecords)
 }
 
 } // namespace
+
+// The counters the till kept at each Z reduction: one row per store, till
+// and day (a second reduction of the day replaces it), read back into the
+// day's 60M at the layout's positions.
+TEST_F(SintegraExport, TheTillsKeptCountersFillTheDaySummary)
+{
+    const auto keep = [&](const QString& till, QDate day, qint64 crz, Money gt) {
+        sintegra::SavePrinterDay(db(), {u"01"_s, till, request.serial, day, crz, 3, 0, gt, QDateTime(day, QTime(22, 0))});
+    };
+    for (const QDate& d : {day1.date(), day2.date(), day3.date()})
+        keep(u"2"_s, d, 40 + d.day(), Money::fromUnits(5000));
+    keep(u"2"_s, day1.date(), 77, Money::fromRatio(1234567, 100));   // the same day again
+    keep(u"3"_s, QDate(2026, 3, 3), 9, Money::fromUnits(1));          // another till
+
+    ASSERT_EQ(sintegra::ReadPrinterDay(db(), u"01"_s, u"2"_s, day1.date())->crz, 77);
+    EXPECT_FALSE(sintegra::ReadPrinterDay(db(), u"01"_s, u"2"_s, QDate(2026, 3, 3)));
+    EXPECT_FALSE(sintegra::ReadPrinterDay(db(), u"02"_s, u"2"_s, day1.date()));
+    EXPECT_EQ(db::scalar(db(), u"SELECT COUNT(*) FROM tbReducaoZ"_s).toInt(), 4);
+
+    request.counters = [this](const QDate& d) { return sintegra::ReadPrinterDay(db(), u"01"_s, u"2"_s, d); };
+    sintegra::WriteSalesFile(db(), request, path);
+    const QStringList file = lines();
+    const QString m1 = file.at(2);
+    ASSERT_EQ(m1.left(11), u"60M20260302"_s);
+    EXPECT_EQ(field(m1, 49, 6), u"000077"_s);
+    EXPECT_EQ(field(m1, 55, 3), u"003"_s);
+    EXPECT_EQ(field(m1, 74, 16), u"0000000001234567"_s);
+}

@@ -6,7 +6,9 @@
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
+#include "sped/sintegra/PrinterDays.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -105,7 +107,9 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
     key(window->grids[documentlist::Confirmed], Qt::Key_F9);
     EXPECT_TRUE(responder->lastText().contains(u"02/03/2026"_s)) << responder->lastText().toStdString();
     EXPECT_TRUE(opened.isEmpty());
-    window->printerCounters = [](const QDate&) { return std::optional<sintegra::PrinterDay>(sintegra::PrinterDay{12, 1, Money::fromUnits(5000)}); };
+    // the counters the till kept at that day's Z reduction
+    sintegra::SavePrinterDay(db(), {u"01"_s, nucleo().parametro().GetCaixa(), QString(), QDate(2026, 3, 2), 12, 1, 0,
+                                    Money::fromUnits(5000), QDateTime()});
     key(window->grids[documentlist::Confirmed], Qt::Key_F9);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().endsWith(u"/Temp/Sintegra.Txt"_s));
@@ -114,6 +118,9 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
     const QList<QByteArray> lines = f.readAll().split('\n');
     // 10, 11, 60M, 60A, 60D x2, 60I x2, 60R x2, 75 x2, 90 and the empty tail
     EXPECT_EQ(lines.size(), 14);
+    ASSERT_TRUE(lines[2].startsWith("60M20260302"));
+    EXPECT_EQ(lines[2].mid(48, 6), "000012");   // CRZ
+    EXPECT_EQ(lines[2].mid(54, 3), "001");      // CRO
     for (int i = 0; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].size(), 127) << lines[i].toStdString();
 }
