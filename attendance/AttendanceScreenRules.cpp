@@ -133,6 +133,8 @@ bool AttendanceScreenRules::CheckOperatorSession()
                                                    + field(10) + u"]"_s;
             prompts::info(m_sessionWarning, Tmsn::defaultCaption());
             m_otherDay = QDate::fromString(field(2), u"dd/MM/yyyy"_s) != QDate::currentDate();
+            if (m_otherDay && dialogs.sessionOfAnotherDay)
+                dialogs.sessionOfAnotherDay();
         } else if (AttendanceParameters(m_nucleo).GetAbrirOperador()) {
             if (!dialogs.requestAccess || !dialogs.requestAccess(1, 5, u"GeralAbrirOperador"_s))
                 return false;

@@ -36,6 +36,9 @@ struct SessionDialogs {
     std::function<bool()> openOperator;
     // The opening date and time confirmation.
     std::function<void()> confirmOpeningDate;
+    // The open session is of another day (the screen's warning starts
+    // before the confirmation).
+    std::function<void()> sessionOfAnotherDay;
 };
 
 class AttendanceScreenRules {

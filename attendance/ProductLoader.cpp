@@ -182,12 +182,8 @@ bool ProductLoader::append(const QSqlRecord& p, const QSqlRecord* kit, const QSt
         if (typed) {
             QuoteLine& e = m_lines.Edit();
             price = typed->value;
-            m_state.executorCode = typed->executor;
-            e.tpBase = true;
-            e.desprd = (e.desprd + u"-"_s + typed->reference).left(70);
+            takeTypedPrice(e, *typed);
             e.comissao = money(p, u"VlrComissao"_s).truncated(3);
-            e.idExecutor = typed->executor;
-            e.referencia.clear();
         }
     }
     // 11. the common tail
@@ -233,6 +229,42 @@ bool ProductLoader::append(const QSqlRecord& p, const QSqlRecord* kit, const QSt
     }
     m_state.fromSearchList = false;
     return true;
+}
+
+void ProductLoader::takeTypedPrice(QuoteLine& e, const TypedPrice& typed)
+{
+    m_state.executorCode = typed.executor;
+    e.tpBase = true;
+    e.desprd = (e.desprd + u"-"_s + typed.reference).left(70);
+    e.idExecutor = typed.executor;
+    e.referencia.clear();
+}
+
+bool ProductLoader::RetypeLinePrice(int row, bool serviceOnly)
+{
+    if (row < 0 || row >= m_lines.count() || !dialogs.basePrice)
+        return false;
+    const QuoteLine line = m_lines.lines().at(row);
+    if (serviceOnly ? !line.servico : !(line.tpBase || line.formula || line.servico))
+        return false;
+    const QString title = serviceOnly || line.tpBase ? u"PREÇO DE VENDA"_s : u"PREÇO DA FÓRMULA"_s;
+    const std::optional<TypedPrice> typed = dialogs.basePrice(title, line.precoped);
+    if (!typed)
+        return false;
+    m_lines.setCurrentIndex(row);
+    takeTypedPrice(m_lines.Edit(), *typed);
+    if (!m_lines.SetPrice(typed->value))
+        return false;
+    return m_lines.PostCartLine();
+}
+
+std::optional<QString> ProductLoader::ExecutorName(const QString& code)
+{
+    const std::optional<QSqlRecord> row =
+        db::fetchOne(m_nucleo.conexao().GetAdoConnection(), u"Select Codfun, Nomabv from tbFuncionarios where Codfun = ?"_s, {code});
+    if (!row)
+        return std::nullopt;
+    return row->value(1).toString().trimmed();
 }
 
 } // namespace attendance

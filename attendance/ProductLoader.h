@@ -31,6 +31,7 @@ namespace attendance {
 
 struct AttendanceState;
 class QuoteLines;
+struct QuoteLine;
 
 struct TypedPrice {
     Money value;
@@ -71,10 +72,21 @@ public:
     // blanks cut), the colour and the size when present, the brand in
     // parentheses when asked, cut to 100 characters.
     static QString Description(const QSqlRecord& product, bool withBrand);
+    // LookupExecutor: the short name (Nomabv) of the employee of a
+    // five-digit code, nullopt when no employee has it.
+    std::optional<QString> ExecutorName(const QString& code);
+    // F4 and F9 in the grid: the base-price dialog over the line of the
+    // row (F4: a base-priced, formula or service line, F9: a service
+    // line), the typed price through the price rule and the line posted.
+    // False when nothing changed.
+    bool RetypeLinePrice(int row, bool serviceOnly);
 
 private:
     bool append(const QSqlRecord& product, const QSqlRecord* kit, const QString& code, const QString& troca, Money quantity);
     Money cut(Money v) const;
+    // The typed price's marks on the line in edit: tpBase, the description
+    // with its complement, the executor.
+    void takeTypedPrice(QuoteLine& e, const TypedPrice& typed);
 
     TNucleo& m_nucleo;
     QuoteLines& m_lines;

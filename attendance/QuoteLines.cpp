@@ -380,6 +380,20 @@ void QuoteLines::SetDiscount(Money ndesc)
     }
 }
 
+void QuoteLines::SetDiscountPercent(Money typed)
+{
+    const int item = Edit().item;
+    SkipDiscountRules = true;
+    SetDiscount(typed);
+    PostCartLine();
+    SkipDiscountRules = false;
+    for (int i = 0; i < count(); ++i)
+        if (m_lines.at(i).item == item)
+            setCurrentIndex(i);
+    QuoteLine& l = Edit();
+    SetDiscount(l.qtdped.mul(l.precoped, kHalfUp).percent(typed, kHalfUp));
+}
+
 void QuoteLines::SetSurcharge(Money nacres)
 {
     Edit().nacres = nacres.isNegative() ? Money() : nacres;

@@ -91,6 +91,11 @@ public:
     bool SetQuantity(Money qtdped);
     bool SetPrice(Money precoped);
     void SetDiscount(Money ndesc);
+    // "%" typed in the discount column: the typed number is first the
+    // line's discount with the discount rules skipped and the line posted;
+    // then the discount := qtdped x Precoped x typed / 100 through the
+    // discount rule (the line left in edit).
+    void SetDiscountPercent(Money typed);
     void SetSurcharge(Money nacres);
     bool CheckLineStock();
     bool CheckLineMinimumQuantity();

@@ -569,6 +569,16 @@ QString Tconexao::VersionMismatchText(const QString& databaseBuild, const QStrin
         + QStringLiteral("\r\n") + QStringLiteral("FAVOR ATUALIZE SEUS APLICATIVOS.");
 }
 
+bool Tconexao::CheckDatabaseVersion()
+{
+    const QString databaseBuild = GetDatabaseBuild();
+    const QString fileVersion = GetFileVersion();
+    if (databaseBuild == fileVersion)
+        return true;
+    prompts::cancelBox(Prompt::Icon::Error, VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
+    return false;
+}
+
 QString Tconexao::GetDatabaseBuild()
 {
     if (TableExists(QStringLiteral("tbVersaoSistema")))

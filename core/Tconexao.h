@@ -83,6 +83,9 @@ public:
     QString GetDatabaseBuild();
     // The box of a database build that differs from the program's version.
     static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
+    // CheckDatabaseVersion: the database build against the running
+    // program's version; false after the mismatch box.
+    bool CheckDatabaseVersion();
     int GetDatabaseSprint();
 
     // Steps of Connect.

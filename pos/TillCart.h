@@ -40,6 +40,7 @@ struct PriceTable;
 struct BasePriceAnswer {
     Money value;
     QString reference;
+    QString executor;   // the employee who executes it (the attendance's form)
 };
 
 // The base-price dialog's value box: "." typed becomes ","; on leaving, a

@@ -4,6 +4,9 @@
 
 #include "attendance/tests/AttendanceFixture.h"
 
+#include "attendance/AttendanceFiscal.h"
+#include "core/Tparametro.h"
+
 TEST_F(AttendanceTest, ACodeWithNoSalespersonChoosesTheSalespersonThenKeysItems)
 {
     product(u"000123"_s, units(10), units(9), units(8), units(50));
@@ -379,4 +382,90 @@ TEST(AttendanceSettingsTest, RunModeFlagsAndCaptions)
     EXPECT_EQ(AttendanceParameters::GetFunctionCaption(50), QString());
     EXPECT_EQ(AttendanceParameters::GetFunctionCaption(48), u"MUDAR OPERAÇÃO DE ATENDIMENTO"_s);
     EXPECT_EQ(AttendanceParameters::BuildFunctionCaptions().size(), 50);
+}
+
+// "%" in the discount column and the base-price dialog of the grid's F4
+// and F9, with the executor of the service.
+TEST_F(AttendanceTest, APercentDiscountAndARetypedServicePrice)
+{
+    m_rules->state().salespersonCode = u"00001"_s;
+    product(u"000001"_s, units(10), units(8), units(7), units(100), {{u"DescMaximo"_s, units(20).toDb()}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00007"_s}, {u"Nomabv"_s, u"JOCA"_s}, {u"NomFun"_s, u"JOAO CARLOS"_s}});
+    enter(u"1"_s);
+    QuoteLines& ql = m_rules->lines();
+    ql.setCurrentIndex(ql.find(u"000001"_s));
+    ASSERT_TRUE(ql.SetQuantity(units(3)));
+    ASSERT_TRUE(ql.PostCartLine());
+    // 10 % of 3 x 10,00; the typed 10 alone would have been above the
+    // product's maximum and asked a right
+    ql.setCurrentIndex(ql.find(u"000001"_s));
+    ql.SetDiscountPercent(units(10));
+    ASSERT_TRUE(ql.PostCartLine());
+    EXPECT_EQ(lineOf(u"000001"_s).ndesc, units(3));
+    EXPECT_EQ(lineOf(u"000001"_s).vlrtot, units(27));
+    EXPECT_TRUE(m_rights.isEmpty());
+    EXPECT_FALSE(ql.SkipDiscountRules);
+    // above the maximum the discount rule still runs on the percentage
+    m_grant = false;
+    ql.setCurrentIndex(ql.find(u"000001"_s));
+    ql.SetDiscountPercent(units(25));
+    EXPECT_EQ(ql.edited().ndesc, Money());
+    ql.Cancel();
+
+    // the employees' register answers the executor box
+    EXPECT_EQ(m_rules->loader().ExecutorName(u"00007"_s), std::optional<QString>(u"JOCA"_s));
+    EXPECT_EQ(m_rules->loader().ExecutorName(u"00008"_s), std::nullopt);
+
+    // F9 acts on a service only; F4 on a service, formula or base price
+    QStringList titles;
+    m_rules->loader().dialogs.basePrice = [&](const QString& title, Money) -> std::optional<TypedPrice> {
+        titles << title;
+        return TypedPrice{cents(4550), u"TROCA DE OLEO"_s, u"00007"_s};
+    };
+    const int row = ql.find(u"000001"_s);
+    EXPECT_FALSE(m_rules->loader().RetypeLinePrice(row, true));
+    EXPECT_FALSE(m_rules->loader().RetypeLinePrice(row, false));
+    EXPECT_TRUE(titles.isEmpty());
+    sql(u"update Orc2 set Servico = 1, ndesc = 0 where codprd = '000001'"_s);
+    ql.OpenCartLines();
+    m_grant = true;
+    const QString description = lineOf(u"000001"_s).desprd;
+    ASSERT_TRUE(m_rules->loader().RetypeLinePrice(ql.find(u"000001"_s), true));
+    EXPECT_EQ(titles, QStringList{u"PREÇO DE VENDA"_s});
+    const QuoteLine line = lineOf(u"000001"_s);
+    EXPECT_EQ(line.precoped, cents(4550));
+    EXPECT_EQ(line.vlrtot, cents(13650));
+    EXPECT_EQ(line.idExecutor, u"00007"_s);
+    EXPECT_TRUE(line.tpBase);
+    EXPECT_EQ(line.desprd, (description + u"-TROCA DE OLEO"_s).left(70));
+    EXPECT_EQ(m_rules->state().executorCode, u"00007"_s);
+    // a dialog left without a price changes nothing
+    m_rules->loader().dialogs.basePrice = [](const QString&, Money) { return std::optional<TypedPrice>(); };
+    EXPECT_FALSE(m_rules->loader().RetypeLinePrice(ql.find(u"000001"_s), false));
+    EXPECT_EQ(lineOf(u"000001"_s).precoped, cents(4550));
+}
+
+// The main screen's start-up step over the workstation's printer, and the
+// drawer of function 38.
+TEST_F(AttendanceTest, TheFiscalPrinterAtStartUpAndTheDrawer)
+{
+    // no model: "OK" without a printer
+    setParameter(u"ECF"_s, 0);
+    setParameter(u"abriGaveta"_s, 1);
+    AttendanceFiscal none(nucleo(), u"1"_s);
+    EXPECT_EQ(none.InitialiseFiscalPrinter(), u"OK"_s);
+    EXPECT_FALSE(nucleo().parametro().FiscalPrinterActivated());
+    // a printer model: marked active, checked, the drawer opened once
+    setParameter(u"ECF"_s, 1);
+    AttendanceFiscal printer(nucleo(), u"3"_s);
+    EXPECT_EQ(printer.workstation().context().settings.portaEcf, u"3"_s);
+    EXPECT_EQ(printer.InitialiseFiscalPrinter(), u"OK"_s) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(nucleo().parametro().FiscalPrinterActivated());
+    EXPECT_EQ(printer.workstation().printer().load().drawerOpenings, 1);
+    EXPECT_EQ(printer.OpenDrawer(), u"OK"_s);
+    EXPECT_EQ(printer.workstation().printer().load().drawerOpenings, 2);
+    // without abriGaveta the check opens nothing
+    setParameter(u"abriGaveta"_s, 0);
+    EXPECT_EQ(printer.InitialiseFiscalPrinter(), u"OK"_s);
+    EXPECT_EQ(printer.workstation().printer().load().drawerOpenings, 2);
 }

@@ -17,12 +17,14 @@ using namespace attendance;
 void InstallLoaderDialogs(TNucleo& nucleo, ProductLoader& loader, AttendanceState& state, QWidget* parent)
 {
     LoaderDialogs& d = loader.dialogs;
-    d.basePrice = [parent](const QString& title, Money) -> std::optional<TypedPrice> {
+    // with the executor of the service
+    d.basePrice = [&loader, parent](const QString& title, Money) -> std::optional<TypedPrice> {
         TFrmPrecoBase dlg(title, parent);
-        dlg.exec();
+        dlg.UseExecutor([&loader](const QString& code) { return loader.ExecutorName(code); });
+        pickers::shower()(dlg);
         if (!dlg.answer())
             return std::nullopt;
-        return TypedPrice{dlg.answer()->value, dlg.answer()->reference, QString()};
+        return TypedPrice{dlg.answer()->value, dlg.answer()->reference, dlg.answer()->executor};
     };
     // the sale's price table for the first item (or every item with
     // verificaCadaItem) when the wholesale prices are on

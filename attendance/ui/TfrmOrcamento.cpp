@@ -1,5 +1,6 @@
 #include "attendance/ui/TfrmOrcamento.h"
 
+#include "attendance/AttendanceFiscal.h"
 #include "attendance/AttendanceSettings.h"
 #include "attendance/ScreenFunctions.h"
 #include "attendance/ui/AttendanceBoards.h"
@@ -13,6 +14,10 @@
 #include "pos/SaleDialogRules.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/ui/CashListWindows.h"
+#include "pos/FiscalMenu.h"
+#include "pos/ui/FiscalMenuWindows.h"
+#include "pos/ui/TfrmEmitirCupom.h"
+#include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/SaleScreenDialogs.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/LoaderDialogs.h"
@@ -50,6 +55,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QStyledItemDelegate>
+#include <QUrl>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,6 +81,40 @@ namespace attendanceui {
 namespace {
 
 enum Column { ColQtd, ColUnd, ColTroca, ColProduto, ColPreco, ColSubtotal, ColDesc, ColAcres, ColTotal, ColIcms, ColCodigo, ColExecutor, ColCrm, ColumnCount };
+
+// The grid's cell editors: "%" typed in the discount column ends the
+// editing at once with the text marked as a percentage.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->setProperty("percentColumn", index.column() == ColDesc);
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* editor = qobject_cast<QLineEdit*>(watched);
+            const QString text = static_cast<QKeyEvent*>(e)->text();
+            if (editor && text == u"."_s) {
+                editor->insert(u","_s);
+                return true;
+            }
+            if (editor && text == u"%"_s && editor->property("percentColumn").toBool()) {
+                editor->setText(editor->text().trimmed() + u"%"_s);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, e);
+    }
+};
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -104,6 +146,11 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         TfrmDataAbertura dlg(m_nucleo, u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado(), m_nucleo.parametro().GetCaixa(), this);
         dlg.exec();
     };
+    m_fiscal = std::make_unique<AttendanceFiscal>(nucleo, AttendanceSettings::instance().fiscalPrinterPort);
+    m_fiscalMenu = std::make_unique<FiscalMenuRules>(nucleo, m_fiscal->dispatcher(), m_fiscal->menuSale(),
+                                                     [this](int mode, int level, const QString& right) {
+                                                         return requestAccess(mode, level, right);
+                                                     });
     buildScreen();
     installDialogs();
     // the serial counter scale of the workstation, unless the program
@@ -140,6 +187,8 @@ void TfrmOrcamento::installDialogs()
     s.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     s.openOperator = [this] { return openOperator(); };
     s.confirmOpeningDate = [this] { confirmOpeningDate(); };
+    // an open session of another day: its opening date blinks
+    s.sessionOfAnotherDay = [this] { tmcontrolCaixa->start(); };
     EntryHooks& h = m_rules->entry().hooks;
     h.openProductSearch = [this](const QString& text) { openProductSearch(text); };
     h.salespeopleList = [this] {
@@ -388,6 +437,7 @@ void TfrmOrcamento::buildScreen()
     grOrcamento->setSelectionBehavior(QAbstractItemView::SelectRows);
     grOrcamento->verticalHeader()->hide();
     grOrcamento->installEventFilter(this);
+    grOrcamento->setItemDelegate(new GridDelegate(grOrcamento));
     // a double click shows the product line's specification
     connect(grOrcamento, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row < 0 || row >= m_rules->lines().count())
@@ -400,7 +450,10 @@ void TfrmOrcamento::buildScreen()
         if (m_drawing || row < 0 || row >= m_rules->lines().count())
             return;
         const QTableWidgetItem* it = grOrcamento->item(row, column);
-        const std::optional<Money> v = it ? Money::parse(it->text()) : std::nullopt;
+        const QString typed = it ? it->text().trimmed() : QString();
+        // "10%" in the discount column: ten per cent of the line's value
+        const bool percent = column == ColDesc && typed.endsWith(u'%');
+        const std::optional<Money> v = Money::parse(percent ? typed.chopped(1).trimmed() : typed);
         QuoteLines& ql = m_rules->lines();
         ql.setCurrentIndex(row);
         bool keep = true;
@@ -408,6 +461,8 @@ void TfrmOrcamento::buildScreen()
             keep = false;
         } else if (column == ColQtd) {
             keep = ql.SetQuantity(*v);
+        } else if (column == ColDesc && percent) {
+            ql.SetDiscountPercent(*v);
         } else if (column == ColDesc) {
             ql.SetDiscount(*v);
         } else if (column == ColAcres) {
@@ -486,6 +541,9 @@ void TfrmOrcamento::buildScreen()
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { lblHora->setText(QTime::currentTime().toString(u"hh:mm:ss"_s)); });
+    tmcontrolCaixa = new QTimer(this);
+    tmcontrolCaixa->setInterval(1000);
+    connect(tmcontrolCaixa, &QTimer::timeout, this, [this] { blinkOpeningDate(); });
     resize(1024, 600);
 }
 
@@ -498,11 +556,19 @@ QString TfrmOrcamento::captionText() const
 bool TfrmOrcamento::FormShow()
 {
     setWindowTitle(captionText());
+    // a database of another build than this program's ends the program
+    if (!m_nucleo.conexao().CheckDatabaseVersion()) {
+        m_nucleo.RequestTermination();
+        return false;
+    }
+    if (!m_rules->CheckOperatorDay())
+        return false;
+    m_fiscal->InitialiseFiscalPrinter();
     // the work tables: what a gone run of this terminal left comes back
     if (!m_rules->OpenWorkTables())
         return false;
     ResetSale();
-    if (!m_rules->CheckOperatorDay() || !m_rules->CheckOperatorSession())
+    if (!m_rules->CheckOperatorSession() || m_nucleo.TerminationRequested())
         return false;
     const QStringList captions = m_rules->FunctionKeyCaptions();
     for (int k = 0; k < 12 && k < captions.size(); ++k)
@@ -515,6 +581,13 @@ bool TfrmOrcamento::FormShow()
     if (AttendanceSettings::instance().menuMode && !ShowStartScreen())
         return false;
     return true;
+}
+
+void TfrmOrcamento::blinkOpeningDate()
+{
+    m_blinkOn = !m_blinkOn;
+    lblDataAbt->setStyleSheet(m_blinkOn ? u"color: red; background: yellow; font-size: 11pt;"_s
+                                        : u"color: blue; background: palette(window); font-size: 9pt;"_s);
 }
 
 void TfrmOrcamento::showSessionInfo()
@@ -718,16 +791,24 @@ void TfrmOrcamento::runFunction(int n)
         refresh();
         break;
     }
+    case 32:
+        showFiscalMenu();
+        break;
+    case 38:
+        m_fiscal->OpenDrawer();
+        break;
+    case 43: {
+        TfrmEmitirCupom coupons(m_nucleo, m_fiscal->dispatcher(), this);
+        show(coupons);
+        break;
+    }
     case 20:
     case 31:
-    case 32:
-    case 38:
-    case 43:
     case 45:
     case 46:
         // screens the attendance does not have yet (the collector import,
-        // the school list, the fiscal printer's functions, the vehicles,
-        // the returned item): the salesperson is told so
+        // the school list, the vehicles, the returned item): the
+        // salesperson is told so
         later();
         break;
     case 21:
@@ -826,6 +907,33 @@ void TfrmOrcamento::runFunction(int n)
     default:
         break;
     }
+}
+
+void TfrmOrcamento::showFiscalMenu()
+{
+    TFrmFuncoes menu(*m_fiscalMenu, this);
+    RotinasECF& ecf = m_fiscal->dispatcher();
+    menu.Prepare(!ecf.printerSwitchedOff() && ecf.model() != 0, ecf.model(), TillParameters(m_nucleo).GetAbriGaveta());
+    // the attendance keys no coupon on the printer and its Sintegra file and
+    // MF-e are the till's: those buttons are not offered here
+    for (const QString& c : {u"Desconto Item"_s, u"Cancelar Item"_s, u"Cancelar Cupom fiscal"_s, u"Sintegra"_s, u"Cancelar MF-e"_s})
+        menu.button(c)->hide();
+    menu.couponOpen = [] { return false; };
+    menu.openShift = [this] {
+        openOperator();
+        showSessionInfo();
+    };
+    menu.closeShift = [this] { ExecuteFunction(28); };
+    menu.changeFund = [this](const QString& operation) {
+        TfrmFundoTroco fund(m_nucleo, m_finance, operation, this);
+        pickers::shower()(fund);
+    };
+    menu.registerPos = [this] { mferegisters::ShowPosRegister(m_nucleo, this); };
+    menu.registerAcquirer = [this] { mferegisters::ShowAcquirerRegister(m_nucleo, this); };
+    menu.registerRequestKey = [this] { mferegisters::ShowRequestKeyRegister(m_nucleo, this); };
+    menu.closeProgram = [this] { closeWithoutAsking(); };
+    menu.showFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    pickers::shower()(menu);
 }
 
 void TfrmOrcamento::SaleDiscount()
@@ -1007,6 +1115,14 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
             }
             return true;
         }
+        if (watched == grOrcamento && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && m_rules->lines().count() > 0) {
+            // the key moves on only from an accepted line
+            return !gridLineMove();
+        }
+        if (watched == grOrcamento && (k->key() == Qt::Key_F4 || k->key() == Qt::Key_F9) && m_rules->lines().count() > 0) {
+            typedPriceOfCurrentLine(k->key() == Qt::Key_F9);
+            return true;
+        }
         if (watched == grOrcamento && k->key() == Qt::Key_F3 && m_rules->lines().count() > 0) {
             changeCurrentDescription();
             return true;
@@ -1028,6 +1144,42 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+bool TfrmOrcamento::gridLineMove()
+{
+    QuoteLines& ql = m_rules->lines();
+    bool accepted = true;
+    if (ql.editing()) {
+        if (ql.edited().codprd.trimmed().isEmpty()) {
+            ql.Cancel();
+            accepted = false;
+        } else {
+            accepted = ql.PostCartLine();
+        }
+        m_rules->totals().RecalculateSaleTotals();
+        refresh();
+    }
+    if (!accepted)
+        return false;
+    m_rules->state().paymentRegistered = false;
+    m_rules->state().paymentDialogShown = false;
+    return true;
+}
+
+void TfrmOrcamento::typedPriceOfCurrentLine(bool serviceOnly)
+{
+    const int row = grOrcamento->currentRow();
+    const int column = grOrcamento->currentColumn();
+    if (m_rules->loader().RetypeLinePrice(row, serviceOnly)) {
+        m_rules->state().paymentRegistered = false;
+        m_rules->totals().RecalculateSaleTotals();
+    }
+    m_rules->lines().OpenCartLines();
+    refresh();
+    grOrcamento->setFocus();
+    if (row >= 0 && row < grOrcamento->rowCount())
+        grOrcamento->setCurrentCell(row, column < 0 ? 0 : column);
 }
 
 void TfrmOrcamento::addCurrentLineToShortages()
@@ -1100,6 +1252,7 @@ void TfrmOrcamento::closeEvent(QCloseEvent* e)
     if (m_rules->lines().count() > 0 && !requestAccess(2, 7, u"AtendimentoEncerrarAplicativo"_s))
         return;
     if (TfrmTelaInicial::AskEndProgram()) {
+        m_fiscal->ClosePort();
         m_recovery->ReleaseReopenedDocument();
         m_rules->state().saved = true;
         closeWithoutAsking();

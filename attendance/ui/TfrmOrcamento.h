@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class FiscalMenuRules;
 class TNucleo;
 class Tdm2;
 class TdmFinanceiro;
@@ -33,6 +34,9 @@ class TdtmSistema;
 class TdtmVenda;
 class Tdmclientes;
 
+namespace attendance {
+class AttendanceFiscal;
+}
 namespace errors {
 class ErrorHandler;
 }
@@ -53,6 +57,9 @@ public:
     attendance::AttendanceScreenRules& rules() { return *m_rules; }
     attendance::DocumentRecovery& recovery() { return *m_recovery; }
     attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
+    // The workstation's fiscal printer (the start-up's check, functions
+    // 32, 38 and 43).
+    attendance::AttendanceFiscal& fiscal() { return *m_fiscal; }
 
     // "&Efetivar" (and Enter on the empty code box): the attendance made
     // effective; after the recording the next attendance begins.
@@ -136,6 +143,9 @@ public:
     QLabel* lblF[12] = {};
     QLabel* statusPanel[4] = {};
     QTimer* Timer1 = nullptr;
+    // The session warning: the opening date blinks while the open session
+    // is of another day.
+    QTimer* tmcontrolCaixa = nullptr;
 
     // The supervisor's authorisation (RequestAccessPermission by default).
     std::function<bool(int, int, const QString&)> requestAccess;
@@ -169,6 +179,15 @@ private:
     // description in the description dialog).
     void addCurrentLineToShortages();
     void changeCurrentDescription();
+    // Up and Down: the line in edit posted (one without a product
+    // cancelled); false swallows the key.
+    bool gridLineMove();
+    // F4 and F9: the base-price dialog over the current line; F9 for a
+    // service only.
+    void typedPriceOfCurrentLine(bool serviceOnly);
+    // Function 32: the fiscal functions menu.
+    void showFiscalMenu();
+    void blinkOpeningDate();
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
@@ -182,6 +201,9 @@ private:
     std::unique_ptr<attendance::AttendanceConfirmation> m_confirm;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     std::unique_ptr<scale::SerialScale> m_scale;
+    std::unique_ptr<attendance::AttendanceFiscal> m_fiscal;
+    std::unique_ptr<FiscalMenuRules> m_fiscalMenu;
+    bool m_blinkOn = false;
     bool m_shown = false;
     bool m_closing = false;
     bool m_drawing = false;   // the grid is being filled: no cell rule runs

@@ -2,7 +2,9 @@
 
 #include "devices/till/TillClock.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -158,6 +160,8 @@ SimulatedPrinter::State SimulatedPrinter::load() const
 
 void SimulatedPrinter::save(const State& s) const
 {
+    // a workstation's first printer: its folder made with it
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile f(m_file);
     if (!f.open(QIODevice::WriteOnly)
         || f.write(QJsonDocument(s.toJson()).toJson()) < 0 || !f.commit())

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,19 @@ TFrmPrecoBase::TFrmPrecoBase(const QString& title, QWidget* parent) : QDialog(pa
     if (!title.isEmpty())
         Titulo->setText(title);
     layout->addWidget(Titulo);
+    auto* executor = new QGroupBox(QStringLiteral("EXECUTOR"), this);
+    auto* el = new QHBoxLayout(executor);
+    edExecutor = new QLineEdit(executor);
+    edExecutor->setObjectName(QStringLiteral("edExecutor"));
+    edExecutor->setMaxLength(5);
+    edExecutor->setFixedWidth(80);
+    NomeExecutor = new QLabel(executor);
+    NomeExecutor->setObjectName(QStringLiteral("NomeExecutor"));
+    el->addWidget(edExecutor);
+    el->addWidget(NomeExecutor, 1);
+    layout->addWidget(executor);
+    executor->hide();
+    m_executorBox = executor;
     auto* value = new QGroupBox(QStringLiteral("&VALOR"), this);
     auto* vl = new QVBoxLayout(value);
     Vlrbase = new QLineEdit(value);
@@ -36,13 +50,49 @@ TFrmPrecoBase::TFrmPrecoBase(const QString& title, QWidget* parent) : QDialog(pa
     edrefBase->setObjectName(QStringLiteral("edrefBase"));
     rl->addWidget(edrefBase);
     layout->addWidget(reference);
+    m_complementBox = reference;
     Vlrbase->installEventFilter(this);
     edrefBase->installEventFilter(this);
-    connect(edrefBase, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int at = edrefBase->cursorPosition();
-        edrefBase->setText(t.toUpper());
-        edrefBase->setCursorPosition(at);
-    });
+    edExecutor->installEventFilter(this);
+    for (QLineEdit* box : {edrefBase, edExecutor})
+        connect(box, &QLineEdit::textEdited, this, [box](const QString& t) {
+            const int at = box->cursorPosition();
+            box->setText(t.toUpper());
+            box->setCursorPosition(at);
+        });
+}
+
+void TFrmPrecoBase::UseExecutor(ExecutorLookup lookup)
+{
+    m_lookup = std::move(lookup);
+    m_executorBox->show();
+    static_cast<QGroupBox*>(m_complementBox)->setTitle(QStringLiteral("COMPLEMENTO DE DESCRIÇÃO"));
+    if (Titulo->text() == QStringLiteral("PREÇO DO PRODUTO"))
+        Titulo->setText(QStringLiteral("PREÇO DO PRODUTO/SERVIÇO"));
+}
+
+bool TFrmPrecoBase::leaveExecutor()
+{
+    bool number = false;
+    const int code = edExecutor->text().trimmed().toInt(&number);
+    if (!number || code < 0) {
+        prompts::cancelBox(Prompt::Icon::Warning, ExecutorNotANumberText());
+        edExecutor->setFocus();
+        return false;
+    }
+    edExecutor->setText(QStringLiteral("%1").arg(code, 5, 10, QLatin1Char('0')));
+    const std::optional<QString> name = m_lookup ? m_lookup(edExecutor->text()) : std::nullopt;
+    if (!name) {
+        prompts::cancelBox(Prompt::Icon::Warning, ExecutorUnknownText());
+        m_executor.clear();
+        NomeExecutor->clear();
+        edExecutor->setFocus();
+        return false;
+    }
+    m_executor = edExecutor->text();
+    NomeExecutor->setText(*name);
+    Vlrbase->setFocus();
+    return true;
 }
 
 void TFrmPrecoBase::showEvent(QShowEvent* event)
@@ -97,10 +147,13 @@ bool TFrmPrecoBase::eventFilter(QObject* watched, QEvent* event)
             Vlrbase->insert(QString(BasePriceEntry::typedCharacter(QLatin1Char('.'))));
             return true;
         }
+    } else if (watched == edExecutor && (enter || k->key() == Qt::Key_Tab)) {
+        leaveExecutor();
+        return true;
     } else if (watched == edrefBase && enter) {
         if (!leaveValue())
             return true;
-        m_answer = BasePriceAnswer{m_value, edrefBase->text().trimmed().toUpper()};
+        m_answer = BasePriceAnswer{m_value, edrefBase->text().trimmed().toUpper(), m_executor};
         accept();
         return true;
     }

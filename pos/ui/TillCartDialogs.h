@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -26,6 +27,18 @@ public:
     QLineEdit* edrefBase = nullptr;
     std::optional<BasePriceAnswer> answer() const { return m_answer; }
 
+    // The attendance's form: the group "EXECUTOR" (the code box edExecutor,
+    // upper case, at most 5 characters, and the name label NomeExecutor)
+    // above the value, and the complement titled "COMPLEMENTO DE
+    // DESCRIÇÃO". lookup gives an employee's short name, nullopt when the
+    // code is no employee's.
+    using ExecutorLookup = std::function<std::optional<QString>(const QString& code)>;
+    void UseExecutor(ExecutorLookup lookup);
+    QLineEdit* edExecutor = nullptr;
+    QLabel* NomeExecutor = nullptr;
+    static QString ExecutorNotANumberText() { return QStringLiteral("Você precisa informar um código número válido."); }
+    static QString ExecutorUnknownText() { return QStringLiteral("Código não Localizado bo Cadastro de Funcionários"); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -33,6 +46,13 @@ protected:
 private:
     // The value box's check when the cursor leaves it; false keeps it there.
     bool leaveValue();
+    // The executor box's check when the cursor leaves it: the code written
+    // with five digits and looked up; false keeps the cursor there.
+    bool leaveExecutor();
+    QWidget* m_executorBox = nullptr;
+    QWidget* m_complementBox = nullptr;
+    ExecutorLookup m_lookup;
+    QString m_executor;
     std::optional<BasePriceAnswer> m_answer;
     Money m_value;
 };

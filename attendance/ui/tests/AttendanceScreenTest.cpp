@@ -21,10 +21,13 @@
 #include "pos/TillCore.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "pos/ui/TillCartDialogs.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +48,9 @@ protected:
         schema::procedures::installCaller();
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
         m_password = firstadmin::CreateFirstAdministrator(db());
+        // the database of the program's own build
+        sql(u"delete from tbVersaoSistema"_s);
+        sql(u"insert into tbVersaoSistema (build) values (?)"_s, {Tconexao::GetFileVersion()});
         m_previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
         m_host = std::make_unique<attendanceui::AttendanceLoginHost>(nucleo());
         login::installHost(m_host.get());
@@ -84,12 +90,37 @@ protected:
                 QTest::keyClick(shift->edtOperador, Qt::Key_Return);
                 shift->edtValor->setText(u"50,00"_s);
                 shift->btnConfirmar->click();
+            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal); date && m_staleDay) {
+                // a session of another day cannot be confirmed: the label
+                // blinks behind the dialog until the program ends
+                m_seen << u"date of another day"_s;
+                m_driver.stop();
+                attendanceui::TfrmOrcamento& screen = *m_startup->screen();
+                m_blinks << QString::number(screen.tmcontrolCaixa->isActive());
+                for (int i = 0; i < 2; ++i) {
+                    QTest::qWait(1100);
+                    m_blinks << screen.lblDataAbt->styleSheet();
+                }
+                nucleo().RequestTermination();
+                static_cast<QDialog*>(date)->reject();
             } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
                 m_seen << u"date"_s;
                 date->Data->setFocus();
                 date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
                 QTest::keyClick(date->Data, Qt::Key_Return);
                 QTest::keyClick(date->Hora, Qt::Key_Return);
+            } else if (auto* price = qobject_cast<TFrmPrecoBase*>(modal)) {
+                // the executor, the price and the complement, each with Enter
+                m_seen << u"price"_s;
+                price->edExecutor->setFocus();
+                price->edExecutor->setText(m_executor);
+                QTest::keyClick(price->edExecutor, Qt::Key_Return);
+                if (price->isVisible() && QApplication::activeModalWidget() == price) {
+                    price->Vlrbase->setText(u"25,00"_s);
+                    QTest::keyClick(price->Vlrbase, Qt::Key_Return);
+                    price->edrefBase->setText(u"REVISAO"_s);
+                    QTest::keyClick(price->edrefBase, Qt::Key_Return);
+                }
             } else if (auto* filter = qobject_cast<attendanceui::TfrmLinhasFiltro*>(modal)) {
                 // "&VENDAS" runs function 16, the product filter: left without a choice
                 m_seen << u"filter"_s;
@@ -131,7 +162,7 @@ protected:
 
     // The program started in menu mode up to its sale screen: the login,
     // the operator's opening, the date, the start screen's "&VENDAS".
-    attendanceui::TfrmOrcamento& startScreen()
+    attendanceui::TfrmOrcamento& startScreen(bool shows = true)
     {
         setParameter(u"caixa"_s, u"01"_s);
         setParameter(u"terminal"_s, u"07"_s);
@@ -159,7 +190,7 @@ protected:
         m_host->setScreen(&screen);
         screen.show();
         driveDialogs();
-        EXPECT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(screen.FormShow(), shows) << responder->texts().join(u" | "_s).toStdString();
         return screen;
     }
 
@@ -172,6 +203,9 @@ protected:
     QString m_startTitle;
     bool m_startClicked = false;
     QString m_card;
+    QString m_executor = u"1"_s;
+    bool m_staleDay = false;
+    QStringList m_blinks;
 };
 
 TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
@@ -259,6 +293,10 @@ TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
 // window (or says why it cannot); numbers outside run nothing.
 TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
 {
+    // the drawer of a workstation without a fiscal printer: the text printer's port
+    QTemporaryDir folder;
+    const QString port = folder.filePath(u"impressora.prn"_s);
+    setParameter(u"portaImpressora"_s, port);
     attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
@@ -295,11 +333,11 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         {15, "TfrmIDCliente"}, {16, "TfrmLinhasFiltro"}, {17, "TfrmPedeNomeCliente"}, {18, "TfrmResumoCaixaDia"},
         {19, "TfrmListaVendedores"}, {20, "AINDA NÃO ESTÁ DISPONÍVEL"}, {21, "TfrmRankProdutos"}, {22, "TfrmMovCaixaLoja"},
         {24, "TfrmLocalEntregaCliente"}, {26, "TfrmListaEntregas"}, {27, "TfrmDlgMovCaixaLoja"}, {28, "TfrmDlgMovCaixaLoja"},
-        {29, "PARA"}, {30, "TfrmListaNotas"}, {31, "AINDA NÃO ESTÁ DISPONÍVEL"}, {32, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {29, "PARA"}, {30, "TfrmListaNotas"}, {31, "AINDA NÃO ESTÁ DISPONÍVEL"}, {32, "TFrmFuncoes"},
         {33, "TfrmListatpPags"}, {34, "TfrmPedidosVenda"}, {35, "TfrmPedidosVenda"}, {36, "TfrmPedidosVenda"},
-        {38, "AINDA NÃO ESTÁ DISPONÍVEL"}, {39, "TfrmRecuperaPrevenda"}, {40, "TfrmEntregaCliente"},
+        {38, ""}, {39, "TfrmRecuperaPrevenda"}, {40, "TfrmEntregaCliente"},
         {41, "PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"}, {42, "TfrmPagamento"},
-        {43, "AINDA NÃO ESTÁ DISPONÍVEL"}, {45, "AINDA NÃO ESTÁ DISPONÍVEL"}, {46, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {43, "TfrmEmitirCupom"}, {45, "AINDA NÃO ESTÁ DISPONÍVEL"}, {46, "AINDA NÃO ESTÁ DISPONÍVEL"},
         {47, "TfrmPesqRevendedor"},
     };
     for (const Case& c : cases) {
@@ -317,6 +355,10 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
                            << responder->texts().join(u" | "_s).toStdString();
     }
+    // function 38 sent the drawer's codes to the text printer
+    QFile drawer(port);
+    ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(drawer.readAll(), QByteArray("\x1b\x76\x8c\r\n\x1b\x70\x00\x0a\x64\r\n", 12));
     // the searches, the audit-only functions, the price table and the operation
     for (int n : {3, 5, 23, 37, 44}) {
         const int before = audits();
@@ -353,4 +395,106 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         screen.ExecuteFunction(n);
     EXPECT_EQ(audits(), before);
     closer.stop();
+}
+
+// A database of another build ends the program at the first show step.
+TEST_F(AttendanceScreen, ADatabaseOfAnotherBuildEndsTheProgram)
+{
+    sql(u"update tbVersaoSistema set build = ?"_s, {u"1.0.0.1"_s});
+    attendanceui::TfrmOrcamento& screen = startScreen(false);
+    m_driver.stop();
+    EXPECT_TRUE(m_seen.isEmpty());
+    EXPECT_TRUE(responder->texts().contains(Tconexao::VersionMismatchText(u"1.0.0.1"_s, Tconexao::GetFileVersion())));
+    EXPECT_FALSE(screen.shown());
+}
+
+// An open session of an earlier day: the warning, the opening date
+// blinking behind the confirmation, which cannot pass.
+TEST_F(AttendanceScreen, ASessionOfAnotherDayBlinksBehindTheDateConfirmation)
+{
+    setParameter(u"modoCaixa"_s, 2);
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"tbLogOperadorCaixa"_s, {{u"CODEMP"_s, u"0001"_s}, {u"IDCaixa"_s, u"01"_s}, {u"CodCaixa"_s, u"00001"_s},
+                                        {u"Dtaabt"_s, QDate::currentDate().addDays(-1)}, {u"Horabt"_s, u"08:00:00"_s}});
+    m_staleDay = true;
+    attendanceui::TfrmOrcamento& screen = startScreen(false);
+    m_driver.stop();
+    EXPECT_TRUE(m_seen.contains(u"date of another day"_s)) << m_seen.join(u","_s).toStdString();
+    EXPECT_FALSE(m_seen.contains(u"shift"_s));
+    EXPECT_TRUE(screen.rules().sessionOfAnotherDay());
+    ASSERT_EQ(m_blinks.size(), 3);
+    EXPECT_EQ(m_blinks.at(0), u"1"_s);
+    EXPECT_NE(m_blinks.at(1), m_blinks.at(2));
+    EXPECT_TRUE((m_blinks.at(1) + m_blinks.at(2)).contains(u"yellow"_s));
+    EXPECT_TRUE(responder->texts().join(u" | "_s).contains(u"EXISTE UM CAIXA ABERTO DO DIA ["_s));
+}
+
+// In the grid "%" gives a percentage discount, Down moves on from an
+// accepted line and F9 retypes a service's price with its executor.
+TEST_F(AttendanceScreen, TheGridKeys)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    for (const char* code : {"101", "102", "103"}) {
+        screen.txtcod->setText(QString::fromLatin1(code));
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
+    // "10" then "%" in the discount column of the first line: 10 % of 18,90
+    screen.grOrcamento->setFocus();
+    screen.grOrcamento->setCurrentCell(0, 6);
+    screen.grOrcamento->editItem(screen.grOrcamento->item(0, 6));
+    auto* editor = screen.grOrcamento->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, u"10%"_s);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Money::fromDb(value(u"select ndesc from Orc2 where codprd = '000101' and Sessao = ?"_s, {m_startup->session()})),
+              Money::fromCents(189));
+    EXPECT_EQ(screen.grOrcamento->item(0, 8)->text(), u"17,01"_s);
+    // Down from an accepted line: the next line, the same column, the payment to register again
+    screen.rules().state().paymentRegistered = true;
+    screen.grOrcamento->setFocus();
+    screen.grOrcamento->setCurrentCell(0, 0);
+    QTest::keyClick(screen.grOrcamento, Qt::Key_Down);
+    EXPECT_EQ(screen.grOrcamento->currentRow(), 1);
+    EXPECT_EQ(screen.grOrcamento->currentColumn(), 0);
+    EXPECT_FALSE(screen.rules().state().paymentRegistered);
+    // F9 on a product that is no service does nothing
+    m_seen.clear();
+    m_driver.start();
+    screen.grOrcamento->setCurrentCell(2, 0);
+    QTest::keyClick(screen.grOrcamento, Qt::Key_F9);
+    EXPECT_TRUE(m_seen.isEmpty());
+    // a service: the executor 1 is "00001" (ANA), the price 25,00
+    sql(u"update Orc2 set Servico = 1 where codprd = '000103'"_s);
+    screen.rules().lines().OpenCartLines();
+    screen.refresh();
+    screen.grOrcamento->setCurrentCell(2, 0);
+    QTest::keyClick(screen.grOrcamento, Qt::Key_F9);
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"price"_s}) << responder->texts().join(u" | "_s).toStdString();
+    const auto line = db::fetchOne(db(), u"select Precoped, idExecutor, desprd from Orc2 where codprd = '000103' and Sessao = ?"_s,
+                                   {m_startup->session()});
+    ASSERT_TRUE(line);
+    EXPECT_EQ(Money::fromDb(line->value(0)), Money::fromUnits(25));
+    EXPECT_EQ(line->value(1).toString(), u"00001"_s);
+    EXPECT_EQ(line->value(2).toString(), u"LEITE INTEGRAL 1L-REVISAO"_s);
+    EXPECT_EQ(screen.grOrcamento->currentRow(), 2);
+    // an executor code that is no number is refused in the dialog
+    m_executor = u"AB"_s;
+    responder->clear();
+    TFrmPrecoBase dialog(u"PREÇO DE VENDA"_s, &screen);
+    dialog.UseExecutor([](const QString&) { return std::optional<QString>(); });
+    dialog.show();
+    dialog.edExecutor->setFocus();
+    dialog.edExecutor->setText(u"AB"_s);
+    QTest::keyClick(dialog.edExecutor, Qt::Key_Return);
+    EXPECT_EQ(responder->lastText(), TFrmPrecoBase::ExecutorNotANumberText());
+    dialog.edExecutor->setText(u"12"_s);
+    QTest::keyClick(dialog.edExecutor, Qt::Key_Return);
+    EXPECT_EQ(dialog.edExecutor->text(), u"00012"_s);
+    EXPECT_EQ(responder->lastText(), TFrmPrecoBase::ExecutorUnknownText());
 }
