@@ -46,6 +46,7 @@
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "pos/TillParameters.h"
+#include "pos/TillPrintouts.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TillCartDialogs.h"
@@ -68,6 +69,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -131,6 +133,9 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance), m_clientes(clientes)
 {
     setObjectName(u"frmOrcamento"_s);
+    // the workstation's short-date format with "/" between its parts
+    m_keptDateFormat = nucleo::ShortDateFormat();
+    nucleo::SetShortDateFormat(QString(m_keptDateFormat).replace(QRegularExpression(u"[.\\-]"_s), u"/"_s));
     m_rules = std::make_unique<AttendanceScreenRules>(nucleo, log, venda, produto, carts, empresa, fiscal, clientes, finance, session);
     m_produtos = std::make_unique<TdmProdutos>(nucleo, produto);
     m_recovery = std::make_unique<DocumentRecovery>(nucleo, venda, m_rules->lines(), m_rules->totals(), m_rules->state());
@@ -171,6 +176,7 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
 
 TfrmOrcamento::~TfrmOrcamento()
 {
+    nucleo::SetShortDateFormat(m_keptDateFormat);
     if (m_scale && scale::installedDevice() == m_scale.get())
         scale::installedDevice() = nullptr;
     if (m_errorHandler)
@@ -561,6 +567,12 @@ bool TfrmOrcamento::FormShow()
         m_nucleo.RequestTermination();
         return false;
     }
+    // the workstation's date format, then the text printer's settings
+    if (!nucleo::CheckDateFormatAndSetLocale(m_nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0)) {
+        m_nucleo.RequestTermination();
+        return false;
+    }
+    tillprint::LoadPrinterSettings(m_nucleo);
     if (!m_rules->CheckOperatorDay())
         return false;
     m_fiscal->InitialiseFiscalPrinter();

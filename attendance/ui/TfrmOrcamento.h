@@ -204,6 +204,7 @@ private:
     std::unique_ptr<attendance::AttendanceFiscal> m_fiscal;
     std::unique_ptr<FiscalMenuRules> m_fiscalMenu;
     bool m_blinkOn = false;
+    QString m_keptDateFormat;   // the workstation's short-date format, restored on closing
     bool m_shown = false;
     bool m_closing = false;
     bool m_drawing = false;   // the grid is being filled: no cell rule runs

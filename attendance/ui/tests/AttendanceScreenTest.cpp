@@ -47,6 +47,8 @@ protected:
             return;
         schema::procedures::installCaller();
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
+        m_dateFormat = nucleo::ShortDateFormat();
+        nucleo::SetShortDateFormat(u"dd/MM/yyyy"_s);
         m_password = firstadmin::CreateFirstAdministrator(db());
         // the database of the program's own build
         sql(u"delete from tbVersaoSistema"_s);
@@ -61,6 +63,7 @@ protected:
         m_startup.reset();
         m_host.reset();
         tillcore::installClockSetter(m_previousClock);
+        nucleo::SetShortDateFormat(m_dateFormat);
         attendance::AttendanceSettings::instance() = attendance::AttendanceSettings();
         BackOfficeTest::TearDown();
     }
@@ -195,6 +198,7 @@ protected:
     }
 
     QString m_password;
+    QString m_dateFormat;
     tillcore::ClockSetter m_previousClock;
     std::unique_ptr<attendanceui::AttendanceLoginHost> m_host;
     std::unique_ptr<attendanceui::AttendanceStartup> m_startup;
