@@ -56,9 +56,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QStyledItemDelegate>
-#include <QUrl>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -940,11 +938,8 @@ void TfrmOrcamento::showFiscalMenu()
         TfrmFundoTroco fund(m_nucleo, m_finance, operation, this);
         pickers::shower()(fund);
     };
-    menu.registerPos = [this] { mferegisters::ShowPosRegister(m_nucleo, this); };
-    menu.registerAcquirer = [this] { mferegisters::ShowAcquirerRegister(m_nucleo, this); };
-    menu.registerRequestKey = [this] { mferegisters::ShowRequestKeyRegister(m_nucleo, this); };
+    InstallRegisterHooks(menu, m_nucleo, this);
     menu.closeProgram = [this] { closeWithoutAsking(); };
-    menu.showFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     pickers::shower()(menu);
 }
 

@@ -9,6 +9,8 @@
 #include "pos/TillSettings.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFormLayout>
@@ -118,6 +120,14 @@ TFrmFuncoes::TFrmFuncoes(FiscalMenuRules& rules, QWidget* parent) : QDialog(pare
                 closeProgram();
         }
     });
+}
+
+void InstallRegisterHooks(TFrmFuncoes& menu, TNucleo& nucleo, QWidget* parent)
+{
+    menu.registerPos = [&nucleo, parent] { mferegisters::ShowPosRegister(nucleo, parent); };
+    menu.registerAcquirer = [&nucleo, parent] { mferegisters::ShowAcquirerRegister(nucleo, parent); };
+    menu.registerRequestKey = [&nucleo, parent] { mferegisters::ShowRequestKeyRegister(nucleo, parent); };
+    menu.showFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 }
 
 QPushButton* TFrmFuncoes::add(QWidget* box, const QString& caption, const std::function<void()>& action)

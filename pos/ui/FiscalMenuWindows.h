@@ -41,6 +41,11 @@ private:
     QList<QPushButton*> m_buttons;
 };
 
+// The menu's register buttons ("Cadastrar POS", "Cadastrar Adquirente",
+// "CadastrarChave Req.") and the viewer of the product table file, as
+// every program that opens the menu has them.
+void InstallRegisterHooks(TFrmFuncoes& menu, TNucleo& nucleo, QWidget* parent);
+
 // The wait of an MF-e exchange: a small window with the text and a
 // Cancelar button, shown while the steps come and hidden when they stop.
 class MfeWaitWindow : public QDialog {

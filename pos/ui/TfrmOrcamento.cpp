@@ -80,9 +80,7 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
-#include <QDesktopServices>
 #include <QScopeGuard>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -721,11 +719,8 @@ void TfrmOrcamento::installFiscalMenu()
             pickers::shower()(dialog);
             m_mfeWait->Finish();
         };
-        menu.registerPos = [this] { mferegisters::ShowPosRegister(m_nucleo, this); };
-        menu.registerAcquirer = [this] { mferegisters::ShowAcquirerRegister(m_nucleo, this); };
-        menu.registerRequestKey = [this] { mferegisters::ShowRequestKeyRegister(m_nucleo, this); };
+        InstallRegisterHooks(menu, m_nucleo, this);
         menu.closeProgram = [this] { closeWithoutAsking(); };
-        menu.showFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
         pickers::shower()(menu);
         if (automatic)
             m_sale.automaticModePaused = false;
