@@ -31,6 +31,7 @@
 #include "core/Money.h"
 #include "schema/procedures/Procedures.h"
 #include "core/Prompt.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -819,4 +820,40 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
     orders.cbEmpresa->setCurrentIndex(1);
     orders.okClicked();
     EXPECT_EQ(responder->lastText(), u"Selecione um Fornecedor!"_s);
+    // opened in mode 3, a period may not start before today
+    orders.rbGeral->setChecked(true);
+    orders.screenMode = 3;
+    orders.edDe->setText(QDate::currentDate().addDays(-1).toString(u"dd/MM/yyyy"_s));
+    orders.okClicked();
+    EXPECT_EQ(responder->lastText(), u"Data Inicial Não pode ser\n\rinferior a Data Atual!!!"_s);
+    EXPECT_EQ(orders.edDe->text(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+
+    // the price table's "COM PREÇO DE CUSTO" adds the cost beside the sale price
+    insertRow(u"Fornecedor"_s, {{u"Codforn"_s, u"0009"_s}, {u"Razsoc"_s, u"CONFECCOES SUL LTDA"_s}});
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"0009"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"CAMISARIA"_s}});
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MASCULINO"_s}});
+    db::exec(db(), u"UPDATE Linhas SET Codmar = '0123', Codgrp = '01', Codseg = '01', Reffab = 'R10'"_s);
+    db::exec(db(), u"UPDATE Prodto SET Dtaatu = ?"_s, {QDateTime::currentDateTime()});
+    for (const menu::ScreenRow& r : vestrane::screenRows())
+        if (r.number == 1201)
+            row = &r;
+    ASSERT_EQ(row->number, 1201);
+    const auto pages = std::make_shared<RecordingPageOutput>();
+    const std::shared_ptr<report::PageOutput> previous = report::installPageOutput(pages);
+    std::unique_ptr<QWidget> t(d().factory(u"TfrmdlgRelTabelaPrecos"_s)(m_menu.get(), *row));
+    auto* tables = qobject_cast<TfrmdlgRelTabelaPrecos*>(t.get());
+    ASSERT_NE(tables, nullptr);
+    ASSERT_NE(tables->cbPrecoCusto, nullptr);
+    EXPECT_EQ(tables->cbPrecoCusto->text(), u"COM PREÇO DE CUSTO"_s);
+    EXPECT_EQ(tables->cbPrecoAtacado->text(), u"COM PREÇO DE ATACADO"_s);
+    EXPECT_FALSE(tables->cbAtacadoVarejo->isVisibleTo(tables));
+    tables->cbPrecoCusto->setChecked(true);
+    tables->run();
+    report::installPageOutput(previous);
+    ASSERT_EQ(pages->jobs.size(), 1) << responder->lastText().toStdString();
+    const QStringList printed = textsOf(pages->jobs.first().doc);
+    for (const char* text : {"Custo", "Varejo", "20,00", "70,00"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(printed.contains(u"Atacado"_s));
 }
