@@ -236,6 +236,17 @@ TEST_F(PurchaseListScreen, TheClothingEditionsListFiltersByIssueDateAndSendsTheN
     EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Desativado)"_s);
     EXPECT_EQ(list->grListaNotas->rowCount(), 1);
 
+    // the editor's legend has no register or lot keys
+    {
+        std::unique_ptr<TfrmNotasdeCompra> editor(CreatePurchaseNoteEditor(nucleo(), options, 1, number, date.date(), u"01"_s, nullptr));
+        ASSERT_TRUE(editor);
+        QStringList legends;
+        for (QLabel* l : editor->findChildren<QLabel*>())
+            legends << l->text();
+        EXPECT_TRUE(legends.contains(purchase::texts::ClothingItemsHelp));
+        EXPECT_FALSE(legends.contains(purchase::texts::ItemsHelp));
+    }
+
     // the spreadsheet print type writes the note into the folder chosen
     QTemporaryDir dir;
     QStringList opened;
