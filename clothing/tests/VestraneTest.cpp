@@ -19,6 +19,7 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "clothing/ui/TfrmAjustedePrecoVestrane.h"
 #include "clothing/ui/VestraneBarcodePanels.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
@@ -749,8 +750,28 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
     // one row for the line with the workstation's store's sum
     ASSERT_EQ(list->rules().rows().size(), 1);
     EXPECT_EQ(Money::fromDb(list->rules().rows().first().value(u"Atual"_s)), Money::fromUnits(3));
+    EXPECT_TRUE(list->lblTeclas1->text().endsWith(u"F9 - Ajuste de Preço"_s));
+    EXPECT_EQ(list->lblTeclas2->text(), u"DEL - Inativar   F10 - Ficha Técnica   F11 - Inativar Código Barra   F12 - Trocar Código Barra"_s);
+    // F6: the edition's filter has no taxation, reference or supplier box
+    bool filtered = false;
+    QTimer::singleShot(0, [&] {
+        auto* filter = qobject_cast<TfrmFiltroProdutoSimples*>(QApplication::activeModalWidget());
+        ASSERT_NE(filter, nullptr);
+        using Box = ProductFilterDialog::Box;
+        for (Box b : {Box::Taxation, Box::Reference, Box::Supplier})
+            EXPECT_FALSE(filter->box(b)->isVisibleTo(filter));
+        EXPECT_FALSE(filter->edNCM->isVisibleTo(filter));
+        EXPECT_EQ(filter->box(Box::Section)->text(), u"SETOR"_s);
+        EXPECT_EQ(filter->box(Box::Department)->text(), u"DEPTO."_s);
+        EXPECT_TRUE(filter->box(Box::Brand)->isVisibleTo(filter));
+        filtered = true;
+        filter->reject();
+    });
+    QTest::keyClick(list->grid(), Qt::Key_F6);
+    EXPECT_TRUE(filtered);
     // F9 for the workstation's store only: the size it lacked gets its row
-    list->ShowPricePanel();
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    ASSERT_TRUE(list->pricePanel()->isVisibleTo(list));
     ASSERT_TRUE(list->chkAtualizarTodasLojas->isVisibleTo(list));
     list->chkAtualizarTodasLojas->setChecked(false);
     list->edPVenda->setText(u"60,00"_s);
