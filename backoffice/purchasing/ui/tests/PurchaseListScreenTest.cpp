@@ -80,18 +80,24 @@ protected:
         number = note.CurrentNumber();
         date = note.CurrentDate();
     }
+    // A note of two lines and the list shown over it (the list frees itself).
+    TfrmListaNotasdeCompra* openListOnANewNote()
+    {
+        newNote();
+        auto* list = new TfrmListaNotasdeCompra(nucleo(), options);
+        list->show();
+        QCoreApplication::processEvents();
+        return list;
+    }
     QString number;
     QDateTime date;
+    PurchaseEditorOptions options;
 };
 
 TEST_F(PurchaseListScreen, F4ConfirmsF9WithoutTheImporterSaysSoAndF8ChecksTheNoteIn)
 {
     ShowerGuard guard;
-    newNote();
-    PurchaseEditorOptions options;
-    auto* list = new TfrmListaNotasdeCompra(nucleo(), options);
-    list->show();
-    QCoreApplication::processEvents();
+    TfrmListaNotasdeCompra* list = openListOnANewNote();
     ASSERT_EQ(list->grListaNotas->rowCount(), 1);
     EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
     EXPECT_EQ(list->grListaNotas->item(0, 0)->text(), number);
@@ -190,11 +196,7 @@ TEST_F(PurchaseListScreen, TheClothingEditionsListFiltersByIssueDateAndSendsTheN
     struct EditionGuard {
         ~EditionGuard() { purchase::ClothingEdition() = false; }
     } edition;
-    newNote();
-    PurchaseEditorOptions options;
-    auto* list = new TfrmListaNotasdeCompra(nucleo(), options);
-    list->show();
-    QCoreApplication::processEvents();
+    TfrmListaNotasdeCompra* list = openListOnANewNote();
     ASSERT_EQ(list->grListaNotas->rowCount(), 1);
     // the nature's CFOP and the lines at sale prices
     EXPECT_EQ(list->grListaNotas->item(0, 6)->text(), u"1102"_s);
