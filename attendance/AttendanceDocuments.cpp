@@ -633,7 +633,9 @@ void DocumentRecovery::PrintAddedItems(const PendingPresale& presale)
             docoutput::PrintRoll(report::Composite({&doc}));
         } else if (kind == 3) {
             DocumentPrinting printing(m_nucleo);
-            printing.PreviewA4Document(u"VENDA:"_s, presale.number, m_state.store, dateText, u"1"_s, 1);
+            // the page documents read the date in the workstation's short form
+            printing.PreviewAddedItems(presale.number, m_state.store, presale.date.toString(nucleo::ShortDateFormat()), u"1"_s,
+                                       m_addedAfter);
         }
     } catch (const std::exception& e) {
         docoutput::ReportFailure(e);

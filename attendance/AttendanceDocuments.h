@@ -160,8 +160,8 @@ public:
     static QString AddedItemsQuestion(const QString& number);
     // The added-items slip of the last AddItemsToPresale, by
     // checkoutTipoImpressao: 0 or 1 (checkoutColuna off) the 40-column roll
-    // of the added items, 3 the document on pages ("VENDA:"), otherwise
-    // nothing.
+    // of the added items, 3 the added items on the 80-column page ("VENDA:"),
+    // otherwise nothing.
     void PrintAddedItems(const PendingPresale& presale);
 
     // ValidateReturn: the lines make a return (a negative total) and the

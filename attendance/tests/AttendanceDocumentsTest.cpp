@@ -244,6 +244,19 @@ TEST_F(AttendanceDocumentsTest, ItemsAddedToAPendingPreSaleRaiseItsValueUnderIts
     EXPECT_TRUE(texts.contains(u"PRODUTO 000888"_s));
     EXPECT_FALSE(texts.contains(u"PRODUTO 000777"_s));
     EXPECT_TRUE(texts.contains(u"20,00"_s));
+    // print type 3: the added item on the 80-column page, with the customer
+    setParameter(u"checkoutTipoImpressao"_s, 3);
+    auto pages = std::make_shared<RecordingPageOutput>();
+    const auto before = report::installPageOutput(pages);
+    r.PrintAddedItems(list.first());
+    report::installPageOutput(before);
+    ASSERT_EQ(pages->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(pages->jobs.first().preview);
+    const QStringList page = textsOf(pages->jobs.first().doc);
+    for (const QString& t : {u"VENDA:"_s, number, u"0000000007-MARIA DAS DORES"_s, u"PRODUTO 000888"_s, u"LOCALIZAÇÃO"_s, u"EXECUTOR"_s,
+                             u"ITENS ADICIONADOS APÓS A NOTA SER FECHADA"_s})
+        EXPECT_TRUE(page.contains(t)) << t.toStdString() << ": " << page.join(u" | "_s).toStdString();
+    EXPECT_FALSE(page.contains(u"PRODUTO 000777"_s));
 }
 
 TEST_F(AttendanceDocumentsTest, AReturnIsIssuedAsStatusSixAndCreditsTheOpenInstalments)
