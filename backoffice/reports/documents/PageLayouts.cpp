@@ -474,16 +474,23 @@ double customerAndVehicle(Band& h, double y)
     return y;
 }
 
+// The page header of the logo, the page, the document line and the
+// customer and vehicle lines, lines high; the top of the last line.
+double customerAndVehicleHeader(Band& h, int lines)
+{
+    h = Band(QStringLiteral("pageHeader"), 20 + lines * Ln + 2);
+    h.picture(QStringLiteral("imgLogo"), {X, 0, 45, 18}, QImage());
+    pageNumber(h);
+    documentLine(h, 20);
+    return customerAndVehicle(h, 20 + Ln);
+}
+
 
 Layout PartsQuoteA4(const report::DataSet& invoice, std::function<QString(const Row&)> location)
 {
     Layout l = sheet(QStringLiteral("TfrmRelOrcamentoPecas"), invoice);
     Band& h = l.pageHeader;
-    h = Band(QStringLiteral("pageHeader"), 20 + 8 * Ln + 2);
-    h.picture(QStringLiteral("imgLogo"), {X, 0, 45, 18}, QImage());
-    pageNumber(h);
-    documentLine(h, 20);
-    double y = customerAndVehicle(h, 20 + Ln);
+    double y = customerAndVehicleHeader(h, 8);
     y += Ln;
     h.label({}, {X, y, 26, Ln}, QStringLiteral("OBSERVAÇÕES:"), Bold);
     h.field({}, {X + 26, y, W - 26, Ln}, [](const Row& r) {
@@ -522,12 +529,7 @@ Layout PartsQuoteA4(const report::DataSet& invoice, std::function<QString(const 
 Layout AddedItemsA4(const report::DataSet& items, std::function<QString(const Row&)> location)
 {
     Layout l = sheet(QStringLiteral("TfrmRelItensAd80"), items);
-    Band& h = l.pageHeader;
-    h = Band(QStringLiteral("pageHeader"), 20 + 6 * Ln + 2);
-    h.picture(QStringLiteral("imgLogo"), {X, 0, 45, 18}, QImage());
-    pageNumber(h);
-    documentLine(h, 20);
-    customerAndVehicle(h, 20 + Ln);
+    customerAndVehicleHeader(l.pageHeader, 6);
     columns(l, {{QStringLiteral("CÓDIGO"), QStringLiteral("Codigo"), 22, fieldOf(QStringLiteral("Codprd"))},
                 {QStringLiteral("DESCRIÇÃO"), QStringLiteral("Descricao"), 58, fieldOf(QStringLiteral("Desprd"))},
                 {QStringLiteral("QTD/UND."), QStringLiteral("Qtd"), 20, quantity},
