@@ -615,3 +615,46 @@ TEST_F(AttendanceDocumentsTest, TheSalesVehicleIsRecordedWithTheDocumentAndComes
     EXPECT_TRUE(state().vehicleOwner.isEmpty());
     EXPECT_EQ(MileageLabel(QString(), units(5)), QString());
 }
+
+TEST_F(AttendanceDocumentsTest, AnExchangeMadeEffectiveKeepsItsReasonAndAPreSaleShowsItsTable)
+{
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"PedirMotivoTroca"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    keySale();
+    // the customer gives a 20,00 product back: an exchange paying 80,00
+    enter(u"888"_s);
+    sql(u"UPDATE Orc2 SET troca = 'E' WHERE sessao = ? AND codprd = '000888'"_s, {m_session});
+    m_rules->lines().OpenCartLines();
+    m_rules->totals().RecalculateSaleTotals();
+    ASSERT_TRUE(state().exchangeMode);
+    ASSERT_EQ(state().figures.netTotal(), units(80));
+    state().paymentRegistered = true;
+    m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(80),
+                                  Money(), Money(), 1, 0, 0, today().startOfDay());
+    QStringList rights;
+    AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    c.hooks.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return true;
+    };
+    c.hooks.exchangeReason = [] { return std::optional<QString>(u"AVARIA - CAIXA AMASSADA"_s); };
+    QString number;
+    ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(rights, QStringList{u"AtendimentoRegistrarTrocas"_s});
+    EXPECT_EQ(value(u"SELECT MotivoTroca FROM Notven WHERE Numnfi = ?"_s, {number}).toString(), u"AVARIA - CAIXA AMASSADA"_s);
+
+    // a pre-sale with table ids: the table is shown in large type
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    AttendanceSettings::instance().customerDocumentId = true;
+    insertRow(u"tbMesas"_s, {{u"IDMesa"_s, u"07"_s}});
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    keySale();
+    responder->clear();
+    AttendanceConfirmation presale(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    ASSERT_EQ(presale.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded);
+    EXPECT_EQ(responder->lastText(), u"BRIVANT: 07"_s);
+    EXPECT_EQ(value(u"SELECT InfAdicional6 FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {number}).toString(), u"07"_s);
+}
