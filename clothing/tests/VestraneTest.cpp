@@ -98,6 +98,7 @@ protected:
         ProductList::edition() = {};
         lookups::InactiveProducts::edition() = {};
         purchase::ClothingEdition() = false;
+        picker::ClothingEdition() = {};
         m_vestrane.reset();
         ShellTest::TearDown();
     }
@@ -556,6 +557,97 @@ TEST_F(Vestrane, AKitIsComposedThroughThePicker)
     ASSERT_EQ(form.grdKit->rowCount(), 1);
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT' AND Codloj = '02'"_s)), Money::fromUnits(45));
     pickers::shower() = [](QDialog& d) { d.exec(); };
+}
+
+// The edition's picker lists the catalogue by size from the detailed view,
+// filters by colour, size, department, sector and supplier, lists only on
+// Enter in "Data Cadastro" and makes no registration offer.
+TEST_F(Vestrane, TheEditionsPickerListsSizesByItsOwnFilters)
+{
+    picker::ClothingEdition() = {true, true};
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}});
+    for (const auto& [code, name] : {std::pair{u"01"_s, u"MODA"_s}, std::pair{u"02"_s, u"PRAIA"_s}}) {
+        insertRow(u"segmento"_s, {{u"Codseg"_s, code}, {u"Nomseg"_s, name}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, code}, {u"DESGRP"_s, name == u"MODA"_s ? u"ROUPAS"_s : u"BANHO"_s}});
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"0000"_s + code}, {u"Nomlin"_s, name == u"MODA"_s ? u"CAMISA"_s : u"SUNGA"_s},
+                                {u"Codmar"_s, u"0123"_s}, {u"Codseg"_s, code}, {u"Codgrp"_s, code}, {u"Und"_s, u"PC"_s},
+                                {u"Reffab"_s, u"L"_s + code}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, u"0000"_s + code}, {u"Codlin"_s, u"0000"_s + code}, {u"Reffab"_s, u"R"_s + code},
+                                {u"Descor"_s, name == u"MODA"_s ? u"AZUL"_s : u"VERDE"_s}});
+    }
+    const QList<std::tuple<QString, QString, QString, QString>> sizes{{u"0000000001"_s, u"B1"_s, u"000001"_s, u"P"_s},
+                                                                      {u"0000000002"_s, u"B2"_s, u"000001"_s, u"GG"_s},
+                                                                      {u"0000000003"_s, u"B3"_s, u"000002"_s, u"G"_s}};
+    for (const auto& [id, barcode, model, size] : sizes) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, model}, {u"CodMod"_s, model},
+                                {u"Codtam"_s, size}, {u"Dtaatu"_s, QDateTime(QDate(2026, 3, id.endsWith(u'3') ? 20 : 1), QTime())}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, model},
+                               {u"Codmod"_s, model}, {u"Codtam"_s, size}, {u"Atual"_s, Money::fromUnits(2).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(10).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(20).toDb()}});
+    }
+    // the supplier 7's purchase note holds the second size only
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"7"_s}, {u"RAZSOC"_s, u"FORNECEDOR LTDA"_s}, {u"Nomfan"_s, u"FORNECEDOR"_s}});
+    const QDateTime day(QDate(2026, 4, 2), QTime());
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day}, {u"Status"_s, 3}, {u"Codcli"_s, u"0007"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, day}, {u"Status"_s, 3}, {u"ITENS"_s, 1},
+                            {u"Codprd"_s, u"B2"_s}});
+
+    TfrmFiltroItensCadastrados picker(nucleo(), picker::DocumentKind::SaleNote, {u"000001"_s, day, u"01"_s, 1});
+    picker.show();
+    ASSERT_TRUE(picker.txtCor->isVisible());
+    const auto listed = [&] {
+        QStringList codes;
+        for (int r = 0; r < picker.grid->rowCount(); ++r)
+            codes << picker.grid->item(r, 0)->text();
+        return codes;
+    };
+    // Enter in the description moves on; Enter in the date lists every size
+    picker.txtLinha->setFocus();
+    QTest::keyClick(picker.txtLinha, Qt::Key_Return);
+    EXPECT_EQ(picker.grid->rowCount(), 0);
+    QTest::keyClick(picker.dtCadastro, Qt::Key_Return);
+    EXPECT_EQ(listed(), (QStringList{u"0000000002"_s, u"0000000001"_s, u"0000000003"_s}));
+    EXPECT_EQ(picker.grid->item(0, 1)->text(), u"CAMISA R01 AZUL GG MARCA"_s);
+
+    struct Case {
+        const char* what;
+        QLineEdit* box;
+        QString text;
+        QStringList expected;
+    };
+    const QList<Case> cases{{"size", picker.txtTamanho, u"G"_s, {u"0000000002"_s, u"0000000003"_s}},
+                            {"department", picker.txtDepto, u"RAI"_s, {u"0000000003"_s}},
+                            {"sector", picker.txtSetor, u"ROUP"_s, {u"0000000002"_s, u"0000000001"_s}},
+                            {"colour", picker.txtCor, u"VERD"_s, {u"0000000003"_s}},
+                            {"registered from", picker.dtCadastro, u"10/03/2026"_s, {u"0000000003"_s}}};
+    for (const Case& c : cases) {
+        c.box->setText(c.text);
+        picker.search();
+        EXPECT_EQ(listed(), c.expected) << c.what;
+        c.box->clear();
+    }
+    // the supplier: only what its documents hold
+    picker.cboFornecedor->setCurrentIndex(picker.cboFornecedor->findText(u"FORNECEDOR"_s));
+    picker.search();
+    EXPECT_EQ(listed(), QStringList{u"0000000002"_s});
+    picker.cboFornecedor->setCurrentIndex(0);
+
+    // nothing found: an empty grid and no offer to register
+    const int asked = int(responder->texts().size());
+    picker.txtCor->setText(u"ROXO"_s);
+    picker.search();
+    EXPECT_EQ(picker.grid->rowCount(), 0);
+    EXPECT_EQ(int(responder->texts().size()), asked);
+
+    // with Produto at 0 the shared view's description
+    picker::ClothingEdition().detailedView = false;
+    picker.txtCor->clear();
+    picker.search();
+    ASSERT_GT(picker.grid->rowCount(), 0);
+    EXPECT_EQ(picker.grid->item(0, 1)->text(), u"CAMISA L01 MARCA"_s);
+    // Escape in a box closes the picker
+    QTest::keyClick(picker.txtTamanho, Qt::Key_Escape);
+    EXPECT_FALSE(picker.isVisible());
 }
 
 // The clothing register from a new line to its sizes: the line is refused

@@ -258,6 +258,7 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     // the edition's products list by line and its purchase notes
     clothinglist::InstallProductListHooks(nucleo);
     purchase::ClothingEdition() = true;
+    picker::ClothingEdition().clothing = true;
     RegisterBuiltScreens(dispatcher, nucleo);
     // the stock listing and the price table of the edition
     const ScreenDispatcher::Factory stock = dispatcher.factory(QStringLiteral("TfrmdlgRelEstoque"));
