@@ -336,24 +336,45 @@ TEST_F(Vestrane, TheProductListsF5IsTheClothingSearch)
     };
     product(u"000001"_s, u"BLUSA"_s, u"2001230000028"_s);
     product(u"000002"_s, u"CAMISA"_s, u"2001230000011"_s);
+    // the camisa has a second model with two sizes
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000003"_s}, {u"Codlin"_s, u"000002"_s}, {u"Reffab"_s, u"R2"_s}, {u"Descor"_s, u"ROSA"_s}});
+    for (const auto& [barcode, size] : {std::pair{u"2001230000035"_s, u"G"_s}, std::pair{u"2001230000042"_s, u"M"_s}}) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, barcode.mid(3, 10)}, {u"Codlin"_s, u"000002"_s},
+                                {u"CodMod"_s, u"000003"_s}, {u"Codtam"_s, size}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, barcode.mid(3, 10)},
+                               {u"Codlin"_s, u"000002"_s}, {u"Codmod"_s, u"000003"_s}});
+    }
     logIn(u"000"_s);
     m_menu->show();
     m_menu->Abre_Tela(1005);
     auto* list = qobject_cast<TfrmListaProdutos*>(d().singleList(1005));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(bool(list->searchWindow));
-    // the search chooses the camisa's size: the list moves to its line
-    QTimer::singleShot(0, [] {
+    // the search chooses the camisa's size G: the list moves to its line and
+    // the register opens on that model and size
+    QString model, barcode;
+    QTimer::singleShot(0, [&] {
         auto* search = qobject_cast<TfrmPesquisaProduto*>(QApplication::activeModalWidget());
         ASSERT_NE(search, nullptr);
-        search->edDescricao->setText(u"CAMISA"_s);
+        search->edBarras->setText(u"2001230000035"_s);
         QTest::keyClick(search->edCor, Qt::Key_Return);
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TfrmCadProdutoVestrane*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            model = form->dbgmodelo3->item(form->dbgmodelo3->currentRow(), 0)->text();
+            barcode = form->dbgProdto3->item(form->dbgProdto3->currentRow(), 1)->text();
+            form->cmdclClick();
+            form->close();
+        });
         QTest::keyClick(search->grid(), Qt::Key_Return);
     });
     ASSERT_EQ(list->rules().rows().size(), 2);
     list->searchWindow();
     ASSERT_GE(list->rules().current(), 0);
     EXPECT_EQ(list->rules().rows().at(list->rules().current()).value(u"Codlin"_s).toString(), u"000002"_s);
+    EXPECT_EQ(model, u"R2"_s);
+    EXPECT_EQ(barcode, u"2001230000035"_s);
 }
 
 TEST_F(Vestrane, TheInventoryReportsFiscalOptionPreviewsTheBookWithoutTheSintegraFile)

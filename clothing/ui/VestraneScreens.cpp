@@ -37,6 +37,14 @@ using namespace menu;
 
 namespace {
 
+// The model and bar code of the products list's last search, while the
+// register opens on them.
+QPair<QString, QString>& foundBySearch()
+{
+    static QPair<QString, QString> found;
+    return found;
+}
+
 QList<ScreenRow> buildRows()
 {
     using S = QString;
@@ -285,10 +293,17 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
         dispatcher.registerScreen(QStringLiteral("TfrmListaProdutos"), [list, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
             QWidget* w = list(owner, row);
             if (auto* products = qobject_cast<TfrmListaProdutos*>(w)) {
+                // a size found opens the register on its line, model and bar code
                 products->searchWindow = [products, &nucleo] {
                     TfrmPesquisaProduto search(nucleo, products);
-                    if (search.exec() == QDialog::Accepted && !search.result().line.isEmpty())
-                        products->LocateLine(search.result().line);
+                    if (search.exec() != QDialog::Accepted || search.result().line.isEmpty())
+                        return;
+                    products->LocateLine(search.result().line);
+                    if (search.result().barcode.isEmpty())
+                        return;
+                    foundBySearch() = {search.result().model, search.result().barcode};
+                    products->OpenRegister(1);
+                    foundBySearch() = {};
                 };
                 // Delete inactivates a line without stock; F11 and F12 work on one bar code
                 products->editionKey = [products, &nucleo](int key) {
@@ -340,6 +355,9 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                     TdtmSistema log(nucleo);
                     dmProd.dataset(QStringLiteral("tblinha")).Open();
                     TfrmCadProdutoVestrane form(nucleo, produto, dmProd, log, products);
+                    form.openScreen = products->openScreen;
+                    form.foundModel = foundBySearch().first;
+                    form.foundBarcode = foundBySearch().second;
                     form.AbrirEmEdicao = mode == 1;
                     if (form.AbrirEmEdicao)
                         form.Editar_Linha(line);
