@@ -13,6 +13,7 @@
 #include "clothing/ui/TfrmProdutoKit.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/stock/StoreStock.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
@@ -41,6 +42,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTabWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -578,6 +582,142 @@ TEST_F(Vestrane, AKitIsComposedThroughThePicker)
     ASSERT_EQ(form.grdKit->rowCount(), 1);
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT' AND Codloj = '02'"_s)), Money::fromUnits(45));
     pickers::shower() = [](QDialog& d) { d.exec(); };
+}
+
+// The register's header: a lookup left without a choice and an NCM left
+// empty are refused; the "..." buttons open their registers and reload the
+// lists. The size panel's prices follow the price rules.
+TEST_F(Vestrane, TheRegistersHeaderExitsAndButtonsAndTheSizePanelsPrices)
+{
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}});
+    insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"DESGRP"_s, u"ROUPAS"_s}});
+    TDmProd dmProd;
+    dmProd.dataset(u"tblinha"_s).Open();
+    TfrmCadProdutoVestrane form(nucleo(), *m_produto, dmProd, *m_log);
+    QList<int> screens;
+    form.openScreen = [&](int screen) {
+        screens << screen;
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0124"_s}, {u"Descri"_s, u"OUTRA"_s}});
+    };
+    form.show();
+
+    // leaving the brand, the department, the sector or the unit without a choice
+    const auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    };
+    const QList<std::pair<QComboBox*, QString>> boxes{{form.cbmarca, u"VOCÊ PRECISA SELECIONAR UMA MARCA VÁLIDA"_s},
+                                                      {form.cbseg, u"VOCÊ PRECISA SELECIONAR UM DEPARTAMENTO VÁLIDO"_s},
+                                                      {form.cbgrupo, u"VOCÊ PRECISA SELECIONAR UM GRUPO VÁLIDO"_s},
+                                                      {form.cbbUnd, u"VOCÊ PRECISA INFORMAR UMA UNIDADE VÁLIDA"_s}};
+    for (const auto& [box, message] : boxes) {
+        responder->clear();
+        leave(box);
+        EXPECT_EQ(responder->texts(), QStringList{message});
+    }
+    form.cbmarca->setCurrentIndex(form.cbmarca->findData(u"0123"_s));
+    responder->clear();
+    leave(form.cbmarca);
+    EXPECT_TRUE(responder->texts().isEmpty());
+    // an empty NCM gets both boxes, in that order
+    responder->clear();
+    form.edNCM->clear();
+    leave(form.edNCM);
+    EXPECT_EQ(responder->texts(), (QStringList{u"VOCÊ PRECISA INFORMAR UM NCM VÁLIDO"_s,
+                                               u"CÓDIGO NCM INVÁLIDO. VOCÊ PRECISA INFORMAR O UM NCM VÁLIDO"_s}));
+
+    // brand "...": screen 68, then the brand list again with the choice kept
+    form.findChild<QPushButton*>(u"sbMarca"_s)->click();
+    EXPECT_EQ(screens, QList<int>{68});
+    EXPECT_GE(form.cbmarca->findText(u"OUTRA"_s), 0);
+    EXPECT_EQ(form.cbmarca->currentData().toString(), u"0123"_s);
+    // department and sector "...": the auxiliary registers with that page alone
+    QStringList pages;
+    pickers::shower() = [&](QDialog& d) {
+        auto& aux = dynamic_cast<Tfrmcadauxiliares&>(d);
+        for (int i = 0; i < aux.pages->count(); ++i)
+            if (aux.pages->isTabVisible(i))
+                pages << aux.pages->tabText(i);
+        insertRow(u"segmento"_s, {{u"Codseg"_s, u"02"_s}, {u"Nomseg"_s, u"PRAIA"_s}});
+    };
+    form.findChild<QPushButton*>(u"sbDepto"_s)->click();
+    EXPECT_EQ(pages.size(), 1);
+    EXPECT_GE(form.cbseg->findText(u"PRAIA"_s), 0);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+
+    // the size panel: the sale price left with no purchase price gives it
+    // from the margin and fills the empty wholesale price
+    const auto f = [&](const char* name) { return form.sizeField(QString::fromLatin1(name)); };
+    f("edPCompra")->setText(u"0,00"_s);
+    f("edMargem")->setText(u"25"_s);
+    f("edPVenda")->setText(u"100,00"_s);
+    f("edPAtacado")->clear();
+    EXPECT_TRUE(form.edPVendaExit());
+    EXPECT_EQ(f("edPCompra")->text(), u"80,00"_s);
+    EXPECT_EQ(f("edPAtacado")->text(), u"100,00"_s);
+    f("edPAtacado")->setText(u"120,00"_s);
+    f("edPVenda")->setText(u"110,00"_s);
+    EXPECT_TRUE(form.edPVendaExit());
+    EXPECT_EQ(f("edMargem")->text(), u"37,50"_s);
+    EXPECT_EQ(f("edPAtacado")->text(), u"120,00"_s);
+    struct Case {
+        const char* field;
+        QString text;
+        bool accepted;
+        QString message;
+    };
+    const QString below = u"ATENÇÃO\r\n\r\nVALOR ABAIXO DO PERMITIDO. POR FAVOR CORRIGA O MESMO\r\n\r\nEM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s;
+    const QList<Case> cases{{"edPCompra", u"abc"_s, false, u"VALOR NÚMERICO INVÁLIDO"_s},
+                            {"edPCompra", u"0"_s, true, below},
+                            {"edPCompra", u"800000000,00"_s, true, u"VALOR INFORMADO MUITO GRANDE PARA SER UM VALOR VÁLIDO"_s},
+                            {"edPVenda", u"x1"_s, false, u"VALOR NÚMERICO INVÁLIDO"_s},
+                            {"edPVenda", u"0,00"_s, true, below}};
+    for (const Case& c : cases) {
+        responder->clear();
+        f(c.field)->setText(c.text);
+        const bool accepted = QString::fromLatin1(c.field) == u"edPCompra" ? form.edPCompraExit() : form.edPVendaExit();
+        EXPECT_EQ(accepted, c.accepted) << c.field << " " << c.text.toStdString();
+        EXPECT_TRUE(responder->texts().contains(c.message)) << c.field << " " << responder->texts().join(u" | "_s).toStdString();
+    }
+    // a wholesale price that sorts before "0,00" as text is below the allowed
+    f("edPCompra")->setText(u"80,00"_s);
+    for (const QString& text : {u"0,00"_s, u"-5"_s}) {
+        responder->clear();
+        f("edPAtacado")->setText(text);
+        form.edPAtacadoExit();
+        EXPECT_EQ(responder->texts(), QStringList{below}) << text.toStdString();
+    }
+    f("edPAtacado")->setText(u"100,00"_s);
+    form.edPAtacadoExit();
+    EXPECT_EQ(f("edMAtacado")->text(), u"25,00"_s);
+    // a point typed in a price becomes the workstation's comma; the fraction takes digits only
+    f("edPCompra")->clear();
+    for (auto [key, text] : {std::pair{Qt::Key_1, u"1"_s}, {Qt::Key_Period, u"."_s}, {Qt::Key_5, u"5"_s}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(f("edPCompra"), &press);
+    }
+    EXPECT_EQ(f("edPCompra")->text(), u"1,5"_s);
+    f("edFracao")->clear();
+    QTest::keyClicks(f("edFracao"), u"2a"_s);
+    EXPECT_EQ(f("edFracao")->text(), u"2"_s);
+
+    // the price formation "...": its values come back into the panel
+    PriceFormationValues::instance() = PriceFormationValues();
+    PriceFormationValues::instance().purchasePrice = Money::fromUnits(50);
+    PriceFormationValues::instance().salePrice = Money::fromUnits(90);
+    PriceFormationValues::instance().markup = Money::fromUnits(80);
+    PriceFormationValues::instance().icms = Money::fromUnits(18);
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    form.findChild<QPushButton*>(u"sbMargem"_s)->click();
+    EXPECT_EQ(f("edPCompra")->text(), u"50,00"_s);
+    EXPECT_EQ(f("edPVenda")->text(), u"90,00"_s);
+    EXPECT_EQ(f("edMargem")->text(), u"80,00"_s);
+    EXPECT_EQ(f("Icms")->text(), u"18,00"_s);
+    form.cmdclClick();
 }
 
 // The edition's picker lists the catalogue by size from the detailed view,
