@@ -16,6 +16,9 @@
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/stock/StoreStock.h"
+#include "backoffice/stock/ui/FormParts.h"
+#include "backoffice/stock/ui/TFrmInfPrecos.h"
+#include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
@@ -103,6 +106,7 @@ protected:
         lookups::InactiveProducts::edition() = {};
         purchase::ClothingEdition() = false;
         picker::ClothingEdition() = {};
+        stockui::clothingEdition() = false;
         m_vestrane.reset();
         ShellTest::TearDown();
     }
@@ -973,6 +977,23 @@ TEST_F(Vestrane, ThePricesListAndTheStoreStockFormWorkTheEditionsWay)
     // only that product in that store
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {Money::fromUnits(25).toDb()}).toInt(), 1);
     picker::DocumentScreenKind() = picker::DocumentKind::PurchaseOrder;
+
+    // the edition's forms show two decimals: the store stock form, and the
+    // ICMS-ST percentage of the price information once left
+    TfrmInserirEstoqProduto form(nucleo(), StoreStockEditor::Edit, prices.rules().detailOf(1), u"000001"_s);
+    EXPECT_EQ(form.edVenda->text(), u"20,00"_s);
+    EXPECT_EQ(form.edCompra->text(), u"10,00"_s);
+    PriceFormationValues values;
+    values.initialPrice = Money::fromUnits(100);
+    TFrmInfPrecos info(values);
+    QLineEdit* st = info.field(u"edtPIcmsST"_s);
+    ASSERT_NE(st, nullptr);
+    st->setText(u"2,3456"_s);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(st, &out);
+    // the acquisition step recomputes (and clears) the percentage; two decimals shown
+    EXPECT_EQ(st->text(), u"0,00"_s);
+    EXPECT_EQ(info.field(u"ePrecoReal"_s)->text(), u"100,0000"_s);
 }
 
 TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)

@@ -6,6 +6,7 @@
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
+#include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "clothing/GradeReports.h"
 #include "clothing/LineList.h"
@@ -267,6 +268,7 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     clothinglist::InstallProductListHooks(nucleo);
     purchase::ClothingEdition() = true;
     picker::ClothingEdition().clothing = true;
+    stockui::clothingEdition() = true;
     RegisterBuiltScreens(dispatcher, nucleo);
     // the stock listing and the price table of the edition
     const ScreenDispatcher::Factory stock = dispatcher.factory(QStringLiteral("TfrmdlgRelEstoque"));
