@@ -721,6 +721,15 @@ TEST_F(Vestrane, TheRegistersHeaderExitsAndButtonsAndTheSizePanelsPrices)
     EXPECT_EQ(f("edPVenda")->text(), u"90,00"_s);
     EXPECT_EQ(f("edMargem")->text(), u"80,00"_s);
     EXPECT_EQ(f("Icms")->text(), u"18,00"_s);
+
+    // an internal code the store stocks already is refused on leaving
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"B9"_s}, {u"Cod_Produto"_s, u"0000000009"_s}});
+    form.startSizeInsertion();
+    f("EDCodProduto")->setText(u"0000000009"_s);
+    EXPECT_FALSE(form.EDCodProdutoExit());
+    EXPECT_EQ(responder->lastText(), u"Já Existe Movimentação Com Este Código! Favor Usar um Novo Código"_s);
+    f("EDCodProduto")->setText(u"0000000010"_s);
+    EXPECT_TRUE(form.EDCodProdutoExit());
     form.cmdclClick();
 }
 

@@ -1293,6 +1293,30 @@ bool TfrmCadProdutoVestrane::EdCodBarraExit()
     return true;
 }
 
+bool TfrmCadProdutoVestrane::EDCodProdutoExit()
+{
+    QLineEdit* box = sizeField(u"EDCodProduto"_s);
+    const QString code = box->text().trimmed();
+    if (code.isEmpty())
+        return true;
+    const QString original = runState().CodProdutoOriginal;
+    Dataset& stocked = d->dmProd.dataset(u"sp_PesqCodigoEstoq"_s);
+    const int rows = stocked.Open({{u"Codprd"_s, code}, {u"Loja"_s, vestrane::Settings::instance().store}});
+    stocked.Close();
+    if (rows > 0 && code != original) {
+        d->nucleo.msn().ShowInfo(u"Já Existe Movimentação Com Este Código! Favor Usar um Novo Código"_s);
+        box->setFocus();
+        return false;
+    }
+    if (runState().ModoProduto == u"A" && code != original && !GeneralSettings::instance().productCodeEditable) {
+        d->nucleo.msn().ShowInfo(u"Alteração de Código Impossível!!!."_s);
+        box->setText(original);
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TfrmCadProdutoVestrane::inactivateSize()
 {
     const QString barcode = currentSizeValue(u"Codprd"_s);
@@ -1348,6 +1372,8 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
             checkChoice(box, box == cbmarca ? kBrand : box == cbseg ? kDepartment : box == cbgrupo ? kSector : kUnit);
         } else if (sizePanel && name == u"EdCodBarra" && Pcodprd->isVisible()) {
             EdCodBarraExit();
+        } else if (sizePanel && name == u"EDCodProduto" && Pcodprd->isVisible() && exit) {
+            EDCodProdutoExit();
         } else if (sizePanel && recomputesSale.contains(name)) {
             recomputeSale();
         } else if (sizePanel && name == u"edPCompra" && exit) {

@@ -67,6 +67,10 @@ public:
     // alteration may not change it, or when another product of the
     // workstation's store holds it; false keeps the focus there.
     bool EdCodBarraExit();
+    // Leaving the internal code (it takes the focus only when enabled): a
+    // code the workstation's store stocks under another size, or a changed
+    // code that may not change, is refused; false keeps the focus there.
+    bool EDCodProdutoExit();
     void openKit();
     // How the screens the register opens are shown (modal by default);
     // tests replace it.
