@@ -605,11 +605,30 @@ TEST_F(Vestrane, TheRegistersHeaderExitsAndButtonsAndTheSizePanelsPrices)
         insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0124"_s}, {u"Descri"_s, u"OUTRA"_s}});
     };
     form.show();
+    // in the active window: Tab out of an empty description, then out of an
+    // empty brand: one box each, the focus comes back
+    form.activateWindow();
+    if (QTest::qWaitForWindowActive(&form)) {
+        responder->clear();
+        QTest::keyClick(form.txtDesc, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->texts(),
+                  QStringList{u"ATENÇÃO\n\nDESCRIÇÃO EM BRANCO NÃO PERMITIDA\n\nEM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s});
+        EXPECT_EQ(QApplication::focusWidget(), form.txtDesc);
+        form.txtDesc->setText(u"CAMISA"_s);
+        form.cbmarca->setFocus();
+        responder->clear();
+        QTest::keyClick(form.cbmarca, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->texts(), QStringList{u"VOCÊ PRECISA SELECIONAR UMA MARCA VÁLIDA"_s});
+        EXPECT_EQ(QApplication::focusWidget(), form.cbmarca);
+    }
 
     // leaving the brand, the department, the sector or the unit without a choice
     const auto leave = [](QWidget* w) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(w, &out);
+        QCoreApplication::processEvents();
     };
     const QList<std::pair<QComboBox*, QString>> boxes{{form.cbmarca, u"VOCÊ PRECISA SELECIONAR UMA MARCA VÁLIDA"_s},
                                                       {form.cbseg, u"VOCÊ PRECISA SELECIONAR UM DEPARTAMENTO VÁLIDO"_s},

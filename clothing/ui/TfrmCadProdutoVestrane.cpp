@@ -43,6 +43,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -153,6 +154,7 @@ struct TfrmCadProdutoVestrane::Private {
     TDmProd& dmProd;
     TdtmSistema& log;
     ClothingCatalogue catalogue;
+    bool quietExits = false;  // a check moves the focus itself: leaving a box checks nothing
     bool inserting = false;   // the line row is being inserted
     bool editing = false;     // the line row is being edited
     QString line;             // the line shown (its code)
@@ -707,6 +709,7 @@ bool TfrmCadProdutoVestrane::checkChoice(QComboBox* box, const QString& message)
 
 bool TfrmCadProdutoVestrane::Valida_Linha()
 {
+    const QScopedValueRollback quiet(d->quietExits, true);
     bool ok = checkChoice(cbmarca, kBrand);
     ok = checkChoice(cbseg, kDepartment) && ok;
     ok = checkChoice(cbgrupo, kSector) && ok;
@@ -840,6 +843,7 @@ void TfrmCadProdutoVestrane::sbSetorClick()
 
 bool TfrmCadProdutoVestrane::edNCMExit()
 {
+    const QScopedValueRollback quiet(d->quietExits, true);
     const QString ncm = edNCM->text().trimmed();
     fillCest(ncm);
     bool ok = true;
@@ -1354,7 +1358,7 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
         // a message box or a list's popup taking the focus is no exit
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         const bool exit = isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        const bool header = d->inserting || d->editing;
+        const bool header = (d->inserting || d->editing) && !d->quietExits;
         // leaving for "C&ancelar" gives up the line: no refusal then
         const bool cancelling = QApplication::focusWidget() == cmdCl;
         const QString name = watched->objectName();
@@ -1362,26 +1366,44 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
                                                 u"CSTOrigem"_s, u"CSTIcms"_s, u"CSTIpi"_s, u"Ipi"_s, u"Pis"_s, u"CSTPis"_s,
                                                 u"Cofins"_s, u"CSTCofins"_s, u"Csosn"_s, u"Localizacao"_s, u"II"_s};
         const bool sizePanel = sizeField(name) == watched;
+        const bool checks = exit && !d->quietExits;
+        // the checks that may refuse run once the focus has moved: they show
+        // their box and send the focus back without a new exit
+        std::function<void()> check;
         if (watched == edNCM && edNCM->isEnabled() && isVisible() && !d->line.isEmpty()) {
             if (exit && header && !cancelling)
-                edNCMExit();
+                check = [this] { edNCMExit(); };
             else
                 fillCest(edNCM->text());
+        } else if (watched == txtDesc && exit && header && !cancelling) {
+            check = [this] {
+                if (!txtDesc->text().trimmed().isEmpty())
+                    return;
+                prompts::warning(u"ATENÇÃO\n\nDESCRIÇÃO EM BRANCO NÃO PERMITIDA\n\nEM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s);
+                txtDesc->setFocus();
+            };
         } else if ((watched == cbmarca || watched == cbseg || watched == cbgrupo || watched == cbbUnd) && exit && header && !cancelling) {
             auto* box = static_cast<QComboBox*>(watched);
-            checkChoice(box, box == cbmarca ? kBrand : box == cbseg ? kDepartment : box == cbgrupo ? kSector : kUnit);
+            check = [this, box] {
+                checkChoice(box, box == cbmarca ? kBrand : box == cbseg ? kDepartment : box == cbgrupo ? kSector : kUnit);
+            };
         } else if (sizePanel && name == u"EdCodBarra" && Pcodprd->isVisible()) {
-            EdCodBarraExit();
-        } else if (sizePanel && name == u"EDCodProduto" && Pcodprd->isVisible() && exit) {
-            EDCodProdutoExit();
+            if (checks)
+                check = [this] { EdCodBarraExit(); };
+        } else if (sizePanel && name == u"EDCodProduto" && Pcodprd->isVisible()) {
+            if (checks)
+                check = [this] { EDCodProdutoExit(); };
         } else if (sizePanel && recomputesSale.contains(name)) {
             recomputeSale();
-        } else if (sizePanel && name == u"edPCompra" && exit) {
-            edPCompraExit();
-        } else if (sizePanel && name == u"edPVenda" && exit) {
-            edPVendaExit();
-        } else if (sizePanel && name == u"edPAtacado" && exit) {
-            edPAtacadoExit();
+        } else if (sizePanel && name == u"edPCompra") {
+            if (checks)
+                check = [this] { edPCompraExit(); };
+        } else if (sizePanel && name == u"edPVenda") {
+            if (checks)
+                check = [this] { edPVendaExit(); };
+        } else if (sizePanel && name == u"edPAtacado") {
+            if (checks)
+                check = [this] { edPAtacadoExit(); };
         } else if (sizePanel && name == u"edNCM2") {
             const QString ncm = sizeField(u"edNCM2"_s)->text().trimmed();
             sizeField(u"edCEST2"_s)->setText(!ncm.isEmpty() && d->produto.HasCestForNcm(ncm) ? d->produto.FindCestForNcm(ncm) : QString());
@@ -1391,6 +1413,16 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
             sizeField(u"edPAtacado"_s)->setText(
                 (cost + cost.mul(valueOf(sizeField(u"edMAtacado"_s))).div(Money::fromUnits(100))).format(u"0.00"));
         }
+        if (check)
+            QMetaObject::invokeMethod(
+                this,
+                [this, check] {
+                    if (!isVisible())
+                        return;
+                    const QScopedValueRollback quiet(d->quietExits, true);
+                    check();
+                },
+                Qt::QueuedConnection);
         return QDialog::eventFilter(watched, e);
     }
     if (e->type() != QEvent::KeyPress)
