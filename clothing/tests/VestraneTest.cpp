@@ -509,6 +509,8 @@ TEST_F(Vestrane, AWholeGradeIsRegisteredFromTheForm)
 // store follow the components; DEL removes one after its question.
 TEST_F(Vestrane, AKitIsComposedThroughThePicker)
 {
+    // the edition's listing, as the program runs it
+    picker::ClothingEdition() = {true, true};
     setParameter(u"idEstoqueAcabado"_s, u"01"_s);
     insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}});
     insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});

@@ -1050,13 +1050,17 @@ void TfrmCadProdutoVestrane::startSizeAlteration()
     cbServico->setChecked(flag("Servico"));
     cbPromocao->setChecked(flag("Promocao"));
     ckbKits->setChecked(flag("Kit"));
-    if (!right(u"WJXListaProdutoEditarPrecos"_s, false))
+    if (!right(u"WJXListaProdutoEditarPrecos"_s, false)) {
         for (const char* f : {"edPCompra", "edMargem", "edPVenda", "DescMax", "edMAtacado", "edPAtacado"})
             sizeField(QString::fromLatin1(f))->setEnabled(false);
-    if (!right(u"WJXListaProdutoEditarImpostos"_s, false))
+        Pcodprd->findChild<QPushButton*>(u"sbMargem"_s)->setEnabled(false);
+    }
+    if (!right(u"WJXListaProdutoEditarImpostos"_s, false)) {
         for (const char* f : {"CSTIcms", "Icms", "edtRedbase", "II", "CSTIpi", "Ipi", "CSTPis", "Pis", "CSTCofins", "Cofins", "edNCM2",
                               "edCEST2", "Csosn"})
             sizeField(QString::fromLatin1(f))->setEnabled(false);
+        Pcodprd->findChild<QPushButton*>(u"sbNCM2"_s)->setEnabled(false);
+    }
     sizeField(u"edTamanho"_s)->setFocus();
 }
 
