@@ -1497,7 +1497,7 @@ void TfrmOrcamento::showNotesList()
             request.IssueFiscalCoupon(salenotes::NumberOf(row), salenotes::StoreOf(row), salenotes::DateOf(row));
             m_sale.couponClosed = false;
         };
-    list.exec();
+    pickers::shower()(list);
     if (const auto& chosen = list.chosenForSale()) {
         txtcod->setText(chosen->number);
         if (chosen->search) {

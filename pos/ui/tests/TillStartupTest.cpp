@@ -33,6 +33,7 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/MfeMonitor.h"
@@ -49,6 +50,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QDir>
 #include <QFile>
@@ -1115,6 +1118,70 @@ TEST_F(TillSaleEnd, TheStoredSalesCouponIsPrintedAndItsNumberStored)
               QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
     EXPECT_EQ(dialog.grdPedidos->rowCount(), 0);
     EXPECT_FALSE(dialog.btnPrint->isEnabled());
+}
+
+// The document list of function 10 at a till with a fiscal printer: F9
+// writes the Sintegra file, then prints the chosen confirmed sale as a whole
+// coupon and stores its number.
+TEST_F(TillSaleEnd, TheListsSintegraPrintsTheChosenSaleAsACoupon)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("pedirSenhaVisualizacaoVendas"), 0);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    sql(QStringLiteral("update Empresas set Codcgc = '12345678000195', idEstado = 'SP' where Codemp = ?"), {QStringLiteral("00") + store});
+    const QDate day = QDate::currentDate().addDays(-1);
+    insertRow(QStringLiteral("Notven"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000040")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
+               {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()},
+               {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()}, {QStringLiteral("Codcai"), QStringLiteral("00001")},
+               {QStringLiteral("Horven"), QStringLiteral("10:30:00")}});
+    insertRow(QStringLiteral("Iteven"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000040")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtasai"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+               {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
+               {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+               {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()},
+               {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()}, {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}});
+    insertRow(QStringLiteral("Notven3"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000040")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+               {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
+    QStringList opened;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* list = qobject_cast<TfrmListaNotas*>(&d);
+        if (!list)
+            return previous(d);
+        list->openFile = [&](const QString& path) { opened << path; };
+        list->show();
+        list->edDataIni->setDate(day);
+        list->edDataFim->setDate(day);
+        list->edLoja->setText(store);
+        list->edCaixa->clear();
+        list->edOperador->clear();
+        list->edVendedor->clear();
+        list->btnOK->click();
+        list->pages->setCurrentIndex(documentlist::Confirmed);
+        QTableWidget* g = list->grids[documentlist::Confirmed];
+        ASSERT_EQ(g->rowCount(), 1);
+        g->setCurrentCell(0, 0);
+        QTest::keyClick(g, Qt::Key_F9);
+        list->reject();
+    };
+    responder->clear();
+    screen->RunFunction(10);
+    pickers::shower() = previous;
+    ASSERT_EQ(opened.size(), 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const SimulatedPrinter::State printer = screen->fiscal().printer().load();
+    EXPECT_FALSE(printer.couponOpen) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(printer.items.size(), 1u);
+    EXPECT_EQ(printer.items.front().description, QStringLiteral("QUEIJO MINAS"));
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven where Numnfi = '000040'")).toString(),
+              QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
 }
 
 // Before a new sale: the day's cash at the cap (equal counts as above) and
