@@ -743,6 +743,29 @@ protected:
                    {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
                    {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
     }
+    // A registered sale of one QUEIJO MINAS at 10,00 paid in cash (payment
+    // 001), issued (Cupom 1), with its coupon number when it has one.
+    void storedSale(const QString& number, const QString& store, const QDate& day, const QString& coupon = QString(),
+                    bool cancelled = false)
+    {
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
+                   {QStringLiteral("Cancelado"), cancelled ? 1 : 0}, {QStringLiteral("NumeroNF"), coupon},
+                   {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()},
+                   {QStringLiteral("Codcai"), QStringLiteral("00001")}, {QStringLiteral("Horven"), QStringLiteral("10:30:00")}});
+        insertRow(QStringLiteral("Iteven"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtasai"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+                   {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
+                   {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+                   {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()},
+                   {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()}, {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}});
+        insertRow(QStringLiteral("Notven3"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+                   {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
+    }
     void key(TfrmOrcamento* screen, const QString& text)
     {
         screen->txtcod->setFocus();
@@ -1080,26 +1103,8 @@ TEST_F(TillSaleEnd, TheStoredSalesCouponIsPrintedAndItsNumberStored)
         int daysAgo;
     };
     for (const Sale& s : {Sale{"000030", false, "", 1}, Sale{"000031", false, "000007", 1}, Sale{"000032", true, "", 1},
-                          Sale{"000033", false, "", 40}}) {
-        const QDate day = today.addDays(-s.daysAgo);
-        insertRow(QStringLiteral("Notven"),
-                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
-                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
-                   {QStringLiteral("Cancelado"), s.cancelled ? 1 : 0}, {QStringLiteral("NumeroNF"), QString::fromLatin1(s.coupon)},
-                   {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()},
-                   {QStringLiteral("Codcai"), QStringLiteral("00001")}});
-        insertRow(QStringLiteral("Iteven"),
-                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
-                   {QStringLiteral("Dtasai"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
-                   {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
-                   {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
-                   {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()},
-                   {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()}, {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}});
-        insertRow(QStringLiteral("Notven3"),
-                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
-                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
-                   {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
-    }
+                          Sale{"000033", false, "", 40}})
+        storedSale(QString::fromLatin1(s.number), store, today.addDays(-s.daysAgo), QString::fromLatin1(s.coupon), s.cancelled);
     TfrmEmitirCupom dialog(nucleo(), screen->fiscal().dispatcher());
     dialog.show();
     ASSERT_EQ(dialog.grdPedidos->rowCount(), 1);
@@ -1133,23 +1138,7 @@ TEST_F(TillSaleEnd, TheListsSintegraPrintsTheChosenSaleAsACoupon)
     const QString store = nucleo().parametro().GetIdEstoqueAcabado();
     sql(QStringLiteral("update Empresas set Codcgc = '12345678000195', idEstado = 'SP' where Codemp = ?"), {QStringLiteral("00") + store});
     const QDate day = QDate::currentDate().addDays(-1);
-    insertRow(QStringLiteral("Notven"),
-              {{QStringLiteral("Numnfi"), QStringLiteral("000040")}, {QStringLiteral("Codloj"), store},
-               {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
-               {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()},
-               {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()}, {QStringLiteral("Codcai"), QStringLiteral("00001")},
-               {QStringLiteral("Horven"), QStringLiteral("10:30:00")}});
-    insertRow(QStringLiteral("Iteven"),
-              {{QStringLiteral("Numnfi"), QStringLiteral("000040")}, {QStringLiteral("Codloj"), store},
-               {QStringLiteral("Dtasai"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
-               {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
-               {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
-               {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()},
-               {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()}, {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}});
-    insertRow(QStringLiteral("Notven3"),
-              {{QStringLiteral("Numnfi"), QStringLiteral("000040")}, {QStringLiteral("Codloj"), store},
-               {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
-               {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
+    storedSale(QStringLiteral("000040"), store, day);
     QStringList opened;
     const pickers::Shower previous = pickers::shower();
     pickers::shower() = [&](QDialog& d) {
