@@ -31,6 +31,8 @@ class SerialScale;
 namespace attendance {
 class AttendanceConfirmation;
 }
+class WorkstationPrinter;
+
 namespace tactivo {
 class TouchDiscount;
 class TouchPayment;
@@ -61,6 +63,11 @@ public:
     // A touch on a cell of the item grid.
     void grOrcamentoCellClick(int row, int column);
     void btnUpClick();
+    // grOrcamentoExit: leaving the grid posts the current line; accepted,
+    // the last line becomes current, refused, the grid keeps the focus.
+    void grOrcamentoExit();
+    // The price typed into the grid's price column (permiteAlteraPreco).
+    void grOrcamentoPriceEdited(int row, const QString& text);
     void tbnDownClick();
     void btnLimparClick();
     // Esc in the code box.
@@ -147,6 +154,7 @@ private:
     void operatorShift(int kind, const QString& right);
     void chooseSalesperson();
     void printStored(const QString& number, const QDateTime& date, int status);
+    void identifyCustomer(int mode);
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
@@ -161,7 +169,11 @@ private:
     std::unique_ptr<tactivo::TouchPayment> m_payment;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     std::unique_ptr<scale::SerialScale> m_scale;
+    std::unique_ptr<WorkstationPrinter> m_printer;
     bool m_closing = false;
+    bool m_drawing = false;
+    bool m_leavingGrid = false;
+    bool m_priceEditable = false;
     bool m_blink = false;
 };
 
