@@ -191,6 +191,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     setParameter(u"acumulativoItem"_s, 1);
     setParameter(u"pesqProdResumido"_s, 1);
     setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"permiteAlteraPreco"_s, 1);
     setParameter(u"checkoutCFOP"_s, u"5102"_s);
     sql(u"delete from Natureza where CFOP = '5102'"_s);
     insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
@@ -334,6 +335,24 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s)), stockBefore + Money::fromUnits(2));
     EXPECT_EQ(value(u"select count(*) from tbMovEstoq where Tipdoc = 'ESTORNO VENDA'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select MotivCancel from Notven where Cancelado = 1"_s).toString(), u"WRONG ITEMS"_s);
+
+    // permiteAlteraPreco: a touch on the price cell opens it, the price is
+    // typed on the on-screen keyboard and the line posted with it
+    responder->clear();
+    screen.AddProductByCode(u"000102"_s);
+    touch(0, tactivoui::TfrmOrcamento::ColPreco);
+    auto* editor = screen.grOrcamento->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"6,00"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // the editor closes, then the screen redraws
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(screen.grOrcamento->item(0, tactivoui::TfrmOrcamento::ColPreco)->text(), u"6,00"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"6,00"_s);
+    EXPECT_EQ(Money::fromDb(value(u"select Precoped from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(6));
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
 }
 
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
@@ -382,4 +401,74 @@ TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt
     sql(u"update tbVersaoSistema set build = ?"_s, {u"1.0.0.1"_s});
     EXPECT_FALSE(m_screen->CheckVersion());
     EXPECT_EQ(responder->lastText(), tactivoui::TfrmOrcamento::VersionMismatchText(u"1.0.0.1"_s, Tconexao::GetFileVersion()));
+}
+
+TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    QStringList rights;
+    bool grant = false;
+    m_screen->requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return grant;
+    };
+    m_screen->show();
+    // every window that opens is noted and closed
+    m_driver.setInterval(20);
+    QObject::connect(&m_driver, &QTimer::timeout, [this] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            m_seen << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    m_driver.start();
+    struct Case {
+        int function;
+        QString window;   // empty: none opens
+        QString right;
+        bool granted;
+    } cases[] = {
+        {1, u"TFrmAjuda"_s, {}, false},
+        {9, u"attendanceui::TfrmCalendario"_s, {}, false},
+        {12, u"attendanceui::TFrmRequisicao"_s, {}, false},
+        {13, u"TAboutMarlune"_s, {}, false},
+        {17, u"TfrmPedeNomeCliente"_s, {}, false},
+        {18, {}, u"GeralResumoCaixaDia"_s, false},
+        {18, u"TfrmResumoCaixaDia"_s, u"GeralResumoCaixaDia"_s, true},
+        {22, {}, u"GeralRegistrarMovCaixa"_s, false},
+        {22, u"TfrmMovCaixaLoja"_s, u"GeralRegistrarMovCaixa"_s, true},
+        {24, u"TfrmLocalEntregaCliente"_s, {}, false},
+        {26, u"attendanceui::TfrmListaEntregas"_s, {}, false},
+        {34, u"attendanceui::TfrmPedidosVenda"_s, {}, false},
+        {35, u"attendanceui::TfrmPedidosVenda"_s, {}, false},
+        {36, u"attendanceui::TfrmPedidosVenda"_s, {}, false},
+        {40, u"TfrmEntregaCliente"_s, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        m_seen.clear();
+        rights.clear();
+        grant = c.granted;
+        m_screen->ExecuteFunction(c.function);
+        EXPECT_EQ(m_seen, c.window.isEmpty() ? QStringList() : QStringList{c.window});
+        EXPECT_EQ(rights, c.right.isEmpty() ? QStringList() : QStringList{c.right});
+        EXPECT_TRUE(m_screen->txtcod->hasFocus() || !m_screen->isActiveWindow());
+    }
+    // 14 and 15: the customer identification of types 1 and 2
+    for (const int n : {14, 15}) {
+        m_seen.clear();
+        m_screen->ExecuteFunction(n);
+        EXPECT_FALSE(m_seen.isEmpty()) << n;
+    }
+    m_driver.stop();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    // 38: the drawer through the printer dispatcher; without a printer the
+    // text printer's port is tried, and this workstation has none
+    m_screen->ExecuteFunction(38);
+    EXPECT_EQ(responder->texts(), QStringList{u"GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"_s});
 }
