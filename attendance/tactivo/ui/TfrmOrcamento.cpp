@@ -21,6 +21,7 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "devices/till/RotinasECF.h"
 #include "pos/WorkstationPrinter.h"
+#include "pos/ui/TfrmEmitirCupom.h"
 #include "attendance/ui/AttendanceBoards.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -405,9 +406,7 @@ bool TfrmOrcamento::FormShow()
     statusPanel[2]->setText(u" Loja: "_s + m_nucleo.parametro().GetIdEstoqueAcabado());
     // the fiscal printer's start, then the price column editable when the
     // workstation lets the price be changed
-    if (!m_printer)
-        m_printer = std::make_unique<WorkstationPrinter>(m_nucleo);
-    m_printer->StartAtScreenStart(AttendanceSettings::instance().fiscalPrinterPort);
+    printer().StartAtScreenStart(AttendanceSettings::instance().fiscalPrinterPort);
     m_priceEditable = m_touch->PriceEditable();
     if (!rules().OpenWorkTables())
         return false;
@@ -814,10 +813,14 @@ void TfrmOrcamento::ExecuteFunction(int n)
         break;
     case 38: {
         // the cash drawer through the fiscal-printer dispatcher
-        if (!m_printer)
-            m_printer = std::make_unique<WorkstationPrinter>(m_nucleo);
         QString result;
-        m_printer->dispatcher().OpenDrawer(result);
+        printer().dispatcher().OpenDrawer(result);
+        break;
+    }
+    case 43: {
+        // the coupons of issued sales the printer did not finish
+        TfrmEmitirCupom coupons(m_nucleo, printer().dispatcher(), this);
+        pickers::shower()(coupons);
         break;
     }
     default:
@@ -826,6 +829,13 @@ void TfrmOrcamento::ExecuteFunction(int n)
         break;
     }
     txtcod->setFocus();
+}
+
+WorkstationPrinter& TfrmOrcamento::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<WorkstationPrinter>(m_nucleo);
+    return *m_printer;
 }
 
 void TfrmOrcamento::identifyCustomer(int mode)

@@ -155,6 +155,8 @@ private:
     void chooseSalesperson();
     void printStored(const QString& number, const QDateTime& date, int status);
     void identifyCustomer(int mode);
+    // The workstation's fiscal printer, made on first use.
+    WorkstationPrinter& printer();
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
