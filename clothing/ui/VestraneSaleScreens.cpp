@@ -19,15 +19,12 @@
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "clothing/ui/VestraneSettings.h"
-#include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
-#include "devices/till/RotinasECF.h"
-#include "pos/TillCore.h"
-#include "pos/WorkstationPrinter.h"
+#include "pos/WorkstationFiscal.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -40,6 +37,8 @@ using namespace Qt::StringLiterals;
 namespace vestrane {
 
 namespace {
+
+
 
 // The edition's keys on the sale-notes list: F9 its delivery place, F12
 // the current note's coupon.
@@ -84,7 +83,8 @@ private:
         if (!row)
             return;
         const QSqlRecord note = *row;
-        WorkstationPrinter printer(m_nucleo);
+        // the workstation's fiscal printer, kept in its state between coupons
+        WorkstationFiscal printer(m_nucleo);
         NoteCoupon coupon(m_nucleo, printer.dispatcher());
         // a nota-fiscal note not yet printed: its items, then, sold on
         // credit, the nota-fiscal dialog

@@ -14,7 +14,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "pos/CashMovements.h"
 #include "pos/PendingPresales.h"
-#include "pos/WorkstationPrinter.h"
+#include "attendance/tactivo/TouchFiscal.h"
 
 #include <QTime>
 
@@ -659,9 +659,9 @@ TEST_F(TactivoTest, FiscalPrinterStartsAndClosesOnlyWhereConfigured)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.checkoutMode);
         setParameter(u"modoCheckOut"_s, c.checkoutMode);
-        WorkstationPrinter printer(nucleo());
-        EXPECT_EQ(printer.StartAtScreenStart(c.port), c.state);
-        EXPECT_EQ(printer.ClosePortOnExit(c.port), c.closed);
+        tactivo::TouchFiscal printer(nucleo(), c.port);
+        EXPECT_EQ(printer.StartAtScreenStart(), c.state);
+        EXPECT_EQ(printer.ClosePortOnExit(), c.closed);
     }
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
 }

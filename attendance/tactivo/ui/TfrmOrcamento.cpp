@@ -20,7 +20,7 @@
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "devices/till/RotinasECF.h"
-#include "pos/WorkstationPrinter.h"
+#include "attendance/tactivo/TouchFiscal.h"
 #include "pos/ui/TfrmEmitirCupom.h"
 #include "attendance/ui/AttendanceBoards.h"
 #include "backoffice/general/SaleSupport.h"
@@ -406,7 +406,7 @@ bool TfrmOrcamento::FormShow()
     statusPanel[2]->setText(u" Loja: "_s + m_nucleo.parametro().GetIdEstoqueAcabado());
     // the fiscal printer's start, then the price column editable when the
     // workstation lets the price be changed
-    printer().StartAtScreenStart(AttendanceSettings::instance().fiscalPrinterPort);
+    printer().StartAtScreenStart();
     m_priceEditable = m_touch->PriceEditable();
     if (!rules().OpenWorkTables())
         return false;
@@ -813,8 +813,7 @@ void TfrmOrcamento::ExecuteFunction(int n)
         break;
     case 38: {
         // the cash drawer through the fiscal-printer dispatcher
-        QString result;
-        printer().dispatcher().OpenDrawer(result);
+        printer().OpenDrawer();
         break;
     }
     case 43: {
@@ -831,10 +830,10 @@ void TfrmOrcamento::ExecuteFunction(int n)
     txtcod->setFocus();
 }
 
-WorkstationPrinter& TfrmOrcamento::printer()
+tactivo::TouchFiscal& TfrmOrcamento::printer()
 {
     if (!m_printer)
-        m_printer = std::make_unique<WorkstationPrinter>(m_nucleo);
+        m_printer = std::make_unique<tactivo::TouchFiscal>(m_nucleo, AttendanceSettings::instance().fiscalPrinterPort);
     return *m_printer;
 }
 
@@ -924,7 +923,7 @@ void TfrmOrcamento::closeEvent(QCloseEvent* e)
     if (prompts::confirm(u"Close this program?"_s, u"Clivora"_s, false)) {
         // FechaPortaECF in checkout mode with a port configured
         if (m_printer)
-            m_printer->ClosePortOnExit(AttendanceSettings::instance().fiscalPrinterPort);
+            m_printer->ClosePortOnExit();
         closeWithoutAsking();
     }
 }

@@ -31,10 +31,9 @@ class SerialScale;
 namespace attendance {
 class AttendanceConfirmation;
 }
-class WorkstationPrinter;
-
 namespace tactivo {
 class TouchDiscount;
+class TouchFiscal;
 class TouchPayment;
 }
 
@@ -156,7 +155,7 @@ private:
     void printStored(const QString& number, const QDateTime& date, int status);
     void identifyCustomer(int mode);
     // The workstation's fiscal printer, made on first use.
-    WorkstationPrinter& printer();
+    tactivo::TouchFiscal& printer();
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
@@ -171,7 +170,7 @@ private:
     std::unique_ptr<tactivo::TouchPayment> m_payment;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     std::unique_ptr<scale::SerialScale> m_scale;
-    std::unique_ptr<WorkstationPrinter> m_printer;
+    std::unique_ptr<tactivo::TouchFiscal> m_printer;
     bool m_closing = false;
     bool m_drawing = false;
     bool m_leavingGrid = false;
