@@ -22,6 +22,7 @@
 #include "devices/till/RotinasECF.h"
 #include "attendance/tactivo/TouchFiscal.h"
 #include "pos/ui/TfrmEmitirCupom.h"
+#include "pos/TillPrintouts.h"
 #include "attendance/ui/AttendanceBoards.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -404,6 +405,11 @@ bool TfrmOrcamento::FormShow()
     if (!nucleo::CheckDateFormatAndSetLocale(m_nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0))
         return false;
     statusPanel[2]->setText(u" Loja: "_s + m_nucleo.parametro().GetIdEstoqueAcabado());
+    tillprint::LoadPrinterSettings(m_nucleo);
+    // the quantities in the workstation's decimals (a scale's weight keeps
+    // its grams where none are set)
+    const int decimals = m_nucleo.parametro().GetCasaDecimal();
+    m_quantityMask = decimals > 0 ? TNucleo::BuildNumberMask(decimals, true) : u"#,##0.###"_s;
     // the fiscal printer's start, then the price column editable when the
     // workstation lets the price be changed
     printer().StartAtScreenStart();
@@ -482,7 +488,7 @@ void TfrmOrcamento::refresh()
             return item;
         };
         cell(ColSub, QString(), Qt::AlignCenter)->setIcon(minus);
-        cell(ColQtd, l.qtdped.format(u"#,##0.###"_s), Qt::AlignRight);
+        cell(ColQtd, l.qtdped.format(m_quantityMask), Qt::AlignRight);
         cell(ColSom, QString(), Qt::AlignCenter)->setIcon(plus);
         cell(ColProduto, l.desprd, Qt::AlignLeft);
         cell(ColPreco, l.precoped.format(u"##,###,##0.00"_s), Qt::AlignRight);

@@ -175,6 +175,7 @@ private:
     bool m_drawing = false;
     bool m_leavingGrid = false;
     bool m_priceEditable = false;
+    QString m_quantityMask = QStringLiteral("#,##0.###");
     bool m_blink = false;
 };
 
