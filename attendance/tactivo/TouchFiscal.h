@@ -4,6 +4,7 @@
 // starts and its port closed when the program ends. Every operation goes
 // through the till's dispatcher by model.
 
+#include "pos/TillSale.h"
 #include "pos/WorkstationFiscal.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ public:
 
     RotinasECF& dispatcher() { return m_printer.dispatcher(); }
     WorkstationFiscal& workstation() { return m_printer; }
+    // The fiscal functions menu's sale: the touch screen keys no coupon on
+    // the printer, so it never holds one open.
+    TillSale& menuSale() { return m_menuSale; }
 
     // StartFiscalPrinterAtScreenStart: with a printer model in the
     // parameter ECF, or in checkout mode (modoCheckOut 0) with a port other
@@ -36,6 +40,7 @@ private:
     bool portConfigured();
     TNucleo& m_nucleo;
     WorkstationFiscal m_printer;
+    TillSale m_menuSale;
 };
 
 } // namespace tactivo

@@ -22,6 +22,8 @@
 #include "devices/till/RotinasECF.h"
 #include "attendance/tactivo/TouchFiscal.h"
 #include "pos/ui/TfrmEmitirCupom.h"
+#include "pos/FiscalMenu.h"
+#include "pos/ui/FiscalMenuWindows.h"
 #include "pos/TillPrintouts.h"
 #include "attendance/ui/AttendanceBoards.h"
 #include "backoffice/general/SaleSupport.h"
@@ -822,6 +824,9 @@ void TfrmOrcamento::ExecuteFunction(int n)
         printer().OpenDrawer();
         break;
     }
+    case 32:
+        ShowFiscalMenu();
+        break;
     case 43: {
         // the coupons of issued sales the printer did not finish
         TfrmEmitirCupom coupons(m_nucleo, printer().dispatcher(), this);
@@ -841,6 +846,23 @@ tactivo::TouchFiscal& TfrmOrcamento::printer()
     if (!m_printer)
         m_printer = std::make_unique<tactivo::TouchFiscal>(m_nucleo, AttendanceSettings::instance().fiscalPrinterPort);
     return *m_printer;
+}
+
+void TfrmOrcamento::ShowFiscalMenu()
+{
+    tactivo::TouchFiscal& fiscal = printer();
+    RotinasECF& ecf = fiscal.dispatcher();
+    FiscalMenuRules rules(m_nucleo, ecf, fiscal.menuSale(), [this](int mode, int level, const QString& right) {
+        return requestAccess && requestAccess(mode, level, right);
+    });
+    TFrmFuncoes menu(rules, this);
+    menu.Prepare(!ecf.printerSwitchedOff() && ecf.model() != 0, ecf.model(), TillParameters(m_nucleo).GetAbriGaveta());
+    // the menu's coupon functions need a coupon the touch screen never opens
+    menu.couponOpen = [] { return false; };
+    menu.openShift = [this] { operatorShift(ShiftMovementRules::Opening, u"GeralAbrirOperador"_s); };
+    menu.closeShift = [this] { operatorShift(ShiftMovementRules::Closing, u"GeralEncerrarOperador"_s); };
+    menu.closeProgram = [this] { closeWithoutAsking(); };
+    pickers::shower()(menu);
 }
 
 void TfrmOrcamento::identifyCustomer(int mode)

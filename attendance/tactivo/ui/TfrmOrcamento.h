@@ -86,6 +86,9 @@ public:
     // Screen functions 10 (the sales list, all tabs) and 30 (pending
     // pre-sales only).
     void ShowSalesList(bool pendingOnly);
+    // Screen function 32: the till's fiscal functions menu over the
+    // workstation's printer.
+    void ShowFiscalMenu();
     attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
     // The lines, labels and totals redrawn.
     void refresh();

@@ -448,6 +448,7 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
         {35, u"attendanceui::TfrmPedidosVenda"_s, {}, false},
         {36, u"attendanceui::TfrmPedidosVenda"_s, {}, false},
         {40, u"TfrmEntregaCliente"_s, {}, false},
+        {32, u"TFrmFuncoes"_s, {}, false},
         {43, u"TfrmEmitirCupom"_s, {}, false},
     };
     for (const Case& c : cases) {
