@@ -353,6 +353,29 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(screen.TotalCupom->text(), u"6,00"_s);
     EXPECT_EQ(Money::fromDb(value(u"select Precoped from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(6));
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+    // leaving the grid posts its line: a quantity of 0 is refused and the
+    // grid keeps the focus; a sound line is written and the code box has it
+    QApplication::setActiveWindow(&screen);
+    const auto leaveGrid = [&] {
+        screen.ExecuteFunction(3);
+        EXPECT_TRUE(screen.grOrcamento->hasFocus());
+        screen.txtcod->setFocus();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    sql(u"update Orc2 set qtdped = 0 where Sessao = ?"_s, {m_startup->session()});
+    screen.rules().lines().OpenCartLines();
+    leaveGrid();
+    EXPECT_EQ(responder->texts(), QStringList{tactivo::TouchSaleRules::InvalidQuantityText()});
+    EXPECT_TRUE(screen.grOrcamento->hasFocus());
+    responder->clear();
+    sql(u"update Orc2 set qtdped = ?, qtd = 0 where Sessao = ?"_s, {Money::fromUnits(3).toDb(), m_startup->session()});
+    screen.rules().lines().OpenCartLines();
+    leaveGrid();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(screen.txtcod->hasFocus());
+    EXPECT_EQ(Money::fromDb(value(u"select qtd from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(3));
 }
 
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
