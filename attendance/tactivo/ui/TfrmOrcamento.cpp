@@ -536,6 +536,14 @@ void TfrmOrcamento::grOrcamentoCellClick(int row, int column)
         rules().lines().setCurrentIndex(row);
         grOrcamento->setFocus();
         grOrcamento->editItem(grOrcamento->item(row, column));
+        // the cell's editor takes the number pad's keys
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor || !grOrcamento->isAncestorOf(editor)) {
+            const QList<QLineEdit*> editors = grOrcamento->viewport()->findChildren<QLineEdit*>();
+            editor = editors.isEmpty() ? nullptr : editors.last();
+        }
+        if (editor)
+            ShowVirtualKeyboard(editor, KeyboardLayout::Numbers);
         return;
     } else if (row >= 0 && row < rules().lines().count())
         rules().lines().setCurrentIndex(row);
@@ -552,6 +560,7 @@ void TfrmOrcamento::grOrcamentoPriceEdited(int row, const QString& text)
         m_touch->EditLinePrice(row, *price);
     // redrawn once the editor has gone
     QTimer::singleShot(0, this, [this] {
+        CloseVirtualKeyboard();
         refresh();
         txtcod->setFocus();
     });

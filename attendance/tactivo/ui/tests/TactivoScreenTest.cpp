@@ -341,14 +341,16 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     responder->clear();
     screen.AddProductByCode(u"000102"_s);
     touch(0, tactivoui::TfrmOrcamento::ColPreco);
-    auto* editor = screen.grOrcamento->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, u"6,00"_s);
-    QTest::keyClick(editor, Qt::Key_Return);
+    tactivoui::TouchKeyboard& pad = tactivoui::TouchKeyboard::instance();
+    ASSERT_NE(pad.target(), nullptr);
+    EXPECT_TRUE(screen.grOrcamento->isAncestorOf(pad.target()));
+    pad.press(u"Clear"_s);
+    for (const char* k : {"6", ",", "0", "0", "Enter"})
+        pad.press(QString::fromLatin1(k));
     // the editor closes, then the screen redraws
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+    EXPECT_FALSE(pad.isVisible());
     EXPECT_EQ(screen.grOrcamento->item(0, tactivoui::TfrmOrcamento::ColPreco)->text(), u"6,00"_s);
     EXPECT_EQ(screen.TotalCupom->text(), u"6,00"_s);
     EXPECT_EQ(Money::fromDb(value(u"select Precoped from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(6));
