@@ -27,13 +27,15 @@ class ErrorHandler;
 namespace scale {
 class SerialScale;
 }
+namespace tactivo {
+class TouchFiscal;
+}
 
 namespace attendance {
 class AttendanceConfirmation;
 }
 namespace tactivo {
 class TouchDiscount;
-class TouchFiscal;
 class TouchPayment;
 }
 
@@ -67,6 +69,9 @@ public:
     void grOrcamentoExit();
     // The price typed into the grid's price column (permiteAlteraPreco).
     void grOrcamentoPriceEdited(int row, const QString& text);
+    // Screen function 32: the till's fiscal functions menu over the
+    // workstation's printer.
+    void ShowFiscalMenu();
     void tbnDownClick();
     void btnLimparClick();
     // Esc in the code box.
@@ -86,9 +91,6 @@ public:
     // Screen functions 10 (the sales list, all tabs) and 30 (pending
     // pre-sales only).
     void ShowSalesList(bool pendingOnly);
-    // Screen function 32: the till's fiscal functions menu over the
-    // workstation's printer.
-    void ShowFiscalMenu();
     attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
     // The lines, labels and totals redrawn.
     void refresh();

@@ -380,54 +380,6 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(Money::fromDb(value(u"select qtd from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(3));
 }
 
-TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
-{
-    setParameter(u"caixa"_s, u"01"_s);
-    setParameter(u"abrirOperador"_s, 1);
-    setParameter(u"modoCheckOut"_s, 0);
-    setParameter(u"checkoutCFOP"_s, u"5102"_s);
-    sql(u"delete from Natureza where CFOP = '5102'"_s);
-    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
-    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
-    ASSERT_TRUE(m_startup->Run({}));
-    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
-                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
-                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
-    m_screen->show();
-    // the shared dialogs' boxes bring up the keyboard as well
-    tactivoui::AttachKeyboardToEveryBox();
-    m_driver.setInterval(20);
-    QObject::connect(&m_driver, &QTimer::timeout, [this] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
-            QTest::mouseClick(login->txtsenha, Qt::LeftButton);
-            m_padShown = tactivoui::TouchKeyboard::instance().target() == login->txtsenha;
-            login->txtnome->setText(firstadmin::kUserName);
-            login->txtsenha->setText(m_password);
-            login->cmdOK->click();
-        } else if (auto* shift = qobject_cast<tactivoui::TfrmDlgMovCaixaLoja*>(modal)) {
-            m_seen << u"shift"_s;
-            shift->btnCancelar->click();
-        } else if (modal) {
-            m_seen << modal->objectName();
-            modal->close();
-        }
-    });
-    m_driver.start();
-    EXPECT_FALSE(m_screen->FormShow());
-    m_driver.stop();
-    EXPECT_EQ(m_seen, QStringList{u"shift"_s});
-    EXPECT_TRUE(m_padShown);
-    EXPECT_TRUE(nucleo().TerminationRequested());
-    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
-    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
-
-    // a database of another build stops the screen at once
-    sql(u"update tbVersaoSistema set build = ?"_s, {u"1.0.0.1"_s});
-    EXPECT_FALSE(m_screen->CheckVersion());
-    EXPECT_EQ(responder->lastText(), tactivoui::TfrmOrcamento::VersionMismatchText(u"1.0.0.1"_s, Tconexao::GetFileVersion()));
-}
-
 TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
 {
     setParameter(u"caixa"_s, u"01"_s);
@@ -498,4 +450,52 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     // text printer's port is tried, and this workstation has none
     m_screen->ExecuteFunction(38);
     EXPECT_EQ(responder->texts(), QStringList{u"GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"_s});
+}
+
+TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    setParameter(u"abrirOperador"_s, 1);
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"checkoutCFOP"_s, u"5102"_s);
+    sql(u"delete from Natureza where CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    m_screen->show();
+    // the shared dialogs' boxes bring up the keyboard as well
+    tactivoui::AttachKeyboardToEveryBox();
+    m_driver.setInterval(20);
+    QObject::connect(&m_driver, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+            QTest::mouseClick(login->txtsenha, Qt::LeftButton);
+            m_padShown = tactivoui::TouchKeyboard::instance().target() == login->txtsenha;
+            login->txtnome->setText(firstadmin::kUserName);
+            login->txtsenha->setText(m_password);
+            login->cmdOK->click();
+        } else if (auto* shift = qobject_cast<tactivoui::TfrmDlgMovCaixaLoja*>(modal)) {
+            m_seen << u"shift"_s;
+            shift->btnCancelar->click();
+        } else if (modal) {
+            m_seen << modal->objectName();
+            modal->close();
+        }
+    });
+    m_driver.start();
+    EXPECT_FALSE(m_screen->FormShow());
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"shift"_s});
+    EXPECT_TRUE(m_padShown);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+    // a database of another build stops the screen at once
+    sql(u"update tbVersaoSistema set build = ?"_s, {u"1.0.0.1"_s});
+    EXPECT_FALSE(m_screen->CheckVersion());
+    EXPECT_EQ(responder->lastText(), tactivoui::TfrmOrcamento::VersionMismatchText(u"1.0.0.1"_s, Tconexao::GetFileVersion()));
 }
