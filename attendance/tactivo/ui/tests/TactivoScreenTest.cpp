@@ -191,7 +191,6 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     setParameter(u"acumulativoItem"_s, 1);
     setParameter(u"pesqProdResumido"_s, 1);
     setParameter(u"modoCheckOut"_s, 0);
-    setParameter(u"permiteAlteraPreco"_s, 1);
     setParameter(u"checkoutCFOP"_s, u"5102"_s);
     sql(u"delete from Natureza where CFOP = '5102'"_s);
     insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
@@ -335,7 +334,35 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s)), stockBefore + Money::fromUnits(2));
     EXPECT_EQ(value(u"select count(*) from tbMovEstoq where Tipdoc = 'ESTORNO VENDA'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select MotivCancel from Notven where Cancelado = 1"_s).toString(), u"WRONG ITEMS"_s);
+}
 
+TEST_F(TactivoScreen, PriceCellTypedOnThePadAndTheLinePostedOnLeavingTheGrid)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    setParameter(u"abrirOperador"_s, 1);
+    setParameter(u"vendedorPadrao"_s, 1);
+    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"permiteAlteraPreco"_s, 1);
+    setParameter(u"checkoutCFOP"_s, u"5102"_s);
+    sql(u"delete from Natureza where CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    screen.show();
+    screen.resize(1024, 768);
+    driveDialogs();
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    const auto touch = [&](int row, int column) {
+        const QRect cell = screen.grOrcamento->visualItemRect(screen.grOrcamento->item(row, column));
+        QTest::mouseClick(screen.grOrcamento->viewport(), Qt::LeftButton, {}, cell.center());
+    };
     // permiteAlteraPreco: a touch on the price cell opens it, the price is
     // typed on the on-screen keyboard and the line posted with it
     responder->clear();
