@@ -1,6 +1,10 @@
 #include "attendance/ui/SharedFunctions.h"
 
+#include "attendance/AttendanceScreenRules.h"
+#include "attendance/AttendanceVehicle.h"
 #include "attendance/ui/AttendanceBoards.h"
+#include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
+#include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
@@ -88,6 +92,19 @@ bool OpenSharedFunction(int n, const SharedFunctionContext& c)
     default:
         break;
     }
+    return true;
+}
+
+bool ChooseSaleVehicle(TNucleo& nucleo, attendance::AttendanceScreenRules& rules, QWidget* parent)
+{
+    TdmVeiculo vehicles(nucleo);
+    TfrmPesquisaClienteVeiculo search(vehicles, parent);
+    pickers::shower()(search);
+    if (!search.saved() || !vehicles.Vehicle())
+        return false;
+    const QString owner = attendance::TakeVehicle(*vehicles.Vehicle(), rules.state());
+    if (!owner.isEmpty() && rules.totals().LoadCustomer(owner))
+        rules.totals().RecalculateSaleTotals();
     return true;
 }
 

@@ -13,6 +13,10 @@ class TNucleo;
 class TdtmVenda;
 class TdmFinanceiro;
 
+namespace attendance {
+class AttendanceScreenRules;
+}
+
 namespace attendanceui {
 
 struct SharedFunctionContext {
@@ -30,5 +34,10 @@ struct SharedFunctionContext {
 // 36 order printing, 40 customer delivery. False for any other number.
 bool OpenSharedFunction(int n, const SharedFunctionContext& c);
 bool IsSharedFunction(int n);
+
+// Function 45: the customer vehicle search; a vehicle whose mileage was
+// stored there goes into the sale and its owner becomes the sale's
+// customer (the totals recalculated). True when a vehicle was taken.
+bool ChooseSaleVehicle(TNucleo& nucleo, attendance::AttendanceScreenRules& rules, QWidget* parent);
 
 } // namespace attendanceui

@@ -779,19 +779,11 @@ void TfrmOrcamento::runFunction(int n)
     case 42:
         ShowPaymentEntry();
         break;
-    case 45: {
+    case 45:
         // the customer's vehicle; its owner becomes the sale's customer
-        TdmVeiculo vehicles(m_nucleo);
-        TfrmPesquisaClienteVeiculo search(vehicles, this);
-        show(search);
-        if (search.saved() && vehicles.Vehicle()) {
-            const QString owner = TakeVehicle(*vehicles.Vehicle(), st);
-            if (!owner.isEmpty() && m_rules->totals().LoadCustomer(owner))
-                m_rules->totals().RecalculateSaleTotals();
-        }
+        ChooseSaleVehicle(m_nucleo, *m_rules, this);
         refresh();
         break;
-    }
     case 47: {
         TfrmPesqRevendedor search(m_nucleo, st, this);
         show(search);

@@ -837,6 +837,11 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 32:
         ShowFiscalMenu();
         break;
+    case 45:
+        // the customer's vehicle; its owner becomes the sale's customer
+        attendanceui::ChooseSaleVehicle(m_nucleo, rules(), this);
+        refresh();
+        break;
     case 43: {
         // the coupons of issued sales the printer did not finish
         TfrmEmitirCupom coupons(m_nucleo, printer().dispatcher(), this);

@@ -454,6 +454,7 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
         {40, u"TfrmEntregaCliente"_s, {}, false},
         {32, u"TFrmFuncoes"_s, {}, false},
         {43, u"TfrmEmitirCupom"_s, {}, false},
+        {45, u"attendanceui::TfrmPesquisaClienteVeiculo"_s, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
