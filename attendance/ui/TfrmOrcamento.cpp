@@ -596,6 +596,8 @@ void TfrmOrcamento::runFunction(int n)
             m_rules->totals().RecalculateSaleTotals();
         refresh();
     };
+    if (runItemFunction(n))
+        return;
     switch (n) {
     case 1: {
         TFrmAjuda help(this);
@@ -718,16 +720,12 @@ void TfrmOrcamento::runFunction(int n)
         refresh();
         break;
     }
-    case 20:
-    case 31:
     case 32:
     case 38:
     case 43:
     case 45:
-    case 46:
-        // screens the attendance does not have yet (the collector import,
-        // the school list, the fiscal printer's functions, the vehicles,
-        // the returned item): the salesperson is told so
+        // screens the attendance does not have yet (the fiscal printer's
+        // functions, the vehicles): the salesperson is told so
         later();
         break;
     case 21:

@@ -13,6 +13,7 @@
 #include "core/ui/ScreenFit.h"
 #include "textprint/TextPrinter.h"
 #include "backoffice/stock/InventoryPrintouts.h"
+#include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
@@ -354,9 +355,11 @@ bool TfrmContaProdutos::gridKey(int key)
         }
         return true;
     case Qt::Key_F7:
-        ImportCollector(QFileDialog::getOpenFileName(this, u"ORIGEM DO ARQUIVO"_s, apppaths::programFolder(),
-                                                     u"Arquivo Texto (*.txt);;Todos os Tipos (*.*)"_s));
+    {
+        TfrmSolicitaPath path(TfrmSolicitaPath::Mode::Import, [this](const QString& file) { ImportCollector(file); }, this);
+        path.exec();
         return true;
+    }
     case Qt::Key_F5: {
         if (confirmed) {
             prompts::warning(texts::AlreadyConfirmed);
