@@ -2,7 +2,9 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/TextRoutines.h"
 #include "report/Bands.h"
+#include "textprint/TextPrinter.h"
 
 using namespace Qt::StringLiterals;
 using report::Align;
@@ -76,18 +78,43 @@ report::TextStyle style(double size, bool bold = false, Align align = Align::Lef
 
 } // namespace
 
+QString ListData::subtitle() const
+{
+    return address + u" - "_s + district + u" Fone(s):"_s + phone1 + u" "_s + phone2;
+}
+
+ListData ReadList(QSqlDatabase db, const QString& school, const QString& grade)
+{
+    ListData d;
+    d.grade = grade;
+    if (const std::optional<QSqlRecord> s =
+            db::fetchOne(db, u"SELECT Nomcli, End1, Baidados, Fon1, Fon2 FROM tbEscolas WHERE Codcli = ?"_s, {school})) {
+        d.name = s->value(0).toString();
+        d.address = s->value(1).toString();
+        d.district = s->value(2).toString();
+        d.phone1 = s->value(3).toString();
+        d.phone2 = s->value(4).toString();
+    }
+    if (const std::optional<QSqlRecord> h = db::fetchOne(
+            db,
+            u"SELECT Descricao, QtdListas, Digitador, Obs1, Obs2, Obs3, Obs4, Obs5, Obs6, Obs7, Obs8 "
+            "FROM tbListaMaterialEscolar01 WHERE Codcli = ? AND Serie = ?"_s,
+            {school, grade})) {
+        d.description = h->value(0).toString();
+        d.copies = h->value(1).toString();
+        d.typist = h->value(2).toString();
+        for (int i = 3; i < 11; ++i)
+            d.notes << h->value(i).toString();
+    }
+    d.items = ListItems(db, school, grade);
+    return d;
+}
+
 report::Document ListReport(QSqlDatabase db, const QString& school, const QString& grade, const QDate& today,
                             const QImage& logo)
 {
-    const std::optional<QSqlRecord> s =
-        db::fetchOne(db, u"SELECT Nomcli, End1, Baidados, Fon1, Fon2 FROM tbEscolas WHERE Codcli = ?"_s, {school});
-    const std::optional<QSqlRecord> h = db::fetchOne(
-        db,
-        u"SELECT Descricao, QtdListas, Digitador, Obs1, Obs2, Obs3, Obs4, Obs5, Obs6, Obs7, Obs8 "
-        "FROM tbListaMaterialEscolar01 WHERE Codcli = ? AND Serie = ?"_s,
-        {school, grade});
-    auto text = [](const std::optional<QSqlRecord>& r, const QString& f) { return r ? r->value(f).toString() : QString(); };
-    const QList<ListItem> items = ListItems(db, school, grade);
+    const ListData list = ReadList(db, school, grade);
+    const QList<ListItem>& items = list.items;
     report::TableDataSet rows({u"Desgrp"_s, u"Material"_s, u"Qtd"_s, u"PrecoVenda"_s});
     for (const ListItem& i : items)
         rows.append({i.group, i.material, i.quantity, i.price.toDb()});
@@ -98,16 +125,13 @@ report::Document ListReport(QSqlDatabase db, const QString& school, const QStrin
     l.bottomMargin = 10;
     l.data = &rows;
     l.title = Band(u"title"_s, 34);
-    l.title.label(u"lblTitulo"_s, {left, 0, width, 8}, text(s, u"Nomcli"_s), style(14, true, Align::Center));
-    l.title.label(u"lblSubTitulo1"_s, {left, 9, width, 5},
-                  text(s, u"End1"_s) + u" - "_s + text(s, u"Baidados"_s) + u" Fone(s):"_s + text(s, u"Fon1"_s) + u" "_s
-                      + text(s, u"Fon2"_s),
-                  style(9, false, Align::Center));
+    l.title.label(u"lblTitulo"_s, {left, 0, width, 8}, list.name, style(14, true, Align::Center));
+    l.title.label(u"lblSubTitulo1"_s, {left, 9, width, 5}, list.subtitle(), style(9, false, Align::Center));
     l.title.label(u"lblSubTitulo2"_s, {left, 15, width, 6}, ListTitle(today), style(11, true, Align::Center));
-    l.title.label(u"lblSerie"_s, {left, 23, width * 0.5, 5}, grade + u" - "_s + text(h, u"Descricao"_s), style(10, true));
-    l.title.label(u"lblDigitador"_s, {left + width * 0.5, 23, width * 0.4, 5}, text(h, u"Digitador"_s),
+    l.title.label(u"lblSerie"_s, {left, 23, width * 0.5, 5}, grade + u" - "_s + list.description, style(10, true));
+    l.title.label(u"lblDigitador"_s, {left + width * 0.5, 23, width * 0.4, 5}, list.typist,
                   style(8, false, Align::Right));
-    l.title.label(u"lblQtdListas"_s, {left + width * 0.9, 23, width * 0.1, 5}, u"("_s + text(h, u"QtdListas"_s) + u")"_s,
+    l.title.label(u"lblQtdListas"_s, {left + width * 0.9, 23, width * 0.1, 5}, u"("_s + list.copies + u")"_s,
                   style(8, false, Align::Right));
     l.title.rule({left, 31, width, 0});
 
@@ -134,7 +158,7 @@ report::Document ListReport(QSqlDatabase db, const QString& school, const QStrin
                     report::formatMask(ListTotal(items), u"###,##0.00"), style(9, true, Align::Right));
     l.summary.label(u"lblObs"_s, {left, 10, width, 5}, u"OBSERVAÇÕES:"_s, style(9, true));
     for (int i = 1; i <= 8; ++i)
-        l.summary.label(u"qrObs"_s + QString::number(i), {left, 10.0 + 6 * i, width, 5}, text(h, u"Obs"_s + QString::number(i)),
+        l.summary.label(u"qrObs"_s + QString::number(i), {left, 10.0 + 6 * i, width, 5}, list.notes.value(i - 1),
                         style(9));
 
     l.pageFooter = Band(u"pageFooter"_s, 14);
@@ -144,6 +168,47 @@ report::Document ListReport(QSqlDatabase db, const QString& school, const QStrin
     report::Document doc = l.render();
     doc.title = ListTitle(today);
     return doc;
+}
+
+QStringList ListTextLines(const ListData& list, const QString& title)
+{
+    using textroutines::AlignThreeColumns;
+    const QString rule(80, u'-');
+    QStringList out{list.name.left(80), list.subtitle().left(80), title.left(80),
+                    AlignThreeColumns({(list.grade + u" - "_s + list.description).left(50), 50, u"E"_s},
+                                      {list.typist.left(22), 22, u"D"_s}, {u"("_s + list.copies + u")"_s, 8, u"D"_s}),
+                    rule};
+    QString group;
+    bool first = true;
+    for (const ListItem& i : list.items) {
+        if (first || i.group != group) {
+            out << QString() << (i.group + u":"_s).left(80);
+            group = i.group;
+            first = false;
+        }
+        out << AlignThreeColumns({u"  "_s, 2, u"E"_s}, {ItemText(i.quantity, i.material).left(66), 66, u"E"_s},
+                                 {report::formatMask(i.price, u"###,##0.00"), 12, u"D"_s});
+    }
+    out << rule
+        << AlignThreeColumns({QString(), 2, u"E"_s}, {u"TOTAL:"_s, 66, u"D"_s},
+                             {report::formatMask(ListTotal(list.items), u"###,##0.00"), 12, u"D"_s})
+        << QString() << u"OBSERVAÇÕES:"_s;
+    for (const QString& n : list.notes)
+        if (!n.trimmed().isEmpty())
+            out << n.left(80);
+    return out;
+}
+
+QString WriteListFile(const ListData& list, const QString& title)
+{
+    const QString path = textprint::DocumentPath(textprint::Folder::Temp, u"LISTAESC.Txt"_s);
+    textprint::TextPrinter& printer = textprint::TextPrinter::instance();
+    printer.Create(path);
+    for (const QString& line : ListTextLines(list, title))
+        printer.WriteLine(line);
+    printer.EndPage();
+    printer.Close();
+    return path;
 }
 
 } // namespace attendance::schoollist

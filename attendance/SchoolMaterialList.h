@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 namespace attendance::schoollist {
 
@@ -44,8 +45,24 @@ QList<ListItem> ListItems(QSqlDatabase db, const QString& school, const QString&
 // The sum of price times quantity.
 Money ListTotal(const QList<ListItem>& items);
 
+// One list as it prints: the school's name, address, district and
+// phones, the list's header and notes, its items.
+struct ListData {
+    QString name, address, district, phone1, phone2;
+    QString grade, description, typist, copies;
+    QStringList notes;   // Obs1 to Obs8
+    QList<ListItem> items;
+    // address + " - " + district + " Fone(s):" + phone 1 + " " + phone 2
+    QString subtitle() const;
+};
+ListData ReadList(QSqlDatabase db, const QString& school, const QString& grade);
+
 // The printout of one list (A4 portrait); a null logo prints none.
 report::Document ListReport(QSqlDatabase db, const QString& school, const QString& grade, const QDate& today,
                             const QImage& logo = {});
+// The text-printer form (print type 0), 80 columns: the lines without
+// their ends; and the file Temp/LISTAESC.Txt written with them (its path).
+QStringList ListTextLines(const ListData& list, const QString& title);
+QString WriteListFile(const ListData& list, const QString& title);
 
 } // namespace attendance::schoollist

@@ -4,6 +4,9 @@
 
 #include "attendance/SchoolMaterialList.h"
 #include "attendance/tests/AttendanceFixture.h"
+#include "core/AppPaths.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -142,4 +145,30 @@ TEST_F(AttendanceTest, TheSchoolMaterialListsOfASchoolAndTheirPrintout)
         EXPECT_TRUE(texts.contains(t)) << t.toStdString();
     EXPECT_LT(texts.indexOf(u"CADERNOS:"_s), texts.indexOf(u"ESCRITA:"_s));
     EXPECT_FALSE(texts.contains(u"[   ] 9 - LAPIS PRETO"_s));
+
+    // the text printer's form: 80 columns, the price at the right margin,
+    // Windows-1252, CR LF, a form feed at its end
+    const schoollist::ListData list = schoollist::ReadList(db(), u"0002"_s, u"1A"_s);
+    const QStringList lines = schoollist::ListTextLines(list, schoollist::ListTitle(QDate(2026, 8, 3)));
+    for (const QString& l : lines)
+        EXPECT_LE(l.size(), 80) << l.toStdString();
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{u"ESCOLA 50% ALEGRIA"_s, u"RUA A, 10 - CENTRO Fone(s):3333-1111 3333-2222"_s,
+                                            u"LISTA DE MATERIAL ESCOLAR - 2027"_s}));
+    EXPECT_TRUE(lines.contains(u"CADERNOS:"_s));
+    EXPECT_TRUE(lines.contains(u"  "_s + u"[   ] 2 - CADERNO 96 FOLHAS"_s.leftJustified(66) + u"       12,50"_s));
+    EXPECT_TRUE(lines.contains(u"  "_s + u"[   ] * - BORRACHA"_s.leftJustified(66) + u"        0,80"_s));
+    EXPECT_TRUE(lines.contains(u"  "_s + u"TOTAL:"_s.rightJustified(66) + u"       40,00"_s));
+    EXPECT_EQ(lines.last(), u"ETIQUETAR COM O NOME"_s);
+    QTemporaryDir folder;
+    const QString previous = apppaths::programFolder();
+    apppaths::setProgramFolder(folder.path());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"Temp"_s));
+    const QString path = schoollist::WriteListFile(list, schoollist::ListTitle(QDate(2026, 8, 3)));
+    apppaths::setProgramFolder(previous);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("ESCOLA 50% ALEGRIA\r\n"));
+    EXPECT_TRUE(bytes.contains("OBSERVA\xC7\xD5" "ES:\r\n"));
+    EXPECT_TRUE(bytes.endsWith("ETIQUETAR COM O NOME\r\n\x0C\r\n"));
 }

@@ -7,6 +7,7 @@
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "report/ui/ReportPrinter.h"
+#include "textprint/TextPrinter.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -124,10 +125,15 @@ void TfrmDlgPrnListaEscolar::Print()
         return;
     }
     pickers::ShowPrintSetup(m_nucleo, this);
-    // the sheet printout; a roll printer has no layout of the list
-    if (m_nucleo.parametro().GetCheckoutTipoImpressao() == 1) {
-        reportui::ReportPreview preview(
-            sl::ListReport(m_nucleo.conexao().GetAdoConnection(), school, grade, QDate::currentDate()), this);
+    const QDate today = QDate::currentDate();
+    const int kind = m_nucleo.parametro().GetCheckoutTipoImpressao();
+    if (kind == 0) {
+        // the text printer's form
+        const QString file = sl::WriteListFile(sl::ReadList(m_nucleo.conexao().GetAdoConnection(), school, grade),
+                                               sl::ListTitle(today));
+        textprint::TextPrinter::instance().Send(file, m_nucleo.parametro().GetPortaImpressora(), report::ExistingFile::Refuse);
+    } else if (kind == 1) {
+        reportui::ReportPreview preview(sl::ListReport(m_nucleo.conexao().GetAdoConnection(), school, grade, today), this);
         pickers::shower()(preview);
     }
     txtEscola->selectAll();

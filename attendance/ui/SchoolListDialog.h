@@ -1,7 +1,8 @@
 #pragma once
 // "LISTAGEM DE MATERIAL ESCOLAR" (screen function 31): a school found by
-// part of its name, one of its lists chosen by grade, and the list printed
-// (the preview of the A4 printout when the workstation prints on sheets).
+// part of its name, one of its lists chosen by grade, and the list printed:
+// the preview of the A4 printout when the workstation prints on sheets
+// (checkoutTipoImpressao 1), the text form on the text printer with 0.
 
 #include <QDialog>
 #include <QSqlRecord>
