@@ -414,7 +414,19 @@ TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
     EXPECT_EQ(TfrmSolicitaPath::rememberedPath(), file);
 
+    // with PedirSenhaDevolverItem the supervisor's right comes first
+    setParameter(u"PedirSenhaDevolverItem"_s, 1);
+    QStringList rights;
+    screen.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return rights.size() > 1;
+    };
+    shown.clear();
     screen.ExecuteFunction(46);
+    EXPECT_EQ(rights, QStringList{u"AtendimentoRegistrarTrocas"_s});
+    EXPECT_FALSE(shown.contains(u"TfrmInformarItemDevolvido"_s));
+    screen.ExecuteFunction(46);
+    EXPECT_TRUE(shown.contains(u"TfrmInformarItemDevolvido"_s));
     EXPECT_EQ(value(u"select Troca from Orc2 where Codprd = '000103' and Sessao = ?"_s, {m_startup->session()}).toString(),
               u"E"_s);
     EXPECT_EQ(screen.grOrcamento->rowCount(), 3);
