@@ -663,12 +663,6 @@ bool TfrmOrcamento::ShowStartScreen()
     return !start.programEnds();
 }
 
-QString TfrmOrcamento::LaterFunctionText(int n)
-{
-    return u"A FUNÇÃO "_s + QString::number(n) + u" - "_s + FunctionAuditName(n)
-           + u" AINDA NÃO ESTÁ DISPONÍVEL NESTE ATENDIMENTO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
-}
-
 QString TfrmOrcamento::NoPriceTableText()
 {
     return u"ATENÇÃO\r\n\r\nVOCÊ DEVE SELECIONAR PRIMEIRAMENTE UM PLANO DE VENDAS\r\nQUE SERÁ UTILIZADA PARA DEFINIR OS PREÇOS DOS "
@@ -689,7 +683,6 @@ void TfrmOrcamento::runFunction(int n)
     AttendanceState& st = m_rules->state();
     AttendanceParameters ap(m_nucleo);
     auto show = [](QDialog& d) { pickers::shower()(d); };
-    auto later = [n] { prompts::info(LaterFunctionText(n), Tmsn::defaultCaption()); };
     auto identify = [&](int mode) {
         currentSale().SaleCustomerCode.clear();
         IdentifyCustomer(m_nucleo, m_clientes, mode, false, this);
@@ -698,6 +691,8 @@ void TfrmOrcamento::runFunction(int n)
             m_rules->totals().RecalculateSaleTotals();
         refresh();
     };
+    if (runItemFunction(n))
+        return;
     switch (n) {
     case 2:
         SaleDiscount();
@@ -805,13 +800,6 @@ void TfrmOrcamento::runFunction(int n)
         show(coupons);
         break;
     }
-    case 20:
-    case 31:
-    case 46:
-        // screens the attendance does not have yet (the collector import,
-        // the school list, the returned item): the salesperson is told so
-        later();
-        break;
     case 21:
         if (requestAccess(2, 6, u"GeralReposicaodeProdutos"_s)) {
             rankingui::TfrmRankProdutos ranking(m_nucleo, 1, QString(), this);

@@ -102,7 +102,6 @@ public:
     bool CheckCashBalanceLimit();
     // Function 2: the discount dialog over the net total.
     void SaleDiscount();
-    static QString LaterFunctionText(int n);
     static QString NoPriceTableText();
     // The lines, labels and totals redrawn from the rules' state.
     void refresh();
@@ -160,6 +159,10 @@ public:
     // Closing without asking (the program ends).
     void closeWithoutAsking();
 
+    // Function 20's import: each code of the collector's file one unit
+    // (ItemEntry::ImportCollectorFile), then the grid and totals.
+    void ImportCollectorFile(const QString& path);
+
     // "Quorvel ATENDIMENTO - " + company + " (Terminal nn)".
     QString captionText() const;
 
@@ -190,6 +193,12 @@ private:
     // Function 32: the fiscal functions menu.
     void showFiscalMenu();
     void blinkOpeningDate();
+    // Functions 20 (the collector file), 31 (the school material list) and
+    // 46 (returned items); false for any other number.
+    bool runItemFunction(int n);
+    // The returned-item dialog's F5: the detailed search hands the chosen
+    // code back instead of selling it.
+    QString searchReturnedItem();
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
