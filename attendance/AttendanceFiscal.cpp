@@ -10,17 +10,6 @@ namespace attendance {
 
 AttendanceFiscal::AttendanceFiscal(TNucleo& nucleo, const QString& printerPort) : m_nucleo(nucleo), m_printer(nucleo, printerPort) {}
 
-QString AttendanceFiscal::checkPrinter()
-{
-    RotinasECF& ecf = dispatcher();
-    ecf.FechaPortaECF();
-    ecf.AbrePortaECF(m_printer.context().settings.portaEcf);
-    QString result;
-    ecf.CheckPrinterAndDay(1, result);
-    m_printer.context().result = result;
-    return result;
-}
-
 QString AttendanceFiscal::InitialiseFiscalPrinter()
 {
     Tparametro& p = m_nucleo.parametro();
@@ -29,20 +18,15 @@ QString AttendanceFiscal::InitialiseFiscalPrinter()
         return m_status;
     }
     p.SetFiscalPrinterActivated(true);
-    m_status = checkPrinter();
+    m_status = m_printer.ReopenAndCheck();
     if (TillParameters(m_nucleo).GetAbriGaveta() && m_status == u"OK"_s)
         OpenDrawer();
     if (p.GetModoCheckOut() == 0)
-        m_status = checkPrinter();
+        m_status = m_printer.ReopenAndCheck();
     return m_status;
 }
 
-QString AttendanceFiscal::OpenDrawer()
-{
-    QString result;
-    dispatcher().OpenDrawer(result);
-    return result;
-}
+QString AttendanceFiscal::OpenDrawer() { return m_printer.OpenDrawer(); }
 
 void AttendanceFiscal::ClosePort()
 {

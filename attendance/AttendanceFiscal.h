@@ -39,7 +39,6 @@ public:
     void ClosePort();
 
 private:
-    QString checkPrinter();
     TNucleo& m_nucleo;
     WorkstationFiscal m_printer;
     TillSale m_menuSale;

@@ -36,3 +36,20 @@ WorkstationFiscal::WorkstationFiscal(TNucleo& nucleo, const QString& printerPort
 }
 
 WorkstationFiscal::~WorkstationFiscal() = default;
+
+QString WorkstationFiscal::ReopenAndCheck()
+{
+    m_dispatcher->FechaPortaECF();
+    m_dispatcher->AbrePortaECF(m_ctx.settings.portaEcf);
+    QString state;
+    m_dispatcher->CheckPrinterAndDay(1, state);
+    m_ctx.result = state;
+    return state;
+}
+
+QString WorkstationFiscal::OpenDrawer()
+{
+    QString result;
+    m_dispatcher->OpenDrawer(result);
+    return result;
+}

@@ -30,6 +30,13 @@ public:
     FiscalContext& context() { return m_ctx; }
     SimulatedPrinter& printer() { return m_printers->printer(); }
 
+    // The port closed and opened again on the configured port, then the
+    // printer and its day checked; the answer ("OK" when it may be used),
+    // kept as the context's result too.
+    QString ReopenAndCheck();
+    // The drawer of the configured model; the driver result.
+    QString OpenDrawer();
+
 private:
     FiscalContext m_ctx;
     std::unique_ptr<TillFiscalPrinters> m_printers;

@@ -21,12 +21,7 @@ QString TouchFiscal::StartAtScreenStart()
     const bool checkout = m_nucleo.parametro().GetModoCheckOut() == 0;
     if (dispatcher().model() == 0 && !(checkout && portConfigured()))
         return QString();
-    RotinasECF& ecf = dispatcher();
-    ecf.FechaPortaECF();
-    ecf.AbrePortaECF(m_printer.context().settings.portaEcf);
-    QString state;
-    ecf.CheckPrinterAndDay(1, state);
-    m_printer.context().result = state;
+    const QString state = m_printer.ReopenAndCheck();
     if (TillParameters(m_nucleo).GetAbriGaveta() && state == u"OK"_s)
         OpenDrawer();
     return state;
@@ -40,11 +35,6 @@ bool TouchFiscal::ClosePortOnExit()
     return true;
 }
 
-QString TouchFiscal::OpenDrawer()
-{
-    QString result;
-    dispatcher().OpenDrawer(result);
-    return result;
-}
+QString TouchFiscal::OpenDrawer() { return m_printer.OpenDrawer(); }
 
 } // namespace tactivo
