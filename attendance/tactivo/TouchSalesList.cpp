@@ -7,6 +7,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
+#include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 
@@ -30,6 +31,26 @@ QString TouchSalesList::storePattern() const
 {
     const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
     return store.size() == 2 ? store : u"%"_s + store + u"%"_s;
+}
+
+bool TouchSalesList::HasPayment(const QSqlRecord& row)
+{
+    const QDate day = db::toDate(row.value(u"Dtanfi"_s));
+    const int lines = m_nucleo.conexao().QueryInteger(
+        u"SELECT COUNT(*) FROM Notven3 WHERE Numnfi = ? AND Dtanfi >= ? AND Dtanfi < ? AND Codloj = ?"_s,
+        {row.value(u"Numnfi"_s).toString(), day.startOfDay(), day.addDays(1).startOfDay(), m_nucleo.parametro().GetIdEstoqueAcabado()});
+    if (lines > 0)
+        return true;
+    prompts::info(NoPaymentText(), Tmsn::defaultCaption());
+    return false;
+}
+
+bool TouchSalesList::PrintAllowed(Tab tab)
+{
+    if (tab == Pending || m_nucleo.parametro().GetPermitirImprimir())
+        return true;
+    prompts::info(tab == Sales ? u"Blocked Printout for this Terminal."_s : u"Locked Print to this Terminal."_s, Tmsn::defaultCaption());
+    return false;
 }
 
 QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& to)
