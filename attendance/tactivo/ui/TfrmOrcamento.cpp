@@ -5,6 +5,12 @@
 #include "attendance/tactivo/ui/TfrmListaNotas.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
+#include "attendance/tactivo/ui/TouchReportWindows.h"
+#include "attendance/tactivo/TouchReturnedItems.h"
+#include "backoffice/general/Pickers.h"
+#include "backoffice/sales/NotePayments.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "core/Db.h"
 #include "attendance/AttendanceDocuments.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/RollDocuments.h"
@@ -250,7 +256,10 @@ void TfrmOrcamento::buildScreen()
         const int r = i < 2 ? i : 2 + (i - 2) / 2 * 1;
         const int c = i < 2 ? 0 : ((i - 2) % 2) * 2;
         if (i < 2) {
-            totalsGrid->addWidget(label(rows.at(i).first, totals), r, 0);
+            QLabel* caption = label(rows.at(i).first, totals);
+            if (i == 1)
+                lblVendedorTitulo = caption;
+            totalsGrid->addWidget(caption, r, 0);
             totalsGrid->addWidget(rows.at(i).second, r, 1, 1, 3);
         } else {
             totalsGrid->addWidget(label(rows.at(i).first, totals), 2 + (i - 2) / 2, c);
@@ -472,6 +481,7 @@ void TfrmOrcamento::refresh()
         grOrcamento->selectRow(lines.currentIndex());
     lblCliente->setText(st.customer.name == u"CONSUMIDOR" ? u"CONSUMER"_s : st.customer.name);
     lblVendedor->setText(st.salespersonName);
+    lblVendedorTitulo->setText(m_responsible ? tactivo::TouchReturnedItems::ResponsibleCaption() : u"Salesman"_s);
     lblIDPrevenda->setText(st.presaleId);
     showTotals(rules().totals().ShowTotals());
     setWindowTitle(m_touch->CaptionText());
@@ -525,6 +535,7 @@ void TfrmOrcamento::tbnDownClick()
 
 void TfrmOrcamento::StartNewSale()
 {
+    m_responsible = false;
     showTotals(m_touch->StartNewSale());
     refresh();
     txtcod->clear();
@@ -592,9 +603,58 @@ void TfrmOrcamento::ShowSalesList(bool pendingOnly)
     list.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     TfrmListaNotas window(list, this);
     window.print = [this](const QString& number, const QDateTime& date, int status) { printStored(number, date, status); };
+    window.printSetup = [this] {
+        pickers::ShowPrintSetup(m_nucleo, this);
+        return PrintChoice::instance().kind != PrintChoice::Cancelled;
+    };
+    window.detail = [this](const QSqlRecord& note) { ShowNoteItems(note); };
+    window.payments = [this](const QSqlRecord& note) {
+        notepayments::PaymentScreenOrigin() = notepayments::Origin::DocumentList;
+        ShowNotePayments(this, m_nucleo, note.value(u"Numnfi"_s).toString(), m_nucleo.parametro().GetIdEstoqueAcabado(),
+                         db::toDateTime(note.value(u"Dtanfi"_s)), Money::fromDb(note.value(u"Vlrtab"_s)),
+                         Money::fromDb(note.value(u"Acrescimo"_s)), Money::fromDb(note.value(u"Descon"_s)));
+    };
     if (pendingOnly)
         window.HideSalesTab();
     pickers::shower()(window);
+}
+
+void TfrmOrcamento::ShowNoteItems(const QSqlRecord& note)
+{
+    TFrmItensdaNota items(m_nucleo, m_nucleo.GetUserName(), this);
+    tactivo::TouchReturnedItems sale(rules());
+    items.rules().SetReturnReceiver(&sale);
+    items.rules().SetCustomerCode(note.value(u"Codcli"_s).toString());
+    items.UseTouchCaptions();
+    items.Open(note.value(u"Numnfi"_s).toString(), m_nucleo.parametro().GetIdEstoqueAcabado(), db::toDateTime(note.value(u"Dtanfi"_s)),
+               note.value(u"Status"_s).toInt());
+    pickers::shower()(items);
+    if (sale.responsibleShown())
+        m_responsible = true;
+    rules().totals().RecalculateSaleTotals();
+    refresh();
+}
+
+void TfrmOrcamento::ShowReport(int function)
+{
+    if (function == 8) {
+        // asked only where the workstation asks passwords
+        if (!AttendanceSettings::instance().askPassword || !requestAccess(2, 8, u"GeralRankVendedores"_s))
+            return;
+        TfrmRankVendedores ranking(m_nucleo, this);
+        pickers::shower()(ranking);
+    } else if (function == 11) {
+        if (!requestAccess(2, 8, u"GeralResumoCaixa"_s))
+            return;
+        TfrmResumoCaixa summary(m_nucleo, m_venda, this);
+        pickers::shower()(summary);
+    } else if (function == 21) {
+        if (!requestAccess(2, 6, u"GeralReposicaodeProdutos"_s))
+            return;
+        rules().state().searchOrigin = 6;
+        TfrmRankProdutos ranking(m_nucleo, this);
+        pickers::shower()(ranking);
+    }
 }
 
 void TfrmOrcamento::btnLimparClick()
@@ -673,6 +733,11 @@ void TfrmOrcamento::ExecuteFunction(int n)
         return;
     case 30:
         ShowSalesList(true);
+        break;
+    case 8:
+    case 11:
+    case 21:
+        ShowReport(n);
         break;
     case 3:
         if (rules().lines().count() > 0) {

@@ -11,6 +11,7 @@
 #include "attendance/tactivo/TouchSaleRules.h"
 
 #include <QMainWindow>
+#include <QSqlRecord>
 
 #include <functional>
 #include <memory>
@@ -80,6 +81,12 @@ public:
     // Screen functions 10 (the sales list, all tabs) and 30 (pending
     // pre-sales only).
     void ShowSalesList(bool pendingOnly);
+    // The items of a listed sale in the note items picker; F4 brings the
+    // chosen ones back into the sale as returned lines.
+    void ShowNoteItems(const QSqlRecord& note);
+    // Screen functions 8 (seller ranking), 11 (cash summary) and 21
+    // (replenishment list).
+    void ShowReport(int function);
     attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
     // The lines, labels and totals redrawn.
     void refresh();
@@ -119,6 +126,8 @@ public:
     QLabel* lblUsuario = nullptr;
     QLabel* lblCliente = nullptr;
     QLabel* lblVendedor = nullptr;
+    // The seller box's caption ("Salesman", "RESPONSIBLE" after returned items).
+    QLabel* lblVendedorTitulo = nullptr;
     QLabel* itens = nullptr;
     QLabel* Qtde = nullptr;
     QLabel* lblTotalProdutos = nullptr;
@@ -163,6 +172,7 @@ private:
     std::unique_ptr<scale::SerialScale> m_scale;
     bool m_closing = false;
     bool m_blink = false;
+    bool m_responsible = false;
 };
 
 } // namespace tactivoui
