@@ -1,8 +1,11 @@
 // The touch attendance's line rules, returned items from a listed sale, the
 // cash summary and the two rankings, over a complete database.
 
+#include "attendance/AttendanceDocuments.h"
 #include "attendance/tactivo/TouchCashSummary.h"
+#include "attendance/tactivo/TouchLeadCustomer.h"
 #include "attendance/tactivo/TouchRankings.h"
+#include "attendance/tactivo/TouchRecordedDocuments.h"
 #include "attendance/tactivo/TouchReturnedItems.h"
 #include "attendance/tactivo/TouchSalesList.h"
 #include "attendance/tactivo/tests/TactivoFixture.h"
@@ -262,4 +265,82 @@ TEST_F(TactivoPart2Test, TheRankingsSumTheStoresSellersAndTheItemsSoldBetweenTwo
     // nothing sold: zeros
     rankings.OpenSellerRanking(u"01"_s, d.addDays(3), d.addDays(3));
     EXPECT_EQ(rankings.SellerTotals(), u"Sales: 0 Amount: 0,00 Average Price per Sale: 0,00 "_s);
+}
+
+TEST_F(TactivoPart2Test, QuotesAndReturnsAreRecordedWithTheTouchChecks)
+{
+    setParameter(u"clienteOrcamento"_s, 1);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    openShiftRow(u"00001"_s, today());
+    product(u"000801"_s, units(30), units(30), units(30), units(10));
+    attendance::AttendanceConfirmation confirm(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(), m_touch->state());
+    attendance::DocumentRecovery recovery(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(), m_touch->state());
+    tactivo::TouchRecordedDocuments documents(nucleo(), m_touch->rules(), confirm, recovery);
+    QStringList printed;
+    documents.print = [&](const QString& number, int status) { printed << number + u"/"_s + QString::number(status); };
+    documents.requestAccess = [](int, int, const QString&) { return true; };
+    std::optional<QString> consumer;
+    documents.consumerName = [&] { return consumer; };
+
+    // no lines, then No, then the consumer form cancelled: nothing recorded
+    EXPECT_TRUE(documents.RecordQuote().isEmpty());
+    EXPECT_EQ(responder->lastText(), tactivo::TouchRecordedDocuments::NeedsItemsText());
+    key(u"801"_s);
+    responder->no();
+    EXPECT_TRUE(documents.RecordQuote().isEmpty());
+    EXPECT_EQ(responder->lastText(), u"ARE YOU SURE TO RECORD THIS BUDGET?"_s);
+    responder->yes();
+    EXPECT_TRUE(documents.RecordQuote().isEmpty());
+    EXPECT_EQ(count(u"Notven"_s), 0);
+    // the quote: status 5, the consumer's name, no stock moved, printed on Yes
+    consumer = u"JOSE"_s;
+    responder->yes();
+    responder->yes();
+    const QString quote = documents.RecordQuote();
+    ASSERT_FALSE(quote.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(responder->lastText(), tactivo::TouchRecordedDocuments::IssueQuoteQuestion(quote));
+    EXPECT_EQ(printed, QStringList{quote + u"/5"_s});
+    EXPECT_EQ(value(u"SELECT ClienteDesc FROM Notven WHERE Numnfi = ? AND Status = 5"_s, {quote}).toString(), u"JOSE"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = '000801'"_s)), units(10));
+
+    // returns: a responsible, a total below zero and a "DEV" nature
+    sql(u"DELETE FROM Natureza WHERE CFOP = 'DEV'"_s);
+    m_touch->StartNewSale();
+    m_touch->state().salespersonCode.clear();
+    m_touch->rules().entry().EnterItemCode(u"000801"_s, u"E"_s, units(1));
+    responder->clear();
+    EXPECT_TRUE(documents.RecordReturn().isEmpty());
+    EXPECT_EQ(responder->lastText(), tactivo::TouchRecordedDocuments::NeedsResponsibleText());
+    m_touch->state().salespersonCode = u"00001"_s;
+    responder->yes();
+    EXPECT_TRUE(documents.RecordReturn().isEmpty());
+    EXPECT_EQ(responder->lastText(), u"NO EXCHANGE RETURN OPERATION"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"DEV"_s}, {u"natureza"_s, u"DEVOLUCAO"_s}, {u"TIPO"_s, u"E"_s}, {u"BAIXAESTOQ"_s, 1}});
+    // a sold line as well makes the total zero: refused
+    setParameter(u"acumulativoItem"_s, 0);
+    key(u"801"_s);
+    responder->yes();
+    EXPECT_TRUE(documents.RecordReturn().isEmpty());
+    EXPECT_EQ(responder->lastText(), u"ADD RETURN PRODUCTS"_s);
+    m_touch->rules().lines().OpenCartLines();
+    ASSERT_EQ(m_touch->rules().lines().count(), 2);
+    const int sold = m_touch->rules().lines().lines().at(0).troca == u"S"_s ? 0 : 1;
+    m_touch->TouchCell(sold, tactivo::TouchSaleRules::Cell::Remove);
+    responder->yes();
+    const QString returned = documents.RecordReturn();
+    ASSERT_FALSE(returned.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(count(u"Notven"_s, u"Numnfi = ? AND Status = 6"_s, {returned}), 1);
+    EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ? AND Status = 6"_s, {returned}), 1);
+}
+
+TEST_F(TactivoPart2Test, TheContactFormsStyleAndHeardFromTextsReadBackAsTheirItems)
+{
+    using Lead = tactivo::TouchLeadCustomer;
+    EXPECT_EQ(Lead::StyleIndex(u"OTHERS"_s), 3);
+    EXPECT_EQ(Lead::StyleIndex(QString()), 0);
+    EXPECT_EQ(Lead::StyleIndex(u"PUNK"_s), 0);
+    EXPECT_EQ(Lead::StyleText(1), u"EXECUTIVE"_s);
+    EXPECT_EQ(Lead::HeardFromIndex(u"FRIENDS"_s), 2);
+    EXPECT_EQ(Lead::HeardFromText(1), u"SOCIAL MEDIA"_s);
+    EXPECT_EQ(Lead::HeardFromText(9), u"WALKING BY"_s);
 }

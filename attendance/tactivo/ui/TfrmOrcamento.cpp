@@ -6,7 +6,11 @@
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/tactivo/ui/TouchReportWindows.h"
+#include "attendance/tactivo/TouchLeadCustomer.h"
+#include "attendance/tactivo/TouchRecordedDocuments.h"
 #include "attendance/tactivo/TouchReturnedItems.h"
+#include "attendance/tactivo/ui/TfrmClienteLeadVelmora.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/sales/NotePayments.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
@@ -15,6 +19,7 @@
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "pos/TillParameters.h"
+#include "pos/TillPrintouts.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/tactivo/ui/TouchPictures.h"
 #include "attendance/OperationChoice.h"
@@ -99,6 +104,8 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_confirm = std::make_unique<attendance::AttendanceConfirmation>(nucleo, venda, rules().lines(), rules().totals(), rules().state());
     m_discount = std::make_unique<tactivo::TouchDiscount>(nucleo, venda, rules());
     m_payment = std::make_unique<tactivo::TouchPayment>(nucleo, venda, rules());
+    m_recovery = std::make_unique<attendance::DocumentRecovery>(nucleo, venda, rules().lines(), rules().totals(), rules().state());
+    m_documents = std::make_unique<tactivo::TouchRecordedDocuments>(nucleo, rules(), *m_confirm, *m_recovery);
     requestAccess = [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); };
     buildScreen();
     installHooks();
@@ -327,6 +334,23 @@ void TfrmOrcamento::installHooks()
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.print = [this](const QString& number, int status) { printStored(number, m_nucleo.GetServerDate().startOfDay(), status); };
+    m_recovery->openProductSearch = [this](const QString&) { openProductSearch(); };
+    m_documents->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    m_documents->print = [this](const QString& number, int status) {
+        if (status == 6) {
+            const QDate today = m_nucleo.GetServerDate();
+            tillprint::PrintCustomerReturnNote(m_nucleo, number, rules().state().store, today.toString(u"dd/MM/yyyy"_s), QString::number(status));
+        } else {
+            printStored(number, m_nucleo.GetServerDate().startOfDay(), status);
+        }
+    };
+    m_documents->consumerName = [this]() -> std::optional<QString> {
+        attendanceui::TfrmClienteConsumidor window(this);
+        pickers::shower()(window);
+        if (!window.confirmed())
+            return std::nullopt;
+        return window.name();
+    };
     m_discount->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     m_discount->sessionLimit = [] { return login::session().discountLimit; };
     rules().lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
@@ -657,6 +681,54 @@ void TfrmOrcamento::ShowReport(int function)
     }
 }
 
+void TfrmOrcamento::IdentifySaleCustomer()
+{
+    if (TillParameters(m_nucleo).GetPesquisaCliente() == 3) {
+        tactivo::TouchLeadCustomer lead(m_nucleo, m_clientes, rules());
+        TfrmClienteLeadVelmora form(lead, m_nucleo.parametro().GetGeralPadraoConfigWin(), this);
+        pickers::shower()(form);
+    } else {
+        currentSale().SaleCustomerCode.clear();
+        IdentifyCustomer(m_nucleo, m_clientes, 0, false, this);
+        const QString code = currentSale().SaleCustomerCode;
+        if (!code.isEmpty())
+            rules().totals().LoadCustomer(code);
+    }
+    rules().totals().RecalculateSaleTotals();
+    refresh();
+}
+
+void TfrmOrcamento::RecordQuote()
+{
+    if (!m_documents->RecordQuote().isEmpty())
+        StartNewSale();
+    refresh();
+}
+
+void TfrmOrcamento::RecoverPresale()
+{
+    attendanceui::TfrmRecuperaPrevenda window(*m_recovery, this);
+    pickers::shower()(window);
+    if (const auto& found = window.found()) {
+        prompts::WaitNotice wait(u"Wait..."_s);
+        m_recovery->RecoverDocument(found->number, found->store, 1, found->date);
+    }
+    refresh();
+    grOrcamento->setFocus();
+}
+
+void TfrmOrcamento::RecordReturn()
+{
+    rules().lines().OpenCartLines();
+    if (rules().lines().count() == 0) {
+        prompts::info(tactivo::TouchRecordedDocuments::NeedsItemsText(), Tmsn::defaultCaption());
+        return;
+    }
+    if (!m_documents->RecordReturn().isEmpty())
+        StartNewSale();
+    refresh();
+}
+
 void TfrmOrcamento::btnLimparClick()
 {
     if (rules().lines().count() > 0 && prompts::confirm(u"Are you sure delete this Budget"_s, u"Budget"_s))
@@ -738,6 +810,18 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 11:
     case 21:
         ShowReport(n);
+        break;
+    case 6:
+        IdentifySaleCustomer();
+        break;
+    case 29:
+        RecordQuote();
+        break;
+    case 39:
+        RecoverPresale();
+        break;
+    case 41:
+        RecordReturn();
         break;
     case 3:
         if (rules().lines().count() > 0) {

@@ -31,10 +31,12 @@ class SerialScale;
 
 namespace attendance {
 class AttendanceConfirmation;
+class DocumentRecovery;
 }
 namespace tactivo {
 class TouchDiscount;
 class TouchPayment;
+class TouchRecordedDocuments;
 }
 
 namespace tactivoui {
@@ -87,6 +89,13 @@ public:
     // Screen functions 8 (seller ranking), 11 (cash summary) and 21
     // (replenishment list).
     void ShowReport(int function);
+    // Screen functions 6 (the customer: the contact form by phone with
+    // search kind 3, else the identification), 29 (the quote), 39 (a
+    // stored pre-sale brought back) and 41 (the return).
+    void IdentifySaleCustomer();
+    void RecordQuote();
+    void RecoverPresale();
+    void RecordReturn();
     attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
     // The lines, labels and totals redrawn.
     void refresh();
@@ -168,6 +177,8 @@ private:
     std::unique_ptr<attendance::AttendanceConfirmation> m_confirm;
     std::unique_ptr<tactivo::TouchDiscount> m_discount;
     std::unique_ptr<tactivo::TouchPayment> m_payment;
+    std::unique_ptr<attendance::DocumentRecovery> m_recovery;
+    std::unique_ptr<tactivo::TouchRecordedDocuments> m_documents;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     std::unique_ptr<scale::SerialScale> m_scale;
     bool m_closing = false;

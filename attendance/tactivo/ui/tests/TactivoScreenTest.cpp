@@ -12,6 +12,7 @@
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
+#include "attendance/tactivo/ui/TfrmClienteLeadVelmora.h"
 #include "attendance/tactivo/ui/TouchReportWindows.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "attendance/ui/AttendanceStartup.h"
@@ -138,6 +139,19 @@ protected:
                 m_seen << u"reason"_s;
                 reason->memMotivCancel->setPlainText(u"WRONG ITEMS"_s);
                 reason->btnOk->click();
+            } else if (auto* lead = qobject_cast<tactivoui::TfrmClienteLeadVelmora*>(modal)) {
+                if (m_seen.contains(u"lead"_s))
+                    return;
+                m_seen << u"lead"_s;
+                QTimer::singleShot(0, lead, [this, lead] {
+                    lead->edtFone->setFocus();
+                    lead->edtFone->setText(u"(11)98765-4321"_s);
+                    QTest::keyClick(lead->edtFone, Qt::Key_Return);
+                    m_leadNameEnabled = lead->edtNome->isEnabled();
+                    lead->edtNome->setText(u"PAULA REIS"_s);
+                    lead->rgEstilo->button(3)->click();
+                    QTest::keyClick(lead->edtNome, Qt::Key_Return);
+                });
             } else if (auto* items = qobject_cast<TFrmItensdaNota*>(modal)) {
                 if (m_seen.contains(u"items"_s))
                     return;
@@ -207,7 +221,7 @@ protected:
     QStringList m_seen;
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
-    bool m_confirmAtFirst = true, m_padShown = false, m_listDetail = false;
+    bool m_confirmAtFirst = true, m_padShown = false, m_listDetail = false, m_leadNameEnabled = false;
     QString m_itemsTitle;
     QList<int> m_reportRows;
     QStringList m_reportTotals;
@@ -367,6 +381,17 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s)), stockBefore + Money::fromUnits(2));
     EXPECT_EQ(value(u"select count(*) from tbMovEstoq where Tipdoc = 'ESTORNO VENDA'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select MotivCancel from Notven where Cancelado = 1"_s).toString(), u"WRONG ITEMS"_s);
+
+    // the Client button with the search by phone: a new contact becomes the sale's customer
+    setParameter(u"pesquisaCliente"_s, 3);
+    m_seen.clear();
+    m_driver.start();
+    screen.btnCliente->click();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"lead"_s});
+    EXPECT_TRUE(m_leadNameEnabled);
+    EXPECT_EQ(screen.lblCliente->text(), u"PAULA REIS"_s) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select Estilo from Clientes where Fon1 = '(11)98765-4321'"_s).toString(), u"OTHERS"_s);
 
     // another sale, issued by the till, paid 10,00 in cash and the rest by card
     screen.AddProductByCode(u"000102"_s);
