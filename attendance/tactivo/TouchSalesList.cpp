@@ -53,6 +53,16 @@ bool TouchSalesList::PrintAllowed(Tab tab)
     return false;
 }
 
+bool TouchSalesList::PrintGranted(Tab tab)
+{
+    if (tab == Pending)
+        return false;
+    if (requestAccess && requestAccess(2, 8, u"GeralListadeNotasImprimir"_s))
+        return true;
+    prompts::warning(u"DIREITO DE ACESSO NEGADO"_s);
+    return false;
+}
+
 QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& to)
 {
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
@@ -73,7 +83,7 @@ QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& 
     return db::fetchAll(
         db,
         u"SELECT n.*, CASE WHEN COALESCE(n.NumeroNF, '') <> '' AND ? = 0 THEN n.NumeroNF ELSE n.Numnfi END AS Num_Nota, "
-        u"COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, f.Nomabv AS Nomabv FROM Notven n "
+        u"n.Vlrnfi AS Valor_Nota, COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, f.Nomabv AS Nomabv FROM Notven n "
         u"LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
         u"WHERE "_s + filter + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ORDER BY n.Dtanfi, n.Horven, n.Numnfi"_s,
         QVariantList{int(tab)} + period);

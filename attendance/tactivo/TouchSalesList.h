@@ -48,6 +48,11 @@ public:
     // refusal) when this workstation may not print (permitirImprimir off).
     bool PrintAllowed(Tab tab);
 
+    // btnPrint: the Sales and Canceled tabs print their period's list
+    // after the grant of "GeralListadeNotasImprimir" ("DIREITO DE ACESSO
+    // NEGADO" otherwise); the Pending tab prints nothing.
+    bool PrintGranted(Tab tab);
+
     static QString QuestionText();      // "Are you sure you want to cancel this Note?"
     static QString DeniedText();        // "ACCESS DENIED"
     static QString ClosedMovementText();

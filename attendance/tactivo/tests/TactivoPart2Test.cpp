@@ -183,6 +183,22 @@ TEST_F(TactivoPart2Test, TheSalesListTellsASaleWithoutPaymentsAndBlocksPrintingW
     EXPECT_EQ(responder->lastText(), u"Locked Print to this Terminal."_s);
     setParameter(u"permitirImprimir"_s, 1);
     EXPECT_TRUE(list.PrintAllowed(tactivo::TouchSalesList::Sales));
+
+    // the list's printout: none for the Pending tab, the others behind their grant
+    QStringList rights;
+    bool grant = false;
+    list.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return grant;
+    };
+    EXPECT_FALSE(list.PrintGranted(tactivo::TouchSalesList::Pending));
+    EXPECT_TRUE(rights.isEmpty());
+    EXPECT_FALSE(list.PrintGranted(tactivo::TouchSalesList::Sales));
+    EXPECT_EQ(responder->lastText(), u"DIREITO DE ACESSO NEGADO"_s);
+    grant = true;
+    EXPECT_TRUE(list.PrintGranted(tactivo::TouchSalesList::Cancelled));
+    EXPECT_EQ(rights, (QStringList{u"GeralListadeNotasImprimir"_s, u"GeralListadeNotasImprimir"_s}));
+    EXPECT_EQ(Money::fromDb(sales.at(0).value(u"Valor_Nota"_s)), units(10));
 }
 
 TEST_F(TactivoPart2Test, TheCashSummaryRowsAreThePerPaymentFormSums)

@@ -4,6 +4,8 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 
+#include <algorithm>
+
 #include <QDateEdit>
 #include <QHash>
 #include <QHBoxLayout>
@@ -112,6 +114,11 @@ TfrmListaNotas::TfrmListaNotas(tactivo::TouchSalesList& rules, QWidget* parent) 
     }
     btnOk = new QPushButton(u"OK"_s, this);
     top->addWidget(btnOk);
+    btnPrint = new QPushButton(u"Print"_s, this);
+    btnUp = new QPushButton(u"▲"_s, this);
+    tbnDown = new QPushButton(u"▼"_s, this);
+    for (QPushButton* b : {btnPrint, btnUp, tbnDown})
+        top->addWidget(b);
     PaginaControle = new QTabWidget(this);
     const QStringList titles{u"Pending"_s, u"Sales"_s, u"Canceled"_s};
     for (int t = 0; t < 3; ++t) {
@@ -132,6 +139,9 @@ TfrmListaNotas::TfrmListaNotas(tactivo::TouchSalesList& rules, QWidget* parent) 
     v->addWidget(PaginaControle);
     connect(btnBack, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnOk, &QPushButton::clicked, this, &TfrmListaNotas::Inicio);
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmListaNotas::btnPrintClick);
+    connect(btnUp, &QPushButton::clicked, this, [this] { moveRow(-1); });
+    connect(tbnDown, &QPushButton::clicked, this, [this] { moveRow(1); });
     resize(1000, 640);
 }
 
@@ -182,6 +192,22 @@ void TfrmListaNotas::fill(int tab)
     }
     if (tab != tactivo::TouchSalesList::Sales)
         footers[tab]->setText(tactivo::TouchSalesList::TotalsText(m_rows[tab]));
+}
+
+void TfrmListaNotas::btnPrintClick()
+{
+    const int tab = PaginaControle->currentIndex();
+    if (m_rules.PrintGranted(tactivo::TouchSalesList::Tab(tab)) && printList)
+        printList(tab, m_rows[tab], edInicio->date(), edFim->date());
+    edInicio->setFocus();
+}
+
+void TfrmListaNotas::moveRow(int step)
+{
+    QTableWidget* g = grids[PaginaControle->currentIndex()];
+    if (g->rowCount() == 0)
+        return;
+    g->selectRow(std::clamp(g->currentRow() + step, 0, g->rowCount() - 1));
 }
 
 void TfrmListaNotas::CellClick(int tab, int row, int column)

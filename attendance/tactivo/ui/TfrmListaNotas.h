@@ -67,6 +67,14 @@ public:
     // The items (the note items picker) and the payments of a row.
     std::function<void(const QSqlRecord&)> detail;
     std::function<void(const QSqlRecord&)> payments;
+    // btnPrint on a tab whose printout was granted: its rows and period.
+    std::function<void(int tab, const QList<QSqlRecord>& rows, const QDate& from, const QDate& to)> printList;
+    // btnPrint, btnUp and tbnDown on the active tab.
+    void btnPrintClick();
+    void moveRow(int step);
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnUp = nullptr;
+    QPushButton* tbnDown = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -12,6 +12,7 @@
 #include "attendance/tactivo/ui/TfrmClienteLeadVelmora.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/general/Pickers.h"
+#include "backoffice/reports/cash/CashReports.h"
 #include "backoffice/sales/NotePayments.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "core/Db.h"
@@ -632,6 +633,18 @@ void TfrmOrcamento::ShowSalesList(bool pendingOnly)
         return PrintChoice::instance().kind != PrintChoice::Cancelled;
     };
     window.detail = [this](const QSqlRecord& note) { ShowNoteItems(note); };
+    window.printList = [this](int tab, const QList<QSqlRecord>& rows, const QDate& from, const QDate& to) {
+        Tparametro& p = m_nucleo.parametro();
+        const QString start = from.toString(u"dd/MM/yyyy"_s), end = to.toString(u"dd/MM/yyyy"_s);
+        cashreports::CashReports reports(m_nucleo);
+        if (tab == tactivo::TouchSalesList::Sales) {
+            RowSet confirmed;
+            confirmed.rows = rows;
+            reports.PreviewConfirmedNotesByPeriod(p.GetIdEstoqueAcabado(), p.GetCaixa(), start, end, QString(), QString(), confirmed, true);
+        } else if (tab == tactivo::TouchSalesList::Cancelled) {
+            reports.PreviewCancelledNotes(start, end, QString(), p.GetIdEstoqueAcabado(), QString(), u"00:00:00"_s, u"23:59:59"_s, true);
+        }
+    };
     window.payments = [this](const QSqlRecord& note) {
         notepayments::PaymentScreenOrigin() = notepayments::Origin::DocumentList;
         ShowNotePayments(this, m_nucleo, note.value(u"Numnfi"_s).toString(), m_nucleo.parametro().GetIdEstoqueAcabado(),
