@@ -3,6 +3,7 @@
 
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/tactivo/TouchCashSummary.h"
+#include "attendance/tactivo/TouchCustomerCredit.h"
 #include "attendance/tactivo/TouchLeadCustomer.h"
 #include "attendance/tactivo/TouchRankings.h"
 #include "attendance/tactivo/TouchRecordedDocuments.h"
@@ -359,4 +360,33 @@ TEST_F(TactivoPart2Test, TheContactFormsStyleAndHeardFromTextsReadBackAsTheirIte
     EXPECT_EQ(Lead::HeardFromIndex(u"FRIENDS"_s), 2);
     EXPECT_EQ(Lead::HeardFromText(1), u"SOCIAL MEDIA"_s);
     EXPECT_EQ(Lead::HeardFromText(9), u"WALKING BY"_s);
+}
+
+TEST_F(TactivoPart2Test, ACustomerWithOverdueDebtLosesTheLimitsButKeepsTheBonus)
+{
+    openShiftRow(u"00001"_s, today());
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000050"_s}, {u"Nomcli"_s, u"EMPRESA CONVENIO"_s}, {u"Tipcli"_s, 1}, {u"Dtafec"_s, 28},
+                              {u"AposFec"_s, 1}, {u"AposEnt"_s, 0}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000051"_s}, {u"Nomcli"_s, u"CARLOS LIMA"_s}, {u"Tipcli"_s, 0},
+                              {u"Codass"_s, u"0100000050"_s}, {u"Tipass"_s, 1}, {u"Limite"_s, units(300).toDb()},
+                              {u"LimiteCred"_s, units(200).toDb()}, {u"Carteira"_s, 1}, {u"VlrBonus"_s, units(15).toDb()}});
+    tactivo::TouchCustomerCredit credit(nucleo(), *m_clientes, m_touch->rules());
+    ASSERT_TRUE(m_touch->rules().totals().LoadCustomer(u"0100000051"_s));
+    EXPECT_TRUE(credit.CheckCustomerCredit(u"0100000051"_s));
+    const attendance::CustomerFigures& c = m_touch->state().customer;
+    EXPECT_EQ(c.agreementBalance, units(300));
+    EXPECT_EQ(c.storeCreditBalance, units(200));
+    // day 28 of the month after the closing (one more when the 28th has passed)
+    const QDate d = today();
+    const QDate due = QDate(d.year(), d.month(), 1).addMonths(d.day() > 28 ? 2 : 1);
+    EXPECT_EQ(c.agreementDue, QDate(due.year(), due.month(), 28));
+
+    insertRow(u"tbContas01"_s, {{u"Codcli"_s, u"0100000051"_s}, {u"Status"_s, 0}, {u"Venc"_s, d.addDays(-5).startOfDay()},
+                                {u"Vlrtot"_s, units(40).toDb()}, {u"Vlrpag"_s, units(0).toDb()}});
+    EXPECT_FALSE(credit.CheckCustomerCredit(u"0100000051"_s));
+    EXPECT_EQ(responder->lastText(), tactivo::TouchCustomerCredit::LockedText(units(40)));
+    EXPECT_TRUE(responder->lastText().startsWith(u"SALE LOCKED !!!"_s));
+    EXPECT_EQ(c.agreementBalance, Money());
+    EXPECT_EQ(c.storeCreditBalance, Money());
+    EXPECT_EQ(c.bonusBalance, units(15));
 }

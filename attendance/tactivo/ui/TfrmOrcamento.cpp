@@ -6,6 +6,7 @@
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/tactivo/ui/TouchReportWindows.h"
+#include "attendance/tactivo/TouchCustomerCredit.h"
 #include "attendance/tactivo/TouchLeadCustomer.h"
 #include "attendance/tactivo/TouchRecordedDocuments.h"
 #include "attendance/tactivo/TouchReturnedItems.h"
@@ -704,8 +705,8 @@ void TfrmOrcamento::IdentifySaleCustomer()
         currentSale().SaleCustomerCode.clear();
         IdentifyCustomer(m_nucleo, m_clientes, 0, false, this);
         const QString code = currentSale().SaleCustomerCode;
-        if (!code.isEmpty())
-            rules().totals().LoadCustomer(code);
+        if (!code.isEmpty() && rules().totals().LoadCustomer(code))
+            tactivo::TouchCustomerCredit(m_nucleo, m_clientes, rules()).CheckCustomerCredit(code);
     }
     rules().totals().RecalculateSaleTotals();
     refresh();
