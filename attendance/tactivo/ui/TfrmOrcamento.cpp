@@ -11,6 +11,7 @@
 #include "attendance/tactivo/TouchRecordedDocuments.h"
 #include "attendance/tactivo/TouchReturnedItems.h"
 #include "attendance/tactivo/ui/TfrmClienteLeadVelmora.h"
+#include "attendance/tactivo/ui/TfrmListaVendedores.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/reports/cash/CashReports.h"
@@ -375,9 +376,11 @@ void TfrmOrcamento::installHooks()
 
 void TfrmOrcamento::chooseSalesperson()
 {
-    pickers::ShowSalespeopleList(m_nucleo, login::session().systemName, this);
     SaleState& sale = SaleState::instance();
-    if (sale.salespersonChosen) {
+    TfrmListaVendedores picker(m_nucleo, sale, this);
+    pickers::shower()(picker);
+    // a touched seller is the sale's; Back cleared it
+    if (picker.chosen() || sale.salespersonCode.isEmpty()) {
         rules().state().salespersonCode = sale.salespersonCode;
         rules().state().salespersonName = sale.salespersonName;
     }

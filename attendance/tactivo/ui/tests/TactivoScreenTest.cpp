@@ -9,6 +9,7 @@
 #include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
 #include "attendance/tactivo/ui/TfrmOrcamento.h"
 #include "attendance/tactivo/ui/TfrmListaNotas.h"
+#include "attendance/tactivo/ui/TfrmListaVendedores.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -152,6 +154,15 @@ protected:
                     lead->rgEstilo->button(3)->click();
                     QTest::keyClick(lead->edtNome, Qt::Key_Return);
                 });
+            } else if (auto* sellers = qobject_cast<tactivoui::TfrmListaVendedores*>(modal)) {
+                if (m_seen.contains(u"sellers"_s))
+                    return;
+                m_seen << u"sellers"_s;
+                QTimer::singleShot(0, sellers, [this, sellers] {
+                    m_sellerCount = sellers->gdImgList->count();
+                    const QRect first = sellers->gdImgList->visualItemRect(sellers->gdImgList->item(0));
+                    QTest::mouseClick(sellers->gdImgList->viewport(), Qt::LeftButton, {}, first.center());
+                });
             } else if (auto* items = qobject_cast<TFrmItensdaNota*>(modal)) {
                 if (m_seen.contains(u"items"_s))
                     return;
@@ -223,6 +234,7 @@ protected:
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
     bool m_confirmAtFirst = true, m_padShown = false, m_listDetail = false, m_leadNameEnabled = false;
     QString m_itemsTitle;
+    int m_sellerCount = -1;
     QList<int> m_reportRows;
     QStringList m_reportTotals;
     QList<int> m_found;
@@ -432,6 +444,17 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ? and troca = 'E'"_s, {m_startup->session()}).toInt(), 2);
     EXPECT_EQ(screen.lblVendedorTitulo->text(), u"RESPONSIBLE"_s);
     EXPECT_TRUE(screen.lblVendedor->text().isEmpty());
+
+    // Confirm without a seller opens the seller pictures; a touch chooses ANA
+    insertRow(u"cCargo"_s, {{u"Codcar"_s, u"001"_s}, {u"Descar"_s, u"VENDEDOR"_s}});
+    sql(u"update tbFuncionarios set Codcar = '001', Codloj = ? where Codfun = '00001'"_s, {nucleo().parametro().GetIdEstoqueAcabado()});
+    m_seen.clear();
+    m_driver.start();
+    screen.btnConfirmaVenda->click();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"sellers"_s});
+    EXPECT_EQ(m_sellerCount, 1);
+    EXPECT_EQ(screen.lblVendedor->text(), u"ANA"_s);
 }
 
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
