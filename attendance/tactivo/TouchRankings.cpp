@@ -6,7 +6,6 @@
 #include "report/Bands.h"
 
 #include <QDateTime>
-#include <QSqlField>
 
 using namespace Qt::StringLiterals;
 
@@ -19,17 +18,6 @@ QString totalsLine(const QString& countCaption, qint64 count, Money amount, cons
     const Money average = amount.isPositive() && count > 0 ? amount.divInt(count) : Money();
     return countCaption + report::formatMask(count, u"###,###,##0") + u" Amount: "_s + report::formatMask(amount, u"###,###,##0.00")
            + u" "_s + averageCaption + report::formatMask(average, u"###,###,##0.00") + u" "_s;
-}
-
-QSqlRecord recordOf(const QStringList& names, const QVariantList& values)
-{
-    QSqlRecord r;
-    for (int i = 0; i < names.size(); ++i) {
-        QSqlField f(names.at(i), values.at(i).metaType());
-        f.setValue(values.at(i));
-        r.append(f);
-    }
-    return r;
 }
 
 } // namespace
