@@ -365,11 +365,11 @@ void QuoteLines::SetDiscount(Money ndesc)
     const Money typed = l.ndesc;
     const Money gross = l.qtdped.mul(l.precoped, kHalfUp);
     Money maximum = gross.percent(m_venda.GetProductMaxDiscount(l.codprd), kHalfUp);
-    // the touch build's limit is the product's alone, for a retrieved line too
+    // the touch build's limit is the product's alone, whatever the line's table
     if (!m_state.touch && (l.tipoVenda == u"ATACADO" || l.tipoVenda == u"ESPECIAL")
         && AttendanceParameters(m_nucleo).GetGeralDiscriminarDiferencaPrecoDesconto())
         maximum = l.qtdped.mul(tableDifference(l), kHalfUp).rounded(2, kHalfUp);
-    if (!(l.ndesc.isPositive() && !SkipDiscountRules && maximum < typed && (m_state.touch || !m_state.retrievingDocument)))
+    if (!(l.ndesc.isPositive() && !SkipDiscountRules && maximum < typed && !m_state.retrievingDocument))
         return;
     if (!requestAccess(2, 8, u"AtendimentoDescontoporItem"_s)) {
         l.ndesc = Money();
