@@ -508,9 +508,14 @@ void TfrmOrcamento::refresh()
     }
     if (lines.currentIndex() >= 0 && lines.currentIndex() < lines.count())
         grOrcamento->selectRow(lines.currentIndex());
-    lblCliente->setText(st.customer.name == u"CONSUMIDOR" ? u"CONSUMER"_s : st.customer.name);
+    if (st.customer.name == u"CONSUMIDOR")
+        lblCliente->setText(u"CONSUMER"_s);
+    else if (st.natureType != u"S" && !st.customer.name.isEmpty())
+        lblCliente->setText(u"FORN.: "_s + st.customer.name);   // an entry's counterpart is the supplier
+    else
+        lblCliente->setText(st.customer.name);
     lblVendedor->setText(st.salespersonName);
-    lblVendedorTitulo->setText(m_responsible ? tactivo::TouchReturnedItems::ResponsibleCaption() : u"Salesman"_s);
+    lblVendedorTitulo->setText(m_sellerCaption.isEmpty() ? u"Salesman"_s : m_sellerCaption);
     lblIDPrevenda->setText(st.presaleId);
     showTotals(rules().totals().ShowTotals());
     setWindowTitle(m_touch->CaptionText());
@@ -564,7 +569,7 @@ void TfrmOrcamento::tbnDownClick()
 
 void TfrmOrcamento::StartNewSale()
 {
-    m_responsible = false;
+    m_sellerCaption.clear();
     showTotals(m_touch->StartNewSale());
     refresh();
     txtcod->clear();
@@ -671,7 +676,7 @@ void TfrmOrcamento::ShowNoteItems(const QSqlRecord& note)
                note.value(u"Status"_s).toInt());
     pickers::shower()(items);
     if (sale.responsibleShown())
-        m_responsible = true;
+        m_sellerCaption = tactivo::TouchReturnedItems::ResponsibleCaption();
     rules().totals().RecalculateSaleTotals();
     refresh();
 }
@@ -866,6 +871,9 @@ void TfrmOrcamento::ExecuteFunction(int n)
         choice.requestAccess = requestAccess;
         attendanceui::TFrmInfCliente dialog(choice, m_nucleo.GetUserName(), this);
         pickers::shower()(dialog);
+        // a caution is taken by the user, named as the responsible
+        if (dialog.chosen() && rules().state().natureName.trimmed().left(5).toUpper() == u"CAUTE"_s)
+            m_sellerCaption = u"RESPONSÁVEL"_s;
         refresh();
         if (dialog.chosen())
             lblCliente->setText(choice.customerLabel());

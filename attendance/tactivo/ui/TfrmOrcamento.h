@@ -183,7 +183,9 @@ private:
     std::unique_ptr<scale::SerialScale> m_scale;
     bool m_closing = false;
     bool m_blink = false;
-    bool m_responsible = false;
+    // the seller box's caption when it names the responsible ("RESPONSIBLE"
+    // for returned goods, "RESPONSÁVEL" for a caution); empty: "Salesman"
+    QString m_sellerCaption;
 };
 
 } // namespace tactivoui
