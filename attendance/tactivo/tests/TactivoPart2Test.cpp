@@ -390,3 +390,23 @@ TEST_F(TactivoPart2Test, ACustomerWithOverdueDebtLosesTheLimitsButKeepsTheBonus)
     EXPECT_EQ(c.storeCreditBalance, Money());
     EXPECT_EQ(c.bonusBalance, units(15));
 }
+
+TEST_F(TactivoPart2Test, TheTouchConfirmationSpeaksEnglish)
+{
+    setParameter(u"IndentificaCliente"_s, 0);
+    setParameter(u"modoCheckOut"_s, 1);
+    attendance::AttendanceConfirmation confirm(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(), m_touch->state());
+    confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+    // no operator shift
+    EXPECT_EQ(confirm.cmdconfirmarClick(), attendance::AttendanceConfirmation::Outcome::Refused);
+    EXPECT_TRUE(responder->lastText().startsWith(u"FAILURE TO PERFORM OPERATOR ACCESS!!!"_s));
+    openShiftRow(u"00001"_s, today());
+    EXPECT_EQ(confirm.cmdconfirmarClick(), attendance::AttendanceConfirmation::Outcome::Refused);
+    EXPECT_EQ(responder->lastText(), u"Please Enter Product Code!!!"_s);
+    setParameter(u"IndentificaCliente"_s, 1);
+    EXPECT_EQ(confirm.cmdconfirmarClick(), attendance::AttendanceConfirmation::Outcome::Refused);
+    EXPECT_EQ(responder->lastText(), u"You must select a customer!!!"_s);
+    EXPECT_EQ(attendance::AttendanceConfirmation::PrintQuestion(m_touch->state(), u"000123"_s), u"Issue Document SALE [000123] ?"_s);
+    m_touch->state().exchangeMode = true;
+    EXPECT_EQ(attendance::AttendanceConfirmation::PrintQuestion(m_touch->state(), u"000123"_s), u"Issue Exchange Document  [000123] ?"_s);
+}
