@@ -245,6 +245,8 @@ void TfrmListaNotas::CellClick(int tab, int row, int column)
             return;
         if (tab != tactivo::TouchSalesList::Sales && printSetup && !printSetup())
             return;
+        if (tab == tactivo::TouchSalesList::Sales && printDefaults)
+            printDefaults();
         if (print)
             print(note.value(u"Numnfi"_s).toString(), db::toDateTime(note.value(u"Dtanfi"_s)), note.value(u"Status"_s).toInt());
     } else if (action == u"Cancelar"_s) {

@@ -64,6 +64,8 @@ public:
     // The print set-up before a reprint of the Pending and Canceled tabs;
     // false when it was closed.
     std::function<bool()> printSetup;
+    // The Sales tab reprints with the workstation's print type and copies.
+    std::function<void()> printDefaults;
     // The items (the note items picker) and the payments of a row.
     std::function<void(const QSqlRecord&)> detail;
     std::function<void(const QSqlRecord&)> payments;

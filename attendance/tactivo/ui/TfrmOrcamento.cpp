@@ -641,6 +641,10 @@ void TfrmOrcamento::ShowSalesList(bool pendingOnly)
         pickers::ShowPrintSetup(m_nucleo, this);
         return PrintChoice::instance().kind != PrintChoice::Cancelled;
     };
+    window.printDefaults = [this] {
+        PrintChoice::instance().kind = m_nucleo.parametro().GetCheckoutTipoImpressao();
+        PrintChoice::instance().copies = m_nucleo.parametro().GetCopiasCupom();
+    };
     window.detail = [this](const QSqlRecord& note) { ShowNoteItems(note); };
     window.printList = [this](int tab, const QList<QSqlRecord>& rows, const QDate& from, const QDate& to) {
         Tparametro& p = m_nucleo.parametro();
