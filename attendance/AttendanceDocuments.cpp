@@ -1,4 +1,6 @@
 #include "attendance/AttendanceDocuments.h"
+#include "attendance/AttendanceVehicle.h"
+#include "backoffice/registers/TdmVeiculo.h"
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/AttendanceTotals.h"
@@ -65,6 +67,7 @@ WriterContext WriterContext::of(TNucleo& nucleo, const AttendanceState& state)
     c.numbering = p.GetModoCaixa();
     c.padrao = p.GetGeralPadraoConfigWin() == 1;
     c.askCommission = AttendanceSettings::instance().askSellerCommission;
+    c.tableIds = AttendanceSettings::instance().customerDocumentId;
     return c;
 }
 
@@ -201,9 +204,9 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
         {u"InfAdicional5"_s, s.presaleId.left(50)},
         {u"ObsRecupe"_s, origin},
         {u"TipoVenda"_s, s.currentPriceTable.left(7)},
-        {u"Placa"_s, QString()},
-        {u"UF_Placa"_s, QString()},
-        {u"KmVeiculo"_s, m(Money())},
+        {u"Placa"_s, s.vehiclePlate.left(10)},
+        {u"UF_Placa"_s, s.vehicleState.left(2)},
+        {u"KmVeiculo"_s, m(s.vehicleKm)},
         {u"RespCancel"_s, m_ctx.user.left(50)},
         {u"ITEPAG"_s, u"S"_s},
         {u"lPede_Comissao_Vendedor"_s, m_ctx.askCommission},
@@ -232,11 +235,23 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
     };
 }
 
-QString DocumentWriter::record(int status)
+QString DocumentWriter::FreeTable(QSqlDatabase db)
+{
+    return db::scalar(db, u"SELECT IDMesa FROM tbMesas WHERE IDMesa NOT IN (SELECT InfAdicional6 FROM Notven WHERE Status = 1 "
+                          "AND COALESCE(Cancelado, 0) = 0 AND COALESCE(Cupom, 0) = 0 AND InfAdicional6 > '') ORDER BY IDMesa"_s)
+        .toString();
+}
+
+QString DocumentWriter::record(int status, bool effective)
 {
     db::Transaction tx(m_db);
     QString origin;
+    const bool replacing = m_state.reopened && m_state.reopenedStatus == status && !m_state.reopenedNumber.isEmpty();
     const QString number = drawNumber(status, &origin);
+    // the table the document holds; drawn under the numbering lock, so two
+    // documents never take one table
+    if (effective && !replacing)
+        m_state.tableId = m_ctx.tableIds ? FreeTable(m_db) : QString();
     m_state.documentNumber = number;
     const schema::procedures::Finalizacao f = schema::procedures::sp_Finalizacao_Documento(m_db, values(status, number, origin));
     if (f.numnfi.isEmpty())
@@ -250,6 +265,8 @@ QString DocumentWriter::record(int status)
     ReleaseDocument(number, status, m_ctx.today,
                     u"Sinalizando Doc. Fechado após finalização do mesmo:"_s + number + u";Dt:"_s + dmy(m_ctx.today) + u";Lj:"_s
                         + m_ctx.store + u";Status:"_s + QString::number(status));
+    if (beforeCommit)
+        beforeCommit(number, status);
     // the session's work tables are emptied with the document
     const QVariantList session{m_state.terminal, m_state.session};
     db::exec(m_db, u"DELETE FROM Orc2 WHERE terminal = ? AND sessao = ?"_s, session);
@@ -262,10 +279,10 @@ QString DocumentWriter::record(int status)
 
 QString DocumentWriter::Gera_Documento()
 {
-    return record(Define_Status_Nota(m_state.natureName));
+    return record(Define_Status_Nota(m_state.natureName), true);
 }
 
-QString DocumentWriter::RecordDocument(int status) { return record(status); }
+QString DocumentWriter::RecordDocument(int status) { return record(status, false); }
 
 void DocumentWriter::DeleteDocument(const QString& prefix, const QString& number, int status, const QDate& date)
 {
@@ -353,7 +370,7 @@ int DocumentRecovery::RecoverDocument(const QString& number, const QString& stor
         m_venda.connection(),
         u"SELECT i.CODPRD, i.ENTSAI, i.DESPRD, i.Undped, i.QUANTI, i.Qtdped, i.Multiplo, i.PrcPed, i.DESCITEM, i.vlrAcrescimoItem, "
         "i.TPBASE, i.TipoVenda, i.idExecutor, n.InfAdicional1, n.InfAdicional2, n.InfAdicional3, n.InfAdicional5, n.InfAdicional6, "
-        "n.CODCLI, n.Descon, n.Acrescimo FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj "
+        "n.CODCLI, n.Descon, n.Acrescimo, n.Placa, n.UF_Placa, n.KmVeiculo FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj "
         "AND n.Dtanfi = i.Dtasai AND n.Status = i.Status WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = ? "
         "AND i.Dtasai >= ? AND i.Dtasai < ? ORDER BY i.Itens"_s,
         {number, store, status, date.startOfDay(), date.addDays(1).startOfDay()});
@@ -379,8 +396,12 @@ int DocumentRecovery::RecoverDocument(const QString& number, const QString& stor
     m_state.documentDiscount = m_state.figures.saleDiscount;
     m_state.figures.saleSurcharge = rows.isEmpty() ? Money() : money(last, 20);
     const QString customer = text(18).trimmed();
-    if (!customer.isEmpty())
+    if (!customer.isEmpty()) {
+        // the customer's vehicle with the document's odometer reading
+        TdmVeiculo vehicles(m_nucleo);
+        RecoverDocumentVehicle(vehicles, m_state, text(21), text(22), rows.isEmpty() ? Money() : money(last, 23));
         m_totals.LoadCustomer(customer);
+    }
     m_lines.OpenCartLines();
     m_totals.RecalculateSaleTotals();
     return added;
@@ -612,7 +633,9 @@ void DocumentRecovery::PrintAddedItems(const PendingPresale& presale)
             docoutput::PrintRoll(report::Composite({&doc}));
         } else if (kind == 3) {
             DocumentPrinting printing(m_nucleo);
-            printing.PreviewA4Document(u"VENDA:"_s, presale.number, m_state.store, dateText, u"1"_s, 1);
+            // the page documents read the date in the workstation's short form
+            printing.PreviewAddedItems(presale.number, m_state.store, presale.date.toString(nucleo::ShortDateFormat()), u"1"_s,
+                                       m_addedAfter);
         }
     } catch (const std::exception& e) {
         docoutput::ReportFailure(e);
@@ -805,14 +828,38 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
         return Outcome::Refused;
     if (m_state.customer.needsAuthorisation && !granted(6, u"AtendimentoAutorizarVendaConvenio"_s))
         return Outcome::Refused;
-    // 8.-10.
+    // 8.-9. the change on the session's last payment
     m_state.confirming = true;
+    const QDate today = m_nucleo.GetServerDate().isValid() ? m_nucleo.GetServerDate() : QDate::currentDate();
+    if (mode == 0 && m_state.figures.gross.isPositive() && m_state.figures.paid > m_state.figures.netTotal()) {
+        const Money change = m_state.figures.paid - m_state.figures.netTotal();
+        Tmsn::ShowNoticeDialog(u"TROCO: "_s + change.format(u"###,##0.00"), 18);
+        m_venda.OpenSessionPayments(m_state.terminal, m_state.session);
+        m_venda.SetLastPaymentChange(change);
+    }
+    // 10. the document; in checkout mode the reseller's loyalty credit and
+    // the fiscal coupon number go with it, in the same transaction
     DocumentWriter writer(m_nucleo, m_venda.connection(), WriterContext::of(m_nucleo, m_state), m_state);
+    const bool resellerCredit = mode == 0 && m_nucleo.parametro().GetGeralCreditoRevendedor();
+    writer.beforeCommit = [&](const QString& recordedNumber, int) {
+        if (mode != 0)
+            return;
+        const QString reseller = m_venda.GetCartReseller(m_state.terminal, m_state.session).trimmed();
+        if (resellerCredit && !reseller.isEmpty())
+            m_venda.CreditCartResellerLoyalty(u"00"_s + store, m_state.terminal, m_state.session, recordedNumber, m_state.customer.code,
+                                              today.startOfDay(), m_nucleo.GetUserName(), login::session().systemName);
+        m_venda.StoreFiscalCouponNumber(recordedNumber, today, store, 1, m_state.couponNumber);
+    };
     const QString recorded = writer.Gera_Documento();
+    if (mode == 0)
+        m_state.couponNumber.clear();
     const int status = DocumentWriter::Define_Status_Nota(m_state.natureName);
-    // 11.-12. the change, and what an exchange or return gives back
-    if (mode == 0 && m_state.figures.gross.isPositive() && m_state.figures.paid > m_state.figures.netTotal())
-        Tmsn::ShowNoticeDialog(u"TROCO: "_s + (m_state.figures.paid - m_state.figures.netTotal()).format(u"###,##0.00"), 18);
+    // 11. the exchange reason
+    if (m_state.exchangeMode && TillParameters(m_nucleo).GetPedirMotivoTroca() && hooks.exchangeReason) {
+        if (const std::optional<QString> reason = hooks.exchangeReason())
+            m_venda.SaveExchangeReason(recorded, store, status, today, *reason);
+    }
+    // 12. what an exchange or return gives back
     const Money back = Money() - m_state.figures.netTotal();
     if (back.isPositive()) {
         const QString day = m_nucleo.GetServerDate().toString(u"dd/MM/yyyy"_s);
@@ -836,12 +883,18 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
             finance.PostStoreCashMovement(c);
         }
     }
+    // 14. the salesperson evaluation
+    if (mode == 0 && TillParameters(m_nucleo).GetGeralAvaliacaoVendedor() && hooks.rateSalesperson)
+        hooks.rateSalesperson(store, recorded, 1, today);
     // 15.-16. printing
     if (number)
         *number = recorded;
     if (TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
         && prompts::confirm(PrintQuestion(m_state, recorded), u"Quorvel Marlune"_s) && hooks.print)
         hooks.print(recorded, status);
+    // 17. the table the document holds
+    if (AttendanceSettings::instance().customerDocumentId)
+        Tmsn::ShowNoticeDialog(u"BRIVANT: "_s + m_state.tableId, 48);
     return Outcome::Recorded;
 }
 

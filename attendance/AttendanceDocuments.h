@@ -46,6 +46,7 @@ struct WriterContext {
     int numbering = 1;      // modoCaixa: 0 the terminal's sequence, otherwise the store's
     bool padrao = false;
     bool askCommission = false;   // PREVENDA PEDECOMISSAOVENDEDOR
+    bool tableIds = false;        // PREVENDA GERARIDBRIVANT: a made-effective document takes a free table
     static WriterContext of(TNucleo& nucleo, const AttendanceState& state);
 };
 
@@ -67,9 +68,18 @@ public:
     // collects them).
     static bool SaleNature(const QString& natureName);
 
+    // Run inside the recording's transaction once the document is written,
+    // before the session's work tables are emptied: number and status.
+    std::function<void(const QString&, int)> beforeCommit;
+
     // Gera_Documento: the attendance made effective. Throws db::Error (and
-    // leaves nothing written) when the routine refuses.
+    // leaves nothing written) when the routine refuses. With table ids on, a
+    // document that does not replace a reopened one takes the first free
+    // table (a replaced one keeps its id); otherwise it has none.
     QString Gera_Documento();
+    // GetFreeTable: the first table (tbMesas, in id order) no open pre-sale
+    // holds; "" when every table is held.
+    static QString FreeTable(QSqlDatabase db);
     // registra_nota with its items: a quote, a return. One transaction.
     QString RecordDocument(int status);
     // DeleteDocument: the header, items and receivables of a document (and
@@ -81,7 +91,7 @@ public:
 private:
     QString drawNumber(int status, QString* origin);
     QVariantMap values(int status, const QString& number, const QString& origin);
-    QString record(int status);
+    QString record(int status, bool effective);
     void audit(const QString& text);
 
     TNucleo& m_nucleo;
@@ -150,8 +160,8 @@ public:
     static QString AddedItemsQuestion(const QString& number);
     // The added-items slip of the last AddItemsToPresale, by
     // checkoutTipoImpressao: 0 or 1 (checkoutColuna off) the 40-column roll
-    // of the added items, 3 the document on pages ("VENDA:"), otherwise
-    // nothing.
+    // of the added items, 3 the added items on the 80-column page ("VENDA:"),
+    // otherwise nothing.
     void PrintAddedItems(const PendingPresale& presale);
 
     // ValidateReturn: the lines make a return (a negative total) and the
@@ -186,6 +196,11 @@ struct ConfirmHooks {
     std::function<bool(int, int, const QString&)> requestAccess;
     // The recorded document printed (number, status).
     std::function<void(const QString&, int)> print;
+    // The exchange reason of an exchange; nullopt when left without one.
+    std::function<std::optional<QString>()> exchangeReason;
+    // The salesperson evaluation of the document (store, number, status,
+    // date), modal.
+    std::function<void(const QString&, const QString&, int, const QDate&)> rateSalesperson;
 };
 
 // "&Efetivar": the checks, the payment step, the questions and rights, the

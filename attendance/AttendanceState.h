@@ -87,6 +87,14 @@ struct AttendanceState {
     // the order a return gives goods back to
     QString returnedNumber, returnedStore, returnedCustomer;
     QDate returnedDate;
+    // the customer's vehicle the sale is for: plate, plate state, the
+    // current mileage and its owner (kept on the document as Placa,
+    // UF_Placa and KmVeiculo)
+    QString vehiclePlate, vehicleState, vehicleOwner;
+    Money vehicleKm;
+    // the fiscal coupon number keyed for the sale, stored with the document
+    // once it is recorded
+    QString couponNumber;
 };
 
 } // namespace attendance

@@ -1007,6 +1007,26 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db)
     depths()[name] = m_level;
 }
 
+GenericPlans::GenericPlans(QSqlDatabase db)
+    : m_db(db)
+{
+    if (engineOf(m_db) != Engine::PostgreSQL)
+        return;
+    run(m_db, QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    m_set = true;
+}
+
+GenericPlans::~GenericPlans()
+{
+    if (!m_set)
+        return;
+    try {
+        run(m_db, QStringLiteral("RESET plan_cache_mode"));
+    } catch (...) {
+        // an aborted transaction: its rollback undoes the setting
+    }
+}
+
 Transaction::~Transaction()
 {
     if (m_active) {

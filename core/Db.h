@@ -180,4 +180,21 @@ private:
     bool m_active = false;
 };
 
+// Around a statement whose filters fix its shape (the text searches): on
+// PostgreSQL it is planned once for every value instead of again at each
+// run. Such a search's plan costs several times its run on a large
+// catalogue, and a plan made for one value serves the next, the narrowing
+// index being chosen either way. Nothing on SQLite.
+class GenericPlans {
+public:
+    explicit GenericPlans(QSqlDatabase db);
+    ~GenericPlans();
+    GenericPlans(const GenericPlans&) = delete;
+    GenericPlans& operator=(const GenericPlans&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_set = false;
+};
+
 } // namespace db

@@ -705,8 +705,6 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
 void TillCart::CreditResellerLoyalty(const QString& number)
 {
     const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
-    m_venda.PostLoyaltyEntry(QStringLiteral("00") + store, m_venda.GetCartReseller(m_terminal, m_session), number,
-                             QStringLiteral("Crédito de Revenda ao cliente: ") + m_sale.customerCode, workingDate().startOfDay(),
-                             m_venda.GetCartNetLoyaltyCredit(m_terminal, m_session), Money(), m_nucleo.GetUserName(),
-                             login::session().systemName);
+    m_venda.CreditCartResellerLoyalty(QStringLiteral("00") + store, m_terminal, m_session, number, m_sale.customerCode,
+                                      workingDate().startOfDay(), m_nucleo.GetUserName(), login::session().systemName);
 }

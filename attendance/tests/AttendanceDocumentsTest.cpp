@@ -1,10 +1,15 @@
 // Recording the attendance: the payment entry's instalments, the document
 // made effective in checkout and pre-sale mode, the pre-sale found by its
 // card and saved again, items added to a pending pre-sale, a return with
-// its credit, and several workstations numbering pre-sales at once.
+// its credit, several workstations numbering pre-sales at once, the steps
+// after a checkout sale (change, reseller credit, coupon number, rating),
+// the pre-sale's table and the sale's vehicle.
 
 #include "attendance/AttendanceDocuments.h"
+#include "attendance/AttendanceSettings.h"
+#include "attendance/AttendanceVehicle.h"
 #include "attendance/OperationChoice.h"
+#include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "attendance/tests/AttendanceFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
@@ -33,6 +38,11 @@ protected:
         insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"LimiteCred"_s, units(1000).toDb()}});
         state().salespersonCode = u"00001"_s;
         state().salespersonName = u"ANA"_s;
+    }
+    void TearDown() override
+    {
+        AttendanceSettings::instance() = AttendanceSettings();
+        AttendanceTest::TearDown();
     }
     AttendanceState& state() { return m_rules->state(); }
     DocumentWriter writer() { return DocumentWriter(nucleo(), db(), WriterContext::of(nucleo(), state()), state()); }
@@ -234,6 +244,19 @@ TEST_F(AttendanceDocumentsTest, ItemsAddedToAPendingPreSaleRaiseItsValueUnderIts
     EXPECT_TRUE(texts.contains(u"PRODUTO 000888"_s));
     EXPECT_FALSE(texts.contains(u"PRODUTO 000777"_s));
     EXPECT_TRUE(texts.contains(u"20,00"_s));
+    // print type 3: the added item on the 80-column page, with the customer
+    setParameter(u"checkoutTipoImpressao"_s, 3);
+    auto pages = std::make_shared<RecordingPageOutput>();
+    const auto before = report::installPageOutput(pages);
+    r.PrintAddedItems(list.first());
+    report::installPageOutput(before);
+    ASSERT_EQ(pages->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(pages->jobs.first().preview);
+    const QStringList page = textsOf(pages->jobs.first().doc);
+    for (const QString& t : {u"VENDA:"_s, number, u"0000000007-MARIA DAS DORES"_s, u"PRODUTO 000888"_s, u"LOCALIZAÇÃO"_s, u"EXECUTOR"_s,
+                             u"ITENS ADICIONADOS APÓS A NOTA SER FECHADA"_s})
+        EXPECT_TRUE(page.contains(t)) << t.toStdString() << ": " << page.join(u" | "_s).toStdString();
+    EXPECT_FALSE(page.contains(u"PRODUTO 000777"_s));
 }
 
 TEST_F(AttendanceDocumentsTest, AReturnIsIssuedAsStatusSixAndCreditsTheOpenInstalments)
@@ -481,4 +504,157 @@ TEST_F(AttendanceDocumentsTest, AResellerIsFoundByPartOfItsDocumentAndIsNeverThe
     EXPECT_FALSE(ChooseReseller(nucleo(), state(), SearchResellers(nucleo(), u"21"_s, QString(), QString()).first()));
     EXPECT_EQ(responder->lastText(), ResellerIsCustomerText());
     EXPECT_EQ(state().resellerCode, u"0000000020"_s);
+}
+
+TEST_F(AttendanceDocumentsTest, ACheckoutSaleMadeEffectiveCreditsTheResellerKeepsTheCouponAndIsRated)
+{
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"GeralCreditoRevendedor"_s, 1);
+    setParameter(u"GeralAvaliacaoVendedor"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    keySale();
+    // the reseller brought the sale; each line earns 2,50 of loyalty credit
+    sql(u"UPDATE Orc2 SET idRevendedor = '0000000020', VlrCreditoFidelidade = ? WHERE sessao = ?"_s, {cents(250).toDb(), m_session});
+    m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(120),
+                                  Money(), Money(), 1, 0, 0, today().startOfDay());
+    state().couponNumber = u"4321"_s;
+    state().paymentRegistered = true;
+    QStringList rated;
+    AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    c.hooks.requestAccess = [](int, int, const QString&) { return true; };
+    c.hooks.rateSalesperson = [&](const QString& store, const QString& number, int status, const QDate& date) {
+        rated << store << number << QString::number(status) << date.toString(u"dd/MM/yyyy"_s);
+    };
+    QString number;
+    ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(responder->texts().contains(u"TROCO: 20,00"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Troco FROM Notven3 WHERE Numnfi = ?"_s, {number})), units(20));
+    const auto credit = db::fetchOne(db(), u"SELECT idCliente, idDoc, vlrCredito, Descricao FROM tbClienteFidelidade"_s);
+    ASSERT_TRUE(credit);
+    EXPECT_EQ(credit->value(0).toString(), u"0000000020"_s);
+    EXPECT_EQ(credit->value(1).toString(), number);
+    EXPECT_EQ(Money::fromDb(credit->value(2)), cents(250));
+    EXPECT_EQ(credit->value(3).toString(), u"Crédito de Revenda ao cliente: 0000000007"_s);
+    EXPECT_EQ(value(u"SELECT NumeroNF FROM Notven WHERE Numnfi = ?"_s, {number}).toString().toInt(), 4321);
+    EXPECT_TRUE(state().couponNumber.isEmpty());
+    EXPECT_EQ(rated, (QStringList{u"01"_s, number, u"1"_s, today().toString(u"dd/MM/yyyy"_s)}));
+}
+
+TEST_F(AttendanceDocumentsTest, PreSalesTakeTheFirstFreeTableAndAReplacedOneKeepsIts)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    AttendanceSettings::instance().customerDocumentId = true;
+    for (const char* t : {"M2", "M1"})
+        insertRow(u"tbMesas"_s, {{u"IDMesa"_s, QString::fromLatin1(t)}});
+    auto presale = [&] {
+        m_rules->ResetSale();
+        state().salespersonCode = u"00001"_s;
+        keySale();
+        return writer().Gera_Documento();
+    };
+    auto table = [&](const QString& number) {
+        return value(u"SELECT InfAdicional6 FROM Notven WHERE Numnfi = ?"_s, {number}).toString();
+    };
+    const QString first = presale(), second = presale(), third = presale();
+    EXPECT_EQ(table(first), u"M1"_s);
+    EXPECT_EQ(table(second), u"M2"_s);
+    EXPECT_TRUE(table(third).isEmpty());   // every table is held
+    // the first reopened and saved again keeps its table
+    m_rules->ResetSale();
+    DocumentRecovery r = recovery();
+    ASSERT_EQ(r.RecoverDocument(first, u"01"_s, 1, today()), 1);
+    EXPECT_EQ(writer().Gera_Documento(), first);
+    EXPECT_EQ(table(first), u"M1"_s);
+    // a table comes free once its pre-sale is collected
+    sql(u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ?"_s, {second});
+    EXPECT_EQ(DocumentWriter::FreeTable(db()), u"M2"_s);
+    // without the setting a new document holds none
+    AttendanceSettings::instance().customerDocumentId = false;
+    EXPECT_TRUE(table(presale()).isEmpty());
+}
+
+TEST_F(AttendanceDocumentsTest, TheSalesVehicleIsRecordedWithTheDocumentAndComesBackWithIt)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    insertRow(u"tbClienteVeiculo"_s, {{u"idVeiculo"_s, 1}, {u"idCliente"_s, u"0000000007"_s}, {u"PlacaVeiculo"_s, u"ABC1D23"_s},
+                                      {u"idUF"_s, u"SP"_s}, {u"MarcaVeiculo"_s, u"FIAT"_s}, {u"ModeloVeiculo"_s, u"UNO"_s},
+                                      {u"CorVeiculo"_s, u"BRANCO"_s}, {u"AnoModeloVeiculo"_s, 2020}, {u"AnoFabricacaoVeiculo"_s, 2019}});
+    TdmVeiculo vehicles(nucleo());
+    // the same plate in another state is not the vehicle
+    EXPECT_EQ(vehicles.FindVehicleIdByPlate(u"ABC1D23"_s, u"RJ"_s), 0);
+    vehicles.EnsureVehicle();
+    vehicles.LoadVehicle(vehicles.FindVehicleIdByPlate(u"ABC1D23"_s, u"SP"_s));
+    vehicles.Vehicle()->SetCurrentKm(units(45210));
+    keySale();
+    EXPECT_EQ(TakeVehicle(*vehicles.Vehicle(), state()), u"0000000007"_s);
+    EXPECT_EQ(state().vehicleOwner, u"MARIA DAS DORES"_s);
+    EXPECT_EQ(VehicleLabel(state().vehiclePlate, state().vehicleState), u"ABC1D23 SP"_s);
+    EXPECT_EQ(MileageLabel(state().vehiclePlate, state().vehicleKm), u"KM Atual: 45.210"_s);
+    const QString number = writer().Gera_Documento();
+    const auto head = db::fetchOne(db(), u"SELECT Placa, UF_Placa, KmVeiculo FROM Notven WHERE Numnfi = ?"_s, {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toString(), u"ABC1D23"_s);
+    EXPECT_EQ(head->value(1).toString(), u"SP"_s);
+    EXPECT_EQ(Money::fromDb(head->value(2)), units(45210));
+    // reopened: the vehicle with the document's reading and its owner
+    m_rules->ResetSale();
+    EXPECT_TRUE(state().vehiclePlate.isEmpty());
+    DocumentRecovery r = recovery();
+    ASSERT_EQ(r.RecoverDocument(number, u"01"_s, 1, today()), 1);
+    EXPECT_EQ(state().vehiclePlate, u"ABC1D23"_s);
+    EXPECT_EQ(state().vehicleState, u"SP"_s);
+    EXPECT_EQ(state().vehicleKm, units(45210));
+    EXPECT_EQ(state().vehicleOwner, u"MARIA DAS DORES"_s);
+    // a plate the register does not know is kept as the document has it
+    db::exec(db(), u"UPDATE Notven SET Placa = 'XYZ9999', UF_Placa = 'MG' WHERE Numnfi = ?"_s, {number});
+    m_rules->ResetSale();
+    ASSERT_EQ(r.RecoverDocument(number, u"01"_s, 1, today()), 1);
+    EXPECT_EQ(VehicleLabel(state().vehiclePlate, state().vehicleState), u"XYZ9999 MG"_s);
+    EXPECT_TRUE(state().vehicleOwner.isEmpty());
+    EXPECT_EQ(MileageLabel(QString(), units(5)), QString());
+}
+
+TEST_F(AttendanceDocumentsTest, AnExchangeMadeEffectiveKeepsItsReasonAndAPreSaleShowsItsTable)
+{
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"PedirMotivoTroca"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    keySale();
+    // the customer gives a 20,00 product back: an exchange paying 80,00
+    enter(u"888"_s);
+    sql(u"UPDATE Orc2 SET troca = 'E' WHERE sessao = ? AND codprd = '000888'"_s, {m_session});
+    m_rules->lines().OpenCartLines();
+    m_rules->totals().RecalculateSaleTotals();
+    ASSERT_TRUE(state().exchangeMode);
+    ASSERT_EQ(state().figures.netTotal(), units(80));
+    state().paymentRegistered = true;
+    m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(80),
+                                  Money(), Money(), 1, 0, 0, today().startOfDay());
+    QStringList rights;
+    AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    c.hooks.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return true;
+    };
+    c.hooks.exchangeReason = [] { return std::optional<QString>(u"AVARIA - CAIXA AMASSADA"_s); };
+    QString number;
+    ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(rights, QStringList{u"AtendimentoRegistrarTrocas"_s});
+    EXPECT_EQ(value(u"SELECT MotivoTroca FROM Notven WHERE Numnfi = ?"_s, {number}).toString(), u"AVARIA - CAIXA AMASSADA"_s);
+
+    // a pre-sale with table ids: the table is shown in large type
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    AttendanceSettings::instance().customerDocumentId = true;
+    insertRow(u"tbMesas"_s, {{u"IDMesa"_s, u"07"_s}});
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    keySale();
+    responder->clear();
+    AttendanceConfirmation presale(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    ASSERT_EQ(presale.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded);
+    EXPECT_EQ(responder->lastText(), u"BRIVANT: 07"_s);
+    EXPECT_EQ(value(u"SELECT InfAdicional6 FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {number}).toString(), u"07"_s);
 }

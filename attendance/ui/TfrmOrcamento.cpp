@@ -1,6 +1,9 @@
 #include "attendance/ui/TfrmOrcamento.h"
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/AttendanceVehicle.h"
+#include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
+#include "backoffice/registers/TdmVeiculo.h"
 #include "attendance/ScreenFunctions.h"
 #include "attendance/ui/AttendanceBoards.h"
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -161,6 +164,15 @@ void TfrmOrcamento::installDialogs()
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.customerName = [this] { ExecuteFunction(17); };
+    c.exchangeReason = [this]() -> std::optional<QString> {
+        TfrmMotivoTroca dialog(this);
+        pickers::shower()(dialog);
+        return dialog.reason();
+    };
+    c.rateSalesperson = [this](const QString& store, const QString& number, int status, const QDate& date) {
+        TfrmAvaliacaoVendedor dialog(m_nucleo, store, number, status, date, this);
+        pickers::shower()(dialog);
+    };
     c.print = [this](const QString& number, int status) {
         DocumentPrinting printing(m_nucleo);
         PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, m_rules->state().store, number,
@@ -358,6 +370,13 @@ void TfrmOrcamento::buildScreen()
     fields->addWidget(caption(u"OPERAÇÃO"_s, central), 3, 0);
     lblOperacao = new QLabel(u"VENDA"_s, central);
     fields->addWidget(lblOperacao, 3, 1);
+    // the customer's vehicle: plate and state, current mileage
+    lblVeiculo = new QLabel(central);
+    lblVeiculo->setObjectName(u"lblVeiculo"_s);
+    lblKmAtual = new QLabel(central);
+    lblKmAtual->setObjectName(u"lblKmAtual"_s);
+    fields->addWidget(lblVeiculo, 3, 2);
+    fields->addWidget(lblKmAtual, 3, 3);
     fields->addWidget(caption(u"PRODUTO"_s, central), 4, 0);
     lblProduto = new QLabel(central);
     fields->addWidget(lblProduto, 4, 1, 1, 3);
@@ -723,11 +742,10 @@ void TfrmOrcamento::runFunction(int n)
     case 32:
     case 38:
     case 43:
-    case 45:
     case 46:
         // screens the attendance does not have yet (the collector import,
-        // the school list, the fiscal printer's functions, the vehicles,
-        // the returned item): the salesperson is told so
+        // the school list, the fiscal printer's functions, the returned
+        // item): the salesperson is told so
         later();
         break;
     case 21:
@@ -812,6 +830,19 @@ void TfrmOrcamento::runFunction(int n)
     case 42:
         ShowPaymentEntry();
         break;
+    case 45: {
+        // the customer's vehicle; its owner becomes the sale's customer
+        TdmVeiculo vehicles(m_nucleo);
+        TfrmPesquisaClienteVeiculo search(vehicles, this);
+        show(search);
+        if (search.saved() && vehicles.Vehicle()) {
+            const QString owner = TakeVehicle(*vehicles.Vehicle(), st);
+            if (!owner.isEmpty() && m_rules->totals().LoadCustomer(owner))
+                m_rules->totals().RecalculateSaleTotals();
+        }
+        refresh();
+        break;
+    }
     case 47: {
         TfrmPesqRevendedor search(m_nucleo, st, this);
         show(search);
@@ -971,6 +1002,8 @@ void TfrmOrcamento::refresh()
     lblVendedor->setText(s.salespersonName);
     lblRevendedor->setText(s.resellerCode);
     lblOperacao->setText(s.operation);
+    lblVeiculo->setText(VehicleLabel(s.vehiclePlate, s.vehicleState));
+    lblKmAtual->setText(MileageLabel(s.vehiclePlate, s.vehicleKm));
     const QString m = u"###,###,##0.00"_s;
     lblConvCliente->setText(s.customer.agreementBalance.format(m));
     lblBonusCliente->setText(s.customer.bonusBalance.format(m));

@@ -108,6 +108,8 @@ public:
     QLabel* ImFoto = nullptr;
     QLabel* lblCliente = nullptr;
     QLabel* lblRevendedor = nullptr;
+    QLabel* lblVeiculo = nullptr;
+    QLabel* lblKmAtual = nullptr;
     QLineEdit* txtcod = nullptr;
     QLabel* lblVendedor = nullptr;
     QLabel* lblOperacao = nullptr;

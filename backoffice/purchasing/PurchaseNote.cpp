@@ -849,7 +849,8 @@ purchase::AverageCost PurchaseNote::ComputeAverageCost(Money stockQuantity, Mone
     a.totalQuantity = a.stockQuantity + a.noteQuantity;
     a.totalCost = a.stockTotal + a.noteTotal;
     a.computable = !a.totalQuantity.isZero();
-    a.averageCost = a.computable ? a.totalCost.div(a.totalQuantity, R::HalfAwayFromZero) : Money();
+    // the clothing edition rounds the average's halves to the even neighbour
+    a.averageCost = a.computable ? a.totalCost.div(a.totalQuantity, purchase::ClothingEdition() ? R::HalfEven : R::HalfAwayFromZero) : Money();
     return a;
 }
 

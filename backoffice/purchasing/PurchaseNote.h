@@ -123,6 +123,9 @@ inline const QString DeleteAgain = QStringLiteral("Tem certeza absoluta que dese
 inline const QString ItemsHelp = QStringLiteral(
     "INS - Incluir Item   DEL - Excluir Item   F3 - Lançar Item   F4 - Preço Custo   F5 - Localizar   F6 - Fracionamento   "
     "F7 - Código de Barra   F8 - Alterar Cadastro   F9 - Lotes de Produto");
+// The clothing edition's grid has no register or lot keys.
+inline const QString ClothingItemsHelp = QStringLiteral(
+    "INS - Incluir   DEL - Excluir   F3 - Lançar   F4 - Preço Custo   F5 - Localizar   F6 - Fracionamento   F7 - Código de Barra");
 QString InstalmentsDiffer(Money noteValue, Money instalments);
 QString TitleTaken();
 QString Renumbered(const QString& shown, const QString& taken);

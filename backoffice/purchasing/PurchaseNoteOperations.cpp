@@ -336,13 +336,18 @@ std::optional<QSqlRecord> PurchaseOperations::CheckIn()
     if (m_list.currentRow())
         m_list.KeepCurrentKey();
     m_list.Ativa_Consulta_Notas();
-    if (!Allowed(rights::CheckIn, u"CHECK-IN (F8)"_s))
+    // the clothing edition's check-in is a confirmation right
+    const bool clothing = purchase::ClothingEdition();
+    if (!Allowed(clothing ? rights::Confirm : rights::CheckIn, u"CHECK-IN (F8)"_s))
         return std::nullopt;
     const QSqlRecord* row = m_list.currentRow();
     if (!row)
         return std::nullopt;
     const QSqlRecord note = *row;
-    if (!checkin::MayCheckIn(m_nucleo, docKey(note), m_system, m_user, u"Realizando operacao de check-in na Compra novamente"_s))
+    const QString recheckLog = clothing ? u"Realizando operacao de check-in novamentede da Nota de Compra: "_s + NumberOf(note) + u"; Loja: "_s
+                                              + StoreOf(note) + u";"_s
+                                        : u"Realizando operacao de check-in na Compra novamente"_s;
+    if (!checkin::MayCheckIn(m_nucleo, docKey(note), m_system, m_user, recheckLog))
         return std::nullopt;
     return note;
 }

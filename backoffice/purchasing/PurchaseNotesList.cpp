@@ -1,5 +1,6 @@
 #include "backoffice/purchasing/PurchaseNotesList.h"
 
+#include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/sales/SaleNotesList.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -80,6 +81,8 @@ void PurchaseNotesList::Open(const QDate& today)
     m_state.sortColumn = 4;
     m_state.titleColumn = 0;
     m_state.filterOn = true;
+    if (purchase::ClothingEdition())
+        m_state.alterPriceAllStores = false;
     Ativa_Consulta_Notas();
 }
 
@@ -97,11 +100,18 @@ void PurchaseNotesList::Ativa_Consulta_Notas()
     }
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect x = db::Dialect::of(d);
-    const QString dateColumn = m_state.byEntryDate ? u"P1.Dtanfi"_s : u"P1.Dtaent"_s;
-    QString sql = u"SELECT P1.*, E.Nomfan AS fantasia, N.Natureza, E.Razsoc AS Empresa, F.Razsoc AS Fornecedor, T.Nomabv, "
-                  "F.IdConta AS IDConta, (CASE WHEN P1.Cupom = 1 THEN P1.DataMov ELSE NULL END) AS DtConfirmacao, "
-                  "(SELECT SUM(I.Quanti) FROM Iteven I WHERE I.Numnfi = P1.Numnfi AND I.Codloj = P1.Codloj AND I.Status = P1.Status "
-                  "AND I.Dtasai = P1.Dtanfi) AS Qtd"_s
+    // the clothing edition lists by issue date, shows the nature's CFOP and
+    // adds the lines' total at sale prices
+    const bool clothing = purchase::ClothingEdition();
+    const QString dateColumn = m_state.byEntryDate || clothing ? u"P1.Dtanfi"_s : u"P1.Dtaent"_s;
+    const QString lines = u"FROM Iteven I WHERE I.Numnfi = P1.Numnfi AND I.Codloj = P1.Codloj AND I.Status = P1.Status "
+                          "AND I.Dtasai = P1.Dtanfi"_s;
+    QString sql = u"SELECT P1.*, E.Nomfan AS fantasia, "_s + (clothing ? u"P1.Codope AS Natureza"_s : u"N.Natureza"_s)
+                  + u", E.Razsoc AS Empresa, F.Razsoc AS Fornecedor, T.Nomabv, "
+                    "F.IdConta AS IDConta, (CASE WHEN P1.Cupom = 1 THEN P1.DataMov ELSE NULL END) AS DtConfirmacao, "
+                    "(SELECT SUM(I.Quanti) "_s
+                  + lines + u") AS Qtd"_s
+                  + (clothing ? u", (SELECT SUM(I.Prcven * I.Quanti / 10000) "_s + lines + u") AS PrcVenTot"_s : QString())
                   + kJoins
                   + u"LEFT OUTER JOIN tbFuncionarios T ON (P1.Codven = T.Codfun) "
                     "LEFT OUTER JOIN Natureza N ON (P1.Codope = N.Cfop) WHERE "_s

@@ -337,6 +337,11 @@ public:
     Money GetCartNetResellerValue(const QString& terminal, const QString& session);
     Money GetCartNetLoyaltyBase(const QString& terminal, const QString& session);
     Money GetCartNetLoyaltyCredit(const QString& terminal, const QString& session);
+    // CreditResellerLoyalty: the cart's reseller credited, in its loyalty
+    // ledger of the company, with the cart's net loyalty credit for the
+    // document ("Crédito de Revenda ao cliente: " + the customer).
+    void CreditCartResellerLoyalty(const QString& company, const QString& terminal, const QString& session, const QString& document,
+                                   const QString& customer, const QDateTime& date, const QString& user, const QString& system);
     // True when a line of the terminal, of a session still running, is
     // being finalised; false on error.
     bool IsTerminalFinalising(const QString& terminal);

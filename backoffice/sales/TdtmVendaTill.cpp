@@ -361,6 +361,15 @@ Money TdtmVenda::GetCartNetLoyaltyBase(const QString& terminal, const QString& s
 
 Money TdtmVenda::GetCartNetLoyaltyCredit(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).credit; }
 
+void TdtmVenda::CreditCartResellerLoyalty(const QString& company, const QString& terminal, const QString& session,
+                                          const QString& document, const QString& customer, const QDateTime& date,
+                                          const QString& user, const QString& system)
+{
+    const CartLoyalty loyalty = GetCartLoyalty(terminal, session);
+    PostLoyaltyEntry(company, loyalty.reseller, document, QStringLiteral("Crédito de Revenda ao cliente: ") + customer, date,
+                     loyalty.credit, Money(), user, system);
+}
+
 bool TdtmVenda::IsTerminalFinalising(const QString& terminal)
 {
     try {

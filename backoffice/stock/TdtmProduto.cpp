@@ -418,7 +418,10 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
 {
     QSqlDatabase c = connection();
     const Statement st = ProductSearchStatement(db::Dialect::of(c), p);
-    m_qrProduto = db::fetchAll(c, st.sql, st.params);
+    {
+        const db::GenericPlans once(c);
+        m_qrProduto = db::fetchAll(c, st.sql, st.params);
+    }
     for (QSqlRecord& r : m_qrProduto) {
         // quantities and the wholesale price as exact values
         for (const char* f : {"Atual", "Reserva", "Disponivel"})

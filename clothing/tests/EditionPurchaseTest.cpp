@@ -149,3 +149,15 @@ TEST_F(EditionPurchase, TwoSizesAndAPlanOfTwoAreConfirmedIntoStockAndReversed)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Duppag"_s).toInt(), 0);
     EXPECT_EQ(value(u"SELECT COALESCE(Cupom, 0) FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 0);
 }
+
+TEST_F(EditionPurchase, TheAverageCostRoundsItsHalvesToTheEvenNeighbour)
+{
+    // 10 at 2,00 in stock and 5 at 3,50 in the note
+    EXPECT_EQ(PurchaseNote::ComputeAverageCost(units(10), units(2), units(5), Money::fromRatio(35, 10)).averageCost,
+              Money::fromRatio(25, 10));
+    // 0,0001 over two units is 0,00005: even gives 0,0000
+    EXPECT_EQ(PurchaseNote::ComputeAverageCost(units(1), Money::fromRaw(1), units(1), Money()).averageCost, Money());
+    purchase::ClothingEdition() = false;
+    EXPECT_EQ(PurchaseNote::ComputeAverageCost(units(1), Money::fromRaw(1), units(1), Money()).averageCost, Money::fromRaw(1));
+    purchase::ClothingEdition() = true;
+}

@@ -19,6 +19,7 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "clothing/ui/TfrmAjustedePrecoVestrane.h"
 #include "clothing/ui/VestraneBarcodePanels.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
@@ -31,6 +32,7 @@
 #include "core/Money.h"
 #include "schema/procedures/Procedures.h"
 #include "core/Prompt.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -748,8 +750,28 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
     // one row for the line with the workstation's store's sum
     ASSERT_EQ(list->rules().rows().size(), 1);
     EXPECT_EQ(Money::fromDb(list->rules().rows().first().value(u"Atual"_s)), Money::fromUnits(3));
+    EXPECT_TRUE(list->lblTeclas1->text().endsWith(u"F9 - Ajuste de Preço"_s));
+    EXPECT_EQ(list->lblTeclas2->text(), u"DEL - Inativar   F10 - Ficha Técnica   F11 - Inativar Código Barra   F12 - Trocar Código Barra"_s);
+    // F6: the edition's filter has no taxation, reference or supplier box
+    bool filtered = false;
+    QTimer::singleShot(0, [&] {
+        auto* filter = qobject_cast<TfrmFiltroProdutoSimples*>(QApplication::activeModalWidget());
+        ASSERT_NE(filter, nullptr);
+        using Box = ProductFilterDialog::Box;
+        for (Box b : {Box::Taxation, Box::Reference, Box::Supplier})
+            EXPECT_FALSE(filter->box(b)->isVisibleTo(filter));
+        EXPECT_FALSE(filter->edNCM->isVisibleTo(filter));
+        EXPECT_EQ(filter->box(Box::Section)->text(), u"SETOR"_s);
+        EXPECT_EQ(filter->box(Box::Department)->text(), u"DEPTO."_s);
+        EXPECT_TRUE(filter->box(Box::Brand)->isVisibleTo(filter));
+        filtered = true;
+        filter->reject();
+    });
+    QTest::keyClick(list->grid(), Qt::Key_F6);
+    EXPECT_TRUE(filtered);
     // F9 for the workstation's store only: the size it lacked gets its row
-    list->ShowPricePanel();
+    QTest::keyClick(list->grid(), Qt::Key_F9);
+    ASSERT_TRUE(list->pricePanel()->isVisibleTo(list));
     ASSERT_TRUE(list->chkAtualizarTodasLojas->isVisibleTo(list));
     list->chkAtualizarTodasLojas->setChecked(false);
     list->edPVenda->setText(u"60,00"_s);
@@ -819,4 +841,40 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
     orders.cbEmpresa->setCurrentIndex(1);
     orders.okClicked();
     EXPECT_EQ(responder->lastText(), u"Selecione um Fornecedor!"_s);
+    // opened in mode 3, a period may not start before today
+    orders.rbGeral->setChecked(true);
+    orders.screenMode = 3;
+    orders.edDe->setText(QDate::currentDate().addDays(-1).toString(u"dd/MM/yyyy"_s));
+    orders.okClicked();
+    EXPECT_EQ(responder->lastText(), u"Data Inicial Não pode ser\n\rinferior a Data Atual!!!"_s);
+    EXPECT_EQ(orders.edDe->text(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+
+    // the price table's "COM PREÇO DE CUSTO" adds the cost beside the sale price
+    insertRow(u"Fornecedor"_s, {{u"Codforn"_s, u"0009"_s}, {u"Razsoc"_s, u"CONFECCOES SUL LTDA"_s}});
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"0009"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"CAMISARIA"_s}});
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MASCULINO"_s}});
+    db::exec(db(), u"UPDATE Linhas SET Codmar = '0123', Codgrp = '01', Codseg = '01', Reffab = 'R10'"_s);
+    db::exec(db(), u"UPDATE Prodto SET Dtaatu = ?"_s, {QDateTime::currentDateTime()});
+    for (const menu::ScreenRow& r : vestrane::screenRows())
+        if (r.number == 1201)
+            row = &r;
+    ASSERT_EQ(row->number, 1201);
+    const auto pages = std::make_shared<RecordingPageOutput>();
+    const std::shared_ptr<report::PageOutput> previous = report::installPageOutput(pages);
+    std::unique_ptr<QWidget> t(d().factory(u"TfrmdlgRelTabelaPrecos"_s)(m_menu.get(), *row));
+    auto* tables = qobject_cast<TfrmdlgRelTabelaPrecos*>(t.get());
+    ASSERT_NE(tables, nullptr);
+    ASSERT_NE(tables->cbPrecoCusto, nullptr);
+    EXPECT_EQ(tables->cbPrecoCusto->text(), u"COM PREÇO DE CUSTO"_s);
+    EXPECT_EQ(tables->cbPrecoAtacado->text(), u"COM PREÇO DE ATACADO"_s);
+    EXPECT_FALSE(tables->cbAtacadoVarejo->isVisibleTo(tables));
+    tables->cbPrecoCusto->setChecked(true);
+    tables->run();
+    report::installPageOutput(previous);
+    ASSERT_EQ(pages->jobs.size(), 1) << responder->lastText().toStdString();
+    const QStringList printed = textsOf(pages->jobs.first().doc);
+    for (const char* text : {"Custo", "Varejo", "20,00", "70,00"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(printed.contains(u"Atacado"_s));
 }

@@ -20,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -143,7 +144,9 @@ void gradeTable(TfrmdlgRelTabelaPrecos& d, TNucleo& nucleo)
     } else if (mode == 2) {
         sheet(u"PRODUTOS.XLSX"_s, {title, p.GetCompanyRazsoc()}, rows);
     } else {
-        const gradereports::Extra extra = d.cbPrecoAtacado->isChecked() ? gradereports::Extra::Wholesale : gradereports::Extra::None;
+        const gradereports::Extra extra = d.cbPrecoAtacado->isChecked()                      ? gradereports::Extra::Wholesale
+                                          : d.cbPrecoCusto && d.cbPrecoCusto->isChecked() ? gradereports::Extra::Cost
+                                                                                          : gradereports::Extra::None;
         reportui::ReportPreview preview(gradereports::GradeTableDocument(rows, title, p.GetCompanyRazsoc(), extra, QDateTime::currentDateTime()),
                                         &d);
         preview.setObjectName(u"TfrmrelTabelaPrecosVestrane"_s);
@@ -162,6 +165,18 @@ void UseEditionStockListing(TfrmdlgRelEstoque& dialog, TNucleo& nucleo)
 
 void UseEditionPriceTables(TfrmdlgRelTabelaPrecos& dialog, TNucleo& nucleo)
 {
+    // the edition's options: the sale price always prints, wholesale and
+    // cost are extra columns
+    if (!dialog.cbPrecoCusto) {
+        auto* options = dialog.cbPrecoAtacado->parentWidget();
+        dialog.cbAtacadoVarejo->setChecked(false);
+        dialog.cbAtacadoVarejo->hide();
+        dialog.cbPrecoAtacado->setText(u"COM PREÇO DE ATACADO"_s);
+        dialog.cbPrecoCusto = new QCheckBox(u"COM PREÇO DE CUSTO"_s, options);
+        dialog.cbPrecoCusto->setObjectName(u"cbPrecoCusto"_s);
+        if (auto* grid = qobject_cast<QGridLayout*>(options->layout()))
+            grid->replaceWidget(dialog.cbAtacadoVarejo, dialog.cbPrecoCusto);
+    }
     dialog.editionModel = [&dialog, &nucleo](int& model) {
         switch (model) {
         case 0:

@@ -7,6 +7,7 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "clothing/GradeReports.h"
 #include "clothing/LineList.h"
 #include "core/Prompt.h"
@@ -30,6 +31,9 @@
 #include "clothing/ui/TfrmGradesdeProdutos.h"
 #include "core/TdtmSistema.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
+
+#include <QCheckBox>
+#include <QLabel>
 
 namespace vestrane {
 
@@ -289,6 +293,19 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                     if (search.exec() == QDialog::Accepted && !search.result().line.isEmpty())
                         products->LocateLine(search.result().line);
                 };
+                products->lblTeclas1->setText(QStringLiteral("INS - Inserir     F2 - Editar   F3 - Relatório   F4 - Reajuste de Preços   "
+                                                             "F5 - Pesquisa   F7 - Lojas   F8 - Inativos   F9 - Ajuste de Preço"));
+                products->lblTeclas2->setText(
+                    QStringLiteral("DEL - Inativar   F10 - Ficha Técnica   F11 - Inativar Código Barra   F12 - Trocar Código Barra"));
+                // the filter has no taxation, reference or supplier here
+                products->editionFilter = [](TfrmFiltroProdutoSimples& filter) {
+                    using Box = ProductFilterDialog::Box;
+                    for (Box b : {Box::Taxation, Box::Reference, Box::Supplier})
+                        filter.hideBox(b);
+                    filter.box(Box::Section)->setText(QStringLiteral("SETOR"));
+                    filter.box(Box::Department)->setText(QStringLiteral("DEPTO."));
+                    filter.box(Box::Inactive)->setText(QStringLiteral("INATIVO"));
+                };
                 // Delete inactivates a line without stock; F11 and F12 work on one bar code
                 products->editionKey = [products, &nucleo](int key) {
                     ProductList& rules = products->rules();
@@ -297,6 +314,12 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                         if (rules.granted(QStringLiteral("WJXListaProdutoExcluir")) && rules.current() >= 0
                             && clothinglist::InactivateLine(nucleo, rules.rows().at(rules.current()), system, user))
                             rules.Atualiza_Consulta();
+                        return true;
+                    }
+                    // F9 adjusts the line's prices in the panel
+                    if (key == Qt::Key_F9) {
+                        if (rules.current() >= 0 && rules.granted(QStringLiteral("WJXListaProdutoReajustar")))
+                            products->ShowPricePanel();
                         return true;
                     }
                     if (key != Qt::Key_F11 && key != Qt::Key_F12)

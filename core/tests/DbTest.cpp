@@ -177,6 +177,41 @@ TEST_F(Database, LikePatternsTakeTheTypedTextAsItStands)
     EXPECT_EQ(db::leadingLiteral(u"%CAMISA%"_s), QString());
 }
 
+// The search scope plans once on PostgreSQL and leaves the connection as
+// it found it, also when the statement inside fails or a transaction around
+// it rolls back; on SQLite it does nothing.
+TEST_F(Database, GenericPlansLastOnlyTheirScope)
+{
+    makeTable();
+    const bool pg = engine() == db::Engine::PostgreSQL;
+    auto mode = [&] { return pg ? db::scalar(db, u"SHOW plan_cache_mode"_s).toString() : QString(); };
+    const QString before = mode();
+    {
+        const db::GenericPlans once(db);
+        if (pg) {
+            EXPECT_EQ(mode(), u"force_generic_plan"_s);
+        }
+        db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {1, u"A"_s});
+    }
+    EXPECT_EQ(mode(), before);
+    EXPECT_THROW(
+        {
+            const db::GenericPlans once(db);
+            db::exec(db, u"SELECT nothing FROM tbTeste"_s);
+        },
+        db::Error);
+    EXPECT_EQ(mode(), before);
+    {
+        db::Transaction t(db);
+        {
+            const db::GenericPlans once(db);
+            EXPECT_THROW(db::exec(db, u"SELECT nothing FROM tbTeste"_s), db::Error);
+        }
+    }
+    EXPECT_EQ(mode(), before);
+    EXPECT_EQ(db::scalar(db, u"SELECT Nome FROM tbTeste WHERE id = ?"_s, {1}).toString(), u"A"_s);
+}
+
 TEST_F(Database, TransactionRollsBackUnlessCommitted)
 {
     makeTable();

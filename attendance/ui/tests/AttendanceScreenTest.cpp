@@ -9,6 +9,7 @@
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/ProductDialogs.h"
 #include "attendance/ui/TfrmOrcamento.h"
+#include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -299,7 +300,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         {33, "TfrmListatpPags"}, {34, "TfrmPedidosVenda"}, {35, "TfrmPedidosVenda"}, {36, "TfrmPedidosVenda"},
         {38, "AINDA NÃO ESTÁ DISPONÍVEL"}, {39, "TfrmRecuperaPrevenda"}, {40, "TfrmEntregaCliente"},
         {41, "PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"}, {42, "TfrmPagamento"},
-        {43, "AINDA NÃO ESTÁ DISPONÍVEL"}, {45, "AINDA NÃO ESTÁ DISPONÍVEL"}, {46, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {43, "AINDA NÃO ESTÁ DISPONÍVEL"}, {45, "TfrmPesquisaClienteVeiculo"}, {46, "AINDA NÃO ESTÁ DISPONÍVEL"},
         {47, "TfrmPesqRevendedor"},
     };
     for (const Case& c : cases) {
@@ -353,4 +354,51 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         screen.ExecuteFunction(n);
     EXPECT_EQ(audits(), before);
     closer.stop();
+}
+
+TEST_F(AttendanceScreen, FunctionFortyFiveTakesTheVehicleWithItsMileageAndItsOwnerAsCustomer)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000031"_s}, {u"Nomcli"_s, u"JOSE MECANICO"_s}});
+    insertRow(u"tbClienteVeiculo"_s, {{u"idVeiculo"_s, 4}, {u"idCliente"_s, u"0000000031"_s}, {u"PlacaVeiculo"_s, u"QWE4R56"_s},
+                                      {u"idUF"_s, u"PR"_s}, {u"MarcaVeiculo"_s, u"VW"_s}, {u"ModeloVeiculo"_s, u"GOL"_s},
+                                      {u"CorVeiculo"_s, u"PRATA"_s}, {u"AnoModeloVeiculo"_s, 2015}, {u"AnoFabricacaoVeiculo"_s, 2014}});
+    // first a plate of another state (not found: the window is cleared),
+    // then the vehicle with its mileage saved by F2
+    QStringList steps;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* search = qobject_cast<attendanceui::TfrmPesquisaClienteVeiculo*>(QApplication::activeModalWidget());
+        if (!search)
+            return;
+        driver.stop();
+        QTimer::singleShot(0, search, [&, search] {
+            search->txtPlaca->setText(u"QWE4R56"_s);
+            QTest::keyClick(search->txtPlaca, Qt::Key_Return);
+            search->txtUF->setText(u"SC"_s);
+            QTest::keyClick(search->txtUF, Qt::Key_Return);
+            steps << (search->txtPlaca->text().isEmpty() && !search->txtKm->isEnabled() ? u"cleared"_s : u"kept"_s);
+            search->txtPlaca->setText(u"qwe4r56"_s);
+            QTest::keyClick(search->txtPlaca, Qt::Key_Return);
+            search->txtUF->setText(u"pr"_s);
+            QTest::keyClick(search->txtUF, Qt::Key_Return);
+            steps << (search->txtKm->isEnabled() ? u"found"_s : u"missing"_s);
+            search->txtKm->setText(u"87654"_s);
+            QTest::keyClick(search->txtKm, Qt::Key_F2);
+        });
+    });
+    driver.start();
+    responder->clear();
+    screen.ExecuteFunction(45);
+    driver.stop();
+    EXPECT_EQ(steps, (QStringList{u"cleared"_s, u"found"_s}));
+    EXPECT_TRUE(responder->texts().contains(attendanceui::TfrmPesquisaClienteVeiculo::NotFoundText()));
+    EXPECT_EQ(screen.lblVeiculo->text(), u"QWE4R56 PR"_s);
+    EXPECT_EQ(screen.lblKmAtual->text(), u"KM Atual: 87.654"_s);
+    EXPECT_EQ(screen.lblCliente->text(), u"JOSE MECANICO"_s);
+    EXPECT_EQ(screen.rules().state().customer.code, u"0000000031"_s);
+    EXPECT_EQ(screen.rules().state().vehicleKm, Money::fromUnits(87654));
 }

@@ -82,8 +82,10 @@ TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options o
     buildPanels(layout);
     m_total = new QLabel;
     layout->addWidget(m_total);
-    layout->addWidget(new QLabel(u"INS - Inserir   F2 - Editar   F3 - Relatório   F4 - Reajuste de Preço   F5 - Pesquisa   F7 - Estabelecimentos"_s));
-    layout->addWidget(new QLabel(u"DEL - Inativar   F8 - Inativos   F9 - Unidades de Venda   F10 - Ficha Técnica   F11 - Lotes de Produto   F12 - Trocar Código"_s));
+    lblTeclas1 = new QLabel(u"INS - Inserir   F2 - Editar   F3 - Relatório   F4 - Reajuste de Preço   F5 - Pesquisa   F7 - Estabelecimentos"_s);
+    lblTeclas2 = new QLabel(u"DEL - Inativar   F8 - Inativos   F9 - Unidades de Venda   F10 - Ficha Técnica   F11 - Lotes de Produto   F12 - Trocar Código"_s);
+    layout->addWidget(lblTeclas1);
+    layout->addWidget(lblTeclas2);
     m_filter = new QLabel(u"F6 - Filtro (Desativado)"_s);
     m_filter->setStyleSheet(u"color: blue;"_s);
     layout->addWidget(m_filter);
@@ -467,6 +469,8 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
                 ProductFilterValues& values = ProductFilterValues::instance();
                 values = m_rules->filterValues();
                 TfrmFiltroProdutoSimples form(m_nucleo, values, this);
+                if (editionFilter)
+                    editionFilter(form);
                 if (form.exec() == QDialog::Accepted) {
                     m_rules->takeFilter(values);
                     m_filter->setText(form.caption());

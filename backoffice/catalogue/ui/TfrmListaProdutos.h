@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class TfrmFiltroProdutoSimples;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,8 @@ public:
     QLabel* titleLabel() const { return m_title; }
     QLabel* totalLabel() const { return m_total; }
     QLabel* filterLabel() const { return m_filter; }
+    // The two lines of keys under the grid (an edition writes its own).
+    QLabel *lblTeclas1 = nullptr, *lblTeclas2 = nullptr;
     QWidget* searchPanel() const { return m_search; }
     QLineEdit* searchBox(int i) const { return m_searchBoxes.value(i); }
 
@@ -69,6 +72,8 @@ public:
     // The clothing edition's own keys of the grid (Delete, F11, F12): true
     // when it handled the key.
     std::function<bool(int key)> editionKey;
+    // The clothing edition's boxes of the F6 filter, set before it shows.
+    std::function<void(TfrmFiltroProdutoSimples&)> editionFilter;
     // Moves to the line of the code; false when the list does not hold it.
     bool LocateLine(const QString& line);
     // F3: the stock report of the listed rows in the preview (kind 0

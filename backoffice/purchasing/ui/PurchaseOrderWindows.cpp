@@ -905,6 +905,12 @@ void TfrmDlgRelPedidosCompra::okClicked()
         prompts::warning(u"Data Inválida, verifique o período!"_s, u"Aviso"_s);
         return;
     }
+    if (purchase::ClothingEdition() && screenMode == 3 && from < QDate::currentDate()) {
+        prompts::info(u"Data Inicial Não pode ser\n\rinferior a Data Atual!!!"_s);
+        edDe->setText(QDate::currentDate().toString(kDate));
+        edDe->setFocus();
+        return;
+    }
     const po::ListingKind kind = rbEmpresa->isChecked()      ? po::ListingKind::ByCompany
                                  : rbFornecedor->isChecked() ? po::ListingKind::BySupplier
                                  : rbAmbos->isChecked()      ? po::ListingKind::CompanyAndSupplier

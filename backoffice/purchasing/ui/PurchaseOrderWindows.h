@@ -119,6 +119,9 @@ public:
     QRadioButton *rbGeral = nullptr, *rbEmpresa = nullptr, *rbFornecedor = nullptr, *rbAmbos = nullptr;
     // tests skip the preview
     bool preview = true;
+    // How the dialog was opened: 1 from the order list's F3; in 3 the
+    // clothing edition refuses a period starting before today.
+    int screenMode = 1;
 
 private:
     TNucleo& m_nucleo;

@@ -24,11 +24,15 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/NucleoWidgets.h"
 #include "report/ui/ReportPrinter.h"
+#include "backoffice/stock/SheetExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,7 +46,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +98,10 @@ void purchaseui::PrintNote(QWidget* parent, TNucleo& nucleo, PurchasePrint varia
     const int kind = summary ? 3 : (pickers::ShowPrintSetup(nucleo, parent), PrintChoice::instance().kind);
     if (kind == PrintChoice::Cancelled && !purchase::ClothingEdition())
         return;
+    if (kind == 2 && purchase::ClothingEdition()) {
+        NoteSheet(parent, products.qrNota(), key.number);
+        return;
+    }
     if (variant == PurchasePrint::Department) {
         purchaseprint::DepartmentNoteLayout layout;
         preview(parent, layout.Build(products.qrNota(), key.number, QDateTime::currentDateTime()), u"TFrmRelNotaCompraComDepartamento"_s);
@@ -146,6 +157,41 @@ void purchaseui::PrintNote(QWidget* parent, TNucleo& nucleo, PurchasePrint varia
     preview(parent, layout.Build(products.qrNota(), key.number, QDateTime::currentDateTime()), u"TfrmRelCompraCerealista"_s);
 }
 
+purchaseui::NoteSheetHooks& purchaseui::NoteSheetHooks::instance()
+{
+    static NoteSheetHooks hooks{[](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, u"Selecione a pasta"_s, apppaths::programFolder()); },
+                                [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }};
+    return hooks;
+}
+
+QString purchaseui::NoteSheet(QWidget* parent, const QList<QSqlRecord>& rows, const QString& number)
+{
+    NoteSheetHooks& hooks = NoteSheetHooks::instance();
+    const QString folder = hooks.chooseFolder ? hooks.chooseFolder(parent) : QString();
+    if (folder.isEmpty())
+        return {};
+    const QString title = u"NOTA DE COMPRA - "_s + number;
+    QString name = title;
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    const QString path = QDir(folder).filePath(name + u".xlsx"_s);
+    static const QStringList moneyFields{u"ITENS"_s,  u"Qtdped"_s,   u"Prcped"_s,  u"PRCVEN"_s,   u"MARGEM"_s,   u"Prccus"_s,
+                                         u"PrecoTotal"_s, u"Quanti"_s, u"Vlrtab"_s, u"VFrete"_s,  u"Descon"_s,   u"Vlrnfi"_s,
+                                         u"bcicms"_s, u"vicms"_s,    u"vseguro"_s, u"out_desp"_s, u"vtipi"_s,    u"bcicmssub"_s,
+                                         u"vicmssub"_s, u"PesoLiquido"_s, u"PesoBruto"_s};
+    QStringList money = moneyFields;
+    for (int i = 1; i <= 12; ++i)
+        money << u"VVENC%1"_s.arg(i);
+    try {
+        sheets::WriteSheet(path, {title}, sheets::AllFields(rows, money), rows);
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+        return {};
+    }
+    if (hooks.open)
+        hooks.open(path);
+    return path;
+}
+
 TfrmListaNotasdeCompra* TfrmListaNotasdeCompra::instance() { return openList(); }
 
 TfrmListaNotasdeCompra::TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOptions& options, QWidget* parent)
@@ -192,12 +238,19 @@ TfrmListaNotasdeCompra::TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEd
     layout->addWidget(StatusBar1);
     nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
 
+    // the clothing edition's menus have dividers between their items
+    const bool clothing = purchase::ClothingEdition();
+    const auto divider = [clothing](QMenu* menu) {
+        if (clothing && !menu->isEmpty())
+            menu->addSeparator();
+    };
     MenuF3 = new QMenu(this);
-    MenuF3->addAction(u"Listagem Geral"_s, this, &TfrmListaNotasdeCompra::PrintGeneralList);
+    MenuF3->addAction(clothing ? u"Lista de Compras"_s : u"Listagem Geral"_s, this, &TfrmListaNotasdeCompra::PrintGeneralList);
+    divider(MenuF3);
     MenuF3->addAction(u"Agrupado por Fornecedor"_s, this, &TfrmListaNotasdeCompra::PrintBySupplier);
+    divider(MenuF3);
     MenuF3->addAction(u"Listagem Fiscal"_s, this, &TfrmListaNotasdeCompra::PrintFiscalList);
     MenuF7 = new QMenu(this);
-    const bool clothing = purchase::ClothingEdition();
     const auto printCurrent = [this](PurchasePrint variant) {
         const QSqlRecord* row = m_rules.currentRow();
         if (!row)
@@ -205,15 +258,16 @@ TfrmListaNotasdeCompra::TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEd
         const TdtmProduto::DocKey key{salenotes::StoreOf(*row), salenotes::NumberOf(*row), salenotes::DateOf(*row), salenotes::StatusOf(*row)};
         purchaseui::PrintNote(this, m_nucleo, variant, key);
     };
-    if (clothing) {
+    if (clothing)
         MenuF7->addAction(u"Nota Resumida"_s, this, [printCurrent] { printCurrent(PurchasePrint::Summary); });
-        MenuF7->addSeparator();
-    }
+    divider(MenuF7);
     MenuF7->addAction(u"Nota Somente Preço de Custo"_s, this, [printCurrent] { printCurrent(PurchasePrint::Cost); });
+    divider(MenuF7);
     MenuF7->addAction(u"Nota Somente com Preço de Venda"_s, this, [printCurrent] { printCurrent(PurchasePrint::Sale); });
+    divider(MenuF7);
     MenuF7->addAction(u"Nota com Preço de Custo e Venda"_s, this, [printCurrent] { printCurrent(PurchasePrint::CostAndSale); });
     if (clothing) {
-        MenuF7->addSeparator();
+        divider(MenuF7);
         MenuF7->addAction(u"Nota com Departamento"_s, this, [printCurrent] { printCurrent(PurchasePrint::Department); });
     }
 }
@@ -347,7 +401,7 @@ void TfrmListaNotasdeCompra::openEditor(int mode)
 
 void TfrmListaNotasdeCompra::InsertNote()
 {
-    if (!m_operations.Allowed(purchaselist::rights::Insert, u"INSERÇÃO (INS)"_s))
+    if (!m_operations.Allowed(purchaselist::rights::Insert, purchase::ClothingEdition() ? u"INSERIR (INS)"_s : u"INSERÇÃO (INS)"_s))
         return;
     openEditor(0);
 }
@@ -365,15 +419,20 @@ void TfrmListaNotasdeCompra::EditNote()
 
 void TfrmListaNotasdeCompra::ListReports()
 {
-    if (!m_operations.Allowed(purchaselist::rights::Print, u"RELATÓRIO (F3)"_s))
+    if (!m_operations.Allowed(purchaselist::rights::Print, purchase::ClothingEdition() ? u"IMPRESSÃO (F3)"_s : u"RELATÓRIO (F3)"_s))
         return;
     MenuF3->popup(grListaNotas->mapToGlobal(QPoint(0, 0)));
 }
 
 void TfrmListaNotasdeCompra::PrintMenu()
 {
-    if (!m_operations.Allowed(purchaselist::rights::Print, u"REIMPRESSÃO (F7)"_s))
+    // the clothing edition shows only the core's refusal here
+    if (purchase::ClothingEdition()) {
+        if (!m_nucleo.conexao().CheckAccessRight(purchaselist::rights::Print, login::session().profileCode, true))
+            return;
+    } else if (!m_operations.Allowed(purchaselist::rights::Print, u"REIMPRESSÃO (F7)"_s)) {
         return;
+    }
     MenuF7->popup(grListaNotas->mapToGlobal(QPoint(0, 0)));
 }
 
@@ -416,7 +475,7 @@ void TfrmListaNotasdeCompra::ConfirmNote()
 
 void TfrmListaNotasdeCompra::SearchNotes()
 {
-    if (!m_operations.Allowed(purchaselist::rights::Search, u"PESQUISA (F5)"_s))
+    if (!m_operations.Allowed(purchaselist::rights::Search, purchase::ClothingEdition() ? u"PESQUISAR (F5)"_s : u"PESQUISA (F5)"_s))
         return;
     {
         TfrmPesquisaNotasdeCompra search(m_nucleo, m_rules, this);
@@ -642,8 +701,11 @@ TfrmFiltroNotasdeCompra::TfrmFiltroNotasdeCompra(TNucleo& nucleo, purchaselist::
     edFim = new QLineEdit;
     inputboxes::date(edInicio);
     inputboxes::date(edFim);
+    const bool clothing = purchase::ClothingEdition();
+    if (clothing)
+        period->addWidget(new QLabel(u"DE"_s));
     period->addWidget(edInicio);
-    period->addWidget(new QLabel(u"à"_s));
+    period->addWidget(new QLabel(clothing ? u"ATÉ"_s : u"à"_s));
     period->addWidget(edFim);
     layout->addWidget(grpPeriodo);
     grpFornecedor = new QGroupBox(u"FORNECEDOR"_s);
@@ -695,8 +757,26 @@ TfrmFiltroNotasdeCompra::TfrmFiltroNotasdeCompra(TNucleo& nucleo, purchaselist::
     chkConfirmadas->setChecked(m_state.confirmedOnly);
     chkPendentes->setChecked(m_state.pendingOnly);
     chkCanceladas->setChecked(m_state.cancelledOnly);
-    connect(chkEmissao, &QCheckBox::clicked, this, [this](bool on) { dateKindToggled(chkEmissao, on); });
-    connect(chkEntrada, &QCheckBox::clicked, this, [this](bool on) { dateKindToggled(chkEntrada, on); });
+    if (clothing) {
+        // the clothing edition's filter: one "DATA" box over the issue date,
+        // the supplier and the company
+        chkEmissao->setText(u"DATA"_s);
+        chkEmissao->setObjectName(u"cbPeriodo"_s);
+        for (QCheckBox* b : {chkEntrada, chkConfirmadas, chkPendentes, chkCanceladas}) {
+            b->setChecked(false);
+            b->hide();
+        }
+        chkEmissao->setChecked(m_state.from > u"01/01/1900"_s || m_state.to < u"31/12/2050"_s);
+        grpPeriodo->setEnabled(chkEmissao->isChecked());
+        connect(chkEmissao, &QCheckBox::clicked, this, [this](bool on) {
+            grpPeriodo->setEnabled(on);
+            inputboxes::show(edInicio, on ? m_state.from : u"01/01/1900"_s);
+            inputboxes::show(edFim, on ? m_state.to : u"31/12/2050"_s);
+        });
+    } else {
+        connect(chkEmissao, &QCheckBox::clicked, this, [this](bool on) { dateKindToggled(chkEmissao, on); });
+        connect(chkEntrada, &QCheckBox::clicked, this, [this](bool on) { dateKindToggled(chkEntrada, on); });
+    }
     connect(chkFornecedor, &QCheckBox::clicked, this, [this](bool on) {
         grpFornecedor->setEnabled(on);
         edFornecedor->setText(on ? m_state.supplier : QString());
@@ -735,7 +815,7 @@ bool TfrmFiltroNotasdeCompra::Accept()
     m_state.to = to;
     m_state.supplier = chkFornecedor->isChecked() ? edFornecedor->text().trimmed() : QString();
     m_state.company = chkEmpresa->isChecked() ? cbEmpresa->currentData().toString() : QString();
-    m_state.byEntryDate = chkEmissao->isChecked();
+    m_state.byEntryDate = chkEmissao->isChecked() || purchase::ClothingEdition();
     m_state.confirmedOnly = chkConfirmadas->isChecked();
     m_state.pendingOnly = chkPendentes->isChecked();
     m_state.cancelledOnly = chkCanceladas->isChecked();

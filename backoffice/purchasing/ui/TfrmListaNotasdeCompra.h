@@ -32,7 +32,18 @@ class QGroupBox;
 // the preview on the printer chosen.
 namespace purchaseui {
 void PrintNote(QWidget* parent, TNucleo& nucleo, PurchasePrint variant, const TdtmProduto::DocKey& key);
-}
+
+// The clothing edition's spreadsheet print type: the note opened for
+// printing goes to "NOTA DE COMPRA - <number>.xlsx" in a folder the user
+// chooses (nothing when none), headed by "NOTA DE COMPRA - <number>", and
+// the file is opened. The path written, or empty.
+struct NoteSheetHooks {
+    std::function<QString(QWidget* parent)> chooseFolder;
+    std::function<void(const QString& path)> open;
+    static NoteSheetHooks& instance();
+};
+QString NoteSheet(QWidget* parent, const QList<QSqlRecord>& rows, const QString& number);
+} // namespace purchaseui
 
 class TfrmListaNotasdeCompra : public QWidget {
     Q_OBJECT

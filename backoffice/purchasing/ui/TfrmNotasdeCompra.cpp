@@ -284,7 +284,7 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     foot(u"PRODUTOS"_s, edVlrtab, "edVlrtab");
     foot(u"VALOR NOTA"_s, edVlrnfi, "edVlrnfi");
     pl->addLayout(footer);
-    auto* legend = new QLabel(purchase::texts::ItemsHelp, products);
+    auto* legend = new QLabel(clothing ? purchase::texts::ClothingItemsHelp : purchase::texts::ItemsHelp, products);
     legend->setStyleSheet(u"color: #c00000;"_s);
     legend->setWordWrap(true);
     pl->addWidget(legend);
@@ -1056,6 +1056,8 @@ void TfrmNotasdeCompra::productLots()
 
 bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
 {
+    if ((k->key() == Qt::Key_F8 || k->key() == Qt::Key_F9) && purchase::ClothingEdition() && !m_rules.grainDealer())
+        return true;   // the clothing edition has no register or lot keys here
     switch (k->key()) {
     case Qt::Key_F5:
         edItem->clear();

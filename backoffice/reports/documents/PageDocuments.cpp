@@ -248,6 +248,25 @@ void PageDocuments::PreviewPartsQuote(const QString& title, const QString& numbe
     preview(l, copies);
 }
 
+void PageDocuments::PreviewAddedItems(const QString& number, const QString& store, const QString& dateText, const QString& statusText,
+                                      int afterItem)
+{
+    prompts::WaitNotice wait;
+    load(number, store, dateText, statusText);
+    RowSet added;
+    for (const QSqlRecord& r : m_venda.qrNotaFatura().rows)
+        if (Money::fromDb(r.value(QStringLiteral("Itens"))) > Money::fromUnits(afterItem))
+            added.rows << r;
+    const RowSetData items(added);
+    Layout l = sheetdocs::AddedItemsA4(items, [this](const report::Row& r) {
+        return m_produto.GetStockLocation(r.text(QStringLiteral("Codloj")).trimmed(), r.text(QStringLiteral("Codprd")).trimmed());
+    });
+    wait.close();
+    setText(l, QStringLiteral("lblTipoNota"), QStringLiteral("VENDA:"));
+    logoOrWarning(l, m_nucleo.parametro().GetGeralImagemRecibo());
+    preview(l, 1);
+}
+
 void PageDocuments::PreviewCommercialInvoice(const QString&, const QString& number, const QString& store, const QString& dateText,
                                              const QString& statusText, int copies)
 {

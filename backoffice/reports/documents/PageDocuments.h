@@ -34,6 +34,10 @@ public:
                                    const QString& statusText, int copies);
     void PreviewPartsQuote(const QString& title, const QString& number, const QString& store, const QString& dateText,
                            const QString& statusText, int copies);
+    // The items of the document after its item afterItem (those added to a
+    // closed pre-sale) on the 80-column layout, labelled "VENDA:".
+    void PreviewAddedItems(const QString& number, const QString& store, const QString& dateText, const QString& statusText,
+                           int afterItem);
     void PreviewCommercialInvoice(const QString& title, const QString& number, const QString& store, const QString& dateText,
                                   const QString& statusText, int copies);
     void PreviewButcherQuote(const QString& title, const QString& number, const QString& store, const QString& dateText,

@@ -442,15 +442,10 @@ Layout LotsA4(const report::DataSet& invoice)
 
 // ---------------------------------------------------------------- parts quote
 
-Layout PartsQuoteA4(const report::DataSet& invoice, std::function<QString(const Row&)> location)
+// The customer and its vehicle under the document line, from y: five
+// lines; the top of the last.
+double customerAndVehicle(Band& h, double y)
 {
-    Layout l = sheet(QStringLiteral("TfrmRelOrcamentoPecas"), invoice);
-    Band& h = l.pageHeader;
-    h = Band(QStringLiteral("pageHeader"), 20 + 8 * Ln + 2);
-    h.picture(QStringLiteral("imgLogo"), {X, 0, 45, 18}, QImage());
-    pageNumber(h);
-    documentLine(h, 20);
-    double y = 20 + Ln;
     captioned(h, X, y, 18, 120, QStringLiteral("CLIENTE:"), QStringLiteral("fldCliente"),
               [](const Row& r) { return text(r, QStringLiteral("Codcli")) + QLatin1Char('-') + text(r, QStringLiteral("Nomcli")); });
     captioned(h, X + 122, y, 14, 68, QStringLiteral("DOC.:"), QStringLiteral("fldDoc"), fieldOf(QStringLiteral("Doc")));
@@ -476,6 +471,26 @@ Layout PartsQuoteA4(const report::DataSet& invoice, std::function<QString(const 
     captioned(h, X + 94, y, 18, 50, QStringLiteral("ANO:"), QStringLiteral("fldAno"), [](const Row& r) {
         return text(r, QStringLiteral("AnoModeloVeiculo")) + QStringLiteral(" / ") + text(r, QStringLiteral("AnoFabricacaoVeiculo"));
     });
+    return y;
+}
+
+// The page header of the logo, the page, the document line and the
+// customer and vehicle lines, lines high; the top of the last line.
+double customerAndVehicleHeader(Band& h, int lines)
+{
+    h = Band(QStringLiteral("pageHeader"), 20 + lines * Ln + 2);
+    h.picture(QStringLiteral("imgLogo"), {X, 0, 45, 18}, QImage());
+    pageNumber(h);
+    documentLine(h, 20);
+    return customerAndVehicle(h, 20 + Ln);
+}
+
+
+Layout PartsQuoteA4(const report::DataSet& invoice, std::function<QString(const Row&)> location)
+{
+    Layout l = sheet(QStringLiteral("TfrmRelOrcamentoPecas"), invoice);
+    Band& h = l.pageHeader;
+    double y = customerAndVehicleHeader(h, 8);
     y += Ln;
     h.label({}, {X, y, 26, Ln}, QStringLiteral("OBSERVAÇÕES:"), Bold);
     h.field({}, {X + 26, y, W - 26, Ln}, [](const Row& r) {
@@ -506,6 +521,31 @@ Layout PartsQuoteA4(const report::DataSet& invoice, std::function<QString(const 
     sign.label({}, {X, 8 + Ln, 90, Ln}, QStringLiteral("ASSINATURA"), Centre);
     sign.label({}, {X + 110, 8, 60, Ln}, QStringLiteral("____/____/______"), Centre);
     sign.label({}, {X + 110, 8 + Ln, 60, Ln}, QStringLiteral("DATA"), Centre);
+    return l;
+}
+
+// ---------------------------------------------------------------- added items, 80 columns
+
+Layout AddedItemsA4(const report::DataSet& items, std::function<QString(const Row&)> location)
+{
+    Layout l = sheet(QStringLiteral("TfrmRelItensAd80"), items);
+    customerAndVehicleHeader(l.pageHeader, 6);
+    columns(l, {{QStringLiteral("CÓDIGO"), QStringLiteral("Codigo"), 22, fieldOf(QStringLiteral("Codprd"))},
+                {QStringLiteral("DESCRIÇÃO"), QStringLiteral("Descricao"), 58, fieldOf(QStringLiteral("Desprd"))},
+                {QStringLiteral("QTD/UND."), QStringLiteral("Qtd"), 20, quantity},
+                {QStringLiteral("PREÇO"), QStringLiteral("Preco"), 18, moneyOf(QStringLiteral("Prcped"), u"#0.00"), true},
+                {QStringLiteral("DESC."), QStringLiteral("Desc"), 14, moneyOf(QStringLiteral("DescItem"), u"#0.00"), true},
+                {QStringLiteral("TOTAL"), QStringLiteral("TotalItem"), 20, moneyOf(QStringLiteral("PrecoTotal")), true},
+                {QStringLiteral("LOCALIZAÇÃO"), QStringLiteral("Local"), 22, std::move(location)},
+                {QStringLiteral("EXECUTOR"), QStringLiteral("Executor"), 16, fieldOf(QStringLiteral("idExecutor"))}});
+    l.groups << itemGroup();
+    Band& s = l.summary;
+    s = Band(QStringLiteral("summary"), 2 * Ln + 2);
+    s.label(QStringLiteral("lblBanner"), {X, 0.5, W, Ln},
+            QStringLiteral("*******************************  S E M  V A L O R  F I S C A L ******************************"),
+            style(7, false, Align::Center));
+    s.label(QStringLiteral("lblItensAdicionados"), {X, 1 + Ln, W, Ln}, QStringLiteral("ITENS ADICIONADOS APÓS A NOTA SER FECHADA"),
+            style(8, true, Align::Center));
     return l;
 }
 

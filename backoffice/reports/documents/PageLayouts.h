@@ -52,6 +52,11 @@ void HidePrices(report::Layout& layout);
 report::Layout LotsA4(const report::DataSet& invoice);
 // TfrmRelOrcamentoPecas: the location of each item from the given lookup.
 report::Layout PartsQuoteA4(const report::DataSet& invoice, std::function<QString(const report::Row&)> location);
+// TfrmRelItensAd80: the items added to a closed pre-sale, under the parts
+// quote's customer and vehicle lines (lblTipoNota), with their location
+// from the given lookup and executor; "ITENS ADICIONADOS APÓS A NOTA SER
+// FECHADA" at the end.
+report::Layout AddedItemsA4(const report::DataSet& items, std::function<QString(const report::Row&)> location);
 // TFrmRelInvoice: the exporter texts lblExpNome, lblExpEndereco,
 // lblExpCidade, lblExpFone.
 report::Layout CommercialInvoiceA4(const report::DataSet& invoice);

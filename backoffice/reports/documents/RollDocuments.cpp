@@ -502,6 +502,12 @@ void DocumentPrinting::PreviewPartsQuote(const QString& title, const QString& nu
     m_sheets.PreviewPartsQuote(title, number, store, dateText, statusText, copies);
 }
 
+void DocumentPrinting::PreviewAddedItems(const QString& number, const QString& store, const QString& dateText,
+                                         const QString& statusText, int afterItem)
+{
+    m_sheets.PreviewAddedItems(number, store, dateText, statusText, afterItem);
+}
+
 void DocumentPrinting::PreviewCommercialInvoice(const QString& title, const QString& number, const QString& store, const QString& dateText,
                                                 const QString& statusText, int copies)
 {

@@ -118,6 +118,8 @@ public:
                                    const QString& statusText, int copies) override;
     void PreviewPartsQuote(const QString& title, const QString& number, const QString& store, const QString& dateText,
                            const QString& statusText, int copies) override;
+    void PreviewAddedItems(const QString& number, const QString& store, const QString& dateText, const QString& statusText,
+                           int afterItem);
     void PreviewCommercialInvoice(const QString& title, const QString& number, const QString& store, const QString& dateText,
                                   const QString& statusText, int copies) override;
     void PreviewButcherQuote(const QString& title, const QString& number, const QString& store, const QString& dateText,

@@ -236,10 +236,12 @@ report::Document PriceTableDocument(Model model, const QList<QSqlRecord>& rows, 
         const bool landscape = model == Model::Remarks;
         const QString wideMask = u"###,###,##0.00##"_s;
         const QString wholesaleMask = o.prices == Prices::Retail ? u"###,##0.0000"_s : wideMask;
-        const QString retailMask = o.prices == Prices::WholesaleRetail ? wideMask : u"###,##0.00"_s;
+        const QString retailMask = o.prices == Prices::WholesaleRetail || o.cost ? wideMask : u"###,##0.00"_s;
+        // the portrait page makes room for the cost column out of the product's
+        const double narrower = o.cost && !landscape ? 18.0 : 0.0;
         QList<Column> cols{{u"Código"_s, 5, 24, textOf(u"CODPRD"_s), Align::Left, u"CODPRD"_s},
-                           {u"Produto"_s, 30, landscape ? 78.0 : 58.0, textOf(u"NOMLIN"_s), Align::Left, u"NOMLIN"_s}};
-        double x = landscape ? 109.0 : 89.0;
+                           {u"Produto"_s, 30, (landscape ? 78.0 : 58.0) - narrower, textOf(u"NOMLIN"_s), Align::Left, u"NOMLIN"_s}};
+        double x = (landscape ? 109.0 : 89.0) - narrower;
         cols << Column{u"Marca"_s, x, 26, textOf(u"DESCRI"_s), Align::Left, u"DESCRI"_s};
         x += 27;
         cols << Column{u"Referência"_s, x, 22, textOf(u"REFFAB"_s), Align::Left, u"REFFAB"_s};
@@ -254,6 +256,10 @@ report::Document PriceTableDocument(Model model, const QList<QSqlRecord>& rows, 
         }
         if (retail) {
             cols << Column{u"Varejo"_s, x, 17, maskOf(u"PrecoVenda"_s, retailMask), Align::Right, u"PrecoVenda"_s};
+            x += 18;
+        }
+        if (o.cost) {
+            cols << Column{u"Custo"_s, x, 17, maskOf(u"PrecoCompra"_s, wideMask), Align::Right, u"PrecoCompra"_s};
             x += 18;
         }
         if (landscape) {

@@ -83,6 +83,9 @@ struct LayoutOptions {
     QString title;
     QString company;   // the legal name, or "TODAS AS EMPRESAS"
     Prices prices = Prices::Retail;
+    // Models 0 and 2: a "Custo" column with the purchase price (the clothing
+    // edition's "COM PREÇO DE CUSTO").
+    bool cost = false;
     Grouping grouping = Grouping::Sector;
     QList<PriceSlot> priceSlots;   // models 1 and 4
     QDateTime printed;

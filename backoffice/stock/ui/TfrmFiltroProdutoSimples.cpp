@@ -211,3 +211,13 @@ bool TfrmFiltroProdutoSimples::eventFilter(QObject* watched, QEvent* e)
     }
     return QDialog::eventFilter(watched, e);
 }
+
+void TfrmFiltroProdutoSimples::hideBox(ProductFilterDialog::Box b)
+{
+    if (QCheckBox* check = m_boxes.value(b)) {
+        check->setChecked(false);
+        check->hide();
+    }
+    for (QWidget* w : m_groups.value(b))
+        w->hide();
+}

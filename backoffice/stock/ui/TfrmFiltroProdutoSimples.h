@@ -20,6 +20,8 @@ public:
                              QWidget* parent = nullptr);
 
     QCheckBox* box(ProductFilterDialog::Box b) const { return m_boxes.value(b); }
+    // An edition without the box: it and its fields are unchecked and hidden.
+    void hideBox(ProductFilterDialog::Box b);
     QLineEdit *edCodigo1 = nullptr, *edCodigo2 = nullptr, *edQtd1 = nullptr, *edQtd2 = nullptr, *edCompra1 = nullptr,
               *edCompra2 = nullptr, *edVenda1 = nullptr, *edVenda2 = nullptr, *edDescr = nullptr, *edObs = nullptr,
               *edReferencia = nullptr, *edNCM = nullptr, *edCST = nullptr;

@@ -4,6 +4,7 @@
 // marks the note checked; the grain dealer's payment dialog keyed as a
 // clerk does for a card in three.
 
+#include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/purchasing/PurchaseNote.h"
@@ -15,7 +16,14 @@
 #include "core/access/LoginSession.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,18 +80,24 @@ protected:
         number = note.CurrentNumber();
         date = note.CurrentDate();
     }
+    // A note of two lines and the list shown over it (the list frees itself).
+    TfrmListaNotasdeCompra* openListOnANewNote()
+    {
+        newNote();
+        auto* list = new TfrmListaNotasdeCompra(nucleo(), options);
+        list->show();
+        QCoreApplication::processEvents();
+        return list;
+    }
     QString number;
     QDateTime date;
+    PurchaseEditorOptions options;
 };
 
 TEST_F(PurchaseListScreen, F4ConfirmsF9WithoutTheImporterSaysSoAndF8ChecksTheNoteIn)
 {
     ShowerGuard guard;
-    newNote();
-    PurchaseEditorOptions options;
-    auto* list = new TfrmListaNotasdeCompra(nucleo(), options);
-    list->show();
-    QCoreApplication::processEvents();
+    TfrmListaNotasdeCompra* list = openListOnANewNote();
     ASSERT_EQ(list->grListaNotas->rowCount(), 1);
     EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
     EXPECT_EQ(list->grListaNotas->item(0, 0)->text(), number);
@@ -173,4 +187,82 @@ TEST_F(PurchaseListScreen, TheCardPlanIsKeyedInThreeAndTheDialogClosesWhenPaid)
     for (const QSqlRecord& row : db::fetchAll(db(), u"SELECT Titulo, valorTitulo, tpCobranca FROM tbPagtoCompra ORDER BY Parcela"_s))
         rows << row.value(0).toString() + u" "_s + Money::fromDb(row.value(1)).format(u"0.00") + u" "_s + row.value(2).toString();
     EXPECT_EQ(rows, (QStringList{u"4455-01/03 33,33 CAR"_s, u"4455-02/03 33,33 CAR"_s, u"4455-03/03 33,34 CAR"_s}));
+}
+
+TEST_F(PurchaseListScreen, TheClothingEditionsListFiltersByIssueDateAndSendsTheNoteToASheet)
+{
+    ShowerGuard guard;
+    purchase::ClothingEdition() = true;
+    struct EditionGuard {
+        ~EditionGuard() { purchase::ClothingEdition() = false; }
+    } edition;
+    TfrmListaNotasdeCompra* list = openListOnANewNote();
+    ASSERT_EQ(list->grListaNotas->rowCount(), 1);
+    // the nature's CFOP and the lines at sale prices
+    EXPECT_EQ(list->grListaNotas->item(0, 6)->text(), u"1102"_s);
+    const QSqlRecord* row = list->rules().currentRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(Money::fromDb(row->value(u"PrcVenTot"_s)), purchaseentry::PriceOf(Money::fromUnits(5), Money::fromUnits(50)).mul(Money::fromUnits(5)));
+
+    // the menus, with dividers between their items
+    const auto captions = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? u"-"_s : a->text());
+        return out;
+    };
+    EXPECT_EQ(captions(list->MenuF3), (QStringList{u"Lista de Compras"_s, u"-"_s, u"Agrupado por Fornecedor"_s, u"-"_s, u"Listagem Fiscal"_s}));
+    EXPECT_EQ(captions(list->MenuF7),
+              (QStringList{u"Nota Resumida"_s, u"-"_s, u"Nota Somente Preço de Custo"_s, u"-"_s, u"Nota Somente com Preço de Venda"_s, u"-"_s,
+                           u"Nota com Preço de Custo e Venda"_s, u"-"_s, u"Nota com Departamento"_s}));
+
+    // F6: "DATA" unticked lists every date; the filter then reads as off
+    bool filtered = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* filter = qobject_cast<TfrmFiltroNotasdeCompra*>(&d);
+        ASSERT_TRUE(filter);
+        EXPECT_EQ(filter->chkEmissao->text(), u"DATA"_s);
+        EXPECT_TRUE(filter->chkEmissao->isChecked());
+        EXPECT_FALSE(filter->chkEntrada->isVisibleTo(filter));
+        EXPECT_FALSE(filter->chkConfirmadas->isVisibleTo(filter));
+        filter->chkEmissao->click();
+        EXPECT_FALSE(filter->grpPeriodo->isEnabled());
+        ASSERT_TRUE(filter->Accept());
+        filtered = true;
+    };
+    QTest::keyClick(list->grListaNotas, Qt::Key_F6);
+    ASSERT_TRUE(filtered);
+    EXPECT_EQ(list->rules().state().from, u"01/01/1900"_s);
+    EXPECT_EQ(list->rules().state().to, u"31/12/2050"_s);
+    EXPECT_TRUE(list->rules().state().byEntryDate);
+    EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Desativado)"_s);
+    EXPECT_EQ(list->grListaNotas->rowCount(), 1);
+
+    // the editor's legend has no register or lot keys
+    {
+        std::unique_ptr<TfrmNotasdeCompra> editor(CreatePurchaseNoteEditor(nucleo(), options, 1, number, date.date(), u"01"_s, nullptr));
+        ASSERT_TRUE(editor);
+        QStringList legends;
+        for (QLabel* l : editor->findChildren<QLabel*>())
+            legends << l->text();
+        EXPECT_TRUE(legends.contains(purchase::texts::ClothingItemsHelp));
+        EXPECT_FALSE(legends.contains(purchase::texts::ItemsHelp));
+    }
+
+    // the spreadsheet print type writes the note into the folder chosen
+    QTemporaryDir dir;
+    QStringList opened;
+    purchaseui::NoteSheetHooks& hooks = purchaseui::NoteSheetHooks::instance();
+    const purchaseui::NoteSheetHooks kept = hooks;
+    hooks.chooseFolder = [&](QWidget*) { return dir.path(); };
+    hooks.open = [&](const QString& path) { opened << path; };
+    pickers::shower() = [](QDialog&) { PrintChoice::instance().kind = 2; };
+    const TdtmProduto::DocKey key{u"01"_s, number, date, 3};
+    purchaseui::PrintNote(list, nucleo(), PurchasePrint::Department, key);
+    hooks = kept;
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QDir(dir.path()).filePath(u"NOTA DE COMPRA - "_s + number + u".xlsx"_s));
+    EXPECT_GT(QFileInfo(opened.first()).size(), 0);
+    list->close();
+    QCoreApplication::processEvents();
 }

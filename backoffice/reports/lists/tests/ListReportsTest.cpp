@@ -208,6 +208,28 @@ TEST_F(ListReportsTest, ThePlanTablePrintsTheFirstFivePlansOverTheRetailPrice)
     EXPECT_FALSE(texts.contains(u"0,00"_s));
 }
 
+TEST_F(ListReportsTest, TheCostColumnPrintsBesideTheSalePriceAndTheLandscapeTableHasRoomForOneExtra)
+{
+    db::exec(db(), u"UPDATE Estoq SET PrecoCompra = ? WHERE Codlin = 'L1'"_s, {money(60)});
+    Filters f;
+    f.store = u"01"_s;
+    LayoutOptions o;
+    o.title = Title(std::nullopt);
+    o.printed = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
+    o.prices = Prices::WholesaleRetail;
+    o.cost = true;
+    const QStringList standard = textsOf(PriceTableDocument(Model::Standard, PriceTableRows(db(), Model::Standard, f), o));
+    for (const char* t : {"Atacado", "Varejo", "Custo", "60,00", "100,00"})
+        EXPECT_TRUE(standard.contains(QString::fromLatin1(t))) << t;
+    o.prices = Prices::Retail;
+    const QStringList landscape = textsOf(PriceTableDocument(Model::Remarks, PriceTableRows(db(), Model::Remarks, f), o));
+    EXPECT_TRUE(landscape.contains(u"Custo"_s));
+    EXPECT_FALSE(landscape.contains(u"Atacado"_s));
+    EXPECT_TRUE(landscape.contains(u"60,00"_s));
+    o.cost = false;
+    EXPECT_FALSE(textsOf(PriceTableDocument(Model::Standard, PriceTableRows(db(), Model::Standard, f), o)).contains(u"Custo"_s));
+}
+
 TEST_F(ListReportsTest, TheBirthdayWindowCategoryAndRouteSelectTheCustomers)
 {
     insertRow(u"tbClienteCategoria"_s, {{u"idCategoria"_s, 91}, {u"NomeCategoria"_s, u"VAREJO"_s}});

@@ -234,6 +234,11 @@ void TfrmdlgRelTabelaPrecos::run()
     o.title = model == Model::Units ? Title(std::nullopt) : Title(f.changedSince);
     o.company = CompanyLine(f.store, p.GetCompanyRazsoc());
     o.prices = cbPrecoAtacado->isChecked() ? Prices::Wholesale : cbAtacadoVarejo->isChecked() ? Prices::WholesaleRetail : Prices::Retail;
+    if (cbPrecoCusto) {
+        // the landscape table has room for one extra column: wholesale wins
+        o.prices = cbPrecoAtacado->isChecked() ? Prices::WholesaleRetail : Prices::Retail;
+        o.cost = cbPrecoCusto->isChecked() && !(model == Model::Remarks && cbPrecoAtacado->isChecked());
+    }
     o.grouping = f.grouping;
     o.printed = QDateTime::currentDateTime();
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();

@@ -37,6 +37,9 @@ public:
     QButtonGroup *rgPrint = nullptr, *rgAgrupar = nullptr;
     QCheckBox *cbAlterados = nullptr, *cbAtacadoVarejo = nullptr, *cbPrecoAtacado = nullptr, *cbEstoqueZerado = nullptr, *cbLoja = nullptr;
     QComboBox* cbLojas = nullptr;
+    // "COM PREÇO DE CUSTO", added by the clothing edition: with it the sale
+    // price always prints and "ATACADO" and the cost are extra columns.
+    QCheckBox* cbPrecoCusto = nullptr;
     QPushButton *btnOk = nullptr, *btnFechar = nullptr;
     // Opens an exported sheet.
     std::function<void(const QString&)> openFile;
