@@ -38,6 +38,9 @@ TotalsTexts AttendanceTotals::RecalculateSaleTotals()
     f.gross = r2(m_venda.GetCartTotal(t, s, u"S"_s, u"B"_s));
     f.itemDiscounts = r2(m_venda.SumCartDiscounts(t, s, u"S"_s));
     f.itemSurcharges = r2(m_venda.SumCartSurcharges(t, s, u"S"_s));
+    // the touch sale nets the returned lines' surcharges out of the sold ones'
+    if (m_state.touch)
+        f.itemSurcharges = f.itemSurcharges - r2(m_venda.SumCartSurcharges(t, s, u"E"_s));
     m_state.exchangeMode = m_venda.GetCartTotal(t, s, u"E"_s, u"B"_s).isPositive();
     if (m_state.exchangeMode)
         f.itemDiscounts = f.itemDiscounts + r2(m_venda.GetCartTotal(t, s, u"E"_s, u"L"_s));

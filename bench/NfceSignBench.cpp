@@ -2,7 +2,9 @@
 // one thread (document model filled, XML written, canonicalised, digested
 // and RSA-SHA1 signed) beside OpenSSL's own RSA-2048 signing of as many
 // SHA-1 digests, the physical limit of the signing, and prints documents
-// per second of both and the ratio.
+// per second of both and the ratio. On a busy machine the two wall-clock
+// runs see different loads, so the ratio is also measured with both loops
+// interleaved in small batches on the thread's own processor time.
 
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/tests/Fixtures.h"
@@ -19,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -52,17 +55,21 @@ void buildNFCe(fscNFe::TNFe& nfe, int number)
                             "ConsultaQRCode.aspx?p=35000000000000000000650010000000011000000001|2|2|1|0123";
 }
 
-void BM_SuiteNFCeSigning(benchmark::State& state)
-{
-    FscDFeSSL::TDFeSSL ssl;
-    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-    ssl.SetArquivoPFX(g_cert.pfxPath);
-    ssl.SetSenha(kPassword);
-    ssl.EnsureCertificate();
-    size_t bytes = 0;
-    timed(state, g_suiteSeconds, kDocuments, [&] {
-        for (int n = 1; n <= kDocuments; ++n) {
+// The suite's path: model, XML, canonical text, digest and signature.
+class SuiteSigner {
+public:
+    SuiteSigner()
+    {
+        ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+        ssl.SetArquivoPFX(g_cert.pfxPath);
+        ssl.SetSenha(kPassword);
+        ssl.EnsureCertificate();
+    }
+    // Documents first .. first + count - 1.
+    void run(int first, int count)
+    {
+        for (int n = first; n < first + count; ++n) {
             fscNFe::TNFe nfe;
             buildNFCe(nfe, n);
             fscNFeW::TNFeW writer(nfe);
@@ -71,24 +78,38 @@ void BM_SuiteNFCeSigning(benchmark::State& state)
             const std::string signedXml = ssl.SignXml(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
             bytes += signedXml.size();
         }
-    });
-    benchmark::DoNotOptimize(bytes);
-}
+        benchmark::DoNotOptimize(bytes);
+    }
 
-void BM_OpenSSLRsaSha1(benchmark::State& state)
-{
-    // The same key, read from the same file.
-    const std::string der = testpki::ReadFile(g_cert.pfxPath);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
-    PKCS12* p12 = d2i_PKCS12(nullptr, &p, long(der.size()));
-    EVP_PKEY* key = nullptr;
-    X509* cert = nullptr;
-    PKCS12_parse(p12, kPassword.c_str(), &key, &cert, nullptr);
-    PKCS12_free(p12);
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    unsigned char sig[512];
-    timed(state, g_opensslSeconds, kDocuments, [&] {
-        for (int n = 1; n <= kDocuments; ++n) {
+private:
+    FscDFeSSL::TDFeSSL ssl;
+    size_t bytes = 0;
+};
+
+// OpenSSL alone: the same key, read from the same file, signing a SHA-1
+// digest per document.
+class BareSigner {
+public:
+    BareSigner()
+    {
+        const std::string der = testpki::ReadFile(g_cert.pfxPath);
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+        PKCS12* p12 = d2i_PKCS12(nullptr, &p, long(der.size()));
+        PKCS12_parse(p12, kPassword.c_str(), &key, &cert, nullptr);
+        PKCS12_free(p12);
+    }
+    ~BareSigner()
+    {
+        EVP_PKEY_free(key);
+        X509_free(cert);
+    }
+    BareSigner(const BareSigner&) = delete;
+    BareSigner& operator=(const BareSigner&) = delete;
+    void run(int first, int count)
+    {
+        unsigned char digest[SHA_DIGEST_LENGTH];
+        unsigned char sig[512];
+        for (int n = first; n < first + count; ++n) {
             const std::string data = "documento " + std::to_string(n);
             SHA1(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
             EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
@@ -100,9 +121,51 @@ void BM_OpenSSLRsaSha1(benchmark::State& state)
             EVP_PKEY_CTX_free(ctx);
             benchmark::DoNotOptimize(sig[0]);
         }
-    });
-    EVP_PKEY_free(key);
-    X509_free(cert);
+    }
+
+private:
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+};
+
+void BM_SuiteNFCeSigning(benchmark::State& state)
+{
+    SuiteSigner signer;
+    timed(state, g_suiteSeconds, kDocuments, [&] { signer.run(1, kDocuments); });
+}
+
+void BM_OpenSSLRsaSha1(benchmark::State& state)
+{
+    BareSigner signer;
+    timed(state, g_opensslSeconds, kDocuments, [&] { signer.run(1, kDocuments); });
+}
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Both loops in turns of 100 documents, kDocuments each in all, timed on
+// this thread's processor time: the ratio of the suite to OpenSSL alone.
+double interleavedRatio()
+{
+    constexpr int kBatch = 100;
+    SuiteSigner suite;
+    BareSigner bare;
+    double suiteSeconds = 0, bareSeconds = 0;
+    for (int first = 1; first <= kDocuments; first += kBatch) {
+        double t0 = threadSeconds();
+        suite.run(first, kBatch);
+        double t1 = threadSeconds();
+        suiteSeconds += t1 - t0;
+        t0 = threadSeconds();
+        bare.run(first, kBatch);
+        t1 = threadSeconds();
+        bareSeconds += t1 - t0;
+    }
+    return bareSeconds / suiteSeconds;
 }
 
 BENCHMARK(BM_SuiteNFCeSigning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -118,12 +181,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(dir);
     if (g_suiteSeconds > 0 && g_opensslSeconds > 0) {
         const double suite = kDocuments / g_suiteSeconds, limit = kDocuments / g_opensslSeconds;
         std::printf("NFC-e of %d items built, written and signed: %.0f documents/s; OpenSSL RSA-2048 SHA-1 "
                     "signatures: %.0f/s; ratio %.0f %%\n",
                     kItems, suite, limit, 100.0 * suite / limit);
+        std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %%\n", 100.0 * interleavedRatio());
     }
+    std::filesystem::remove_all(dir);
     return 0;
 }

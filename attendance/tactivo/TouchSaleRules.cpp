@@ -1,6 +1,7 @@
 #include "attendance/tactivo/TouchSaleRules.h"
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/ItemEntry.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Prompt.h"
@@ -74,6 +75,61 @@ bool TouchSaleRules::TouchCell(int row, Cell cell)
     }
     m_rules.totals().RecalculateSaleTotals();
     return true;
+}
+
+QString TouchSaleRules::InvalidQuantityText() { return u"Invalid quantity!\r\nThe quantity must be above zero."_s; }
+
+bool TouchSaleRules::ValidateCurrentLine()
+{
+    attendance::QuoteLines& lines = m_rules.lines();
+    if (lines.count() == 0 && !lines.editing())
+        return true;
+    if (!lines.editing() && (lines.currentIndex() < 0 || lines.currentIndex() >= lines.count()))
+        return true;
+    attendance::QuoteLine& l = lines.Edit();
+    if (!l.qtdped.isPositive()) {
+        prompts::info(InvalidQuantityText(), Tmsn::defaultCaption());
+        return false;
+    }
+    l.qtd = l.qtdped.mul(l.multiplo, Money::Rounding::HalfAwayFromZero);
+    const attendance::AttendanceState& s = m_rules.state();
+    if (l.troca.toUpper() != u"S" || s.natureType != u"S" || l.servico)
+        return true;
+    const Money available = m_venda.GetAvailableStock(s.store, l.codprd, s.documentNumber);
+    if (!(available < l.qtd) || m_nucleo.parametro().GetPermiteEstoqueNegativo())
+        return true;
+    prompts::info(attendance::ItemEntry::TouchStockShortageText(available.format(u"###,###,##0.###"_s)), Tmsn::defaultCaption());
+    return false;
+}
+
+bool TouchSaleRules::PostCurrentLine()
+{
+    attendance::QuoteLines& lines = m_rules.lines();
+    if (!ValidateCurrentLine()) {
+        lines.Cancel();
+        return false;
+    }
+    if (lines.editing())
+        lines.PostCartLine();
+    m_rules.totals().RecalculateSaleTotals();
+    return true;
+}
+
+bool TouchSaleRules::PriceEditable() { return attendance::AttendanceParameters(m_nucleo).GetPermiteAlteraPreco(); }
+
+bool TouchSaleRules::EditLinePrice(int row, Money price)
+{
+    attendance::QuoteLines& lines = m_rules.lines();
+    if (!PriceEditable() || row < 0 || row >= lines.count())
+        return false;
+    lines.setCurrentIndex(row);
+    if (!lines.SetPrice(price))
+        return false;
+    const bool posted = PostCurrentLine();
+    lines.OpenCartLines();
+    lines.setCurrentIndex(std::min(row, lines.count() - 1));
+    m_rules.totals().RecalculateSaleTotals();
+    return posted;
 }
 
 QString TouchSaleRules::SwitchPriceTable()

@@ -7,6 +7,7 @@
 // draws what they leave in the state.
 
 #include "attendance/AttendanceScreenRules.h"
+#include "core/Money.h"
 
 #include <QString>
 
@@ -41,6 +42,22 @@ public:
     enum class Cell { Plus, Minus, Remove };
     bool TouchCell(int row, Cell cell);
     static QString NoLinesText();
+
+    // ValidateCurrentLine: the line in edit (else the current one) before
+    // it is written: a quantity above zero, qtd = qtdped x Multiplo, and
+    // for a sold product line of a sale nature no more than the store's
+    // available stock unless permiteEstoqueNegativo is on (the touch
+    // stock box shown). False when refused; nothing is written.
+    bool ValidateCurrentLine();
+    // PostCurrentLine: the line validated and written, the totals
+    // recalculated. A refused line goes back to what was stored. False
+    // when refused.
+    bool PostCurrentLine();
+    // The grid's price column, editable with permiteAlteraPreco: the price
+    // typed on a line through the attendance's price rule, then posted.
+    bool PriceEditable();
+    bool EditLinePrice(int row, Money price);
+    static QString InvalidQuantityText();
 
     // Screen function 25: "VAREJO" becomes "ATACADO", anything else
     // "VAREJO"; the new table.

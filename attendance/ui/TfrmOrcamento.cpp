@@ -24,6 +24,7 @@
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
+#include "attendance/ui/SharedFunctions.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/registers/CurrentSale.h"
@@ -604,7 +605,6 @@ void TfrmOrcamento::runFunction(int n)
 {
     AttendanceState& st = m_rules->state();
     AttendanceParameters ap(m_nucleo);
-    const QString system = login::session().systemName;
     auto show = [](QDialog& d) { pickers::shower()(d); };
     auto later = [n] { prompts::info(LaterFunctionText(n), Tmsn::defaultCaption()); };
     auto identify = [&](int mode) {
@@ -616,11 +616,6 @@ void TfrmOrcamento::runFunction(int n)
         refresh();
     };
     switch (n) {
-    case 1: {
-        TFrmAjuda help(this);
-        show(help);
-        break;
-    }
     case 2:
         SaleDiscount();
         break;
@@ -669,11 +664,6 @@ void TfrmOrcamento::runFunction(int n)
             show(ranking);
         }
         break;
-    case 9: {
-        TfrmCalendario calendar(this);
-        show(calendar);
-        break;
-    }
     case 10:
         // the list, then function 3
         ShowNotesList();
@@ -696,11 +686,6 @@ void TfrmOrcamento::runFunction(int n)
         show(requisition);
         break;
     }
-    case 13: {
-        TAboutMarlune about(this);
-        show(about);
-        break;
-    }
     case 14:
         identify(1);
         break;
@@ -716,17 +701,6 @@ void TfrmOrcamento::runFunction(int n)
             codeEnter();
         break;
     }
-    case 17: {
-        TfrmPedeNomeCliente name(this);
-        show(name);
-        break;
-    }
-    case 18:
-        if (requestAccess(2, 8, u"GeralResumoCaixaDia"_s)) {
-            TfrmResumoCaixaDia summary(m_nucleo, system, this);
-            show(summary);
-        }
-        break;
     case 19: {
         pickers::ShowSalespeopleList(m_nucleo, u"ATENDIMENTO"_s, this);
         SaleState& sale = SaleState::instance();
@@ -754,19 +728,12 @@ void TfrmOrcamento::runFunction(int n)
             show(ranking);
         }
         break;
-    case 22:
-        if (requestAccess(2, 6, u"GeralRegistrarMovCaixa"_s)) {
-            TfrmMovCaixaLoja movements(m_nucleo, m_finance, requestAccess, this);
-            show(movements);
-        }
-        break;
     case 23:
     case 44:
         // the audit row only
         break;
     case 24: {
-        TfrmLocalEntregaCliente place(m_nucleo, system, salenotes::DeliveryKey{}, this);
-        show(place);
+        OpenSharedFunction(24, {m_nucleo, m_venda, m_finance, requestAccess, this});
         m_rules->totals().RecalculateSaleTotals();
         st.paymentRegistered = false;
         refresh();
@@ -776,12 +743,6 @@ void TfrmOrcamento::runFunction(int n)
         m_rules->SwitchPriceTable();
         setWindowTitle(captionText() + u" - TABELA: "_s + st.currentPriceTable);
         break;
-    case 26: {
-        TfrmListaEntregas board(m_nucleo, m_venda, this);
-        board.SetContext(system, m_nucleo.GetUserName());
-        show(board);
-        break;
-    }
     case 27:
     case 28:
         if (requestAccess(2, 7, n == 27 ? u"GeralAbrirOperador"_s : u"GeralEncerrarOperador"_s)) {
@@ -805,21 +766,9 @@ void TfrmOrcamento::runFunction(int n)
         show(list);
         break;
     }
-    case 34:
-    case 35:
-    case 36: {
-        TfrmPedidosVenda orders(m_nucleo, n == 34 ? OrderScreen::Invoicing : n == 35 ? OrderScreen::Slips : OrderScreen::Issue, this);
-        show(orders);
-        break;
-    }
     case 39:
         RecoverPresale();
         break;
-    case 40: {
-        TfrmEntregaCliente delivery(m_nucleo, 0, system, m_nucleo.GetUserName(), salenotes::DeliveryKey{}, this);
-        show(delivery);
-        break;
-    }
     case 41:
         if (m_rules->lines().count() == 0) {
             prompts::info(u"PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"_s, Tmsn::defaultCaption());
@@ -830,19 +779,11 @@ void TfrmOrcamento::runFunction(int n)
     case 42:
         ShowPaymentEntry();
         break;
-    case 45: {
+    case 45:
         // the customer's vehicle; its owner becomes the sale's customer
-        TdmVeiculo vehicles(m_nucleo);
-        TfrmPesquisaClienteVeiculo search(vehicles, this);
-        show(search);
-        if (search.saved() && vehicles.Vehicle()) {
-            const QString owner = TakeVehicle(*vehicles.Vehicle(), st);
-            if (!owner.isEmpty() && m_rules->totals().LoadCustomer(owner))
-                m_rules->totals().RecalculateSaleTotals();
-        }
+        ChooseSaleVehicle(m_nucleo, *m_rules, this);
         refresh();
         break;
-    }
     case 47: {
         TfrmPesqRevendedor search(m_nucleo, st, this);
         show(search);
@@ -855,6 +796,8 @@ void TfrmOrcamento::runFunction(int n)
         refresh();
         break;
     default:
+        // the windows both attendance screens open alike
+        OpenSharedFunction(n, {m_nucleo, m_venda, m_finance, requestAccess, this});
         break;
     }
 }

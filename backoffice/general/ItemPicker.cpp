@@ -21,6 +21,12 @@ DocumentKind& DocumentScreenKind()
     return kind;
 }
 
+Edition& ClothingEdition()
+{
+    static Edition edition;
+    return edition;
+}
+
 } // namespace picker
 
 namespace {
@@ -113,7 +119,7 @@ int ItemPicker::Ativa_Consulta(const picker::Filter& filter)
         throw;
     }
     prompts::responder().closeWait();
-    if (n == 0 && !isKit()) {
+    if (n == 0 && !isKit() && !picker::ClothingEdition().clothing) {
         if (askNoByDefault(u"Pesquisa"_s, u"Produto não Localizado Deseja Cadastrá-lo?"_s)) {
             if (openProductList)
                 openProductList();
@@ -127,13 +133,22 @@ int ItemPicker::search(const picker::Filter& f)
 {
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(c);
-    QString sql = u"SELECT * FROM VqrFiltroCadastro v WHERE "_s + d.like(u"v.Cod_Produto"_s, u"?"_s) + u" AND "_s
+    const picker::Edition& edition = picker::ClothingEdition();
+    const QString view = edition.clothing && edition.detailedView ? u"VqrFiltroCadastroDetalhado"_s : u"VqrFiltroCadastro"_s;
+    QString sql = u"SELECT * FROM "_s + view + u" v WHERE "_s + d.like(u"v.Cod_Produto"_s, u"?"_s) + u" AND "_s
                   + d.like(u"v.Nomlin"_s, u"?"_s) + u" AND "_s + d.like(u"v.Reffab"_s, u"?"_s) + u" AND "_s + d.like(u"v.marca"_s, u"?"_s)
                   + u" AND v.Codloj = ? AND v.Nomlin NOT LIKE '*%' AND v.Reffab NOT LIKE '*%' "
                     "AND coalesce(v.Codtam, '') NOT LIKE '*%'"_s;
     // the texts as typed: their % and _ are no wildcards
     QVariantList params{db::likeStartsWith(f.code.toUpper()), db::likeStartsWith(f.description.toUpper()),
                         db::likeStartsWith(f.reference.toUpper()), db::likeContains(f.brand), m_document.store};
+    if (edition.clothing) {
+        // a product without colour or size stays listed while its box is empty
+        sql += u" AND "_s + d.like(u"v.Nomseg"_s, u"?"_s) + u" AND "_s + d.like(u"v.DESGRP"_s, u"?"_s) + u" AND "_s
+               + d.like(u"coalesce(v.Descor, '')"_s, u"?"_s) + u" AND "_s + d.like(u"coalesce(v.Codtam, '')"_s, u"?"_s);
+        params << db::likeContains(f.department.toUpper()) << db::likeContains(f.sector.toUpper())
+               << db::likeContains(f.colour.toUpper()) << db::likeContains(f.size.toUpper());
+    }
     if (!f.supplier.isEmpty()) {
         // products the supplier has had on its documents
         bool ok = false;

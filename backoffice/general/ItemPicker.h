@@ -25,6 +25,17 @@ namespace picker {
 enum class DocumentKind { PurchaseOrder = 0, SaleNote = 1, Transfer = 2, PurchaseNote = 3, Kit = 4 };
 DocumentKind& DocumentScreenKind();
 
+// The clothing edition's build of the listing, set by the edition at start:
+// the catalogue by size (the detailed view, or the shared one when
+// config.ini [MARLUNE] Produto is 0) filtered by colour, size, department
+// and sector as well; Enter moves between the filter boxes and only the
+// date box lists; nothing found makes no registration offer.
+struct Edition {
+    bool clothing = false;
+    bool detailedView = true;
+};
+Edition& ClothingEdition();
+
 // The calling screen's current document: number, date, store and status
 // (1 sale note, 2 transfer, 3 purchase note); a purchase order's Numped,
 // Dtaped and its company (Codemp, whose characters 3 and 4 are the store).
@@ -47,6 +58,12 @@ struct Filter {
     QString brand = {};
     QString supplier = {};      // Codforn of the chosen supplier, empty for none
     QDate registeredFrom = {};
+    // the clothing edition's boxes: parts of the size, the department
+    // (segment), the sector (group) and the colour
+    QString size = {};
+    QString department = {};
+    QString sector = {};
+    QString colour = {};
 };
 
 enum class Outcome {

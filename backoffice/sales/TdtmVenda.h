@@ -353,7 +353,9 @@ public:
     bool ClaimTerminalFinalising(const QString& terminal, const QString& session, const QDateTime& now,
                                  const QDateTime& staleBefore);
     void ReleaseTerminalFinalising(const QString& terminal, const QString& session);
-    // Notven.NumeroNF := the coupon number (nothing when it is empty).
+    // The coupon number as six digits in ContaNotas.CodECF and the document's
+    // Notven.NumeroNF (nothing when it is empty; a number that is not one is
+    // refused with an error box, nothing written).
     void StoreFiscalCouponNumber(const QString& number, const QDate& date, const QString& store, int status,
                                  const QString& couponNumber);
 

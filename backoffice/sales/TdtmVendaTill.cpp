@@ -12,6 +12,7 @@
 #include "core/Db.h"
 #include "core/StatementCache.h"
 #include "core/ProcedureCall.h"
+#include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
@@ -416,8 +417,21 @@ void TdtmVenda::ReleaseTerminalFinalising(const QString& terminal, const QString
 void TdtmVenda::StoreFiscalCouponNumber(const QString& number, const QDate& date, const QString& store, int status,
                                         const QString& couponNumber)
 {
-    if (couponNumber.trimmed().isEmpty())
+    const QString coupon = couponNumber.trimmed();
+    if (coupon.isEmpty())
         return;
-    db::exec(connection(), QStringLiteral("UPDATE Notven SET NumeroNF = ? WHERE ") + headerKey(),
-             QVariantList{couponNumber.trimmed()} + keyParams(number, store, status, date));
+    bool numeric = false;
+    const qlonglong value = coupon.toLongLong(&numeric);
+    if (!numeric || value < 0 || coupon.contains(QLatin1Char('+')) || coupon.contains(QLatin1Char('-'))) {
+        prompts::error(QStringLiteral("NÚEMRO DE CUPOM FISCAL INVÁLIDO (COO: ") + coupon + QStringLiteral(")"));
+        return;
+    }
+    // the printer's counter of six digits, as the coupon shows it
+    const QString six = QString::number(value).rightJustified(6, QLatin1Char('0'));
+    QSqlDatabase d = connection();
+    db::Transaction tx(d);
+    db::exec(d, QStringLiteral("UPDATE ContaNotas SET CodECF = ?"), {six});
+    db::exec(d, QStringLiteral("UPDATE Notven SET NumeroNF = ? WHERE ") + headerKey(),
+             QVariantList{six} + keyParams(number, store, status, date));
+    tx.commit();
 }

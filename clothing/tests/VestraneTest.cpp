@@ -13,8 +13,12 @@
 #include "clothing/ui/TfrmProdutoKit.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/stock/StoreStock.h"
+#include "backoffice/stock/ui/FormParts.h"
+#include "backoffice/stock/ui/TFrmInfPrecos.h"
+#include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
@@ -43,6 +47,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTabWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,6 +107,8 @@ protected:
         ProductList::edition() = {};
         lookups::InactiveProducts::edition() = {};
         purchase::ClothingEdition() = false;
+        picker::ClothingEdition() = {};
+        stockui::clothingEdition() = false;
         m_vestrane.reset();
         ShellTest::TearDown();
     }
@@ -337,24 +346,45 @@ TEST_F(Vestrane, TheProductListsF5IsTheClothingSearch)
     };
     product(u"000001"_s, u"BLUSA"_s, u"2001230000028"_s);
     product(u"000002"_s, u"CAMISA"_s, u"2001230000011"_s);
+    // the camisa has a second model with two sizes
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000003"_s}, {u"Codlin"_s, u"000002"_s}, {u"Reffab"_s, u"R2"_s}, {u"Descor"_s, u"ROSA"_s}});
+    for (const auto& [barcode, size] : {std::pair{u"2001230000035"_s, u"G"_s}, std::pair{u"2001230000042"_s, u"M"_s}}) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, barcode.mid(3, 10)}, {u"Codlin"_s, u"000002"_s},
+                                {u"CodMod"_s, u"000003"_s}, {u"Codtam"_s, size}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, barcode.mid(3, 10)},
+                               {u"Codlin"_s, u"000002"_s}, {u"Codmod"_s, u"000003"_s}});
+    }
     logIn(u"000"_s);
     m_menu->show();
     m_menu->Abre_Tela(1005);
     auto* list = qobject_cast<TfrmListaProdutos*>(d().singleList(1005));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(bool(list->searchWindow));
-    // the search chooses the camisa's size: the list moves to its line
-    QTimer::singleShot(0, [] {
+    // the search chooses the camisa's size G: the list moves to its line and
+    // the register opens on that model and size
+    QString model, barcode;
+    QTimer::singleShot(0, [&] {
         auto* search = qobject_cast<TfrmPesquisaProduto*>(QApplication::activeModalWidget());
         ASSERT_NE(search, nullptr);
-        search->edDescricao->setText(u"CAMISA"_s);
+        search->edBarras->setText(u"2001230000035"_s);
         QTest::keyClick(search->edCor, Qt::Key_Return);
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TfrmCadProdutoVestrane*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            model = form->dbgmodelo3->item(form->dbgmodelo3->currentRow(), 0)->text();
+            barcode = form->dbgProdto3->item(form->dbgProdto3->currentRow(), 1)->text();
+            form->cmdclClick();
+            form->close();
+        });
         QTest::keyClick(search->grid(), Qt::Key_Return);
     });
     ASSERT_EQ(list->rules().rows().size(), 2);
     list->searchWindow();
     ASSERT_GE(list->rules().current(), 0);
     EXPECT_EQ(list->rules().rows().at(list->rules().current()).value(u"Codlin"_s).toString(), u"000002"_s);
+    EXPECT_EQ(model, u"R2"_s);
+    EXPECT_EQ(barcode, u"2001230000035"_s);
 }
 
 TEST_F(Vestrane, TheInventoryReportsFiscalOptionPreviewsTheBookWithoutTheSintegraFile)
@@ -481,6 +511,8 @@ TEST_F(Vestrane, AWholeGradeIsRegisteredFromTheForm)
 // store follow the components; DEL removes one after its question.
 TEST_F(Vestrane, AKitIsComposedThroughThePicker)
 {
+    // the edition's listing, as the program runs it
+    picker::ClothingEdition() = {true, true};
     setParameter(u"idEstoqueAcabado"_s, u"01"_s);
     insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}});
     insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
@@ -558,6 +590,261 @@ TEST_F(Vestrane, AKitIsComposedThroughThePicker)
     ASSERT_EQ(form.grdKit->rowCount(), 1);
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT' AND Codloj = '02'"_s)), Money::fromUnits(45));
     pickers::shower() = [](QDialog& d) { d.exec(); };
+}
+
+// The register's header: a lookup left without a choice and an NCM left
+// empty are refused; the "..." buttons open their registers and reload the
+// lists. The size panel's prices follow the price rules.
+TEST_F(Vestrane, TheRegistersHeaderExitsAndButtonsAndTheSizePanelsPrices)
+{
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}});
+    insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"DESGRP"_s, u"ROUPAS"_s}});
+    TDmProd dmProd;
+    dmProd.dataset(u"tblinha"_s).Open();
+    TfrmCadProdutoVestrane form(nucleo(), *m_produto, dmProd, *m_log);
+    QList<int> screens;
+    form.openScreen = [&](int screen) {
+        screens << screen;
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0124"_s}, {u"Descri"_s, u"OUTRA"_s}});
+    };
+    form.show();
+    // in the active window: Tab out of an empty description, then out of an
+    // empty brand: one box each, the focus comes back
+    form.activateWindow();
+    if (QTest::qWaitForWindowActive(&form)) {
+        responder->clear();
+        QTest::keyClick(form.txtDesc, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->texts(),
+                  QStringList{u"ATENÇÃO\n\nDESCRIÇÃO EM BRANCO NÃO PERMITIDA\n\nEM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s});
+        EXPECT_EQ(QApplication::focusWidget(), form.txtDesc);
+        form.txtDesc->setText(u"CAMISA"_s);
+        form.cbmarca->setFocus();
+        responder->clear();
+        QTest::keyClick(form.cbmarca, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->texts(), QStringList{u"VOCÊ PRECISA SELECIONAR UMA MARCA VÁLIDA"_s});
+        EXPECT_EQ(QApplication::focusWidget(), form.cbmarca);
+    }
+
+    // leaving the brand, the department, the sector or the unit without a choice
+    const auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+        QCoreApplication::processEvents();
+    };
+    const QList<std::pair<QComboBox*, QString>> boxes{{form.cbmarca, u"VOCÊ PRECISA SELECIONAR UMA MARCA VÁLIDA"_s},
+                                                      {form.cbseg, u"VOCÊ PRECISA SELECIONAR UM DEPARTAMENTO VÁLIDO"_s},
+                                                      {form.cbgrupo, u"VOCÊ PRECISA SELECIONAR UM GRUPO VÁLIDO"_s},
+                                                      {form.cbbUnd, u"VOCÊ PRECISA INFORMAR UMA UNIDADE VÁLIDA"_s}};
+    for (const auto& [box, message] : boxes) {
+        responder->clear();
+        leave(box);
+        EXPECT_EQ(responder->texts(), QStringList{message});
+    }
+    form.cbmarca->setCurrentIndex(form.cbmarca->findData(u"0123"_s));
+    responder->clear();
+    leave(form.cbmarca);
+    EXPECT_TRUE(responder->texts().isEmpty());
+    // an empty NCM gets both boxes, in that order
+    responder->clear();
+    form.edNCM->clear();
+    leave(form.edNCM);
+    EXPECT_EQ(responder->texts(), (QStringList{u"VOCÊ PRECISA INFORMAR UM NCM VÁLIDO"_s,
+                                               u"CÓDIGO NCM INVÁLIDO. VOCÊ PRECISA INFORMAR O UM NCM VÁLIDO"_s}));
+
+    // brand "...": screen 68, then the brand list again with the choice kept
+    form.findChild<QPushButton*>(u"sbMarca"_s)->click();
+    EXPECT_EQ(screens, QList<int>{68});
+    EXPECT_GE(form.cbmarca->findText(u"OUTRA"_s), 0);
+    EXPECT_EQ(form.cbmarca->currentData().toString(), u"0123"_s);
+    // department and sector "...": the auxiliary registers with that page alone
+    QStringList pages;
+    pickers::shower() = [&](QDialog& d) {
+        auto& aux = dynamic_cast<Tfrmcadauxiliares&>(d);
+        for (int i = 0; i < aux.pages->count(); ++i)
+            if (aux.pages->isTabVisible(i))
+                pages << aux.pages->tabText(i);
+        insertRow(u"segmento"_s, {{u"Codseg"_s, u"02"_s}, {u"Nomseg"_s, u"PRAIA"_s}});
+    };
+    form.findChild<QPushButton*>(u"sbDepto"_s)->click();
+    EXPECT_EQ(pages.size(), 1);
+    EXPECT_GE(form.cbseg->findText(u"PRAIA"_s), 0);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+
+    // the size panel: the sale price left with no purchase price gives it
+    // from the margin and fills the empty wholesale price
+    const auto f = [&](const char* name) { return form.sizeField(QString::fromLatin1(name)); };
+    f("edPCompra")->setText(u"0,00"_s);
+    f("edMargem")->setText(u"25"_s);
+    f("edPVenda")->setText(u"100,00"_s);
+    f("edPAtacado")->clear();
+    EXPECT_TRUE(form.edPVendaExit());
+    EXPECT_EQ(f("edPCompra")->text(), u"80,00"_s);
+    EXPECT_EQ(f("edPAtacado")->text(), u"100,00"_s);
+    f("edPAtacado")->setText(u"120,00"_s);
+    f("edPVenda")->setText(u"110,00"_s);
+    EXPECT_TRUE(form.edPVendaExit());
+    EXPECT_EQ(f("edMargem")->text(), u"37,50"_s);
+    EXPECT_EQ(f("edPAtacado")->text(), u"120,00"_s);
+    struct Case {
+        const char* field;
+        QString text;
+        bool accepted;
+        QString message;
+    };
+    const QString below = u"ATENÇÃO\r\n\r\nVALOR ABAIXO DO PERMITIDO. POR FAVOR CORRIGA O MESMO\r\n\r\nEM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s;
+    const QList<Case> cases{{"edPCompra", u"abc"_s, false, u"VALOR NÚMERICO INVÁLIDO"_s},
+                            {"edPCompra", u"0"_s, true, below},
+                            {"edPCompra", u"800000000,00"_s, true, u"VALOR INFORMADO MUITO GRANDE PARA SER UM VALOR VÁLIDO"_s},
+                            {"edPVenda", u"x1"_s, false, u"VALOR NÚMERICO INVÁLIDO"_s},
+                            {"edPVenda", u"0,00"_s, true, below}};
+    for (const Case& c : cases) {
+        responder->clear();
+        f(c.field)->setText(c.text);
+        const bool accepted = QString::fromLatin1(c.field) == u"edPCompra" ? form.edPCompraExit() : form.edPVendaExit();
+        EXPECT_EQ(accepted, c.accepted) << c.field << " " << c.text.toStdString();
+        EXPECT_TRUE(responder->texts().contains(c.message)) << c.field << " " << responder->texts().join(u" | "_s).toStdString();
+    }
+    // a wholesale price that sorts before "0,00" as text is below the allowed
+    f("edPCompra")->setText(u"80,00"_s);
+    for (const QString& text : {u"0,00"_s, u"-5"_s}) {
+        responder->clear();
+        f("edPAtacado")->setText(text);
+        form.edPAtacadoExit();
+        EXPECT_EQ(responder->texts(), QStringList{below}) << text.toStdString();
+    }
+    f("edPAtacado")->setText(u"100,00"_s);
+    form.edPAtacadoExit();
+    EXPECT_EQ(f("edMAtacado")->text(), u"25,00"_s);
+    // a point typed in a price becomes the workstation's comma; the fraction takes digits only
+    f("edPCompra")->clear();
+    for (auto [key, text] : {std::pair{Qt::Key_1, u"1"_s}, {Qt::Key_Period, u"."_s}, {Qt::Key_5, u"5"_s}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(f("edPCompra"), &press);
+    }
+    EXPECT_EQ(f("edPCompra")->text(), u"1,5"_s);
+    f("edFracao")->clear();
+    QTest::keyClicks(f("edFracao"), u"2a"_s);
+    EXPECT_EQ(f("edFracao")->text(), u"2"_s);
+
+    // the price formation "...": its values come back into the panel
+    PriceFormationValues::instance() = PriceFormationValues();
+    PriceFormationValues::instance().purchasePrice = Money::fromUnits(50);
+    PriceFormationValues::instance().salePrice = Money::fromUnits(90);
+    PriceFormationValues::instance().markup = Money::fromUnits(80);
+    PriceFormationValues::instance().icms = Money::fromUnits(18);
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    form.findChild<QPushButton*>(u"sbMargem"_s)->click();
+    EXPECT_EQ(f("edPCompra")->text(), u"50,00"_s);
+    EXPECT_EQ(f("edPVenda")->text(), u"90,00"_s);
+    EXPECT_EQ(f("edMargem")->text(), u"80,00"_s);
+    EXPECT_EQ(f("Icms")->text(), u"18,00"_s);
+
+    // an internal code the store stocks already is refused on leaving
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"B9"_s}, {u"Cod_Produto"_s, u"0000000009"_s}});
+    form.startSizeInsertion();
+    f("EDCodProduto")->setText(u"0000000009"_s);
+    EXPECT_FALSE(form.EDCodProdutoExit());
+    EXPECT_EQ(responder->lastText(), u"Já Existe Movimentação Com Este Código! Favor Usar um Novo Código"_s);
+    f("EDCodProduto")->setText(u"0000000010"_s);
+    EXPECT_TRUE(form.EDCodProdutoExit());
+    form.cmdclClick();
+}
+
+// The edition's picker lists the catalogue by size from the detailed view,
+// filters by colour, size, department, sector and supplier, lists only on
+// Enter in "Data Cadastro" and makes no registration offer.
+TEST_F(Vestrane, TheEditionsPickerListsSizesByItsOwnFilters)
+{
+    picker::ClothingEdition() = {true, true};
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}});
+    for (const auto& [code, name] : {std::pair{u"01"_s, u"MODA"_s}, std::pair{u"02"_s, u"PRAIA"_s}}) {
+        insertRow(u"segmento"_s, {{u"Codseg"_s, code}, {u"Nomseg"_s, name}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, code}, {u"DESGRP"_s, name == u"MODA"_s ? u"ROUPAS"_s : u"BANHO"_s}});
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"0000"_s + code}, {u"Nomlin"_s, name == u"MODA"_s ? u"CAMISA"_s : u"SUNGA"_s},
+                                {u"Codmar"_s, u"0123"_s}, {u"Codseg"_s, code}, {u"Codgrp"_s, code}, {u"Und"_s, u"PC"_s},
+                                {u"Reffab"_s, u"L"_s + code}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, u"0000"_s + code}, {u"Codlin"_s, u"0000"_s + code}, {u"Reffab"_s, u"R"_s + code},
+                                {u"Descor"_s, name == u"MODA"_s ? u"AZUL"_s : u"VERDE"_s}});
+    }
+    const QList<std::tuple<QString, QString, QString, QString>> sizes{{u"0000000001"_s, u"B1"_s, u"000001"_s, u"P"_s},
+                                                                      {u"0000000002"_s, u"B2"_s, u"000001"_s, u"GG"_s},
+                                                                      {u"0000000003"_s, u"B3"_s, u"000002"_s, u"G"_s}};
+    for (const auto& [id, barcode, model, size] : sizes) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, model}, {u"CodMod"_s, model},
+                                {u"Codtam"_s, size}, {u"Dtaatu"_s, QDateTime(QDate(2026, 3, id.endsWith(u'3') ? 20 : 1), QTime())}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, model},
+                               {u"Codmod"_s, model}, {u"Codtam"_s, size}, {u"Atual"_s, Money::fromUnits(2).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(10).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(20).toDb()}});
+    }
+    // the supplier 7's purchase note holds the second size only
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"7"_s}, {u"RAZSOC"_s, u"FORNECEDOR LTDA"_s}, {u"Nomfan"_s, u"FORNECEDOR"_s}});
+    const QDateTime day(QDate(2026, 4, 2), QTime());
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day}, {u"Status"_s, 3}, {u"Codcli"_s, u"0007"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, day}, {u"Status"_s, 3}, {u"ITENS"_s, 1},
+                            {u"Codprd"_s, u"B2"_s}});
+
+    TfrmFiltroItensCadastrados picker(nucleo(), picker::DocumentKind::SaleNote, {u"000001"_s, day, u"01"_s, 1});
+    picker.show();
+    ASSERT_TRUE(picker.txtCor->isVisible());
+    const auto listed = [&] {
+        QStringList codes;
+        for (int r = 0; r < picker.grid->rowCount(); ++r)
+            codes << picker.grid->item(r, 0)->text();
+        return codes;
+    };
+    // Enter in the description moves on; Enter in the date lists every size
+    picker.txtLinha->setFocus();
+    QTest::keyClick(picker.txtLinha, Qt::Key_Return);
+    EXPECT_EQ(picker.grid->rowCount(), 0);
+    QTest::keyClick(picker.dtCadastro, Qt::Key_Return);
+    EXPECT_EQ(listed(), (QStringList{u"0000000002"_s, u"0000000001"_s, u"0000000003"_s}));
+    EXPECT_EQ(picker.grid->item(0, 1)->text(), u"CAMISA R01 AZUL GG MARCA"_s);
+
+    struct Case {
+        const char* what;
+        QLineEdit* box;
+        QString text;
+        QStringList expected;
+    };
+    const QList<Case> cases{{"size", picker.txtTamanho, u"G"_s, {u"0000000002"_s, u"0000000003"_s}},
+                            {"department", picker.txtDepto, u"RAI"_s, {u"0000000003"_s}},
+                            {"sector", picker.txtSetor, u"ROUP"_s, {u"0000000002"_s, u"0000000001"_s}},
+                            {"colour", picker.txtCor, u"VERD"_s, {u"0000000003"_s}},
+                            {"registered from", picker.dtCadastro, u"10/03/2026"_s, {u"0000000003"_s}}};
+    for (const Case& c : cases) {
+        c.box->setText(c.text);
+        picker.search();
+        EXPECT_EQ(listed(), c.expected) << c.what;
+        c.box->clear();
+    }
+    // the supplier: only what its documents hold
+    picker.cboFornecedor->setCurrentIndex(picker.cboFornecedor->findText(u"FORNECEDOR"_s));
+    picker.search();
+    EXPECT_EQ(listed(), QStringList{u"0000000002"_s});
+    picker.cboFornecedor->setCurrentIndex(0);
+
+    // nothing found: an empty grid and no offer to register
+    const int asked = int(responder->texts().size());
+    picker.txtCor->setText(u"ROXO"_s);
+    picker.search();
+    EXPECT_EQ(picker.grid->rowCount(), 0);
+    EXPECT_EQ(int(responder->texts().size()), asked);
+
+    // with Produto at 0 the shared view's description
+    picker::ClothingEdition().detailedView = false;
+    picker.txtCor->clear();
+    picker.search();
+    ASSERT_GT(picker.grid->rowCount(), 0);
+    EXPECT_EQ(picker.grid->item(0, 1)->text(), u"CAMISA L01 MARCA"_s);
+    // Escape in a box closes the picker
+    QTest::keyClick(picker.txtTamanho, Qt::Key_Escape);
+    EXPECT_FALSE(picker.isVisible());
 }
 
 // The clothing register from a new line to its sizes: the line is refused
@@ -722,6 +1009,23 @@ TEST_F(Vestrane, ThePricesListAndTheStoreStockFormWorkTheEditionsWay)
     // only that product in that store
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {Money::fromUnits(25).toDb()}).toInt(), 1);
     picker::DocumentScreenKind() = picker::DocumentKind::PurchaseOrder;
+
+    // the edition's forms show two decimals: the store stock form, and the
+    // ICMS-ST percentage of the price information once left
+    TfrmInserirEstoqProduto form(nucleo(), StoreStockEditor::Edit, prices.rules().detailOf(1), u"000001"_s);
+    EXPECT_EQ(form.edVenda->text(), u"20,00"_s);
+    EXPECT_EQ(form.edCompra->text(), u"10,00"_s);
+    PriceFormationValues values;
+    values.initialPrice = Money::fromUnits(100);
+    TFrmInfPrecos info(values);
+    QLineEdit* st = info.field(u"edtPIcmsST"_s);
+    ASSERT_NE(st, nullptr);
+    st->setText(u"2,3456"_s);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(st, &out);
+    // the acquisition step recomputes (and clears) the percentage; two decimals shown
+    EXPECT_EQ(st->text(), u"0,00"_s);
+    EXPECT_EQ(info.field(u"ePrecoReal"_s)->text(), u"100,0000"_s);
 }
 
 TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)

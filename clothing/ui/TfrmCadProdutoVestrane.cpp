@@ -5,6 +5,9 @@
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 #include "backoffice/general/ItemPicker.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
+#include "backoffice/stock/ui/FormParts.h"
+#include "backoffice/stock/ui/TFrmInfPrecos.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/TWinini.h"
 #include "backoffice/shell/ProgramValues.h"
@@ -25,9 +28,11 @@
 #include "core/access/LoginSession.h"
 #include "core/ui/NucleoWidgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,6 +43,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -65,6 +71,9 @@ const QString kUnit = u"VOCÊ PRECISA INFORMAR UMA UNIDADE VÁLIDA"_s;
 const QString kNcmEmpty = u"VOCÊ PRECISA INFORMAR UM NCM VÁLIDO"_s;
 const QString kNcmUnknown = u"CÓDIGO NCM INVÁLIDO. VOCÊ PRECISA INFORMAR O UM NCM VÁLIDO"_s;
 const QString kPhoto = u"VOCÊ PRECISA SELECIONAR UM CAMINHO VÁLIDO PARA FOTO DA LINHA"_s;
+const QString kBelowAllowed = u"ATENÇÃO\r\n\r\nVALOR ABAIXO DO PERMITIDO. POR FAVOR CORRIGA O MESMO\r\n\r\nEM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s;
+// the largest price a box takes
+const Money kLargest = Money::fromUnits(789000000);
 
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -145,6 +154,7 @@ struct TfrmCadProdutoVestrane::Private {
     TDmProd& dmProd;
     TdtmSistema& log;
     ClothingCatalogue catalogue;
+    bool quietExits = false;  // a check moves the focus itself: leaving a box checks nothing
     bool inserting = false;   // the line row is being inserted
     bool editing = false;     // the line row is being edited
     QString line;             // the line shown (its code)
@@ -274,10 +284,20 @@ void TfrmCadProdutoVestrane::buildHeader(QVBoxLayout* root)
         if (!list.chosenNcm().isEmpty())
             edNCM->setText(list.chosenNcm());
     });
+    const auto dots = [this](const char* name, void (TfrmCadProdutoVestrane::*slot)()) {
+        auto* b = new QPushButton(u"..."_s, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    QPushButton* sbMarca = dots("sbMarca", &TfrmCadProdutoVestrane::sbMarcaClick);
+    QPushButton* sbDepto = dots("sbDepto", &TfrmCadProdutoVestrane::sbDeptoClick);
+    QPushButton* sbSetor = dots("sbSetor", &TfrmCadProdutoVestrane::sbSetorClick);
     int col = 1;
     for (auto [caption, w] : {std::pair<QString, QWidget*>{u"*Descrição"_s, txtDesc}, {u"*NCM"_s, edNCM}, {QString(), sbNCM},
-                              {u"CEST"_s, edCEST}, {u"*Und."_s, cbbUnd}, {u"*Marca"_s, cbmarca}, {u"*Departamento"_s, cbseg},
-                              {u"*Setor"_s, cbgrupo}}) {
+                              {u"CEST"_s, edCEST}, {u"*Und."_s, cbbUnd}, {u"*Marca"_s, cbmarca}, {QString(), sbMarca},
+                              {u"*Departamento"_s, cbseg}, {QString(), sbDepto}, {u"*Setor"_s, cbgrupo}, {QString(), sbSetor}}) {
         header->addWidget(new QLabel(caption, this), 0, col);
         header->addWidget(w, 1, col++);
         w->installEventFilter(this);
@@ -370,7 +390,30 @@ QWidget* TfrmCadProdutoVestrane::buildSizePanel()
         e->setMaxLength(f.length);
         const int row = 1 + (i / 10) * 2, col = i % 10;
         g->addWidget(new QLabel(QString::fromUtf8(f.caption), Pcodprd), row, col);
-        g->addWidget(e, row + 1, col);
+        if (name == u"edMargem" || name == u"edNCM2") {
+            // the price formation and the NCM list beside their boxes
+            auto* cell = new QHBoxLayout;
+            cell->setSpacing(2);
+            cell->addWidget(e, 1);
+            auto* b = new QPushButton(u"..."_s, Pcodprd);
+            b->setObjectName(name == u"edMargem" ? u"sbMargem"_s : u"sbNCM2"_s);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setFixedWidth(24);
+            if (name == u"edMargem")
+                connect(b, &QPushButton::clicked, this, &TfrmCadProdutoVestrane::sbMargemClick);
+            else
+                connect(b, &QPushButton::clicked, this, [this] {
+                    TfrmListaNCM list(d->nucleo, this);
+                    showModal(list);
+                    sizeField(u"edNCM2"_s)->setFocus();
+                    if (!list.chosenNcm().isEmpty())
+                        sizeField(u"edNCM2"_s)->setText(list.chosenNcm());
+                });
+            cell->addWidget(b);
+            g->addLayout(cell, row + 1, col);
+        } else {
+            g->addWidget(e, row + 1, col);
+        }
         e->installEventFilter(this);
         d->sizeFields.insert(name, e);
         ++i;
@@ -490,6 +533,7 @@ void TfrmCadProdutoVestrane::showEvent(QShowEvent* e)
     if (!d->line.isEmpty() || AbrirEmEdicao) {
         d->catalogue.OpenLineModelsAt(d->line, QString(), QString());
         showModels();
+        positionOnFound();
     }
     const bool wholesale = d->nucleo.parametro().GetAtivaAtacado();
     for (const char* name : {"edMAtacado", "edPAtacado"})
@@ -551,6 +595,29 @@ void TfrmCadProdutoVestrane::showSizes()
         dbgProdto3->setCurrentCell(n - 1, 0);
 }
 
+void TfrmCadProdutoVestrane::positionOnFound()
+{
+    // the model, then the size, that the products list's search found
+    if (!foundModel.isEmpty()) {
+        const Dataset& models = d->dmProd.dataset(u"sp_PesqModelo"_s);
+        for (int r = 0; r < models.RecordCount(); ++r)
+            if (models.value(r, u"CodMod"_s).toString() == foundModel) {
+                d->dmProd.sp_PesqModeloAfterScroll(r);
+                break;
+            }
+    }
+    d->catalogue.OpenModelProductsInStore(currentModelValue(u"CodMod"_s), d->nucleo.parametro().GetIdEstoqueAcabado());
+    showModels();
+    if (foundBarcode.isEmpty())
+        return;
+    const Dataset& sizes = d->dmProd.dataset(u"sp_PesqProdto"_s);
+    for (int r = 0; r < dbgProdto3->rowCount() && r < sizes.RecordCount(); ++r)
+        if (sizes.value(r, u"Codprd"_s).toString() == foundBarcode) {
+            dbgProdto3->setCurrentCell(r, 0);
+            break;
+        }
+}
+
 QString TfrmCadProdutoVestrane::currentModelValue(const QString& field) const
 {
     const int row = d->dmProd.currentModel();
@@ -594,7 +661,14 @@ bool TfrmCadProdutoVestrane::right(const QString& key, bool refusalBox)
     return d->nucleo.conexao().CheckAccessRight(key, ProgramValues::instance().profileCode, refusalBox);
 }
 
-void TfrmCadProdutoVestrane::focusNext(QWidget* from) { from->nextInFocusChain()->setFocus(); }
+void TfrmCadProdutoVestrane::focusNext(QWidget* from)
+{
+    // the next control that takes the focus by Tab (the "..." buttons do not)
+    QWidget* next = from->nextInFocusChain();
+    while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisible()))
+        next = next->nextInFocusChain();
+    next->setFocus();
+}
 
 // ---------------------------------------------------------------- the line
 
@@ -635,6 +709,7 @@ bool TfrmCadProdutoVestrane::checkChoice(QComboBox* box, const QString& message)
 
 bool TfrmCadProdutoVestrane::Valida_Linha()
 {
+    const QScopedValueRollback quiet(d->quietExits, true);
     bool ok = checkChoice(cbmarca, kBrand);
     ok = checkChoice(cbseg, kDepartment) && ok;
     ok = checkChoice(cbgrupo, kSector) && ok;
@@ -736,6 +811,53 @@ void TfrmCadProdutoVestrane::cmdelClick()
     showLine(lines.RecordCount() - 1);
     d->catalogue.OpenLineModelsAt(d->line, QString(), QString());
     showModels();
+}
+
+void TfrmCadProdutoVestrane::reloadAuxiliaryLists(QComboBox* focus)
+{
+    d->dmProd.dataset(u"QGrupo"_s).Close();
+    d->dmProd.dataset(u"qrMarcas"_s).Close();
+    d->dmProd.dataset(u"sqlsegmento"_s).Close();
+    loadLookups();
+    focus->setFocus();
+}
+
+void TfrmCadProdutoVestrane::sbMarcaClick()
+{
+    if (openScreen)
+        openScreen(68);
+    reloadAuxiliaryLists(cbmarca);
+}
+
+void TfrmCadProdutoVestrane::sbDeptoClick()
+{
+    ShowAuxiliaryPages(d->nucleo, {Tfrmcadauxiliares::Page::Departments}, Tfrmcadauxiliares::Page::Departments, this);
+    reloadAuxiliaryLists(cbseg);
+}
+
+void TfrmCadProdutoVestrane::sbSetorClick()
+{
+    ShowAuxiliaryPages(d->nucleo, {Tfrmcadauxiliares::Page::Sections}, Tfrmcadauxiliares::Page::Sections, this);
+    reloadAuxiliaryLists(cbgrupo);
+}
+
+bool TfrmCadProdutoVestrane::edNCMExit()
+{
+    const QScopedValueRollback quiet(d->quietExits, true);
+    const QString ncm = edNCM->text().trimmed();
+    fillCest(ncm);
+    bool ok = true;
+    if (ncm.isEmpty()) {
+        prompts::warning(kNcmEmpty);
+        ok = false;
+    }
+    if (!d->produto.IsNcmRegistered(ncm)) {
+        d->nucleo.msn().ShowInfo(kNcmUnknown);
+        ok = false;
+    }
+    if (!ok)
+        edNCM->setFocus();
+    return ok;
 }
 
 void TfrmCadProdutoVestrane::btnImagemClick()
@@ -928,13 +1050,17 @@ void TfrmCadProdutoVestrane::startSizeAlteration()
     cbServico->setChecked(flag("Servico"));
     cbPromocao->setChecked(flag("Promocao"));
     ckbKits->setChecked(flag("Kit"));
-    if (!right(u"WJXListaProdutoEditarPrecos"_s, false))
+    if (!right(u"WJXListaProdutoEditarPrecos"_s, false)) {
         for (const char* f : {"edPCompra", "edMargem", "edPVenda", "DescMax", "edMAtacado", "edPAtacado"})
             sizeField(QString::fromLatin1(f))->setEnabled(false);
-    if (!right(u"WJXListaProdutoEditarImpostos"_s, false))
+        Pcodprd->findChild<QPushButton*>(u"sbMargem"_s)->setEnabled(false);
+    }
+    if (!right(u"WJXListaProdutoEditarImpostos"_s, false)) {
         for (const char* f : {"CSTIcms", "Icms", "edtRedbase", "II", "CSTIpi", "Ipi", "CSTPis", "Pis", "CSTCofins", "Cofins", "edNCM2",
                               "edCEST2", "Csosn"})
             sizeField(QString::fromLatin1(f))->setEnabled(false);
+        Pcodprd->findChild<QPushButton*>(u"sbNCM2"_s)->setEnabled(false);
+    }
     sizeField(u"edTamanho"_s)->setFocus();
 }
 
@@ -962,6 +1088,98 @@ void TfrmCadProdutoVestrane::recomputeMargin()
     if (cost.isZero())
         return;
     sizeField(u"edMargem"_s)->setText(TdtmProduto::MarginOver(cost, valueOf(sizeField(u"edPVenda"_s))).format(u"0.00"));
+}
+
+bool TfrmCadProdutoVestrane::checkPrice(QLineEdit* e)
+{
+    const QString text = e->text().trimmed();
+    if (!text.isEmpty() && !Money::parse(text)) {
+        prompts::warning(u"VALOR NÚMERICO INVÁLIDO"_s, Tmsn::defaultCaption());
+        e->setFocus();
+        return false;
+    }
+    if (valueOf(e) > kLargest) {
+        prompts::warning(u"VALOR INFORMADO MUITO GRANDE PARA SER UM VALOR VÁLIDO"_s, Tmsn::defaultCaption());
+        e->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCadProdutoVestrane::edPCompraExit()
+{
+    QLineEdit* purchase = sizeField(u"edPCompra"_s);
+    if (purchase->text().trimmed().isEmpty())
+        return true;
+    if (!checkPrice(purchase))
+        return false;
+    const Money v = valueOf(purchase);
+    purchase->setText(v.format(u"##0.00"));
+    if (!v.isPositive())
+        prompts::info(kBelowAllowed, Tmsn::defaultCaption());
+    return true;
+}
+
+bool TfrmCadProdutoVestrane::edPVendaExit()
+{
+    QLineEdit* sale = sizeField(u"edPVenda"_s);
+    if (!checkPrice(sale))
+        return false;
+    QLineEdit* purchase = sizeField(u"edPCompra"_s);
+    QLineEdit* margin = sizeField(u"edMargem"_s);
+    const Money s = valueOf(sale);
+    if (!valueOf(purchase).isZero())
+        recomputeMargin();
+    if (!s.isPositive()) {
+        prompts::info(kBelowAllowed, Tmsn::defaultCaption());
+        return true;
+    }
+    QLineEdit* wholesale = sizeField(u"edPAtacado"_s);
+    const QString w = wholesale->text().trimmed();
+    if (w.isEmpty() || w == u"0,00" || w == u"0.00")
+        wholesale->setText(sale->text());
+    if (valueOf(purchase).isZero()) {
+        // the purchase price from the sale price and the margin
+        const Money factor = Money::fromUnits(1) + valueOf(margin).div(Money::fromUnits(100));
+        if (!factor.isZero())
+            purchase->setText(s.div(factor).format(u"0.00"));
+    }
+    return true;
+}
+
+void TfrmCadProdutoVestrane::edPAtacadoExit()
+{
+    QLineEdit* wholesale = sizeField(u"edPAtacado"_s);
+    const QString text = wholesale->text().trimmed();
+    if (text.isEmpty())
+        return;
+    const Money cost = valueOf(sizeField(u"edPCompra"_s));
+    // without a purchase price there is no margin to compute
+    if (!cost.isZero())
+        sizeField(u"edMAtacado"_s)->setText(TdtmProduto::MarginOver(cost, valueOf(wholesale)).format(u"0.00"));
+    // the text compared as text: "0,00", an empty one or a leading minus is below
+    if (!(text > u"0,00"_s)) {
+        prompts::info(kBelowAllowed, Tmsn::defaultCaption());
+        wholesale->setFocus();
+    }
+}
+
+void TfrmCadProdutoVestrane::sbMargemClick()
+{
+    PriceFormationValues& pf = PriceFormationValues::instance();
+    ShowPriceInformation(d->nucleo, pf, this);
+    const auto set = [&](const char* f, const Money& v) { sizeField(QString::fromLatin1(f))->setText(v.format(u"0.00")); };
+    set("edPCompra", pf.purchasePrice);
+    set("Icms", pf.icms);
+    set("Ipi", pf.ipi);
+    set("Pis", pf.pis);
+    set("Cofins", pf.cofins);
+    set("edPVenda", pf.salePrice);
+    set("edMargem", pf.markup);
+    const Dataset& sizes = d->dmProd.dataset(u"sp_PesqProdto"_s);
+    const int row = dbgProdto3->currentRow();
+    sizeField(u"II"_s)->setText(rate(sizes.Active() && row >= 0 && row < sizes.RecordCount() ? sizes.value(row, u"II"_s) : QVariant()));
+    sizeField(u"edPVenda"_s)->selectAll();
+    sizeField(u"edPVenda"_s)->setFocus();
 }
 
 void TfrmCadProdutoVestrane::btSalvaProdtoClick()
@@ -1083,6 +1301,30 @@ bool TfrmCadProdutoVestrane::EdCodBarraExit()
     return true;
 }
 
+bool TfrmCadProdutoVestrane::EDCodProdutoExit()
+{
+    QLineEdit* box = sizeField(u"EDCodProduto"_s);
+    const QString code = box->text().trimmed();
+    if (code.isEmpty())
+        return true;
+    const QString original = runState().CodProdutoOriginal;
+    Dataset& stocked = d->dmProd.dataset(u"sp_PesqCodigoEstoq"_s);
+    const int rows = stocked.Open({{u"Codprd"_s, code}, {u"Loja"_s, vestrane::Settings::instance().store}});
+    stocked.Close();
+    if (rows > 0 && code != original) {
+        d->nucleo.msn().ShowInfo(u"Já Existe Movimentação Com Este Código! Favor Usar um Novo Código"_s);
+        box->setFocus();
+        return false;
+    }
+    if (runState().ModoProduto == u"A" && code != original && !GeneralSettings::instance().productCodeEditable) {
+        d->nucleo.msn().ShowInfo(u"Alteração de Código Impossível!!!."_s);
+        box->setText(original);
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TfrmCadProdutoVestrane::inactivateSize()
 {
     const QString barcode = currentSizeValue(u"Codprd"_s);
@@ -1117,19 +1359,74 @@ void TfrmCadProdutoVestrane::openKit()
 bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
+        // a message box or a list's popup taking the focus is no exit
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        const bool exit = isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        const bool header = (d->inserting || d->editing) && !d->quietExits;
+        // leaving for "C&ancelar" gives up the line: no refusal then
+        const bool cancelling = QApplication::focusWidget() == cmdCl;
+        const QString name = watched->objectName();
+        static const QStringList recomputesSale{u"edMargem"_s, u"edFracao"_s, u"Icms"_s, u"edEstMinimo"_s, u"edEstmaximo"_s,
+                                                u"CSTOrigem"_s, u"CSTIcms"_s, u"CSTIpi"_s, u"Ipi"_s, u"Pis"_s, u"CSTPis"_s,
+                                                u"Cofins"_s, u"CSTCofins"_s, u"Csosn"_s, u"Localizacao"_s, u"II"_s};
+        const bool sizePanel = sizeField(name) == watched;
+        const bool checks = exit && !d->quietExits;
+        // the checks that may refuse run once the focus has moved: they show
+        // their box and send the focus back without a new exit
+        std::function<void()> check;
         if (watched == edNCM && edNCM->isEnabled() && isVisible() && !d->line.isEmpty()) {
-            fillCest(edNCM->text());
-        } else if (watched == sizeField(u"EdCodBarra"_s) && Pcodprd->isVisible()) {
-            EdCodBarraExit();
-        } else if (watched == sizeField(u"edMargem"_s)) {
+            if (exit && header && !cancelling)
+                check = [this] { edNCMExit(); };
+            else
+                fillCest(edNCM->text());
+        } else if (watched == txtDesc && exit && header && !cancelling) {
+            check = [this] {
+                if (!txtDesc->text().trimmed().isEmpty())
+                    return;
+                prompts::warning(u"ATENÇÃO\n\nDESCRIÇÃO EM BRANCO NÃO PERMITIDA\n\nEM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s);
+                txtDesc->setFocus();
+            };
+        } else if ((watched == cbmarca || watched == cbseg || watched == cbgrupo || watched == cbbUnd) && exit && header && !cancelling) {
+            auto* box = static_cast<QComboBox*>(watched);
+            check = [this, box] {
+                checkChoice(box, box == cbmarca ? kBrand : box == cbseg ? kDepartment : box == cbgrupo ? kSector : kUnit);
+            };
+        } else if (sizePanel && name == u"EdCodBarra" && Pcodprd->isVisible()) {
+            if (checks)
+                check = [this] { EdCodBarraExit(); };
+        } else if (sizePanel && name == u"EDCodProduto" && Pcodprd->isVisible()) {
+            if (checks)
+                check = [this] { EDCodProdutoExit(); };
+        } else if (sizePanel && recomputesSale.contains(name)) {
             recomputeSale();
-        } else if (watched == sizeField(u"edPVenda"_s)) {
-            recomputeMargin();
-        } else if (watched == sizeField(u"edMAtacado"_s) && !sizeField(u"edMAtacado"_s)->text().trimmed().isEmpty()) {
+        } else if (sizePanel && name == u"edPCompra") {
+            if (checks)
+                check = [this] { edPCompraExit(); };
+        } else if (sizePanel && name == u"edPVenda") {
+            if (checks)
+                check = [this] { edPVendaExit(); };
+        } else if (sizePanel && name == u"edPAtacado") {
+            if (checks)
+                check = [this] { edPAtacadoExit(); };
+        } else if (sizePanel && name == u"edNCM2") {
+            const QString ncm = sizeField(u"edNCM2"_s)->text().trimmed();
+            sizeField(u"edCEST2"_s)->setText(!ncm.isEmpty() && d->produto.HasCestForNcm(ncm) ? d->produto.FindCestForNcm(ncm) : QString());
+        } else if (sizePanel && (name == u"edMAtacado" || name == u"DescMax")
+                   && !sizeField(u"edMAtacado"_s)->text().trimmed().isEmpty()) {
             const Money cost = valueOf(sizeField(u"edPCompra"_s));
             sizeField(u"edPAtacado"_s)->setText(
                 (cost + cost.mul(valueOf(sizeField(u"edMAtacado"_s))).div(Money::fromUnits(100))).format(u"0.00"));
         }
+        if (check)
+            QMetaObject::invokeMethod(
+                this,
+                [this, check] {
+                    if (!isVisible())
+                        return;
+                    const QScopedValueRollback quiet(d->quietExits, true);
+                    check();
+                },
+                Qt::QueuedConnection);
         return QDialog::eventFilter(watched, e);
     }
     if (e->type() != QEvent::KeyPress)
@@ -1214,6 +1511,22 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         return false;
+    }
+    if (w && w->parentWidget() == Pcodprd && sizeField(w->objectName()) == w) {
+        // the decimal separator as the workstation writes numbers; the
+        // quantities take digits and separators only
+        static const QStringList whole{u"edFracao"_s, u"edEstMinimo"_s, u"edEstmaximo"_s};
+        static const QStringList decimal{u"edPCompra"_s, u"edPVenda"_s, u"edMargem"_s, u"DescMax"_s, u"edMAtacado"_s,
+                                         u"edPAtacado"_s, u"Icms"_s, u"edtRedbase"_s, u"II"_s, u"Ipi"_s, u"Pis"_s,
+                                         u"Cofins"_s, u"edNCM2"_s, u"edCEST2"_s};
+        const QString name = w->objectName();
+        const QString typed = k->text();
+        if (whole.contains(name) && typed.size() == 1 && !typed.at(0).isDigit() && typed != u"," && typed != u"."
+            && typed.at(0).isPrint())
+            return true;
+        if ((whole.contains(name) || decimal.contains(name))
+            && stockui::decimalKeyTyped(static_cast<QLineEdit*>(w), typed, d->nucleo.parametro().GetGeralPadraoConfigWin() != 0))
+            return true;
     }
     if (watched == sizeField(u"EdCodBarra"_s) && k->key() == Qt::Key_F10) {
         const QString typed = sizeField(u"EdCodBarra"_s)->text().trimmed();

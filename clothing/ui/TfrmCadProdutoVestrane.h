@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class ClothingCatalogue;
 class QCheckBox;
 class QComboBox;
@@ -65,10 +67,37 @@ public:
     // alteration may not change it, or when another product of the
     // workstation's store holds it; false keeps the focus there.
     bool EdCodBarraExit();
+    // Leaving the internal code (it takes the focus only when enabled): a
+    // code the workstation's store stocks under another size, or a changed
+    // code that may not change, is refused; false keeps the focus there.
+    bool EDCodProdutoExit();
     void openKit();
     // How the screens the register opens are shown (modal by default);
     // tests replace it.
     std::function<void(QDialog&)> showModal;
+    // The main menu's screens by number (the brand "..." opens the
+    // manufacturers' screen 68); set by the products list.
+    std::function<void(int)> openScreen;
+    // The model and bar code the products list's search found: the register
+    // opens on that model and size. Empty for Insert and F2.
+    QString foundModel, foundBarcode;
+
+    // The header's "..." buttons: brands (screen 68), departments and
+    // sectors (the auxiliary registers with that page alone); each reloads
+    // its list and focuses its box.
+    void sbMarcaClick();
+    void sbDeptoClick();
+    void sbSetorClick();
+    // Leaving the NCM: its CEST, then the empty and the unknown NCM refused
+    // (both boxes for an empty one); false keeps the focus there.
+    bool edNCMExit();
+    // The size panel's prices: leaving the purchase, sale and wholesale
+    // prices (false when the text is no number), and the price formation
+    // "..." beside the margin.
+    bool edPCompraExit();
+    bool edPVendaExit();
+    void edPAtacadoExit();
+    void sbMargemClick();
 
     QString lineCode() const;
     QLabel* lblcodlin = nullptr;
@@ -115,4 +144,7 @@ private:
     QString currentSizeValue(const QString& field) const;
     void audit(const QString& text);
     void focusNext(QWidget* from);
+    bool checkPrice(QLineEdit* e);
+    void reloadAuxiliaryLists(QComboBox* focus);
+    void positionOnFound();
 };

@@ -19,16 +19,12 @@
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "clothing/ui/VestraneSettings.h"
-#include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
-#include "devices/till/RotinasECF.h"
-#include "devices/till/TillFiscalPrinters.h"
-#include "pos/TillCore.h"
-#include "pos/TillFiscal.h"
+#include "pos/WorkstationFiscal.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -42,36 +38,6 @@ namespace vestrane {
 
 namespace {
 
-// The workstation's fiscal printer as the edition reaches it for one
-// coupon: a driver context and the dispatcher by model (the printer keeps
-// its state between coupons).
-struct EditionPrinter {
-    explicit EditionPrinter(TNucleo& nucleo)
-    {
-        Tparametro& p = nucleo.parametro();
-        ctx.settings.programFolder = apppaths::programFolder();
-        ctx.settings.caixa = p.GetCaixa();
-        ctx.settings.idEstoqueAcabado = p.GetIdEstoqueAcabado();
-        // what the drivers ask of the program: a payment type's name and the
-        // open shift's day of this till
-        ctx.paymentTypeName = [&nucleo](const QString& code) {
-            const QString name = db::scalar(nucleo.conexao().GetAdoConnection(), u"SELECT NOMTIP FROM Tipcrd WHERE CODTIP = ?"_s, {code})
-                                     .toString()
-                                     .trimmed();
-            return name.isEmpty() ? code : name;
-        };
-        ctx.openShiftDate = [&nucleo] {
-            Tparametro& par = nucleo.parametro();
-            return tillcore::GetOpenShiftField(nucleo, 2, u"00"_s + par.GetIdEstoqueAcabado(), par.GetCaixa());
-        };
-        printers = std::make_unique<TillFiscalPrinters>(ctx, TillFiscal::printerStateFile(), nullptr);
-        dispatcher = std::make_unique<RotinasECF>(ctx, RotinasECF::modelFromParameters(p),
-                                                  [this](int model) { return printers->driverFor(model); });
-    }
-    FiscalContext ctx;
-    std::unique_ptr<TillFiscalPrinters> printers;
-    std::unique_ptr<RotinasECF> dispatcher;
-};
 
 
 // The edition's keys on the sale-notes list: F9 its delivery place, F12
@@ -117,8 +83,9 @@ private:
         if (!row)
             return;
         const QSqlRecord note = *row;
-        EditionPrinter printer(m_nucleo);
-        NoteCoupon coupon(m_nucleo, *printer.dispatcher);
+        // the workstation's fiscal printer, kept in its state between coupons
+        WorkstationFiscal printer(m_nucleo);
+        NoteCoupon coupon(m_nucleo, printer.dispatcher());
         // a nota-fiscal note not yet printed: its items, then, sold on
         // credit, the nota-fiscal dialog
         coupon.showCouponBody = [this, note](const RowSet&) {

@@ -6,6 +6,7 @@
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
+#include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "clothing/GradeReports.h"
@@ -40,6 +41,14 @@ namespace vestrane {
 using namespace menu;
 
 namespace {
+
+// The model and bar code of the products list's last search, while the
+// register opens on them.
+QPair<QString, QString>& foundBySearch()
+{
+    static QPair<QString, QString> found;
+    return found;
+}
 
 QList<ScreenRow> buildRows()
 {
@@ -262,6 +271,8 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     // the edition's products list by line and its purchase notes
     clothinglist::InstallProductListHooks(nucleo);
     purchase::ClothingEdition() = true;
+    picker::ClothingEdition().clothing = true;
+    stockui::clothingEdition() = true;
     RegisterBuiltScreens(dispatcher, nucleo);
     // the stock listing and the price table of the edition
     const ScreenDispatcher::Factory stock = dispatcher.factory(QStringLiteral("TfrmdlgRelEstoque"));
@@ -288,10 +299,17 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
         dispatcher.registerScreen(QStringLiteral("TfrmListaProdutos"), [list, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
             QWidget* w = list(owner, row);
             if (auto* products = qobject_cast<TfrmListaProdutos*>(w)) {
+                // a size found opens the register on its line, model and bar code
                 products->searchWindow = [products, &nucleo] {
                     TfrmPesquisaProduto search(nucleo, products);
-                    if (search.exec() == QDialog::Accepted && !search.result().line.isEmpty())
-                        products->LocateLine(search.result().line);
+                    if (search.exec() != QDialog::Accepted || search.result().line.isEmpty())
+                        return;
+                    products->LocateLine(search.result().line);
+                    if (search.result().barcode.isEmpty())
+                        return;
+                    foundBySearch() = {search.result().model, search.result().barcode};
+                    products->OpenRegister(1);
+                    foundBySearch() = {};
                 };
                 products->lblTeclas1->setText(QStringLiteral("INS - Inserir     F2 - Editar   F3 - Relatório   F4 - Reajuste de Preços   "
                                                              "F5 - Pesquisa   F7 - Lojas   F8 - Inativos   F9 - Ajuste de Preço"));
@@ -362,6 +380,9 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                     TdtmSistema log(nucleo);
                     dmProd.dataset(QStringLiteral("tblinha")).Open();
                     TfrmCadProdutoVestrane form(nucleo, produto, dmProd, log, products);
+                    form.openScreen = products->openScreen;
+                    form.foundModel = foundBySearch().first;
+                    form.foundBarcode = foundBySearch().second;
                     form.AbrirEmEdicao = mode == 1;
                     if (form.AbrirEmEdicao)
                         form.Editar_Linha(line);

@@ -1,6 +1,7 @@
 #include "clothing/ui/VestraneStartup.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/general/ItemPicker.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/StartupWarnings.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
@@ -58,6 +59,8 @@ bool VestraneStartup::FormShow()
     pv.openingMode = 1;
     geral::ShowSplash(new Tfabertura);
     vestrane::LoadConfigIniSettings(1, gs, vs);
+    // the item picker lists from the detailed view unless Produto is 0
+    picker::ClothingEdition().detailedView = vs.product != 0;
     // 4: a workstation set up for the back office
     if (vs.product == 0) {
         geral::CloseSplash();

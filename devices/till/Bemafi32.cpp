@@ -208,9 +208,8 @@ int Bemafi32::Bematech_FI_DadosUltimaReducao(QString& data)
     const auto s = m_printer.load();
     if (!s.online)
         return 0;
-    // zeros, with the record's movement date at characters 596 to 601
-    data = QString(631, u'0');
-    data.replace(595, 6, ddmmyy(s.lastRecordDate));
+    // with the reduction's counter and the grand total in front
+    data = makertexts::lastReductionRecord(s.lastRecordDate);
     if (!s.reductions.empty()) {
         const auto& r = s.reductions.back();
         data.replace(0, 4, QString::number(r.counter).rightJustified(4, u'0'));
@@ -318,8 +317,7 @@ int Bemafi32::Bematech_FI_GrandeTotal(QString& total)
     const auto s = m_printer.load();
     if (!s.online)
         return 0;
-    // in cents, 18 digits
-    total = QString::number(s.grandTotal.round2().cents()).rightJustified(18, u'0');
+    total = makertexts::grandTotalText(s.grandTotal);
     return 1;
 }
 

@@ -296,3 +296,35 @@ int Convecf::ECF_RetornoImpressoraMFD(int& ack, int& st1, int& st2, int& st3)
     m_st3 = 0;
     return 1;
 }
+
+static constexpr int kOffline = 0, kDone = 1;
+
+int Convecf::ECF_NumeroReducoes(QString& number)
+{
+    LOG(ECF_NumeroReducoes, {});
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { number = makertexts::counterText(s.reductionCounter, 4); });
+}
+
+int Convecf::ECF_NumeroIntervencoes(QString& number)
+{
+    LOG(ECF_NumeroIntervencoes, {});
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { number = makertexts::counterText(s.restartCounter, 4); });
+}
+
+int Convecf::ECF_ContadorCupomFiscalMFD(QString& number)
+{
+    LOG(ECF_ContadorCupomFiscalMFD, {});
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { number = makertexts::counterText(s.couponCounter, 6); });
+}
+
+int Convecf::ECF_GrandeTotal(QString& total)
+{
+    LOG(ECF_GrandeTotal, {});
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { total = makertexts::grandTotalText(s.grandTotal); });
+}
+
+int Convecf::ECF_DadosUltimaReducaoMFD(QString& data)
+{
+    LOG(ECF_DadosUltimaReducaoMFD, {});
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { data = makertexts::lastReductionRecord(s.lastRecordDate); });
+}

@@ -47,6 +47,14 @@ public:
     int ECF_StatusComprovanteNaoFiscalNaoVinculado(QString& state);
     int ECF_VerificaZPendente(QString& state);
     int ECF_RetornoImpressoraMFD(int& ack, int& st1, int& st2, int& st3);
+    // The counters: reductions (CRZ, 4 digits), restarts (CRO, 4 digits),
+    // coupons (COO, 6 digits), the grand total in cents (18 digits) and the
+    // record of the last reduction (its movement day at 596 to 601).
+    int ECF_NumeroReducoes(QString& number);
+    int ECF_NumeroIntervencoes(QString& number);
+    int ECF_ContadorCupomFiscalMFD(QString& number);
+    int ECF_GrandeTotal(QString& total);
+    int ECF_DadosUltimaReducaoMFD(QString& data);
 
 private:
     int code(SimulatedPrinter::Error e);

@@ -155,8 +155,7 @@ int Daruma32::Daruma_FI_DadosUltimaReducao(QString& data)
     const auto s = m_printer.load();
     if (!s.online)
         return 0;
-    data = QString(631, u'0');
-    data.replace(595, 6, ddmmyy(s.lastRecordDate));
+    data = makertexts::lastReductionRecord(s.lastRecordDate);
     return 1;
 }
 
@@ -263,7 +262,6 @@ int Daruma32::Daruma_FI_GrandeTotal(QString& total)
     const auto s = m_printer.load();
     if (!s.online)
         return 0;
-    // in cents, 18 digits
-    total = QString::number(s.grandTotal.round2().cents()).rightJustified(18, u'0');
+    total = makertexts::grandTotalText(s.grandTotal);
     return 1;
 }

@@ -285,3 +285,22 @@ void DataregisFiscal::PrintPafIdentification(const QString&, QString& result)
     m_ctx.result = OK;
     leave(result);
 }
+
+void DataregisFiscal::ReadCounters(PrinterCounters& counters, QString& result)
+{
+    CounterTexts t;
+    readCounters([this](int code) { take(code); },
+                 {[&] {
+                     QString buffer(90, u' ');
+                     const int code = m_lib.IF_Le_ContFisc(buffer, 90);
+                     if (code == 0) {
+                         t.crz = buffer.mid(14, 4);
+                         t.cro = buffer.mid(19, 4);
+                         t.coo = buffer.mid(24, 6);
+                         t.totalCents = buffer.mid(31, 18);
+                         t.movementDay = buffer.mid(50, 6);
+                     }
+                     return code;
+                 }},
+                 t, counters, result);
+}

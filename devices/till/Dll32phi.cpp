@@ -188,3 +188,14 @@ int Dll32phi::ecfCancItemDef(const QString& item, const QString& text)
         return 70;
     return code(m_printer.cancelItem(n));
 }
+
+QString Dll32phi::ecfDadosUltimaReducao()
+{
+    m_log.add(QStringLiteral("ecfDadosUltimaReducao"));
+    const auto s = m_printer.load();
+    if (!s.online)
+        return QStringLiteral("Erro: 004");
+    return makertexts::counterText(s.reductionCounter, 4) + makertexts::counterText(s.restartCounter, 4)
+           + makertexts::counterText(s.couponCounter, 6) + makertexts::grandTotalText(s.grandTotal) + ddmmyy(s.lastRecordDate)
+           + s.serial.leftJustified(20);
+}

@@ -33,6 +33,11 @@ public:
     int ecfCancVenda(const QString& operatorName);
     int ecfAbreGaveta();
     int ecfCancItemDef(const QString& item, const QString& text);
+    // The counters of the last reduction as a text: characters 1-4 the
+    // reductions (CRZ), 5-8 the restarts (CRO), 9-14 the last coupon (COO),
+    // 15-32 the grand total in cents, 33-38 the movement day it closed
+    // ("ddmmyy"), 39-58 the serial number; "Erro: " and the code otherwise.
+    QString ecfDadosUltimaReducao();
 
 private:
     int code(SimulatedPrinter::Error e) const;

@@ -1,4 +1,5 @@
 #include "devices/till/Dtif32.h"
+#include "devices/till/MakerTexts.h"
 
 using E = SimulatedPrinter::Error;
 
@@ -51,7 +52,14 @@ int Dtif32::IF_Le_ContFisc(QString& buffer, int size)
         return -1;
     const int number = s.couponOpen ? s.couponNumber : s.couponCounter + 1;
     buffer = QString(size, u'0');
-    buffer.replace(7, 6, QString::number(number).rightJustified(6, u'0'));
+    buffer.replace(7, 6, makertexts::counterText(number, 6));
+    if (size >= 56) {
+        buffer.replace(14, 4, makertexts::counterText(s.reductionCounter, 4));
+        buffer.replace(19, 4, makertexts::counterText(s.restartCounter, 4));
+        buffer.replace(24, 6, makertexts::counterText(s.couponCounter, 6));
+        buffer.replace(31, 18, makertexts::grandTotalText(s.grandTotal));
+        buffer.replace(50, 6, makertexts::ddmmyy(s.lastRecordDate));
+    }
     return 0;
 }
 

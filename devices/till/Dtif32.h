@@ -16,6 +16,11 @@ public:
 
     int IF_Abre_Porta(const QString& port);
     int IF_Fecha_Porta();
+    // The coupon counters (90 characters): 8-13 the number the next coupon
+    // takes (the open one's while a coupon is open), 15-18 the reductions
+    // (CRZ), 20-23 the restarts (CRO), 25-30 the last coupon issued (COO),
+    // 32-49 the grand total in cents, 51-56 the movement day the last
+    // reduction closed ("ddmmyy").
     int IF_Le_ContFisc(QString& buffer, int size);
     int IF_Vende_Item(const QString& code, const QString& rate, const QString& quantity, const QString& price,
                       const QString& decimals, const QString& discount, const QString& unit, const QString& a1,

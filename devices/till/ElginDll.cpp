@@ -1,4 +1,5 @@
 #include "devices/till/ElginDll.h"
+#include "devices/till/MakerTexts.h"
 
 using E = SimulatedPrinter::Error;
 
@@ -187,4 +188,36 @@ int ElginDll::Elgin_MarcaModeloTipoImpressoraMFD(QString& brand, QString& model,
     model = s.model.leftJustified(20);
     type = QStringLiteral("ECF-IF").leftJustified(20);
     return 0;
+}
+
+static constexpr int kOffline = 3, kDone = 0;
+
+int ElginDll::Elgin_NumeroReducoes(QString& number)
+{
+    m_log.add(QStringLiteral("Elgin_NumeroReducoes"));
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { number = makertexts::counterText(s.reductionCounter, 4); });
+}
+
+int ElginDll::Elgin_NumeroIntervencoes(QString& number)
+{
+    m_log.add(QStringLiteral("Elgin_NumeroIntervencoes"));
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { number = makertexts::counterText(s.restartCounter, 4); });
+}
+
+int ElginDll::Elgin_ContadorCupomFiscalMFD(QString& number)
+{
+    m_log.add(QStringLiteral("Elgin_ContadorCupomFiscalMFD"));
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { number = makertexts::counterText(s.couponCounter, 6); });
+}
+
+int ElginDll::Elgin_GrandeTotal(QString& total)
+{
+    m_log.add(QStringLiteral("Elgin_GrandeTotal"));
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { total = makertexts::grandTotalText(s.grandTotal); });
+}
+
+int ElginDll::Elgin_DadosUltimaReducaoMFD(QString& data)
+{
+    m_log.add(QStringLiteral("Elgin_DadosUltimaReducaoMFD"));
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { data = makertexts::lastReductionRecord(s.lastRecordDate); });
 }

@@ -33,6 +33,14 @@ public:
     int Elgin_FechaRelatorioGerencial();
     int Elgin_NumeroSerie(QString& serial);
     int Elgin_MarcaModeloTipoImpressoraMFD(QString& brand, QString& model, QString& type);
+    // The counters: reductions (CRZ, 4 digits), restarts (CRO, 4 digits),
+    // coupons (COO, 6 digits), the grand total in cents (18 digits) and the
+    // record of the last reduction (its movement day at 596 to 601).
+    int Elgin_NumeroReducoes(QString& number);
+    int Elgin_NumeroIntervencoes(QString& number);
+    int Elgin_ContadorCupomFiscalMFD(QString& number);
+    int Elgin_GrandeTotal(QString& total);
+    int Elgin_DadosUltimaReducaoMFD(QString& data);
 
 private:
     int code(SimulatedPrinter::Error e) const;

@@ -255,3 +255,17 @@ void ElginFiscal::PrintPafIdentification(const QString& identificationFile, QStr
     m_ctx.result = OK;
     leave(result);
 }
+
+// Unlike the commands, a reading that fails is a failure: the counters
+// would be wrong.
+void ElginFiscal::ReadCounters(PrinterCounters& counters, QString& result)
+{
+    CounterTexts t;
+    t.serial = QString(20, u' ');
+    readCounters([this](int code) { take(code); },
+                 {[&] { return m_lib.Elgin_NumeroReducoes(t.crz); }, [&] { return m_lib.Elgin_NumeroIntervencoes(t.cro); },
+                  [&] { return m_lib.Elgin_ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.Elgin_GrandeTotal(t.totalCents); },
+                  [&] { return m_lib.Elgin_DadosUltimaReducaoMFD(t.lastReduction); },
+                  [&] { return m_lib.Elgin_NumeroSerie(t.serial); }},
+                 t, counters, result);
+}

@@ -33,6 +33,8 @@ public:
     void ReadFullFiscalMemoryByReduction(const QString& first, const QString& last, QString& result) override;
     void OpenDrawer(QString& result) override;
     void PrintPafIdentification(const QString& identificationFile, QString& result) override;
+    // The counters of the last Z reduction.
+    void ReadCounters(PrinterCounters& counters, QString& result) override;
     void OpenPort(const QString& port) override;
     void ClosePort() override;
 

@@ -34,7 +34,8 @@ void FiscalDriver::readCounters(const std::function<void(int code)>& take, const
         }
     }
     const std::optional<PrinterCounters> read =
-        fiscal::countersFromTexts(t.crz, t.cro, t.coo, t.totalCents, t.lastReduction.mid(595, 6), t.serial);
+        fiscal::countersFromTexts(t.crz, t.cro, t.coo, t.totalCents,
+                                  t.movementDay.isEmpty() ? t.lastReduction.mid(595, 6) : t.movementDay, t.serial);
     if (!read)
         m_ctx.result = QStringLiteral("ERRO");
     else

@@ -142,10 +142,10 @@ protected:
     void leave(QString& out) { out = m_ctx.result; }
     // The counter readings of a maker's library in order, each answer given
     // to take (which sets the result); the first failure stops the rest.
-    // Then the counters from the texts the readings left, by the record of
-    // the last reduction ("ddmmyy" of its movement day at 596).
+    // Then the counters from the texts the readings left: the movement day
+    // ("ddmmyy") as read, or from the record of the last reduction (at 596).
     struct CounterTexts {
-        QString crz, cro, coo, totalCents, lastReduction, serial;
+        QString crz, cro, coo, totalCents, lastReduction, serial, movementDay;
     };
     void readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
                       const CounterTexts& texts, PrinterCounters& counters, QString& result);

@@ -4,6 +4,7 @@
 // when unknown.
 
 #include "core/Money.h"
+#include "devices/till/SimulatedPrinter.h"
 
 #include <QDate>
 #include <QString>
@@ -32,6 +33,32 @@ inline std::optional<Money> cents(const QString& text)
     if (!ok || c < 0)
         return std::nullopt;
     return Money::fromCents(c);
+}
+
+// A counter of the printer written with width digits.
+inline QString counterText(qint64 value, int width) { return QString::number(value).rightJustified(width, u'0'); }
+
+// The grand total in cents, 18 digits.
+inline QString grandTotalText(Money total) { return counterText(total.round2().cents(), 18); }
+
+// The record of the last reduction as the libraries give it: 631 zeros with
+// the movement day it closed ("ddmmyy") at characters 596 to 601.
+inline QString lastReductionRecord(const QDate& movementDay)
+{
+    QString data(631, u'0');
+    data.replace(595, 6, ddmmyy(movementDay));
+    return data;
+}
+
+// A reading of the printer's state: offline when it is switched off,
+// otherwise text fills the answer from the state and done is returned.
+template <class F> int reading(const SimulatedPrinter& printer, int done, int offline, F text)
+{
+    const SimulatedPrinter::State s = printer.load();
+    if (!s.online)
+        return offline;
+    text(s);
+    return done;
 }
 
 } // namespace makertexts

@@ -281,3 +281,25 @@ void SchalterFiscal::PrintPafIdentification(const QString&, QString& result)
     m_ctx.result = OK;
     leave(result);
 }
+
+void SchalterFiscal::ReadCounters(PrinterCounters& counters, QString& result)
+{
+    CounterTexts t;
+    readCounters([this](int code) { take(code); },
+                 {[&] {
+                     const QString answer = m_lib.ecfDadosUltimaReducao();
+                     if (answer.contains(QStringLiteral("Erro"))) {
+                         bool ok = false;
+                         const int code = answer.mid(6, 3).toInt(&ok);
+                         return ok && code != 0 ? code : 79;
+                     }
+                     t.crz = answer.mid(0, 4);
+                     t.cro = answer.mid(4, 4);
+                     t.coo = answer.mid(8, 6);
+                     t.totalCents = answer.mid(14, 18);
+                     t.movementDay = answer.mid(32, 6);
+                     t.serial = answer.mid(38, 20);
+                     return 0;
+                 }},
+                 t, counters, result);
+}

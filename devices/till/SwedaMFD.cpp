@@ -327,3 +327,15 @@ void SwedaMFD::PrintPafIdentification(const QString& identificationFile, QString
     m_ctx.result = OK;
     leave(result);
 }
+
+void SwedaMFD::ReadCounters(PrinterCounters& counters, QString& result)
+{
+    CounterTexts t;
+    t.serial = QString(20, u' ');
+    readCounters([this](int code) { take(code); },
+                 {[&] { return m_lib.ECF_NumeroReducoes(t.crz); }, [&] { return m_lib.ECF_NumeroIntervencoes(t.cro); },
+                  [&] { return m_lib.ECF_ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.ECF_GrandeTotal(t.totalCents); },
+                  [&] { return m_lib.ECF_DadosUltimaReducaoMFD(t.lastReduction); },
+                  [&] { return m_lib.ECF_NumeroSerieMFD(t.serial); }},
+                 t, counters, result);
+}

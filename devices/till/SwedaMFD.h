@@ -31,6 +31,8 @@ public:
     void ProgramTruncation(QString& result) override;
     void ProgramRounding(QString& result) override;
     void PrintPafIdentification(const QString& identificationFile, QString& result) override;
+    // The counters of the last Z reduction.
+    void ReadCounters(PrinterCounters& counters, QString& result) override;
     void OpenPort(const QString& port) override;
     void ClosePort() override;
 

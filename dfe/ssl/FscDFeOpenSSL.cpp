@@ -16,9 +16,11 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace FscDFeSSL {
@@ -102,7 +104,18 @@ const EVP_MD* DigestOf(TSSLDgst digest)
 {
     static const char* names[] = {"md2", "md4", "md5", "rmd160", "sha", "sha1", "sha256", "sha512"};
     const char* name = unsigned(digest) < 8 ? names[digest] : "?";
-    // "sha" is SHA-1 under its old name.
+    // Fetched from the providers once: a digest found by name is fetched
+    // again on every use. "sha" is SHA-1 under its old name.
+    static const std::array<EVP_MD*, 8> fetched = [] {
+        std::array<EVP_MD*, 8> f{};
+        ERR_set_mark();
+        for (size_t i = 0; i < f.size(); ++i)
+            f[i] = EVP_MD_fetch(nullptr, i == size_t(dgstSHA) ? "sha1" : names[i], nullptr);
+        ERR_pop_to_mark();
+        return f;
+    }();
+    if (unsigned(digest) < 8 && fetched[digest])
+        return fetched[digest];
     const EVP_MD* md = EVP_get_digestbyname(digest == dgstSHA ? "sha1" : name);
     if (!md)
         throw EFscDFeException(std::string("Erro ao carregar Digest: ") + name);
@@ -118,6 +131,13 @@ TDFeOpenSSL::~TDFeOpenSSL()
 
 void TDFeOpenSSL::LiberarChaves()
 {
+    {
+        const std::lock_guard lock(m_signing);
+        EVP_PKEY_CTX_free(m_signCtx);
+        m_signCtx = nullptr;
+        m_signKey = nullptr;
+        m_signMd = nullptr;
+    }
     EVP_PKEY_free(m_key);
     m_key = nullptr;
     X509_free(m_cert);
@@ -246,7 +266,6 @@ std::string TDFeOpenSSL::CalcHash(const std::string& data, TSSLDgst digest, bool
     if (sign && !m_key)
         CarregarCertificado();
     const EVP_MD* md = DigestOf(digest);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     std::string out;
     if (sign) {
         // The digest, then the PKCS#1 v1.5 signature of it: the same bytes
@@ -255,20 +274,33 @@ std::string TDFeOpenSSL::CalcHash(const std::string& data, TSSLDgst digest, bool
         unsigned int mdLen = 0;
         if (EVP_Digest(data.data(), data.size(), buf, &mdLen, md, nullptr) != 1)
             throw EFscDFeException("Erro ao assinar: " + opensslErrors());
-        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> pctx(EVP_PKEY_CTX_new(m_key, nullptr),
-                                                                         EVP_PKEY_CTX_free);
+        // One signing context per key and digest, set up once: a note after
+        // another signs with the same certificate.
+        const std::lock_guard lock(m_signing);
+        if (!m_signCtx || m_signKey != m_key || m_signMd != md) {
+            EVP_PKEY_CTX_free(m_signCtx);
+            m_signKey = nullptr;
+            m_signMd = nullptr;
+            m_signCtx = EVP_PKEY_CTX_new(m_key, nullptr);
+            if (!m_signCtx || EVP_PKEY_sign_init(m_signCtx) != 1
+                || (EVP_PKEY_base_id(m_key) == EVP_PKEY_RSA && EVP_PKEY_CTX_set_rsa_padding(m_signCtx, RSA_PKCS1_PADDING) != 1)
+                || EVP_PKEY_CTX_set_signature_md(m_signCtx, md) != 1) {
+                EVP_PKEY_CTX_free(m_signCtx);
+                m_signCtx = nullptr;
+                throw EFscDFeException("Erro ao assinar: " + opensslErrors());
+            }
+            m_signKey = m_key;
+            m_signMd = md;
+        }
         size_t len = 0;
-        if (!pctx || EVP_PKEY_sign_init(pctx.get()) != 1
-            || (EVP_PKEY_base_id(m_key) == EVP_PKEY_RSA
-                && EVP_PKEY_CTX_set_rsa_padding(pctx.get(), RSA_PKCS1_PADDING) != 1)
-            || EVP_PKEY_CTX_set_signature_md(pctx.get(), md) != 1
-            || EVP_PKEY_sign(pctx.get(), nullptr, &len, buf, mdLen) != 1)
+        if (EVP_PKEY_sign(m_signCtx, nullptr, &len, buf, mdLen) != 1)
             throw EFscDFeException("Erro ao assinar: " + opensslErrors());
         out.resize(len);
-        if (EVP_PKEY_sign(pctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, buf, mdLen) != 1)
+        if (EVP_PKEY_sign(m_signCtx, reinterpret_cast<unsigned char*>(out.data()), &len, buf, mdLen) != 1)
             throw EFscDFeException("Erro ao assinar: " + opensslErrors());
         out.resize(len);
     } else {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
         unsigned char buf[EVP_MAX_MD_SIZE];
         unsigned int len = 0;
         if (EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1

@@ -7,6 +7,8 @@
 
 #include <openssl/engine.h>
 
+#include <mutex>
+
 namespace FscDFeSSL {
 
 class TDFeOpenSSL : public TDFeSSLCryptClass {
@@ -30,6 +32,12 @@ protected:
     void LiberarChaves();
     EVP_PKEY* m_key = nullptr;
     X509* m_cert = nullptr;
+    // The signing context of m_key and m_signMd, kept from signature to
+    // signature (it holds its own reference to the key it was made for).
+    std::mutex m_signing;
+    EVP_PKEY_CTX* m_signCtx = nullptr;
+    EVP_PKEY* m_signKey = nullptr;
+    const EVP_MD* m_signMd = nullptr;
 };
 
 // The certificate named by TDFeSSL::PKCS11URI on the token of the module

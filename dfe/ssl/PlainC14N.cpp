@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace FscDFeSSL {
@@ -82,6 +83,8 @@ public:
     Reader(std::string_view text, std::string_view element, std::string_view attribute)
         : s(text), n(text.size()), wanted(element), wantedAttribute(attribute)
     {
+        // the canonical text is about as long as the text read
+        out.reserve(n + n / 8);
     }
 
     bool run(PlainDocument& doc)
@@ -129,7 +132,12 @@ private:
     std::string_view wanted, wantedAttribute;
     std::vector<Open> stack;
     std::vector<Binding> bindings;
+    // The attributes of the tag being read: the first `attributeCount`,
+    // their storage kept from tag to tag.
     std::vector<Attribute> attributes;
+    size_t attributeCount = 0;
+    std::vector<const Binding*> shown;
+    std::vector<const Attribute*> plain;
     bool found = false;
     bool capturing = false;
     size_t apexDepth = 0;
@@ -300,6 +308,11 @@ private:
             const char c = s[p];
             if (c == '<')
                 return false;
+            if (c >= 0x20 && c != '&' && static_cast<unsigned char>(c) < 0x80) {
+                value += c;
+                ++p;
+                continue;
+            }
             uint32_t cp;
             bool reference;
             if (!character(cp, reference))
@@ -331,7 +344,7 @@ private:
         std::string_view element;
         if (!name(element) || (p < n && s[p] == ':'))
             return false;
-        attributes.clear();
+        attributeCount = 0;
         bool empty = false;
         for (;;) {
             const size_t before = p;
@@ -350,7 +363,11 @@ private:
             }
             if (p == before)
                 return false;
-            Attribute a;
+            if (attributeCount == attributes.size())
+                attributes.emplace_back();
+            Attribute& a = attributes[attributeCount];
+            a.value.clear();
+            a.declaration = false;
             if (!name(a.name))
                 return false;
             if (p < n && s[p] == ':') {
@@ -374,22 +391,23 @@ private:
                 return false;
             if (a.declaration && !a.name.empty() && a.value.empty())
                 return false;
-            for (const Attribute& b : attributes)
-                if (b.declaration == a.declaration && b.name == a.name)
+            for (size_t i = 0; i < attributeCount; ++i)
+                if (attributes[i].declaration == a.declaration && attributes[i].name == a.name)
                     return false;
-            attributes.push_back(std::move(a));
+            ++attributeCount;
         }
+        const auto tagAttributes = std::span<const Attribute>(attributes.data(), attributeCount);
         if (stack.size() >= kMaxDepth)
             return false;
 
         const size_t outer = bindings.size();
-        for (const Attribute& a : attributes)
+        for (const Attribute& a : tagAttributes)
             if (a.declaration)
                 bindings.push_back({a.name, a.value});
         const bool root = stack.empty();
         if (root) {
             doc.rootName = std::string(element);
-            for (const Attribute& a : attributes)
+            for (const Attribute& a : tagAttributes)
                 if (a.declaration)
                     appendDeclaration(doc.rootDeclarations, a.name, a.value);
         }
@@ -399,7 +417,7 @@ private:
         if (!found && element == wanted) {
             found = capturing = apex = true;
             apexDepth = stack.size();
-            for (const Attribute& a : attributes)
+            for (const Attribute& a : tagAttributes)
                 if (!a.declaration && a.name == wantedAttribute)
                     doc.attribute = a.value;
         }
@@ -413,7 +431,7 @@ private:
 
     void render(std::string_view element, size_t outer, bool apex)
     {
-        std::vector<const Binding*> shown;
+        shown.clear();
         if (apex) {
             // Every namespace in scope, the nearest declaration of a prefix.
             for (size_t i = bindings.size(); i-- > 0;) {
@@ -435,10 +453,10 @@ private:
             }
         }
         std::sort(shown.begin(), shown.end(), [](const Binding* a, const Binding* b) { return a->prefix < b->prefix; });
-        std::vector<const Attribute*> plain;
-        for (const Attribute& a : attributes)
-            if (!a.declaration)
-                plain.push_back(&a);
+        plain.clear();
+        for (size_t i = 0; i < attributeCount; ++i)
+            if (!attributes[i].declaration)
+                plain.push_back(&attributes[i]);
         std::sort(plain.begin(), plain.end(), [](const Attribute* a, const Attribute* b) { return a->name < b->name; });
         out += '<';
         out += element;
@@ -551,6 +569,10 @@ private:
                 if (capturing)
                     appendText(cp);
                 run = p;
+                continue;
+            }
+            if (c >= 0x20 && static_cast<unsigned char>(c) < 0x80) {
+                ++p;
                 continue;
             }
             uint32_t cp;

@@ -8,6 +8,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/general/FiscalCouponRequest.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
@@ -1489,7 +1490,14 @@ void TfrmOrcamento::showNotesList()
     list.printerSerial = TillSettings::instance().printerSerial;
     if (m_fiscal.dispatcher().model() == 10)
         list.issueMfe = [this](const QSqlRecord& row) { issueListedMfe(row); };
-    list.exec();
+    // after the Sintegra file, the chosen sale on the fiscal printer
+    if (m_fiscal.dispatcher().drivesPrinter())
+        list.printFiscalCoupon = [this](const QSqlRecord& row) {
+            FiscalCouponRequest request(m_nucleo, m_fiscal.dispatcher());
+            request.IssueFiscalCoupon(salenotes::NumberOf(row), salenotes::StoreOf(row), salenotes::DateOf(row));
+            m_sale.couponClosed = false;
+        };
+    pickers::shower()(list);
     if (const auto& chosen = list.chosenForSale()) {
         txtcod->setText(chosen->number);
         if (chosen->search) {

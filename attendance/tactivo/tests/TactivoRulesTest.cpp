@@ -14,6 +14,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "pos/CashMovements.h"
 #include "pos/PendingPresales.h"
+#include "attendance/tactivo/TouchFiscal.h"
 
 #include <QTime>
 
@@ -536,4 +537,98 @@ TEST_F(TactivoTest, ANewContactByPhoneTakesTheStoresNextCodeAndBecomesTheSalesCu
     EXPECT_TRUE(again.Search(phone));
     EXPECT_EQ(again.Confirm(phone, contact), code);
     EXPECT_EQ(count(u"Clientes"_s, u"Codcli LIKE '01%'"_s), 1);
+}
+
+TEST_F(TactivoTest, ReturnedLinesSurchargesAreNettedOutOfTheSoldOnes)
+{
+    product(u"000101"_s, units(10), units(9), units(8), units(50));
+    product(u"000102"_s, units(4), units(4), units(4), units(50));
+    key(u"101"_s);
+    key(u"102"_s);
+    // 2,00 of surcharge on the sold line, 1,00 on the returned one
+    sql(u"update Orc2 set nAcres = ?, vlrtot = ? where Sessao = ? and codprd = '000101'"_s,
+        {units(2).toDb(), units(12).toDb(), m_touchSession});
+    sql(u"update Orc2 set troca = 'E', nAcres = ?, vlrtot = ? where Sessao = ? and codprd = '000102'"_s,
+        {units(1).toDb(), units(5).toDb(), m_touchSession});
+    TotalsTexts t = m_touch->rules().totals().RecalculateSaleTotals();
+    EXPECT_TRUE(m_touch->state().exchangeMode);
+    EXPECT_EQ(t.products, u"10,00"_s);
+    EXPECT_EQ(t.surcharge, u"1,00"_s);   // 2,00 - 1,00
+    EXPECT_EQ(t.discount, u"5,00"_s);    // the returned line's value
+    EXPECT_EQ(t.total, u"6,00"_s);
+    // the keyboard attendance counts the sold lines' surcharges only
+    m_touch->state().touch = false;
+    t = m_touch->rules().totals().RecalculateSaleTotals();
+    EXPECT_EQ(t.surcharge, u"2,00"_s);
+}
+
+TEST_F(TactivoTest, PriceColumnAndTheLinePostedOnLeavingTheGrid)
+{
+    product(u"000101"_s, units(10), units(9), units(8), units(5));
+    key(u"101"_s);
+    auto stored = [&](const char* column) {
+        return Money::fromDb(value(u"select "_s + QString::fromLatin1(column) + u" from Orc2 where Sessao = ?"_s, {m_touchSession}));
+    };
+    // the price stays while the workstation does not let it change
+    EXPECT_FALSE(m_touch->EditLinePrice(0, Money::fromCents(1250)));
+    EXPECT_EQ(stored("Precoped"), units(10));
+    setParameter(u"permiteAlteraPreco"_s, 1);
+    ASSERT_TRUE(m_touch->EditLinePrice(0, Money::fromCents(1250))) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(stored("Precoped"), Money::fromCents(1250));
+    EXPECT_EQ(stored("vlrtot"), Money::fromCents(1250));
+    EXPECT_EQ(m_touch->rules().totals().ShowTotals().total, u"12,50"_s);
+    responder->clear();
+
+    // leaving the grid: the quantity above zero, qtd = qtdped x Multiplo
+    // against the store's 5 units
+    struct Case {
+        int qtdped, multiplo;
+        bool negativeStock;
+        bool accepted;
+        QString text;
+        int qtd;   // stored after the post
+    } cases[] = {
+        {0, 1, false, false, tactivo::TouchSaleRules::InvalidQuantityText(), 1},
+        {2, 3, false, false, ItemEntry::TouchStockShortageText(u"5"_s), 1},
+        {2, 3, true, true, QString(), 6},
+        {2, 2, false, true, QString(), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qtdped * 10 + c.multiplo);
+        sql(u"update Orc2 set qtdped = ?, qtd = ?, Multiplo = ? where Sessao = ?"_s,
+            {units(1).toDb(), units(1).toDb(), units(1).toDb(), m_touchSession});
+        setParameter(u"permiteEstoqueNegativo"_s, c.negativeStock ? 1 : 0);
+        m_touch->rules().lines().OpenCartLines();
+        attendance::QuoteLine& l = m_touch->rules().lines().Edit();
+        l.qtdped = units(c.qtdped);
+        l.multiplo = units(c.multiplo);
+        responder->clear();
+        EXPECT_EQ(m_touch->PostCurrentLine(), c.accepted);
+        EXPECT_EQ(responder->texts(), c.text.isEmpty() ? QStringList() : QStringList{c.text});
+        EXPECT_FALSE(m_touch->rules().lines().editing());
+        EXPECT_EQ(stored("qtd"), units(c.qtd));
+    }
+}
+
+TEST_F(TactivoTest, FiscalPrinterStartsAndClosesOnlyWhereConfigured)
+{
+    setParameter(u"ECF"_s, 0);
+    struct Case {
+        int checkoutMode;
+        QString port;
+        QString state;
+        bool closed;
+    } cases[] = {
+        {1, u"1"_s, QString(), false},       // a pre-sale workstation without a printer model
+        {0, u"NULO"_s, QString(), false},    // checkout without a port
+        {0, u"1"_s, u"OK"_s, true},          // checkout on port 1: no model answers OK
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checkoutMode);
+        setParameter(u"modoCheckOut"_s, c.checkoutMode);
+        tactivo::TouchFiscal printer(nucleo(), c.port);
+        EXPECT_EQ(printer.StartAtScreenStart(), c.state);
+        EXPECT_EQ(printer.ClosePortOnExit(), c.closed);
+    }
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
 }

@@ -48,8 +48,21 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TillSaleDialogs.h"
+// the attendance's windows, the workstation's printer and its menu
+#include "attendance/tactivo/TouchFiscal.h"
+#include "attendance/ui/AttendanceBoards.h"
+#include "attendance/ui/SharedFunctions.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "devices/till/RotinasECF.h"
+#include "pos/FiscalMenu.h"
+#include "pos/TillPrintouts.h"
+#include "pos/ui/FiscalMenuWindows.h"
+#include "pos/ui/TfrmEmitirCupom.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -323,6 +336,11 @@ void TfrmOrcamento::buildScreen()
         connect(button, &QToolButton::clicked, this, [this, n = number] { ExecuteFunction(n); });
     connect(btnConfirmaVenda, &QToolButton::clicked, this, &TfrmOrcamento::btnConfirmaVendaClick);
     connect(grOrcamento, &QTableWidget::cellClicked, this, &TfrmOrcamento::grOrcamentoCellClick);
+    connect(grOrcamento, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (!m_drawing && column == ColPreco)
+            grOrcamentoPriceEdited(row, grOrcamento->item(row, column)->text());
+    });
+    grOrcamento->installEventFilter(this);
     // the mouse wheel moves through the lines as the up and down buttons
     grOrcamento->viewport()->installEventFilter(this);
     resize(1278, 736);
@@ -439,6 +457,15 @@ bool TfrmOrcamento::FormShow()
     if (!nucleo::CheckDateFormatAndSetLocale(m_nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0))
         return false;
     statusPanel[2]->setText(u" Loja: "_s + m_nucleo.parametro().GetIdEstoqueAcabado());
+    tillprint::LoadPrinterSettings(m_nucleo);
+    // the quantities in the workstation's decimals (a scale's weight keeps
+    // its grams where none are set)
+    const int decimals = m_nucleo.parametro().GetCasaDecimal();
+    m_quantityMask = decimals > 0 ? TNucleo::BuildNumberMask(decimals, true) : u"#,##0.###"_s;
+    // the fiscal printer's start, then the price column editable when the
+    // workstation lets the price be changed
+    printer().StartAtScreenStart();
+    m_priceEditable = m_touch->PriceEditable();
     if (!rules().OpenWorkTables())
         return false;
     showTotals(rules().ResetSale());
@@ -491,6 +518,7 @@ void TfrmOrcamento::refresh()
 {
     QuoteLines& lines = rules().lines();
     const AttendanceState& st = rules().state();
+    m_drawing = true;
     grOrcamento->setRowCount(lines.count());
     const QIcon plus = touchpictures::plus(), minus = touchpictures::minus(), remove = touchpictures::remove();
     for (int r = 0; r < lines.count(); ++r) {
@@ -506,17 +534,20 @@ void TfrmOrcamento::refresh()
             auto* item = new QTableWidgetItem(text);
             item->setForeground(colour);
             item->setTextAlignment(align | Qt::AlignVCenter);
+            if (c != ColPreco || !m_priceEditable)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             grOrcamento->setItem(r, c, item);
             return item;
         };
         cell(ColSub, QString(), Qt::AlignCenter)->setIcon(minus);
-        cell(ColQtd, l.qtdped.format(u"#,##0.###"_s), Qt::AlignRight);
+        cell(ColQtd, l.qtdped.format(m_quantityMask), Qt::AlignRight);
         cell(ColSom, QString(), Qt::AlignCenter)->setIcon(plus);
         cell(ColProduto, l.desprd, Qt::AlignLeft);
         cell(ColPreco, l.precoped.format(u"##,###,##0.00"_s), Qt::AlignRight);
         cell(ColTotal, l.vlrtot.format(u"##,###,##0.00"_s), Qt::AlignRight);
         cell(ColExc, QString(), Qt::AlignCenter)->setIcon(remove);
     }
+    m_drawing = false;
     if (lines.currentIndex() >= 0 && lines.currentIndex() < lines.count())
         grOrcamento->selectRow(lines.currentIndex());
     if (st.customer.name == u"CONSUMIDOR")
@@ -556,10 +587,54 @@ void TfrmOrcamento::grOrcamentoCellClick(int row, int column)
         m_touch->TouchCell(row, Cell::Minus);
     else if (column == ColExc)
         m_touch->TouchCell(row, Cell::Remove);
-    else if (row >= 0 && row < rules().lines().count())
+    else if (column == ColPreco && m_priceEditable && row >= 0 && row < rules().lines().count()) {
+        // the price typed on the on-screen keyboard
+        rules().lines().setCurrentIndex(row);
+        grOrcamento->setFocus();
+        grOrcamento->editItem(grOrcamento->item(row, column));
+        // the cell's editor takes the number pad's keys
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor || !grOrcamento->isAncestorOf(editor)) {
+            const QList<QLineEdit*> editors = grOrcamento->viewport()->findChildren<QLineEdit*>();
+            editor = editors.isEmpty() ? nullptr : editors.last();
+        }
+        if (editor)
+            ShowVirtualKeyboard(editor, KeyboardLayout::Numbers);
+        return;
+    } else if (row >= 0 && row < rules().lines().count())
         rules().lines().setCurrentIndex(row);
     refresh();
     txtcod->setFocus();
+}
+
+void TfrmOrcamento::grOrcamentoPriceEdited(int row, const QString& text)
+{
+    const std::optional<Money> price = Money::parse(text.trimmed());
+    if (!price || price->isNegative())
+        prompts::info(u"Invalid price!"_s, Tmsn::defaultCaption());
+    else
+        m_touch->EditLinePrice(row, *price);
+    // redrawn once the editor has gone
+    QTimer::singleShot(0, this, [this] {
+        CloseVirtualKeyboard();
+        refresh();
+        txtcod->setFocus();
+    });
+}
+
+void TfrmOrcamento::grOrcamentoExit()
+{
+    if (m_leavingGrid || rules().lines().count() == 0)
+        return;
+    m_leavingGrid = true;
+    if (m_touch->PostCurrentLine()) {
+        rules().lines().setCurrentIndex(rules().lines().count() - 1);
+        refresh();
+    } else {
+        refresh();
+        grOrcamento->setFocus();
+    }
+    m_leavingGrid = false;
 }
 
 void TfrmOrcamento::btnUpClick()
@@ -720,17 +795,13 @@ void TfrmOrcamento::ShowReport(int function)
 
 void TfrmOrcamento::IdentifySaleCustomer()
 {
-    if (TillParameters(m_nucleo).GetPesquisaCliente() == 3) {
-        tactivo::TouchLeadCustomer lead(m_nucleo, m_clientes, rules());
-        TfrmClienteLeadVelmora form(lead, m_nucleo.parametro().GetGeralPadraoConfigWin(), this);
-        pickers::shower()(form);
-    } else {
-        currentSale().SaleCustomerCode.clear();
-        IdentifyCustomer(m_nucleo, m_clientes, 0, false, this);
-        const QString code = currentSale().SaleCustomerCode;
-        if (!code.isEmpty() && rules().totals().LoadCustomer(code))
-            tactivo::TouchCustomerCredit(m_nucleo, m_clientes, rules()).CheckCustomerCredit(code);
+    if (TillParameters(m_nucleo).GetPesquisaCliente() != 3) {
+        identifyCustomer(0);
+        return;
     }
+    tactivo::TouchLeadCustomer lead(m_nucleo, m_clientes, rules());
+    TfrmClienteLeadVelmora form(lead, m_nucleo.parametro().GetGeralPadraoConfigWin(), this);
+    pickers::shower()(form);
     rules().totals().RecalculateSaleTotals();
     refresh();
 }
@@ -921,10 +992,90 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 28:
         operatorShift(ShiftMovementRules::Closing, u"GeralEncerrarOperador"_s);
         break;
+    case 12: {
+        // the sale's lines as a requisition; a recorded requisition ends the sale
+        QList<RequisitionLine> lines;
+        for (const QuoteLine& l : rules().lines().lines())
+            lines << RequisitionLine{l.codprd, l.desprd, l.qtd};
+        attendanceui::TFrmRequisicao requisition(m_nucleo, lines, this);
+        requisition.cancelAttendance = [this] { StartNewSale(); };
+        pickers::shower()(requisition);
+        refresh();
+        break;
+    }
+    case 14:
+    case 15:
+        identifyCustomer(n == 14 ? 1 : 2);
+        break;
+    case 24:
+        // the delivery place, then the totals again and the payment to do
+        attendanceui::OpenSharedFunction(24, {m_nucleo, m_venda, m_finance, requestAccess, this});
+        rules().totals().RecalculateSaleTotals();
+        rules().state().paymentRegistered = false;
+        refresh();
+        break;
+    case 38: {
+        // the cash drawer through the fiscal-printer dispatcher
+        printer().OpenDrawer();
+        break;
+    }
+    case 32:
+        ShowFiscalMenu();
+        break;
+    case 45:
+        // the customer's vehicle; its owner becomes the sale's customer
+        attendanceui::ChooseSaleVehicle(m_nucleo, rules(), this);
+        refresh();
+        break;
+    case 43: {
+        // the coupons of issued sales the printer did not finish
+        TfrmEmitirCupom coupons(m_nucleo, printer().dispatcher(), this);
+        pickers::shower()(coupons);
+        break;
+    }
     default:
+        // the windows both attendance screens open alike
+        attendanceui::OpenSharedFunction(n, {m_nucleo, m_venda, m_finance, requestAccess, this});
         break;
     }
     txtcod->setFocus();
+}
+
+tactivo::TouchFiscal& TfrmOrcamento::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<tactivo::TouchFiscal>(m_nucleo, AttendanceSettings::instance().fiscalPrinterPort);
+    return *m_printer;
+}
+
+void TfrmOrcamento::ShowFiscalMenu()
+{
+    tactivo::TouchFiscal& fiscal = printer();
+    RotinasECF& ecf = fiscal.dispatcher();
+    FiscalMenuRules rules(m_nucleo, ecf, fiscal.menuSale(), [this](int mode, int level, const QString& right) {
+        return requestAccess && requestAccess(mode, level, right);
+    });
+    TFrmFuncoes menu(rules, this);
+    menu.Prepare(!ecf.printerSwitchedOff() && ecf.model() != 0, ecf.model(), TillParameters(m_nucleo).GetAbriGaveta());
+    // the menu's coupon functions need a coupon the touch screen never opens
+    menu.couponOpen = [] { return false; };
+    menu.openShift = [this] { operatorShift(ShiftMovementRules::Opening, u"GeralAbrirOperador"_s); };
+    menu.closeShift = [this] { operatorShift(ShiftMovementRules::Closing, u"GeralEncerrarOperador"_s); };
+    menu.closeProgram = [this] { closeWithoutAsking(); };
+    pickers::shower()(menu);
+}
+
+void TfrmOrcamento::identifyCustomer(int mode)
+{
+    currentSale().SaleCustomerCode.clear();
+    IdentifyCustomer(m_nucleo, m_clientes, mode, false, this);
+    const QString code = currentSale().SaleCustomerCode;
+    if (!code.isEmpty() && rules().totals().LoadCustomer(code)) {
+        // the identification ends with the customer's credit check
+        tactivo::TouchCustomerCredit(m_nucleo, m_clientes, rules()).CheckCustomerCredit(code);
+        rules().totals().RecalculateSaleTotals();
+    }
+    refresh();
 }
 
 bool TfrmOrcamento::ShowStartScreen()
@@ -944,6 +1095,17 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
         else if (delta < 0)
             tbnDownClick();
         return true;
+    }
+    if (watched == grOrcamento && e->type() == QEvent::FocusOut) {
+        // the grid left for another box of the screen (not for a box, a
+        // popup or the grid's own cell editor)
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                QWidget* now = QApplication::focusWidget();
+                if (now && now != grOrcamento && !grOrcamento->isAncestorOf(now) && now->window() == this)
+                    grOrcamentoExit();
+            });
     }
     if (watched == txtcod && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -989,8 +1151,12 @@ void TfrmOrcamento::closeEvent(QCloseEvent* e)
     }
     if (rules().lines().count() > 0 && !requestAccess(2, 7, u"AtendimentoEncerrarAplicativo"_s))
         return;
-    if (prompts::confirm(u"Close this program?"_s, u"Clivora"_s, false))
+    if (prompts::confirm(u"Close this program?"_s, u"Clivora"_s, false)) {
+        // FechaPortaECF in checkout mode with a port configured
+        if (m_printer)
+            m_printer->ClosePortOnExit();
         closeWithoutAsking();
+    }
 }
 
 } // namespace tactivoui

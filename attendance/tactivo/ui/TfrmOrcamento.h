@@ -28,6 +28,9 @@ class ErrorHandler;
 namespace scale {
 class SerialScale;
 }
+namespace tactivo {
+class TouchFiscal;
+}
 
 namespace attendance {
 class AttendanceConfirmation;
@@ -64,6 +67,14 @@ public:
     // A touch on a cell of the item grid.
     void grOrcamentoCellClick(int row, int column);
     void btnUpClick();
+    // grOrcamentoExit: leaving the grid posts the current line; accepted,
+    // the last line becomes current, refused, the grid keeps the focus.
+    void grOrcamentoExit();
+    // The price typed into the grid's price column (permiteAlteraPreco).
+    void grOrcamentoPriceEdited(int row, const QString& text);
+    // Screen function 32: the till's fiscal functions menu over the
+    // workstation's printer.
+    void ShowFiscalMenu();
     void tbnDownClick();
     void btnLimparClick();
     // Esc in the code box.
@@ -165,6 +176,9 @@ private:
     void operatorShift(int kind, const QString& right);
     void chooseSalesperson();
     void printStored(const QString& number, const QDateTime& date, int status);
+    void identifyCustomer(int mode);
+    // The workstation's fiscal printer, made on first use.
+    tactivo::TouchFiscal& printer();
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
@@ -181,7 +195,12 @@ private:
     std::unique_ptr<tactivo::TouchRecordedDocuments> m_documents;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     std::unique_ptr<scale::SerialScale> m_scale;
+    std::unique_ptr<tactivo::TouchFiscal> m_printer;
     bool m_closing = false;
+    bool m_drawing = false;
+    bool m_leavingGrid = false;
+    bool m_priceEditable = false;
+    QString m_quantityMask = QStringLiteral("#,##0.###");
     bool m_blink = false;
     // the seller box's caption when it names the responsible ("RESPONSIBLE"
     // for returned goods, "RESPONSÁVEL" for a caution); empty: "Salesman"

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -64,6 +66,31 @@ TfrmFiltroItensCadastrados::TfrmFiltroItensCadastrados(TNucleo& nucleo, picker::
         w->installEventFilter(this);
     }
     root->addLayout(filters);
+    m_clothing = picker::ClothingEdition().clothing;
+    auto* clothing = new QWidget(this);
+    auto* clothingRow = new QGridLayout(clothing);
+    clothingRow->setContentsMargins(0, 0, 0, 0);
+    col = 0;
+    for (auto& [box, name, text] : std::initializer_list<std::tuple<QLineEdit**, const char*, QString>>{
+             {&txtTamanho, "txtTamanho", u"Tamanho"_s},
+             {&txtDepto, "txtDepto", u"Departamento"_s},
+             {&txtSetor, "txtSetor", u"Setor"_s},
+             {&txtCor, "txtCor", u"Cor"_s}}) {
+        *box = upperBox(clothing, name);
+        clothingRow->addWidget(new QLabel(text, clothing), 0, col);
+        clothingRow->addWidget(*box, 1, col++);
+        (*box)->installEventFilter(this);
+    }
+    root->addWidget(clothing);
+    clothing->setVisible(m_clothing);
+    if (m_clothing) {
+        // Enter goes from box to box in this order, the date box last
+        QWidget* previous = txtReferencia;
+        for (QWidget* w : std::initializer_list<QWidget*>{cboMarca, cboFornecedor, txtTamanho, txtDepto, txtSetor, txtCor, dtCadastro}) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
 
     grid = new QTableWidget(0, 3, this);
     grid->setObjectName(u"grid"_s);
@@ -120,6 +147,12 @@ picker::Filter TfrmFiltroItensCadastrados::filter() const
     f.brand = cboMarca->currentText().trimmed();
     f.supplier = cboFornecedor->currentData().toString();
     f.registeredFrom = QDate::fromString(dtCadastro->text(), u"dd/MM/yyyy"_s);
+    if (m_clothing) {
+        f.size = txtTamanho->text().trimmed();
+        f.department = txtDepto->text().trimmed();
+        f.sector = txtSetor->text().trimmed();
+        f.colour = txtCor->text().trimmed();
+    }
     return f;
 }
 
@@ -203,6 +236,19 @@ bool TfrmFiltroItensCadastrados::eventFilter(QObject* watched, QEvent* e)
         return false;
     }
     const bool list = watched == cboMarca || watched == cboFornecedor;
+    if (m_clothing) {
+        if (k->key() == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if (!isEnter(k))
+            return false;
+        if (watched == dtCadastro)
+            search();
+        else
+            formkeys::focusNext(this);
+        return true;
+    }
     if (k->key() == Qt::Key_Escape) {
         if (list)
             static_cast<QComboBox*>(watched)->setCurrentIndex(0);

@@ -3,7 +3,9 @@
 // of ItemPicker. Enter in a filter box searches; Enter in the grid adds the
 // current product to the document, F2 every listed one. A product not found
 // may be registered in the products list, which the program installs
-// (ItemPickerProductList).
+// (ItemPickerProductList). The clothing edition (picker::ClothingEdition)
+// adds the size, department, sector and colour boxes; there Enter moves
+// from box to box and lists only in "Data Cadastro", Escape closes.
 
 #include "backoffice/general/ItemPicker.h"
 
@@ -36,6 +38,8 @@ public:
     std::function<void(const QString& product)> moveToProduct;
 
     QLineEdit *TxtCodigo = nullptr, *txtLinha = nullptr, *txtReferencia = nullptr, *dtCadastro = nullptr;
+    // the clothing edition's boxes (hidden elsewhere)
+    QLineEdit *txtTamanho = nullptr, *txtDepto = nullptr, *txtSetor = nullptr, *txtCor = nullptr;
     QComboBox *cboMarca = nullptr, *cboFornecedor = nullptr;
     QTableWidget* grid = nullptr;
     QLabel* lblAjuda = nullptr;
@@ -57,4 +61,5 @@ private:
     TNucleo& m_nucleo;
     ItemPicker m_rules;
     int m_segment = 0;
+    bool m_clothing = false;
 };

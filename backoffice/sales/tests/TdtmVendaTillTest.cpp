@@ -186,3 +186,31 @@ TEST_F(TillSalesModule, TheReceiptSettingsOfTheDocumentsPaymentForms)
         EXPECT_EQ(venda.GetPaymentTypeDavPrinterType(QStringLiteral("01"), n, day), c.printer) << c.number;
     }
 }
+
+// The printer's coupon number goes into the counter table and the document
+// as six digits; what is not a number is refused and nothing changes.
+TEST_F(TillSalesModule, TheCouponNumberIsStoredAsSixDigits)
+{
+    const QDateTime day(QDate(2026, 3, 4), QTime(10, 0));
+    TdtmVenda venda(nucleo());
+    header("000010", day);
+    db::exec(db(), QStringLiteral("DELETE FROM ContaNotas"));
+    insertRow(QStringLiteral("ContaNotas"), {{QStringLiteral("CodECF"), QStringLiteral("000001")}});
+    auto stored = [&] {
+        return of(QStringLiteral("SELECT NumeroNF FROM Notven WHERE Numnfi = '000010'")).toString() + QLatin1Char('/')
+               + of(QStringLiteral("SELECT CodECF FROM ContaNotas")).toString();
+    };
+    venda.StoreFiscalCouponNumber(QStringLiteral("000010"), day.date(), QStringLiteral("01"), 1, QStringLiteral(" 123 "));
+    EXPECT_EQ(stored(), QStringLiteral("000123/000123"));
+    for (const char* bad : {"12A", "-5", "+7", "1.5"}) {
+        responder->clear();
+        venda.StoreFiscalCouponNumber(QStringLiteral("000010"), day.date(), QStringLiteral("01"), 1, QString::fromLatin1(bad));
+        EXPECT_EQ(stored(), QStringLiteral("000123/000123")) << bad;
+        ASSERT_EQ(responder->texts().size(), 1) << bad;
+        EXPECT_EQ(responder->texts().first(), QStringLiteral("NÚEMRO DE CUPOM FISCAL INVÁLIDO (COO: ") + QString::fromLatin1(bad) + u')');
+    }
+    responder->clear();
+    venda.StoreFiscalCouponNumber(QStringLiteral("000010"), day.date(), QStringLiteral("01"), 1, QString());
+    EXPECT_EQ(stored(), QStringLiteral("000123/000123"));
+    EXPECT_TRUE(responder->texts().isEmpty());
+}

@@ -600,6 +600,19 @@ void TfrmListaNotas::WriteSintegra()
     prompts::responder().closeWait();
     if (openFile)
         openFile(path);
+    if (!printFiscalCoupon)
+        return;
+    const std::optional<QSqlRecord> row = currentRow(Confirmed);
+    if (!row)
+        return;
+    // a second coupon would register the sale twice and lose the first number
+    if (const QString fiscal = row->value(u"NUMERONF"_s).toString().trimmed(); !fiscal.isEmpty()) {
+        prompts::info(u"O documento "_s + salenotes::NumberOf(*row) + u" já possui cupom fiscal ou nota: "_s + fiscal
+                      + u". O cupom não será emitido novamente."_s);
+        return;
+    }
+    printFiscalCoupon(*row);
+    RefreshPage(Confirmed);
 }
 
 void TfrmListaNotas::ExportCustomers()

@@ -54,6 +54,10 @@ public:
     // The till with the MF-e (fiscal-printer model 10): F12 on the confirmed
     // page issues the MF-e of that row's sale.
     std::function<void(const QSqlRecord& row)> issueMfe;
+    // The till: once the Sintegra file is written, the confirmed page's
+    // current document is printed as a fiscal coupon (one that already
+    // carries a coupon or note number is not printed again).
+    std::function<void(const QSqlRecord& row)> printFiscalCoupon;
     // The attendance program: F8 on the pre-sales, quotes and confirmed
     // pages brings that row's document into its sale screen after the
     // page's checks; the list closes once it was retrieved (true).

@@ -54,6 +54,15 @@ inline QLineEdit* numberEdit(QWidget* screen, const QString& name, bool readOnly
     return e;
 }
 
+// The clothing edition's pricing screens, set by the edition at start: the
+// store stock form shows its prices with two decimals and the price
+// information rewrites the ICMS-ST percentage with two when it is left.
+inline bool& clothingEdition()
+{
+    static bool on = false;
+    return on;
+}
+
 // The fields of the pricing dialogs that follow the decimal-key rule: the
 // initial price, the percentages (named "edtP...") and the regional freight.
 inline bool takesDecimalKey(const QString& fieldName)

@@ -138,6 +138,12 @@ bool TFrmInfPrecos::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && c->kind != Kind::Shown) {
         if (!readFields())
             return false;
+        // the clothing edition keeps the ICMS-ST percentage to two decimals
+        const bool stTwoDecimals = stockui::clothingEdition() && name == u"edtPIcmsST";
+        if (stTwoDecimals) {
+            Money& st = const_cast<PriceInformation::Fields&>(m_rules.fields()).pIcmsSt;
+            st = st.round2();
+        }
         if (c->kind == Kind::Acquisition) {
             m_rules.calculateAcquisition();
             m_rules.calculateSalePrice();
@@ -149,6 +155,8 @@ bool TFrmInfPrecos::eventFilter(QObject* watched, QEvent* event)
             prompts::responder().closeWait();
         }
         showAll();
+        if (stTwoDecimals)
+            e->setText(m_rules.fields().pIcmsSt.format(u"0.00"));
     } else if (event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (stockui::takesDecimalKey(name) && c->kind != Kind::Shown && stockui::decimalKeyTyped(e, k->text(), m_usFormat))

@@ -78,9 +78,10 @@ bool TfrmInserirEstoqProduto::Open(TNucleo& nucleo, StoreStockEditor::Mode mode,
 
 void TfrmInserirEstoqProduto::showFields()
 {
-    edCompra->setText(m_rules.purchasePrice().format(u"0.0000"));
-    edMargem->setText(m_rules.margin().format(u"0.0000"));
-    edVenda->setText(m_rules.salePrice().format(u"0.0000"));
+    const QStringView format = stockui::clothingEdition() ? u"0.00" : u"0.0000";
+    edCompra->setText(m_rules.purchasePrice().format(format));
+    edMargem->setText(m_rules.margin().format(format));
+    edVenda->setText(m_rules.salePrice().format(format));
 }
 
 bool TfrmInserirEstoqProduto::readFields(bool lenient)

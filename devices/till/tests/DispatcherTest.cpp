@@ -184,3 +184,31 @@ TEST_F(Dispatcher, EveryModelReachesItsMakerOverOnePrinter)
     }
     EXPECT_EQ(printers.driverFor(8), nullptr);
 }
+
+TEST_F(Dispatcher, EveryPrinterGivesTheCountersOfItsLastReduction)
+{
+    TillFiscalPrinters printers(ctx, printer.stateFile(), nullptr);
+    int m = 0;
+    RotinasECF all{ctx, [&] { return m; }, [&](int code) { return printers.driverFor(code); }};
+    printer.edit([](SimulatedPrinter::State& s) {
+        s.couponCounter = s.couponNumber = 41;
+        s.reductionCounter = 6;
+        s.restartCounter = 2;
+        s.grandTotal = M("123456.78");
+        s.movementDate = QDate(2027, 1, 31);
+    });
+    ASSERT_EQ(printer.reduceZ(), SimulatedPrinter::Error::None);
+    for (m = 1; m <= 7; ++m) {
+        const std::optional<PrinterCounters> c = all.ReadCounters();
+        ASSERT_TRUE(c) << m;
+        EXPECT_EQ(c->crz, 7) << m;
+        EXPECT_EQ(c->cro, 2) << m;
+        EXPECT_EQ(c->coo, 41) << m;
+        EXPECT_EQ(c->grandTotal, M("123456.78")) << m;
+        EXPECT_EQ(c->movementDate, QDate(2027, 1, 31)) << m;
+    }
+    // a printer that does not answer gives none, whatever its maker
+    printer.edit([](SimulatedPrinter::State& s) { s.online = false; });
+    for (m = 1; m <= 7; ++m)
+        EXPECT_FALSE(all.ReadCounters()) << m;
+}

@@ -33,6 +33,7 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/MfeMonitor.h"
@@ -49,6 +50,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QDir>
 #include <QFile>
@@ -740,6 +743,29 @@ protected:
                    {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
                    {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
     }
+    // A registered sale of one QUEIJO MINAS at 10,00 paid in cash (payment
+    // 001), issued (Cupom 1), with its coupon number when it has one.
+    void storedSale(const QString& number, const QString& store, const QDate& day, const QString& coupon = QString(),
+                    bool cancelled = false)
+    {
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
+                   {QStringLiteral("Cancelado"), cancelled ? 1 : 0}, {QStringLiteral("NumeroNF"), coupon},
+                   {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()},
+                   {QStringLiteral("Codcai"), QStringLiteral("00001")}, {QStringLiteral("Horven"), QStringLiteral("10:30:00")}});
+        insertRow(QStringLiteral("Iteven"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtasai"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+                   {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
+                   {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+                   {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()},
+                   {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()}, {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}});
+        insertRow(QStringLiteral("Notven3"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+                   {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
+    }
     void key(TfrmOrcamento* screen, const QString& text)
     {
         screen->txtcod->setFocus();
@@ -1077,26 +1103,8 @@ TEST_F(TillSaleEnd, TheStoredSalesCouponIsPrintedAndItsNumberStored)
         int daysAgo;
     };
     for (const Sale& s : {Sale{"000030", false, "", 1}, Sale{"000031", false, "000007", 1}, Sale{"000032", true, "", 1},
-                          Sale{"000033", false, "", 40}}) {
-        const QDate day = today.addDays(-s.daysAgo);
-        insertRow(QStringLiteral("Notven"),
-                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
-                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
-                   {QStringLiteral("Cancelado"), s.cancelled ? 1 : 0}, {QStringLiteral("NumeroNF"), QString::fromLatin1(s.coupon)},
-                   {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()},
-                   {QStringLiteral("Codcai"), QStringLiteral("00001")}});
-        insertRow(QStringLiteral("Iteven"),
-                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
-                   {QStringLiteral("Dtasai"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
-                   {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
-                   {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
-                   {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()},
-                   {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()}, {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}});
-        insertRow(QStringLiteral("Notven3"),
-                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
-                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
-                   {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
-    }
+                          Sale{"000033", false, "", 40}})
+        storedSale(QString::fromLatin1(s.number), store, today.addDays(-s.daysAgo), QString::fromLatin1(s.coupon), s.cancelled);
     TfrmEmitirCupom dialog(nucleo(), screen->fiscal().dispatcher());
     dialog.show();
     ASSERT_EQ(dialog.grdPedidos->rowCount(), 1);
@@ -1115,6 +1123,54 @@ TEST_F(TillSaleEnd, TheStoredSalesCouponIsPrintedAndItsNumberStored)
               QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
     EXPECT_EQ(dialog.grdPedidos->rowCount(), 0);
     EXPECT_FALSE(dialog.btnPrint->isEnabled());
+}
+
+// The document list of function 10 at a till with a fiscal printer: F9
+// writes the Sintegra file, then prints the chosen confirmed sale as a whole
+// coupon and stores its number.
+TEST_F(TillSaleEnd, TheListsSintegraPrintsTheChosenSaleAsACoupon)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("pedirSenhaVisualizacaoVendas"), 0);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    sql(QStringLiteral("update Empresas set Codcgc = '12345678000195', idEstado = 'SP' where Codemp = ?"), {QStringLiteral("00") + store});
+    const QDate day = QDate::currentDate().addDays(-1);
+    storedSale(QStringLiteral("000040"), store, day);
+    QStringList opened;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* list = qobject_cast<TfrmListaNotas*>(&d);
+        if (!list)
+            return previous(d);
+        list->openFile = [&](const QString& path) { opened << path; };
+        list->show();
+        list->edDataIni->setDate(day);
+        list->edDataFim->setDate(day);
+        list->edLoja->setText(store);
+        list->edCaixa->clear();
+        list->edOperador->clear();
+        list->edVendedor->clear();
+        list->btnOK->click();
+        list->pages->setCurrentIndex(documentlist::Confirmed);
+        QTableWidget* g = list->grids[documentlist::Confirmed];
+        ASSERT_EQ(g->rowCount(), 1);
+        g->setCurrentCell(0, 0);
+        QTest::keyClick(g, Qt::Key_F9);
+        list->reject();
+    };
+    responder->clear();
+    screen->RunFunction(10);
+    pickers::shower() = previous;
+    ASSERT_EQ(opened.size(), 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const SimulatedPrinter::State printer = screen->fiscal().printer().load();
+    EXPECT_FALSE(printer.couponOpen) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(printer.items.size(), 1u);
+    EXPECT_EQ(printer.items.front().description, QStringLiteral("QUEIJO MINAS"));
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven where Numnfi = '000040'")).toString(),
+              QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
 }
 
 // Before a new sale: the day's cash at the cap (equal counts as above) and

@@ -457,6 +457,150 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(screen.lblVendedor->text(), u"ANA"_s);
 }
 
+TEST_F(TactivoScreen, PriceCellTypedOnThePadAndTheLinePostedOnLeavingTheGrid)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    setParameter(u"abrirOperador"_s, 1);
+    setParameter(u"vendedorPadrao"_s, 1);
+    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"permiteAlteraPreco"_s, 1);
+    setParameter(u"checkoutCFOP"_s, u"5102"_s);
+    sql(u"delete from Natureza where CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    screen.show();
+    screen.resize(1024, 768);
+    driveDialogs();
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    const auto touch = [&](int row, int column) {
+        const QRect cell = screen.grOrcamento->visualItemRect(screen.grOrcamento->item(row, column));
+        QTest::mouseClick(screen.grOrcamento->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    // permiteAlteraPreco: a touch on the price cell opens it, the price is
+    // typed on the on-screen keyboard and the line posted with it
+    responder->clear();
+    screen.AddProductByCode(u"000102"_s);
+    touch(0, tactivoui::TfrmOrcamento::ColPreco);
+    tactivoui::TouchKeyboard& pad = tactivoui::TouchKeyboard::instance();
+    ASSERT_NE(pad.target(), nullptr);
+    EXPECT_TRUE(screen.grOrcamento->isAncestorOf(pad.target()));
+    pad.press(u"Clear"_s);
+    for (const char* k : {"6", ",", "0", "0", "Enter"})
+        pad.press(QString::fromLatin1(k));
+    // the editor closes, then the screen redraws
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(pad.isVisible());
+    EXPECT_EQ(screen.grOrcamento->item(0, tactivoui::TfrmOrcamento::ColPreco)->text(), u"6,00"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"6,00"_s);
+    EXPECT_EQ(Money::fromDb(value(u"select Precoped from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(6));
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+    // leaving the grid posts its line: a quantity of 0 is refused and the
+    // grid keeps the focus; a sound line is written and the code box has it
+    QApplication::setActiveWindow(&screen);
+    const auto leaveGrid = [&] {
+        screen.ExecuteFunction(3);
+        EXPECT_TRUE(screen.grOrcamento->hasFocus());
+        screen.txtcod->setFocus();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    sql(u"update Orc2 set qtdped = 0 where Sessao = ?"_s, {m_startup->session()});
+    screen.rules().lines().OpenCartLines();
+    leaveGrid();
+    EXPECT_EQ(responder->texts(), QStringList{tactivo::TouchSaleRules::InvalidQuantityText()});
+    EXPECT_TRUE(screen.grOrcamento->hasFocus());
+    responder->clear();
+    sql(u"update Orc2 set qtdped = ?, qtd = 0 where Sessao = ?"_s, {Money::fromUnits(3).toDb(), m_startup->session()});
+    screen.rules().lines().OpenCartLines();
+    leaveGrid();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(screen.txtcod->hasFocus());
+    EXPECT_EQ(Money::fromDb(value(u"select qtd from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(3));
+}
+
+TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    QStringList rights;
+    bool grant = false;
+    m_screen->requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return grant;
+    };
+    m_screen->show();
+    // every window that opens is noted and closed
+    m_driver.setInterval(20);
+    QObject::connect(&m_driver, &QTimer::timeout, [this] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            m_seen << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    m_driver.start();
+    struct Case {
+        int function;
+        QString window;   // empty: none opens
+        QString right;
+        bool granted;
+    } cases[] = {
+        {1, u"TFrmAjuda"_s, {}, false},
+        {9, u"attendanceui::TfrmCalendario"_s, {}, false},
+        {12, u"attendanceui::TFrmRequisicao"_s, {}, false},
+        {13, u"TAboutMarlune"_s, {}, false},
+        {17, u"TfrmPedeNomeCliente"_s, {}, false},
+        {18, {}, u"GeralResumoCaixaDia"_s, false},
+        {18, u"TfrmResumoCaixaDia"_s, u"GeralResumoCaixaDia"_s, true},
+        {22, {}, u"GeralRegistrarMovCaixa"_s, false},
+        {22, u"TfrmMovCaixaLoja"_s, u"GeralRegistrarMovCaixa"_s, true},
+        {24, u"TfrmLocalEntregaCliente"_s, {}, false},
+        {26, u"attendanceui::TfrmListaEntregas"_s, {}, false},
+        {34, u"attendanceui::TfrmPedidosVenda"_s, {}, false},
+        {35, u"attendanceui::TfrmPedidosVenda"_s, {}, false},
+        {36, u"attendanceui::TfrmPedidosVenda"_s, {}, false},
+        {40, u"TfrmEntregaCliente"_s, {}, false},
+        {32, u"TFrmFuncoes"_s, {}, false},
+        {43, u"TfrmEmitirCupom"_s, {}, false},
+        {45, u"attendanceui::TfrmPesquisaClienteVeiculo"_s, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        m_seen.clear();
+        rights.clear();
+        grant = c.granted;
+        m_screen->ExecuteFunction(c.function);
+        EXPECT_EQ(m_seen, c.window.isEmpty() ? QStringList() : QStringList{c.window});
+        EXPECT_EQ(rights, c.right.isEmpty() ? QStringList() : QStringList{c.right});
+        EXPECT_TRUE(m_screen->txtcod->hasFocus() || !m_screen->isActiveWindow());
+    }
+    // 14 and 15: the customer identification of types 1 and 2
+    for (const int n : {14, 15}) {
+        m_seen.clear();
+        m_screen->ExecuteFunction(n);
+        EXPECT_FALSE(m_seen.isEmpty()) << n;
+    }
+    m_driver.stop();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    // 38: the drawer through the printer dispatcher; without a printer the
+    // text printer's port is tried, and this workstation has none
+    m_screen->ExecuteFunction(38);
+    EXPECT_EQ(responder->texts(), QStringList{u"GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"_s});
+}
+
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
 {
     setParameter(u"caixa"_s, u"01"_s);

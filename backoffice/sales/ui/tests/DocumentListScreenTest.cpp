@@ -125,6 +125,30 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
         EXPECT_EQ(lines[i].size(), 127) << lines[i].toStdString();
 }
 
+TEST_F(DocumentListScreen, TheTillPrintsTheSelectedDocumentAsACouponAfterTheSintegraFile)
+{
+    sql(u"UPDATE Empresas SET CODCGC = '12345678000195', idEstado = 'SP' WHERE Codemp = '0001'"_s);
+    QStringList printed;
+    window->printFiscalCoupon = [&](const QSqlRecord& row) { printed << salenotes::NumberOf(row); };
+    QTableWidget* g = window->grids[documentlist::Confirmed];
+    g->setCurrentCell(1, 0);
+    // a refused file prints nothing
+    key(g, Qt::Key_F9);
+    EXPECT_TRUE(printed.isEmpty());
+    sintegra::SavePrinterDay(db(), {u"01"_s, nucleo().parametro().GetCaixa(), QString(), QDate(2026, 3, 2), 12, 1, 0,
+                                    Money::fromUnits(5000), QDateTime()});
+    key(g, Qt::Key_F9);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(printed, QStringList{u"000011"_s});
+    // a sale that already has its coupon is not printed a second time
+    responder->clear();
+    g->setCurrentCell(0, 0);
+    key(g, Qt::Key_F9);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(printed, QStringList{u"000011"_s});
+    EXPECT_TRUE(responder->lastText().contains(u"000123"_s)) << responder->lastText().toStdString();
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,43 @@
+#pragma once
+// The screen functions whose windows the two attendance screens (the
+// keyboard screen of clivora and the touch screen of tactivo) open alike:
+// each window is created for the call, shown modally and freed. What a
+// screen does before or after (its totals, its labels) stays with it.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class TNucleo;
+class TdtmVenda;
+class TdmFinanceiro;
+
+namespace attendance {
+class AttendanceScreenRules;
+}
+
+namespace attendanceui {
+
+struct SharedFunctionContext {
+    TNucleo& nucleo;
+    TdtmVenda& venda;
+    TdmFinanceiro& finance;
+    // the supervisor's authorisation of a right
+    std::function<bool(int, int, const QString&)> requestAccess;
+    QWidget* parent = nullptr;
+};
+
+// 1 help, 9 calendar, 13 about box, 17 customer name, 18 daily cash summary
+// (right "GeralResumoCaixaDia"), 22 cash movements ("GeralRegistrarMovCaixa"),
+// 24 delivery place, 26 delivery list, 34 order invoicing, 35 bank slips,
+// 36 order printing, 40 customer delivery. False for any other number.
+bool OpenSharedFunction(int n, const SharedFunctionContext& c);
+bool IsSharedFunction(int n);
+
+// Function 45: the customer vehicle search; a vehicle whose mileage was
+// stored there goes into the sale and its owner becomes the sale's
+// customer (the totals recalculated). True when a vehicle was taken.
+bool ChooseSaleVehicle(TNucleo& nucleo, attendance::AttendanceScreenRules& rules, QWidget* parent);
+
+} // namespace attendanceui

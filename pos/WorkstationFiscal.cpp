@@ -1,0 +1,38 @@
+#include "pos/WorkstationFiscal.h"
+
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+#include "pos/TillCore.h"
+#include "pos/TillFiscal.h"
+
+using namespace Qt::StringLiterals;
+
+WorkstationFiscal::WorkstationFiscal(TNucleo& nucleo, const QString& printerPort)
+{
+    Tparametro& p = nucleo.parametro();
+    TillFiscalSettings& s = m_ctx.settings;
+    s.controlaECF = p.GetControlaECF();
+    s.caixa = p.GetCaixa();
+    s.idEstoqueAcabado = p.GetIdEstoqueAcabado();
+    s.portaImpressora = p.GetPortaImpressora();
+    s.portaEcf = printerPort.isEmpty() ? u"1"_s : printerPort;
+    s.programFolder = apppaths::programFolder();
+    m_ctx.paymentTypeName = [&nucleo](const QString& code) {
+        const QString name =
+            db::scalar(nucleo.conexao().GetAdoConnection(), u"SELECT NOMTIP FROM Tipcrd WHERE CODTIP = ?"_s, {code}).toString().trimmed();
+        return name.isEmpty() ? code : name;
+    };
+    m_ctx.openShiftDate = [&nucleo] {
+        Tparametro& par = nucleo.parametro();
+        return tillcore::GetOpenShiftField(nucleo, 2, u"00"_s + par.GetIdEstoqueAcabado(), par.GetCaixa());
+    };
+    m_ctx.endProgram = [&nucleo] { nucleo.RequestTermination(); };
+    m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, TillFiscal::printerStateFile(), nullptr);
+    m_dispatcher = std::make_unique<RotinasECF>(m_ctx, RotinasECF::modelFromParameters(p),
+                                                [this](int model) { return m_printers->driverFor(model); });
+}
+
+WorkstationFiscal::~WorkstationFiscal() = default;
