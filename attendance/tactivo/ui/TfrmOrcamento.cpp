@@ -356,16 +356,7 @@ void TfrmOrcamento::installHooks()
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.print = [this](const QString& number, int status) { printStored(number, m_nucleo.GetServerDate().startOfDay(), status); };
-    // the exchange reason and the seller evaluation are the till's dialogs
-    c.exchangeReason = [this]() -> std::optional<QString> {
-        TfrmMotivoTroca dialog(this);
-        pickers::shower()(dialog);
-        return dialog.reason();
-    };
-    c.rateSalesperson = [this](const QString& store, const QString& number, int status, const QDate& date) {
-        TfrmAvaliacaoVendedor dialog(m_nucleo, store, number, status, date, this);
-        pickers::shower()(dialog);
-    };
+    attendanceui::InstallConfirmationDialogs(c, m_nucleo, this);
     m_recovery->openProductSearch = [this](const QString&) { openProductSearch(); };
     m_documents->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     m_documents->print = [this](const QString& number, int status) {
