@@ -7,6 +7,7 @@
 #include "attendance/QuoteLines.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/sales/TdtmFiscal.h"
+#include "backoffice/stock/CollectorFile.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Prompt.h"
@@ -20,6 +21,8 @@
 #include "pos/ScaleReading.h"
 #include "pos/TillParameters.h"
 #include "schema/procedures/Procedures.h"
+
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,6 +83,12 @@ QString ItemEntry::UnregisteredCodeText(const QString& code)
 {
     return u"ATENÇÃO\r\n \r\nCODIGO NÃO CADASTRADO NO SISTEMA.\r\nCODIGO: "_s + code
            + u"\r\n \r\nPOR FAVOR VERIFIQUE O MESMO.\r\n \r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
+}
+
+QString ItemEntry::TouchUnregisteredCodeText(const QString& code)
+{
+    return u"WARNING\r\n \r\nCODE NOT REGISTERED IN THE SYSTEM.\r\nCODE:"_s + code
+           + u"\r\n \r\nPLEASE CHECK THE SAME.\r\n \r\nIN CASE OF DOUBT CONTACT THE TECHNICAL SUPPORT."_s;
 }
 
 QString ItemEntry::FormattedCode(const QString& code, int length, bool zeroFill)
@@ -487,12 +496,26 @@ void ItemEntry::AddOneUnitByCode(const QString& code)
     if (numeric(code) && m_state.codeBoxText.size() <= s.codeLength())
         formatted = FormattedCode(code, s.codeLength(), true);
     if (search(formatted, QString::number(s.productCodeKind)) == 0) {
-        prompts::info(UnregisteredCodeText(code), Tmsn::defaultCaption());
+        prompts::info(m_state.touch ? TouchUnregisteredCodeText(code) : UnregisteredCodeText(code), Tmsn::defaultCaption());
     } else {
         addOrAccumulate(*m_product, formatted, Money::fromUnits(1));
         m_lines.OpenCartLines();
     }
     totals();
+}
+
+int ItemEntry::ImportCollectorFile(const QString& path)
+{
+    QStringList codes;
+    try {
+        codes = collector::ReadFile(path);
+    } catch (const std::runtime_error& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+        return 0;
+    }
+    for (const QString& code : codes)
+        AddOneUnitByCode(code);
+    return int(codes.size());
 }
 
 } // namespace attendance

@@ -48,7 +48,15 @@ public:
     // EnterItemCode: the code (typed, scanned or chosen in a search) as
     // lines of the kind ("S" exit, "E" entry) with the quantity.
     void EnterItemCode(const QString& code, const QString& kind, Money quantity);
+    // AddOneUnitByCode (the touch attendance's EnterCollectorItem): one
+    // unit of the product of the code, added to its line when items
+    // accumulate; an unregistered code is told and skipped.
     void AddOneUnitByCode(const QString& code);
+    // A data collector's file (one code a line, each line one unit) keyed
+    // code by code; the number of codes read. A file that cannot be read or
+    // holds a code too long for a bar code is told (error box) before any
+    // line is added.
+    int ImportCollectorFile(const QString& path);
     // The scale's weight in kilograms, 0 after the reading's error box.
     Money ReadScaleWeight();
     // CheckAvailableStock: the entry's own quantity against Disponivel.
@@ -69,6 +77,7 @@ public:
     static QString TouchNotFoundText(const QString& code);
     static QString TouchInactiveText();
     static QString TouchStockShortageText(const QString& available);
+    static QString TouchUnregisteredCodeText(const QString& code);
 
     // The product row of the last search.
     const std::optional<QSqlRecord>& product() const { return m_product; }

@@ -524,7 +524,9 @@ void TdmAtualiza2::RemoverTabelasAntigas()
 {
     for (const QString& t : obsoleteTables()) {
         say(u8("Removendo Tabelas Antigas.") + t);
-        if (ops::TableExists(m_db, t))
+        // a name the catalogue still declares is a table a program reads
+        // (the attendance's school material lists): its rows stay
+        if (ops::TableExists(m_db, t) && !Catalogue::current().table(t))
             ops::DropTable(m_db, t);
     }
 }

@@ -607,6 +607,8 @@ void TfrmOrcamento::runFunction(int n)
             m_rules->totals().RecalculateSaleTotals();
         refresh();
     };
+    if (runItemFunction(n))
+        return;
     switch (n) {
     case 2:
         SaleDiscount();
@@ -703,15 +705,11 @@ void TfrmOrcamento::runFunction(int n)
         refresh();
         break;
     }
-    case 20:
-    case 31:
     case 32:
     case 38:
     case 43:
-    case 46:
-        // screens the attendance does not have yet (the collector import,
-        // the school list, the fiscal printer's functions, the returned
-        // item): the salesperson is told so
+        // screens the attendance does not have yet (the fiscal printer's
+        // functions): the salesperson is told so
         later();
         break;
     case 21:

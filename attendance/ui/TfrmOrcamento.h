@@ -150,6 +150,10 @@ public:
     // Closing without asking (the program ends).
     void closeWithoutAsking();
 
+    // Function 20's import: each code of the collector's file one unit
+    // (ItemEntry::ImportCollectorFile), then the grid and totals.
+    void ImportCollectorFile(const QString& path);
+
     // "Quorvel ATENDIMENTO - " + company + " (Terminal nn)".
     QString captionText() const;
 
@@ -171,6 +175,12 @@ private:
     // description in the description dialog).
     void addCurrentLineToShortages();
     void changeCurrentDescription();
+    // Functions 20 (the collector file), 31 (the school material list) and
+    // 46 (returned items); false for any other number.
+    bool runItemFunction(int n);
+    // The returned-item dialog's F5: the detailed search hands the chosen
+    // code back instead of selling it.
+    QString searchReturnedItem();
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;

@@ -274,16 +274,30 @@ void TfrmCancelaItem::escape()
 // ---------------------------------------------------------------- returned item
 
 TfrmInformarItemDevolvido::TfrmInformarItemDevolvido(SaleScreenRules& rules, std::function<QString()> search, QWidget* parent)
+    : TfrmInformarItemDevolvido(
+          [&rules](const QString& code) {
+              rules.ChecaCodigo(code, QStringLiteral("E"), Money::fromUnits(1), Money(), Money(), 1);
+          },
+          [&rules, search = std::move(search)] {
+              rules.sale().dialogMode = 2;
+              return search ? search() : QString();
+          },
+          parent)
+{
+}
+
+TfrmInformarItemDevolvido::TfrmInformarItemDevolvido(std::function<void(const QString&)> enterReturned,
+                                                     std::function<QString()> search, QWidget* parent)
     : SingleEntryDialog(QStringLiteral("INFORME O ITEM A SER DEVOLVIDO"), QStringLiteral("F5 - PESQUISAR"), 20, parent),
-      m_rules(rules), m_search(std::move(search))
+      m_enter(std::move(enterReturned)), m_search(std::move(search))
 {
     edit->clear();
 }
 
 void TfrmInformarItemDevolvido::enter(const QString& text)
 {
-    if (!text.trimmed().isEmpty())
-        m_rules.ChecaCodigo(text.trimmed().toUpper(), QStringLiteral("E"), Money::fromUnits(1), Money(), Money(), 1);
+    if (!text.trimmed().isEmpty() && m_enter)
+        m_enter(text.trimmed().toUpper());
     edit->clear();
     edit->setFocus();
 }
@@ -292,7 +306,6 @@ bool TfrmInformarItemDevolvido::otherKey(int key)
 {
     if (key != Qt::Key_F5)
         return false;
-    m_rules.sale().dialogMode = 2;
     if (m_search)
         edit->setText(m_search());
     edit->setFocus();

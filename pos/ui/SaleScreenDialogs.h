@@ -84,18 +84,23 @@ private:
 };
 
 // "INFORME O ITEM A SER DEVOLVIDO": each code goes into the cart as a
-// returned line; F5 searches the product.
+// returned line; F5 searches the product. The till's cart, or any sale
+// screen's entry of a returned line (the attendance programs).
 class TfrmInformarItemDevolvido : public SingleEntryDialog {
     Q_OBJECT
 public:
     TfrmInformarItemDevolvido(SaleScreenRules& rules, std::function<QString()> search, QWidget* parent = nullptr);
+    // enterReturned: the code (trimmed, upper case) keyed as one returned
+    // unit; search: the product search's chosen code (empty after Esc).
+    TfrmInformarItemDevolvido(std::function<void(const QString& code)> enterReturned, std::function<QString()> search,
+                              QWidget* parent = nullptr);
 
 protected:
     void enter(const QString& text) override;
     bool otherKey(int key) override;
 
 private:
-    SaleScreenRules& m_rules;
+    std::function<void(const QString&)> m_enter;
     std::function<QString()> m_search;
 };
 

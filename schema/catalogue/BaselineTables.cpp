@@ -1501,6 +1501,41 @@ void baselineTables(CatalogueBuilder& b)
             "Fon1 varchar(20)",
             "Fon2 varchar(20)",
         });
+    // the school material lists the attendance prints: one list a school
+    // and grade, its items, and the material register with its prices
+    b.table(QStringLiteral("tbListaMaterialEscolar01"), o)
+        .cols({
+            "Codcli varchar(10)",
+            "Serie varchar(20)",
+            "Descricao varchar(60)",
+            "QtdListas int",
+            "Digitador varchar(40)",
+            "Obs1 varchar(100)",
+            "Obs2 varchar(100)",
+            "Obs3 varchar(100)",
+            "Obs4 varchar(100)",
+            "Obs5 varchar(100)",
+            "Obs6 varchar(100)",
+            "Obs7 varchar(100)",
+            "Obs8 varchar(100)",
+        })
+        .pk(QStringLiteral("PK_tbListaMaterialEscolar01"), {QStringLiteral("Codcli"), QStringLiteral("Serie")});
+    b.table(QStringLiteral("tbListaMaterialEscolar02"), o)
+        .cols({
+            "Codcli varchar(10)",
+            "Serie varchar(20)",
+            "Coditem varchar(10)",
+            "Qtd int",
+        });
+    b.table(QStringLiteral("tbProdutosMaterialEscolar"), o)
+        .cols({
+            "Item varchar(10)",
+            "Material varchar(100)",
+            "PrecoCompra money",
+            "PrecoVenda money",
+            "Codgrp varchar(6)",
+        })
+        .pk(QStringLiteral("PK_tbProdutosMaterialEscolar"), {QStringLiteral("Item")});
     b.table(QStringLiteral("tbEstado"), o)
         .cols({
             "CodEstado varchar(50)",

@@ -118,8 +118,9 @@ TEST_F(EmptyDb, EmptyDatabaseEndsCompleteAndStamped)
     }
     for (const ViewDef& v : cat.views())
         EXPECT_TRUE(in.viewExists(v.name)) << qPrintable(v.name);
+    // obsolete names are gone, save those the catalogue still declares
     for (const QString& t : obsoleteTables())
-        EXPECT_FALSE(ops::TableExists(db, t)) << qPrintable(t);
+        EXPECT_EQ(ops::TableExists(db, t), cat.table(t) != nullptr) << qPrintable(t);
     EXPECT_FALSE(ops::HasKeyConstraint(db, u"P"_s, u"tbContasReceber"_s));
 
     const auto v = db::fetchAll(db, u"SELECT BUILD, sprintAtualizacao, dtAtualizacao FROM tbVersaoSistema"_s);
@@ -219,6 +220,22 @@ TEST_F(Updated, ObsoleteTablesAreDroppedAndMissingOnesReported)
     EXPECT_EQ(sink.lines.size(), 54);
     EXPECT_EQ(sink.lines.first(), u"Removendo Tabelas Antigas.Duppaga"_s);
     EXPECT_EQ(sink.lines.last(), u"Removendo Tabelas Antigas.cidade"_s);
+}
+
+TEST_F(Updated, ObsoleteNamesTheCatalogueStillDeclaresKeepTheirRows)
+{
+    // the attendance prints the school material lists: reported as the
+    // list has them, never dropped
+    db::exec(db, u"INSERT INTO tbListaMaterialEscolar01 (Codcli, Serie, Descricao) VALUES ('0001', '1A', 'PRIMEIRO ANO')"_s);
+    db::exec(db, u"INSERT INTO tbProdutosMaterialEscolar (Item, Material) VALUES ('01', 'LAPIS')"_s);
+    db::exec(db, u"CREATE TABLE Lojas (x int)"_s);
+    RecordingSink sink;
+    TdmAtualiza2(db, sink, options(db)).RemoverTabelasAntigas();
+    EXPECT_TRUE(sink.lines.contains(u"Removendo Tabelas Antigas.tbListaMaterialEscolar01"_s));
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbListaMaterialEscolar01"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbProdutosMaterialEscolar"_s).toInt(), 1);
+    EXPECT_TRUE(ops::TableExists(db, u"tbListaMaterialEscolar02"_s));
+    EXPECT_FALSE(ops::TableExists(db, u"Lojas"_s));
 }
 
 TEST_F(Updated, CargoManifestsKeepTheirRowsAcrossAnUpdate)

@@ -32,7 +32,9 @@
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/SelfUpdate.h"
+#include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -973,6 +975,15 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 19:
         chooseSalesperson();
         break;
+    case 20: {
+        // the data collector's file, each code one unit
+        ProgramValues::instance().openingMode = 1;
+        TfrmSolicitaPath path(TfrmSolicitaPath::Mode::Import,
+                              [this](const QString& file) { rules().entry().ImportCollectorFile(file); }, this);
+        pickers::shower()(path);
+        refresh();
+        break;
+    }
     case 25:
         m_touch->SwitchPriceTable();
         refresh();

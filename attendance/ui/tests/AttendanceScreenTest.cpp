@@ -8,10 +8,13 @@
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/ProductDialogs.h"
+#include "attendance/ui/SchoolListDialog.h"
 #include "attendance/ui/TfrmOrcamento.h"
 #include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
 #include "attendance/ui/TfrmTelaInicial.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Tconexao.h"
@@ -21,10 +24,15 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "pos/TillCore.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "report/ui/ReportPrinter.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,13 +302,13 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         {7, "TFrmInfCliente"}, {8, "TfrmRankVendedores"}, {9, "TfrmCalendario"}, {10, "TfrmListaNotas"},
         {11, "TfrmResumoCaixa"}, {12, "TFrmRequisicao"}, {13, "TAboutMarlune"}, {14, "TfrmIDCliente"},
         {15, "TfrmIDCliente"}, {16, "TfrmLinhasFiltro"}, {17, "TfrmPedeNomeCliente"}, {18, "TfrmResumoCaixaDia"},
-        {19, "TfrmListaVendedores"}, {20, "AINDA NÃO ESTÁ DISPONÍVEL"}, {21, "TfrmRankProdutos"}, {22, "TfrmMovCaixaLoja"},
+        {19, "TfrmListaVendedores"}, {20, "TfrmSolicitaPath"}, {21, "TfrmRankProdutos"}, {22, "TfrmMovCaixaLoja"},
         {24, "TfrmLocalEntregaCliente"}, {26, "TfrmListaEntregas"}, {27, "TfrmDlgMovCaixaLoja"}, {28, "TfrmDlgMovCaixaLoja"},
-        {29, "PARA"}, {30, "TfrmListaNotas"}, {31, "AINDA NÃO ESTÁ DISPONÍVEL"}, {32, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {29, "PARA"}, {30, "TfrmListaNotas"}, {31, "TfrmDlgPrnListaEscolar"}, {32, "AINDA NÃO ESTÁ DISPONÍVEL"},
         {33, "TfrmListatpPags"}, {34, "TfrmPedidosVenda"}, {35, "TfrmPedidosVenda"}, {36, "TfrmPedidosVenda"},
         {38, "AINDA NÃO ESTÁ DISPONÍVEL"}, {39, "TfrmRecuperaPrevenda"}, {40, "TfrmEntregaCliente"},
         {41, "PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"}, {42, "TfrmPagamento"},
-        {43, "AINDA NÃO ESTÁ DISPONÍVEL"}, {45, "TfrmPesquisaClienteVeiculo"}, {46, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {43, "AINDA NÃO ESTÁ DISPONÍVEL"}, {45, "TfrmPesquisaClienteVeiculo"}, {46, "TfrmInformarItemDevolvido"},
         {47, "TfrmPesqRevendedor"},
     };
     for (const Case& c : cases) {
@@ -354,6 +362,82 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         screen.ExecuteFunction(n);
     EXPECT_EQ(audits(), before);
     closer.stop();
+}
+
+// Function 20 keys a collector's file one unit a line, 46 keys returned
+// items, 31 finds a school and previews one of its lists.
+TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    const pickers::Shower previous = pickers::shower();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"coleta.txt"_s);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("101\n102\n101\n");
+    }
+    QString previewed;
+    QStringList shown;
+    pickers::shower() = [&](QDialog& d) {
+        shown << QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
+        if (auto* path = qobject_cast<TfrmSolicitaPath*>(&d)) {
+            // an empty name is refused, the file's name imports it
+            path->txtPath->clear();
+            QTest::keyClick(path->txtPath, Qt::Key_Return);
+            EXPECT_EQ(responder->lastText(), TfrmSolicitaPath::EmptyPathText());
+            path->txtPath->setText(file);
+            QTest::keyClick(path->txtPath, Qt::Key_Return);
+        } else if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
+            returned->edit->setText(u"103"_s);
+            QTest::keyClick(returned->edit, Qt::Key_Return);
+            EXPECT_TRUE(returned->edit->text().isEmpty());
+        } else if (auto* list = qobject_cast<attendanceui::TfrmDlgPrnListaEscolar*>(&d)) {
+            QTest::keyClicks(list->txtEscola, u"alegria"_s);
+            EXPECT_EQ(list->txtEscola->text(), u"ALEGRIA"_s);
+            QTest::keyClick(list->txtEscola, Qt::Key_Return);
+            EXPECT_EQ(list->grdEscolas->rowCount(), 1);
+            EXPECT_EQ(list->grdEscolas->item(0, 1)->text(), u"COLEGIO ALEGRIA - RUA B"_s);
+            ASSERT_EQ(list->cbLista->count(), 1);
+            EXPECT_EQ(list->cbLista->itemText(0), u"3B - TERCEIRO ANO"_s);
+            list->btnImprimir->click();
+        } else if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d)) {
+            previewed = preview->document().title;
+        }
+    };
+    screen.ExecuteFunction(20);
+    EXPECT_EQ(value(u"select qtdped from Orc2 where Codprd = '000101' and Sessao = ?"_s, {m_startup->session()}).toLongLong(),
+              Money::fromUnits(2).raw());
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 2);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+    EXPECT_EQ(TfrmSolicitaPath::rememberedPath(), file);
+
+    // with PedirSenhaDevolverItem the supervisor's right comes first
+    setParameter(u"PedirSenhaDevolverItem"_s, 1);
+    QStringList rights;
+    screen.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return rights.size() > 1;
+    };
+    shown.clear();
+    screen.ExecuteFunction(46);
+    EXPECT_EQ(rights, QStringList{u"AtendimentoRegistrarTrocas"_s});
+    EXPECT_FALSE(shown.contains(u"TfrmInformarItemDevolvido"_s));
+    screen.ExecuteFunction(46);
+    EXPECT_TRUE(shown.contains(u"TfrmInformarItemDevolvido"_s));
+    EXPECT_EQ(value(u"select Troca from Orc2 where Codprd = '000103' and Sessao = ?"_s, {m_startup->session()}).toString(),
+              u"E"_s);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 3);
+
+    insertRow(u"tbEscolas"_s, {{u"Codcli"_s, u"0001"_s}, {u"Nomcli"_s, u"COLEGIO ALEGRIA"_s}, {u"End1"_s, u"RUA B"_s}});
+    insertRow(u"tbListaMaterialEscolar01"_s, {{u"Codcli"_s, u"0001"_s}, {u"Serie"_s, u"3B"_s}, {u"Descricao"_s, u"TERCEIRO ANO"_s}});
+    setParameter(u"checkoutTipoImpressao"_s, 1);
+    screen.ExecuteFunction(31);
+    EXPECT_TRUE(previewed.startsWith(u"LISTA DE MATERIAL ESCOLAR - "_s)) << shown.join(u","_s).toStdString();
+    pickers::shower() = previous;
 }
 
 TEST_F(AttendanceScreen, FunctionFortyFiveTakesTheVehicleWithItsMileageAndItsOwnerAsCustomer)

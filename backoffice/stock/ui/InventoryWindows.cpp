@@ -13,6 +13,8 @@
 #include "core/ui/ScreenFit.h"
 #include "textprint/TextPrinter.h"
 #include "backoffice/stock/InventoryPrintouts.h"
+#include "backoffice/stock/ui/TfrmSolicitaPath.h"
+#include "backoffice/general/FiscalCouponRequest.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
@@ -353,10 +355,13 @@ bool TfrmContaProdutos::gridKey(int key)
             Atualiza_Totais();
         }
         return true;
-    case Qt::Key_F7:
-        ImportCollector(QFileDialog::getOpenFileName(this, u"ORIGEM DO ARQUIVO"_s, apppaths::programFolder(),
-                                                     u"Arquivo Texto (*.txt);;Todos os Tipos (*.*)"_s));
+    case Qt::Key_F7: {
+        // in the grid: the collector's readings downloaded into a file
+        TfrmSolicitaPath path(TfrmSolicitaPath::Mode::Download, [](const QString& file) { LoadDataCollector(file); }, this);
+        path.exec();
+        Atualiza_Totais();
         return true;
+    }
     case Qt::Key_F5: {
         if (confirmed) {
             prompts::warning(texts::AlreadyConfirmed);
@@ -440,10 +445,15 @@ bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (key == Qt::Key_F7 || key == Qt::Key_F5) {
-        if (m_inv.IsInventoryConfirmed(company(), number()))
+        if (m_inv.IsInventoryConfirmed(company(), number())) {
             prompts::warning(texts::AlreadyConfirmed);
-        else
+        } else if (key == Qt::Key_F5) {
             gridKey(key);
+        } else {
+            // in the fields: a collector's file imported into the count
+            TfrmSolicitaPath path(TfrmSolicitaPath::Mode::Import, [this](const QString& file) { ImportCollector(file); }, this);
+            path.exec();
+        }
         return true;
     }
     if (watched == edCodigo && (key == Qt::Key_Return || key == Qt::Key_Enter)) {

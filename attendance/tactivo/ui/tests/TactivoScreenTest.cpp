@@ -6,6 +6,7 @@
 // screen at 1024 x 768.
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/ItemEntry.h"
 #include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
 #include "attendance/tactivo/ui/TfrmOrcamento.h"
 #include "attendance/tactivo/ui/TfrmListaNotas.h"
@@ -17,7 +18,9 @@
 #include "attendance/tactivo/ui/TouchReportWindows.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "attendance/ui/AttendanceStartup.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -33,6 +36,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -455,6 +460,31 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(m_seen, QStringList{u"sellers"_s});
     EXPECT_EQ(m_sellerCount, 1);
     EXPECT_EQ(screen.lblVendedor->text(), u"ANA"_s);
+
+    // a new sale for the collector's file
+    screen.StartNewSale();
+    // function 20: a collector's file, one unit a line, an unknown code told in English
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"coleta.txt"_s);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("102\n999\n102\n");
+    }
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* path = qobject_cast<TfrmSolicitaPath*>(&d)) {
+            path->txtPath->setText(file);
+            QTest::keyClick(path->txtPath, Qt::Key_Return);
+        }
+    };
+    responder->clear();
+    screen.ExecuteFunction(20);
+    pickers::shower() = previous;
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"select qtdped from Orc2 where Codprd = '000102' and Sessao = ?"_s, {m_startup->session()})),
+              Money::fromUnits(2));
+    EXPECT_EQ(responder->texts(), QStringList{attendance::ItemEntry::TouchUnregisteredCodeText(u"999"_s)});
 }
 
 TEST_F(TactivoScreen, PriceCellTypedOnThePadAndTheLinePostedOnLeavingTheGrid)
