@@ -709,20 +709,34 @@ AttendanceConfirmation::AttendanceConfirmation(TNucleo& nucleo, TdtmVenda& venda
 {
 }
 
-QString AttendanceConfirmation::NoOperatorText()
+QString AttendanceConfirmation::NoOperatorText(bool touch)
 {
+    if (touch)
+        return u"FAILURE TO PERFORM OPERATOR ACCESS!!!\r\n\r\nSYSTEM IMPOSSIBILITATED TO MAKE SALES.\r\nPLEASE CONTACT THE RESPONSIBLE."
+               "\r\n\r\nIF IN DOUBT CONTACT THE TECHNICAL SUPPORT."_s;
     return u"FALTA REALIZAR ABERTURA DE OPERADOR!!!\r\n\r\nSISTEMA IMPOSSIBILITADO DE REALIZAR VENDAS.\r\nPOR FAVOR CONTATE O "
            "RESPONSÁVEL.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
 }
 QString AttendanceConfirmation::ExitLinesRequiredText() { return u"VOCÊ PRECISA ADICIONAR ITENS DE SAÍDA PARA REALIZAR TROCA!"_s; }
-QString AttendanceConfirmation::ChooseCustomerText() { return u"Você deve Selecionar um Cliente!!!"_s; }
-QString AttendanceConfirmation::NoItemsText() { return u"Favor Informe o Código do Produto!!!"_s; }
-QString AttendanceConfirmation::ConsultationText() { return u"Modo CONSULTA serve apenas para Listar Preços!!!"_s; }
+QString AttendanceConfirmation::ChooseCustomerText(bool touch)
+{
+    return touch ? u"You must select a customer!!!"_s : u"Você deve Selecionar um Cliente!!!"_s;
+}
+QString AttendanceConfirmation::NoItemsText(bool touch)
+{
+    return touch ? u"Please Enter Product Code!!!"_s : u"Favor Informe o Código do Produto!!!"_s;
+}
+QString AttendanceConfirmation::ConsultationText(bool touch)
+{
+    return touch ? u"Query mode is only for Listing Prices!!!"_s : u"Modo CONSULTA serve apenas para Listar Preços!!!"_s;
+}
 QString AttendanceConfirmation::QuoteNeedsItemsText() { return u"PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"_s; }
 QString AttendanceConfirmation::QuoteInExchangeText() { return u"ESTE RECURSO ESTÁ BLOQUEADO PARA OPERAÇÃO DE TROCA"_s; }
 
 QString AttendanceConfirmation::PrintQuestion(const AttendanceState& state, const QString& number)
 {
+    if (state.touch)
+        return (state.exchangeMode ? u"Issue Exchange Document  ["_s : u"Issue Document SALE ["_s) + number + u"] ?"_s;
     if (state.exchangeMode)
         return u"Emitir Documento de Troca  ["_s + number + u"] ?"_s;
     return u"Emitir Documento de "_s + state.natureName.trimmed() + u" ["_s + number + u"] ?"_s;
@@ -741,21 +755,21 @@ bool AttendanceConfirmation::ValidateBeforeConfirm()
     const QString customer = m_state.customer.name.trimmed();
     const bool walkIn = customer.isEmpty() || customer == u"CONSUMIDOR"_s;
     if (walkIn && AttendanceParameters(m_nucleo).GetIndentificaCliente()) {
-        Tmsn::ShowNoticeDialog(ChooseCustomerText(), 12);
+        Tmsn::ShowNoticeDialog(ChooseCustomerText(m_state.touch), 12);
         return false;
     }
     if (walkIn && AttendanceSettings::instance().askCustomerName == 1 && hooks.customerName)
         hooks.customerName();
     m_lines.OpenCartLines();
     if (m_lines.count() == 0) {
-        Tmsn::ShowNoticeDialog(NoItemsText(), 12);
+        Tmsn::ShowNoticeDialog(NoItemsText(m_state.touch), m_state.touch ? 20 : 12);
         return false;
     }
     if (AttendanceSettings::instance().askPresaleId && m_state.presaleId.isEmpty() && hooks.presaleId)
         hooks.presaleId();
     const int mode = m_nucleo.parametro().GetModoCheckOut();
     if (mode == 4) {
-        Tmsn::ShowNoticeDialog(ConsultationText(), 12);
+        Tmsn::ShowNoticeDialog(ConsultationText(m_state.touch), 12);
         return false;
     }
     if (!sale() || mode == 1 || mode == 3)
@@ -778,7 +792,7 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
     // 2. the till's open operator session
     const QString store = m_state.store;
     if (tillcore::GetOpenShiftField(m_nucleo, 1, u"00"_s + store, m_nucleo.parametro().GetCaixa()).isEmpty()) {
-        prompts::info(NoOperatorText(), Tmsn::defaultCaption());
+        prompts::info(NoOperatorText(m_state.touch), Tmsn::defaultCaption());
         return Outcome::Refused;
     }
     // 3.
@@ -802,9 +816,11 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
         return Outcome::Refused;
     // 7. the question and the rights
     if (!m_state.exchangeMode && m_state.natureCode != u"VENDA"_s && !sale()) {
-        const QString question = m_state.natureCode == u"ORC"_s ? u"Tem Certeza de Efetuar Este Orcamento?"_s
-                                                                : u"Tem Certeza de Efetuar Esta "_s + m_state.natureName.trimmed() + u" ?"_s;
-        if (!prompts::confirm(question, u"Quorvel Marlune"_s))
+        QString question = m_state.natureCode == u"ORC"_s ? u"Tem Certeza de Efetuar Este Orcamento?"_s
+                                                          : u"Tem Certeza de Efetuar Esta "_s + m_state.natureName.trimmed() + u" ?"_s;
+        if (m_state.touch)
+            question = m_state.natureCode == u"ORC"_s ? u"Are You Sure To Make This Budget?"_s : u"Are you sure you want to do this SALE ?"_s;
+        if (!prompts::confirm(question, m_state.touch ? Tmsn::defaultCaption() : u"Quorvel Marlune"_s))
             return Outcome::Refused;
     }
     auto granted = [&](int level, const QString& right) { return hooks.requestAccess && hooks.requestAccess(2, level, right); };

@@ -225,11 +225,12 @@ public:
     // number, empty when nothing was saved.
     QString SaveQuote(const QString& consumerName);
 
-    static QString NoOperatorText();
+    // touch: the touch attendance's English texts.
+    static QString NoOperatorText(bool touch = false);
     static QString ExitLinesRequiredText();   // "VOCÊ PRECISA ADICIONAR ITENS DE SAÍDA PARA REALIZAR TROCA!"
-    static QString ChooseCustomerText();      // "Você deve Selecionar um Cliente!!!"
-    static QString NoItemsText();             // "Favor Informe o Código do Produto!!!"
-    static QString ConsultationText();        // "Modo CONSULTA serve apenas para Listar Preços!!!"
+    static QString ChooseCustomerText(bool touch = false);   // "Você deve Selecionar um Cliente!!!"
+    static QString NoItemsText(bool touch = false);          // "Favor Informe o Código do Produto!!!"
+    static QString ConsultationText(bool touch = false);     // "Modo CONSULTA serve apenas para Listar Preços!!!"
     static QString QuoteNeedsItemsText();     // "PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"
     static QString QuoteInExchangeText();     // "ESTE RECURSO ESTÁ BLOQUEADO PARA OPERAÇÃO DE TROCA"
     static QString PrintQuestion(const AttendanceState& state, const QString& number);

@@ -307,7 +307,9 @@ bool QuoteLines::SetQuantity(Money qtdped)
 {
     QuoteLine& l = Edit();
     l.qtdped = qtdped;
-    if (m_state.operation == u"VENDA") {
+    // the touch build checks every line of a non-empty sale, whatever the operation
+    const bool checked = m_state.touch ? count() > 0 || inserting() : m_state.operation == u"VENDA";
+    if (checked) {
         if (!CheckLineMinimumQuantity())
             return false;
         if (!CheckLineStock())
@@ -320,7 +322,8 @@ bool QuoteLines::SetQuantity(Money qtdped)
         Cancel();
         return false;
     }
-    if ((e.tipoVenda == u"ATACADO" || e.tipoVenda == u"ESPECIAL") && AttendanceParameters(m_nucleo).GetGeralDiscriminarDiferencaPrecoDesconto())
+    if (!m_state.touch && (e.tipoVenda == u"ATACADO" || e.tipoVenda == u"ESPECIAL")
+        && AttendanceParameters(m_nucleo).GetGeralDiscriminarDiferencaPrecoDesconto())
         SetDiscount(e.qtdped.mul(tableDifference(e), kHalfUp).rounded(2, kHalfUp));
     return true;
 }
@@ -362,7 +365,9 @@ void QuoteLines::SetDiscount(Money ndesc)
     const Money typed = l.ndesc;
     const Money gross = l.qtdped.mul(l.precoped, kHalfUp);
     Money maximum = gross.percent(m_venda.GetProductMaxDiscount(l.codprd), kHalfUp);
-    if ((l.tipoVenda == u"ATACADO" || l.tipoVenda == u"ESPECIAL") && AttendanceParameters(m_nucleo).GetGeralDiscriminarDiferencaPrecoDesconto())
+    // the touch build's limit is the product's alone, whatever the line's table
+    if (!m_state.touch && (l.tipoVenda == u"ATACADO" || l.tipoVenda == u"ESPECIAL")
+        && AttendanceParameters(m_nucleo).GetGeralDiscriminarDiferencaPrecoDesconto())
         maximum = l.qtdped.mul(tableDifference(l), kHalfUp).rounded(2, kHalfUp);
     if (!(l.ndesc.isPositive() && !SkipDiscountRules && maximum < typed && !m_state.retrievingDocument))
         return;

@@ -15,6 +15,11 @@ TouchLeadCustomer::TouchLeadCustomer(TNucleo& nucleo, Tdmclientes& customers, at
 {
 }
 
+QStringList TouchLeadCustomer::Styles() { return {u"YOUNG"_s, u"EXECUTIVE"_s, u"CLASSIC"_s, u"OTHERS"_s}; }
+QStringList TouchLeadCustomer::HeardFrom() { return {u"WALKING BY"_s, u"SOCIAL MEDIA"_s, u"FRIENDS"_s, u"OTHERS"_s}; }
+
+QString TouchLeadCustomer::customerName() const { return m_rules.state().customer.name; }
+
 bool TouchLeadCustomer::PhoneValid(const QString& phone)
 {
     if (phone.trimmed().size() >= 10)

@@ -6,6 +6,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
 
 class TNucleo;
 class Tdmclientes;
@@ -25,6 +28,17 @@ class TouchLeadCustomer {
 public:
     TouchLeadCustomer(TNucleo& nucleo, Tdmclientes& customers, attendance::AttendanceScreenRules& rules);
 
+    // The radio groups' items and the texts stored in Clientes (Estilo,
+    // ComoConheceu); a text not in the table reads as item 0.
+    static QStringList Styles();
+    static QStringList HeardFrom();
+    static QString StyleText(int index) { return textOf(Styles(), index); }
+    static int StyleIndex(const QString& text) { return indexOf(Styles(), text); }
+    static QString HeardFromText(int index) { return textOf(HeardFrom(), index); }
+    static int HeardFromIndex(const QString& text) { return indexOf(HeardFrom(), text); }
+    // The customer's name (the found one's, after Search).
+    QString customerName() const;
+
     // edtFoneExit: false (after "INVALID CELL PHONE NUMBER") for a phone
     // shorter than 10 characters.
     static bool PhoneValid(const QString& phone);
@@ -37,6 +51,9 @@ public:
     QString Confirm(const QString& phone, const LeadContact& contact);
 
 private:
+    static QString textOf(const QStringList& items, int index) { return index >= 0 && index < items.size() ? items.at(index) : items.first(); }
+    static int indexOf(const QStringList& items, const QString& text) { return std::max(0, int(items.indexOf(text.trimmed()))); }
+
     TNucleo& m_nucleo;
     Tdmclientes& m_customers;
     attendance::AttendanceScreenRules& m_rules;

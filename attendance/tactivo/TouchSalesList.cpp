@@ -7,6 +7,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
+#include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 
@@ -32,6 +33,36 @@ QString TouchSalesList::storePattern() const
     return store.size() == 2 ? store : u"%"_s + store + u"%"_s;
 }
 
+bool TouchSalesList::HasPayment(const QSqlRecord& row)
+{
+    const QDate day = db::toDate(row.value(u"Dtanfi"_s));
+    const int lines = m_nucleo.conexao().QueryInteger(
+        u"SELECT COUNT(*) FROM Notven3 WHERE Numnfi = ? AND Dtanfi >= ? AND Dtanfi < ? AND Codloj = ?"_s,
+        {row.value(u"Numnfi"_s).toString(), day.startOfDay(), day.addDays(1).startOfDay(), m_nucleo.parametro().GetIdEstoqueAcabado()});
+    if (lines > 0)
+        return true;
+    prompts::info(NoPaymentText(), Tmsn::defaultCaption());
+    return false;
+}
+
+bool TouchSalesList::PrintAllowed(Tab tab)
+{
+    if (tab == Pending || m_nucleo.parametro().GetPermitirImprimir())
+        return true;
+    prompts::info(tab == Sales ? u"Blocked Printout for this Terminal."_s : u"Locked Print to this Terminal."_s, Tmsn::defaultCaption());
+    return false;
+}
+
+bool TouchSalesList::PrintGranted(Tab tab)
+{
+    if (tab == Pending)
+        return false;
+    if (requestAccess && requestAccess(2, 8, u"GeralListadeNotasImprimir"_s))
+        return true;
+    prompts::warning(u"DIREITO DE ACESSO NEGADO"_s);
+    return false;
+}
+
 QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& to)
 {
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
@@ -52,7 +83,7 @@ QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& 
     return db::fetchAll(
         db,
         u"SELECT n.*, CASE WHEN COALESCE(n.NumeroNF, '') <> '' AND ? = 0 THEN n.NumeroNF ELSE n.Numnfi END AS Num_Nota, "
-        u"COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, f.Nomabv AS Nomabv FROM Notven n "
+        u"n.Vlrnfi AS Valor_Nota, COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, f.Nomabv AS Nomabv FROM Notven n "
         u"LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
         u"WHERE "_s + filter + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ORDER BY n.Dtanfi, n.Horven, n.Numnfi"_s,
         QVariantList{int(tab)} + period);

@@ -39,6 +39,20 @@ public:
     // was cancelled.
     bool Cancel(Tab tab, const QSqlRecord& row);
 
+    // Pagamento: whether the row's document has a payment line (Notven3)
+    // in the workstation's store; without one "THERE IS NO PAYMENT FOR
+    // THIS CUSTOMER" is shown.
+    bool HasPayment(const QSqlRecord& row);
+    static QString NoPaymentText() { return QStringLiteral("THERE IS NO PAYMENT FOR THIS CUSTOMER"); }
+    // Impressao on the Sales and Canceled tabs: false (after the tab's
+    // refusal) when this workstation may not print (permitirImprimir off).
+    bool PrintAllowed(Tab tab);
+
+    // btnPrint: the Sales and Canceled tabs print their period's list
+    // after the grant of "GeralListadeNotasImprimir" ("DIREITO DE ACESSO
+    // NEGADO" otherwise); the Pending tab prints nothing.
+    bool PrintGranted(Tab tab);
+
     static QString QuestionText();      // "Are you sure you want to cancel this Note?"
     static QString DeniedText();        // "ACCESS DENIED"
     static QString ClosedMovementText();

@@ -1,10 +1,12 @@
 #include "attendance/ui/AttendanceDialogs.h"
 
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
+#include "pos/ui/SaleScreenDialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -368,6 +370,19 @@ bool TfrmPesqRevendedor::Choose(int row)
         m_name = m_found.at(row).name;
     accept();
     return m_chosen;
+}
+
+void InstallConfirmationDialogs(attendance::ConfirmHooks& hooks, TNucleo& nucleo, QWidget* parent)
+{
+    hooks.exchangeReason = [parent]() -> std::optional<QString> {
+        TfrmMotivoTroca dialog(parent);
+        pickers::shower()(dialog);
+        return dialog.reason();
+    };
+    hooks.rateSalesperson = [&nucleo, parent](const QString& store, const QString& number, int status, const QDate& date) {
+        TfrmAvaliacaoVendedor dialog(nucleo, store, number, status, date, parent);
+        pickers::shower()(dialog);
+    };
 }
 
 } // namespace attendanceui

@@ -218,15 +218,7 @@ void TfrmOrcamento::installDialogs()
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.customerName = [this] { ExecuteFunction(17); };
-    c.exchangeReason = [this]() -> std::optional<QString> {
-        TfrmMotivoTroca dialog(this);
-        pickers::shower()(dialog);
-        return dialog.reason();
-    };
-    c.rateSalesperson = [this](const QString& store, const QString& number, int status, const QDate& date) {
-        TfrmAvaliacaoVendedor dialog(m_nucleo, store, number, status, date, this);
-        pickers::shower()(dialog);
-    };
+    InstallConfirmationDialogs(c, m_nucleo, this);
     c.print = [this](const QString& number, int status) {
         DocumentPrinting printing(m_nucleo);
         PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, m_rules->state().store, number,

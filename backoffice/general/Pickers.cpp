@@ -147,7 +147,7 @@ QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, co
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(c);
     return db::fetchAll(c,
-                        u"SELECT F.Codfun, F.Nomfun, F.Nomabv, F.ComissaoVenda FROM tbFuncionarios F "
+                        u"SELECT F.Codfun, F.Nomfun, F.Nomabv, F.ComissaoVenda, F.CaminhoFoto FROM tbFuncionarios F "
                         "INNER JOIN cCargo C ON (F.Codcar = C.Codcar) WHERE "_s
                             + d.ciLike(u"C.Descar"_s, u"'%VEND%'"_s) + u" AND F.Codloj LIKE ? ESCAPE '\\' ORDER BY "_s
                             + d.ciOrder(u"F.Nomabv"_s),

@@ -4,7 +4,10 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 
+#include <algorithm>
+
 #include <QDateEdit>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,6 +50,15 @@ QString cellText(const QSqlRecord& r, const QString& field)
 }
 
 } // namespace
+
+QStringList TfrmListaNotas::IconFields(int tab)
+{
+    switch (tab) {
+    case tactivo::TouchSalesList::Pending: return {u"Detalhe"_s, u"Impressao"_s, u"Cancelar"_s};
+    case tactivo::TouchSalesList::Sales: return {u"Detalhe"_s, u"Pagamento"_s, u"Impressao"_s, u"Cancelar"_s};
+    default: return {u"Detalhe"_s, u"Impressao"_s};
+    }
+}
 
 TfrmMotivCancel::TfrmMotivCancel(QWidget* parent) : QDialog(parent)
 {
@@ -102,6 +114,11 @@ TfrmListaNotas::TfrmListaNotas(tactivo::TouchSalesList& rules, QWidget* parent) 
     }
     btnOk = new QPushButton(u"OK"_s, this);
     top->addWidget(btnOk);
+    btnPrint = new QPushButton(u"Print"_s, this);
+    btnUp = new QPushButton(u"▲"_s, this);
+    tbnDown = new QPushButton(u"▼"_s, this);
+    for (QPushButton* b : {btnPrint, btnUp, tbnDown})
+        top->addWidget(b);
     PaginaControle = new QTabWidget(this);
     const QStringList titles{u"Pending"_s, u"Sales"_s, u"Canceled"_s};
     for (int t = 0; t < 3; ++t) {
@@ -122,6 +139,9 @@ TfrmListaNotas::TfrmListaNotas(tactivo::TouchSalesList& rules, QWidget* parent) 
     v->addWidget(PaginaControle);
     connect(btnBack, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnOk, &QPushButton::clicked, this, &TfrmListaNotas::Inicio);
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmListaNotas::btnPrintClick);
+    connect(btnUp, &QPushButton::clicked, this, [this] { moveRow(-1); });
+    connect(tbnDown, &QPushButton::clicked, this, [this] { moveRow(1); });
     resize(1000, 640);
 }
 
@@ -151,36 +171,85 @@ void TfrmListaNotas::Inicio()
 void TfrmListaNotas::fill(int tab)
 {
     const QList<Column>& cols = columns().at(tab);
+    const QStringList icons = IconFields(tab);
+    static const QHash<QString, QString> iconText{
+        {u"Detalhe"_s, u"Items"_s}, {u"Pagamento"_s, u"Payment"_s}, {u"Impressao"_s, u"Print"_s}, {u"Cancelar"_s, u"Cancel"_s}};
     QTableWidget* g = grids[tab];
-    const bool cancellable = tab != tactivo::TouchSalesList::Cancelled;
     g->clear();
-    g->setColumnCount(int(cols.size()) + (cancellable ? 2 : 1));
+    g->setColumnCount(int(cols.size() + icons.size()));
     QStringList headers;
     for (const Column& c : cols)
         headers << QString::fromUtf16(c.title);
-    headers << QString() << QString();
+    for (qsizetype i = 0; i < icons.size(); ++i)
+        headers << QString();
     g->setHorizontalHeaderLabels(headers);
     g->setRowCount(int(m_rows[tab].size()));
     for (int r = 0; r < m_rows[tab].size(); ++r) {
         for (int c = 0; c < cols.size(); ++c)
             g->setItem(r, c, new QTableWidgetItem(cellText(m_rows[tab].at(r), QString::fromUtf16(cols.at(c).field))));
-        g->setItem(r, int(cols.size()) + ColPrint, new QTableWidgetItem(u"Print"_s));
-        if (cancellable)
-            g->setItem(r, int(cols.size()) + ColCancel, new QTableWidgetItem(u"Cancel"_s));
+        for (int i = 0; i < icons.size(); ++i)
+            g->setItem(r, int(cols.size()) + i, new QTableWidgetItem(iconText.value(icons.at(i))));
     }
     if (tab != tactivo::TouchSalesList::Sales)
         footers[tab]->setText(tactivo::TouchSalesList::TotalsText(m_rows[tab]));
+}
+
+void TfrmListaNotas::btnPrintClick()
+{
+    const int tab = PaginaControle->currentIndex();
+    if (m_rules.PrintGranted(tactivo::TouchSalesList::Tab(tab)) && printList)
+        printList(tab, m_rows[tab], edInicio->date(), edFim->date());
+    edInicio->setFocus();
+}
+
+void TfrmListaNotas::moveRow(int step)
+{
+    QTableWidget* g = grids[PaginaControle->currentIndex()];
+    if (g->rowCount() == 0)
+        return;
+    g->selectRow(std::clamp(g->currentRow() + step, 0, g->rowCount() - 1));
 }
 
 void TfrmListaNotas::CellClick(int tab, int row, int column)
 {
     if (row < 0 || row >= m_rows[tab].size())
         return;
-    const int icon = column - int(columns().at(tab).size());
-    const QSqlRecord note = m_rows[tab].at(row);
-    if (icon == ColPrint && print) {
-        print(note.value(u"Numnfi"_s).toString(), db::toDateTime(note.value(u"Dtanfi"_s)), note.value(u"Status"_s).toInt());
-    } else if (icon == ColCancel && tab != tactivo::TouchSalesList::Cancelled) {
+    const QStringList icons = IconFields(tab);
+    const int at = column - int(columns().at(tab).size());
+    if (at < 0 || at >= icons.size())
+        return;
+    const QString action = icons.at(at);
+    QSqlRecord note = m_rows[tab].at(row);
+    if (tab == tactivo::TouchSalesList::Pending) {
+        // the pending list is read again and the tapped sale found by its number
+        const QString number = note.value(u"Numnfi"_s).toString();
+        m_rows[tab] = m_rules.Load(tactivo::TouchSalesList::Pending, edInicio->date(), edFim->date());
+        fill(tab);
+        int found = -1;
+        for (int r = 0; r < m_rows[tab].size() && found < 0; ++r)
+            if (m_rows[tab].at(r).value(u"Numnfi"_s).toString() == number)
+                found = r;
+        if (found < 0)
+            return;
+        grids[tab]->selectRow(found);
+        note = m_rows[tab].at(found);
+    }
+    if (action == u"Detalhe"_s) {
+        if (detail)
+            detail(note);
+    } else if (action == u"Pagamento"_s) {
+        if (payments && m_rules.HasPayment(note))
+            payments(note);
+    } else if (action == u"Impressao"_s) {
+        if (!m_rules.PrintAllowed(tactivo::TouchSalesList::Tab(tab)))
+            return;
+        if (tab != tactivo::TouchSalesList::Sales && printSetup && !printSetup())
+            return;
+        if (tab == tactivo::TouchSalesList::Sales && printDefaults)
+            printDefaults();
+        if (print)
+            print(note.value(u"Numnfi"_s).toString(), db::toDateTime(note.value(u"Dtanfi"_s)), note.value(u"Status"_s).toInt());
+    } else if (action == u"Cancelar"_s) {
         m_rules.reason = [this]() -> std::optional<QString> {
             TfrmMotivCancel dialog(this);
             dialog.exec();

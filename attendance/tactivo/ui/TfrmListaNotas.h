@@ -1,7 +1,7 @@
 #pragma once
 // The touch attendance's sales list ("SALES"): the period, the Pending,
 // Sales and Canceled tabs of the workstation's store, and the icon cells
-// of each row (print, cancel). The rules are tactivo::TouchSalesList's; the
+// of each row (items, payments, print, cancel). The rules are tactivo::TouchSalesList's; the
 // cancellation reason is asked in TfrmMotivCancel.
 
 #include "attendance/tactivo/TouchSalesList.h"
@@ -56,10 +56,27 @@ public:
     QTableWidget* grids[3] = {};
     QLabel* footers[3] = {};
 
-    // The icon columns after the data columns.
-    enum Icon { ColPrint, ColCancel };
+    // The icon columns of a tab after its data columns, by field name:
+    // "Detalhe", "Pagamento", "Impressao", "Cancelar".
+    static QStringList IconFields(int tab);
     // A stored document printed (number, date, status).
     std::function<void(const QString&, const QDateTime&, int)> print;
+    // The print set-up before a reprint of the Pending and Canceled tabs;
+    // false when it was closed.
+    std::function<bool()> printSetup;
+    // The Sales tab reprints with the workstation's print type and copies.
+    std::function<void()> printDefaults;
+    // The items (the note items picker) and the payments of a row.
+    std::function<void(const QSqlRecord&)> detail;
+    std::function<void(const QSqlRecord&)> payments;
+    // btnPrint on a tab whose printout was granted: its rows and period.
+    std::function<void(int tab, const QList<QSqlRecord>& rows, const QDate& from, const QDate& to)> printList;
+    // btnPrint, btnUp and tbnDown on the active tab.
+    void btnPrintClick();
+    void moveRow(int step);
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnUp = nullptr;
+    QPushButton* tbnDown = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

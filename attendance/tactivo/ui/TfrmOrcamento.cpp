@@ -5,10 +5,24 @@
 #include "attendance/tactivo/ui/TfrmListaNotas.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
+#include "attendance/tactivo/ui/TouchReportWindows.h"
+#include "attendance/tactivo/TouchCustomerCredit.h"
+#include "attendance/tactivo/TouchLeadCustomer.h"
+#include "attendance/tactivo/TouchRecordedDocuments.h"
+#include "attendance/tactivo/TouchReturnedItems.h"
+#include "attendance/tactivo/ui/TfrmClienteLeadVelmora.h"
+#include "attendance/tactivo/ui/TfrmListaVendedores.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "backoffice/general/Pickers.h"
+#include "backoffice/reports/cash/CashReports.h"
+#include "backoffice/sales/NotePayments.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "core/Db.h"
 #include "attendance/AttendanceDocuments.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "pos/TillParameters.h"
+#include "pos/TillPrintouts.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/tactivo/ui/TouchPictures.h"
 #include "attendance/OperationChoice.h"
@@ -34,6 +48,7 @@
 #include "pos/CashMovements.h"
 #include "pos/ScaleReading.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TillSaleDialogs.h"
 // the attendance's windows, the workstation's printer and its menu
 #include "attendance/tactivo/TouchFiscal.h"
@@ -108,6 +123,8 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_confirm = std::make_unique<attendance::AttendanceConfirmation>(nucleo, venda, rules().lines(), rules().totals(), rules().state());
     m_discount = std::make_unique<tactivo::TouchDiscount>(nucleo, venda, rules());
     m_payment = std::make_unique<tactivo::TouchPayment>(nucleo, venda, rules());
+    m_recovery = std::make_unique<attendance::DocumentRecovery>(nucleo, venda, rules().lines(), rules().totals(), rules().state());
+    m_documents = std::make_unique<tactivo::TouchRecordedDocuments>(nucleo, rules(), *m_confirm, *m_recovery);
     requestAccess = [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); };
     buildScreen();
     installHooks();
@@ -265,7 +282,10 @@ void TfrmOrcamento::buildScreen()
         const int r = i < 2 ? i : 2 + (i - 2) / 2 * 1;
         const int c = i < 2 ? 0 : ((i - 2) % 2) * 2;
         if (i < 2) {
-            totalsGrid->addWidget(label(rows.at(i).first, totals), r, 0);
+            QLabel* caption = label(rows.at(i).first, totals);
+            if (i == 1)
+                lblVendedorTitulo = caption;
+            totalsGrid->addWidget(caption, r, 0);
             totalsGrid->addWidget(rows.at(i).second, r, 1, 1, 3);
         } else {
             totalsGrid->addWidget(label(rows.at(i).first, totals), 2 + (i - 2) / 2, c);
@@ -338,6 +358,24 @@ void TfrmOrcamento::installHooks()
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.print = [this](const QString& number, int status) { printStored(number, m_nucleo.GetServerDate().startOfDay(), status); };
+    attendanceui::InstallConfirmationDialogs(c, m_nucleo, this);
+    m_recovery->openProductSearch = [this](const QString&) { openProductSearch(); };
+    m_documents->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    m_documents->print = [this](const QString& number, int status) {
+        if (status == 6) {
+            const QDate today = m_nucleo.GetServerDate();
+            tillprint::PrintCustomerReturnNote(m_nucleo, number, rules().state().store, today.toString(u"dd/MM/yyyy"_s), QString::number(status));
+        } else {
+            printStored(number, m_nucleo.GetServerDate().startOfDay(), status);
+        }
+    };
+    m_documents->consumerName = [this]() -> std::optional<QString> {
+        attendanceui::TfrmClienteConsumidor window(this);
+        pickers::shower()(window);
+        if (!window.confirmed())
+            return std::nullopt;
+        return window.name();
+    };
     m_discount->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     m_discount->sessionLimit = [] { return login::session().discountLimit; };
     rules().lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
@@ -360,9 +398,11 @@ void TfrmOrcamento::installHooks()
 
 void TfrmOrcamento::chooseSalesperson()
 {
-    pickers::ShowSalespeopleList(m_nucleo, login::session().systemName, this);
     SaleState& sale = SaleState::instance();
-    if (sale.salespersonChosen) {
+    TfrmListaVendedores picker(m_nucleo, sale, this);
+    pickers::shower()(picker);
+    // a touched seller is the sale's; Back cleared it
+    if (picker.chosen() || sale.salespersonCode.isEmpty()) {
         rules().state().salespersonCode = sale.salespersonCode;
         rules().state().salespersonName = sale.salespersonName;
     }
@@ -503,8 +543,14 @@ void TfrmOrcamento::refresh()
     m_drawing = false;
     if (lines.currentIndex() >= 0 && lines.currentIndex() < lines.count())
         grOrcamento->selectRow(lines.currentIndex());
-    lblCliente->setText(st.customer.name == u"CONSUMIDOR" ? u"CONSUMER"_s : st.customer.name);
+    if (st.customer.name == u"CONSUMIDOR")
+        lblCliente->setText(u"CONSUMER"_s);
+    else if (st.natureType != u"S" && !st.customer.name.isEmpty())
+        lblCliente->setText(u"FORN.: "_s + st.customer.name);   // an entry's counterpart is the supplier
+    else
+        lblCliente->setText(st.customer.name);
     lblVendedor->setText(st.salespersonName);
+    lblVendedorTitulo->setText(m_sellerCaption.isEmpty() ? u"Salesman"_s : m_sellerCaption);
     lblIDPrevenda->setText(st.presaleId);
     showTotals(rules().totals().ShowTotals());
     setWindowTitle(m_touch->CaptionText());
@@ -602,6 +648,7 @@ void TfrmOrcamento::tbnDownClick()
 
 void TfrmOrcamento::StartNewSale()
 {
+    m_sellerCaption.clear();
     showTotals(m_touch->StartNewSale());
     refresh();
     txtcod->clear();
@@ -669,9 +716,118 @@ void TfrmOrcamento::ShowSalesList(bool pendingOnly)
     list.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     TfrmListaNotas window(list, this);
     window.print = [this](const QString& number, const QDateTime& date, int status) { printStored(number, date, status); };
+    window.printSetup = [this] {
+        pickers::ShowPrintSetup(m_nucleo, this);
+        return PrintChoice::instance().kind != PrintChoice::Cancelled;
+    };
+    window.printDefaults = [this] {
+        PrintChoice::instance().kind = m_nucleo.parametro().GetCheckoutTipoImpressao();
+        PrintChoice::instance().copies = m_nucleo.parametro().GetCopiasCupom();
+    };
+    window.detail = [this](const QSqlRecord& note) { ShowNoteItems(note); };
+    window.printList = [this](int tab, const QList<QSqlRecord>& rows, const QDate& from, const QDate& to) {
+        Tparametro& p = m_nucleo.parametro();
+        const QString start = from.toString(u"dd/MM/yyyy"_s), end = to.toString(u"dd/MM/yyyy"_s);
+        cashreports::CashReports reports(m_nucleo);
+        if (tab == tactivo::TouchSalesList::Sales) {
+            RowSet confirmed;
+            confirmed.rows = rows;
+            reports.PreviewConfirmedNotesByPeriod(p.GetIdEstoqueAcabado(), p.GetCaixa(), start, end, QString(), QString(), confirmed, true);
+        } else if (tab == tactivo::TouchSalesList::Cancelled) {
+            reports.PreviewCancelledNotes(start, end, QString(), p.GetIdEstoqueAcabado(), QString(), u"00:00:00"_s, u"23:59:59"_s, true);
+        }
+    };
+    window.payments = [this](const QSqlRecord& note) {
+        notepayments::PaymentScreenOrigin() = notepayments::Origin::DocumentList;
+        ShowNotePayments(this, m_nucleo, note.value(u"Numnfi"_s).toString(), m_nucleo.parametro().GetIdEstoqueAcabado(),
+                         db::toDateTime(note.value(u"Dtanfi"_s)), Money::fromDb(note.value(u"Vlrtab"_s)),
+                         Money::fromDb(note.value(u"Acrescimo"_s)), Money::fromDb(note.value(u"Descon"_s)));
+    };
     if (pendingOnly)
         window.HideSalesTab();
     pickers::shower()(window);
+}
+
+void TfrmOrcamento::ShowNoteItems(const QSqlRecord& note)
+{
+    TFrmItensdaNota items(m_nucleo, m_nucleo.GetUserName(), this);
+    tactivo::TouchReturnedItems sale(rules());
+    items.rules().SetReturnReceiver(&sale);
+    items.rules().SetCustomerCode(note.value(u"Codcli"_s).toString());
+    items.UseTouchCaptions();
+    items.Open(note.value(u"Numnfi"_s).toString(), m_nucleo.parametro().GetIdEstoqueAcabado(), db::toDateTime(note.value(u"Dtanfi"_s)),
+               note.value(u"Status"_s).toInt());
+    pickers::shower()(items);
+    if (sale.responsibleShown())
+        m_sellerCaption = tactivo::TouchReturnedItems::ResponsibleCaption();
+    rules().totals().RecalculateSaleTotals();
+    refresh();
+}
+
+void TfrmOrcamento::ShowReport(int function)
+{
+    if (function == 8) {
+        // asked only where the workstation asks passwords
+        if (!AttendanceSettings::instance().askPassword || !requestAccess(2, 8, u"GeralRankVendedores"_s))
+            return;
+        TfrmRankVendedores ranking(m_nucleo, this);
+        pickers::shower()(ranking);
+    } else if (function == 11) {
+        if (!requestAccess(2, 8, u"GeralResumoCaixa"_s))
+            return;
+        TfrmResumoCaixa summary(m_nucleo, m_venda, this);
+        pickers::shower()(summary);
+    } else if (function == 21) {
+        if (!requestAccess(2, 6, u"GeralReposicaodeProdutos"_s))
+            return;
+        rules().state().searchOrigin = 6;
+        TfrmRankProdutos ranking(m_nucleo, this);
+        pickers::shower()(ranking);
+    }
+}
+
+void TfrmOrcamento::IdentifySaleCustomer()
+{
+    if (TillParameters(m_nucleo).GetPesquisaCliente() != 3) {
+        identifyCustomer(0);
+        return;
+    }
+    tactivo::TouchLeadCustomer lead(m_nucleo, m_clientes, rules());
+    TfrmClienteLeadVelmora form(lead, m_nucleo.parametro().GetGeralPadraoConfigWin(), this);
+    pickers::shower()(form);
+    rules().totals().RecalculateSaleTotals();
+    refresh();
+}
+
+void TfrmOrcamento::RecordQuote()
+{
+    if (!m_documents->RecordQuote().isEmpty())
+        StartNewSale();
+    refresh();
+}
+
+void TfrmOrcamento::RecoverPresale()
+{
+    attendanceui::TfrmRecuperaPrevenda window(*m_recovery, this);
+    pickers::shower()(window);
+    if (const auto& found = window.found()) {
+        prompts::WaitNotice wait(u"Wait..."_s);
+        m_recovery->RecoverDocument(found->number, found->store, 1, found->date);
+    }
+    refresh();
+    grOrcamento->setFocus();
+}
+
+void TfrmOrcamento::RecordReturn()
+{
+    rules().lines().OpenCartLines();
+    if (rules().lines().count() == 0) {
+        prompts::info(tactivo::TouchRecordedDocuments::NeedsItemsText(), Tmsn::defaultCaption());
+        return;
+    }
+    if (!m_documents->RecordReturn().isEmpty())
+        StartNewSale();
+    refresh();
 }
 
 void TfrmOrcamento::btnLimparClick()
@@ -751,6 +907,23 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 30:
         ShowSalesList(true);
         break;
+    case 8:
+    case 11:
+    case 21:
+        ShowReport(n);
+        break;
+    case 6:
+        IdentifySaleCustomer();
+        break;
+    case 29:
+        RecordQuote();
+        break;
+    case 39:
+        RecoverPresale();
+        break;
+    case 41:
+        RecordReturn();
+        break;
     case 3:
         if (rules().lines().count() > 0) {
             rules().lines().setCurrentIndex(rules().lines().count() - 1);
@@ -777,6 +950,9 @@ void TfrmOrcamento::ExecuteFunction(int n)
         choice.requestAccess = requestAccess;
         attendanceui::TFrmInfCliente dialog(choice, m_nucleo.GetUserName(), this);
         pickers::shower()(dialog);
+        // a caution is taken by the user, named as the responsible
+        if (dialog.chosen() && rules().state().natureName.trimmed().left(5).toUpper() == u"CAUTE"_s)
+            m_sellerCaption = u"RESPONSÁVEL"_s;
         refresh();
         if (dialog.chosen())
             lblCliente->setText(choice.customerLabel());
@@ -896,8 +1072,11 @@ void TfrmOrcamento::identifyCustomer(int mode)
     currentSale().SaleCustomerCode.clear();
     IdentifyCustomer(m_nucleo, m_clientes, mode, false, this);
     const QString code = currentSale().SaleCustomerCode;
-    if (!code.isEmpty() && rules().totals().LoadCustomer(code))
+    if (!code.isEmpty() && rules().totals().LoadCustomer(code)) {
+        // the identification ends with the customer's credit check
+        tactivo::TouchCustomerCredit(m_nucleo, m_clientes, rules()).CheckCustomerCredit(code);
         rules().totals().RecalculateSaleTotals();
+    }
     refresh();
 }
 

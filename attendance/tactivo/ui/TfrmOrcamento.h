@@ -11,6 +11,7 @@
 #include "attendance/tactivo/TouchSaleRules.h"
 
 #include <QMainWindow>
+#include <QSqlRecord>
 
 #include <functional>
 #include <memory>
@@ -33,10 +34,12 @@ class TouchFiscal;
 
 namespace attendance {
 class AttendanceConfirmation;
+class DocumentRecovery;
 }
 namespace tactivo {
 class TouchDiscount;
 class TouchPayment;
+class TouchRecordedDocuments;
 }
 
 namespace tactivoui {
@@ -91,6 +94,19 @@ public:
     // Screen functions 10 (the sales list, all tabs) and 30 (pending
     // pre-sales only).
     void ShowSalesList(bool pendingOnly);
+    // The items of a listed sale in the note items picker; F4 brings the
+    // chosen ones back into the sale as returned lines.
+    void ShowNoteItems(const QSqlRecord& note);
+    // Screen functions 8 (seller ranking), 11 (cash summary) and 21
+    // (replenishment list).
+    void ShowReport(int function);
+    // Screen functions 6 (the customer: the contact form by phone with
+    // search kind 3, else the identification), 29 (the quote), 39 (a
+    // stored pre-sale brought back) and 41 (the return).
+    void IdentifySaleCustomer();
+    void RecordQuote();
+    void RecoverPresale();
+    void RecordReturn();
     attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
     // The lines, labels and totals redrawn.
     void refresh();
@@ -130,6 +146,8 @@ public:
     QLabel* lblUsuario = nullptr;
     QLabel* lblCliente = nullptr;
     QLabel* lblVendedor = nullptr;
+    // The seller box's caption ("Salesman", "RESPONSIBLE" after returned items).
+    QLabel* lblVendedorTitulo = nullptr;
     QLabel* itens = nullptr;
     QLabel* Qtde = nullptr;
     QLabel* lblTotalProdutos = nullptr;
@@ -173,6 +191,8 @@ private:
     std::unique_ptr<attendance::AttendanceConfirmation> m_confirm;
     std::unique_ptr<tactivo::TouchDiscount> m_discount;
     std::unique_ptr<tactivo::TouchPayment> m_payment;
+    std::unique_ptr<attendance::DocumentRecovery> m_recovery;
+    std::unique_ptr<tactivo::TouchRecordedDocuments> m_documents;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     std::unique_ptr<scale::SerialScale> m_scale;
     std::unique_ptr<tactivo::TouchFiscal> m_printer;
@@ -182,6 +202,9 @@ private:
     bool m_priceEditable = false;
     QString m_quantityMask = QStringLiteral("#,##0.###");
     bool m_blink = false;
+    // the seller box's caption when it names the responsible ("RESPONSIBLE"
+    // for returned goods, "RESPONSÁVEL" for a caution); empty: "Salesman"
+    QString m_sellerCaption;
 };
 
 } // namespace tactivoui

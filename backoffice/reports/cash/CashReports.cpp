@@ -210,20 +210,21 @@ void CashReports::PreviewCashSalesAnalysis(const QString& store, const QString& 
 }
 
 void CashReports::PreviewConfirmedNotesByPeriod(const QString& store, const QString& till, const QString& startDate, const QString& endDate,
-                                                const QString& operationCode, const QString& operatorName, const RowSet& confirmed)
+                                                const QString& operationCode, const QString& operatorName, const RowSet& confirmed,
+                                                bool english)
 {
     TdmDataAccess& a = access();
     a.OpenPendingCashDocuments(store, till, QString(), startDate, endDate);
     const RowSetData notes(confirmed);
     Layout l = cashlayouts::ConfirmedNotes(notes);
-    setText(l, QStringLiteral("lblTitulo"), QStringLiteral("NOTAS CONFIRMADAS"));
+    setText(l, QStringLiteral("lblTitulo"), english ? QStringLiteral("CONFIRMED NOTES") : QStringLiteral("NOTAS CONFIRMADAS"));
     setText(l, QStringLiteral("lblLoja"), m_nucleo.parametro().GetCompanyRazsoc());
-    setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate));
+    setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate, english));
     const QString code = operationCode.trimmed();
-    setText(l, QStringLiteral("lblOperacao"),
-            code.isEmpty() || code == QLatin1String("000") ? QStringLiteral("TODAS AS NOTAS") : QStringLiteral("OPERAÇÃO: ") + code);
+    const QString all = english ? QStringLiteral("ALL NOTES") : QStringLiteral("TODAS AS NOTAS");
+    setText(l, QStringLiteral("lblOperacao"), code.isEmpty() || code == QLatin1String("000") ? all : QStringLiteral("OPERAÇÃO: ") + code);
     setText(l, QStringLiteral("lblOperador"), operatorName);
-    const Closing c = ClosingTexts(a.qrPendenciasCaixa(), RowSet(), RowSet());
+    const Closing c = ClosingTexts(a.qrPendenciasCaixa(), RowSet(), RowSet(), english);
     setText(l, QStringLiteral("lblVeredito"), c.verdict);
     setText(l, QStringLiteral("lblPendencias"), a.qrPendenciasCaixa().count() > 0 ? c.pending : QString());
     docoutput::PreviewSheets(l.render(), PrintChoice::instance().copies);
@@ -236,20 +237,20 @@ void CashReports::PrintCancelledNotes40(const QString& startDate, const QString&
 }
 
 void CashReports::PreviewCancelledNotes(const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
-                                        const QString& till, const QString& startHour, const QString& endHour)
+                                        const QString& till, const QString& startHour, const QString& endHour, bool english)
 {
-    cancelled(true, startDate, endDate, operatorName, store, till, startHour, endHour);
+    cancelled(true, startDate, endDate, operatorName, store, till, startHour, endHour, english);
 }
 
 void CashReports::cancelled(bool sheet, const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
-                            const QString& till, const QString& startHour, const QString& endHour)
+                            const QString& till, const QString& startHour, const QString& endHour, bool english)
 {
     m_venda.OpenCancelledDocuments(store, till, startDate, endDate, startHour, endHour);
     const RowSetData notes(m_venda.sp_NotasCancel());
     Layout l = sheet ? cashlayouts::CancelledNotesSheet(notes) : cashlayouts::CancelledNotes40(notes);
-    setText(l, QStringLiteral("lblTitulo"), QStringLiteral("NOTAS CANCELADAS"));
+    setText(l, QStringLiteral("lblTitulo"), english ? QStringLiteral("NOTES CANCELED") : QStringLiteral("NOTAS CANCELADAS"));
     setText(l, QStringLiteral("lblLoja"), m_nucleo.parametro().GetCompanyRazsoc());
-    setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate));
+    setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate, english));
     setText(l, QStringLiteral("lblOperador"), operatorName);
     if (sheet)
         docoutput::PreviewSheets(l.render(), PrintChoice::instance().copies);

@@ -58,12 +58,15 @@ public:
                                   const QString& startDate, const QString& endDate, int columns);
     // The confirmed notes the notes list opened, with the pending notes of
     // the store and till.
+    // english: the touch attendance's titles ("CONFIRMED NOTES", "ALL
+    // NOTES", "NOTES CANCELED", "Period: ", the closing verdicts).
     void PreviewConfirmedNotesByPeriod(const QString& store, const QString& till, const QString& startDate, const QString& endDate,
-                                       const QString& operationCode, const QString& operatorName, const RowSet& confirmed);
+                                       const QString& operationCode, const QString& operatorName, const RowSet& confirmed,
+                                       bool english = false);
     void PrintCancelledNotes40(const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
                                const QString& till, const QString& startHour, const QString& endHour);
     void PreviewCancelledNotes(const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
-                               const QString& till, const QString& startHour, const QString& endHour);
+                               const QString& till, const QString& startHour, const QString& endHour, bool english = false);
     // The instalments of the period (TdtmVenda::qrCheques, qrCred, qrConv).
     void PreviewInstalments(InstalmentList kind, const RowSet& instalments, const QString& store, const QString& operatorName,
                             const QString& startDate, const QString& endDate);
@@ -88,7 +91,7 @@ private:
                       const QString& startDate, const QString& endDate, bool withMovements);
     QString storeLine(const QString& store, bool english);
     void cancelled(bool sheet, const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
-                   const QString& till, const QString& startHour, const QString& endHour);
+                   const QString& till, const QString& startHour, const QString& endHour, bool english = false);
     TNucleo& m_nucleo;
     TdtmVenda m_venda;
 };

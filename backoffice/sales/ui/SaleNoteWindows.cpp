@@ -332,6 +332,19 @@ TFrmItensdaNota::TFrmItensdaNota(TNucleo& nucleo, const QString& user, QWidget* 
     resize(820, 400);
 }
 
+void TFrmItensdaNota::UseTouchCaptions()
+{
+    setWindowTitle(u"NOTE ITEMS"_s);
+    grdItens->setHorizontalHeaderLabels({u"CODE"_s, u"DESCRIPTION"_s, u"I/O"_s, u"PRICE"_s, u"QTY"_s, u"UNT"_s, u"AMOUNT"_s});
+    for (int c = 7; c < grdItens->columnCount(); ++c)
+        grdItens->setColumnHidden(c, true);
+    grdItens->setStyleSheet(u"font-size: 18px;"_s);
+    auto* back = new QPushButton(u"Back"_s, this);
+    back->setMinimumHeight(50);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    layout()->addWidget(back);
+}
+
 int TFrmItensdaNota::Open(const QString& number, const QString& store, const QDateTime& date, int status)
 {
     const int n = m_rules.Open(number, store, date, status);

@@ -101,6 +101,9 @@ public:
     TFrmItensdaNota(TNucleo& nucleo, const QString& user, QWidget* parent = nullptr);
     noteitems::NoteItemsView& rules() { return m_rules; }
     int Open(const QString& number, const QString& store, const QDateTime& date, int status);
+    // The touch attendance's build: English title and captions, the
+    // seven columns of the item, a back button.
+    void UseTouchCaptions();
 
     QTableWidget* grdItens = nullptr;
 

@@ -10,9 +10,13 @@
 #include "attendance/tactivo/ui/TfrmDlgMovCaixaLoja.h"
 #include "attendance/tactivo/ui/TfrmOrcamento.h"
 #include "attendance/tactivo/ui/TfrmListaNotas.h"
+#include "attendance/tactivo/ui/TfrmListaVendedores.h"
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
+#include "attendance/tactivo/ui/TfrmClienteLeadVelmora.h"
+#include "attendance/tactivo/ui/TouchReportWindows.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -36,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -141,10 +146,60 @@ protected:
                 m_seen << u"reason"_s;
                 reason->memMotivCancel->setPlainText(u"WRONG ITEMS"_s);
                 reason->btnOk->click();
+            } else if (auto* lead = qobject_cast<tactivoui::TfrmClienteLeadVelmora*>(modal)) {
+                if (m_seen.contains(u"lead"_s))
+                    return;
+                m_seen << u"lead"_s;
+                QTimer::singleShot(0, lead, [this, lead] {
+                    lead->edtFone->setFocus();
+                    lead->edtFone->setText(u"(11)98765-4321"_s);
+                    QTest::keyClick(lead->edtFone, Qt::Key_Return);
+                    m_leadNameEnabled = lead->edtNome->isEnabled();
+                    lead->edtNome->setText(u"PAULA REIS"_s);
+                    lead->rgEstilo->button(3)->click();
+                    QTest::keyClick(lead->edtNome, Qt::Key_Return);
+                });
+            } else if (auto* sellers = qobject_cast<tactivoui::TfrmListaVendedores*>(modal)) {
+                if (m_seen.contains(u"sellers"_s))
+                    return;
+                m_seen << u"sellers"_s;
+                QTimer::singleShot(0, sellers, [this, sellers] {
+                    m_sellerCount = sellers->gdImgList->count();
+                    const QRect first = sellers->gdImgList->visualItemRect(sellers->gdImgList->item(0));
+                    QTest::mouseClick(sellers->gdImgList->viewport(), Qt::LeftButton, {}, first.center());
+                });
+            } else if (auto* items = qobject_cast<TFrmItensdaNota*>(modal)) {
+                if (m_seen.contains(u"items"_s))
+                    return;
+                m_seen << u"items"_s;
+                QTimer::singleShot(0, items, [this, items] {
+                    m_itemsTitle = items->windowTitle();
+                    items->grdItens->selectAll();
+                    responder->yes();
+                    QTest::keyClick(items->grdItens, Qt::Key_F4);
+                    items->reject();
+                });
+            } else if (auto* report = qobject_cast<tactivoui::TouchReportWindow*>(modal)) {
+                if (m_seen.contains(report->windowTitle()))
+                    return;
+                m_seen << report->windowTitle();
+                QTimer::singleShot(0, report, [this, report] {
+                    m_reportRows << report->DBGrid1->rowCount();
+                    m_reportTotals << report->lblTotal->text();
+                    report->btnBack->click();
+                });
             } else if (auto* list = qobject_cast<tactivoui::TfrmListaNotas*>(modal)) {
                 if (m_seen.contains(u"list"_s))
                     return;
                 m_seen << u"list"_s;
+                if (m_listDetail) {
+                    QTimer::singleShot(0, list, [list] {
+                        // the items cell of the issued sale
+                        list->CellClick(1, 0, list->grids[1]->columnCount() - 4);
+                        list->btnBack->click();
+                    });
+                    return;
+                }
                 QTimer::singleShot(0, list, [this, list] {
                     m_listRows = list->grids[1]->rowCount();
                     responder->yes();
@@ -182,7 +237,11 @@ protected:
     QStringList m_seen;
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
-    bool m_confirmAtFirst = true, m_padShown = false;
+    bool m_confirmAtFirst = true, m_padShown = false, m_listDetail = false, m_leadNameEnabled = false;
+    QString m_itemsTitle;
+    int m_sellerCount = -1;
+    QList<int> m_reportRows;
+    QStringList m_reportTotals;
     QList<int> m_found;
 };
 
@@ -340,6 +399,70 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(value(u"select count(*) from tbMovEstoq where Tipdoc = 'ESTORNO VENDA'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select MotivCancel from Notven where Cancelado = 1"_s).toString(), u"WRONG ITEMS"_s);
 
+    // the Client button with the search by phone: a new contact becomes the sale's customer
+    setParameter(u"pesquisaCliente"_s, 3);
+    m_seen.clear();
+    m_driver.start();
+    screen.btnCliente->click();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"lead"_s});
+    EXPECT_TRUE(m_leadNameEnabled);
+    EXPECT_EQ(screen.lblCliente->text(), u"PAULA REIS"_s) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select Estilo from Clientes where Fon1 = '(11)98765-4321'"_s).toString(), u"OTHERS"_s);
+
+    // another sale, issued by the till, paid 10,00 in cash and the rest by card
+    screen.AddProductByCode(u"000102"_s);
+    screen.AddProductByCode(u"000103"_s);
+    m_seen.clear();
+    m_driver.start();
+    screen.btnConfirmaVenda->click();
+    screen.btnConfirmaVenda->click();
+    m_driver.stop();
+    ASSERT_EQ(m_seen, QStringList{u"payment"_s}) << responder->texts().join(u" | "_s).toStdString();
+    sql(u"update Notven set Cupom = 1 where Cancelado = 0"_s);
+    // the cash summary (function 11) and the rankings (8, 21) over it
+    attendance::AttendanceSettings::instance().askPassword = true;
+    rights.clear();
+    m_seen.clear();
+    m_driver.start();
+    screen.btnResumoVenda->click();
+    screen.btnRankVendedores->click();
+    screen.ExecuteFunction(21);
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"SALES SUMMARY"_s, u"SELLERS RANK"_s, u"ITEMS REPOSITION"_s}));
+    EXPECT_EQ(rights, (QStringList{u"GeralResumoCaixa"_s, u"GeralRankVendedores"_s, u"GeralReposicaodeProdutos"_s}));
+    EXPECT_EQ(m_reportRows, (QList<int>{2, 1, 2}));
+    ASSERT_EQ(m_reportTotals.size(), 3);
+    EXPECT_EQ(m_reportTotals.at(0), u"Payts.: 2 Amount: 10,04 - 0,00 = 10,04  AVG: 5,02 "_s);
+    EXPECT_EQ(m_reportTotals.at(1), u"Sales: 1 Amount: 10,04 Average Price per Sale: 10,04 "_s);
+    EXPECT_EQ(m_reportTotals.at(2), u"Items: 2 Amount: 10,04 AVG: 5,02 "_s);
+
+    // its items from the Sales tab come back into a new sale as returned goods
+    m_seen.clear();
+    m_listDetail = true;
+    m_driver.start();
+    screen.btnVendas->click();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"list"_s, u"items"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_itemsTitle, u"NOTE ITEMS"_s);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ? and troca = 'E'"_s, {m_startup->session()}).toInt(), 2);
+    EXPECT_EQ(screen.lblVendedorTitulo->text(), u"RESPONSIBLE"_s);
+    EXPECT_TRUE(screen.lblVendedor->text().isEmpty());
+
+    // Confirm without a seller opens the seller pictures; a touch chooses ANA
+    insertRow(u"cCargo"_s, {{u"Codcar"_s, u"001"_s}, {u"Descar"_s, u"VENDEDOR"_s}});
+    sql(u"update tbFuncionarios set Codcar = '001', Codloj = ? where Codfun = '00001'"_s, {nucleo().parametro().GetIdEstoqueAcabado()});
+    m_seen.clear();
+    m_driver.start();
+    screen.btnConfirmaVenda->click();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"sellers"_s});
+    EXPECT_EQ(m_sellerCount, 1);
+    EXPECT_EQ(screen.lblVendedor->text(), u"ANA"_s);
+
+    // a new sale for the collector's file
+    screen.StartNewSale();
     // function 20: a collector's file, one unit a line, an unknown code told in English
     QTemporaryDir dir;
     const QString file = dir.filePath(u"coleta.txt"_s);
