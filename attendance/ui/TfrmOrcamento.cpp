@@ -31,9 +31,11 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "attendance/ui/SharedFunctions.h"
 #include "attendance/ui/TfrmTelaInicial.h"
+#include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
+#include "backoffice/general/FiscalCouponRequest.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/ProgramValues.h"
@@ -276,6 +278,13 @@ void TfrmOrcamento::ShowNotesList()
         m_recovery->RetrieveListedDocument(d.number, d.store, d.status, d.date.date());
         return true;
     };
+    // after the Sintegra file, the chosen sale on the fiscal printer
+    if (m_fiscal->dispatcher().drivesPrinter())
+        list.printFiscalCoupon = [this](const QSqlRecord& row) {
+            FiscalCouponRequest request(m_nucleo, m_fiscal->dispatcher());
+            request.IssueFiscalCoupon(salenotes::NumberOf(row), salenotes::StoreOf(row), salenotes::DateOf(row));
+            m_fiscal->menuSale().couponClosed = false;
+        };
     pickers::shower()(list);
     refresh();
     ExecuteFunction(3);

@@ -5,6 +5,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/ScreenFunctions.h"
+#include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/ProductDialogs.h"
@@ -23,6 +24,7 @@
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "pos/TillCore.h"
+#include "devices/till/SimulatedPrinter.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
@@ -32,6 +34,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QDir>
@@ -633,4 +636,66 @@ TEST_F(AttendanceScreen, FunctionFortyFiveTakesTheVehicleWithItsMileageAndItsOwn
     EXPECT_EQ(screen.lblCliente->text(), u"JOSE MECANICO"_s);
     EXPECT_EQ(screen.rules().state().customer.code, u"0000000031"_s);
     EXPECT_EQ(screen.rules().state().vehicleKm, Money::fromUnits(87654));
+}
+
+// At an attendance workstation with a fiscal printer the document list's F9
+// writes the Sintegra file, then prints the chosen confirmed sale as a whole
+// coupon and stores its number, as at the till.
+TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
+{
+    setParameter(u"ECF"_s, 1);
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    setParameter(u"pedirSenhaVisualizacaoVendas"_s, 0);
+    // the printer's rates, in the workstation's local work database
+    ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    db::exec(db::connection(Tconexao::localConnectionName()), u"insert into Aliquota (Aliq, Icms) values ('T18', ?)"_s,
+             {Money::fromUnits(18).toDb()});
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    if (value(u"select count(*) from Empresas where Codemp = ?"_s, {u"00"_s + store}).toInt() == 0)
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"00"_s + store}, {u"Nomfan"_s, u"LOJA"_s}});
+    sql(u"update Empresas set Codcgc = '12345678000195', idEstado = 'SP' where Codemp = ?"_s, {u"00"_s + store});
+    const QDate day = QDate::currentDate().addDays(-1);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000040"_s}, {u"Codloj"_s, store}, {u"Dtanfi"_s, day.startOfDay()}, {u"Status"_s, 1},
+                            {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Vlrnfi"_s, Money::fromUnits(10).toDb()},
+                            {u"Vlrtab"_s, Money::fromUnits(10).toDb()}, {u"Codcai"_s, u"00001"_s}, {u"Horven"_s, u"10:30:00"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000040"_s}, {u"Codloj"_s, store}, {u"Dtasai"_s, day.startOfDay()}, {u"Status"_s, 1},
+                            {u"Itens"_s, 1}, {u"Codprd"_s, u"000101"_s}, {u"Desprd"_s, u"CAFE TORRADO 500G"_s}, {u"Und"_s, u"UN"_s},
+                            {u"Entsai"_s, u"S"_s}, {u"Quanti"_s, Money::fromUnits(1).toDb()}, {u"Prcven"_s, Money::fromUnits(10).toDb()},
+                            {u"PrecoTotal"_s, Money::fromUnits(10).toDb()}, {u"Icms"_s, Money::fromUnits(18).toDb()}});
+    insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000040"_s}, {u"Codloj"_s, store}, {u"Dtanfi"_s, day.startOfDay()}, {u"Item"_s, 1},
+                             {u"Codope"_s, u"001"_s}, {u"Vlrpag"_s, Money::fromUnits(10).toDb()}});
+    QStringList opened;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* list = qobject_cast<TfrmListaNotas*>(&d);
+        if (!list)
+            return previous(d);
+        list->openFile = [&](const QString& path) { opened << path; };
+        list->show();
+        list->edDataIni->setDate(day);
+        list->edDataFim->setDate(day);
+        list->edLoja->setText(store);
+        list->edCaixa->clear();
+        list->edOperador->clear();
+        list->edVendedor->clear();
+        list->btnOK->click();
+        list->pages->setCurrentIndex(documentlist::Confirmed);
+        QTableWidget* g = list->grids[documentlist::Confirmed];
+        ASSERT_EQ(g->rowCount(), 1);
+        g->setCurrentCell(0, 0);
+        QTest::keyClick(g, Qt::Key_F9);
+        list->reject();
+    };
+    responder->clear();
+    screen.ExecuteFunction(10);
+    pickers::shower() = previous;
+    ASSERT_EQ(opened.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const SimulatedPrinter::State printer = screen.fiscal().workstation().printer().load();
+    EXPECT_FALSE(printer.couponOpen) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(printer.items.size(), 1u) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(printer.items.front().description, u"CAFE TORRADO 500G"_s);
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000040'"_s).toString(),
+              QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
 }
