@@ -39,6 +39,7 @@
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/SelfUpdate.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/products/TdmProdutos.h"
@@ -51,6 +52,7 @@
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "pos/TillGeneral.h"
 #include "pos/TillParameters.h"
 #include "pos/TillPrintouts.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -591,7 +593,11 @@ bool TfrmOrcamento::FormShow()
         m_nucleo.RequestTermination();
         return false;
     }
+    // the text printer's settings and the lines' quantities in the
+    // workstation's decimals
     tillprint::LoadPrinterSettings(m_nucleo);
+    const int decimals = m_nucleo.parametro().GetCasaDecimal();
+    m_quantityMask = decimals > 0 ? TNucleo::BuildNumberMask(decimals, true) : u"###,###,##0.###"_s;
     if (!m_rules->CheckOperatorDay())
         return false;
     m_fiscal->InitialiseFiscalPrinter();
@@ -652,8 +658,29 @@ void TfrmOrcamento::ResetSale()
 void TfrmOrcamento::FinishAttendance()
 {
     ResetSale();
+    // almost no memory left: the program warns and ends
+    if (tillgeneral::CheckCriticalMemory(m_nucleo)) {
+        closeWithoutAsking();
+        return;
+    }
     if (AttendanceSettings::instance().menuMode && !ShowStartScreen())
         closeWithoutAsking();
+}
+
+void TfrmOrcamento::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // each activation: a newer copy in the update folder is put in place by
+    // the updater (its signature checked first), and the program ends
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || !m_nucleo.conexao().IsConnected()
+        || m_nucleo.TerminationRequested())
+        return;
+    selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+        m_nucleo.parametro().GetGeralAtualizaExePathServer(), [this] { repaint(); },
+        [this] {
+            m_nucleo.RequestTermination();
+            closeWithoutAsking();
+        }));
 }
 
 bool TfrmOrcamento::ShowStartScreen()
@@ -998,7 +1025,7 @@ void TfrmOrcamento::drawLine(int row, const QuoteLine& l)
     };
     const QString m2 = u"###,###,##0.00"_s;
     const bool priceEditable = AttendanceParameters(m_nucleo).GetPermiteAlteraPreco();
-    cell(ColQtd, l.qtdped.format(u"###,###,##0.###"), true, true);
+    cell(ColQtd, l.qtdped.format(m_quantityMask), true, true);
     cell(ColUnd, l.undped, false, false);
     cell(ColTroca, l.troca, false, false);
     cell(ColProduto, l.desprd, false, false);

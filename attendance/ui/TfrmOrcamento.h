@@ -170,6 +170,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void runFunction(int n);
@@ -217,6 +218,7 @@ private:
     bool m_blinkOn = false;
     QString m_keptDateFormat;   // the workstation's short-date format, restored on closing
     bool m_shown = false;
+    QString m_quantityMask = QStringLiteral("###,###,##0.###"); // the lines' quantities by casaDecimal
     bool m_closing = false;
     bool m_drawing = false;   // the grid is being filled: no cell rule runs
 };

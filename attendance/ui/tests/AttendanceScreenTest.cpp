@@ -699,3 +699,16 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
     EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000040'"_s).toString(),
               QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
 }
+
+TEST_F(AttendanceScreen, TheLinesQuantitiesFollowTheWorkstationsDecimals)
+{
+    setParameter(u"casaDecimal"_s, 2);
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    for (const char* code : {"102", "102"}) {
+        screen.txtcod->setText(QString::fromLatin1(code));
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->item(0, 0)->text(), u"2,00"_s);
+}
