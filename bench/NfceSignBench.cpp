@@ -97,9 +97,15 @@ public:
         PKCS12* p12 = d2i_PKCS12(nullptr, &p, long(der.size()));
         PKCS12_parse(p12, kPassword.c_str(), &key, &cert, nullptr);
         PKCS12_free(p12);
+        // one signing context for the key, as the suite keeps its own
+        ctx = EVP_PKEY_CTX_new(key, nullptr);
+        EVP_PKEY_sign_init(ctx);
+        EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+        EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha1());
     }
     ~BareSigner()
     {
+        EVP_PKEY_CTX_free(ctx);
         EVP_PKEY_free(key);
         X509_free(cert);
     }
@@ -112,13 +118,8 @@ public:
         for (int n = first; n < first + count; ++n) {
             const std::string data = "documento " + std::to_string(n);
             SHA1(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
-            EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
-            EVP_PKEY_sign_init(ctx);
-            EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
-            EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha1());
             size_t len = sizeof sig;
             EVP_PKEY_sign(ctx, sig, &len, digest, sizeof digest);
-            EVP_PKEY_CTX_free(ctx);
             benchmark::DoNotOptimize(sig[0]);
         }
     }
@@ -126,6 +127,7 @@ public:
 private:
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
+    EVP_PKEY_CTX* ctx = nullptr;
 };
 
 void BM_SuiteNFCeSigning(benchmark::State& state)

@@ -1,6 +1,8 @@
 #include "attendance/tactivo/TouchSalesList.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/ProcedureCall.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
@@ -66,27 +68,31 @@ bool TouchSalesList::PrintGranted(Tab tab)
 QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& to)
 {
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
-    const QVariantList period{from.startOfDay(), to.addDays(1).startOfDay(), storePattern()};
-    if (tab == Sales) {
-        // lines counted on notes that still carry none
-        db::exec(db, u"UPDATE Notven SET Qtdite = (SELECT COUNT(*) FROM Iteven i WHERE i.Numnfi = Notven.Numnfi AND i.Codloj = "
-                     u"Notven.Codloj AND i.Dtasai = Notven.Dtanfi AND i.Status = Notven.Status) WHERE COALESCE(Qtdite, 0) = 0 "
-                     u"AND Dtanfi >= ? AND Dtanfi < ? AND Codloj LIKE ?"_s,
-                 period);
+    const QString store = storePattern();
+    if (tab == Pending) {
+        // the open pre-sales of the whole days, every till
+        const QVariantMap p{{u"DataInicio"_s, from.startOfDay()}, {u"DataFim"_s, to.startOfDay()}, {u"Loja"_s, store},
+                            {u"Caixa"_s, u"%%"_s},         {u"HoraInicio"_s, u"00:00:00"_s}, {u"HoraFim"_s, u"23:59:59"_s}};
+        return procedurecall::call(db, u"Sp_Notas_Prevendas_Touch"_s, p).rows;
     }
-    QString filter;
-    switch (tab) {
-    case Pending: filter = u"n.Cancelado = 0 AND n.Cupom = 0 AND n.Status = 1"_s; break;
-    case Sales: filter = u"n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1"_s; break;
-    case Cancelled: filter = u"n.Cancelado = 1"_s; break;
+    if (tab == Cancelled) {
+        TdtmVenda venda(m_nucleo);
+        venda.OpenCancelledDocuments(store, u"%%"_s, from.toString(u"dd/MM/yyyy"_s), to.toString(u"dd/MM/yyyy"_s), u"00:00:00"_s,
+                                     u"23:59:59"_s);
+        return venda.sp_NotasCancel().rows;
     }
-    return db::fetchAll(
-        db,
-        u"SELECT n.*, CASE WHEN COALESCE(n.NumeroNF, '') <> '' AND ? = 0 THEN n.NumeroNF ELSE n.Numnfi END AS Num_Nota, "
-        u"n.Vlrnfi AS Valor_Nota, COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, f.Nomabv AS Nomabv FROM Notven n "
-        u"LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
-        u"WHERE "_s + filter + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ORDER BY n.Dtanfi, n.Horven, n.Numnfi"_s,
-        QVariantList{int(tab)} + period);
+    const QVariantList period{from.startOfDay(), to.addDays(1).startOfDay(), store};
+    // the issued sales; lines counted first on notes that still carry none
+    db::exec(db, u"UPDATE Notven SET Qtdite = (SELECT COUNT(*) FROM Iteven i WHERE i.Numnfi = Notven.Numnfi AND i.Codloj = "
+                 u"Notven.Codloj AND i.Dtasai = Notven.Dtanfi AND i.Status = Notven.Status) WHERE COALESCE(Qtdite, 0) = 0 "
+                 u"AND Dtanfi >= ? AND Dtanfi < ? AND Codloj LIKE ?"_s,
+             period);
+    return db::fetchAll(db,
+                        u"SELECT n.*, n.Numnfi AS Num_Nota, n.Vlrnfi AS Valor_Nota, COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, "
+                        u"f.Nomabv AS Nomabv FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli "
+                        u"LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 "
+                        u"AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ORDER BY n.Dtanfi, n.Numnfi, n.NumeroNF"_s,
+                        period);
 }
 
 QString TouchSalesList::TotalsText(const QList<QSqlRecord>& rows)

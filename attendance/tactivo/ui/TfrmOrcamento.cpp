@@ -21,6 +21,7 @@
 #include "attendance/AttendanceDocuments.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/RollDocuments.h"
+#include "pos/TillGeneral.h"
 #include "pos/TillParameters.h"
 #include "pos/TillPrintouts.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
@@ -653,6 +654,14 @@ void TfrmOrcamento::StartNewSale()
     refresh();
     txtcod->clear();
     txtcod->setFocus();
+    // almost no memory left: the program warns and ends; in menu mode the
+    // start screen comes back
+    if (tillgeneral::CheckCriticalMemory(m_nucleo)) {
+        closeWithoutAsking();
+        return;
+    }
+    if (AttendanceSettings::instance().menuMode && !ShowStartScreen())
+        closeWithoutAsking();
 }
 
 void TfrmOrcamento::btnConfirmaVendaClick()
@@ -788,8 +797,10 @@ void TfrmOrcamento::ShowReport(int function)
 
 void TfrmOrcamento::IdentifySaleCustomer()
 {
-    if (TillParameters(m_nucleo).GetPesquisaCliente() != 3) {
-        identifyCustomer(0);
+    // 3 the quick contact form, 4 the search by CPF, else the identification
+    const int kind = TillParameters(m_nucleo).GetPesquisaCliente();
+    if (kind != 3) {
+        identifyCustomer(kind == 4 ? 4 : 0);
         return;
     }
     tactivo::TouchLeadCustomer lead(m_nucleo, m_clientes, rules());
