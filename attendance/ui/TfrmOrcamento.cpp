@@ -220,6 +220,7 @@ void TfrmOrcamento::installDialogs()
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.customerName = [this] { ExecuteFunction(17); };
+    c.codeBoxEmpty = [this] { return txtcod->text().trimmed().isEmpty(); };
     InstallConfirmationDialogs(c, m_nucleo, this);
     c.print = [this](const QString& number, int status) {
         DocumentPrinting printing(m_nucleo);
@@ -780,6 +781,15 @@ void TfrmOrcamento::runFunction(int n)
             codeEnter();
         break;
     }
+    case 17:
+        // the walk-in customer's name becomes the sale's
+        AskCustomerName(
+            [this](const QString& name) {
+                m_rules->state().customer.name = name.trimmed();
+                refresh();
+            },
+            this);
+        break;
     case 19: {
         pickers::ShowSalespeopleList(m_nucleo, u"ATENDIMENTO"_s, this);
         SaleState& sale = SaleState::instance();
@@ -1045,6 +1055,7 @@ void TfrmOrcamento::refresh()
         lblDepartamento->clear();
     }
     lblCliente->setText(s.customer.name.isEmpty() ? u"CONSUMIDOR"_s : s.customer.name);
+    lblIDPrevenda->setText(s.presaleId);
     lblVendedor->setText(s.salespersonName);
     lblRevendedor->setText(s.resellerCode);
     lblOperacao->setText(s.operation);

@@ -357,6 +357,8 @@ void TfrmOrcamento::installHooks()
     attendance::ConfirmHooks& c = m_confirm->hooks;
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    c.customerName = [this] { ExecuteFunction(17); };
+    c.codeBoxEmpty = [this] { return txtcod->text().trimmed().isEmpty(); };
     c.print = [this](const QString& number, int status) { printStored(number, m_nucleo.GetServerDate().startOfDay(), status); };
     attendanceui::InstallConfirmationDialogs(c, m_nucleo, this);
     m_recovery->openProductSearch = [this](const QString&) { openProductSearch(); };
@@ -877,6 +879,14 @@ void TfrmOrcamento::openProductSearch()
     refresh();
 }
 
+QString TfrmOrcamento::searchReturnedItem()
+{
+    // the touch search hands its chosen code back without adding it
+    TfrmPesquisa search(m_nucleo, m_produto, nullptr, this);
+    pickers::shower()(search);
+    return search.lastCode();
+}
+
 void TfrmOrcamento::operatorShift(int kind, const QString& right)
 {
     if (!requestAccess(2, 7, right))
@@ -972,8 +982,27 @@ void TfrmOrcamento::ExecuteFunction(int n)
             codeEnter();
         break;
     }
+    case 17:
+        // the walk-in customer's name becomes the sale's
+        attendanceui::AskCustomerName(
+            [this](const QString& name) {
+                rules().state().customer.name = name.trimmed();
+                refresh();
+            },
+            this);
+        break;
     case 19:
         chooseSalesperson();
+        break;
+    case 46:
+        // the right is always asked here; each code is one returned unit
+        if (attendanceui::EnterReturnedItems({m_nucleo, m_venda, m_finance, requestAccess, this}, true,
+                                             [this](const QString& code) {
+                                                 rules().entry().EnterItemCode(code, u"E"_s, Money::fromUnits(1));
+                                                 refresh();
+                                             },
+                                             [this] { return searchReturnedItem(); }))
+            refresh();
         break;
     case 20: {
         // the data collector's file, each code one unit
