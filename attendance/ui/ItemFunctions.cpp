@@ -14,7 +14,6 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "pos/TillParameters.h"
-#include "pos/ui/SaleScreenDialogs.h"
 
 #include <QLineEdit>
 

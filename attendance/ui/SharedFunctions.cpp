@@ -96,11 +96,16 @@ bool OpenSharedFunction(int n, const SharedFunctionContext& c)
     return true;
 }
 
-void AskCustomerName(const std::function<void(const QString&)>& showName, QWidget* parent)
+bool AskCustomerName(attendance::AttendanceState& state, QWidget* parent)
 {
+    bool named = false;
     TfrmPedeNomeCliente name(parent);
-    name.rules().showCustomerName = showName;
+    name.rules().showCustomerName = [&](const QString& typed) {
+        state.customer.name = typed.trimmed();
+        named = true;
+    };
     pickers::shower()(name);
+    return named;
 }
 
 bool EnterReturnedItems(const SharedFunctionContext& c, bool askRight, std::function<void(const QString&)> enterReturned,

@@ -15,6 +15,7 @@ class TdmFinanceiro;
 
 namespace attendance {
 class AttendanceScreenRules;
+struct AttendanceState;
 }
 
 namespace attendanceui {
@@ -36,9 +37,9 @@ struct SharedFunctionContext {
 bool OpenSharedFunction(int n, const SharedFunctionContext& c);
 bool IsSharedFunction(int n);
 
-// Function 17: the customer-name window; the name typed is handed to
-// showName (the sale's customer, shown in the customer label).
-void AskCustomerName(const std::function<void(const QString&)>& showName, QWidget* parent);
+// Function 17: the customer-name window; the name typed becomes the sale's
+// customer name (shown in the customer label). True when one was typed.
+bool AskCustomerName(attendance::AttendanceState& state, QWidget* parent);
 
 // Function 46: the returned-item window, after the right
 // "AtendimentoRegistrarTrocas" when askRight is set. Each code keyed there

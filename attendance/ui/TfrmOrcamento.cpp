@@ -217,10 +217,10 @@ void TfrmOrcamento::installDialogs()
     };
     m_recovery->openProductSearch = [this](const QString& code) { openProductSearch(code); };
     ConfirmHooks& c = m_confirm->hooks;
+    c.codeBoxEmpty = [this] { return txtcod->text().trimmed().isEmpty(); };
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.customerName = [this] { ExecuteFunction(17); };
-    c.codeBoxEmpty = [this] { return txtcod->text().trimmed().isEmpty(); };
     InstallConfirmationDialogs(c, m_nucleo, this);
     c.print = [this](const QString& number, int status) {
         DocumentPrinting printing(m_nucleo);
@@ -783,12 +783,8 @@ void TfrmOrcamento::runFunction(int n)
     }
     case 17:
         // the walk-in customer's name becomes the sale's
-        AskCustomerName(
-            [this](const QString& name) {
-                m_rules->state().customer.name = name.trimmed();
-                refresh();
-            },
-            this);
+        AskCustomerName(m_rules->state(), this);
+        refresh();
         break;
     case 19: {
         pickers::ShowSalespeopleList(m_nucleo, u"ATENDIMENTO"_s, this);

@@ -355,10 +355,10 @@ void TfrmOrcamento::installHooks()
     h.totalsChanged = [this] { rules().totals().RecalculateSaleTotals(); };
     h.makeEffective = [this] { cmdconfirmarClick(); };
     attendance::ConfirmHooks& c = m_confirm->hooks;
-    c.paymentEntry = [this] { return ShowPaymentEntry(); };
-    c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.customerName = [this] { ExecuteFunction(17); };
     c.codeBoxEmpty = [this] { return txtcod->text().trimmed().isEmpty(); };
+    c.paymentEntry = [this] { return ShowPaymentEntry(); };
+    c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.print = [this](const QString& number, int status) { printStored(number, m_nucleo.GetServerDate().startOfDay(), status); };
     attendanceui::InstallConfirmationDialogs(c, m_nucleo, this);
     m_recovery->openProductSearch = [this](const QString&) { openProductSearch(); };
@@ -984,12 +984,8 @@ void TfrmOrcamento::ExecuteFunction(int n)
     }
     case 17:
         // the walk-in customer's name becomes the sale's
-        attendanceui::AskCustomerName(
-            [this](const QString& name) {
-                rules().state().customer.name = name.trimmed();
-                refresh();
-            },
-            this);
+        attendanceui::AskCustomerName(rules().state(), this);
+        refresh();
         break;
     case 19:
         chooseSalesperson();
