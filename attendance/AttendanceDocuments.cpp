@@ -758,15 +758,23 @@ bool AttendanceConfirmation::ValidateBeforeConfirm()
         Tmsn::ShowNoticeDialog(ChooseCustomerText(m_state.touch), 12);
         return false;
     }
-    if (walkIn && AttendanceSettings::instance().askCustomerName == 1 && hooks.customerName)
-        hooks.customerName();
+    // the walk-in customer's name is asked and the salesperson confirms again
+    if (walkIn && AttendanceSettings::instance().askCustomerName == 1) {
+        if (hooks.customerName)
+            hooks.customerName();
+        return false;
+    }
     m_lines.OpenCartLines();
     if (m_lines.count() == 0) {
         Tmsn::ShowNoticeDialog(NoItemsText(m_state.touch), m_state.touch ? 20 : 12);
         return false;
     }
-    if (AttendanceSettings::instance().askPresaleId && m_state.presaleId.isEmpty() && hooks.presaleId)
-        hooks.presaleId();
+    // the pre-sale's card number, kept for the next confirmation
+    if (AttendanceSettings::instance().askPresaleId && m_state.presaleId.isEmpty() && (!hooks.codeBoxEmpty || hooks.codeBoxEmpty())) {
+        if (hooks.presaleId)
+            m_state.presaleId = hooks.presaleId().trimmed();
+        return false;
+    }
     const int mode = m_nucleo.parametro().GetModoCheckOut();
     if (mode == 4) {
         Tmsn::ShowNoticeDialog(ConsultationText(m_state.touch), 12);
@@ -780,6 +788,16 @@ bool AttendanceConfirmation::ValidateBeforeConfirm()
             m_state.paymentRegistered = true;
         m_state.paymentDialogShown = true;
         return false;
+    }
+    // automatic mode without the discount calculation: the change of what
+    // the payment entry received goes on the session's last payment
+    if (!m_state.touch && mode == 2 && TillParameters(m_nucleo).GetGeralDescontoCalculo() == 0) {
+        const Money change = paid() - m_state.figures.netTotal();
+        if (change.isPositive()) {
+            Tmsn::ShowNoticeDialog(u"R$ "_s + change.format(u"##0.00"), 18);
+            m_venda.OpenSessionPayments(m_state.terminal, m_state.session);
+            m_venda.SetLastPaymentChange(change);
+        }
     }
     return true;
 }

@@ -190,8 +190,11 @@ struct ConfirmHooks {
     std::function<bool()> paymentEntry;
     // The customer-name window (screen function 17).
     std::function<void()> customerName;
-    // The pre-sale card number window.
-    std::function<void()> presaleId;
+    // The pre-sale card number window; the card number given, empty when
+    // none was.
+    std::function<QString()> presaleId;
+    // Whether the screen's code box is empty; unset, it counts as empty.
+    std::function<bool()> codeBoxEmpty;
     // The supervisor's authorisation (mode, level, right).
     std::function<bool(int, int, const QString&)> requestAccess;
     // The recorded document printed (number, status).

@@ -418,6 +418,100 @@ TEST_F(AttendanceDocumentsTest, MakingEffectiveOpensThePaymentEntryOnlyWhenASale
     EXPECT_EQ(printed.size(), 2);
 }
 
+TEST_F(AttendanceDocumentsTest, TheWalkInNameAndThePreSaleCardAreAskedBeforeAnythingIsRecorded)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    AttendanceSettings& settings = AttendanceSettings::instance();
+    settings.askCustomerName = 1;
+    settings.askPresaleId = true;
+    QStringList asked;
+    QString card;
+    bool codeBoxEmpty = true;
+    AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    c.hooks.requestAccess = [](int, int, const QString&) { return true; };
+    c.hooks.customerName = [&] { asked << u"name"_s; };
+    c.hooks.presaleId = [&] {
+        asked << u"card"_s;
+        return card;
+    };
+    c.hooks.codeBoxEmpty = [&] { return codeBoxEmpty; };
+    const auto sale = [&] {
+        m_rules->ResetSale();
+        state().salespersonCode = u"00001"_s;
+        enter(u"777"_s);
+        m_rules->totals().RecalculateSaleTotals();
+    };
+    sale();
+    // a walk-in customer: the name window, refused
+    EXPECT_EQ(c.cmdconfirmarClick(), AttendanceConfirmation::Outcome::Refused);
+    EXPECT_EQ(asked, QStringList{u"name"_s});
+    // named, the card window: left without a card it refuses again
+    state().customer.name = u"JOSE"_s;
+    asked.clear();
+    EXPECT_EQ(c.cmdconfirmarClick(), AttendanceConfirmation::Outcome::Refused);
+    EXPECT_EQ(asked, QStringList{u"card"_s});
+    EXPECT_EQ(count(u"Notven"_s), 0);
+    // a card given is kept; the confirmation still stops there
+    card = u" 55 "_s;
+    asked.clear();
+    EXPECT_EQ(c.cmdconfirmarClick(), AttendanceConfirmation::Outcome::Refused);
+    EXPECT_EQ(asked, QStringList{u"card"_s});
+    EXPECT_EQ(state().presaleId, u"55"_s);
+    EXPECT_EQ(count(u"Notven"_s), 0);
+    EXPECT_EQ(count(u"Orc2"_s, u"sessao = ?"_s, {m_session}), 1);
+    // the next confirmation records it with its card
+    QString number;
+    asked.clear();
+    ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(value(u"SELECT InfAdicional5 FROM Notven WHERE Numnfi = ?"_s, {number}).toString(), u"55"_s);
+    // with a code in the code box no card is asked
+    sale();
+    state().customer.name = u"JOSE"_s;
+    codeBoxEmpty = false;
+    EXPECT_EQ(c.cmdconfirmarClick(), AttendanceConfirmation::Outcome::Recorded);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(count(u"Notven"_s), 2);
+}
+
+TEST_F(AttendanceDocumentsTest, AutomaticModeStoresTheChangeOnTheLastPaymentUnlessTheDiscountIsCalculated)
+{
+    setParameter(u"modoCheckOut"_s, 2);
+    setParameter(u"IndentificaCliente"_s, 0);
+    struct Case {
+        int discountCalculation;
+        Money change;
+    } cases[] = {{0, units(20)}, {1, Money()}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.discountCalculation);
+        setParameter(u"GeralDescontoCalculo"_s, k.discountCalculation);
+        m_rules->ResetSale();
+        state().salespersonCode = u"00001"_s;
+        keySale();
+        // 120,00 received for the 100,00 sale
+        m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(20),
+                                      Money(), Money(), 1, 0, 0, today().startOfDay());
+        m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(100),
+                                      Money(), Money(), 1, 0, 0, today().startOfDay());
+        state().paymentRegistered = true;
+        responder->clear();
+        AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+        c.hooks.requestAccess = [](int, int, const QString&) { return true; };
+        QString number;
+        ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded)
+            << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(responder->texts().contains(u"R$ 20,00"_s), k.change.isPositive()) << responder->texts().join(u" | "_s).toStdString();
+        // on the last payment only
+        const auto changeOn = [&](Money paid) {
+            return Money::fromDb(value(u"SELECT COALESCE(Troco, 0) FROM Notven3 WHERE Numnfi = ? AND Vlrpag = ?"_s, {number, paid.toDb()}));
+        };
+        EXPECT_EQ(changeOn(units(100)), k.change);
+        EXPECT_EQ(changeOn(units(20)), Money());
+    }
+}
+
 TEST_F(AttendanceDocumentsTest, AQuoteIsSavedAsStatusFiveIssuedWithTheConsumersName)
 {
     AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());

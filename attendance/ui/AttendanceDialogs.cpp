@@ -6,6 +6,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
+#include "core/access/LoginSession.h"
 #include "pos/ui/SaleScreenDialogs.h"
 
 #include <QComboBox>
@@ -382,6 +383,11 @@ void InstallConfirmationDialogs(attendance::ConfirmHooks& hooks, TNucleo& nucleo
     hooks.rateSalesperson = [&nucleo, parent](const QString& store, const QString& number, int status, const QDate& date) {
         TfrmAvaliacaoVendedor dialog(nucleo, store, number, status, date, parent);
         pickers::shower()(dialog);
+    };
+    hooks.presaleId = [&nucleo, parent] {
+        TfrmPedeIDPrevenda card(nucleo, login::session().systemName, parent);
+        pickers::shower()(card);
+        return card.number();
     };
 }
 

@@ -149,9 +149,9 @@ private:
     QString m_name;
 };
 
-// The confirmation's exchange-reason and seller-evaluation steps through
-// the till's dialogs (TfrmMotivoTroca, TfrmAvaliacaoVendedor), for both
-// attendance screens.
+// The confirmation's exchange-reason, seller-evaluation and pre-sale card
+// steps through the till's dialogs (TfrmMotivoTroca, TfrmAvaliacaoVendedor,
+// TfrmPedeIDPrevenda), for both attendance screens.
 void InstallConfirmationDialogs(attendance::ConfirmHooks& hooks, TNucleo& nucleo, QWidget* parent);
 
 } // namespace attendanceui

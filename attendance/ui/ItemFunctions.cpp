@@ -1,11 +1,10 @@
-// The attendance screen's functions that bring items or lists in: the data
-// collector's file (20), the school material list (31) and returned items
-// (46).
+// The attendance screen's functions that bring items in: the data
+// collector's file (20) and returned items (46).
 
 #include "attendance/AttendanceScreenRules.h"
 #include "attendance/AttendanceState.h"
 #include "attendance/ItemEntry.h"
-#include "attendance/ui/SchoolListDialog.h"
+#include "attendance/ui/SharedFunctions.h"
 #include "attendance/ui/TfrmOrcamento.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -15,7 +14,6 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "pos/TillParameters.h"
-#include "pos/ui/SaleScreenDialogs.h"
 
 #include <QLineEdit>
 
@@ -55,20 +53,13 @@ bool TfrmOrcamento::runItemFunction(int n)
         refresh();
         return true;
     }
-    case 31: {
-        TfrmDlgPrnListaEscolar list(m_nucleo, this);
-        pickers::shower()(list);
+    case 46:
+        // the right only where the workstation asks for it
+        if (EnterReturnedItems({m_nucleo, m_venda, m_finance, requestAccess, this}, TillParameters(m_nucleo).GetPedirSenhaDevolverItem(),
+                               [this](const QString& code) { ChecaCodigo(code, u"E"_s, Money::fromUnits(1)); },
+                               [this] { return searchReturnedItem(); }))
+            refresh();
         return true;
-    }
-    case 46: {
-        if (TillParameters(m_nucleo).GetPedirSenhaDevolverItem() && !requestAccess(2, 8, u"AtendimentoRegistrarTrocas"_s))
-            return true;
-        TfrmInformarItemDevolvido dialog([this](const QString& code) { ChecaCodigo(code, u"E"_s, Money::fromUnits(1)); },
-                                         [this] { return searchReturnedItem(); }, this);
-        pickers::shower()(dialog);
-        refresh();
-        return true;
-    }
     default:
         return false;
     }

@@ -3,6 +3,7 @@
 #include "attendance/AttendanceScreenRules.h"
 #include "attendance/AttendanceVehicle.h"
 #include "attendance/ui/AttendanceBoards.h"
+#include "attendance/ui/SchoolListDialog.h"
 #include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
 #include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -20,7 +21,7 @@ namespace attendanceui {
 bool IsSharedFunction(int n)
 {
     switch (n) {
-    case 1: case 9: case 13: case 17: case 18: case 22: case 24: case 26: case 34: case 35: case 36: case 40:
+    case 1: case 9: case 13: case 18: case 22: case 24: case 26: case 31: case 34: case 35: case 36: case 40:
         return true;
     default:
         return false;
@@ -49,11 +50,6 @@ bool OpenSharedFunction(int n, const SharedFunctionContext& c)
         show(about);
         break;
     }
-    case 17: {
-        TfrmPedeNomeCliente name(c.parent);
-        show(name);
-        break;
-    }
     case 18:
         if (c.requestAccess(2, 8, u"GeralResumoCaixaDia"_s)) {
             TfrmResumoCaixaDia summary(c.nucleo, system, c.parent);
@@ -77,6 +73,11 @@ bool OpenSharedFunction(int n, const SharedFunctionContext& c)
         show(board);
         break;
     }
+    case 31: {
+        TfrmDlgPrnListaEscolar list(c.nucleo, c.parent);
+        show(list);
+        break;
+    }
     case 34:
     case 35:
     case 36: {
@@ -92,6 +93,28 @@ bool OpenSharedFunction(int n, const SharedFunctionContext& c)
     default:
         break;
     }
+    return true;
+}
+
+bool AskCustomerName(attendance::AttendanceState& state, QWidget* parent)
+{
+    bool named = false;
+    TfrmPedeNomeCliente name(parent);
+    name.rules().showCustomerName = [&](const QString& typed) {
+        state.customer.name = typed.trimmed();
+        named = true;
+    };
+    pickers::shower()(name);
+    return named;
+}
+
+bool EnterReturnedItems(const SharedFunctionContext& c, bool askRight, std::function<void(const QString&)> enterReturned,
+                        std::function<QString()> search)
+{
+    if (askRight && !c.requestAccess(2, 8, u"AtendimentoRegistrarTrocas"_s))
+        return false;
+    TfrmInformarItemDevolvido dialog(std::move(enterReturned), std::move(search), c.parent);
+    pickers::shower()(dialog);
     return true;
 }
 

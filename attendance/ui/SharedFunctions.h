@@ -15,6 +15,7 @@ class TdmFinanceiro;
 
 namespace attendance {
 class AttendanceScreenRules;
+struct AttendanceState;
 }
 
 namespace attendanceui {
@@ -28,12 +29,25 @@ struct SharedFunctionContext {
     QWidget* parent = nullptr;
 };
 
-// 1 help, 9 calendar, 13 about box, 17 customer name, 18 daily cash summary
-// (right "GeralResumoCaixaDia"), 22 cash movements ("GeralRegistrarMovCaixa"),
-// 24 delivery place, 26 delivery list, 34 order invoicing, 35 bank slips,
-// 36 order printing, 40 customer delivery. False for any other number.
+// 1 help, 9 calendar, 13 about box, 18 daily cash summary (right
+// "GeralResumoCaixaDia"), 22 cash movements ("GeralRegistrarMovCaixa"),
+// 24 delivery place, 26 delivery list, 31 school material list, 34 order
+// invoicing, 35 bank slips, 36 order printing, 40 customer delivery. False
+// for any other number.
 bool OpenSharedFunction(int n, const SharedFunctionContext& c);
 bool IsSharedFunction(int n);
+
+// Function 17: the customer-name window; the name typed becomes the sale's
+// customer name (shown in the customer label). True when one was typed.
+bool AskCustomerName(attendance::AttendanceState& state, QWidget* parent);
+
+// Function 46: the returned-item window, after the right
+// "AtendimentoRegistrarTrocas" when askRight is set. Each code keyed there
+// goes to enterReturned (one returned unit through the screen's item
+// entry); its search button runs search (the chosen code, empty when none).
+// False when the right was refused.
+bool EnterReturnedItems(const SharedFunctionContext& c, bool askRight, std::function<void(const QString&)> enterReturned,
+                        std::function<QString()> search);
 
 // Function 45: the customer vehicle search; a vehicle whose mileage was
 // stored there goes into the sale and its owner becomes the sale's

@@ -219,6 +219,7 @@ void TfrmOrcamento::installDialogs()
     };
     m_recovery->openProductSearch = [this](const QString& code) { openProductSearch(code); };
     ConfirmHooks& c = m_confirm->hooks;
+    c.codeBoxEmpty = [this] { return txtcod->text().trimmed().isEmpty(); };
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.customerName = [this] { ExecuteFunction(17); };
@@ -807,6 +808,11 @@ void TfrmOrcamento::runFunction(int n)
             codeEnter();
         break;
     }
+    case 17:
+        // the walk-in customer's name becomes the sale's
+        AskCustomerName(m_rules->state(), this);
+        refresh();
+        break;
     case 19: {
         pickers::ShowSalespeopleList(m_nucleo, u"ATENDIMENTO"_s, this);
         SaleState& sale = SaleState::instance();
@@ -1072,6 +1078,7 @@ void TfrmOrcamento::refresh()
         lblDepartamento->clear();
     }
     lblCliente->setText(s.customer.name.isEmpty() ? u"CONSUMIDOR"_s : s.customer.name);
+    lblIDPrevenda->setText(s.presaleId);
     lblVendedor->setText(s.salespersonName);
     lblRevendedor->setText(s.resellerCode);
     lblOperacao->setText(s.operation);

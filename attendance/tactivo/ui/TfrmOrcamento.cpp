@@ -356,6 +356,8 @@ void TfrmOrcamento::installHooks()
     h.totalsChanged = [this] { rules().totals().RecalculateSaleTotals(); };
     h.makeEffective = [this] { cmdconfirmarClick(); };
     attendance::ConfirmHooks& c = m_confirm->hooks;
+    c.customerName = [this] { ExecuteFunction(17); };
+    c.codeBoxEmpty = [this] { return txtcod->text().trimmed().isEmpty(); };
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.print = [this](const QString& number, int status) { printStored(number, m_nucleo.GetServerDate().startOfDay(), status); };
@@ -888,6 +890,14 @@ void TfrmOrcamento::openProductSearch()
     refresh();
 }
 
+QString TfrmOrcamento::searchReturnedItem()
+{
+    // the touch search hands its chosen code back without adding it
+    TfrmPesquisa search(m_nucleo, m_produto, nullptr, this);
+    pickers::shower()(search);
+    return search.lastCode();
+}
+
 void TfrmOrcamento::operatorShift(int kind, const QString& right)
 {
     if (!requestAccess(2, 7, right))
@@ -983,8 +993,23 @@ void TfrmOrcamento::ExecuteFunction(int n)
             codeEnter();
         break;
     }
+    case 17:
+        // the walk-in customer's name becomes the sale's
+        attendanceui::AskCustomerName(rules().state(), this);
+        refresh();
+        break;
     case 19:
         chooseSalesperson();
+        break;
+    case 46:
+        // the right is always asked here; each code is one returned unit
+        if (attendanceui::EnterReturnedItems({m_nucleo, m_venda, m_finance, requestAccess, this}, true,
+                                             [this](const QString& code) {
+                                                 rules().entry().EnterItemCode(code, u"E"_s, Money::fromUnits(1));
+                                                 refresh();
+                                             },
+                                             [this] { return searchReturnedItem(); }))
+            refresh();
         break;
     case 20: {
         // the data collector's file, each code one unit

@@ -173,6 +173,8 @@ private:
     void showStationInfo();
     void showTotals(const attendance::TotalsTexts& t);
     void openProductSearch();
+    // The returned-item window's search: the touch product search's chosen code.
+    QString searchReturnedItem();
     void operatorShift(int kind, const QString& right);
     void chooseSalesperson();
     void printStored(const QString& number, const QDateTime& date, int status);

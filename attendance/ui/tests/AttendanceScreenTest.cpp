@@ -14,6 +14,7 @@
 #include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -589,6 +590,57 @@ TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
     screen.ExecuteFunction(31);
     EXPECT_TRUE(previewed.startsWith(u"LISTA DE MATERIAL ESCOLAR - "_s)) << shown.join(u","_s).toStdString();
     pickers::shower() = previous;
+}
+
+// Confirming a walk-in sale with PedeNomeCliente 1 and PEDEIDPREVENDA: the
+// name window, then the card window, each stopping the confirmation with
+// nothing written; the third Enter records the pre-sale under its card.
+TEST_F(AttendanceScreen, TheCustomerNameAndThePreSaleCardStopTheConfirmationFirst)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    attendance::AttendanceSettings::instance().askCustomerName = 1;
+    attendance::AttendanceSettings::instance().askPresaleId = true;
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1);
+    const pickers::Shower previous = pickers::shower();
+    QStringList shown;
+    pickers::shower() = [&](QDialog& d) {
+        shown << QString::fromLatin1(d.metaObject()->className());
+        if (auto* name = qobject_cast<TfrmPedeNomeCliente*>(&d)) {
+            name->txtNome->setText(u"JOSE"_s);
+            QTest::keyClick(name->txtNome, Qt::Key_Return);
+        } else if (auto* card = qobject_cast<TfrmPedeIDPrevenda*>(&d)) {
+            card->edit->setText(u"55"_s);
+            QTest::keyClick(card->edit, Qt::Key_Return);
+        }
+    };
+    const auto confirm = [&] {
+        shown.clear();
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    };
+    confirm();
+    EXPECT_EQ(shown, QStringList{u"TfrmPedeNomeCliente"_s}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.lblCliente->text(), u"JOSE"_s);
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+    confirm();
+    EXPECT_EQ(shown, QStringList{u"TfrmPedeIDPrevenda"_s}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.lblIDPrevenda->text(), u"55"_s);
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+    pickers::shower() = previous;
+    m_seen.clear();
+    m_driver.start();
+    confirm();
+    m_driver.stop();
+    EXPECT_EQ(value(u"select InfAdicional5 from Notven where Status = 1"_s).toString(), u"55"_s)
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
 
 TEST_F(AttendanceScreen, FunctionFortyFiveTakesTheVehicleWithItsMileageAndItsOwnerAsCustomer)

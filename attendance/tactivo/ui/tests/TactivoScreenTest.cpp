@@ -16,6 +16,7 @@
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/tactivo/ui/TfrmClienteLeadVelmora.h"
 #include "attendance/tactivo/ui/TouchReportWindows.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -30,6 +31,7 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "pos/TillCore.h"
 #include "pos/ui/PontalvoStartup.h"
+#include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "schema/procedures/Procedures.h"
 
@@ -606,6 +608,10 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
         {32, u"TFrmFuncoes"_s, {}, false},
         {43, u"TfrmEmitirCupom"_s, {}, false},
         {45, u"attendanceui::TfrmPesquisaClienteVeiculo"_s, {}, false},
+        {31, u"attendanceui::TfrmDlgPrnListaEscolar"_s, {}, false},
+        // the returned item's right is asked even without PedirSenhaDevolverItem
+        {46, {}, u"AtendimentoRegistrarTrocas"_s, false},
+        {46, u"TfrmInformarItemDevolvido"_s, u"AtendimentoRegistrarTrocas"_s, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
@@ -629,6 +635,102 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     // text printer's port is tried, and this workstation has none
     m_screen->ExecuteFunction(38);
     EXPECT_EQ(responder->texts(), QStringList{u"GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"_s});
+}
+
+// Confirm on a walk-in sale with PedeNomeCliente 1 and PEDEIDPREVENDA: the
+// name window, then the card window (its card in the pre-sale id label),
+// each stopping with nothing written; then the returned item of function
+// 46, found by the touch search, comes in as one "E" unit.
+TEST_F(TactivoScreen, TheNameAndTheCardStopTheConfirmationAndAReturnedItemComesInAsAnEntry)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    setParameter(u"abrirOperador"_s, 1);
+    setParameter(u"vendedorPadrao"_s, 1);
+    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    setParameter(u"PedirSenhaDevolverItem"_s, 0);
+    setParameter(u"checkoutCFOP"_s, u"5102"_s);
+    sql(u"delete from Natureza where CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    screen.show();
+    driveDialogs();
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    // the shift is open: the pre-sale is recorded for the till
+    setParameter(u"modoCheckOut"_s, 1);
+    attendance::AttendanceSettings::instance().askCustomerName = 1;
+    attendance::AttendanceSettings::instance().askPresaleId = true;
+    screen.AddProductByCode(u"000101"_s);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1);
+
+    const pickers::Shower previous = pickers::shower();
+    QStringList shown;
+    QString searched;
+    pickers::shower() = [&](QDialog& d) {
+        shown << QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
+        if (auto* name = qobject_cast<TfrmPedeNomeCliente*>(&d)) {
+            name->txtNome->setText(u"JOSE"_s);
+            QTest::keyClick(name->txtNome, Qt::Key_Return);
+        } else if (auto* card = qobject_cast<TfrmPedeIDPrevenda*>(&d)) {
+            card->edit->setText(u"55"_s);
+            QTest::keyClick(card->edit, Qt::Key_Return);
+        } else if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
+            // F5: the touch search fills the box, Enter keys it
+            QTest::keyClick(returned->edit, Qt::Key_F5);
+            searched = returned->edit->text();
+            QTest::keyClick(returned->edit, Qt::Key_Return);
+        } else if (auto* search = qobject_cast<tactivoui::TfrmPesquisa*>(&d)) {
+            search->txtPesq->setText(u"ACUCAR"_s);
+            search->rgPesq->button(1)->click();
+            search->btnPesquisa->click();
+            search->dbgprodutosCellClick(0, tactivoui::TfrmPesquisa::ColAdd);
+        }
+    };
+    const auto confirm = [&] {
+        shown.clear();
+        screen.btnConfirmaVenda->click();
+    };
+    confirm();
+    EXPECT_EQ(shown, QStringList{u"TfrmPedeNomeCliente"_s}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.lblCliente->text(), u"JOSE"_s);
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+    confirm();
+    EXPECT_EQ(shown, QStringList{u"TfrmPedeIDPrevenda"_s}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.lblIDPrevenda->text(), u"55"_s);
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+
+    // function 46 (the returned-item button): refused without the right
+    QStringList rights;
+    bool grant = false;
+    screen.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return grant;
+    };
+    shown.clear();
+    screen.btnDevolverItem->click();
+    EXPECT_EQ(rights, QStringList{u"AtendimentoRegistrarTrocas"_s});
+    EXPECT_TRUE(shown.isEmpty());
+    grant = true;
+    screen.btnDevolverItem->click();
+    EXPECT_EQ(shown, (QStringList{u"TfrmInformarItemDevolvido"_s, u"TfrmPesquisa"_s}));
+    EXPECT_FALSE(searched.isEmpty());
+    EXPECT_EQ(Money::fromDb(value(u"select qtdped from Orc2 where Codprd = '000102' and troca = 'E' and Sessao = ?"_s,
+                                  {m_startup->session()})),
+              Money::fromUnits(1))
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+    pickers::shower() = previous;
 }
 
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
