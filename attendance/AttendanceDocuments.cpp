@@ -907,8 +907,10 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
     // 15.-16. printing
     if (number)
         *number = recorded;
-    if (TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
-        && prompts::confirm(PrintQuestion(m_state, recorded), u"Quorvel Marlune"_s) && hooks.print)
+    // without pedirComfirmacaoImprimir the document prints without asking
+    const bool print = !TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
+        || prompts::confirm(PrintQuestion(m_state, recorded), u"Quorvel Marlune"_s);
+    if (print && hooks.print)
         hooks.print(recorded, status);
     // 17. the table the document holds
     if (AttendanceSettings::instance().customerDocumentId)

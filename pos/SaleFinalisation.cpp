@@ -368,7 +368,7 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
         }
         if (print && printNonFiscalCoupon) {
             status(QStringLiteral("EMITINDO CUPOM NÃO FISCAL..."));
-            printNonFiscalCoupon(store, progress.number, day);
+            printNonFiscalCoupon(store, progress.number, day, progress.exchange);
         }
     }
     // 19. the claim given back, the screen ready for the next sale

@@ -59,8 +59,9 @@ public:
     std::function<QString()> cfeNoAnswerText;
     // The sale's MF-e card payments dropped when its CF-e was refused.
     std::function<void(const QString& number)> dropCfePayments;
-    // The sale's non-fiscal coupon (store, number, today).
-    std::function<void(const QString& store, const QString& number, const QDate& date)> printNonFiscalCoupon;
+    // The sale's non-fiscal coupon (store, number, today, the sale's
+    // exchange mark).
+    std::function<void(const QString& store, const QString& number, const QDate& date, bool exchange)> printNonFiscalCoupon;
     // The TEF receipts of the sale's card transactions.
     std::function<void()> printTefReceipts;
     // The items check of a pre-sale before it is taken (number, customer,

@@ -225,9 +225,12 @@ void TfrmOrcamento::installDialogs()
     c.customerName = [this] { ExecuteFunction(17); };
     InstallConfirmationDialogs(c, m_nucleo, this);
     c.print = [this](const QString& number, int status) {
+        const AttendanceState& st = m_rules->state();
+        DocumentPrintRequest request = RecordedSaleRequest(m_nucleo, st.store, number, m_nucleo.GetServerDate(), status,
+                                                           lblCliente->text(), lblVendedor->text(), st.exchangeMode);
+        request.extraEntryText = st.entryNature;
         DocumentPrinting printing(m_nucleo);
-        PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, m_rules->state().store, number,
-                                                            m_nucleo.GetServerDate().startOfDay(), status));
+        PrintDocumentByType(printing, request);
     };
 }
 

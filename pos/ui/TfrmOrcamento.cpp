@@ -5,7 +5,9 @@
 
 #include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/general/SaleSupport.h"
+#include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/general/FiscalCouponRequest.h"
@@ -398,8 +400,15 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         pickers::shower()(screen);
         return true;
     };
-    m_finalisation->printNonFiscalCoupon = [this](const QString& store, const QString& number, const QDate& date) {
-        notedialogs::ReprintDocument(this, m_nucleo, store, number, date.startOfDay(), 1);
+    m_finalisation->printNonFiscalCoupon = [this](const QString& store, const QString& number, const QDate& date, bool exchange) {
+        const DocumentPrintRequest request =
+            RecordedSaleRequest(m_nucleo, store, number, date, 1, lblCliente->text(), lblVendedor->text(), exchange);
+        // what the sale printed with is the till's print type and copies from now on
+        PrintChoice& choice = PrintChoice::instance();
+        choice.kind = request.printType;
+        choice.copies = request.copies;
+        DocumentPrinting printing(m_nucleo);
+        PrintDocumentByType(printing, request);
     };
     openStoredCouponIssue = [this] {
         TfrmEmitirCupom dialog(m_nucleo, m_fiscal.dispatcher(), this);

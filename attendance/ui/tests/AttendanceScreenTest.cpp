@@ -18,7 +18,9 @@
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginHost.h"
@@ -30,6 +32,7 @@
 #include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TillCartDialogs.h"
+#include "report/PageOutput.h"
 #include "report/ui/ReportPrinter.h"
 #include "schema/procedures/Procedures.h"
 
@@ -44,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -763,4 +767,50 @@ TEST_F(AttendanceScreen, TheLinesQuantitiesFollowTheWorkstationsDecimals)
     }
     ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(screen.grOrcamento->item(0, 0)->text(), u"2,00"_s);
+}
+
+// Made effective with its payment taken, the sale prints at once (no
+// question asked): with the settings of its payment form's credit type when
+// that type prints its own document, else with the parameters.
+TEST_F(AttendanceScreen, TheRecordedSalePrintsWithItsPaymentTypesOwnSettings)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    auto output = std::make_shared<RecordingPageOutput>();
+    const std::shared_ptr<report::PageOutput> previousOutput = report::installPageOutput(output);
+    const auto restore = qScopeGuard([&] { report::installPageOutput(previousOutput); });
+    setParameter(u"modoCheckOut"_s, 2);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    setParameter(u"checkoutTipoImpressao"_s, 1);
+    setParameter(u"copiasCupom"_s, 1);
+    setParameter(u"checkoutModeloRelatorioVenda"_s, 0);
+    setParameter(u"checkoutColuna"_s, 0);
+    const struct Case {
+        int own, copies;
+    } cases[] = {{1, 2}, {0, 1}};
+    for (const Case& c : cases) {
+        // the cash form's credit type: roll, two copies, 40 columns
+        sql(u"update Tipcrd set EmitirDAVDiferente = ?, TipoImpressoraDAV = 1, CopiasDAV = 2, ModeloDAV = 0, ColunasDAV = 40 "
+            "where CODTIP = (select CODTIP from Operac where CODOPE = '001')"_s,
+            {c.own});
+        output->jobs.clear();
+        screen.txtcod->setText(u"101"_s);
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+        ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+        attendance::AttendanceState& st = screen.rules().state();
+        TdtmVenda venda(nucleo());
+        venda.AppendSessionPayment(st.terminal, st.session, u"001"_s, QString(), QString(), QString(), QString(), QString(),
+                                   Money::fromCents(1890), Money(), Money(), 1, 0, 0, QDate::currentDate().startOfDay());
+        st.paymentRegistered = true;
+        m_seen.clear();
+        m_driver.start();
+        screen.cmdconfirmarClick();   // "&Efetivar", the payment taken
+        m_driver.stop();
+        EXPECT_EQ(m_seen, QStringList{u"start again"_s}) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(output->jobs.size(), c.copies) << c.own << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(output->jobs.first().doc.roll);
+        EXPECT_TRUE(textsOf(output->jobs.first().doc).join(u" "_s).contains(u"CAFE TORRADO"_s));
+    }
+    EXPECT_EQ(value(u"select count(*) from Notven where Status = 1"_s).toInt(), 2);
 }

@@ -590,3 +590,30 @@ DocumentPrintRequest StoredDocumentRequest(TNucleo& nucleo, const QString& store
     r.isExchange = row && row->value(0).toInt() != 0;
     return r;
 }
+
+DocumentPrintRequest RecordedSaleRequest(TNucleo& nucleo, const QString& store, const QString& number, const QDate& date, int status,
+                                         const QString& customerText, const QString& sellerText, bool isExchange)
+{
+    Tparametro& p = nucleo.parametro();
+    DocumentPrintRequest r;
+    r.store = store;
+    r.number = number;
+    r.date = date.startOfDay();
+    r.status = status;
+    r.customerText = customerText;
+    r.sellerText = sellerText;
+    r.isExchange = isExchange;
+    TdtmVenda venda(nucleo);
+    if (venda.PaymentFormEmitsOwnDav(store, number, date)) {
+        r.printType = venda.GetPaymentTypeDavPrinterType(store, number, date);
+        r.copies = venda.GetPaymentTypeDavCopies(store, number, date);
+        r.layoutModel = venda.GetPaymentTypeDavModel(store, number, date);
+        r.columnSetting = venda.GetDavColumns(store, number, date) != 0;
+    } else {
+        r.printType = p.GetCheckoutTipoImpressao();
+        r.copies = p.GetCopiasCupom();
+        r.layoutModel = p.GetCheckoutModeloRelatorioVenda();
+        r.columnSetting = p.GetCheckoutColuna();
+    }
+    return r;
+}

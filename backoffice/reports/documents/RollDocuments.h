@@ -159,3 +159,14 @@ void PresetPrintChoice(TNucleo& nucleo);
 // and TROCA read from the database.
 DocumentPrintRequest StoredDocumentRequest(TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date,
                                            int status);
+
+// The caller's side of a sale just recorded by the till or an attendance
+// program, printed at once without the print set-up: print type, copies,
+// layout model and column setting from the parameters checkoutTipoImpressao,
+// copiasCupom, checkoutModeloRelatorioVenda and checkoutColuna or, when the
+// credit type of the document's first payment form prints its own document
+// (Tipcrd.EmitirDAVDiferente 1), from that credit type (TipoImpressoraDAV,
+// CopiasDAV, ModeloDAV, ColunasDAV). The captions and the exchange flag are
+// the sale screen's; the caller adds its own extra text copies.
+DocumentPrintRequest RecordedSaleRequest(TNucleo& nucleo, const QString& store, const QString& number, const QDate& date, int status,
+                                         const QString& customerText, const QString& sellerText, bool isExchange);

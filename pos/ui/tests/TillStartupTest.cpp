@@ -836,6 +836,50 @@ TEST_F(TillSaleEnd, ASaleKeyedAndPaidInCashIsRegisteredPrintedAndCleared)
     }
 }
 
+// With the non-fiscal coupon on, the finalised sale prints at once, without
+// the print set-up: with the settings of its payment form's credit type when
+// that type prints its own document, else with the parameters; what it
+// printed with stays the till's print type and copies.
+TEST_F(TillSaleEnd, TheNonFiscalCouponPrintsWithThePaymentTypesOwnSettings)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("emiteCupomNaoFiscal"), 1);
+    setParameter(QStringLiteral("PerguntaImpCNFnoCaixa"), 0);
+    setParameter(QStringLiteral("checkoutTipoImpressao"), 1);
+    setParameter(QStringLiteral("copiasCupom"), 1);
+    setParameter(QStringLiteral("checkoutModeloRelatorioVenda"), 0);
+    setParameter(QStringLiteral("checkoutColuna"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    auto output = std::make_shared<RecordingPageOutput>();
+    const std::shared_ptr<report::PageOutput> previousOutput = report::installPageOutput(output);
+    const auto restore = qScopeGuard([&] { report::installPageOutput(previousOutput); });
+    const QString cashType = QStringLiteral("(select CODTIP from Operac where CODOPE = '001')");
+    const struct Case {
+        int own;
+        int printType, copies;
+    } cases[] = {{1, 1, 2}, {0, 1, 1}};
+    for (const Case& c : cases) {
+        // the cash form's credit type: roll, two copies, 40 columns
+        sql(QStringLiteral("update Tipcrd set EmitirDAVDiferente = ?, TipoImpressoraDAV = 1, CopiasDAV = 2, ModeloDAV = 0, "
+                           "ColunasDAV = 40 where CODTIP = ") + cashType,
+            {c.own});
+        PrintChoice::instance().kind = 3;
+        PrintChoice::instance().copies = 7;
+        output->jobs.clear();
+        responder->clear();
+        key(screen, QStringLiteral("123"));
+        payAtTheForm(screen, QStringLiteral("10,50"));
+        EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << c.own;
+        ASSERT_EQ(output->jobs.size(), c.copies) << c.own << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(output->jobs.first().doc.roll);
+        EXPECT_TRUE(textsOf(output->jobs.first().doc).join(QStringLiteral(" ")).contains(QStringLiteral("CAFE TORRADO")));
+        EXPECT_EQ(PrintChoice::instance().kind, c.printType);
+        EXPECT_EQ(PrintChoice::instance().copies, c.copies);
+    }
+}
+
 // A till configured to define the delivery place of every sale registers
 // its sales for delivery; the next sale of a till without it is not.
 TEST_F(TillSaleEnd, ATillThatDeliversEverySaleRegistersItForDelivery)

@@ -23,6 +23,7 @@
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginHost.h"
@@ -33,6 +34,7 @@
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "report/PageOutput.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
@@ -44,6 +46,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QPlainTextEdit>
@@ -352,6 +355,15 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(screen.TotalCupom->text(), u"0,00"_s);
     EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
 
+    // what the recorded sales print from here on
+    auto output = std::make_shared<RecordingPageOutput>();
+    const std::shared_ptr<report::PageOutput> previousOutput = report::installPageOutput(output);
+    const auto restoreOutput = qScopeGuard([&] { report::installPageOutput(previousOutput); });
+    setParameter(u"checkoutTipoImpressao"_s, 1);
+    setParameter(u"copiasCupom"_s, 1);
+    setParameter(u"checkoutModeloRelatorioVenda"_s, 0);
+    setParameter(u"checkoutColuna"_s, 0);
+
     // a discount of 10 % keyed on the pad, paid in cash and by card, confirmed
     setParameter(u"GeralDescontoCalculo"_s, 0);
     setParameter(u"GeralDescontoValorMaximo"_s, Money::fromUnits(10).toDb());
@@ -377,6 +389,9 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(Money::fromDb(value(u"select sum(DESCITEM) from Iteven"_s)), Money::fromCents(378));
     EXPECT_EQ(value(u"select count(*) from Notven3 where Numnfi = ?"_s, {head->value(2)}).toInt(), 2);
     EXPECT_EQ(Money::fromDb(value(u"select Vlrpag from Notven3 where Codope = '002'"_s)), Money::fromCents(2402));
+    // printed at once with the parameters: one roll
+    ASSERT_EQ(output->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(output->jobs.first().doc.roll);
     // the screen is ready for the next sale
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
     EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
@@ -412,7 +427,14 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(screen.lblCliente->text(), u"PAULA REIS"_s) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"select Estilo from Clientes where Fon1 = '(11)98765-4321'"_s).toString(), u"OTHERS"_s);
 
-    // another sale, issued by the till, paid 10,00 in cash and the rest by card
+    // another sale, issued by the till, paid 10,00 in cash and the rest by
+    // card (form 002, the first payment line), whose credit type prints its
+    // own document for this sale: roll, two copies, 40 columns
+    ASSERT_EQ(value(u"select count(*) from Operac where CODOPE = '002'"_s).toInt(), 0);
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"TC"_s}, {u"NOMTIP"_s, u"CARTAO"_s}, {u"EmitirDAVDiferente"_s, 1}, {u"TipoImpressoraDAV"_s, 1},
+                            {u"CopiasDAV"_s, 2}, {u"ModeloDAV"_s, 0}, {u"ColunasDAV"_s, 40}});
+    insertRow(u"Operac"_s, {{u"CODOPE"_s, u"002"_s}, {u"CODTIP"_s, u"TC"_s}, {u"Descri"_s, u"CARTAO"_s}});
+    output->jobs.clear();
     screen.AddProductByCode(u"000102"_s);
     screen.AddProductByCode(u"000103"_s);
     m_seen.clear();
@@ -421,6 +443,8 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     screen.btnConfirmaVenda->click();
     m_driver.stop();
     ASSERT_EQ(m_seen, QStringList{u"payment"_s}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(output->jobs.size(), 2) << responder->texts().join(u" | "_s).toStdString();
+    sql(u"delete from Operac where CODOPE = '002'"_s);
     sql(u"update Notven set Cupom = 1 where Cancelado = 0"_s);
     // the cash summary (function 11) and the rankings (8, 21) over it
     attendance::AttendanceSettings::instance().askPassword = true;

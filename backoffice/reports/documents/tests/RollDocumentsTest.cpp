@@ -156,6 +156,77 @@ TEST_F(RollDocumentsTest, StoredPreSalePrintsThreeRollPagesWithTheCompanyBlockAn
     EXPECT_EQ(m_output->printers, QStringList(3, QString()));
 }
 
+// A sale just recorded by the till or an attendance program: the print
+// settings of the parameters, or those of the credit type of the first
+// payment form when it prints its own document; the screen's captions and
+// exchange flag go with them.
+TEST_F(RollDocumentsTest, ARecordedSaleTakesThePrintSettingsOfItsFirstPaymentFormsCreditType)
+{
+    setParameter(QStringLiteral("checkoutModeloRelatorioVenda"), 2);
+    // 950: prints its own document on 80 columns; 951: the same, 40 columns
+    // and a model that does not exist; 952: EmitirDAVDiferente off
+    auto form = [&](const QString& code, const QString& type, int own, int columns, int model, int copies, int printer) {
+        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), type}, {QStringLiteral("NOMTIP"), type},
+                                             {QStringLiteral("EmitirDAVDiferente"), own}, {QStringLiteral("ColunasDAV"), columns},
+                                             {QStringLiteral("ModeloDAV"), model}, {QStringLiteral("CopiasDAV"), copies},
+                                             {QStringLiteral("TipoImpressoraDAV"), printer}});
+        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), code}, {QStringLiteral("Codtip"), type}, {QStringLiteral("Descri"), type}});
+    };
+    form(QStringLiteral("950"), QStringLiteral("XD8"), 1, 80, 4, 2, 3);
+    form(QStringLiteral("951"), QStringLiteral("XD4"), 1, 40, 9, 5, 0);
+    form(QStringLiteral("952"), QStringLiteral("XNO"), 0, 80, 4, 2, 3);
+    const struct Case {
+        const char* number;
+        QStringList forms;   // the payment lines, in order
+        int printType, copies, model;
+        bool columns;
+        bool exchange = false;   // the screen's exchange flag, passed on
+    } cases[] = {
+        {"000801", {QStringLiteral("950")}, 3, 2, 4, true},
+        {"000802", {QStringLiteral("951")}, 0, 5, 0, false, true},
+        // the parameters: cash, a credit type that does not print its own,
+        // one that does but is not the first form, no payment at all
+        {"000803", {QStringLiteral("901")}, 1, 3, 2, false},
+        {"000804", {QStringLiteral("952")}, 1, 3, 2, false},
+        {"000805", {QStringLiteral("901"), QStringLiteral("950")}, 1, 3, 2, false},
+        {"000806", {}, 1, 3, 2, false},
+    };
+    for (const Case& c : cases) {
+        const QString n = QString::fromLatin1(c.number);
+        document(n, 1);
+        for (int i = 0; i < c.forms.size(); ++i)
+            payment(n, i + 1, c.forms.at(i), units(10));
+        const DocumentPrintRequest q =
+            RecordedSaleRequest(nucleo(), store, n, date.date(), 1, QStringLiteral("JOSE"), QStringLiteral("MARIA"), c.exchange);
+        EXPECT_EQ(q.printType, c.printType) << c.number;
+        EXPECT_EQ(q.copies, c.copies) << c.number;
+        EXPECT_EQ(q.layoutModel, c.model) << c.number;
+        EXPECT_EQ(q.columnSetting, c.columns) << c.number;
+        EXPECT_EQ(q.store, store);
+        EXPECT_EQ(q.number, n);
+        EXPECT_EQ(q.date, date);
+        EXPECT_EQ(q.status, 1);
+        EXPECT_EQ(q.customerText, QStringLiteral("JOSE"));
+        EXPECT_EQ(q.sellerText, QStringLiteral("MARIA"));
+        EXPECT_EQ(q.isExchange, c.exchange) << c.number;
+        EXPECT_FALSE(q.extraEntryText);
+        EXPECT_FALSE(q.extraLoanText);
+    }
+
+    // through the dispatcher: the pre-sale roll in the credit type's copies,
+    // with no print set-up asked
+    storedPreSale();
+    form(QStringLiteral("953"), QStringLiteral("XR1"), 1, 40, 0, 2, 1);
+    sql(QStringLiteral("update Notven3 set Codope = '953' where Numnfi = '000123'"));
+    DocumentPrinting printing(nucleo());
+    PrintDocumentByType(printing, RecordedSaleRequest(nucleo(), store, QStringLiteral("000123"), date.date(), 1, QString(), QString(), false),
+                        false);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(m_output->jobs.size(), 2);
+    EXPECT_TRUE(m_output->jobs.first().roll);
+    EXPECT_TRUE(textsOf(m_output->jobs.first()).contains(QStringLiteral("CADERNO")));
+}
+
 TEST_F(RollDocumentsTest, PlainAndCompositePathsAndTheDeliveryBand)
 {
     // no payment lines and no instalments: modoCheckOut 1 takes the plain path
