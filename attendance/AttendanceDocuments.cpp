@@ -910,7 +910,10 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
     // without pedirComfirmacaoImprimir the document prints without asking
     const bool print = !TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
         || prompts::confirm(PrintQuestion(m_state, recorded), u"Quorvel Marlune"_s);
-    if (print && hooks.print)
+    // No to the question finishes the attendance there
+    if (!print)
+        return Outcome::Recorded;
+    if (hooks.print)
         hooks.print(recorded, status);
     // 17. the table the document holds
     if (AttendanceSettings::instance().customerDocumentId)

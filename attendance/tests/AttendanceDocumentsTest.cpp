@@ -751,4 +751,18 @@ TEST_F(AttendanceDocumentsTest, AnExchangeMadeEffectiveKeepsItsReasonAndAPreSale
     ASSERT_EQ(presale.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded);
     EXPECT_EQ(responder->lastText(), u"BRIVANT: 07"_s);
     EXPECT_EQ(value(u"SELECT InfAdicional6 FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {number}).toString(), u"07"_s);
+
+    // No to the print question finishes there: nothing printed, no table shown
+    setParameter(u"pedirComfirmacaoImprimir"_s, 1);
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    keySale();
+    responder->clear();
+    responder->no();
+    int printed = 0;
+    AttendanceConfirmation declined(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    declined.hooks.print = [&](const QString&, int) { ++printed; };
+    ASSERT_EQ(declined.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded);
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(responder->lastText(), AttendanceConfirmation::PrintQuestion(state(), number));
 }
