@@ -569,13 +569,15 @@ QString Tconexao::VersionMismatchText(const QString& databaseBuild, const QStrin
         + QStringLiteral("\r\n") + QStringLiteral("FAVOR ATUALIZE SEUS APLICATIVOS.");
 }
 
-bool Tconexao::CheckDatabaseVersion()
+bool Tconexao::CheckDatabaseVersion(VersionMismatchTextOf mismatchText)
 {
     const QString databaseBuild = GetDatabaseBuild();
     const QString fileVersion = GetFileVersion();
     if (databaseBuild == fileVersion)
         return true;
-    prompts::cancelBox(Prompt::Icon::Error, VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
+    if (!mismatchText)
+        mismatchText = &Tconexao::VersionMismatchText;
+    prompts::cancelBox(Prompt::Icon::Error, mismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
     return false;
 }
 

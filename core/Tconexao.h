@@ -83,9 +83,13 @@ public:
     QString GetDatabaseBuild();
     // The box of a database build that differs from the program's version.
     static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
+    // The text of the mismatch box, from the database's build and the
+    // program's version.
+    using VersionMismatchTextOf = QString (*)(const QString& databaseBuild, const QString& fileVersion);
     // CheckDatabaseVersion: the database build against the running
-    // program's version; false after the mismatch box.
-    bool CheckDatabaseVersion();
+    // program's version; false after the mismatch box (the program's own
+    // text when it passes one).
+    bool CheckDatabaseVersion(VersionMismatchTextOf mismatchText = &Tconexao::VersionMismatchText);
     int GetDatabaseSprint();
 
     // Steps of Connect.

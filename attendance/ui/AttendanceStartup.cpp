@@ -150,6 +150,12 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     g_running = this;
     attendance::Carrega_Parametros_Atendimento(arguments, attendance::AttendanceSettings::instance(), &progress);
     g_running = nullptr;
+    // a workstation with a fiscal printer prints its coupons with the
+    // printer's rate codes of the local work database, prepared here as the
+    // till prepares it; when it cannot be made (after its message) the
+    // coupons are refused with their own message
+    if (m_nucleo.parametro().GetECF() != 0)
+        tillcore::PrepareLocalWorkDatabase(m_nucleo);
     // 11. the data modules
     splash(u"Criando Módulos: dmEntradas..."_s);
     m_log = std::make_unique<TdtmSistema>(m_nucleo);

@@ -60,7 +60,9 @@ public:
     ~AttendanceStartup();
 
     // The start-up with the program's arguments (the program name left
-    // out); false when the connection failed (no module, no window).
+    // out); false when the connection failed (no module, no window). With
+    // a fiscal printer model (parameter ECF) it also prepares the till's
+    // local work database, whose Aliquota the coupons read.
     bool Run(const QStringList& arguments);
     TfrmOrcamento* screen() const { return m_screen.get(); }
     const StartupProfile& profile() const { return m_profile; }

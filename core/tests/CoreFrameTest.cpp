@@ -27,6 +27,9 @@
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -555,6 +558,49 @@ TEST_F(CoreFrame, LookupsAndVersionsOfTheDatabase)
     ASSERT_EQ(responder->shown().size(), 1);
     EXPECT_EQ(responder->lastText(), u"select 1");
     EXPECT_TRUE(responder->shown().last().caption.startsWith(u"Produtos SERVIDOR: "_s));
+}
+
+// The one check of the database's build against the program's version, as
+// every program's start-up runs it, with the core's box text or its own.
+QString ownMismatchText(const QString& databaseBuild, const QString& fileVersion)
+{
+    return u"OWN: "_s + databaseBuild + u" / "_s + fileVersion;
+}
+
+TEST_F(CoreFrame, TheDatabaseVersionCheckAnswersEachOutcome)
+{
+    ASSERT_TRUE(start());
+    const QString program = Tconexao::GetFileVersion();
+    struct Case {
+        const char* name;
+        std::optional<QString> databaseBuild;   // nullopt: no version table
+        Tconexao::VersionMismatchTextOf text;
+        bool passes;
+        QStringList boxes;
+    };
+    const QString other = u"1.0.0  ( Build 1 )"_s;
+    const std::vector<Case> cases = {
+        {"the program's own build", program, nullptr, true, {}},
+        {"the program's own build, an own text", program, &ownMismatchText, true, {}},
+        {"another build", other, nullptr, false, {Tconexao::VersionMismatchText(other, program)}},
+        {"another build, the core's text by default", other, &Tconexao::VersionMismatchText, false,
+         {Tconexao::VersionMismatchText(other, program)}},
+        {"another build, an own text", other, &ownMismatchText, false, {ownMismatchText(other, program)}},
+        {"no version table", std::nullopt, &ownMismatchText, false,
+         {u"Não Existe neste Banco de Dados Controle de Versão"_s, ownMismatchText(u"0.0.0.0"_s, program)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(db(), u"drop table if exists tbVersaoSistema"_s);
+        if (c.databaseBuild) {
+            db::exec(db(), u"create table tbVersaoSistema (BUILD varchar(50), sprintAtualizacao int)"_s);
+            db::exec(db(), u"insert into tbVersaoSistema (BUILD, sprintAtualizacao) values (?, 1)"_s, {*c.databaseBuild});
+        }
+        responder->clear();
+        const bool passed = c.text ? nucleo().conexao().CheckDatabaseVersion(c.text) : nucleo().conexao().CheckDatabaseVersion();
+        EXPECT_EQ(passed, c.passes);
+        EXPECT_EQ(responder->texts(), c.boxes);
+    }
 }
 
 TEST_F(CoreFrame, StockMovementCreatesTheRowAndKeepsTheBalances)

@@ -76,12 +76,8 @@ bool NotarexStartup::Run()
     // 4. the component from the settings
     m_console->ConfigureComponent();
     // 6. the version
-    const QString build = c.GetDatabaseBuild();
-    const QString version = Tconexao::GetFileVersion();
-    if (build != version) {
-        prompts::cancelBox(Prompt::Icon::Error, Tconexao::VersionMismatchText(build, version), Tmsn::defaultCaption());
+    if (!c.CheckDatabaseVersion())
         return stop(Stop::Version);
-    }
     // 7. the application's error handler: its rows name the system "Notarex"
     m_errors = std::make_unique<errors::ErrorHandler>(m_nucleo, *m_log);
     m_errors->systemName = [] { return QStringLiteral("Notarex"); };

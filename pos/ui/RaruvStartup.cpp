@@ -41,12 +41,8 @@ bool RaruvStartup::Run()
     m_nucleo.GetServerDate();
     m_nucleo.parametro().EnsureParameterTable();
     // 6. the version
-    const QString build = c.GetDatabaseBuild();
-    const QString version = Tconexao::GetFileVersion();
-    if (build != version) {
-        prompts::cancelBox(Prompt::Icon::Error, Tconexao::VersionMismatchText(build, version), Tmsn::defaultCaption());
+    if (!c.CheckDatabaseVersion())
         return stop(Stop::Version);
-    }
     // 7. the error handler: a lost connection is reconnected silently
     m_log = std::make_unique<TdtmSistema>(m_nucleo);
     m_errors = std::make_unique<errors::ErrorHandler>(m_nucleo, *m_log);

@@ -884,11 +884,8 @@ bool TfrmOrcamento::CheckCashDayAndShift()
 
 bool TfrmOrcamento::CheckAppVersion()
 {
-    const QString databaseBuild = m_nucleo.conexao().GetDatabaseBuild();
-    const QString fileVersion = Tconexao::GetFileVersion();
-    if (databaseBuild == fileVersion)
+    if (m_nucleo.conexao().CheckDatabaseVersion(&MarluneStartup::VersionMismatchText))
         return true;
-    prompts::cancelBox(Prompt::Icon::Error, MarluneStartup::VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
     end();
     return false;
 }

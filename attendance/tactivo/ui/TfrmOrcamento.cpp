@@ -427,12 +427,7 @@ QString TfrmOrcamento::VersionMismatchText(const QString& database, const QStrin
 
 bool TfrmOrcamento::CheckVersion()
 {
-    const QString database = m_nucleo.conexao().GetDatabaseBuild();
-    const QString application = Tconexao::GetFileVersion();
-    if (database == application)
-        return true;
-    prompts::cancelBox(Prompt::Icon::Error, VersionMismatchText(database, application), Tmsn::defaultCaption());
-    return false;
+    return m_nucleo.conexao().CheckDatabaseVersion(&TfrmOrcamento::VersionMismatchText);
 }
 
 void TfrmOrcamento::changeEvent(QEvent* e)

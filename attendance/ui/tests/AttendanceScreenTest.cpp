@@ -704,8 +704,9 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
     setParameter(u"pedirSenhaVisualizacaoVendas"_s, 0);
-    // the printer's rates, in the workstation's local work database
-    ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    // the printer's rates, in the workstation's local work database, which
+    // the start-up of a workstation with a fiscal printer prepared
+    ASSERT_TRUE(QSqlDatabase::contains(Tconexao::localConnectionName()));
     db::exec(db::connection(Tconexao::localConnectionName()), u"insert into Aliquota (Aliq, Icms) values ('T18', ?)"_s,
              {Money::fromUnits(18).toDb()});
     const QString store = nucleo().parametro().GetIdEstoqueAcabado();

@@ -73,12 +73,8 @@ QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()
 
 MarluneStartup::Stop MarluneStartup::CheckVersionAndDateFormat(TNucleo& nucleo)
 {
-    const QString databaseBuild = nucleo.conexao().GetDatabaseBuild();
-    const QString fileVersion = Tconexao::GetFileVersion();
-    if (databaseBuild != fileVersion) {
-        prompts::cancelBox(Prompt::Icon::Error, VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
+    if (!nucleo.conexao().CheckDatabaseVersion(&MarluneStartup::VersionMismatchText))
         return Stop::Version;
-    }
     if (!nucleo::CheckDateFormatAndSetLocale(nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0))
         return Stop::DateFormat;
     return Stop::None;

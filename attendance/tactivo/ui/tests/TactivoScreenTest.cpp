@@ -19,6 +19,7 @@
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "attendance/ui/AttendanceStartup.h"
+#include "backoffice/general/FiscalCouponRequest.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
@@ -41,6 +42,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -803,4 +805,32 @@ TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt
     sql(u"update tbVersaoSistema set build = ?"_s, {u"1.0.0.1"_s});
     EXPECT_FALSE(m_screen->CheckVersion());
     EXPECT_EQ(responder->lastText(), tactivoui::TfrmOrcamento::VersionMismatchText(u"1.0.0.1"_s, Tconexao::GetFileVersion()));
+}
+
+// A workstation that runs only the attendance: without a fiscal printer the
+// start-up leaves the local work database alone; with one it prepares it,
+// and the coupons find the printer's rate codes registered there.
+TEST_F(TactivoScreen, AStartUpWithAFiscalPrinterPreparesThePrintersRateTable)
+{
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_FALSE(QSqlDatabase::contains(Tconexao::localConnectionName()));
+    EXPECT_EQ(FiscalCouponRequest::PrinterRateCode(Money::fromUnits(18)), std::nullopt);
+
+    setParameter(u"ECF"_s, 1);
+    responder->clear();
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({})) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(QSqlDatabase::contains(Tconexao::localConnectionName()));
+    QSqlDatabase local = db::connection(Tconexao::localConnectionName());
+    EXPECT_TRUE(QFileInfo(local.databaseName()).isFile());
+    EXPECT_EQ(db::scalar(local, u"select count(*) from Aliquota"_s).toInt(), 0);
+    db::exec(local, u"insert into Aliquota (Aliq, Icms) values ('T18', ?)"_s, {Money::fromUnits(18).toDb()});
+    EXPECT_EQ(FiscalCouponRequest::PrinterRateCode(Money::fromUnits(18)), std::optional<QString>(u"T18"_s));
+    EXPECT_EQ(FiscalCouponRequest::PrinterRateCode(Money::fromUnits(7)), std::nullopt);
+    // a later start finds the table as it was left
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(FiscalCouponRequest::PrinterRateCode(Money::fromUnits(18)), std::optional<QString>(u"T18"_s));
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
 }
