@@ -13,6 +13,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/TdmDataAccess.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -561,9 +562,7 @@ void DocumentRecovery::AddItemsToPresale(const PendingPresale& presale)
     if (!head)
         throw db::Error(u"Pré-venda não encontrada: "_s + presale.number);
     const QDateTime date = db::toDateTime(head->value(0));
-    // Itens is a money column
-    // Itens is a money column
-    int item = int(Money::fromDb(db::scalar(d, u"SELECT COALESCE(MAX(Itens), 0) FROM Iteven"_s + where, key)).units());
+    int item = itemnumber::fromDb(db::scalar(d, u"SELECT COALESCE(MAX(Itens), 0) FROM Iteven"_s + where, key));
     m_addedAfter = item;
     const QList<QSqlRecord> lines = db::fetchAll(
         d,
@@ -593,7 +592,7 @@ void DocumentRecovery::AddItemsToPresale(const PendingPresale& presale)
         const QVariant margin = cost.isPositive() && price.isPositive()
                                     ? m((price - cost).div(cost).mul(Money::fromUnits(100)).rounded(3, up3))
                                     : QVariant();
-        items.write({presale.number, date, m(Money::fromUnits(++item)), l.value(0), l.value(1), l.value(2), l.value(3), m(price),
+        items.write({presale.number, date, itemnumber::toDb(++item), l.value(0), l.value(1), l.value(2), l.value(3), m(price),
                      m_state.store, presale.customerCode, m(qtdped.mul(multiple)), m(qtdped), u"S"_s, l.value(8), l.value(7),
                      l.value(6), m(total), m(discount), m(surcharge), l.value(14), l.value(15), l.value(16), l.value(17),
                      m(money(l, 19)), m(money(l, 20)), 1, m(cost), margin, m(price), m(multiple), l.value(18), l.value(21),
@@ -625,7 +624,7 @@ void DocumentRecovery::PrintAddedItems(const PendingPresale& presale)
                                      u"SELECT Codprd, Desprd, Qtdped, Undped, Prcped, PrecoTotal FROM Iteven WHERE Numnfi = ? AND Codloj = ? "
                                      "AND Status = 1 AND Dtasai >= ? AND Dtasai < ? AND Itens > ? ORDER BY Itens"_s,
                                      {presale.number, m_state.store, presale.date.startOfDay(), presale.date.addDays(1).startOfDay(),
-                                      m(Money::fromUnits(m_addedAfter))});
+                                      itemnumber::toDb(m_addedAfter)});
             const rolldocs::RowSetData data(rows);
             report::Layout doc = rolldocs::AddedItems40(data, u"PEDIDO: "_s + presale.number + u"  "_s + dateText,
                                                         p.GetCheckoutModeloRelatorioVenda() == 6);

@@ -4,6 +4,7 @@
 #include "backoffice/general/Pickers.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -114,7 +115,7 @@ report::Layout CustomerReturnNote(const report::DataSet& rows, const QString& co
     report::Band& d = l.detail;
     d = report::Band(u"detail"_s, 5);
     const report::TextStyle plain = style(7), right = style(7, false, Align::Right);
-    d.field(u"fldItem"_s, {L, 0.5, 10, 4}, [](const Row& r) { return r.text(u"ITENS"_s); }, plain);
+    d.field(u"fldItem"_s, {L, 0.5, 10, 4}, [](const Row& r) { return QString::number(itemnumber::fromDb(r.value(u"ITENS"_s))); }, plain);
     d.field(u"fldCodigo"_s, {L + 10, 0.5, 25, 4}, [](const Row& r) { return r.text(u"codigopadrao"_s); }, plain);
     // the layout's description column is bound to the standard code when it shows
     d.field(u"fldDescricao"_s, {L + 35, 0.5, 60, 4}, [](const Row& r) { return r.text(u"CodigoPadrao"_s); }, plain);

@@ -153,6 +153,7 @@ void TdmAtualiza2::ExecutarAtualizacao()
     mark(5);
     NormalizarDatas();
     AtualizarBuilds();
+    scaleDocumentItemNumbers();
     mark(6);
     RemoverTabelasAntigas();
     mark(7);
@@ -516,6 +517,26 @@ void TdmAtualiza2::renumberChartOfAccounts()
         step(u8("tabela: tbPlanoContas.CD"), [&] {
             db::exec(m_db, QStringLiteral("UPDATE tbPlanoContas SET CD = ? WHERE CD IS NULL"), {QStringLiteral("C")});
         });
+}
+
+void TdmAtualiza2::scaleDocumentItemNumbers()
+{
+    // Iteven.ITENS keeps item n as the amount n (raw n * 10000). Some
+    // programs wrote the bare number n instead, an amount below one that no
+    // item number is: the documents whose every item is in that form get the
+    // amounts, each line keeping its number and order. A document that also
+    // holds a whole amount mixes both forms and is left as it stands, nothing
+    // telling which of its lines came first.
+    if (!ops::TableExists(m_db, QStringLiteral("Iteven")))
+        return;
+    // the documents are chosen before any line changes: one statement, its
+    // subquery read once
+    static const QString where = QStringLiteral(
+        "WHERE ITENS > 0 AND ITENS < 10000 AND (Numnfi, DTASAI, Codloj, Status) IN (SELECT Numnfi, DTASAI, Codloj, Status "
+        "FROM Iteven GROUP BY Numnfi, DTASAI, Codloj, Status HAVING MIN(ITENS) >= 0 AND MAX(ITENS) < 10000)");
+    if (db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM Iteven ") + where).toLongLong() == 0)
+        return;
+    step(u8("tabela: Iteven.ITENS"), [&] { db::exec(m_db, QStringLiteral("UPDATE Iteven SET ITENS = ITENS * 10000 ") + where); });
 }
 
 // --- step 6: obsolete tables ----------------------------------------------------

@@ -4,6 +4,7 @@
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/ItemNumber.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -288,7 +289,7 @@ void ItemPicker::insertLine(const QSqlRecord& row)
              "Reffab, Quanti, Qtdped, prccus, PrecoAquisicao, DescItem, Icms, CSTICMS, IPI, MARGEM, origem, destino, "
              "Prcped, PRCVEN, PrecoTotal, prccusmedio, entsai) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-             {m_document.number, m_document.date, m_document.store, m_document.status, item, row.value(u"Codlin"_s),
+             {m_document.number, m_document.date, m_document.store, m_document.status, itemnumber::toDb(item), row.value(u"Codlin"_s),
               row.value(u"Und"_s), row.value(u"Und"_s), row.value(u"Codprd"_s), row.value(u"Cod_Produto"_s), text,
               row.value(u"Reffab"_s), one.toDb(), one.toDb(), cost.toDb(), cost.toDb(), Money().toDb(), row.value(u"Icms"_s),
               row.value(u"CSTICMS"_s), row.value(u"Ipi"_s), row.value(u"Margem"_s), Money().toDb(), Money().toDb(), ordered.toDb(),

@@ -6,6 +6,7 @@
 #include "backoffice/sales/DocumentNumbering.h"
 #include "backoffice/stock/ProductError.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/RowSet.h"
 #include "schema/procedures/CampaignPrice.h"
 #include "core/Dialect.h"
@@ -696,7 +697,7 @@ void PurchaseNote::readItems()
         m_currentLine = 0;
 }
 
-int PurchaseNote::ItemNumber(const QSqlRecord& line) { return int(Money::fromDb(line.value(u"ITENS"_s)).units()); }
+int PurchaseNote::ItemNumber(const QSqlRecord& line) { return itemnumber::fromDb(line.value(u"ITENS"_s)); }
 
 bool PurchaseNote::OnCampaign(const QSqlRecord& line)
 {

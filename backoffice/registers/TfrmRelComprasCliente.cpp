@@ -1,6 +1,7 @@
 #include "backoffice/registers/TfrmRelComprasCliente.h"
 
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
 #include "core/TNucleo.h"
@@ -49,13 +50,15 @@ RowSet TfrmRelComprasCliente::qryProdutosNota(const QString& number) const
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     RowSet r;
     r.rows = db::fetchAll(d,
-                          u"SELECT I.DESPRD AS Produto, I.Quanti AS QtdItem, I.PRCVEN AS VlrItem, I.PrecoTotal AS VlrTotalItem, "_s
-                              + db::Dialect::of(d).toInteger(u"I.ITENS"_s)
-                              + u" AS NumItem FROM Iteven I "
+                          u"SELECT I.DESPRD AS Produto, I.Quanti AS QtdItem, I.PRCVEN AS VlrItem, I.PrecoTotal AS VlrTotalItem, "
+                              u"I.ITENS AS NumItem FROM Iteven I "
                                 u"INNER JOIN Notven N ON (N.Numnfi = I.Numnfi AND N.Codloj = I.Codloj AND N.Status = I.Status AND N.Dtanfi = I.DTASAI) "
                                 u"WHERE N.Codcli = ? AND coalesce(N.Cancelado, 0) = 0 AND N.Cupom = 1 AND N.Status = 1 "
                                 u"AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj LIKE ? ESCAPE '\\' AND N.Numnfi = ? ORDER BY I.ITENS"_s,
                           {m_customer, m_from.startOfDay(), m_to.addDays(1).startOfDay(), m_store, number});
+    // the item number as the report shows it
+    for (QSqlRecord& row : r.rows)
+        row.setValue(u"NumItem"_s, itemnumber::fromDb(row.value(u"NumItem"_s)));
     r.first();
     return r;
 }

@@ -3,6 +3,7 @@
 #include "backoffice/sales/SaleNotesList.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -111,7 +112,7 @@ int NoteItemsView::ChangeExecutor(const QList<int>& selected, const ExecutorChoi
         if (!code)
             continue;
         venda.SetItemExecutor(m_user, line.value(u"Codloj"_s).toString(), line.value(u"Numnfi"_s).toString(), *code,
-                              db::toDateTime(line.value(u"DTASAI"_s)), 1, line.value(u"ITENS"_s).toInt());
+                              db::toDateTime(line.value(u"DTASAI"_s)), 1, itemnumber::fromDb(line.value(u"ITENS"_s)));
         ++changed;
     }
     Open(m_number, m_store, m_date, m_status);

@@ -4,6 +4,7 @@
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -431,7 +432,7 @@ bool SaleNote::PostLine(const salenote::LineEdit& l, const salenote::TypedAmount
                  u"UPDATE Iteven SET Qtdped = ?, QUANTI = ?, Prcped = ?, PRCVEN = ?, UND = Undped, PrecoTotal = ?, Icms = ?, IPI = ? "
                  "WHERE "_s + kItemKey + u" AND ITENS = ?"_s,
                  {l.quantity.toDb(), l.quantity.toDb(), l.price.toDb(), l.price.toDb(), l.quantity.mul(l.price).toDb(), l.icms.toDb(),
-                  l.ipi.toDb(), m_number, m_store, m_date, l.item});
+                  l.ipi.toDb(), m_number, m_store, m_date, itemnumber::toDb(l.item)});
         written = true;
     }
     Atualiza_Total_Notas(typed);
@@ -455,9 +456,9 @@ bool SaleNote::DeleteLines(const QList<int>& items, const salenote::TypedAmounts
         db::Prepared del(connection(), u"DELETE FROM Iteven WHERE "_s + kItemKey + u" AND ITENS = ?"_s);
         for (int item : items) {
             for (const QSqlRecord& r : m_items)
-                if (r.value(u"ITENS"_s).toInt() == item)
+                if (itemnumber::fromDb(r.value(u"ITENS"_s)) == item)
                     m_rememberedLine = r.value(u"CODLIN"_s).toString();
-            del.exec(QVariantList{m_number, m_store, m_date, item});
+            del.exec(QVariantList{m_number, m_store, m_date, itemnumber::toDb(item)});
         }
         t.commit();
     }
@@ -476,9 +477,9 @@ void SaleNote::Reordena_Numeracao_Item()
         db::Prepared renumber(connection(), u"UPDATE Iteven SET ITENS = ? WHERE "_s + kItemKey + u" AND ITENS = ?"_s);
         int k = 0;
         for (const QSqlRecord& r : m_items) {
-            const int present = r.value(u"ITENS"_s).toInt();
+            const int present = itemnumber::fromDb(r.value(u"ITENS"_s));
             if (++k != present)
-                renumber.exec(QVariantList{k, m_number, m_store, m_date, present});
+                renumber.exec(QVariantList{itemnumber::toDb(k), m_number, m_store, m_date, itemnumber::toDb(present)});
         }
         t.commit();
     }
@@ -488,7 +489,7 @@ void SaleNote::Reordena_Numeracao_Item()
 int SaleNote::FindItem(const QString& item) const
 {
     for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).value(u"ITENS"_s).toString() == item.trimmed())
+        if (QString::number(itemnumber::fromDb(m_items.at(i).value(u"ITENS"_s))) == item.trimmed())
             return i;
     return -1;
 }

@@ -5,6 +5,7 @@
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/ItemNumber.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -232,11 +233,10 @@ int Tdmpedidos::LatestDocumentYear(int status, const QString& store)
 int Tdmpedidos::MaxDocumentItem(const QString& number, const QString& store, const QDateTime& date, int status)
 {
     QSqlDatabase d = connection();
-    return db::scalar(d,
-                      QStringLiteral("SELECT coalesce(MAX(i.ITENS), 0) FROM Iteven i WHERE ") + docKey(QStringLiteral("i"), QStringLiteral("DTASAI"))
-                          + QStringLiteral(" AND i.Status = ?"),
-                      {number, store, date, status})
-        .toInt();
+    return itemnumber::fromDb(db::scalar(d,
+                                         QStringLiteral("SELECT coalesce(MAX(i.ITENS), 0) FROM Iteven i WHERE ")
+                                             + docKey(QStringLiteral("i"), QStringLiteral("DTASAI")) + QStringLiteral(" AND i.Status = ?"),
+                                         {number, store, date, status}));
 }
 
 void Tdmpedidos::SetDocumentFiscalNumber(const QString& number, const QString& store, const QDateTime& date, int status,

@@ -7,6 +7,7 @@
 #include "core/ProcedureCall.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
+#include "core/ItemNumber.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -675,7 +676,7 @@ int TdtmVenda::SetItemExecutor(const QString&, const QString& store, const QStri
     QSqlDatabase d = connection();
     db::exec(d,
              QStringLiteral("UPDATE Iteven SET idExecutor = ? WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ITENS = ? AND DTASAI = ?"),
-             {executor, number, store, status, item, date});
+             {executor, number, store, status, itemnumber::toDb(item), date});
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/WorkSessions.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/StatementCache.h"
 #include "core/ProcedureCall.h"
 #include "core/Prompt.h"
@@ -120,7 +121,7 @@ void TdtmVenda::InsertDocumentItems(const QList<DocumentItem>& items)
         for (qsizetype k = from; k < from + n; ++k) {
             const DocumentItem& i = items[k];
             params << i.store << i.number << i.standardCode << i.productCode << i.line << i.size << i.description << i.orderUnit
-                   << i.unit << i.reference << i.itemPaid << i.inOut << i.date.startOfDay() << i.item << i.status << i.saleType
+                   << i.unit << i.reference << i.itemPaid << i.inOut << i.date.startOfDay() << itemnumber::toDb(i.item) << i.status << i.saleType
                    << m(i.surcharge) << m(i.orderedQuantity) << m(i.quantity) << m(i.cost) << m(i.margin) << m(i.orderPrice)
                    << m(i.salePrice) << m(i.discount) << m(i.total) << m(i.commission) << m(i.icms) << m(i.multiple) << i.service
                    << m(i.resellerValue) << m(i.loyaltyBase) << m(i.loyaltyRate) << m(i.loyaltyCredit);

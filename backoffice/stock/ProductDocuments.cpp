@@ -4,6 +4,7 @@
 #include "backoffice/stock/TdtmProduto.h"
 
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Dialect.h"
 #include "core/RowSet.h"
 #include "core/TNucleo.h"
@@ -347,7 +348,7 @@ int TdtmProduto::OpenNoteForPrint(const QString& type, const DocKey& k)
                 setRecordValue(row, QString::fromLatin1(f), g.first.value(QString::fromLatin1(f)));
             setRecordValue(row, u"Codprd"_s, g.first.value(u"CODLIN"_s));
             setRecordValue(row, u"CodigoPadrao"_s, g.first.value(u"CODLIN"_s));
-            setRecordValue(row, u"ITENS"_s, ++number);
+            setRecordValue(row, u"ITENS"_s, itemnumber::toDb(++number));
             setRecordValue(row, u"Desprd"_s, g.first.value(u"Nomlin"_s));
             setRecordValue(row, u"Departamento"_s, g.first.value(u"Departamento"_s));
             setRecordValue(row, u"Qtdped"_s, g.qtd.toDb());

@@ -7,6 +7,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 
 #include "core/Money.h"
+#include "core/ItemNumber.h"
 #include "core/TNucleo.h"
 #include "schema/procedures/Procedures.h"
 
@@ -95,7 +96,7 @@ protected:
                       {QStringLiteral("DTASAI"), date},
                       {QStringLiteral("Codloj"), store},
                       {QStringLiteral("Status"), status},
-                      {QStringLiteral("ITENS"), n},
+                      {QStringLiteral("ITENS"), itemnumber::toDb(n)},
                       {QStringLiteral("Codprd"), product},
                       {QStringLiteral("CodigoPadrao"), product.right(6)},
                       {QStringLiteral("DESPRD"), description},

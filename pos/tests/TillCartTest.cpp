@@ -2,6 +2,7 @@
 // documents they become (the header and items of RegistraNota, the sale of
 // RegisterSaleOrder), with two till sessions on one terminal.
 
+#include "core/ItemNumber.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
@@ -151,7 +152,7 @@ TEST_F(TillCartTest, AThreeLineCartWithACouponDiscountBecomesOneHeaderAndItsItem
     for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("select ITENS, CODPRD, DESCITEM, PRECOTOTAL, ENTSAI from Iteven where "
                                                                  "Numnfi = ? order by ITENS"),
                                             {number}))
-        items << r.value(0).toString() + u' ' + r.value(1).toString() + u' ' + Money::fromDb(r.value(2)).format(u"0.00") + u' '
+        items << QString::number(itemnumber::fromDb(r.value(0))) + u' ' + r.value(1).toString() + u' ' + Money::fromDb(r.value(2)).format(u"0.00") + u' '
                      + Money::fromDb(r.value(3)).format(u"0.00") + u' ' + r.value(4).toString();
     EXPECT_EQ(items, (QStringList{QStringLiteral("1 000001 3,60 6,40 S"), QStringLiteral("2 000002 3,60 6,39 S"),
                                   QStringLiteral("3 000003 2,80 4,97 S")}));
@@ -184,7 +185,7 @@ TEST_F(TillCartTest, MoneyIsCutOrRoundedByTheScaleParameter)
         ASSERT_FALSE(number.isEmpty());
         EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Vlrtab from Notven where Numnfi = ?"), {number})), Money::fromCents(c.tableValue))
             << c.truncate;
-        EXPECT_EQ(Money::fromDb(value(QStringLiteral("select PRECOTOTAL from Iteven where Numnfi = ? and ITENS = 2"), {number})),
+        EXPECT_EQ(Money::fromDb(value(QStringLiteral("select PRECOTOTAL from Iteven where Numnfi = ? and ITENS = ?"), {number, itemnumber::toDb(2)})),
                   Money::fromCents(c.lineTotal))
             << c.truncate;
     }

@@ -1,6 +1,7 @@
 #include "pos/ui/TfrmListaPrevenda.h"
 
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Money.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/ScreenFit.h"
@@ -166,7 +167,7 @@ void TfrmListaPrevenda::showDocument(int row)
     GridItens->setRowCount(int(items.size()));
     for (int r = 0; r < items.size(); ++r) {
         const QSqlRecord& i = items.at(r);
-        GridItens->setItem(r, 0, cell(text(i, "itens"), true));
+        GridItens->setItem(r, 0, cell(QString::number(itemnumber::fromDb(i.value(QStringLiteral("itens")))), true));
         GridItens->setItem(r, 1, cell(text(i, "entsai")));
         GridItens->setItem(r, 2, cell(text(i, "codigopadrao")));
         GridItens->setItem(r, 3, cell(text(i, "codprd")));

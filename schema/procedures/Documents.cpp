@@ -3,6 +3,7 @@
 
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
+#include "core/ItemNumber.h"
 
 #include <QSqlField>
 
@@ -266,7 +267,7 @@ void insertDocumento(QSqlDatabase db, const Args& a)
         const Money multiplo = multiploV.isNull() ? Money::fromUnits(1) : Money::fromDb(multiploV);
         // a line without cost has no margin to show
         const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
-        items.write({number, date, l.value(u"item"_s), l.value(u"codprd"_s), l.value(u"codlin"_s), l.value(u"codtam"_s),
+        items.write({number, date, itemnumber::toDb(l.value(u"item"_s).toInt()), l.value(u"codprd"_s), l.value(u"codlin"_s), l.value(u"codtam"_s),
                      l.value(u"prodto_codmod"_s), l.value(u"desprd"_s), QVariant::fromValue(preco), store,
                      a.str("idCliente"), QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped),
                      a.str("ITEPAG"), l.value(u"troca"_s), l.value(u"und"_s), l.value(u"undped"_s),

@@ -452,3 +452,39 @@ TEST_F(EmptyDb, CollationCheckAsksOnlyWhenTheDatabaseLacksIt)
 }
 
 } // namespace
+
+namespace {
+
+// Item numbers written as bare numbers (1, 2, 3) instead of amounts: a
+// document holding only such numbers gets the amounts, each line keeping its
+// number; a document already in amounts, and one mixing both forms, stay.
+TEST_F(Updated, BareItemNumbersOfADocumentBecomeAmounts)
+{
+    const QDateTime day(QDate(2026, 3, 4), QTime());
+    struct Line {
+        const char* number;
+        qint64 raw;
+        qint64 after;
+    } lines[] = {
+        {"000001", 1, 10000},     {"000001", 2, 20000},     {"000001", 3, 30000},   // bare: converted
+        {"000002", 10000, 10000}, {"000002", 20000, 20000},                         // amounts: kept
+        {"000003", 1, 1},         {"000003", 10000, 10000},                         // both forms: kept
+    };
+    for (const Line& l : lines)
+        db::exec(db, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd) VALUES (?, ?, '01', 1, ?, ?)"_s,
+                 {QString::fromLatin1(l.number), day, l.raw, u"P%1"_s.arg(l.raw)});
+    auto stored = [&](const Line& l) {
+        return db::scalar(db, u"SELECT ITENS FROM Iteven WHERE Numnfi = ? AND Codprd = ?"_s,
+                          {QString::fromLatin1(l.number), u"P%1"_s.arg(l.raw)})
+            .toLongLong();
+    };
+    EXPECT_TRUE(run(db).contains(u"tabela: Iteven.ITENS"_s));
+    for (const Line& l : lines)
+        EXPECT_EQ(stored(l), l.after) << l.number << " " << l.raw;
+    // a second run finds nothing to convert
+    EXPECT_FALSE(run(db).contains(u"tabela: Iteven.ITENS"_s));
+    for (const Line& l : lines)
+        EXPECT_EQ(stored(l), l.after) << l.number << " " << l.raw;
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 // it adds to the note, with the duplicate and issued-note refusals.
 
 #include "backoffice/general/ItemPicker.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ItemNumber.h"
 #include "core/Money.h"
 
 using namespace Qt::StringLiterals;
@@ -123,7 +125,7 @@ TEST_F(ItemPickerTest, AddsLinesAndRefusesDuplicates)
     EXPECT_EQ(responder->lastText(), u"Deseja realmente Inserir este Item na Venda?"_s);
     const auto line = db::fetchOne(db(), u"SELECT * FROM Iteven WHERE Numnfi = '000123' AND Codprd = 'P1'"_s);
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->value(u"ITENS"_s).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(line->value(u"ITENS"_s)), Money::fromUnits(1));   // item 1 is the amount 1
     EXPECT_EQ(line->value(u"entsai"_s).toString(), u"S"_s);
     EXPECT_EQ(line->value(u"codigopadrao"_s).toString(), u"P1"_s);
     EXPECT_EQ(line->value(u"DESPRD"_s).toString(), u"CAMISA POLO R1 NIKE SPORT"_s);
@@ -152,7 +154,7 @@ TEST_F(ItemPickerTest, AddsLinesAndRefusesDuplicates)
     EXPECT_EQ(p.AddAll(), picker::Outcome::Added);
     EXPECT_EQ(responder->texts(), (QStringList{u"Deseja realmente Inserir estes Itens na Venda?"_s,
                                                u"Item Já Lançado na Nota. Favor Alterar Diretamente sua Quantidade."_s}));
-    EXPECT_EQ(value(u"SELECT ITENS FROM Iteven WHERE Numnfi = '000123' AND Codprd = 'P2'"_s).toInt(), 2);
+    EXPECT_EQ(itemnumber::fromDb(value(u"SELECT ITENS FROM Iteven WHERE Numnfi = '000123' AND Codprd = 'P2'"_s)), 2);
     EXPECT_EQ(lines(), 2);
 }
 
@@ -229,6 +231,21 @@ TEST_F(ItemPickerTest, PurchaseNotesTransfersAndOrdersTakeTheirOwnLines)
             EXPECT_EQ(p.AddCurrent(), picker::Outcome::Added);
         }
         EXPECT_EQ(lines(), 2);
+        // the purchase entry's line follows the picker's two, and the
+        // picker's next follows it: one numbering on one note
+        TdtmProduto::DocumentItem entry;
+        entry.line = u"L1"_s;
+        entry.barcode = entry.productId = u"P2"_s;
+        entry.description = u"BERMUDA"_s;
+        entry.unit = u"UN"_s;
+        entry.quantity = Money::fromUnits(1);
+        TdtmProduto(*m_nucleo).AddDocumentItem({u"01"_s, u"000123"_s, kNoteDate, 3}, entry);
+        responder->yes();
+        EXPECT_EQ(p.AddCurrent(), picker::Outcome::Added);
+        QList<int> numbers;
+        for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT ITENS FROM Iteven WHERE Numnfi = '000123' ORDER BY ITENS"_s))
+            numbers << itemnumber::fromDb(r.value(0));
+        EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 4}));
     }
 
     // a transfer refuses a product without stock, and one above its stock

@@ -5,6 +5,7 @@
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ItemNumber.h"
 #include "core/Scrambler.h"
 #include "core/access/LoginSession.h"
 
@@ -76,7 +77,7 @@ TEST_F(SaleSupportTest, NextNumbersFromTheDocuments)
     EXPECT_EQ(s.NextDocumentNumberOfYear(1, u"02"_s), u"000001"_s);
     EXPECT_EQ(s.NextDocumentNumberOfYear(2, u"01"_s), u"000001"_s);
 
-    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000041"_s}, {u"Dtasai"_s, lastYear}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Itens"_s, 3}, {u"Codprd"_s, u"A1"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000041"_s}, {u"Dtasai"_s, lastYear}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Itens"_s, itemnumber::toDb(3)}, {u"Codprd"_s, u"A1"_s}});
     EXPECT_EQ(s.NextSaleItemNumber(u"000041"_s, lastYear, u"01"_s, 1), 4);
     insertRow(u"tbPCP01"_s, {{u"numpcp"_s, u"0000041"_s}, {u"idProduto"_s, u"A1"_s}, {u"desprd"_s, u"MESA"_s},
                              {u"undplanejado"_s, u"UN"_s}, {u"undproduzido"_s, u"UN"_s}});

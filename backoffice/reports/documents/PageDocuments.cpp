@@ -5,6 +5,7 @@
 #include "backoffice/reports/documents/PageLayouts.h"
 #include "backoffice/reports/documents/RollLayouts.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -255,7 +256,7 @@ void PageDocuments::PreviewAddedItems(const QString& number, const QString& stor
     load(number, store, dateText, statusText);
     RowSet added;
     for (const QSqlRecord& r : m_venda.qrNotaFatura().rows)
-        if (Money::fromDb(r.value(QStringLiteral("Itens"))) > Money::fromUnits(afterItem))
+        if (itemnumber::fromDb(r.value(QStringLiteral("Itens"))) > afterItem)
             added.rows << r;
     const RowSetData items(added);
     Layout l = sheetdocs::AddedItemsA4(items, [this](const report::Row& r) {

@@ -3,6 +3,7 @@
 #include "backoffice/reports/documents/LayoutParts.h"
 
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/TNucleo.h"
 
 #include <QFileInfo>
@@ -248,7 +249,7 @@ QString LotsText(const report::DataSet& invoice)
             if (!lot.isEmpty())
                 lots << lot;
         }
-        const QString item = QString::number(r.value(QStringLiteral("Itens")).toLongLong()).rightJustified(3, QLatin1Char('0'));
+        const QString item = QString::number(itemnumber::fromDb(r.value(QStringLiteral("Itens")))).rightJustified(3, QLatin1Char('0'));
         out += (i == 0 ? QStringLiteral(" Item ") : QStringLiteral(" / Item ")) + item + QStringLiteral(": ") + lots.join(QStringLiteral(", "));
     }
     return out;
@@ -688,7 +689,7 @@ Layout ButcherQuoteLetter(const report::DataSet& invoice)
     }
     s.label({}, {X, 20, 14, Ln}, QStringLiteral("Itens:"), Bold);
     s.aggregate(QStringLiteral("fldItens"), {X + 14, 20, 14, Ln}, Aggregate::Max,
-                [](const Row& r) { return Money::fromUnits(r.value(QStringLiteral("Itens")).toLongLong()); }, QStringLiteral("###,##0"), Plain);
+                [](const Row& r) { return Money::fromUnits(itemnumber::fromDb(r.value(QStringLiteral("Itens")))); }, QStringLiteral("###,##0"), Plain);
     s.label({}, {X, 20 + Ln, 14, Ln}, QStringLiteral("Peso:"), Bold);
     s.aggregate(QStringLiteral("fldPeso"), {X + 14, 20 + Ln, 24, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Qtdped")), QStringLiteral("###,##0.000"),
                 Plain);

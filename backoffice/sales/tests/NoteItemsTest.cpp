@@ -4,6 +4,7 @@
 
 #include "backoffice/sales/NoteItems.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ItemNumber.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,12 +42,12 @@ protected:
             return;
         insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000007"_s}, {u"Dtanfi"_s, sale}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Cupom"_s, 1}});
         for (int i : {1, 2})
-            insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000007"_s}, {u"DTASAI"_s, sale}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"ITENS"_s, i},
+            insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000007"_s}, {u"DTASAI"_s, sale}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"ITENS"_s, itemnumber::toDb(i)},
                                     {u"codigopadrao"_s, u"00000%1"_s.arg(i)}, {u"Codprd"_s, u"P%1"_s.arg(i)}, {u"DESPRD"_s, u"ITEM %1"_s.arg(i)},
                                     {u"Qtdped"_s, m(Money::fromUnits(i + 1))}, {u"idExecutor"_s, u"00001"_s}});
         // product 000002 of this sale came back once already
         insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000009"_s}, {u"DTASAI"_s, sale.addDays(2)}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 6},
-                                {u"ITENS"_s, 1}, {u"codigopadrao"_s, u"000002"_s}, {u"Codprd"_s, u"P2"_s}, {u"idpedidodevolvido"_s, u"000007"_s},
+                                {u"ITENS"_s, itemnumber::toDb(1)}, {u"codigopadrao"_s, u"000002"_s}, {u"Codprd"_s, u"P2"_s}, {u"idpedidodevolvido"_s, u"000007"_s},
                                 {u"dtpedidodevolvido"_s, sale}, {u"ljpedidodevolvido"_s, u"01"_s}});
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00012"_s}, {u"Nomabv"_s, u"CARLOS"_s}});
         view = std::make_unique<noteitems::NoteItemsView>(nucleo(), u"ANA"_s);
@@ -128,7 +129,7 @@ TEST_F(NoteItems, ExecutorChangeNeedsTheSupervisorAndKeepsClosedDialogsLines)
     const noteitems::NoteItemsView::ExecutorChoice choose = [&asked](const QSqlRecord& line) -> std::optional<QString> {
         ++asked;
         // the first line gets the new executor, the dialog of the second is closed without OK
-        if (line.value(u"ITENS"_s).toInt() == 1)
+        if (itemnumber::fromDb(line.value(u"ITENS"_s)) == 1)
             return u"00012"_s;
         return std::nullopt;
     };

@@ -5,6 +5,7 @@
 // sale-notes list's row of a note as the list hands it over.
 
 #include "backoffice/sales/tests/PaymentFixture.h"
+#include "core/ItemNumber.h"
 #include "core/Money.h"
 
 #include <QSqlRecord>
@@ -65,7 +66,7 @@ protected:
     {
         insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), number}, {QStringLiteral("DTASAI"), date},
                                              {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
-                                             {QStringLiteral("ITENS"), item}, {QStringLiteral("Codprd"), code},
+                                             {QStringLiteral("ITENS"), itemnumber::toDb(item)}, {QStringLiteral("Codprd"), code},
                                              {QStringLiteral("CODLIN"), code}, {QStringLiteral("DESPRD"), code},
                                              {QStringLiteral("codigopadrao"), code}, {QStringLiteral("Qtdped"), Money::fromUnits(1).toDb()},
                                              {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcped"), price.toDb()},

@@ -57,7 +57,7 @@ protected:
     {
         QStringList out;
         for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT ITENS, Codprd FROM Iteven WHERE Numnfi = ? ORDER BY ITENS"_s, {number}))
-            out << r.value(0).toString() + u'=' + r.value(1).toString();
+            out << QString::number(itemnumber::fromDb(r.value(0))) + u'=' + r.value(1).toString();
         return out;
     }
 
@@ -333,7 +333,7 @@ TEST_F(SaleNoteTest, LineEditsAreWrittenUnlessTheProductCodeWasCleared)
     ASSERT_TRUE(note->PostLine({.item = 2, .productCode = u"P2"_s, .quantity = *Money::parseSql(u"2.5"_s),
                                 .price = *Money::parseSql(u"3.3333"_s), .icms = units(18), .ipi = units(5)},
                                {}));
-    const auto line = db::fetchOne(db(), u"SELECT * FROM Iteven WHERE Numnfi = '000500' AND ITENS = 2"_s);
+    const auto line = db::fetchOne(db(), u"SELECT * FROM Iteven WHERE Numnfi = '000500' AND ITENS = ?"_s, {itemnumber::toDb(2)});
     ASSERT_TRUE(line);
     EXPECT_EQ(Money::fromDb(line->value(u"PrecoTotal"_s)), *Money::parseSql(u"8.3332"_s));   // 8.33325, ties to even
     EXPECT_EQ(Money::fromDb(line->value(u"Quanti"_s)), *Money::parseSql(u"2.5"_s));
@@ -342,7 +342,7 @@ TEST_F(SaleNoteTest, LineEditsAreWrittenUnlessTheProductCodeWasCleared)
     EXPECT_EQ(Money::fromDb(line->value(u"Icms"_s)), units(18));
 
     EXPECT_FALSE(note->PostLine({.item = 3, .productCode = QString(), .quantity = units(9), .price = units(9)}, {}));
-    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdped FROM Iteven WHERE Numnfi = '000500' AND ITENS = 3"_s)), units(1));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdped FROM Iteven WHERE Numnfi = '000500' AND ITENS = ?"_s, {itemnumber::toDb(3)})), units(1));
     EXPECT_EQ(note->totals().products, *Money::parseSql(u"48.3332"_s));
 
     // the search panel

@@ -2,6 +2,7 @@
 
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ItemNumber.h"
 
 namespace {
 QVariant m(Money v) { return QVariant::fromValue(v); }
@@ -24,7 +25,7 @@ TEST_F(NotesModule, DocumentDatasets)
     insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), n}, {QStringLiteral("Dtanfi"), day}, {QStringLiteral("Codloj"), store}, {QStringLiteral("Status"), 1}});
     for (int i : {2, 1})
         insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), n}, {QStringLiteral("DTASAI"), day}, {QStringLiteral("Codloj"), store},
-                                             {QStringLiteral("Status"), 1}, {QStringLiteral("ITENS"), i}, {QStringLiteral("CODLIN"), QStringLiteral("L1")},
+                                             {QStringLiteral("Status"), 1}, {QStringLiteral("ITENS"), itemnumber::toDb(i)}, {QStringLiteral("CODLIN"), QStringLiteral("L1")},
                                              {QStringLiteral("Codprd"), QStringLiteral("P%1").arg(i)}});
     insertRow(QStringLiteral("Notven3"), {{QStringLiteral("Numnfi"), n}, {QStringLiteral("Dtanfi"), day}, {QStringLiteral("Codloj"), store},
                                           {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("904")}, {QStringLiteral("Vlrpag"), m(Money::fromUnits(40))},
@@ -36,7 +37,7 @@ TEST_F(NotesModule, DocumentDatasets)
                                                       {QStringLiteral("Codcli"), QStringLiteral("0100000001")}});
     Tdmpedidos dm(nucleo());
     ASSERT_EQ(dm.OpenNoteItems(n, store, day, 1), 2);
-    EXPECT_EQ(dm.qrItensNota().rows[0].value(QStringLiteral("ITENS")).toInt(), 1);
+    EXPECT_EQ(itemnumber::fromDb(dm.qrItensNota().rows[0].value(QStringLiteral("ITENS"))), 1);
     EXPECT_EQ(dm.qrItensNota().value(QStringLiteral("NCM")).toString(), QStringLiteral("61051000"));
     EXPECT_EQ(dm.OpenNoteItemsWithBrand(n, store, day, 1), 2);
     EXPECT_EQ(dm.MaxDocumentItem(n, store, day, 1), 2);

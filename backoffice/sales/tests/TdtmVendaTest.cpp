@@ -5,6 +5,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ItemNumber.h"
 #include "schema/procedures/Procedures.h"
 
 namespace {
@@ -199,7 +200,7 @@ protected:
                                              {QStringLiteral("DTASAI"), date},
                                              {QStringLiteral("Codloj"), store},
                                              {QStringLiteral("Status"), status},
-                                             {QStringLiteral("ITENS"), 1},
+                                             {QStringLiteral("ITENS"), itemnumber::toDb(1)},
                                              {QStringLiteral("Codprd"), QStringLiteral("P1")},
                                              {QStringLiteral("DESPRD"), QStringLiteral("Camisa")},
                                              {QStringLiteral("PrecoTotal"), m(Money::fromUnits(30))}});

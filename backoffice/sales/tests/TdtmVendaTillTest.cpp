@@ -3,6 +3,8 @@
 // the receipt settings of its payment forms.
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/Tdmpedidos.h"
+#include "core/ItemNumber.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
 namespace {
@@ -36,7 +38,7 @@ protected:
     void item(const char* number, int n, const char* product, qint64 total, const QDateTime& when)
     {
         insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QString::fromLatin1(number)}, {QStringLiteral("Codloj"), QStringLiteral("01")},
-                                             {QStringLiteral("DTASAI"), when}, {QStringLiteral("Status"), 1}, {QStringLiteral("ITENS"), n},
+                                             {QStringLiteral("DTASAI"), when}, {QStringLiteral("Status"), 1}, {QStringLiteral("ITENS"), itemnumber::toDb(n)},
                                              {QStringLiteral("CODPRD"), QString::fromLatin1(product)}, {QStringLiteral("PrecoTotal"), cents(total)}});
     }
     QVariant of(const QString& sql, const QVariantList& params = {}) { return value(sql, params); }
@@ -213,4 +215,45 @@ TEST_F(TillSalesModule, TheCouponNumberIsStoredAsSixDigits)
     venda.StoreFiscalCouponNumber(QStringLiteral("000010"), day.date(), QStringLiteral("01"), 1, QString());
     EXPECT_EQ(stored(), QStringLiteral("000123/000123"));
     EXPECT_TRUE(responder->texts().isEmpty());
+}
+
+// The till writes its items as every other program reads them: item n as the
+// amount n. The next item, the executor's change and the cart adjustments
+// find the lines by those numbers.
+TEST_F(TillSalesModule, TheTillsItemsAreNumberedAsEveryReaderTakesThem)
+{
+    const QDateTime day(QDate(2026, 3, 4), QTime(14, 30));
+    TdtmVenda venda(nucleo());
+    header("000011", day, 3000);
+    QList<TdtmVenda::DocumentItem> items;
+    for (int n : {1, 2, 3}) {
+        TdtmVenda::DocumentItem i;
+        i.store = QStringLiteral("01");
+        i.number = QStringLiteral("000011");
+        i.productCode = QStringLiteral("P%1").arg(n);
+        i.date = day.date();
+        i.item = n;
+        i.total = Money::fromUnits(10);
+        items << i;
+    }
+    venda.InsertDocumentItems(items);
+    const QList<QSqlRecord> stored =
+        db::fetchAll(db(), QStringLiteral("select ITENS, Codprd from Iteven where Numnfi = '000011' order by ITENS"));
+    ASSERT_EQ(stored.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(Money::fromDb(stored[k].value(0)), Money::fromUnits(k + 1));
+        EXPECT_EQ(itemnumber::fromDb(stored[k].value(0)), k + 1);
+    }
+    EXPECT_EQ(Tdmpedidos(nucleo()).MaxDocumentItem(QStringLiteral("000011"), QStringLiteral("01"), day.date().startOfDay(), 1), 3);
+
+    venda.SetItemExecutor(QString(), QStringLiteral("01"), QStringLiteral("000011"), QStringLiteral("007"), day.date().startOfDay(), 1, 2);
+    EXPECT_EQ(of(QStringLiteral("select Codprd from Iteven where Numnfi = '000011' and idExecutor = '007'")).toString(), QStringLiteral("P2"));
+    EXPECT_EQ(of(QStringLiteral("select count(*) from Iteven where Numnfi = '000011' and idExecutor = '007'")).toInt(), 1);
+
+    line(1, "P1", "S", 1000, 1000, 0);
+    line(2, "P2", "S", 1000, 2000, 0);
+    line(3, "P3", "S", 1000, 3000, 0);
+    venda.ApplyCartAdjustmentsToItems(QStringLiteral("01"), QStringLiteral("000011"), 1, day.date(), kSession, kTerm);
+    EXPECT_EQ(Money::fromDb(of(QStringLiteral("select DescItem from Iteven where Numnfi = '000011' and ITENS = ?"), {itemnumber::toDb(3)})),
+              Money::fromCents(30));
 }

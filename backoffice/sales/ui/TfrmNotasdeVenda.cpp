@@ -14,6 +14,7 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -509,7 +510,7 @@ void TfrmNotasdeVenda::showItems()
             grdItens->setItem(r, col, item);
         };
         const auto money = [&row](const char* f) { return Money::fromDb(row.value(QString::fromLatin1(f))); };
-        cell(ColItem, row.value(u"ITENS"_s).toString(), false);
+        cell(ColItem, QString::number(itemnumber::fromDb(row.value(u"ITENS"_s))), false);
         cell(ColCodigo, row.value(u"CODPRD"_s).toString(), false);
         cell(ColDescricao, row.value(u"DESPRD"_s).toString(), false);
         cell(ColRef, row.value(u"REffab"_s).toString(), false);
@@ -544,7 +545,7 @@ void TfrmNotasdeVenda::postEditedLine()
         return it ? it->text() : QString();
     };
     SaleNote::LineEdit l;
-    l.item = m_rules.Items().at(row).value(u"ITENS"_s).toInt();
+    l.item = itemnumber::fromDb(m_rules.Items().at(row).value(u"ITENS"_s));
     l.productCode = cell(ColCodigo);
     const std::optional<Money> qty = Money::parse(cell(ColQtd)), price = Money::parse(cell(ColVenda)),
                                icms = Money::parse(cell(ColIcms)), ipi = Money::parse(cell(ColIpi));
@@ -586,9 +587,9 @@ void TfrmNotasdeVenda::deleteItems()
     QList<int> items;
     for (const QModelIndex& i : grdItens->selectionModel()->selectedRows())
         if (i.row() < m_rules.Items().size())
-            items << m_rules.Items().at(i.row()).value(u"ITENS"_s).toInt();
+            items << itemnumber::fromDb(m_rules.Items().at(i.row()).value(u"ITENS"_s));
     if (items.isEmpty() && grdItens->currentRow() >= 0 && grdItens->currentRow() < m_rules.Items().size())
-        items << m_rules.Items().at(grdItens->currentRow()).value(u"ITENS"_s).toInt();
+        items << itemnumber::fromDb(m_rules.Items().at(grdItens->currentRow()).value(u"ITENS"_s));
     if (m_rules.DeleteLines(items, typed())) {
         showItems();
         showTotals();

@@ -2,6 +2,7 @@
 // sale-notes list once, with its right, and not without; a sale note is
 // keyed from it.
 
+#include "core/ItemNumber.h"
 #include "backoffice/sales/tests/SaleNoteFixture.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/tests/SaleNoteDriver.h"
@@ -113,7 +114,7 @@ TEST_F(SaleNoteFromMenu, TheNoteOpensFromTheListTakesTwoItemsAndAPaymentAndIsSav
     ASSERT_TRUE(head);
     EXPECT_EQ(head->value(u"TipNatureza"_s).toString(), u"VENDA"_s);
     EXPECT_EQ(Money::fromDb(head->value(u"Vlrnfi"_s)), Money::fromUnits(172));
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND ITENS IN (1, 2)"_s, {keyed.number}).toInt(), 2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND ITENS IN (?, ?)"_s, {keyed.number, itemnumber::toDb(1), itemnumber::toDb(2)}).toInt(), 2);
     EXPECT_EQ(Money::fromDb(value(u"SELECT Troco FROM Notven3 WHERE Numnfi = ?"_s, {keyed.number})), Money::fromUnits(28));
 
     // back on the list: the new note, pending until it is confirmed in stock

@@ -3,6 +3,7 @@
 
 #include "backoffice/registers/TfrmRelComprasCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ItemNumber.h"
 #include "report/Renderer.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ protected:
         for (const QString& n : {u"000001"_s, u"000002"_s}) {
             insertRow(u"Notven"_s, {{u"Numnfi"_s, n}, {u"Dtanfi"_s, day}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Cupom"_s, true},
                                     {u"Cancelado"_s, false}, {u"Codcli"_s, u"0100000002"_s}, {u"Vlrnfi"_s, m(Money::fromUnits(30))}});
-            insertRow(u"Iteven"_s, {{u"Numnfi"_s, n}, {u"DTASAI"_s, day}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"ITENS"_s, 1},
+            insertRow(u"Iteven"_s, {{u"Numnfi"_s, n}, {u"DTASAI"_s, day}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"ITENS"_s, itemnumber::toDb(1)},
                                     {u"DESPRD"_s, u"CAMISA"_s}, {u"Codprd"_s, u"000001"_s}, {u"PRCVEN"_s, m(Money::fromUnits(15))}, {u"Quanti"_s, m(Money::fromUnits(2))},
                                     {u"PrecoTotal"_s, m(Money::fromUnits(30))}});
         }

@@ -138,6 +138,39 @@ TEST_F(PageDocumentsTest, LotsLineCarriesEachItemsOwnLots)
     EXPECT_TRUE(t.contains(QStringLiteral("CNPJ: 12345678000195 INSC.EST.: 110042490114 INSC.MUN.: 4455")));
 }
 
+// A sale the till wrote, items added after its item 1: the added-items page
+// lists items 2 and 3 and leaves item 1 out, the lots line numbers all three.
+TEST_F(PageDocumentsTest, TheAddedItemsOfASaleTheTillWroteAreTheItemsAfterTheGivenOne)
+{
+    document(QStringLiteral("000124"), 1, {{QStringLiteral("Vlrnfi"), m(units(30))}});
+    QList<TdtmVenda::DocumentItem> items;
+    const QStringList names{QStringLiteral("MARTELO"), QStringLiteral("SERROTE"), QStringLiteral("ALICATE")};
+    for (int n = 1; n <= 3; ++n) {
+        TdtmVenda::DocumentItem i;
+        i.store = store;
+        i.number = QStringLiteral("000124");
+        i.productCode = QStringLiteral("789100010010%1").arg(n);
+        i.standardCode = i.productCode.right(6);
+        i.description = names.at(n - 1);
+        i.date = date.date();
+        i.item = n;
+        i.inOut = QStringLiteral("S");
+        i.orderedQuantity = i.quantity = units(1);
+        i.orderPrice = i.salePrice = i.total = units(10);
+        items << i;
+    }
+    TdtmVenda venda(nucleo());
+    venda.InsertDocumentItems(items);
+    ASSERT_EQ(venda.LoadDocumentForPrinting(store, QStringLiteral("000124"), date, 1), 3);
+    EXPECT_EQ(sheetdocs::LotsText(rolldocs::RowSetData(venda.qrNotaFatura())),
+              QStringLiteral("Lotes: Item 001:  / Item 002:  / Item 003: "));
+    PageDocuments(nucleo()).PreviewAddedItems(QStringLiteral("000124"), store, QStringLiteral("01/03/2024"), QStringLiteral("1"), 1);
+    const QString t = text(0);
+    EXPECT_FALSE(t.contains(QStringLiteral("MARTELO"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("SERROTE"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("ALICATE"))) << t.toStdString();
+}
+
 TEST_F(PageDocumentsTest, DeliveryReceiptOfAThreeInstalmentSaleGivesItsBookletWithThreeHalvesForEachInstalment)
 {
     date = QDateTime(QDate(2024, 5, 20), QTime());

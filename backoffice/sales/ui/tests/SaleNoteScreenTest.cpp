@@ -1,6 +1,7 @@
 // The sale note on screen: opened as the sale-notes list opens it, two
 // products taken through the item picker's window, a payment, the save.
 
+#include "core/ItemNumber.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/sales/tests/SaleNoteFixture.h"
@@ -61,7 +62,7 @@ TEST_F(SaleNoteScreen, ANewNoteTakesTwoPickedItemsAndAPaymentAndIsSaved)
     EXPECT_EQ(Money::fromDb(head->value(u"Vlrnfi"_s)), Money::fromUnits(172));
     EXPECT_EQ(Money::fromDb(head->value(u"Descon"_s)), Money::fromUnits(10));
     EXPECT_EQ(head->value(u"InfAdicional1"_s).toString(), u"BALCAO"_s);
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND ITENS IN (1, 2)"_s, {keyed.number}).toInt(), 2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND ITENS IN (?, ?)"_s, {keyed.number, itemnumber::toDb(1), itemnumber::toDb(2)}).toInt(), 2);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven3 WHERE Numnfi = ? AND Codope = '001'"_s, {keyed.number}).toInt(), 1);
     EXPECT_EQ(Money::fromDb(value(u"SELECT Troco FROM Notven3 WHERE Numnfi = ?"_s, {keyed.number})), Money::fromUnits(28));
 }
@@ -106,7 +107,7 @@ TEST_F(SaleNoteScreen, AnEditedNoteOpensOnTheListRowAndDeletesALine)
     };
     showSaleNote(nullptr, nucleo(), 1, listRow(u"000777"_s));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = '000777'"_s).toInt(), 2);
-    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoTotal FROM Iteven WHERE Numnfi = '000777' AND ITENS = 1"_s)), Money::fromUnits(30));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoTotal FROM Iteven WHERE Numnfi = '000777' AND ITENS = ?"_s, {itemnumber::toDb(1)})), Money::fromUnits(30));
 }
 
 TEST_F(SaleNoteScreen, InsertWithoutARecipientOpensNoPicker)

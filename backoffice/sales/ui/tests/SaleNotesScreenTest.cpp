@@ -2,6 +2,7 @@
 // finished note, the search, the filter and the printed list; the printed
 // list is drawn to PDF.
 
+#include "core/ItemNumber.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/tests/SaleNotesFixture.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
@@ -46,7 +47,7 @@ protected:
             return;
         salenotes::FilterState::instance() = salenotes::FilterState();
         insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"DTASAI"_s, QDateTime(QDate(2026, 3, 2), QTime(10, 30))}, {u"Codloj"_s, u"01"_s},
-                                {u"Status"_s, 1}, {u"ITENS"_s, 1}, {u"codigopadrao"_s, u"000001"_s}, {u"Codprd"_s, u"P1"_s}, {u"DESPRD"_s, u"CAMISA"_s}});
+                                {u"Status"_s, 1}, {u"ITENS"_s, itemnumber::toDb(1)}, {u"codigopadrao"_s, u"000001"_s}, {u"Codprd"_s, u"P1"_s}, {u"DESPRD"_s, u"CAMISA"_s}});
         list = std::make_unique<TfrmListaNotasdeVenda>(nucleo(), u"ANA"_s);
         list->show();
         // the notes are of March 2026
