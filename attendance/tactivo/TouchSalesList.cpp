@@ -83,10 +83,11 @@ QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& 
     }
     const QVariantList period{from.startOfDay(), to.addDays(1).startOfDay(), store};
     // the issued sales; lines counted first on notes that still carry none
-    db::exec(db, u"UPDATE Notven SET Qtdite = (SELECT COUNT(*) FROM Iteven i WHERE i.Numnfi = Notven.Numnfi AND i.Codloj = "
+    // Qtdite is an amount column: the count goes in as that many units
+    db::exec(db, u"UPDATE Notven SET Qtdite = ? * (SELECT COUNT(*) FROM Iteven i WHERE i.Numnfi = Notven.Numnfi AND i.Codloj = "
                  u"Notven.Codloj AND i.Dtasai = Notven.Dtanfi AND i.Status = Notven.Status) WHERE COALESCE(Qtdite, 0) = 0 "
                  u"AND Dtanfi >= ? AND Dtanfi < ? AND Codloj LIKE ?"_s,
-             period);
+             QVariantList{Money::fromUnits(1).toDb()} + period);
     return db::fetchAll(db,
                         u"SELECT n.*, n.Numnfi AS Num_Nota, n.Vlrnfi AS Valor_Nota, COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, "
                         u"f.Nomabv AS Nomabv FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli "

@@ -171,8 +171,11 @@ TEST_F(TactivoPart2Test, TheSalesListTellsASaleWithoutPaymentsAndBlocksPrintingW
     sale(u"000081"_s, today(), u"09:00:00"_s, {{u"000601"_s, units(1), units(10)}}, {{u"001"_s, units(10), Money()}});
     sale(u"000082"_s, today(), u"09:10:00"_s, {{u"000601"_s, units(1), units(10)}}, {});
     tactivo::TouchSalesList list(nucleo(), *m_log);
+    sql(u"UPDATE Notven SET Qtdite = 0"_s);
     const QList<QSqlRecord> sales = list.Load(tactivo::TouchSalesList::Sales, today(), today());
     ASSERT_EQ(sales.size(), 2);
+    // the lines counted on notes that carried none, as an amount
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdite FROM Notven WHERE Numnfi = '000081'"_s)), units(1));
     EXPECT_TRUE(list.HasPayment(sales.at(0)));
     EXPECT_FALSE(list.HasPayment(sales.at(1)));
     EXPECT_EQ(responder->lastText(), u"THERE IS NO PAYMENT FOR THIS CUSTOMER"_s);
