@@ -8,11 +8,17 @@
 #include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/shell/SelfUpdate.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "pos/ui/CashListWindows.h"
 #include "pos/ui/SaleScreenDialogs.h"
+
+#include <QEvent>
+#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -129,6 +135,19 @@ bool ChooseSaleVehicle(TNucleo& nucleo, attendance::AttendanceScreenRules& rules
     if (!owner.isEmpty() && rules.totals().LoadCustomer(owner))
         rules.totals().RecalculateSaleTotals();
     return true;
+}
+
+void CheckForUpdateOnActivation(QWidget& screen, const QEvent* e, TNucleo& nucleo, const std::function<void()>& endProgram)
+{
+    if (e->type() != QEvent::ActivationChange || !screen.isActiveWindow() || !nucleo.conexao().IsConnected()
+        || nucleo.TerminationRequested())
+        return;
+    selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+        nucleo.parametro().GetGeralAtualizaExePathServer(), [&screen] { screen.repaint(); },
+        [&nucleo, endProgram] {
+            nucleo.RequestTermination();
+            endProgram();
+        }));
 }
 
 } // namespace attendanceui

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QEvent;
 class QWidget;
 class TNucleo;
 class TdtmVenda;
@@ -53,5 +54,10 @@ bool EnterReturnedItems(const SharedFunctionContext& c, bool askRight, std::func
 // stored there goes into the sale and its owner becomes the sale's
 // customer (the totals recalculated). True when a vehicle was taken.
 bool ChooseSaleVehicle(TNucleo& nucleo, attendance::AttendanceScreenRules& rules, QWidget* parent);
+
+// Each activation of an attendance screen (e is its change event): a
+// newer signed copy in the update folder (GeralAtualizaExePathServer) is
+// put in place by the updater and the program ends through endProgram.
+void CheckForUpdateOnActivation(QWidget& screen, const QEvent* e, TNucleo& nucleo, const std::function<void()>& endProgram);
 
 } // namespace attendanceui

@@ -39,7 +39,6 @@
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/ProgramValues.h"
-#include "backoffice/shell/SelfUpdate.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/products/TdmProdutos.h"
@@ -674,17 +673,7 @@ void TfrmOrcamento::FinishAttendance()
 void TfrmOrcamento::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    // each activation: a newer copy in the update folder is put in place by
-    // the updater (its signature checked first), and the program ends
-    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || !m_nucleo.conexao().IsConnected()
-        || m_nucleo.TerminationRequested())
-        return;
-    selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
-        m_nucleo.parametro().GetGeralAtualizaExePathServer(), [this] { repaint(); },
-        [this] {
-            m_nucleo.RequestTermination();
-            closeWithoutAsking();
-        }));
+    CheckForUpdateOnActivation(*this, e, m_nucleo, [this] { closeWithoutAsking(); });
 }
 
 bool TfrmOrcamento::ShowStartScreen()

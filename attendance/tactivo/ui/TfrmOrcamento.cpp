@@ -34,7 +34,6 @@
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/ProgramValues.h"
-#include "backoffice/shell/SelfUpdate.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/Prompt.h"
@@ -433,17 +432,7 @@ bool TfrmOrcamento::CheckVersion()
 void TfrmOrcamento::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    // FormActivate: a newer copy in the update folder is put in place by
-    // the updater (its signature checked first), and the program ends
-    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || !m_nucleo.conexao().IsConnected()
-        || m_nucleo.TerminationRequested())
-        return;
-    selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
-        m_nucleo.parametro().GetGeralAtualizaExePathServer(), [this] { repaint(); },
-        [this] {
-            m_nucleo.RequestTermination();
-            closeWithoutAsking();
-        }));
+    attendanceui::CheckForUpdateOnActivation(*this, e, m_nucleo, [this] { closeWithoutAsking(); });
 }
 
 bool TfrmOrcamento::FormShow()
