@@ -1182,3 +1182,17 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
         EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(printed.contains(u"Atacado"_s));
 }
+
+// With a fiscal printer the edition prepares the local work database whose
+// rate table its notes' coupons read; without one it leaves it alone.
+TEST_F(Vestrane, AStartUpWithAFiscalPrinterPreparesTheLocalWorkDatabase)
+{
+    if (QSqlDatabase::contains(Tconexao::localConnectionName()))
+        QSqlDatabase::removeDatabase(Tconexao::localConnectionName());
+    ASSERT_TRUE(vestraneStartup().FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_FALSE(QSqlDatabase::contains(Tconexao::localConnectionName()));
+    setParameter(u"ECF"_s, 1);
+    ASSERT_TRUE(vestraneStartup().FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(QSqlDatabase::contains(Tconexao::localConnectionName()));
+    EXPECT_TRUE(db::connection(Tconexao::localConnectionName()).tables().contains(u"Aliquota"_s, Qt::CaseInsensitive));
+}

@@ -25,6 +25,7 @@
 #include "core/TdtmSistema.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
+#include "pos/TillCore.h"
 
 #include <QFileInfo>
 
@@ -85,6 +86,11 @@ bool VestraneStartup::FormShow()
     pv.serverName = c.GetServerName();
     if (!(m_menu.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         m_menu.move(1, 1);
+    // a workstation with a fiscal printer prints its notes' coupons with the
+    // printer's rate codes of the local work database, prepared as the till
+    // prepares it
+    if (p.GetECF() != 0)
+        tillcore::PrepareLocalWorkDatabase(m_nucleo);
     // 11-12: the data modules, each after its progress text
     const QList<std::pair<QString, std::function<void()>>> modules{
         {QStringLiteral("Criando Módulo: dmAcessoGeral..."), [this] { m_acessoGeral = std::make_unique<TdmAcessoGeral>(); }},
