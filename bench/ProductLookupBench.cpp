@@ -5,7 +5,8 @@
 //  - 10,000 lookups by bar code and 10,000 by internal code through
 //    TdtmProduto::LookupProductInStore, beside the same lookups written
 //    against the engine's own C library (the SQLite C API, libpq) with one
-//    prepared statement, every column of the row read; prints the ratios
+//    prepared statement, every column of the row read, the two ways in
+//    alternate rounds and each way's best round taken; prints the ratios
 //    (goal on SQLite: at most 1.3).
 //  - The product search by the start of the name (TdtmProduto's
 //    OpenProductSearch) and the customer search by part of the name
@@ -252,40 +253,47 @@ enum class Kind { Barcode, ProductId };
 
 QString code(Kind k, int i) { return k == Kind::Barcode ? barcode(i) : productId(i); }
 
-void throughModule(benchmark::State& state, const db::Settings& settings, int products, const std::string& key, Kind kind)
+// Both ways side by side: five rounds, each the C library's pass and then
+// the module's over the same codes (both warmed first, so the same pages
+// are in the cache); each way's best round counts, so a moment of load on
+// the machine weighs on neither.
+template <typename Lookups>
+void sideBySide(benchmark::State& state, const db::Settings& settings, Lookups& raw, int products, const std::string& key, Kind kind)
 {
     BackOffice office(settings);
-    const QList<int> codes = sample(kLookups, products, 20251219);
-    for (int i : codes)   // the same pages in the cache for both ways
-        office.produto().LookupProductInStore(code(kind, i), u"01"_s);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i : codes)
-            if (office.produto().LookupProductInStore(code(kind, i), u"01"_s) != 1)
-                throw std::runtime_error("product not found: " + code(kind, i).toStdString());
-        g_lookups[key].module = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    state.SetItemsProcessed(state.iterations() * kLookups);
-}
-
-template <typename Lookups>
-void throughCApi(benchmark::State& state, Lookups& raw, int products, const std::string& key, Kind kind)
-{
     const QList<int> codes = sample(kLookups, products, 20251219);
     std::vector<std::string> texts;
     for (int i : codes)
         texts.push_back(code(kind, i).toStdString());
     const std::string store = "01";
-    for (const std::string& c : texts)
-        raw.lookup(store, c);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    auto rawPass = [&] {
         for (const std::string& c : texts)
             if (raw.lookup(store, c).size() != 1)
                 throw std::runtime_error("product not found: " + c);
-        g_lookups[key].raw = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    auto modulePass = [&] {
+        for (int i : codes)
+            if (office.produto().LookupProductInStore(code(kind, i), u"01"_s) != 1)
+                throw std::runtime_error("product not found: " + code(kind, i).toStdString());
+    };
+    auto seconds = [](const auto& pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pass();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    rawPass();
+    modulePass();
+    for (auto _ : state) {
+        double bestRaw = 0, bestModule = 0;
+        for (int round = 0; round < 5; ++round) {
+            const double r = seconds(rawPass), m = seconds(modulePass);
+            bestRaw = round == 0 ? r : std::min(bestRaw, r);
+            bestModule = round == 0 ? m : std::min(bestModule, m);
+        }
+        g_lookups[key].raw = bestRaw;
+        g_lookups[key].module = bestModule;
     }
-    state.SetItemsProcessed(state.iterations() * kLookups);
+    state.SetItemsProcessed(state.iterations() * kLookups * 10);
 }
 
 // Seconds a search: 200 searches by the start of a line's name, and 200 by
@@ -498,20 +506,17 @@ int main(int argc, char** argv)
         for (const Kind kind : {Kind::Barcode, Kind::ProductId}) {
             const std::string key = engine + (kind == Kind::Barcode ? "/bar code" : "/internal code");
             const std::string label = engine + (kind == Kind::Barcode ? "/Barcode" : "/ProductId");
-            const std::string api = settings.engine == db::Engine::SQLite ? "SqliteCApi/" : "Libpq/";
             if (settings.engine == db::Engine::SQLite) {
                 SqliteLookups* raw = sqliteRaw.back().get();
-                benchmark::RegisterBenchmark((api + label).c_str(),
-                                             [raw, key, kind](benchmark::State& st) { throughCApi(st, *raw, kLarge, key, kind); });
+                benchmark::RegisterBenchmark(("SideBySide/" + label).c_str(), [s = settings, raw, key, kind](benchmark::State& st) {
+                    sideBySide(st, s, *raw, kLarge, key, kind);
+                })->Unit(benchmark::kMillisecond)->Iterations(1);
             } else {
                 PostgresLookups* raw = postgresRaw.back().get();
-                benchmark::RegisterBenchmark((api + label).c_str(),
-                                             [raw, key, kind](benchmark::State& st) { throughCApi(st, *raw, kLarge, key, kind); });
+                benchmark::RegisterBenchmark(("SideBySide/" + label).c_str(), [s = settings, raw, key, kind](benchmark::State& st) {
+                    sideBySide(st, s, *raw, kLarge, key, kind);
+                })->Unit(benchmark::kMillisecond)->Iterations(1);
             }
-            benchmark::RegisterBenchmark(("TdtmProduto/" + label).c_str(),
-                                         [s = settings, key, kind](benchmark::State& st) { throughModule(st, s, kLarge, key, kind); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
         }
     }
     // the searches show no wait notice here

@@ -336,8 +336,10 @@ struct SqliteStatement {
                     break;
                 }
                 default: {
-                    const QString t = v.toString();
-                    rc = sqlite3_bind_text16(stmt, i + 1, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+                    // the database's own encoding: SQLite then compares the
+                    // value with the keys as it is
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
                     break;
                 }
                 }
