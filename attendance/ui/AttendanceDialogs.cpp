@@ -1,6 +1,9 @@
 #include "attendance/ui/AttendanceDialogs.h"
 
+#include "attendance/AttendanceState.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/reports/documents/DocumentDispatcher.h"
+#include "backoffice/reports/documents/RollDocuments.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -388,6 +391,18 @@ void InstallConfirmationDialogs(attendance::ConfirmHooks& hooks, TNucleo& nucleo
         TfrmPedeIDPrevenda card(nucleo, login::session().systemName, parent);
         pickers::shower()(card);
         return card.number();
+    };
+}
+
+void InstallRecordedDocumentPrint(attendance::ConfirmHooks& hooks, TNucleo& nucleo, const attendance::AttendanceState& state,
+                                  const QLabel* customerLabel, const QLabel* sellerLabel)
+{
+    hooks.print = [&nucleo, &state, customerLabel, sellerLabel](const QString& number, int status) {
+        DocumentPrintRequest request = RecordedSaleRequest(nucleo, state.store, number, nucleo.GetServerDate(), status,
+                                                           customerLabel->text(), sellerLabel->text(), state.exchangeMode);
+        request.extraEntryText = state.entryNature;
+        DocumentPrinting printing(nucleo);
+        PrintDocumentByType(printing, request);
     };
 }
 

@@ -154,4 +154,10 @@ private:
 // TfrmPedeIDPrevenda), for both attendance screens.
 void InstallConfirmationDialogs(attendance::ConfirmHooks& hooks, TNucleo& nucleo, QWidget* parent);
 
+// The recorded document's printout for both attendance screens: the sale's
+// print settings (RecordedSaleRequest) with the screen's customer and seller
+// captions, the exchange mark and the entry nature of the state.
+void InstallRecordedDocumentPrint(attendance::ConfirmHooks& hooks, TNucleo& nucleo, const attendance::AttendanceState& state,
+                                  const QLabel* customerLabel, const QLabel* sellerLabel);
+
 } // namespace attendanceui

@@ -223,14 +223,7 @@ void TfrmOrcamento::installDialogs()
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     c.customerName = [this] { ExecuteFunction(17); };
     InstallConfirmationDialogs(c, m_nucleo, this);
-    c.print = [this](const QString& number, int status) {
-        const AttendanceState& st = m_rules->state();
-        DocumentPrintRequest request = RecordedSaleRequest(m_nucleo, st.store, number, m_nucleo.GetServerDate(), status,
-                                                           lblCliente->text(), lblVendedor->text(), st.exchangeMode);
-        request.extraEntryText = st.entryNature;
-        DocumentPrinting printing(m_nucleo);
-        PrintDocumentByType(printing, request);
-    };
+    InstallRecordedDocumentPrint(c, m_nucleo, m_rules->state(), lblCliente, lblVendedor);
 }
 
 // ---------------------------------------------------------------- recording

@@ -359,14 +359,7 @@ void TfrmOrcamento::installHooks()
     c.codeBoxEmpty = [this] { return txtcod->text().trimmed().isEmpty(); };
     c.paymentEntry = [this] { return ShowPaymentEntry(); };
     c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
-    c.print = [this](const QString& number, int status) {
-        const attendance::AttendanceState& st = rules().state();
-        DocumentPrintRequest request = RecordedSaleRequest(m_nucleo, st.store, number, m_nucleo.GetServerDate(), status,
-                                                           lblCliente->text(), lblVendedor->text(), st.exchangeMode);
-        request.extraEntryText = st.entryNature;
-        DocumentPrinting printing(m_nucleo);
-        PrintDocumentByType(printing, request);
-    };
+    attendanceui::InstallRecordedDocumentPrint(c, m_nucleo, rules().state(), lblCliente, lblVendedor);
     attendanceui::InstallConfirmationDialogs(c, m_nucleo, this);
     m_recovery->openProductSearch = [this](const QString&) { openProductSearch(); };
     m_documents->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
