@@ -152,8 +152,11 @@ QString Workstations::CopiaPadraoParaComputador(const QString& computador, const
 
 QString Workstations::CopyTemplate(const QString& computador, const QString& ti)
 {
+    // the copy and its change-log row stand or fall together
+    db::Transaction tx(m_nucleo.conexao().GetAdoConnection());
     const QString terminal = CopiaPadraoParaComputador(computador, ti);
     log(u"Transferindo dados do cadastro padrão para o computador:"_s + computador + u"; TI:"_s + ti);
+    tx.commit();
     return terminal;
 }
 

@@ -129,8 +129,38 @@ void CheckNames(const SourceTable& source)
         throw ImportError(refusal.toStdString());
 }
 
+// The header's counts against the file's size, before the reader trusts
+// them: a header claiming more records than the file holds is refused at
+// once, naming the file and the first record it lacks.
+void CheckDbfHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ImportError((u"Não foi possível abrir o arquivo "_s + path + u": "_s + f.errorString()).toStdString());
+    const QByteArray head = f.read(32);
+    const qint64 size = f.size();
+    const auto le = [&](int at, int bytes) {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= quint64(quint8(head[at + i])) << (8 * i);
+        return v;
+    };
+    const QString file = QFileInfo(path).fileName();
+    if (head.size() < 32)
+        throw ImportError((u"O arquivo "_s + file + u" não é uma tabela dBase: o cabeçalho está incompleto."_s).toStdString());
+    const quint64 records = le(4, 4), headerLength = le(8, 2), recordLength = le(10, 2);
+    if (headerLength < 33 || quint64(size) < headerLength || recordLength == 0)
+        throw ImportError((u"O arquivo "_s + file + u" não é uma tabela dBase: o cabeçalho está danificado."_s).toStdString());
+    const quint64 room = (quint64(size) - headerLength) / recordLength;
+    if (records > room)
+        throw ImportError((u"O arquivo "_s + file + u" declara "_s + QString::number(records) + u" registros, mas o seu tamanho só comporta "_s
+                           + QString::number(room) + u": o registro "_s + QString::number(room + 1) + u" não pode ser lido."_s)
+                              .toStdString());
+}
+
 SourceTable ReadDbf(const QString& path, DateOrder dates)
 {
+    CheckDbfHeader(path);
     std::unique_ptr<DBFInfo, void (*)(DBFHandle)> h(DBFOpen(QFile::encodeName(path).constData(), "rb"), DBFClose);
     if (!h)
         throw ImportError((u"Não foi possível abrir o arquivo "_s + path + u" como tabela dBase."_s).toStdString());
@@ -146,17 +176,27 @@ SourceTable ReadDbf(const QString& path, DateOrder dates)
         s.fields << decode(name).trimmed();
     }
     const int records = DBFGetRecordCount(h.get());
+    const auto unreadable = [&](int r) {
+        return ImportError((u"O registro "_s + QString::number(r + 1) + u" do arquivo "_s + QFileInfo(path).fileName()
+                            + u" não pôde ser lido: o arquivo está cortado ou danificado."_s)
+                               .toStdString());
+    };
     for (int r = 0; r < records; ++r) {
+        // the reader gives no text when the record cannot be read
+        if (fields > 0 && !DBFReadStringAttribute(h.get(), r, 0))
+            throw unreadable(r);
         if (DBFIsRecordDeleted(h.get(), r))
             continue;
         QVariantList row;
         for (int i = 0; i < fields; ++i) {
+            const char* raw = DBFReadStringAttribute(h.get(), r, i);
+            if (!raw)
+                throw unreadable(r);
             if (DBFIsAttributeNULL(h.get(), r, i)) {
                 row << QVariant(QMetaType(QMetaType::QString));
                 continue;
             }
-            const char* raw = DBFReadStringAttribute(h.get(), r, i);
-            QString text = raw ? decode(raw) : QString();
+            QString text = decode(raw);
             // trailing blanks fill the field's width
             while (text.endsWith(u' '))
                 text.chop(1);
@@ -258,12 +298,19 @@ int Import(QSqlDatabase db, const SourceTable& source)
     }
     const QString sql = u"INSERT INTO "_s + db::Dialect::quoteIdentifier(source.name) + u" ("_s + names.join(u", "_s)
                         + u") VALUES ("_s + marks.join(u", "_s) + u')';
+    // the whole load or nothing: a bad record leaves the table as it was
+    db::Transaction t(db);
     db::Prepared insert(db, sql);
     int copied = 0;
     for (const QVariantList& r : source.records) {
+        if (r.size() != source.fields.size())
+            throw ImportError((u"O registro "_s + QString::number(copied + 1) + u" de "_s + source.name + u" traz "_s + QString::number(r.size())
+                               + u" valores para "_s + QString::number(source.fields.size()) + u" campos: nada foi importado."_s)
+                                  .toStdString());
         insert.exec(r);
         ++copied;
     }
+    t.commit();
     return copied;
 }
 

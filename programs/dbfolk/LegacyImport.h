@@ -42,7 +42,9 @@ enum class DateOrder { DayFirst, MonthFirst };
 // Reads a .dbf file (shapelib's reader), its deleted records left out and
 // its texts in the file's code page (437, 850 or Windows-1252 by its
 // language driver; Windows-1252 when it names none). The index flag and a
-// missing .MDX file do not matter: the file is only read. Throws ImportError.
+// missing .MDX file do not matter: the file is only read. The header's
+// record count is checked against the file's size first, and a record that
+// does not read refuses the file naming it. Throws ImportError.
 SourceTable ReadDbf(const QString& path, DateOrder dates = DateOrder::DayFirst);
 // Reads the first sheet of an .xls file (libfreexl): the first row holds the
 // field names, every further row is a record. Throws ImportError.
@@ -63,8 +65,10 @@ QString CreateStatement(QSqlDatabase db, const SourceTable& source);
 // already has (never one of the suite's). Throws ImportError for a refused
 // name, db::Error for the database's errors.
 void CreateTable(QSqlDatabase db, const SourceTable& source);
-// Copies every record into the table, in file order, every value bound;
-// the number of records copied. The records copied before an error stay.
+// Copies every record into the table, in file order, every value bound, in
+// one transaction; the number of records copied. A record that does not fit
+// the fields (ImportError naming it) or that the database refuses leaves
+// the table as it was.
 int Import(QSqlDatabase db, const SourceTable& source);
 // Writes the records to an .xlsx sheet (a caption row of the field names,
 // then one row a record); throws std::runtime_error when it cannot.

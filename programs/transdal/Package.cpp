@@ -5,9 +5,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryFile>
 
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
 #include <zlib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace transdal {
 
@@ -20,9 +37,10 @@ const char* const kKeys[kGroupCount] = {"vendas", "compras", "transferencia", "i
 
 const QString kSection = QStringLiteral("config");
 
-// Upper bound of one entry once inflated: a recordset of a store's period
-// stays far below it, a crafted size field does not.
-constexpr qint64 kMaxEntry = qint64(1) << 31;
+const QString kMacEntry = QStringLiteral("pacote.mac");
+constexpr qint64 kMacSize = 32;
+constexpr qint64 kManifestLimit = 64 * 1024;
+constexpr qint64 kChunk = 64 * 1024;
 
 void appendLe32(QByteArray& out, qint32 v)
 {
@@ -30,69 +48,356 @@ void appendLe32(QByteArray& out, qint32 v)
         out.append(char((quint32(v) >> (8 * i)) & 0xff));
 }
 
-struct Entry {
-    QString folder;
-    QString name;
-    qint32 size = 0;
-    QByteArray data;
+qint32 le32(const char* p)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= quint32(quint8(p[i])) << (8 * i);
+    return qint32(v);
+}
+
+// HMAC-SHA256 fed in pieces.
+class Mac {
+public:
+    explicit Mac(const QByteArray& key)
+    {
+        if (key.isEmpty())
+            throw PackageError(QStringLiteral("A chave da rede de lojas não foi definida neste computador (transdal --chave-rede)."));
+        m_mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        m_ctx = m_mac ? EVP_MAC_CTX_new(m_mac) : nullptr;
+        char digest[] = "SHA256";
+        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digest, 0), OSSL_PARAM_construct_end()};
+        if (!m_ctx || EVP_MAC_init(m_ctx, reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()), params) != 1)
+            throw PackageError(QStringLiteral("Falha ao preparar a assinatura do pacote."));
+    }
+    ~Mac()
+    {
+        EVP_MAC_CTX_free(m_ctx);
+        EVP_MAC_free(m_mac);
+    }
+    Mac(const Mac&) = delete;
+    Mac& operator=(const Mac&) = delete;
+    void add(const char* data, qint64 size) { EVP_MAC_update(m_ctx, reinterpret_cast<const unsigned char*>(data), size_t(size)); }
+    void add(const QByteArray& data) { add(data.constData(), data.size()); }
+    QByteArray result()
+    {
+        QByteArray out(kMacSize, Qt::Uninitialized);
+        size_t length = 0;
+        if (EVP_MAC_final(m_ctx, reinterpret_cast<unsigned char*>(out.data()), &length, size_t(out.size())) != 1 || length != size_t(kMacSize))
+            throw PackageError(QStringLiteral("Falha ao calcular a assinatura do pacote."));
+        return out;
+    }
+
+private:
+    EVP_MAC* m_mac = nullptr;
+    EVP_MAC_CTX* m_ctx = nullptr;
 };
 
-QList<Entry> parse(const QByteArray& bytes, const QString& packagePath)
+QByteArray encodeName(const QString& name)
 {
-    QList<Entry> entries;
-    qsizetype pos = 0;
-    auto need = [&](qsizetype n) {
-        if (pos + n > bytes.size())
-            throw PackageError(QStringLiteral("Pacote %1 incompleto ou danificado.").arg(packagePath));
-    };
-    auto le32 = [&]() {
-        need(4);
-        quint32 v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= quint32(quint8(bytes[pos + i])) << (8 * i);
-        pos += 4;
-        return qint32(v);
-    };
-    while (pos < bytes.size()) {
-        Entry e;
-        need(1);
-        const int folderLength = quint8(bytes[pos++]);
-        need(folderLength);
-        e.folder = QString::fromLatin1(bytes.mid(pos, folderLength));
-        pos += folderLength;
-        need(1);
-        const int nameLength = quint8(bytes[pos++]);
-        need(nameLength);
-        e.name = QString::fromLatin1(bytes.mid(pos, nameLength));
-        pos += nameLength;
-        e.size = le32();
-        const qint32 stored = le32();
-        if (e.size < 0 || stored < 0)
-            throw PackageError(QStringLiteral("Pacote %1 danificado: tamanho negativo.").arg(packagePath));
-        need(stored);
-        e.data = bytes.mid(pos, stored);
-        pos += stored;
-        if (!e.folder.isEmpty())
-            throw PackageError(QStringLiteral("Pacote %1 recusado: a entrada \"%2\" traz uma pasta.").arg(packagePath, e.folder));
-        if (!safeEntryName(e.name))
-            throw PackageError(QStringLiteral("Pacote %1 recusado: nome de arquivo inválido \"%2\".").arg(packagePath, e.name));
-        entries.append(e);
-    }
-    return entries;
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.encode(name.left(255));
+    if (encoder.hasError() || bytes.size() > 255)
+        throw PackageError(QStringLiteral("O nome de arquivo \"%1\" não cabe num pacote.").arg(name));
+    return bytes;
 }
 
-QByteArray inflateEntry(const Entry& e)
+// One entry's header and data.
+QByteArray entryBytes(const QString& name, const QByteArray& data, int level)
 {
-    if (e.size > kMaxEntry)
-        throw PackageError(QStringLiteral("Arquivo %1 grande demais.").arg(e.name));
-    QByteArray out(qsizetype(e.size), Qt::Uninitialized);
-    uLongf length = uLongf(e.size);
-    const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                              reinterpret_cast<const Bytef*>(e.data.constData()), uLong(e.data.size()));
-    if (rc != Z_OK || length != uLongf(e.size))
-        throw PackageError(QStringLiteral("Arquivo %1 do pacote danificado.").arg(e.name));
+    uLongf length = compressBound(uLong(data.size()));
+    QByteArray packed(qsizetype(length), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
+                  level) != Z_OK)
+        throw PackageError(QStringLiteral("Falha ao compactar %1.").arg(name));
+    packed.truncate(qsizetype(length));
+    const QByteArray encoded = encodeName(name);
+    QByteArray out;
+    out.append(char(0));
+    out.append(char(encoded.size()));
+    out.append(encoded);
+    appendLe32(out, qint32(data.size()));
+    appendLe32(out, qint32(packed.size()));
+    out.append(packed);
     return out;
 }
+
+// The closing entry: its data a stored (level 0) zlib stream of the MAC, so
+// the entry has one fixed length and is found from the end of the file.
+QByteArray macEntry(const QByteArray& mac)
+{
+    return entryBytes(kMacEntry, mac, Z_NO_COMPRESSION);
+}
+
+qint64 macEntrySize()
+{
+    static const qint64 size = macEntry(QByteArray(kMacSize, '\0')).size();
+    return size;
+}
+
+// The HMAC of the first `length` bytes of the file.
+QByteArray macOfFile(QFile& in, qint64 length, const QByteArray& key)
+{
+    Mac mac(key);
+    if (!in.seek(0))
+        throw PackageError(QStringLiteral("Não foi possível ler o pacote %1.").arg(in.fileName()));
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (qint64 done = 0; done < length;) {
+        const qint64 n = in.read(buffer.data(), std::min<qint64>(kChunk, length - done));
+        if (n <= 0)
+            throw PackageError(QStringLiteral("Não foi possível ler o pacote %1.").arg(in.fileName()));
+        mac.add(buffer.constData(), n);
+        done += n;
+    }
+    return mac.result();
+}
+
+struct Entry {
+    QString name;
+    qint64 size = 0;
+    qint64 offset = 0;   // of the data
+    qint64 stored = 0;
+};
+
+class Reader {
+public:
+    Reader(const QString& path, const QByteArray& key, const PackageLimits& limits) : m_in(path), m_limits(limits)
+    {
+        m_label = QFileInfo(path).fileName();
+        if (!m_in.open(QIODevice::ReadOnly))
+            throw PackageError(QStringLiteral("Não foi possível abrir o pacote %1: %2").arg(path, m_in.errorString()));
+        verifyMac(key);
+        walk();
+    }
+    const QList<Entry>& entries() const { return m_entries; }
+    QString label() const { return m_label; }
+
+    // The manifest, inflated in memory (it is small or refused).
+    Manifest manifest()
+    {
+        for (const Entry& e : m_entries) {
+            if (e.name.compare(QStringLiteral("config.ini"), Qt::CaseInsensitive) != 0)
+                continue;
+            if (e.size > kManifestLimit)
+                throw refusal(QStringLiteral("o config.ini é grande demais"));
+            QByteArray text;
+            inflate(e, [&](const char* data, qint64 n) { text.append(data, n); });
+            return Manifest::fromData(text);
+        }
+        throw PackageError(QStringLiteral("Pacote %1 sem config.ini.").arg(m_label));
+    }
+
+    // Inflates e chunk by chunk into sink; refuses a stream that is damaged
+    // or gives more or fewer bytes than its header says.
+    void inflate(const Entry& e, const std::function<void(const char*, qint64)>& sink)
+    {
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+            throw PackageError(QStringLiteral("Falha ao descompactar o pacote %1.").arg(m_label));
+        const auto done = qScopeGuard([&] { inflateEnd(&z); });
+        if (!m_in.seek(e.offset))
+            throw damaged(e.name);
+        QByteArray in(kChunk, Qt::Uninitialized), out(kChunk, Qt::Uninitialized);
+        qint64 left = e.stored, produced = 0;
+        int rc = Z_OK;
+        while (rc != Z_STREAM_END) {
+            if (z.avail_in == 0) {
+                if (left == 0)
+                    throw damaged(e.name);
+                const qint64 n = m_in.read(in.data(), std::min<qint64>(kChunk, left));
+                if (n <= 0)
+                    throw damaged(e.name);
+                left -= n;
+                z.next_in = reinterpret_cast<Bytef*>(in.data());
+                z.avail_in = uInt(n);
+            }
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            rc = ::inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END)
+                throw damaged(e.name);
+            const qint64 n = out.size() - qint64(z.avail_out);
+            produced += n;
+            if (produced > e.size)
+                throw refusal(QStringLiteral("o arquivo %1 descompacta mais do que declara").arg(e.name));
+            if (n > 0)
+                sink(out.constData(), n);
+        }
+        if (produced != e.size || left != 0 || z.avail_in != 0)
+            throw damaged(e.name);
+    }
+
+    PackageError refusal(const QString& why) const { return PackageError(QStringLiteral("Pacote %1 recusado: %2.").arg(m_label, why)); }
+
+private:
+    PackageError damaged(const QString& name) const
+    {
+        return PackageError(QStringLiteral("Arquivo %1 do pacote %2 danificado.").arg(name, m_label));
+    }
+
+    void verifyMac(const QByteArray& key)
+    {
+        const qint64 size = m_in.size();
+        const qint64 macSize = macEntrySize();
+        const PackageError unsigned_ = refusal(QStringLiteral("não traz a assinatura da rede de lojas"));
+        if (size < macSize || !m_in.seek(size - macSize))
+            throw unsigned_;
+        const QByteArray tail = m_in.read(macSize);
+        const QByteArray expected = macEntry(QByteArray(kMacSize, '\0'));
+        // the fixed header of the MAC entry: folder, name, sizes and the
+        // stored block's framing before the MAC itself
+        const qsizetype head = expected.size() - 4 - kMacSize;
+        if (tail.size() != macSize || tail.left(head) != expected.left(head))
+            throw unsigned_;
+        QByteArray mac(kMacSize, Qt::Uninitialized);
+        uLongf length = uLongf(kMacSize);
+        // the data follows the folder length, the name length, the name and the two sizes
+        const qsizetype dataAt = 2 + kMacEntry.size() + 8;
+        if (uncompress(reinterpret_cast<Bytef*>(mac.data()), &length, reinterpret_cast<const Bytef*>(tail.constData() + dataAt),
+                       uLong(tail.size() - dataAt)) != Z_OK
+            || length != uLongf(kMacSize))
+            throw unsigned_;
+        const QByteArray computed = macOfFile(m_in, size - macSize, key);
+        if (CRYPTO_memcmp(computed.constData(), mac.constData(), size_t(kMacSize)) != 0)
+            throw refusal(QStringLiteral("a assinatura da rede de lojas não confere (pacote alterado ou de outra rede)"));
+        m_end = size - macSize;
+    }
+
+    // Reads every header, checking names and sizes, without inflating.
+    void walk()
+    {
+        QStringDecoder cp1252("windows-1252");
+        qint64 pos = 0, total = 0;
+        const auto read = [&](qint64 n) {
+            if (pos + n > m_end || !m_in.seek(pos))
+                throw PackageError(QStringLiteral("Pacote %1 incompleto ou danificado.").arg(m_label));
+            const QByteArray b = m_in.read(n);
+            if (b.size() != n)
+                throw PackageError(QStringLiteral("Pacote %1 incompleto ou danificado.").arg(m_label));
+            pos += n;
+            return b;
+        };
+        while (pos < m_end) {
+            const int folderLength = quint8(read(1)[0]);
+            const QByteArray folder = read(folderLength);
+            const int nameLength = quint8(read(1)[0]);
+            const QByteArray rawName = read(nameLength);
+            const QByteArray sizes = read(8);
+            Entry e;
+            e.name = cp1252.decode(rawName);
+            if (cp1252.hasError())
+                throw refusal(QStringLiteral("nome de arquivo inválido"));
+            if (!folder.isEmpty())
+                throw refusal(QStringLiteral("a entrada \"%1\" traz uma pasta").arg(cp1252.decode(folder)));
+            if (!safeEntryName(e.name))
+                throw refusal(QStringLiteral("nome de arquivo inválido \"%1\"").arg(e.name));
+            e.size = le32(sizes.constData());
+            e.stored = le32(sizes.constData() + 4);
+            e.offset = pos;
+            if (e.size < 0 || e.stored < 0)
+                throw PackageError(QStringLiteral("Pacote %1 danificado: tamanho negativo.").arg(m_label));
+            if (e.stored > m_end - pos)
+                throw PackageError(QStringLiteral("Pacote %1 incompleto ou danificado.").arg(m_label));
+            if (e.size > m_limits.maxEntry)
+                throw refusal(QStringLiteral("o arquivo %1 declara %2 bytes, acima do limite de %3").arg(e.name).arg(e.size).arg(m_limits.maxEntry));
+            total += e.size;
+            if (total > m_limits.maxTotal)
+                throw refusal(QStringLiteral("os arquivos somam mais de %1 bytes").arg(m_limits.maxTotal));
+            if (e.size > m_limits.ratioFrom && e.size > std::max<qint64>(e.stored, 1) * m_limits.maxRatio)
+                throw refusal(QStringLiteral("o arquivo %1 descompacta mais de %2 vezes o seu tamanho").arg(e.name).arg(m_limits.maxRatio));
+            pos += e.stored;
+            m_entries.append(e);
+        }
+    }
+
+    QFile m_in;
+    PackageLimits m_limits;
+    QString m_label;
+    qint64 m_end = 0;
+    QList<Entry> m_entries;
+};
+
+// A folder opened without following links; files are created in it with
+// O_NOFOLLOW and moved over their names, and a name that already exists as
+// anything but a regular file is refused.
+class TargetFolder {
+public:
+    explicit TargetFolder(const QString& path) : m_path(path)
+    {
+        if (!QDir().mkpath(path))
+            throw PackageError(QStringLiteral("Não foi possível criar a pasta %1.").arg(path));
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_fd < 0)
+            throw PackageError(QStringLiteral("Não foi possível abrir a pasta %1.").arg(path));
+    }
+    ~TargetFolder()
+    {
+        if (m_tmpFd >= 0)
+            ::close(m_tmpFd);
+        if (!m_tmp.isEmpty())
+            ::unlinkat(m_fd, m_tmp.constData(), 0);
+        if (!m_committed)
+            for (const QByteArray& n : m_written)
+                ::unlinkat(m_fd, n.constData(), 0);
+        ::close(m_fd);
+    }
+    TargetFolder(const TargetFolder&) = delete;
+    TargetFolder& operator=(const TargetFolder&) = delete;
+
+    // Refuses a name that is a link, a folder or anything but a file.
+    void checkName(const QString& name) const
+    {
+        struct stat st {};
+        if (::fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+            throw PackageError(QStringLiteral("%1 na pasta %2 é um link ou uma pasta: o pacote não é gravado.").arg(name, m_path));
+    }
+    void begin(const QString& name)
+    {
+        checkName(name);
+        m_name = QFile::encodeName(name);
+        for (int attempt = 0; m_tmpFd < 0; ++attempt) {
+            m_tmp = QByteArray(".") + m_name + ".part" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+            m_tmpFd = ::openat(m_fd, m_tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (m_tmpFd < 0 && (errno != EEXIST || attempt > 8)) {
+                m_tmp.clear();
+                throw PackageError(QStringLiteral("Não foi possível gravar %1 em %2: %3").arg(name, m_path, QString::fromLocal8Bit(strerror(errno))));
+            }
+        }
+    }
+    void write(const char* data, qint64 n)
+    {
+        while (n > 0) {
+            const ssize_t w = ::write(m_tmpFd, data, size_t(n));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                throw PackageError(QStringLiteral("Não foi possível gravar %1 em %2: %3").arg(QFile::decodeName(m_name), m_path,
+                                                                                            QString::fromLocal8Bit(strerror(errno))));
+            data += w;
+            n -= w;
+        }
+    }
+    void end()
+    {
+        const int rc = ::close(m_tmpFd);
+        m_tmpFd = -1;
+        if (rc != 0 || ::renameat(m_fd, m_tmp.constData(), m_fd, m_name.constData()) != 0)
+            throw PackageError(QStringLiteral("Não foi possível gravar %1 em %2: %3").arg(QFile::decodeName(m_name), m_path,
+                                                                                        QString::fromLocal8Bit(strerror(errno))));
+        m_tmp.clear();
+        m_written.append(m_name);
+    }
+    void commit() { m_committed = true; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    int m_tmpFd = -1;
+    QByteArray m_tmp;
+    QByteArray m_name;
+    QList<QByteArray> m_written;
+    bool m_committed = false;
+};
 
 } // namespace
 
@@ -144,54 +449,68 @@ bool safeEntryName(const QString& name)
     return !name.contains(QStringLiteral(".."));
 }
 
-void writePackage(const QString& folder, const QString& packagePath)
+QString macEntryName()
 {
-    QByteArray out;
+    return kMacEntry;
+}
+
+void writePackage(const QString& folder, const QString& packagePath, const QByteArray& chainKey, const PackageLimits& limits)
+{
+    Mac mac(chainKey);
+    QSaveFile file(packagePath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, file.errorString()));
+    const auto put = [&](const QByteArray& bytes) {
+        if (file.write(bytes) != bytes.size())
+            throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, file.errorString()));
+    };
+    qint64 total = 0;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& f : files) {
         if (f.size() == 0)
             continue;
+        total += f.size();
+        if (f.size() > limits.maxEntry || total > limits.maxTotal)
+            throw PackageError(QStringLiteral("O arquivo %1 passa do limite de tamanho de um pacote.").arg(f.fileName()));
         QFile in(f.absoluteFilePath());
         if (!in.open(QIODevice::ReadOnly))
             throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(f.absoluteFilePath(), in.errorString()));
-        const QByteArray data = in.readAll();
-        uLongf length = compressBound(uLong(data.size()));
-        QByteArray packed(qsizetype(length), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(data.constData()),
-                      uLong(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-            throw PackageError(QStringLiteral("Falha ao compactar %1.").arg(f.fileName()));
-        packed.truncate(qsizetype(length));
-        const QByteArray name = f.fileName().toLatin1().left(255);
-        out.append(char(0));
-        out.append(char(name.size()));
-        out.append(name);
-        appendLe32(out, qint32(data.size()));
-        appendLe32(out, qint32(packed.size()));
-        out.append(packed);
+        const QByteArray entry = entryBytes(f.fileName(), in.readAll(), Z_DEFAULT_COMPRESSION);
+        mac.add(entry);
+        put(entry);
     }
-    QSaveFile file(packagePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    put(macEntry(mac.result()));
+    if (!file.commit())
         throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, file.errorString()));
 }
 
-QStringList readPackage(const QString& packagePath, const QString& target)
+void signPackage(const QString& packagePath, const QByteArray& chainKey)
 {
-    QFile in(packagePath);
-    if (!in.open(QIODevice::ReadOnly))
-        throw PackageError(QStringLiteral("Não foi possível abrir o pacote %1: %2").arg(packagePath, in.errorString()));
-    const QList<Entry> entries = parse(in.readAll(), packagePath);
-    QList<QByteArray> contents;
-    for (const Entry& e : entries)
-        contents.append(inflateEntry(e));
-    if (!QDir().mkpath(target))
-        throw PackageError(QStringLiteral("Não foi possível criar a pasta %1.").arg(target));
+    QFile file(packagePath);
+    if (!file.open(QIODevice::ReadWrite))
+        throw PackageError(QStringLiteral("Não foi possível abrir o pacote %1: %2").arg(packagePath, file.errorString()));
+    const QByteArray entry = macEntry(macOfFile(file, file.size(), chainKey));
+    if (!file.seek(file.size()) || file.write(entry) != entry.size())
+        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, file.errorString()));
+}
+
+QStringList readPackage(const QString& packagePath, const QString& target, const QByteArray& chainKey, const ManifestCheck& check,
+                        const PackageLimits& limits)
+{
+    Reader reader(packagePath, chainKey, limits);
+    if (check)
+        check(reader.manifest());
+    TargetFolder folder(target);
+    for (const Entry& e : reader.entries())
+        folder.checkName(e.name);
     QStringList names;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        QSaveFile out(QDir(target).filePath(entries[i].name));
-        if (!out.open(QIODevice::WriteOnly) || out.write(contents[i]) != contents[i].size() || !out.commit())
-            throw PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(entries[i].name, out.errorString()));
-        names.append(entries[i].name);
+    for (const Entry& e : reader.entries()) {
+        folder.begin(e.name);
+        reader.inflate(e, [&](const char* data, qint64 n) { folder.write(data, n); });
+        folder.end();
+        names.append(e.name);
     }
+    folder.commit();
     return names;
 }
 
@@ -211,6 +530,15 @@ void Manifest::writeStart(const QString& path, const QString& idempresa, const Q
 void Manifest::setGroup(const QString& path, int group)
 {
     WriteIniValues(path, {{kSection, groupKey(group), QStringLiteral("1")}});
+}
+
+Manifest Manifest::fromData(const QByteArray& bytes)
+{
+    // the ini reader works on files: the manifest goes through a private one
+    QTemporaryFile file;
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        throw PackageError(QStringLiteral("Não foi possível ler o config.ini do pacote."));
+    return read(file.fileName());
 }
 
 Manifest Manifest::read(const QString& path)

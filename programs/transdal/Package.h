@@ -1,14 +1,24 @@
 #pragma once
 // Data-movement packages (.datmov): a flat set of files carried from one
 // store to another, each entry a zlib stream. Names inside a package are
-// plain file names: a folder part, a path separator, "..", a drive or a
-// control character refuses the whole package before anything is written.
+// plain file names in Windows-1252: a folder part, a path separator, "..", a
+// drive or a control character refuses the whole package before anything is
+// written.
+//
+// Every package ends with one more entry, "pacote.mac", holding the
+// HMAC-SHA256 of all the bytes before it under the chain's key (the same
+// secret on every store, kept in the secret store). A reader checks it
+// before it looks at any entry, then walks the headers (names, sizes, the
+// limits below), hands the manifest to the caller's check, and only then
+// inflates each entry straight into its file, chunk by chunk, never through
+// a link.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 
 namespace transdal {
@@ -45,11 +55,34 @@ bool packageMatches(const QString& name, const QString& from, const QString& to)
 // True when name is a plain file name a package may carry.
 bool safeEntryName(const QString& name);
 
-// Packs every non-empty file of folder (no sub-folders) into packagePath.
-void writePackage(const QString& folder, const QString& packagePath);
-// Checks every entry first, then unpacks them into target (created when
-// missing), replacing files. Returns the names written.
-QStringList readPackage(const QString& packagePath, const QString& target);
+// What a package may inflate to: each entry, all of them together, and the
+// ratio of an entry's size to its stored bytes once it is above ratioFrom.
+struct PackageLimits {
+    qint64 maxEntry = qint64(256) << 20;
+    qint64 maxTotal = qint64(1) << 30;
+    qint64 maxRatio = 200;
+    qint64 ratioFrom = qint64(1) << 20;
+};
+
+struct Manifest;
+// Refuses (throws PackageError) a package by its manifest before anything
+// of it is unpacked.
+using ManifestCheck = std::function<void(const Manifest&)>;
+
+// The name of the MAC entry that closes every package.
+QString macEntryName();
+// Packs every non-empty file of folder (no sub-folders) into packagePath and
+// closes it with the chain's MAC. An empty key refuses.
+void writePackage(const QString& folder, const QString& packagePath, const QByteArray& chainKey,
+                  const PackageLimits& limits = {});
+// Appends the MAC entry over every byte the file holds now.
+void signPackage(const QString& packagePath, const QByteArray& chainKey);
+// Checks the MAC, every entry's name and sizes and, when check is given, the
+// manifest; then unpacks the entries into target (created when missing),
+// replacing regular files. A refused package leaves nothing in target.
+// Returns the names written.
+QStringList readPackage(const QString& packagePath, const QString& target, const QByteArray& chainKey,
+                        const ManifestCheck& check = {}, const PackageLimits& limits = {});
 
 // The manifest config.ini.
 struct Manifest {
@@ -64,6 +97,7 @@ struct Manifest {
                            const QDateTime& start, const QDateTime& endPlusOne);
     static void setGroup(const QString& path, int group);
     static Manifest read(const QString& path);
+    static Manifest fromData(const QByteArray& bytes);
 };
 
 // The file of a package named name without regard to case; empty when none.

@@ -13,6 +13,12 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <memory>
 #include <stdexcept>
 
@@ -101,7 +107,9 @@ Settings Settings::read(const IniFile& ini, const QString& ftpPassword)
     s.ftp.host = ini.readString(kSection, QStringLiteral("ftphost")).trimmed();
     s.ftp.user = ini.readString(kSection, QStringLiteral("ftpuser"));
     s.ftp.port = ini.readInt(kSection, QStringLiteral("ftpporta"), 21);
-    s.ftp.tls = ini.readInt(kSection, QStringLiteral("ftptls"), 0) != 0;
+    s.ftp.tls = ini.readInt(kSection, QStringLiteral("ftptls"), 1) != 0;
+    s.acceptUsers = ini.readInt(kSection, QStringLiteral("aceitausuarios"), 0) != 0;
+    s.acceptAdministrators = ini.readInt(kSection, QStringLiteral("aceitaadministradores"), 0) != 0;
     s.ftp.password = ftpPassword;
     return s;
 }
@@ -123,6 +131,7 @@ void TdtmDB::EnviarArquivo(const QString& localPath, const QString& remoteName) 
     QFile in(localPath);
     if (!in.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível abrir %1: %2").arg(localPath, in.errorString()).toStdString());
+    warnPlainFtp();
     Curl c;
     prepare(c, m_settings.ftp, remoteName);
     curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
@@ -134,6 +143,7 @@ void TdtmDB::EnviarArquivo(const QString& localPath, const QString& remoteName) 
 
 QStringList TdtmDB::ListarFtp() const
 {
+    warnPlainFtp();
     Curl c;
     prepare(c, m_settings.ftp, QString());
     QByteArray out;
@@ -154,9 +164,16 @@ void TdtmDB::BaixarArquivo(const QString& remoteName, const QString& localPath) 
 {
     if (!safeEntryName(remoteName))
         throw std::runtime_error("Nome de arquivo remoto inválido.");
-    QFile out(localPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(localPath, out.errorString()).toStdString());
+    warnPlainFtp();
+    // never through a link left in the download folder
+    const int fd = ::open(QFile::encodeName(localPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    QFile out;
+    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = fd < 0 ? QString::fromLocal8Bit(strerror(errno)) : out.errorString();
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(localPath, why).toStdString());
+    }
     Curl c;
     prepare(c, m_settings.ftp, remoteName);
     curl_easy_setopt(c.h, CURLOPT_WRITEFUNCTION, writeFile);
@@ -217,6 +234,15 @@ void TdtmDB::writeError(const QString& user, const QString& message) const
 {
     if (errorLog)
         errorLog(user, message);
+}
+
+void TdtmDB::warnPlainFtp() const
+{
+    if (m_settings.ftp.tls)
+        return;
+    const QString text = QStringLiteral("Atenção: FTP sem criptografia (ftptls=0)");
+    setStatus(text);
+    LogTransdal(text);
 }
 
 } // namespace transdal

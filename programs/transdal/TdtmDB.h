@@ -21,7 +21,7 @@ struct FtpSettings {
     QString user;
     QString password;   // read from the secret store, never from the ini
     int port = 21;
-    bool tls = false;   // explicit FTPS (AUTH TLS), certificate verified
+    bool tls = true;    // explicit FTPS (AUTH TLS), certificate verified
 };
 
 struct Settings {
@@ -29,13 +29,22 @@ struct Settings {
     int copies = 1;
     QString outputFolder;
     FtpSettings ftp;
+    // What this store takes from other stores' packages: the users group
+    // (senhas, perfis) only with aceitausuarios=1, and a user or profile
+    // with every right (profile "000", or every right ticked) only with
+    // aceitaadministradores=1 as well.
+    bool acceptUsers = false;
+    bool acceptAdministrators = false;
 
     // [datamovconfig] codloj, qtdcopias, dirsaida, ftphost, ftpuser,
-    // ftptls, ftpporta; the password from the secret store under
+    // ftptls (1 when missing), ftpporta, aceitausuarios,
+    // aceitaadministradores; the password from the secret store under
     // ftpPasswordName() (an ftppassword left in the ini is not read).
     static Settings read(const IniFile& ini, const QString& ftpPassword);
     static QString defaultOutputFolder();
     static QString ftpPasswordName() { return QStringLiteral("transdal.ftpPassword"); }
+    // The chain's package key, the same on every store.
+    static QString chainKeyName() { return QStringLiteral("transdal.chaveRede"); }
 };
 
 class TdtmDB {
@@ -54,6 +63,9 @@ public:
     QString idEstoqueAcabado;
     // Pause between two attempts of an upload or download.
     int retryPauseMs = 1000;
+    // The key every package is signed and checked with (secret store,
+    // Settings::chainKeyName()); empty refuses every export and import.
+    QByteArray chainKey;
 
     // Error rows (tbLogError through the system's writer) and audit rows.
     std::function<void(const QString& user, const QString& message)> errorLog;
@@ -76,6 +88,8 @@ public:
     void LogTransdal(const QString& operac) const;
     void setStatus(const QString& text) const;
     void writeError(const QString& user, const QString& message) const;
+    // "FTP sem criptografia" in the status and the log when plain FTP is set.
+    void warnPlainFtp() const;
 
 private:
     QSqlDatabase m_db;

@@ -242,7 +242,7 @@ void TExportaTabelas::ExportarTabelas(const QString& destination)
         groups += QStringLiteral("Transf.Filial;");
     }
     const QString package = out.filePath(name);
-    writePackage(work, package);
+    writePackage(work, package, m_dm.chainKey);
     TdtmDB::AguardarArquivo(package);
     QDir(work).removeRecursively();
     m_packages.append(package);
@@ -467,6 +467,84 @@ void logMissing(TdtmDB& dm, const QString& file)
              {QStringLiteral("TRANSDAL"), QStringLiteral("transdal"), QStringLiteral("import"), QStringLiteral("Arquivo %1 não encontrado.").arg(file)});
 }
 
+// True when the profile gives every right: "000", or each right ticked.
+bool everyRight(const QString& code, const QStringList& columns, const QVariantList& row)
+{
+    if (code.trimmed() == QStringLiteral("000"))
+        return true;
+    const QStringList rights = schema::Catalogue::current().rightColumns();
+    if (rights.isEmpty())
+        return false;
+    for (const QString& r : rights) {
+        const qsizetype at = indexOfCi(columns, r);
+        if (at < 0 || !row.value(at).toBool())
+            return false;
+    }
+    return true;
+}
+
+bool profileHasEveryRight(QSqlDatabase db, const QString& code, const Recordset* packaged)
+{
+    if (code.trimmed() == QStringLiteral("000"))
+        return true;
+    if (packaged) {
+        const qsizetype at = indexOfCi(packaged->columns, QStringLiteral("codperfil"));
+        for (const QVariantList& row : packaged->rows)
+            if (at >= 0 && row.value(at).toString().trimmed() == code.trimmed() && everyRight(code, packaged->columns, row))
+                return true;
+    }
+    const std::optional<QSqlRecord> here = db::fetchOne(db, QStringLiteral("SELECT * FROM tbPerfilUsuarios WHERE codperfil = ?"), {code});
+    if (!here)
+        return false;
+    QStringList columns;
+    QVariantList values;
+    for (int i = 0; i < here->count(); ++i) {
+        columns.append(here->fieldName(i));
+        values.append(here->value(i));
+    }
+    return everyRight(code, columns, values);
+}
+
+// Users and profiles with every right never come from another store unless
+// this one says so: such rows of the package, and rows that would change
+// such a user or profile here, are left out and written as error rows.
+void dropAdministrators(TdtmDB& dm, const QString& folder, const schema::TableDef& t, const QStringList& columns, QList<QVariantList>& rows)
+{
+    const bool users = t.name.compare(QStringLiteral("senhas"), Qt::CaseInsensitive) == 0;
+    const bool profiles = t.name.compare(QStringLiteral("tbPerfilUsuarios"), Qt::CaseInsensitive) == 0;
+    if (!users && !profiles)
+        return;
+    QSqlDatabase db = dm.db();
+    const qsizetype profileAt = indexOfCi(columns, QStringLiteral("codperfil"));
+    const qsizetype nameAt = indexOfCi(columns, QStringLiteral("se_Nomope"));
+    std::optional<Recordset> packaged;
+    if (users) {
+        const QString path = findEntry(folder, QStringLiteral("perfis.xml"));
+        if (!path.isEmpty())
+            packaged = readRecordset(catalogueTable(QStringLiteral("tbPerfilUsuarios")), path);
+    }
+    QList<QVariantList> kept;
+    for (const QVariantList& row : rows) {
+        const QString code = row.value(profileAt).toString();
+        bool refused = false;
+        QString who;
+        if (users) {
+            who = QStringLiteral("Usuário ") + row.value(nameAt).toString();
+            const std::optional<QSqlRecord> current = db::fetchOne(db, QStringLiteral("SELECT CodPerfil FROM senhas WHERE se_Nomope = ?"), {row.value(nameAt)});
+            refused = profileHasEveryRight(db, code, packaged ? &*packaged : nullptr)
+                      || (current && profileHasEveryRight(db, current->value(0).toString(), nullptr));
+        } else {
+            who = QStringLiteral("Perfil ") + code;
+            refused = everyRight(code, columns, row) || profileHasEveryRight(db, code, nullptr);
+        }
+        if (refused)
+            dm.writeError(QStringLiteral("Transdal"), who + QStringLiteral(" com todos os direitos não importado: esta loja não aceita administradores de outras lojas."));
+        else
+            kept.append(row);
+    }
+    rows = kept;
+}
+
 // One recordset file into its table (the four merge routines).
 void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
 {
@@ -530,6 +608,8 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
                 row[atual] = 0;
         }
     }
+    if (!dm.settings().acceptAdministrators)
+        dropAdministrators(dm, folder, t, rs.columns, rows);
     if (rows.isEmpty())
         return;
 
@@ -727,14 +807,17 @@ void TImportaTabelas::ImportarPacote(const QString& packagePath)
     m_dm.LogTransdal(QStringLiteral("Começou importação"));
     const QString folder = QDir(m_r.programFolder).filePath(stamp(QDateTime::currentDateTime()) + QStringLiteral("-import"));
     QDir(folder).removeRecursively();
-    readPackage(packagePath, folder);
+    const QString label = QFileInfo(packagePath).fileName();
+    // the sender and the groups are judged from the manifest before anything is unpacked
+    Manifest m;
+    readPackage(packagePath, folder, m_dm.chainKey, [&](const Manifest& manifest) {
+        if (m_dm.NomeFantasia(manifest.idempresa).compare(manifest.nomefantasia, Qt::CaseInsensitive) != 0)
+            throw PackageError(QStringLiteral("Nome da loja diferente do nome esperado. Por favor, atualizar informações sobre a lojas"));
+        if (manifest.flags[Usuarios] && !m_dm.settings().acceptUsers)
+            throw PackageError(QStringLiteral("Pacote %1 recusado: traz usuários e perfis, e esta loja não aceita usuários de outras lojas.").arg(label));
+        m = manifest;
+    });
     m_lastFolder = folder;
-    const QString manifestPath = findEntry(folder, QStringLiteral("config.ini"));
-    if (manifestPath.isEmpty())
-        throw PackageError(QStringLiteral("Pacote %1 sem config.ini.").arg(QFileInfo(packagePath).fileName()));
-    const Manifest m = Manifest::read(manifestPath);
-    if (m_dm.NomeFantasia(m.idempresa).compare(m.nomefantasia, Qt::CaseInsensitive) != 0)
-        throw PackageError(QStringLiteral("Nome da loja diferente do nome esperado. Por favor, atualizar informações sobre a lojas"));
 
     QElapsedTimer timer;
     timer.start();

@@ -1,7 +1,9 @@
 // transdal: the data-movement program. It starts in the notification area;
 // its timer runs the schedules of the table agendamento, and its console
 // exports, imports and sends packages between the stores.
-// "--config PATH" names the config.ini to use.
+// "--config PATH" names the config.ini to use; "--chave-rede" reads the
+// chain's package key from standard input into the secret store (the
+// technician sets the same key once on every store).
 
 #include "core/AppPaths.h"
 #include "core/Db.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -37,9 +40,27 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
     args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "transdal: argumento desconhecido: %s\nuso: transdal [--config ARQUIVO]\n", qPrintable(args.join(QLatin1Char(' '))));
+    const bool setChainKey = args == QStringList{QStringLiteral("--chave-rede")};
+    if (!args.isEmpty() && !setChainKey) {
+        std::fprintf(stderr, "transdal: argumento desconhecido: %s\nuso: transdal [--config ARQUIVO] [--chave-rede]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
         return 2;
+    }
+    if (setChainKey) {
+        QTextStream in(stdin);
+        const QString key = in.readLine().trimmed();
+        if (key.size() < 16) {
+            std::fprintf(stderr, "transdal: a chave da rede de lojas precisa de pelo menos 16 caracteres.\n");
+            return 2;
+        }
+        try {
+            SecretStore::fromIni(IniFile(TWinini::ResolveIniPath(QStringLiteral("config.ini")))).set(transdal::Settings::chainKeyName(), key);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "transdal: %s\n", e.what());
+            return 1;
+        }
+        std::fprintf(stderr, "transdal: chave da rede de lojas gravada.\n");
+        return 0;
     }
     // one copy per computer and user
     QLockFile lock(QDir::temp().filePath(QStringLiteral("transdal-%1.lock").arg(qEnvironmentVariable("USER"))));
@@ -56,15 +77,17 @@ int main(int argc, char** argv)
         return 1;
     TdtmSistema sistema(nucleo);
     const IniFile ini(nucleo.winini().iniPath().isEmpty() ? TWinini::ResolveIniPath(QStringLiteral("config.ini")) : nucleo.winini().iniPath());
-    QString ftpPassword, backupPassword;
+    QString ftpPassword, backupPassword, chainKey;
     try {
         const SecretStore secrets = SecretStore::fromIni(ini);
         ftpPassword = secrets.get(transdal::Settings::ftpPasswordName()).value_or(QString());
         backupPassword = secrets.get(transdal::backupPasswordName()).value_or(QString());
+        chainKey = secrets.get(transdal::Settings::chainKeyName()).value_or(QString());
     } catch (const SecretStoreError& e) {
         prompts::error(QString::fromUtf8(e.what()));
     }
     transdal::TdtmDB dm(db::connection(Tconexao::mainConnectionName()), transdal::Settings::read(ini, ftpPassword));
+    dm.chainKey = chainKey.toUtf8();
     Tparametro& p = nucleo.parametro();
     dm.centralCode = QStringLiteral("00") + p.GetIdCentralTransdal().trimmed().right(2);
     dm.idEstoqueAcabado = p.GetIdEstoqueAcabado().trimmed();

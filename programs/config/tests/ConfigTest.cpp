@@ -229,6 +229,13 @@ TEST_F(Config, DispositivosListsTheComputersWithTheirModesAndCopiesTheTemplate)
     EXPECT_EQ(value(u"select count(*) from tbParametroSistema where computador = 'CAIXA01'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select TI from tbComputador where computador = 'CAIXA01'"_s).toInt(), 2);
     EXPECT_TRUE(logLines().contains(u"Excluindo Computador:CAIXA01; TI:1"_s));
+
+    // a change-log row that cannot be written takes the copy back with it
+    const QString before = value(u"select terminal from tbParametroSistemaDef where computador = 'PADRAO'"_s).toString();
+    sql(u"drop table tbLogSystem"_s);
+    EXPECT_ANY_THROW(w.CopyTemplate(u"SEMPARAM"_s, u"3"_s));
+    EXPECT_EQ(value(u"select count(*) from tbParametroSistema where computador = 'SEMPARAM' and TI = 3"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select terminal from tbParametroSistemaDef where computador = 'PADRAO'"_s).toString(), before);
 }
 
 TEST_F(Config, FuncoesSavesTheTwelveKeysToEveryRowOfTheWorkstation)

@@ -142,6 +142,53 @@ TEST_F(Dbfolk, SuiteTablesAndNamesWithQuotesAreRefused)
     EXPECT_THROW(dbfolk::ReadDbf(QDir(dir.path()).filePath(u"NENHUM.DBF"_s)), dbfolk::ImportError);
 }
 
+// A header is believed only as far as the file's size bears it out, and a
+// record that is not there refuses the file, naming it.
+TEST_F(Dbfolk, AHeaderClaimingMoreRecordsThanTheFileHoldsIsRefusedAtOnce)
+{
+    const struct {
+        const char* what;
+        qint64 at;
+        QByteArray bytes;
+        qint64 cutTo;
+        const char* refusal;
+    } cases[] = {
+        {"2^31 - 1 records on 418 bytes", 4, QByteArray("\xff\xff\xff\x7f", 4), -1, "declara 2147483647 registros"},
+        {"cut in its third record", -1, {}, 193 + 2 * 56 + 10, "o registro 3 não pode ser lido"},
+        {"cut in its header", -1, {}, 100, "cabeçalho está danificado"},
+        {"header length past the end", 8, QByteArray("\xff\x7f", 2), -1, "cabeçalho está danificado"},
+    };
+    for (const auto& c : cases) {
+        const QString path = copy(u"CADCLI.DBF"_s, c.at, c.bytes);
+        if (c.cutTo >= 0)
+            QFile::resize(path, c.cutTo);
+        try {
+            dbfolk::ReadDbf(path);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const dbfolk::ImportError& e) {
+            EXPECT_NE(std::string(e.what()).find("CADCLI.DBF"), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+// The load is one transaction: a record that does not fit leaves the new
+// table empty, never with the records before it.
+TEST_F(Dbfolk, ABadRecordLeavesTheNewTableEmpty)
+{
+    QSqlDatabase db = test.db();
+    dbfolk::SourceTable s = dbfolk::ReadDbf(copy(u"CADCLI.DBF"_s));
+    dbfolk::CreateTable(db, s);
+    s.records.insert(2, QVariantList{u"000009"_s});
+    try {
+        dbfolk::Import(db, s);
+        ADD_FAILURE() << "the bad record was taken";
+    } catch (const dbfolk::ImportError& e) {
+        EXPECT_NE(std::string(e.what()).find("registro 3"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(count(u"CADCLI"_s), 0);
+}
+
 TEST_F(Dbfolk, TheWindowCreatesImportsAndExports)
 {
     dbfolkui::TfrmConversao w(test.db(), dbfolk::DateOrder::DayFirst);

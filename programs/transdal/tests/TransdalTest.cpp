@@ -12,6 +12,7 @@
 #include "programs/transdal/Scheduler.h"
 #include "programs/transdal/TdtmDB.h"
 #include "programs/transdal/TransferRuns.h"
+#include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
 
@@ -27,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 using namespace transdal;
 
@@ -37,6 +41,8 @@ QString S(const char* s)
 {
     return QString::fromUtf8(s);
 }
+
+const QByteArray kKey = "chave da rede de lojas de teste";
 
 void writeFile(const QString& path, const QByteArray& data)
 {
@@ -48,21 +54,30 @@ void writeFile(const QString& path, const QByteArray& data)
 // A package of raw entries, names as given (to craft hostile ones).
 QByteArray rawEntry(const QByteArray& name, const QByteArray& data, const QByteArray& folder = {})
 {
-    QFile tmp;
     QByteArray out;
     out.append(char(folder.size()));
     out.append(folder);
     out.append(char(name.size()));
     out.append(name);
-    QTemporaryDir dir;
-    writeFile(dir.filePath(S("x")), data);
-    writePackage(dir.path(), dir.filePath(S("p.datmov")));
-    QFile p(dir.filePath(S("p.datmov")));
-    p.open(QIODevice::ReadOnly);
-    const QByteArray one = p.readAll();
-    // the sizes and the zlib stream of the single entry "x"
-    out.append(one.mid(3));
+    QByteArray packed(qsizetype(compressBound(uLong(data.size()))), Qt::Uninitialized);
+    uLongf length = uLongf(packed.size());
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 6);
+    packed.truncate(qsizetype(length));
+    const auto le32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(char((v >> (8 * i)) & 0xff));
+    };
+    le32(quint32(data.size()));
+    le32(quint32(packed.size()));
+    out.append(packed);
     return out;
+}
+
+// Writes raw entries as a package signed with the chain's key.
+void writeSigned(const QString& path, const QByteArray& entries)
+{
+    writeFile(path, entries);
+    signPackage(path, kKey);
 }
 
 class Store {
@@ -72,6 +87,7 @@ public:
           dm(test.db(), settings(own))
     {
         dm.retryPauseMs = 0;
+        dm.chainKey = kKey;
         dm.errorLog = [this](const QString& user, const QString& message) {
             db::exec(test.db(), S("INSERT INTO tbLogError(System, Systemuser, Message) VALUES('Transdal', ?, ?)"), {user, message});
         };
@@ -135,8 +151,8 @@ TEST(TransdalPackage, RoundTripSkipsEmptyFilesAndRefusesUnsafeEntries)
     writeFile(work + S("/empty.xml"), "");
     QByteArray big(100000, 'a');
     writeFile(work + S("/Notven-vendas.xml"), big);
-    writePackage(work, dir.filePath(S("p.datmov")));
-    const QStringList names = readPackage(dir.filePath(S("p.datmov")), dir.filePath(S("u")));
+    writePackage(work, dir.filePath(S("p.datmov")), kKey);
+    const QStringList names = readPackage(dir.filePath(S("p.datmov")), dir.filePath(S("u")), kKey);
     EXPECT_EQ(names.size(), 2);
     EXPECT_FALSE(names.contains(S("empty.xml")));
     EXPECT_EQ(findEntry(dir.filePath(S("u")), S("notven-VENDAS.xml")).isEmpty(), false);
@@ -147,15 +163,124 @@ TEST(TransdalPackage, RoundTripSkipsEmptyFilesAndRefusesUnsafeEntries)
     // a good entry followed by a hostile one: nothing at all is written
     for (const QByteArray& hostile : {rawEntry("../x", "evil"), rawEntry("x", "evil", "sub"), rawEntry("/etc/x", "evil")}) {
         const QString path = dir.filePath(S("bad.datmov"));
-        writeFile(path, rawEntry("ok.xml", "fine") + hostile);
+        writeSigned(path, rawEntry("ok.xml", "fine") + hostile);
         const QString target = dir.filePath(S("t/inner"));
-        EXPECT_THROW(readPackage(path, target), PackageError);
+        EXPECT_THROW(readPackage(path, target, kKey), PackageError);
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(S("t/inner/ok.xml"))));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(S("t/x"))));
     }
     // a cut package
-    writeFile(dir.filePath(S("cut.datmov")), rawEntry("ok.xml", "fine").left(8));
-    EXPECT_THROW(readPackage(dir.filePath(S("cut.datmov")), dir.filePath(S("c"))), PackageError);
+    writeSigned(dir.filePath(S("cut.datmov")), rawEntry("ok.xml", "fine").left(8));
+    EXPECT_THROW(readPackage(dir.filePath(S("cut.datmov")), dir.filePath(S("c")), kKey), PackageError);
+
+    // a name that is a link in the unpack folder is never written through
+    const QString outside = dir.filePath(S("outside.txt"));
+    writeFile(outside, "kept");
+    const QString linked = dir.filePath(S("l"));
+    QDir().mkpath(linked);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(linked + S("/ok.xml")).constData()), 0);
+    writeSigned(dir.filePath(S("link.datmov")), rawEntry("a.xml", "first") + rawEntry("ok.xml", "evil"));
+    EXPECT_THROW(readPackage(dir.filePath(S("link.datmov")), linked, kKey), PackageError);
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(linked + S("/a.xml")));
+
+    // names are Windows-1252
+    writeSigned(dir.filePath(S("ansi.datmov")), rawEntry("cart\xe3o.xml", "x"));
+    EXPECT_EQ(readPackage(dir.filePath(S("ansi.datmov")), dir.filePath(S("ansi")), kKey), QStringList{S("cartão.xml")});
+}
+
+// Only a package closed with the chain's MAC is read: without it, with any
+// byte changed, or under another key, it is refused before its manifest is
+// looked at and nothing reaches the unpack folder.
+TEST(TransdalPackage, TheChainsMacIsCheckedBeforeAnythingIsRead)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath(S("w"));
+    QDir().mkpath(work);
+    writeFile(work + S("/config.ini"), "[config]\nvendas=1\nidempresa=0001\n");
+    writeFile(work + S("/notven-vendas.xml"), QByteArray(5000, 'n'));
+    const QString good = dir.filePath(S("good.datmov"));
+    writePackage(work, good, kKey);
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const QByteArray unsignedBytes = rawEntry("config.ini", "[config]\nvendas=1\n") + rawEntry("notven-vendas.xml", "n");
+
+    struct Case { const char* what; QByteArray bytes; QByteArray key; } cases[] = {
+        {"without the MAC", unsignedBytes, kKey},
+        {"a byte of the data changed", [&] { QByteArray b = bytes; b[40] = char(b[40] ^ 1); return b; }(), kKey},
+        {"the MAC itself changed", [&] { QByteArray b = bytes; b[b.size() - 10] = char(b[b.size() - 10] ^ 1); return b; }(), kKey},
+        {"an entry added after the MAC", bytes + rawEntry("x.xml", "x"), kKey},
+        {"another chain's key", bytes, "outra rede"},
+        {"no key on this store", bytes, QByteArray()},
+        {"empty", QByteArray(), kKey},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(S("p.datmov"));
+        writeFile(path, c.bytes);
+        const QString target = dir.filePath(S("u"));
+        bool manifestSeen = false;
+        EXPECT_THROW(readPackage(path, target, c.key, [&](const Manifest&) { manifestSeen = true; }), PackageError) << c.what;
+        EXPECT_FALSE(manifestSeen) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(target)) << c.what;
+    }
+    bool manifestSeen = false;
+    EXPECT_EQ(readPackage(good, dir.filePath(S("u")), kKey, [&](const Manifest& m) { manifestSeen = m.flags[Vendas]; }).size(), 2);
+    EXPECT_TRUE(manifestSeen);
+}
+
+// Sizes and ratios are judged from the headers before anything is inflated,
+// and an entry whose stream gives more than its header says stops there:
+// a few MB claiming gigabytes cost neither memory nor disk.
+TEST(TransdalPackage, InflationIsBoundedAndARefusedPackageWritesNothing)
+{
+    QTemporaryDir dir;
+    const QByteArray zeros(4 << 20, '\0');   // deflates to a few KB
+    QByteArray packed(qsizetype(compressBound(uLong(zeros.size()))), Qt::Uninitialized);
+    uLongf length = uLongf(packed.size());
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(zeros.constData()), uLong(zeros.size()), 9), Z_OK);
+    packed.truncate(qsizetype(length));
+    // an entry with the given claimed size and stored bytes
+    const auto entry = [](const QByteArray& name, qint64 claimed, const QByteArray& stored) {
+        QByteArray out;
+        out.append(char(0));
+        out.append(char(name.size()));
+        out.append(name);
+        for (quint32 v : {quint32(claimed), quint32(stored.size())})
+            for (int i = 0; i < 4; ++i)
+                out.append(char((v >> (8 * i)) & 0xff));
+        return out + stored;
+    };
+    // a few MB of filler the claims lean on
+    QByteArray filler(3 << 20, 'x');
+    struct Case { const char* what; QByteArray entries; } cases[] = {
+        {"entries claiming 1.5 GB each", entry("config.ini", 20, "[config]") + entry("a.xml", 1536ll << 20, filler)
+                                             + entry("b.xml", 1536ll << 20, filler.left(1 << 20)) + entry("c.xml", 0x7fffffff, filler.left(1 << 20))},
+        {"a total over the limit", entry("a.xml", 200 << 20, filler) + entry("b.xml", 200 << 20, filler) + entry("c.xml", 200 << 20, filler)
+                                       + entry("d.xml", 200 << 20, filler) + entry("e.xml", 200 << 20, filler) + entry("f.xml", 200 << 20, filler)},
+        {"an inflation ratio of a bomb", rawEntry("ok.xml", "fine") + entry("z.xml", zeros.size(), packed)},
+        {"a stream that gives more than it claims", rawEntry("ok.xml", "fine") + entry("z.xml", 1000, packed)},
+    };
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(S("bomb.datmov"));
+        writeSigned(path, c.entries);
+        const QString target = dir.filePath(S("u"));
+        try {
+            readPackage(path, target, kKey);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const PackageError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(S("bomb.datmov"))) << c.what << ": " << e.what();
+        }
+        EXPECT_TRUE(!QFileInfo::exists(target) || QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) << c.what;
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB of peak memory spent on the refused packages";
 }
 
 class TransdalRuns : public ::testing::Test {
@@ -224,7 +349,7 @@ TEST_F(TransdalRuns, ExportOfSalesWritesNamedPackageWithManifestAndRecordsets)
     EXPECT_FALSE(QDir(package.chopped(7)).exists()) << "the work folder is removed";
 
     const QString u = dir.filePath(S("unpacked"));
-    const QStringList names = readPackage(package, u);
+    const QStringList names = readPackage(package, u, kKey);
     for (const char* f : {"config.ini", "notven-vendas.xml", "iteven-vendas.xml", "notven3-vendas.xml", "tbcontasreceber.xml",
                           "NFe-vendas.xml", "NFCeItem-vendas.xml", "tbmovcaixaloja-vendas.xml", "tbmovestoq-filiais.xml",
                           "estoq-vendas.xml", "estoq-inicial.xml"})
@@ -298,7 +423,7 @@ TEST_F(TransdalRuns, RefusedPackagesWriteNothing)
     note(from->test.db(), S("200"), S("01"), 1, d5);
     const QString package = exportSales(only({Vendas}));
     const QString u = dir.filePath(S("craft"));
-    readPackage(package, u);
+    readPackage(package, u, kKey);
     const int notesBefore = to->value(S("SELECT COUNT(*) FROM Notven")).toInt();
 
     struct Case { const char* what; std::function<void()> spoil; } cases[] = {
@@ -314,10 +439,10 @@ TEST_F(TransdalRuns, RefusedPackagesWriteNothing)
     };
     for (const Case& c : cases) {
         QDir(u).removeRecursively();
-        readPackage(package, u);
+        readPackage(package, u, kKey);
         c.spoil();
         const QString crafted = dir.filePath(S("crafted.datmov"));
-        writePackage(u, crafted);
+        writePackage(u, crafted, kKey);
         TImportaTabelas run = importInto(crafted);
         EXPECT_FALSE(run.error().isEmpty()) << c.what;
         EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven")).toInt(), notesBefore) << c.what;
@@ -326,6 +451,54 @@ TEST_F(TransdalRuns, RefusedPackagesWriteNothing)
 
     // an unknown table is refused by the catalogue before any SQL is built
     EXPECT_THROW(catalogueTable(S("Notven; DROP TABLE Notven")), PackageError);
+}
+
+// The receiving store decides which groups it takes: users and profiles
+// only when its settings say so, and a user or profile with every right
+// (or a row that would change one here) only when they say that too.
+TEST_F(TransdalRuns, UsersTravelOnlyToAStoreThatAcceptsThem)
+{
+    const auto user = [](QSqlDatabase db, const char* name, const char* profile, const char* hash) {
+        testrows::insert(db, S("senhas"), {{S("se_Nomope"), S(name)}, {S("CodPerfil"), S(profile)}, {S("SE_NSENHA"), S(hash)}});
+    };
+    user(from->test.db(), "ADMINISTRADOR", "000", "hash-de-fora");
+    user(from->test.db(), "MARIA", "001", "hash-maria");
+    user(from->test.db(), "GERENTE", "001", "hash-de-fora");
+    user(to->test.db(), "GERENTE", "000", "hash-daqui");
+    testrows::insert(from->test.db(), S("tbPerfilUsuarios"), {{S("codperfil"), S("001")}});
+    QVariantMap every{{S("codperfil"), S("009")}};
+    for (const QString& right : schema::Catalogue::current().rightColumns())
+        every[right] = 1;
+    testrows::insert(from->test.db(), S("tbPerfilUsuarios"), every);
+    const QString package = exportSales(only({Usuarios}));
+    const auto count = [&](const char* where) { return to->value(S("SELECT COUNT(*) FROM senhas WHERE ") + S(where)).toInt(); };
+    // a new database holds the profile "000" already
+    const int profiles = to->value(S("SELECT COUNT(*) FROM tbPerfilUsuarios")).toInt();
+    ASSERT_EQ(from->value(S("SELECT COUNT(*) FROM tbPerfilUsuarios WHERE codperfil = '000'")).toInt(), 1);
+
+    TImportaTabelas refused = importInto(package);
+    EXPECT_TRUE(refused.error().contains(S("não aceita usuários"))) << refused.error().toStdString();
+    EXPECT_EQ(count("1 = 1"), 1);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbPerfilUsuarios")).toInt(), profiles);
+    for (const QFileInfo& unpack : QDir(dir.filePath(S("prog"))).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(QDir(unpack.filePath()).isEmpty()) << "nothing unpacked: " << unpack.fileName().toStdString();
+
+    to->dm.settings().acceptUsers = true;
+    TImportaTabelas users = importInto(package);
+    ASSERT_TRUE(users.error().isEmpty()) << users.error().toStdString();
+    EXPECT_EQ(count("se_Nomope = 'MARIA'"), 1);
+    EXPECT_EQ(count("se_Nomope = 'ADMINISTRADOR'"), 0);
+    EXPECT_EQ(count("se_Nomope = 'GERENTE' AND CodPerfil = '000' AND SE_NSENHA = 'hash-daqui'"), 1) << "this store's administrator untouched";
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbPerfilUsuarios WHERE codperfil = '001'")).toInt(), 1);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbPerfilUsuarios WHERE codperfil = '009'")).toInt(), 0);
+    // ADMINISTRADOR, GERENTE, and the profiles 000 and 009
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbLogError WHERE Message LIKE '%com todos os direitos%'")).toInt(), 4);
+
+    to->dm.settings().acceptAdministrators = true;
+    TImportaTabelas all = importInto(package);
+    ASSERT_TRUE(all.error().isEmpty()) << all.error().toStdString();
+    EXPECT_EQ(count("se_Nomope = 'ADMINISTRADOR' AND CodPerfil = '000'"), 1);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbPerfilUsuarios WHERE codperfil = '009'")).toInt(), 1);
 }
 
 TEST_F(TransdalRuns, ThirtyFailedUploadsWriteThirtyErrorRows)
@@ -510,6 +683,7 @@ TEST_F(TransdalRuns, PackagesTravelThroughTheFtpAccount)
         s->dm.settings().ftp.port = server.port;
         s->dm.settings().ftp.user = S("loja");
         s->dm.settings().ftp.password = S("segredo");
+        s->dm.settings().ftp.tls = false;   // the test server speaks plain FTP
     }
     note(from->test.db(), S("200"), S("01"), 1, QDateTime(QDate(2026, 12, 5), QTime(0, 0)));
     ExportRequest r;
@@ -542,6 +716,7 @@ TEST_F(TransdalRuns, PackagesTravelThroughTheFtpAccount)
     EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(name))) << "deleted on the server after the download";
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0004-01-12-2026.datmov"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(in.programFolder).filePath(name))) << "the download stays in the program folder";
+    EXPECT_GT(to->value(S("SELECT COUNT(*) FROM logTransdal WHERE operac LIKE 'Atenção: FTP sem criptografia%'")).toInt(), 0);
 
     // the download dialog's run: only the ticked names, then gone from the server
     QFile::copy(sent.packages().value(0), QDir(root).filePath(S("0001-0003-02-12-2026.datmov")));
