@@ -13,7 +13,11 @@
 #include "schema/SchemaOps.h"
 #include "schema/TdmAtualiza2.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <tuple>
 
 namespace schema {
 
@@ -100,6 +104,32 @@ void TdmAtualiza2::backFill(const QString& table, const QString& column)
     const int width = widthOf(table, column);
     run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE (%2 IS NULL OR %2 = '') AND %3 IS NOT NULL%4")
             .arg(table, column, value, width > 0 ? QStringLiteral(" AND length(%1) <= %2").arg(value).arg(width) : QString()));
+}
+
+void TdmAtualiza2::removeColumn(const QString& text, const QString& table, const QString& column)
+{
+    // a column a later build took away, its defaults first; one the
+    // catalogue still declares is one a program reads, and stays
+    const TableDef* t = Catalogue::current().table(table);
+    if (!has(table, column) || (t && t->column(column)))
+        return;
+    step(text, [&] { ops::DropColumn(m_db, table, column); });
+}
+
+void TdmAtualiza2::removeUndeclaredColumns(const QString& table)
+{
+    // the table keeps exactly the columns the catalogue gives it
+    const TableDef* t = Catalogue::current().table(table);
+    if (!t || !ops::TableExists(m_db, table))
+        return;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(t->name)))
+        throw db::Error(q.lastError().text());
+    const QSqlRecord columns = q.record();
+    q.finish();
+    for (int i = 0; i < columns.count(); ++i)
+        if (!t->column(columns.fieldName(i)))
+            removeColumn(u8("tabela: ") + t->name + u'.' + columns.fieldName(i), table, columns.fieldName(i));
 }
 
 // --- before step 4: columns whose first values are data -------------------------
@@ -243,6 +273,10 @@ void TdmAtualiza2::build420Products()
 void TdmAtualiza2::build420Finance()
 {
     renumberChartOfAccounts();
+    // the chart of accounts rebuilt to its columns: aOrdem and whatever else
+    // an older build gave it go
+    removeColumn(u8("tabela: tbPlanoContas.aOrdem"), QStringLiteral("tbPlanoContas"), QStringLiteral("aOrdem"));
+    removeUndeclaredColumns(QStringLiteral("tbPlanoContas"));
     step(u8("tabela: tbContas01.Vlrdes"), [&] { fillNulls(QStringLiteral("tbContas01"), QStringLiteral("Vlrdes"), 0); });
     reportPaidInstalmentMismatches();
     if (ops::TableExists(m_db, QStringLiteral("tbMovCaixaEmpresa")))
@@ -424,6 +458,18 @@ void TdmAtualiza2::AtualizarBuild500()
                 ops::FillNullsWithNow(m_db, u8(t), QStringLiteral("dtInserido"));
         fillNulls(QStringLiteral("Senhas"), QStringLiteral("Desconto"), 0);
     });
+    removeColumn(u8("tabela: tbPerfilUsuarios.aOrdem"), QStringLiteral("tbPerfilUsuarios"), QStringLiteral("aOrdem"));
+
+    // products and stock: the columns the line, stock and item rows no
+    // longer carry
+    for (const auto& [text, table, column] :
+         {std::tuple{"Removendo Campos: Linhas.precovenda", "Linhas", "precovenda"},
+          std::tuple{"Removendo Campos: Linhas.precocompra", "Linhas", "precocompra"},
+          std::tuple{"Removendo: Linhas.origem", "Linhas", "origem"}, std::tuple{"Removendo: Linhas.projcod", "Linhas", "projcod"},
+          std::tuple{"Removendo: Linhas.sistem", "Linhas", "sistem"}, std::tuple{"Removendo: Linhas.description", "Linhas", "description"},
+          std::tuple{"Removendo: estoq.codlinx", "Estoq", "codlinx"}, std::tuple{"Removendo: estoq.codprdx", "Estoq", "codprdx"},
+          std::tuple{"Removendo: estoq.precoxvenda", "Estoq", "precoxvenda"}})
+        removeColumn(u8(text), u8(table), u8(column));
 
     // products and stock
     step(u8("tabela: Prodto.Descmaximo"), [&] { fillNulls(QStringLiteral("Prodto"), QStringLiteral("DescMaximo"), 0); });
@@ -466,6 +512,13 @@ void TdmAtualiza2::AtualizarBuild500()
             removeCharacters(u8(t), QStringLiteral("InscEst"), QStringLiteral("./-"));
         });
     }
+    for (const auto& [text, table, column] :
+         {std::tuple{"tabela: tbFuncionarios.User", "tbFuncionarios", "User"},
+          std::tuple{"tabela: tbCampanhaFiliais.ResponsavelUltimaModificacao", "tbCampanhaFiliais", "ResponsavelUltimaModificacao"},
+          std::tuple{"tabela: tbCampanhaFiliais.DataUltimaModificacao", "tbCampanhaFiliais", "DataUltimaModificacao"},
+          std::tuple{"removendo: iteven.codlinx", "Iteven", "codlinx"}, std::tuple{"removendo: iteven.codprdx", "Iteven", "codprdx"},
+          std::tuple{"removendo: iteven.codlinold", "Iteven", "codlinold"}, std::tuple{"removendo: iteven.codprdold", "Iteven", "codprdold"}})
+        removeColumn(u8(text), u8(table), u8(column));
     step(u8("tabela: tbDistribuidor.Inativo"), [&] {
         fillNulls(QStringLiteral("tbDistribuidor"), QStringLiteral("obs"), QStringLiteral(""));
         fillNulls(QStringLiteral("tbDistribuidor"), QStringLiteral("Inativo"), 0);

@@ -126,6 +126,8 @@ private:
     void fillNulls(const QString& table, const QString& column, const QVariant& value);
     void removeCharacters(const QString& table, const QString& column, const QString& characters);
     void backFill(const QString& table, const QString& column);
+    void removeColumn(const QString& text, const QString& table, const QString& column);
+    void removeUndeclaredColumns(const QString& table);
 
     QSqlDatabase m_db;
     UpdateSink& m_sink;

@@ -12,6 +12,7 @@
 #include "schema/tests/OldBuildFixtures.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,48 @@ TEST_F(Build420Upgrade, TheDataStepsCompleteAndCleanTheOldRows)
     });
     EXPECT_TRUE(log.filter(u"Prodto sem preço de custo"_s).join(u""_s).contains(u"(P2)"_s)) << log.join(u'\n').toStdString();
     EXPECT_TRUE(ops::HasKeyConstraint(db, u"P"_s, u"Notven3"_s));
+}
+
+// The columns the upgrade steps take away are gone after the run, each
+// reported; the chart of accounts keeps the columns of the catalogue and
+// every account; and the inserts the old NOT NULL columns refused work.
+TEST_F(Build420Upgrade, TheRemovedColumnsGoAndANewProductCanBeSaved)
+{
+    const auto newProduct = [&] {
+        db::exec(db, u"INSERT INTO Linhas (Codlin, Nomlin, Und) VALUES ('L9', 'Nova', 'UN')"_s);
+        db::exec(db, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, precocompra, precovenda) VALUES ('P9', '90', 'L9', ?, ?)"_s,
+                 {m(5), m(10)});
+        db::exec(db, u"INSERT INTO Estoq (Codprd, Codloj, PrecoCompra, PrecoVenda) VALUES ('P9', '01', ?, ?)"_s, {m(5), m(10)});
+        db::exec(db, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd, Codlin, Quanti) VALUES ('000009', ?, '01', 1, ?, 'P9', 'L9', ?)"_s,
+                 {QDateTime(QDate(2020, 1, 2), QTime(0, 0)), m(1), m(1)});
+    };
+    EXPECT_TRUE(refuses(db, u"INSERT INTO Linhas (Codlin, Nomlin) VALUES ('L8', 'Antiga')"_s, {})) << "the fixture's columns refuse nulls";
+    const int accounts = value(u"SELECT COUNT(*) FROM tbPlanoContas"_s).toInt();
+
+    const QStringList log = runUpdate(db);
+    for (const RemovedColumn& c : kRemovedColumns)
+        EXPECT_FALSE(ops::ColumnExists(db, QString::fromLatin1(c.table), QString::fromLatin1(c.column))) << c.table << "." << c.column;
+    for (const char* text : {"Removendo Campos: Linhas.precovenda", "Removendo Campos: Linhas.precocompra", "Removendo: Linhas.description",
+                             "Removendo: estoq.precoxvenda", "removendo: iteven.codprdold", "tabela: tbPerfilUsuarios.aOrdem",
+                             "tabela: tbPlanoContas.aOrdem", "tabela: tbComputador.IP"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(text))) << text;
+    QStringList chart;
+    for (const ColumnDef& c : Catalogue::current().table(u"tbPlanoContas"_s)->columns)
+        chart << c.name.toLower();
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"SELECT * FROM tbPlanoContas LIMIT 0"_s));
+    QStringList present;
+    for (int i = 0; i < q.record().count(); ++i)
+        present << q.record().fieldName(i).toLower();
+    q.finish();
+    chart.sort();
+    present.sort();
+    EXPECT_EQ(present, chart);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPlanoContas"_s).toInt(), accounts);
+    EXPECT_EQ(value(u"SELECT Descricao FROM tbPlanoContas WHERE Codigo = '000003'"_s).toString(), u"Conta 3"_s);
+
+    newProduct();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Codprd = 'P9'"_s).toInt(), 1);
 }
 
 TEST_F(Build420Upgrade, TheFixtureHasTheOldWidths)

@@ -126,6 +126,36 @@ inline void fillBuild420Registers(QSqlDatabase d)
 }
 
 
+// The columns builds 420 and 500 took away, as databases of those builds
+// hold them: NOT NULL without a default, every row filled. While they are
+// there an insert that does not name them is refused.
+struct RemovedColumn {
+    const char* table;
+    const char* column;
+    const char* type;
+    const char* value;
+};
+inline const RemovedColumn kRemovedColumns[] = {
+    {"Linhas", "precovenda", "money", "12"},         {"Linhas", "precocompra", "money", "6"},
+    {"Linhas", "origem", "varchar(1)", "'0'"},       {"Linhas", "projcod", "varchar(10)", "'P'"},
+    {"Linhas", "sistem", "varchar(10)", "'S'"},      {"Linhas", "description", "varchar(100)", "'d'"},
+    {"Estoq", "codlinx", "varchar(10)", "'x'"},      {"Estoq", "codprdx", "varchar(20)", "'x'"},
+    {"Estoq", "precoxvenda", "money", "3"},          {"Iteven", "codlinx", "varchar(10)", "'x'"},
+    {"Iteven", "codprdx", "varchar(20)", "'x'"},     {"Iteven", "codlinold", "varchar(10)", "'x'"},
+    {"Iteven", "codprdold", "varchar(20)", "'x'"},   {"tbPerfilUsuarios", "aOrdem", "int", "1"},
+    {"tbPlanoContas", "aOrdem", "int", "1"},
+};
+
+inline void addRemovedColumns(QSqlDatabase d)
+{
+    for (const RemovedColumn& c : kRemovedColumns) {
+        const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
+        ops::AddColumnDeclared(d, table, column + u' ' + QString::fromLatin1(c.type) + u" NOT NULL DEFAULT "_s + QString::fromLatin1(c.value));
+        db::exec(d, u"UPDATE "_s + table + u" SET "_s + column + u" = "_s + QString::fromLatin1(c.value));
+        ops::sp_Excluir_Restricao(d, table, column);
+    }
+}
+
 inline void fillBuild420(QSqlDatabase d)
 {
     createFromCatalogue(d, Catalogue::atBuild(420));
@@ -167,6 +197,7 @@ inline void fillBuild420(QSqlDatabase d)
     db::exec(d, QString::fromLatin1(inst), {2, u"102"_s, 1, none, m(100), m(5), m(0), m(10), m(90)}); // not settled
     db::exec(d, QString::fromLatin1(inst), {3, u"103"_s, 1, t1, m(50), m(0), m(0), m(0), m(50)});
     fillBuild420Registers(d);
+    addRemovedColumns(d);
 }
 
 

@@ -1,0 +1,50 @@
+// The collector's text file: whatever line end the collector writes gives
+// one code a line, and a byte no code holds refuses the file naming its line.
+
+#include "backoffice/stock/CollectorFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+TEST(CollectorFile, LinesEndAtCrLfOrCrAndControlCharactersAreRefused)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList codes;
+        const char* refusal;
+    } cases[] = {
+        {"CR LF", "789100\r\n789200\r\n", {u"789100"_s, u"789200"_s}, nullptr},
+        {"LF", "789100\n789200", {u"789100"_s, u"789200"_s}, nullptr},
+        {"CR only", "789100\r789200\r789300", {u"789100"_s, u"789200"_s, u"789300"_s}, nullptr},
+        {"mixed, blanks and empty lines", " 789100\t\r\r\n\n789200 \r", {u"789100"_s, u"789200"_s}, nullptr},
+        {"a NUL inside a code", QByteArray("789100\r\n7892") + '\0' + QByteArray("00\r\n"), {}, "LINHA 2 "},
+        {"a control character", "789100\n789\x1b" "200\n", {}, "LINHA 2 "},
+        {"DEL after CR lines", "1\r2\r3\x7f\r", {}, "LINHA 3 "},
+        {"a code too long", "123456789012345678901\n", {}, "LINHA 1 "},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(u"coletor.txt"_s);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        if (!c.refusal) {
+            EXPECT_EQ(collector::ReadFile(path), c.codes) << c.what;
+            continue;
+        }
+        try {
+            collector::ReadFile(path);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
