@@ -1,5 +1,8 @@
 #include "dfe/cte/FscCTe.h"
 
+#include "dfe/xml/XmlDocument.h"
+#include "dfe/xml/XmlFileRead.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -9,6 +12,8 @@
 namespace FscCTe {
 
 namespace {
+
+const std::string kCTeNamespace = "http://www.portalfiscal.inf.br/cte";
 
 bool declaresUtf8(const std::string& text)
 {
@@ -93,12 +98,7 @@ Conhecimento& TConhecimentos::Items(int index) const
 
 bool TConhecimentos::LoadFromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("Não foi possível abrir o arquivo: " + path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw std::runtime_error("Não foi possível ler o arquivo: " + path);
+    const std::string text = dfe::ReadXmlFile(path);
     const int before = Count();
     const bool ok = LoadFromString(text);
     if (ok)
@@ -141,6 +141,14 @@ bool TConhecimentos::LoadFromString(const std::string& text)
         }
         const std::string document = rest.substr(0, end + tag.size());
         rest = trimmed(rest.substr(end + tag.size()));
+        // a document of another namespace, or none, is no CT-e
+        {
+            const dfe::XmlDocument parsed = dfe::XmlDocument::Parse(declaration + document);
+            const xmlNodePtr root = parsed.root();
+            const std::string ns = root && root->ns && root->ns->href ? reinterpret_cast<const char*>(root->ns->href) : "";
+            if (ns != kCTeNamespace)
+                throw EFscCTeException("O documento não é um CT-e: namespace \"" + ns + "\" em vez de \"" + kCTeNamespace + "\".");
+        }
         Add().ReadDocumentXml(declaration + document);
     }
     return Count() > 0;

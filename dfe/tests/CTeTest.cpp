@@ -4,6 +4,13 @@
 #include "dfe/cte/FscCTe.h"
 #include "dfe/xml/DFeSchemas.h"
 
+#include "dfe/xml/XmlFileRead.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -193,6 +200,9 @@ TEST(CTeReader, DocumentListSplitsAndRefuses)
         {"<tpServ>0</tpServ>", "<tpServ>5</tpServ>", "tpServ"},
         {"<CFOP>6353</CFOP>", "<CFOP></CFOP>", "CFOP"},
         {"<hIni>08:00:00</hIni>", "<hIni>8h</hIni>", "hIni"},
+        // another namespace, or none, is no CT-e
+        {"xmlns=\"http://www.portalfiscal.inf.br/cte\"", "xmlns=\"http://example.com/cte\"", "não é um CT-e"},
+        {"xmlns=\"http://www.portalfiscal.inf.br/cte\"", "", "não é um CT-e"},
     };
     for (const Bad& c : bad) {
         std::string text = one;
@@ -214,6 +224,18 @@ TEST(CTeReader, DocumentListSplitsAndRefuses)
                                      + body),
                  dfe::EFscDFeException);
     EXPECT_THROW(list.LoadFromFile("/nonexistent/cte.xml"), std::runtime_error);
+
+    // a file far larger than any document is refused before it is read
+    const std::string big = std::filesystem::temp_directory_path() / ("cte-grande-" + std::to_string(::getpid()) + ".xml");
+    { std::ofstream(big) << "<?xml version=\"1.0\"?>"; }
+    std::filesystem::resize_file(big, dfe::kXmlFileLimit + 1);
+    try {
+        list.LoadFromFile(big);
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const dfe::EFscDFeException& ex) {
+        EXPECT_NE(std::string(ex.what()).find("acima do limite"), std::string::npos) << ex.what();
+    }
+    std::filesystem::remove(big);
 }
 
 TEST(CTeReader, GroupsAndVersionsAsWritten)

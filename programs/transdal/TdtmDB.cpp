@@ -236,6 +236,12 @@ void TdtmDB::writeError(const QString& user, const QString& message) const
         errorLog(user, message);
 }
 
+void TdtmDB::notify(const QString& text) const
+{
+    if (notice)
+        notice(text);
+}
+
 void TdtmDB::warnPlainFtp() const
 {
     if (m_settings.ftp.tls)

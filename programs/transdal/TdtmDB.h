@@ -72,6 +72,9 @@ public:
     std::function<void(const QString& user, const QString& operation)> systemLog;
     // Status text of the console; empty hides it.
     std::function<void(const QString& text)> status;
+    // The console's start and end notices of a run (a tray balloon, or the
+    // status line where no tray exists).
+    std::function<void(const QString& text)> notice;
 
     // Uploads a local file under remoteName into the FTP account's folder;
     // throws std::runtime_error with curl's text on failure.
@@ -87,6 +90,7 @@ public:
     void MarcarConcluido(int idagd) const;
     void LogTransdal(const QString& operac) const;
     void setStatus(const QString& text) const;
+    void notify(const QString& text) const;
     void writeError(const QString& user, const QString& message) const;
     // "FTP sem criptografia" in the status and the log when plain FTP is set.
     void warnPlainFtp() const;

@@ -194,6 +194,7 @@ void fillItemCustomers(QSqlDatabase db)
 TExportaTabelas::TExportaTabelas(TdtmDB& dm, const ExportRequest& request) : m_dm(dm), m_r(request)
 {
     m_dm.setStatus(QStringLiteral("Iniciando exportação"));
+    m_dm.notify(QStringLiteral("Exportação iniciada"));
     if (m_r.destination != QStringLiteral("000X")) {
         ExportarTabelas(m_r.destination);
     } else {
@@ -203,6 +204,7 @@ TExportaTabelas::TExportaTabelas(TdtmDB& dm, const ExportRequest& request) : m_d
     }
     m_dm.MarcarConcluido(m_r.scheduleId);
     m_dm.setStatus(QString());
+    m_dm.notify(QStringLiteral("Exportação Finalizada"));
 }
 
 void TExportaTabelas::ExportarTabelas(const QString& destination)
@@ -731,6 +733,8 @@ TImportaTabelas::TImportaTabelas(TdtmDB& dm, const ImportRequest& request) : m_d
 {
     try {
         m_dm.setStatus(QStringLiteral("Iniciando importação"));
+        if (!m_r.interactive)
+            m_dm.notify(QStringLiteral("Importação iniciada"));
         ReceberArquivos();
         m_dm.MarcarConcluido(m_r.scheduleId);
         m_dm.setStatus(QString());
@@ -738,6 +742,8 @@ TImportaTabelas::TImportaTabelas(TdtmDB& dm, const ImportRequest& request) : m_d
         m_summary = importSummary(manifest.isEmpty() ? Manifest{} : Manifest::read(manifest));
         if (manifest.isEmpty())
             m_summary = QStringLiteral("Origem: \n");
+        if (!m_r.interactive)
+            m_dm.notify(QStringLiteral("Importação Finalizada"));
     } catch (const std::exception& e) {
         m_error = QString::fromUtf8(e.what());
         m_dm.writeError(m_r.user, m_error);

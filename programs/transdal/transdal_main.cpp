@@ -21,11 +21,13 @@
 #include "programs/transdal/ui/TfrmMainForm.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "programs/transdal/Backup.h"
+#include "programs/transdal/SingleInstance.h"
 #include "schema/Catalogue.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
+#include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTextStream>
 
 #include <cstdio>
@@ -62,13 +64,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "transdal: chave da rede de lojas gravada.\n");
         return 0;
     }
-    // one copy per computer and user
-    QLockFile lock(QDir::temp().filePath(QStringLiteral("transdal-%1.lock").arg(qEnvironmentVariable("USER"))));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
+    // one copy per computer and user: a second start brings the running
+    // console to the front
+    transdal::SingleInstance instance(QStringLiteral("transdal-%1").arg(qEnvironmentVariable("USER")), QDir::tempPath());
+    if (!instance.claim()) {
+        if (instance.reachedFirst())
+            return 0;
         prompts::info(QStringLiteral("Você não pode executar outra cópia do aplicativo do Transdal"));
         return 1;
     }
+    QApplication::setWindowIcon(app.style()->standardIcon(QStyle::SP_DriveNetIcon));
 
     TdmDataAccess access;
     TNucleo nucleo;
@@ -100,6 +105,10 @@ int main(int argc, char** argv)
 
     transdalui::TfrmMainForm console(nucleo, dm);
     console.backupPassword = backupPassword;
+    instance.activated = [&console] { console.bringToFront(); };
+    // without a notification area the console itself is the way in
+    if (!console.tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        console.bringToFront();
     // errors no window handles: a lost connection is reconnected silently,
     // any other is logged and shown
     errors::ErrorHandler handler(nucleo, sistema);

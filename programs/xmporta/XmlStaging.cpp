@@ -4,6 +4,9 @@
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/xml/XmlDocument.h"
+#include "dfe/xml/XmlFileRead.h"
+#include "dfe/xml/fscSignature.h"
 #include "sped/app/SpedFeeding.h"
 #include "sped/app/XmlImport.h"
 
@@ -151,13 +154,76 @@ std::optional<QSqlRecord> XmlStaging::row(int seq)
     return db::fetchOne(m_db, u"SELECT * FROM ProdutoImportarXML WHERE SEQ = ?"_s, {seq});
 }
 
-const fscNFe::TNFe& XmlStaging::readNote()
+QString XmlStaging::CheckNote(const std::string& xml)
 {
+    const auto refuse = [&](const QString& why) {
+        return dfe::EFscDFeException((u"NF-e recusada ("_s + m_file + u"): "_s + why).toStdString());
+    };
+    const dfe::XmlDocument doc = dfe::XmlDocument::Parse(xml);
+    const xmlNodePtr root = doc.root();
+    const std::string ns = root && root->ns && root->ns->href ? reinterpret_cast<const char*>(root->ns->href) : "";
+    const std::string rootName = root ? dfe::xmlnode::name(root) : std::string();
+    if (ns != fscDFe::NAMESPACE_NFE || (rootName != "nfeProc" && rootName != "NFe"))
+        throw refuse(u"o documento não é uma NF-e (elemento \""_s + q(rootName) + u"\", namespace \""_s + q(ns) + u"\")."_s);
+    const xmlNodePtr nfe = rootName == "NFe" ? root : dfe::xmlnode::child(root, "NFe");
+    const xmlNodePtr inf = nfe ? dfe::xmlnode::child(nfe, "infNFe") : nullptr;
+    if (!inf)
+        throw refuse(u"o documento não traz infNFe."_s);
+    const QString version = q(dfe::xmlnode::attribute(inf, "versao"));
+    if (version != u"4.00"_s)
+        throw refuse(u"versão \""_s + version + u"\" do leiaute não é a 4.00."_s);
+    const QString key = q(dfe::xmlnode::attribute(inf, "Id")).mid(3);
+    QStringList doubts;
+    const xmlNodePtr prot = rootName == "nfeProc" ? dfe::xmlnode::child(root, "protNFe") : nullptr;
+    const xmlNodePtr infProt = prot ? dfe::xmlnode::child(prot, "infProt") : nullptr;
+    if (!infProt) {
+        doubts << u"a nota não traz o protocolo de autorização"_s;
+    } else {
+        const QString status = q(dfe::xmlnode::text(infProt, "cStat"));
+        if (status != u"100"_s && status != u"150"_s)
+            doubts << u"o protocolo não autoriza o uso da nota (cStat "_s + status + u")"_s;
+        if (q(dfe::xmlnode::text(infProt, "chNFe")) != key)
+            doubts << u"o protocolo é de outra chave"_s;
+    }
+    std::string why;
+    FscDFeSSL::TDFeSSL& ssl = m_component->SSL();
+    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    if (!ssl.VerifySignature(xml, why, "infNFe"))
+        doubts << u"a assinatura não confere com o certificado que a nota traz ("_s + q(why).simplified() + u")"_s;
+    return doubts.join(u"; "_s);
+}
+
+const fscNFe::TNFe& XmlStaging::readNote(bool asking)
+{
+    const std::string xml = dfe::ReadXmlFile(m_file.toStdString());
+    const QString doubts = CheckNote(xml);
     FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
     notes.Clear();
-    if (!notes.LoadFromFile(m_file.toStdString()) || notes.Count() == 0)
+    if (!notes.LoadFromString(xml) || notes.Count() == 0)
         throw dfe::EFscDFeException("O arquivo não contém NF-e: " + m_file.toStdString());
-    return notes.Items(0).NFe();
+    notes.Items(0).SetNomeArq(m_file.toStdString());
+    const fscNFe::TNFe& nfe = notes.Items(0).NFe();
+    for (int i = 0; i < nfe.det.Count(); ++i) {
+        const fscNFe::TProd& p = nfe.det[i].prod;
+        if (p.qCom.isNegative() || p.vUnCom.isNegative() || p.vProd.isNegative())
+            throw dfe::EFscDFeException((u"NF-e recusada ("_s + m_file + u"): o item "_s + QString::number(p.nItem > 0 ? p.nItem : i + 1)
+                                         + u" traz quantidade ou valor negativo."_s)
+                                            .toStdString());
+    }
+    if (!asking) {
+        // read again to save: as it was when the user took it, or refused
+        if (doubts != m_unverified)
+            throw dfe::EFscDFeException((u"NF-e recusada ("_s + m_file + u"): o arquivo mudou desde que foi lido."_s).toStdString());
+        return nfe;
+    }
+    m_unverified.clear();
+    if (!doubts.isEmpty()) {
+        // only the user's explicit choice keeps it, and the purchase note says so
+        if (!prompts::confirm(texts::Unverified + u"\r\n"_s + doubts + u".\r\n\r\n"_s + texts::KeepUnverified, QString(), false))
+            throw dfe::EFscDFeException((u"NF-e recusada ("_s + m_file + u"): "_s + doubts + u"."_s).toStdString());
+        m_unverified = doubts;
+    }
+    return nfe;
 }
 
 void XmlStaging::readCounters()
@@ -187,7 +253,7 @@ bool XmlStaging::LoadNote(const QString& file)
     m_file = file;
     const fscNFe::TNFe* nfe = nullptr;
     try {
-        nfe = &readNote();
+        nfe = &readNote(true);
     } catch (...) {
         m_file = previous;
         throw;
@@ -779,6 +845,9 @@ bool XmlStaging::writePurchaseNote(const fscNFe::TNFe& nfe)
               issued, tot.vNF.toDb(), (tot.vDesc + tot.vICMSDeson).toDb(), tot.vProd.toDb(), base.toDb(), rate.toDb(),
               value.toDb(), tot.vBCST.toDb(), tot.vST.toDb(), operation, tot.vFrete.toDb(), tot.vSeg.toDb(), tot.vIPI.toDb(),
               tot.vOutro.toDb(), u"00"_s + store});
+    if (!m_unverified.isEmpty())
+        db::exec(m_db, u"UPDATE Notven SET InfAdicional5 = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 3 AND Dtanfi = ?"_s,
+                 {(texts::UnverifiedMark + m_unverified).left(255), number, store, issued});
     for (int k = 0; k < nfe.det.Count(); ++k) {
         const fscNFe::TDetCollectionItem& d = nfe.det[k];
         const int seq = d.prod.nItem > 0 ? d.prod.nItem : k + 1;

@@ -37,6 +37,9 @@ inline const QString StoreMissing = QStringLiteral("EMPRESA DESTINATÁRIA NÃO C
 inline const QString InvalidProduct = QStringLiteral("Informações inválidas do produto ");
 inline const QString ProductInNote = QStringLiteral("Produto já existe na nota!");
 inline const QString NoConnection = QStringLiteral("XMPORTA não conseguiu se conectar ao SQL Server.");
+inline const QString Unverified = QStringLiteral("ESTA NF-E NÃO PASSOU NA VERIFICAÇÃO:");
+inline const QString KeepUnverified = QStringLiteral("Importar mesmo assim? A nota de compra ficará marcada como não verificada.");
+inline const QString UnverifiedMark = QStringLiteral("XML NÃO VERIFICADO: ");
 } // namespace texts
 
 // Amounts as the importer reads and shows them: "." as the decimal point.
@@ -79,8 +82,13 @@ public:
     static const QStringList& ListColumns();
     QList<QSqlRecord> ListRows(bool onlyRegistered, bool onlyNew);
 
-    // "Buscar Nota ": reads the file through the NF-e reader (a file that is
-    // not an NF-e or hostile XML raises and nothing is staged), warns
+    // "Buscar Nota ": reads the file (at most dfe::kXmlFileLimit bytes)
+    // through the NF-e reader (a file that is not an NF-e 4.00 of the NF-e
+    // namespace, hostile XML or an item of negative quantity or value raises
+    // and nothing is staged); a note whose signature does not verify against
+    // the certificate it carries, or that lacks its authorisation protocol,
+    // is kept only when the user says so, and its purchase note is marked
+    // (InfAdicional5 "XML NÃO VERIFICADO: ..."); warns
     // "NOTA JÁ IMPORTADA" when the note was written before and stages its
     // items; false when the recipient is no company (warning shown, no rows).
     bool LoadNote(const QString& file);
@@ -90,6 +98,13 @@ public:
     static int Ean13CheckDigit(const QString& digits);
     // "20", the counter in ten digits and its check digit.
     static QString BuildInternalBarcode(qint64 counter);
+
+    // Why the note's XML cannot be believed as it stands (signature,
+    // protocol), empty when it can; raises for a document that is no NF-e
+    // 4.00 at all.
+    QString CheckNote(const std::string& xml);
+    // The doubts the user chose to keep the loaded note with.
+    const QString& Unverified() const { return m_unverified; }
 
     bool ProductExists(const QString& code);
     bool IsNoteImported(const fscNFe::TNFe& nfe);
@@ -144,7 +159,9 @@ private:
     void saveSupplierLink(const QSqlRecord& row, const QString& issuer);
     bool writePurchaseNote(const fscNFe::TNFe& nfe);
     std::optional<QSqlRecord> row(int seq);
-    const fscNFe::TNFe& readNote();
+    // The note of m_file; asking: checked and, with doubts, kept only when
+    // the user says so; otherwise it must be as it was when it was taken.
+    const fscNFe::TNFe& readNote(bool asking = false);
 
     QSqlDatabase m_db;
     bool m_clothing;
@@ -153,6 +170,7 @@ private:
     NoteHeader m_header;
     qint64 m_modelCounter = 0;
     qint64 m_productCounter = 0;
+    QString m_unverified;
     std::unique_ptr<FscNFe::TFscNFe> m_component;
 };
 

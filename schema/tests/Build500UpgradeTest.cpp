@@ -7,6 +7,7 @@
 #include "core/testing/TestDatabase.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
+#include "schema/SchemaOps.h"
 #include "schema/TdmAtualiza2.h"
 #include "schema/tests/OldBuildFixtures.h"
 
@@ -44,6 +45,8 @@ void fillBuild500(QSqlDatabase d)
                 "VALUES ('000001', ?, '01', 1, 1, 'P2', ?, ?, NULL)"_s,
              {t1, m(1), m(10)});
     db::exec(d, u"INSERT INTO tbConversaoUND (Codigo, Und, Comissao) VALUES ('L1', 'CX', NULL)"_s);
+    db::exec(d, u"INSERT INTO Linhas (Codlin, Nomlin) VALUES ('L1', 'Linha')"_s);
+    addRemovedColumns(d);
 }
 
 class Build500Upgrade : public ::testing::Test {
@@ -143,6 +146,15 @@ TEST_F(Build500Upgrade, KeepsEveryRowAndCompletesTheOldOnes)
     const QString after = contents();
     runUpdate(db);
     EXPECT_EQ(contents(), after);
+}
+
+TEST_F(Build500Upgrade, TheRemovedColumnsGo)
+{
+    runUpdate(db);
+    for (const RemovedColumn& c : kRemovedColumns)
+        EXPECT_FALSE(ops::ColumnExists(db, QString::fromLatin1(c.table), QString::fromLatin1(c.column))) << c.table << "." << c.column;
+    db::exec(db, u"INSERT INTO Linhas (Codlin, Nomlin, Und) VALUES ('L9', 'Nova', 'UN')"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Linhas"_s).toInt(), 2);
 }
 
 TEST_F(Build500Upgrade, TheFixtureHasTheOldWidths)

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -56,13 +57,25 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     editor.cmbDestino->setCurrentIndex(1);
     editor.cmbOperacao->setCurrentIndex(1);
     editor.cmbFrequencia->setCurrentIndex(0);
-    editor.edtIntervalo->setText(S("2000"));
+    EXPECT_EQ(editor.lblMinutos->text(), S("Minutos."));
+    editor.edtMinutos->setText(S("1"));
+    EXPECT_EQ(editor.lblMinutos->text(), S("Minuto."));
+    // each frequency shows its own box only
+    for (int f : {1, 2, 3, 0}) {
+        editor.cmbFrequencia->setCurrentIndex(f);
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(!editor.boxes[size_t(b)]->isHidden(), b == f) << f << " " << b;
+    }
+    EXPECT_EQ(editor.lblSemanas->text(), S("semana."));
+    editor.edtMeses->setText(S("3"));
+    EXPECT_EQ(editor.lblMeses->text(), S("meses."));
+    editor.edtMinutos->setText(S("2000"));
     editor.groups[Vendas]->setChecked(true);
     editor.dtQuando->setDateTime(QDateTime::currentDateTime().addDays(-1));
     editor.btnAddAgendamentoClick();
     EXPECT_EQ(responder->lastText(), S("Data inválida: Agendamento anterior a data atual"));
     EXPECT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 0);
-    EXPECT_EQ(editor.edtIntervalo->text(), S("1440"));
+    EXPECT_EQ(editor.edtMinutos->text(), S("1440"));
 
     editor.dtQuando->setDateTime(QDateTime::currentDateTime().addDays(1));
     editor.btnAddAgendamentoClick();

@@ -10,13 +10,16 @@
 #include "programs/transdal/Package.h"
 #include "programs/transdal/Recordset.h"
 #include "programs/transdal/Scheduler.h"
+#include "programs/transdal/SingleInstance.h"
 #include "programs/transdal/TdtmDB.h"
 #include "programs/transdal/TransferRuns.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpServer>
@@ -499,6 +502,39 @@ TEST_F(TransdalRuns, UsersTravelOnlyToAStoreThatAcceptsThem)
     ASSERT_TRUE(all.error().isEmpty()) << all.error().toStdString();
     EXPECT_EQ(count("se_Nomope = 'ADMINISTRADOR' AND CodPerfil = '000'"), 1);
     EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbPerfilUsuarios WHERE codperfil = '009'")).toInt(), 1);
+}
+
+// Each run tells the console when it starts and ends; an import the user
+// started from the console ends with its own box instead.
+TEST_F(TransdalRuns, RunsGiveTheirStartAndEndNotices)
+{
+    QStringList exported, imported;
+    from->dm.notice = [&](const QString& t) { exported << t; };
+    to->dm.notice = [&](const QString& t) { imported << t; };
+    const QString package = exportSales(only({Transportadora}));
+    EXPECT_EQ(exported, (QStringList{S("Exportação iniciada"), S("Exportação Finalizada")}));
+    TImportaTabelas scheduled = importInto(package);
+    ASSERT_TRUE(scheduled.error().isEmpty()) << scheduled.error().toStdString();
+    EXPECT_EQ(imported, (QStringList{S("Importação iniciada"), S("Importação Finalizada")}));
+}
+
+// A second start finds the first one's lock and asks it to show its console.
+TEST(TransdalConsole, ASecondStartBringsTheFirstForward)
+{
+    QTemporaryDir dir;
+    const QString name = S("transdal-teste-%1").arg(::getpid());
+    SingleInstance first(name, dir.path());
+    int shown = 0;
+    first.activated = [&] { ++shown; };
+    ASSERT_TRUE(first.claim());
+    SingleInstance second(name, dir.path());
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(second.reachedFirst());
+    QElapsedTimer waited;
+    waited.start();
+    while (shown == 0 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(TransdalRuns, ThirtyFailedUploadsWriteThirtyErrorRows)

@@ -35,6 +35,9 @@
 #include <QPushButton>
 #include <QThread>
 #include <QSqlRecord>
+#include <QIcon>
+#include <QStyle>
+#include <QIntValidator>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTimer>
@@ -181,20 +184,49 @@ TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidg
     cmbFrequencia->setCurrentIndex(record.edit && record.kind >= 0 ? record.kind : 0);
     form->addWidget(cmbFrequencia, row, 1);
     dtQuando = new QDateTimeEdit(QDateTime(QDate::currentDate(), record.edit ? record.dataagd.time() : QTime::currentTime().addSecs(3600)), this);
-    form->addWidget(dtQuando, row, 2);
-    edtIntervalo = new QLineEdit(this);
-    edtIntervalo->setPlaceholderText(QStringLiteral("Minutos / semanas / meses"));
-    if (record.edit)
-        edtIntervalo->setText(QString::number(record.kind == 0 ? qRound(record.diasinc * 1440) : record.kind == 1 ? record.semanasinc : record.mesesinc));
-    form->addWidget(edtIntervalo, row++, 3);
-    auto* days = new QHBoxLayout;
+    form->addWidget(dtQuando, row++, 2, 1, 2);
+    // a box per frequency, its number field and the label that follows the value
+    const auto numberBox = [&](const QString& title, QLineEdit*& field, QLabel*& label, const QString& one, const QString& many,
+                               int value) {
+        auto* box = new QGroupBox(title, this);
+        auto* h = new QHBoxLayout(box);
+        h->addWidget(new QLabel(QStringLiteral("A cada"), box));
+        field = new QLineEdit(box);
+        field->setValidator(new QIntValidator(0, 9999, field));
+        if (value > 0)
+            field->setText(QString::number(value));
+        label = new QLabel(box);
+        const auto relabel = [field, label, one, many] { label->setText(field->text().toInt() < 2 ? one : many); };
+        connect(field, &QLineEdit::textChanged, box, relabel);
+        relabel();
+        h->addWidget(field);
+        h->addWidget(label);
+        return box;
+    };
+    boxes[0] = numberBox(QStringLiteral("Diária"), edtMinutos, lblMinutos, QStringLiteral("Minuto."), QStringLiteral("Minutos."),
+                         record.edit && record.kind == 0 ? qRound(record.diasinc * 1440) : 60);
+    boxes[1] = numberBox(QStringLiteral("Semanal"), edtSemanas, lblSemanas, QStringLiteral("semana."), QStringLiteral("semanas."),
+                         record.edit && record.kind == 1 ? record.semanasinc : 1);
+    boxes[2] = numberBox(QStringLiteral("Mensal"), edtMeses, lblMeses, QStringLiteral("mês."), QStringLiteral("meses."),
+                         record.edit && record.kind == 2 ? record.mesesinc : 1);
+    boxes[3] = new QGroupBox(QStringLiteral("Única vez"), this);
+    (new QHBoxLayout(boxes[3]))->addWidget(new QLabel(QStringLiteral("Na data e hora escolhidas."), boxes[3]));
+    auto* days = qobject_cast<QHBoxLayout*>(boxes[1]->layout());
     const char* const names[7] = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom"};
     for (int d = 0; d < 7; ++d) {
-        weekdays[size_t(d)] = new QCheckBox(QString::fromUtf8(names[d]), this);
+        weekdays[size_t(d)] = new QCheckBox(QString::fromUtf8(names[d]), boxes[1]);
         weekdays[size_t(d)]->setChecked(record.weekdays[size_t(d)]);
         days->addWidget(weekdays[size_t(d)]);
     }
-    form->addLayout(days, row++, 1, 1, 3);
+    for (QWidget* b : boxes)
+        form->addWidget(b, row, 0, 1, 4);
+    ++row;
+    const auto showChosen = [this] {
+        for (int i = 0; i < int(boxes.size()); ++i)
+            boxes[size_t(i)]->setVisible(i == cmbFrequencia->currentIndex());
+    };
+    connect(cmbFrequencia, &QComboBox::currentIndexChanged, this, showChosen);
+    showChosen();
     auto* tables = new QGroupBox(QStringLiteral("Tabelas"), this);
     auto* g = new QGridLayout(tables);
     int at = 0;
@@ -237,9 +269,13 @@ void TFormAgendamento::btnAddAgendamentoClick()
     for (int d = 0; d < 7; ++d)
         a.weekdays[size_t(d)] = weekdays[size_t(d)]->isChecked();
     const int frequency = cmbFrequencia->currentIndex();
-    const int interval = frequency == 0 ? minutesField(edtIntervalo->text()) : frequency == 1 ? weeksField(edtIntervalo->text())
-                                                                                              : monthsField(edtIntervalo->text());
-    edtIntervalo->setText(QString::number(interval));
+    int interval = 0;
+    if (frequency == 0)
+        edtMinutos->setText(QString::number(interval = minutesField(edtMinutos->text())));
+    else if (frequency == 1)
+        edtSemanas->setText(QString::number(interval = weeksField(edtSemanas->text())));
+    else if (frequency == 2)
+        edtMeses->setText(QString::number(interval = monthsField(edtMeses->text())));
     planSchedule(a, frequency, dtQuando->dateTime(), interval, QDate::currentDate());
     try {
         SalvarAgendamento(m_dm.db(), a, QDateTime::currentDateTime());
@@ -403,6 +439,7 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     progress->hide();
     v->addWidget(lblMainStatus);
     v->addWidget(progress);
+    m_dm.notice = [this](const QString& text) { notify(text); };
     m_dm.status = [this](const QString& text) {
         lblMainStatus->setText(text);
         lblMainStatus->setVisible(!text.isEmpty());
@@ -411,16 +448,22 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
 
-    tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    // the tray entry needs an icon: the program's, or the style's network drive
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_DriveNetIcon);
+    setWindowIcon(icon);
+    tray = new QSystemTrayIcon(icon, this);
     auto* menu = new QMenu(this);
-    menu->addAction(QStringLiteral("Abrir "), this, [this] { show(); });
+    menu->addAction(QStringLiteral("Abrir "), this, [this] { bringToFront(); });
     menu->addAction(QStringLiteral("Finalizar"), qApp, &QCoreApplication::quit);
     tray->setContextMenu(menu);
     connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick)
-            show();
+            bringToFront();
     });
-    tray->show();
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        tray->show();
 
     tmrAgendamento = new QTimer(this);
     tmrAgendamento->setInterval(10000);
@@ -453,8 +496,24 @@ void TfrmMainForm::btnExportaClick()
     if (dlg.exec() != 99)
         return;
     m_console.exportTo(dlg.destinations(), flags(), dtInicio->dateTime(), dtFim->dateTime(), userName, dlg.upload());
-    if (tray)
-        tray->showMessage(QStringLiteral("Transdal"), QStringLiteral("Exportação Finalizada"), QSystemTrayIcon::Information, 5000);
+}
+
+void TfrmMainForm::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMainForm::notify(const QString& text)
+{
+    if (tray && tray->isVisible()) {
+        tray->showMessage(QStringLiteral("Transdal"), text, QSystemTrayIcon::Information, 5000);
+        return;
+    }
+    lblMainStatus->setText(text);
+    lblMainStatus->show();
 }
 
 void TfrmMainForm::btnBackupClick()

@@ -59,7 +59,15 @@ public:
     QComboBox* cmbOperacao = nullptr;
     QComboBox* cmbFrequencia = nullptr;
     QDateTimeEdit* dtQuando = nullptr;
-    QLineEdit* edtIntervalo = nullptr;
+    // One box per frequency ("Diária", "Semanal", "Mensal", "Única vez"),
+    // only the chosen one shown; each number field with its label.
+    std::array<QWidget*, 4> boxes{};
+    QLineEdit* edtMinutos = nullptr;
+    QLineEdit* edtSemanas = nullptr;
+    QLineEdit* edtMeses = nullptr;
+    QLabel* lblMinutos = nullptr;
+    QLabel* lblSemanas = nullptr;
+    QLabel* lblMeses = nullptr;
     std::array<QCheckBox*, 7> weekdays{};
     std::array<QCheckBox*, transdal::kGroupCount> groups{};
 
@@ -96,6 +104,12 @@ public:
     // ExecutarBackup: interactive ends with a message box, otherwise with a
     // tray balloon. False (with the reason shown) when it failed.
     bool ExecutarBackup(const QString& folder, bool interactive);
+    // Shows the console (restored, raised and active): the tray's "Abrir",
+    // a second start of the program, or a desktop without a tray.
+    void bringToFront();
+    // A run's start or end notice: a tray balloon, or the status line when
+    // no notification area exists.
+    void notify(const QString& text);
     QString userName;
     // The backup archive's password (the installation's setting).
     QString backupPassword;

@@ -7,6 +7,7 @@
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/tests/TestPki.h"
 #include "programs/xmporta/XmlStaging.h"
 #include "schema/CreateDatabase.h"
 
@@ -21,7 +22,55 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kFile = QStringLiteral(XMPORTA_TEST_DATA) + u"/nfe-compra.xml"_s;
+const QString kFixture = QStringLiteral(XMPORTA_TEST_DATA) + u"/nfe-compra.xml"_s;
+
+// The supplier's note as its program sends it: signed with the supplier's
+// certificate (made here by the test authority), and copies of it changed
+// after the signature.
+struct Notes {
+    QString good, changedValue, foreignNamespace, noNamespace, withoutProtocol, negative;
+};
+const Notes& notes()
+{
+    static QTemporaryDir dir;
+    static const Notes n = [] {
+        const std::string folder = dir.path().toStdString();
+        const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", "CONFECCOES PAULISTA SA", "77888999000181");
+        FscDFeSSL::TDFeSSL ssl;
+        ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+        ssl.SetArquivoPFX(c.pfxPath);
+        ssl.SetSenha("senha");
+        std::string xml = testpki::ReadFile(kFixture.toStdString());
+        const size_t from = xml.find("<NFe "), to = xml.find("</NFe>") + 6;
+        std::string note = xml.substr(from, to - from);
+        const size_t sig = note.find("<Signature"), sigEnd = note.find("</Signature>") + 12;
+        note.erase(sig, sigEnd - sig);
+        std::string signedNote = ssl.SignXml(note, "NFe", "infNFe");
+        if (signedNote.rfind("<?xml", 0) == 0)
+            signedNote.erase(0, signedNote.find("?>") + 2);
+        const std::string good = xml.substr(0, from) + signedNote + xml.substr(to);
+        const auto write = [&](const char* name, std::string text, std::initializer_list<std::pair<std::string, std::string>> edits) {
+            for (const auto& [a, b] : edits)
+                for (size_t p; (p = text.find(a)) != std::string::npos;)
+                    text.replace(p, a.size(), b);
+            const std::string path = folder + "/" + name;
+            testpki::WriteFile(path, text);
+            return QString::fromStdString(path);
+        };
+        Notes out;
+        out.good = write("boa.xml", good, {});
+        out.changedValue = write("valor.xml", good, {{"<vUnCom>12.5000000000</vUnCom>", "<vUnCom>0.0100000000</vUnCom>"}});
+        out.foreignNamespace = write("ns.xml", good, {{"http://www.portalfiscal.inf.br/nfe", "http://example.com/nfe"}});
+        out.noNamespace = write("semns.xml", good, {{" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", ""}});
+        const size_t prot = good.find("<protNFe"), protEnd = good.find("</protNFe>") + 10;
+        out.withoutProtocol = write("semprot.xml", good.substr(0, prot) + good.substr(protEnd), {});
+        out.negative = write("negativa.xml", good, {{"<qCom>20.0000</qCom>", "<qCom>-20.0000</qCom>"}});
+        return out;
+    }();
+    return n;
+}
+const QString& kFile = notes().good;
 Money money(const char* text) { return Money::parse(QString::fromLatin1(text)).value(); }
 
 class XmlStagingTest : public ::testing::Test {
@@ -164,6 +213,55 @@ TEST_F(XmlStagingTest, HostileOrForeignFileIsRefused)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), 0);
 }
 
+// A note is believed only as the supplier signed it and SEFAZ authorised
+// it: a value changed after the signature, a missing protocol or a document
+// of another namespace is refused (or, for the doubts a user may overrule,
+// kept only when asked, its purchase note marked), and a negative quantity
+// never reaches the staging table.
+TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
+{
+    const struct {
+        const char* what;
+        QString file;
+        bool asked;
+        const char* refusal;
+    } cases[] = {
+        {"a value changed after the signature", notes().changedValue, true, "assinatura"},
+        {"without the authorisation protocol", notes().withoutProtocol, true, "protocolo"},
+        {"another namespace", notes().foreignNamespace, false, "não é uma NF-e"},
+        {"no namespace", notes().noNamespace, false, "não é uma NF-e"},
+        {"a negative quantity", notes().negative, false, "negativo"},
+    };
+    for (const auto& c : cases) {
+        responder->clear();
+        xmporta::XmlStaging s(db, true);
+        try {
+            s.LoadNote(c.file);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(responder->texts().filter(xmporta::texts::Unverified).size(), c.asked ? 1 : 0) << c.what;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), 0) << c.what;
+    }
+
+    // the signed note loads without a question
+    responder->clear();
+    xmporta::XmlStaging good(db, true);
+    ASSERT_TRUE(good.LoadNote(notes().good));
+    EXPECT_TRUE(good.Unverified().isEmpty()) << good.Unverified().toStdString();
+    EXPECT_TRUE(responder->texts().filter(xmporta::texts::Unverified).isEmpty());
+
+    // the user's explicit choice keeps a changed note, and its purchase note says so
+    xmporta::XmlStaging kept(db, false);
+    responder->yes();
+    ASSERT_TRUE(kept.LoadNote(notes().changedValue));
+    EXPECT_TRUE(kept.Unverified().contains(u"assinatura"_s));
+    complete(kept);
+    ASSERT_TRUE(kept.Save().noteWritten);
+    EXPECT_TRUE(db::scalar(db, u"SELECT InfAdicional5 FROM Notven WHERE Status = 3"_s).toString().startsWith(xmporta::texts::UnverifiedMark));
+}
+
 TEST_F(XmlStagingTest, PricingEdits)
 {
     xmporta::XmlStaging s(db, true);
@@ -298,7 +396,10 @@ TEST_F(XmlStagingTest, PeerDocumentsKeepTheirItems)
         db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'DESTINO', ?)"_s,
                  {QString::fromStdString(nfe.dest.CNPJCPF)});
         xmporta::XmlStaging s(db, false);
+        // the peers' notes carry no signature of their own: kept by choice
+        responder->yes();
         ASSERT_TRUE(s.LoadNote(path));
+        EXPECT_FALSE(s.Unverified().isEmpty());
         ASSERT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), nfe.det.Count());
         for (int i = 0; i < nfe.det.Count(); ++i) {
             const fscNFe::TProd& p = nfe.det[i].prod;

@@ -30,6 +30,8 @@ TEST(XmportaWindow, LoadsEditsAndSaves)
     xmporta::XmlStaging staging(db, false);
     xmportaui::TfrmXml window(staging);
     EXPECT_EQ(window.headerLabel(0)->text(), u"----"_s);
+    // the fixture's signature is a stand-in: the note is kept by choice
+    responder->yes();
     window.LoadFile(QStringLiteral(XMPORTA_TEST_DATA) + u"/nfe-compra.xml"_s);
     QTableWidget* grid = window.grid();
     ASSERT_EQ(grid->rowCount(), 3);
