@@ -51,6 +51,16 @@ NFeConsole::NFeConsole(TNucleo& nucleo, TdmNFe& dm, TdtmSistema& log)
       m_danfe(std::make_unique<fscDANFE::TFscNFeDANFEFR>())
 {
     m_danfe->SetFscNFe(m_component.get());
+    // the component's warnings (a server whose certificate goes unchecked)
+    // reach the console's status and the system log at every call
+    m_component->OnGerarLog = [this](const std::string& line, bool&) {
+        const QString text = QString::fromStdString(line);
+        if (!text.startsWith(QStringLiteral("AVISO:")))
+            return;
+        writeSystemLog(text.left(250));
+        if (showStatus)
+            showStatus(text);
+    };
 }
 
 NFeConsole::~NFeConsole()
@@ -251,6 +261,8 @@ void NFeConsole::ConfigureComponent()
     ws.SetProxyUser(str(m_settings.proxyUser));
     ws.SetProxyPass(str(ReadPassword(secrets, proxyPasswordSecret(), ini, QStringLiteral("Proxy"), QStringLiteral("Pass"))));
     ws.QuebradeLinha = std::string(1, '|');
+    // the technician's switch that turns the server checks off (warned at every call)
+    ws.SetNaoVerificarServidor(ini.readInt(QStringLiteral("DFe"), QStringLiteral("NaoVerificarServidor"), 0) != 0);
     // the fixed settings
     g.SetFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
     g.ValidarDigest = false;

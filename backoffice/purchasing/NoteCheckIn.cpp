@@ -3,6 +3,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -82,7 +83,7 @@ void NoteCheckIn::Load()
     products.OpenDocumentItems(key, m_doc.counterpart);
     for (const QSqlRecord& r : products.qryItemDoc()) {
         Line l;
-        l.item = int(money(r.value(u"Itens"_s)).units());
+        l.item = itemnumber::fromDb(r.value(u"Itens"_s));
         l.code = r.value(u"Codprd"_s).toString();
         l.reference = r.value(u"Reffab"_s).toString();
         l.description = r.value(u"Desprd"_s).toString();
@@ -198,7 +199,7 @@ bool NoteCheckIn::count(const QString& code)
     } else {
         // a line added to the document after it was loaded
         Line l;
-        l.item = int(money(match.value(u"Itens"_s)).units());
+        l.item = itemnumber::fromDb(match.value(u"Itens"_s));
         l.code = barcode;
         l.reference = match.value(u"Reffab"_s).toString();
         l.description = match.value(u"Desprd"_s).toString();

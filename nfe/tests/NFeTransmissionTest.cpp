@@ -217,6 +217,24 @@ TEST_F(NFeTransmission, EnviarAuthorisesTheNoteAndWritesItsNumberIntoTheSale)
     EXPECT_EQ(responder->lastText(), QStringLiteral("A NFe não pode ser excluída pois já foi enviada !"));
 }
 
+// With the server checks turned off every call says so, in the status and
+// in the system log.
+TEST_F(NFeTransmission, AnUncheckedServerIsSaidAtEveryCall)
+{
+    ASSERT_NO_FATAL_FAILURE(generated());
+    startSefaz({{"/ws/NFeAutorizacao4.asmx", {receivedReply()}},
+                {"/ws/NFeRetAutorizacao4.asmx", {batchResult({{m_key, m_digest}})}},
+                {"/ws/NFeConsultaProtocolo4.asmx", {consultation(m_key, m_digest, 100, "Autorizado o uso da NF-e")}}});
+    m_console->component().Configuracoes().WebServices().SetNaoVerificarServidor(true);
+    QStringList statuses;
+    m_console->showStatus = [&](const QString& t) { statuses << t; };
+    m_console->SendCurrent();
+    const qsizetype calls = qsizetype(m_sefaz->requests().size());
+    ASSERT_GE(calls, 3);
+    EXPECT_EQ(statuses.filter(QStringLiteral("NÃO verificados")).size(), calls) << statuses.join(u'\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao like 'AVISO: certificado%'")).toInt(), calls);
+}
+
 TEST_F(NFeTransmission, ARejectedSendKeepsTheNoteValidatedUntilAConsultation)
 {
     ASSERT_NO_FATAL_FAILURE(generated());

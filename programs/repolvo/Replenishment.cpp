@@ -3,6 +3,7 @@
 #include "backoffice/sales/DocumentNumbering.h"
 #include "backoffice/stock/SheetExport.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/IniFile.h"
 #include "core/Prompt.h"
 
@@ -369,7 +370,7 @@ void Replenishment::writeNote(int store, const QList<WorkRow>& rows, const QDate
                  u"INSERT INTO Iteven (Numnfi, Dtasai, Codloj, Status, Codcli, Itens, CodigoPadrao, Codprd, Reffab, Desprd,"
                  " entsai, Quanti, Qtdped, Prccus, Prcped, PrccusMedio, Prcven, PrecoTotal, Codlin, Und, Undped, Cupom,"
                  " Cancelado) VALUES (?, ?, ?, 2, ?, ?, ?, ?, ?, ?, 'S', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"_s,
-                 {number, day, kWarehouse, dest, Money::fromUnits(++item).toDb(), w.codigo, w.codprd.isNull() ? u""_s : w.codprd,
+                 {number, day, kWarehouse, dest, itemnumber::toDb(++item), w.codigo, w.codprd.isNull() ? u""_s : w.codprd,
                   w.reffab, w.produto,
                   q.toDb(), q.toDb(), w.custo.toDb(), w.custo.toDb(), w.custo.toDb(), w.venda.toDb(), value.toDb(),
                   w.codlin, w.und, w.und});

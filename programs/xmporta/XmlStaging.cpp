@@ -1,6 +1,7 @@
 #include "programs/xmporta/XmlStaging.h"
 
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "dfe/component/FscNFe.h"
@@ -860,7 +861,7 @@ bool XmlStaging::writePurchaseNote(const fscNFe::TNFe& nfe)
                  u"INSERT INTO Iteven (Numnfi, Codloj, Dtasai, Status, Itens, CodPrd, Codlin, Reffab, Desprd, Qtdped, Und,"
                  " UndPed, PrcCus, DescItem, PrcPed, PrcVen, Margem, PrecoTotal, Icms, EntSai, Multiplo, Quanti,"
                  " codigopadrao, Cancelado, Cupom) VALUES (?,?,?,3,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'E',?,?,?,0,0)"_s,
-                 {number, store, issued, Money::fromUnits(seq).toDb(), t(*r, u"Codprd"_s), t(*r, u"Codlin"_s),
+                 {number, store, issued, itemnumber::toDb(seq), t(*r, u"Codprd"_s), t(*r, u"Codlin"_s),
                   t(*r, u"Reffab"_s), q(d.prod.xProd), m(r->value(u"Qtd"_s)).toDb(), t(*r, u"UND"_s), q(d.prod.uCom),
                   m(r->value(u"PrecoCustoUnitario"_s)).round2().toDb(), m(r->value(u"DescontoTotal"_s)).toDb(),
                   m(r->value(u"PrecoPedido"_s)).round2().toDb(), m(r->value(u"PrecoVenda"_s)).round2().toDb(),

@@ -2,6 +2,7 @@
 // warehouse "99", an open transfer to "02" and sales of the stores.
 
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "programs/repolvo/Replenishment.h"
@@ -116,6 +117,9 @@ TEST_F(ReplenishmentTest, ReposicaoThenTransfer)
     EXPECT_EQ(Money::fromDb(note->value(u"Vlrnfi"_s)), money("55"));
     const auto items = db::fetchAll(db, u"SELECT * FROM Iteven WHERE Status = 2 AND Numnfi = '000051' ORDER BY Itens"_s);
     ASSERT_EQ(items.size(), 2);
+    // item numbers in the one stored form every reader takes
+    EXPECT_EQ(itemnumber::fromDb(items[0].value(u"Itens"_s)), 1);
+    EXPECT_EQ(itemnumber::fromDb(items[1].value(u"Itens"_s)), 2);
     EXPECT_EQ(Money::fromDb(items[0].value(u"Quanti"_s)), money("2,5"));
     EXPECT_EQ(items[0].value(u"CodigoPadrao"_s).toString(), u"000001"_s);
     EXPECT_EQ(Money::fromDb(items[1].value(u"PrecoTotal"_s)), money("30"));

@@ -3,6 +3,7 @@
 // and freight 100,00, so the cost factor is 1,1000.
 
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
@@ -359,6 +360,8 @@ TEST_F(XmlStagingTest, SaveCreatesRowsAndWritesTheNoteOnce)
     // the peer's items whole: description, quantities and values
     const auto items = db::fetchAll(db, u"SELECT * FROM Iteven ORDER BY Itens"_s);
     ASSERT_EQ(items.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(itemnumber::fromDb(items[i].value(u"Itens"_s)), i + 1) << "item numbers in the one stored form";
     EXPECT_EQ(items[1].value(u"Desprd"_s).toString().size(), 93);
     EXPECT_EQ(Money::fromDb(items[1].value(u"Qtdped"_s)), money("2,5"));
     EXPECT_EQ(Money::fromDb(items[1].value(u"Quanti"_s)), money("2,5"));
