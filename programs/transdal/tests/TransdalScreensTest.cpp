@@ -2,6 +2,7 @@
 // saves what it plans and refuses a past date; the list shows the rows; the
 // export dialog refuses an export without destination.
 
+#include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Db.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -102,4 +104,24 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     EXPECT_NE(exportar.result(), 99);
     exportar.chkTodas->setChecked(true);
     EXPECT_EQ(exportar.destinations(), QStringList{S("0003")});
+}
+
+// The console has an icon for its tray entry, and where no notification
+// area exists the runs' notices reach its status line.
+using TransdalConsoleScreen = BackOfficeTest;
+
+TEST_F(TransdalConsoleScreen, TheConsoleHasAnIconAndNoticesWithoutATray)
+{
+    Settings settings;
+    settings.ownCode = S("0001");
+    TdtmDB dm(db(), settings);
+    TfrmMainForm console(nucleo(), dm);
+    EXPECT_FALSE(console.windowIcon().isNull());
+    ASSERT_NE(console.tray, nullptr);
+    EXPECT_FALSE(console.tray->icon().isNull());
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "offscreen has no notification area";
+    EXPECT_FALSE(console.tray->isVisible());
+    dm.notify(S("Exportação iniciada"));
+    EXPECT_EQ(console.lblMainStatus->text(), S("Exportação iniciada"));
+    EXPECT_FALSE(console.lblMainStatus->isHidden());
 }
