@@ -8,8 +8,8 @@
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "dfe/component/FscNFe.h"
-#include "dfe/tests/TestPki.h"
 #include "programs/xmporta/XmlStaging.h"
+#include "programs/xmporta/tests/SignedNotes.h"
 #include "schema/CreateDatabase.h"
 
 #include <QFile>
@@ -23,54 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kFixture = QStringLiteral(XMPORTA_TEST_DATA) + u"/nfe-compra.xml"_s;
 
-// The supplier's note as its program sends it: signed with the supplier's
-// certificate (made here by the test authority), and copies of it changed
-// after the signature.
-struct Notes {
-    QString good, changedValue, foreignNamespace, noNamespace, withoutProtocol, negative;
-};
-const Notes& notes()
-{
-    static QTemporaryDir dir;
-    static const Notes n = [] {
-        const std::string folder = dir.path().toStdString();
-        const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", "CONFECCOES PAULISTA SA", "77888999000181");
-        FscDFeSSL::TDFeSSL ssl;
-        ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
-        ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-        ssl.SetArquivoPFX(c.pfxPath);
-        ssl.SetSenha("senha");
-        std::string xml = testpki::ReadFile(kFixture.toStdString());
-        const size_t from = xml.find("<NFe "), to = xml.find("</NFe>") + 6;
-        std::string note = xml.substr(from, to - from);
-        const size_t sig = note.find("<Signature"), sigEnd = note.find("</Signature>") + 12;
-        note.erase(sig, sigEnd - sig);
-        std::string signedNote = ssl.SignXml(note, "NFe", "infNFe");
-        if (signedNote.rfind("<?xml", 0) == 0)
-            signedNote.erase(0, signedNote.find("?>") + 2);
-        const std::string good = xml.substr(0, from) + signedNote + xml.substr(to);
-        const auto write = [&](const char* name, std::string text, std::initializer_list<std::pair<std::string, std::string>> edits) {
-            for (const auto& [a, b] : edits)
-                for (size_t p; (p = text.find(a)) != std::string::npos;)
-                    text.replace(p, a.size(), b);
-            const std::string path = folder + "/" + name;
-            testpki::WriteFile(path, text);
-            return QString::fromStdString(path);
-        };
-        Notes out;
-        out.good = write("boa.xml", good, {});
-        out.changedValue = write("valor.xml", good, {{"<vUnCom>12.5000000000</vUnCom>", "<vUnCom>0.0100000000</vUnCom>"}});
-        out.foreignNamespace = write("ns.xml", good, {{"http://www.portalfiscal.inf.br/nfe", "http://example.com/nfe"}});
-        out.noNamespace = write("semns.xml", good, {{" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", ""}});
-        const size_t prot = good.find("<protNFe"), protEnd = good.find("</protNFe>") + 10;
-        out.withoutProtocol = write("semprot.xml", good.substr(0, prot) + good.substr(protEnd), {});
-        out.negative = write("negativa.xml", good, {{"<qCom>20.0000</qCom>", "<qCom>-20.0000</qCom>"}});
-        return out;
-    }();
-    return n;
-}
+using xmportatest::notes;
 const QString& kFile = notes().good;
 Money money(const char* text) { return Money::parse(QString::fromLatin1(text)).value(); }
 

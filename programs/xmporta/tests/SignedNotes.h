@@ -1,0 +1,64 @@
+#pragma once
+// The test supplier's NF-e (the fixture nfe-compra.xml) as its program sends
+// it: signed with the supplier's certificate, made here by the test
+// authority; and copies of it changed after the signature.
+
+#include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/tests/TestPki.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace xmportatest {
+
+inline const QString kFixture = QStringLiteral(XMPORTA_TEST_DATA) + QStringLiteral("/nfe-compra.xml");
+
+struct Notes {
+    QString good, changedValue, foreignNamespace, noNamespace, withoutProtocol, negative;
+};
+inline const Notes& notes()
+{
+    static QTemporaryDir dir;
+    static const Notes n = [] {
+        const std::string folder = dir.path().toStdString();
+        const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", "CONFECCOES PAULISTA SA", "77888999000181");
+        FscDFeSSL::TDFeSSL ssl;
+        ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+        ssl.SetArquivoPFX(c.pfxPath);
+        ssl.SetSenha("senha");
+        std::string xml = testpki::ReadFile(kFixture.toStdString());
+        const size_t from = xml.find("<NFe "), to = xml.find("</NFe>") + 6;
+        std::string note = xml.substr(from, to - from);
+        const size_t sig = note.find("<Signature"), sigEnd = note.find("</Signature>") + 12;
+        note.erase(sig, sigEnd - sig);
+        std::string signedNote = ssl.SignXml(note, "NFe", "infNFe");
+        if (signedNote.rfind("<?xml", 0) == 0)
+            signedNote.erase(0, signedNote.find("?>") + 2);
+        const std::string good = xml.substr(0, from) + signedNote + xml.substr(to);
+        const auto write = [&](const char* name, std::string text, std::initializer_list<std::pair<std::string, std::string>> edits) {
+            for (const auto& [a, b] : edits)
+                for (size_t p; (p = text.find(a)) != std::string::npos;)
+                    text.replace(p, a.size(), b);
+            const std::string path = folder + "/" + name;
+            testpki::WriteFile(path, text);
+            return QString::fromStdString(path);
+        };
+        Notes out;
+        out.good = write("boa.xml", good, {});
+        out.changedValue = write("valor.xml", good, {{"<vUnCom>12.5000000000</vUnCom>", "<vUnCom>0.0100000000</vUnCom>"}});
+        out.foreignNamespace = write("ns.xml", good, {{"http://www.portalfiscal.inf.br/nfe", "http://example.com/nfe"}});
+        out.noNamespace = write("semns.xml", good, {{" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", ""}});
+        const size_t prot = good.find("<protNFe"), protEnd = good.find("</protNFe>") + 10;
+        out.withoutProtocol = write("semprot.xml", good.substr(0, prot) + good.substr(protEnd), {});
+        out.negative = write("negativa.xml", good, {{"<qCom>20.0000</qCom>", "<qCom>-20.0000</qCom>"}});
+        return out;
+    }();
+    return n;
+}
+
+} // namespace xmportatest
