@@ -1,7 +1,7 @@
 # The suite's entry points. On a fresh Debian machine:
 #   make run    install, build, create the embedded database, start the back office
 #   make test   install, build, run every test on SQLite and on PostgreSQL
-#   make bench  build and run the benchmarks
+#   make bench  build and run every benchmark on SQLite and on PostgreSQL
 
 BUILD     ?= build
 BUILDTYPE ?= Release
@@ -33,14 +33,7 @@ test: build
 	@./scripts/run-tests $(BUILD) $(JOBS)
 
 bench: build
-	@$(BUILD)/bin/bench_database
-	@$(BUILD)/bin/bench_procedures
-	@$(BUILD)/bin/bench_efd_writer
-	@$(BUILD)/bin/bench_danfce
-	@$(BUILD)/bin/bench_nfce_sign
-	@$(BUILD)/bin/bench_nfce_issue
-	@$(BUILD)/bin/bench_product_lookup
-	@$(BUILD)/bin/bench_inventory
+	@./scripts/run-benchmarks $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

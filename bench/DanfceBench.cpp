@@ -231,11 +231,11 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (g_danfceSeconds > 0 && g_floorSeconds > 0)
         std::printf("DANFCe PDFs of 10 items: %.1f per second; floor (one text call per line): %.1f per second; "
-                    "DANFCe / floor time: %.2fx\n",
+                    "DANFCe / floor time: %.2fx (goal <= 1.30x)\n",
                     1 / g_danfceSeconds, 1 / g_floorSeconds, g_danfceSeconds / g_floorSeconds);
     if (g_danfePageSeconds > 0 && g_danfeFloorPageSeconds > 0)
         std::printf("Portrait DANFE of 40 items: %.1f pages per second; floor (its texts and lines straight on QPdfWriter): "
-                    "%.1f pages per second; DANFE / floor time: %.2fx\n",
+                    "%.1f pages per second; DANFE / floor time: %.2fx (goal <= 1.30x)\n",
                     1 / g_danfePageSeconds, 1 / g_danfeFloorPageSeconds, g_danfePageSeconds / g_danfeFloorPageSeconds);
     return 0;
 }

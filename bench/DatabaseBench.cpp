@@ -101,6 +101,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_rawSeconds > 0)
-        std::printf("database layer / raw driver, 10,000 rows inserted and read: %.2fx\n", g_layerSeconds / g_rawSeconds);
+        std::printf("database layer / raw driver, 10,000 rows inserted and read: %.2fx (goal <= 1.30x)\n", g_layerSeconds / g_rawSeconds);
     return 0;
 }

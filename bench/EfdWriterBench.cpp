@@ -228,7 +228,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_composerSeconds > 0)
-        std::printf("EFD writer / C composer, %d C170 lines (%lld bytes): %.2fx\n", kItems,
+        std::printf("EFD writer / C composer, %d C170 lines (%lld bytes): %.2fx (goal <= 1.50x)\n", kItems,
                     static_cast<long long>(g_fileBytes.size()), g_writerSeconds / g_composerSeconds);
     return 0;
 }

@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const auto& [key, t] : g_times)
         if (t.statement > 0 && t.module > 0)
-            std::printf("%s: daily charges of %d instalments through TdmFinanceiro / one set-based statement: %.2fx (%.3f s / %.3f s)\n",
+            std::printf("%s: daily charges of %d instalments through TdmFinanceiro / one set-based statement: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n",
                         key.c_str(), kInstalments, t.module / t.statement, t.module, t.statement);
     return 0;
 }

@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const auto& [key, t] : g_times)
         if (t.bare > 0 && t.module > 0)
-            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL: %.2fx (%.3f s / %.3f s)\n",
+            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n",
                         key.c_str(), kLines, t.module / t.bare, t.module, t.bare);
     return 0;
 }

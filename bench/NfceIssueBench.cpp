@@ -56,7 +56,8 @@ void seed(QSqlDatabase db)
     db::exec(db, u"UPDATE tbLogOperadorCaixa SET Horfch = NULL"_s);
     insertSeries(db, u"tipcrd"_s, {{u"CODTIP"_s, u"'91'"_s}, {u"NOMTIP"_s, u"'DINHEIRO'"_s}, {u"TipDin"_s, u"1"_s}}, 1);
     insertSeries(db, u"operac"_s, {{u"Codope"_s, u"'991'"_s}, {u"Codtip"_s, u"'91'"_s}}, 1);
-    const QString day = QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
+    // the day as the database layer binds a date, so the sale's lookup by day finds it
+    const QString day = QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"T00:00:00.000"_s;
     insertSeries(db, u"Notven"_s,
                  {{u"Numnfi"_s, u"'000123'"_s}, {u"Dtanfi"_s, u"'"_s + day + u"'"_s}, {u"Codloj"_s, u"'01'"_s}, {u"Status"_s, u"1"_s},
                   {u"Cancelado"_s, u"0"_s}, {u"Cupom"_s, u"1"_s}},
@@ -70,7 +71,7 @@ void seed(QSqlDatabase db)
         insertSeries(db, u"Iteven"_s,
                      {{u"Numnfi"_s, u"'000123'"_s}, {u"DTASAI"_s, u"'"_s + day + u"'"_s}, {u"Codloj"_s, u"'01'"_s}, {u"Status"_s, u"1"_s},
                       {u"Codprd"_s, p}, {u"CODLIN"_s, p}, {u"DESPRD"_s, u"'CAMISETA'"_s}, {u"und"_s, u"'UN'"_s}, {u"entsai"_s, u"'S'"_s},
-                      {u"Quanti"_s, u"20000"_s}, {u"prcven"_s, u"49900"_s}, {u"Multiplo"_s, u"10000"_s}, {u"ITENS"_s, QString::number(i)},
+                      {u"Quanti"_s, u"20000"_s}, {u"prcven"_s, u"49900"_s}, {u"Multiplo"_s, u"10000"_s}, {u"ITENS"_s, QString::number(i * 10000)}, // item i, stored as the amount i
                       {u"Servico"_s, u"0"_s}},
                      1);
     }
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const auto& [key, t] : g_times)
         if (t.issue > 0 && t.sign > 0)
-            std::printf("%s: %d sales issued as signed, stored NFC-e / the bare signing of their XML: %.2fx (%.3f s / %.3f s)\n",
+            std::printf("%s: %d sales issued as signed, stored NFC-e / the bare signing of their XML: %.2fx (%.3f s / %.3f s; goal: issued)\n",
                         key.c_str(), kNotes, t.issue / t.sign, t.issue, t.sign);
     return 0;
 }

@@ -186,9 +186,9 @@ int main(int argc, char** argv)
     if (g_suiteSeconds > 0 && g_opensslSeconds > 0) {
         const double suite = kDocuments / g_suiteSeconds, limit = kDocuments / g_opensslSeconds;
         std::printf("NFC-e of %d items built, written and signed: %.0f documents/s; OpenSSL RSA-2048 SHA-1 "
-                    "signatures: %.0f/s; ratio %.0f %%\n",
+                    "signatures: %.0f/s; ratio %.0f %% (goal >= 92 %%)\n",
                     kItems, suite, limit, 100.0 * suite / limit);
-        std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %%\n", 100.0 * interleavedRatio());
+        std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %% (goal >= 92 %%)\n", 100.0 * interleavedRatio());
     }
     std::filesystem::remove_all(dir);
     return 0;

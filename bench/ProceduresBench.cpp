@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const auto& [name, t] : g_times)
         if (t.plainRuns > 0 && t.routineRuns > 0)
-            std::printf("%s: 30-line sale through the routines / plain inserts: %.2fx\n", qPrintable(name),
+            std::printf("%s: 30-line sale through the routines / plain inserts: %.2fx (goal <= 1.50x)\n", qPrintable(name),
                         (t.routine / t.routineRuns) / (t.plain / t.plainRuns));
     return 0;
 }

@@ -543,13 +543,13 @@ int main(int argc, char** argv)
     postgresRaw.clear();
     for (const auto& [key, t] : g_lookups)
         if (t.raw > 0 && t.module > 0)
-            std::printf("%s: %d lookups through TdtmProduto / the engine's C library: %.2fx (%.3f s / %.3f s)\n", key.c_str(), kLookups,
+            std::printf("%s: %d lookups through TdtmProduto / the engine's C library: %.2fx (%.3f s / %.3f s; goal <= 1.10x)\n", key.c_str(), kLookups,
                         t.module / t.raw, t.module, t.raw);
     for (const auto& [key, t] : g_searches)
-        std::printf("%s: %.2f ms at %d rows, %.2f ms at %d rows: %.2fx\n", key.c_str(), t.small * 1000, kSmall, t.large * 1000, kLarge,
+        std::printf("%s: %.2f ms at %d rows, %.2f ms at %d rows: %.2fx (goal <= 3.00x)\n", key.c_str(), t.small * 1000, kSmall, t.large * 1000, kLarge,
                     t.large / t.small);
     for (const auto& [key, t] : g_searchRules)
         if (t.raw > 0 && t.module > 0)
-            std::printf("%s: through the search rules / bare: %.2fx (%.3f s / %.3f s)\n", key.c_str(), t.module / t.raw, t.module, t.raw);
+            std::printf("%s: through the search rules / bare: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n", key.c_str(), t.module / t.raw, t.module, t.raw);
     return 0;
 }

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
             db::close(u"bench-setup"_s);
             const double written = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             costs.push_back(perSale(settings));
-            std::printf("%s: %d earlier item rows (written in %.1f s): %.2f ms a sale, %.2fx the first\n", qPrintable(name),
+            std::printf("%s: %d earlier item rows (written in %.1f s): %.2f ms a sale, %.2fx the first (goal <= 1.30x)\n", qPrintable(name),
                         sizes.at(s), written, costs.back() * 1000, costs.back() / costs.front());
             std::fflush(stdout);
         }

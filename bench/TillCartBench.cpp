@@ -303,12 +303,12 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const auto& [key, t] : g_times)
         if (t.raw > 0 && t.cart > 0)
-            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: %.2fx (%.3f s / %.3f s)\n",
+            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: %.2fx (%.3f s / %.3f s; goal <= 1.30x)\n",
                         key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw);
     for (const auto& [key, t] : g_keyTimes)
         if (t.keyed > 0 && t.lookup > 0)
             std::printf("%s: an item keyed through ChecaCodigo with %d products / a bare prepared lookup by code: %.2fx "
-                        "(%.3f s / %.3f s)\n",
+                        "(%.3f s / %.3f s; goal <= 2.00x)\n",
                         key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup);
     return 0;
 }

@@ -475,11 +475,21 @@ namespace {
 
 std::atomic<quint64> g_schemaGeneration{1};
 
+// Whether the statement's first word is CREATE, ALTER, DROP or TRUNCATE
+// (asked of every statement run: a look at its first word, no pattern).
 bool changesSchema(const QString& sql)
 {
-    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP|TRUNCATE)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return ddl.match(sql).hasMatch();
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql.at(end).isLetter())
+        ++end;
+    const QStringView word = QStringView(sql).mid(i, end - i);
+    for (const char* ddl : {"CREATE", "ALTER", "DROP", "TRUNCATE"})
+        if (word.compare(QLatin1StringView(ddl), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 struct Kept {

@@ -407,18 +407,15 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
     // 4.8 the work line
     if (!m_cart.AppendSaleLine(product, kind, itemDiscount, itemSurcharge))
         return;
-    // 4.9 the line as written
-    const auto line = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
-                                       QStringLiteral("SELECT item, qtdped, Precoped, desprd, undped, troca FROM Orc2 "
-                                                      "WHERE terminal = ? AND sessao = ? ORDER BY item DESC LIMIT 1"),
-                                       {m_terminal, m_session});
+    // 4.9 the line as written (the insert gave its number)
+    const std::optional<TillCart::WorkLine>& line = m_cart.LastWrittenLine();
     if (!line)
         return;
-    const int item = line->value(0).toInt();
-    const Money lineQuantity = Money::fromDb(line->value(1)).truncated(3);
-    const Money price = Money::fromDb(line->value(2)).truncated(2);
-    const QString description = line->value(3).toString();
-    const QString unit = line->value(4).toString();
+    const int item = line->item;
+    const Money lineQuantity = line->qtdped.truncated(3);
+    const Money price = line->precoped.truncated(2);
+    const QString description = line->desprd;
+    const QString unit = line->undped;
     m_sale.lastItemTotal = TillCart::Round(s.truncate, 2, lineQuantity.mul(price));
     // a price label sells at the label's total: what the quantity leaves
     // over becomes the line's discount
@@ -456,7 +453,7 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
         return;
     }
     // 4.13 the coupon line
-    const bool returned = line->value(5).toString() != u"S";
+    const bool returned = line->troca != u"S";
     m_view.appendCouponLine(CouponLine(item, codprd, description, descriptionMax, lineQuantity, unit, price, m_sale.lastItemTotal,
                                        returned),
                             m_sale.lineColour);

@@ -154,7 +154,7 @@ const TillLineSettings& TillCart::SaleSettings()
                                         "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
                                         "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
                                         "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
-                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado")),
+                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico")),
                                     p.ParameterKey());
     TillLineSettings s;
     if (r) {
@@ -183,6 +183,7 @@ const TillLineSettings& TillCart::SaleSettings()
         s.scaleTimeout = ok && !r->value(17).isNull() ? timeout : 2000;
         s.labelCodeLength = integer(18);
         s.labelValueKind = integer(19);
+        s.rateSurcharge = integer(20) != 0;
     }
     s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
     m_sale.lineSettings = s;
@@ -314,14 +315,19 @@ void TillCart::writeLine(const WorkLine& l)
     // (GetLastCartItem + 1), in the statement that writes it
     const QString session = fitted(QStringLiteral("sessao"), m_session);
     const QString terminal = fitted(QStringLiteral("terminal"), m_terminal);
-    db::runKept(m_nucleo.conexao().GetAdoConnection(),
+    m_lastLine.reset();
+    WorkLine written = l;
+    written.troca = fitted(QStringLiteral("troca"), l.troca);
+    written.desprd = fitted(QStringLiteral("desprd"), l.desprd);
+    written.undped = fitted(QStringLiteral("undped"), l.undped);
+    const auto row = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
              QStringLiteral("INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
                             "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
                             "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
                             "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
                             "VALUES (?, ?, (SELECT COALESCE(MAX(o.item), 0) + 1 FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?), "
                             "?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                            "?, 0, ?, ?, 0)"),
+                            "?, 0, ?, ?, 0) RETURNING item"),
              {session, terminal, terminal, session,
               fitted(QStringLiteral("troca"), l.troca), fitted(QStringLiteral("codlin"), l.codlin),
               fitted(QStringLiteral("codtam"), l.codtam), fitted(QStringLiteral("codprd"), l.codprd),
@@ -333,6 +339,10 @@ void TillCart::writeLine(const WorkLine& l)
               m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
               fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade), m(l.aliqFidelidade),
               m(l.vlrCreditoFidelidade), l.tpBase, l.servico});
+    if (row) {
+        written.item = row->value(0).toInt();
+        m_lastLine = written;
+    }
 }
 
 void TillCart::DeleteLastSaleLine()
@@ -381,8 +391,10 @@ void TillCart::ChoosePriceTableForLine(const QString& lineCode)
 
 TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
 {
-    const bool t = truncating();
-    const bool rateSurcharge = m_nucleo.parametro().GetCalcularAcrescimoAutomatico();
+    // the rules of the sale's settings, read once for the sale
+    const TillLineSettings& s = SaleSettings();
+    const bool t = s.truncate;
+    const bool rateSurcharge = s.rateSurcharge;
     m_sale.itemDiscountsTotal = m_sale.itemSurchargesTotal = m_sale.itemsGrossTotal = Money();
     // a cart that cannot be read totals nothing
     TdtmVenda::CartKinds k;

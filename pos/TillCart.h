@@ -98,6 +98,9 @@ public:
     // surcharge; false when the line is not written (the base-price dialog
     // or the sale-unit dialog left without a choice).
     bool AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge);
+    // The line the last AppendSaleLine wrote, with its number, as stored
+    // (none when it wrote none).
+    const std::optional<WorkLine>& LastWrittenLine() const { return m_lastLine; }
     // The cart's last line is taken out again (a line refused afterwards).
     void DeleteLastSaleLine();
 
@@ -170,4 +173,5 @@ private:
     TillSale& m_sale;
     QString m_terminal;
     QString m_session;
+    std::optional<WorkLine> m_lastLine;
 };

@@ -33,6 +33,7 @@ struct TillLineSettings {
     int scaleTimeout = 2000;           // GeralBalancaTimeOut (2000 when it cannot be read)
     int labelCodeLength = 0;           // GeralBalancaCodigoComprimento
     int labelValueKind = 0;            // GeralBalancaCodigoDado: 0 price, 1 weight, 99 none
+    bool rateSurcharge = false;        // CalcularAcrescimoAutomatico
 };
 
 struct TillSale {

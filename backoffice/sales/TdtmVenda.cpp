@@ -138,12 +138,10 @@ int TdtmVenda::CountCartLines(const QString& terminal, const QString& session, c
 
 void TdtmVenda::PurgeEmptyCartLines(const QString& terminal, const QString& session)
 {
-    QSqlDatabase d = connection();
-    db::Transaction t(d);
-    // run for every total of the cart: kept statements
-    db::runKept(d, QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL"));
-    db::runKept(d, QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND codprd = ''"), {terminal, session});
-    t.commit();
+    // run for every total of the cart: one kept statement (atomic by itself)
+    // for the lines without a product of any cart and the blank ones of this cart
+    db::runKept(connection(), QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL OR (terminal = ? AND sessao = ? AND codprd = '')"),
+                {terminal, session});
 }
 
 Money TdtmVenda::GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode)

@@ -388,21 +388,32 @@ std::optional<CampaignOffer> lastOffer(QSqlDatabase db, const QList<QSqlRecord>&
 
 CampaignOffers CampaignOffersOf(QSqlDatabase db, const QString& codProduto, const QString& store, const QString& exceptDoc)
 {
-    const QDateTime now = serverNow(db);
-    const QString running = u" AND c.dtInicial <= ? AND c.dtFinal > ?"_s;
+    // one statement for the three kinds (by period, by quantity, by both):
+    // each row says its kind and whether its period is running at the
+    // server's time; the rows of each kind keep their order
+    const QString now = db::Dialect::of(db).currentDateTime();
+    const QList<QSqlRecord> rows = db::fetchAllKept(
+        db,
+        u"SELECT ci.IdCampanha, ci.PrecoCampanha, ci.CodigoBarra, ci.QtdPromocao, ci.QtdVendida, COALESCE(c.PorPeriodo, 0), "
+        "COALESCE(c.PorQtdItem, 0), CASE WHEN c.dtInicial <= "_s + now + u" AND c.dtFinal > "_s + now +
+            u" THEN 1 ELSE 0 END"_s + kCampaignBase.mid(kCampaignBase.indexOf(u" FROM "_s)) +
+            u" AND (c.PorPeriodo = 1 OR c.PorQtdItem = 1)"_s,
+        {codProduto, store});
+    QList<QSqlRecord> byPeriod, byQuantity, byBoth;
+    for (const QSqlRecord& r : rows) {
+        const int period = r.value(5).toInt(), quantity = r.value(6).toInt();
+        const bool running = r.value(7).toInt() == 1;
+        if (period == 1 && quantity == 0 && running)
+            byPeriod << r;
+        else if (quantity == 1 && period == 0)
+            byQuantity << r;
+        else if (quantity == 1 && period == 1 && running)
+            byBoth << r;
+    }
     CampaignOffers o;
-    o.byPeriod = lastOffer(db,
-                           db::fetchAllKept(db, kCampaignBase + running + u" AND c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s,
-                                            {codProduto, store, now, now}),
-                           false, store, exceptDoc);
-    o.byQuantity = lastOffer(db,
-                             db::fetchAllKept(db, kCampaignBase + u" AND c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s,
-                                              {codProduto, store}),
-                             true, store, exceptDoc);
-    o.byBoth = lastOffer(db,
-                         db::fetchAllKept(db, kCampaignBase + running + u" AND c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s,
-                                          {codProduto, store, now, now}),
-                         true, store, exceptDoc);
+    o.byPeriod = lastOffer(db, byPeriod, false, store, exceptDoc);
+    o.byQuantity = lastOffer(db, byQuantity, true, store, exceptDoc);
+    o.byBoth = lastOffer(db, byBoth, true, store, exceptDoc);
     return o;
 }
 
