@@ -1,5 +1,7 @@
 #include "pos/SaleFinalisation.h"
 
+#include "backoffice/sales/NoteItems.h"
+
 #include "backoffice/general/FiscalCouponRequest.h"
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -197,6 +199,9 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
         m_sale.saleChange = change;
         m_venda.OpenSessionPayments(m_terminal, m_session);
         m_venda.SetLastPaymentChange(change);
+        // a retry of a pending sale has shown it already
+        if (!m_pending)
+            noteitems::TfrmTroco::instance().ShowSaleChange(m_sale.amountPaid, change);
     }
     // 2.-4. one finalisation per terminal at a time
     status(QStringLiteral("VERIFICANDO FINALIZAÇÃO DE VENDAS..."));

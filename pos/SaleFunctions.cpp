@@ -242,7 +242,9 @@ bool SaleScreenRules::CancelSaleItem(int item)
 
 void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
 {
-    if (!m_fiscal.context().couponOpen)
+    // the printer's own state: a coupon it holds is cancelled whatever the
+    // screen shows
+    if (!m_fiscal.PrinterCouponOpen().value_or(m_fiscal.context().couponOpen))
         return;
     if (!requestAccess(2, 6, QStringLiteral("ECFCancelarCupomFiscal"))) {
         noRight();

@@ -405,8 +405,51 @@ void SaleScreenRules::RecoverInterruptedCoupon()
         m_sale.couponOpen = true;
         m_view.setQuantityVisible(true);
         setStatus(OpenCouponText());
+        // the lines are the printer's coupon: the operator goes on with it
+        // or has it cancelled with the lines
+        if (m_fiscal.PrinterCouponOpen().value_or(false)
+            && !prompts::confirm(ContinueCouponText(), QStringLiteral("Atenção!"))) {
+            QString result;
+            m_fiscal.CancelCoupon(result);
+            if (result == kOk)
+                LimpaOrcamento();
+            else
+                OfferPrinterCoupon();
+        }
+    } else {
+        m_fiscal.context().couponOpen = false;
+        OfferPrinterCoupon();
     }
     m_view.clearCode();
+}
+
+QString SaleScreenRules::StrayCouponText()
+{
+    return QStringLiteral("ATENÇÃO!\r\nHÁ UM CUPOM FISCAL ABERTO NO ECF QUE NÃO PERTENCE A NENHUMA VENDA DESTE CAIXA\r\n"
+                          "(DEIXADO POR UMA RECUSA, UMA QUEDA DO PROGRAMA OU DE ENERGIA).\r\n\r\n"
+                          "NENHUM ITEM PODE SER REGISTRADO ENQUANTO ELE ESTIVER ABERTO.\r\n\r\nDESEJA CANCELAR ESTE CUPOM NO ECF?");
+}
+
+QString SaleScreenRules::ContinueCouponText()
+{
+    return QStringLiteral("ATENÇÃO!\r\nO CUPOM FISCAL ABERTO NO ECF FOI RECUPERADO COM OS SEUS ITENS.\r\n\r\n"
+                          "DESEJA CONTINUAR ESTA VENDA?\r\n(NÃO: O CUPOM É CANCELADO NO ECF E A VENDA É DESCARTADA)");
+}
+
+bool SaleScreenRules::OfferPrinterCoupon()
+{
+    if (m_sale.couponOpen || !m_fiscal.PrinterCouponOpen().value_or(false))
+        return true;
+    if (!prompts::confirm(StrayCouponText(), QStringLiteral("Atenção!")))
+        return false;
+    QString result;
+    m_fiscal.CancelCoupon(result);
+    if (result != kOk) {
+        prompts::warning(QStringLiteral("O ECF NÃO CANCELOU O CUPOM ABERTO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."));
+        return false;
+    }
+    setStatus(AvailableText());
+    return true;
 }
 
 // ---------------------------------------------------------------- closing

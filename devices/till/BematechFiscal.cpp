@@ -460,3 +460,20 @@ bool BematechFiscal::CheckTefPrinterReturn(int returnCode)
     errorBox(text);
     return false;
 }
+
+void BematechFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    QString listing;
+    take(m_lib.Bematech_FI_RetornoAliquotas(listing));
+    if (m_ctx.result == OK && !ratesFromListing(listing, [](int i) { return QString::number(i).rightJustified(2, u'0'); }, rates))
+        m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
+void BematechFiscal::ReadCouponOpen(bool& open, QString& result)
+{
+    int ack = 0, st1 = 0, st2 = 0;
+    take(m_lib.Bematech_FI_VerificaEstadoImpressora(ack, st1, st2));
+    open = m_ctx.result == OK && (st1 & 0x02) != 0;
+    leave(result);
+}

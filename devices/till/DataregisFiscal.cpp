@@ -304,3 +304,20 @@ void DataregisFiscal::ReadCounters(PrinterCounters& counters, QString& result)
                  }},
                  t, counters, result);
 }
+
+void DataregisFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    QString listing;
+    take(m_lib.IF_Le_Aliquotas(listing));
+    if (m_ctx.result == OK && !ratesFromListing(listing, [](int i) { return QString::number(i).rightJustified(2, u'0'); }, rates))
+        m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
+void DataregisFiscal::ReadCouponOpen(bool& open, QString& result)
+{
+    QString buffer(20, u' ');
+    take(m_lib.IF_Le_Status(buffer, 20));
+    open = m_ctx.result == OK && buffer.startsWith(u'V');
+    leave(result);
+}

@@ -303,3 +303,35 @@ void SchalterFiscal::ReadCounters(PrinterCounters& counters, QString& result)
                  }},
                  t, counters, result);
 }
+
+void SchalterFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    const QString listing = m_lib.ecfLeAliquotas();
+    if (listing.contains(QStringLiteral("Erro"))) {
+        bool ok = false;
+        const int code = listing.mid(6, 3).toInt(&ok);
+        take(ok && code != 0 ? code : 79);
+    } else if (!ratesFromListing(listing, [](int i) { return QString::number(i); }, rates)) {
+        m_ctx.result = QStringLiteral("ERRO");
+    } else {
+        m_ctx.result = OK;
+    }
+    leave(result);
+}
+
+void SchalterFiscal::ReadCouponOpen(bool& open, QString& result)
+{
+    const QString status = m_lib.ecfStatusImp();
+    open = false;
+    if (status.contains(QStringLiteral("Erro"))) {
+        bool ok = false;
+        const int code = status.mid(6, 3).toInt(&ok);
+        take(ok && code != 0 ? code : 79);
+    } else {
+        // 65: items being sold, 123: the coupon totalled or paid
+        const int state = status.mid(2, 3).toInt();
+        open = state == 65 || state == 123;
+        m_ctx.result = OK;
+    }
+    leave(result);
+}

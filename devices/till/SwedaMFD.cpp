@@ -339,3 +339,20 @@ void SwedaMFD::ReadCounters(PrinterCounters& counters, QString& result)
                   [&] { return m_lib.ECF_NumeroSerieMFD(t.serial); }},
                  t, counters, result);
 }
+
+void SwedaMFD::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    QString listing;
+    take(m_lib.ECF_RetornoAliquotas(listing));
+    if (m_ctx.result == OK && !ratesFromListing(listing, [](int i) { return QString::number(i).rightJustified(2, u'0'); }, rates))
+        m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
+void SwedaMFD::ReadCouponOpen(bool& open, QString& result)
+{
+    QString state;
+    take(m_lib.ECF_StatusCupomFiscal(state));
+    open = m_ctx.result == OK && state == u"1";
+    leave(result);
+}

@@ -203,6 +203,15 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     if (QFileInfo::exists(logo))
         imgLogo->setPixmap(QPixmap(logo).scaledToHeight(40, Qt::SmoothTransformation));
     top->addWidget(imgLogo);
+    // the NFC-e service: reachable or in contingency, one of the two shown
+    imgOnline = makeLabel(central, "imgOnline", QStringLiteral("NFC-e ON-LINE"), 12);
+    imgOffline = makeLabel(central, "imgOffline", QStringLiteral("NFC-e OFF-LINE"), 12);
+    imgOnline->setStyleSheet(QStringLiteral("color: #008000;"));
+    imgOffline->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    imgOnline->setVisible(false);
+    imgOffline->setVisible(false);
+    top->addWidget(imgOnline);
+    top->addWidget(imgOffline);
     layout->addLayout(top);
 
     // the state
@@ -677,7 +686,10 @@ void TfrmOrcamento::installFiscalMenu()
             m_sale.automaticModePaused = true;
         menu.Prepare(fiscalMode, m_fiscal.dispatcher().model(), TillParameters(m_nucleo).GetAbriGaveta());
         menu.runFunction = [this](int n) { RunFunction(n); };
-        menu.couponOpen = [this] { return lblAviso->text() == SaleScreenRules::OpenCouponText(); };
+        // the printer's own state; the screen's without a printer
+        menu.couponOpen = [this] {
+            return m_fiscal.dispatcher().PrinterCouponOpen().value_or(lblAviso->text() == SaleScreenRules::OpenCouponText());
+        };
         menu.openShift = [this] {
             openShiftDialog(ShiftMovementRules::Opening);
             showShiftOperator();
@@ -906,6 +918,9 @@ bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
     modeText = SaleScreenRules::ModeText(p.GetModoCaixa());
     RotinasECF& ecf = m_fiscal.dispatcher();
     ecf.AbrePortaECF(s.printerPort);
+    // the rates the printer holds are the ones the items are sold with; the
+    // coupon state is the printer's (the recovery offers what it holds)
+    TillFiscal::KeepPrinterRates(ecf);
     m_fiscal.context().couponOpen = false;
     QString result;
     ecf.CheckPrinterAndDay(1, result);
@@ -1014,6 +1029,12 @@ bool TfrmOrcamento::FormShow()
     // 13.
     ShowScreenIdentity(modeText);
     return !m_nucleo.TerminationRequested();
+}
+
+void TfrmOrcamento::showNfceService(bool online)
+{
+    imgOnline->setVisible(online);
+    imgOffline->setVisible(!online);
 }
 
 QString TfrmOrcamento::captionText(const QString& tradeName)
@@ -1364,7 +1385,12 @@ bool TfrmOrcamento::runFunction(int n)
     case 42:
         if (available) {
             m_rules->ToggleNfceContingency();
-            later(refreshNfceStatus);
+            // into contingency: the offline picture; back to the normal
+            // form: the picture the service's status gives
+            if (m_sale.nfceContingency)
+                showNfceService(false);
+            else
+                later(refreshNfceStatus);
         }
         break;
     default:

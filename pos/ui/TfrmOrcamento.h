@@ -111,6 +111,10 @@ public:
     QLabel* lblComanda = nullptr;
     QLabel* lblIDPrevenda = nullptr;
     QLabel* lblF[12] = {};
+    // The NFC-e service's pictures (reachable, contingency): one is shown.
+    QLabel* imgOnline = nullptr;
+    QLabel* imgOffline = nullptr;
+    void showNfceService(bool online);
     QLabel* statusPanel[4] = {};
     QLineEdit* txtcod = nullptr;
     QTextEdit* reLinha = nullptr;
