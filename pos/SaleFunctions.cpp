@@ -449,6 +449,9 @@ QString SaleScreenRules::RegisterReturn(const AccessRequest& requestAccess,
 bool SaleScreenRules::PreparePayment(bool& finaliseNow)
 {
     finaliseNow = false;
+    // the nature the document is registered with, checked once per sale
+    if (!LoadSaleNature())
+        prompts::info(InvalidSaleCfopText(m_nucleo.parametro().GetCheckoutCFOP()), Tmsn::defaultCaption());
     m_venda.ClearSessionPayments(m_terminal, m_session);
     const Money total = ShownTotal();
     if (total.isPositive())

@@ -325,25 +325,8 @@ void SaleScreenRules::LimpaOrcamento()
     // the next sale reads the workstation's values anew
     m_sale.lineSettings.reset();
     // 8. the nature of the next document: the workstation's CFOP of sale
-    SaleWorkRecord& w = currentSale().WorkRecord;
-    const QString cfop = m_nucleo.parametro().GetCheckoutCFOP();
-    const auto nature = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                                     QStringLiteral("SELECT CFOP, natureza, TIPO, BAIXAESTOQ FROM Natureza WHERE CFOP = ?"), {cfop});
-    if (nature) {
-        w.natureza = nature->value(0).toString();
-        w.nomNatureza = nature->value(1).toString();
-        w.tipoNatureza = nature->value(2).toString();
-        w.baixaEstoq = nature->value(3).toInt() != 0;
-    } else {
-        prompts::info(QStringLiteral("ATENÇÃO !!!\r\n\r\nCÓDIGO FISCAL DE OPERAÇÃO (CFOP) DE VENDA INVÁLIDO\r\nCFOP: ") + cfop
-                          + QStringLiteral("\r\n\r\nPOR FAVOR VERIFIQUE O CADASTRO DESTE CÓDIGO NA TELA\r\nDE CADASTRO AUXILIARES, GUIA NATUREZA."
-                                           "\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO"),
-                      Tmsn::defaultCaption());
-        w.natureza = QStringLiteral("5102");
-        w.nomNatureza = QStringLiteral("VENDA");
-        w.tipoNatureza = QStringLiteral("S");
-        w.baixaEstoq = true;
-    }
+    // (an unregistered one is told of once, as the sale goes to its payment)
+    LoadSaleNature();
     w.seIcmFonte = false;
     w.aprazo.clear();
     w.idCliente.clear();
@@ -357,6 +340,33 @@ void SaleScreenRules::LimpaOrcamento()
     // 10.-12.
     m_carts.OpenCartLines(m_terminal, m_session);
     setStatus(AvailableText());
+}
+
+bool SaleScreenRules::LoadSaleNature()
+{
+    SaleWorkRecord& w = currentSale().WorkRecord;
+    const QString cfop = m_nucleo.parametro().GetCheckoutCFOP();
+    const auto nature = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
+                                     QStringLiteral("SELECT CFOP, natureza, TIPO, BAIXAESTOQ FROM Natureza WHERE CFOP = ?"), {cfop});
+    if (nature) {
+        w.natureza = nature->value(0).toString();
+        w.nomNatureza = nature->value(1).toString();
+        w.tipoNatureza = nature->value(2).toString();
+        w.baixaEstoq = nature->value(3).toInt() != 0;
+        return true;
+    }
+    w.natureza = QStringLiteral("5102");
+    w.nomNatureza = QStringLiteral("VENDA");
+    w.tipoNatureza = QStringLiteral("S");
+    w.baixaEstoq = true;
+    return false;
+}
+
+QString SaleScreenRules::InvalidSaleCfopText(const QString& cfop)
+{
+    return QStringLiteral("ATENÇÃO !!!\r\n\r\nCÓDIGO FISCAL DE OPERAÇÃO (CFOP) DE VENDA INVÁLIDO\r\nCFOP: ") + cfop
+        + QStringLiteral("\r\n\r\nPOR FAVOR VERIFIQUE O CADASTRO DESTE CÓDIGO NA TELA\r\nDE CADASTRO AUXILIARES, GUIA NATUREZA."
+                         "\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO");
 }
 
 void SaleScreenRules::RecoverInterruptedCoupon()

@@ -694,7 +694,7 @@ void TfrmOrcamento::installFiscalMenu()
             openShiftDialog(ShiftMovementRules::Opening);
             showShiftOperator();
         };
-        menu.closeShift = [this] {
+        menu.closeShift = [this, &menu] {
             const QString opened = tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa());
             const QDate day = QDate::fromString(opened, QStringLiteral("dd/MM/yyyy"));
             if (!day.isValid()) {
@@ -727,6 +727,11 @@ void TfrmOrcamento::installFiscalMenu()
             showShiftOperator();
             if (m_nucleo.parametro().GetECFEmitirResumodeItensVendidos())
                 fiscalmenu::ZeroSnackSectorStock(m_nucleo, login::session().systemName, m_nucleo.GetUserName());
+            // the shift closed: the program ends, as its message said
+            if (m_nucleo.TerminationRequested()) {
+                menu.close();
+                closeWithoutAsking();
+            }
         };
         menu.changeFund = [this](const QString& operation) { changeFund(operation); };
         menu.tefAdministration = [] {
@@ -936,6 +941,9 @@ bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
     else
         ecf.ProgramRounding(programmed);
     m_sale.wholesaleMode = s.wholesale;
+    // the wait notice stays above every window: it goes before the
+    // supervisor's login and the shift's dialog come
+    prompts::responder().closeWait();
     return true;
 }
 
