@@ -344,7 +344,7 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     tmrLiberaVenda = new QTimer(this);
     tmrLiberaVenda->setInterval(500);
     connect(tmrLiberaVenda, &QTimer::timeout, this, [this] {
-        const QString s = lblAviso->text();
+        const QString s = label(Label::Aviso);
         if (m_sale.finalising
             && (s.compare(availableText(), Qt::CaseInsensitive) == 0
                 || s.compare(SaleScreenRules::OpenCouponText(), Qt::CaseInsensitive) == 0))
@@ -527,13 +527,23 @@ QLabel* const* labelSlot(TfrmOrcamento& f, SaleView::Label l)
 
 void TfrmOrcamento::setLabel(Label l, const QString& text)
 {
+    // without a fiscal document there is no coupon: the sale is shown as a sale
+    if (l == Label::Aviso && text == SaleScreenRules::OpenCouponText() && m_fiscal.dispatcher().model() == 0) {
+        lblAviso->setText(SaleInProgressText());
+        return;
+    }
     (*labelSlot(*this, l))->setText(text);
 }
 
 QString TfrmOrcamento::label(Label l) const
 {
-    return (*labelSlot(const_cast<TfrmOrcamento&>(*this), l))->text();
+    const QString shown = (*labelSlot(const_cast<TfrmOrcamento&>(*this), l))->text();
+    if (l == Label::Aviso && shown == SaleInProgressText())
+        return SaleScreenRules::OpenCouponText();
+    return shown;
 }
+
+QString TfrmOrcamento::SaleInProgressText() { return QStringLiteral("VENDA EM ANDAMENTO"); }
 
 void TfrmOrcamento::setQuantityVisible(bool visible)
 {
@@ -636,7 +646,7 @@ void TfrmOrcamento::installFiscalMenu()
     m_mfe = std::make_unique<TdtmMFE>(m_nucleo, TillSettings::instance());
     m_mfeWait = new MfeWaitWindow(this);
     m_mfe->showStatus = [this](const QString& text) { m_rules->setStatus(text); };
-    m_mfe->waitStep = [this](int ms) { return m_mfeWait->Step(ms, lblAviso->text()); };
+    m_mfe->waitStep = [this](int ms) { return m_mfeWait->Step(ms, label(Label::Aviso)); };
     m_mfe->choosePOS = [this](const QString& companyCode, Money value) {
         TfrmSelecionaPOS dialog(m_nucleo, this);
         dialog.Prepare(companyCode, value);
@@ -688,7 +698,7 @@ void TfrmOrcamento::installFiscalMenu()
         menu.runFunction = [this](int n) { RunFunction(n); };
         // the printer's own state; the screen's without a printer
         menu.couponOpen = [this] {
-            return m_fiscal.dispatcher().PrinterCouponOpen().value_or(lblAviso->text() == SaleScreenRules::OpenCouponText());
+            return m_fiscal.dispatcher().PrinterCouponOpen().value_or(label(Label::Aviso) == SaleScreenRules::OpenCouponText());
         };
         menu.openShift = [this] {
             openShiftDialog(ShiftMovementRules::Opening);
@@ -1093,8 +1103,8 @@ bool TfrmOrcamento::runFunction(int n)
                              + TillParameters::GetFunctionName(n));
     const TillSettings& s = TillSettings::instance();
     TillParameters till(m_nucleo);
-    const bool available = lblAviso->text() == availableText();
-    const bool open = lblAviso->text() == SaleScreenRules::OpenCouponText();
+    const bool available = label(Label::Aviso) == availableText();
+    const bool open = label(Label::Aviso) == SaleScreenRules::OpenCouponText();
     const bool automatic = m_nucleo.parametro().GetModoCaixa() == 2;
     // a screen opened with the till in automatic mode pauses it
     auto paused = [&](const std::function<void()>& run) {
@@ -1168,7 +1178,7 @@ bool TfrmOrcamento::runFunction(int n)
         identify(till.GetPesquisaCliente());
         break;
     case 7:
-        if (open || lblAviso->text() == SaleScreenRules::RegisteringText())
+        if (open || label(Label::Aviso) == SaleScreenRules::RegisteringText())
             payment();
         break;
     case 8:
@@ -1579,7 +1589,7 @@ void TfrmOrcamento::cmdconfirmarClick()
 void TfrmOrcamento::onEnter()
 {
     // a new sale starts only within the cash cap and with the NFC-e sent
-    if (lblAviso->text() == availableText()
+    if (label(Label::Aviso) == availableText()
         && (!m_finalisation->CashBalanceAlert(m_finance) || !m_finalisation->CheckPendingNfce())) {
         txtcod->clear();
         return;

@@ -966,6 +966,36 @@ TEST_F(TillSaleEnd, APrinterFailureAtTheClosingLeavesTheSalePendingUntilTheRetry
     EXPECT_FALSE(value(QStringLiteral("select NumeroNF from Notven")).toString().isEmpty());
 }
 
+// A till with no fiscal document at all (model 0) shows a sale in progress
+// as a sale, not as a coupon, and its X reading says why it prints nothing.
+TEST_F(TillSaleEnd, WithoutAFiscalPrinterTheSaleIsNoCouponAndTheXReadingSaysWhy)
+{
+    setParameter(QStringLiteral("ECF"), 0);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    key(screen, QStringLiteral("123"));
+    EXPECT_EQ(screen->lblAviso->text(), TfrmOrcamento::SaleInProgressText()) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(screen->rules().status(), SaleScreenRules::OpenCouponText());
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
+            menu->button(QStringLiteral("Leitura X"))->click();
+            return;
+        }
+        previous(d);
+    };
+    responder->clear();
+    screen->RunFunction(9);
+    pickers::shower() = previous;
+    EXPECT_EQ(responder->texts(), QStringList{FiscalMenuRules::NoPrinterText()});
+}
+
 // An NFC-e the authority does not authorise leaves the sale registered and
 // pending on the screen; confirming again offers the send again or the
 // offline contingency, and the sale ends once, documented.
