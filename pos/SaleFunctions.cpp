@@ -244,7 +244,8 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
 {
     // the printer's own state: a coupon it holds is cancelled whatever the
     // screen shows
-    if (!m_fiscal.PrinterCouponOpen().value_or(m_fiscal.context().couponOpen))
+    const std::optional<bool> printerOpen = m_fiscal.PrinterCouponOpen();
+    if (!printerOpen.value_or(m_fiscal.context().couponOpen))
         return;
     if (!requestAccess(2, 6, QStringLiteral("ECFCancelarCupomFiscal"))) {
         noRight();
@@ -259,6 +260,11 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
     QString result;
     m_fiscal.CancelCoupon(result);
     LimpaOrcamento();
+    // the coupon the printer held open was the sale being keyed, which no
+    // document holds: the day's last issued sale keeps its coupon and its
+    // document
+    if (printerOpen.value_or(false))
+        return;
     const int mode = m_cart.SaleSettings().mode;
     if (status() != AvailableText() || byCommand || number.isEmpty())
         return;

@@ -327,6 +327,7 @@ void SaleScreenRules::LimpaOrcamento()
     // 8. the nature of the next document: the workstation's CFOP of sale
     // (an unregistered one is told of once, as the sale goes to its payment)
     LoadSaleNature();
+    SaleWorkRecord& w = currentSale().WorkRecord;
     w.seIcmFonte = false;
     w.aprazo.clear();
     w.idCliente.clear();

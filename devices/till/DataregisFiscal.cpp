@@ -319,5 +319,9 @@ void DataregisFiscal::ReadCouponOpen(bool& open, QString& result)
     QString buffer(20, u' ');
     take(m_lib.IF_Le_Status(buffer, 20));
     open = m_ctx.result == OK && buffer.startsWith(u'V');
+    if (open) {
+        m_ctx.couponNumber = ReadCouponNumber();
+        m_ctx.result = OK;
+    }
     leave(result);
 }

@@ -225,12 +225,12 @@ int ElginDll::Elgin_DadosUltimaReducaoMFD(QString& data)
 int ElginDll::Elgin_RetornoAliquotas(QString& rates)
 {
     m_log.add(QStringLiteral("Elgin_RetornoAliquotas"));
-    return makertexts::reading(m_printer, 1, 0, [&](const SimulatedPrinter::State& s) { rates = makertexts::ratesListing(s); });
+    return makertexts::reading(m_printer, 0, 3, [&](const SimulatedPrinter::State& s) { rates = makertexts::ratesListing(s); });
 }
 
 int ElginDll::Elgin_StatusCupomFiscal(QString& state)
 {
     m_log.add(QStringLiteral("Elgin_StatusCupomFiscal"));
-    return makertexts::reading(m_printer, 1, 0,
+    return makertexts::reading(m_printer, 0, 3,
                                [&](const SimulatedPrinter::State& s) { state = s.couponOpen ? QStringLiteral("1") : QStringLiteral("0"); });
 }

@@ -284,5 +284,9 @@ void ElginFiscal::ReadCouponOpen(bool& open, QString& result)
     QString state;
     take(m_lib.Elgin_StatusCupomFiscal(state));
     open = m_ctx.result == OK && state == u"1";
+    if (open) {
+        m_ctx.couponNumber = ReadCouponNumber();
+        m_ctx.result = OK;
+    }
     leave(result);
 }

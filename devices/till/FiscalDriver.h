@@ -145,7 +145,8 @@ public:
     // code this driver's item sale takes; "OK" or the failure.
     virtual void ReadRates(std::vector<PrinterRate>& rates, QString& result);
     // Whether the printer holds a coupon open (a sale it has not closed or
-    // cancelled); "OK" or the failure.
+    // cancelled), with that coupon's number in the context; "OK" or the
+    // failure.
     virtual void ReadCouponOpen(bool& open, QString& result);
     virtual void OpenPort(const QString& port) = 0;
     virtual void ClosePort() = 0;

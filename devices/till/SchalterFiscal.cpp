@@ -331,6 +331,8 @@ void SchalterFiscal::ReadCouponOpen(bool& open, QString& result)
         // 65: items being sold, 123: the coupon totalled or paid
         const int state = status.mid(2, 3).toInt();
         open = state == 65 || state == 123;
+        if (open)
+            m_ctx.couponNumber = ReadCouponNumber();
         m_ctx.result = OK;
     }
     leave(result);

@@ -354,5 +354,7 @@ void SwedaMFD::ReadCouponOpen(bool& open, QString& result)
     QString state;
     take(m_lib.ECF_StatusCupomFiscal(state));
     open = m_ctx.result == OK && state == u"1";
+    if (open)
+        ReadCouponNumber();
     leave(result);
 }

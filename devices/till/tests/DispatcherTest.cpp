@@ -245,8 +245,10 @@ TEST_F(TillFixture, EveryDriverReadsTheRatesAndTheCouponStateOfThePrinter)
 
         EXPECT_EQ(ecf.PrinterCouponOpen(), std::optional<bool>(false));
         ASSERT_EQ(printer.openCoupon(), SimulatedPrinter::Error::None);
+        ctx.couponNumber.clear();
         EXPECT_EQ(ecf.PrinterCouponOpen(), std::optional<bool>(true));
         EXPECT_TRUE(ctx.couponOpen);
+        EXPECT_EQ(ctx.couponNumber.toInt(), printer.load().couponNumber) << ctx.couponNumber.toStdString();
         ASSERT_EQ(printer.cancelCoupon(), SimulatedPrinter::Error::None);
         EXPECT_EQ(ecf.PrinterCouponOpen(), std::optional<bool>(false));
         EXPECT_FALSE(ctx.couponOpen);

@@ -24,6 +24,7 @@
 #include "devices/tef/tests/TefManagerPeer.h"
 #include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
+#include "pos/SaleScreenRules.h"
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"
 #include "pos/TillCore.h"
@@ -148,8 +149,9 @@ protected:
     }
 
     // The till started and its sale screen shown, with two products in the
-    // store's stock (000123 at 10,50 and 001234 at 10,00) and the printer's
-    // rate T18; null (with the failure) when the screen did not open.
+    // store's stock (000123 at 10,50 and 001234 at 10,00), the printer's
+    // rates read as it opens; null (with the failure) when the screen did
+    // not open.
     TfrmOrcamento* startSelling();
 
     QString m_password;
@@ -327,12 +329,11 @@ TEST_F(TillStartup, TheStartedTillPrintsAnXReadingWithTheCashSummary)
                                        {QStringLiteral("codprd"), QStringLiteral("000123")}, {QStringLiteral("desprd"), QStringLiteral("CAFE")},
                                        {QStringLiteral("icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("qtd"), Money::fromUnits(2).toDb()},
                                        {QStringLiteral("Preco1"), Money::fromCents(350).toDb()}});
-    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
-             {Money::fromUnits(18).toDb()});
+    // the rate code the printer's driver gave its 18 % as the printer opened
     const auto line = fiscal.WorkLine(QStringLiteral("002"));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->code, QStringLiteral("000123"));
-    EXPECT_EQ(line->rate, QStringLiteral("T18"));
+    EXPECT_EQ(line->rate, QStringLiteral("01"));
     EXPECT_EQ(line->price, Money::fromCents(350));
     EXPECT_FALSE(fiscal.WorkLine(QStringLiteral("003")));
 }
@@ -391,8 +392,6 @@ TfrmOrcamento* TillStartup::startSelling()
         ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
         return nullptr;
     }
-    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
-             {Money::fromUnits(18).toDb()});
     TfrmOrcamento* screen = m_startup->screen();
     m_host->setScreen(screen);
     screen->show();
@@ -1194,7 +1193,7 @@ TEST_F(TillSaleEnd, APreSaleWithARateThePrinterLacksIsRefused)
                {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
                {QStringLiteral("Qtdped"), Money::fromUnits(1).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()},
                {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()},
-               {QStringLiteral("Icms"), Money::fromUnits(12).toDb()}});
+               {QStringLiteral("Icms"), Money::fromUnits(4).toDb()}});
     key(screen, QStringLiteral("16"));
     EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("ALÍQUOTA NÃO CADASTRADA")))
         << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -1601,6 +1600,8 @@ protected:
         setParameter(QStringLiteral("ECF"), 1);
         setParameter(QStringLiteral("modoCaixa"), 0);
         setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
+        // the instalments are keyed at the till
+        setParameter(QStringLiteral("ECFinformarParcelas"), 1);
         insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("07")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO TEF")},
                                              {QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
         insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("08")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO POS")},
@@ -1659,7 +1660,7 @@ protected:
     }
     // The payment function with the payment form answered: the operation
     // typed, the value (empty: what is left to pay), Enter through the boxes.
-    void pay(TfrmOrcamento* screen, const QString& operation, const QString& amount)
+    void pay(TfrmOrcamento* screen, const QString& operation, const QString& amount, const QString& instalments = QString())
     {
         const pickers::Shower previous = pickers::shower();
         pickers::shower() = [&](QDialog& d) {
@@ -1675,6 +1676,8 @@ protected:
                     form->txtVlrpag->selectAll();
                     QTest::keyClicks(form->txtVlrpag, amount);
                 }
+                if (!instalments.isEmpty())
+                    form->txtQtdprc->setText(instalments);
                 for (QLineEdit* box : {form->txtVlrpag, form->txtQtdprc, form->txtPrazo, form->txtIntervalo}) {
                     if (!form->isVisible())
                         break;
@@ -1751,7 +1754,10 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(shownCount(noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))), 1)
         << responder->texts().join(u'|').toStdString();
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
-    EXPECT_EQ(shownCount(cfop), 0);
+    // a new database names no CFOP of sale: told once per sale, before its payment
+    EXPECT_EQ(shownCount(cfop), 1);
+    EXPECT_LT(responder->texts().indexOf(cfop),
+              responder->texts().indexOf(noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))));
     // the fiscal menu answers after a sale: the coupon is closed on the printer
     EXPECT_FALSE(screen->fiscal().context().couponOpen);
     EXPECT_FALSE(printer().load().couponOpen);
@@ -1775,7 +1781,8 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     // 4. two items on a card in three instalments
     key(screen, QStringLiteral("123"));
     key(screen, QStringLiteral("123"));
-    pay(screen, QStringLiteral("8"), QString());
+    responder->clear();
+    pay(screen, QStringLiteral("8"), QString(), QStringLiteral("3"));
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
 
     // 5. a coupon cancelled with its items keyed
