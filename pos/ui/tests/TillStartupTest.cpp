@@ -1002,12 +1002,14 @@ TEST_F(TillSaleEnd, ARefusedNFCeLeavesTheSalePendingWithItsChoices)
 {
     setParameter(QStringLiteral("ECF"), 8);
     setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("checkoutCFOP"), QStringLiteral("5102"));
     TfrmOrcamento* screen = startSelling();
     ASSERT_TRUE(screen);
     QStringList issues;
     screen->finalisation().issueElectronicDocument = [&](int model, const QString& number, const QString&, const QString&, Money) {
         issues << QStringLiteral("%1 %2 %3").arg(model).arg(number).arg(screen->sale().nfceContingency ? u"OFF"_s : u"ON"_s);
-        return screen->sale().nfceContingency;
+        // (a loop of refusals ends the test rather than hanging it)
+        return screen->sale().nfceContingency || issues.size() > 8;
     };
     key(screen, QStringLiteral("123"));
     responder->clear();
