@@ -465,9 +465,7 @@ void BematechFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
 {
     QString listing;
     take(m_lib.Bematech_FI_RetornoAliquotas(listing));
-    if (m_ctx.result == OK && !ratesFromListing(listing, [](int i) { return QString::number(i).rightJustified(2, u'0'); }, rates))
-        m_ctx.result = QStringLiteral("ERRO");
-    leave(result);
+    keepRates(listing, true, rates, result);
 }
 
 void BematechFiscal::ReadCouponOpen(bool& open, QString& result)

@@ -309,9 +309,7 @@ void DataregisFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result
 {
     QString listing;
     take(m_lib.IF_Le_Aliquotas(listing));
-    if (m_ctx.result == OK && !ratesFromListing(listing, [](int i) { return QString::number(i).rightJustified(2, u'0'); }, rates))
-        m_ctx.result = QStringLiteral("ERRO");
-    leave(result);
+    keepRates(listing, true, rates, result);
 }
 
 void DataregisFiscal::ReadCouponOpen(bool& open, QString& result)

@@ -274,9 +274,7 @@ void ElginFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
 {
     QString listing;
     take(m_lib.Elgin_RetornoAliquotas(listing));
-    if (m_ctx.result == OK && !ratesFromListing(listing, [](int i) { return QString::number(i); }, rates))
-        m_ctx.result = QStringLiteral("ERRO");
-    leave(result);
+    keepRates(listing, false, rates, result);
 }
 
 void ElginFiscal::ReadCouponOpen(bool& open, QString& result)

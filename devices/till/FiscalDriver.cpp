@@ -51,6 +51,14 @@ bool FiscalDriver::ratesFromListing(const QString& listing, const std::function<
     return true;
 }
 
+void FiscalDriver::keepRates(const QString& listing, bool twoDigitCodes, std::vector<PrinterRate>& rates, QString& result)
+{
+    const auto codeOf = [twoDigitCodes](int i) { return twoDigitCodes ? QString::number(i).rightJustified(2, u'0') : QString::number(i); };
+    if (m_ctx.result == QStringLiteral("OK") && !ratesFromListing(listing, codeOf, rates))
+        m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
 void FiscalDriver::readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
                                 const CounterTexts& t, PrinterCounters& counters, QString& result)
 {

@@ -167,6 +167,9 @@ protected:
     // codeOf(index) gives; false when the listing does not read.
     static bool ratesFromListing(const QString& listing, const std::function<QString(int index)>& codeOf,
                                  std::vector<PrinterRate>& rates);
+    // After the listing's reading was taken: its rates (codes of two digits,
+    // or the bare index), "ERRO" when it does not read; the result copied.
+    void keepRates(const QString& listing, bool twoDigitCodes, std::vector<PrinterRate>& rates, QString& result);
     void readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
                       const CounterTexts& texts, PrinterCounters& counters, QString& result);
 };

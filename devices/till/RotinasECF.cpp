@@ -64,12 +64,15 @@ void RotinasECF::ReducaoZECF(QString& result)
     }
 }
 
-std::optional<PrinterCounters> RotinasECF::ReadCounters()
+FiscalDriver* RotinasECF::printerDriver()
 {
     const int m = model();
-    if (noPrinter(m))
-        return std::nullopt;
-    FiscalDriver* d = driver(m);
+    return noPrinter(m) ? nullptr : driver(m);
+}
+
+std::optional<PrinterCounters> RotinasECF::ReadCounters()
+{
+    FiscalDriver* d = printerDriver();
     if (!d)
         return std::nullopt;
     PrinterCounters counters;
@@ -82,10 +85,7 @@ std::optional<PrinterCounters> RotinasECF::ReadCounters()
 
 std::optional<std::vector<PrinterRate>> RotinasECF::ReadRates()
 {
-    const int m = model();
-    if (noPrinter(m))
-        return std::nullopt;
-    FiscalDriver* d = driver(m);
+    FiscalDriver* d = printerDriver();
     if (!d)
         return std::nullopt;
     std::vector<PrinterRate> rates;
@@ -98,10 +98,7 @@ std::optional<std::vector<PrinterRate>> RotinasECF::ReadRates()
 
 std::optional<bool> RotinasECF::PrinterCouponOpen()
 {
-    const int m = model();
-    if (noPrinter(m) || printerSwitchedOff())
-        return std::nullopt;
-    FiscalDriver* d = driver(m);
+    FiscalDriver* d = printerSwitchedOff() ? nullptr : printerDriver();
     if (!d)
         return std::nullopt;
     bool open = false;

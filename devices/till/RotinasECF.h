@@ -76,6 +76,8 @@ private:
     // The driver of the model, or nullptr (and "ERRO" with a message) for
     // a model without one.
     FiscalDriver* driver(int m);
+    // The driver of the configured model when it drives a printer.
+    FiscalDriver* printerDriver();
     FiscalContext& m_ctx;
     std::function<int()> m_readModel;
     std::function<FiscalDriver*(int)> m_driverFor;

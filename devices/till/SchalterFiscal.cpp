@@ -311,12 +311,10 @@ void SchalterFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
         bool ok = false;
         const int code = listing.mid(6, 3).toInt(&ok);
         take(ok && code != 0 ? code : 79);
-    } else if (!ratesFromListing(listing, [](int i) { return QString::number(i); }, rates)) {
-        m_ctx.result = QStringLiteral("ERRO");
     } else {
         m_ctx.result = OK;
     }
-    leave(result);
+    keepRates(listing, false, rates, result);
 }
 
 void SchalterFiscal::ReadCouponOpen(bool& open, QString& result)

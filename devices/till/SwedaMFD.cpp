@@ -344,9 +344,7 @@ void SwedaMFD::ReadRates(std::vector<PrinterRate>& rates, QString& result)
 {
     QString listing;
     take(m_lib.ECF_RetornoAliquotas(listing));
-    if (m_ctx.result == OK && !ratesFromListing(listing, [](int i) { return QString::number(i).rightJustified(2, u'0'); }, rates))
-        m_ctx.result = QStringLiteral("ERRO");
-    leave(result);
+    keepRates(listing, true, rates, result);
 }
 
 void SwedaMFD::ReadCouponOpen(bool& open, QString& result)

@@ -153,6 +153,10 @@ protected:
     // rates read as it opens; null (with the failure) when the screen did
     // not open.
     TfrmOrcamento* startSelling();
+    // The till started as pontalvo starts it and its sale screen shown, the
+    // dialogs answered as a cashier would; null (with the failure) when it
+    // did not open.
+    TfrmOrcamento* showSaleScreen();
 
     QString m_password;
     tillcore::ClockSetter m_previousClock;
@@ -387,6 +391,11 @@ TfrmOrcamento* TillStartup::startSelling()
     // the store's stock of both
     sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
     EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = ?"), {store}).toInt(), 2);
+    return showSaleScreen();
+}
+
+TfrmOrcamento* TillStartup::showSaleScreen()
+{
     m_startup = std::make_unique<PontalvoStartup>(nucleo());
     if (!m_startup->Run()) {
         ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -395,6 +404,7 @@ TfrmOrcamento* TillStartup::startSelling()
     TfrmOrcamento* screen = m_startup->screen();
     m_host->setScreen(screen);
     screen->show();
+    QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
     driveDialogs(QString());
     const bool shown = screen->FormShow();
     m_driver.stop();
@@ -1626,22 +1636,9 @@ protected:
     // The till started as pontalvo starts it, its dialogs answered.
     TfrmOrcamento* start()
     {
-        m_startup = std::make_unique<PontalvoStartup>(nucleo());
-        if (!m_startup->Run()) {
-            ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        TfrmOrcamento* screen = showSaleScreen();
+        if (!screen)
             return nullptr;
-        }
-        TfrmOrcamento* screen = m_startup->screen();
-        m_host->setScreen(screen);
-        screen->show();
-        QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
-        driveDialogs(QString());
-        const bool shown = screen->FormShow();
-        m_driver.stop();
-        if (!shown) {
-            ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
-            return nullptr;
-        }
         screen->requestAccess = [](int, int, const QString&) { return true; };
         screen->finalisation().pause = [this](int) {
             // another session's claim: counted, and let go so the test goes on
@@ -1836,15 +1833,24 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
 
     // 8. a power cut between the coupon's opening and its first item: the
-    // restart offers to cancel the empty coupon the printer holds
+    // restart offers to cancel the empty coupon the printer holds; declined,
+    // the fiscal menu's cancellation (F9) finds it on the printer although
+    // the screen shows no coupon
     EXPECT_EQ(printer().openCoupon(), SimulatedPrinter::Error::None);
     kill();
     responder->clear();
-    responder->yes();
+    responder->no();
     screen = start();
     ASSERT_TRUE(screen);
     EXPECT_EQ(shownCount(SaleScreenRules::StrayCouponText()), 1) << responder->texts().join(u'|').toStdString();
-    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_TRUE(printer().load().couponOpen);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    fiscalMenu(screen, [this](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(QStringLiteral("Cancelar Cupom fiscal"))->click();
+    });
+    EXPECT_FALSE(printer().load().couponOpen);
+    EXPECT_TRUE(printer().load().lastCouponCancelled);
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
 
     // 9. the cash in and out, the X reading, from the fiscal menu
