@@ -6,6 +6,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/reports/rankings/ui/RankingWindows.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
@@ -124,6 +125,9 @@ protected:
                 if (!saveTo.isEmpty())
                     w->grab().save(QDir(saveTo).filePath(QString::fromUtf8(name)));
             };
+            // no wait notice may stand over the dialogs the cashier answers
+            if (modal && responder->waitVisible())
+                m_waitOverDialogs << QString::fromLatin1(modal->metaObject()->className());
             if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
                 m_seen << QStringLiteral("login");
                 login->txtnome->setText(firstadmin::kUserName);
@@ -165,6 +169,7 @@ protected:
     std::unique_ptr<PontalvoStartup> m_startup;
     QTimer m_driver;
     QStringList m_seen;
+    QStringList m_waitOverDialogs;
 };
 
 TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
@@ -192,6 +197,7 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     ASSERT_TRUE(screen.FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
     m_driver.stop();
     EXPECT_EQ(m_seen, (QStringList{QStringLiteral("login"), QStringLiteral("shift"), QStringLiteral("date")}));
+    EXPECT_TRUE(m_waitOverDialogs.isEmpty()) << m_waitOverDialogs.join(u',').toStdString();
 
     EXPECT_EQ(screen.lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
     EXPECT_EQ(screen.lblUsuario->text(), QStringLiteral("00001-ANA"));
@@ -340,6 +346,43 @@ TEST_F(TillStartup, TheStartedTillPrintsAnXReadingWithTheCashSummary)
     EXPECT_EQ(line->rate, QStringLiteral("01"));
     EXPECT_EQ(line->price, Money::fromCents(350));
     EXPECT_FALSE(fiscal.WorkLine(QStringLiteral("003")));
+}
+
+// Function 19 opens the salesperson ranking; function 42 puts the NFC-e
+// into contingency with the offline picture, and back to the normal form
+// asks the service's status, as function 34 does.
+TEST_F(TillStartup, TheRankingAndTheNFCeServiceFunctionsReachTheirScreens)
+{
+    TfrmOrcamento* screen = showSaleScreen();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    int rankings = 0;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (qobject_cast<rankingui::TfrmRankVendedores*>(&d))
+            ++rankings;
+    };
+    screen->RunFunction(19);
+    pickers::shower() = previous;
+    EXPECT_EQ(rankings, 1) << responder->texts().join(u'|').toStdString();
+
+    ASSERT_TRUE(screen->refreshNfceStatus);
+    int statusAsked = 0;
+    screen->refreshNfceStatus = [&] {
+        ++statusAsked;
+        screen->showNfceService(true);
+    };
+    screen->RunFunction(42);
+    EXPECT_TRUE(screen->sale().nfceContingency);
+    EXPECT_TRUE(screen->imgOffline->isVisibleTo(screen));
+    EXPECT_FALSE(screen->imgOnline->isVisibleTo(screen));
+    EXPECT_EQ(statusAsked, 0);
+    screen->RunFunction(42);
+    EXPECT_FALSE(screen->sale().nfceContingency);
+    EXPECT_EQ(statusAsked, 1);
+    EXPECT_TRUE(screen->imgOnline->isVisibleTo(screen));
+    screen->RunFunction(34);
+    EXPECT_EQ(statusAsked, 2);
 }
 
 TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)
@@ -1738,6 +1781,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     // the first cash day: the shift with its float, the printer's ICMS rates
     // in the local rate table with the codes the driver sells them with
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 1);
+    EXPECT_TRUE(m_waitOverDialogs.isEmpty()) << m_waitOverDialogs.join(u',').toStdString();
     QSqlDatabase local = db::connection(Tconexao::localConnectionName());
     EXPECT_EQ(db::scalar(local, QStringLiteral("select count(*) from Aliquota")).toInt(), 4);
     EXPECT_EQ(db::scalar(local, QStringLiteral("select Aliq from Aliquota where Icms = ?"), {Money::fromUnits(18).toDb()}).toString(),
