@@ -176,8 +176,18 @@ bool FiscalMenuRules::confirm(const QString& text)
 bool FiscalMenuRules::PrinterReady()
 {
     // the printer in use (not switched off with the fiscal mode) and no
-    // coupon open on it: the readings and the day's end cannot run inside one
-    return !m_fiscal.printerSwitchedOff() && !m_fiscal.context().couponOpen;
+    // coupon open on it: the readings and the day's end cannot run inside
+    // one. The printer's own state holds; a printer that does not answer
+    // leaves the flag of the last operation.
+    if (m_fiscal.printerSwitchedOff()) {
+        prompts::info(PrinterSwitchedOffText());
+        return false;
+    }
+    if (m_fiscal.PrinterCouponOpen().value_or(m_fiscal.context().couponOpen)) {
+        prompts::info(CouponOpenText());
+        return false;
+    }
+    return true;
 }
 
 QString FiscalMenuRules::OpenShiftOperator()
@@ -188,6 +198,10 @@ QString FiscalMenuRules::OpenShiftOperator()
 
 QString FiscalMenuRules::XReading()
 {
+    if (!m_fiscal.drivesPrinter()) {
+        prompts::info(NoPrinterText());
+        return QString();
+    }
     if (!PrinterReady() || !Granted(6, u"ECFLeituraX"_s) || !confirm(u"Deseja realmente Leitura X?"_s))
         return QString();
     QString result;

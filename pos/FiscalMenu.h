@@ -60,6 +60,19 @@ public:
     static QString NoRightText() { return QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"); }
     static QString OperatorOpenText() { return QStringLiteral("OPERADOR NÃO ENCERRADO!!!\r\n\r\nVOCÊ DEVE PRIMEIRAMENTE ENCERRAR OPERADOR."); }
     static QString PrinterFaultText() { return QStringLiteral("ECF Desconectado ou com Defeito!,\r\nEntre em contato com o Suporte Técnico"); }
+    // Why a printer's button does nothing.
+    static QString PrinterSwitchedOffText()
+    {
+        return QStringLiteral("O ECF ESTÁ DESLIGADO PARA ESTA VENDA (##).\r\n\r\nESTA OPERAÇÃO NÃO PODE SER REALIZADA NO ECF.");
+    }
+    static QString CouponOpenText()
+    {
+        return QStringLiteral("HÁ UM CUPOM FISCAL ABERTO NO ECF.\r\n\r\nFINALIZE OU CANCELE O CUPOM ANTES DESTA OPERAÇÃO.");
+    }
+    static QString NoPrinterText()
+    {
+        return QStringLiteral("ESTE CAIXA NÃO USA IMPRESSORA FISCAL (ECF).\r\n\r\nA LEITURA X É UMA OPERAÇÃO DO ECF E NÃO SE APLICA A ESTE CAIXA.");
+    }
 
     // The right of a button (mode 2, the level and key); false with the box shown.
     bool Granted(int level, const QString& right);

@@ -272,7 +272,7 @@ std::optional<QString> SaleScreenRules::printerRate(Money icms)
     std::optional<QString> rate = TillFiscal::RateCode(icms);
     if (!rate)
         notice(QStringLiteral("ATENÇÃO!\r\nITEM CONTENDO ALÍQUOTA DE ICMS\r\nNÃO CADASTRADA NO ECF\r\nALÍQUOTA: ") + RateText(icms)
-                   + QStringLiteral("\r\n\r\nCONTATE O RESPONSÁVEL IMEDIATAMENTE"),
+                   + QStringLiteral("\r\n\r\nCONTATE O RESPONSÁVEL IMEDIATAMENTE\r\n") + TillFiscal::RateRegistrationText(),
                18);
     return rate;
 }
@@ -391,18 +391,20 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
     // 4.5 the stock left after what the cart holds already
     if (!stockAllows(product, kind))
         return;
+    // 4.7 the printer's code of the product's rate, before anything is sent
+    // to the printer: a refused item never leaves an empty coupon open
+    const std::optional<QString> rate = printerRate(money(product, "Icms"));
+    if (!rate)
+        return;
     // 4.6 the coupon opens before the first item
     if (!m_sale.couponOpen && s.mode == 0) {
         openCoupon(tillcore::GetCustomerDocument(m_nucleo, m_sale.customerCode));
         if (m_fiscal.context().result != kOk) {
             notice(QStringLiteral("Comando na Executado pelo ECF!!!"), 16);
+            OfferPrinterCoupon();
             return;
         }
     }
-    // 4.7 the printer's code of the product's rate
-    const std::optional<QString> rate = printerRate(money(product, "Icms"));
-    if (!rate)
-        return;
     const RegisteringStatus registering(*this);
     // 4.8 the work line
     if (!m_cart.AppendSaleLine(product, kind, itemDiscount, itemSurcharge))
@@ -450,6 +452,7 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
         m_view.clearCode();
         m_product.reset();
         closing();
+        OfferPrinterCoupon();
         return;
     }
     // 4.13 the coupon line

@@ -1,5 +1,7 @@
 #include "pos/SaleFinalisation.h"
 
+#include "backoffice/sales/NoteItems.h"
+
 #include "backoffice/general/FiscalCouponRequest.h"
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -79,6 +81,14 @@ QString SaleFinalisation::PendingText(const QString& printerAnswer)
         + printerAnswer
         + QStringLiteral("\r\n\r\nVERIFIQUE O ECF E PRESSIONE <EFETIVAR> NOVAMENTE PARA CONCLUIR O CUPOM,\r\n"
                          "OU CANCELE O CUPOM FISCAL.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO.");
+}
+
+QString SaleFinalisation::NfceRefusedText(const QString& number)
+{
+    return QStringLiteral("ATENÇÃO!!!\r\n\r\nA VENDA ") + number
+        + QStringLiteral(" FOI REGISTRADA, MAS A SUA NFC-e NÃO FOI AUTORIZADA.\r\n\r\n"
+                         "SIM: ENVIAR A NFC-e NOVAMENTE\r\nNÃO: EMITIR A NFC-e EM CONTINGÊNCIA (OFF-LINE)\r\n"
+                         "CANCELAR: DEIXAR A VENDA PENDENTE NA TELA (<EFETIVAR> TENTA NOVAMENTE)");
 }
 
 QString SaleFinalisation::AutomaticSuspendedText()
@@ -197,6 +207,9 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
         m_sale.saleChange = change;
         m_venda.OpenSessionPayments(m_terminal, m_session);
         m_venda.SetLastPaymentChange(change);
+        // a retry of a pending sale has shown it already
+        if (!m_pending)
+            noteitems::TfrmTroco::instance().ShowSaleChange(m_sale.amountPaid, change);
     }
     // 2.-4. one finalisation per terminal at a time
     status(QStringLiteral("VERIFICANDO FINALIZAÇÃO DE VENDAS..."));
@@ -343,9 +356,29 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
         m_sale.finalising = false;
     } else if (model == 8 && (!progress.exchange || total.isPositive())) {
         status(QStringLiteral("EMITINDO NFCe..."));
-        if (!issueElectronicDocument || !issueElectronicDocument(model, progress.number, store, customerDocument, progress.change))
+        // a refused NFC-e: sent again, or issued in offline contingency, or
+        // the sale left pending on the screen for <EFETIVAR> to try again
+        if (!issueElectronicDocument) {
             prompts::warning(QStringLiteral("A NFC-e DA VENDA ") + progress.number
                              + QStringLiteral(" NÃO FOI EMITIDA.\r\nEMITA-A PELA LISTA DE NFC-e."));
+        } else {
+            while (!issueElectronicDocument(model, progress.number, store, customerDocument, progress.change)) {
+                Prompt q;
+                q.icon = Prompt::Icon::Warning;
+                q.buttons = Prompt::Buttons::YesNoCancel;
+                q.text = NfceRefusedText(progress.number);
+                q.defaultYes = true;
+                const PromptAnswer::Button choice = prompts::ask(q).button;
+                if (choice != PromptAnswer::Button::Yes && choice != PromptAnswer::Button::No) {
+                    release();
+                    m_sale.finalising = false;
+                    status(SaleScreenRules::OpenCouponText());
+                    return Result::Pending;
+                }
+                if (choice == PromptAnswer::Button::No)
+                    m_sale.nfceContingency = true;
+            }
+        }
     }
     // 16.-17. the screen's reset and the coupon's number in the document
     const QString couponNumber = ctx.couponNumber;

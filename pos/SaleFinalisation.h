@@ -78,6 +78,10 @@ public:
     static QString PaymentMissingText();       // "Pressione F7 para Definir a Forma de Pagamento!!!"
     static QString OtherSessionText();         // "FINALIZANDO PEDIDO EM OUTRA SESSÃO..."
     static QString PendingText(const QString& printerAnswer);
+    // An NFC-e not authorised: the choices of sending it again, issuing it
+    // in contingency, or leaving the sale pending on the screen (confirming
+    // again issues it without registering the sale again).
+    static QString NfceRefusedText(const QString& number);
     static QString AutomaticSuspendedText();
 
     // ---- the confirmation

@@ -242,7 +242,10 @@ bool SaleScreenRules::CancelSaleItem(int item)
 
 void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
 {
-    if (!m_fiscal.context().couponOpen)
+    // the printer's own state: a coupon it holds is cancelled whatever the
+    // screen shows
+    const std::optional<bool> printerOpen = m_fiscal.PrinterCouponOpen();
+    if (!printerOpen.value_or(m_fiscal.context().couponOpen))
         return;
     if (!requestAccess(2, 6, QStringLiteral("ECFCancelarCupomFiscal"))) {
         noRight();
@@ -257,6 +260,11 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
     QString result;
     m_fiscal.CancelCoupon(result);
     LimpaOrcamento();
+    // the coupon the printer held open was the sale being keyed, which no
+    // document holds: the day's last issued sale keeps its coupon and its
+    // document
+    if (printerOpen.value_or(false))
+        return;
     const int mode = m_cart.SaleSettings().mode;
     if (status() != AvailableText() || byCommand || number.isEmpty())
         return;
@@ -447,6 +455,9 @@ QString SaleScreenRules::RegisterReturn(const AccessRequest& requestAccess,
 bool SaleScreenRules::PreparePayment(bool& finaliseNow)
 {
     finaliseNow = false;
+    // the nature the document is registered with, checked once per sale
+    if (!LoadSaleNature())
+        prompts::info(InvalidSaleCfopText(m_nucleo.parametro().GetCheckoutCFOP()), Tmsn::defaultCaption());
     m_venda.ClearSessionPayments(m_terminal, m_session);
     const Money total = ShownTotal();
     if (total.isPositive())

@@ -325,25 +325,9 @@ void SaleScreenRules::LimpaOrcamento()
     // the next sale reads the workstation's values anew
     m_sale.lineSettings.reset();
     // 8. the nature of the next document: the workstation's CFOP of sale
+    // (an unregistered one is told of once, as the sale goes to its payment)
+    LoadSaleNature();
     SaleWorkRecord& w = currentSale().WorkRecord;
-    const QString cfop = m_nucleo.parametro().GetCheckoutCFOP();
-    const auto nature = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                                     QStringLiteral("SELECT CFOP, natureza, TIPO, BAIXAESTOQ FROM Natureza WHERE CFOP = ?"), {cfop});
-    if (nature) {
-        w.natureza = nature->value(0).toString();
-        w.nomNatureza = nature->value(1).toString();
-        w.tipoNatureza = nature->value(2).toString();
-        w.baixaEstoq = nature->value(3).toInt() != 0;
-    } else {
-        prompts::info(QStringLiteral("ATENÇÃO !!!\r\n\r\nCÓDIGO FISCAL DE OPERAÇÃO (CFOP) DE VENDA INVÁLIDO\r\nCFOP: ") + cfop
-                          + QStringLiteral("\r\n\r\nPOR FAVOR VERIFIQUE O CADASTRO DESTE CÓDIGO NA TELA\r\nDE CADASTRO AUXILIARES, GUIA NATUREZA."
-                                           "\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO"),
-                      Tmsn::defaultCaption());
-        w.natureza = QStringLiteral("5102");
-        w.nomNatureza = QStringLiteral("VENDA");
-        w.tipoNatureza = QStringLiteral("S");
-        w.baixaEstoq = true;
-    }
     w.seIcmFonte = false;
     w.aprazo.clear();
     w.idCliente.clear();
@@ -357,6 +341,33 @@ void SaleScreenRules::LimpaOrcamento()
     // 10.-12.
     m_carts.OpenCartLines(m_terminal, m_session);
     setStatus(AvailableText());
+}
+
+bool SaleScreenRules::LoadSaleNature()
+{
+    SaleWorkRecord& w = currentSale().WorkRecord;
+    const QString cfop = m_nucleo.parametro().GetCheckoutCFOP();
+    const auto nature = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
+                                     QStringLiteral("SELECT CFOP, natureza, TIPO, BAIXAESTOQ FROM Natureza WHERE CFOP = ?"), {cfop});
+    if (nature) {
+        w.natureza = nature->value(0).toString();
+        w.nomNatureza = nature->value(1).toString();
+        w.tipoNatureza = nature->value(2).toString();
+        w.baixaEstoq = nature->value(3).toInt() != 0;
+        return true;
+    }
+    w.natureza = QStringLiteral("5102");
+    w.nomNatureza = QStringLiteral("VENDA");
+    w.tipoNatureza = QStringLiteral("S");
+    w.baixaEstoq = true;
+    return false;
+}
+
+QString SaleScreenRules::InvalidSaleCfopText(const QString& cfop)
+{
+    return QStringLiteral("ATENÇÃO !!!\r\n\r\nCÓDIGO FISCAL DE OPERAÇÃO (CFOP) DE VENDA INVÁLIDO\r\nCFOP: ") + cfop
+        + QStringLiteral("\r\n\r\nPOR FAVOR VERIFIQUE O CADASTRO DESTE CÓDIGO NA TELA\r\nDE CADASTRO AUXILIARES, GUIA NATUREZA."
+                         "\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO");
 }
 
 void SaleScreenRules::RecoverInterruptedCoupon()
@@ -405,8 +416,51 @@ void SaleScreenRules::RecoverInterruptedCoupon()
         m_sale.couponOpen = true;
         m_view.setQuantityVisible(true);
         setStatus(OpenCouponText());
+        // the lines are the printer's coupon: the operator goes on with it
+        // or has it cancelled with the lines
+        if (m_fiscal.PrinterCouponOpen().value_or(false)
+            && !prompts::confirm(ContinueCouponText(), QStringLiteral("Atenção!"))) {
+            QString result;
+            m_fiscal.CancelCoupon(result);
+            if (result == kOk)
+                LimpaOrcamento();
+            else
+                OfferPrinterCoupon();
+        }
+    } else {
+        m_fiscal.context().couponOpen = false;
+        OfferPrinterCoupon();
     }
     m_view.clearCode();
+}
+
+QString SaleScreenRules::StrayCouponText()
+{
+    return QStringLiteral("ATENÇÃO!\r\nHÁ UM CUPOM FISCAL ABERTO NO ECF QUE NÃO PERTENCE A NENHUMA VENDA DESTE CAIXA\r\n"
+                          "(DEIXADO POR UMA RECUSA, UMA QUEDA DO PROGRAMA OU DE ENERGIA).\r\n\r\n"
+                          "NENHUM ITEM PODE SER REGISTRADO ENQUANTO ELE ESTIVER ABERTO.\r\n\r\nDESEJA CANCELAR ESTE CUPOM NO ECF?");
+}
+
+QString SaleScreenRules::ContinueCouponText()
+{
+    return QStringLiteral("ATENÇÃO!\r\nO CUPOM FISCAL ABERTO NO ECF FOI RECUPERADO COM OS SEUS ITENS.\r\n\r\n"
+                          "DESEJA CONTINUAR ESTA VENDA?\r\n(NÃO: O CUPOM É CANCELADO NO ECF E A VENDA É DESCARTADA)");
+}
+
+bool SaleScreenRules::OfferPrinterCoupon()
+{
+    if (m_sale.couponOpen || !m_fiscal.PrinterCouponOpen().value_or(false))
+        return true;
+    if (!prompts::confirm(StrayCouponText(), QStringLiteral("Atenção!")))
+        return false;
+    QString result;
+    m_fiscal.CancelCoupon(result);
+    if (result != kOk) {
+        prompts::warning(QStringLiteral("O ECF NÃO CANCELOU O CUPOM ABERTO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."));
+        return false;
+    }
+    setStatus(AvailableText());
+    return true;
 }
 
 // ---------------------------------------------------------------- closing

@@ -124,6 +124,17 @@ public:
     void LimpaOrcamento();
     // The lines of a run that ended with its coupon open, shown again.
     void RecoverInterruptedCoupon();
+    // The workstation's CFOP of sale (checkoutCFOP) as the next document's
+    // nature; false, with the nature of sale 5102, when Natureza lacks it.
+    bool LoadSaleNature();
+    static QString InvalidSaleCfopText(const QString& cfop);
+    // A coupon the printer holds that no sale of the screen holds (left by
+    // a refused opening, a crash or a power cut): the operator is offered
+    // to cancel it on the printer. True when the printer is left without
+    // a stray coupon.
+    bool OfferPrinterCoupon();
+    static QString StrayCouponText();
+    static QString ContinueCouponText();
     // Totals of the cart into the sale and onto the screen.
     void ShowTotals();
 

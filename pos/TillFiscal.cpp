@@ -146,3 +146,29 @@ std::optional<QString> TillFiscal::RateCode(Money icms)
 {
     return FiscalCouponRequest::PrinterRateCode(icms);
 }
+
+int TillFiscal::KeepPrinterRates(RotinasECF& dispatcher)
+{
+    if (!dispatcher.drivesPrinter() || !QSqlDatabase::contains(Tconexao::localConnectionName()))
+        return -1;
+    const std::optional<std::vector<PrinterRate>> rates = dispatcher.ReadRates();
+    if (!rates)
+        return -1;
+    QSqlDatabase local = db::connection(Tconexao::localConnectionName());
+    int kept = 0;
+    db::Transaction t(local);
+    db::exec(local, QStringLiteral("DELETE FROM Aliquota"));
+    for (const PrinterRate& r : *rates) {
+        if (r.kind != u'T' || r.code.isEmpty())
+            continue;
+        db::exec(local, QStringLiteral("INSERT INTO Aliquota (Aliq, Icms) VALUES (?, ?)"), {r.code, r.percent.toDb()});
+        ++kept;
+    }
+    t.commit();
+    return kept;
+}
+
+QString TillFiscal::RateRegistrationText()
+{
+    return QStringLiteral("A ALÍQUOTA DEVE SER PROGRAMADA NO ECF (INTERVENÇÃO TÉCNICA):\r\nO CAIXA LÊ AS ALÍQUOTAS DO ECF AO SER ABERTO.");
+}

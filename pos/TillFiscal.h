@@ -62,6 +62,14 @@ public:
     // The printer's code of an ICMS rate (the local table Aliquota of the
     // rates programmed in the printer); nullopt when the printer has none.
     static std::optional<QString> RateCode(Money icms);
+    // The local table Aliquota made the ICMS rates the printer holds, read
+    // through its driver as the printer is opened: a rate programmed or
+    // removed at the printer's intervention reaches the sale at once. A
+    // workstation without a printer, or a printer that does not give its
+    // rates, keeps the table as it is. The number of rates kept, or -1.
+    static int KeepPrinterRates(RotinasECF& dispatcher);
+    // Where a rate the printer lacks is registered (the refusal's last lines).
+    static QString RateRegistrationText();
 
 private:
     QString company() const;

@@ -41,6 +41,7 @@ QString WorkstationFiscal::ReopenAndCheck()
 {
     m_dispatcher->FechaPortaECF();
     m_dispatcher->AbrePortaECF(m_ctx.settings.portaEcf);
+    TillFiscal::KeepPrinterRates(*m_dispatcher);
     QString state;
     m_dispatcher->CheckPrinterAndDay(1, state);
     m_ctx.result = state;

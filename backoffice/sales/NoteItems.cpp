@@ -157,4 +157,15 @@ QString TfrmTroco::Text() const { return u"OBRIGADO PELA\nPREFERÊNCIA\nTROCO\n"
 
 void TfrmTroco::ShowModal() const { prompts::info(Text(), Caption()); }
 
+QString TfrmTroco::SaleChangeText(Money given, Money change)
+{
+    return u"OBRIGADO PELA\nPREFERÊNCIA\nVALOR RECEBIDO\nR$ "_s + given.format(u"##0.00") + u"\nTROCO\nR$ "_s + change.format(u"##0.00");
+}
+
+void TfrmTroco::ShowSaleChange(Money given, Money change)
+{
+    m_amount = u"R$ "_s + change.format(u"##0.00");
+    prompts::info(SaleChangeText(given, change), Caption());
+}
+
 } // namespace noteitems

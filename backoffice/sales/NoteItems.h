@@ -107,6 +107,10 @@ public:
     QString amountText() const { return m_amount; }
     QString Text() const;
     void ShowModal() const;
+    // The till's change of a sale: the amount the customer gave and the
+    // change ("R$ " and "##0.00" each), closed with Enter.
+    static QString SaleChangeText(Money given, Money change);
+    void ShowSaleChange(Money given, Money change);
 
 private:
     QString m_amount = QStringLiteral("0,00");

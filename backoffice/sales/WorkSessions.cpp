@@ -179,6 +179,38 @@ int AdoptGoneSessions(QSqlDatabase db, const QString& terminal, const QString& p
             db, QStringLiteral("UPDATE Orc2 SET sessao = ?, item = item + ?, Finalizando = 0 WHERE terminal = ? AND sessao = ?"),
             {session, last, terminal, s});
     }
+    // the temporary payments come with the cart they pay; a gone session
+    // without a cart leaves none behind
+    const int lastPayment =
+        db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Item), 0) FROM tbPagamento WHERE idTerminal = ? AND idSessao = ?"),
+                   {terminal, session})
+            .toInt();
+    QStringList paid;
+    for (const QSqlRecord& r :
+         db::fetchAll(db, QStringLiteral("SELECT DISTINCT idSessao FROM tbPagamento WHERE idTerminal = ? AND idSessao IS NOT NULL"),
+                      {terminal}))
+        if (gone(r.value(0).toString()))
+            paid << r.value(0).toString();
+    paid.sort();
+    int paymentOffset = lastPayment;
+    for (const QString& s : paid) {
+        if (taken.contains(s)) {
+            const int count = db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Item), 0) FROM tbPagamento WHERE idTerminal = ? AND idSessao = ?"),
+                                         {terminal, s})
+                                  .toInt();
+            db::exec(db, QStringLiteral("UPDATE tbPagamento SET idSessao = ?, Item = Item + ? WHERE idTerminal = ? AND idSessao = ?"),
+                     {session, paymentOffset, terminal, s});
+            paymentOffset += count;
+        } else {
+            db::exec(db, QStringLiteral("DELETE FROM tbPagamento WHERE idTerminal = ? AND idSessao = ?"), {terminal, s});
+        }
+    }
+    // a finalisation a gone session had claimed is over: the terminal is free
+    for (const QSqlRecord& r : db::fetchAll(
+             db, QStringLiteral("SELECT Sessao FROM tbFinalizacaoTerminal WHERE Terminal = ? AND Sessao IS NOT NULL"), {terminal}))
+        if (gone(r.value(0).toString()))
+            db::exec(db, QStringLiteral("UPDATE tbFinalizacaoTerminal SET Sessao = NULL, Inicio = NULL WHERE Terminal = ? AND Sessao = ?"),
+                     {terminal, r.value(0)});
     for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
         if (gone(it.key()))
             Unregister(db, it.key());

@@ -51,8 +51,11 @@ bool IsRunning(QSqlDatabase db, const QString& session);
 // Moves into the session the Orc2 lines of the terminal whose session
 // begins with the prefix and is gone (unregistered, or its process no
 // longer runs), numbered after the session's own lines and no longer marked
-// as finalising; the gone sessions' rows are removed. One transaction;
-// returns the number of lines taken over.
+// as finalising, with their temporary payments (tbPagamento, numbered after
+// the session's own); a gone session without lines leaves no payment rows,
+// and a finalisation claim of a gone session (tbFinalizacaoTerminal) is
+// released. The gone sessions' rows are removed. One transaction; returns
+// the number of lines taken over.
 int AdoptGoneSessions(QSqlDatabase db, const QString& terminal, const QString& prefix, const QString& session);
 
 } // namespace worksessions

@@ -330,3 +330,9 @@ int Bemafi32::Bematech_FI_ContadorCupomFiscalMFD(QString& number)
     number = QString::number(s.couponCounter).rightJustified(6, u'0');
     return 1;
 }
+
+int Bemafi32::Bematech_FI_RetornoAliquotas(QString& rates)
+{
+    m_log.add(QStringLiteral("Bematech_FI_RetornoAliquotas"));
+    return makertexts::reading(m_printer, 1, 0, [&](const SimulatedPrinter::State& s) { rates = makertexts::ratesListing(s); });
+}

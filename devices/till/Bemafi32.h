@@ -50,6 +50,7 @@ public:
     int Bematech_FI_NumeroIntervencoes(QString& number);
     int Bematech_FI_GrandeTotal(QString& total);
     int Bematech_FI_ContadorCupomFiscalMFD(QString& number);
+    int Bematech_FI_RetornoAliquotas(QString& rates);
 
 private:
     int code(SimulatedPrinter::Error e) const;

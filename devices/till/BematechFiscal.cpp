@@ -460,3 +460,23 @@ bool BematechFiscal::CheckTefPrinterReturn(int returnCode)
     errorBox(text);
     return false;
 }
+
+void BematechFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    QString listing;
+    take(m_lib.Bematech_FI_RetornoAliquotas(listing));
+    keepRates(listing, true, rates, result);
+}
+
+void BematechFiscal::ReadCouponOpen(bool& open, QString& result)
+{
+    int ack = 0, st1 = 0, st2 = 0;
+    take(m_lib.Bematech_FI_VerificaEstadoImpressora(ack, st1, st2));
+    open = m_ctx.result == OK && (st1 & 0x02) != 0;
+    if (open) {
+        QString number(6, u' ');
+        m_lib.Bematech_FI_NumeroCupom(number);
+        m_ctx.couponNumber = number.trimmed();
+    }
+    leave(result);
+}

@@ -24,6 +24,8 @@ public:
     void PrintXReading(bool withCashSummary, QString& result) override;
     void ReduceZ(QString& result) override;
     void ReadCounters(PrinterCounters& counters, QString& result) override;
+    void ReadRates(std::vector<PrinterRate>& rates, QString& result) override;
+    void ReadCouponOpen(bool& open, QString& result) override;
     void ReadFiscalMemoryByDate(const QString& first, const QString& last, QString& result) override;
     void ReadFiscalMemoryByReduction(const QString& first, const QString& last, QString& result) override;
     void ReadFullFiscalMemoryByDate(const QString& first, const QString& last, QString& result) override;

@@ -328,3 +328,9 @@ int Convecf::ECF_DadosUltimaReducaoMFD(QString& data)
     LOG(ECF_DadosUltimaReducaoMFD, {});
     return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { data = makertexts::lastReductionRecord(s.lastRecordDate); });
 }
+
+int Convecf::ECF_RetornoAliquotas(QString& rates)
+{
+    LOG(ECF_RetornoAliquotas, {});
+    return makertexts::reading(m_printer, 1, 0, [&](const SimulatedPrinter::State& s) { rates = makertexts::ratesListing(s); });
+}

@@ -42,6 +42,7 @@ public:
     int ECF_DataMovimento(QString& date);
     int ECF_DataHoraImpressora(QString& date, QString& time);
     int ECF_StatusCupomFiscal(QString& state);
+    int ECF_RetornoAliquotas(QString& rates);
     int ECF_StatusRelatorioGerencial(QString& state);
     int ECF_StatusComprovanteNaoFiscalVinculado(QString& state);
     int ECF_StatusComprovanteNaoFiscalNaoVinculado(QString& state);

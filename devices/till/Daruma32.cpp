@@ -265,3 +265,9 @@ int Daruma32::Daruma_FI_GrandeTotal(QString& total)
     total = makertexts::grandTotalText(s.grandTotal);
     return 1;
 }
+
+int Daruma32::Daruma_FI_RetornoAliquotas(QString& rates)
+{
+    m_log.add(QStringLiteral("Daruma_FI_RetornoAliquotas"));
+    return makertexts::reading(m_printer, 1, 0, [&](const SimulatedPrinter::State& s) { rates = makertexts::ratesListing(s); });
+}

@@ -23,6 +23,7 @@ public:
     int Daruma_FI_EfetuaFormaPagamento(const QString& form, const QString& value);
     int Daruma_FI_TerminaFechamentoCupom(const QString& message);
     int Daruma_FI_VerificaEstadoImpressora(int& ack, int& st1, int& st2);
+    int Daruma_FI_RetornoAliquotas(QString& rates);
     int Daruma_FI_DataHoraImpressora(QString& date, QString& time);
     int Daruma_FI_DataMovimento(QString& date);
     int Daruma_FI_SubTotal(QString& subtotal);

@@ -407,3 +407,23 @@ void DarumaFiscal::PrintPafIdentification(const QString& identificationFile, QSt
     CloseManagerialReport();
     leave(result);
 }
+
+void DarumaFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    QString listing;
+    take(m_lib.Daruma_FI_RetornoAliquotas(listing));
+    keepRates(listing, true, rates, result);
+}
+
+void DarumaFiscal::ReadCouponOpen(bool& open, QString& result)
+{
+    int ack = 0, st1 = 0, st2 = 0;
+    take(m_lib.Daruma_FI_VerificaEstadoImpressora(ack, st1, st2));
+    open = m_ctx.result == OK && (st1 & 0x02) != 0;
+    if (open) {
+        QString number(6, u' ');
+        m_lib.Daruma_FI_NumeroCupom(number);
+        m_ctx.couponNumber = number.trimmed();
+    }
+    leave(result);
+}

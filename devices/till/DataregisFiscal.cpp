@@ -304,3 +304,22 @@ void DataregisFiscal::ReadCounters(PrinterCounters& counters, QString& result)
                  }},
                  t, counters, result);
 }
+
+void DataregisFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    QString listing;
+    take(m_lib.IF_Le_Aliquotas(listing));
+    keepRates(listing, true, rates, result);
+}
+
+void DataregisFiscal::ReadCouponOpen(bool& open, QString& result)
+{
+    QString buffer(20, u' ');
+    take(m_lib.IF_Le_Status(buffer, 20));
+    open = m_ctx.result == OK && buffer.startsWith(u'V');
+    if (open) {
+        m_ctx.couponNumber = ReadCouponNumber();
+        m_ctx.result = OK;
+    }
+    leave(result);
+}

@@ -32,6 +32,8 @@ public:
     void PrintPafIdentification(const QString& identificationFile, QString& result) override;
     // The counters of the last Z reduction.
     void ReadCounters(PrinterCounters& counters, QString& result) override;
+    void ReadRates(std::vector<PrinterRate>& rates, QString& result) override;
+    void ReadCouponOpen(bool& open, QString& result) override;
     void OpenPort(const QString& port) override;
     void ClosePort() override;
 

@@ -199,3 +199,12 @@ QString Dll32phi::ecfDadosUltimaReducao()
            + makertexts::counterText(s.couponCounter, 6) + makertexts::grandTotalText(s.grandTotal) + ddmmyy(s.lastRecordDate)
            + s.serial.leftJustified(20);
 }
+
+QString Dll32phi::ecfLeAliquotas()
+{
+    m_log.add(QStringLiteral("ecfLeAliquotas"));
+    const auto s = m_printer.load();
+    if (!s.online)
+        return QStringLiteral("Erro: 004");
+    return makertexts::ratesListing(s);
+}

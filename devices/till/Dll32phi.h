@@ -20,6 +20,8 @@ public:
     int ecfImpCab(int kind);
     QString ecfStatusCupom(int& kind);
     QString ecfStatusImp();
+    // the programmed rates, the makers' listing ("Erro: 004" offline)
+    QString ecfLeAliquotas();
     int ecfVenda_Item(const QString& code, const QString& description, const QString& quantity,
                       const QString& fraction, const QString& price, int rate);
     int ecfDescItem(int kind, const QString& text, const QString& value);

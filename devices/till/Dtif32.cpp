@@ -193,3 +193,9 @@ int Dtif32::IF_Abre_Gaveta()
     m_log.add(QStringLiteral("IF_Abre_Gaveta"));
     return code(m_printer.openDrawer());
 }
+
+int Dtif32::IF_Le_Aliquotas(QString& buffer)
+{
+    m_log.add(QStringLiteral("IF_Le_Aliquotas"));
+    return makertexts::reading(m_printer, 0, -1, [&](const SimulatedPrinter::State& s) { buffer = makertexts::ratesListing(s); });
+}

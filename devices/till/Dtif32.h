@@ -31,6 +31,8 @@ public:
     int IF_LeituraX();
     int IF_Leitura_Z();
     int IF_Le_Status(QString& buffer, int size);
+    // the programmed rates, the makers' listing
+    int IF_Le_Aliquotas(QString& buffer);
     int IF_Le_Param05(QString& buffer, int size);
     int IF_Le_MemoriaFiscal(char type, const QString& first, const QString& last, QString& buffer, int size);
     int IF_Le_MemFisZ_Simp(const QString& type, const QString& first, const QString& last, QString& buffer,

@@ -221,3 +221,16 @@ int ElginDll::Elgin_DadosUltimaReducaoMFD(QString& data)
     m_log.add(QStringLiteral("Elgin_DadosUltimaReducaoMFD"));
     return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { data = makertexts::lastReductionRecord(s.lastRecordDate); });
 }
+
+int ElginDll::Elgin_RetornoAliquotas(QString& rates)
+{
+    m_log.add(QStringLiteral("Elgin_RetornoAliquotas"));
+    return makertexts::reading(m_printer, 0, 3, [&](const SimulatedPrinter::State& s) { rates = makertexts::ratesListing(s); });
+}
+
+int ElginDll::Elgin_StatusCupomFiscal(QString& state)
+{
+    m_log.add(QStringLiteral("Elgin_StatusCupomFiscal"));
+    return makertexts::reading(m_printer, 0, 3,
+                               [&](const SimulatedPrinter::State& s) { state = s.couponOpen ? QStringLiteral("1") : QStringLiteral("0"); });
+}

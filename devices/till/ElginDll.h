@@ -22,6 +22,9 @@ public:
     int Elgin_EfetuaFormaPagamento(const QString& form, const QString& value);
     int Elgin_TerminaFechamentoCupom(const QString& message);
     int Elgin_VerificaEstadoImpressora(int& ack, int& st1, int& st2);
+    int Elgin_RetornoAliquotas(QString& rates);
+    // "1" with a coupon open, "0" without
+    int Elgin_StatusCupomFiscal(QString& state);
     int Elgin_DataHoraImpressora(QString& date, QString& time);
     int Elgin_LeituraX();
     int Elgin_ReducaoZ(const QString& date, const QString& time);

@@ -269,3 +269,22 @@ void ElginFiscal::ReadCounters(PrinterCounters& counters, QString& result)
                   [&] { return m_lib.Elgin_NumeroSerie(t.serial); }},
                  t, counters, result);
 }
+
+void ElginFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    QString listing;
+    take(m_lib.Elgin_RetornoAliquotas(listing));
+    keepRates(listing, false, rates, result);
+}
+
+void ElginFiscal::ReadCouponOpen(bool& open, QString& result)
+{
+    QString state;
+    take(m_lib.Elgin_StatusCupomFiscal(state));
+    open = m_ctx.result == OK && state == u"1";
+    if (open) {
+        m_ctx.couponNumber = ReadCouponNumber();
+        m_ctx.result = OK;
+    }
+    leave(result);
+}

@@ -23,6 +23,42 @@ void FiscalDriver::ReadCounters(PrinterCounters&, QString& result)
     leave(result);
 }
 
+void FiscalDriver::ReadRates(std::vector<PrinterRate>&, QString& result)
+{
+    m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
+void FiscalDriver::ReadCouponOpen(bool&, QString& result)
+{
+    m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
+bool FiscalDriver::ratesFromListing(const QString& listing, const std::function<QString(int index)>& codeOf,
+                                    std::vector<PrinterRate>& rates)
+{
+    rates.clear();
+    const QStringList entries = listing.split(u',', Qt::SkipEmptyParts);
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString e = entries.at(i).trimmed();
+        bool ok = false;
+        const int hundredths = e.mid(1).toInt(&ok);
+        if (e.size() != 5 || (e.at(0) != u'T' && e.at(0) != u'S') || !ok || hundredths < 0)
+            return false;
+        rates.push_back({codeOf(i + 1), Money::fromCents(hundredths), e.at(0)});
+    }
+    return true;
+}
+
+void FiscalDriver::keepRates(const QString& listing, bool twoDigitCodes, std::vector<PrinterRate>& rates, QString& result)
+{
+    const auto codeOf = [twoDigitCodes](int i) { return twoDigitCodes ? QString::number(i).rightJustified(2, u'0') : QString::number(i); };
+    if (m_ctx.result == QStringLiteral("OK") && !ratesFromListing(listing, codeOf, rates))
+        m_ctx.result = QStringLiteral("ERRO");
+    leave(result);
+}
+
 void FiscalDriver::readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
                                 const CounterTexts& t, PrinterCounters& counters, QString& result)
 {

@@ -66,6 +66,14 @@ struct PrinterCounters {
     QString serial;
 };
 
+// A tax rate programmed in the printer: the code its item sale takes, the
+// percentage and the kind ('T' ICMS, 'S' ISS).
+struct PrinterRate {
+    QString code;
+    Money percent;
+    QChar kind = u'T';
+};
+
 // Shared by the dispatcher, the sale flow and the drivers: one per program.
 struct FiscalContext {
     QString result;               // the driver result
@@ -133,6 +141,13 @@ public:
     // Reads the counters of the last Z reduction. A printer whose library
     // has no reading of them answers "ERRO" and leaves counters as they were.
     virtual void ReadCounters(PrinterCounters& counters, QString& result);
+    // The rates programmed in the printer, in their order, each with the
+    // code this driver's item sale takes; "OK" or the failure.
+    virtual void ReadRates(std::vector<PrinterRate>& rates, QString& result);
+    // Whether the printer holds a coupon open (a sale it has not closed or
+    // cancelled), with that coupon's number in the context; "OK" or the
+    // failure.
+    virtual void ReadCouponOpen(bool& open, QString& result);
     virtual void OpenPort(const QString& port) = 0;
     virtual void ClosePort() = 0;
 
@@ -147,6 +162,14 @@ protected:
     struct CounterTexts {
         QString crz, cro, coo, totalCents, lastReduction, serial, movementDay;
     };
+    // The rates of the makers' listing ("T1800,T1200,S0500": the kind and
+    // the percentage in hundredths, in index order) with the codes
+    // codeOf(index) gives; false when the listing does not read.
+    static bool ratesFromListing(const QString& listing, const std::function<QString(int index)>& codeOf,
+                                 std::vector<PrinterRate>& rates);
+    // After the listing's reading was taken: its rates (codes of two digits,
+    // or the bare index), "ERRO" when it does not read; the result copied.
+    void keepRates(const QString& listing, bool twoDigitCodes, std::vector<PrinterRate>& rates, QString& result);
     void readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
                       const CounterTexts& texts, PrinterCounters& counters, QString& result);
 };

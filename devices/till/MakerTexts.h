@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -33,6 +34,17 @@ inline std::optional<Money> cents(const QString& text)
     if (!ok || c < 0)
         return std::nullopt;
     return Money::fromCents(c);
+}
+
+// The programmed rates as the libraries list them: per rate in index order
+// its kind and its percentage in hundredths (four digits), separated by
+// commas ("T1800,T1200,S0500").
+inline QString ratesListing(const SimulatedPrinter::State& s)
+{
+    QStringList out;
+    for (const SimulatedPrinter::Rate& r : s.rates)
+        out << QString(r.kind) + QString::number(r.percent.round2().cents()).rightJustified(4, u'0');
+    return out.join(u',');
 }
 
 // A counter of the printer written with width digits.

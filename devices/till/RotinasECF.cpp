@@ -64,12 +64,15 @@ void RotinasECF::ReducaoZECF(QString& result)
     }
 }
 
-std::optional<PrinterCounters> RotinasECF::ReadCounters()
+FiscalDriver* RotinasECF::printerDriver()
 {
     const int m = model();
-    if (noPrinter(m))
-        return std::nullopt;
-    FiscalDriver* d = driver(m);
+    return noPrinter(m) ? nullptr : driver(m);
+}
+
+std::optional<PrinterCounters> RotinasECF::ReadCounters()
+{
+    FiscalDriver* d = printerDriver();
     if (!d)
         return std::nullopt;
     PrinterCounters counters;
@@ -78,6 +81,33 @@ std::optional<PrinterCounters> RotinasECF::ReadCounters()
     if (result != OK)
         return std::nullopt;
     return counters;
+}
+
+std::optional<std::vector<PrinterRate>> RotinasECF::ReadRates()
+{
+    FiscalDriver* d = printerDriver();
+    if (!d)
+        return std::nullopt;
+    std::vector<PrinterRate> rates;
+    QString result;
+    d->ReadRates(rates, result);
+    if (result != OK)
+        return std::nullopt;
+    return rates;
+}
+
+std::optional<bool> RotinasECF::PrinterCouponOpen()
+{
+    FiscalDriver* d = printerSwitchedOff() ? nullptr : printerDriver();
+    if (!d)
+        return std::nullopt;
+    bool open = false;
+    QString result;
+    d->ReadCouponOpen(open, result);
+    if (result != OK)
+        return std::nullopt;
+    m_ctx.couponOpen = open;
+    return open;
 }
 
 void RotinasECF::LeituraMemoriaFiscalECF()
@@ -163,9 +193,10 @@ void RotinasECF::OpenCoupon(const QString& customerDocument, QString& result)
     if (printerSwitchedOff() || noPrinter(m)) {
         m_ctx.result = OK;
     } else if (FiscalDriver* d = driver(m)) {
-        m_ctx.couponOpen = true;
         QString r;
         d->OpenCoupon(m == 2 ? customerDocument : QString(), r);
+        // a refused opening leaves no coupon of this sale on the printer
+        m_ctx.couponOpen = m_ctx.result == OK;
     } else if (m < 1 || m > 7) {
         return;
     }
@@ -284,8 +315,11 @@ void RotinasECF::EndCouponClosing(const QString& footer, QString& result)
         result = OK;
         return;
     }
-    if (FiscalDriver* d = driver(m))
+    if (FiscalDriver* d = driver(m)) {
         d->EndCouponClosing(footer, result);
+        if (result == OK)
+            m_ctx.couponOpen = false;
+    }
 }
 
 void RotinasECF::ProgramTruncation(QString& result)

@@ -37,6 +37,13 @@ public:
     // The counters of the last Z reduction; nullopt without a printer or
     // when the printer does not give them.
     std::optional<PrinterCounters> ReadCounters();
+    // The rates programmed in the printer; nullopt without a printer or
+    // when the printer does not give them.
+    std::optional<std::vector<PrinterRate>> ReadRates();
+    // Whether the printer itself holds a coupon open (the context's flag
+    // follows it); nullopt without a printer, with the printer switched
+    // off for the sale, or when it does not answer.
+    std::optional<bool> PrinterCouponOpen();
     void LeituraMemoriaFiscalECF();
     void PrintPafIdentification(const QString& identification, QString& result);
     void CancelCoupon(QString& result);
@@ -69,6 +76,8 @@ private:
     // The driver of the model, or nullptr (and "ERRO" with a message) for
     // a model without one.
     FiscalDriver* driver(int m);
+    // The driver of the configured model when it drives a printer.
+    FiscalDriver* printerDriver();
     FiscalContext& m_ctx;
     std::function<int()> m_readModel;
     std::function<FiscalDriver*(int)> m_driverFor;

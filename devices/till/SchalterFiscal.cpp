@@ -303,3 +303,35 @@ void SchalterFiscal::ReadCounters(PrinterCounters& counters, QString& result)
                  }},
                  t, counters, result);
 }
+
+void SchalterFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    const QString listing = m_lib.ecfLeAliquotas();
+    if (listing.contains(QStringLiteral("Erro"))) {
+        bool ok = false;
+        const int code = listing.mid(6, 3).toInt(&ok);
+        take(ok && code != 0 ? code : 79);
+    } else {
+        m_ctx.result = OK;
+    }
+    keepRates(listing, false, rates, result);
+}
+
+void SchalterFiscal::ReadCouponOpen(bool& open, QString& result)
+{
+    const QString status = m_lib.ecfStatusImp();
+    open = false;
+    if (status.contains(QStringLiteral("Erro"))) {
+        bool ok = false;
+        const int code = status.mid(6, 3).toInt(&ok);
+        take(ok && code != 0 ? code : 79);
+    } else {
+        // 65: items being sold, 123: the coupon totalled or paid
+        const int state = status.mid(2, 3).toInt();
+        open = state == 65 || state == 123;
+        if (open)
+            m_ctx.couponNumber = ReadCouponNumber();
+        m_ctx.result = OK;
+    }
+    leave(result);
+}

@@ -22,6 +22,12 @@ QDateTime stampFrom(const QJsonValue& v) { return QDateTime::fromString(v.toStri
 
 } // namespace
 
+std::vector<SimulatedPrinter::Rate> SimulatedPrinter::defaultRates()
+{
+    return {{1, Money::fromUnits(18), u'T'}, {2, Money::fromUnits(12), u'T'}, {3, Money::fromUnits(7), u'T'},
+            {4, Money::fromUnits(25), u'T'}, {5, Money::fromUnits(5), u'S'}};
+}
+
 QJsonObject SimulatedPrinter::State::toJson() const
 {
     QJsonObject o;
@@ -81,6 +87,11 @@ QJsonObject SimulatedPrinter::State::toJson() const
     o[u"printed"] = QJsonArray::fromStringList(printed);
     o[u"reportOpen"] = reportOpen;
     o[u"dayOpeningDue"] = dayOpeningDue;
+    QJsonArray rs;
+    for (const Rate& r : rates)
+        rs.append(QJsonObject{{QStringLiteral("index"), r.index}, {QStringLiteral("percent"), moneyText(r.percent)},
+                              {QStringLiteral("kind"), QString(r.kind)}});
+    o[u"rates"] = rs;
     return o;
 }
 
@@ -138,6 +149,13 @@ SimulatedPrinter::State SimulatedPrinter::State::fromJson(const QJsonObject& o)
     for (const QJsonValue& v : o[u"printed"].toArray())
         s.printed << v.toString();
     s.reportOpen = o[u"reportOpen"].toBool();
+    if (o.contains(u"rates")) {
+        s.rates.clear();
+        for (const QJsonValue& v : o[u"rates"].toArray()) {
+            const QString kind = v[u"kind"].toString();
+            s.rates.push_back({v[u"index"].toInt(), moneyFrom(v[u"percent"]), kind.isEmpty() ? u'T' : kind.at(0)});
+        }
+    }
     s.dayOpeningDue = o[u"dayOpeningDue"].toBool();
     return s;
 }

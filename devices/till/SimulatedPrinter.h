@@ -52,6 +52,15 @@ public:
         Money gross;          // the day's sales less cancellations and discounts
     };
     enum class Stage { None, Items, Totalled, Paid };
+    // A tax rate programmed in the printer: its position (1 to 16), the
+    // percentage and the kind ('T' ICMS, 'S' ISS).
+    struct Rate {
+        int index = 0;
+        Money percent;
+        QChar kind = u'T';
+    };
+    // The rates a printer leaves its technical intervention with.
+    static std::vector<Rate> defaultRates();
 
     struct State {
         int offsetSeconds = 0;       // printer clock minus the till's clock
@@ -84,6 +93,7 @@ public:
         QStringList printed;         // readings and managerial lines, in order
         bool reportOpen = false;
         bool dayOpeningDue = false;  // the day must be opened by an X reading
+        std::vector<Rate> rates = defaultRates();
 
         QJsonObject toJson() const;
         static State fromJson(const QJsonObject& o);

@@ -339,3 +339,20 @@ void SwedaMFD::ReadCounters(PrinterCounters& counters, QString& result)
                   [&] { return m_lib.ECF_NumeroSerieMFD(t.serial); }},
                  t, counters, result);
 }
+
+void SwedaMFD::ReadRates(std::vector<PrinterRate>& rates, QString& result)
+{
+    QString listing;
+    take(m_lib.ECF_RetornoAliquotas(listing));
+    keepRates(listing, true, rates, result);
+}
+
+void SwedaMFD::ReadCouponOpen(bool& open, QString& result)
+{
+    QString state;
+    take(m_lib.ECF_StatusCupomFiscal(state));
+    open = m_ctx.result == OK && state == u"1";
+    if (open)
+        ReadCouponNumber();
+    leave(result);
+}

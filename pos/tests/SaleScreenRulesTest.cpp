@@ -239,7 +239,8 @@ TEST_F(SaleScreenRulesTest, TheResetEmptiesTheCartAndACrashedCouponComesBack)
     EXPECT_TRUE(m_sale.couponOpen);
 
     // the reset: an empty cart, the next quantity 1, the nature of the
-    // workstation's CFOP, and a CFOP nobody registered is told every time
+    // workstation's CFOP; a CFOP nobody registered is told once per sale, as
+    // its payment starts, never by the resets
     m_sale.nextItemQuantity = Money::fromUnits(3);
     m_rules->LimpaOrcamento();
     EXPECT_EQ(lines(), 0);
@@ -251,12 +252,18 @@ TEST_F(SaleScreenRulesTest, TheResetEmptiesTheCartAndACrashedCouponComesBack)
     EXPECT_EQ(currentSale().WorkRecord.natureza, QStringLiteral("5102"));
     EXPECT_EQ(currentSale().WorkRecord.nomNatureza, value(QStringLiteral("select natureza from Natureza where CFOP = '5102'")).toString());
     setParameter(QStringLiteral("checkoutCFOP"), QStringLiteral("5999"));
+    responder->clear();
     for (int i = 0; i < 2; ++i) {
-        responder->clear();
         m_rules->LimpaOrcamento();
-        EXPECT_TRUE(responder->lastText().contains(QStringLiteral("CFOP: 5999"))) << i;
         EXPECT_EQ(currentSale().WorkRecord.natureza, QStringLiteral("5102"));
     }
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+    key(QStringLiteral("123"));
+    responder->clear();
+    bool finaliseNow = false;
+    EXPECT_TRUE(m_rules->PreparePayment(finaliseNow));
+    EXPECT_EQ(responder->texts(), QStringList{SaleScreenRules::InvalidSaleCfopText(QStringLiteral("5999"))});
+    EXPECT_EQ(currentSale().WorkRecord.natureza, QStringLiteral("5102"));
 }
 
 TEST_F(SaleScreenRulesTest, PendingPresalesOfTheTillNewestFirstWhateverTheirDates)

@@ -456,3 +456,44 @@ TEST_F(TillCartTest, OneSessionOfATerminalFinalisesAtATimeAndAStaleClaimIsTakenO
     EXPECT_TRUE(venda.ClaimTerminalFinalising(QStringLiteral("01"), QStringLiteral("S1"), later, later.addSecs(-120)));
     EXPECT_EQ(count(QStringLiteral("tbFinalizacaoTerminal")), 2);
 }
+
+// A till restarted after a crash takes over the dead session's cart with the
+// temporary payments that pay it, after its own; a dead session without a
+// cart leaves no payment behind; a running session keeps its own; the
+// finalisation claim the dead session held is released.
+TEST_F(TillCartTest, ARestartTakesTheDeadSessionsPaymentsWithItsCartAndFreesItsClaim)
+{
+    const QString dead = worksessions::Register(db(), QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+    const QString deadWithoutCart = worksessions::Register(db(), QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+    const QString running = worksessions::Register(db(), QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+    TillSale deadSale;
+    deadSale.couponOpen = true;
+    TillCart deadCart(nucleo(), *m_venda, *m_carts, deadSale, QStringLiteral("01"), dead);
+    key(QStringLiteral("000001"), Money::fromCents(1000), 1000, &deadCart, &deadSale);
+    const struct Payment {
+        QString session;
+        int item;
+        int cents;
+    } payments[] = {{m_session, 1, 300}, {dead, 1, 500}, {dead, 2, 500}, {deadWithoutCart, 1, 700}, {running, 1, 900}};
+    for (const Payment& p : payments)
+        insertRow(QStringLiteral("tbPagamento"), {{QStringLiteral("idTerminal"), QStringLiteral("01")}, {QStringLiteral("idSessao"), p.session},
+                                                  {QStringLiteral("Item"), p.item}, {QStringLiteral("Codope"), QStringLiteral("001")},
+                                                  {QStringLiteral("Vlrpag"), Money::fromCents(p.cents).toDb()}});
+    insertRow(QStringLiteral("tbFinalizacaoTerminal"), {{QStringLiteral("Terminal"), QStringLiteral("01")}, {QStringLiteral("Sessao"), dead},
+                                                        {QStringLiteral("Inicio"), QDateTime::currentDateTime()}});
+    sql(QStringLiteral("update tbSessaoTerminal set Processo = ? where Sessao in (?, ?)"),
+        {QStringLiteral("gone:999999999:1"), dead, deadWithoutCart});
+
+    EXPECT_EQ(m_carts->AdoptTerminalSessions(QStringLiteral("01"), m_session, QStringLiteral("ECF")), 1);
+    QStringList mine;
+    for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("select Item, Vlrpag from tbPagamento where idSessao = ? order by Item"), {m_session}))
+        mine << QStringLiteral("%1:%2").arg(r.value(0).toInt()).arg(Money::fromDb(r.value(1)).format(u"0.00"));
+    EXPECT_EQ(mine, (QStringList{QStringLiteral("1:3,00"), QStringLiteral("2:5,00"), QStringLiteral("3:5,00")}));
+    EXPECT_EQ(count(QStringLiteral("tbPagamento"), QStringLiteral("idSessao in (?, ?)"), {dead, deadWithoutCart}), 0);
+    EXPECT_EQ(count(QStringLiteral("tbPagamento"), QStringLiteral("idSessao = ?"), {running}), 1);
+    EXPECT_EQ(count(QStringLiteral("tbFinalizacaoTerminal"), QStringLiteral("Sessao is not null")), 0);
+    // the claim of a running session stays its own
+    sql(QStringLiteral("update tbFinalizacaoTerminal set Sessao = ?, Inicio = ?"), {running, QDateTime::currentDateTime()});
+    m_carts->AdoptTerminalSessions(QStringLiteral("01"), m_session, QStringLiteral("ECF"));
+    EXPECT_EQ(count(QStringLiteral("tbFinalizacaoTerminal"), QStringLiteral("Sessao = ?"), {running}), 1);
+}

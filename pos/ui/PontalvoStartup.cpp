@@ -1,5 +1,7 @@
 #include "pos/ui/PontalvoStartup.h"
 
+#include "backoffice/reports/rankings/ui/RankingWindows.h"
+
 #include "dfe/nfce/NFCeConsole.h"
 #include "dfe/nfce/TdmNFCe.h"
 #include "dfe/nfce/NFCeTill.h"
@@ -229,6 +231,16 @@ bool PontalvoStartup::Run()
         TfrmCargaDados window(
             m_nucleo, [this] { return m_screen->requestAccess(2, 7, QStringLiteral("WJXSistemaUsuario")); }, m_screen.get());
         pickers::shower()(window);
+    };
+    // function 19: the salesperson ranking of the back office's reports
+    m_screen->openSalespersonRanking = [this] {
+        rankingui::TfrmRankVendedores window(m_nucleo, m_screen.get());
+        pickers::shower()(window);
+    };
+    // functions 34 and 42: the NFC-e service's status picture
+    m_screen->refreshNfceStatus = [this] {
+        const bool online = !m_screen->sale().nfceContingency && m_nfceConsole->CheckServiceStatus();
+        m_screen->showNfceService(online);
     };
     // function 35: the price check over the till's connection
     m_screen->openPriceCheck = [this] {

@@ -203,6 +203,15 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     if (QFileInfo::exists(logo))
         imgLogo->setPixmap(QPixmap(logo).scaledToHeight(40, Qt::SmoothTransformation));
     top->addWidget(imgLogo);
+    // the NFC-e service: reachable or in contingency, one of the two shown
+    imgOnline = makeLabel(central, "imgOnline", QStringLiteral("NFC-e ON-LINE"), 12);
+    imgOffline = makeLabel(central, "imgOffline", QStringLiteral("NFC-e OFF-LINE"), 12);
+    imgOnline->setStyleSheet(QStringLiteral("color: #008000;"));
+    imgOffline->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    imgOnline->setVisible(false);
+    imgOffline->setVisible(false);
+    top->addWidget(imgOnline);
+    top->addWidget(imgOffline);
     layout->addLayout(top);
 
     // the state
@@ -335,7 +344,7 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     tmrLiberaVenda = new QTimer(this);
     tmrLiberaVenda->setInterval(500);
     connect(tmrLiberaVenda, &QTimer::timeout, this, [this] {
-        const QString s = lblAviso->text();
+        const QString s = label(Label::Aviso);
         if (m_sale.finalising
             && (s.compare(availableText(), Qt::CaseInsensitive) == 0
                 || s.compare(SaleScreenRules::OpenCouponText(), Qt::CaseInsensitive) == 0))
@@ -518,13 +527,23 @@ QLabel* const* labelSlot(TfrmOrcamento& f, SaleView::Label l)
 
 void TfrmOrcamento::setLabel(Label l, const QString& text)
 {
+    // without a fiscal document there is no coupon: the sale is shown as a sale
+    if (l == Label::Aviso && text == SaleScreenRules::OpenCouponText() && m_fiscal.dispatcher().model() == 0) {
+        lblAviso->setText(SaleInProgressText());
+        return;
+    }
     (*labelSlot(*this, l))->setText(text);
 }
 
 QString TfrmOrcamento::label(Label l) const
 {
-    return (*labelSlot(const_cast<TfrmOrcamento&>(*this), l))->text();
+    const QString shown = (*labelSlot(const_cast<TfrmOrcamento&>(*this), l))->text();
+    if (l == Label::Aviso && shown == SaleInProgressText())
+        return SaleScreenRules::OpenCouponText();
+    return shown;
 }
+
+QString TfrmOrcamento::SaleInProgressText() { return QStringLiteral("VENDA EM ANDAMENTO"); }
 
 void TfrmOrcamento::setQuantityVisible(bool visible)
 {
@@ -627,7 +646,7 @@ void TfrmOrcamento::installFiscalMenu()
     m_mfe = std::make_unique<TdtmMFE>(m_nucleo, TillSettings::instance());
     m_mfeWait = new MfeWaitWindow(this);
     m_mfe->showStatus = [this](const QString& text) { m_rules->setStatus(text); };
-    m_mfe->waitStep = [this](int ms) { return m_mfeWait->Step(ms, lblAviso->text()); };
+    m_mfe->waitStep = [this](int ms) { return m_mfeWait->Step(ms, label(Label::Aviso)); };
     m_mfe->choosePOS = [this](const QString& companyCode, Money value) {
         TfrmSelecionaPOS dialog(m_nucleo, this);
         dialog.Prepare(companyCode, value);
@@ -677,12 +696,15 @@ void TfrmOrcamento::installFiscalMenu()
             m_sale.automaticModePaused = true;
         menu.Prepare(fiscalMode, m_fiscal.dispatcher().model(), TillParameters(m_nucleo).GetAbriGaveta());
         menu.runFunction = [this](int n) { RunFunction(n); };
-        menu.couponOpen = [this] { return lblAviso->text() == SaleScreenRules::OpenCouponText(); };
+        // the printer's own state; the screen's without a printer
+        menu.couponOpen = [this] {
+            return m_fiscal.dispatcher().PrinterCouponOpen().value_or(label(Label::Aviso) == SaleScreenRules::OpenCouponText());
+        };
         menu.openShift = [this] {
             openShiftDialog(ShiftMovementRules::Opening);
             showShiftOperator();
         };
-        menu.closeShift = [this] {
+        menu.closeShift = [this, &menu] {
             const QString opened = tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa());
             const QDate day = QDate::fromString(opened, QStringLiteral("dd/MM/yyyy"));
             if (!day.isValid()) {
@@ -715,6 +737,11 @@ void TfrmOrcamento::installFiscalMenu()
             showShiftOperator();
             if (m_nucleo.parametro().GetECFEmitirResumodeItensVendidos())
                 fiscalmenu::ZeroSnackSectorStock(m_nucleo, login::session().systemName, m_nucleo.GetUserName());
+            // the shift closed: the program ends, as its message said
+            if (m_nucleo.TerminationRequested()) {
+                menu.close();
+                closeWithoutAsking();
+            }
         };
         menu.changeFund = [this](const QString& operation) { changeFund(operation); };
         menu.tefAdministration = [] {
@@ -906,6 +933,9 @@ bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
     modeText = SaleScreenRules::ModeText(p.GetModoCaixa());
     RotinasECF& ecf = m_fiscal.dispatcher();
     ecf.AbrePortaECF(s.printerPort);
+    // the rates the printer holds are the ones the items are sold with; the
+    // coupon state is the printer's (the recovery offers what it holds)
+    TillFiscal::KeepPrinterRates(ecf);
     m_fiscal.context().couponOpen = false;
     QString result;
     ecf.CheckPrinterAndDay(1, result);
@@ -921,6 +951,9 @@ bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
     else
         ecf.ProgramRounding(programmed);
     m_sale.wholesaleMode = s.wholesale;
+    // the wait notice stays above every window: it goes before the
+    // supervisor's login and the shift's dialog come
+    prompts::responder().closeWait();
     return true;
 }
 
@@ -1016,6 +1049,12 @@ bool TfrmOrcamento::FormShow()
     return !m_nucleo.TerminationRequested();
 }
 
+void TfrmOrcamento::showNfceService(bool online)
+{
+    imgOnline->setVisible(online);
+    imgOffline->setVisible(!online);
+}
+
 QString TfrmOrcamento::captionText(const QString& tradeName)
 {
     const QString name = tradeName.trimmed();
@@ -1064,8 +1103,8 @@ bool TfrmOrcamento::runFunction(int n)
                              + TillParameters::GetFunctionName(n));
     const TillSettings& s = TillSettings::instance();
     TillParameters till(m_nucleo);
-    const bool available = lblAviso->text() == availableText();
-    const bool open = lblAviso->text() == SaleScreenRules::OpenCouponText();
+    const bool available = label(Label::Aviso) == availableText();
+    const bool open = label(Label::Aviso) == SaleScreenRules::OpenCouponText();
     const bool automatic = m_nucleo.parametro().GetModoCaixa() == 2;
     // a screen opened with the till in automatic mode pauses it
     auto paused = [&](const std::function<void()>& run) {
@@ -1139,7 +1178,7 @@ bool TfrmOrcamento::runFunction(int n)
         identify(till.GetPesquisaCliente());
         break;
     case 7:
-        if (open || lblAviso->text() == SaleScreenRules::RegisteringText())
+        if (open || label(Label::Aviso) == SaleScreenRules::RegisteringText())
             payment();
         break;
     case 8:
@@ -1364,7 +1403,12 @@ bool TfrmOrcamento::runFunction(int n)
     case 42:
         if (available) {
             m_rules->ToggleNfceContingency();
-            later(refreshNfceStatus);
+            // into contingency: the offline picture; back to the normal
+            // form: the picture the service's status gives
+            if (m_sale.nfceContingency)
+                showNfceService(false);
+            else
+                later(refreshNfceStatus);
         }
         break;
     default:
@@ -1545,7 +1589,7 @@ void TfrmOrcamento::cmdconfirmarClick()
 void TfrmOrcamento::onEnter()
 {
     // a new sale starts only within the cash cap and with the NFC-e sent
-    if (lblAviso->text() == availableText()
+    if (label(Label::Aviso) == availableText()
         && (!m_finalisation->CashBalanceAlert(m_finance) || !m_finalisation->CheckPendingNfce())) {
         txtcod->clear();
         return;

@@ -87,6 +87,9 @@ public:
 
     // SaleView: what the rules write.
     void setLabel(Label label, const QString& text) override;
+    // The status a sale in progress shows on a till with no fiscal document
+    // at all (printer model 0) in place of "CUPOM FISCAL ABERTO".
+    static QString SaleInProgressText();
     QString label(Label label) const override;
     void setQuantityVisible(bool visible) override;
     void clearCoupon() override;
@@ -111,6 +114,10 @@ public:
     QLabel* lblComanda = nullptr;
     QLabel* lblIDPrevenda = nullptr;
     QLabel* lblF[12] = {};
+    // The NFC-e service's pictures (reachable, contingency): one is shown.
+    QLabel* imgOnline = nullptr;
+    QLabel* imgOffline = nullptr;
+    void showNfceService(bool online);
     QLabel* statusPanel[4] = {};
     QLineEdit* txtcod = nullptr;
     QTextEdit* reLinha = nullptr;

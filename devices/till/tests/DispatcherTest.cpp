@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Dispatcher : public TillFixture {
@@ -211,4 +213,74 @@ TEST_F(Dispatcher, EveryPrinterGivesTheCountersOfItsLastReduction)
     printer.edit([](SimulatedPrinter::State& s) { s.online = false; });
     for (m = 1; m <= 7; ++m)
         EXPECT_FALSE(all.ReadCounters()) << m;
+}
+
+// Every maker's driver reads the printer's programmed rates with the codes
+// its item sale takes, and the printer's own coupon state; the dispatcher's
+// flag follows that state, and every end of a coupon clears it.
+TEST_F(TillFixture, EveryDriverReadsTheRatesAndTheCouponStateOfThePrinter)
+{
+    TillFiscalPrinters printers(ctx, printer.stateFile(), nullptr);
+    printer.edit([](SimulatedPrinter::State& s) {
+        s.rates = {{1, M("18"), u'T'}, {2, M("7"), u'T'}, {3, M("5"), u'S'}};
+    });
+    const struct Case {
+        int model;
+        QStringList codes;
+    } cases[] = {{1, {u"01"_s, u"02"_s, u"03"_s}}, {7, {u"01"_s, u"02"_s, u"03"_s}}, {2, {u"01"_s, u"02"_s, u"03"_s}},
+                 {3, {u"01"_s, u"02"_s, u"03"_s}}, {4, {u"01"_s, u"02"_s, u"03"_s}}, {5, {u"1"_s, u"2"_s, u"3"_s}},
+                 {6, {u"1"_s, u"2"_s, u"3"_s}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        RotinasECF ecf(ctx, [&c] { return c.model; }, [&printers](int m) { return printers.driverFor(m); });
+        const std::optional<std::vector<PrinterRate>> rates = ecf.ReadRates();
+        ASSERT_TRUE(rates);
+        QStringList codes;
+        for (const PrinterRate& r : *rates)
+            codes << r.code;
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(rates->at(0).percent, M("18"));
+        EXPECT_EQ(rates->at(0).kind, u'T');
+        EXPECT_EQ(rates->at(2).kind, u'S');
+
+        EXPECT_EQ(ecf.PrinterCouponOpen(), std::optional<bool>(false));
+        ASSERT_EQ(printer.openCoupon(), SimulatedPrinter::Error::None);
+        ctx.couponNumber.clear();
+        EXPECT_EQ(ecf.PrinterCouponOpen(), std::optional<bool>(true));
+        EXPECT_TRUE(ctx.couponOpen);
+        EXPECT_EQ(ctx.couponNumber.toInt(), printer.load().couponNumber) << ctx.couponNumber.toStdString();
+        ASSERT_EQ(printer.cancelCoupon(), SimulatedPrinter::Error::None);
+        EXPECT_EQ(ecf.PrinterCouponOpen(), std::optional<bool>(false));
+        EXPECT_FALSE(ctx.couponOpen);
+
+        // a printer switched off answers nothing
+        printer.edit([](SimulatedPrinter::State& s) { s.online = false; });
+        EXPECT_FALSE(ecf.ReadRates());
+        EXPECT_FALSE(ecf.PrinterCouponOpen());
+        printer.edit([](SimulatedPrinter::State& s) { s.online = true; });
+    }
+    // without a printer there is nothing to read
+    RotinasECF none(ctx, [] { return 8; }, [&printers](int m) { return printers.driverFor(m); });
+    EXPECT_FALSE(none.ReadRates());
+    EXPECT_FALSE(none.PrinterCouponOpen());
+}
+
+TEST_F(Dispatcher, TheCouponsEndClearsItsStateAndAFailedOpeningLeavesNone)
+{
+    // a coupon closed
+    EXPECT_EQ(runCoupon(), QStringList(8, QStringLiteral("OK")));
+    EXPECT_FALSE(ctx.couponOpen);
+    EXPECT_FALSE(printer.load().couponOpen);
+    // a coupon cancelled
+    QString out;
+    ecf.OpenCoupon(QString(), out);
+    ASSERT_EQ(out, QStringLiteral("OK"));
+    EXPECT_TRUE(ctx.couponOpen);
+    ecf.CancelCoupon(out);
+    EXPECT_FALSE(ctx.couponOpen);
+    // the printer refuses the opening: no coupon is taken for open
+    printer.edit([](SimulatedPrinter::State& s) { s.failNext = -1; });
+    ecf.OpenCoupon(QString(), out);
+    EXPECT_NE(ctx.result, QStringLiteral("OK"));
+    EXPECT_FALSE(ctx.couponOpen);
 }

@@ -6,6 +6,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/reports/rankings/ui/RankingWindows.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
@@ -21,7 +22,10 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "devices/till/SimulatedPrinter.h"
+#include "devices/tef/tests/TefManagerPeer.h"
+#include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
+#include "pos/SaleScreenRules.h"
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"
 #include "pos/TillCore.h"
@@ -33,6 +37,7 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "pos/ui/TfrmFundoTroco.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/FiscalMenuWindows.h"
@@ -61,8 +66,11 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QThread>
 #include <QScopeGuard>
 #include <QGroupBox>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -117,6 +125,9 @@ protected:
                 if (!saveTo.isEmpty())
                     w->grab().save(QDir(saveTo).filePath(QString::fromUtf8(name)));
             };
+            // no wait notice may stand over the dialogs the cashier answers
+            if (modal && responder->waitVisible())
+                m_waitOverDialogs << QString::fromLatin1(modal->metaObject()->className());
             if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
                 m_seen << QStringLiteral("login");
                 login->txtnome->setText(firstadmin::kUserName);
@@ -142,9 +153,14 @@ protected:
     }
 
     // The till started and its sale screen shown, with two products in the
-    // store's stock (000123 at 10,50 and 001234 at 10,00) and the printer's
-    // rate T18; null (with the failure) when the screen did not open.
+    // store's stock (000123 at 10,50 and 001234 at 10,00), the printer's
+    // rates read as it opens; null (with the failure) when the screen did
+    // not open.
     TfrmOrcamento* startSelling();
+    // The till started as pontalvo starts it and its sale screen shown, the
+    // dialogs answered as a cashier would; null (with the failure) when it
+    // did not open.
+    TfrmOrcamento* showSaleScreen();
 
     QString m_password;
     tillcore::ClockSetter m_previousClock;
@@ -153,6 +169,7 @@ protected:
     std::unique_ptr<PontalvoStartup> m_startup;
     QTimer m_driver;
     QStringList m_seen;
+    QStringList m_waitOverDialogs;
 };
 
 TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
@@ -180,6 +197,7 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     ASSERT_TRUE(screen.FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
     m_driver.stop();
     EXPECT_EQ(m_seen, (QStringList{QStringLiteral("login"), QStringLiteral("shift"), QStringLiteral("date")}));
+    EXPECT_TRUE(m_waitOverDialogs.isEmpty()) << m_waitOverDialogs.join(u',').toStdString();
 
     EXPECT_EQ(screen.lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
     EXPECT_EQ(screen.lblUsuario->text(), QStringLiteral("00001-ANA"));
@@ -321,14 +339,50 @@ TEST_F(TillStartup, TheStartedTillPrintsAnXReadingWithTheCashSummary)
                                        {QStringLiteral("codprd"), QStringLiteral("000123")}, {QStringLiteral("desprd"), QStringLiteral("CAFE")},
                                        {QStringLiteral("icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("qtd"), Money::fromUnits(2).toDb()},
                                        {QStringLiteral("Preco1"), Money::fromCents(350).toDb()}});
-    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
-             {Money::fromUnits(18).toDb()});
+    // the rate code the printer's driver gave its 18 % as the printer opened
     const auto line = fiscal.WorkLine(QStringLiteral("002"));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->code, QStringLiteral("000123"));
-    EXPECT_EQ(line->rate, QStringLiteral("T18"));
+    EXPECT_EQ(line->rate, QStringLiteral("01"));
     EXPECT_EQ(line->price, Money::fromCents(350));
     EXPECT_FALSE(fiscal.WorkLine(QStringLiteral("003")));
+}
+
+// Function 19 opens the salesperson ranking; function 42 puts the NFC-e
+// into contingency with the offline picture, and back to the normal form
+// asks the service's status, as function 34 does.
+TEST_F(TillStartup, TheRankingAndTheNFCeServiceFunctionsReachTheirScreens)
+{
+    TfrmOrcamento* screen = showSaleScreen();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    int rankings = 0;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (qobject_cast<rankingui::TfrmRankVendedores*>(&d))
+            ++rankings;
+    };
+    screen->RunFunction(19);
+    pickers::shower() = previous;
+    EXPECT_EQ(rankings, 1) << responder->texts().join(u'|').toStdString();
+
+    ASSERT_TRUE(screen->refreshNfceStatus);
+    int statusAsked = 0;
+    screen->refreshNfceStatus = [&] {
+        ++statusAsked;
+        screen->showNfceService(true);
+    };
+    screen->RunFunction(42);
+    EXPECT_TRUE(screen->sale().nfceContingency);
+    EXPECT_TRUE(screen->imgOffline->isVisibleTo(screen));
+    EXPECT_FALSE(screen->imgOnline->isVisibleTo(screen));
+    EXPECT_EQ(statusAsked, 0);
+    screen->RunFunction(42);
+    EXPECT_FALSE(screen->sale().nfceContingency);
+    EXPECT_EQ(statusAsked, 1);
+    EXPECT_TRUE(screen->imgOnline->isVisibleTo(screen));
+    screen->RunFunction(34);
+    EXPECT_EQ(statusAsked, 2);
 }
 
 TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)
@@ -345,13 +399,14 @@ TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)
 namespace {
 
 // A product of the catalogue, as the back office registers it.
-void registerProduct(QSqlDatabase db, const QString& code, const QString& name, Money price, const QString& store)
+void registerProduct(QSqlDatabase db, const QString& code, const QString& name, Money price, const QString& store,
+                     Money icms = Money::fromUnits(18))
 {
     schema::procedures::call(db, QStringLiteral("Sp_Insert_Produtos_Simples"),
                              {{QStringLiteral("Tipo"), QStringLiteral("C")}, {QStringLiteral("Codlin"), code},
                               {QStringLiteral("Codprd"), code}, {QStringLiteral("Nomlin"), name},
                               {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Estoque"), QVariant::fromValue(Money::fromUnits(50))},
-                              {QStringLiteral("Precovenda"), QVariant::fromValue(price)}, {QStringLiteral("Icms"), QVariant::fromValue(Money::fromUnits(18))},
+                              {QStringLiteral("Precovenda"), QVariant::fromValue(price)}, {QStringLiteral("Icms"), QVariant::fromValue(icms)},
                               {QStringLiteral("Fracionado"), 1}, {QStringLiteral("Codloj"), store},
                               {QStringLiteral("Terminal"), QStringLiteral("01")}, {QStringLiteral("Computador"), QStringLiteral("PC1")},
                               {QStringLiteral("nmResponsavel"), QStringLiteral("ADM")}, {QStringLiteral("nmAplicativo"), QStringLiteral("MARLUNE")}});
@@ -379,16 +434,20 @@ TfrmOrcamento* TillStartup::startSelling()
     // the store's stock of both
     sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
     EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = ?"), {store}).toInt(), 2);
+    return showSaleScreen();
+}
+
+TfrmOrcamento* TillStartup::showSaleScreen()
+{
     m_startup = std::make_unique<PontalvoStartup>(nucleo());
     if (!m_startup->Run()) {
         ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
         return nullptr;
     }
-    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
-             {Money::fromUnits(18).toDb()});
     TfrmOrcamento* screen = m_startup->screen();
     m_host->setScreen(screen);
     screen->show();
+    QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
     driveDialogs(QString());
     const bool shown = screen->FormShow();
     m_driver.stop();
@@ -959,6 +1018,75 @@ TEST_F(TillSaleEnd, APrinterFailureAtTheClosingLeavesTheSalePendingUntilTheRetry
     EXPECT_FALSE(value(QStringLiteral("select NumeroNF from Notven")).toString().isEmpty());
 }
 
+// A till with no fiscal document at all (model 0) shows a sale in progress
+// as a sale, not as a coupon, and its X reading says why it prints nothing.
+TEST_F(TillSaleEnd, WithoutAFiscalPrinterTheSaleIsNoCouponAndTheXReadingSaysWhy)
+{
+    setParameter(QStringLiteral("ECF"), 0);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    key(screen, QStringLiteral("123"));
+    EXPECT_EQ(screen->lblAviso->text(), TfrmOrcamento::SaleInProgressText()) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(screen->rules().status(), SaleScreenRules::OpenCouponText());
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
+            menu->button(QStringLiteral("Leitura X"))->click();
+            return;
+        }
+        previous(d);
+    };
+    responder->clear();
+    screen->RunFunction(9);
+    pickers::shower() = previous;
+    EXPECT_EQ(responder->texts(), QStringList{FiscalMenuRules::NoPrinterText()});
+}
+
+// An NFC-e the authority does not authorise leaves the sale registered and
+// pending on the screen; confirming again offers the send again or the
+// offline contingency, and the sale ends once, documented.
+TEST_F(TillSaleEnd, ARefusedNFCeLeavesTheSalePendingWithItsChoices)
+{
+    setParameter(QStringLiteral("ECF"), 8);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("checkoutCFOP"), QStringLiteral("5102"));
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    QStringList issues;
+    screen->finalisation().issueElectronicDocument = [&](int model, const QString& number, const QString&, const QString&, Money) {
+        issues << QStringLiteral("%1 %2 %3").arg(model).arg(number).arg(screen->sale().nfceContingency ? u"OFF"_s : u"ON"_s);
+        // (a loop of refusals ends the test rather than hanging it)
+        return screen->sale().nfceContingency || issues.size() > 8;
+    };
+    key(screen, QStringLiteral("123"));
+    responder->clear();
+    responder->cancel();
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_TRUE(screen->finalisation().pending());
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    const QString number = value(QStringLiteral("select Numnfi from Notven")).toString();
+    EXPECT_TRUE(responder->texts().contains(SaleFinalisation::NfceRefusedText(number))) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFinalizacaoTerminal where Sessao is not null")).toInt(), 0);
+
+    // sent again and refused again; then in contingency
+    responder->clear();
+    responder->yes().no();
+    screen->cmdconfirmar->click();
+    EXPECT_EQ(issues, (QStringList{u"8 "_s + number + u" ON"_s, u"8 "_s + number + u" ON"_s, u"8 "_s + number + u" ON"_s,
+                                   u"8 "_s + number + u" OFF"_s}));
+    EXPECT_FALSE(screen->finalisation().pending());
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3")).toInt(), 1);
+}
+
 // A pre-sale of the attendance program (status 1, not issued) typed by its
 // number: marked open at the till, printed on the coupon, then paid and
 // finalised, the mark cleared; a second till cannot register it again.
@@ -1120,7 +1248,7 @@ TEST_F(TillSaleEnd, APreSaleWithARateThePrinterLacksIsRefused)
                {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
                {QStringLiteral("Qtdped"), Money::fromUnits(1).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()},
                {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()},
-               {QStringLiteral("Icms"), Money::fromUnits(12).toDb()}});
+               {QStringLiteral("Icms"), Money::fromUnits(4).toDb()}});
     key(screen, QStringLiteral("16"));
     EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("ALÍQUOTA NÃO CADASTRADA")))
         << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -1502,4 +1630,326 @@ TEST_F(TillSaleEnd, AnAttendancePreSaleIsCollectedAndFinalisedAtTheTill)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
     EXPECT_EQ(rows(QStringLiteral("Notven3"), number), 1);
     EXPECT_EQ(stock(QStringLiteral("000123")), before - Money::fromUnits(2));
+}
+
+// ---------------------------------------------------------------- a whole day
+
+// A new shop's first day at a till over the simulated printer (a Bematech),
+// on the configuration make run writes: the printer's rates reach the sale
+// as the printer opens, five sales with their payments and change, a coupon
+// cancelled, a rate the printer lacks refused before any coupon opens, two
+// restarts over coupons left open, the cash in and out, the X reading, the
+// shift closed and the Z reading; the printer and the rows tell the same day.
+class TillWholeDay : public TillSaleEnd {
+protected:
+    void SetUp() override
+    {
+        TillSaleEnd::SetUp();
+        if (HasFatalFailure())
+            return;
+        QDir(folder()).mkpath(QStringLiteral("req"));
+        QDir(folder()).mkpath(QStringLiteral("resp"));
+        // make run's till: till "01", checkout mode, no printer named; the TEF manager's folders
+        writeConfig(QStringLiteral("[REDE]\nSELECIONACOMPUTADOR=0\n[Caixa]\nModo=CHECKOUT\nECF=NULO\n[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n")
+                        .arg(folder()));
+        setParameter(QStringLiteral("ECF"), 1);
+        setParameter(QStringLiteral("modoCaixa"), 0);
+        setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
+        // the instalments are keyed at the till
+        setParameter(QStringLiteral("ECFinformarParcelas"), 1);
+        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("07")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO TEF")},
+                                             {QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
+        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("08")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO POS")},
+                                             {QStringLiteral("TipCart"), 1}});
+        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("007")}, {QStringLiteral("Descri"), QStringLiteral("CARTAO TEF")},
+                                             {QStringLiteral("Codtip"), QStringLiteral("07")}, {QStringLiteral("QTDPRC"), 1},
+                                             {QStringLiteral("NUMDIA"), 30}});
+        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("008")}, {QStringLiteral("Descri"), QStringLiteral("CARTAO 3X")},
+                                             {QStringLiteral("Codtip"), QStringLiteral("08")}, {QStringLiteral("QTDPRC"), 3},
+                                             {QStringLiteral("NUMDIA"), 30}});
+        const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")}});
+        registerProduct(db(), QStringLiteral("000123"), QStringLiteral("CAFE TORRADO"), Money::fromCents(1050), store);
+        registerProduct(db(), QStringLiteral("001234"), QStringLiteral("QUEIJO MINAS"), Money::fromUnits(10), store);
+        // a rate no printer of the shop holds
+        registerProduct(db(), QStringLiteral("000777"), QStringLiteral("DOCE DE LEITE"), Money::fromUnits(8), store, Money::fromUnits(4));
+        sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
+    }
+
+    // The till started as pontalvo starts it, its dialogs answered.
+    TfrmOrcamento* start()
+    {
+        TfrmOrcamento* screen = showSaleScreen();
+        if (!screen)
+            return nullptr;
+        screen->requestAccess = [](int, int, const QString&) { return true; };
+        screen->finalisation().pause = [this](int) {
+            // another session's claim: counted, and let go so the test goes on
+            ++m_waits;
+            sql(QStringLiteral("update tbFinalizacaoTerminal set Sessao = null, Inicio = null"));
+        };
+        return screen;
+    }
+    // The program killed: nothing of it ends its session; the printer keeps
+    // what it holds.
+    void kill()
+    {
+        sql(QStringLiteral("update tbSessaoTerminal set Processo = ? where Sessao = ?"),
+            {QStringLiteral("gone:999999999:1"), TillSettings::instance().sessionId});
+        m_host->setScreen(nullptr);
+        m_startup.reset();
+        TillSettings::instance() = TillSettings();
+    }
+    // The payment function with the payment form answered: the operation
+    // typed, the value (empty: what is left to pay), Enter through the boxes.
+    void pay(TfrmOrcamento* screen, const QString& operation, const QString& amount, const QString& instalments = QString())
+    {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            if (auto* form = qobject_cast<TfrmPagamento*>(&d)) {
+                form->tefExchange().SetProgramFolder(folder());
+                form->tefExchange().SetSleeper([](int ms) { QThread::msleep(ulong(std::max(1, ms / 50))); });
+                form->show();
+                QCoreApplication::processEvents();
+                form->txtCodOpe->setFocus();
+                QTest::keyClicks(form->txtCodOpe, operation);
+                QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+                if (!amount.isEmpty()) {
+                    form->txtVlrpag->selectAll();
+                    QTest::keyClicks(form->txtVlrpag, amount);
+                }
+                if (!instalments.isEmpty())
+                    form->txtQtdprc->setText(instalments);
+                for (QLineEdit* box : {form->txtVlrpag, form->txtQtdprc, form->txtPrazo, form->txtIntervalo}) {
+                    if (!form->isVisible())
+                        break;
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+                if (form->isVisible())
+                    form->cmdOK->click();
+                if (form->isVisible())
+                    form->reject();
+                return;
+            }
+            previous(d);
+        };
+        screen->RunFunction(7);
+        pickers::shower() = previous;
+    }
+    // The fiscal menu (function 9) with its buttons clicked by clicks.
+    void fiscalMenu(TfrmOrcamento* screen, const std::function<void(TFrmFuncoes&)>& clicks)
+    {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
+                clicks(*menu);
+                return;
+            }
+            previous(d);
+        };
+        screen->RunFunction(9);
+        pickers::shower() = previous;
+    }
+    // The change-fund dialog answered with the amount.
+    void fundAmount(const QString& amount)
+    {
+        QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
+        QObject::connect(&m_driver, &QTimer::timeout, [this, amount] {
+            if (auto* fund = qobject_cast<TfrmFundoTroco*>(QApplication::activeModalWidget())) {
+                fund->edtValor->setText(amount);
+                QTest::keyClick(fund->edtValor, Qt::Key_Return);
+            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(QApplication::activeModalWidget())) {
+                shift->edtValor->setText(QStringLiteral("0,00"));
+                shift->btnConfirmar->click();
+            }
+        });
+        m_driver.start();
+    }
+    int shownCount(const QString& text) { return int(responder->texts().count(text)); }
+    Money sum(const QString& sqlText) { return Money::fromDb(value(sqlText)); }
+
+    int m_waits = 0;
+};
+
+TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
+{
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    TfrmOrcamento* screen = start();
+    ASSERT_TRUE(screen);
+    // the printer of the run started last
+    auto printer = [&screen]() -> SimulatedPrinter& { return screen->fiscal().printer(); };
+    // the first cash day: the shift with its float, the printer's ICMS rates
+    // in the local rate table with the codes the driver sells them with
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 1);
+    EXPECT_TRUE(m_waitOverDialogs.isEmpty()) << m_waitOverDialogs.join(u',').toStdString();
+    QSqlDatabase local = db::connection(Tconexao::localConnectionName());
+    EXPECT_EQ(db::scalar(local, QStringLiteral("select count(*) from Aliquota")).toInt(), 4);
+    EXPECT_EQ(db::scalar(local, QStringLiteral("select Aliq from Aliquota where Icms = ?"), {Money::fromUnits(18).toDb()}).toString(),
+              QStringLiteral("01"));
+    const QString cfop = SaleScreenRules::InvalidSaleCfopText(nucleo().parametro().GetCheckoutCFOP());
+
+    // 1. two items paid with 30,00 in cash: the change shown, then the screen cleared
+    key(screen, QStringLiteral("123"));
+    key(screen, QStringLiteral("1234"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("20,50")) << responder->texts().join(u'|').toStdString();
+    responder->clear();
+    pay(screen, QStringLiteral("1"), QStringLiteral("30,00"));
+    EXPECT_EQ(shownCount(noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))), 1)
+        << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    // a new database names no CFOP of sale: told once per sale, before its payment
+    EXPECT_EQ(shownCount(cfop), 1);
+    EXPECT_LT(responder->texts().indexOf(cfop),
+              responder->texts().indexOf(noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))));
+    // the fiscal menu answers after a sale: the coupon is closed on the printer
+    EXPECT_FALSE(screen->fiscal().context().couponOpen);
+    EXPECT_FALSE(printer().load().couponOpen);
+
+    // 2. one item, 20,00 in cash
+    key(screen, QStringLiteral("123"));
+    responder->clear();
+    pay(screen, QStringLiteral("1"), QStringLiteral("20,00"));
+    EXPECT_EQ(shownCount(noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(20), Money::fromCents(950))), 1)
+        << responder->texts().join(u'|').toStdString();
+
+    // 3. a card through the TEF manager
+    {
+        TefManagerPeer peer(folder() + QStringLiteral("/req"), folder() + QStringLiteral("/resp"));
+        key(screen, QStringLiteral("1234"));
+        pay(screen, QStringLiteral("7"), QString());
+        EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+        EXPECT_TRUE(peer.kinds().contains(QStringLiteral("CRT"))) << peer.kinds().join(u',').toStdString();
+    }
+
+    // 4. two items on a card in three instalments
+    key(screen, QStringLiteral("123"));
+    key(screen, QStringLiteral("123"));
+    responder->clear();
+    pay(screen, QStringLiteral("8"), QString(), QStringLiteral("3"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+
+    // 5. a coupon cancelled with its items keyed
+    key(screen, QStringLiteral("1234"));
+    key(screen, QStringLiteral("123"));
+    ASSERT_TRUE(printer().load().couponOpen);
+    responder->yes();
+    screen->RunFunction(27);
+    EXPECT_FALSE(printer().load().couponOpen);
+    EXPECT_TRUE(printer().load().lastCouponCancelled);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+
+    // 6. a rate the printer lacks: refused before the coupon opens, naming
+    // the rate and where it is registered
+    const int coupons = printer().load().couponCounter;
+    responder->clear();
+    key(screen, QStringLiteral("777"));
+    const QString refusal = responder->texts().join(u'|');
+    EXPECT_TRUE(refusal.contains(QStringLiteral("ALÍQUOTA: 4%"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(TillFiscal::RateRegistrationText())) << refusal.toStdString();
+    EXPECT_FALSE(printer().load().couponOpen);
+    EXPECT_EQ(printer().load().couponCounter, coupons);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+
+    // 7. the program killed with an item on the coupon, in the middle of its
+    // finalisation: the restart offers the coupon with its lines, takes the
+    // dead session's claim and payment over, and the sale goes at once
+    key(screen, QStringLiteral("123"));
+    const QString dead = TillSettings::instance().sessionId;
+    const QString terminal = TillSettings::instance().terminal;
+    sql(QStringLiteral("insert into tbFinalizacaoTerminal (Terminal, Sessao, Inicio) values (?, ?, ?) on conflict (Terminal) do update set "
+                       "Sessao = excluded.Sessao, Inicio = excluded.Inicio"),
+        {terminal, dead, QDateTime::currentDateTime()});
+    insertRow(QStringLiteral("tbPagamento"), {{QStringLiteral("idTerminal"), terminal}, {QStringLiteral("idSessao"), dead},
+                                              {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+                                              {QStringLiteral("Vlrpag"), Money::fromCents(1050).toDb()}});
+    kill();
+    responder->clear();
+    screen = start();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shownCount(SaleScreenRules::ContinueCouponText()), 1) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("10,50"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFinalizacaoTerminal where Sessao is not null")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = ?"), {dead}).toInt(), 0);
+    pay(screen, QStringLiteral("1"), QStringLiteral("10,50"));
+    EXPECT_EQ(m_waits, 0);
+    EXPECT_EQ(shownCount(SaleFinalisation::OtherSessionText()), 0);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+
+    // 8. a power cut between the coupon's opening and its first item: the
+    // restart offers to cancel the empty coupon the printer holds; declined,
+    // the fiscal menu's cancellation (F9) finds it on the printer although
+    // the screen shows no coupon
+    EXPECT_EQ(printer().openCoupon(), SimulatedPrinter::Error::None);
+    kill();
+    responder->clear();
+    responder->no();
+    screen = start();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shownCount(SaleScreenRules::StrayCouponText()), 1) << responder->texts().join(u'|').toStdString();
+    EXPECT_TRUE(printer().load().couponOpen);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    fiscalMenu(screen, [this](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(QStringLiteral("Cancelar Cupom fiscal"))->click();
+    });
+    EXPECT_FALSE(printer().load().couponOpen);
+    EXPECT_TRUE(printer().load().lastCouponCancelled);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+
+    // 9. the cash in and out, the X reading, from the fiscal menu
+    fundAmount(QStringLiteral("30,00"));
+    fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(QStringLiteral("Suprimento de Caixa"))->click(); });
+    fundAmount(QStringLiteral("20,00"));
+    fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(QStringLiteral("Sangria"))->click(); });
+    m_driver.stop();
+    responder->clear();
+    fiscalMenu(screen, [this](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(QStringLiteral("Leitura X"))->click();
+    });
+    EXPECT_TRUE(screen->fiscal().printer().load().printed.contains(QStringLiteral("LEITURA X"))) << responder->texts().join(u'|').toStdString();
+
+    // 10. the shift closed from the menu: the program ends, as it says
+    fundAmount(QStringLiteral("0,00"));
+    fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(QStringLiteral("Encerrar Turno"))->click(); });
+    m_driver.stop();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 0);
+    EXPECT_TRUE(responder->texts().join(u'|').contains(QStringLiteral("O caixa foi encerrado com sucesso!")));
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_FALSE(screen->isVisible());
+
+    // 11. the Z reading closes the day
+    const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+        if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+            z->btnOk->click();
+    });
+    FiscalMenuRules menu(nucleo(), screen->fiscal().dispatcher(), screen->sale(), [](int, int, const QString&) { return true; });
+    responder->yes();
+    EXPECT_EQ(menu.ZReduction(), QStringLiteral("OK")) << responder->texts().join(u'|').toStdString();
+    zdialogs::install(readings);
+
+    // the day's rows and the printer's
+    const Money day = Money::fromCents(2050 + 1050 + 1000 + 2100 + 1050);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where Cupom = 1 and coalesce(Cancelado, 0) = 0")).toInt(), 5);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where coalesce(NumeroNF, '') = ''")).toInt(), 0);
+    EXPECT_EQ(sum(QStringLiteral("select sum(Vlrnfi) from Notven")), day);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Iteven")).toInt(), 7);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3")).toInt(), 5);
+    EXPECT_EQ(sum(QStringLiteral("select sum(Vlrpag - coalesce(Troco, 0)) from Notven3")), day);
+    EXPECT_EQ(sum(QStringLiteral("select sum(Troco) from Notven3 where Codope = '001'")), Money::fromUnits(19));
+    EXPECT_EQ(value(QStringLiteral("select Qtdprc from Notven3 where Codope = '008'")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Codope = '007'")).toInt(), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(45));
+    EXPECT_EQ(stock(QStringLiteral("001234")), Money::fromUnits(48));
+    EXPECT_EQ(stock(QStringLiteral("000777")), Money::fromUnits(50));
+    EXPECT_EQ(sum(QStringLiteral("select sum(Valor) from tbMovCaixaLoja where Tipmov = 'E'")), Money::fromUnits(80));
+    EXPECT_EQ(sum(QStringLiteral("select sum(Valor) from tbMovCaixaLoja where Tipmov = 'S'")), Money::fromUnits(20));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2")).toInt(), 0);
+    const SimulatedPrinter::State z = screen->fiscal().printer().load();
+    EXPECT_FALSE(z.couponOpen);
+    ASSERT_EQ(z.reductions.size(), 1u);
+    EXPECT_EQ(z.reductions[0].gross, day);
+    EXPECT_EQ(z.grandTotal, day);
 }
