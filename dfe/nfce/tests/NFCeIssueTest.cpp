@@ -236,6 +236,24 @@ TEST_F(NFCeIssue, AVoidingOf2500NumbersGoesOutInBlocksOfAThousand)
     EXPECT_EQ(value(u"select count(*) from tbNFCe where SITUACAO = ?"_s, {nfce::kVoided}).toInt(), 2500);
     EXPECT_EQ(rowValue(u"000000010"_s, u"SITUACAO"_s), nfce::kVoided);
     EXPECT_EQ(rowValue(u"000003000"_s, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
+
+    // the voiding sheet of a voided number of the list: its range, from the
+    // file kept, read back from the PDF
+    RowSet& list = m_dm->qrNFCe();
+    list.rows = db::fetchAll(db(), u"select * from tbNFCe where NUMNFCe = '000000010'"_s);
+    list.current = 0;
+    const QString pdf = m_console->VoidingPdfCurrent();
+    ASSERT_FALSE(pdf.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    const QString sheet = reporttest::pdfText(pdf);
+    EXPECT_TRUE(sheet.contains(u"INUTILIZAÇÃO DE NUMERAÇÃO"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"1 a 1000"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"135260000000777"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"NUMERACAO PULADA POR FALHA"_s)) << sheet.toStdString();
+    // an authorised number has no voiding to print
+    list.rows = db::fetchAll(db(), u"select * from tbNFCe where NUMNFCe = '000003000'"_s);
+    responder->clear();
+    EXPECT_TRUE(m_console->VoidingPdfCurrent().isEmpty());
+    EXPECT_TRUE(responder->lastText().contains(u"inutilizado"_s));
 }
 
 TEST_F(NFCeIssue, ImportingAFolderTwiceAddsItsNotesOnce)
