@@ -397,14 +397,21 @@ report::Document TFscBoletoFCFortes::BuildDocument() const
 void TFscBoletoFCFortes::Print()
 {
     const report::Document doc = BuildDocument();
-    if (Filtro == TFscBoletoFCFiltro::fiPDF) {
+    if (Filtro == TFscBoletoFCFiltro::fiPDF || Filtro == TFscBoletoFCFiltro::fiHTML) {
+        const bool pdf = Filtro == TFscBoletoFCFiltro::fiPDF;
         try {
-            report::writePdf(doc, NomeArquivo(), 600);
+            if (pdf)
+                report::writePdf(doc, NomeArquivo(), 600);
+            else
+                report::writeHtml(doc, NomeArquivo());
         } catch (const std::runtime_error& e) {
-            throw Error(u"Não foi possível gravar o PDF dos boletos: %1"_s.arg(QString::fromStdString(e.what())));
+            throw Error(u"Não foi possível gravar o %1 dos boletos: %2"_s.arg(pdf ? u"PDF"_s : u"HTML"_s,
+                                                                               QString::fromStdString(e.what())));
         }
         return;
     }
+    if (Filtro == TFscBoletoFCFiltro::fiJPG)
+        return;   // laid out, nothing written
     report::PageOutput* out = report::installedPageOutput();
     if (!out)
         throw Error(u"Nenhuma impressora disponível para imprimir os boletos"_s);
@@ -416,20 +423,24 @@ void TFscBoletoFCFortes::Print()
     }
 }
 
-QString TFscBoletoFCFortes::SavePdf()
+QString TFscBoletoFCFortes::SavePdf() { return saveAs(u".pdf"_s, TFscBoletoFCFiltro::fiPDF); }
+QString TFscBoletoFCFortes::SaveHtml() { return saveAs(u".html"_s, TFscBoletoFCFiltro::fiHTML); }
+QString TFscBoletoFCFortes::SaveJpg() { return saveAs(u".jpg"_s, TFscBoletoFCFiltro::fiJPG); }
+
+QString TFscBoletoFCFortes::saveAs(const QString& extension, TFscBoletoFCFiltro filter)
 {
     if (m_fileName.isEmpty())
         throw Error(u"NomeArquivo não especificado"_s);
     QString name = m_fileName;
-    if (!name.endsWith(u".pdf"_s, Qt::CaseInsensitive)) {
+    if (!name.endsWith(extension, Qt::CaseInsensitive)) {
         const QFileInfo info(name);
-        name = (info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1)) + u".pdf"_s;
+        name = (info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1)) + extension;
     }
     m_fileName = name;
     const TFscBoletoFCFiltro filtro = Filtro;
     const bool preview = MostrarPreview, setup = MostrarSetup;
     const QString printer = PrinterName;
-    Filtro = TFscBoletoFCFiltro::fiPDF;
+    Filtro = filter;
     MostrarPreview = MostrarSetup = false;
     PrinterName.clear();
     auto restore = [&] {

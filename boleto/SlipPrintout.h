@@ -19,7 +19,7 @@ class TFscBoleto;
 class TFscTitulo;
 
 enum class TFscBolLayOut { lPadrao, lCarne, lFatura, lPadraoEntrega };
-enum class TFscBoletoFCFiltro { fiNenhum, fiPDF };
+enum class TFscBoletoFCFiltro { fiNenhum, fiPDF, fiHTML, fiJPG };
 
 class TFscBoletoFCFortes {
 public:
@@ -54,17 +54,22 @@ public:
     // The pages of the titles in the layout; raises "Componente não está
     // associado a FscBoleto" or "Lista de Boletos está vazia".
     report::Document BuildDocument() const;
-    // Filtro fiPDF writes NomeArquivo; otherwise the preview (MostrarPreview,
-    // with the printer choice when MostrarSetup) or the printer.
+    // Filtro fiPDF or fiHTML writes NomeArquivo, fiJPG lays the pages out
+    // and writes nothing; otherwise the preview (MostrarPreview, with the
+    // printer choice when MostrarSetup) or the printer.
     void Print();
-    // Writes NomeArquivo with the extension ".pdf" (kept in NomeArquivo
-    // afterwards) without preview or printer choice; returns the path.
+    // Write NomeArquivo with the extension ".pdf" or ".html" (kept in
+    // NomeArquivo afterwards) without preview or printer choice; return the
+    // path. SaveJpg takes ".jpg" and writes nothing.
     QString SavePdf();
+    QString SaveHtml();
+    QString SaveJpg();
 
     // The bank number as printed: "341-7", a digit above 9 as "X".
     static QString BankNumberText(int number, int digit);
 
 private:
+    QString saveAs(const QString& extension, TFscBoletoFCFiltro filter);
     int m_copies = 1;
     QString m_dirLogo;
     QString m_fileName;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace boleto {
@@ -42,6 +44,33 @@ QString instructionOf(const QString& text, const QString& field)
     if (!ok || v < 0 || v > 99)
         throw Error(u"\"%1\" não é um código de instrução válido (%2)"_s.arg(text, field));
     return QString::number(v);
+}
+
+// What the bank registered of a slip that the saved row no longer holds,
+// besides its due date (the protest counted in days after it).
+QStringList registeredChanges(const SlipRow& sent, const SlipRow& now)
+{
+    const auto protestDays = [](const SlipRow& r) {
+        return r.dtProtesto.isValid() ? r.dtVencimento.daysTo(r.dtProtesto) : -1;
+    };
+    QStringList out;
+    const auto check = [&out](bool same, const QString& what) {
+        if (!same)
+            out << what;
+    };
+    check(sent.vlrJuros == now.vlrJuros, u"juros"_s);
+    check(sent.vlrAbatimento == now.vlrAbatimento, u"abatimento"_s);
+    check(sent.vlrDesconto == now.vlrDesconto, u"desconto"_s);
+    check(sent.vlrMulta == now.vlrMulta, u"multa"_s);
+    check(sent.nomeSacado == now.nomeSacado, u"nome do pagador"_s);
+    check(sent.docSacado == now.docSacado, u"CPF/CNPJ do pagador"_s);
+    check(sent.obsBoleto == now.obsBoleto, u"mensagens"_s);
+    check(sent.Instrucao1 == now.Instrucao1, u"instrução 1"_s);
+    check(sent.Instrucao2 == now.Instrucao2, u"instrução 2"_s);
+    check(protestDays(sent) == protestDays(now), u"protesto"_s);
+    check(sent.especieDoc == now.especieDoc, u"espécie"_s);
+    check(sent.vlrDoc == now.vlrDoc, u"valor"_s);
+    return out;
 }
 
 } // namespace
@@ -254,7 +283,7 @@ QString SlipProgram::RemittanceKey() const
     return QString::number(m_boleto.Banco().Numero()).rightJustified(3, u'0') + u'-' + c.Agencia() + u'-' + c.Conta();
 }
 
-void SlipProgram::FillTitles(const QList<SlipRow>& rows, const SlipForm& f)
+void SlipProgram::FillTitles(const QList<SlipRow>& rows, const SlipForm& f, const QStringList& dueDateChanges)
 {
     m_boleto.ClearTitles();
     int total = 0;
@@ -283,7 +312,8 @@ void SlipProgram::FillTitles(const QList<SlipRow>& rows, const SlipForm& f)
         t.DocumentKind = r.especieDoc.isEmpty() ? u"DM"_s : r.especieDoc;
         t.PaymentPlace = u"PAGAVEL EM QUALQUER BANCO ATE O VENCIMENTO"_s;
         t.Acceptance = f.accepted ? 0 : 1;
-        t.Occurrence.Kind = 0;
+        t.Occurrence.Kind = dueDateChanges.contains(r.idBoleto) ? TFscOcorrencia::kAlterarVencimento
+                                                                : TFscOcorrencia::kRegistrar;
         t.InstalmentNumber = r.numParcela;
         t.InstalmentCount = total;
         TFscSacado& p = t.Payer;
@@ -323,16 +353,6 @@ bool SlipProgram::Gerar(const SlipForm& f, GenerationResult* result)
     const SlipEdits edits = EditsOf(f);
     const QString d = f.number.trimmed();
     const QString c = m_company.CompanyCode;
-    m_data.AtualizarBoleto(d, c, edits, m_company.LocalUser);
-    m_data.AtualizarVencimentos(d, c, m_company.LocalUser);
-
-    const QList<SlipRow> rows = m_data.BoletosGravados(d, c);
-    if (rows.isEmpty())
-        throw Error(u"Lista de Boletos está vazia"_s);
-    QList<SlipRow> unsent;
-    for (const SlipRow& r : rows)
-        if (r.numRemessa == 0)
-            unsent << r;
 
     const QString day = (Today ? Today() : QDate::currentDate()).toString(u"yyyy-MM-dd"_s);
     const QDir base(BaseFolder());
@@ -341,16 +361,53 @@ bool SlipProgram::Gerar(const SlipForm& f, GenerationResult* result)
     if (!QDir().mkpath(slips) || !QDir().mkpath(remittances))
         throw Error(u"Não foi possível criar as pastas %1 e %2"_s.arg(slips, remittances));
 
+    // One transaction from the saving to the remittance: a refused change or
+    // a remittance that was not written leaves the rows as they were. The
+    // account's remittance counter is held from the start, so a second
+    // workstation generating the same document waits and then finds the
+    // titles this one sent.
+    QSqlDatabase db = m_data.db();
+    db::Transaction tx(db);
+    const QString key = RemittanceKey();
+    const qint64 last = counters::lock(db, kRemittanceCounter, key);
+    const QList<SlipRow> before = m_data.BoletosGravados(d, c);
+    m_data.AtualizarVencimentos(d, c, m_company.LocalUser);
+    m_data.AtualizarBoleto(d, c, edits, m_company.LocalUser);
+
+    const QList<SlipRow> rows = m_data.BoletosGravados(d, c);
+    if (rows.isEmpty())
+        throw Error(u"Lista de Boletos está vazia"_s);
+    QList<SlipRow> unsent, toSend;
+    QStringList dueDateChanges;
+    for (const SlipRow& r : rows) {
+        if (r.numRemessa == 0) {
+            unsent << r;
+            toSend << r;
+            continue;
+        }
+        const auto sent = std::find_if(before.begin(), before.end(), [&](const SlipRow& b) { return b.idBoleto == r.idBoleto; });
+        if (sent == before.end())
+            continue;
+        const QStringList changed = registeredChanges(*sent, r);
+        if (!changed.isEmpty())
+            throw Error(u"O boleto da parcela %1 do documento %2 já foi enviado ao banco na remessa nº %3: "
+                        "%4 não pode ser alterado por aqui. Nada foi gravado."_s
+                            .arg(r.numParcela)
+                            .arg(d)
+                            .arg(r.numRemessa)
+                            .arg(changed.join(u", "_s)));
+        if (sent->dtVencimento != r.dtVencimento) {
+            toSend << r;
+            dueDateChanges << r.idBoleto;
+        }
+    }
+
     GenerationResult out;
     m_boleto.LayoutRemessa = m_config.CodigoBanco == 6 ? TFscLayoutRemessa::c240 : TFscLayoutRemessa::c400;
-    if (!unsent.isEmpty()) {
-        FillTitles(unsent, f);
+    if (!toSend.isEmpty()) {
+        FillTitles(toSend, f, dueDateChanges);
         // the number is taken under the account's counter lock and kept only
         // when the file was written: never reused, never skipped
-        QSqlDatabase db = m_data.db();
-        db::Transaction tx(db);
-        const QString key = RemittanceKey();
-        const qint64 last = counters::lock(db, kRemittanceCounter, key);
         const int number = int(std::max<qint64>(last + 1, m_boleto.NextRemittanceNumber()));
         m_boleto.DirArqRemessa = remittances;
         m_boleto.NomeArqRemessa = QFileInfo(FreeFileName(remittances, d, u".rem"_s)).fileName();
@@ -358,8 +415,8 @@ bool SlipProgram::Gerar(const SlipForm& f, GenerationResult* result)
         out.remittanceNumber = number;
         counters::set(db, kRemittanceCounter, key, number);
         m_data.MarcarRemessa(unsent, c, number);
-        tx.commit();
     }
+    tx.commit();
 
     FillTitles(rows, f);
     switch (m_data.LayoutBoletoConfigurado()) {

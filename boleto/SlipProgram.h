@@ -76,9 +76,14 @@ public:
     // The payer's CPF or CNPJ as the box leaves it.
     static bool DocumentoSacadoValido(const QString& text);
 
-    // "Gerar": checks the payer and the values, saves them, refreshes the
-    // due dates, writes the remittance and the PDF and prints. Raises
-    // boleto::Error with the message to show; false when the payer is
+    // "Gerar": checks the payer and the values, refreshes the due dates,
+    // saves the values (the protest date counted from the refreshed due
+    // date), writes the remittance and the PDF and prints; the saving and
+    // the remittance are one transaction. A slip already sent to the bank is
+    // never changed in place: a moved due date goes in the remittance as a
+    // change of due date, when the bank's layout sends one, and any other
+    // change of what the bank registered is refused. Raises boleto::Error
+    // with the message to show (nothing saved); false when the payer is
     // incomplete (the warning was shown).
     bool Gerar(const SlipForm& form, GenerationResult* result = nullptr);
 
@@ -90,7 +95,9 @@ public:
 
 private:
     SlipEdits EditsOf(const SlipForm& form) const;
-    void FillTitles(const QList<SlipRow>& rows, const SlipForm& form);
+    // Titles of the rows; those whose ids are in dueDateChanges are sent as
+    // a change of due date.
+    void FillTitles(const QList<SlipRow>& rows, const SlipForm& form, const QStringList& dueDateChanges = {});
     QString RemittanceKey() const;
 
     TNucleo& m_nucleo;

@@ -242,4 +242,9 @@ void TFscBancoBradesco::WriteTrailer400(QStringList& lines)
     appendText(lines, r.text());
 }
 
+bool TFscBancoBradesco::CarriesOccurrence(int kind) const
+{
+    return kind == 0 || occurrenceCode(kind) != QLatin1String("01");
+}
+
 } // namespace boleto

@@ -18,6 +18,7 @@ public:
     void GerarRemessa400(int number, QStringList& lines) override;
     void WriteDetail400(TFscTitulo& t, QStringList& lines) override;
     void WriteTrailer400(QStringList& lines) override;
+    bool CarriesOccurrence(int kind) const override;
 
     // The values record "2" repeats from record "1".
     struct Shared {

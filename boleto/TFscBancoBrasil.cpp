@@ -356,4 +356,9 @@ void TFscBancoBrasil::WriteTrailer400(QStringList& lines)
     appendText(lines, r.text());
 }
 
+bool TFscBancoBrasil::CarriesOccurrence(int kind) const
+{
+    return kind == 0 || occurrenceCode(kind) != QLatin1String("01");
+}
+
 } // namespace boleto

@@ -21,6 +21,7 @@ public:
     void GerarRemessa400(int number, QStringList& lines) override;
     void WriteDetail400(TFscTitulo& t, QStringList& lines) override;
     void WriteTrailer400(QStringList& lines) override;
+    bool CarriesOccurrence(int kind) const override;
 
     // The own number as the bar code, the slip and the remittance carry it.
     QString ComposeBrasilNossoNumero(TFscTitulo& t);

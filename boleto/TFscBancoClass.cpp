@@ -81,6 +81,21 @@ void TFscBancoClass::CheckTitle(const TFscTitulo& t) const
     for (const auto& a : amounts)
         if (a.amount.isNegative())
             throw Error(QStringLiteral("Valor de %1 negativo (%2)").arg(QString::fromUtf8(a.name), titleName(t)));
+    // The new CNPJ carries letters; these layouts' fields hold digits, and
+    // dropping the letters would register someone else's number.
+    const struct {
+        const QString& taxId;
+        const char* whose;
+    } ids[] = {{t.Payer.TaxId, "do pagador"}, {t.Payer.Guarantor.TaxId, "do sacador/avalista"}};
+    for (const auto& id : ids)
+        for (const QChar c : id.taxId)
+            if (c.isLetter())
+                throw Error(QStringLiteral("O CPF/CNPJ %1 \"%2\" tem letras: a remessa do banco %3 só aceita números (%4)")
+                                .arg(QString::fromUtf8(id.whose), id.taxId.trimmed(), Nome, titleName(t)));
+    if (!CarriesOccurrence(t.Occurrence.Kind))
+        throw Error(QStringLiteral("A remessa do banco %1 não envia alterações de títulos já registrados (%2): "
+                                   "faça a alteração junto ao banco")
+                        .arg(Nome, titleName(t)));
 }
 
 QString TFscBancoClass::BarcodeCheckDigit(const QString& code43)

@@ -56,7 +56,13 @@ public:
     // Raises, naming the title, when an amount is negative, the document
     // amount exceeds what the bar code holds or the due date precedes the
     // factor base. The remittance checks every title before writing.
+    // It also refuses, naming the bank, a payer or guarantor tax id with
+    // letters (every layout here holds the number as digits) and an
+    // occurrence the layout cannot send.
     virtual void CheckTitle(const TFscTitulo& t) const;
+    // True when the layout's remittance writes the occurrence kind with a
+    // code of its own; the base knows registration (kind 0) alone.
+    virtual bool CarriesOccurrence(int kind) const { return kind == 0; }
     // General check digit of the bar code (position 5) over the other 43.
     virtual QString BarcodeCheckDigit(const QString& code43);
     // The title's InterestAmount as digits with CasasDecimaisMoraJuros

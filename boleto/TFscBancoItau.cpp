@@ -311,4 +311,9 @@ void TFscBancoItau::WriteTrailer400(QStringList& lines)
     appendText(lines, r.text());
 }
 
+bool TFscBancoItau::CarriesOccurrence(int kind) const
+{
+    return kind == 0 || occurrenceCode(kind) != QLatin1String("01");
+}
+
 } // namespace boleto

@@ -19,6 +19,7 @@ public:
     void GerarRemessa400(int number, QStringList& lines) override;
     void WriteDetail400(TFscTitulo& t, QStringList& lines) override;
     void WriteTrailer400(QStringList& lines) override;
+    bool CarriesOccurrence(int kind) const override;
 
     // Record "62" with the first five message lines; empty without messages.
     QString BuildItauMessageRecord(const TFscTitulo& t, int sequence);

@@ -11,7 +11,7 @@ using namespace cnab;
 
 namespace {
 
-QString documentKindCode(const QString& kind)
+const QMap<QString, QString>& documentKinds()
 {
     static const QMap<QString, QString> codes = {
         {QStringLiteral("CH"), QStringLiteral("01")},  {QStringLiteral("DM"), QStringLiteral("02")},
@@ -26,9 +26,9 @@ QString documentKindCode(const QString& kind)
         {QStringLiteral("ND"), QStringLiteral("19")},  {QStringLiteral("AP"), QStringLiteral("20")},
         {QStringLiteral("ME"), QStringLiteral("21")},  {QStringLiteral("PC"), QStringLiteral("22")},
         {QStringLiteral("NF"), QStringLiteral("23")},  {QStringLiteral("DD"), QStringLiteral("24")},
-        {QStringLiteral("BDP"), QStringLiteral("32")},
+        {QStringLiteral("BDP"), QStringLiteral("32")}, {QStringLiteral("OU"), QStringLiteral("99")},
     };
-    return codes.value(kind, QStringLiteral("99"));
+    return codes;
 }
 
 QString inscription(TFscPessoa p)
@@ -241,7 +241,7 @@ QString TFscBancoob::WriteDetail240(TFscTitulo& t)
         .Z(86, 100, cents(t.DocumentAmount()))
         .zeros(101, 105)
         .blanks(106, 106)
-        .B(107, 108, documentKindCode(t.DocumentKind))
+        .B(107, 108, MappedDocumentKind(documentKinds(), t.DocumentKind))
         .lit(109, 109, acceptance)
         .lit(110, 117, date8(t.DocumentDate))
         .ZR(118, 118, t.InterestCode())

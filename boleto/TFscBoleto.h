@@ -46,11 +46,14 @@ enum class TFscCaracTitulo { tcSimples, tcVinculada, tcCaucionada, tcDescontada,
 enum class TFscPessoa { pFisica, pJuridica, pOutras };
 
 // Occurrence of a title: an ordinal of the occurrence kinds. Kind 0,
-// "Remessa Registrar", registers a new title; it is the only kind the slip
-// program produces. The layouts map the other remittance kinds they know to
-// their own codes.
+// "Remessa Registrar", registers a new title; the slip program also sends
+// kind 7, "Remessa Alterar Vencimento", for a registered title whose due
+// date moved. The layouts map the other remittance kinds they know to their
+// own codes.
 struct TFscOcorrencia {
-    int Kind = 0;
+    static constexpr int kRegistrar = 0;
+    static constexpr int kAlterarVencimento = 7;
+    int Kind = kRegistrar;
 };
 
 // Sacador/avalista of a slip.

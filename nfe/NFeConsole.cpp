@@ -273,7 +273,9 @@ void NFeConsole::ConfigureComponent()
     c.RespTec().IdCSRT = 0;
     // 6. DANFE
     fscDANFE::TFscNFeDANFEFR& d = *m_danfe;
-    d.SetTipoDANFE(m_settings.danfe == 1 ? fscConversao::tiPaisagem : fscConversao::tiRetrato);
+    d.SetTipoDANFE(m_settings.danfe == 2   ? fscConversao::tiSimplificado
+                   : m_settings.danfe == 1 ? fscConversao::tiPaisagem
+                                           : fscConversao::tiRetrato);
     d.Logo = m_settings.logo;
     d.ExpandeLogoMarca = m_settings.logoEstendida;
     d.Impressora = m_settings.impressora;

@@ -154,6 +154,19 @@ public:
     bool PrintCurrent();
     // "GerarPDF": the PDF's path.
     QString PdfCurrent();
+    // "Imprimir Evento": the events SEFAZ registered for the selected note
+    // (cancellation, correction letter), each read from its processed file
+    // (procEventoNFe) kept when it was sent, printed on the chosen printer,
+    // or written as PDF files (their paths, one per event). False, or none,
+    // after a warning when the note has no event file.
+    bool PrintEventsCurrent();
+    QStringList EventPdfsCurrent();
+    // "Imprimir Inutilização": the voiding of the selected voided number,
+    // read from the processed file of its range (procInutNFe) kept when it
+    // was voided, printed or written as PDF (its path). False, or empty,
+    // after a warning when the row is no voided number or has no file.
+    bool PrintVoidingCurrent();
+    QString VoidingPdfCurrent();
     // "Enviar NF-e por Email": the recipient's address of an authorised
     // note, none (after "NOTA NÃO AUTORIZADA!") otherwise.
     std::optional<QString> EmailAddressOfCurrent();
@@ -188,6 +201,13 @@ private:
     void loadRowXml(const QSqlRecord& row);
     void writeNumberToSale(const QSqlRecord& row, const QString& number);
     void printLoaded(bool cancelledMark);
+    // The processed event files of the selected note (loaded into the
+    // component one at a time by loadEvent); empty after the warning.
+    QStringList eventFilesOfCurrent();
+    void loadEvent(const QString& file);
+    // The selected voided row's range loaded into the component's voiding;
+    // false after the warning.
+    bool loadVoidingOfCurrent();
     void writeSystemLog(const QString& text);
 
     TNucleo& m_nucleo;

@@ -5,6 +5,8 @@
 #include "dfe/nfce/NFCeSettings.h"
 #include "dfe/ssl/FscDFeSSL.h"
 
+#include <algorithm>
+
 namespace nfe {
 
 namespace {
@@ -98,7 +100,8 @@ Settings LoadSettings(const IniFile& ini)
     s.logoEstendida = readBool(ini, g, QStringLiteral("LogomarcaEstendida"), false);
     s.pathSalvar = ini.readString(g, QStringLiteral("PathSalvar"));
     s.pathNFe = ini.readString(g, QStringLiteral("PathNFe"));
-    s.danfe = ini.readInt(g, QStringLiteral("DANFE"), 0) == 1 ? 1 : 0;
+    // 0 "Retrato", 1 "Paisagem", 2 "Simplificado"
+    s.danfe = std::clamp(ini.readInt(g, QStringLiteral("DANFE"), 0), 0, 2);
     s.logo = ini.readString(g, QStringLiteral("LogoMarca"));
 
     const QString w = QStringLiteral("WebService");

@@ -33,7 +33,7 @@ struct Settings {
     bool logoEstendida = false;
     QString pathSalvar;
     QString pathNFe;
-    int danfe = 0;          // 0 Retrato, 1 Paisagem
+    int danfe = 0;          // 0 Retrato, 1 Paisagem, 2 Simplificado
     QString logo;
     // WebService
     QString uf = QStringLiteral("AM");

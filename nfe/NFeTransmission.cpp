@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -407,6 +408,94 @@ QString NFeConsole::PdfCurrent()
         return QString();
     loadRowXml(*r);
     m_danfe->ImprimirDANFEPDF(&m_component->NotasFiscais().Items(0).NFe());
+    return m_danfe->ArquivoPDF;
+}
+
+// ---- event and voiding sheets
+
+QStringList NFeConsole::eventFilesOfCurrent()
+{
+    const QSqlRecord* r = currentRow();
+    if (!r)
+        return {};
+    const QStringList files = sefazops::EventFilesOfKey(QString::fromStdString(m_component->Configuracoes().Arquivos().PathEvento),
+                                                        field(*r, "Cha_NFe"));
+    if (files.isEmpty())
+        prompts::warning(u"Nenhum evento (cancelamento ou carta de correção) registrado foi encontrado para esta NF-e."_s,
+                         Tmsn::defaultCaption());
+    return files;
+}
+
+void NFeConsole::loadEvent(const QString& file) { sefazops::LoadEventFile(*m_component, file); }
+
+bool NFeConsole::PrintEventsCurrent()
+{
+    const QStringList files = eventFilesOfCurrent();
+    if (files.isEmpty())
+        return false;
+    loadRowXml(*currentRow());
+    const QString keep = m_danfe->Impressora;
+    const auto restore = qScopeGuard([this, keep] { m_danfe->Impressora = keep; });
+    m_danfe->Impressora = choosePrinter ? choosePrinter() : QString();
+    m_danfe->Saida = report::installedPageOutput();
+    for (const QString& f : files) {
+        loadEvent(f);
+        m_danfe->ImprimirEVENTO(&m_component->NotasFiscais().Items(0).NFe());
+    }
+    return true;
+}
+
+QStringList NFeConsole::EventPdfsCurrent()
+{
+    const QStringList files = eventFilesOfCurrent();
+    if (files.isEmpty())
+        return {};
+    loadRowXml(*currentRow());
+    QStringList pdfs;
+    for (const QString& f : files) {
+        loadEvent(f);
+        m_danfe->ImprimirEVENTOPDF(&m_component->NotasFiscais().Items(0).NFe());
+        pdfs << m_danfe->ArquivoPDF;
+    }
+    return pdfs;
+}
+
+bool NFeConsole::loadVoidingOfCurrent()
+{
+    const QSqlRecord* r = currentRow();
+    if (!r)
+        return false;
+    bool okSeries = false, okNumber = false;
+    const int series = field(*r, "Ser_NFe").toInt(&okSeries);
+    const qint64 number = field(*r, "Num_NFe").toLongLong(&okNumber);
+    if (field(*r, "Sit_NFe") != kVoided || !okSeries || !okNumber) {
+        prompts::warning(u"Selecione um número inutilizado para imprimir a inutilização."_s, Tmsn::defaultCaption());
+        return false;
+    }
+    if (sefazops::LoadVoidingFile(*m_component, QString::fromStdString(m_component->Configuracoes().Arquivos().PathInu),
+                                  field(*r, "Doc_Emit"), series, number))
+        return true;
+    prompts::warning(u"O arquivo da inutilização deste número não foi encontrado."_s, Tmsn::defaultCaption());
+    return false;
+}
+
+bool NFeConsole::PrintVoidingCurrent()
+{
+    if (!loadVoidingOfCurrent())
+        return false;
+    const QString keep = m_danfe->Impressora;
+    const auto restore = qScopeGuard([this, keep] { m_danfe->Impressora = keep; });
+    m_danfe->Impressora = choosePrinter ? choosePrinter() : QString();
+    m_danfe->Saida = report::installedPageOutput();
+    m_danfe->ImprimirINUTILIZACAO();
+    return true;
+}
+
+QString NFeConsole::VoidingPdfCurrent()
+{
+    if (!loadVoidingOfCurrent())
+        return QString();
+    m_danfe->ImprimirINUTILIZACAOPDF();
     return m_danfe->ArquivoPDF;
 }
 

@@ -32,8 +32,10 @@ ListedIssue IssueListedSale(TNucleo& nucleo, TdtmMFE& mfe, const QString& number
             .CallProcedure(u"Sp_Ver_Pedido"_s, {{u"NumBoleto"_s, number}, {u"LOJA"_s, store}, {u"DATA"_s, day}, {u"ImprimirServico"_s, true}})
             .rows;
     const Money saleTotal = order.isEmpty() ? Money() : Money::fromDb(order.first().value(u"VLRNFI"_s));
-    // every card and debit payment goes to the Integrador; the answer for
-    // the last one decides. A sale paid without cards has nothing to refuse.
+    // every card and debit payment goes to the Integrador, and each must be
+    // accepted: the first refusal ends the issue (the payments already
+    // registered are dropped below). A sale paid without cards has nothing
+    // to refuse.
     bool accepted = true;
     TdtmVenda sales(nucleo);
     if (sales.OpenDocumentPaymentTotalsByKind(number, day, store) >= 1) {
@@ -41,8 +43,11 @@ ListedIssue IssueListedSale(TNucleo& nucleo, TdtmMFE& mfe, const QString& number
         for (const QSqlRecord& r : kinds) {
             if (r.value(u"tipCart"_s).toInt() == 0 && r.value(u"tipDeb"_s).toInt() == 0)
                 continue;
-            accepted = mfe.SendCardPaymentToIntegrator(number, r.value(u"TEF"_s).toInt() != 0, Money::fromDb(r.value(u"VlrPag"_s)), saleTotal,
-                                                       saleTotal);
+            if (!mfe.SendCardPaymentToIntegrator(number, r.value(u"TEF"_s).toInt() != 0, Money::fromDb(r.value(u"VlrPag"_s)), saleTotal,
+                                                 saleTotal)) {
+                accepted = false;
+                break;
+            }
         }
     }
     const QString identifier = mfe.BuildPaymentIdentifier(number);

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QBuffer>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace report {
@@ -158,6 +159,114 @@ void writePdf(const Document& doc, const QString& fileName, int dpi) {
         painter.end();
     }
     if (!file.commit())
+        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
+}
+
+namespace {
+
+QString mm(double v) { return QString::number(v, 'f', 2) + QLatin1String("mm"); }
+
+QString pngData(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QLatin1String("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+// A bar code drawn alone into a picture of its box, at 12 dots a millimetre.
+QImage symbolPicture(const Item& it) {
+    constexpr double dotsPerMm = 12.0;
+    QImage img(std::max(1, int(std::ceil(it.rect.width() * dotsPerMm))), std::max(1, int(std::ceil(it.rect.height() * dotsPerMm))),
+               QImage::Format_RGB32);
+    img.fill(Qt::white);
+    Page alone;
+    Item moved = it;
+    moved.rect.moveTopLeft(QPointF(0, 0));
+    alone.items << moved;
+    QPainter p(&img);
+    drawPage(p, alone, dotsPerMm, 1, 1);
+    return img;
+}
+
+QString htmlItem(const Item& it, int pageNumber, int pageCount) {
+    QString style = QLatin1String("position:absolute;left:") + mm(it.rect.left()) + QLatin1String(";top:") + mm(it.rect.top());
+    switch (it.kind) {
+    case Item::Text: {
+        const TextLayout layout = layoutText(withPageNumbers(it.text, pageNumber, pageCount), it.rect.size(), it.style);
+        const QColor colour = it.style.colour.isValid() ? it.style.colour : QColor(it.grey, it.grey, it.grey);
+        style += QLatin1String(";width:") + mm(it.rect.width()) + QLatin1String(";height:") + mm(it.rect.height())
+            + QLatin1String(";overflow:hidden;white-space:pre;font-family:'") + it.style.family.toHtmlEscaped()
+            + QLatin1String("';font-size:") + QString::number(layout.pointSize, 'f', 2) + QLatin1String("pt;line-height:")
+            + mm(layout.lineHeightMm) + QLatin1String(";color:") + colour.name();
+        if (it.style.bold)
+            style += QLatin1String(";font-weight:bold");
+        if (it.style.italic)
+            style += QLatin1String(";font-style:italic");
+        if (it.style.align != Align::Left)
+            style += it.style.align == Align::Center ? QLatin1String(";text-align:center") : QLatin1String(";text-align:right");
+        if (it.rotation != 0)
+            style += QLatin1String(";transform:rotate(") + QString::number(it.rotation) + QLatin1String("deg)");
+        QStringList lines;
+        for (const QString& l : layout.lines)
+            lines << l.toHtmlEscaped();
+        return QLatin1String("<div style=\"") + style + QLatin1String("\">") + lines.join(QLatin1String("<br>"))
+            + QLatin1String("</div>");
+    }
+    case Item::Frame:
+        style += QLatin1String(";width:") + mm(it.rect.width()) + QLatin1String(";height:") + mm(it.rect.height())
+            + QLatin1String(";box-sizing:border-box");
+        if (it.penWidth > 0)
+            style += QLatin1String(";border:") + mm(it.penWidth) + QLatin1String(" solid #000");
+        if (it.filled)
+            style += QLatin1String(";background:#e1e1e1");
+        return QLatin1String("<div style=\"") + style + QLatin1String("\"></div>");
+    case Item::Line: {
+        // the page model's lines run across or down the page
+        const bool across = std::abs(it.rect.height()) < std::abs(it.rect.width());
+        const QRectF r = it.rect.normalized();
+        style = QLatin1String("position:absolute;left:") + mm(r.left()) + QLatin1String(";top:") + mm(r.top());
+        style += across ? QLatin1String(";width:") + mm(r.width()) + QLatin1String(";border-top:") + mm(it.penWidth)
+                              + QLatin1String(" solid #000")
+                        : QLatin1String(";height:") + mm(r.height()) + QLatin1String(";border-left:") + mm(it.penWidth)
+                              + QLatin1String(" solid #000");
+        return QLatin1String("<div style=\"") + style + QLatin1String("\"></div>");
+    }
+    case Item::Picture:
+        if (it.image.isNull())
+            return QString();
+        return QLatin1String("<img style=\"") + style + QLatin1String(";width:") + mm(it.rect.width()) + QLatin1String(";height:")
+            + mm(it.rect.height()) + QLatin1String(";object-fit:contain\" src=\"") + pngData(it.image) + QLatin1String("\">");
+    case Item::Barcode:
+        return QLatin1String("<img style=\"") + style + QLatin1String(";width:") + mm(it.rect.width()) + QLatin1String(";height:")
+            + mm(it.rect.height()) + QLatin1String("\" alt=\"") + it.text.toHtmlEscaped() + QLatin1String("\" src=\"")
+            + pngData(symbolPicture(it)) + QLatin1String("\">");
+    }
+    return QString();
+}
+
+}  // namespace
+
+void writeHtml(const Document& doc, const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw std::runtime_error("cannot create the folder of " + fileName.toStdString());
+    QString html = QLatin1String("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + doc.title.toHtmlEscaped()
+        + QLatin1String("</title><style>@page{size:") + mm(doc.pageSizeMm.width()) + QLatin1Char(' ')
+        + mm(doc.pageSizeMm.height()) + QLatin1String(";margin:0}body{margin:0}.page{position:relative;overflow:hidden;width:")
+        + mm(doc.pageSizeMm.width()) + QLatin1String(";height:") + mm(doc.pageSizeMm.height())
+        + QLatin1String(";page-break-after:always}</style></head><body>\n");
+    const int pages = int(doc.pages.size());
+    for (int i = 0; i < pages; ++i) {
+        html += QLatin1String("<div class=\"page\">\n");
+        for (const Item& it : doc.pages[i].items)
+            if (const QString item = htmlItem(it, i + 1, pages); !item.isEmpty())
+                html += item + QLatin1Char('\n');
+        html += QLatin1String("</div>\n");
+    }
+    html += QLatin1String("</body></html>\n");
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
         throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
 }
 

@@ -18,6 +18,14 @@ void drawPage(QPainter& painter, const Page& page, double dotsPerMm, int pageNum
 // when it cannot be written.
 void writePdf(const Document& doc, const QString& fileName, int dpi = 1200);
 
+// Writes the document as one HTML file: each page a box of its size in
+// millimetres (a CSS page break after it), each item placed absolutely in
+// it; texts as text in the lines the page model lays them out, frames and
+// lines as borders, pictures and bar codes as embedded PNG pictures. The
+// file is replaced only when the whole document was written. Throws
+// std::runtime_error naming the file when it cannot be written.
+void writeHtml(const Document& doc, const QString& fileName);
+
 // The page as a picture at the resolution (white background).
 QImage renderPage(const Document& doc, int pageIndex, int dpi);
 

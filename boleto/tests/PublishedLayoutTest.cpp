@@ -23,6 +23,8 @@
 
 using namespace boleto;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Field {
@@ -667,13 +669,66 @@ TEST(Refusals, FieldsNeverCutANumber)
 TEST(Refusals, DocumentKindsTheBankDoesNotKnow)
 {
     for (const fixtures::Bank& bank : fixtures::banks()) {
-        if (bank.tipo == TFscTipoCobranca::cobBancoob)
-            continue;   // "Outros" (99) is one of its own kinds
         OneSlip s(bank.tipo);
         s.t->DocumentKind = QStringLiteral("XY");
         EXPECT_TRUE(failureOf([&] { s.b.GenerateRemittance(1); }).startsWith(u"Espécie de documento \"XY\" não aceita"))
             << bank.name;
         EXPECT_TRUE(s.wroteNothing()) << bank.name;
+    }
+    // SICOOB's own "Outros" is 99 (positions 107-108 of segment P)
+    OneSlip s(TFscTipoCobranca::cobBancoob);
+    s.t->DocumentKind = QStringLiteral("OU");
+    QFile rem(s.b.GenerateRemittance(1));
+    ASSERT_TRUE(rem.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = rem.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2].mid(13, 1), "P");
+    EXPECT_EQ(lines[2].mid(106, 2), "99");
+}
+
+// The payer's number goes in fields of digits in every layout: a CNPJ with
+// letters is refused naming the bank, never written without them.
+TEST(Refusals, ATaxIdWithLettersIsRefusedByEveryLayout)
+{
+    for (const fixtures::Bank& bank : fixtures::banks()) {
+        for (const bool guarantor : {false, true}) {
+            OneSlip s(bank.tipo);
+            s.t->Payer.PersonKind = TFscPessoa::pJuridica;
+            if (guarantor) {
+                s.t->Payer.Guarantor.Name = QStringLiteral("AVALISTA");
+                s.t->Payer.Guarantor.PersonKind = TFscPessoa::pJuridica;
+                s.t->Payer.Guarantor.TaxId = QStringLiteral("12.ABC.345/01DE-35");
+            } else {
+                s.t->Payer.TaxId = QStringLiteral("12ABC34501DE35");
+            }
+            const QString failure = failureOf([&] { s.b.GenerateRemittance(1); });
+            EXPECT_TRUE(failure.contains(u"tem letras"_s) && failure.contains(s.b.Banco().Nome())) << bank.name << ": " << failure.toStdString();
+            EXPECT_TRUE(s.wroteNothing()) << bank.name;
+        }
+    }
+}
+
+// A change of due date of a registered title: code 06 where the layout has
+// it, refused naming the bank where it has not.
+TEST(Refusals, ChangesOfDueDateOnlyWhereTheLayoutSendsThem)
+{
+    for (const fixtures::Bank& bank : fixtures::banks()) {
+        OneSlip s(bank.tipo);
+        s.t->Occurrence.Kind = TFscOcorrencia::kAlterarVencimento;
+        const bool sends = bank.tipo == TFscTipoCobranca::cobItau || bank.tipo == TFscTipoCobranca::cobBradesco
+            || bank.tipo == TFscTipoCobranca::cobBancoDoBrasil;
+        if (!sends) {
+            const QString failure = failureOf([&] { s.b.GenerateRemittance(1); });
+            EXPECT_TRUE(failure.contains(u"não envia alterações"_s) && failure.contains(s.b.Banco().Nome()))
+                << bank.name << ": " << failure.toStdString();
+            EXPECT_TRUE(s.wroteNothing()) << bank.name;
+            continue;
+        }
+        QFile rem(s.b.GenerateRemittance(1));
+        ASSERT_TRUE(rem.open(QIODevice::ReadOnly)) << bank.name;
+        const QList<QByteArray> lines = rem.readAll().split('\n');
+        ASSERT_GE(lines.size(), 2) << bank.name;
+        EXPECT_EQ(lines[1].mid(108, 2), "06") << bank.name;   // occurrence, 109-110
     }
 }
 

@@ -127,13 +127,77 @@ TEST_F(SlipProgramTest, ProtestSetsTheDateAndInstructionOnlyWhenTicked)
     }
     f = load(u"123"_s);
     EXPECT_TRUE(f.protest);
+    EXPECT_EQ(f.protestDays, u"5"_s);
+    f = load(u"124"_s);
     f.protest = false;
+    f.instruction1 = u"1"_s;
     f.instruction2 = u"2"_s;
     ASSERT_TRUE(m_program->Gerar(f));
-    for (const QVariantList& r : rows(u"000123"_s)) {
+    for (const QVariantList& r : rows(u"000124"_s)) {
         EXPECT_FALSE(r[3].toDate().isValid());
         EXPECT_EQ(r[4].toString(), u"1"_s);
         EXPECT_EQ(r[5].toString(), u"2"_s);
+    }
+}
+
+// A slip the bank registered is never rewritten behind its back: a moved
+// due date goes as a change of due date (occurrence 06 of the Itaú
+// layout) with the protest counted from the new date; any other change is
+// refused and nothing is saved.
+TEST_F(SlipProgramTest, ASentSlipChangesOnlyAsTheBankIsTold)
+{
+    boleto::SlipForm f = load(u"123"_s);
+    f.protest = true;
+    f.protestDays = u"5"_s;
+    boleto::GenerationResult first;
+    ASSERT_TRUE(m_program->Gerar(f, &first));
+    ASSERT_FALSE(first.remittancePath.isEmpty());
+
+    // the first instalment now falls due on 09/02/2027
+    sql(u"UPDATE tbContas01 SET Venc = ? WHERE NumLote = '000123' AND NumParc = '1'"_s, {QDate(2027, 2, 9)});
+    f = load(u"123"_s);
+    boleto::GenerationResult change;
+    ASSERT_TRUE(m_program->Gerar(f, &change));
+    ASSERT_FALSE(change.remittancePath.isEmpty());
+    EXPECT_EQ(change.remittanceNumber, first.remittanceNumber + 1);
+    QFile rem(change.remittancePath);
+    ASSERT_TRUE(rem.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = rem.readAll().split('\n');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    ASSERT_EQ(lines.size(), 3);                    // header, the one title, trailer
+    EXPECT_EQ(lines[1].mid(108, 2), "06");         // occurrence: change of due date
+    EXPECT_EQ(lines[1].mid(120, 6), "090227");     // the new due date
+    const QList<QVariantList> moved = rows(u"000123"_s);
+    EXPECT_EQ(moved[0][6].toDate(), QDate(2027, 2, 9));
+    EXPECT_EQ(moved[0][3].toDate(), QDate(2027, 2, 14));
+    EXPECT_EQ(moved[1][3].toDate(), QDate(2027, 2, 15));
+
+    // nothing moved: no remittance; the interest changed: refused, unsaved
+    f = load(u"123"_s);
+    boleto::GenerationResult same;
+    ASSERT_TRUE(m_program->Gerar(f, &same));
+    EXPECT_TRUE(same.remittancePath.isEmpty());
+    struct Case { const char* what; std::function<void(boleto::SlipForm&)> edit; const char16_t* named; };
+    const Case cases[] = {
+        {"interest", [](boleto::SlipForm& s) { s.interest = u"1,50"_s; }, u"juros"},
+        {"protest", [](boleto::SlipForm& s) { s.protest = false; }, u"protesto"},
+        {"payer", [](boleto::SlipForm& s) { s.payer.name = u"OUTRO PAGADOR"_s; }, u"nome do pagador"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(u"UPDATE tbContas01 SET Venc = ? WHERE NumLote = '000123' AND NumParc = '2'"_s, {QDate(2027, 3, 1)});
+        f = load(u"123"_s);
+        c.edit(f);
+        try {
+            m_program->Gerar(f);
+            ADD_FAILURE() << "generated";
+        } catch (const boleto::Error& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf16(c.named))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u"remessa nº"_s)) << e.message().toStdString();
+        }
+        EXPECT_EQ(rows(u"000123"_s), moved);   // not even the second due date
+        sql(u"UPDATE tbContas01 SET Venc = ? WHERE NumLote = '000123' AND NumParc = '2'"_s, {QDate(2027, 2, 10)});
     }
 }
 
@@ -210,6 +274,30 @@ TEST_F(SlipProgramTest, GerarWritesTheRemittanceAndThePdfWhoseBarcodeReadsBack)
     f = load(u"125"_s);
     ASSERT_TRUE(m_program->Gerar(f, &next));
     EXPECT_EQ(next.remittanceNumber, first.remittanceNumber + 2);
+}
+
+// The slips as an HTML file: one page box per title, the texts of the
+// slip, the bar code as a picture; the settings back as they were.
+TEST_F(SlipProgramTest, TheSlipsSavedAsHtml)
+{
+    boleto::SlipForm f = load(u"123"_s);
+    ASSERT_TRUE(m_program->Gerar(f));
+    boleto::TFscBoletoFCFortes& p = m_program->printout();
+    p.SetNomeArquivo(QDir(folder()).filePath(u"slips/000123.pdf"_s));
+    const QString path = p.SaveHtml();
+    EXPECT_EQ(path, QDir(folder()).filePath(u"slips/000123.html"_s));
+    EXPECT_EQ(p.NomeArquivo(), path);
+    EXPECT_EQ(p.Filtro, boleto::TFscBoletoFCFiltro::fiNenhum);
+    QFile html(path);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(text.startsWith(u"<!DOCTYPE html>"_s));
+    EXPECT_EQ(text.count(u"<div class=\"page\">"_s), 3);
+    EXPECT_TRUE(text.contains(u"JOSE DA SILVA"_s, Qt::CaseInsensitive));
+    EXPECT_TRUE(text.contains(u"Recibo do Pagador"_s));
+    boleto::TFscBoleto& b = m_program->component();
+    const QString digits = b.Banco().BuildBarcode(*b.Titles().front());
+    EXPECT_TRUE(text.contains(u"alt=\""_s + digits + u"\" src=\"data:image/png;base64,"_s));
 }
 
 TEST_F(SlipProgramTest, SettingsSavedTwiceLeaveOneRowAndKeepThePaymentPlace)

@@ -93,18 +93,7 @@ private:
                           db::toDateTime(note.value(u"Dtanfi"_s)), note.value(u"Status"_s).toInt(), note.value(u"Cliente"_s).toString(),
                           note.value(u"Codcli"_s).toString());
         };
-        coupon.openInvoiceDialog = [this, note] {
-            agreements::NotaFiscalOpening o;
-            o.mode = 1;
-            o.recipientKind = 1;
-            o.recipientCode = note.value(u"Codcli"_s).toString().trimmed();
-            o.productsTotal = Money::fromDb(note.value(u"Vlrnfi"_s)).format(u"###,###,##0.00");
-            o.note = {note.value(u"Numnfi"_s).toString().trimmed(), note.value(u"Codloj"_s).toString().trimmed(),
-                      db::toDateTime(note.value(u"Dtanfi"_s)), note.value(u"Status"_s).toInt()};
-            o.documents = {o.note};
-            Tfrmdlgnotafiscal dialog(m_nucleo, o, m_list);
-            finui::show(dialog);
-        };
+        coupon.openInvoiceDialog = [this, note] { Tfrmdlgnotafiscal::IssueListNote(m_nucleo, note, m_list); };
         coupon.quantityDecimals = Settings::instance().quantityDecimals;
         coupon.IssueNoteCoupon(row->value(u"Numnfi"_s).toString().trimmed(), row->value(u"Codloj"_s).toString().trimmed(),
                                db::toDate(row->value(u"Dtanfi"_s)));

@@ -1,5 +1,7 @@
 #include "dfe/danfe/DanfceRoll.h"
 
+#include <QImage>
+
 #include "dfe/danfe/PrintRoutines.h"
 #include "dfe/model/fscDescricoes.h"
 #include "dfe/xml/fscAuxiliar.h"
@@ -288,6 +290,14 @@ report::Document rollDocument(const QList<RollLine>& lines, const TNFe& n, const
     base.pointSize = width == report::RollWidth::Mm80 ? 7.5 : 6.5;
     base.minPointSize = 4.5;
     double y = 0;
+    // the issuer's logo over the issuer's lines, the roll's width when
+    // expanded; a logo that does not load prints none
+    if (const QImage logo = s.Logo.isEmpty() ? QImage() : QImage(s.Logo); !logo.isNull()) {
+        const double lw = s.ExpandeLogoMarca ? w : std::min(w, 30.0);
+        const double lh = std::min(lw * logo.height() / std::max(1, logo.width()), s.ExpandeLogoMarca ? 40.0 : 20.0);
+        report::Page& p = flow.place(lh + 2.0, y);
+        p.picture(QRectF(margin + (w - lw) / 2, y, lw, lh), logo);
+    }
     for (const RollLine& l : lines) {
         report::TextStyle st = base;
         st.bold = l.bold;

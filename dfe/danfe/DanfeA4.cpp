@@ -1,7 +1,11 @@
 #include "dfe/danfe/DanfeA4.h"
 
+#include "dfe/danfe/FscDFeDANFeReport.h"
 #include "dfe/danfe/PrintRoutines.h"
 #include "report/Renderer.h"
+
+#include <QDateTime>
+#include <QImage>
 
 #include <stdexcept>
 
@@ -202,6 +206,21 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     const TDataset& par = fr.Parametros;
     const QString key = id.text("Id");
     const bool L = sheet.landscape;
+    // A logo that does not load prints none.
+    const QImage logo = s.Logo.isEmpty() ? QImage() : QImage(s.Logo);
+    // The issuer's address block: street, number, complement, district, CEP,
+    // municipality and state; "TEL: " and the fax; the site; the e-mail.
+    QString issuerAddress = em.text("XLgr").trimmed();
+    if (!em.text("Nro").trimmed().isEmpty() && em.text("Nro").trimmed() != QLatin1String("0"))
+        issuerAddress += QStringLiteral(", ") + em.text("Nro").trimmed();
+    issuerAddress += QLatin1Char(' ') + em.text("XCpl").trimmed() + QStringLiteral(" - ") + em.text("XBairro").trimmed() +
+                     QStringLiteral(" - CEP:") + em.text("CEP").trimmed() + QStringLiteral(" - ") + em.text("XMun").trimmed() +
+                     QStringLiteral(" - ") + em.text("UF").trimmed() + QStringLiteral("\nTEL: ") + em.text("Fone").trimmed();
+    if (!s.Fax.trimmed().isEmpty())
+        issuerAddress += QStringLiteral(" - FAX: ") + PhoneText(s.Fax.trimmed().toStdString());
+    for (const QString& more : {s.Site.trimmed(), s.Email.trimmed()})
+        if (!more.isEmpty())
+            issuerAddress += QLatin1Char('\n') + more;
     const double T = sheet.titleUnits;  // where a box's cells start
 
     // The boxes of the first sheet stand beside the landscape stub; later
@@ -555,9 +574,24 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         const double e1 = L ? 465 : 273, e2 = L ? 636 : 429;
         p.frame(QRectF(b.x0, y, b.w(0, e1), H), 0.2);
         p.text(QRectF(b.x0 + 1, y + 0.5, b.w(0, e1) - 2, 2.5), QStringLiteral("IDENTIFICAÇÃO DO EMITENTE"), style(5.0));
-        p.text(QRectF(b.x0 + 1, y + 3, b.w(0, e1) - 2, 7), em.text("XNome"), style(L ? 10 : 9, true, Align::Center));
-        p.text(QRectF(b.x0 + 1, y + 10.5, b.w(0, e1) - 2, H - 11), em.text("DADOS_ENDERECO").replace(QChar(13), QChar('\n')),
-               style(6.5, false, Align::Center));
+        // the issuer's logo: the whole box when expanded, else at the left
+        // of the name and address
+        double ix = b.x0 + 1, iw = b.w(0, e1) - 2;
+        if (!logo.isNull() && s.ExpandeLogoMarca) {
+            p.picture(QRectF(ix, y + 3, iw, H - 4), logo);
+        } else {
+            if (!logo.isNull()) {
+                const double lw = std::min(H - 5, iw * 0.3);
+                p.picture(QRectF(ix, y + 3, lw, H - 5), logo);
+                ix += lw + 1;
+                iw -= lw + 1;
+            }
+            p.text(QRectF(ix, y + 3, iw, 7), em.text("XNome"),
+                   style(s.Fonte.TamanhoFonteRazaoSocial > 0 ? s.Fonte.TamanhoFonteRazaoSocial + (L ? 2 : 1) : (L ? 10 : 9), true,
+                         Align::Center));
+            p.text(QRectF(ix, y + 10.5, iw, H - 11), issuerAddress,
+                   style(s.Fonte.TamanhoFonteEndereco > 0 ? s.Fonte.TamanhoFonteEndereco : 6.5, false, Align::Center));
+        }
         const double dx = b.x(e1), dw = b.w(e1, e2);
         p.frame(QRectF(dx, y, dw, H), 0.2);
         p.text(QRectF(dx, y + 0.8, dw, 5), QStringLiteral("DANFE"), style(L ? 10 : 11, true, Align::Center));
@@ -623,7 +657,15 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                        style(9, true, Align::Center))
                     .grey = 150;
             field(p, b.x(split), fy, b.right() - b.x(split), boxH, QStringLiteral("RESERVADO AO FISCO"), QString());
-            p.text(QRectF(b.x0, fy + boxH, b.w(0, b.units), 3), par.text("Sistema") + par.text("Usuario"), style(5, false, Align::Right));
+            // the system at the right; the moment printed and the user at
+            // the left, when a user is set
+            if (!s.Sistema.trimmed().isEmpty())
+                p.text(QRectF(b.x0, fy + boxH, b.w(0, b.units), 3), s.Sistema.trimmed(), style(5, false, Align::Right));
+            if (!s.Usuario.trimmed().isEmpty())
+                p.text(QRectF(b.x0, fy + boxH, b.w(0, b.units) * 0.6, 3),
+                       QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+                           QStringLiteral(" - ") + s.Usuario.trimmed(),
+                       style(5));
         }
         // The cancelled or denied bar and the contingency notice, on every sheet.
         auto notice = [&](const QString& text) {
@@ -697,12 +739,20 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         double y = 0;
         Page& p = flow.place(h + extraH, y);
         const Box& b = doc.pages.size() == 1 ? firstBox : laterBox;
+        // every second line shaded when asked
+        if (s.AlternaCoresProdutos && i % 2 == 1)
+            p.frame(QRectF(b.x0, y, b.w(0, b.units), h), 0.0, true);
         for (const Column& c : columns) {
             TextStyle st = cell;
             st.align = c.align;
             const QRectF r(b.x(c.from), y, b.w(c.from, c.to), h);
             p.frame(r, 0.1);
-            p.text(r.adjusted(0.5, 0.4, -0.5, -0.2), texts[c.value], st);
+            // a code is never broken in two lines, however tall the row: it
+            // gets one line, in smaller letters when it must
+            const bool code = c.value == cNcm || c.value == cCfop;
+            const QRectF inner = r.adjusted(0.5, 0.4, -0.5, -0.2);
+            p.text(code ? QRectF(inner.topLeft(), QSizeF(inner.width(), report::lineHeightMm(cell, cell.pointSize) + 0.05)) : inner,
+                   texts[c.value], st);
         }
         if (!extra.isEmpty()) {
             p.frame(QRectF(b.x0, y + h, b.w(0, b.units), extraH), 0.1);
@@ -745,6 +795,37 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
 
 }  // namespace
 
+namespace {
+
+// The component's letters on a drawn sheet: its family on every text (the
+// memos too with Courier New, one point smaller), and the value fields
+// (the design's 7-point values) bold with Negrito and at the size asked.
+void applyLetters(report::Document& doc, const TDanfeDatasetSettings& s) {
+    const auto& f = s.Fonte;
+    const QString family = f.Nome == TDanfeDatasetSettings::nfCourierNew ? QStringLiteral("Courier New")
+                           : f.Nome == TDanfeDatasetSettings::nfArial    ? QStringLiteral("Arial")
+                                                                         : QStringLiteral("Times New Roman");
+    const double valueScale = f.TamanhoFonteDemaisCampos > 0 ? f.TamanhoFonteDemaisCampos / 8.0 : 1.0;
+    for (Page& p : doc.pages)
+        for (report::Item& it : p.items) {
+            if (it.kind != report::Item::Text)
+                continue;
+            const bool memo = it.style.family.contains(QLatin1String("Mono"));
+            const bool value = !memo && qFuzzyCompare(it.style.pointSize, 7.0);
+            if (value) {
+                it.style.pointSize *= valueScale;
+                if (f.Negrito)
+                    it.style.bold = true;
+            }
+            if (!memo || f.Nome == TDanfeDatasetSettings::nfCourierNew)
+                it.style.family = family;
+            if (f.Nome == TDanfeDatasetSettings::nfCourierNew)
+                it.style.pointSize = std::max(it.style.minPointSize, it.style.pointSize - 1.0);
+        }
+}
+
+}  // namespace
+
 // The component's margins (centimetres) give the printable area; the sheets
 // drawn for the design's margins fill it at one scale.
 void FitToMargins(report::Document& doc, const QRectF& drawn, const TDanfeDatasetSettings& s, QSizeF least) {
@@ -767,6 +848,16 @@ report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
         return SimplifiedDanfeDocument(n, s);
     const Sheet& sheet = s.TipoDANFE() == tiPaisagem ? LandscapeSheet : PortraitSheet;
     report::Document doc = sheetDanfe(n, s, sheet);
+    applyLetters(doc, s);
+    // the watermark picture, behind what each sheet draws
+    if (const QImage mark = s.MarcadAgua.isEmpty() ? QImage() : QImage(s.MarcadAgua); !mark.isNull())
+        for (Page& p : doc.pages) {
+            report::Item picture;
+            picture.kind = report::Item::Picture;
+            picture.rect = QRectF(sheet.left + sheet.width * 0.2, sheet.page.height() * 0.35, sheet.width * 0.6, sheet.page.height() * 0.3);
+            picture.image = mark;
+            p.items.prepend(picture);
+        }
     FitToMargins(doc, QRectF(sheet.left, sheet.top, sheet.width, sheet.page.height() - sheet.top - sheet.bottom), s,
                  sheet.landscape ? QSizeF(150.0, 100.0) : QSizeF(100.0, 150.0));
     return doc;

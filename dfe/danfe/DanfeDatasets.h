@@ -51,6 +51,23 @@ struct TDanfeDatasetSettings : TFscNFeDANFEClass {
     // Width of the product-code column of the page DANFE's item table, in
     // layout units (1/96 inch).
     int LarguraCodProd = 54;
+    // The page DANFE's letters: the family of the whole sheet, the value
+    // fields bold or plain and their size, the issuer's name and address
+    // sizes (an address size of 0 or less is 7). The design's sizes are
+    // those of the defaults; other sizes scale the value fields.
+    enum TNomeFonte { nfTimesNewRoman, nfCourierNew, nfArial };
+    struct TFonte {
+        TNomeFonte Nome = nfTimesNewRoman;
+        bool Negrito = false;
+        int TamanhoFonteRazaoSocial = 8;
+        int TamanhoFonteEndereco = 0;
+        int TamanhoFonteDemaisCampos = 8;
+    };
+    TFonte Fonte;
+    // A picture drawn behind each sheet's items (when the file loads).
+    QString MarcadAgua;
+    // Every second item line shaded.
+    bool AlternaCoresProdutos = false;
     bool ExpandirDadosAdicionaisAuto = false;
     // What the datasets and print operations read of the NF-e component:
     // SetFscNFe points it at a view of the linked TFscNFe (and clears it

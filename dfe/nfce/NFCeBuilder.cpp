@@ -261,8 +261,13 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
         imp.COFINS.vBC = net;
         imp.COFINS.pCOFINS = col(r, "Cofins").round2();
         imp.COFINS.vCOFINS = col(r, "ValorCofins").round2();
-        const Money trib = normalRegime ? (itemIcms + itemIss + imp.PIS.vPIS + imp.COFINS.vCOFINS).round2()
-                                        : (gross - discount).mul(Money::fromRaw(1242)).round2();
+        // the approximate tax burden: the item's own rate (percent) when its
+        // row carries one; otherwise the taxes of a normal regime, or the
+        // flat 12,42 % of the Simples Nacional
+        const Money ownRate = col(r, "AliqAproxTributos");
+        const Money trib = ownRate.isPositive() ? (gross - discount).mul(ownRate).divInt(100).round2()
+                           : normalRegime       ? (itemIcms + itemIss + imp.PIS.vPIS + imp.COFINS.vCOFINS).round2()
+                                                : (gross - discount).mul(Money::fromRaw(1242)).round2();
         imp.vTotTrib = trib;
         sumTrib += trib;
         if (service) {

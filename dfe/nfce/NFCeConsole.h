@@ -238,6 +238,15 @@ public:
 
     // ---- reprinting, e-mail, import
     bool ReprintCurrent();
+    // The events SEFAZ registered for the current note (its cancellation),
+    // each from its processed file: a PDF sheet each (their paths), or sent
+    // to the printer. Nothing, after a warning, without an event file.
+    QStringList EventPdfsCurrent();
+    bool PrintEventsCurrent();
+    // The voiding of the current voided number, from the processed file of
+    // its range: the PDF sheet (its path) or sent to the printer.
+    QString VoidingPdfCurrent();
+    bool PrintVoidingCurrent();
     static bool IsValidEmail(const QString& address);
     // The e-mail button: the recipient's address of an authorised note, or
     // nothing when the note cannot be mailed.
@@ -285,6 +294,8 @@ private:
     void logError(const QString& prefix, const QString& message);
     // The DANFCe of the component's first note to the printer.
     bool printLoadedNote();
+    // The PDF to the configured printer through the spooler.
+    bool spoolPdf(const QString& pdf);
     bool currentRow(QSqlRecord& row) const;
     QString m_modeText = QStringLiteral("ON-LINE");
     TNucleo& m_nucleo;

@@ -71,10 +71,12 @@ struct Printout {
 } // namespace
 
 // The DANFCe of the component's first note as a PDF in `folder`; its path.
-static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, int printoutType)
+static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, int printoutType, const QString& logo)
 {
     Printout p(component);
     p.danfe.FscNFe = &p.link;
+    // the console's "Logo Marca"
+    p.danfe.Logo = logo.trimmed();
     // the roll follows the layout chosen under "Tipo de Impressão"
     fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
     QDir().mkpath(folder);
@@ -191,11 +193,17 @@ void NFCeConsole::SendPendingBatch()
         FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
         notes.Clear();
         RowSet& list = m_dm.qrNFCe();
+        // the list's row of each note loaded, in the notes' order
+        QList<QSqlRecord> loaded;
         for (const QSqlRecord& r : list.rows) {
             if (notes.Count() >= 50)
                 break;
-            if (!IsFinalSituation(r.value(u"SITUACAO"_s).toString()) && !text(r, "PATH").isEmpty())
+            if (!IsFinalSituation(r.value(u"SITUACAO"_s).toString()) && !text(r, "PATH").isEmpty()) {
+                const int before = notes.Count();
                 notes.LoadFromFile(std8(text(r, "PATH")));
+                for (int i = before; i < notes.Count(); ++i)
+                    loaded << r;
+            }
         }
         if (notes.Count() > 0) {
             m_component->EnviarLoteNumero(batchNumber, false, false, true, false);
@@ -204,9 +212,10 @@ void NFCeConsole::SendPendingBatch()
         if (m_dm.orderSource == 2 && cdm())
             for (int i = 0; i < notes.Count(); ++i) {
                 FscNFe::NotaFiscal& n = notes.Items(i);
-                if (n.GetStatusCode() == 100 || n.GetStatusCode() == 103)
-                    cdm()->MarkOrderInvoiced(settings.emitter.code.mid(2, 2),
-                                             QStringLiteral("%1").arg(n.NFe().ide.cNF, 6, 10, QLatin1Char('0')),
+                // the order is the row's NUMNFI: the note's cNF is a random code
+                if ((n.GetStatusCode() == 100 || n.GetStatusCode() == 103) && i < loaded.size()
+                    && !text(loaded[i], "NUMNFI").isEmpty())
+                    cdm()->MarkOrderInvoiced(settings.emitter.code.mid(2, 2), text(loaded[i], "NUMNFI"),
                                              QStringLiteral("%1").arg(n.NFe().ide.nNF, 6, 10, QLatin1Char('0')),
                                              QDate::currentDate().year());
             }
@@ -573,7 +582,11 @@ bool NFCeConsole::printLoadedNote()
             return false;
         }
     }
-    const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType);
+    return spoolPdf(writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType, settings.general.logo));
+}
+
+bool NFCeConsole::spoolPdf(const QString& pdf)
+{
     const QString printer = settings.general.printer.trimmed();
     // the spooler takes its arguments as a list: no shell reads the names
     QStringList args;
@@ -583,6 +596,78 @@ bool NFCeConsole::printLoadedNote()
     if (spool)
         return spool(args);
     return QProcess::execute(u"lp"_s, args) == 0;
+}
+
+// ---- event and voiding sheets of the list
+
+QStringList NFCeConsole::EventPdfsCurrent()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return {};
+    const QStringList files =
+        sefazops::EventFilesOfKey(QString::fromStdString(m_component->Configuracoes().Arquivos().PathEvento), text(row, "CHAVE_ACESSO"));
+    if (files.isEmpty()) {
+        prompts::warning(u"Nenhum evento registrado foi encontrado para esta NFC-e."_s, Tmsn::defaultCaption());
+        return {};
+    }
+    FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+    notes.Clear();
+    if (!text(row, "PATH").isEmpty() && QFileInfo::exists(text(row, "PATH")))
+        notes.LoadFromFile(std8(text(row, "PATH")));
+    Printout p(*m_component);
+    p.danfe.FscNFe = &p.link;
+    p.danfe.Logo = settings.general.logo.trimmed();
+    QDir().mkpath(pdfFolder());
+    p.danfe.setPathPDF(pdfFolder());
+    QStringList pdfs;
+    for (const QString& f : files) {
+        sefazops::LoadEventFile(*m_component, f);
+        p.danfe.ImprimirEVENTOPDF(notes.Count() > 0 ? &notes.Items(0).NFe() : nullptr);
+        pdfs << p.danfe.ArquivoPDF;
+    }
+    return pdfs;
+}
+
+bool NFCeConsole::PrintEventsCurrent()
+{
+    const QStringList pdfs = EventPdfsCurrent();
+    bool all = !pdfs.isEmpty();
+    for (const QString& pdf : pdfs)
+        all = spoolPdf(pdf) && all;
+    return all;
+}
+
+QString NFCeConsole::VoidingPdfCurrent()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return QString();
+    bool okSeries = false, okNumber = false;
+    const int series = text(row, "SERIE").toInt(&okSeries);
+    const qint64 number = text(row, "NUMNFCe").toLongLong(&okNumber);
+    if (text(row, "SITUACAO") != kVoided || !okSeries || !okNumber) {
+        prompts::warning(u"Selecione um número inutilizado para imprimir a inutilização."_s, Tmsn::defaultCaption());
+        return QString();
+    }
+    if (!sefazops::LoadVoidingFile(*m_component, QString::fromStdString(m_component->Configuracoes().Arquivos().PathInu),
+                                   text(row, "DOC_EMIT"), series, number)) {
+        prompts::warning(u"O arquivo da inutilização deste número não foi encontrado."_s, Tmsn::defaultCaption());
+        return QString();
+    }
+    Printout p(*m_component);
+    p.danfe.FscNFe = &p.link;
+    p.danfe.Logo = settings.general.logo.trimmed();
+    QDir().mkpath(pdfFolder());
+    p.danfe.setPathPDF(pdfFolder());
+    p.danfe.ImprimirINUTILIZACAOPDF();
+    return p.danfe.ArquivoPDF;
+}
+
+bool NFCeConsole::PrintVoidingCurrent()
+{
+    const QString pdf = VoidingPdfCurrent();
+    return !pdf.isEmpty() && spoolPdf(pdf);
 }
 
 bool NFCeConsole::IsValidEmail(const QString& address)
@@ -621,7 +706,7 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
         notes.Clear();
         notes.LoadFromFile(std8(path));
         FscNFe::NotaFiscal& n = notes.Items(0);
-        const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType);
+        const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType, settings.general.logo);
         const EmailFields& m = settings.email;
         const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
         FscMail::Send(s, address.trimmed(), m.subject, m.message, FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf));

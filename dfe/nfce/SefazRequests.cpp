@@ -5,6 +5,12 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeWebServices.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -153,6 +159,98 @@ QList<QPair<qint64, qint64>> VoidingBlocks(qint64 first, qint64 last)
     for (qint64 from = first; from <= last; from += 1000)
         blocks.append({from, std::min(last, from + 999)});
     return blocks;
+}
+
+namespace {
+
+QStringList filesUnder(const QString& root, const QString& pattern)
+{
+    QStringList out;
+    if (root.isEmpty())
+        return out;
+    QDirIterator it(root, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
+    return out;
+}
+
+std::string readWhole(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("Arquivo não pode ser lido: " + path).toStdString());
+    return f.readAll().toStdString();
+}
+
+} // namespace
+
+QStringList EventFilesOfKey(const QString& eventsFolder, const QString& key)
+{
+    const QString k = key.trimmed();
+    if (k.size() != 44)
+        return {};
+    // the event's Id digits: tpEvento (6) + the key + nSeqEvento (2)
+    return filesUnder(eventsFolder, QStringLiteral("??????") + k + QStringLiteral("?" "?-procEventoNFe.xml"));
+}
+
+void LoadEventFile(FscNFe::TFscNFe& component, const QString& file)
+{
+    auto reply = std::make_unique<fscRetornos::TRetEventoNFe>();
+    reply->Leitor.Arquivo = readWhole(file);
+    if (!reply->LerXml() || reply->InfEvento.chNFe.empty())
+        throw std::runtime_error(("Arquivo de evento inválido: " + file).toStdString());
+    fscEventoNFe::TEventoNFe& request = component.EventoNFe();
+    request.Evento.clear();
+    request.Evento.emplace_back().InfEvento = reply->InfEvento;
+    component.WebServices().EventSending.EventReply = std::move(reply);
+}
+
+bool LoadVoidingFile(FscNFe::TFscNFe& component, const QString& voidingsFolder, const QString& issuer, int series,
+                     qint64 number)
+{
+    // the file's name is the voiding's Id digits: cUF (2) AA (2) CNPJ (14)
+    // mod (2) serie (3) nNFIni (9) nNFFin (9)
+    for (const QString& f : filesUnder(voidingsFolder, QStringLiteral("*-procInutNFe.xml"))) {
+        const QString id = QFileInfo(f).fileName().section(QLatin1Char('-'), 0, 0);
+        if (id.size() != 41 || id.mid(4, 14) != issuer.trimmed() || id.mid(20, 3).toInt() != series)
+            continue;
+        const qint64 first = id.mid(23, 9).toLongLong(), last = id.mid(32, 9).toLongLong();
+        if (number < first || number > last)
+            continue;
+        const std::string xml = readWhole(f);
+        FscNFe::TNFeInutilizacao& v = component.WebServices().Voiding;
+        v.Retorno = fscRetornos::TRetInutNFe();
+        v.Retorno.Leitor.Arquivo = xml;
+        if (!v.Retorno.LerXml())
+            throw std::runtime_error(("Arquivo de inutilização inválido: " + f).toStdString());
+        v.Id = "ID" + id.toStdString();
+        v.CNPJ = issuer.trimmed().toStdString();
+        v.ano = id.mid(2, 2).toInt();
+        v.mod = id.mid(18, 2).toInt();
+        v.serie = series;
+        v.nNFIni = int(first);
+        v.nNFFin = int(last);
+        const size_t at = xml.find("<xJust>"), end = xml.find("</xJust>");
+        v.SetXJust(at != std::string::npos && end != std::string::npos && end > at ? xml.substr(at + 7, end - at - 7)
+                                                                                     : std::string());
+        // what a reply leaves out of the range is the request's
+        fscRetornos::TRetInutNFe& got = v.Retorno;
+        if (got.ano == 0)
+            got.ano = v.ano;
+        if (got.CNPJ.empty())
+            got.CNPJ = v.CNPJ;
+        if (got.mod == 0)
+            got.mod = v.mod;
+        if (got.serie == 0)
+            got.serie = v.serie;
+        if (got.nNFIni == 0 && got.nNFFin == 0) {
+            got.nNFIni = v.nNFIni;
+            got.nNFFin = v.nNFFin;
+        }
+        return true;
+    }
+    return false;
 }
 
 } // namespace sefazops

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -68,5 +69,19 @@ VoidingReply RequestVoiding(FscNFe::TFscNFe& component, const QString& issuerDoc
 // The range in consecutive blocks of 1000 numbers from `first`, the last
 // ending at `last`.
 QList<QPair<qint64, qint64>> VoidingBlocks(qint64 first, qint64 last);
+
+// The processed event files (procEventoNFe) kept under the events' folder
+// (and its sub-folders) for a note's key, in name order: every event SEFAZ
+// registered for it and the program sent.
+QStringList EventFilesOfKey(const QString& eventsFolder, const QString& key);
+// One processed event file as the component's event request, with its
+// registration as the reply: what the event printouts print. Raises on a
+// file that does not read as an event.
+void LoadEventFile(FscNFe::TFscNFe& component, const QString& file);
+// The processed voiding file (procInutNFe) under the voidings' folder
+// whose range of the issuer's series holds the number, loaded as the
+// component's voiding with its reply; false when there is none.
+bool LoadVoidingFile(FscNFe::TFscNFe& component, const QString& voidingsFolder, const QString& issuer, int series,
+                     qint64 number);
 
 } // namespace sefazops

@@ -217,20 +217,20 @@ TEST(FieldWriter, CnpjOrCpf)
     padded.WriteCNPJCPF("C02", "C02a", "1222333000181");
     EXPECT_EQ(padded.ArquivoFormatoXML, "<CNPJ>01222333000181</CNPJ>");
 
-    // A CPF with an extra digit is not made a zero-padded CNPJ, and a number
-    // too long is not cut: both stay as they are, with alerts.
-    for (const char* number : {"529982247250", "112223330001810"}) {
+    // A CPF with an extra digit is not made a zero-padded CNPJ, a number too
+    // long is not cut, and a short one is not padded when the caller says
+    // not to: none of them is written, each is refused with an alert.
+    struct Refused { const char* number; bool zeroPad; };
+    for (const Refused& r : {Refused{"529982247250", true}, Refused{"112223330001810", true},
+                             Refused{"123456789012", false}, Refused{"1222333000181", false},
+                             Refused{"5299822472", false}}) {
         TGerador g;
-        g.WriteCNPJCPF("C02", "C02a", number);
-        EXPECT_EQ(g.ArquivoFormatoXML, std::string("<CNPJ>") + number + "</CNPJ>");
-        EXPECT_NE(g.AlertText().find("CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido"), std::string::npos) << g.AlertText();
+        g.WriteCNPJCPF("C02", "C02a", r.number, true, r.zeroPad);
+        EXPECT_EQ(g.ArquivoFormatoXML, "") << r.number;
+        ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << r.number;
+        EXPECT_NE(g.ListaDeAlertas[0].find("ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido"), std::string::npos)
+            << g.AlertText();
     }
-
-    TGerador twelve;
-    twelve.WriteCNPJCPF("C02", "C02a", "123456789012", true, false);
-    EXPECT_EQ(twelve.ArquivoFormatoXML, "<CNPJ>123456789012</CNPJ>");
-    ASSERT_EQ(twelve.ListaDeAlertas.size(), 2u);
-    EXPECT_NE(twelve.ListaDeAlertas[1].find("ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido"), std::string::npos);
 
     TGerador bad;
     bad.WriteCNPJCPF("C02", "C02a", "11222333000182");

@@ -204,6 +204,23 @@ TEST(NFeWriter, ConsumerDocumentRules)
     EXPECT_EQ(validate(b.xml), "");
 }
 
+TEST(NFeWriter, RecipientNumberOfNeitherLengthIsRefusedUnwritten)
+{
+    // 12 digits (a CPF with one too many), 15 digits: neither a CPF nor a
+    // CNPJ element is written, and the document is not given as good.
+    for (const std::string& number : {kCpf + "0", std::string("112223330001810")}) {
+        SCOPED_TRACE(number);
+        TNFe nfe;
+        buildNFe(nfe);
+        nfe.dest.CNPJCPF = number;
+        const auto w = write(nfe);
+        EXPECT_FALSE(w.ok);
+        EXPECT_TRUE(has(w.xml, "<dest><xNome>")) << w.xml;
+        EXPECT_FALSE(has(w.xml, number));
+        EXPECT_TRUE(anyAlert(w.alerts, "ID:E02-E03/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido")) << joined(w.alerts);
+    }
+}
+
 TEST(NFeWriter, RecipientAbroadAndRegistrationRules)
 {
     TNFe nfe;

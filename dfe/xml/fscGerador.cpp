@@ -460,28 +460,34 @@ void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF,
 {
     std::string number = OnlyDigits(Trim(numberIn));
     size_t L = number.size();
-    if (L == 0 || L >= 12) {
-        // A CNPJ that lost its leading zero (13 digits) gets it back; 12
-        // digits may as well be a CPF with a digit too many, so they stay as
-        // they are, and more than 14 are never cut: both are alerts below.
-        if (zeroPad && ((L == 0 && mandatory) || L == 13)) {
+    // A CNPJ that lost its leading zero (13 digits) gets it back, and a short
+    // CPF is padded when the caller asks; a mandatory empty field becomes the
+    // zero CNPJ the check below flags.
+    if (zeroPad) {
+        if ((L == 0 && mandatory) || L == 13) {
             number = std::string(14 - L, '0') + number;
             L = 14;
-        }
-        WriteField(xfText, idCNPJ, "CNPJ", 0, 14, mandatory ? 1 : 0, number, "", true);
-        if (L > 0 && !IsValidCNPJ(number))
-            AddAlert(idCNPJ, "CNPJ", "Conteúdo inválido", "CNPJ");
-    } else {
-        if (zeroPad && L != 11) {
+        } else if (L > 0 && L < 11) {
             number = std::string(11 - L, '0') + number;
             L = 11;
         }
+    }
+    // Any other length (12 digits may as well be a CPF with a digit too many,
+    // more than 14 would have to be cut) is neither element: nothing is
+    // written and the document does not leave with it.
+    if (L != 0 && L != 11 && L != 14) {
+        AddAlert(idCNPJ + "-" + idCPF, "CNPJ-CPF", "Conteúdo inválido", "CNPJ/CPF");
+        return;
+    }
+    if (L == 11) {
         WriteField(xfText, idCPF, "CPF", 0, 11, mandatory ? 1 : 0, number, "", true);
         if (!IsValidCPF(number))
             AddAlert(idCPF, "CPF", "Conteúdo inválido", "CPF");
+    } else {
+        WriteField(xfText, idCNPJ, "CNPJ", 0, 14, mandatory ? 1 : 0, number, "", true);
+        if (L > 0 && !IsValidCNPJ(number))
+            AddAlert(idCNPJ, "CNPJ", "Conteúdo inválido", "CNPJ");
     }
-    if (L != 0 && L != 11 && L != 14)
-        AddAlert(idCNPJ + "-" + idCPF, "CNPJ-CPF", "Conteúdo inválido", "CNPJ/CPF");
 }
 
 void TGerador::WriteCNPJ(const std::string& identifier, const std::string& numberIn, int countryCode, bool mandatory)

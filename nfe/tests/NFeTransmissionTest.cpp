@@ -316,6 +316,24 @@ TEST_F(NFeTransmission, CorrectionLetterAndCancellationAreStoredWithTheirProtoco
               1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao like 'Criando Cancelamento de NFe: %'")).toInt(), 2);
 
+    // the list's events printout: one sheet per registered event, read
+    // back from its PDF
+    select(m_note.number);
+    const QStringList sheets = m_console->EventPdfsCurrent();
+    ASSERT_EQ(sheets.size(), 2) << responder->texts().join(u" | ").toStdString();
+    struct Sheet { const char* title; const char* protocol; };
+    const Sheet expected[] = {{"CARTA DE CORREÇÃO ELETRÔNICA", "135260000088888"}, {"CANCELAMENTO DE NF-E", "135260000099999"}};
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QString text = reporttest::pdfText(sheets[i]);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected[i].title))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(expected[i].protocol))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(m_key).left(4))) << text.toStdString();
+    }
+    m_output->jobs.clear();
+    select(m_note.number);
+    ASSERT_TRUE(m_console->PrintEventsCurrent());
+    EXPECT_EQ(m_output->jobs.size(), 2);
+
     // the cancelled note prints with its mark, whatever the case of its text
     sql(QStringLiteral("update tbNFe set Sit_NFe = 'CANCELAMENTO DE NF-E HOMOLOGADO'"));
     select(m_note.number);
@@ -355,6 +373,18 @@ TEST_F(NFeTransmission, AVoidingOf2500NumbersGoesOutAsThreeRequests)
     EXPECT_TRUE(m_console->voidingLog.contains(QStringLiteral("Enviado Solicitação de Inutilização: de 000001001 até 000002000")));
     EXPECT_EQ(m_console->voidingLog.last(), QStringLiteral("Inutilização de Sequência Concluída!!!"));
 
+    // the voiding sheet of a voided number of the list, read back from its PDF
+    select(QStringLiteral("000001500"));
+    const QString voidingPdf = m_console->VoidingPdfCurrent();
+    ASSERT_FALSE(voidingPdf.isEmpty()) << responder->texts().join(u" | ").toStdString();
+    const QString voidingText = reporttest::pdfText(voidingPdf);
+    EXPECT_TRUE(voidingText.contains(QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO"))) << voidingText.toStdString();
+    EXPECT_TRUE(voidingText.contains(QStringLiteral("NUMERACAO PULADA POR FALHA"))) << voidingText.toStdString();
+    // the range voided with the number: 1001 to 2000 of series 1, model 55
+    EXPECT_TRUE(voidingText.contains(QStringLiteral("1001a2000")) || voidingText.contains(QStringLiteral("1001 a 2000")))
+        << voidingText.toStdString();
+    EXPECT_TRUE(voidingText.contains(QStringLiteral("55"))) << voidingText.toStdString();
+
     // already voided at SEFAZ (an error reply) still counts; another refusal does not
     ASSERT_TRUE(m_console->ConfirmVoiding(QStringLiteral("NUMERACAO PULADA POR FALHA"), year, QStringLiteral("001"),
                                           QStringLiteral("3001"), QStringLiteral("3002"), true));
@@ -379,6 +409,19 @@ TEST_F(NFeTransmission, TheDanfePdfKeyReadsBackAndAFolderImportsOnce)
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(reporttest::readCodes(pages.first()).contains(QStringLiteral("CODE-128:") + QString::fromStdString(m_key)))
         << reporttest::readCodes(pages.first()).join(QLatin1Char(' ')).toStdString();
+
+    EXPECT_FALSE(reporttest::pdfText(pdf).contains(QStringLiteral("DANFE Simpli")));
+
+    // "Simplificado" chosen under DANFE: the simplified layout
+    WriteIniValues(TWinini::ResolveIniPath(QStringLiteral("config.ini")), {{QStringLiteral("Geral"), QStringLiteral("DANFE"), QStringLiteral("2")}});
+    m_console->ConfigureComponent();
+    m_console->ConfigurePaths(folder());
+    m_console->component().Configuracoes().Arquivos().SetPathSchemas(NFE_XSD_DIR);
+    EXPECT_EQ(m_console->settings().danfe, 2);
+    const QString simplified = m_console->PdfCurrent();
+    // (pdftotext gives the "fi" of "Simplificado" as one ligature)
+    EXPECT_TRUE(reporttest::pdfText(simplified).contains(QStringLiteral("DANFE Simpli")))
+        << reporttest::pdfText(simplified).toStdString();
 
     // the note's file imported into an empty register, twice
     const QString in = folder() + QStringLiteral("/import");

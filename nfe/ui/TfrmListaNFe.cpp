@@ -184,6 +184,8 @@ TfrmListaNFe::TfrmListaNFe(nfe::NFeConsole& rules, QWidget* parent) : QMainWindo
         QMenu menu(this);
         menu.addAction(QStringLiteral("AtualizaListadeNotas"), this, &TfrmListaNFe::RefreshList);
         menu.addAction(QStringLiteral("GerarPDF"), this, &TfrmListaNFe::WritePdf);
+        menu.addAction(QStringLiteral("Imprimir Evento"), this, &TfrmListaNFe::PrintEvents);
+        menu.addAction(QStringLiteral("Imprimir Inutilização"), this, &TfrmListaNFe::PrintVoiding);
         menu.exec(grdNFe->viewport()->mapToGlobal(at));
     });
     v->addWidget(grdNFe, 1);
@@ -398,7 +400,7 @@ void TfrmListaNFe::buildSettingsPanel()
             edtPathNFe->setText(folder);
     });
     rgTipoDanfe = new QComboBox(general);
-    rgTipoDanfe->addItems({QStringLiteral("Retrato"), QStringLiteral("Paisagem")});
+    rgTipoDanfe->addItems({QStringLiteral("Retrato"), QStringLiteral("Paisagem"), QStringLiteral("Simplificado")});
     rgFormaEmissao = new QComboBox(general);
     rgFormaEmissao->addItems(nfe::emissionFormCaptions());
     ckLogoEstendida = new QCheckBox(QStringLiteral("Logomarca Estendida"), general);

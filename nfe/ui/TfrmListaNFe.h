@@ -70,6 +70,10 @@ public:
     void ServiceStatus();
     void PrintNote();
     void WritePdf();
+    // The selected note's registered events; the selected voided number's
+    // voiding.
+    void PrintEvents();
+    void PrintVoiding();
     void MailNote();
     void CancelNote();
     void CorrectionLetter();

@@ -146,6 +146,16 @@ void TfrmListaNFe::WritePdf()
     });
 }
 
+void TfrmListaNFe::PrintEvents()
+{
+    RunOnCurrent([this] { m_rules.PrintEventsCurrent(); });
+}
+
+void TfrmListaNFe::PrintVoiding()
+{
+    RunOnCurrent([this] { m_rules.PrintVoidingCurrent(); });
+}
+
 void TfrmListaNFe::MailNote()
 {
     RunOnCurrent([this] {

@@ -273,6 +273,38 @@ TEST_F(MfeIssue, TheListsF12ReportsTheCardPaymentsAndIssuesOnlyWhenTheyAreAccept
     EXPECT_EQ(integrador.requests.size(), sent);
 }
 
+// Two card payments, the first refused on the terminal: whatever the second
+// answers, no CF-e, and no MF-e payment of the sale is left.
+TEST_F(MfeIssue, TheListsF12IssuesOnlyWhenEveryCardPaymentIsAccepted)
+{
+    insertRow(QStringLiteral("tbFiscalMFePOS"), {{QStringLiteral("CodigoPOS"), QStringLiteral("POS1")},
+                                                 {QStringLiteral("IDEmpresa"), QStringLiteral("0001")},
+                                                 {QStringLiteral("ChaveRequisicao"), QStringLiteral("{KEY-POS1}")}});
+    mfe->choosePOS = [](const QString&, Money) { return QStringLiteral("POS1"); };
+    mfe->editCardData = [](const mfe::CardData&) {};
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("XDB")}, {QStringLiteral("NOMTIP"), QStringLiteral("DEBITO")},
+                                         {QStringLiteral("TipDeb"), 1}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("906")}, {QStringLiteral("Codtip"), QStringLiteral("XDB")},
+                                         {QStringLiteral("Descri"), QStringLiteral("DEBITO")}});
+    const QString number = QStringLiteral("000123");
+    db::exec(db(), QStringLiteral("UPDATE Notven SET Vlrnfi = ? WHERE Numnfi = ?"), {m(units(120)), number});
+    db::exec(db(), QStringLiteral("UPDATE Notven3 SET Vlrpag = ? WHERE Numnfi = ? AND Codope = '902'"), {m(units(60)), number});
+    payment(number, 3, QStringLiteral("906"), units(40));
+    integrador.value = QStringLiteral("60.00");
+
+    (*responder).no().yes();
+    EXPECT_EQ(mfe::IssueListedSale(nucleo(), *mfe, number, store, date.date(), {}), mfe::ListedIssue::NotIssued);
+    EXPECT_FALSE(monitor.commands.join(u'|').contains(QStringLiteral("CriarEnviarCFe")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFe")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFEPagamento")).toInt(), 0);
+    EXPECT_TRUE(value(QStringLiteral("select coalesce(NumeroNF, '') from Notven where Numnfi = '000123'")).toString().isEmpty());
+
+    // both accepted: issued
+    (*responder).yes().yes();
+    EXPECT_EQ(mfe::IssueListedSale(nucleo(), *mfe, number, store, date.date(), {}), mfe::ListedIssue::Issued);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFEPagamento")).toInt(), 2);
+}
+
 TEST(MfeAnswers, TheMonitorsLinesAreReadByTheirPlaces)
 {
     const mfe::MonitorAnswer a = mfe::ParseIssueAnswer(

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace spedapp {
 
@@ -107,21 +108,34 @@ void SpedFeeding::FillBlock0()
                        " c.Nome AS NomeContador, c.CPF AS CPFContador, c.CRC AS CRC, c.CNPJ AS CNPJContador,"
                        " c.CEP AS CEPContador, c.Endereco AS EnderecoContador, c.Num AS NumContador,"
                        " c.Compl AS ComplContador, c.Bairro AS BairroContador, c.Fone AS FoneContador,"
-                       " c.Fax AS FaxContador, c.Email AS EmailContador"
+                       " c.Fax AS FaxContador, c.Email AS EmailContador, c.cod_mun AS MunContador,"
+                       " e.idEstado, e.idCidade, m.SiglaUF"
                        " FROM Empresas e LEFT JOIN tbContabilista c ON c.idxContab = e.idxContab"
+                       " LEFT JOIN tbMunicipio m ON (m.UF = e.idEstado AND m.Munic = e.idCidade)"
                        " WHERE e.codemp = ?"),
         {QStringLiteral("00") + m_store});
     const QSqlRecord e = est.value_or(QSqlRecord());
     const QString taxId = CleanTaxId(txt(e, "CodCgc"));
+    // The establishment's state and municipality as its register keeps them:
+    // the IBGE state code and the municipality within it, whose abbreviation
+    // the municipality table gives.
+    const QString uf = trimmed(e, "SiglaUF").toUpper();
+    const QString municipality = trimmed(e, "idEstado") + trimmed(e, "idCidade");
+    if (est && (uf.size() != 2 || municipality.size() != 7))
+        throw std::runtime_error(("O cadastro da empresa " + trimmed(e, "RazSoc")
+                                  + " não tem o estado e o município (código do IBGE) de um município da tabela: "
+                                    "os registros 0000 e 0100 não podem ser gerados.")
+                                     .toStdString());
+    m_municipality = municipality;
 
     TRegistro0000& r0 = *b0.Registro0000();
     r0.COD_FIN = raOriginal;
     r0.NOME = trimmed(e, "RazSoc");
     r0.CNPJ = taxId;
     r0.CPF.clear();
-    r0.UF = QStringLiteral("AM");
+    r0.UF = uf;
     r0.IE = CleanTaxId(txt(e, "InsEst"));
-    r0.COD_MUN = 1302603;
+    r0.COD_MUN = municipality.toInt();
     r0.IM.clear();
     r0.SUFRAMA.clear();
     r0.IND_PERFIL = pfPerfilA;
@@ -148,7 +162,10 @@ void SpedFeeding::FillBlock0()
     c.FONE = trimmed(e, "FoneContador");
     c.FAX = trimmed(e, "FaxContador");
     c.EMAIL = trimmed(e, "EmailContador");
-    c.COD_MUN = 1302603;
+    // The accountant's own municipality when the register has it, the
+    // establishment's otherwise.
+    const QString accountantMunicipality = trimmed(e, "MunContador");
+    c.COD_MUN = accountantMunicipality.size() == 7 ? accountantMunicipality.toInt() : municipality.toInt();
 
     fillParticipants(taxId);
     fillUnitsAndItems(taxId);
@@ -196,7 +213,7 @@ void SpedFeeding::fillParticipants(const QString& taxId)
         p.ie = ie ? CleanIE(txt(r, ie)) : QString();
         p.municipality = (trimmed(r, "idEstado") + trimmed(r, "idCidade"));
         if (p.municipality.isEmpty())
-            p.municipality = QStringLiteral("1302603");
+            p.municipality = m_municipality;
         p.suframa = suframa ? trimmed(r, suframa) : QString();
         p.address = trimmed(r, address);
         p.number = trimmed(r, number);

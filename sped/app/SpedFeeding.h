@@ -68,6 +68,7 @@ private:
     QDate m_start, m_end;
     QString m_store;
     CardOperators m_cards;
+    QString m_municipality;   // the establishment's IBGE municipality code
     Money m_entriesIcms, m_salesIcms;
 };
 

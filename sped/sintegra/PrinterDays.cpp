@@ -24,11 +24,11 @@ std::optional<PrinterDay> ReadPrinterDay(QSqlDatabase db, const QString& store, 
 {
     const std::optional<QSqlRecord> r = db::fetchOne(
         db,
-        u"SELECT CRZ, CRO, GrandeTotal FROM tbReducaoZ WHERE Codloj = ? AND Caixa = ? AND DataMovimento >= ? AND DataMovimento < ?"_s,
+        u"SELECT CRZ, CRO, GrandeTotal, COO FROM tbReducaoZ WHERE Codloj = ? AND Caixa = ? AND DataMovimento >= ? AND DataMovimento < ?"_s,
         {store, till, day.startOfDay(), day.addDays(1).startOfDay()});
     if (!r)
         return std::nullopt;
-    return PrinterDay{r->value(0).toLongLong(), r->value(1).toLongLong(), Money::fromDb(r->value(2))};
+    return PrinterDay{r->value(0).toLongLong(), r->value(1).toLongLong(), Money::fromDb(r->value(2)), r->value(3).toLongLong()};
 }
 
 } // namespace sintegra

@@ -67,9 +67,15 @@ QString descriptionOf(const QSqlRecord& r)
 
 Company CompanyOfStore(QSqlDatabase db, const QString& store)
 {
+    // The register keeps the state as its IBGE code ("35") and the
+    // municipality as its code within it: the municipality table gives their
+    // names and the state's letters. A state kept as letters stands as it is.
     const auto row = db::fetchOne(db,
-                                  u"SELECT CODCGC, INSEST, Razsoc, NomeMunic, NomeUf, idEstado, ENDCOM, Numero, Complemento, BAIRRO, "
-                                  "CODCEP, Responsavel, FONE01 FROM Empresas WHERE Codemp = ?"_s,
+                                  u"SELECT e.CODCGC, e.INSEST, e.Razsoc, e.NomeMunic, e.NomeUf, e.idEstado, e.ENDCOM, e.Numero, "
+                                  "e.Complemento, e.BAIRRO, e.CODCEP, e.Responsavel, e.FONE01, m.NomeMunic AS x_munic, "
+                                  "(SELECT MIN(s.SiglaUF) FROM tbMunicipio s WHERE s.UF = e.idEstado) AS x_uf "
+                                  "FROM Empresas e LEFT JOIN tbMunicipio m ON (m.UF = e.idEstado AND m.Munic = e.idCidade) "
+                                  "WHERE e.Codemp = ?"_s,
                                   {u"00"_s + store});
     if (!row)
         throw LayoutError(u"A empresa da loja "_s + store + u" não está cadastrada."_s);
@@ -77,9 +83,19 @@ Company CompanyOfStore(QSqlDatabase db, const QString& store)
     c.cnpj = row->value(0).toString();
     c.stateRegistration = row->value(1).toString();
     c.name = row->value(2).toString();
-    c.municipality = row->value(3).toString();
-    const QString uf = row->value(5).toString().trimmed();
-    c.uf = uf.size() == 2 ? uf : row->value(4).toString().trimmed();
+    c.municipality = row->value(3).toString().trimmed();
+    if (c.municipality.isEmpty())
+        c.municipality = row->value(u"x_munic"_s).toString().trimmed();
+    const auto letters = [](const QString& v) {
+        return v.size() == 2 && v.at(0).isLetter() && v.at(1).isLetter() ? v.toUpper() : QString();
+    };
+    c.uf = row->value(u"x_uf"_s).toString().trimmed();
+    for (const int column : {5, 4})
+        if (c.uf.isEmpty())
+            c.uf = letters(row->value(column).toString().trimmed());
+    if (c.uf.isEmpty())
+        throw LayoutError(u"Sintegra, registro 10: o estado da empresa da loja "_s + store
+                          + u" não está cadastrado (a UF do seu município)."_s);
     c.street = row->value(6).toString();
     c.number = row->value(7).toString();
     c.complement = row->value(8).toString();
@@ -98,20 +114,42 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
 
     QVariantList params{rq.store};
     params << db::wholeDays(rq.from, rq.to);
+    // The day's coupons, cancelled ones too: their numbers are the printer's
+    // operation counters of the day, and their value its cancellation total.
     const QList<QSqlRecord> rows = db::fetchAll(
         db,
-        u"SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.Descon, n.Vlrtab, i.ITENS, i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, "
+        u"SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.Descon, n.Vlrtab, COALESCE(n.Cancelado, 0) AS x_cancelled, i.ITENS, "
+        "i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, "
         "i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst, i.DESPRD AS x_desprd, i.UND AS x_iund, "
         "l.Und AS x_lund, l.Nomlin AS x_nomlin, m.Reffab AS x_reffab, m.Descor AS x_descor, p.Codtam AS x_codtam, p.NCM AS x_ncm "
         "FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
         "LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "
-        "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ? AND COALESCE(n.Cancelado, 0) = 0 "
+        "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ? "
         "AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> '' ORDER BY n.Dtanfi, n.Numnfi, i.ITENS"_s,
         params);
 
-    QList<Item> items;
+    // What a day of the printer gathers: its coupons' counters, the items
+    // sold, the discounts given and the coupons cancelled.
+    struct Day {
+        qint64 firstCoo = -1, lastCoo = -1;
+        QList<Item> items;
+        Money discounts, cancelled;
+    };
+    std::map<QDate, Day> days;
     std::map<QString, Product> products;
     for (const QSqlRecord& r : rows) {
+        const QDate date = db::toDateTime(r.value(u"Dtanfi"_s)).date();
+        Day& day = days[date];
+        const qint64 coo = couponNumber(r);
+        day.firstCoo = day.firstCoo < 0 ? coo : std::min(day.firstCoo, coo);
+        day.lastCoo = std::max(day.lastCoo, coo);
+        const Money quantity = money(r, u"Quanti"_s);
+        const Money net = netOf(money(r, u"PrecoTotal"_s), money(r, u"Descon"_s), money(r, u"Vlrtab"_s));
+        if (r.value(u"x_cancelled"_s).toInt() != 0) {
+            if (quantity.isPositive())
+                day.cancelled += net;
+            continue;
+        }
         const QString code = r.value(u"Codprd"_s).toString().trimmed();
         if (!products.count(code)) {
             Product p;
@@ -122,18 +160,21 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
             p.icmsRate = r.value(u"x_prate"_s).isNull() ? money(r, u"x_rate"_s) : money(r, u"x_prate"_s);
             products.emplace(code, p);
         }
-        const Money quantity = money(r, u"Quanti"_s);
         if (!quantity.isPositive())
             continue;
         Item it;
-        it.day = db::toDateTime(r.value(u"Dtanfi"_s)).date();
+        it.day = date;
         it.document = r.value(u"Numnfi"_s).toString();
-        it.coo = couponNumber(r);
+        it.coo = coo;
         it.number = int(money(r, u"ITENS"_s).units());
         it.product = code;
         it.quantity = quantity;
         it.unitPrice = money(r, u"PRCVEN"_s);
-        it.net = netOf(money(r, u"PrecoTotal"_s), money(r, u"Descon"_s), money(r, u"Vlrtab"_s));
+        it.net = net;
+        // a surcharge (a negative discount) stays in the items' values
+        const Money discount = money(r, u"PrecoTotal"_s).round2() - net;
+        if (discount.isPositive())
+            day.discounts += discount;
         const Money rate = r.value(u"x_rate"_s).isNull() ? money(r, u"x_prate"_s) : money(r, u"x_rate"_s);
         const QString cst = r.value(u"x_pcst"_s).toString().trimmed().isEmpty() ? r.value(u"x_icst"_s).toString()
                                                                                   : r.value(u"x_pcst"_s).toString();
@@ -142,7 +183,7 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
             it.base = it.net;
             it.icms = it.net.percent(rate).round2();
         }
-        items << it;
+        day.items << it;
     }
 
     SintegraFile file(path);
@@ -157,11 +198,7 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
         month.clear();
     };
     int current = -1;
-    for (qsizetype first = 0; first < items.size();) {
-        const QDate day = items[first].day;
-        qsizetype last = first;
-        while (last < items.size() && items[last].day == day)
-            ++last;
+    for (const auto& [day, d] : days) {
         if (current != -1 && current != day.year() * 100 + day.month())
             flushMonth();
         current = day.year() * 100 + day.month();
@@ -170,15 +207,13 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
         m.day = day;
         m.serial = rq.serial;
         m.order = rq.printerOrder;
-        m.firstCoo = items[first].coo;
-        m.lastCoo = items[first].coo;
+        m.firstCoo = d.firstCoo;
+        m.lastCoo = d.lastCoo;
+        // the printer's totals of the day: the situations, then the
+        // cancellations and discounts, which its gross sales include
         std::map<QString, Money> bySituation;
         std::map<std::pair<QString, QString>, ItemTotals> byProduct;   // situation, product
-        for (qsizetype i = first; i < last; ++i) {
-            const Item& it = items[i];
-            m.firstCoo = std::min(m.firstCoo, it.coo);
-            m.lastCoo = std::max(m.lastCoo, it.coo);
-            m.grossSales += it.net;
+        for (const Item& it : d.items) {
             bySituation[it.situation] += it.net;
             for (ItemTotals* t : {&byProduct[{it.situation, it.product}],
                                   &month[{day.year(), day.month(), it.product, it.situation}]}) {
@@ -188,6 +223,13 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
                 t->icms += it.icms;
             }
         }
+        QList<std::pair<QString, Money>> totals(bySituation.begin(), bySituation.end());
+        if (d.cancelled.isPositive())
+            totals.append({u"CANC"_s, d.cancelled});
+        if (d.discounts.isPositive())
+            totals.append({u"DESC"_s, d.discounts});
+        for (const auto& t : totals)
+            m.grossSales += t.second;
         const std::optional<PrinterDay> counters = rq.counters ? rq.counters(day) : std::nullopt;
         if (!counters)
             throw LayoutError(u"Os contadores do ECF (redução Z, reinício e totalizador geral) do dia "_s + day.toString(u"dd/MM/yyyy"_s)
@@ -195,17 +237,17 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
         m.crz = counters->crz;
         m.cro = counters->cro;
         m.grandTotal = counters->grandTotal;
+        // the counter the printer had at the day's reduction, when the till
+        // kept it, closes the day after the last coupon
+        m.lastCoo = std::max(m.lastCoo, counters->coo);
         file.write(Format60M(m));
-        for (const auto& [situation, value] : bySituation)
+        for (const auto& [situation, value] : totals)
             file.write(Format60A(day, rq.serial, situation, value));
         for (const auto& [k, t] : byProduct)
             file.write(Format60D(day, rq.serial, k.second, k.first, t));
-        for (qsizetype i = first; i < last; ++i) {
-            const Item& it = items[i];
+        for (const Item& it : d.items)
             file.write(Format60I({it.day, rq.serial, it.coo, it.number, it.product, it.quantity, it.unitPrice, it.base, it.icms,
                                   it.situation}));
-        }
-        first = last;
     }
     flushMonth();
     for (const auto& [code, p] : products)

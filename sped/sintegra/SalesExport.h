@@ -6,11 +6,18 @@
 // totals 90.
 //
 // The selection: sale documents (Status 1) of the store dated in the period,
-// not cancelled, not exchanges, with a fiscal number, and their items; the
-// type-60 records take items with a positive quantity, record 75 every
+// not exchanges, with a fiscal number, and their items. A day's first and
+// last COO are the lowest and highest coupon numbers of the day, cancelled
+// coupons included (the last one raised to the counter the printer had at
+// the reduction when the till kept it); a cancelled coupon's value goes to
+// the day's "CANC" 60A and the discounts of the day to its "DESC" 60A, so a
+// day whose only coupon was cancelled still has its 60M, whose gross sales
+// are the sum of its 60A. The other records take the coupons not cancelled:
+// the type-60 records their items with a positive quantity, record 75 every
 // product of those documents. Each item's value is its total less its share
 // of the document's discount (Descon / Vlrtab), computed once and summed by
-// every record, so the 60M of a day equals its 60A and the month's 60R.
+// every record, so the day's 60A of the tax situations add up to its 60D
+// and the month's 60R.
 // Tax situations come from the product's CST (the item's when the product
 // has none) and the rate the item was sold at.
 //
@@ -33,6 +40,7 @@ struct PrinterDay {
     qint64 crz = 0;      // Z-reduction counter of the day
     qint64 cro = 0;      // restart counter
     Money grandTotal;    // GT at the end of the day
+    qint64 coo = 0;      // operation counter at the reduction; 0 when not kept
 };
 
 struct SalesExportRequest {

@@ -38,9 +38,9 @@ protected:
         m_test = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
         db = m_test->db();
         db::exec(db,
-                 u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, CodCep, EndCom, Numero, Bairro)"
-                 " VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81', '04.123.456-7', 'LOJA CENTRO',"
-                 " '69010001', 'AVENIDA EDUARDO RIBEIRO', '620', 'CENTRO')"_s);
+                 u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, CodCep, EndCom, Numero, Bairro, idEstado,"
+                 " idCidade) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81', '04.123.456-7', 'LOJA CENTRO',"
+                 " '69010001', 'AVENIDA EDUARDO RIBEIRO', '620', 'CENTRO', '13', '02603')"_s);
         sped.SetDelimitador(u"|"_s);
         sped.SetTrimString(true);
         sped.SetCurMascara(u"#0.00"_s);
@@ -432,6 +432,52 @@ TEST_F(LivrofixFeeding, CardOperatorsOnlyForTheListedEstablishments)
         // No accountant row: an empty 0100 in the establishment's municipality.
         EXPECT_EQ(s.Bloco_0()->Registro0100()->NOME, QString());
         EXPECT_EQ(s.Bloco_0()->Registro0100()->COD_MUN, 1302603);
+    }
+}
+
+TEST_F(LivrofixFeeding, EstablishmentStateAndMunicipalityFromEachCompanysRegister)
+{
+    db::exec(db, u"INSERT INTO tbContabilista (idxcontab, nome, cpf, crc, email, cod_mun) VALUES ('0001', 'CONTADOR', "
+                 "'52998224725', 'SP123', 'contador@exemplo.com.br', '3304557')"_s);
+    db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, idEstado, idCidade, idxcontab)"
+                 " VALUES ('0002', 'LOJA PAULISTA LTDA', '11222333000181', '110042490114', 'LOJA SP', '35', '50308', '0001')"_s);
+    struct Case { const char* store; const char* uf; int municipality, accountant; };
+    for (const Case& c : {Case{"01", "AM", 1302603, 1302603}, Case{"02", "SP", 3550308, 3304557}}) {
+        SCOPED_TRACE(c.store);
+        sped::TFscSPEDFiscal s;
+        s.SetDelimitador(u"|"_s);
+        s.SetPath(m_dir.path() + u"/"_s);
+        s.SetArquivo(u"SPED"_s + QLatin1String(c.store) + u".TXT"_s);
+        s.SetDT_INI(QDate(2019, 12, 1));
+        s.SetDT_FIN(QDate(2019, 12, 31));
+        spedapp::SpedFeeding feed(db, s);
+        feed.SetStore(QLatin1String(c.store));
+        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+        feed.FillBlock0();
+        s.GenerateFile();
+        const QList<QByteArray> lines = efdtest::fileLines(efdtest::readFile(m_dir.filePath(s.Arquivo())));
+        // 0000: |0000|COD_VER|COD_FIN|DT_INI|DT_FIN|NOME|CNPJ|CPF|UF|IE|COD_MUN|
+        const auto r0000 = records(lines, "0000");
+        ASSERT_EQ(r0000.size(), 1);
+        EXPECT_EQ(r0000[0][9], QByteArray(c.uf));
+        EXPECT_EQ(r0000[0][11], QByteArray::number(c.municipality));
+        // 0100: |0100|NOME|CPF|CRC|CNPJ|CEP|END|NUM|COMPL|BAIRRO|FONE|FAX|EMAIL|COD_MUN|
+        const auto r0100 = records(lines, "0100");
+        ASSERT_EQ(r0100.size(), 1);
+        EXPECT_EQ(r0100[0][14], QByteArray::number(c.accountant));
+    }
+
+    // A register without its municipality is refused by name, not declared
+    // somewhere else.
+    db::exec(db, u"UPDATE Empresas SET idCidade = NULL WHERE codemp = '0002'"_s);
+    sped::TFscSPEDFiscal s;
+    spedapp::SpedFeeding feed(db, s);
+    feed.SetStore(u"02"_s);
+    try {
+        feed.FillBlock0();
+        ADD_FAILURE() << "fed without a municipality";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("LOJA PAULISTA LTDA"), std::string::npos) << e.what();
     }
 }
 

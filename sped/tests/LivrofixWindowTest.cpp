@@ -32,8 +32,8 @@ protected:
     {
         m_test = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
         db::exec(m_test->db(),
-                 u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA',"
-                 " '44555666000181', '041234567', 'LOJA CENTRO')"_s);
+                 u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, idEstado, idCidade) VALUES ('0001',"
+                 " 'LOJA CENTRO MANAUS LTDA', '44555666000181', '041234567', 'LOJA CENTRO', '13', '02603')"_s);
         spedapp::LivrofixSettings settings;
         settings.store = u"01"_s;
         w.StartWith(m_test->db(), settings);

@@ -724,12 +724,14 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
     insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000040"_s}, {u"Codloj"_s, store}, {u"Dtanfi"_s, day.startOfDay()}, {u"Item"_s, 1},
                              {u"Codope"_s, u"001"_s}, {u"Vlrpag"_s, Money::fromUnits(10).toDb()}});
     QStringList opened;
+    QTemporaryDir sintegraFolder;
     const pickers::Shower previous = pickers::shower();
     pickers::shower() = [&](QDialog& d) {
         auto* list = qobject_cast<TfrmListaNotas*>(&d);
         if (!list)
             return previous(d);
         list->openFile = [&](const QString& path) { opened << path; };
+        list->chooseSintegraFile = [&] { return sintegraFolder.filePath(QStringLiteral("Sintegra.Txt")); };
         list->show();
         list->edDataIni->setDate(day);
         list->edDataFim->setDate(day);

@@ -492,6 +492,22 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     }
 }
 
+void Tfrmdlgnotafiscal::IssueListNote(TNucleo& nucleo, const QSqlRecord& row, QWidget* parent)
+{
+    agreements::NotaFiscalOpening o;
+    o.mode = 1;
+    o.recipientKind = 1;
+    o.recipientCode = row.value(u"Codcli"_s).toString().trimmed();
+    o.productsTotal = Money::fromDb(row.value(u"Vlrnfi"_s)).format(u"###,###,##0.00");
+    o.note = {row.value(u"Numnfi"_s).toString().trimmed(), row.value(u"Codloj"_s).toString().trimmed(),
+              db::toDateTime(row.value(u"Dtanfi"_s)), row.value(u"Status"_s).toInt()};
+    o.documents = {o.note};
+    Tfrmdlgnotafiscal dialog(nucleo, o, parent);
+    // the products note prints the row's totals
+    notafiscal::NotaFiscalIssue::TakeNoteAmounts(dialog.issueBase, row);
+    finui::show(dialog);
+}
+
 void Tfrmdlgnotafiscal::okClick()
 {
     notafiscal::IssueInput in = issueBase;

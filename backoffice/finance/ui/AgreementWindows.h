@@ -102,6 +102,11 @@ class Tfrmdlgnotafiscal : public QDialog {
 public:
     Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFiscalOpening& opening, QWidget* parent = nullptr);
 
+    // The products note of a row of a sale-notes list (a note sold on
+    // credit whose items were just shown): the dialog with the row's
+    // customer, total and amounts, shown modally.
+    static void IssueListNote(TNucleo& nucleo, const QSqlRecord& row, QWidget* parent);
+
     agreements::NotaFiscalData& rules() { return m_rules; }
     // The fields as typed (amounts that are no number read 0).
     agreements::NotaFiscalFields typedFields() const;

@@ -75,7 +75,15 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
     setObjectName(u"frmListaNotas"_s);
     m_till = login::session().systemName == u"CAIXA"_s;
     setWindowTitle(u"WJX Quorvel"_s);
-    openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    openFile = [](const QString& path) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            prompts::warning(u"O arquivo "_s + QDir::toNativeSeparators(path)
+                             + u" foi gravado, mas nenhum programa desta estação o abriu: abra-o pelo gerenciador de arquivos."_s);
+    };
+    chooseSintegraFile = [this] {
+        return QFileDialog::getSaveFileName(this, u"Gerar Sintegra"_s, QDir(QDir::homePath()).filePath(u"Sintegra.Txt"_s),
+                                            u"Arquivo texto (*.txt *.Txt)"_s);
+    };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle(), apppaths::programFolder()); };
 
     DocumentActions::Hooks& h = m_actions.hooks();
@@ -557,9 +565,14 @@ void TfrmListaNotas::SaleContract()
     if (!row)
         return;
     const Money value = salenotes::MoneyOf(*row, u"Valor_Nota"_s);
+    // the guarantor who signs with the buyer; none leaves the contract
+    // without its guarantor clause and signature
+    QString guarantor;
+    if (!prompts::input(u"Contrato de Venda"_s, u"Nome do avalista (em branco: sem avalista)"_s, guarantor))
+        return;
     PageDocuments(m_nucleo).PreviewSaleContract(m_nucleo.parametro().GetCompanyRazsoc(), row->value(u"NomCli"_s).toString(),
                                                 salenotes::NumberOf(*row), salenotes::DateOf(*row).date(), textroutines::AmountInWords(value),
-                                                value.format(u"###,###,##0.00"), salenotes::StoreOf(*row), QString());
+                                                value.format(u"###,###,##0.00"), salenotes::StoreOf(*row), guarantor.simplified());
 }
 
 void TfrmListaNotas::PaymentBooklet(Page page)
@@ -574,9 +587,9 @@ void TfrmListaNotas::WriteSintegra()
 {
     readFilters();
     const Filters& f = m_list.filters();
-    const QString dir = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(u"Sintegra.Txt"_s);
+    const QString path = chooseSintegraFile ? chooseSintegraFile() : QString();
+    if (path.isEmpty())
+        return;
     sintegra::SalesExportRequest rq;
     rq.from = f.from;
     rq.to = f.to;
@@ -592,12 +605,16 @@ void TfrmListaNotas::WriteSintegra()
     prompts::responder().showWait(u"Aguarde..."_s);
     try {
         sintegra::WriteSalesFile(m_nucleo.conexao().GetAdoConnection(), rq, path);
-    } catch (const sintegra::LayoutError& e) {
+    } catch (const std::exception& e) {
         prompts::responder().closeWait();
-        prompts::error(e.message());
+        const auto* layout = dynamic_cast<const sintegra::LayoutError*>(&e);
+        prompts::error(layout ? layout->message()
+                              : u"O arquivo do Sintegra "_s + QDir::toNativeSeparators(path) + u" não foi gravado: "_s
+                                    + QString::fromUtf8(e.what()));
         return;
     }
     prompts::responder().closeWait();
+    prompts::info(u"Arquivo do Sintegra gerado: "_s + QDir::toNativeSeparators(path));
     if (openFile)
         openFile(path);
     if (!printFiscalCoupon)

@@ -36,6 +36,9 @@ public:
     std::function<void(const QString& path)> openFile;
     // The folder of a sheet (tests replace it); empty: cancelled.
     std::function<QString()> chooseFolder;
+    // The file the Sintegra export writes (a save dialog; tests replace it);
+    // empty: cancelled.
+    std::function<QString()> chooseSintegraFile;
     // The fiscal-printer counters of a day for the Sintegra file; unset, the
     // ones the till kept at that day's Z reduction for the filter's store and
     // the workstation's till.

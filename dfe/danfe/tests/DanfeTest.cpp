@@ -1,10 +1,15 @@
 #include "Fixtures.h"
 #include "PdfTools.h"
 
+#include "dfe/danfe/DanfceRoll.h"
 #include "dfe/danfe/DanfeA4.h"
 #include "report/Renderer.h"
 
+#include <QColor>
+#include <QImage>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -234,4 +239,157 @@ TEST(Danfe, SheetsFillTheAreaTheMarginsLeave) {
     s.MargemEsquerda = 10.0;
     s.MargemDireita = 10.0;
     EXPECT_THROW(DanfeDocument(n, s), std::invalid_argument);
+}
+
+namespace {
+
+// The pixels of the page image that are the logo's own colour.
+int logoPixels(const QString& pdf, const QString& prefix) {
+    const QStringList pngs = reporttest::renderPdf(pdf, prefix, 100);
+    if (pngs.isEmpty())
+        return -1;
+    const QImage page(pngs.first());
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 60 && c.blue() > 120 && c.blue() < 200 ? 1 : 0;
+        }
+    return n;
+}
+
+}  // namespace
+
+// The issuer's logo, when set, is drawn on the A4 DANFE (beside the name or
+// over the whole issuer box) and on the DANFCe; a logo file that does not
+// load prints none, and without one nothing of its colour is on the page.
+TEST(Danfe, TheLogoSetIsDrawnOnTheSheetAndTheRoll) {
+    QTemporaryDir dir;
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(QColor(230, 20, 160));
+    const QString logoFile = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(picture.save(logoFile));
+    TNFe a4;
+    nfe(a4, 0);
+    TNFe roll;
+    fixtures::buildNFCe(roll);
+    ASSERT_TRUE(fixtures::write(roll).ok);
+    struct Case {
+        const char* name;
+        QString logo;
+        bool expanded;
+        bool drawn;
+    };
+    const Case cases[] = {{"no logo", QString(), false, false},
+                          {"beside the name", logoFile, false, true},
+                          {"expanded", logoFile, true, true},
+                          {"a file that does not load", dir.filePath(QStringLiteral("none.png")), false, false}};
+    int beside = 0, expanded = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool sheet : {true, false}) {
+            TDanfeDatasetSettings s;
+            QTemporaryDir out;
+            s.setPathPDF(out.path());
+            s.Logo = c.logo;
+            s.ExpandeLogoMarca = c.expanded;
+            QString pdf;
+            try {
+                pdf = sheet ? WriteDanfePdf(a4, s) : WriteDanfcePdf(roll, s);
+            } catch (const std::exception& e) {
+                // the datasets refuse a logo file they cannot read
+                EXPECT_FALSE(c.drawn) << e.what();
+                continue;
+            }
+            const int pixels = logoPixels(pdf, out.filePath(QStringLiteral("page")));
+            if (c.drawn) {
+                EXPECT_GT(pixels, 50) << (sheet ? "DANFE" : "DANFCe");
+            } else {
+                EXPECT_EQ(pixels, 0) << (sheet ? "DANFE" : "DANFCe");
+            }
+            if (sheet && c.drawn)
+                (c.expanded ? expanded : beside) = pixels;
+        }
+    }
+    EXPECT_GT(expanded, beside);
+}
+
+// The issuer's phone under its caption "TEL:"; NCM and CFOP whole in a row
+// made tall by a long description.
+TEST(Danfe, IssuerPhoneCaptionAndCodesKeptWhole) {
+    TNFe n;
+    nfe(n, 0);
+    n.det.Items(0).prod.xProd = std::string(400, 'X').replace(0, 12, "CAMISA LONGA");
+    QTemporaryDir dir;
+    TDanfeDatasetSettings s;
+    s.setPathPDF(dir.path());
+    const QString plain = reporttest::pdfText(WriteDanfePdf(n, s));
+    EXPECT_FALSE(plain.contains(QStringLiteral("DATA / HORA DA IMPRESSÃO")));
+    // the footer: the system at the right, the moment and the user at the left
+    s.Sistema = QStringLiteral("QUORVEL RETAIL");
+    s.Usuario = QStringLiteral("MARIA CAIXA");
+    const QString text = reporttest::pdfText(WriteDanfePdf(n, s));
+    EXPECT_TRUE(text.contains(QStringLiteral("QUORVEL RETAIL"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" - MARIA CAIXA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TEL: (11)3333-4444"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Fone:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("61091000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("5.102")) || text.contains(QStringLiteral("5102"))) << text.toStdString();
+}
+
+// The sheet's own settings: letters (family, bold values and their size),
+// the watermark picture and the shaded second item lines.
+TEST(Danfe, TheSheetsSettingsChangeWhatIsDrawn) {
+    TNFe n;
+    nfe(n, 3);
+    ASSERT_GE(n.det.Count(), 4);
+    QTemporaryDir dir;
+    QImage mark(40, 40, QImage::Format_RGB32);
+    mark.fill(Qt::gray);
+    const QString markFile = dir.filePath(QStringLiteral("marca.png"));
+    ASSERT_TRUE(mark.save(markFile));
+    const auto texts = [](const report::Document& d) {
+        QList<report::Item> out;
+        for (const report::Item& it : d.pages.first().items)
+            if (it.kind == report::Item::Text && !it.text.isEmpty())
+                out << it;
+        return out;
+    };
+    const auto count = [](const report::Document& d, const std::function<bool(const report::Item&)>& pick) {
+        int c = 0;
+        for (const report::Item& it : d.pages.first().items)
+            c += pick(it) ? 1 : 0;
+        return c;
+    };
+    TDanfeDatasetSettings plain;
+    const report::Document before = DanfeDocument(n, plain);
+    // the default letters are Times New Roman, the memos' fixed pitch kept
+    for (const report::Item& it : texts(before))
+        EXPECT_TRUE(it.style.family == QStringLiteral("Times New Roman") || it.style.family.contains(QStringLiteral("Mono")))
+            << it.text.toStdString() << " " << it.style.family.toStdString();
+    const auto shaded = [](const report::Item& it) { return it.kind == report::Item::Frame && it.filled && it.penWidth == 0.0; };
+    const auto pictures = [](const report::Item& it) { return it.kind == report::Item::Picture; };
+    EXPECT_EQ(count(before, shaded), 0);
+    EXPECT_EQ(count(before, pictures), 0);
+
+    TDanfeDatasetSettings s;
+    s.Fonte.Nome = TDanfeDatasetSettings::nfArial;
+    s.Fonte.Negrito = true;
+    s.MarcadAgua = markFile;
+    s.AlternaCoresProdutos = true;
+    const report::Document after = DanfeDocument(n, s);
+    EXPECT_EQ(count(after, shaded), n.det.Count() / 2);
+    EXPECT_EQ(count(after, pictures), 1);
+    bool boldValue = false;
+    for (const report::Item& it : texts(after)) {
+        if (!it.style.family.contains(QStringLiteral("Mono"))) {
+            EXPECT_EQ(it.style.family, QStringLiteral("Arial")) << it.text.toStdString();
+        }
+        boldValue = boldValue || (it.text == QStringLiteral("VENDA DE MERCADORIA") && it.style.bold);
+    }
+    EXPECT_TRUE(boldValue);
+    // the note still fits its one sheet
+    EXPECT_EQ(after.pages.size(), before.pages.size());
 }

@@ -8,6 +8,9 @@
 #include "PdfTools.h"
 
 #include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/TWinini.h"
+#include "core/testing/TestDatabase.h"
 #include "core/TNucleo.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/xml/XmlDocument.h"
@@ -147,6 +150,65 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
     EXPECT_EQ(rowValue(a, u"SITUACAO"_s), u"Cancelamento de NFC-e Homologado"_s);
     EXPECT_EQ(rowValue(b, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
     EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao like 'Cancelamento da NFCe:%'"_s).toInt(), 1);
+
+    // the list's event printout of the cancelled note, read back from its PDF
+    m_console->RefreshList();
+    m_dm->qrNFCe().first();
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), a);
+    const QStringList sheets = m_console->EventPdfsCurrent();
+    ASSERT_EQ(sheets.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const QString sheet = reporttest::pdfText(sheets.first());
+    EXPECT_TRUE(sheet.contains(u"CANCELAMENTO DE NF-E"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"135260000099999"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"Venda cancelada a pedido do cliente"_s)) << sheet.toStdString();
+    // the authorised one has none
+    m_dm->qrNFCe().current = 1;
+    responder->clear();
+    EXPECT_TRUE(m_console->EventPdfsCurrent().isEmpty());
+    EXPECT_TRUE(responder->lastText().contains(u"Nenhum evento"_s));
+}
+
+// With the clothing edition as the order source, the batch send marks the
+// edition's order by the list row's order number (NUMNFI), not by the
+// note's random code.
+TEST_F(NFCeIssue, TheBatchMarksTheClothingOrderOfTheRow)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString a = issue(u"000123"_s, day);
+    ASSERT_EQ(rowValue(a, u"NUMNFI"_s), u"000123"_s);
+    const std::string xa = fileText(rowValue(a, u"PATH"_s));
+    const std::string ka = keyOf(xa), da = tag(xa, "DigestValue");
+    ASSERT_NE(tag(xa, "cNF"), "00000123");
+
+    // the edition's sales database, named in config.ini
+    testdb::TestDatabase edition;
+    const db::Settings& es = edition.settings();
+    QList<IniEdit> edits{{u"vestrane"_s, u"Database"_s, es.database}, {u"NFCE"_s, u"Aplicativo"_s, u"2"_s}};
+    if (es.engine == db::Engine::SQLite)
+        edits << IniEdit{u"vestrane"_s, u"Driver"_s, u"SQLITE"_s};
+    else
+        edits << IniEdit{u"vestrane"_s, u"Driver"_s, u"PSQL"_s}
+              << IniEdit{u"vestrane"_s, u"Server"_s, es.host + (es.port ? u":"_s + QString::number(es.port) : QString())}
+              << IniEdit{u"vestrane"_s, u"USUARIO"_s, es.user}
+              << IniEdit{u"vestrane"_s, u"Password"_s, es.password.isEmpty() ? u"0"_s : u"1"_s};
+    WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), edits);
+    db::exec(edition.db(), u"CREATE TABLE Notven (Numnfi VARCHAR(10), Dtanfi DATE, Codloj VARCHAR(2), Notfis VARCHAR(10), Cupom INTEGER)"_s);
+    db::exec(edition.db(), u"INSERT INTO Notven VALUES ('000123', ?, '01', NULL, 0)"_s, {day});
+    // the console made with that source
+    ASSERT_TRUE(m_console->FormCreate());
+    ASSERT_TRUE(m_console->cdm());
+
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}},
+                {"/ws/NFeAutorizacao4.asmx", {receivedReply()}},
+                {"/ws/NFeRetAutorizacao4.asmx", {batchResult({{ka, da}})}},
+                {"/ws/NFeConsultaProtocolo4.asmx", {consultation(ka, da, 100, "Autorizado o uso da NF-e")}}});
+    m_console->AutomaticTick();
+    ASSERT_EQ(rowValue(a, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(db::scalar(edition.db(), u"SELECT Notfis FROM Notven WHERE Numnfi = '000123'"_s).toString(),
+              QStringLiteral("%1").arg(a.toInt(), 6, 10, QLatin1Char('0')));
+    EXPECT_EQ(db::scalar(edition.db(), u"SELECT Cupom FROM Notven WHERE Numnfi = '000123'"_s).toInt(), 1);
 }
 
 TEST_F(NFCeIssue, AVoidingOf2500NumbersGoesOutInBlocksOfAThousand)
@@ -174,6 +236,24 @@ TEST_F(NFCeIssue, AVoidingOf2500NumbersGoesOutInBlocksOfAThousand)
     EXPECT_EQ(value(u"select count(*) from tbNFCe where SITUACAO = ?"_s, {nfce::kVoided}).toInt(), 2500);
     EXPECT_EQ(rowValue(u"000000010"_s, u"SITUACAO"_s), nfce::kVoided);
     EXPECT_EQ(rowValue(u"000003000"_s, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
+
+    // the voiding sheet of a voided number of the list: its range, from the
+    // file kept, read back from the PDF
+    RowSet& list = m_dm->qrNFCe();
+    list.rows = db::fetchAll(db(), u"select * from tbNFCe where NUMNFCe = '000000010'"_s);
+    list.current = 0;
+    const QString pdf = m_console->VoidingPdfCurrent();
+    ASSERT_FALSE(pdf.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    const QString sheet = reporttest::pdfText(pdf);
+    EXPECT_TRUE(sheet.contains(u"INUTILIZAÇÃO DE NUMERAÇÃO"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"1 a 1000"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"135260000000777"_s)) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(u"NUMERACAO PULADA POR FALHA"_s)) << sheet.toStdString();
+    // an authorised number has no voiding to print
+    list.rows = db::fetchAll(db(), u"select * from tbNFCe where NUMNFCe = '000003000'"_s);
+    responder->clear();
+    EXPECT_TRUE(m_console->VoidingPdfCurrent().isEmpty());
+    EXPECT_TRUE(responder->lastText().contains(u"inutilizado"_s));
 }
 
 TEST_F(NFCeIssue, ImportingAFolderTwiceAddsItsNotesOnce)
@@ -441,6 +521,14 @@ TEST_F(NFCeIssue, ASchoolFeeBecomesAServiceNoteWithItsIssqnGroup)
     ASSERT_TRUE(fee.CanGenerate());
 
     ASSERT_TRUE(fee.Generate(2, false)) << responder->texts().join(u" | "_s).toStdString();
+    // the approximate taxes at the item's own rate (12,42 % of 150,00), not
+    // the ISS alone
+    {
+        const auto& note = m_console->component().NotasFiscais().Items(0).NFe();
+        ASSERT_EQ(note.det.Count(), 1);
+        EXPECT_EQ(note.det.Items(0).imposto.vTotTrib, Money::fromCents(1863));
+        EXPECT_EQ(note.total.ICMSTot.vTotTrib, Money::fromCents(1863));
+    }
     const QString number = fee.sale().number;
     EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
     EXPECT_EQ(rowValue(number, u"NUMNFI"_s), QString());

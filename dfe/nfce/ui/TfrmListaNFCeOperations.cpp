@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -73,6 +74,14 @@ void TfrmListaNFCe::wireOperations()
     connect(btnSeq, &QToolButton::clicked, this, &TfrmListaNFCe::voidingDialog);
     connect(btnImportarNFCe, &QToolButton::clicked, this, &TfrmListaNFCe::importFolder);
     connect(btnEnviarEmail, &QToolButton::clicked, this, &TfrmListaNFCe::mailCurrent);
+    // the sheets of the current row's events and voiding
+    JvDBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(JvDBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(u"Imprimir Evento"_s, this, [this] { runOnCurrent([this] { m_console.PrintEventsCurrent(); }); });
+        menu.addAction(u"Imprimir Inutilização"_s, this, [this] { runOnCurrent([this] { m_console.PrintVoidingCurrent(); }); });
+        menu.exec(JvDBGrid2->viewport()->mapToGlobal(at));
+    });
 
     // F2: the validated notes again in offline contingency; F3: in normal emission
     for (const auto& [key, contingency] : {std::pair{Qt::Key_F2, true}, std::pair{Qt::Key_F3, false}}) {

@@ -51,6 +51,7 @@
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -1312,12 +1313,14 @@ TEST_F(TillSaleEnd, TheListsSintegraPrintsTheChosenSaleAsACoupon)
     const QDate day = QDate::currentDate().addDays(-1);
     storedSale(QStringLiteral("000040"), store, day);
     QStringList opened;
+    QTemporaryDir sintegraFolder;
     const pickers::Shower previous = pickers::shower();
     pickers::shower() = [&](QDialog& d) {
         auto* list = qobject_cast<TfrmListaNotas*>(&d);
         if (!list)
             return previous(d);
         list->openFile = [&](const QString& path) { opened << path; };
+        list->chooseSintegraFile = [&] { return sintegraFolder.filePath(QStringLiteral("Sintegra.Txt")); };
         list->show();
         list->edDataIni->setDate(day);
         list->edDataFim->setDate(day);

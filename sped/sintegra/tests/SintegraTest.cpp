@@ -152,8 +152,9 @@ TEST_F(SintegraExport, WritesEveryRecordOnTheLayoutAndTotalsItsOwnCounts)
     EXPECT_EQ(field(m1, 43, 6), u"000102"_s);
     EXPECT_EQ(field(m1, 49, 6), u"000302"_s);
     EXPECT_EQ(field(m1, 55, 3), u"004"_s);
-    // 20,00 + 10,00 + (100,00 less its 10 % share)
-    EXPECT_EQ(field(m1, 58, 16), u"0000000000012000"_s);
+    // the day's gross sales, the sum of its 60A: 20,00 + 10,00 + (100,00
+    // less its 10 % share) and the 10,00 discount
+    EXPECT_EQ(field(m1, 58, 16), u"0000000000013000"_s);
     EXPECT_EQ(field(m1, 74, 16), u"0000000100000200"_s);
 
     // 60A of the day: situation 32-35, value 36-47
@@ -163,7 +164,9 @@ TEST_F(SintegraExport, WritesEveryRecordOnTheLayoutAndTotalsItsOwnCounts)
             a.insert(field(l, 32, 4), field(l, 36, 12));
     EXPECT_EQ(a.value(u"1800"_s), u"000000011000"_s);
     EXPECT_EQ(a.value(u"F   "_s), u"000000001000"_s);
+    EXPECT_EQ(a.value(u"DESC"_s), u"000000001000"_s);
     EXPECT_FALSE(a.contains(u"I   "_s));   // the zero-quantity P3 is in no type-60 record
+    EXPECT_FALSE(a.contains(u"CANC"_s));
 
     // 60I of coupon 101, item 1: model 32-33, COO 34-39, item 40-42,
     // product 43-56, quantity 57-69 (3 decimals), unit 70-82, base 83-94,
@@ -223,8 +226,94 @@ TEST_F(SintegraExport, WritesEveryRecordOnTheLayoutAndTotalsItsOwnCounts)
     EXPECT_EQ(field(r90, 51, 10), u"99"_s + QString::number(file.size()).rightJustified(8, u'0'));
     EXPECT_EQ(field(r90, 126, 1), u"1"_s);
     EXPECT_EQ(counts.value(u"60"_s), result.type60);
-    // 60M x3, 60A: 2 + 1 + 1, 60D: 2 + 1 + 1, 60I: 3 + 1 + 1, 60R: 4
-    EXPECT_EQ(counts.value(u"60"_s), 3 + 4 + 4 + 5 + 4);
+    // 60M x3, 60A: 2 + DESC, 1 + CANC, 1; 60D: 2 + 1 + 1, 60I: 3 + 1 + 1,
+    // 60R: 4
+    EXPECT_EQ(counts.value(u"60"_s), 3 + 6 + 4 + 5 + 4);
+}
+
+// The printer's day: its first and last operation counters count the
+// cancelled coupons, whose value is the day's CANC total; a day whose only
+// coupon was cancelled still has its summary, and record 90 counts it.
+TEST_F(SintegraExport, CancelledCouponsAreThePrintersToo)
+{
+    // 15/04: coupon 160 alone, cancelled
+    const QDateTime day4{QDate(2026, 4, 15), QTime(11, 0)};
+    document(u"000015"_s, day4, u"160"_s, Money::fromUnits(25), Money(), true);
+    item(u"000015"_s, day4, 1, u"P2"_s, Money::fromUnits(5), Money::fromUnits(5), Money::fromUnits(25), 0);
+    // 31/03 closed with the printer at COO 154 (after a reading)
+    request.counters = [](const QDate& d) {
+        return std::optional<sintegra::PrinterDay>(
+            sintegra::PrinterDay{d.day() + 300, 4, Money::fromUnits(1000000 + d.day()), d.day() == 31 ? 154 : 0});
+    };
+    const sintegra::SalesExportResult result = sintegra::WriteSalesFile(db(), request, path);
+    const QStringList file = lines();
+
+    struct Expected {
+        QString day, firstCoo, lastCoo, gross;
+        QStringList totals;   // situation:value of the day's 60A
+    };
+    const QList<Expected> days{
+        // 150 sold (30,00 exempt), 152 cancelled (40,00)
+        {u"20260331"_s, u"000150"_s, u"000154"_s, u"0000000000007000"_s,
+         {u"I   :000000003000"_s, u"CANC:000000004000"_s}},
+        {u"20260401"_s, u"000151"_s, u"000151"_s, u"0000000000004000"_s, {u"1800:000000004000"_s}},
+        {u"20260415"_s, u"000160"_s, u"000160"_s, u"0000000000002500"_s, {u"CANC:000000002500"_s}},
+    };
+    for (const Expected& e : days) {
+        SCOPED_TRACE(e.day.toStdString());
+        const qsizetype at = file.indexOf(QRegularExpression(u"^60M"_s + e.day + u".*"_s));
+        ASSERT_GE(at, 0);
+        const QString m = file.at(at);
+        EXPECT_EQ(field(m, 37, 6), e.firstCoo);
+        EXPECT_EQ(field(m, 43, 6), e.lastCoo);
+        EXPECT_EQ(field(m, 58, 16), e.gross);
+        QStringList totals;
+        for (qsizetype i = at + 1; i < file.size() && file.at(i).startsWith(u"60A"_s + e.day); ++i)
+            totals << field(file.at(i), 32, 4) + u':' + field(file.at(i), 36, 12);
+        EXPECT_EQ(totals, e.totals);
+    }
+    // the cancelled coupons have no items and no products of their own
+    for (const QString& l : file) {
+        EXPECT_FALSE(l.startsWith(u"60I"_s) && (field(l, 34, 6) == u"000152"_s || field(l, 34, 6) == u"000160"_s)) << l.toStdString();
+        EXPECT_FALSE(l.startsWith(u"60D20260415"_s)) << l.toStdString();
+    }
+    int type60 = 0;
+    for (const QString& l : file)
+        type60 += l.startsWith(u"60"_s) ? 1 : 0;
+    EXPECT_EQ(result.type60, type60);
+    EXPECT_EQ(field(file.last(), 31, 10), u"60"_s + QString::number(type60).rightJustified(8, u'0'));
+    EXPECT_EQ(field(file.last(), 51, 10), u"99"_s + QString::number(file.size()).rightJustified(8, u'0'));
+}
+
+// Record 10 names the company's municipality and the letters of its state,
+// from the register's IBGE codes; a company without a state is refused.
+TEST_F(SintegraExport, TheCompanysMunicipalityAndStateLettersFromItsRegister)
+{
+    struct Case { const char* name; QString update; QString municipality, uf; };
+    const QList<Case> cases{
+        {"state and municipality codes", u"UPDATE Empresas SET NomeMunic = NULL, idEstado = '33', idCidade = '04557'"_s,
+         u"RIO DE JANEIRO"_s, u"RJ"_s},
+        {"only the state code", u"UPDATE Empresas SET idEstado = '35', idCidade = NULL"_s, u"SAO PAULO"_s, u"SP"_s},
+        {"the state as letters", QString(), u"SAO PAULO"_s, u"SP"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.update.isEmpty())
+            db::exec(db(), c.update);
+        request.from = request.to = QDate(2026, 5, 1);
+        sintegra::WriteSalesFile(db(), request, path);
+        const QString r10 = lines().at(0);
+        EXPECT_EQ(field(r10, 66, 30).trimmed(), c.municipality);
+        EXPECT_EQ(field(r10, 96, 2), c.uf);
+        db::exec(db(), u"UPDATE Empresas SET NomeMunic = 'SAO PAULO', idEstado = 'SP', idCidade = NULL"_s);
+    }
+    db::exec(db(), u"UPDATE Empresas SET idEstado = '99'"_s);
+    try {
+        sintegra::WriteSalesFile(db(), request, path);
+        ADD_FAILURE() << "written";
+    } catch (const sintegra::LayoutError& e) {
+        EXPECT_TRUE(e.message().contains(u"estado da empresa"_s)) << e.message().toStdString();
+    }
 }
 
 TEST_F(SintegraExport, ValuesTheLayoutCannotHoldAreRefusedAndNoFileIsLeft)

@@ -30,6 +30,18 @@ Money Cents(Money m) { return m.round2(); }
 
 }  // namespace
 
+void NotaFiscalIssue::TakeNoteAmounts(IssueInput& in, const QSqlRecord& note)
+{
+    const auto amount = [&note](const QString& column) {
+        return textdocs::cols::Fmt(Money::fromDb(note.value(column)), u"###,###,##0.00"_s);
+    };
+    in.tableValue = amount(u"VLRTAB"_s);
+    in.discount = amount(u"DESCON"_s);
+    in.noteValue = amount(u"VLRNFI"_s);
+    in.icmsBase = Money::fromDb(note.value(u"BCICMS"_s));
+    in.icmsValue = Money::fromDb(note.value(u"VICMS"_s));
+}
+
 NotaFiscalIssue::NotaFiscalIssue(TNucleo& nucleo, QSqlDatabase db, agreements::NotaFiscalData& data)
     : m_nucleo(nucleo), m_db(std::move(db)), m_data(data)
 {
@@ -127,7 +139,10 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
                 mark(k, nf, seal);
             }
         }
-        db::exec(m_db, u"UPDATE ContaNotas SET CodNotaFiscal = ?, selo = ?"_s, {nf, seal});
+        // the counter's one row: made when the table has none yet, so the
+        // next note is proposed from this one
+        if (db::exec(m_db, u"UPDATE ContaNotas SET CodNotaFiscal = ?, selo = ?"_s, {nf, seal}).numRowsAffected() == 0)
+            db::exec(m_db, u"INSERT INTO ContaNotas (CodNotaFiscal, selo) VALUES (?, ?)"_s, {nf, seal});
         tx.commit();
     }
     m_data.Save(fields);

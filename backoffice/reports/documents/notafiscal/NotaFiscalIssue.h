@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 
 #include <array>
@@ -62,6 +63,10 @@ public:
     static QString CheckedNumber(const QString& typed, QString* problem);
     // The seal: 1 to 10 digits, kept as typed.
     static bool SealIsValid(const QString& typed, QString* problem);
+
+    // The amounts of a products note from its row of the notes list (or its
+    // Notven row): VLRTAB, DESCON, VLRNFI, BCICMS and VICMS.
+    static void TakeNoteAmounts(IssueInput& in, const QSqlRecord& note);
 
     // okClick. fields are the dialog's data (Grava_Dados_NotaFiscal).
     IssueOutcome Confirm(const IssueInput& in, agreements::NotaFiscalFields fields);

@@ -6,19 +6,25 @@
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "core/AppPaths.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "sped/sintegra/PrinterDays.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +59,7 @@ protected:
             return std::optional<QString>(u"00007"_s);
         };
         window->openFile = [this](const QString& path) { opened << path; };
+        window->chooseSintegraFile = [this] { return sintegraPath; };
         window->show();
         window->edDataIni->setDate(noteDate.date());
         window->edDataFim->setDate(noteDate.date());
@@ -71,6 +78,8 @@ protected:
 
     std::unique_ptr<TfrmListaNotas> window;
     QStringList asked, opened;
+    QTemporaryDir chosen;
+    QString sintegraPath = chosen.filePath(u"Sintegra da loja.txt"_s);
 };
 
 TEST_F(DocumentListScreen, CancelOnTheConfirmedPageReturnsTheStock)
@@ -110,9 +119,19 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
     // the counters the till kept at that day's Z reduction
     sintegra::SavePrinterDay(db(), {u"01"_s, nucleo().parametro().GetCaixa(), QString(), QDate(2026, 3, 2), 12, 1, 0,
                                     Money::fromUnits(5000), QDateTime()});
+    responder->clear();
     key(window->grids[documentlist::Confirmed], Qt::Key_F9);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened.first().endsWith(u"/Temp/Sintegra.Txt"_s));
+    // written where the user chose, and the message names it
+    EXPECT_EQ(opened.first(), sintegraPath);
+    EXPECT_TRUE(responder->texts().join(u' ').contains(QDir::toNativeSeparators(sintegraPath)))
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(apppaths::programFolder()).filePath(u"Temp/Sintegra.Txt"_s)));
+    // a cancelled choice writes nothing
+    sintegraPath.clear();
+    key(window->grids[documentlist::Confirmed], Qt::Key_F9);
+    EXPECT_EQ(opened.size(), 1);
+    sintegraPath = opened.first();
     QFile f(opened.first());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
@@ -123,6 +142,32 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
     EXPECT_EQ(lines[2].mid(54, 3), "001");      // CRO
     for (int i = 0; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].size(), 127) << lines[i].toStdString();
+}
+
+// "Contrato de Venda" asks for the guarantor, who gets clause 14 and the
+// second signature; a cancelled question prints nothing.
+TEST_F(DocumentListScreen, TheSaleContractTakesTheGuarantorTyped)
+{
+    setParameter(u"WJXTaxaPadraoparaRecebimentos"_s, QVariant::fromValue(Money::fromCents(100)));
+    auto recorder = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(recorder);
+    QAction* contract = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == u"Contrato de Venda"_s)
+            contract = a;
+    ASSERT_TRUE(contract);
+    window->grids[documentlist::Confirmed]->setCurrentCell(0, 0);
+    responder->cancel();
+    contract->trigger();
+    EXPECT_TRUE(recorder->jobs.isEmpty());
+    responder->type(u"  MARIA   AVALISTA "_s);
+    contract->trigger();
+    report::installPageOutput(previous);
+    ASSERT_EQ(recorder->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const QString text = textsOf(recorder->jobs[0].doc).join(u' ').simplified();
+    EXPECT_TRUE(text.contains(u"CLÁUSULA 14ª - Assim o presente contrato, além do COMPRADOR, o/a sr(a). MARIA AVALISTA"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"AVALISTA"_s));
+    EXPECT_TRUE(textsOf(recorder->jobs[0].doc).contains(u"MARIA AVALISTA"_s));
 }
 
 TEST_F(DocumentListScreen, TheTillPrintsTheSelectedDocumentAsACouponAfterTheSintegraFile)

@@ -2,6 +2,7 @@
 // its form written to NOTAS and the dialog closes once the user confirms.
 
 #include "backoffice/finance/ui/AgreementWindows.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/testing/StoredDocuments.h"
 #include "core/Db.h"
 #include "textprint/TextPrinter.h"
@@ -74,6 +75,51 @@ TEST_F(NotaFiscalDialogTest, OkIssuesAProductsNoteOnModelFour)
     EXPECT_EQ(lines[2], QByteArray("\x0f") + QByteArray(94, ' ') + "000812-001\r");
     EXPECT_TRUE(lines[9].contains("JOSE DA SILVA"));
     EXPECT_TRUE(lines[12].contains("MG"));
+}
+
+// The products note of a sale-notes list's row (the clothing edition's
+// credit sale): the dialog takes the row's amounts, and the form prints the
+// products and note totals and the commercial discount; the nota-fiscal
+// counter, with no row yet, keeps the number issued.
+TEST_F(NotaFiscalDialogTest, AListRowsNotePrintsItsTotals)
+{
+    document(QStringLiteral("000902"), 1,
+             {{QStringLiteral("CODOPE"), QStringLiteral("5102")}, {QStringLiteral("Vlrtab"), m(units(33))},
+              {QStringLiteral("Descon"), m(units(3))}, {QStringLiteral("Vlrnfi"), m(units(30))},
+              {QStringLiteral("BcIcms"), m(units(30))}, {QStringLiteral("VIcms"), m(Money::fromRatio(54, 10))}});
+    for (int i = 1; i <= 3; ++i)
+        item(QStringLiteral("000902"), 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(11));
+    db::exec(nucleo().conexao().GetAdoConnection(), QStringLiteral("DELETE FROM ContaNotas"));
+    const QSqlRecord row = *db::fetchOne(nucleo().conexao().GetAdoConnection(),
+                                         QStringLiteral("SELECT * FROM Notven WHERE Numnfi = '000902'"));
+    bool shown = false;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& dialog) {
+        auto* d = qobject_cast<Tfrmdlgnotafiscal*>(&dialog);
+        ASSERT_TRUE(d);
+        shown = true;
+        d->NF->setText(QStringLiteral("813"));
+        d->Selo->setText(QStringLiteral("78"));
+        d->cbNatureza->setCurrentIndex(d->cbNatureza->findData(QStringLiteral("5102")));
+        d->rgTipo[0]->setChecked(true);
+        (*responder).no().yes();
+        d->ok->click();
+    };
+    Tfrmdlgnotafiscal::IssueListNote(nucleo(), row, nullptr);
+    pickers::shower() = previous;
+    ASSERT_TRUE(shown);
+    const QList<QByteArray> lines = read(path(QStringLiteral("NOTAS/000813.Txt"))).split('\n');
+    ASSERT_GT(lines.size(), 33) << responder->texts().join(u" | ").toStdString();
+    // lines 32 and 33: the products and the note totals at their right end
+    EXPECT_TRUE(lines[31].trimmed().endsWith("30,00")) << lines[31].toStdString();
+    EXPECT_TRUE(lines[32].trimmed().endsWith("30,00")) << lines[32].toStdString();
+    bool discount = false;
+    for (const QByteArray& l : lines)
+        discount = discount || l.contains("Desconto Comercial: 3,00");
+    EXPECT_TRUE(discount);
+    const auto counter = db::fetchAll(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT CodNotaFiscal, selo FROM ContaNotas"));
+    ASSERT_EQ(counter.size(), 1);
+    EXPECT_EQ(counter[0].value(0).toString(), QStringLiteral("000813"));
 }
 
 }  // namespace
