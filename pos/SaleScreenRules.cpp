@@ -335,10 +335,7 @@ void SaleScreenRules::LimpaOrcamento()
         w.tipoNatureza = nature->value(2).toString();
         w.baixaEstoq = nature->value(3).toInt() != 0;
     } else {
-        prompts::info(QStringLiteral("ATENÇÃO !!!\r\n\r\nCÓDIGO FISCAL DE OPERAÇÃO (CFOP) DE VENDA INVÁLIDO\r\nCFOP: ") + cfop
-                          + QStringLiteral("\r\n\r\nPOR FAVOR VERIFIQUE O CADASTRO DESTE CÓDIGO NA TELA\r\nDE CADASTRO AUXILIARES, GUIA NATUREZA."
-                                           "\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO"),
-                      Tmsn::defaultCaption());
+        prompts::info(SaleWorkRecord::InvalidSaleCfopText(cfop), Tmsn::defaultCaption());
         w.natureza = QStringLiteral("5102");
         w.nomNatureza = QStringLiteral("VENDA");
         w.tipoNatureza = QStringLiteral("S");
