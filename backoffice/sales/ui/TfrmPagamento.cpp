@@ -553,6 +553,13 @@ void TfrmPagamento::keyPressEvent(QKeyEvent* e)
         closeClicked();
         return;
     }
+    // Enter presses the focused button (OK waiting after the instalments)
+    if (isEnter(e)) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -916,7 +916,7 @@ TEST_F(TillSaleEnd, ACreditSaleCarriesTheCustomerAndEndsAsOneTitleWithItsInstalm
                     sale.values << grid->item(r, 2)->text();
                     sale.dues << grid->item(r, 3)->text();
                 }
-            sale.okFocused = QApplication::focusWidget() == form->cmdOK;
+            sale.okFocused = form->focusWidget() == form->cmdOK;
             QTest::keyClick(form->cmdOK, Qt::Key_Return);
             if (form->isVisible())
                 form->reject();
