@@ -58,9 +58,7 @@ QString AttendanceScreenRules::NoOperatorText()
 
 QString AttendanceScreenRules::InvalidCfopText(const QString& cfop)
 {
-    return u"ATENÇÃO !!!\r\n\r\nCÓDIGO FISCAL DE OPERAÇÃO (CFOP) DE VENDA INVÁLIDO\r\nCFOP: "_s + cfop
-           + u"\r\n\r\nPOR FAVOR VERIFIQUE O CADASTRO DESTE CÓDIGO NA TELA\r\nDE CADASTRO AUXILIARES, GUIA NATUREZA.\r\n\r\n"
-             "EM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO"_s;
+    return SaleWorkRecord::InvalidSaleCfopText(cfop);
 }
 
 bool AttendanceScreenRules::OpenWorkTables()

@@ -365,9 +365,7 @@ bool SaleScreenRules::LoadSaleNature()
 
 QString SaleScreenRules::InvalidSaleCfopText(const QString& cfop)
 {
-    return QStringLiteral("ATENÇÃO !!!\r\n\r\nCÓDIGO FISCAL DE OPERAÇÃO (CFOP) DE VENDA INVÁLIDO\r\nCFOP: ") + cfop
-        + QStringLiteral("\r\n\r\nPOR FAVOR VERIFIQUE O CADASTRO DESTE CÓDIGO NA TELA\r\nDE CADASTRO AUXILIARES, GUIA NATUREZA."
-                         "\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO");
+    return SaleWorkRecord::InvalidSaleCfopText(cfop);
 }
 
 void SaleScreenRules::RecoverInterruptedCoupon()

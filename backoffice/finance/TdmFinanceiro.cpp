@@ -187,16 +187,7 @@ void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& sto
     t.commit();
 }
 
-void TdmFinanceiro::InsertSaleInstallment(const SaleInstallment& i)
-{
-    const QString card = i.cardNumber.trimmed();
-    db::exec(connection(),
-             QStringLiteral("INSERT INTO tbContasReceber (Numnfi, Dtanfi, Codloj, codope, numparc, valparc, dtavct, codban, agencia, conta, "
-                            "numdoc, NumCartao, NumAutorizacao, NumLote, Observacao, Faturado, Codcli) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {i.number, i.date, i.store, i.paymentForm, i.instalment, QVariant::fromValue(i.value), i.due, i.bank, i.agency,
-              i.account, i.documentNumber, card.right(4), i.authorisation, i.batch, i.note, i.billed ? 1 : 0, i.customer});
-}
+void TdmFinanceiro::InsertSaleInstallment(const SaleInstallment& i) { schema::procedures::insertSaleInstalment(connection(), i); }
 
 void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date)
 {
@@ -209,49 +200,7 @@ void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString&
 void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
                                                         const QString& paymentForm)
 {
-    QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
-    const QString company = QStringLiteral("00") + store;
-    const QString plan = QStringLiteral(" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND Dtanfi = ?");
-    const QVariantList key{number, store, paymentForm, date};
-    db::Transaction t(d);
-    const TitleKeys first = drawTitleKeys();
-    qint64 title = first.titleId;
-    qint64 instalmentId = first.instalmentId;
-    qint64 titleNumber = first.titleNumber.toLongLong();
-    const QList<QSqlRecord> customers = db::fetchAll(
-        d,
-        QStringLiteral("SELECT Codcli, MIN(dtavct) AS venc, MAX(") + x.digitsAsInteger(QStringLiteral("numparc"))
-            + QStringLiteral(") AS parcs, SUM(valparc) AS total") + plan + QStringLiteral(" GROUP BY Codcli ORDER BY ")
-            + x.ciOrder(QStringLiteral("Codcli")),
-        key);
-    for (const QSqlRecord& c : customers) {
-        // each customer's title has its own key and number, and its own
-        // instalments
-        const QVariant customer = c.value(0);
-        const QString numtit = padded(titleNumber++, 10, QStringLiteral("tbContas00.Numtit"));
-        const QVariant total = QVariant::fromValue(Money::fromDb(c.value(3)));
-        db::exec(d,
-                 QStringLiteral("INSERT INTO tbContas00 (idxcr0, Numtit, Codcli, Codemp, Codope, dtEmissao, dtVenc, qtdParc, NumLote, "
-                                "Vlrtit, Status, Vlrtot, Codcre) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, '')"),
-                 {title, numtit, customer, company, paymentForm, date, db::toDateTime(c.value(1)), c.value(2).toInt(), number, total,
-                  total});
-        const QList<QSqlRecord> rows = db::fetchAll(
-            d,
-            QStringLiteral("SELECT numparc, dtavct, valparc, numdoc, codban, agencia, conta") + plan
-                + QStringLiteral(" AND COALESCE(Codcli, '') = ? ORDER BY ") + x.digitsAsInteger(QStringLiteral("numparc")),
-            key + QVariantList{customer.toString()});
-        for (const QSqlRecord& r : rows) {
-            const QVariant value = QVariant::fromValue(Money::fromDb(r.value(2)));
-            db::exec(d,
-                     QStringLiteral("INSERT INTO tbContas01 (idxcr1, idxcr0, Numtit, Codcli, NumParc, Codemp, Venc, Valor, Status, Vlrtot, "
-                                    "Saldo, NumLote, Codban, Agencia, Conta, Codcre) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, '')"),
-                     {instalmentId++, title, numtit, customer, r.value(0), company, db::toDateTime(r.value(1)), value, value, value,
-                      r.value(3), r.value(4), r.value(5), r.value(6)});
-        }
-        ++title;
-    }
-    t.commit();
+    schema::procedures::generateReceivableTitle(connection(), store, number, date, paymentForm);
 }
 
 int TdmFinanceiro::CountCompanyFinanceRows(QSqlDatabase d, const QString& company)

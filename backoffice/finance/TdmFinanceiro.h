@@ -38,6 +38,7 @@
 #include "backoffice/finance/CashBookFilter.h"
 #include "backoffice/finance/ReceivablesListState.h"
 #include "core/Dataset.h"
+#include "schema/procedures/SaleReceivables.h"
 #include "core/Money.h"
 #include "core/RowSet.h"
 
@@ -430,7 +431,8 @@ public:
     // = the number, issued on the document's date, first due date the
     // earliest, value the sum) with its instalments, the keys and title
     // numbers taken under the counter "tbContas00" the document routines
-    // hold. No plan row of the form writes nothing.
+    // hold (the routine the till's finalisation runs). No plan row of the
+    // form writes nothing.
     void GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
                                              const QString& paymentForm);
     struct TitleKeys {
@@ -444,21 +446,9 @@ public:
     TitleKeys CreateSingleInstallmentTitle(const QString& company, const QString& paymentForm, const QString& customer,
                                            const QString& origin, const QString& note, const QDate& date, Money amount);
 
-    // --- the instalment plan of a sale document (tbContasReceber)
-    struct SaleInstallment {
-        QString store, number;   // the document
-        QDateTime date;          // the document's date
-        QString paymentForm;     // Codope
-        QString instalment;      // numparc
-        Money value;             // valparc, as given
-        QDateTime due;           // dtavct
-        QString bank, agency, account;
-        QString documentNumber;  // numdoc
-        QString cardNumber;      // only its last four digits are kept
-        QString authorisation, batch, note;
-        bool billed = false;     // Faturado: the form bills automatically
-        QString customer;
-    };
+    // --- the instalment plan of a sale document (tbContasReceber), written
+    // as the till's finalisation writes it
+    using SaleInstallment = schema::procedures::SaleInstalment;
     void InsertSaleInstallment(const SaleInstallment& i);
     void DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date);
     // The receivables of a sale document: its tbcontasreceber rows, then the

@@ -23,6 +23,12 @@ struct SaleWorkRecord {
     bool baixaEstoq = false;
     bool seIcmFonte = false;
     QString aprazo;          // "S": sold on credit terms
+
+    // The notice of a workstation whose sale CFOP (checkoutCFOP) names no
+    // registered nature: it names the page where natures are registered and
+    // the place of the configuration program where the workstation's CFOP
+    // is chosen.
+    static QString InvalidSaleCfopText(const QString& cfop);
 };
 
 struct PayerCustomerData {

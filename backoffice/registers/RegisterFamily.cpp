@@ -196,6 +196,12 @@ QString RecordEditor::tooLongText(const QString& caption, int width)
     return QStringLiteral("O CAMPO ") + caption.toUpper() + QStringLiteral(" TEM NO MÁXIMO ") + QString::number(width) + QStringLiteral(" CARACTERES!");
 }
 
+QString RecordEditor::duplicateKeyText(const QString& caption, const QString& value)
+{
+    return QStringLiteral("O CAMPO ") + caption.toUpper() + QStringLiteral(" JÁ TEM UM REGISTRO COM O VALOR ") + value
+           + QStringLiteral("! INFORME OUTRO VALOR OU EDITE O REGISTRO EXISTENTE.");
+}
+
 QVariant storedValue(const Field& f, const QVariant& box)
 {
     const QString t = box.toString();
@@ -275,6 +281,10 @@ QString RecordEditor::post(const InTransaction& inside)
         m_boxes[m_key] = k;
     }
     if (m_state == State::Inserting) {
+        // a typed code another row already has is refused by its name
+        if (!m_numbering
+            && db::fetchOne(d, QStringLiteral("SELECT 1 FROM ") + m_table + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" = ?"), {k}))
+            throw RegisterError{duplicateKeyText(m_key, k)};
         for (auto it = m_insertDefaults.begin(); it != m_insertDefaults.end(); ++it) {
             columns << it.key();
             values << it.value();

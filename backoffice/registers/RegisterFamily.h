@@ -164,14 +164,17 @@ public:
 
     // Writes the boxes (insert or update by the state) and runs `inside` in
     // the same transaction; then reopens the list at the saved key. A value
-    // that does not fit its column or is not a number is refused with a
-    // RegisterError before anything is written.
+    // that does not fit its column or is not a number, and a new row whose
+    // typed code is taken, are refused with a RegisterError before anything
+    // is written.
     QString post(const InTransaction& inside = {});
     // Deletes the current row with `inside` in the same transaction.
     void remove(const InTransaction& inside = {});
 
     static QString notANumberText(const QString& caption);
     static QString tooLongText(const QString& caption, int width);
+    // A new row whose typed code another row already has.
+    static QString duplicateKeyText(const QString& caption, const QString& value);
 
 private:
     enum class State { Browsing, Inserting, Editing };

@@ -142,6 +142,21 @@ SplitStep PaymentRules::AddInstalment(const PaymentEntry& payment, const TitleEn
     return takeInstalment(payment, instalment, f && f->agreement && !f->storeCredit && !f->slip, false);
 }
 
+SplitStep PaymentRules::AddProposedInstalments(const PaymentEntry& payment, const QDate& firstDue)
+{
+    TitleEntry t;
+    t.due = firstDue;
+    t.value = m_instalment == 1 ? splitShare(payment.value, payment.instalments) : m_share;
+    for (;;) {
+        // each call takes one instalment or, past the last, registers the line
+        const SplitStep step = AddInstalment(payment, t);
+        if (step.done)
+            return step;
+        t.due = step.nextDue;
+        t.value = step.nextValue;
+    }
+}
+
 QDate PaymentRules::FirstInstalmentDue(int days)
 {
     const PaymentForm* f = Current();

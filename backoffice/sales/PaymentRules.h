@@ -259,6 +259,11 @@ public:
     // payment; the last one registers the payment line.
     SplitStep AddCheque(const PaymentEntry& payment, const TitleEntry& cheque);
     SplitStep AddInstalment(const PaymentEntry& payment, const TitleEntry& instalment);
+    // Every instalment of a store-credit, slip or agreement payment not
+    // keyed one by one, as AddInstalment proposes them: the share, the
+    // remainder last, the first due on firstDue and each next one as the
+    // split proposes it; the last one registers the payment line.
+    SplitStep AddProposedInstalments(const PaymentEntry& payment, const QDate& firstDue);
     // The first due date of a store-credit, slip or agreement payment.
     QDate FirstInstalmentDue(int days);
     // A changed due date needs the supervisor when the parameter asks so;

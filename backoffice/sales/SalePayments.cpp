@@ -82,24 +82,10 @@ bool GenerateSaleTitles(TNucleo& nucleo, TdtmVenda& sales, const QString& termin
     const QList<QSqlRecord> titles = sales.tbTitulo().rows;
     QList<bool> billed;
     for (const QSqlRecord& r : titles) {
-        TdmFinanceiro::SaleInstallment i;
-        i.store = store;
-        i.number = document;
-        i.date = date;
-        i.paymentForm = r.value(u"Codope"_s).toString();
+        TdmFinanceiro::SaleInstallment i = schema::procedures::sessionTitleInstalment(r, store, document, date);
         i.billed = sales.GetCreditTypeAutoBillingFlag(i.paymentForm) != 0;
-        i.note = r.value(u"Observacao"_s).toString();
         i.batch = r.value(u"LoteCartao"_s).toString();
-        i.authorisation = r.value(u"AutorizacaoCartao"_s).toString();
-        i.cardNumber = r.value(u"NumeroCartao"_s).toString();
         i.documentNumber = document;
-        i.account = r.value(u"Conta"_s).toString();
-        i.agency = r.value(u"Agencia"_s).toString();
-        i.bank = r.value(u"CodBanco"_s).toString();
-        i.value = Money::fromDb(r.value(u"ValParc"_s));
-        i.due = db::toDateTime(r.value(u"DtaVct"_s));
-        i.instalment = r.value(u"Parc"_s).toString();
-        i.customer = r.value(u"Codcli"_s).toString();
         finance.InsertSaleInstallment(i);
         billed.append(i.billed);
     }

@@ -1138,7 +1138,7 @@ bool TfrmOrcamento::runFunction(int n)
             identifyCustomer(mode);
         m_sale.customerCode = currentSale().SaleCustomerCode;
         m_sale.customerName = currentSale().SaleCustomerName;
-        lblCliente->setText(m_sale.customerCode.isEmpty() ? QString() : m_sale.customerCode + QLatin1Char('-') + m_sale.customerName);
+        showSaleCustomer();
     };
     auto showSalesperson = [&] {
         if (!m_sale.salespersonName.isEmpty() && till.GetECFInformarVendedornaVenda())
@@ -1496,6 +1496,13 @@ void TfrmOrcamento::payment()
                 form.SetDocument(false, QString(), QString(), QDateTime());
             }
             pickers::shower()(form);
+            // a customer the payment form identified is the sale's: the
+            // document and its receivables are his
+            if (m_sale.customerCode.isEmpty() && !context.saleCustomer.isEmpty()) {
+                m_sale.customerCode = context.saleCustomer;
+                m_sale.customerName = context.customerName;
+                showSaleCustomer();
+            }
             m_sale.amountPaid = context.paidTotal;
             // the transactions numbered so far: the next number less one
             m_tefTransactions = std::max(m_tefTransactions, context.tefTransactionNumber - 1);
@@ -1510,6 +1517,11 @@ void TfrmOrcamento::payment()
     txtcod->setEnabled(true);
     if (m_sale.paymentStepStarted && finalise)
         finalise();
+}
+
+void TfrmOrcamento::showSaleCustomer()
+{
+    lblCliente->setText(m_sale.customerCode.isEmpty() ? QString() : m_sale.customerCode + QLatin1Char('-') + m_sale.customerName);
 }
 
 QString TfrmOrcamento::searchReturnedItem()

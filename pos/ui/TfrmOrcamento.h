@@ -197,6 +197,8 @@ private:
     void askConsumerDocument();
     void couponDiscount();
     void payment();
+    // The sale's customer in its label ("code-name", empty without one).
+    void showSaleCustomer();
     QString searchReturnedItem();
     void showNotesList();
     void issueListedMfe(const QSqlRecord& row);

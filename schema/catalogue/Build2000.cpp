@@ -169,6 +169,28 @@ void cashAndPurchaseTables(CatalogueBuilder& b)
         .pk(u"PK_tbtipoplanocontas"_s, {u"codtipoplanocontas"_s});
     // holds the code of tbTipoPlanoContas, so it takes the code's integer type
     b.table(u"tbPlanoContas"_s).cols({"CodTipoPlanoContas int default 0"});
+    // A new shop's chart of accounts: revenue and expense groups with the
+    // accounts its cash and credit sales and its first expenses post to
+    // (the credit sales' receivables take "VENDAS A PRAZO - CREDIARIO").
+    // Loaded only into an empty chart, so a shop's own chart stays as it is.
+    {
+        struct Account { const char* code; const char* number; const char* name; const char* grade; const char* type; const char* nature; };
+        const Account accounts[] = {
+            {"000001", "1", "RECEITAS", "1", "S", "C"},
+            {"000002", "101", "RECEITAS DE VENDAS", "3", "S", "C"},
+            {"000003", "101010100001", "VENDAS A VISTA", "5", "A", "C"},
+            {"000004", "101010100002", "VENDAS A PRAZO - CREDIARIO", "5", "A", "C"},
+            {"000005", "2", "DESPESAS", "1", "S", "D"},
+            {"000006", "201", "DESPESAS OPERACIONAIS", "3", "S", "D"},
+            {"000007", "201010100001", "DESPESAS GERAIS", "5", "A", "D"},
+        };
+        QList<QVariantList> rows;
+        for (const Account& a : accounts)
+            rows.append({QString::fromLatin1(a.code), QString::fromLatin1(a.number), QString::fromLatin1(a.name),
+                         QString::fromLatin1(a.grade), QString::fromLatin1(a.type), QString::fromLatin1(a.nature), 0});
+        b.seed(u"tbPlanoContas"_s, {u"Codigo"_s, u"Conta"_s, u"Descricao"_s, u"Grau"_s, u"Tipo"_s, u"CD"_s, u"CodTipoPlanoContas"_s}, {},
+               rows);
+    }
 
     b.table(u"tbPagtoCompra"_s).progress(u"Criando: tbPagtoCompra."_s)
         .cols({"idEmpresa varchar(4) NOT NULL", "idCobranca varchar(4) NULL", "idFornecedor varchar(4) NULL",

@@ -113,7 +113,10 @@ void build500(CatalogueBuilder& b)
                                "COMVST money NOT NULL",
                                "COMPRC money NOT NULL"});
 
-    // The four basic payment kinds, added when their code is missing.
+    // The four basic payment kinds, added when their code is missing. Each
+    // is marked as the means its name says: cash is cash and takes no
+    // instalments, store credit and agreements ask for the customer and
+    // become receivables.
     {
         const QStringList columns{
             u"CODTIP"_s, u"NOMTIP"_s, u"Cliente"_s, u"TipCart"_s, u"PermiteSangriaSuprimento"_s,
@@ -122,18 +125,22 @@ void build500(CatalogueBuilder& b)
             u"EmitirDAVDiferente"_s, u"ModeloDAV"_s, u"TipoImpressoraDAV"_s, u"PortaImpressoraDAV"_s,
             u"CopiasDAV"_s, u"ColunasDAV"_s, u"LinhasDAV"_s, u"PedirDadosCartao"_s, u"TipDeb"_s,
             u"ExigirAutorizacao"_s, u"Boleto"_s, u"MsgCupom"_s, u"InformarParcelas"_s};
-        struct Kind { const char* code; const char* name; int cliente; int cartao; int sangria; };
+        struct Kind {
+            const char* code;
+            const char* name;
+            int cliente, cartao, sangria, convenio, crediario, receber, dinheiro, parcelas;
+        };
         const Kind kinds[] = {
-            {"01", "DINHEIRO", 0, 0, 1},
-            {"02", "CARTAO", 0, 1, 0},
-            {"03", "CREDIARIO", 1, 1, 0},
-            {"04", "CONVENIO", 1, 1, 0},
+            {"01", "DINHEIRO", 0, 0, 1, 0, 0, 0, 1, 0},
+            {"02", "CARTAO", 0, 1, 0, 0, 0, 0, 0, 1},
+            {"03", "CREDIARIO", 1, 0, 0, 0, 1, 1, 0, 1},
+            {"04", "CONVENIO", 1, 0, 0, 1, 0, 1, 0, 1},
         };
         QList<QVariantList> rows;
         for (const Kind& k : kinds) {
             rows.append({QString::fromLatin1(k.code), QString::fromLatin1(k.name), k.cliente, k.cartao, k.sangria,
-                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, QVariant(QMetaType::fromType<QString>()),
-                         1, 40, 31, 0, 0, 0, 0, u"A"_s, 1});
+                         0, 0, k.convenio, k.crediario, k.receber, 0, 0, 0, 0, 0, k.dinheiro, 0, 0, 0, 0,
+                         QVariant(QMetaType::fromType<QString>()), 1, 40, 31, 0, 0, 0, 0, u"A"_s, k.parcelas});
         }
         b.seed(u"Tipcrd"_s, columns, {u"CODTIP"_s}, rows);
     }
@@ -156,7 +163,7 @@ void build500(CatalogueBuilder& b)
         struct Cfop { const char* code; const char* nature; const char* kind; int issues; int stock; };
         const Cfop cfops[] = {
             {"DEV", "DEVOLUCAO", "E", 0, 1},
-            {"1102", "COMPRA PARA COMERCIALIZAcao", "E", 1, 0},
+            {"1102", "COMPRA PARA COMERCIALIZACAO", "E", 1, 0},
             {"1202", "DEVOLUCAO DE VENDA", "E", 1, 0},
             {"1403", "COMPRA P/ COMERC OP MERC ST", "E", 1, 0},
             {"1411", "DEVOLUCAO DE MERCADORIA C/ST", "E", 1, 0},

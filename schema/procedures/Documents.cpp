@@ -2,6 +2,7 @@
 // finalisation of a document from a terminal's work lines, and cancellation.
 
 #include "schema/procedures/Procedures.h"
+#include "schema/procedures/SaleReceivables.h"
 #include "schema/procedures/Support.h"
 #include "core/ItemNumber.h"
 
@@ -349,18 +350,12 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
         "LEFT JOIN Tipcrd k ON k.CODTIP = o.Codtip WHERE t.idSessao = ? AND t.idTerminal = ?"_s,
         {session, terminal});
     if (!titles.isEmpty()) {
-        RowWriter cr(db, u"tbContasReceber"_s,
-                     {u"Numnfi"_s, u"Dtanfi"_s, u"Codloj"_s, u"codope"_s, u"numparc"_s, u"valparc"_s, u"dtavct"_s,
-                      u"codban"_s, u"agencia"_s, u"conta"_s, u"numdoc"_s, u"NumCartao"_s, u"NumAutorizacao"_s,
-                      u"NumLote"_s, u"Observacao"_s, u"Codcli"_s, u"Faturado"_s});
         for (const QSqlRecord& t : titles) {
-            // only the last four digits of a card number are kept
-            const QString card = t.value(u"NumeroCartao"_s).toString();
-            cr.write({number, date, store, t.value(u"Codope"_s), t.value(u"Parc"_s),
-                      QVariant::fromValue(Money::fromDb(t.value(u"ValParc"_s))), db::toDateTime(t.value(u"DtaVct"_s)),
-                      t.value(u"CodBanco"_s), t.value(u"Agencia"_s), t.value(u"Conta"_s), t.value(u"Numdoc"_s),
-                      card.isEmpty() ? QVariant(card) : QVariant(card.right(4)), t.value(u"AutorizacaoCartao"_s), number,
-                      t.value(u"Observacao"_s), t.value(u"Codcli"_s), t.value(u"fat"_s).toInt()});
+            SaleInstalment i = sessionTitleInstalment(t, store, number, date);
+            i.documentNumber = t.value(u"Numdoc"_s).toString();
+            i.batch = number;
+            i.billed = t.value(u"fat"_s).toInt() == 1;
+            insertSaleInstalment(db, i);
         }
         writeLog(db, log, u"Inserindo Títulos do Pagamento Temporários de documento"_s + parts);
     }
@@ -370,49 +365,10 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
         if (t.value(u"fat"_s).toInt() == 1 && !billed.contains(t.value(u"Codope"_s).toString()))
             billed << t.value(u"Codope"_s).toString();
     std::sort(billed.begin(), billed.end());
-    if (!a.flag("Automatico") && !billed.isEmpty()) {
-        const QString emp = company(store);
-        lockCounter(db, u"tbContas00"_s, QString());
+    if (!a.flag("Automatico")) {
         for (const QString& codope : billed) {
-            qint64 idxcr0 = db::scalar(db, u"SELECT COALESCE(MAX(idxcr0), 0) FROM tbContas00"_s).toLongLong() + 1;
-            qint64 idxcr1 = db::scalar(db, u"SELECT COALESCE(MAX(idxcr1), 0) FROM tbContas01"_s).toLongLong() + 1;
-            qint64 numtit =
-                db::scalar(db, u"SELECT COALESCE(MAX("_s + numericText(d, u"Numtit"_s) + u"), 0) FROM tbContas00"_s).toLongLong() + 1;
-            const QString where = u" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND codope = ? AND Dtanfi = ?"_s;
-            const QList<QSqlRecord> perCustomer = db::fetchAll(
-                db,
-                u"SELECT Codcli, MIN(dtavct) AS venc, MAX("_s + numericText(d, u"numparc"_s) + u") AS parcs, SUM(valparc) AS total"_s +
-                    where + u" GROUP BY Codcli ORDER BY "_s + d.ciOrder(u"Codcli"_s),
-                {number, store, codope, date});
-            // each customer's title takes its own key and number
-            QHash<QString, QPair<qint64, QString>> keyOf;
-            for (const QSqlRecord& c : perCustomer) {
-                const QString numtitText = pad(numtit++, 10);
-                keyOf.insert(c.value(u"Codcli"_s).toString(), {idxcr0, numtitText});
-                const QVariant total = QVariant::fromValue(Money::fromDb(c.value(u"total"_s)));
-                insertRow(db, u"tbContas00"_s,
-                          {{u"idxcr0"_s, idxcr0++}, {u"Numtit"_s, numtitText}, {u"Codcli"_s, c.value(u"Codcli"_s)},
-                           {u"Codemp"_s, emp}, {u"Codope"_s, codope}, {u"dtEmissao"_s, date},
-                           {u"dtVenc"_s, db::toDateTime(c.value(u"venc"_s))}, {u"qtdParc"_s, c.value(u"parcs"_s)},
-                           {u"NumLote"_s, number}, {u"Vlrtit"_s, total}, {u"Vlrtot"_s, total}, {u"Status"_s, 0},
-                           {u"Codcre"_s, u""_s}});
-            }
+            generateReceivableTitle(db, store, number, date, codope);
             writeLog(db, log, u"Inserindo Títulos do Pagamento de documento"_s + parts);
-            const QList<QSqlRecord> parcels = db::fetchAll(
-                db, u"SELECT *"_s + where + u" ORDER BY "_s + d.ciOrder(u"Numnfi"_s) + u", "_s + numericText(d, u"numparc"_s) + u", "_s +
-                    d.ciOrder(u"numparc"_s),
-                {number, store, codope, date});
-            RowWriter c01(db, u"tbContas01"_s,
-                          {u"idxcr1"_s, u"idxcr0"_s, u"Numtit"_s, u"Codcli"_s, u"NumParc"_s, u"Codemp"_s, u"Venc"_s,
-                           u"Valor"_s, u"Vlrtot"_s, u"Saldo"_s, u"Status"_s, u"NumLote"_s, u"Codban"_s, u"Agencia"_s,
-                           u"Conta"_s, u"Codcre"_s});
-            for (const QSqlRecord& p : parcels) {
-                const auto key = keyOf.value(p.value(u"Codcli"_s).toString());
-                const QVariant valor = QVariant::fromValue(Money::fromDb(p.value(u"valparc"_s)));
-                c01.write({idxcr1++, key.first, key.second, p.value(u"Codcli"_s), p.value(u"numparc"_s), emp,
-                           db::toDateTime(p.value(u"dtavct"_s)), valor, valor, valor, 0, p.value(u"numdoc"_s),
-                           p.value(u"codban"_s), p.value(u"agencia"_s), p.value(u"conta"_s), u""_s});
-            }
             writeLog(db, log, u"Inserindo Parcelas dos Títulos do Pagamento de documento"_s + parts);
         }
     }

@@ -266,6 +266,35 @@ TEST_F(Build2000, ChartOfAccountsTypeJoinsByItsCode)
     EXPECT_EQ(count(u"SELECT CodTipoPlanoContas FROM tbPlanoContas WHERE Codigo = '1.2'"_s), 0);
 }
 
+// A new database's chart holds revenue and expense accounts, among them the
+// analytic credit account of the credit sales; a chart a shop already keeps
+// gets nothing added by a later update.
+TEST_F(Build2000, ANewChartOfAccountsHoldsTheSalesAccountsAndAShopsOwnChartStays)
+{
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbPlanoContas"_s), 7);
+    const auto credit = db::fetchOne(db, u"SELECT Codigo, Conta, Grau, Tipo, CD FROM tbPlanoContas WHERE Descricao = ?"_s,
+                                     {u"VENDAS A PRAZO - CREDIARIO"_s});
+    ASSERT_TRUE(credit);
+    EXPECT_EQ(credit->value(0).toString(), u"000004");
+    EXPECT_EQ(credit->value(1).toString(), u"101010100002");
+    EXPECT_EQ(credit->value(2).toString(), u"5");
+    EXPECT_EQ(credit->value(3).toString(), u"A");
+    EXPECT_EQ(credit->value(4).toString(), u"C");
+    // every account's grade and type follow the digits of its number
+    for (const QSqlRecord& r : db::fetchAll(db, u"SELECT Conta, Grau, Tipo FROM tbPlanoContas"_s)) {
+        const int digits = int(r.value(0).toString().size());
+        const QString grade = digits >= 6 ? u"5"_s : digits >= 4 ? u"4"_s : QString::number(digits);
+        EXPECT_EQ(r.value(1).toString(), grade) << r.value(0).toString().toStdString();
+        EXPECT_EQ(r.value(2).toString(), digits >= 6 ? u"A"_s : u"S"_s) << r.value(0).toString().toStdString();
+    }
+
+    db::exec(db, u"DELETE FROM tbPlanoContas"_s);
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000001"_s}, {u"Conta"_s, u"3"_s}, {u"Descricao"_s, u"CUSTOS"_s}, {u"CD"_s, u"D"_s}});
+    createCurrentDatabase(db);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbPlanoContas"_s), 1);
+    EXPECT_EQ(value(u"SELECT Descricao FROM tbPlanoContas"_s).toString(), u"CUSTOS");
+}
+
 TEST_F(Build2000, MovedAndDroppedColumnsAreGone)
 {
     Inspector in(db);

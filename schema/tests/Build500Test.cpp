@@ -127,20 +127,32 @@ TEST_F(Build500, SeedsThePaymentKindsTheCashOperationAndTheCfops)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Operac"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Natureza"_s), 16);
 
-    struct Kind { const char* code; const char* name; int cliente; int cartao; int sangria; };
-    const Kind kinds[] = {
-        {"01", "DINHEIRO", 0, 0, 1}, {"02", "CARTAO", 0, 1, 0}, {"03", "CREDIARIO", 1, 1, 0}, {"04", "CONVENIO", 1, 1, 0}};
+    // each kind is the means its name says
+    struct Kind {
+        const char* code;
+        const char* name;
+        int cliente, cartao, sangria, dinheiro, crediario, convenio, receber, parcelas;
+    };
+    const Kind kinds[] = {{"01", "DINHEIRO", 0, 0, 1, 1, 0, 0, 0, 0},
+                          {"02", "CARTAO", 0, 1, 0, 0, 0, 0, 0, 1},
+                          {"03", "CREDIARIO", 1, 0, 0, 0, 1, 0, 1, 1},
+                          {"04", "CONVENIO", 1, 0, 0, 0, 0, 1, 1, 1}};
     for (const Kind& k : kinds) {
         const QVariantList code{QString::fromLatin1(k.code)};
         EXPECT_EQ(value(u"SELECT NOMTIP FROM Tipcrd WHERE CODTIP = ?"_s, code).toString(), QString::fromLatin1(k.name));
-        EXPECT_EQ(count(u"SELECT Cliente FROM Tipcrd WHERE CODTIP = ?"_s, code), k.cliente) << k.code;
-        EXPECT_EQ(count(u"SELECT TipCart FROM Tipcrd WHERE CODTIP = ?"_s, code), k.cartao) << k.code;
-        EXPECT_EQ(count(u"SELECT PermiteSangriaSuprimento FROM Tipcrd WHERE CODTIP = ?"_s, code), k.sangria) << k.code;
+        const std::pair<const char*, int> flags[] = {{"Cliente", k.cliente},       {"TipCart", k.cartao},
+                                                     {"PermiteSangriaSuprimento", k.sangria},
+                                                     {"TipDin", k.dinheiro},      {"TipCred", k.crediario},
+                                                     {"TipConv", k.convenio},     {"RegReceber", k.receber},
+                                                     {"InformarParcelas", k.parcelas}};
+        for (const auto& [column, expected] : flags)
+            EXPECT_EQ(count(u"SELECT "_s + QString::fromLatin1(column) + u" FROM Tipcrd WHERE CODTIP = ?"_s, code), expected)
+                << k.code << ' ' << column;
     }
     // the fixed settings every kind shares
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Tipcrd WHERE CopiasDAV = 1 AND ColunasDAV = 40 AND LinhasDAV = 31 "
-                    "AND MsgCupom = 'A' AND InformarParcelas = 1 AND PortaImpressoraDAV IS NULL "
-                    "AND TipDin = 0 AND Tef = 0 AND ExigirAutorizacao = 0"_s),
+                    "AND MsgCupom = 'A' AND PortaImpressoraDAV IS NULL AND FatAutRec = 0 "
+                    "AND Tef = 0 AND ExigirAutorizacao = 0"_s),
               4);
 
     EXPECT_EQ(value(u"SELECT DESCRI FROM Operac WHERE CODOPE = '001'"_s).toString(), u"DINHEIRO");
@@ -149,11 +161,11 @@ TEST_F(Build500, SeedsThePaymentKindsTheCashOperationAndTheCfops)
     EXPECT_TRUE(value(u"SELECT CODCRE FROM Operac WHERE CODOPE = '001'"_s).isNull());
     EXPECT_EQ(Money::fromDb(value(u"SELECT PERCEN FROM Operac WHERE CODOPE = '001'"_s)), Money());
 
-    // the return operation of build 500 stands; the texts keep their spelling
+    // the return operation of build 500 stands
     EXPECT_EQ(value(u"SELECT NATUREZA FROM Natureza WHERE CFOP = 'DEV'"_s).toString(), u"DEVOLUCAO");
     EXPECT_EQ(count(u"SELECT BAIXAESTOQ FROM Natureza WHERE CFOP = 'DEV'"_s), 1);
     EXPECT_EQ(count(u"SELECT EMITIRNF FROM Natureza WHERE CFOP = 'DEV'"_s), 0);
-    EXPECT_EQ(value(u"SELECT NATUREZA FROM Natureza WHERE CFOP = '1102'"_s).toString(), u"COMPRA PARA COMERCIALIZAcao");
+    EXPECT_EQ(value(u"SELECT NATUREZA FROM Natureza WHERE CFOP = '1102'"_s).toString(), u"COMPRA PARA COMERCIALIZACAO");
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Natureza WHERE TIPO = 'S' AND EMITIRNF = 1 AND BAIXAESTOQ = 0"_s), 8);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Natureza WHERE TRANSFERENCIA = 0"_s), 16);
 }

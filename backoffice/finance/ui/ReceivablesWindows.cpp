@@ -29,6 +29,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using finance::MoneyOf;
 
@@ -477,9 +479,26 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
             edCheque->setFocus();
         }
     });
-    for (QComboBox* box : {cbcli, cbcre, cbConta, cbCobrador})
+    for (QComboBox* box : {cbemp, cbcli, cbcre, cbConta, cbCobrador})
         box->installEventFilter(this);
+    // every box as wide as what it holds
+    const auto fits = [](QWidget* box, const QString& widest) {
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest + u"WW"_s));
+    };
+    for (QLineEdit* date : {txtdtemissao, TXTDTVENC, edVenc})
+        fits(date, u"00/00/0000"_s);
+    for (QLineEdit* amount : {txtvlrtit, txtVlrdes, edComissao, txtvlrtot})
+        fits(amount, u"999.999.999,99"_s);
+    fits(edPDesconto, u"100,00"_s);
+    fits(txtparc, u"999"_s);
+    fits(txtnumtit, u"0000000000"_s);
+    fits(txtNumLote, u"WWWWWWWWWW"_s);
+    fits(edCheque, u"00000000000000000000"_s);
+    for (QComboBox* list : {cbemp, cbcli, cbcre, cbConta, cbCobrador, cbcodope})
+        fits(list, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"_s);
     formkeys::EnterMovesOn(this);
+    // the whole window within a 1366 x 768 screen
+    resize(std::min(std::max(sizeHint().width(), 760), 1366), std::min(sizeHint().height(), 740));
 }
 
 void Tfrmconreceber::fillLists()
@@ -636,7 +655,13 @@ bool Tfrmconreceber::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     if (isKey(e, Qt::Key_Escape)) {
+        // Esc clears a list's choice; in a list with nothing chosen it
+        // closes the window, as it does from the other boxes
         if (auto* box = qobject_cast<QComboBox*>(watched)) {
+            if (finui::keyOf(box).isEmpty()) {
+                reject();
+                return true;
+            }
             finui::setKey(box, QString());
             return true;
         }

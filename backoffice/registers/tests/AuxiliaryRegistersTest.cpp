@@ -149,3 +149,28 @@ TEST_F(AuxiliaryRegisters, PriceTablesGetTheirIdUpperCaseNameAndZeroMargin)
     EXPECT_TRUE(r.DeletePriceTable(4));
     EXPECT_EQ(r.PriceTables().size(), 1);
 }
+
+// A typed code that another row has is refused naming its field, before
+// anything is written; the page stays in insert mode for another code.
+TEST_F(AuxiliaryRegisters, ACfopThatExistsIsRefusedNamingTheField)
+{
+    TfrmcadauxiliaresRules r(nucleo());
+    r.FormShow();
+    const int before = value(QStringLiteral("select count(*) from Natureza")).toInt();
+    const QString seeded = value(QStringLiteral("select natureza from Natureza where CFOP = '5102'")).toString();
+    r.natures.Novo();
+    r.natures.record().set(QStringLiteral("CFOP"), QStringLiteral("5102"));
+    r.natures.record().set(QStringLiteral("natureza"), QStringLiteral("venda outra"));
+    r.natures.record().set(QStringLiteral("TIPO"), QStringLiteral("S"));
+    EXPECT_FALSE(r.natures.Confirmar());
+    EXPECT_EQ(responder->lastText(), regfamily::RecordEditor::duplicateKeyText(QStringLiteral("CFOP"), QStringLiteral("5102")));
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("CAMPO CFOP")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Natureza")).toInt(), before);
+    EXPECT_EQ(value(QStringLiteral("select natureza from Natureza where CFOP = '5102'")).toString(), seeded);
+    EXPECT_EQ(audits(QStringLiteral("Ins./Edit. CFOP: 5102;VENDA OUTRA")), 0);
+    EXPECT_TRUE(r.natures.record().inserting());
+
+    r.natures.record().set(QStringLiteral("CFOP"), QStringLiteral("5910"));
+    ASSERT_TRUE(r.natures.Confirmar());
+    EXPECT_EQ(value(QStringLiteral("select natureza from Natureza where CFOP = '5910'")).toString(), QStringLiteral("VENDA OUTRA"));
+}

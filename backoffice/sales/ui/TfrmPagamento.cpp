@@ -445,10 +445,15 @@ void TfrmPagamento::ConfirmValue()
         }
         const bool keyed = f->agreement && !f->storeCredit && !f->slip ? f->askInstalments
                                                                          : m_rules.Nucleo().parametro().GetECFinformarParcelas();
-        if (keyed)
+        if (keyed) {
             txtObsCred->setFocus();
-        else
-            registerPayment();
+            return;
+        }
+        // not keyed one by one: the instalments as proposed
+        QDate due = QDate::fromString(txtVctCred->text(), QStringLiteral("dd/MM/yyyy"));
+        if (!due.isValid())
+            due = m_rules.FirstInstalmentDue(e.days);
+        afterRegistration(m_rules.AddProposedInstalments(e, due).registered);
         return;
     }
     registerPayment();
@@ -547,6 +552,13 @@ void TfrmPagamento::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape) {
         closeClicked();
         return;
+    }
+    // Enter presses the focused button (OK waiting after the instalments)
+    if (isEnter(e)) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
     }
     QDialog::keyPressEvent(e);
 }
@@ -877,14 +889,19 @@ void TfrmPagamento::afterRegistration(bool registered)
     showTitles();
     if (!registered)
         return;
+    // a payment split in instalments keeps them in view: the sale covered,
+    // OK waits for the cashier instead of finishing by itself
+    const bool instalments = panels->currentWidget() == pnCrediario;
     txtCodOpe->clear();
     ResetEntryFields();
-    showPanel(pnPagamento);
+    if (!instalments)
+        showPanel(pnPagamento);
     txtCodOpe->setFocus();
     if (m_rules.Covered()) {
         cmdOK->setEnabled(true);
         cmdOK->setFocus();
-        okClicked();
+        if (!instalments)
+            okClicked();
     }
 }
 

@@ -3,7 +3,9 @@
 // screen; then the closing of the shift from its function key.
 
 #include "attendance/AttendanceDocuments.h"
+#include "backoffice/finance/salesettlement/SalesSettlement.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/reports/rankings/ui/RankingWindows.h"
@@ -57,6 +59,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QDir>
@@ -894,6 +897,155 @@ TEST_F(TillSaleEnd, ASaleKeyedAndPaidInCashIsRegisteredPrintedAndCleared)
         QCoreApplication::processEvents();
         screen->grab().save(QDir(folder).filePath(QStringLiteral("till-sale-finished.png")));
     }
+}
+
+// A credit sale at the till on the payment kinds of a new database: the
+// customer is found in the payment form's identification, the three
+// instalments of 30 days stand in the form's instalment grid until the
+// cashier's OK, and the sale carries the customer. Its instalments become
+// one title of his with three instalments: by the back office's store-credit
+// billing, or at the finalisation when the kind bills automatically.
+TEST_F(TillSaleEnd, ACreditSaleCarriesTheCustomerAndEndsAsOneTitleWithItsInstalments)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
+    const QString customer = QStringLiteral("0100000001");
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), customer}, {QStringLiteral("Nomcli"), QStringLiteral("MARIA SOUZA")},
+                                           {QStringLiteral("End1"), QStringLiteral("RUA A")}, {QStringLiteral("MesAnv"), QStringLiteral("0")},
+                                           {QStringLiteral("LimiteCred"), Money::fromUnits(1000).toDb()}});
+    // a term of the seeded store-credit kind
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("002")}, {QStringLiteral("Descri"), QStringLiteral("CREDIARIO 3X")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("03")}, {QStringLiteral("QTDPRC"), 3},
+                                         {QStringLiteral("NUMDIA"), 30}});
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+
+    // the identification window of the payment form: the customer by name
+    QTimer identify;
+    identify.setInterval(20);
+    QObject::connect(&identify, &QTimer::timeout, [&] {
+        if (auto* id = qobject_cast<TfrmIDCliente*>(QApplication::activeModalWidget())) {
+            id->txtNome->setText(QStringLiteral("MARIA"));
+            id->txtEmpresa->setFocus();
+            QTest::keyClick(id->txtEmpresa, Qt::Key_Return);
+            if (id->grid()->rowCount() > 0) {
+                id->grid()->setFocus();
+                QTest::keyClick(id->grid(), Qt::Key_Return);
+            }
+        }
+    });
+
+    struct Sale {
+        QString number;
+        QStringList dues;   // the instalment grid before OK
+        QStringList values;
+        bool okFocused = false;
+    };
+    auto sell = [&]() -> Sale {
+        Sale sale;
+        key(screen, QStringLiteral("123"));
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* form = qobject_cast<TfrmPagamento*>(&d);
+            if (!form) {
+                previous(d);
+                return;
+            }
+            form->show();
+            QCoreApplication::processEvents();
+            form->txtCodOpe->setFocus();
+            QTest::keyClicks(form->txtCodOpe, QStringLiteral("2"));
+            identify.start();
+            QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+            identify.stop();
+            QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+            for (auto [box, text] : {std::pair{form->txtQtdprc, QStringLiteral("3")}, {form->txtPrazo, QStringLiteral("30")},
+                                     {form->txtIntervalo, QStringLiteral("30")}}) {
+                box->selectAll();
+                QTest::keyClicks(box, text);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            if (!form->isVisible())
+                return;
+            const auto* grid = form->pnCrediario->findChild<QTableWidget*>();
+            if (form->panels->currentWidget() == form->pnCrediario && grid)
+                for (int r = 0; r < grid->rowCount(); ++r) {
+                    sale.values << grid->item(r, 2)->text();
+                    sale.dues << grid->item(r, 3)->text();
+                }
+            sale.okFocused = form->focusWidget() == form->cmdOK;
+            QTest::keyClick(form->cmdOK, Qt::Key_Return);
+            if (form->isVisible())
+                form->reject();
+        };
+        screen->RunFunction(7);
+        pickers::shower() = previous;
+        sale.number = value(QStringLiteral("select max(Numnfi) from Notven where Status = 1")).toString();
+        return sale;
+    };
+    QStringList dues;
+    QDate due = today;
+    for (int i = 0; i < 3; ++i) {
+        due = due.addDays(30);
+        due = due.dayOfWeek() == 6 ? due.addDays(2) : due.dayOfWeek() == 7 ? due.addDays(1) : due;
+        dues << due.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    auto titlesOf = [&](const QString& number) {
+        return value(QStringLiteral("select count(*) from tbContas00 where NumLote = ? and Codcli = ?"), {number, customer}).toInt();
+    };
+    auto instalmentsOf = [&](const QString& number) {
+        return db::fetchAll(db(), QStringLiteral("select i.NumParc, i.Valor, i.Venc from tbContas01 i join tbContas00 t on t.idxcr0 = i.idxcr0 "
+                                                 "where t.NumLote = ? and i.Codcli = ? order by i.NumParc"),
+                            {number, customer});
+    };
+    auto expectHisInstalments = [&](const QString& number) {
+        ASSERT_EQ(titlesOf(number), 1) << number.toStdString();
+        const QList<QSqlRecord> parts = instalmentsOf(number);
+        ASSERT_EQ(parts.size(), 3);
+        Money total;
+        for (int i = 0; i < 3; ++i) {
+            total += Money::fromDb(parts[i].value(1));
+            EXPECT_EQ(db::toDate(parts[i].value(2)).toString(QStringLiteral("dd/MM/yyyy")), dues[i]);
+        }
+        EXPECT_EQ(total, Money::fromCents(1050));
+    };
+
+    struct Case {
+        bool billsAutomatically;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.billsAutomatically ? "billed at the finalisation" : "billed by the back office");
+        sql(QStringLiteral("update Tipcrd set FatAutRec = ? where CODTIP = '03'"), {c.billsAutomatically ? 1 : 0});
+        const Sale sale = sell();
+        ASSERT_FALSE(sale.number.isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(sale.dues, dues);
+        EXPECT_EQ(sale.values, (QStringList{QStringLiteral("3,50"), QStringLiteral("3,50"), QStringLiteral("3,50")}));
+        EXPECT_TRUE(sale.okFocused);
+        EXPECT_EQ(value(QStringLiteral("select Codcli from Notven where Numnfi = ? and Status = 1"), {sale.number}).toString(), customer);
+        EXPECT_EQ(value(QStringLiteral("select Codcli from Notven3 where Numnfi = ?"), {sale.number}).toString(), customer);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where Numnfi = ? and Codcli = ? and Codope = '002'"),
+                        {sale.number, customer})
+                      .toInt(),
+                  3);
+        if (c.billsAutomatically) {
+            expectHisInstalments(sale.number);
+            continue;
+        }
+        EXPECT_EQ(titlesOf(sale.number), 0);
+        // "CONFIRMAÇÃO DE VENDAS EM CREDIÁRIO" of the day
+        TdmFinanceiro finance(nucleo());
+        salesettlement::SalesSettlement billing(nucleo(), finance, {QStringLiteral("WJX"), QStringLiteral("MARIA"), QString()},
+                                                salesettlement::Kind::StoreCredit);
+        ASSERT_TRUE(billing.List(QStringLiteral("00") + store, today, today)) << responder->lastText().toStdString();
+        EXPECT_EQ(billing.rows().size(), 3);
+        responder->yes();
+        ASSERT_TRUE(billing.Confirm());
+        expectHisInstalments(sale.number);
+    }
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where coalesce(Faturado, 0) = 0")).toInt(), 0);
 }
 
 // With the non-fiscal coupon on, the finalised sale prints at once, without

@@ -4,6 +4,7 @@
 // interlocks, and the scale test over a simulated scale.
 // CONFIG_SCREENSHOTS=<folder> saves the parameter editor.
 
+#include "backoffice/registers/CurrentSale.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/SecretStore.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QSpinBox>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -336,6 +338,45 @@ TEST_F(Config, TheEditorLogsEachChangedColumnAndKeepsEveryOtherOne)
     EXPECT_EQ(after.value(u"vendedorPadrao"_s).toInt(), 1);
     EXPECT_EQ(after.value(u"modoCheckout"_s).toInt(), 2);
     EXPECT_EQ(value(u"select count(*) from tbComputador where computador = 'PADRAO'"_s).toInt(), 0);
+}
+
+// The workstation's sale CFOP that the till and the attendance check is
+// chosen on the page "Atendimento" among the registered natures, and the
+// notice of a CFOP that names no nature points to that field.
+TEST_F(Config, TheSaleCfopIsChosenAmongTheNaturesWhereTheSaleNoticePoints)
+{
+    addComputer(kComputer, 1, u"01"_s);
+    fillEmptyColumns(kComputer, 1);
+    configui::TfrmParametroSistema editor(nucleo());
+    editor.SetComputador(kComputer);
+    editor.SetTI(0);
+    editor.SetTabela(config::kWorkstationTable);
+    editor.show();
+    auto* cfop = editor.as<QComboBox>(u"checkoutCFOP"_s);
+    ASSERT_TRUE(cfop);
+    QWidget* page = cfop;
+    while (page && editor.pgcSecoes->indexOf(page) < 0)
+        page = page->parentWidget();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(editor.pgcSecoes->tabText(editor.pgcSecoes->indexOf(page)), u"Atendimento"_s);
+    const int sale = cfop->findData(u"5102"_s);
+    ASSERT_GE(sale, 0);
+    EXPECT_EQ(cfop->itemText(sale), u"VENDA DE MERCADORIA"_s);
+    cfop->setCurrentIndex(sale);
+    emit cfop->activated(sale);
+    editor.cmdSalvar->click();
+    EXPECT_EQ(parameterRow(kComputer, 1).value(u"checkoutCFOP"_s).toString().trimmed(), u"5102"_s);
+
+    QString caption;
+    for (const config::Field& f : config::fields())
+        if (f.column == u"checkoutCFOP"_s)
+            caption = f.caption;
+    ASSERT_FALSE(caption.isEmpty());
+    const QString notice = SaleWorkRecord::InvalidSaleCfopText(u"9999"_s);
+    EXPECT_TRUE(notice.contains(u"CFOP: 9999"_s));
+    EXPECT_TRUE(notice.contains(u"CADASTROS AUXILIARES, GUIA CFOP"_s));
+    EXPECT_TRUE(notice.contains(u"GUIA ATENDIMENTO"_s));
+    EXPECT_TRUE(notice.contains(u"\""_s + caption + u"\""_s)) << notice.toStdString();
 }
 
 TEST_F(Config, TheChangeLogReadsEachKindOfControl)

@@ -703,6 +703,8 @@ TEST_F(ReceivablesScreens, PersonalisedLetterTotalsBalancesAndOpenInterest)
 
 TEST_F(ReceivablesScreens, AmountsByAccountOfExpensesAndReceipts)
 {
+    // a chart of its own, not the new database's
+    sql(u"delete from tbPlanoContas"_s);
     insertRow(u"tbPlanoContas"_s, {{u"CD"_s, u"D"_s}, {u"Codigo"_s, u"000003"_s}, {u"Conta"_s, u"3"_s}, {u"Descricao"_s, u"DESPESAS"_s}});
     insertRow(u"tbPlanoContas"_s, {{u"CD"_s, u"D"_s}, {u"Codigo"_s, u"000301"_s}, {u"Conta"_s, u"3.01"_s}, {u"Descricao"_s, u"ALUGUEL"_s}});
     insertRow(u"tbPlanoContas"_s, {{u"CD"_s, u"D"_s}, {u"Codigo"_s, u"000101"_s}, {u"Conta"_s, u"1.01"_s}, {u"Descricao"_s, u"VENDAS"_s}});

@@ -132,6 +132,46 @@ protected:
     QString voucher;
 };
 
+// The title entry opens within a 1366 x 768 screen with boxes that show a
+// whole date and amount; Esc clears a list's choice and, with nothing left
+// to clear or from any other box, closes the window.
+TEST_F(FinanceScreens, TheTitleEntryFitsTheScreenShowsItsValuesWholeAndEscCloses)
+{
+    const finance::Session session{u"WJX"_s, u"MARIA"_s, QString()};
+    {
+        Tfrmconreceber entry(nucleo(), *m_financeiro, session, 0);
+        entry.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(entry.frameGeometry().width(), 1366);
+        EXPECT_LE(entry.frameGeometry().height(), 768);
+        const std::pair<QLineEdit*, QString> shown[] = {{entry.txtdtemissao, u"28/12/2026"_s}, {entry.TXTDTVENC, u"28/01/2027"_s},
+                                                        {entry.txtvlrtit, u"1.234.567,89"_s},  {entry.txtVlrdes, u"1.234,56"_s},
+                                                        {entry.txtvlrtot, u"1.233.333,33"_s},  {entry.edComissao, u"12.345,67"_s}};
+        for (const auto& [box, text] : shown) {
+            box->setText(text);
+            // the frame and the box's margins leave the rest to the text
+            EXPECT_GE(box->width() - 8, box->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        }
+        // the company chosen: the first Esc clears it, the second closes
+        finui::setKey(entry.cbemp, u"0001"_s);
+        ASSERT_EQ(finui::keyOf(entry.cbemp), u"0001"_s);
+        entry.cbemp->setFocus();
+        key(entry.cbemp, Qt::Key_Escape);
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_TRUE(finui::keyOf(entry.cbemp).isEmpty());
+        key(entry.cbemp, Qt::Key_Escape);
+        EXPECT_FALSE(entry.isVisible());
+        EXPECT_EQ(entry.result(), int(QDialog::Rejected));
+    }
+    Tfrmconreceber entry(nucleo(), *m_financeiro, session, 0);
+    entry.show();
+    QCoreApplication::processEvents();
+    entry.txtvlrtit->setFocus();
+    key(entry.txtvlrtit, Qt::Key_Escape);
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(value(u"select count(*) from tbContas00"_s).toInt(), 0);
+}
+
 TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
 {
     const int id = instalment(units(100));

@@ -61,6 +61,8 @@ protected:
             return;
         schema::procedures::installCaller();
         InstallChartAccountPicker();
+        // the tests keep charts of their own, not the new database's
+        sql(u"delete from tbPlanoContas"_s);
         // the dialogs run the steps queued for them, in order
         pickers::shower() = [this](QDialog& d) {
             ASSERT_FALSE(m_steps.empty()) << "no step for " << d.objectName().toStdString();
