@@ -1,5 +1,8 @@
 #include "core/ui/FormKeys.h"
 
+#include "core/Prompt.h"
+#include "core/ui/InputBoxes.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -120,6 +123,19 @@ protected:
                 b->click();
             e->accept();
             return true;
+        }
+        // a box holding a date that does not exist or an amount with a
+        // letter is not left: the operator is told which and mends it
+        if (auto* box = qobject_cast<QLineEdit*>(field)) {
+            const QString why = inputboxes::refusal(box);
+            if (!why.isEmpty()) {
+                const QPointer<QLineEdit> kept(box);
+                prompts::warning(why);
+                if (kept && kept->window()->isVisible())
+                    kept->setFocus(Qt::OtherFocusReason);
+                e->accept();
+                return true;
+            }
         }
         // the field's own Enter first
         const QPointer<QWidget> target(field);

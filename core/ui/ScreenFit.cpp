@@ -1,7 +1,14 @@
 #include "core/ui/ScreenFit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -75,6 +82,134 @@ void fitToScreen(QWidget* window)
 
 namespace {
 
+const char* const kFitted = "screenfit.fitted";
+
+QHeaderView* columnsOf(const QAbstractItemView* v)
+{
+    if (auto* t = qobject_cast<const QTableView*>(v))
+        return t->horizontalHeader();
+    if (auto* t = qobject_cast<const QTreeView*>(v))
+        return t->header();
+    return nullptr;
+}
+
+bool shown(const QWidget* w, const QWidget* root)
+{
+    return w->isVisibleTo(const_cast<QWidget*>(root)) && !w->isHidden();
+}
+
+// The width a grid's columns take: the last one, when it stretches, at
+// least as wide as its heading.
+int columnsWidth(const QHeaderView* h)
+{
+    int width = 0;
+    int last = -1;
+    for (int i = h->count() - 1; i >= 0 && last < 0; --i)
+        if (!h->isSectionHidden(h->logicalIndex(i)))
+            last = h->logicalIndex(i);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i))
+            continue;
+        width += (i == last && h->stretchLastSection()) ? std::max(h->sectionSizeHint(i), h->minimumSectionSize()) : h->sectionSize(i);
+    }
+    return width;
+}
+
+} // namespace
+
+void widenCutHeadings(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        QHeaderView* h = columnsOf(v);
+        if (!h || !h->model())
+            continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || (h->sectionResizeMode(i) != QHeaderView::Interactive && h->sectionResizeMode(i) != QHeaderView::Fixed))
+                continue;
+            const int wanted = h->sectionSizeHint(i);
+            if (wanted > h->sectionSize(i) && !h->model()->headerData(i, Qt::Horizontal).toString().isEmpty())
+                h->resizeSection(i, wanted);
+        }
+    }
+}
+
+QSize contentsShortfall(const QWidget* window)
+{
+    int dw = 0, dh = 0;
+    if (!window)
+        return QSize();
+    for (const QScrollArea* a : window->findChildren<QScrollArea*>()) {
+        if (!a->widget() || !shown(a, window))
+            continue;
+        const QSize want = a->widget()->minimumSizeHint().expandedTo(a->widget()->sizeHint());
+        const QSize have = a->viewport()->size();
+        dw = std::max(dw, want.width() - have.width());
+        dh = std::max(dh, want.height() - have.height());
+    }
+    for (const QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        const QHeaderView* h = columnsOf(v);
+        if (!h || !shown(v, window) || !h->model() || h->count() == 0)
+            continue;
+        int need = columnsWidth(h);
+        if (auto* t = qobject_cast<const QTableView*>(v); t && t->verticalHeader()->isVisible())
+            need += t->verticalHeader()->width();
+        const QScrollBar* bar = v->verticalScrollBar();
+        if (bar && !bar->isVisible() && v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            need += v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+        const int have = v->viewport()->width() + (qobject_cast<const QTableView*>(v) && static_cast<const QTableView*>(v)->verticalHeader()->isVisible()
+                                                       ? static_cast<const QTableView*>(v)->verticalHeader()->width()
+                                                       : 0);
+        dw = std::max(dw, need - have);
+    }
+    return QSize(std::max(0, dw), std::max(0, dh));
+}
+
+QSize room(const QWidget* window)
+{
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(window); sub && sub->mdiArea())
+        return sub->mdiArea()->viewport()->size();
+    const QRect area = availableArea(window);
+    const QRect frame = window->frameGeometry();
+    return QSize(area.width() - std::max(0, frame.width() - window->width()), area.height() - std::max(0, frame.height() - window->height()));
+}
+
+void fitContents(QWidget* window)
+{
+    if (!window)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(window);
+    if (!sub && (!window->isWindow() || (window->windowFlags() & Qt::Popup) == Qt::Popup))
+        return;
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    widenCutHeadings(window);
+    const QSize lack = contentsShortfall(window);
+    if (lack.isEmpty() && lack.width() <= 0 && lack.height() <= 0)
+        return;
+    const QSize max = room(window);
+    if (max.isEmpty())
+        return;
+    const QSize wanted = window->size() + lack;
+    if (sub && (wanted.width() > max.width() || wanted.height() > max.height())) {
+        sub->showMaximized();
+        return;
+    }
+    window->resize(wanted.boundedTo(max).expandedTo(window->minimumSize()));
+    if (sub) {
+        // inside the work area
+        QRect g = sub->geometry();
+        g.moveLeft(std::clamp(g.left(), 0, std::max(0, max.width() - g.width())));
+        g.moveTop(std::clamp(g.top(), 0, std::max(0, max.height() - g.height())));
+        sub->move(g.topLeft());
+    } else {
+        fitToScreen(window);
+    }
+}
+
+namespace {
+
 class FitFilter : public QObject {
 public:
     using QObject::QObject;
@@ -86,6 +221,14 @@ protected:
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow())
                 fitToScreen(w);
+        }
+        // once the window's own show has set it up: its contents in view
+        if (e->type() == QEvent::ShowToParent && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if ((w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) && !w->property(kFitted).toBool()) {
+                w->setProperty(kFitted, true);
+                fitContents(w);
+            }
         }
         return false;
     }

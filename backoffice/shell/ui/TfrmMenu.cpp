@@ -1,10 +1,10 @@
 #include "backoffice/shell/ui/TfrmMenu.h"
 
-#include "backoffice/shell/ui/MouseWheelFilter.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "backoffice/shell/ui/ShellPictures.h"
+#include "core/ui/MouseWheel.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -139,7 +139,7 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& editi
     // FormCreate: the kept short date format, the date separator, the wheel filter
     m_keptDateFormat = nucleo::ShortDateFormat();
     nucleo::SetShortDateFormat(QString(m_keptDateFormat).replace(QRegularExpression(QStringLiteral("[.\\-]")), QStringLiteral("/")));
-    qApp->installEventFilter(new MouseWheelFilter(this));
+    mousewheel::install();
     refreshAvailability();
 }
 
