@@ -85,11 +85,6 @@ bool confirm(const QString& text, const QString& caption, bool defaultYes)
     return ask(p).button == PromptAnswer::Button::Yes;
 }
 
-bool confirmDeletion(const QString& text, const QString& caption)
-{
-    return confirm(text, caption, false);
-}
-
 bool input(const QString& caption, const QString& label, QString& value, bool password)
 {
     Prompt p;

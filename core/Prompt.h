@@ -84,9 +84,6 @@ void error(const QString& text, const QString& caption = QString());
 // A box whose only button is Cancel.
 void cancelBox(Prompt::Icon icon, const QString& text, const QString& caption = QString());
 bool confirm(const QString& text, const QString& caption = QString(), bool defaultYes = true);
-// A question whose Yes deletes: No is its default, so an Enter pressed on
-// the way keeps the record.
-bool confirmDeletion(const QString& text, const QString& caption = QString());
 // Returns false when the user cancels.
 bool input(const QString& caption, const QString& label, QString& value, bool password = false);
 

@@ -11,9 +11,7 @@
 // controls, read-only boxes and scroll areas are passed over, so the focus
 // never lands where the next keys are lost. Nothing else of the window sees
 // that Enter (no default button is pressed behind the operator's back).
-// A box the input checks refuse (core/ui/InputBoxes.h: a date that does
-// not exist, an amount with a letter) keeps the focus and its Enter, with
-// the refusal shown. Enter on a focused button presses it. Multi-line text boxes and grids
+// Enter on a focused button presses it. Multi-line text boxes and grids
 // keep their own Enter.
 
 class QWidget;

@@ -33,6 +33,18 @@ int findRow(const QAbstractItemModel* model, int column, int from, const QString
 
 namespace {
 
+const char* const kSearched = "listsearch.searched";
+
+// The open list of a list box, or a grid or list that asked for it (a grid
+// may give typed keys a meaning of its own).
+bool searched(const QAbstractItemView* view)
+{
+    if (view->property(kSearched).toBool())
+        return true;
+    const QWidget* p = view->parentWidget();
+    return p && p->inherits("QComboBoxPrivateContainer");
+}
+
 bool searchKey(const QKeyEvent* k)
 {
     const Qt::KeyboardModifiers mods = k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
@@ -73,7 +85,7 @@ protected:
         }
         auto* view = qobject_cast<QAbstractItemView*>(w);
         // (a cell being edited has the focus in its editor, not here)
-        if (!view || !view->model() || (view->editTriggers() & QAbstractItemView::AnyKeyPressed))
+        if (!view || !view->model() || (view->editTriggers() & QAbstractItemView::AnyKeyPressed) || !searched(view))
             return false;
         const QModelIndex current = view->currentIndex();
         const int column = current.isValid() ? current.column() : 0;
@@ -116,6 +128,12 @@ private:
 };
 
 } // namespace
+
+void searchAsTyped(QAbstractItemView* view)
+{
+    if (view)
+        view->setProperty(kSearched, true);
+}
 
 void install()
 {

@@ -1,4 +1,5 @@
 #include "core/ui/ScreenFit.h"
+#include "core/ui/WindowFit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

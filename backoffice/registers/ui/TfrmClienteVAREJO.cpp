@@ -122,6 +122,8 @@ void TfrmClienteVAREJO::build()
     chkInativo = named(new QCheckBox(QStringLiteral("INATIVO DESDE"), identity), "chkInativo");
     txtDtaInativo = named(new QLineEdit(identity), "txtDtaInativo");
     inputboxes::date(txtDtaInativo);
+    // its row's label is the tick box: the refusals name it so
+    coreui::limitBox(txtDtaInativo, 0, QStringLiteral("INATIVO DESDE"));
     txtMotivoInativo = named(new QLineEdit(identity), "txtMotivoInativo");
     txtMotivoInativo->setMaxLength(50);
     upperCase(txtMotivoInativo);

@@ -121,6 +121,15 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& editi
         }, Qt::QueuedConnection);
         w->show();
     };
+    // a list brought forward by a click on its sub-window shows its rows as
+    // they are now (the first activation is its opening: already read)
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (!sub || !sub->widget())
+            return;
+        if (sub->property("quorvel.activated").toBool())
+            ScreenDispatcher::refreshList(sub->widget());
+        sub->setProperty("quorvel.activated", true);
+    });
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));

@@ -325,6 +325,8 @@ TEST(Lists, TypingFindsNamesWithOrWithoutAccents)
     }
     auto* list = new QListWidget(&d);
     list->addItems(cities);
+    listsearch::searchAsTyped(grid);
+    listsearch::searchAsTyped(list);
     layout->addWidget(combo);
     layout->addWidget(grid);
     layout->addWidget(list);
