@@ -310,8 +310,9 @@ bool reachable(const QWidget* box, const QWidget* window)
 {
     if (!box->isEnabled())
         return false;
+    // hidden on purpose (not merely on a page not yet shown)
     for (const QWidget* w = box; w && w != window; w = w->parentWidget())
-        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide) && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
             return false;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -153,7 +154,8 @@ QSize contentsShortfall(const QWidget* window)
         const QHeaderView* h = columnsOf(v);
         if (!h || !shown(v, window) || !h->model() || h->count() == 0)
             continue;
-        int need = columnsWidth(h);
+        // (a stretching last column keeps at least the width it was given)
+        int need = std::max(h->length(), columnsWidth(h));
         if (auto* t = qobject_cast<const QTableView*>(v); t && t->verticalHeader()->isVisible())
             need += t->verticalHeader()->width();
         const QScrollBar* bar = v->verticalScrollBar();
@@ -163,6 +165,12 @@ QSize contentsShortfall(const QWidget* window)
                                                        ? static_cast<const QTableView*>(v)->verticalHeader()->width()
                                                        : 0);
         dw = std::max(dw, need - have);
+    }
+    // a sub-window takes what its window's layout asks for
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(window); sub && sub->widget()) {
+        const QSize want = sub->widget()->sizeHint().expandedTo(sub->widget()->minimumSizeHint());
+        dw = std::max(dw, want.width() - sub->widget()->width());
+        dh = std::max(dh, want.height() - sub->widget()->height());
     }
     return QSize(std::max(0, dw), std::max(0, dh));
 }
@@ -186,18 +194,27 @@ void fitContents(QWidget* window)
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     widenCutHeadings(window);
-    const QSize lack = contentsShortfall(window);
-    if (lack.isEmpty() && lack.width() <= 0 && lack.height() <= 0)
-        return;
     const QSize max = room(window);
     if (max.isEmpty())
         return;
-    const QSize wanted = window->size() + lack;
-    if (sub && (wanted.width() > max.width() || wanted.height() > max.height())) {
-        sub->showMaximized();
-        return;
+    // a field in a column of the window's layout gets only part of what the
+    // window grows: measured again after each step
+    for (int pass = 0; pass < 4; ++pass) {
+        const QSize lack = contentsShortfall(window);
+        if (lack.width() <= 0 && lack.height() <= 0)
+            break;
+        const QSize wanted = window->size() + lack;
+        if (sub && (wanted.width() > max.width() || wanted.height() > max.height())) {
+            sub->showMaximized();
+            return;
+        }
+        const QSize next = wanted.boundedTo(max).expandedTo(window->minimumSize());
+        if (next == window->size())
+            break;
+        window->resize(next);
+        if (QLayout* l = window->layout())
+            l->activate();
     }
-    window->resize(wanted.boundedTo(max).expandedTo(window->minimumSize()));
     if (sub) {
         // inside the work area
         QRect g = sub->geometry();
@@ -210,6 +227,18 @@ void fitContents(QWidget* window)
 }
 
 namespace {
+
+// The window or sub-window a widget shows in.
+QWidget* frameOf(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(p))
+            return p;
+        if (p->isWindow())
+            return p;
+    }
+    return nullptr;
+}
 
 class FitFilter : public QObject {
 public:
@@ -229,6 +258,17 @@ protected:
             if ((w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) && !w->property(kFitted).toBool()) {
                 w->setProperty(kFitted, true);
                 fitContents(w);
+            } else if (qobject_cast<QAbstractScrollArea*>(w)) {
+                // a grid or page the window shows later: the window grows
+                // for it too, once the show is over
+                QWidget* frame = frameOf(w);
+                if (frame && frame->property(kFitted).toBool() && frame->isVisible()) {
+                    const QPointer<QWidget> kept(frame);
+                    QMetaObject::invokeMethod(frame, [kept] {
+                        if (kept && kept->isVisible())
+                            fitContents(kept);
+                    }, Qt::QueuedConnection);
+                }
             }
         }
         return false;

@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -108,8 +109,11 @@ QStringList hiddenContents(QWidget* w)
         if (!grid && !qobject_cast<QScrollArea*>(a))
             continue;
         // a grid scrolls its rows; its columns and a page's fields show whole
-        if (wider && a->horizontalScrollBar()->maximum() > 0)
-            out << u"%1 %2 px wider than shown"_s.arg(name(a)).arg(a->horizontalScrollBar()->maximum());
+        auto* table = qobject_cast<QTableView*>(a);
+        const int beyond = std::max(a->horizontalScrollBar()->maximum(),
+                                    table ? table->horizontalHeader()->length() - table->viewport()->width() : 0);
+        if (wider && beyond > 0)
+            out << u"%1 %2 px wider than shown"_s.arg(name(a)).arg(beyond);
         if (!grid && taller && a->verticalScrollBar()->maximum() > 0)
             out << u"%1 %2 px taller than shown"_s.arg(name(a)).arg(a->verticalScrollBar()->maximum());
     }
