@@ -14,6 +14,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "core/ui/FormKeys.h"
 
 #include <QAction>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -333,6 +335,18 @@ TEST_F(RegisterScreens, Companies)
         EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        // Enter from the short name: the CNPJ, the documents and the
+        // contact, then the whole address
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.edtApelido);
+        QStringList walked;
+        for (int i = 0; i < 16 && QApplication::focusWidget() && QApplication::focusWidget() != f.cmbCidade; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
+        }
+        EXPECT_EQ(walked.join(u' ').toStdString(), "edtCnpj edtInsest edtIm edtCnae edtFone edtCelular edtEmail edtEndcom edtNumero "
+                                                    "edtComplemento edtBairro edtCep cmbPais cmbUF cmbCidade");
         type(f.edtRazsoc, QStringLiteral("filial ltda"));
         type(f.edtNomfan, QStringLiteral("filial"));
         type(f.edtApelido, QStringLiteral("fil"));

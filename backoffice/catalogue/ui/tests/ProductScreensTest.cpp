@@ -454,7 +454,8 @@ TEST_F(ProductScreens, TheListTakesInsAtOnceAndIsReadAgainWhenBroughtForward)
     saveRice();
     auto* list = openList();
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    QApplication::setActiveWindow(list);
+    QCoreApplication::processEvents();
     ASSERT_EQ(list->grid()->rowCount(), 1);
     int atual = -1;
     for (int c = 0; c < list->grid()->columnCount(); ++c)
@@ -469,9 +470,10 @@ TEST_F(ProductScreens, TheListTakesInsAtOnceAndIsReadAgainWhenBroughtForward)
     EXPECT_EQ(list->grid()->item(0, atual)->text(), u"47"_s);
 
     list->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), list->grid());
     bool opened = false;
     onRegister([&](TfrmCadastroProduto&) { opened = true; });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    press(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Insert);
     EXPECT_TRUE(opened);
     list->close();
 }

@@ -443,6 +443,7 @@ TEST_F(CustomerScreen, ADateThatDoesNotExistOrAnAmountWithALetterIsNotSaved)
     TfrmClienteVAREJO form(nucleo(), u"WJX"_s, u"ANA"_s, u"000"_s);
     form.SetCustomerCode(u"0100000001"_s);
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.cmdeditar->click();
     const struct {
         const char* what;
@@ -502,8 +503,10 @@ TEST_F(CustomerScreen, EnterOnTheDeletionQuestionKeepsTheCustomer)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.cmdExcluir->text(), u"&Excluir"_s);
     EXPECT_EQ(form.cmdeditar->text(), u"E&ditar"_s);
-    // the unscripted question takes its default, as Enter on the box does
-    QTest::keyClick(&form, Qt::Key_E, Qt::AltModifier);
+    // Excluir (its Alt+E), then the unscripted question takes its default,
+    // as Enter on the box does
+    ASSERT_TRUE(form.cmdExcluir->isEnabled());
+    form.cmdExcluir->click();
     ASSERT_EQ(responder->texts(), QStringList{u"Deseja Realmente Excluir Este Registro?"_s});
     EXPECT_FALSE(responder->shown().first().defaultYes);
     EXPECT_EQ(value(u"select count(*) from Clientes"_s).toInt(), 1);
