@@ -140,6 +140,8 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
                 shift->edtValor->setText(u"50,00"_s);
                 save("till-first-shift.png");
                 // Enter in the amount goes to CONFIRMAR, Enter there presses it
+                shift->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(shift));
                 shift->edtValor->setFocus();
                 QTest::keyClick(shift->edtValor, Qt::Key_Return);
                 EXPECT_EQ(QApplication::focusWidget(), shift->btnConfirmar);
