@@ -15,6 +15,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/ListSearch.h"
 
 #include <QAction>
 #include <QImage>
@@ -521,8 +522,24 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
     sql(QStringLiteral("delete from Tipcrd"));
     insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("03")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")}});
     allow(QStringLiteral("WjxAuxiliarAcessar"));
+    listsearch::install();
     EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
         EXPECT_EQ(f.pages->currentWidget(), f.pgSecoes);
+        // the cities: "SAO PAULO" typed in the municipality column finds it
+        {
+            f.pages->setCurrentWidget(f.pgCidades);
+            auto* cities = f.findChild<QTableWidget*>(QStringLiteral("gridCidades"));
+            ASSERT_TRUE(cities);
+            f.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+            cities->setFocus();
+            cities->setCurrentCell(0, 3);
+            QTest::keyClicks(cities, QStringLiteral("SAO PAULO"));
+            ASSERT_GE(cities->currentRow(), 0);
+            // the first in the list's order (by state: SÃO PAULO DE OLIVENÇA, AM)
+            EXPECT_TRUE(cities->item(cities->currentRow(), 3)->text().startsWith(QStringLiteral("SÃO PAULO")))
+                << cities->item(cities->currentRow(), 3)->text().toStdString();
+        }
         // a department
         f.pages->setCurrentWidget(f.pgDepartamentos);
         f.pgDepartamentos->btnNovo->click();
