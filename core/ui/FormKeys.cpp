@@ -1,5 +1,6 @@
 #include "core/ui/FormKeys.h"
 
+#include "core/ui/AppFilter.h"
 #include "core/Prompt.h"
 #include "core/ui/InputBoxes.h"
 
@@ -160,11 +161,7 @@ private:
 
 void installFilter()
 {
-    static QPointer<EnterFilter> filter;
-    if (!filter && qApp) {
-        filter = new EnterFilter(qApp);
-        qApp->installEventFilter(filter);
-    }
+    coreui::installAppFilterOnce<EnterFilter>();
 }
 
 } // namespace

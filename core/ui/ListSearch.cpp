@@ -1,5 +1,6 @@
 #include "core/ui/ListSearch.h"
 
+#include "core/ui/AppFilter.h"
 #include "core/TextFold.h"
 
 #include <QAbstractItemView>
@@ -137,11 +138,7 @@ void searchAsTyped(QAbstractItemView* view)
 
 void install()
 {
-    static QPointer<SearchFilter> filter;
-    if (!filter && qApp) {
-        filter = new SearchFilter(qApp);
-        qApp->installEventFilter(filter);
-    }
+    coreui::installAppFilterOnce<SearchFilter>();
 }
 
 } // namespace listsearch

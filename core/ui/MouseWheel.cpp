@@ -1,5 +1,6 @@
 #include "core/ui/MouseWheel.h"
 
+#include "core/ui/AppFilter.h"
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -108,11 +109,7 @@ protected:
 
 void install()
 {
-    static QPointer<WheelFilter> filter;
-    if (!filter && qApp) {
-        filter = new WheelFilter(qApp);
-        qApp->installEventFilter(filter);
-    }
+    coreui::installAppFilterOnce<WheelFilter>();
 }
 
 } // namespace mousewheel

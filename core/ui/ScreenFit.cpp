@@ -1,4 +1,5 @@
 #include "core/ui/ScreenFit.h"
+#include "core/ui/AppFilter.h"
 #include "core/ui/WindowFit.h"
 
 #include <QAbstractItemView>
@@ -279,11 +280,7 @@ protected:
 
 void install()
 {
-    static QPointer<FitFilter> filter;
-    if (!filter && qApp) {
-        filter = new FitFilter(qApp);
-        qApp->installEventFilter(filter);
-    }
+    coreui::installAppFilterOnce<FitFilter>();
 }
 
 } // namespace screenfit
