@@ -52,6 +52,28 @@ QString tooLongText(const QString& caption, int width, int length)
     return QStringLiteral("O texto não cabe %1: ele aceita %2 caracteres, e ficaria com %3. Nada foi colado.").arg(field).arg(width).arg(length);
 }
 
+namespace {
+
+QString fieldName(const QString& caption)
+{
+    return caption.trimmed().isEmpty() ? QStringLiteral("ESTE CAMPO") : QStringLiteral("O CAMPO ") + caption.trimmed().toUpper();
+}
+
+} // namespace
+
+QString invalidDateText(const QString& caption, const QString& typed)
+{
+    return QStringLiteral("DATA INVÁLIDA: %1 TEM \"%2\", QUE NÃO É UMA DATA DO CALENDÁRIO (DIA/MÊS/ANO). CORRIJA A DATA OU APAGUE-A.")
+        .arg(fieldName(caption), typed.trimmed());
+}
+
+QString invalidAmountText(const QString& caption, const QString& typed)
+{
+    return QStringLiteral("VALOR INVÁLIDO: %1 TEM \"%2\", QUE NÃO É UM VALOR (SÓ ALGARISMOS, O PONTO DOS MILHARES E A VÍRGULA DOS "
+                          "DECIMAIS, COMO 1.000,00).")
+        .arg(fieldName(caption), typed.trimmed());
+}
+
 void setColumnWidthSource(WidthSource s)
 {
     source() = std::move(s);

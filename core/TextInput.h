@@ -32,6 +32,10 @@ QString cut(const QString& text, int width);
 // The refusals, naming the field (its caption; "este campo" without one).
 QString controlCharacterText(const QString& caption, int code);
 QString tooLongText(const QString& caption, int width, int length);
+// A date box holding a date that does not exist (31/02/1980) or is not
+// complete; an amount box holding what is not an amount ("1O00,00").
+QString invalidDateText(const QString& caption, const QString& typed);
+QString invalidAmountText(const QString& caption, const QString& typed);
 
 using WidthSource = std::function<int(const QString& table, const QString& column)>;
 void setColumnWidthSource(WidthSource source);

@@ -83,7 +83,8 @@ purchaseentry::Registered PurchaseItemEntry::Register(Money quantity, Money cost
     Prompt p;
     p.icon = Prompt::Icon::Question;
     p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
+    // asked after the Enter that registers the line: Enter again adds it
+    p.defaultYes = true;
     p.caption = u"Inclusão"_s;
     p.text = purchaseentry::Question;
     if (prompts::ask(p).button != PromptAnswer::Button::Yes)

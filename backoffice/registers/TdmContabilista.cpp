@@ -102,7 +102,7 @@ bool TdmContabilista::Salvar()
 
 bool TdmContabilista::Excluir()
 {
-    if (m_record.list().count() == 0 || !prompts::confirm(QStringLiteral("Deseja Excluir este Registro?")))
+    if (m_record.list().count() == 0 || !prompts::confirm(QStringLiteral("Deseja Excluir este Registro?"), QString(), false))
         return false;
     DeleteAccountant(m_record.list().text(QStringLiteral("idxcontab")));
     OpenAccountants(QString());

@@ -136,7 +136,7 @@ bool TfrmcCargoRules::Confirmar()
 
 bool TfrmcCargoRules::Excluir()
 {
-    if (!prompts::confirm(QStringLiteral("Deseja Excluir o Registro?")))
+    if (!prompts::confirm(QStringLiteral("Deseja Excluir o Registro?"), QString(), false))
         return false;
     tcCargo role;
     role.SetCode(txtCODCAR);

@@ -224,7 +224,7 @@ bool TfrmTransportadoraRules::Confirmar()
 
 bool TfrmTransportadoraRules::Excluir()
 {
-    if (m_dm.qryTransportadora.count() == 0 || !prompts::confirm(QStringLiteral("Deseja Excluir o Registro?")))
+    if (m_dm.qryTransportadora.count() == 0 || !prompts::confirm(QStringLiteral("Deseja Excluir o Registro?"), QString(), false))
         return false;
     TTransportadora carrier;
     carrier.Set(QStringLiteral("Codtrans"), boxes.value(QStringLiteral("Codtrans")).toString());

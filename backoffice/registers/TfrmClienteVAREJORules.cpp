@@ -296,7 +296,7 @@ bool TfrmClienteVAREJORules::cmdExcluirClick()
                            "PODERÁ EXCLUÍ-LO.\r\n \r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."));
         return false;
     }
-    if (!prompts::confirm(QStringLiteral("Deseja Realmente Excluir Este Registro?"), caption(), true))
+    if (!prompts::confirm(QStringLiteral("Deseja Realmente Excluir Este Registro?"), caption(), false))
         return false;
     {
         db::Transaction t(d);

@@ -146,7 +146,7 @@ bool TfrmEmpresaRules::Excluir()
         prompts::info(movementText());
         return false;
     }
-    if (!prompts::confirm(QStringLiteral("Deseja Realmente Excluir este Estabelecimento?")))
+    if (!prompts::confirm(QStringLiteral("Deseja Realmente Excluir este Estabelecimento?"), QString(), false))
         return false;
     m_record.remove([&](QSqlDatabase, const QString& deleted) { regfamily::audit(m_nucleo, s_names, QStringLiteral("Excl. empresa: ") + deleted); });
     ReloadCities(m_record.text(QStringLiteral("idEstado")));

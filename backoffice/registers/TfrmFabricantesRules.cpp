@@ -114,7 +114,7 @@ bool TfrmFabricantesRules::Excluir()
         prompts::info(hasBrandsText());
         return false;
     }
-    if (!prompts::confirm(QStringLiteral("Tem certeza que Deseja Excluir Este Registro?")))
+    if (!prompts::confirm(QStringLiteral("Tem certeza que Deseja Excluir Este Registro?"), QString(), false))
         return false;
     try {
         m_record.remove([&](QSqlDatabase d, const QString& deleted) {
@@ -200,7 +200,7 @@ bool TfrmFabricantesRules::BrandDelete(int row)
         prompts::info(brandInUseText(n));
         return false;
     }
-    if (!prompts::confirm(QStringLiteral("Tem certeza que Deseja exluir este Registro?")))
+    if (!prompts::confirm(QStringLiteral("Tem certeza que Deseja exluir este Registro?"), QString(), false))
         return false;
     db::Transaction t(d);
     // a line given the brand since the question keeps it

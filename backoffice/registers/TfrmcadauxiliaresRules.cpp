@@ -46,7 +46,7 @@ bool AuxPage::Confirmar()
 
 bool AuxPage::Excluir(const QString& question, const std::function<QString(QSqlDatabase, const QString&)>& guard)
 {
-    if (m_record.list().count() == 0 || !prompts::confirm(question))
+    if (m_record.list().count() == 0 || !prompts::confirm(question, QString(), false))
         return false;
     try {
         m_record.remove([&](QSqlDatabase d, const QString& key) {
@@ -167,7 +167,7 @@ int TfrmcadauxiliaresRules::SavePriceTable(int id, const QString& name, const QS
 
 bool TfrmcadauxiliaresRules::DeletePriceTable(int id)
 {
-    if (!prompts::confirm(QStringLiteral("Excluir registro?")))
+    if (!prompts::confirm(QStringLiteral("Excluir registro?"), QString(), false))
         return false;
     db::exec(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("DELETE FROM tbTabelaPreco WHERE idTabela = ?"), {id});
     return true;

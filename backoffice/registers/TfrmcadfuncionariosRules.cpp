@@ -141,7 +141,7 @@ bool TfrmcadfuncionariosRules::Excluir()
         prompts::info(movementText());
         return false;
     }
-    if (!prompts::confirm(QStringLiteral("Deseja Realmente Excluir este Registro?")))
+    if (!prompts::confirm(QStringLiteral("Deseja Realmente Excluir este Registro?"), QString(), false))
         return false;
     m_record.remove([&](QSqlDatabase, const QString& deleted) {
         regfamily::audit(m_nucleo, s_names, QStringLiteral("Exc. Funcionario: ") + deleted);

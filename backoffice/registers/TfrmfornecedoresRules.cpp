@@ -132,7 +132,7 @@ bool TfrmfornecedoresRules::Excluir()
         prompts::ask(Prompt{Prompt::Icon::Warning, Prompt::Buttons::Cancel, true, QString(), inUseText(), QString()});
         return false;
     }
-    if (!prompts::confirm(QStringLiteral("Tem certeza que Deseja Excluir Este Registro?")))
+    if (!prompts::confirm(QStringLiteral("Tem certeza que Deseja Excluir Este Registro?"), QString(), false))
         return false;
     m_record.remove([&](QSqlDatabase, const QString& deleted) { regfamily::audit(m_nucleo, s_names, QStringLiteral("Excl. Fornecedor: ") + deleted); });
     ReloadCities(m_record.text(QStringLiteral("idEstado")));

@@ -800,7 +800,7 @@ void TfrmCadProdutoVestrane::cmdelClick()
         prompts::info(u"Impossível Exclusão. Há Dados Relacionados em Outras Tabelas!"_s);
         return;
     }
-    if (!prompts::confirm(u"Deseja Realmente Excluir esta Linha de Produto?"_s))
+    if (!prompts::confirm(u"Deseja Realmente Excluir esta Linha de Produto?"_s, QString(), false))
         return;
     if (!d->catalogue.DeleteLine(d->line)) {
         prompts::info(u"Impossível Exclusão. Há Dados Relacionados em Outras Tabelas!"_s);

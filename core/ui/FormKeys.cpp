@@ -1,5 +1,9 @@
 #include "core/ui/FormKeys.h"
 
+#include "core/ui/AppFilter.h"
+#include "core/Prompt.h"
+#include "core/ui/InputBoxes.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -121,6 +125,19 @@ protected:
             e->accept();
             return true;
         }
+        // a box holding a date that does not exist or an amount with a
+        // letter is not left: the operator is told which and mends it
+        if (auto* box = qobject_cast<QLineEdit*>(field)) {
+            const QString why = inputboxes::refusal(box);
+            if (!why.isEmpty()) {
+                const QPointer<QLineEdit> kept(box);
+                prompts::warning(why);
+                if (kept && kept->window()->isVisible())
+                    kept->setFocus(Qt::OtherFocusReason);
+                e->accept();
+                return true;
+            }
+        }
         // the field's own Enter first
         const QPointer<QWidget> target(field);
         // a dialog the field's Enter opens has Enters of its own
@@ -144,11 +161,7 @@ private:
 
 void installFilter()
 {
-    static QPointer<EnterFilter> filter;
-    if (!filter && qApp) {
-        filter = new EnterFilter(qApp);
-        qApp->installEventFilter(filter);
-    }
+    coreui::installAppFilterOnce<EnterFilter>();
 }
 
 } // namespace

@@ -1,9 +1,18 @@
 #include "core/ui/InputBoxes.h"
 
+#include "core/Prompt.h"
+#include "core/TextInput.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/TextBoxGuard.h"
+
 #include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace inputboxes {
 
@@ -11,7 +20,23 @@ namespace {
 
 const char* const kKind = "inputboxes.kind";
 
-enum class Kind { None, Cpf, Cnpj, StateRegistration, Cep, Phone, Date };
+const char* const kDecimals = "inputboxes.decimals";
+const char* const kGroup = "inputboxes.dateGroup";
+
+enum class Kind { None, Cpf, Cnpj, StateRegistration, Cep, Phone, Date, Amount, DatePart };
+
+// The three boxes of one date.
+class DateGroup : public QObject {
+public:
+    DateGroup(QLineEdit* d, QLineEdit* m, QLineEdit* y, const QString& c) : QObject(d), day(d), month(m), year(y), caption(c) {}
+    QPointer<QLineEdit> day, month, year;
+    QString caption;
+};
+
+DateGroup* groupOf(const QLineEdit* box)
+{
+    return box ? dynamic_cast<DateGroup*>(box->property(kGroup).value<QObject*>()) : nullptr;
+}
 
 Kind kindOf(const QLineEdit* box)
 {
@@ -143,6 +168,8 @@ QString stored(const QLineEdit* box)
     case Kind::Cnpj: return keepDigits(box->text(), true);
     case Kind::StateRegistration: return box->text().trimmed().toUpper();
     case Kind::Date: return dateText(box);
+    case Kind::Amount:
+    case Kind::DatePart:
     case Kind::None: break;
     }
     return box->text();
@@ -163,6 +190,8 @@ void show(QLineEdit* box, const QString& value)
         break;
     }
     case Kind::StateRegistration:
+    case Kind::Amount:
+    case Kind::DatePart:
     case Kind::None: box->setText(value); break;
     }
     box->setCursorPosition(0);
@@ -187,6 +216,162 @@ QString dateText(const QLineEdit* box)
     const QString t = typed(box);
     const QDate d = dateOf(t);
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : t.trimmed();
+}
+
+void amount(QLineEdit* box, int decimals)
+{
+    mark(box, Kind::Amount);
+    box->setProperty(kDecimals, decimals);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void dateParts(QLineEdit* day, QLineEdit* month, QLineEdit* year, const QString& caption)
+{
+    auto* group = new DateGroup(day, month, year, caption);
+    for (QLineEdit* b : {day, month, year}) {
+        mark(b, Kind::DatePart);
+        b->setProperty(kGroup, QVariant::fromValue<QObject*>(group));
+    }
+}
+
+namespace {
+
+// The part as a number: -1 when empty, 0 when not a number.
+int partOf(const QLineEdit* box)
+{
+    const QString t = box ? box->text().trimmed() : QString();
+    if (t.isEmpty())
+        return -1;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+// The parts typed up to `upTo` make a date (a leap year stands in for an
+// empty year).
+bool partsMakeADate(const DateGroup& g, const QLineEdit* upTo, QString& shown)
+{
+    const int d = partOf(g.day), m = partOf(g.month), y = partOf(g.year);
+    const bool toMonth = upTo != g.day.data();
+    const bool toYear = upTo == g.year.data();
+    shown = (g.day ? g.day->text().trimmed() : QString()) + QLatin1Char('/') + (g.month ? g.month->text().trimmed() : QString());
+    if (g.year && !g.year->text().trimmed().isEmpty())
+        shown += QLatin1Char('/') + g.year->text().trimmed();
+    if (d < 0 && m < 0 && y < 0)
+        return true;
+    if (d == 0 || d > 31)
+        return false;
+    if (!toMonth)
+        return true;
+    if (m == 0 || m > 12 || (m > 0 && d < 0) || (d > 0 && m < 0 && toYear))
+        return false;
+    if (m > 0 && d > 0 && !QDate(2000, m, d).isValid())
+        return false;
+    if (!toYear || y < 0)
+        return true;
+    if (y == 0 || y > 9999 || d < 0 || m < 0)
+        return false;
+    return QDate(y, m, d).isValid();
+}
+
+} // namespace
+
+QString refusal(const QLineEdit* box)
+{
+    switch (kindOf(box)) {
+    case Kind::Date: {
+        const QString t = typed(box);
+        if (t.isEmpty() || dateOf(t).isValid())
+            return QString();
+        return textinput::invalidDateText(coreui::boxCaption(box), t);
+    }
+    case Kind::Amount: {
+        if (box->text().trimmed().isEmpty() || amountOf(box))
+            return QString();
+        return textinput::invalidAmountText(coreui::boxCaption(box), box->text());
+    }
+    case Kind::DatePart: {
+        const DateGroup* g = groupOf(box);
+        QString shown;
+        if (!g || partsMakeADate(*g, box, shown))
+            return QString();
+        return textinput::invalidDateText(g->caption, shown);
+    }
+    default: break;
+    }
+    return QString();
+}
+
+namespace {
+
+// A box the operator can reach: enabled and shown, or on a page of tabs not
+// the current one.
+bool reachable(const QWidget* box, const QWidget* window)
+{
+    if (!box->isEnabled())
+        return false;
+    // hidden on purpose (not merely on a page not yet shown)
+    for (const QWidget* w = box; w && w != window; w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide) && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool checkBoxes(QWidget* window)
+{
+    if (!window)
+        return true;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (kindOf(box) == Kind::None || !reachable(box, window))
+            continue;
+        // a date of three parts is checked whole, at its year
+        const DateGroup* g = groupOf(box);
+        QLineEdit* at = box;
+        if (g) {
+            if (box != g->year.data())
+                continue;
+            for (QLineEdit* part : {g->day.data(), g->month.data(), g->year.data()})
+                if (part && !refusal(part).isEmpty()) {
+                    at = part;
+                    break;
+                }
+        }
+        const QString why = refusal(at);
+        if (why.isEmpty())
+            continue;
+        prompts::warning(why);
+        formkeys::focusField(at);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Money> amountOf(const QLineEdit* box)
+{
+    const QString t = box ? box->text().trimmed() : QString();
+    if (t.isEmpty())
+        return Money();
+    return Money::parse(t);
+}
+
+QString formatAmount(Money value, int decimals)
+{
+    const int places = std::clamp(decimals, 0, 4);
+    QString mask = QStringLiteral("###,###,###,##0");
+    if (places > 0)
+        mask += QLatin1Char('.') + QString(places, QLatin1Char('0'));
+    return value.format(mask);
+}
+
+void showAmount(QLineEdit* box, const std::optional<Money>& value)
+{
+    if (!box)
+        return;
+    const QVariant d = box->property(kDecimals);
+    box->setText(value ? formatAmount(*value, d.isValid() ? d.toInt() : 2) : QString());
+    box->setCursorPosition(0);
 }
 
 } // namespace inputboxes

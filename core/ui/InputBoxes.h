@@ -10,14 +10,21 @@
 //   phone                (00) 0000-0000 or (00) 00000-0000, as typed
 //   date                 00/00/0000: "19122026" and "19/12/2026" both
 //                        give 19/12/2026
+//   amount               1.000,00 (the field's decimals)
+//   day, month, year     three boxes of one date (a birthday)
 //
 // What the registers store is the box's digits (the CNPJ's letters kept),
 // unless a register keeps the text as shown.
 
+#include "core/Money.h"
+
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class QLineEdit;
+class QWidget;
 
 namespace inputboxes {
 
@@ -27,6 +34,33 @@ void stateRegistration(QLineEdit* box);
 void cep(QLineEdit* box);
 void phone(QLineEdit* box);
 void date(QLineEdit* box);
+// An amount with `decimals` places: shown with the thousands point and
+// the decimal comma; what is typed is taken as typed and checked below.
+void amount(QLineEdit* box, int decimals = 2);
+// Three boxes of one date; the year may stay empty (a birthday without
+// one). `caption` names the date in the refusals.
+void dateParts(QLineEdit* day, QLineEdit* month, QLineEdit* year, const QString& caption);
+
+// A box holding what it may not keep: a date box with a date that does
+// not exist or is not complete, an amount box with what is not an amount,
+// a part of a date that makes no date with the parts before it. The text
+// names the field (coreui::boxCaption); empty when the box may keep what
+// it has (an empty box always may).
+QString refusal(const QLineEdit* box);
+// Enter does not leave a box with a refusal (core/ui/FormKeys.h); a save
+// calls this first: the first box of the window (on any page) with a
+// refusal has it shown and gets the focus, and false comes back: nothing
+// is to be written.
+bool checkBoxes(QWidget* window);
+
+// The amount of an amount box (zero when empty); nullopt when it holds what
+// is not an amount.
+std::optional<Money> amountOf(const QLineEdit* box);
+// Shows an amount in an amount box ("1.175,00"); a null value empties it.
+void showAmount(QLineEdit* box, const std::optional<Money>& value);
+// The amount in the one Brazilian form: thousands point, decimal comma,
+// the given decimals.
+QString formatAmount(Money value, int decimals = 2);
 
 // The digits (and capital letters) typed, without the mask's punctuation:
 // what a register stores.

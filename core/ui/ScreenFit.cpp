@@ -1,7 +1,17 @@
 #include "core/ui/ScreenFit.h"
+#include "core/ui/AppFilter.h"
+#include "core/ui/WindowFit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -75,6 +85,162 @@ void fitToScreen(QWidget* window)
 
 namespace {
 
+const char* const kFitted = "screenfit.fitted";
+
+QHeaderView* columnsOf(const QAbstractItemView* v)
+{
+    if (auto* t = qobject_cast<const QTableView*>(v))
+        return t->horizontalHeader();
+    if (auto* t = qobject_cast<const QTreeView*>(v))
+        return t->header();
+    return nullptr;
+}
+
+bool shown(const QWidget* w, const QWidget* root)
+{
+    return w->isVisibleTo(const_cast<QWidget*>(root)) && !w->isHidden();
+}
+
+// The width a grid's columns take: the last one, when it stretches, at
+// least as wide as its heading.
+int columnsWidth(const QHeaderView* h)
+{
+    int width = 0;
+    int last = -1;
+    for (int i = h->count() - 1; i >= 0 && last < 0; --i)
+        if (!h->isSectionHidden(h->logicalIndex(i)))
+            last = h->logicalIndex(i);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i))
+            continue;
+        width += (i == last && h->stretchLastSection()) ? std::max(h->sectionSizeHint(i), h->minimumSectionSize()) : h->sectionSize(i);
+    }
+    return width;
+}
+
+} // namespace
+
+void widenCutHeadings(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        QHeaderView* h = columnsOf(v);
+        if (!h || !h->model())
+            continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || (h->sectionResizeMode(i) != QHeaderView::Interactive && h->sectionResizeMode(i) != QHeaderView::Fixed))
+                continue;
+            const int wanted = h->sectionSizeHint(i);
+            if (wanted > h->sectionSize(i) && !h->model()->headerData(i, Qt::Horizontal).toString().isEmpty())
+                h->resizeSection(i, wanted);
+        }
+    }
+}
+
+QSize contentsShortfall(const QWidget* window)
+{
+    int dw = 0, dh = 0;
+    if (!window)
+        return QSize();
+    for (const QScrollArea* a : window->findChildren<QScrollArea*>()) {
+        if (!a->widget() || !shown(a, window))
+            continue;
+        const QSize want = a->widget()->minimumSizeHint().expandedTo(a->widget()->sizeHint());
+        const QSize have = a->viewport()->size();
+        dw = std::max(dw, want.width() - have.width());
+        dh = std::max(dh, want.height() - have.height());
+    }
+    for (const QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        const QHeaderView* h = columnsOf(v);
+        if (!h || !shown(v, window) || !h->model() || h->count() == 0)
+            continue;
+        // (a stretching last column keeps at least the width it was given)
+        int need = std::max(h->length(), columnsWidth(h));
+        if (auto* t = qobject_cast<const QTableView*>(v); t && t->verticalHeader()->isVisible())
+            need += t->verticalHeader()->width();
+        const QScrollBar* bar = v->verticalScrollBar();
+        if (bar && !bar->isVisible() && v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            need += v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+        const int have = v->viewport()->width() + (qobject_cast<const QTableView*>(v) && static_cast<const QTableView*>(v)->verticalHeader()->isVisible()
+                                                       ? static_cast<const QTableView*>(v)->verticalHeader()->width()
+                                                       : 0);
+        dw = std::max(dw, need - have);
+    }
+    // a sub-window takes what its window's layout asks for
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(window); sub && sub->widget()) {
+        const QSize want = sub->widget()->sizeHint().expandedTo(sub->widget()->minimumSizeHint());
+        dw = std::max(dw, want.width() - sub->widget()->width());
+        dh = std::max(dh, want.height() - sub->widget()->height());
+    }
+    return QSize(std::max(0, dw), std::max(0, dh));
+}
+
+QSize room(const QWidget* window)
+{
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(window); sub && sub->mdiArea())
+        return sub->mdiArea()->viewport()->size();
+    const QRect area = availableArea(window);
+    const QRect frame = window->frameGeometry();
+    return QSize(area.width() - std::max(0, frame.width() - window->width()), area.height() - std::max(0, frame.height() - window->height()));
+}
+
+void fitContents(QWidget* window)
+{
+    if (!window)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(window);
+    if (!sub && (!window->isWindow() || (window->windowFlags() & Qt::Popup) == Qt::Popup))
+        return;
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    widenCutHeadings(window);
+    const QSize max = room(window);
+    if (max.isEmpty())
+        return;
+    // a field in a column of the window's layout gets only part of what the
+    // window grows: measured again after each step
+    for (int pass = 0; pass < 4; ++pass) {
+        const QSize lack = contentsShortfall(window);
+        if (lack.width() <= 0 && lack.height() <= 0)
+            break;
+        const QSize wanted = window->size() + lack;
+        if (sub && (wanted.width() > max.width() || wanted.height() > max.height())) {
+            sub->showMaximized();
+            return;
+        }
+        const QSize next = wanted.boundedTo(max).expandedTo(window->minimumSize());
+        if (next == window->size())
+            break;
+        window->resize(next);
+        if (QLayout* l = window->layout())
+            l->activate();
+    }
+    if (sub) {
+        // inside the work area
+        QRect g = sub->geometry();
+        g.moveLeft(std::clamp(g.left(), 0, std::max(0, max.width() - g.width())));
+        g.moveTop(std::clamp(g.top(), 0, std::max(0, max.height() - g.height())));
+        sub->move(g.topLeft());
+    } else {
+        fitToScreen(window);
+    }
+}
+
+namespace {
+
+// The window or sub-window a widget shows in.
+QWidget* frameOf(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(p))
+            return p;
+        if (p->isWindow())
+            return p;
+    }
+    return nullptr;
+}
+
 class FitFilter : public QObject {
 public:
     using QObject::QObject;
@@ -87,6 +253,25 @@ protected:
             if (w->isWindow())
                 fitToScreen(w);
         }
+        // once the window's own show has set it up: its contents in view
+        if (e->type() == QEvent::ShowToParent && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if ((w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) && !w->property(kFitted).toBool()) {
+                w->setProperty(kFitted, true);
+                fitContents(w);
+            } else if (qobject_cast<QAbstractScrollArea*>(w)) {
+                // a grid or page the window shows later: the window grows
+                // for it too, once the show is over
+                QWidget* frame = frameOf(w);
+                if (frame && frame->property(kFitted).toBool() && frame->isVisible()) {
+                    const QPointer<QWidget> kept(frame);
+                    QMetaObject::invokeMethod(frame, [kept] {
+                        if (kept && kept->isVisible())
+                            fitContents(kept);
+                    }, Qt::QueuedConnection);
+                }
+            }
+        }
         return false;
     }
 };
@@ -95,11 +280,7 @@ protected:
 
 void install()
 {
-    static QPointer<FitFilter> filter;
-    if (!filter && qApp) {
-        filter = new FitFilter(qApp);
-        qApp->installEventFilter(filter);
-    }
+    coreui::installAppFilterOnce<FitFilter>();
 }
 
 } // namespace screenfit

@@ -2,6 +2,8 @@
 
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
+#include "core/ui/ListSearch.h"
+#include "core/ui/MouseWheel.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/TfrmSelecionaFilial.h"
 #include "core/ui/TextBoxGuard.h"
@@ -115,6 +117,10 @@ void installLook()
             QApplication::setStyle(new FocusVisibleStyle);
         }
         screenfit::install();
+        // typing in a list finds its names with or without accents
+        listsearch::install();
+        // the wheel moves grids, scrolls pages, changes no unfocused box
+        mousewheel::install();
     }
 }
 

@@ -13,7 +13,9 @@ void installScreens();
 void installScreenHooks();
 // The look of every window: Qt's own texts in Portuguese (the standard
 // buttons of the message boxes read "Sim", "Não", "Cancelar"), focused
-// buttons and boxes drawn focused, and windows kept inside the screen.
+// buttons and boxes drawn focused, windows kept inside the screen, lists
+// searched as typed with or without accents (core/ui/ListSearch.h) and
+// the mouse wheel of core/ui/MouseWheel.h.
 void installLook();
 // Loads Qt's Brazilian Portuguese translations (Debian's
 // qt6-translations-l10n); false when they are not installed.

@@ -1,5 +1,6 @@
 #include "core/ui/TextBoxGuard.h"
 
+#include "core/ui/AppFilter.h"
 #include "core/Prompt.h"
 #include "core/TextInput.h"
 
@@ -195,11 +196,7 @@ protected:
 
 void installTextBoxGuard()
 {
-    static QPointer<Guard> installed;
-    if (installed || !qApp)
-        return;
-    installed = new Guard(qApp);
-    qApp->installEventFilter(installed);
+    coreui::installAppFilterOnce<Guard>();
 }
 
 void limitBox(QWidget* box, int width, const QString& caption)

@@ -1,4 +1,5 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "core/ui/NucleoWidgets.h"
 #include "core/ui/FormKeys.h"
 
 #include "core/Prompt.h"
@@ -56,7 +57,9 @@ TfrmDlgMovCaixaLoja::TfrmDlgMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance
     buttons->addWidget(btnCancelar);
     layout->addLayout(buttons);
     auto* status = new QStatusBar(this);
-    status->showMessage(objectName());
+    // the database worked on, never the window's inner name
+    if (TNucleo* n = TNucleo::instance())
+        nucleoui::ShowFormInStatusBar(*n, status, this);
     layout->addWidget(status);
     setTabOrder(edtOperador, edtData);
     setTabOrder(edtData, edtHora);
@@ -67,6 +70,8 @@ TfrmDlgMovCaixaLoja::TfrmDlgMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance
         w->installEventFilter(this);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmDlgMovCaixaLoja::confirmClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter on the focused CONFIRMAR or CANCELAR presses it
+    formkeys::EnterMovesOn(this);
 }
 
 void TfrmDlgMovCaixaLoja::showEvent(QShowEvent* e)

@@ -1,4 +1,5 @@
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "core/ui/NucleoWidgets.h"
 #include "core/ui/FormKeys.h"
 
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
@@ -397,7 +398,9 @@ void TfrmCadastroProduto::build()
     buttons->addWidget(m_close);
     main->addLayout(buttons);
     auto* status = new QStatusBar;
-    status->showMessage(objectName());
+    // the database worked on, never the window's inner name
+    if (TNucleo* n = TNucleo::instance())
+        nucleoui::ShowFormInStatusBar(*n, status, this);
     main->addWidget(status);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this, spec](int index) {

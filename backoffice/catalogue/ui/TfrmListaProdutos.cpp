@@ -59,6 +59,8 @@ TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options o
     layout->addWidget(m_title);
     m_grid = catalogueui::makeGrid(kColumns);
     m_grid->installEventFilter(this);
+    // the list's keys (Ins, F2, Del...) work as soon as it is on screen
+    setFocusProxy(m_grid);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_rules->Ordena_Lista(column);
         showRows();
@@ -234,6 +236,14 @@ void TfrmListaProdutos::showEvent(QShowEvent* e)
         return;
     m_shown = true;
     m_rules->Show();
+    showRows();
+}
+
+void TfrmListaProdutos::refreshList()
+{
+    if (!m_shown)
+        return;
+    m_rules->Atualiza_Consulta();
     showRows();
 }
 

@@ -76,6 +76,9 @@ public:
     std::function<void(TfrmFiltroProdutoSimples&)> editionFilter;
     // Moves to the line of the code; false when the list does not hold it.
     bool LocateLine(const QString& line);
+    // Brought forward again: the rows read anew (stock and prices as they
+    // are now), on the same line.
+    Q_INVOKABLE void refreshList();
     // F3: the stock report of the listed rows in the preview (kind 0
     // standard, 1 with cost, 2 with sale price).
     void Exibe_Relatorio_Produtos(int kind);

@@ -73,6 +73,10 @@ TfrmLancarItemNotaCompra::TfrmLancarItemNotaCompra(TNucleo& nucleo, const TdtmPr
     lblTotal->setObjectName(u"lblTotal"_s);
     bottom->addWidget(lblTotal);
     root->addLayout(bottom);
+    // never lower than its two rows of boxes and the description line
+    for (QLabel* l : {lblDescricao, lblTotal})
+        l->setMinimumHeight(l->fontMetrics().height() + 6);
+    root->setSizeConstraint(QLayout::SetMinimumSize);
     m_order = boxes;
 }
 

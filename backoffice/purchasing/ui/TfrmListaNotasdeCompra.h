@@ -77,6 +77,8 @@ public:
     void DeleteNote();
     void Reload();
     // The reports of F3.
+    // Brought forward again: the notes as they are now.
+    Q_INVOKABLE void refreshList() { Reload(); }
     void PrintGeneralList();
     void PrintBySupplier();
     void PrintFiscalList();

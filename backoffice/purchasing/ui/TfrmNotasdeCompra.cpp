@@ -643,9 +643,10 @@ void TfrmNotasdeCompra::showTotals()
     const PurchaseNote::Header& hd = m_rules.header();
     edNumite->setText(QString::number(n.items));
     edQtdite->setText(n.quantity.format(u"0"));
-    edVlrtab->setText(n.products.format(u"########0.00"));
+    // the totals in the form of the lines: 1.175,0000
+    edVlrtab->setText(inputboxes::formatAmount(n.products, 2));
     edVlrtab2->setText(edVlrtab->text());
-    edVlrnfi->setText(n.noteValue.format(u"########0.0000"));
+    edVlrnfi->setText(inputboxes::formatAmount(n.noteValue, 4));
     edVlrnfi2->setText(edVlrnfi->text());
     for (const auto& [box, value] : std::initializer_list<std::pair<QLineEdit*, QString>>{
              {edVSubst, hd.stValue}, {edDescComercial, hd.discount}, {edFrete, hd.freightValue}, {edIPI, hd.ipi},

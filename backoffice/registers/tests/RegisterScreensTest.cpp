@@ -14,6 +14,8 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/ListSearch.h"
 
 #include <QAction>
 #include <QImage>
@@ -27,6 +29,7 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -333,6 +336,18 @@ TEST_F(RegisterScreens, Companies)
         EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        // Enter from the short name: the CNPJ, the documents and the
+        // contact, then the whole address
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.edtApelido);
+        QStringList walked;
+        for (int i = 0; i < 16 && QApplication::focusWidget() && QApplication::focusWidget() != f.cmbCidade; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
+        }
+        EXPECT_EQ(walked.join(u' ').toStdString(), "edtCnpj edtInsest edtIm edtCnae edtFone edtCelular edtEmail edtEndcom edtNumero "
+                                                    "edtComplemento edtBairro edtCep cmbPais cmbUF cmbCidade");
         type(f.edtRazsoc, QStringLiteral("filial ltda"));
         type(f.edtNomfan, QStringLiteral("filial"));
         type(f.edtApelido, QStringLiteral("fil"));
@@ -507,8 +522,24 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
     sql(QStringLiteral("delete from Tipcrd"));
     insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("03")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")}});
     allow(QStringLiteral("WjxAuxiliarAcessar"));
+    listsearch::install();
     EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
         EXPECT_EQ(f.pages->currentWidget(), f.pgSecoes);
+        // the cities: "SAO PAULO" typed in the municipality column finds it
+        {
+            f.pages->setCurrentWidget(f.pgCidades);
+            auto* cities = f.findChild<QTableWidget*>(QStringLiteral("gridCidades"));
+            ASSERT_TRUE(cities);
+            f.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+            cities->setFocus();
+            cities->setCurrentCell(0, 3);
+            QTest::keyClicks(cities, QStringLiteral("SAO PAULO"));
+            ASSERT_GE(cities->currentRow(), 0);
+            // the first in the list's order (by state: SÃO PAULO DE OLIVENÇA, AM)
+            EXPECT_TRUE(cities->item(cities->currentRow(), 3)->text().startsWith(QStringLiteral("SÃO PAULO")))
+                << cities->item(cities->currentRow(), 3)->text().toStdString();
+        }
         // a department
         f.pages->setCurrentWidget(f.pgDepartamentos);
         f.pgDepartamentos->btnNovo->click();

@@ -122,6 +122,8 @@ void TfrmClienteVAREJO::build()
     chkInativo = named(new QCheckBox(QStringLiteral("INATIVO DESDE"), identity), "chkInativo");
     txtDtaInativo = named(new QLineEdit(identity), "txtDtaInativo");
     inputboxes::date(txtDtaInativo);
+    // its row's label is the tick box: the refusals name it so
+    coreui::limitBox(txtDtaInativo, 0, QStringLiteral("INATIVO DESDE"));
     txtMotivoInativo = named(new QLineEdit(identity), "txtMotivoInativo");
     txtMotivoInativo->setMaxLength(50);
     upperCase(txtMotivoInativo);
@@ -187,6 +189,8 @@ void TfrmClienteVAREJO::build()
         bl->addWidget(new QLabel(QString::fromUtf8(label), birthday));
         bl->addWidget(e);
     }
+    // the three make one date: 31/02 is no birthday
+    inputboxes::dateParts(txtDia, txtMes, txtAno, QStringLiteral("Aniversário"));
     bl->addStretch(1);
     columns->addWidget(birthday);
     columns->addStretch(1);
@@ -375,6 +379,9 @@ void TfrmClienteVAREJO::build()
         syncState();
     });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] {
+        // a date that does not exist or an amount with a letter: nothing saved
+        if (!inputboxes::checkBoxes(this))
+            return;
         takeFields();
         if (!m_rules.cmdSalvarClick()) {
             // on the first tab the focus goes to the field missing
@@ -451,7 +458,7 @@ void TfrmClienteVAREJO::showRecord()
         case Binding::Lower:
         case Binding::Number: static_cast<QLineEdit*>(b.widget)->setText(text(v)); break;
         case Binding::Amount:
-            static_cast<QLineEdit*>(b.widget)->setText(v.isNull() ? QString() : Money::fromDb(v).format());
+            inputboxes::showAmount(static_cast<QLineEdit*>(b.widget), v.isNull() ? std::nullopt : std::optional<Money>(Money::fromDb(v)));
             break;
         case Binding::Date: {
             const QDate d = v.isNull() ? QDate() : db::toDateTime(v).date();
@@ -479,6 +486,8 @@ void TfrmClienteVAREJO::showRecord()
 void TfrmClienteVAREJO::bind(const char* column, QWidget* widget, Binding::Kind kind)
 {
     m_bindings.append({QString::fromLatin1(column), widget, kind});
+    if (kind == Binding::Amount)
+        inputboxes::amount(static_cast<QLineEdit*>(widget));
     // a masked box stores its digits, a number or an amount its value: only
     // a text goes to its column as typed
     if (kind == Binding::Text || kind == Binding::Lower || kind == Binding::Memo)
@@ -502,7 +511,8 @@ void TfrmClienteVAREJO::takeFields()
         }
         case Binding::Amount: {
             const QString t = static_cast<QLineEdit*>(b.widget)->text().trimmed();
-            v = t.isEmpty() ? QVariant() : Money::parseOr(t, Money()).toDb();
+            // the save checked the box first (inputboxes::checkBoxes)
+            v = t.isEmpty() ? QVariant() : inputboxes::amountOf(static_cast<QLineEdit*>(b.widget)).value_or(Money()).toDb();
             if (!m_rules.field(b.column).isNull() && !v.isNull() && Money::fromDb(m_rules.field(b.column)) == Money::fromDb(v))
                 continue;
             break;
@@ -588,7 +598,6 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
         c->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
         return c;
     };
-    const auto registration = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9EINOST,.]*")), finance);
     cbBonus = yesNo();
     txtVlrBonus = new QLineEdit(finance);
     fl->addRow(QStringLiteral("Bônus"), cbBonus);
@@ -598,7 +607,6 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
     txtCodmat = new QLineEdit(finance);
     upperCase(txtCodmat);
     txtLimite = new QLineEdit(finance);
-    txtLimite->setValidator(registration);
     fl->addRow(QStringLiteral("Conveniado"), cbConveniado);
     fl->addRow(QStringLiteral("Convênio"), txtCodAss);
     fl->addRow(QStringLiteral("Matrícula"), txtCodmat);

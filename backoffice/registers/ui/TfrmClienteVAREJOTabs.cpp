@@ -379,7 +379,7 @@ void TfrmClienteVAREJO::deleteVehicle()
     RowSet& list = m_vehicles.qryLista();
     const int row = grdVeiculos->currentRow();
     if (row >= 0 && row < list.count()
-        && prompts::confirm(QStringLiteral("Deseja Realmente Excluir Este Veículo?"), Tmsn::defaultCaption())) {
+        && prompts::confirm(QStringLiteral("Deseja Realmente Excluir Este Veículo?"), Tmsn::defaultCaption(), false)) {
         list.current = row;
         m_vehicles.DeleteVehicle(list.value(QStringLiteral("idVeiculo")).toInt());
     }

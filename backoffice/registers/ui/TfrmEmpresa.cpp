@@ -324,6 +324,14 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     formkeys::keepOnEnter(txtApelidoPesq);
     // Enter in the header's short name goes to the CNPJ
     connect(edtApelido, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(edtCnpj); });
+    // from the CNPJ Enter walks the documents and the contact, then the
+    // address (Endereço ... Cidade), so no box of the page is passed over
+    {
+        const QList<QWidget*> order{edtCnpj, edtInsest, edtIm,   edtCnae, edtFone, edtCelular, edtEmail, edtEndcom, edtNumero,
+                                    edtComplemento, edtBairro, edtCep, cmbPais, cmbUF, cmbCidade, chkFranquia};
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
     connect(btnAplicar, &QPushButton::clicked, this, [this] {
         m_rules.ApplyRates(edtAliqComIcms->text(), edtAliqSemIcms->text());

@@ -8,6 +8,7 @@
 #include "core/Prompt.h"
 #include "core/forms/ui/FormFrame.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/ListSearch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -385,6 +386,8 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
     cities->setHorizontalHeaderLabels({QStringLiteral("ID.UF"), QStringLiteral("ID.CID"), QStringLiteral("UF"), QStringLiteral("Município")});
     cities->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cities->horizontalHeader()->setStretchLastSection(true);
+    // "SAO PAULO" typed in the list goes to "SÃO PAULO"
+    listsearch::searchAsTyped(cities);
     pages->addTab(cities, QStringLiteral("C&idades"));
     pgCidades = cities;
     pages->setCurrentWidget(pgSecoes);

@@ -1,5 +1,6 @@
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 
+#include "core/ui/NucleoWidgets.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -221,7 +222,9 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
     }
     layout->addLayout(buttons);
     auto* status = new QStatusBar;
-    status->showMessage(objectName());
+    // the database worked on, never the window's inner name
+    if (TNucleo* n = TNucleo::instance())
+        nucleoui::ShowFormInStatusBar(*n, status, this);
     layout->addWidget(status);
     connect(btnOK, &QPushButton::clicked, this, &TfrmListaNotas::RefreshAll);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmListaNotas::PrintButton);

@@ -49,6 +49,8 @@ public:
     void AdjustAgreement();
     // Reloads the list and shows it, the cursor on the last note key.
     void Reload();
+    // Brought forward again: the notes as they are now.
+    Q_INVOKABLE void refreshList() { Reload(); }
 
     QLabel* lblTitulo = nullptr;
     QTableWidget* grdNotas = nullptr;

@@ -912,7 +912,7 @@ bool TfrmCadAuxiliaresEscolar::confirm(Editor& e)
 void TfrmCadAuxiliaresEscolar::remove(Editor& e)
 {
     const int i = e.grid->currentRow();
-    if (e.rows.isEmpty() || i < 0 || !prompts::confirm(u"Deseja Excluir este Registro?"_s))
+    if (e.rows.isEmpty() || i < 0 || !prompts::confirm(u"Deseja Excluir este Registro?"_s, QString(), false))
         return;
     const QString refused =
         m_school.DeleteRegisterRow(e.reg, e.rows.at(i).id, m_session.system, m_session.user);
@@ -1562,7 +1562,7 @@ void TfrmClienteEscola::deleteContact()
 {
     const int row = grdContatos->currentRow();
     const QList<QSqlRecord>& rows = m_school->lstContatosAluno().rows;
-    if (row < 0 || row >= rows.size() || !prompts::confirm(u"Deseja Realmente Excluir Este Registro?"_s))
+    if (row < 0 || row >= rows.size() || !prompts::confirm(u"Deseja Realmente Excluir Este Registro?"_s, QString(), false))
         return;
     m_school->DeleteContact(rows[row].value(u"idAluno"_s).toString(), rows[row].value(u"idContato"_s).toString(),
                             rows[row].value(u"nmContato"_s).toString(), m_session.system, m_session.user);

@@ -14,6 +14,7 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/Screens.h"
 #include "core/ui/ScreenFit.h"
+#include "core/ui/WindowFit.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -32,7 +34,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +84,61 @@ QStringList misfits(QWidget* w, const QRect& screen)
         const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
         if (!inside.contains(r))
             out << u"button \"%1\" at %2,%3"_s.arg(b->text()).arg(r.x()).arg(r.y());
+    }
+    return out;
+}
+
+// What of a window's contents is out of view while the window could still
+// grow: a page with scroll bars, a grid with its columns beyond its width,
+// a field outside the window; and headings cut narrower than their text.
+// Empty when all shows.
+QStringList hiddenContents(QWidget* w)
+{
+    QStringList out;
+    QCoreApplication::processEvents();
+    const QSize room = screenfit::room(w->parentWidget() && qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w);
+    const QWidget* frame = w->parentWidget() && qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+    const bool wider = frame->width() < room.width() - 4, taller = frame->height() < room.height() - 4;
+    const auto name = [](const QWidget* x) {
+        return x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className()) : x->objectName();
+    };
+    for (QAbstractScrollArea* a : w->findChildren<QAbstractScrollArea*>()) {
+        if (!a->isVisibleTo(w) || a->isHidden())
+            continue;
+        const bool grid = a->inherits("QAbstractItemView");
+        if (!grid && !qobject_cast<QScrollArea*>(a))
+            continue;
+        // a grid scrolls its rows; its columns and a page's fields show whole
+        auto* table = qobject_cast<QTableView*>(a);
+        const int beyond = std::max(a->horizontalScrollBar()->maximum(),
+                                    table ? table->horizontalHeader()->length() - table->viewport()->width() : 0);
+        if (wider && beyond > 0)
+            out << u"%1 %2 px wider than shown"_s.arg(name(a)).arg(beyond);
+        if (!grid && taller && a->verticalScrollBar()->maximum() > 0)
+            out << u"%1 %2 px taller than shown"_s.arg(name(a)).arg(a->verticalScrollBar()->maximum());
+    }
+    for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
+        if (h->orientation() != Qt::Horizontal || !h->isVisibleTo(w) || !h->model())
+            continue;
+        for (int i = 0; i < h->count(); ++i) {
+            const QString heading = h->model()->headerData(i, Qt::Horizontal).toString();
+            if (!h->isSectionHidden(i) && !heading.isEmpty() && h->sectionSize(i) < h->sectionSizeHint(i)
+                && h->sectionResizeMode(i) != QHeaderView::Stretch)
+                out << u"heading \"%1\" cut"_s.arg(heading);
+        }
+    }
+    const QRect inside(QPoint(0, 0), w->size());
+    for (QWidget* f : w->findChildren<QWidget*>()) {
+        if (!f->isVisibleTo(w) || !(f->inherits("QLineEdit") || f->inherits("QComboBox") || f->inherits("QAbstractSpinBox")
+                                    || f->inherits("QCheckBox") || f->inherits("QAbstractItemView")))
+            continue;
+        bool scrolled = false;
+        for (QWidget* p = f->parentWidget(); p && p != w; p = p->parentWidget())
+            if (p->inherits("QAbstractScrollArea") || p->inherits("QComboBox") || p->inherits("QAbstractSpinBox"))
+                scrolled = true;
+        const QRect r(f->mapTo(w, QPoint(0, 0)), f->size());
+        if (!scrolled && !inside.contains(r))
+            out << u"field %1 at %2,%3 outside %4x%5"_s.arg(name(f)).arg(r.x()).arg(r.y()).arg(w->width()).arg(w->height());
     }
     return out;
 }
@@ -229,8 +288,9 @@ TEST_F(FirstDay, EnterWalksTheCustomerRegister)
     EXPECT_EQ(responder->texts(), QStringList{TfrmClienteVAREJORules::requiredText(u"NOME"_s)});
 }
 
-// Each entry of the menu that opens a window: the window inside the screen
-// and its buttons inside the window.
+// Each entry of the menu that opens a window (a dialog, or a sub-window of
+// the main window): the window inside the screen, its buttons inside the
+// window, and its fields and its grids' columns in view, headings whole.
 TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
@@ -252,6 +312,8 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
         driveModals([&](QWidget* w) {
             ++opened;
             for (const QString& p : misfits(w, screen))
+                problems << node.caption + u": "_s + p;
+            for (const QString& p : hiddenContents(w))
                 problems << node.caption + u": "_s + p;
             // a new record has its country and state lists on a new database
             QAbstractButton* novo = nullptr;
@@ -282,6 +344,8 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
             QCoreApplication::processEvents();
             QWidget* frame = list->parentWidget() && qobject_cast<QMdiSubWindow*>(list->parentWidget()) ? list->parentWidget() : list;
             for (const QString& p : misfits(frame, screen))
+                problems << node.caption + u": "_s + p;
+            for (const QString& p : hiddenContents(list))
                 problems << node.caption + u": "_s + p;
             // the lists close with Esc; the label form with its window's close
             if (node.screen == 55 || node.screen == 1005)

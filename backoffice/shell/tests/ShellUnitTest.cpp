@@ -137,33 +137,3 @@ TEST(ErrorBox, NamesFormAndControl)
     EXPECT_FALSE(errors::ErrorHandler::IsConnectionFailure(QStringLiteral("connection failure")));
     EXPECT_FALSE(errors::ErrorHandler::IsConnectionFailure(QStringLiteral("duplicate key")));
 }
-
-
-#include "backoffice/shell/ui/MouseWheelFilter.h"
-
-#include <QApplication>
-#include <QListWidget>
-#include <QWheelEvent>
-
-TEST(WheelFilter, WheelStepsMoveOneRow)
-{
-    QListWidget list;
-    list.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    list.setCurrentRow(0);
-    list.show();
-    list.setFocus();
-    MouseWheelFilter filter;
-    qApp->installEventFilter(&filter);
-    QApplication::setActiveWindow(&list);
-    auto turn = [&](int delta) {
-        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(list.viewport(), &e);
-    };
-    turn(-120);
-    EXPECT_EQ(list.currentRow(), 1);
-    turn(-120);
-    EXPECT_EQ(list.currentRow(), 2);
-    turn(120);
-    EXPECT_EQ(list.currentRow(), 1);
-    qApp->removeEventFilter(&filter);
-}

@@ -155,6 +155,7 @@ void ScreenDispatcher::openSingleList(const ScreenRow& row)
         open->raise();
         open->activateWindow();
         open->setFocus();
+        refreshList(open);
         return;
     }
     if (row.requiresCompany) {
@@ -171,6 +172,13 @@ void ScreenDispatcher::openSingleList(const ScreenRow& row)
     w->setAttribute(Qt::WA_DeleteOnClose);
     m_lists.insert(row.number, w);
     showSingleList(w);
+}
+
+void ScreenDispatcher::refreshList(QWidget* list)
+{
+    // a list reads its rows again when it has the slot for it
+    if (list && list->metaObject()->indexOfMethod("refreshList()") >= 0)
+        QMetaObject::invokeMethod(list, "refreshList");
 }
 
 void ScreenDispatcher::startSibling(const ScreenRow& row)

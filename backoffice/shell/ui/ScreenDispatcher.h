@@ -40,6 +40,9 @@ public:
 
     // The open single-list instance of a row (null when none).
     QWidget* singleList(int number) const;
+    // A list brought forward (from the menu, or its sub-window activated)
+    // reads its rows again: its refreshList() slot, when it has one.
+    static void refreshList(QWidget* list);
 
     // How programs and documents are started (replaced in tests).
     std::function<bool(const QString& path, const QStringList& args)> startProgram;

@@ -1,10 +1,10 @@
 #include "backoffice/shell/ui/TfrmMenu.h"
 
-#include "backoffice/shell/ui/MouseWheelFilter.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "backoffice/shell/ui/ShellPictures.h"
+#include "core/ui/MouseWheel.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -121,6 +121,15 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& editi
         }, Qt::QueuedConnection);
         w->show();
     };
+    // a list brought forward by a click on its sub-window shows its rows as
+    // they are now (the first activation is its opening: already read)
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (!sub || !sub->widget())
+            return;
+        if (sub->property("quorvel.activated").toBool())
+            ScreenDispatcher::refreshList(sub->widget());
+        sub->setProperty("quorvel.activated", true);
+    });
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -139,7 +148,7 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& editi
     // FormCreate: the kept short date format, the date separator, the wheel filter
     m_keptDateFormat = nucleo::ShortDateFormat();
     nucleo::SetShortDateFormat(QString(m_keptDateFormat).replace(QRegularExpression(QStringLiteral("[.\\-]")), QStringLiteral("/")));
-    qApp->installEventFilter(new MouseWheelFilter(this));
+    mousewheel::install();
     refreshAvailability();
 }
 

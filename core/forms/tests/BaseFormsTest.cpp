@@ -6,8 +6,11 @@
 #include "core/forms/ui/TfrmPadraoComum.h"
 #include "core/forms/ui/TfrmPadraoLista.h"
 #include "core/testing/ScriptedResponder.h"
+#include "core/ui/InputBoxes.h"
 
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -134,6 +137,41 @@ TEST(RegisterForm, ButtonsDriveTheCursorAndTheEditState)
     form.btnFechar->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(responder->shown().isEmpty());
+}
+
+// Confirmar of a register with a date that does not exist, or an amount
+// with a letter, says so naming the field and leaves the register editing.
+TEST(RegisterForm, ConfirmarRefusesADateThatDoesNotExistOrAnAmountWithALetter)
+{
+    ScopedResponder responder;
+    TfrmPadrao form;
+    auto* fields = new QFormLayout(form.body());
+    auto* due = new QLineEdit(form.body());
+    inputboxes::date(due);
+    auto* value = new QLineEdit(form.body());
+    inputboxes::amount(value);
+    fields->addRow(u"Vencimento"_s, due);
+    fields->addRow(u"Valor"_s, value);
+    form.show();
+    form.btnNovo->click();
+    const struct {
+        const char *date, *amount, *field;
+    } cases[] = {{"31022026", "10,00", "VENCIMENTO"}, {"28022026", "1O,00", "VALOR"}, {"28022026", "10,00", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        responder->clear();
+        due->setText(QString::fromLatin1(c.date));
+        value->setText(QString::fromLatin1(c.amount));
+        form.btnConfirmar->click();
+        if (c.field) {
+            ASSERT_EQ(responder->shown().size(), 1);
+            EXPECT_TRUE(responder->lastText().contains(QString::fromLatin1(c.field))) << responder->lastText().toStdString();
+            EXPECT_TRUE(form.btnConfirmar->isEnabled());   // still editing
+        } else {
+            EXPECT_TRUE(responder->shown().isEmpty());
+            EXPECT_FALSE(form.btnConfirmar->isEnabled());  // confirmed
+        }
+    }
 }
 
 TEST(CommonForms, FramesAndTitles)

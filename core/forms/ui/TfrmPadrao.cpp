@@ -2,6 +2,7 @@
 
 #include "core/forms/ui/FormFrame.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -77,7 +78,12 @@ TfrmPadrao::TfrmPadrao(QWidget* parent) : QDialog(parent), m_rules(m_dts)
     connect(btnEditar, &QPushButton::clicked, this, [this] { btnEditarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    // a date that does not exist or an amount with a letter in a box of the
+    // register: said, naming the field, and nothing saved
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] {
+        if (inputboxes::checkBoxes(this))
+            btnConfirmarClick();
+    });
     connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
 
     applyButtons();

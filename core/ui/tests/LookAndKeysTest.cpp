@@ -1,10 +1,16 @@
 // What every window shares: Qt's own texts in Portuguese with each
 // question's default button, Enter moving on through the fields (and not
 // onto tab bars), a focused button drawn focused, the document and date
-// boxes, and windows kept inside the screen.
+// boxes (a date that does not exist and an amount with a letter refused
+// naming the field), lists searched with or without accents, the mouse
+// wheel, and windows kept inside the screen.
 
+#include "core/TextInput.h"
+#include "core/testing/ScriptedResponder.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/ListSearch.h"
+#include "core/ui/MouseWheel.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/Screens.h"
 #include "core/ui/WidgetResponder.h"
@@ -16,8 +22,13 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +218,185 @@ TEST(Boxes, DocumentsPhonesPostalCodesAndDates)
     EXPECT_EQ(inputboxes::dateText(&empty), QString());
     EXPECT_FALSE(inputboxes::dateOf(u"31/02/2026"_s).isValid());
     EXPECT_EQ(inputboxes::dateOf(u"01032026"_s), QDate(2026, 3, 1));
+}
+
+// What a date box, an amount box and the three boxes of a birthday may keep;
+// a refusal names the field and the text typed.
+TEST(Boxes, DatesThatDoNotExistAndAmountsWithALetterAreRefused)
+{
+    QDialog d;
+    auto* form = new QFormLayout(&d);
+    auto* when = new QLineEdit(&d);
+    inputboxes::date(when);
+    auto* limit = new QLineEdit(&d);
+    inputboxes::amount(limit);
+    auto *day = new QLineEdit(&d), *month = new QLineEdit(&d), *year = new QLineEdit(&d);
+    inputboxes::dateParts(day, month, year, u"Aniversário"_s);
+    form->addRow(u"Vencimento"_s, when);
+    form->addRow(u"Limite(R$)"_s, limit);
+    form->addRow(u"Dia"_s, day);
+    form->addRow(u"Mês"_s, month);
+    form->addRow(u"Ano"_s, year);
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {when, "31022026", true},  {when, "29022024", false}, {when, "29022023", true}, {when, "1203", true}, {when, "", false},
+        {limit, "1O00,00", true},  {limit, "1.000,00", false}, {limit, "1000,00", false}, {limit, "10,0,0", true}, {limit, "", false},
+        {day, "31", false},        {day, "32", true},         {day, "0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->clear();
+        c.box->setCursorPosition(0);
+        QTest::keyClicks(c.box, QString::fromUtf8(c.typed));
+        const QString why = inputboxes::refusal(c.box);
+        EXPECT_EQ(!why.isEmpty(), c.refused) << why.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(why.contains(c.box == when ? u"VENCIMENTO"_s : c.box == limit ? u"LIMITE(R$)"_s : u"ANIVERSÁRIO"_s)) << why.toStdString();
+        }
+        c.box->clear();
+    }
+    // the parts of a birthday: the month with the day, the year with both
+    const struct {
+        const char *d, *m, *y;
+        int refusedAt;   // 0 none, 2 the month, 3 the year
+    } dates[] = {
+        {"31", "02", "", 2}, {"29", "02", "", 0}, {"29", "02", "2023", 3}, {"29", "02", "2024", 0},
+        {"31", "13", "", 2}, {"", "", "", 0},     {"10", "", "1980", 3},   {"31", "12", "1980", 0},
+    };
+    for (const auto& c : dates) {
+        SCOPED_TRACE(std::string(c.d) + "/" + c.m + "/" + c.y);
+        day->setText(QString::fromUtf8(c.d));
+        month->setText(QString::fromUtf8(c.m));
+        year->setText(QString::fromUtf8(c.y));
+        EXPECT_EQ(!inputboxes::refusal(month).isEmpty(), c.refusedAt == 2);
+        EXPECT_EQ(!inputboxes::refusal(year).isEmpty(), c.refusedAt != 0);
+    }
+
+    // Enter keeps the focus on a refused box and says why; a save is refused
+    // on the first box, which gets the focus
+    ScopedResponder responder;
+    formkeys::EnterMovesOn(&d);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    day->setText(u"31"_s);
+    month->setText(u"02"_s);
+    year->setText(u"1980"_s);
+    limit->setFocus();
+    QTest::keyClicks(limit, u"1O00,00"_s);
+    QTest::keyClick(limit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), limit);
+    ASSERT_EQ(responder->shown().size(), 1);
+    EXPECT_EQ(responder->lastText(), textinput::invalidAmountText(u"Limite(R$)"_s, u"1O00,00"_s));
+    EXPECT_EQ(limit->text(), u"1O00,00"_s);   // nothing changed: the operator mends it
+    EXPECT_FALSE(inputboxes::checkBoxes(&d));
+    EXPECT_EQ(QApplication::focusWidget(), limit);
+    limit->setText(u"1000,00"_s);
+    EXPECT_EQ(inputboxes::amountOf(limit), Money::fromUnits(1000));
+    responder->clear();
+    EXPECT_FALSE(inputboxes::checkBoxes(&d));
+    EXPECT_EQ(responder->lastText(), textinput::invalidDateText(u"Aniversário"_s, u"31/02/1980"_s));
+    EXPECT_EQ(QApplication::focusWidget(), month);
+    month->setText(u"03"_s);
+    EXPECT_TRUE(inputboxes::checkBoxes(&d));
+    // an amount shown in the one Brazilian form, with the field's decimals
+    inputboxes::showAmount(limit, Money::fromRaw(11750000));
+    EXPECT_EQ(limit->text(), u"1.175,00"_s);
+    EXPECT_EQ(inputboxes::formatAmount(Money::fromRaw(11750000), 4), u"1.175,0000"_s);
+}
+
+// "SAO PAULO" typed in a list of cities, closed, open or in a grid, goes to
+// "SÃO PAULO"; a letter typed again alone goes on to the next name with it.
+TEST(Lists, TypingFindsNamesWithOrWithoutAccents)
+{
+    listsearch::install();
+    const QStringList cities{u"SABINO"_s, u"SANTOS"_s, u"SÃO CARLOS"_s, u"SÃO PAULO"_s, u"SOROCABA"_s};
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* combo = new QComboBox(&d);
+    combo->addItems(cities);
+    auto* grid = new QTableWidget(int(cities.size()), 2, &d);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < cities.size(); ++i) {
+        grid->setItem(i, 0, new QTableWidgetItem(u"35"_s));
+        grid->setItem(i, 1, new QTableWidgetItem(cities.at(i)));
+    }
+    auto* list = new QListWidget(&d);
+    list->addItems(cities);
+    listsearch::searchAsTyped(grid);
+    listsearch::searchAsTyped(list);
+    layout->addWidget(combo);
+    layout->addWidget(grid);
+    layout->addWidget(list);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    int activated = -1;
+    QObject::connect(combo, &QComboBox::activated, &d, [&](int i) { activated = i; });
+    const auto rowOf = [&](QWidget* w) {
+        if (w == combo)
+            return combo->currentIndex();
+        return w == grid ? grid->currentRow() : list->currentRow();
+    };
+    for (QWidget* w : {static_cast<QWidget*>(combo), static_cast<QWidget*>(grid), static_cast<QWidget*>(list)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->setFocus();
+        if (w == grid)
+            grid->setCurrentCell(0, 1);
+        else if (w == list)
+            list->setCurrentRow(0);
+        else
+            combo->setCurrentIndex(0);
+        QTest::keyClicks(w, u"sao paulo"_s);
+        EXPECT_EQ(rowOf(w), 3);
+    }
+    EXPECT_EQ(activated, 3);
+    EXPECT_EQ(listsearch::findRow(grid->model(), 1, 0, u"São"_s, QModelIndex()), 2);
+    EXPECT_EQ(listsearch::findRow(grid->model(), 1, 0, u"RIO"_s, QModelIndex()), -1);
+}
+
+// Over a page that scrolls, the wheel scrolls it and leaves the list box
+// under the pointer as it was; the focused list box changes; over a grid
+// the wheel moves one row.
+TEST(Wheel, ScrollsThePageAndLeavesAListBoxWithoutFocusAlone)
+{
+    mousewheel::install();
+    QDialog d;
+    d.resize(300, 200);
+    auto* body = screenfit::scrollBody(&d);
+    auto* form = new QFormLayout(body);
+    auto* country = new QComboBox(body);
+    country->addItems({u"BRASIL"_s, u"BULGARIA"_s, u"CHILE"_s});
+    auto* name = new QLineEdit(body);
+    form->addRow(u"Nome"_s, name);
+    form->addRow(u"País"_s, country);
+    for (int i = 0; i < 30; ++i)
+        form->addRow(u"Campo %1"_s.arg(i), new QLineEdit(body));
+    auto* grid = new QListWidget(body);
+    grid->addItems({u"a"_s, u"b"_s, u"c"_s});
+    grid->setCurrentRow(0);
+    form->addRow(u"Lista"_s, grid);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QScrollBar* bar = d.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto turn = [](QWidget* over, int delta) {
+        const QPointF at(5, 5);
+        QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    };
+    name->setFocus();
+    turn(country, -120);
+    EXPECT_EQ(country->currentText(), u"BRASIL"_s);
+    EXPECT_GT(bar->value(), 0);
+    country->setFocus();
+    turn(country, -120);
+    EXPECT_EQ(country->currentText(), u"BULGARIA"_s);
+    turn(grid->viewport(), -120);
+    EXPECT_EQ(grid->currentRow(), 1);
+    turn(grid->viewport(), 120);
+    EXPECT_EQ(grid->currentRow(), 0);
 }
 
 TEST(Screen, AWindowLargerThanTheScreenIsKeptInside)

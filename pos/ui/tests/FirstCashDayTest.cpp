@@ -139,7 +139,16 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
                 QTest::keyClick(shift->edtOperador, Qt::Key_Return);
                 shift->edtValor->setText(u"50,00"_s);
                 save("till-first-shift.png");
-                shift->btnConfirmar->click();
+                // Enter in the amount goes to CONFIRMAR, Enter there presses it
+                shift->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(shift));
+                shift->edtValor->setFocus();
+                QTest::keyClick(shift->edtValor, Qt::Key_Return);
+                EXPECT_EQ(QApplication::focusWidget(), shift->btnConfirmar);
+                if (QApplication::focusWidget() == shift->btnConfirmar)
+                    QTest::keyClick(shift->btnConfirmar, Qt::Key_Return);
+                else
+                    shift->btnConfirmar->click();
             } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
                 seen << u"date"_s;
                 date->Data->setFocus();

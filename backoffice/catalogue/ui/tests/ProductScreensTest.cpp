@@ -446,3 +446,34 @@ TEST_F(ProductScreens, TheRegistersAndPricesPerStoresWindowsOpen)
     press(list->grid(), Qt::Key_F2);
     EXPECT_EQ(seen, (QStringList{u"TfrmFormaPrecoConstrucao"_s, u"frmcadauxiliares"_s, u"&Departamentos"_s}));
 }
+
+// The list opened from the menu takes Ins at once (its grid has the focus),
+// and brought forward again from the menu it shows the stock as it is now.
+TEST_F(ProductScreens, TheListTakesInsAtOnceAndIsReadAgainWhenBroughtForward)
+{
+    saveRice();
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    QApplication::setActiveWindow(list);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    int atual = -1;
+    for (int c = 0; c < list->grid()->columnCount(); ++c)
+        if (list->grid()->horizontalHeaderItem(c)->text() == u"Atual"_s)
+            atual = c;
+    ASSERT_GE(atual, 0);
+    const QString before = list->grid()->item(0, atual)->text();
+    sql(u"UPDATE Estoq SET Atual = 470000"_s);
+    EXPECT_EQ(list->grid()->item(0, atual)->text(), before);
+    m_menu->dispatcher().Abre_Tela(1005);
+    EXPECT_EQ(m_menu->dispatcher().singleList(1005), list);
+    EXPECT_EQ(list->grid()->item(0, atual)->text(), u"47"_s);
+
+    list->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), list->grid());
+    bool opened = false;
+    onRegister([&](TfrmCadastroProduto&) { opened = true; });
+    press(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Insert);
+    EXPECT_TRUE(opened);
+    list->close();
+}

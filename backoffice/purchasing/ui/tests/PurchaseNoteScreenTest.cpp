@@ -3,6 +3,7 @@
 // line stores its average cost; the grain dealer's variant shows its plan.
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/purchasing/tests/PurchaseFixture.h"
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
@@ -45,7 +46,7 @@ TEST_F(PurchaseNoteScreen, ANewNoteIsKeyedWithTwoLinesEnteredByCode)
     ShowerGuard guard;
     QStringList opened;
     // the item entry keyed as a clerk does: code, Enter, quantity, cost,
-    // Enter through to the NCM, Enter registers (Yes)
+    // Enter through to the NCM, Enter registers (Yes, the question's default)
     pickers::shower() = [&](QDialog& d) {
         opened << d.objectName();
         auto* entry = qobject_cast<TfrmLancarItemNotaCompra*>(&d);
@@ -65,8 +66,13 @@ TEST_F(PurchaseNoteScreen, ANewNoteIsKeyedWithTwoLinesEnteredByCode)
             EXPECT_TRUE(entry->edCustoExit());
             entry->edMargem->setText(u"50"_s);
             entry->edMargemExit();
-            responder->yes();
+            // the first line answered Yes; the second by Enter alone, as the
+            // question's default
+            if (&l == &lines[0])
+                responder->yes();
             QTest::keyClick(entry->edNCM, Qt::Key_Return);
+            EXPECT_EQ(responder->lastText(), purchaseentry::Question);
+            EXPECT_TRUE(responder->shown().last().defaultYes);
         }
         EXPECT_EQ(entry->written(), 2);
         entry->close();

@@ -8,6 +8,8 @@
 #include "backoffice/registers/tests/LocalHttpServer.h"
 #include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/Screens.h"
 #include "core/ui/TextBoxGuard.h"
 #include "report/ui/ReportPrinter.h"
 
@@ -428,4 +430,106 @@ TEST_F(CustomerScreen, VehiclesTabCreatesEditsAndDeletesThroughTheVehicleForm)
     form.cmdExcluirVeiculo->click();
     EXPECT_EQ(form.grdVeiculos->rowCount(), 0);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbClienteVeiculo")).toInt(), 0);
+}
+
+// What the register cannot keep is refused naming its field, and nothing is
+// written: a birthday 31/02, a credit limit with a letter O for a zero, an
+// inactive date that does not exist. Mended, the same customer is saved.
+TEST_F(CustomerScreen, ADateThatDoesNotExistOrAnAmountWithALetterIsNotSaved)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"ANA"_s}, {u"Tipcli"_s, 0}, {u"End1"_s, u"RUA"_s},
+                              {u"Numero"_s, u"1"_s}, {u"BaiDados"_s, u"B"_s}, {u"Cep1"_s, u"01001000"_s}, {u"idPais"_s, 1058},
+                              {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
+    TfrmClienteVAREJO form(nucleo(), u"WJX"_s, u"ANA"_s, u"000"_s);
+    form.SetCustomerCode(u"0100000001"_s);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.cmdeditar->click();
+    const struct {
+        const char* what;
+        std::function<void()> type;
+        const char* field;
+        QLineEdit* focused;
+    } cases[] = {
+        {"31/02/1980", [&] { form.txtDia->setText(u"31"_s), form.txtMes->setText(u"02"_s), form.txtAno->setText(u"1980"_s); }, "ANIVERSÁRIO",
+         form.txtMes},
+        {"1O00,00", [&] { form.txtLimiteCred->setText(u"1O00,00"_s); }, "LIMITE(R$)", form.txtLimiteCred},
+        {"31/04/2026", [&] { form.chkInativo->setChecked(true), form.txtDtaInativo->setText(u"31042026"_s); }, "INATIVO DESDE",
+         form.txtDtaInativo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        responder->clear();
+        c.type();
+        form.cmdSalvar->click();
+        ASSERT_EQ(responder->shown().size(), 1);
+        EXPECT_TRUE(responder->lastText().contains(QString::fromUtf8(c.field))) << responder->lastText().toStdString();
+        EXPECT_TRUE(responder->lastText().contains(QString::fromUtf8(c.what))) << responder->lastText().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.focused);
+        EXPECT_TRUE(form.cmdSalvar->isEnabled());   // still editing, what was typed kept
+        const auto row = db::fetchOne(db(), u"select Diaanv, Mesanv, LimiteCred, DtaInativo, Dtaatu from Clientes"_s);
+        ASSERT_TRUE(row);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(row->value(i).isNull()) << i;
+        // mended for the next case
+        if (c.focused == form.txtMes)
+            form.txtDia->setText(u"29"_s);
+        else if (c.focused == form.txtLimiteCred)
+            form.txtLimiteCred->setText(u"1.000,00"_s);
+    }
+    form.txtDtaInativo->setText(u"30042026"_s);
+    responder->clear();
+    form.cmdSalvar->click();
+    EXPECT_EQ(responder->texts(), QStringList());
+    const auto row = db::fetchOne(db(), u"select Diaanv, Mesanv, Anoanv, LimiteCred, DtaInativo from Clientes"_s);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(0).toInt(), 29);
+    EXPECT_EQ(row->value(1).toInt(), 2);
+    EXPECT_EQ(row->value(2).toInt(), 1980);
+    EXPECT_EQ(Money::fromDb(row->value(3)), Money::fromUnits(1000));
+    EXPECT_EQ(db::toDateTime(row->value(4)).date(), QDate(2026, 4, 30));
+    EXPECT_EQ(form.txtLimiteCred->text(), u"1.000,00"_s);
+}
+
+// Alt+E (Excluir) and Enter on the question keep the customer: No is the
+// question's default. The city typed without its accent is found.
+TEST_F(CustomerScreen, EnterOnTheDeletionQuestionKeepsTheCustomer)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"ANA"_s}, {u"Tipcli"_s, 0}, {u"idPais"_s, 1058},
+                              {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
+    TfrmClienteVAREJO form(nucleo(), u"WJX"_s, u"ANA"_s, u"000"_s);
+    form.SetCustomerCode(u"0100000001"_s);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.cmdExcluir->text(), u"&Excluir"_s);
+    EXPECT_EQ(form.cmdeditar->text(), u"E&ditar"_s);
+    // Excluir (its Alt+E), then the unscripted question takes its default,
+    // as Enter on the box does
+    ASSERT_TRUE(form.cmdExcluir->isEnabled());
+    form.cmdExcluir->click();
+    ASSERT_EQ(responder->texts(), QStringList{u"Deseja Realmente Excluir Este Registro?"_s});
+    EXPECT_FALSE(responder->shown().first().defaultYes);
+    EXPECT_EQ(value(u"select count(*) from Clientes"_s).toInt(), 1);
+
+    coreui::installLook();
+    form.cmdeditar->click();
+    // ticked, "INATIVO DESDE" is followed by its date and its reason, which
+    // keep what is typed in them
+    form.chkInativo->setChecked(true);
+    formkeys::focusField(form.chkInativo);
+    QTest::keyClick(form.chkInativo, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form.txtDtaInativo);
+    QTest::keyClicks(form.txtDtaInativo, u"01022026"_s);
+    QTest::keyClick(form.txtDtaInativo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtMotivoInativo);
+    QTest::keyClicks(form.txtMotivoInativo, u"mudou"_s);
+    QTest::keyClick(form.txtMotivoInativo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtEndereco);
+    EXPECT_EQ(form.txtDtaInativo->text(), u"01/02/2026"_s);
+    EXPECT_EQ(form.txtMotivoInativo->text(), u"MUDOU"_s);
+    EXPECT_EQ(form.txtEndereco->text(), QString());
+    form.cbCidade->setCurrentIndex(0);
+    form.cbCidade->setFocus();
+    QTest::keyClicks(form.cbCidade, u"SAO PAULO"_s);
+    EXPECT_EQ(form.cbCidade->currentText(), u"SÃO PAULO"_s);
 }

@@ -424,7 +424,7 @@ void TfrmControleDeCampanhas::gridKey(int key)
         const bool notStarted =
             stored.isEmpty() || db::toDateTime(stored.value(u"dtInicial"_s)) > QDate::currentDate().startOfDay();
         if (notStarted) {
-            if (!prompts::confirm(u"Tem certeza que Deseja remover este item da Campanha?"_s, u"Exclusão de Item"_s))
+            if (!prompts::confirm(u"Tem certeza que Deseja remover este item da Campanha?"_s, u"Exclusão de Item"_s, false))
                 return;
             m_data.DeleteCampaignItem(m_id, product);
         } else {
@@ -863,7 +863,7 @@ void TfrmListaCampanhas::keyAction(int key)
                                    u"\r\nVOCÊ NÃO PODE REALIZAR A EXCLUSÃO DE UMA CAMPANHA QUE JÁ ESTÁ EM ANDAMENTO."_s);
             return;
         }
-        if (prompts::confirm(u"Deseja excluir esta campanha comercial?"_s)) {
+        if (prompts::confirm(u"Deseja excluir esta campanha comercial?"_s, QString(), false)) {
             m_data.DeleteCampaign(id);
             refresh();
         }
