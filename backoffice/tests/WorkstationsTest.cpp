@@ -129,6 +129,29 @@ bool refused(const std::function<void()>& act)
     }
 }
 
+// A deposit of 100,00 into cash account "0001" today.
+void deposit(Workstations& t)
+{
+    TdmFinanceiro::CashBookPosting p;
+    p.company = u"0001"_s;
+    p.account = u"0001"_s;
+    p.credit = Money::fromUnits(100);
+    p.documentDate = QDate::currentDate();
+    p.description = u"DEPOSITO"_s;
+    t.fin().PostCashBookEntry(p);
+}
+
+// Delete on the first entry of the cash book's list of this month.
+bool reverseFromTheList(Station& s, const std::function<void()>& listed)
+{
+    cashbook::ListState state;
+    cashbook::CashBookList list(s.nucleo, s.finance, kBook, state);
+    list.Show(QDate::currentDate());
+    list.Refresh();
+    listed();
+    return list.Reverse();
+}
+
 const Case kCases[] = {
     {"CashReconciliationOfADay",
      [](Workstations& t) {
@@ -270,23 +293,8 @@ const Case kCases[] = {
          EXPECT_EQ(t.money(u"SELECT SUM(vlrtit) FROM Duppag"_s), t.units(80));
      }},
     {"CashBookReversal",
-     [](Workstations& t) {
-         TdmFinanceiro::CashBookPosting p;
-         p.company = u"0001"_s;
-         p.account = u"0001"_s;
-         p.credit = t.units(100);
-         p.documentDate = QDate::currentDate();
-         p.description = u"DEPOSITO"_s;
-         t.fin().PostCashBookEntry(p);
-     },
-     [](Station& s, const std::function<void()>& listed) {
-         cashbook::ListState state;
-         cashbook::CashBookList list(s.nucleo, s.finance, kBook, state);
-         list.Show(QDate::currentDate());
-         list.Refresh();
-         listed();
-         return list.Reverse();
-     },
+     [](Workstations& t) { deposit(t); },
+     reverseFromTheList,
      [](Workstations& t) {
          // the entry and one counter entry, the balance back at 0
          EXPECT_EQ(t.count(u"tbMovCaixaEmpresa"_s), 2);
@@ -296,13 +304,7 @@ const Case kCases[] = {
      }},
     {"CashBookReversalFailingAtItsLastStep",
      [](Workstations& t) {
-         TdmFinanceiro::CashBookPosting p;
-         p.company = u"0001"_s;
-         p.account = u"0001"_s;
-         p.credit = t.units(100);
-         p.documentDate = QDate::currentDate();
-         p.description = u"DEPOSITO"_s;
-         t.fin().PostCashBookEntry(p);
+         deposit(t);
          // the list's audit row, written last, fails (a full disk, a lost
          // server): what the reversal wrote before it must go too
          db::setStatementTracer([](const QSqlDatabase&, const QString&, const QVariantList& params, const QVariantMap&) {
@@ -312,13 +314,8 @@ const Case kCases[] = {
          });
      },
      [](Station& s, const std::function<void()>& listed) {
-         cashbook::ListState state;
-         cashbook::CashBookList list(s.nucleo, s.finance, kBook, state);
-         list.Show(QDate::currentDate());
-         list.Refresh();
-         listed();
          try {
-             return list.Reverse();
+             return reverseFromTheList(s, listed);
          } catch (const db::Error&) {
              return false;
          }
