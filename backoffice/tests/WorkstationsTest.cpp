@@ -47,6 +47,8 @@ struct Case {
     int acting = 1;   // how many of the two may do the work
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 } // namespace
 
 class Workstations : public FinanceTest, public ::testing::WithParamInterface<Case> {
