@@ -112,6 +112,15 @@ public:
                                {u"PrecoVenda2"_s, m(price)}});
     }
     Money money(const QString& sqlText) { return Money::fromDb(value(sqlText)); }
+    // The titles of a billing (one instalment each), their sum and the plan
+    // rows marked billed.
+    void expectBilled(int titles, Money total, int billed)
+    {
+        EXPECT_EQ(count(u"tbContas00"_s), titles);
+        EXPECT_EQ(count(u"tbContas01"_s), titles);
+        EXPECT_EQ(money(u"SELECT SUM(Valor) FROM tbContas01"_s), total);
+        EXPECT_EQ(count(u"tbContasReceber"_s, u"Faturado = 1"_s), billed);
+    }
     const db::Settings& settings() const { return m_db->settings(); }
 };
 
@@ -240,12 +249,7 @@ const Case kCases[] = {
          listed();
          return found && screen.Confirm();
      },
-     [](Workstations& t) {
-         EXPECT_EQ(t.count(u"tbContas00"_s), 3);
-         EXPECT_EQ(t.count(u"tbContas01"_s), 3);
-         EXPECT_EQ(t.money(u"SELECT SUM(Valor) FROM tbContas01"_s), t.units(291));
-         EXPECT_EQ(t.count(u"tbContasReceber"_s, u"Faturado = 1"_s), 3);
-     }},
+     [](Workstations& t) { t.expectBilled(3, t.units(291), 3); }},
     {"AgreementBilling",
      [](Workstations& t) {
          t.insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CV"_s}, {u"TipConv"_s, 1}});
@@ -266,12 +270,7 @@ const Case kCases[] = {
          listed();
          return found && billing.Bill();
      },
-     [](Workstations& t) {
-         EXPECT_EQ(t.count(u"tbContas00"_s), 1);
-         EXPECT_EQ(t.count(u"tbContas01"_s), 1);
-         EXPECT_EQ(t.money(u"SELECT SUM(Valor) FROM tbContas01"_s), t.units(150));
-         EXPECT_EQ(t.count(u"tbContasReceber"_s, u"Faturado = 1"_s), 2);
-     }},
+     [](Workstations& t) { t.expectBilled(1, t.units(150), 2); }},
     {"IcmsNotificationOfAPurchaseNote",
      [](Workstations& t) {
          t.insertRow(u"Notven"_s, {{u"Numnfi"_s, u"C00001"_s}, {u"Dtanfi"_s, kDay.startOfDay()}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
