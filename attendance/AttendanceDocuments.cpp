@@ -951,14 +951,15 @@ QString AttendanceConfirmation::SaveQuote(const QString& consumerName)
     }
     TakeQuoteOperation(m_state);
     m_totals.RecalculateSaleTotals();
-    DocumentWriter writer(m_nucleo, m_venda.connection(), WriterContext::of(m_nucleo, m_state), m_state);
-    const QString number = writer.RecordDocument(5);
-    m_nucleo.conexao().ExecuteSqlOrShow(
-        u"UPDATE Notven SET ClienteDesc = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 5 AND Dtanfi >= ? AND Dtanfi < ?"_s,
-        {consumerName.left(50), number, m_state.store, m_nucleo.GetServerDate().startOfDay(),
-         m_nucleo.GetServerDate().addDays(1).startOfDay()},
-        false);
-    return number;
+    const WriterContext context = WriterContext::of(m_nucleo, m_state);
+    DocumentWriter writer(m_nucleo, m_venda.connection(), context, m_state);
+    // the consumer's name goes with the quote, in its transaction
+    writer.beforeCommit = [&](const QString& number, int status) {
+        db::exec(m_venda.connection(),
+                 u"UPDATE Notven SET ClienteDesc = ? WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ? AND Dtanfi < ?"_s,
+                 {consumerName.left(50), number, context.store, status, context.today.startOfDay(), context.today.addDays(1).startOfDay()});
+    };
+    return writer.RecordDocument(5);
 }
 
 } // namespace attendance

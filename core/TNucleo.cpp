@@ -32,10 +32,19 @@ TNucleo*& current()
 }
 } // namespace
 
-TNucleo::TNucleo()
-    : m_description(QStringLiteral("WJX - Varelund"))
+TNucleo::TNucleo() : m_description(QStringLiteral("WJX - Varelund"))
 {
     current() = this;
+    build(QSqlDatabase());
+}
+
+TNucleo::TNucleo(QSqlDatabase connection) : m_description(QStringLiteral("WJX - Varelund"))
+{
+    build(connection);
+}
+
+void TNucleo::build(QSqlDatabase connection)
+{
     m_conexao = std::make_unique<Tconexao>(*this, m_startupMode);
     m_serverDate = QDate::currentDate();
     m_serverDateTime = QDateTime(m_serverDate, QTime(0, 0));
@@ -46,6 +55,8 @@ TNucleo::TNucleo()
     m_winini->LoadConnectionKeys(QStringLiteral("config.ini"), true);
     m_winini->ReadStoreCode(QStringLiteral("config.ini"));
     m_startupStore = m_winini->GetStoreCode();
+    if (connection.isValid())
+        m_conexao->Attach(connection);
 }
 
 TNucleo::~TNucleo()

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
@@ -27,6 +28,10 @@ class Tparametro;
 class TNucleo {
 public:
     TNucleo();
+    // A core object of another workstation on an open connection, beside
+    // the program's (the tests that run two workstations at once): it
+    // reads the same config.ini and is never instance().
+    explicit TNucleo(QSqlDatabase connection);
     ~TNucleo();
     TNucleo(const TNucleo&) = delete;
     TNucleo& operator=(const TNucleo&) = delete;
@@ -109,6 +114,7 @@ public:
     bool TerminationRequested() const { return m_terminate; }
 
 private:
+    void build(QSqlDatabase connection);
     int m_chosenTI = 0;
     QString m_ip;
     std::unique_ptr<Tconexao> m_conexao;

@@ -44,7 +44,14 @@ Tconexao::Tconexao(TNucleo& nucleo, quint8 mode)
 
 QSqlDatabase Tconexao::conn() const
 {
-    return db::connection(mainConnectionName());
+    return m_attached.isValid() ? m_attached : db::connection(mainConnectionName());
+}
+
+void Tconexao::Attach(QSqlDatabase db)
+{
+    m_attached = db;
+    m_engine = db::engineOf(db);
+    m_connected = true;
 }
 
 QSqlDatabase Tconexao::GetAdoConnection() const

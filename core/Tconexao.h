@@ -39,6 +39,11 @@ public:
     bool IsConnected() const { return m_connected; }
     db::Engine GetEngine() const { return m_engine; }
 
+    // The program's connection is one already open (another workstation
+    // beside the program's in one process, as the tests that run two at
+    // once need): every statement of this object goes to it.
+    void Attach(QSqlDatabase db);
+
     // The whole connection sequence; false when the program cannot go on.
     bool Connect(const QString& applicationName, const QString& server = QString(), bool registerOdbc = true,
                  const QString& database = QString());
@@ -130,6 +135,7 @@ public:
 private:
     QSqlDatabase conn() const;
     TNucleo& m_nucleo;
+    QSqlDatabase m_attached;
     bool m_connected = false;
     quint8 m_mode = 0;
     QString m_login;

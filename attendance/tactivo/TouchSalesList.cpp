@@ -1,6 +1,6 @@
 #include "attendance/tactivo/TouchSalesList.h"
 
-#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/ProcedureCall.h"
 #include "core/Db.h"
@@ -23,6 +23,14 @@ TouchSalesList::TouchSalesList(TNucleo& nucleo, TdtmSistema& log) : m_nucleo(nuc
 
 QString TouchSalesList::QuestionText() { return u"Are you sure you want to cancel this Note?"_s; }
 QString TouchSalesList::DeniedText() { return u"ACCESS DENIED"_s; }
+QString TouchSalesList::ChangedElsewhereText(const QString& number)
+{
+    return u"NOTE "_s + number + u" WAS CANCELLED OR CONFIRMED AT ANOTHER WORKSTATION.\r\n\r\nNOTHING WAS CANCELLED."_s;
+}
+QString TouchSalesList::GoneText(const QString& number)
+{
+    return u"NOTE "_s + number + u" NO LONGER EXISTS.\r\n\r\nNOTHING WAS CANCELLED."_s;
+}
 QString TouchSalesList::ClosedMovementText()
 {
     return u"MOVEMENT ALREADY CLOSED!\r\n\r\nYOU ARE TRYING TO CANCEL A SALE DOCUMENT FROM A DATE\r\nPRIOR TO THE CURRENT MOVEMENT\r\n\r\n"
@@ -107,17 +115,6 @@ QString TouchSalesList::TotalsText(const QList<QSqlRecord>& rows)
            + u" Average Value: "_s + average.format(u"###,###,##0.00") + u" "_s;
 }
 
-void TouchSalesList::markCancelled(const QSqlRecord& row, const QString& reason)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    db::exec(m_nucleo.conexao().GetAdoConnection(),
-             u"UPDATE Notven SET Cancelado = 1, DataCancel = ?, HoraCancel = ?, RespCancel = ?, MotivCancel = ? "
-             u"WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ? AND Status = ?"_s,
-             {m_nucleo.GetServerDate().startOfDay(), now.time().toString(u"hh:mm:ss"_s), m_nucleo.GetUserName(),
-              reason.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(reason), row.value(u"Numnfi"_s),
-              row.value(u"Codloj"_s), row.value(u"Dtanfi"_s), row.value(u"Status"_s)});
-}
-
 bool TouchSalesList::Cancel(Tab tab, const QSqlRecord& row)
 {
     if (tab == Cancelled || row.isEmpty())
@@ -133,12 +130,9 @@ bool TouchSalesList::Cancel(Tab tab, const QSqlRecord& row)
     const QString number = row.value(u"Numnfi"_s).toString();
     const QString store = row.value(u"Codloj"_s).toString();
     const QDateTime date = db::toDateTime(row.value(u"Dtanfi"_s));
-    const int status = row.value(u"Status"_s).toInt();
     if (tab == Pending) {
         if (!granted(u"GeralListadeNotasCancelarPrevenda"_s))
             return false;
-        // a pending pre-sale has moved neither stock nor receivables
-        markCancelled(row, QString());
     } else {
         if (!granted(u"GeralListadeNotasCancelarVenda"_s))
             return false;
@@ -147,30 +141,42 @@ bool TouchSalesList::Cancel(Tab tab, const QSqlRecord& row)
             if (!granted(u"GeralCancelarDocDiaAnterior"_s))
                 return false;
         }
-        TdmFinanceiro(m_nucleo).DeleteSaleInstallments(number, store, date);
-        const QDateTime now = QDateTime::currentDateTime();
-        m_nucleo.conexao().CallProcedure(u"Sp_Cancela_Nota_IMP"_s,
-                                         {{u"NumNfi"_s, number},
-                                          {u"DtaNfi"_s, date},
-                                          {u"Codloj"_s, store},
-                                          {u"status"_s, status},
-                                          {u"DataCancel"_s, m_nucleo.GetServerDate().startOfDay()},
-                                          {u"HoraCancel"_s, now.time().toString(u"hh:mm:ss"_s)},
-                                          {u"RespCancel"_s, m_nucleo.GetUserName()},
-                                          {u"MotivCancel"_s, QString()},
-                                          {u"Padrao"_s, m_nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0}});
     }
+    // the reason first: leaving its dialog with Back cancels nothing
     QString text;
     if (reason) {
-        if (const std::optional<QString> given = reason()) {
-            text = *given;
-            markCancelled(row, text);
-        }
+        const std::optional<QString> given = reason();
+        if (!given)
+            return false;
+        text = *given;
     }
-    m_log.WriteSystemLog(login::session().systemName, m_nucleo.GetUserName(),
-                         u"Realizando operacao de Cancelamento de Nota de Venda- Nota: "_s + number + u" Dt.: "_s
-                             + date.toString(u"dd/MM/yyyy"_s) + u" Lj.: "_s + store + u" Motivo: "_s + text);
-    return true;
+    // then the whole cancellation in one transaction, through the suite's
+    // one routine: the stock of a sale comes back, the document is marked
+    // cancelled with the reason and its receivables go, or nothing changes
+    salenotes::CancelRequest rq;
+    rq.reason = text;
+    rq.user = m_nucleo.GetUserName();
+    rq.system = login::session().systemName;
+    rq.cancelLog = u"Realizando operacao de Cancelamento de Nota de Venda- Nota: "_s + number + u" Dt.: "_s
+                   + date.toString(u"dd/MM/yyyy"_s) + u" Lj.: "_s + store + u" Motivo: "_s + text;
+    rq.receivablesLog = salenotes::NoteOperations::ReceivablesLogText(row);
+    // a pending pre-sale has moved neither stock nor receivables; one the
+    // till took meanwhile is no longer the pre-sale the list showed
+    rq.pendingOnly = tab == Pending;
+    const QVariant exchange = row.value(u"TROCA"_s);
+    rq.stockText = !exchange.isNull() && exchange.toInt() != 0 ? u"ESTORNO TROCA"_s : u"ESTORNO VENDA"_s;
+    const QString time = QTime::currentTime().toString(u"hh:mm:ss"_s);
+    rq.inside = [&] {
+        db::exec(m_nucleo.conexao().GetAdoConnection(),
+                 u"UPDATE Notven SET HoraCancel = ? WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ? AND Status = ?"_s,
+                 {time, number, store, date, row.value(u"Status"_s)});
+    };
+    switch (salenotes::CancelSaleDocument(m_nucleo, row, rq)) {
+    case salenotes::LockedWrite::Written: return true;
+    case salenotes::LockedWrite::Refused: prompts::warning(ChangedElsewhereText(number)); return false;
+    case salenotes::LockedWrite::Gone: prompts::warning(GoneText(number)); return false;
+    }
+    return false;
 }
 
 } // namespace tactivo

@@ -1,10 +1,12 @@
 #pragma once
 // The touch attendance's sales list without its window: the workstation
 // store's pending pre-sales, issued sales and cancelled documents of a
-// period, and the cancellation of a pending pre-sale (marked cancelled) or
-// an issued sale (its instalments deleted, then Sp_Cancela_Nota_IMP
-// returns its stock under "ESTORNO VENDA"), behind the supervisor's grant,
-// with the reason and the audit entry. English texts.
+// period, and the cancellation of a pending pre-sale or an issued sale
+// behind the supervisor's grant: the reason is asked first, then the
+// suite's one sale cancellation (salenotes::CancelSaleDocument) returns a
+// sale's stock under "ESTORNO VENDA" ("ESTORNO TROCA" for an exchange),
+// marks the document cancelled with the reason and deletes its receivables,
+// with the audit entry, in one transaction. English texts.
 
 #include <QDate>
 #include <QList>
@@ -36,7 +38,9 @@ public:
     static QString TotalsText(const QList<QSqlRecord>& rows);
 
     // Cancelar on a row of the Pending or Sales tab; true when the document
-    // was cancelled.
+    // was cancelled. The reason dialog left with Back cancels nothing; a
+    // document another workstation cancelled (or, for a pre-sale,
+    // confirmed) since the list was read is refused naming it.
     bool Cancel(Tab tab, const QSqlRecord& row);
 
     // Pagamento: whether the row's document has a payment line (Notven3)
@@ -55,11 +59,12 @@ public:
 
     static QString QuestionText();      // "Are you sure you want to cancel this Note?"
     static QString DeniedText();        // "ACCESS DENIED"
+    static QString ChangedElsewhereText(const QString& number);
+    static QString GoneText(const QString& number);
     static QString ClosedMovementText();
 
 private:
     QString storePattern() const;
-    void markCancelled(const QSqlRecord& row, const QString& reason);
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;

@@ -7,6 +7,7 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/RowLocks.h"
 
 #include <QSqlRecord>
 
@@ -196,24 +197,42 @@ bool TdmFinanceiro::AllReconciliationDescriptionsSet() const
 
 void TdmFinanceiro::MarkPaymentsReconciled(const QString& company, const QString& operatorId, const QDate& date, const QString& user,
                                            const QString& account, const QString& description, const QString& paymentForm,
-                                           const QString& document)
+                                           const QString& document, Money value)
 {
     QSqlDatabase d = connection();
     const QString now = db::Dialect::of(d).currentDateTime();
+    const QString again = QStringLiteral("\r\n\r\nNADA FOI LANÇADO: PESQUISE O MOVIMENTO NOVAMENTE.");
     if (document != kSalesLine) {
         requireFits(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("conta"), account, 50);
         requireFits(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("observação"), description, 120);
-        db::exec(d,
-                 QStringLiteral("UPDATE tbMovCaixaLoja SET Conta = ?, Observacao = ?, Conferido = 1, nmUsuarioConferencia = ?, dtConferencia = ")
-                     + now + QStringLiteral(" WHERE Codemp = ? AND Numdoc = ? AND IDOperador = ?"),
-                 {account, description, user, company, document, operatorId});
+        db::execClaim(d,
+                      QStringLiteral("UPDATE tbMovCaixaLoja SET Conta = ?, Observacao = ?, Conferido = 1, nmUsuarioConferencia = ?, dtConferencia = ")
+                          + now
+                          + QStringLiteral(" WHERE Codemp = ? AND Numdoc = ? AND IDOperador = ? AND COALESCE(Conferido, 0) = 0 AND Estornado = 0"),
+                      {account, description, user, company, document, operatorId},
+                      QStringLiteral("O LANÇAMENTO ") + document
+                          + QStringLiteral(" DO CAIXA DA LOJA FOI CONFERIDO OU ESTORNADO EM OUTRA ESTAÇÃO DEPOIS DA PESQUISA.") + again);
         return;
     }
-    // the sales line: the till's payments of the form (its own till, exactly)
+    // the sales line: the till's payments of the form (its own till,
+    // exactly), read again under their lock; the line posts what the search
+    // summed, so a payment reconciled, added or cancelled since refuses it
+    const QString tillSales = QStringLiteral(
+        " FROM Notven3 p JOIN Notven n ON (n.Numnfi = p.Numnfi AND n.Codloj = p.Codloj AND n.Dtanfi = p.Dtanfi) "
+        "WHERE p.Codope = ? AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 AND n.Codcai = ? AND n.Codloj = ? "
+        "AND n.Dtanfi >= ? AND n.Dtanfi < ? AND COALESCE(p.Conferido, 0) = 0");
+    const QVariantList params{paymentForm, operatorId, company.mid(2, 2), dayStart(date), dayStart(date.addDays(1))};
+    Money open;
+    for (const QSqlRecord& r : db::fetchAllLocked(d, QStringLiteral("SELECT COALESCE(p.Vlrpag, 0), COALESCE(p.Troco, 0)") + tillSales, params))
+        open += Money::fromDb(r.value(0)) - Money::fromDb(r.value(1));
+    if (open != value)
+        throw db::ChangedElsewhere(QStringLiteral("AS VENDAS EM DINHEIRO DO CAIXA ") + operatorId + QStringLiteral(" DE ")
+                                   + date.toString(QStringLiteral("dd/MM/yyyy"))
+                                   + QStringLiteral(" FORAM CONFERIDAS OU ALTERADAS EM OUTRA ESTAÇÃO DEPOIS DA PESQUISA.") + again);
     db::exec(d,
              QStringLiteral("UPDATE Notven3 SET Conferido = 1, nmUsuarioConferencia = ?, dtConferencia = ") + now
-                 + QStringLiteral(" WHERE Codope = ? AND EXISTS (SELECT 1 FROM Notven n WHERE n.Numnfi = Notven3.Numnfi AND n.Codloj = Notven3.Codloj "
-                                  "AND n.Dtanfi = Notven3.Dtanfi AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 AND n.Codcai = ? "
-                                  "AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?)"),
-             {user, paymentForm, operatorId, company.mid(2, 2), dayStart(date), dayStart(date.addDays(1))});
+                 + QStringLiteral(" WHERE Codope = ? AND COALESCE(Conferido, 0) = 0 AND EXISTS (SELECT 1 FROM Notven n WHERE n.Numnfi = Notven3.Numnfi "
+                                  "AND n.Codloj = Notven3.Codloj AND n.Dtanfi = Notven3.Dtanfi AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 "
+                                  "AND n.Codcai = ? AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?)"),
+             QVariantList{user} + params);
 }

@@ -3,6 +3,8 @@
 #include "backoffice/finance/FinanceSql.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 
+#include "core/RowLocks.h"
+
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -103,11 +105,14 @@ void TdmFinanceiro::SettlePayable(int id, const PayablePayment& p)
     requireFits(kPayables, QStringLiteral("número do lançamento"), p.cashBookNumber1, 10);
     requireFits(kPayables, QStringLiteral("número do segundo lançamento"), p.cashBookNumber2, 10);
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     db::Transaction tx(d);
-    const auto row = db::fetchOne(d, QStringLiteral("SELECT vlrpag, vlrpag2, Obs FROM Duppag WHERE idxctp = ?") + x.forUpdate(), {id});
+    const auto row = db::fetchLocked(d, QStringLiteral("SELECT vlrpag, vlrpag2, Obs, status, Numdpl FROM Duppag WHERE idxctp = ?"), {id});
     if (!row)
         throw std::invalid_argument(("Duppag: título a pagar não encontrado: " + QString::number(id)).toStdString());
+    // a payment of a title another workstation settled meanwhile would pay it twice
+    if (row->value(3).toInt() == 1)
+        throw db::ChangedElsewhere(QStringLiteral("O TÍTULO A PAGAR ") + row->value(4).toString().trimmed()
+                                   + QStringLiteral(" JÁ ESTÁ QUITADO.\r\n\r\nNENHUM PAGAMENTO FOI LANÇADO."));
     const bool earlier = (Money::fromDb(row->value(0)) + Money::fromDb(row->value(1))).isPositive();
     const QString obs = row->value(2).toString() + p.observation;
     requireFits(kPayables, QStringLiteral("observação"), obs, 255);

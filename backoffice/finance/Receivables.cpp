@@ -8,6 +8,7 @@
 
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
@@ -155,6 +156,27 @@ bool TdmFinanceiro::IsDocumentInstallmentSettled(const QString& store, const QSt
 
 // ------------------------------------------------------------------ receipts
 
+namespace {
+
+// The instalment under its lock, for a receipt: a missing one is refused, and
+// so is one already settled (another workstation's receipt since the list was
+// read would be paid twice). Vlrpag, Vlrpag2 and Historico.
+std::optional<QSqlRecord> openInstalment(QSqlDatabase d, int instalmentId)
+{
+    const auto row = db::fetchLocked(d, QStringLiteral("SELECT Vlrpag, Vlrpag2, Historico, Status, Numtit, NumParc FROM tbContas01 "
+                                                       "WHERE idxcr1 = ?"),
+                                     {instalmentId});
+    if (!row)
+        throw std::invalid_argument(("tbContas01: parcela não encontrada: " + QString::number(instalmentId)).toStdString());
+    if (row->value(3).toInt() == 1)
+        throw db::ChangedElsewhere(QStringLiteral("A PARCELA ") + row->value(5).toString().trimmed() + QStringLiteral(" DO TÍTULO ")
+                                   + row->value(4).toString().trimmed()
+                                   + QStringLiteral(" JÁ ESTÁ QUITADA.\r\n\r\nNENHUM RECEBIMENTO FOI LANÇADO."));
+    return row;
+}
+
+} // namespace
+
 QString TdmFinanceiro::PostSettlementCashEntries(int kind, int instalmentId, const ReceiptRecord& r)
 {
     if (kind != 0 && kind != 1)
@@ -174,8 +196,7 @@ QString TdmFinanceiro::PostSettlementCashEntries(int kind, int instalmentId, con
     Tparametro& par = m_nucleo.parametro();
     const QString terminal = db::scalar(d, par.ParameterSelectSql(QStringLiteral("terminal")), par.ParameterKey()).toString().trimmed();
     db::Transaction t(d);
-    if (!db::fetchOne(d, QStringLiteral("SELECT idxcr1 FROM tbContas01 WHERE idxcr1 = ?"), {instalmentId}))
-        throw std::invalid_argument(("tbContas01: parcela não encontrada: " + QString::number(instalmentId)).toStdString());
+    openInstalment(d, instalmentId);
     // the cash row's number, under its lock, in this transaction
     QString number;
     Money before, after;
@@ -257,10 +278,7 @@ void TdmFinanceiro::SettleReceivable(int instalmentId, const Receipt& r)
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     db::Transaction t(d);
-    const auto row = db::fetchOne(d, QStringLiteral("SELECT Vlrpag, Vlrpag2, Historico FROM tbContas01 WHERE idxcr1 = ?") + x.forUpdate(),
-                                  {instalmentId});
-    if (!row)
-        throw std::invalid_argument(("tbContas01: parcela não encontrada: " + QString::number(instalmentId)).toStdString());
+    const std::optional<QSqlRecord> row = openInstalment(d, instalmentId);
     const bool earlier = (Money::fromDb(row->value(0)) + Money::fromDb(row->value(1))).isPositive();
     const QTime now = db::toDateTime(db::scalar(d, QStringLiteral("SELECT ") + x.currentDateTime())).time();
     // the history grows while it is at most 250 characters long

@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "backoffice/finance/FinanceSql.h"
 #include "core/Counters.h"
+#include "core/RowLocks.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -296,7 +297,9 @@ int TdmFinanceiro::ReverseStoreCashMovement(int instalmentId, const QString& res
         return 0;
     QSqlDatabase d = connection();
     db::Transaction t(d);
-    const QList<QSqlRecord> rows = db::fetchAll(
+    // under their locks: a second workstation reversing the same receipt
+    // waits, then finds them reversed
+    const QList<QSqlRecord> rows = db::fetchAllLocked(
         d,
         QStringLiteral("SELECT Numdoc, Codemp, Operador, Tipmov, Codope, Valor, Codcaixa, Observacao, IDOperador FROM tbMovCaixaLoja "
                        "WHERE idxcr = ? AND Estornado = 0 ORDER BY Codemp, Numdoc"),
@@ -397,15 +400,15 @@ QString TdmFinanceiro::ReverseStoreCashMovement(const QString& company, const QS
 {
     QSqlDatabase d = connection();
     db::Transaction t(d);
-    if (IsStoreCashMovementReversed(company, till, date, number))
-        return QString();
-    auto row = db::fetchOne(d,
-                            QStringLiteral("select Numdoc, Codemp, Dtamov, Hormov, Operador, Tipmov, Codope, Valor, Responsavel, Codcaixa, "
-                                           "Observacao, Conta, IDOperador, idxcr from tbMovCaixaLoja where Codcaixa = ? and Numdoc = ? "
-                                           "and Codemp = ? and ")
-                                + db::inRange(QStringLiteral("Dtamov")),
-                            QVariantList{till, number, company} + db::wholeDay(date));
-    if (!row)
+    // the movement under its lock: two workstations reversing it at once
+    // post one counter-movement
+    auto row = db::fetchLocked(d,
+                               QStringLiteral("select Numdoc, Codemp, Dtamov, Hormov, Operador, Tipmov, Codope, Valor, Responsavel, Codcaixa, "
+                                              "Observacao, Conta, IDOperador, idxcr, Estornado from tbMovCaixaLoja where Codcaixa = ? "
+                                              "and Numdoc = ? and Codemp = ? and ")
+                                   + db::inRange(QStringLiteral("Dtamov")),
+                               QVariantList{till, number, company} + db::wholeDay(date));
+    if (!row || (!row->value(QStringLiteral("Estornado")).isNull() && row->value(QStringLiteral("Estornado")).toInt() != 0))
         return QString();
     StoreCashMovement m;
     m.company = company;

@@ -416,10 +416,14 @@ public:
     bool AllReconciliationDescriptionsSet() const;
     // Marks the source of a line reconciled by the user now: its store-cash
     // row (with the account and description), or for the sales line the
-    // payments of the form of the operator's till's sales of that day.
+    // payments of the form of the operator's till's sales of that day, read
+    // again under their lock. Inside the caller's transaction; a source that
+    // another workstation reconciled or reversed since the search, or sales
+    // whose open cash no longer adds up to the line's value, throw
+    // db::ChangedElsewhere naming the document.
     void MarkPaymentsReconciled(const QString& company, const QString& operatorId, const QDate& date, const QString& user,
                                 const QString& account, const QString& description, const QString& paymentForm,
-                                const QString& document);
+                                const QString& document, Money value);
 
     // ================================ receivable titles and sale instalment plans
 
@@ -502,7 +506,9 @@ public:
     // company's next number and the audit rows; kind 1: the same with one
     // tbMovCaixaEmpresa entry under the account's next number, its balances
     // from the account at the movement date. One transaction: a failure
-    // leaves nothing. Returns the number of the cash row.
+    // leaves nothing. The instalment is read under its lock: a settled one
+    // is refused (db::ChangedElsewhere, naming it). Returns the number of
+    // the cash row.
     QString PostSettlementCashEntries(int kind, int instalmentId, const ReceiptRecord& r);
 
     // A receipt without a cash movement (the caller posts its cash side).
@@ -519,7 +525,10 @@ public:
     // After an earlier receipt the amounts, charges and discount add up;
     // otherwise they replace. The history gets one space and the note while
     // it is at most 250 characters long. Then total, balance, status and
-    // days late, all in one transaction. A missing instalment is refused.
+    // days late, all in one transaction. A missing instalment is refused,
+    // and so is a settled one (read under its lock: a second workstation's
+    // receipt of the same instalment waits for the first, then is refused
+    // with db::ChangedElsewhere naming it).
     void SettleReceivable(int instalmentId, const Receipt& r);
     // Undoes every receipt of the instalment (status 0, the received amounts,
     // codes, documents and cash-book numbers cleared; charges, days late and
@@ -606,7 +615,8 @@ public:
     // A payment: after an earlier one the amounts, charges and discount add
     // up, otherwise they replace; the observation is appended to Obs (one
     // that would not fit is refused and nothing changes). The status is the
-    // caller's next step (UpdatePayableStatus).
+    // caller's next step (UpdatePayableStatus). The title is read under its
+    // lock: a settled one is refused (db::ChangedElsewhere, naming it).
     void SettlePayable(int id, const PayablePayment& p);
     // (Vlrtit + Vlrjur + Vlrcar) - (Vlrdes + Vlrpag + Vlrpag2), two decimals;
     // 0 when missing.

@@ -102,12 +102,12 @@ LockedWrite WriteLocked(TNucleo& nucleo, const QSqlRecord& note, const std::func
 LockedWrite CancelSaleDocument(TNucleo& nucleo, const QSqlRecord& note, const CancelRequest& r)
 {
     return WriteLocked(
-        nucleo, note, [](bool, bool cancelled) { return !cancelled; },
+        nucleo, note, [&](bool confirmed, bool cancelled) { return !cancelled && !(confirmed && r.pendingOnly); },
         [&](bool confirmed) {
             // the stock comes back first: the return stands the note as not
             // confirmed, and the cancellation is written after it
             if (confirmed && r.returnStock)
-                PostDocumentStock(nucleo, note, u"E"_s, u"CANCEL VENDA"_s, r.user, r.system);
+                PostDocumentStock(nucleo, note, u"E"_s, r.stockText, r.user, r.system);
             if (r.inside)
                 r.inside();
             TdtmProduto(nucleo).CancelDocument(docKey(note), r.reason, r.user, r.system, r.cancelLog);

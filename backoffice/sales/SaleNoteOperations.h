@@ -122,13 +122,16 @@ LockedWrite WriteLocked(TNucleo& nucleo, const QSqlRecord& note, const std::func
 void PostDocumentStock(TNucleo& nucleo, const QSqlRecord& note, const QString& operation, const QString& documentName,
                        const QString& user, const QString& system);
 // A sale document's cancellation, in one transaction after the lock: a
-// confirmed document's stock comes back (returnStock), inside() runs (the
-// loyalty debit, the customer of the cancellation), the document is marked
-// cancelled with the reason and its receivables go. Refused when it is
-// cancelled already.
+// confirmed document's stock comes back (returnStock) under the movement
+// text stockText, inside() runs (the loyalty debit, the customer of the
+// cancellation), the document is marked cancelled with the reason and its
+// receivables go. Refused when it is cancelled already, or, with
+// pendingOnly, when it was confirmed meanwhile (a pre-sale the till took).
 struct CancelRequest {
     QString reason, user, system, cancelLog, receivablesLog;
     bool returnStock = true;
+    bool pendingOnly = false;
+    QString stockText = QStringLiteral("CANCEL VENDA");
     std::function<void()> inside;
 };
 LockedWrite CancelSaleDocument(TNucleo& nucleo, const QSqlRecord& note, const CancelRequest& request);

@@ -3,6 +3,7 @@
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -133,6 +134,12 @@ Money PriceReadjustment::NewPrice(Money price, Form form, Direction direction, M
 
 int PriceReadjustment::Preview(const Filter& f, Form form, Direction direction, Money value)
 {
+    m_canApply = false;
+    // more than the whole price off leaves a price below zero
+    if (form == Form::Percent && direction != Direction::Up && value > Money::fromUnits(100))
+        throw std::invalid_argument(DownAbove100().toStdString());
+    if (value.isNegative())
+        throw std::invalid_argument(NegativeValue().toStdString());
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(c);
     const QString brand = u"COALESCE(mr.Descri, '')"_s;
@@ -178,15 +185,36 @@ int PriceReadjustment::Apply(const QString& user)
 {
     if (!m_canApply)
         return 0;
-    for (const QSqlRecord& r : m_rows)
+    for (const QSqlRecord& r : m_rows) {
         if (!Money::fromDb(r.value(u"CustoProduto"_s)).isPositive() || !Money::fromDb(r.value(u"CustoEstoque"_s)).isPositive())
             throw std::runtime_error((u"O PRODUTO "_s + r.value(u"Cod_Produto"_s).toString()
                                       + u" NÃO TEM PREÇO DE COMPRA: A MARGEM NÃO PODE SER CALCULADA. NENHUM PREÇO FOI ALTERADO."_s)
                                          .toStdString());
+        if (Money::fromDb(r.value(u"NovoPreco"_s)).isNegative() || Money::fromDb(r.value(u"NovoPreco2"_s)).isNegative())
+            throw std::runtime_error((u"O NOVO PREÇO DO PRODUTO "_s + r.value(u"Cod_Produto"_s).toString()
+                                      + u" FICARIA ABAIXO DE ZERO. NENHUM PREÇO FOI ALTERADO."_s)
+                                         .toStdString());
+    }
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(c);
     TdtmProduto products(m_nucleo);
     db::Transaction t(c);
+    // the prices and costs again, under their locks: a product whose price
+    // or cost changed since the preview (another workstation, the register)
+    // would get a price computed from the old one and an old price logged
+    // that it no longer had
+    for (const QSqlRecord& r : m_rows) {
+        const auto now = db::fetchLocked(c, u"SELECT e.PrecoVenda, e.PrecoVenda2, e.PrecoCompra, p.PrecoCompra FROM Estoq e "
+                                            "JOIN Prodto p ON p.Codprd = e.Codprd WHERE e.Codprd = ? AND e.Codloj = ?"_s,
+                                         {r.value(u"Codprd"_s), m_store});
+        if (!now || Money::fromDb(now->value(0)) != Money::fromDb(r.value(u"Preco"_s))
+            || Money::fromDb(now->value(1)) != Money::fromDb(r.value(u"PrecoAtacado"_s))
+            || Money::fromDb(now->value(2)) != Money::fromDb(r.value(u"CustoEstoque"_s))
+            || Money::fromDb(now->value(3)) != Money::fromDb(r.value(u"CustoProduto"_s))) {
+            m_canApply = false;
+            throw db::ChangedElsewhere(PriceChanged(r.value(u"Cod_Produto"_s).toString()));
+        }
+    }
     db::Prepared product(c, u"UPDATE Prodto SET PrecoVenda = ?, Margem = ?, Margem2 = ?, Dtaatu = "_s + d.currentDateTime()
                                 + u" WHERE Codprd = ?"_s);
     db::Prepared stock(c, u"UPDATE Estoq SET PrecoVenda = ?, PrecoVenda2 = ?, Margem = ? WHERE Codprd = ? AND Codloj = ?"_s);

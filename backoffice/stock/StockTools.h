@@ -107,7 +107,9 @@ public:
 
     // The preview of the workstation's store: Cod_Produto, Codprd, Produto,
     // Und, Lucro, Preco, PrecoAtacado, NovoLucro, NovoPreco, NovoPreco2,
-    // Codlin, Codmod and the purchase prices.
+    // Codlin, Codmod and the purchase prices. A "−" of more than 100 % and a
+    // value below zero are refused (std::invalid_argument): they make
+    // prices below zero.
     int Preview(const Filter& f, Form form, Direction direction, Money value);
     const QList<QSqlRecord>& rows() const { return m_rows; }
     bool canApply() const { return m_canApply; }
@@ -115,12 +117,26 @@ public:
     // Writes the previewed prices into the products and the store's stock
     // rows, with one price-change row for each product whose price changes,
     // all in one transaction. A product without a purchase price has no
-    // margin: the run is refused naming it, before anything is written.
-    // Afterwards a new preview is needed. Returns the products written.
+    // margin, and a new price below zero is no price: the run is refused
+    // naming it, before anything is written. Each product's prices and costs
+    // are read again under their lock: one changed since the preview (by
+    // another workstation) refuses the run (db::ChangedElsewhere, naming
+    // it) and nothing is written. Afterwards a new preview is needed.
+    // Returns the products written.
     int Apply(const QString& user);
 
     static QString Done() { return QStringLiteral("ATUALIZAÇÃO REALIZADA COM SUCESSO"); }
     static QString ValueMissing() { return QStringLiteral("Informe o valor a ser reajustado!"); }
+    static QString DownAbove100()
+    {
+        return QStringLiteral("Uma redução de mais de 100% deixaria os preços abaixo de zero. Informe um percentual de até 100.");
+    }
+    static QString NegativeValue() { return QStringLiteral("O valor a ser reajustado não pode ser negativo."); }
+    static QString PriceChanged(const QString& product)
+    {
+        return QStringLiteral("O PREÇO DO PRODUTO ") + product
+               + QStringLiteral(" FOI ALTERADO EM OUTRA ESTAÇÃO DEPOIS DA PRÉVIA. NENHUM PREÇO FOI ALTERADO: FAÇA A PRÉVIA NOVAMENTE.");
+    }
 
 private:
     TNucleo& m_nucleo;

@@ -1,11 +1,14 @@
 #pragma once
 // A prompt responder for tests: answers from a script, in order, and records
 // every prompt shown. An unscripted question is answered with its default
-// (Yes when defaultYes, OK otherwise).
+// (Yes when defaultYes, OK otherwise), or Yes after yesToAll(). Workstations
+// running on threads of one test share it: each call holds its lock.
 
 #include "core/Prompt.h"
 
 #include <QList>
+#include <QMutex>
+#include <QRecursiveMutex>
 #include <QStringList>
 
 #include <memory>
@@ -23,15 +26,32 @@ public:
     ScriptedResponder& ok();
     ScriptedResponder& cancel();
     ScriptedResponder& type(const QString& value);
+    // Every unscripted Yes/No question answered Yes.
+    ScriptedResponder& yesToAll();
 
     const QList<Prompt>& shown() const { return m_shown; }
     QStringList texts() const;
-    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    QString lastText() const
+    {
+        QMutexLocker l(&m_lock);
+        return m_shown.isEmpty() ? QString() : m_shown.last().text;
+    }
     const QStringList& waitTexts() const { return m_waitTexts; }
-    void clear() { m_shown.clear(); m_waitTexts.clear(); }
-    int pending() const { return int(m_script.size()); }
+    void clear()
+    {
+        QMutexLocker l(&m_lock);
+        m_shown.clear();
+        m_waitTexts.clear();
+    }
+    int pending() const
+    {
+        QMutexLocker l(&m_lock);
+        return int(m_script.size());
+    }
 
 private:
+    mutable QRecursiveMutex m_lock;
+    bool m_yesToAll = false;
     QList<PromptAnswer> m_script;
     QList<Prompt> m_shown;
     QStringList m_waitTexts;

@@ -12,6 +12,9 @@
 #include "attendance/tactivo/tests/TactivoFixture.h"
 #include "backoffice/sales/NoteItems.h"
 
+#include <atomic>
+#include <barrier>
+
 class TactivoPart2Test : public TactivoTest {
 protected:
     // An issued (Cupom 1) or pending sale of store 01, till 01, with its
@@ -412,4 +415,58 @@ TEST_F(TactivoPart2Test, TheTouchConfirmationSpeaksEnglish)
     EXPECT_EQ(attendance::AttendanceConfirmation::PrintQuestion(m_touch->state(), u"000123"_s), u"Issue Document SALE [000123] ?"_s);
     m_touch->state().exchangeMode = true;
     EXPECT_EQ(attendance::AttendanceConfirmation::PrintQuestion(m_touch->state(), u"000123"_s), u"Issue Exchange Document  [000123] ?"_s);
+}
+
+TEST_F(TactivoPart2Test, TwoTillsCancellingOneDocumentAtOnceCancelItOnceAndBackCancelsNothing)
+{
+    struct Case {
+        const char* name;
+        tactivo::TouchSalesList::Tab tab;
+        int cupom;
+        bool reasonGiven;
+        int acting;       // how many of the two tills cancel it
+        int stockBack;    // units back in stock
+    };
+    const QList<Case> cases{
+        {"an issued sale", tactivo::TouchSalesList::Sales, 1, true, 1, 1},
+        {"a pending pre-sale", tactivo::TouchSalesList::Pending, 0, true, 1, 0},
+        {"the reason dialog left with Back", tactivo::TouchSalesList::Sales, 1, false, 0, 0},
+    };
+    // "Are you sure you want to cancel this Note?": Yes at both tills
+    responder->yesToAll();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = u"00009%1"_s.arg(++n);
+        const QString code = u"00070%1"_s.arg(n);
+        product(code, units(10), units(10), units(10), units(5));
+        sale(number, today(), u"09:00:00"_s, {{code, units(1), units(10)}}, {{u"001"_s, units(10), Money()}}, u"00001"_s, c.cupom);
+        insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, today().startOfDay()}, {u"Codloj"_s, u"01"_s},
+                                         {u"codope"_s, u"001"_s}, {u"numparc"_s, u"1"_s}, {u"valparc"_s, units(10).toDb()},
+                                         {u"dtavct"_s, today().startOfDay()}});
+        std::barrier bothListed(2);
+        std::atomic<int> acted{0};
+        EXPECT_EQ(testdb::runOnConnections(m_db->settings(), 2, u"till"_s,
+                                           [&](QSqlDatabase connection, int) {
+                                               TNucleo station(connection);
+                                               TdtmSistema log(station);
+                                               tactivo::TouchSalesList list(station, log);
+                                               list.requestAccess = [](int, int, const QString&) { return true; };
+                                               list.reason = [&]() -> std::optional<QString> {
+                                                   return c.reasonGiven ? std::optional<QString>(u"CLIENTE DESISTIU"_s) : std::nullopt;
+                                               };
+                                               const auto row = db::fetchOne(connection, u"SELECT * FROM Notven WHERE Numnfi = ?"_s, {number});
+                                               bothListed.arrive_and_wait();
+                                               if (row && list.Cancel(c.tab, *row))
+                                                   ++acted;
+                                           }),
+                  0);
+        EXPECT_EQ(acted.load(), c.acting);
+        const QSqlRecord head = *db::fetchOne(db(), u"SELECT Cancelado, MotivCancel FROM Notven WHERE Numnfi = ?"_s, {number});
+        EXPECT_EQ(head.value(0).toInt(), c.acting);
+        EXPECT_EQ(head.value(1).toString(), c.acting ? u"CLIENTE DESISTIU"_s : QString());
+        EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = ?"_s, {code})), units(5 + c.stockBack));
+        EXPECT_EQ(count(u"tbMovEstoq"_s, u"Numdoc = ?"_s, {number}), c.stockBack);
+        EXPECT_EQ(count(u"tbContasReceber"_s, u"Numnfi = ?"_s, {number}), c.acting ? 0 : 1);
+    }
 }

@@ -401,46 +401,50 @@ QString AgreementList::Export()
     }
     if (!prompts::confirm(u"Deseja Realmente Exportar este Período"_s, u"Faturamento de Convênio"_s, false))
         return {};
-    if (m_kind == ListKind::Period) {
-        // the partner's agreement sales of the period: stamped with the
-        // partner, the closing and the due date and marked billed together
-        const QString member = isCompany(p) ? u"C.Codass = ?"_s : u"C.Codcli = ?"_s;
-        db::Transaction tx(m_db);
-        db::exec(m_db,
-                 u"UPDATE Notven SET Codass = ? WHERE Status = 1 AND Cupom = 1 AND Cancelado = 0 AND Dtanfi >= ? AND Dtanfi < ? AND EXISTS "
-                 "(SELECT 1 FROM Notven3 M JOIN Clientes C ON (C.Codcli = M.Codcli) JOIN Operac O ON (O.Codope = M.Codope) "
-                 "JOIN Tipcrd T ON (T.Codtip = O.Codtip) WHERE M.Numnfi = Notven.Numnfi AND M.Dtanfi = Notven.Dtanfi "
-                 "AND M.Codloj = Notven.Codloj AND "_s
-                     + agreementPayment() + u" AND "_s + member + u")"_s,
-                 QVariantList{m_partner, dayStart(m_first), dayStart(m_last.addDays(1))} + agreementParameters() + QVariantList{m_partner});
-        db::exec(m_db,
-                 u"UPDATE Notven SET Datafeh = ?, Dataven = ?, Faturado = 1 WHERE Status = 1 AND Cancelado = 0 AND Dtanfi >= ? AND Dtanfi < ? "
-                 "AND Codass = ?"_s,
-                 {dayStart(m_last), dayStart(m_due), dayStart(m_first), dayStart(m_last.addDays(1)), m_partner});
-        tx.commit();
-    }
     const int proposed = p ? p->value(u"TipoExpConv"_s).toInt() : 0;
     const int chosen = chooseKind ? chooseKind(proposed) : proposed;
+    // the purchases list writes no text file
+    if (chosen == 3)
+        return m_kind == ListKind::Closed && p ? writeSummary(false) : QString();
+    if (chosen < 0 || chosen > 3)
+        return {};
     QString written;
     try {
-        switch (chosen) {
-        case 0:
+        // the period's sales are marked billed with the file they go in: a
+        // file not written leaves them unbilled
+        db::Transaction tx(m_db);
+        if (m_kind == ListKind::Period) {
+            // the partner's agreement sales of the period: stamped with the
+            // partner, the closing and the due date and marked billed together
+            const QString member = isCompany(p) ? u"C.Codass = ?"_s : u"C.Codcli = ?"_s;
+            db::exec(m_db,
+                     u"UPDATE Notven SET Codass = ? WHERE Status = 1 AND Cupom = 1 AND Cancelado = 0 AND Dtanfi >= ? AND Dtanfi < ? AND EXISTS "
+                     "(SELECT 1 FROM Notven3 M JOIN Clientes C ON (C.Codcli = M.Codcli) JOIN Operac O ON (O.Codope = M.Codope) "
+                     "JOIN Tipcrd T ON (T.Codtip = O.Codtip) WHERE M.Numnfi = Notven.Numnfi AND M.Dtanfi = Notven.Dtanfi "
+                     "AND M.Codloj = Notven.Codloj AND "_s
+                         + agreementPayment() + u" AND "_s + member + u")"_s,
+                     QVariantList{m_partner, dayStart(m_first), dayStart(m_last.addDays(1))} + agreementParameters()
+                         + QVariantList{m_partner});
+            db::exec(m_db,
+                     u"UPDATE Notven SET Datafeh = ?, Dataven = ?, Faturado = 1 WHERE Status = 1 AND Cancelado = 0 AND Dtanfi >= ? "
+                     "AND Dtanfi < ? AND Codass = ?"_s,
+                     {dayStart(m_last), dayStart(m_due), dayStart(m_first), dayStart(m_last.addDays(1)), m_partner});
+        }
+        if (chosen == 0) {
             written = writeSheet();
+            // a person partner gets no sheet: its sales are billed all the same
+            tx.commit();
             if (!written.isEmpty() && openFile)
                 openFile(written);
             m_rows = RowSet();
             m_enabled = false;
             prompts::info(u"Período Exportado com Sucesso!!!"_s);
             return written;
-        case 1: written = writeDatasul(); break;
-        case 2: written = writePayroll(); break;
-        case 3:
-            // the purchases list writes no text file
-            if (m_kind == ListKind::Closed && p)
-                return writeSummary(false);
-            return {};
-        default: return {};
         }
+        written = chosen == 1 ? writeDatasul() : writePayroll();
+        if (written.isEmpty())
+            return {};
+        tx.commit();
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()), finance::Caption());
         return {};

@@ -67,11 +67,13 @@ public:
     // The summary printout's lines for the listed members.
     QStringList SummaryPrintout() const;
 
-    // The export. The purchases list stamps the partner, the closing and the
-    // due date on the partner's sales of the period and marks them billed
-    // (one transaction), then writes the kind chooseKind gives for the
-    // partner's proposed kind (the export-type dialog's: 0 spreadsheet,
-    // 1 DATASUL, 2 partner payroll file, 3 text file). openFile opens a
+    // The export: the kind chooseKind gives for the partner's proposed kind
+    // (the export-type dialog's: 0 spreadsheet, 1 DATASUL, 2 partner payroll
+    // file, 3 text file), then, in one transaction, the purchases list
+    // stamps the partner, the closing and the due date on the partner's
+    // sales of the period, marks them billed and writes the file; a file
+    // that could not be written (or had no rows) leaves them as they were.
+    // The text file of the purchases list marks nothing. openFile opens a
     // spreadsheet.
     // Returns the written file's path (empty when none was written).
     std::function<int(int proposed)> chooseKind;

@@ -115,37 +115,57 @@ void CashBookList::RecalculateCurrent()
                                          db::toDate(currentValue(QStringLiteral("Dtadoc"))), m_state.filter.showReversed ? 1 : 0);
 }
 
-void CashBookList::Reverse()
+bool CashBookList::Reverse()
 {
     const QSqlRecord* row = rows().row();
     if (!row)
-        return;
+        return false;
     const QSqlRecord entry = *row;
     if (entry.value(QStringLiteral("Estornado")).toInt() != 0) {
         prompts::cancelBox(Prompt::Icon::Warning,
                            QStringLiteral("ESTORNO (DEL)\r\n\r\nOPERAÇÃO JÁ ESTORNADA!!!\r\nVOCÊ NÃO PODE REALIZAR ESTA OPERAÇÃO NOVAMENTE."),
                            Tmsn::defaultCaption());
-        return;
+        return false;
     }
     if (!prompts::confirm(QStringLiteral("Deseja Realmente Estornar Este Lançamento ?"), QStringLiteral("Confirmar"), false))
-        return;
+        return false;
     if (!entry.value(QStringLiteral("idxCP")).isNull() || !entry.value(QStringLiteral("idxCR")).isNull()) {
         prompts::cancelBox(Prompt::Icon::Warning,
                            QStringLiteral("ESTORNO (DEL)\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nESTE REGISTRO SOMENTE PODE SER ESTORNADO PELA LISTA DE "
                                           "CONTAS PAGAR/RECEBER."),
                            Tmsn::defaultCaption());
-        return;
+        return false;
     }
     const QString account = entry.value(QStringLiteral("Codcaixa")).toString();
     const QString company = entry.value(QStringLiteral("Codemp")).toString();
-    m_finance.ReverseCashBookEntry(entry.value(QStringLiteral("Numlan")).toString(), account, m_session.system, m_session.user, 0, 0,
-                                   company, entry.value(QStringLiteral("Codope")).toString());
+    const QString number = entry.value(QStringLiteral("Numlan")).toString();
+    {
+        // the counter entry, the balances from the entry's day on and the
+        // audit row: all of them or none
+        QSqlDatabase d = m_finance.Connection();
+        db::Transaction t(d);
+        if (m_finance.ReverseCashBookEntry(number, account, m_session.system, m_session.user, 0, 0, company,
+                                           entry.value(QStringLiteral("Codope")).toString())
+                .isEmpty()) {
+            // reversed at another workstation since the list was read
+            t.rollback();
+            prompts::cancelBox(Prompt::Icon::Warning,
+                               QStringLiteral("ESTORNO (DEL)\r\n\r\nO LANÇAMENTO ") + number + QStringLiteral(" DO CAIXA ") + account
+                                   + QStringLiteral(" JÁ FOI ESTORNADO EM OUTRA ESTAÇÃO.\r\nVOCÊ NÃO PODE REALIZAR ESTA OPERAÇÃO NOVAMENTE."),
+                               Tmsn::defaultCaption());
+            KeepCurrent();
+            Refresh();
+            return false;
+        }
+        m_finance.RecalculateCashBookBalance(account, db::toDate(entry.value(QStringLiteral("Dtadoc"))), m_state.filter.showReversed ? 1 : 0);
+        TdtmSistema(m_nucleo).WriteSystemLog(d, m_session.system, m_session.user,
+                                             QStringLiteral("Estonando Movimento de Caixa - Emp.: ") + company + QStringLiteral(" Caixa: ")
+                                                 + account + QStringLiteral(" Desc.: ") + entry.value(QStringLiteral("Descri")).toString());
+        t.commit();
+    }
     KeepCurrent();
-    RecalculateCurrent();
     Refresh();
-    TdtmSistema(m_nucleo).WriteSystemLog(m_session.system, m_session.user,
-                                         QStringLiteral("Estonando Movimento de Caixa - Emp.: ") + company + QStringLiteral(" Caixa: ") + account
-                                             + QStringLiteral(" Desc.: ") + entry.value(QStringLiteral("Descri")).toString());
+    return true;
 }
 
 void CashBookList::Recompute()

@@ -71,8 +71,11 @@ public:
 
     // Delete (after its right): the current entry's counter entry, unless
     // it is reversed already, the user says No, or it came from a payable
-    // or receivable; then the balances recomputed and the audit line.
-    void Reverse();
+    // or receivable; then the balances recomputed and the audit line, all
+    // in one transaction. An entry another workstation reversed since the
+    // list was read is refused with a warning naming it. True when the
+    // entry was reversed.
+    bool Reverse();
     // F10 (after its right): the current account's balances from the
     // current entry's date on, then the audit line.
     void Recompute();

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -74,40 +75,52 @@ bool CashReconciliation::Post(const QString& company, const QString& operatorId,
     const QList<TdmFinanceiro::ReconciliationLine> day = lines();
     if (day.isEmpty())
         return false;
-    // the whole day or nothing: a day half posted would count as reconciled
-    db::Transaction t(m_nucleo.conexao().GetAdoConnection());
-    TdtmSistema(m_nucleo).WriteSystemLog(m_session.system, m_session.user,
-                                         QStringLiteral("Realizando Conciliação de Dinheiro - Emp.:") + day.first().company + QStringLiteral("; Dt.:")
-                                             + dateText(day.first().date) + QStringLiteral("; Oper.:") + day.first().operatorId);
-    for (const TdmFinanceiro::ReconciliationLine& l : day) {
-        const Money credit = l.value.isNegative() ? Money() : l.value;
-        const Money debit = l.value.isNegative() ? -l.value : Money();
-        if (l.receivable > 0 && !l.registeredFinance) {
-            TdmFinanceiro::Receipt r;
-            r.paymentCode1 = kCash;
-            r.document1 = l.document;
-            r.note = QStringLiteral("RECEBIMENTO FRENTE DE LOJA");
-            r.paymentDate = l.date;
-            r.amount1 = l.value;
-            m_finance.SettleReceivable(l.receivable, r);
+    try {
+        // the whole day or nothing: a day half posted would count as reconciled
+        QSqlDatabase d = m_finance.Connection();
+        db::Transaction t(d);
+        TdtmSistema(m_nucleo).WriteSystemLog(d, m_session.system, m_session.user,
+                                             QStringLiteral("Realizando Conciliação de Dinheiro - Emp.:") + day.first().company
+                                                 + QStringLiteral("; Dt.:") + dateText(day.first().date) + QStringLiteral("; Oper.:")
+                                                 + day.first().operatorId);
+        for (const TdmFinanceiro::ReconciliationLine& l : day) {
+            // each source is marked first, under its lock: a day another
+            // workstation posted since the search is refused before anything
+            // of it is posted again
+            m_finance.MarkPaymentsReconciled(l.company, l.operatorId, l.date, m_session.user, l.account, l.description, kCash, l.document,
+                                             l.value);
+            const Money credit = l.value.isNegative() ? Money() : l.value;
+            const Money debit = l.value.isNegative() ? -l.value : Money();
+            if (l.receivable > 0 && !l.registeredFinance) {
+                TdmFinanceiro::Receipt r;
+                r.paymentCode1 = kCash;
+                r.document1 = l.document;
+                r.note = QStringLiteral("RECEBIMENTO FRENTE DE LOJA");
+                r.paymentDate = l.date;
+                r.amount1 = l.value;
+                m_finance.SettleReceivable(l.receivable, r);
+            }
+            TdmFinanceiro::CashBookPosting p;
+            p.company = company;
+            p.account = QStringLiteral("0001");
+            p.system = m_session.system;
+            p.user = m_session.user;
+            p.paymentForm = kCash;
+            p.description = (l.description + QStringLiteral("-") + dateText(l.date)).left(200);
+            p.chartAccount = l.account;
+            p.documentDate = l.date;
+            p.credit = credit;
+            p.debit = debit;
+            p.payable = l.payable;
+            p.receivable = l.receivable;
+            m_finance.PostCashBookEntry(p);
         }
-        TdmFinanceiro::CashBookPosting p;
-        p.company = company;
-        p.account = QStringLiteral("0001");
-        p.system = m_session.system;
-        p.user = m_session.user;
-        p.paymentForm = kCash;
-        p.description = (l.description + QStringLiteral("-") + dateText(l.date)).left(200);
-        p.chartAccount = l.account;
-        p.documentDate = l.date;
-        p.credit = credit;
-        p.debit = debit;
-        p.payable = l.payable;
-        p.receivable = l.receivable;
-        m_finance.PostCashBookEntry(p);
-        m_finance.MarkPaymentsReconciled(l.company, l.operatorId, l.date, m_session.user, l.account, l.description, kCash, l.document);
+        t.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::warning(e.message());
+        Search(company, operatorId, date);
+        return false;
     }
-    t.commit();
     Search(company, operatorId, date);
     return true;
 }

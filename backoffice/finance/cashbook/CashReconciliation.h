@@ -34,7 +34,9 @@ public:
     // reconciled line is refused. True when the line changed.
     bool ChooseAccount(int line);
     // "Lançar" (then the search again): false, nothing written, when a line
-    // lacks its account or its description.
+    // lacks its account or its description, or when another workstation
+    // reconciled, reversed or changed a line's source since the search (the
+    // warning names it; nothing of the day is posted).
     bool Post(const QString& company, const QString& operatorId, const QDate& date);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
 
@@ -108,10 +109,18 @@ bool IcmsNotifications::Edit(int row, const QDate& clearance, const QDate& due, 
     QSqlDatabase d = m_finance.Connection();
     db::Transaction tx(d);
     const QVariant noDate(QMetaType::fromType<QDateTime>());
-    db::exec(d, u"UPDATE Notven SET dtDesembaraco = ?, dtVencNotificacao = ?, VlrNotificacao = ? WHERE "_s + kKey,
-             QVariantList{clearance.isValid() ? QVariant(dayStart(clearance)) : noDate, due.isValid() ? QVariant(dayStart(due)) : noDate,
-                          QVariant::fromValue(value)}
-                 + keyOf(r));
+    // a notification posted elsewhere since the search keeps its values
+    if (db::execAffected(d, u"UPDATE Notven SET dtDesembaraco = ?, dtVencNotificacao = ?, VlrNotificacao = ? WHERE "_s + kKey
+                                + u" AND COALESCE(ConfNotificacao, 0) = 0"_s,
+                         QVariantList{clearance.isValid() ? QVariant(dayStart(clearance)) : noDate,
+                                      due.isValid() ? QVariant(dayStart(due)) : noDate, QVariant::fromValue(value)}
+                             + keyOf(r))
+        == 0) {
+        tx.rollback();
+        prompts::info(u"Registro já foi lançado e não pode ser alterado!!!"_s, u"Alerta de Lançamento"_s);
+        reload();
+        return false;
+    }
     TdtmSistema(m_nucleo).WriteSystemLog(d, m_session.system, m_session.user,
                                          u"Ins. Notificação de ICMS na Nota: "_s + r.value(u"numnfi"_s).toString() + u" dt. Venc.: "_s
                                              + due.toString(u"dd/MM/yyyy"_s) + u" dt. Desembaraço: "_s + clearance.toString(u"dd/MM/yyyy"_s)
@@ -145,31 +154,52 @@ bool IcmsNotifications::Post(int row, const QString& creditor, const QString& ac
         prompts::info(u"A Notificação de ICMS da nota já foi lançada no Contas a Pagar!!!"_s, u"Alerta de Lançamento"_s);
         return false;
     }
-    const Money value = Money::fromDb(r.value(u"VlrNotificacao"_s));
-    if (!value.isPositive()) {
+    const Money listed = Money::fromDb(r.value(u"VlrNotificacao"_s));
+    if (!listed.isPositive()) {
         prompts::info(u"O registro de notificação não está adequado, por isso não será lançado!!!"_s, u"Falha de validação"_s);
         return false;
     }
-    TdmFinanceiro::PayableTitle t;
-    t.company = r.value(u"Codemp"_s).toString();
-    t.supplier = creditor;
-    t.titleNumber = u"N.ICMS-"_s + r.value(u"Nota"_s).toString();
-    t.noteNumber = r.value(u"Nota"_s).toString();
-    t.issueDate = db::toDate(r.value(u"dtanfi"_s));
-    t.dueDate = due;
-    t.value = value;
-    t.chargeType = u"DUP"_s;
-    t.account = account;
-    t.accounting = true;
     QSqlDatabase d = m_finance.Connection();
-    db::Transaction tx(d);
-    m_finance.InsertPayable(t, m_session.system, m_session.user);
-    db::exec(d, u"UPDATE Notven SET ConfNotificacao = 1 WHERE "_s + kKey, keyOf(r));
-    TdtmSistema(m_nucleo).WriteSystemLog(d, m_session.system, m_session.user,
-                                         u"Confirmando Lançamento de Notificação de ICMS na Nota: "_s + r.value(u"numnfi"_s).toString()
-                                             + u" dt. Venc.: "_s + due.toString(u"dd/MM/yyyy"_s) + u" dt. Desembaraço: "_s
-                                             + dateText(r.value(u"dtDesembaraco"_s)) + u"Vlr. Notificação: "_s + value.toPlainText());
-    tx.commit();
+    try {
+        db::Transaction tx(d);
+        // the note again, under its lock: posted or edited elsewhere since the
+        // search, it is refused (the grid's values would post it twice or
+        // with an old value)
+        const auto now = db::fetchLocked(d,
+                                         u"SELECT COALESCE(ConfNotificacao, 0), VlrNotificacao, dtVencNotificacao, dtDesembaraco FROM Notven WHERE "_s
+                                             + kKey,
+                                         keyOf(r));
+        const QString note = r.value(u"Nota"_s).toString();
+        if (!now || now->value(0).toInt() != 0)
+            throw db::ChangedElsewhere(u"A Notificação de ICMS da nota "_s + note
+                                       + u" já foi lançada no Contas a Pagar por outra estação!!!"_s);
+        if (Money::fromDb(now->value(1)) != listed || db::toDate(now->value(2)) != due
+            || db::toDate(now->value(3)) != db::toDate(r.value(u"dtDesembaraco"_s)))
+            throw db::ChangedElsewhere(u"A Notificação de ICMS da nota "_s + note
+                                       + u" foi alterada por outra estação depois da pesquisa: confira os valores e lance novamente!!!"_s);
+        TdmFinanceiro::PayableTitle t;
+        t.company = r.value(u"Codemp"_s).toString();
+        t.supplier = creditor;
+        t.titleNumber = u"N.ICMS-"_s + note;
+        t.noteNumber = note;
+        t.issueDate = db::toDate(r.value(u"dtanfi"_s));
+        t.dueDate = due;
+        t.value = listed;
+        t.chargeType = u"DUP"_s;
+        t.account = account;
+        t.accounting = true;
+        m_finance.InsertPayable(t, m_session.system, m_session.user);
+        db::exec(d, u"UPDATE Notven SET ConfNotificacao = 1 WHERE "_s + kKey, keyOf(r));
+        TdtmSistema(m_nucleo).WriteSystemLog(d, m_session.system, m_session.user,
+                                             u"Confirmando Lançamento de Notificação de ICMS na Nota: "_s + r.value(u"numnfi"_s).toString()
+                                                 + u" dt. Venc.: "_s + due.toString(u"dd/MM/yyyy"_s) + u" dt. Desembaraço: "_s
+                                                 + dateText(r.value(u"dtDesembaraco"_s)) + u"Vlr. Notificação: "_s + listed.toPlainText());
+        tx.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::info(e.message(), u"Alerta de Lançamento"_s);
+        reload();
+        return false;
+    }
     reload();
     prompts::info(u"Lançamento realizado com sucesso!!!"_s, finance::Caption());
     return true;

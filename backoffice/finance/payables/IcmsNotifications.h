@@ -42,10 +42,13 @@ public:
     Money total() const { return m_total; }
 
     // The user's values of a row: refused (with the box, nothing written)
-    // for a posted row or a value not below the note's total.
+    // for a posted row (posted elsewhere since the search, too) or a value
+    // not below the note's total.
     bool Edit(int row, const QDate& clearance, const QDate& due, Money value);
     // F4: the payable of the row's notification to the creditor and the
-    // account, the note marked posted, in one transaction.
+    // account, the note marked posted, in one transaction. The note is read
+    // again under its lock: posted by another workstation, or its value or
+    // dates changed since the search, it is refused naming the note.
     bool Post(int row, const QString& creditor, const QString& account);
 
 private:

@@ -5,6 +5,7 @@
 #include "backoffice/reports/documents/RollLayouts.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
@@ -143,12 +144,31 @@ bool AgreementBilling::Bill()
         prompts::info(u"Não Existem Vendas a serem Faturadas para este cliente neste período"_s, u"Informação"_s);
         return false;
     }
-    {
+    try {
         prompts::WaitNotice wait(u"Aguarde..."_s);
         QSqlDatabase d = m_finance.Connection();
         db::Transaction tx(d);
-        const QSqlRecord& last = m_rows.rows.last();
         const QDate today = QDate::currentDate();
+        // the listed instalments marked first, each still unbilled: one
+        // another workstation billed since the listing refuses the invoice
+        for (const QSqlRecord& r : m_rows.rows) {
+            const QDate sold = db::toDate(r.value(u"Dtanfi"_s));
+            const QVariantList day{QDateTime(sold, QTime(0, 0)), QDateTime(sold.addDays(1), QTime(0, 0))};
+            db::execClaim(d,
+                          u"UPDATE tbContasReceber SET Faturado = 1 WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND NumParc = ? AND Dtanfi >= ? "
+                          "AND Dtanfi < ? AND CONVCONFIRMADO = 1 AND COALESCE(Faturado, 0) = 0"_s,
+                          QVariantList{r.value(u"Numnfi"_s), r.value(u"Codloj"_s), r.value(u"Codope"_s), r.value(u"NumParc"_s)} + day,
+                          u"A PARCELA "_s + r.value(u"NumParc"_s).toString() + u" DA VENDA "_s + r.value(u"Numnfi"_s).toString()
+                              + u" DA LOJA "_s + r.value(u"Codloj"_s).toString() + u" DE "_s + sold.toString(u"dd/MM/yyyy"_s)
+                              + u" JÁ FOI FATURADA EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI FATURADO: A LISTA SERÁ REFEITA."_s);
+            db::exec(d,
+                     u"UPDATE Notven SET Datafeh = ?, Dataven = ?, Faturado = 1, Codass = ? WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? "
+                     "AND Dtanfi < ? AND Status = 1"_s,
+                     QVariantList{QDateTime(today, QTime(0, 0)), QDateTime(m_due, QTime(0, 0)), m_company, r.value(u"Numnfi"_s),
+                                  r.value(u"Codloj"_s)}
+                         + day);
+        }
+        const QSqlRecord& last = m_rows.rows.last();
         TdmFinanceiro::BillingTitle t;
         t.customer = m_company;
         t.company = u"00"_s + last.value(u"Codloj"_s).toString();
@@ -168,20 +188,13 @@ bool AgreementBilling::Bill()
         i.due = m_due;
         i.value = t.total;
         m_finance.InsertBillingTitle(t, {i});
-        for (const QSqlRecord& r : m_rows.rows) {
-            const QDate sold = db::toDate(r.value(u"Dtanfi"_s));
-            const QVariantList day{QDateTime(sold, QTime(0, 0)), QDateTime(sold.addDays(1), QTime(0, 0))};
-            db::exec(d,
-                     u"UPDATE Notven SET Datafeh = ?, Dataven = ?, Faturado = 1, Codass = ? WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? "
-                     "AND Dtanfi < ? AND Status = 1"_s,
-                     QVariantList{QDateTime(today, QTime(0, 0)), QDateTime(m_due, QTime(0, 0)), m_company, r.value(u"Numnfi"_s),
-                                  r.value(u"Codloj"_s)}
-                         + day);
-            db::exec(d,
-                     u"UPDATE tbContasReceber SET Faturado = 1 WHERE Numnfi = ? AND Codloj = ? AND NumParc = ? AND Dtanfi >= ? AND Dtanfi < ?"_s,
-                     QVariantList{r.value(u"Numnfi"_s), r.value(u"Codloj"_s), r.value(u"NumParc"_s)} + day);
-        }
         tx.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::warning(e.message());
+        m_billEnabled = false;
+        m_printEnabled = false;
+        List(m_company, m_due);
+        return false;
     }
     m_billEnabled = false;
     m_printEnabled = false;

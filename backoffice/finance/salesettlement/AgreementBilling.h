@@ -55,7 +55,9 @@ public:
     void AskPrinted();
 
     // Asks, then writes the title and the marks in one transaction, lists
-    // again and says so. Nothing is written for an empty list.
+    // again and says so. Nothing is written for an empty list, nor when an
+    // instalment was billed elsewhere since the listing (the warning names
+    // it and the list is made again).
     bool Bill();
 
 private:

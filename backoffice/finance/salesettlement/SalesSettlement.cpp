@@ -3,9 +3,12 @@
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/RowSet.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +92,21 @@ QString nothingFound(Kind kind, bool afterConfirmation)
     case Kind::Cash: return afterConfirmation ? customer : plain;
     }
     return plain;
+}
+
+// The refusals of a row another workstation billed or confirmed since the
+// listing.
+QString AlreadyBilledText(const QString& number, const QString& store, const QDate& date, const QString& instalment)
+{
+    return u"A VENDA "_s + number + u" DA LOJA "_s + store + u" DE "_s + date.toString(u"dd/MM/yyyy"_s)
+           + (instalment.isEmpty() ? QString() : u" (PARCELA "_s + instalment + u")"_s)
+           + u" JÁ FOI FATURADA EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI FATURADO: O PERÍODO SERÁ LISTADO NOVAMENTE."_s;
+}
+
+QString AlreadyConfirmedText(const QString& number, const QString& store, const QDate& date)
+{
+    return u"A VENDA "_s + number + u" DA LOJA "_s + store + u" DE "_s + date.toString(u"dd/MM/yyyy"_s)
+           + u" JÁ FOI CONFIRMADA EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI CONFIRMADO: O PERÍODO SERÁ LISTADO NOVAMENTE."_s;
 }
 
 } // namespace
@@ -220,12 +238,17 @@ bool SalesSettlement::Confirm(const QList<int>& selected)
     }
     if (!prompts::confirm(text, caption, false))
         return false;
-    {
+    try {
         prompts::WaitNotice wait(u"Aguarde..."_s);
         if (m_kind == Kind::Agreement)
             confirmAgreements(selected);
         else
             bill();
+    } catch (const db::ChangedElsewhere& e) {
+        // nothing of the run was written
+        prompts::warning(e.message());
+        List(u"00"_s + m_store, m_from, m_to, true);
+        return false;
     }
     if (m_kind == Kind::Card)
         prompts::info(u"Vendas Enviadas com Sucesso!"_s, u"Informação"_s);
@@ -273,13 +296,28 @@ void SalesSettlement::bill()
         i.value = moneyOf(r, u"Liquido"_s);
         return i;
     };
-    // the payment billed: exactly the listed instalment
+    // the payment billed: exactly the listed instalment, still unbilled (the
+    // mark comes before its title, so an instalment another workstation
+    // billed since the listing refuses the whole run); rows of one key (two
+    // cards of one form) are marked by the first
+    QSet<QString> marked;
+    auto firstOf = [&](const QStringList& key) {
+        const QString k = key.join(u'|');
+        if (marked.contains(k))
+            return false;
+        marked.insert(k);
+        return true;
+    };
     auto markInstalment = [&](const QSqlRecord& r) {
-        db::exec(d,
-                 u"UPDATE tbContasReceber SET Faturado = 1 WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND Dtanfi >= ? AND Dtanfi < ? "
-                 "AND NumParc = ? AND COALESCE(Faturado, 0) = 0"_s,
-                 {r.value(m_kind == Kind::Card ? u"Lote"_s : u"Numnfi"_s), r.value(u"Codloj"_s), r.value(u"Codope"_s), dayOf(r), nextDayOf(r),
-                  r.value(u"NumParc"_s)});
+        const QString number = r.value(m_kind == Kind::Card ? u"Lote"_s : u"Numnfi"_s).toString();
+        if (!firstOf({number, textOf(r, u"Codloj"_s), textOf(r, u"Codope"_s), dateOf(r, u"Dtanfi"_s).toString(Qt::ISODate),
+                      textOf(r, u"NumParc"_s)}))
+            return;
+        db::execClaim(d,
+                      u"UPDATE tbContasReceber SET Faturado = 1 WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND Dtanfi >= ? AND Dtanfi < ? "
+                      "AND NumParc = ? AND COALESCE(Faturado, 0) = 0"_s,
+                      {number, r.value(u"Codloj"_s), r.value(u"Codope"_s), dayOf(r), nextDayOf(r), r.value(u"NumParc"_s)},
+                      AlreadyBilledText(number, textOf(r, u"Codloj"_s), dateOf(r, u"Dtanfi"_s), textOf(r, u"NumParc"_s)));
     };
 
     if (m_kind == Kind::Card || m_kind == Kind::Cheque) {
@@ -305,8 +343,8 @@ void SalesSettlement::bill()
                 i.agency = t.agency;
                 i.account = t.account;
             }
-            m_finance.InsertBillingTitle(t, {i});
             markInstalment(r);
+            m_finance.InsertBillingTitle(t, {i});
         }
         tx.commit();
         return;
@@ -345,16 +383,21 @@ void SalesSettlement::bill()
             }
             parts << i;
         }
-        m_finance.InsertBillingTitle(t, parts);
         for (int k = first; k < end; ++k) {
             const QSqlRecord& r = m_rows.at(k);
-            if (m_kind == Kind::Cash) {
-                db::exec(d, u"UPDATE Notven SET Faturado = 1 WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? AND Dtanfi < ? AND Status = 1"_s,
-                         {r.value(u"Numnfi"_s), r.value(u"Codloj"_s), dayOf(r), nextDayOf(r)});
-            } else {
+            if (m_kind != Kind::Cash) {
                 markInstalment(r);
+                continue;
             }
+            // a sale listed once per cash payment form is marked once
+            if (firstOf({textOf(r, u"Numnfi"_s), textOf(r, u"Codloj"_s), dateOf(r, u"Dtanfi"_s).toString(Qt::ISODate)}))
+                db::execClaim(d,
+                              u"UPDATE Notven SET Faturado = 1 WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? AND Dtanfi < ? AND Status = 1 "
+                              "AND COALESCE(Faturado, 0) = 0"_s,
+                              {r.value(u"Numnfi"_s), r.value(u"Codloj"_s), dayOf(r), nextDayOf(r)},
+                              AlreadyBilledText(textOf(r, u"Numnfi"_s), textOf(r, u"Codloj"_s), dateOf(r, u"Dtanfi"_s), QString()));
         }
+        m_finance.InsertBillingTitle(t, parts);
         first = end;
     }
     tx.commit();
@@ -366,6 +409,7 @@ void SalesSettlement::confirmAgreements(const QList<int>& selected)
     db::Transaction tx(d);
     TdtmSistema(m_nucleo).WriteSystemLog(d, m_session.system, m_session.user, auditLine(u"Confirmação de Convênio"_s));
     QList<int> rows = selected;
+    QSet<QString> done;
     if (rows.isEmpty())
         for (int i = 0; i < m_rows.size(); ++i)
             rows << i;
@@ -373,10 +417,19 @@ void SalesSettlement::confirmAgreements(const QList<int>& selected)
         if (i < 0 || i >= m_rows.size())
             continue;
         const QSqlRecord& r = m_rows.at(i);
-        db::exec(d,
-                 u"UPDATE tbContasReceber SET CONVCONFIRMADO = 1 WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND Dtanfi >= ? "
-                 "AND Dtanfi < ? AND COALESCE(CONVCONFIRMADO, 0) = 0"_s,
-                 {r.value(u"Numnfi"_s), r.value(u"Codloj"_s), r.value(u"Codope"_s), dayOf(r), nextDayOf(r)});
+        // a row confirms every instalment of its sale and payment form: the
+        // first row of a sale finds them unconfirmed, or another workstation
+        // was quicker
+        const QString sale = textOf(r, u"Numnfi"_s) + u'|' + textOf(r, u"Codloj"_s) + u'|' + textOf(r, u"Codope"_s) + u'|'
+                             + dateOf(r, u"Dtanfi"_s).toString(Qt::ISODate);
+        if (done.contains(sale))
+            continue;
+        done.insert(sale);
+        db::execClaim(d,
+                      u"UPDATE tbContasReceber SET CONVCONFIRMADO = 1 WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND Dtanfi >= ? "
+                      "AND Dtanfi < ? AND COALESCE(CONVCONFIRMADO, 0) = 0"_s,
+                      {r.value(u"Numnfi"_s), r.value(u"Codloj"_s), r.value(u"Codope"_s), dayOf(r), nextDayOf(r)},
+                      AlreadyConfirmedText(textOf(r, u"Numnfi"_s), textOf(r, u"Codloj"_s), dateOf(r, u"Dtanfi"_s)));
     }
     tx.commit();
 }

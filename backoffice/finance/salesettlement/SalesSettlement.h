@@ -55,7 +55,10 @@ public:
     bool confirmEnabled() const { return m_confirmEnabled; }
 
     // Asks, then bills (or confirms) the listed rows in one transaction
-    // with the audit line, says so and lists again. Agreements: the
+    // with the audit line, says so and lists again. A row that another
+    // workstation billed (or confirmed) since the listing refuses the whole
+    // run: the warning names its sale, nothing is written, and the period is
+    // listed again (false). Agreements: the
     // selected rows only, every row when none is selected. False when the
     // question was answered No.
     bool Confirm(const QList<int>& selected = {});

@@ -195,6 +195,19 @@ TEST_F(StockTools, ReadjustmentMethodsAndZeroCostRefusal)
     R::Filter f;
     f.description = u"CAN"_s;
     EXPECT_EQ(r.Preview(f, R::Form::Amount, R::Direction::Fixed, dec("19.90")), 1);
+    // more than the whole price off is refused at the preview, and a new
+    // price below zero at the run, naming the product
+    EXPECT_THROW(r.Preview(f, R::Form::Percent, R::Direction::Down, dec("100.01")), std::invalid_argument);
+    EXPECT_FALSE(r.canApply());
+    EXPECT_EQ(r.Preview(f, R::Form::Percent, R::Direction::Down, units(100)), 1);
+    ASSERT_EQ(r.Preview(f, R::Form::Amount, R::Direction::Down, units(15)), 1);
+    try {
+        r.Apply(u"ANA"_s);
+        ADD_FAILURE() << "a price below zero was written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("000001"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {units(10).toDb()}), 2);
 }
 
 TEST_F(StockTools, RebuildFromSnapshotReplaysPurchaseAndSale)

@@ -356,8 +356,11 @@ bool TFrmReajustaPrecos::pesquisar()
         m_rules.Preview({txtLinha->text(), txtMarca->text(), txtDepto->text(), txtSetor->text(), TxtRef->text()}, f, d, *v);
     });
     prompts::responder().closeWait();
-    if (!ok)
+    if (!ok) {
+        // a refused value leaves no preview to apply
+        btnConfirmar->setEnabled(false);
         return false;
+    }
     showRows();
     btnConfirmar->setEnabled(true);
     btnImprimir->setEnabled(true);

@@ -102,6 +102,15 @@ TEST_F(AgreementListsTest, ThePeriodListsThePartnersMembersAndTheExportStampsExa
     EXPECT_FALSE(other->List(u"1"_s, u"BETA"_s, QDate(2024, 3, 1), QDate(2024, 3, 31)));
     EXPECT_EQ(responder->lastText(), u"Não Existem Vendas Faturadas para este cliente neste período"_s);
 
+    // a kind that writes no file for the period list (the text file, a kind
+    // the dialog does not know) leaves its sales unbilled
+    for (int kind : {3, 7}) {
+        l.chooseKind = [kind](int) { return kind; };
+        responder->yes();   // export this period
+        EXPECT_TRUE(l.Export().isEmpty()) << kind;
+        EXPECT_EQ(count(u"Notven"_s, u"Faturado = 1 OR Codass = '1'"_s), 0) << kind;
+    }
+
     // export as DATASUL: stamps first, then the file
     l.chooseKind = [](int proposed) { return proposed; };
     responder->yes();   // export this period
