@@ -14,6 +14,7 @@
 
 namespace regfamily {
 
+// Read by nextNumber under the counter's lock; peek only shows it.
 qint64 highestNumber(QSqlDatabase d, const QString& table, const QString& column)
 {
     const db::Dialect x = db::Dialect::of(d);
@@ -27,8 +28,9 @@ qint64 highestNumber(QSqlDatabase d, const QString& table, const QString& column
 
 qint64 nextNumber(QSqlDatabase d, const QString& counter, const QString& table, const QString& column)
 {
-    counters::lock(d, counter);
-    return highestNumber(d, table, column) + 1;
+    // under the counter's lock, held by the caller's transaction until its
+    // row is written; a number the counter handed out is never taken again
+    return counters::reserveNext(d, counter, [&] { return highestNumber(d, table, column); });
 }
 
 QString Numbering::peek(QSqlDatabase d) const

@@ -207,6 +207,9 @@ int Tdmpedidos::OpenPurchaseOrders()
     return m_orders.count();
 }
 
+// The highest numbers below are read by their callers under the lock of the
+// counter that numbers them: ("tbPedidos02", order), ("Notven", kind|store),
+// ("Iteven", document), "tbMancar01" and ("tbMancar02", company|manifest).
 int Tdmpedidos::MaxOrderItem(const QString& company, const QString& order)
 {
     return db::scalar(connection(), QStringLiteral("SELECT coalesce(MAX(Item), 0) FROM tbPedidos02 WHERE Codemp = ? AND Numped = ?"), {company, order})

@@ -25,7 +25,8 @@ void lockNumbering(QSqlDatabase db, int status, const QString& store)
     lockCounter(db, u"Notven"_s, QString::number(status) + u'|' + store);
 }
 
-// Highest number (as an integer) of a kind and store in a year, 0 when none.
+// Highest number (as an integer) of a kind and store in a year, 0 when none;
+// read under lockNumbering's lock.
 qint64 highestOfYear(QSqlDatabase db, int status, const QString& store, int year)
 {
     const db::Dialect d = db::Dialect::of(db);
@@ -90,6 +91,7 @@ QString sp_IDNota(QSqlDatabase db, int status, const QString& ano, const QString
     db::Transaction tx(db);
     lockNumbering(db, status, codloj);
     db::exec(db, u"DELETE FROM tbContaNotas WHERE Numero IS NULL"_s);
+    // under the lock of lockNumbering just taken
     const QVariant current =
         db::scalar(db, u"SELECT MAX(Numero) FROM tbContaNotas WHERE Status = ? AND Codloj = ?"_s, {status, codloj});
     qint64 n;
@@ -109,6 +111,8 @@ QString sp_IDNota(QSqlDatabase db, int status, const QString& ano, const QString
     const QString used = u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND Dtanfi >= ? AND "_s + numericText(d, u"Numnfi"_s) +
                          u" = ?"_s;
     if (db::scalar(db, used, {status, today, n}).toInt() > 0) {
+        // still under lockNumbering's lock: the day's highest of every store
+        // only moves this store's number past it
         const qint64 top = db::scalar(db,
                                       u"SELECT MAX("_s + numericText(d, u"Numnfi"_s) + u") FROM Notven WHERE Status = ? AND "_s +
                                           db::inRange(u"Dtanfi"_s),
@@ -374,6 +378,7 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
         const QString emp = company(store);
         lockCounter(db, u"tbContas00"_s, QString());
         for (const QString& codope : billed) {
+            // keys and number under the lock of the counter "tbContas00" taken above
             qint64 idxcr0 = db::scalar(db, u"SELECT COALESCE(MAX(idxcr0), 0) FROM tbContas00"_s).toLongLong() + 1;
             qint64 idxcr1 = db::scalar(db, u"SELECT COALESCE(MAX(idxcr1), 0) FROM tbContas01"_s).toLongLong() + 1;
             qint64 numtit =
