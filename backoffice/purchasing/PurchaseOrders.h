@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>

@@ -188,13 +188,17 @@ QString XmlStaging::nextProduct()
     // the clothing edition's ids share the counter of its product register
     const QString key = m_clothing ? QString() : QString::number(width);
     m_productCounter = counters::reserveNext(m_db, u"Prodto.Cod_Produto"_s, key, [&] {
-        qint64 top = 0;
-        for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT Cod_Produto FROM Prodto WHERE Cod_Produto IS NOT NULL"_s)) {
-            const QString code = r.value(0).toString();
-            if (code.size() == width && !(m_clothing && code.startsWith(u"789"_s)))
-                top = std::max(top, code.toLongLong());
+        // read once a note: the counter's lock, held by the staging's
+        // transaction from the first reservation on, keeps it current
+        if (m_highestProduct < 0) {
+            m_highestProduct = 0;
+            for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT Cod_Produto FROM Prodto WHERE Cod_Produto IS NOT NULL"_s)) {
+                const QString code = r.value(0).toString();
+                if (code.size() == width && !(m_clothing && code.startsWith(u"789"_s)))
+                    m_highestProduct = std::max(m_highestProduct, code.toLongLong());
+            }
         }
-        return top;
+        return m_highestProduct;
     });
     const qint64 top = m_clothing ? 9999999999LL : 999999;
     if (m_productCounter > top)
@@ -205,6 +209,7 @@ QString XmlStaging::nextProduct()
 bool XmlStaging::LoadNote(const QString& file)
 {
     ClearStagingTable();
+    m_highestProduct = -1;
     const QString previous = m_file;
     m_file = file;
     const fscNFe::TNFe* nfe = nullptr;

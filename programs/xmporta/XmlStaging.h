@@ -151,6 +151,7 @@ private:
     QString m_store;
     NoteHeader m_header;
     qint64 m_productCounter = 0;
+    qint64 m_highestProduct = -1;   // the catalogue's, read once a note
     std::unique_ptr<FscNFe::TFscNFe> m_component;
 };
 

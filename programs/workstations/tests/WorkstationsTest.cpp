@@ -37,7 +37,7 @@ const QList<NumberCase>& numberCases()
 {
     static const QList<NumberCase> cases = {
         {"campaign", [](QSqlDatabase c, int w, int i) {
-             const QString id = TdtmCampanhas::NextCampaignId(c);
+             const QString id = campaigns::TdtmCampanhas::NextCampaignId(c);
              testrows::insert(c, u"tbCampanha"_s, {{u"IdCampanha"_s, id}, {u"Descricao"_s, u"W%1/%2"_s.arg(w).arg(i)}});
              return id;
          }},
@@ -110,6 +110,16 @@ protected:
         return runs;
     }
     Run runOne(const QStringList& arguments) { return runTogether({arguments}).first(); }
+    // The values a run printed for a kind ("sale", "message", ...); the
+    // notice of a network card without a MAC address (a container's) left out.
+    static QStringList numbers(const Run& r, const QString& kind)
+    {
+        QStringList out;
+        for (const QString& line : r.out)
+            if (line.section(u' ', 0, 0) == kind && !line.contains(u"MAC da Placa de Rede"_s))
+                out << line.section(u' ', 1);
+        return out;
+    }
 
     int count(const QString& table, const QString& where = u"1 = 1"_s)
     {
@@ -156,8 +166,10 @@ TEST_F(Workstations, EightProgramsStartedTogetherRegisterOneWorkstationWhoseTill
     sql(u"DELETE FROM tbParametroSistema"_s);
     sql(u"DELETE FROM tbComputador"_s);
     const QList<Run> runs = runTogether(QList<QStringList>(8, {u"register"_s, folder()}));
-    for (const Run& r : runs)
+    for (const Run& r : runs) {
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(numbers(r, u"message"_s), QStringList{});
+    }
     EXPECT_EQ(count(u"tbComputador"_s), 1);
     EXPECT_EQ(count(u"tbParametroSistema"_s), 1);
     EXPECT_EQ(value(u"SELECT caixa FROM tbParametroSistema"_s).toString(), u"01"_s);
@@ -166,8 +178,8 @@ TEST_F(Workstations, EightProgramsStartedTogetherRegisterOneWorkstationWhoseTill
     ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
     const Run sold = runOne({u"sell"_s, folder()});
     EXPECT_EQ(sold.exitCode, 0) << sold.err.toStdString();
-    EXPECT_FALSE(sold.err.contains(u"Movimento Encerrado"_s)) << sold.err.toStdString();
-    EXPECT_EQ(sold.out, QStringList{u"sale 000001"_s});
+    EXPECT_EQ(numbers(sold, u"message"_s), QStringList{}) << sold.out.join(u'\n').toStdString();
+    EXPECT_EQ(numbers(sold, u"sale"_s), QStringList{u"000001"_s});
 }
 
 TEST_F(Workstations, EightProgramsWritingDocumentsAtOnceGiveEachNumberOnce)
@@ -183,8 +195,9 @@ TEST_F(Workstations, EightProgramsWritingDocumentsAtOnceGiveEachNumberOnce)
     for (const Run& r : runTogether(arguments)) {
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
-        for (const QString& line : r.out)
-            taken[line.section(u' ', 0, 0)] << line.section(u' ', 1);
+        EXPECT_EQ(numbers(r, u"message"_s), QStringList{});
+        for (const char* kind : {"sale", "order", "campaign", "title", "instalment"})
+            taken[QString::fromLatin1(kind)] << numbers(r, QString::fromLatin1(kind));
     }
     for (const char* kind : {"sale", "order", "campaign", "title", "instalment"}) {
         SCOPED_TRACE(kind);

@@ -9,8 +9,9 @@
 //   workstation_drill drill FOLDER WORKER N  N rounds of a sale, a purchase
 //       order, a campaign and a receivable title settled
 //
-// Every number taken is printed ("sale 000001", ...); a message the program
-// raises goes to standard error. Exit code 0 when every step was done.
+// Every number taken is printed ("sale 000001", ...), and every message the
+// program raises on one line ("message ..."); an error that stops it goes to
+// standard error. Exit code 0 when every step was done.
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/purchasing/PurchaseOrders.h"
@@ -20,6 +21,7 @@
 #include "core/ComputerRegistration.h"
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
@@ -33,6 +35,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -58,6 +61,9 @@ QString sale(TNucleo& nucleo, const QString& store, const QString& till)
 
 int run(const QStringList& args)
 {
+    prompts::install(std::make_shared<ConsoleResponder>([](const QString& text) {
+        say(QStringLiteral("message"), text.simplified());
+    }));
     const QString mode = args.value(1);
     apppaths::setProgramFolder(args.value(2));
     TdmDataAccess access;
@@ -78,11 +84,12 @@ int run(const QStringList& args)
         return 0;
     }
     if (mode == u"sell") {
+        // the till's own check: with no open shift of its number it says
+        // "Movimento Encerrado..." and sells nothing
         if (tillcore::GetOpenShiftField(nucleo, 2, QStringLiteral("00") + store, till).isEmpty()) {
-            std::fputs(tillcore::kClosedMovementText.toUtf8().constData(), stderr);
+            tillcore::CountPendingNotesInPeriod(nucleo, store, till, today, today);
             return 1;
         }
-        tillcore::CountPendingNotesInPeriod(nucleo, store, till, today, today);
         say(QStringLiteral("sale"), sale(nucleo, store, till));
         return 0;
     }
@@ -91,7 +98,7 @@ int run(const QStringList& args)
     const int worker = args.value(3).toInt();
     const int rounds = args.value(4).toInt();
     purchaseorders::PurchaseOrders orders(nucleo);
-    TdtmCampanhas campaigns(nucleo, QStringLiteral("Marlune"));
+    campaigns::TdtmCampanhas campaignData(nucleo, QStringLiteral("Marlune"));
     TdmFinanceiro finance(nucleo);
     for (int i = 0; i < rounds; ++i) {
         say(QStringLiteral("sale"), sale(nucleo, store, till));
@@ -105,8 +112,8 @@ int run(const QStringList& args)
         orders.Save(h, QString(), QStringLiteral("ADMIN"));
         say(QStringLiteral("order"), h.number);
 
-        const QString id = campaigns.NextCampaignId();
-        campaigns.CreateCampaign(id, QStringLiteral("W%1/%2").arg(worker).arg(i), today.startOfDay(), today.addDays(7).startOfDay(), true,
+        const QString id = campaignData.NextCampaignId();
+        campaignData.CreateCampaign(id, QStringLiteral("W%1/%2").arg(worker).arg(i), today.startOfDay(), today.addDays(7).startOfDay(), true,
                                  false);
         say(QStringLiteral("campaign"), id);
 
