@@ -85,14 +85,7 @@ QString SaleSupport::NextFixedWidthNumber(const QString& highest, int width)
 
 int SaleSupport::NextOrderItemNumber(const QString& order)
 {
-    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    db::Transaction t(c);
-    // under the lock of the counter ("tbPedidos02", order), which the caller's
-    // transaction holds until its line is written
-    counters::lock(c, u"tbPedidos02"_s, order);
-    const int next = db::scalar(c, u"SELECT coalesce(MAX(Item), 0) FROM tbPedidos02 WHERE Numped = ?"_s, {order}).toInt() + 1;
-    t.commit();
-    return next;
+    return Tdmpedidos::NextOrderItem(m_nucleo.conexao().GetAdoConnection(), order);
 }
 
 int SaleSupport::NextSaleItemNumber(const QString& document, const QDateTime& date, const QString& store, int status)

@@ -168,14 +168,7 @@ QList<QSqlRecord> PurchaseOrders::Lines(const QString& number)
 
 int PurchaseOrders::NextItem(const QString& number)
 {
-    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    db::Transaction tx(c);
-    // under the lock of the counter ("tbPedidos02", order), held by the
-    // caller's transaction until its line is written
-    counters::lock(c, u"tbPedidos02"_s, number);
-    const int next = db::scalar(c, u"SELECT COALESCE(MAX(Item), 0) FROM tbPedidos02 WHERE Numped = ?"_s, {number}).toInt() + 1;
-    tx.commit();
-    return next;
+    return Tdmpedidos::NextOrderItem(m_nucleo.conexao().GetAdoConnection(), number);
 }
 
 std::optional<QString> PurchaseOrders::LineCaption(const QString& line)

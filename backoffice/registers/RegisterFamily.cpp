@@ -29,8 +29,9 @@ qint64 highestNumber(QSqlDatabase d, const QString& table, const QString& column
 qint64 nextNumber(QSqlDatabase d, const QString& counter, const QString& table, const QString& column)
 {
     // under the counter's lock, held by the caller's transaction until its
-    // row is written; a number the counter handed out is never taken again
-    return counters::reserveNext(d, counter, [&] { return highestNumber(d, table, column); });
+    // row is written
+    counters::lock(d, counter);
+    return highestNumber(d, table, column) + 1;
 }
 
 QString Numbering::peek(QSqlDatabase d) const

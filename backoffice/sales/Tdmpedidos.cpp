@@ -216,6 +216,15 @@ int Tdmpedidos::MaxOrderItem(const QString& company, const QString& order)
         .toInt();
 }
 
+int Tdmpedidos::NextOrderItem(QSqlDatabase c, const QString& order)
+{
+    db::Transaction t(c);
+    counters::lock(c, QStringLiteral("tbPedidos02"), order);
+    const int next = db::scalar(c, QStringLiteral("SELECT COALESCE(MAX(Item), 0) FROM tbPedidos02 WHERE Numped = ?"), {order}).toInt() + 1;
+    t.commit();
+    return next;
+}
+
 QString Tdmpedidos::MaxDocumentNumber(int status, const QString& store, int year)
 {
     QSqlDatabase d = connection();

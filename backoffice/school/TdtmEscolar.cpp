@@ -76,12 +76,16 @@ int TdtmEscolar::NextShiftId() { return ReserveId(db(), u("tbEscolarTurnoEnsino"
 
 QString TdtmEscolar::NextContactId()
 {
+    // taken when the contact is written: under the lock of the counter
+    // "tbEscolarContatoAluno", which SaveContact's transaction holds until
+    // its row is written
     QSqlDatabase c = db();
     const db::Dialect x = db::Dialect::of(c);
-    const qint64 next = counters::reserveNext(c, u("tbEscolarContatoAluno"), [&] {
-        return db::scalar(c, u("SELECT COALESCE(MAX(") + x.digitsAsInteger(u("idContato")) + u("), 0) FROM tbEscolarContatoAluno"))
-            .toLongLong();
-    });
+    db::Transaction t(c);
+    counters::lock(c, u("tbEscolarContatoAluno"));
+    const qint64 next = db::scalar(c, u("SELECT COALESCE(MAX(") + x.digitsAsInteger(u("idContato")) + u("), 0) + 1 FROM tbEscolarContatoAluno"))
+                            .toLongLong();
+    t.commit();
     return QStringLiteral("%1").arg(next, 10, 10, QLatin1Char('0'));
 }
 

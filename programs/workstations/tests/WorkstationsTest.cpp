@@ -4,7 +4,6 @@
 // orders, campaigns and settled titles at once leave each number once.
 
 #include "backoffice/purchasing/PurchaseOrders.h"
-#include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/reports/campaigns/TdtmCampanhas.h"
 #include "backoffice/school/TdtmEscolar.h"
 #include "backoffice/stock/ProductError.h"
@@ -64,13 +63,6 @@ const QList<NumberCase>& numberCases()
              db::exec(c, u"INSERT INTO tbEscolarGrauEnsino (idGrauEnsino, desGrauEnsino) VALUES (?, ?)"_s,
                       {id, u"W%1/%2"_s.arg(w).arg(i)});
              return QString::number(id);
-         }},
-        {"bank register", [](QSqlDatabase c, int w, int i) {
-             db::Transaction t(c);
-             const QString code = regfamily::padCode(regfamily::nextNumber(c, u"Bancos"_s, u"Bancos"_s, u"CodBan"_s), 3, 10, u"x"_s);
-             db::exec(c, u"INSERT INTO Bancos (CodBan, Desban) VALUES (?, ?)"_s, {code, u"W%1/%2"_s.arg(w).arg(i)});
-             t.commit();
-             return code;
          }},
     };
     return cases;
