@@ -37,6 +37,8 @@ qint64 numberOf(const QVariant& v)
 
 } // namespace
 
+// Read by InsertWithNextStoreCode under the lock of the counter
+// ("Clientes", "loja|" + prefix); NextStoreCustomerCode alone only shows it.
 qint64 Tdmclientes::highestStoreNumber(const QString& prefix)
 {
     QSqlDatabase d = connection();
