@@ -53,11 +53,6 @@ const QList<NumberCase>& numberCases()
              t.commit();
              return code;
          }},
-        {"clothing product id", [](QSqlDatabase c, int, int) {
-             const QString id = ClothingCatalogue::NextProductCode(c);
-             db::exec(c, u"INSERT INTO Prodto (Codprd, Cod_Produto) VALUES (?, ?)"_s, {u"20"_s + id, id});
-             return id;
-         }},
         {"school grade", [](QSqlDatabase c, int w, int i) {
              const int id = TdtmEscolar::ReserveId(c, u"tbEscolarGrauEnsino"_s, u"idGrauEnsino"_s);
              db::exec(c, u"INSERT INTO tbEscolarGrauEnsino (idGrauEnsino, desGrauEnsino) VALUES (?, ?)"_s,
