@@ -562,6 +562,8 @@ void DocumentRecovery::AddItemsToPresale(const PendingPresale& presale)
     if (!head)
         throw db::Error(u"Pré-venda não encontrada: "_s + presale.number);
     const QDateTime date = db::toDateTime(head->value(0));
+    // read under the lock of the pre-sale's header row taken above (FOR
+    // UPDATE; the write transaction on SQLite)
     int item = itemnumber::fromDb(db::scalar(d, u"SELECT COALESCE(MAX(Itens), 0) FROM Iteven"_s + where, key));
     m_addedAfter = item;
     const QList<QSqlRecord> lines = db::fetchAll(

@@ -1,5 +1,6 @@
 #include "attendance/PurchaseRequisition.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/TextRoutines.h"
 #include "textprint/TextPrinter.h"
@@ -22,12 +23,15 @@ QString hyphens(int n) { return QString(n, u'-'); }
 
 QString NextRequisitionNumber(QSqlDatabase db)
 {
-    const QString stored = db::scalar(db, u"SELECT MAX(CodRequisicao) FROM ContaNotas"_s).toString().trimmed();
-    bool ok = false;
-    const int last = stored.toInt(&ok);
-    if (!ok || last < 0)
-        return u"RQ000001"_s;
-    return u"RQ"_s + QString::number(last + 1).rightJustified(6, u'0');
+    // shown (and printed) before it is stored: reserved on the counter
+    // ("ContaNotas", "CodRequisicao"), so a second workstation gets the next
+    const qint64 next = counters::reserveNext(db, u"ContaNotas"_s, u"CodRequisicao"_s, [&] {
+        const QString stored = db::scalar(db, u"SELECT MAX(CodRequisicao) FROM ContaNotas"_s).toString().trimmed();
+        bool ok = false;
+        const int last = stored.toInt(&ok);
+        return ok && last >= 0 ? qint64(last) : qint64(0);
+    });
+    return u"RQ"_s + QString::number(next).rightJustified(6, u'0');
 }
 
 QString StoreRequisitionNumber(QSqlDatabase db, const QString& shownNumber)

@@ -66,10 +66,12 @@ QString ClothingCatalogue::InsertModel(const QString& line, const QString& refer
     QSqlDatabase c = connection();
     const db::Dialect d = db::Dialect::of(c);
     db::Transaction t(c);
-    // two workstations adding models wait for each other here
-    counters::lock(c, u"Modelo"_s);
-    const qint64 highest = db::scalar(c, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"CodMod"_s) + u"), 0) FROM Modelo"_s).toLongLong();
-    const qint64 next = highest > 0 ? highest + 1 : 1;
+    // two workstations adding models wait for each other on the counter
+    // "Modelo", which also keeps the codes the XML importer hands out before
+    // it writes their models
+    const qint64 next = counters::reserveNext(c, u"Modelo"_s, [&] {
+        return db::scalar(c, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"CodMod"_s) + u"), 0) FROM Modelo"_s).toLongLong();
+    });
     if (next > 999999)
         throw ProductError(u"Os códigos de modelo chegaram a 999999: não há código livre para um novo modelo."_s);
     const QString code = sixDigits(next);
@@ -126,25 +128,35 @@ QString ClothingCatalogue::NextLineCodeText()
 
 QString ClothingCatalogue::NextProductCode()
 {
+    return NextProductCode(connection());
+}
+
+QString ClothingCatalogue::NextProductCode(QSqlDatabase c)
+{
+    const db::Dialect d = db::Dialect::of(c);
+    qint64 next = 0;
     try {
-        QSqlDatabase c = connection();
-        const db::Dialect d = db::Dialect::of(c);
-        const qint64 next = counters::reserveNext(c, u"Prodto.Cod_Produto"_s, [&] {
+        next = counters::reserveNext(c, u"Prodto.Cod_Produto"_s, [&] {
             // codes of the manufacturers' bar codes ("789...") never raise it
             return db::scalar(c, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"Cod_Produto"_s)
                                      + u"), 0) FROM Prodto WHERE substr(COALESCE(Cod_Produto, ''), 1, 3) <> '789'"_s)
                 .toLongLong();
         });
-        return QStringLiteral("%1").arg(next, 10, 10, QLatin1Char('0'));
-    } catch (const std::exception&) {
-        return u"0000000001"_s;
+    } catch (const db::Error& e) {
+        // no code is made up: a code taken without the counter could be one
+        // already in use, whose product the register would then overwrite
+        throw ProductError(u"Não foi possível obter o código do novo produto: "_s + e.message());
     }
+    if (next > 9999999999LL)
+        throw ProductError(u"Os códigos de produto chegaram a 9999999999: não há código livre para um novo produto."_s);
+    return QStringLiteral("%1").arg(next, 10, 10, QLatin1Char('0'));
 }
 
 QString ClothingCatalogue::NextModelBarcode(const QString& prefix, const QString& brand)
 {
     QSqlDatabase c = connection();
     const qint64 sequence = counters::reserveNext(c, u"Prodto.Codprd"_s, prefix, [&] {
+        // run by reserveNext under the counter's lock
         const QString highest = db::scalar(c, u"SELECT MAX(Codprd) FROM Prodto WHERE substr(Codprd, 1, 6) = ?"_s, {prefix}).toString();
         bool ok = false;
         const qint64 n = highest.mid(6, 6).toLongLong(&ok);

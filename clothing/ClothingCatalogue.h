@@ -48,6 +48,8 @@ public:
     // The next internal product code (ten digits); codes that begin with
     // "789" never raise it.
     QString NextProductCode();
+    // The same on a connection of its own.
+    static QString NextProductCode(QSqlDatabase c);
     // The next in-store bar code of the brand: "20", the brand, a six-digit
     // sequence and the EAN-13 check digit. The prefix is "20" + brand.
     QString NextModelBarcode(const QString& prefix, const QString& brand);

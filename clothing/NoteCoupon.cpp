@@ -1,6 +1,7 @@
 #include "clothing/NoteCoupon.h"
 
 #include "backoffice/general/FiscalCouponRequest.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
 #include "core/Prompt.h"
@@ -253,7 +254,6 @@ void NoteCoupon::StoreNoteDocumentNumbers(const QString& note, const QDate& date
                                 key);
     if (!n)
         return;
-    const auto counters = db::fetchOne(d, u"SELECT CodTroca FROM ContaNotas"_s);
     QString number;
     QString noteSeal = u" "_s;
     bool updateNote = true;
@@ -265,10 +265,16 @@ void NoteCoupon::StoreNoteDocumentNumbers(const QString& note, const QDate& date
     const QString kind = text(*n, u"Tipo_Nota"_s);
     if (kind == u"T"_s) {
         number.clear();
-        const QString last = counters ? text(*counters, u"CodTroca"_s) : QString();
+        // the exchange counter of ContaNotas is read and moved on under the
+        // lock of the counter ("ContaNotas", "CodTroca")
+        db::Transaction t(d);
+        counters::lock(d, u"ContaNotas"_s, u"CodTroca"_s);
+        const auto stored = db::fetchOne(d, u"SELECT CodTroca FROM ContaNotas"_s);
+        const QString last = stored ? text(*stored, u"CodTroca"_s) : QString();
         const QString next = last.isEmpty() ? u"000001"_s : QString::number(last.toLongLong() + 1).rightJustified(6, u'0');
         updateNote = !last.isEmpty();
         db::exec(d, u"UPDATE ContaNotas SET CodTroca = ?"_s, {next});
+        t.commit();
     } else if (kind == u"E"_s) {
         if (m_couponIssued) {
             m_lastCouponNumber = m_printer.context().couponNumber.trimmed();

@@ -1,5 +1,7 @@
 #include "core/ComputerRegistration.h"
 
+#include "core/Counters.h"
+#include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -7,6 +9,8 @@
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
+
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -16,6 +20,29 @@ namespace {
 const QString kTemplate = QStringLiteral("PADRAO");
 // the number a workstation's till starts with, as the parameter columns' own
 const QString kFirstTill = QStringLiteral("01");
+
+// Leaves one row of (computador, TI) in table, the first by `order`: the
+// rows have no key to tell them apart, so all go and the first comes back.
+void foldRepeatedRows(QSqlDatabase db, const QString& table, const QString& workstation, int ti, const QString& order)
+{
+    const QString where = QStringLiteral(" WHERE computador = ? AND TI = ?");
+    const QList<QSqlRecord> rows = db::fetchAll(db, QStringLiteral("SELECT * FROM ") + table + where + QStringLiteral(" ORDER BY ") + order,
+                                                {workstation, ti});
+    if (rows.size() < 2)
+        return;
+    db::exec(db, QStringLiteral("DELETE FROM ") + table + where, {workstation, ti});
+    const QSqlRecord& kept = rows.first();
+    QStringList columns, marks;
+    QVariantList values;
+    for (int i = 0; i < kept.count(); ++i) {
+        columns << kept.fieldName(i);
+        marks << QStringLiteral("?");
+        values << kept.value(i);
+    }
+    db::exec(db, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                     + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+             values);
+}
 }
 
 void SetFunctionKeyDefaults(TNucleo& nucleo, const QString& workstation, const QString& table)
@@ -57,6 +84,17 @@ void ComputerRegistration(TNucleo& nucleo, const QString& table)
                                         "Tecle <Enter> para prosseguir."),
                          Tmsn::defaultCaption());
 
+    // Steps 3 to 7 are one transaction under the lock of the counter
+    // "tbComputador": programs of one workstation started together (or the
+    // updater beside them) register it one after the other, so the second
+    // finds the first one's rows and adds none.
+    QSqlDatabase db = c.GetAdoConnection();
+    // (An older database the updater has not completed yet has no counters:
+    // the updater's own lock keeps its run alone.)
+    db::Transaction tx(db);
+    if (c.TableExists(QStringLiteral("tbContador")))
+        counters::lock(db, QStringLiteral("tbComputador"));
+
     // 3. tidy the registered computers
     if (!isTemplate) {
         c.ExecuteSql(QStringLiteral("Update tbComputador set TI = 1 where TI is null"));
@@ -81,7 +119,8 @@ void ComputerRegistration(TNucleo& nucleo, const QString& table)
                                         "values(?, ?, ?, ?, ")
                              + d.currentDateTime() + QStringLiteral(", ?, ?)"),
                          {workstation, nucleo::GetWindowsUserName(), ip, ti, cpu, mac});
-        // the next terminal number of the table, over the numeric ones
+        // the next terminal number of the table, over the numeric ones, read
+        // under the lock of the counter "tbComputador"
         int highest = -1;
         for (const QSqlRecord& r : db::fetchAll(c.GetAdoConnection(), QStringLiteral("select terminal from ") + table)) {
             bool ok = false;
@@ -108,6 +147,13 @@ void ComputerRegistration(TNucleo& nucleo, const QString& table)
 
     // 7. the template lives only in tbParametroSistemaDef
     c.ExecuteSql(QStringLiteral("delete from tbParametroSistema Where computador=?"), {kTemplate});
+
+    // rows a workstation got twice before its registration took the lock
+    // (programs started together): the first of each is kept
+    if (!isTemplate)
+        foldRepeatedRows(db, QStringLiteral("tbComputador"), workstation, ti, QStringLiteral("dtInserir"));
+    foldRepeatedRows(db, table, workstation, ti, QStringLiteral("terminal"));
+    tx.commit();
 }
 
 QList<RegisteredComputer> ListForPicker(TNucleo& nucleo)

@@ -53,4 +53,9 @@ qint64 raiseTo(QSqlDatabase db, const QString& name, const QString& key, qint64 
     return std::max(last, value);
 }
 
+QString documentLinesKey(int status, const QString& store, const QString& number, const QDate& day)
+{
+    return QString::number(status) + QLatin1Char('|') + store + QLatin1Char('|') + number + QLatin1Char('|') + day.toString(Qt::ISODate);
+}
+
 } // namespace counters

@@ -6,6 +6,7 @@
 // its rows); on SQLite BEGIN IMMEDIATE already lets one writer in at a time.
 // The database routines and the core data modules share these functions.
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -30,5 +31,10 @@ qint64 reserveNext(QSqlDatabase db, const QString& name, const QString& key, con
 // Under the counter's lock, in the caller's transaction (or one of its own),
 // moves the counter up to value when it is below it; the counter's value.
 qint64 raiseTo(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
+
+// The key of the counter "Iteven" whose lock every writer of a new line of
+// one document (kind, store, number, day) takes before it reads the
+// document's highest line number.
+QString documentLinesKey(int status, const QString& store, const QString& number, const QDate& day);
 
 } // namespace counters

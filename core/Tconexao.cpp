@@ -1,3 +1,4 @@
+#include "core/Counters.h"
 #include "core/Tconexao.h"
 
 #include "core/AppPaths.h"
@@ -367,6 +368,13 @@ void Tconexao::RegisterWorkstation(const QString& applicationName)
     const QString name = nucleo::GetWorkstationName();
     const int ti = m_nucleo.GetTI();
     const db::Dialect d(m_engine);
+    // looked up and written under the lock of the counter "tbComputador"
+    // (the registration of the parameter rows takes it too): programs of one
+    // workstation starting together write its row once
+    QSqlDatabase c = conn();
+    db::Transaction tx(c);
+    if (TableExists(QStringLiteral("tbContador")))
+        counters::lock(c, QStringLiteral("tbComputador"));
     const int count = QueryInteger(QStringLiteral("select count(*) from tbComputador where computador=? and TI=?"), {name, ti});
     if (count > 0) {
         ExecuteSql(QStringLiteral("Update tbComputador set ip = ?, serialMB = ?, macAddress = ?, Sistema = ?, dtAlterar = ")
@@ -383,6 +391,7 @@ void Tconexao::RegisterWorkstation(const QString& applicationName)
         ExecuteSql(QStringLiteral("update tbParametrosistema set idEstoqueInsumo=?, idEstoqueProcesso=?, idEstoqueAcabado=? "
                                   "where computador=?"),
                    {m_store, m_store, m_store, name});
+    tx.commit();
 }
 
 // --- catalogue ------------------------------------------------------------------

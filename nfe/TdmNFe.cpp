@@ -286,6 +286,8 @@ void TdmNFe::DeleteTempItems()
     m_items.clear();
 }
 
+// The items being typed live in a temporary table of this connection alone:
+// no other workstation writes them.
 int TdmNFe::NextItemNumber(const QString& issuerDocument, const QString& series, const QString& number) const
 {
     const QVariant v = db::scalar(db(), QStringLiteral("SELECT MAX(Item) FROM ") + tempItemsTable()

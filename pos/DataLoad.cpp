@@ -167,7 +167,8 @@ int TdtmCargaDados::copyTable(const QString& table)
         db::execAffected(m_local, insert, values);
         ++copied;
     }
-    // a PostgreSQL till numbers its next rows after the copied ones
+    // a PostgreSQL till numbers its next rows after the copied ones (its own
+    // database, which the load alone writes while it runs)
     if (db::Dialect::of(m_local).isPostgres())
         for (const schema::ColumnDef& c : t.columns)
             if (c.identity)

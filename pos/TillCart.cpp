@@ -312,7 +312,9 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
 void TillCart::writeLine(const WorkLine& l)
 {
     // numbered after the session's highest line, whatever its kind or state
-    // (GetLastCartItem + 1), in the statement that writes it
+    // (GetLastCartItem + 1), in the statement that writes it: the session's
+    // rows are written by its own till alone (tbSessaoTerminal keeps the
+    // session to one running process)
     const QString session = fitted(QStringLiteral("sessao"), m_session);
     const QString terminal = fitted(QStringLiteral("terminal"), m_terminal);
     m_lastLine.reset();

@@ -647,6 +647,8 @@ QStringList createTable(const TableDef& t, const db::Dialect& d)
     stmts.append(QStringLiteral("CREATE TABLE ") + ident(t.name) + QStringLiteral(" (\n  ") +
                  parts.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)"));
     if (d.isSqlite() && identity && !pkIsIdentity) {
+        // the trigger's read runs inside the inserting statement, under
+        // SQLite's write lock of the database (one writer at a time)
         const QString col = ident(identity->name);
         stmts.append(QStringLiteral("CREATE TRIGGER trg_%1_%2 AFTER INSERT ON %3 FOR EACH ROW WHEN NEW.%2 IS NULL "
                                     "BEGIN UPDATE %3 SET %2 = (SELECT COALESCE(MAX(%2), 0) + 1 FROM %3) "

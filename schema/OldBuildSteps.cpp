@@ -374,7 +374,8 @@ void TdmAtualiza2::build420Sales()
 void TdmAtualiza2::numberPaymentLines()
 {
     // a payment line without a number gets the next one of its document:
-    // the lines of one document are separate rows of the key
+    // the lines of one document are separate rows of the key (read under
+    // the update lock, UpdateLock, that keeps the run alone)
     if (!has(QStringLiteral("Notven3"), QStringLiteral("Item")))
         return;
     const QString row = db::engineOf(m_db) == db::Engine::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");

@@ -223,6 +223,7 @@ bool stripKeys(SqliteTable& t)
             const bool autoNumbered = !m.captured(1).isEmpty();
             item.remove(inlinePk);
             if (autoNumbered) {
+                // read inside the inserting statement, under SQLite's write lock
                 const QString col = ddl::ident(itemColumnName(item));
                 t.triggerSql.append(QStringLiteral("CREATE TRIGGER trg_%1_%2 AFTER INSERT ON %3 FOR EACH ROW WHEN NEW.%2 IS NULL "
                                                    "BEGIN UPDATE %3 SET %2 = (SELECT COALESCE(MAX(%2), 0) + 1 FROM %3) "

@@ -1,5 +1,6 @@
 #include "schema/TdmAtualiza2.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <csignal>
 
 namespace schema {
@@ -469,6 +471,7 @@ void TdmAtualiza2::numberStockMovements()
     step(u8("Substituindo tabela: tbMovEstoq"), [&] {
         if (db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbMovEstoq WHERE ID_Mov IS NULL")).toInt() == 0)
             return;
+        // under the update lock (UpdateLock) and the statement's own write
         const qint64 base = db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq")).toLongLong();
         const QString row = pg ? QStringLiteral("ctid") : QStringLiteral("rowid");
         db::exec(m_db, QStringLiteral("UPDATE tbMovEstoq SET ID_Mov = n.rn + ? FROM (SELECT %1 AS r, row_number() OVER "
@@ -754,6 +757,74 @@ void TdmAtualiza2::keyRow(const char* progress, const char* table)
         ops::DropKeyConstraints(m_db, u8(table));
 }
 
+void TdmAtualiza2::renumberSharedOrderNumbers()
+{
+    const QString t = u8("tbPedidos01");
+    if (!ops::TableExists(m_db, t) || ops::PrimaryKeyColumns(m_db, t) == QStringList{u8("numped")})
+        return;
+    const QString shared = u8("SELECT Numped FROM tbPedidos01 WHERE Numped IS NULL OR Numped = '' "
+                              "OR Numped IN (SELECT Numped FROM tbPedidos01 GROUP BY Numped HAVING COUNT(*) > 1)");
+    if (!db::fetchOne(m_db, shared))
+        return;
+    // orders written by two workstations under one number (or with none)
+    // before the number had its key: the first of each number (by date and
+    // company) keeps it, every other takes the next of the orders' counter
+    // with the year of its date, and its lines follow it when they name its
+    // company. The whole renumbering is one step: a stopped run leaves it
+    // undone and the next run does it again.
+    step(u8("tabela: tbPedidos01.Numped"), [&] {
+        QStringList numbers;
+        for (const QSqlRecord& r : db::fetchAll(m_db, u8("SELECT DISTINCT COALESCE(Numped, '') FROM (") + shared + u8(") x")))
+            numbers << r.value(0).toString();
+        // the numbered ones first, in order; the orders without one last
+        std::sort(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) {
+            return a.isEmpty() != b.isEmpty() ? b.isEmpty() : a < b;
+        });
+        // under the lock of the counter "tbPedidos01" (and the update lock)
+        const qint64 counted = counters::lock(m_db, u8("tbPedidos01"), QString());
+        qint64 last = counted;
+        for (const QSqlRecord& r : db::fetchAll(m_db, u8("SELECT Numped FROM tbPedidos01 WHERE Numped IS NOT NULL")))
+            if (const QString n = r.value(0).toString(); n.size() >= 6)
+                last = std::max(last, n.left(6).toLongLong());
+        for (const QString& number : numbers) {
+            const QString where = number.isEmpty() ? u8(" WHERE Numped IS NULL OR Numped = ''") : u8(" WHERE Numped = ?");
+            const QVariantList key = number.isEmpty() ? QVariantList{} : QVariantList{number};
+            const QList<QSqlRecord> rows =
+                db::fetchAll(m_db, u8("SELECT * FROM tbPedidos01") + where + u8(" ORDER BY Dtaped, CODEMP, CodForn, Vlrped"), key);
+            db::exec(m_db, u8("DELETE FROM tbPedidos01") + where, key);
+            for (int i = 0; i < rows.size(); ++i) {
+                QSqlRecord r = rows.at(i);
+                const QString company = r.value(u8("CODEMP")).toString();
+                const bool keeps = i == 0 && !number.isEmpty();
+                if (!keeps) {
+                    const QDate day = db::toDate(r.value(u8("Dtaped")));
+                    const int year = day.isValid() ? day.year() : QDate::currentDate().year();
+                    const QString fresh = QString::number(++last).rightJustified(6, u'0') + u'/' + QString::number(year).right(2);
+                    r.setValue(u8("Numped"), fresh);
+                    const bool ownLines = !number.isEmpty() && company != rows.first().value(u8("CODEMP")).toString();
+                    if (ownLines)
+                        db::exec(m_db, u8("UPDATE tbPedidos02 SET Numped = ? WHERE Numped = ? AND Codemp = ?"), {fresh, number, company});
+                    say(u8("tabela: tbPedidos01: o pedido ") + (number.isEmpty() ? u8("sem número") : number) + u8(" da empresa ")
+                        + company + u8(" passa a ser o pedido ") + fresh
+                        + (ownLines || number.isEmpty() ? QString() : u8(" (seus itens ficam no pedido ") + number + u8(")")));
+                }
+                QStringList columns;
+                QVariantList values;
+                for (int f = 0; f < r.count(); ++f) {
+                    columns << ddl::ident(r.fieldName(f));
+                    values << r.value(f);
+                }
+                db::exec(m_db,
+                         u8("INSERT INTO tbPedidos01 (") + columns.join(u8(", ")) + u8(") VALUES (")
+                             + QStringList(columns.size(), u8("?")).join(u8(", ")) + u8(")"),
+                         values);
+            }
+        }
+        if (last > counted)
+            counters::set(m_db, u8("tbPedidos01"), QString(), last);
+    });
+}
+
 void TdmAtualiza2::AtualizarIndices()
 {
     // products and stock
@@ -787,6 +858,9 @@ void TdmAtualiza2::AtualizarIndices()
                     cols = i.columns;
         ops::CreateIndex(m_db, u8("tbClienteBonus"), ix, cols, false);
     }
+    // purchase orders: numbers two orders shared are given apart first
+    renumberSharedOrderNumbers();
+    keyRow("Índice: tbPedidos01.PK_tbPedidos01", "tbPedidos01");
     // finance
     keyRow("Índice: tbPlanoContas.Codigo", "tbPlanoContas");
     keyRow("Índice: tbContasReceber.PK_tbContasReceber", "tbContasReceber");

@@ -111,6 +111,7 @@ private:
     void widenTextColumns();
     void numberStockMovements();
     void renumberChartOfAccounts();
+    void renumberSharedOrderNumbers();
     void scaleDocumentItemNumbers();
     void reportPaidInstalmentMismatches();
     void addColumnsWithFirstValues();

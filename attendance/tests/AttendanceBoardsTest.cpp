@@ -162,8 +162,11 @@ TEST_F(AttendanceBoardsTest, TheRequisitionNumberFollowsTheCounter)
     EXPECT_EQ(StoreRequisitionNumber(d, u"RQ000042"_s), u"000042"_s);
     EXPECT_EQ(value(u"SELECT CodRequisicao FROM ContaNotas"_s).toString(), u"000042"_s);
     EXPECT_EQ(count(u"ContaNotas"_s), 1);
+    // a number once shown is never shown again: an unreadable stored number
+    // goes on after the last one handed out
     sql(u"UPDATE ContaNotas SET CodRequisicao = 'ABC'"_s);
-    EXPECT_EQ(NextRequisitionNumber(d), u"RQ000001"_s);
+    EXPECT_EQ(NextRequisitionNumber(d), u"RQ000043"_s);
+    EXPECT_EQ(NextRequisitionNumber(d), u"RQ000044"_s);
 }
 
 TEST_F(AttendanceBoardsTest, TheRequisitionFileCarriesThePrinterCodesOfItsLayout)

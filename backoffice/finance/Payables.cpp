@@ -47,6 +47,7 @@ QString auditParts(const TdmFinanceiro::PayableTitle& t, int id)
         + QStringLiteral(" Obs.") + t.observation;
 }
 
+// Read by drawNext under the lock of the payables' counter; NextPayableId only shows it.
 qint64 highestPayableId(QSqlDatabase d)
 {
     return db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(idxctp), 0) FROM Duppag")).toLongLong();

@@ -26,6 +26,9 @@ const QString kInstalments = QStringLiteral("tbContas01");
 
 void fitsInstalment(const QString& what, const QString& value, int width) { requireFits(kInstalments, what, value, width); }
 
+// The highest keys and number of the receivable titles: drawTitleKeys reads
+// them under the lock of the counter "tbContas00" (the Next... functions only
+// show what the next would be).
 qint64 highestTitleNumber(QSqlDatabase d)
 {
     return db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(") + db::Dialect::of(d).digitsAsInteger(QStringLiteral("Numtit"))

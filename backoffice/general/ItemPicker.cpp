@@ -265,6 +265,8 @@ void ItemPicker::insertLine(const QSqlRecord& row)
     const Money cost = moneyOf(row, "PrecoCompra");
     const Money one = Money::fromUnits(1);
     const QString text = row.value(u"Produto"_s).toString().left(100);
+    // the line's number is read and its row written under one lock
+    db::Transaction t(c);
     if (isOrder()) {
         const int item = SaleSupport(m_nucleo).NextOrderItemNumber(m_document.number);
         db::exec(c,
@@ -272,6 +274,7 @@ void ItemPicker::insertLine(const QSqlRecord& row)
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                  {m_document.number, m_document.date, m_document.company, item, row.value(u"Codprd"_s), text, row.value(u"Reffab"_s),
                   one.toDb(), row.value(u"Und"_s), cost.toDb(), Money().toDb(), cost.toDb()});
+        t.commit();
         return;
     }
     // sale note: sold at the sale price; purchase note and transfer: at cost
@@ -294,6 +297,7 @@ void ItemPicker::insertLine(const QSqlRecord& row)
               row.value(u"Reffab"_s), one.toDb(), one.toDb(), cost.toDb(), cost.toDb(), Money().toDb(), row.value(u"Icms"_s),
               row.value(u"CSTICMS"_s), row.value(u"Ipi"_s), row.value(u"Margem"_s), Money().toDb(), Money().toDb(), ordered.toDb(),
               sale.toDb(), ordered.toDb(), averageCost, entsai});
+    t.commit();
 }
 
 void ItemPicker::showWriteError(const QString& message)

@@ -5,6 +5,7 @@
 #include "backoffice/sales/SalePayments.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -24,7 +25,8 @@ namespace {
 // the text anywhere, as typed: its % and _ are no wildcards
 QString wrapped(const QString& text) { return db::likeContains(text); }
 
-// The highest value of a text column, by size (0 rows: null).
+// The highest value of a text column, by size (0 rows: null); its callers
+// hold the lock of the counter that numbers the column.
 QVariant highestText(QSqlDatabase c, const QString& column, const QString& from, const QVariantList& params = {})
 {
     const db::Dialect d = db::Dialect::of(c);
@@ -83,18 +85,22 @@ QString SaleSupport::NextFixedWidthNumber(const QString& highest, int width)
 
 int SaleSupport::NextOrderItemNumber(const QString& order)
 {
-    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    return db::scalar(c, u"SELECT coalesce(MAX(Item), 0) FROM tbPedidos02 WHERE Numped = ?"_s, {order}).toInt() + 1;
+    return Tdmpedidos::NextOrderItem(m_nucleo.conexao().GetAdoConnection(), order);
 }
 
 int SaleSupport::NextSaleItemNumber(const QString& document, const QDateTime& date, const QString& store, int status)
 {
-    try {
-        return Tdmpedidos(m_nucleo).MaxDocumentItem(document, store, date, status) + 1;
-    } catch (const std::exception&) {
-        return 1;   // the highest item could not be read
-    }
+    // a failure is the caller's: an item number is never made up
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(c);
+    // under the lock of the document's counter ("Iteven", ...), which the
+    // caller's transaction holds until its line is written
+    counters::lock(c, u"Iteven"_s, counters::documentLinesKey(status, store, document, date.date()));
+    const int next = Tdmpedidos(m_nucleo).MaxDocumentItem(document, store, date, status) + 1;
+    t.commit();
+    return next;
 }
+
 
 QString SaleSupport::NextManifestNumber(const QString& company)
 {
@@ -109,17 +115,32 @@ int SaleSupport::NextManifestItemNumber(const QString& manifest, const QDateTime
 int SaleSupport::NextProductionOrderItemNumber(const QString& order)
 {
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    return db::scalar(c, u"SELECT coalesce(MAX(NumIte), 0) FROM tbPCP02 WHERE Numpcp = ?"_s, {order}).toInt() + 1;
+    db::Transaction t(c);
+    // under the lock of the counter ("tbPCP02", order) the production orders take
+    counters::lock(c, u"tbPCP02"_s, order);
+    const int next = db::scalar(c, u"SELECT coalesce(MAX(NumIte), 0) FROM tbPCP02 WHERE Numpcp = ?"_s, {order}).toInt() + 1;
+    t.commit();
+    return next;
 }
 
 QString SaleSupport::NextCompanyDocumentNumber(const QString&)
 {
-    // the company is named but does not filter: the orders share one sequence
-    return NextFixedWidthNumber(highestText(m_nucleo.conexao().GetAdoConnection(), u"Numpcp"_s, u"tbPCP01"_s).toString(), 7);
+    // the company is named but does not filter: the orders share one sequence.
+    // Read under the lock of the counter "tbPCP01" the production orders'
+    // numbering takes; nothing is kept (the number is written by that numbering)
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(c);
+    counters::lock(c, u"tbPCP01"_s);
+    return NextFixedWidthNumber(highestText(c, u"Numpcp"_s, u"tbPCP01"_s).toString(), 7);
 }
 
 QString SaleSupport::NextDocumentNumberOfYear(int status, const QString& store)
 {
+    // read under the lock of the document counter ("Notven", kind|store) the
+    // documents' numbering takes; nothing is kept
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(c);
+    counters::lock(c, u"Notven"_s, QString::number(status) + u'|' + store);
     Tdmpedidos orders(m_nucleo);
     const int year = orders.LatestDocumentYear(status, store);
     if (year == 0)

@@ -2,6 +2,7 @@
 
 #include "backoffice/sales/Tdmpedidos.h"
 #include "clothing/SizeGrades.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -26,16 +27,27 @@ Money pct(Money part, Money base)
 
 QString storeOf(const QString& company) { return company.mid(2, 2); }
 
+// the counter of the orders' numbers; the updater's renumbering of orders
+// that shared a number takes it too
+const QString kOrderCounter = u"tbPedidos01"_s;
+
+qint64 OrderSequence(const QString& number)
+{
+    bool ok = false;
+    const qint64 n = number.left(6).toLongLong(&ok);
+    return ok && number.size() >= 6 ? n : 0;
+}
+
+QString NumberText(qint64 sequence, int year)
+{
+    return QString::number(sequence).rightJustified(6, u'0') + u'/' + QString::number(year).right(2);
+}
+
 } // namespace
 
 QString NextOrderNumber(const QString& highest, int year)
 {
-    const QString yy = QString::number(year).right(2);
-    bool ok = false;
-    const qint64 n = highest.left(6).toLongLong(&ok);
-    if (!ok || highest.size() < 6)
-        return u"000001/"_s + yy;
-    return QString::number(n + 1).rightJustified(6, u'0') + u'/' + yy;
+    return NumberText(OrderSequence(highest) + 1, year);
 }
 
 Totals FromValues(Money table, Money freight, Money d1, Money d2, Money d3)
@@ -78,8 +90,18 @@ PurchaseOrders::PurchaseOrders(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
 QString PurchaseOrders::NewNumber(const QDate& today)
 {
-    const QString highest = db::scalar(m_nucleo.conexao().GetAdoConnection(), u"SELECT MAX(Numped) AS UltimoPed FROM tbPedidos01"_s).toString();
-    return NextOrderNumber(highest, today.year());
+    return NewNumber(m_nucleo.conexao().GetAdoConnection(), today);
+}
+
+QString PurchaseOrders::NewNumber(QSqlDatabase c, const QDate& today)
+{
+    // handed out (and kept by the counter "tbPedidos01") before the header is
+    // written: a second workstation opening a new order meanwhile gets the next
+    const qint64 next = counters::reserveNext(c, kOrderCounter, [&] {
+        const QString highest = db::scalar(c, u"SELECT MAX(Numped) FROM tbPedidos01"_s).toString();
+        return OrderSequence(highest);
+    });
+    return NumberText(next, today.year());
 }
 
 void PurchaseOrders::LineSums(const QString& number, int& count, Money& quantity, Money& table)
@@ -146,10 +168,7 @@ QList<QSqlRecord> PurchaseOrders::Lines(const QString& number)
 
 int PurchaseOrders::NextItem(const QString& number)
 {
-    return db::scalar(m_nucleo.conexao().GetAdoConnection(), u"SELECT COALESCE(MAX(Item), 0) FROM tbPedidos02 WHERE Numped = ?"_s,
-                      {number})
-               .toInt()
-        + 1;
+    return Tdmpedidos::NextOrderItem(m_nucleo.conexao().GetAdoConnection(), number);
 }
 
 std::optional<QString> PurchaseOrders::LineCaption(const QString& line)

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,8 @@ public:
 
     // The next number, from the highest stored one and this year.
     QString NewNumber(const QDate& today);
+    // The same on a connection of its own.
+    static QString NewNumber(QSqlDatabase c, const QDate& today);
 
     // Inserts (loadedNumber empty) or rewrites the header with the totals
     // read from its lines, rewrites the lines' company, and writes the audit

@@ -14,6 +14,7 @@
 
 namespace regfamily {
 
+// Read by nextNumber under the counter's lock; peek only shows it.
 qint64 highestNumber(QSqlDatabase d, const QString& table, const QString& column)
 {
     const db::Dialect x = db::Dialect::of(d);
@@ -27,6 +28,8 @@ qint64 highestNumber(QSqlDatabase d, const QString& table, const QString& column
 
 qint64 nextNumber(QSqlDatabase d, const QString& counter, const QString& table, const QString& column)
 {
+    // under the counter's lock, held by the caller's transaction until its
+    // row is written
     counters::lock(d, counter);
     return highestNumber(d, table, column) + 1;
 }

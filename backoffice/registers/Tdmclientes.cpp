@@ -37,6 +37,8 @@ qint64 numberOf(const QVariant& v)
 
 } // namespace
 
+// Read by InsertWithNextStoreCode under the lock of the counter
+// ("Clientes", "loja|" + prefix); NextStoreCustomerCode alone only shows it.
 qint64 Tdmclientes::highestStoreNumber(const QString& prefix)
 {
     QSqlDatabase d = connection();
@@ -57,6 +59,7 @@ QString Tdmclientes::InsertWithNextStoreCode(const QString& prefix, const std::f
     QSqlDatabase d = connection();
     db::Transaction t(d);
     counters::lock(d, QStringLiteral("Clientes"), QStringLiteral("loja|") + prefix);
+    // read under the lock of the counter ("Clientes", "loja|" + prefix) just taken
     const QString code = NextStoreCustomerCode(prefix);
     insert(code);
     t.commit();
@@ -67,11 +70,18 @@ QString Tdmclientes::NextCustomerCode(const QString& prefix)
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    const qint64 top = numberOf(db::scalar(d, QStringLiteral("SELECT MAX(") + x.ciOrder(QStringLiteral("substr(Codcli, 1, 10)"))
-                                                  + QStringLiteral(") FROM Clientes")));
-    if (top < 0)
+    bool none = false;
+    // shown by the register before its row is written: reserved on the
+    // counter ("Clientes", "cadastro"), so a second workstation gets the next
+    const qint64 next = counters::reserveNext(d, QStringLiteral("Clientes"), QStringLiteral("cadastro"), [&] {
+        const qint64 top = numberOf(db::scalar(d, QStringLiteral("SELECT MAX(") + x.ciOrder(QStringLiteral("substr(Codcli, 1, 10)"))
+                                                      + QStringLiteral(") FROM Clientes")));
+        none = top < 0;
+        return std::max<qint64>(top, 0);
+    });
+    if (none && next == 1)
         return QStringLiteral("0000000001");
-    return prefix + QString::number(top + 1).rightJustified(8, QLatin1Char('0'));
+    return prefix + QString::number(next).rightJustified(8, QLatin1Char('0'));
 }
 
 Money Tdmclientes::GetBonusBalance(const QString& customer)

@@ -169,6 +169,8 @@ int TdtmEmpresa::OpenXmlAuthorised(const QString& companyCode)
     return m_authorised.count();
 }
 
+// Read under the lock of the counter ("tbEmpresaAutXML", company) by
+// InsertXmlAuthorised; NextXmlAuthorisedId only checks the limit of ten.
 qint64 TdtmEmpresa::highestEntry(const QString& companyCode)
 {
     QSqlDatabase d = connection();

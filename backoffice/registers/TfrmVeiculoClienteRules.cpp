@@ -1,6 +1,7 @@
 #include "backoffice/registers/TfrmVeiculoClienteRules.h"
 
 #include "backoffice/registers/TdmVeiculo.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -156,11 +157,16 @@ void TfrmVeiculoClienteRules::SaveVehicle()
                                  v.fuel.trimmed(), v.modelYear.trimmed().toInt(), v.buildYear.trimmed().toInt(), v.rim.trimmed().toInt()};
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     if (insertMode()) {
+        // the id is read and its row written under the lock of the counter
+        // "tbClienteVeiculo"
+        db::Transaction t(d);
+        counters::lock(d, u"tbClienteVeiculo"_s);
         db::exec(d,
                  u"insert into tbClienteVeiculo (idVeiculo, idCliente, PlacaVeiculo, idUF, MarcaVeiculo, ModeloVeiculo, CorVeiculo, "
                  u"PotenciaVeiculo, CombustivelVeiculo, AnoModeloVeiculo, AnoFabricacaoVeiculo, AroVeiculo) "
                  u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                  QVariantList{NextVehicleId(), m_customer} + common);
+        t.commit();
     } else {
         db::exec(d,
                  u"update tbClienteVeiculo set PlacaVeiculo = ?, idUF = ?, MarcaVeiculo = ?, ModeloVeiculo = ?, CorVeiculo = ?, "

@@ -153,8 +153,11 @@ int TfrmcadauxiliaresRules::SavePriceTable(int id, const QString& name, const QS
     const QVariant storedMargin = regfamily::storedValue({QStringLiteral("MargemTabela"), K::Money, 0, QStringLiteral("Margem")}, margin);
     db::Transaction t(d);
     if (id <= 0) {
-        counters::lock(d, QStringLiteral("tbTabelaPreco"));
-        id = db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(idTabela), 0) + 1 FROM tbTabelaPreco")).toInt();
+        // the counter "tbTabelaPreco" also keeps the ids the price-table
+        // screen hands out before its row is written
+        id = int(counters::reserveNext(d, QStringLiteral("tbTabelaPreco"), [&d] {
+            return db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(idTabela), 0) FROM tbTabelaPreco")).toLongLong();
+        }));
         db::exec(d, QStringLiteral("INSERT INTO tbTabelaPreco (idTabela, nomeTabela, SenhaTabela, MargemTabela) VALUES (?, ?, 0, ?)"),
                  {id, storedName, storedMargin});
     } else {

@@ -207,10 +207,22 @@ int Tdmpedidos::OpenPurchaseOrders()
     return m_orders.count();
 }
 
+// The highest numbers below are read by their callers under the lock of the
+// counter that numbers them: ("tbPedidos02", order), ("Notven", kind|store),
+// ("Iteven", document), "tbMancar01" and ("tbMancar02", company|manifest).
 int Tdmpedidos::MaxOrderItem(const QString& company, const QString& order)
 {
     return db::scalar(connection(), QStringLiteral("SELECT coalesce(MAX(Item), 0) FROM tbPedidos02 WHERE Codemp = ? AND Numped = ?"), {company, order})
         .toInt();
+}
+
+int Tdmpedidos::NextOrderItem(QSqlDatabase c, const QString& order)
+{
+    db::Transaction t(c);
+    counters::lock(c, QStringLiteral("tbPedidos02"), order);
+    const int next = db::scalar(c, QStringLiteral("SELECT COALESCE(MAX(Item), 0) FROM tbPedidos02 WHERE Numped = ?"), {order}).toInt() + 1;
+    t.commit();
+    return next;
 }
 
 QString Tdmpedidos::MaxDocumentNumber(int status, const QString& store, int year)

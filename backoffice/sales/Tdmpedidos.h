@@ -68,6 +68,10 @@ public:
 
     // ---- highest values of the next-number operations (0 when none)
     int MaxOrderItem(const QString& company, const QString& order);
+    // The next line number of an order (sales and purchase orders alike),
+    // read under the lock of the counter ("tbPedidos02", order), which the
+    // caller's transaction holds until its line is written.
+    static int NextOrderItem(QSqlDatabase c, const QString& order);
     QString MaxDocumentNumber(int status, const QString& store, int year);
     int LatestDocumentYear(int status, const QString& store);
     int MaxDocumentItem(const QString& number, const QString& store, const QDateTime& date, int status);

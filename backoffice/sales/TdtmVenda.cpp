@@ -221,7 +221,9 @@ void TdtmVenda::AppendSessionPayment(const QString& terminal, const QString& ses
     QSqlDatabase d = connection();
     {
         db::Transaction t(d);
-        // the session's last item, read again under the session's rows
+        // the session's last item, read again under the lock of the
+        // counter ("tbPagamento", terminal|session)
+        counters::lock(d, QStringLiteral("tbPagamento"), terminal + QLatin1Char('|') + session);
         const int last = db::scalar(d, QStringLiteral("SELECT MAX(Item) FROM tbPagamento WHERE idTerminal = ? AND idSessao = ?"),
                                     {terminal, session})
                              .toInt();
@@ -301,13 +303,10 @@ Money TdtmVenda::GetLoyaltyBalance(const QString& customer)
 
 void TdtmVenda::GetLastLoyaltyEntryNumber(const QString& customer, QString& number)
 {
-    try {
-        const QVariant v = db::scalar(connection(), QStringLiteral("SELECT MAX(idLan) FROM tbClienteFidelidade WHERE idCliente = ?"),
-                                      {customer});
-        number = v.isNull() ? QString() : v.toString();
-    } catch (const db::Error&) {
-        number.clear();
-    }
+    // a failure is the caller's: no entry number is made up
+    const QVariant v = db::scalar(connection(), QStringLiteral("SELECT MAX(idLan) FROM tbClienteFidelidade WHERE idCliente = ?"),
+                                  {customer});
+    number = v.isNull() ? QString() : v.toString();
 }
 
 void TdtmVenda::NextLoyaltyEntryNumber(const QString& customer, QString& number)
@@ -343,6 +342,7 @@ void TdtmVenda::PostLoyaltyEntry(const QString& company, const QString& customer
     {
         db::Transaction t(d);
         counters::lock(d, QStringLiteral("tbClienteFidelidade"), customer);
+        // the customer's highest entry, read under that lock
         NextLoyaltyEntryNumber(customer, idLan);
         const Money initial = GetLoyaltyBalance(customer);
         const Money c = credit.round2();

@@ -9,6 +9,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/WorkSessions.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
 #include "core/StatementCache.h"
@@ -70,14 +71,16 @@ void TdtmVenda::GetLastRegisterSale(const QString& store, const QString& registe
 
 int TdtmVenda::NextDailyTicket(const QString& store, int status, const QDate& date)
 {
-    try {
-        return db::scalar(connection(), QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Codloj = ? AND Status = ? AND ") + wholeDay(QStringLiteral("Dtanfi")),
+    // printed on the sale before its note is written: reserved on the
+    // counter ("SenhaDiaria", kind|store|day), so two tills never print one
+    // ticket twice; a failure is the caller's, no ticket is made up
+    QSqlDatabase c = connection();
+    return int(counters::reserveNext(c, QStringLiteral("SenhaDiaria"),
+                                     QString::number(status) + QLatin1Char('|') + store + QLatin1Char('|') + date.toString(Qt::ISODate), [&] {
+        return db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Codloj = ? AND Status = ? AND ") + wholeDay(QStringLiteral("Dtanfi")),
                           QVariantList{store, status} + dayBounds(date))
-                   .toInt()
-            + 1;
-    } catch (const db::Error&) {
-        return 1;
-    }
+            .toLongLong();
+    }));
 }
 
 void TdtmVenda::RemoveDocument(const QString& store, const QString& number, int status, const QDate& date, const QString& user,

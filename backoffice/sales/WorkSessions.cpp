@@ -171,7 +171,8 @@ int AdoptGoneSessions(QSqlDatabase db, const QString& terminal, const QString& p
             taken << r.value(0).toString();
     taken.sort();
     for (const QString& s : taken) {
-        // after the session's own lines, in their order
+        // after the session's own lines, in their order (rows of this till's
+        // own session, read inside the adoption's transaction)
         const int last = db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(item), 0) FROM Orc2 WHERE terminal = ? AND sessao = ?"),
                                     {terminal, session})
                              .toInt();

@@ -1,6 +1,7 @@
 #include "backoffice/school/TdtmEscolar.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -37,9 +38,13 @@ void TdtmEscolar::log(const QString& module, const QString& user, const QString&
     TdtmSistema(m_nucleo).WriteSystemLog(db(), module, user, text);
 }
 
-int TdtmEscolar::nextId(const QString& table, const QString& key)
+int TdtmEscolar::ReserveId(QSqlDatabase c, const QString& table, const QString& key)
 {
-    return db::scalar(db(), u("SELECT COALESCE(MAX(") + key + u("), 0) + 1 FROM ") + table).toInt();
+    // shown by the register before its row is written: reserved on the
+    // table's counter, so a second workstation gets the next
+    return int(counters::reserveNext(c, table, [&] {
+        return db::scalar(c, u("SELECT COALESCE(MAX(") + key + u("), 0) FROM ") + table).toLongLong();
+    }));
 }
 
 bool TdtmEscolar::exists(const QString& sql, const QVariantList& params) { return db::fetchOne(db(), sql, params).has_value(); }
@@ -65,15 +70,22 @@ int TdtmEscolar::OpenPeriodsOfGrade(int gradeId)
     return m_qryPeriodoGrau.count();
 }
 
-int TdtmEscolar::NextGradeId() { return nextId(u("tbEscolarGrauEnsino"), u("idGrauEnsino")); }
-int TdtmEscolar::NextPeriodId() { return nextId(u("tbEscolarPeriodoGrauEnsino"), u("idPeriodoGrauEnsino")); }
-int TdtmEscolar::NextShiftId() { return nextId(u("tbEscolarTurnoEnsino"), u("idTurnoEnsino")); }
+int TdtmEscolar::NextGradeId() { return ReserveId(db(), u("tbEscolarGrauEnsino"), u("idGrauEnsino")); }
+int TdtmEscolar::NextPeriodId() { return ReserveId(db(), u("tbEscolarPeriodoGrauEnsino"), u("idPeriodoGrauEnsino")); }
+int TdtmEscolar::NextShiftId() { return ReserveId(db(), u("tbEscolarTurnoEnsino"), u("idTurnoEnsino")); }
 
 QString TdtmEscolar::NextContactId()
 {
-    const db::Dialect x = db::Dialect::of(db());
-    const int next = db::scalar(db(), u("SELECT COALESCE(MAX(") + x.digitsAsInteger(u("idContato")) + u("), 0) + 1 FROM tbEscolarContatoAluno"))
-                         .toInt();
+    // taken when the contact is written: under the lock of the counter
+    // "tbEscolarContatoAluno", which SaveContact's transaction holds until
+    // its row is written
+    QSqlDatabase c = db();
+    const db::Dialect x = db::Dialect::of(c);
+    db::Transaction t(c);
+    counters::lock(c, u("tbEscolarContatoAluno"));
+    const qint64 next = db::scalar(c, u("SELECT COALESCE(MAX(") + x.digitsAsInteger(u("idContato")) + u("), 0) + 1 FROM tbEscolarContatoAluno"))
+                            .toLongLong();
+    t.commit();
     return QStringLiteral("%1").arg(next, 10, 10, QLatin1Char('0'));
 }
 

@@ -27,6 +27,9 @@ public:
     const RowSet& qryPeriodoGrau() const { return m_qryPeriodoGrau; }
 
     int NextGradeId();
+    // The next id of a register (its table and key column), reserved on the
+    // table's counter: the grade, period and shift registers take theirs so.
+    static int ReserveId(QSqlDatabase c, const QString& table, const QString& key);
     int NextPeriodId();
     int NextShiftId();
     // The highest contact id + 1 in ten digits ("0000000001" for none).
@@ -151,7 +154,7 @@ public:
 
 private:
     QSqlDatabase db() const;
-    int nextId(const QString& table, const QString& key);
+
     bool exists(const QString& sql, const QVariantList& params);
     void log(const QString& module, const QString& user, const QString& text);
 

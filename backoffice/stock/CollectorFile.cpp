@@ -1,7 +1,5 @@
 #include "backoffice/stock/CollectorFile.h"
 
-#include "core/Db.h"
-
 #include <QFile>
 
 #include <stdexcept>
@@ -40,15 +38,6 @@ QStringList ReadFile(const QString& path)
         codes << line;
     }
     return codes;
-}
-
-void StoreCodes(QSqlDatabase db, const QStringList& codes)
-{
-    db::Transaction t(db);
-    db::exec(db, u"DELETE FROM tbColetor"_s);
-    for (const QString& c : codes)
-        db::exec(db, u"INSERT INTO tbColetor (Codigo) VALUES (?)"_s, {c});
-    t.commit();
 }
 
 } // namespace collector

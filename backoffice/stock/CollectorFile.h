@@ -1,9 +1,10 @@
 #pragma once
 // The data collector's text file: one product code a line, each line one
-// unit; and the buffer tbColetor the item entry and the inventory import
-// read it through.
+// unit. The codes read travel in memory to the item entry, the note
+// check-in and the inventory import: no table shared by the workstations
+// holds them, so two workstations importing at once never count each
+// other's codes.
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,5 @@ namespace collector {
 // (20), is refused with its line number, a file that cannot be read naming
 // it (std::runtime_error).
 QStringList ReadFile(const QString& path);
-// tbColetor emptied and filled with the codes, in one transaction.
-void StoreCodes(QSqlDatabase db, const QStringList& codes);
 
 } // namespace collector

@@ -3,6 +3,7 @@
 
 #include "backoffice/stock/TdtmProduto.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
 #include "core/Dialect.h"
@@ -185,12 +186,15 @@ bool TdtmProduto::IsProductInDocument(const DocKey& k, const QString& destinatio
 
 int TdtmProduto::NextItemNumber(const DocKey& k)
 {
-    try {
-        const QVariant v = db::scalar(connection(), u"SELECT MAX(ITENS) FROM Iteven WHERE "_s + itemKey(), keyParams(k));
-        return v.isNull() ? 1 : int(Money::fromDb(v).units()) + 1;
-    } catch (const db::Error&) {
-        return 1;
-    }
+    // a failure is the caller's: an item number is never made up
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    // under the lock of the document's counter ("Iteven", ...), which the
+    // caller's transaction holds until its line is written
+    counters::lock(c, u"Iteven"_s, counters::documentLinesKey(k.kind, k.store, k.number, k.date.date()));
+    const QVariant v = db::scalar(c, u"SELECT MAX(ITENS) FROM Iteven WHERE "_s + itemKey(), keyParams(k));
+    t.commit();
+    return v.isNull() ? 1 : int(Money::fromDb(v).units()) + 1;
 }
 
 Money TdtmProduto::GetDocumentProductQuantity(const DocKey& k, const QString& barcode)

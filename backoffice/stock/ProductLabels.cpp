@@ -1,5 +1,6 @@
 #include "backoffice/stock/ProductLabels.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -171,11 +172,15 @@ bool ProductLabels::AddProductToLabelList(const QString& code, const QString& mo
     }
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     db::Transaction t(c);
+    // one workstation at a time adds to the list: a product gets one row and
+    // every row its own number
+    counters::lock(c, u"tbEtiquetas1"_s);
     if (db::execAffected(c, u"UPDATE tbEtiquetas1 SET Qtd = Qtd + ? WHERE Codprd = ?"_s, {count, code}) == 0) {
         const QSqlRecord& p = *product;
         const QString description = QStringList{text(p, "nomlin"), text(p, "reffab"), text(p, "descor"), text(p, "tam"),
                                                 text(p, "marca")}
                                         .join(u' ');
+        // read under the lock of the counter "tbEtiquetas1" taken above
         const int item = db::scalar(c, u"SELECT coalesce(MAX(Item), 0) + 1 FROM tbEtiquetas1"_s).toInt();
         db::exec(c,
                  u"INSERT INTO tbEtiquetas1 (Codlin, Codtam, Codprd, Desprd, Und, PrecoCusto, PrecoVenda, EntS, EntD, Qtd, Item) "

@@ -33,6 +33,7 @@ QString ProductionOrders::NextNumber()
     const QString name = u"tbPCP01"_s;
     const qint64 last = counters::lock(c, name, QString());
     bool numeric = false;
+    // read under the lock of the counter "tbPCP01" just taken
     const qint64 highest = db::scalar(c, u"SELECT MAX(numpcp) FROM tbPCP01"_s).toString().trimmed().toLongLong(&numeric);
     qint64 n = 0;
     if (numeric && highest >= kTop && last > 0 && last < kTop)
@@ -114,6 +115,7 @@ ExplosionResult ProductionOrders::ExplodeKit(const QString& number, const QStrin
             renumber(number);
         const Money quantity = Money::fromDb(k.value(u"quantidade"_s));
         const Money cost = Money::fromDb(k.value(u"PrecoCompraK"_s)), sale = Money::fromDb(k.value(u"PrecoVendaK"_s));
+        // under the lock of the counter ("tbPCP02", order) taken above
         const int item = db::scalar(c, u"SELECT COALESCE(MAX(numite), 0) FROM tbPCP02 WHERE numpcp = ?"_s, {number}).toInt() + 1;
         db::exec(c,
                  u"INSERT INTO tbPCP02 (numpcp, numite, codite, desite, QtdPlanejado, QtdProduzido, undite, vlrCusto, vlrVenda, "

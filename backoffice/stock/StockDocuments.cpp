@@ -305,6 +305,7 @@ void AddNotes(TNucleo& nucleo, const QString& manifest, const QDateTime& date, c
                                        {n.value(u"Numnfi"_s), n.value(u"Dtanfi"_s), n.value(u"Codloj"_s)});
         if (!note)
             continue;
+        // under the lock of the counter ("tbMancar02", company|manifest) taken above
         const int item = db::scalar(c, u"SELECT COALESCE(MAX(Numite), 0) FROM tbMancar02 WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"_s,
                                     {manifest, date, company})
                              .toInt()

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTextStream>
 
 #include <stdexcept>
@@ -109,6 +110,10 @@ void TdtmInventario::ClearOpenInventoryFlags()
 
 QString TdtmInventario::NextInventoryNumber(const QString& company)
 {
+    // not a number handed out to one workstation: it names the inventory
+    // every workstation of the company counts into until it is confirmed
+    // (an open one is found again by FindPendingInventory), so two
+    // workstations asking together are meant to get the same one
     const bool any = m_nucleo.parametro().GetWJXInventarioPermiteAbrirQuorvelInventario();
     const QVariant last = db::scalar(connection(),
                                      u"SELECT MAX(C_INV) FROM tbInventario02 WHERE "_s + (any ? QString() : u"STATUS = 1 AND "_s) +
@@ -435,31 +440,40 @@ void TdtmInventario::ExportCountList(const QString& company, const QString& numb
     }
 }
 
-int TdtmInventario::LoadCollectorCounts(const QString& company, const QString& number, const QString& baseNumber)
+int TdtmInventario::LoadCollectorCounts(const QString& company, const QString& number, const QString& baseNumber,
+                                        const QStringList& codes)
 {
+    QMap<QString, qint64> readings;
+    for (const QString& code : codes)
+        ++readings[code];
     int counted = 0;
     const QDate date = m_date.isValid() ? m_date : QDate::currentDate();
-    for (const QSqlRecord& r : db::fetchAll(connection(),
-                                            u"SELECT Codigo, COUNT(Codigo) AS Qtd FROM tbColetor GROUP BY Codigo ORDER BY Codigo"_s))
-        if (AddCountedQuantity(company, number, baseNumber, r.value(0).toString(), date, Money::fromUnits(r.value(1).toLongLong())))
+    for (auto it = readings.cbegin(); it != readings.cend(); ++it)
+        if (AddCountedQuantity(company, number, baseNumber, it.key(), date, Money::fromUnits(it.value())))
             ++counted;
     return counted;
 }
 
 int TdtmInventario::ImportCollectorFile(const QString& fileName)
 {
-    collector::StoreCodes(connection(), collector::ReadFile(fileName));
-    const int counted = LoadCollectorCounts(m_company, m_number, QString());
-    // the imported file goes into CONFERIDO beside it, so it is not counted twice
+    const QStringList codes = collector::ReadFile(fileName);
+    // the counts and the file's move into CONFERIDO beside it stand or fall
+    // together: the counts are committed only once the file has left its
+    // folder, so a move that fails leaves nothing counted and a retry
+    // counts the file once
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    const int counted = LoadCollectorCounts(m_company, m_number, QString(), codes);
     const QFileInfo info(fileName);
     QDir folder = info.absoluteDir();
     if (!folder.exists(u"CONFERIDO"_s) && !folder.mkdir(u"CONFERIDO"_s))
         throw std::runtime_error((u"Não foi possível criar a pasta CONFERIDO em "_s + folder.path()).toStdString());
     const QString target = folder.filePath(u"CONFERIDO/"_s + info.fileName());
-    QFile::remove(target);
-    if (!QFile::copy(info.absoluteFilePath(), target))
-        throw std::runtime_error((u"Não foi possível copiar o arquivo para "_s + target).toStdString());
-    QFile::remove(info.absoluteFilePath());
+    if (QFile::exists(target) && !QFile::remove(target))
+        throw std::runtime_error((u"Não foi possível substituir o arquivo "_s + target).toStdString());
+    if (!QFile::rename(info.absoluteFilePath(), target))
+        throw std::runtime_error((u"Não foi possível mover o arquivo para "_s + target + u": nada foi contado."_s).toStdString());
+    t.commit();
     return counted;
 }
 

@@ -148,8 +148,8 @@ public:
     // ---- files
     // One line a counted whole unit of every line.
     void ExportCountList(const QString& company, const QString& number, const QString& fileName);
-    // The codes of tbColetor counted, each once with its number of readings.
-    int LoadCollectorCounts(const QString& company, const QString& number, const QString& baseNumber);
+    // The collector's codes counted, each once with its number of readings.
+    int LoadCollectorCounts(const QString& company, const QString& number, const QString& baseNumber, const QStringList& codes);
     // A collector file into the current inventory: its lines into
     // tbColetor, the counts, then the file moved into the sub-folder
     // "CONFERIDO" of its folder. Returns the codes counted.

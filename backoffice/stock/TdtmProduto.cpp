@@ -191,12 +191,6 @@ void TdtmProduto::CloseSupplierBrands()
     m_supplierBrandsOpen = false;
 }
 
-int TdtmProduto::OpenCollectedCodes()
-{
-    m_qryItensColetados = db::fetchAll(connection(), u"SELECT Codigo FROM tbColetor"_s);
-    return int(m_qryItensColetados.size());
-}
-
 int TdtmProduto::OpenInactiveLines(const QString& codePattern, const QString& namePattern)
 {
     const db::Dialect d = db::Dialect::of(connection());

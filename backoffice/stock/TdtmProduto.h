@@ -61,8 +61,6 @@ public:
     // The supplier's brands (supplierBrands(): codmar, descri, codforn).
     int OpenSupplierBrands(const QString& supplier);
     void CloseSupplierBrands();
-    // The codes read by the data collector (qryItensColetados: Codigo).
-    int OpenCollectedCodes();
     // Lines by code and name pattern (qryInativos: codlin, nomlin); an
     // empty code pattern is every line, an empty name pattern the inactive
     // lines.
@@ -397,7 +395,6 @@ public:
     const Rows& qrAchaPrd() const { return m_qrAchaPrd; }
     const Rows& qrEstoqueGrade() const { return m_qrEstoqueGrade; }
     const Rows& qryInativos() const { return m_qryInativos; }
-    const Rows& qryItensColetados() const { return m_qryItensColetados; }
     const Rows& supplierBrands() const { return m_supplierBrands; }
     const Rows& qryItensdoKit() const { return m_qryItensdoKit; }
     const Rows& qrylstLoteProduto() const { return m_qrylstLoteProduto; }
@@ -430,7 +427,7 @@ private:
 
     TNucleo& m_nucleo;
     Rows m_qry, m_qrProduto, m_qryEspecifica, m_qryLstStq, m_qrPesqProduto, m_qrAchaPrd, m_qrEstoqueGrade,
-        m_qryInativos, m_qryItensColetados, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda, m_qryUndTrib,
+        m_qryInativos, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda, m_qryUndTrib,
         m_qryListaPrecosAlterados, m_qryEtiquetaPrecosAlterados, m_qryFiltroAlteraPrecos,
         m_qryDocumento, m_qryItemDoc, m_qrNota, m_qryAnaliseTransf, m_qrReposicao, m_qrProdutoTroca;
     bool m_supplierBrandsOpen = false;

@@ -1068,7 +1068,13 @@ void TfrmCadProdutoVestrane::btnGerarCodigoClick()
 {
     if (runState().ModoProduto != u"I")
         return;
-    const ClothingCatalogue::SizeCodes codes = d->catalogue.GenerateSizeCodes();
+    ClothingCatalogue::SizeCodes codes;
+    try {
+        codes = d->catalogue.GenerateSizeCodes();
+    } catch (const ProductError& e) {
+        prompts::warning(e.message(), Tmsn::defaultCaption());
+        return;
+    }
     sizeField(u"EDCodProduto"_s)->setText(codes.productId);
     sizeField(u"EdCodBarra"_s)->setText(codes.barcode);
 }

@@ -109,6 +109,8 @@ QString TdmNFCe::environmentCondition(int environment) const
 
 // ---- numbering
 
+// Read by TakeNextNumber under the lock of the series' counter; NextNumber
+// only shows what the next would be.
 qint64 TdmNFCe::highestNumber(const QString& issuerCnpj, const QString& series, const QString& environmentText)
 {
     QSqlDatabase c = connection();

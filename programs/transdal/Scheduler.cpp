@@ -1,5 +1,6 @@
 #include "programs/transdal/Scheduler.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "programs/transdal/TdtmDB.h"
@@ -186,9 +187,15 @@ int SalvarAgendamento(QSqlDatabase db, const TAgendamento& a, const QDateTime& n
         QStringList marks;
         for (qsizetype i = 0; i < cols.size(); ++i)
             marks.append(QStringLiteral("?"));
+        // the id the engine gave, read under the lock of the counter
+        // "Agendamento" that every new schedule takes: no other is written between
+        db::Transaction t(db);
+        counters::lock(db, QStringLiteral("Agendamento"));
         db::exec(db, QStringLiteral("INSERT INTO Agendamento(") + cols.join(QLatin1Char(',')) + QStringLiteral(", datains) VALUES(")
                          + marks.join(QLatin1Char(',')) + QStringLiteral(", ") + stamp + QLatin1Char(')'), values);
-        return db::scalar(db, QStringLiteral("SELECT MAX(idagd) FROM Agendamento")).toInt();
+        const int id = db::scalar(db, QStringLiteral("SELECT MAX(idagd) FROM Agendamento")).toInt();
+        t.commit();
+        return id;
     }
     QStringList sets;
     for (const QString& c : cols)

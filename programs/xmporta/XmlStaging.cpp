@@ -1,5 +1,7 @@
 #include "programs/xmporta/XmlStaging.h"
 
+#include "backoffice/sales/DocumentNumbering.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
 #include "core/Dialect.h"
@@ -227,29 +229,54 @@ const fscNFe::TNFe& XmlStaging::readNote(bool asking)
     return nfe;
 }
 
-void XmlStaging::readCounters()
+// The new products' numbers are handed out when the note is staged, before
+// their rows are written, so each is reserved on its counter (the one the
+// registers take): a register or a second importer meanwhile gets the next.
+// Outside the clothing edition the model's code is also its line's.
+QString XmlStaging::nextModel()
 {
-    qint64 model = 0;
-    for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT CodMod FROM Modelo"_s))
-        model = std::max(model, r.value(0).toString().trimmed().toLongLong());
-    m_modelCounter = model;
-    const int width = m_clothing ? 10 : 6;
-    qint64 product = 0;
-    for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT Cod_Produto FROM Prodto WHERE Cod_Produto IS NOT NULL"_s)) {
-        const QString code = r.value(0).toString();
-        if (code.size() == width)
-            product = std::max(product, code.toLongLong());
-    }
-    m_productCounter = product;
+    const db::Dialect d = db::Dialect::of(m_db);
+    const QString counter = m_clothing ? u"Modelo"_s : u"Linhas"_s;
+    const qint64 n = counters::reserveNext(m_db, counter, [&] {
+        qint64 top = db::scalar(m_db, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"CodMod"_s) + u"), 0) FROM Modelo"_s).toLongLong();
+        if (!m_clothing)
+            top = std::max(top, db::scalar(m_db, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"Codlin"_s) + u"), 0) FROM Linhas"_s)
+                                    .toLongLong());
+        return top;
+    });
+    if (n > 999999)
+        throw std::runtime_error("Os códigos de modelo chegaram a 999999: não há código livre para um novo modelo.");
+    return pad(n, 6);
 }
 
-QString XmlStaging::nextModel() { return pad(++m_modelCounter, 6); }
-QString XmlStaging::nextProduct() { return pad(++m_productCounter, m_clothing ? 10 : 6); }
+QString XmlStaging::nextProduct()
+{
+    const int width = m_clothing ? 10 : 6;
+    // the clothing edition's ids share the counter of its product register
+    const QString key = m_clothing ? QString() : QString::number(width);
+    m_productCounter = counters::reserveNext(m_db, u"Prodto.Cod_Produto"_s, key, [&] {
+        // read once a note: the counter's lock, held by the staging's
+        // transaction from the first reservation on, keeps it current
+        if (m_highestProduct < 0) {
+            m_highestProduct = 0;
+            for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT Cod_Produto FROM Prodto WHERE Cod_Produto IS NOT NULL"_s)) {
+                const QString code = r.value(0).toString();
+                if (code.size() == width && !(m_clothing && code.startsWith(u"789"_s)))
+                    m_highestProduct = std::max(m_highestProduct, code.toLongLong());
+            }
+        }
+        return m_highestProduct;
+    });
+    const qint64 top = m_clothing ? 9999999999LL : 999999;
+    if (m_productCounter > top)
+        throw std::runtime_error("Os códigos de produto chegaram ao último: não há código livre para um novo produto.");
+    return pad(m_productCounter, width);
+}
 
 bool XmlStaging::LoadNote(const QString& file)
 {
-    readCounters();
     ClearStagingTable();
+    m_highestProduct = -1;
     const QString previous = m_file;
     m_file = file;
     const fscNFe::TNFe* nfe = nullptr;
@@ -821,10 +848,8 @@ bool XmlStaging::writePurchaseNote(const fscNFe::TNFe& nfe)
         carrierTaxId.isEmpty()
             ? QString(u""_s)
             : db::scalar(m_db, u"SELECT CodTrans FROM Transportadora WHERE CGC = ? ORDER BY CodTrans"_s, {carrierTaxId}).toString();
-    qint64 highest = 0;
-    for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT Numnfi FROM Notven WHERE Status = 3 AND Codloj = ?"_s, {store}))
-        highest = std::max(highest, r.value(0).toString().trimmed().toLongLong());
-    const QString number = pad(highest + 1, 6);
+    // the purchase notes' numbering of the store, under its counter's lock
+    const QString number = salesnumbers::NextDocumentNumber(m_db, 3, store);
 
     const fscNFe::TICMSTot& tot = nfe.total.ICMSTot;
     const fscNFe::TDetCollectionItem& first = nfe.det[0];

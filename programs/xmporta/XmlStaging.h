@@ -151,7 +151,6 @@ private:
     bool applySupplierLink(int seq, const QString& code);
     void applyCostFactor(const fscNFe::TNFe& nfe);
     void recomputeMargin(const QString& code);
-    void readCounters();
     QString nextModel();
     QString nextProduct();
     bool isRowValid(const QSqlRecord& row);
@@ -168,9 +167,9 @@ private:
     QString m_file;
     QString m_store;
     NoteHeader m_header;
-    qint64 m_modelCounter = 0;
     qint64 m_productCounter = 0;
     QString m_unverified;
+    qint64 m_highestProduct = -1;   // the catalogue's, read once a note
     std::unique_ptr<FscNFe::TFscNFe> m_component;
 };
 

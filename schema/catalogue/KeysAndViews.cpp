@@ -37,6 +37,7 @@ void keysAndViews(CatalogueBuilder& b)
         {"Índice: iteven.PK_Iteven", "Iteven", "PK_Iteven",
          {s("CODLOJ"), s("DTASAI"), s("NUMNFI"), s("Status"), s("ITENS"), s("CODPRD")}},
         {"Índice: Notven3.PK_Notven3", "Notven3", "PK_Notven3", {s("CODLOJ"), s("DTANFI"), s("NUMNFI"), s("ITEM"), s("CODOPE")}},
+        {"Índice: tbPedidos01.PK_tbPedidos01", "tbPedidos01", "PK_tbPedidos01", {s("Numped")}},
         {"Índice: tbPlanoContas.Codigo", "tbPlanoContas", "PK_tbPlanoContas", {s("Codigo")}},
         {"Índice: tbMovCaixaEmpresa.CodCaixa", "tbMovCaixaEmpresa", "PK_tbMovCaixaEmpresa", {s("Codcaixa"), s("Numlan")}},
         {"Índice: Duppag.idxctp", "Duppag", "PK_Duppag", {s("idxctp")}},

@@ -26,7 +26,8 @@ void lockNumbering(QSqlDatabase db, int status, const QString& store)
     lockCounter(db, u"Notven"_s, QString::number(status) + u'|' + store);
 }
 
-// Highest number (as an integer) of a kind and store in a year, 0 when none.
+// Highest number (as an integer) of a kind and store in a year, 0 when none;
+// read under lockNumbering's lock.
 qint64 highestOfYear(QSqlDatabase db, int status, const QString& store, int year)
 {
     const db::Dialect d = db::Dialect::of(db);
@@ -91,6 +92,7 @@ QString sp_IDNota(QSqlDatabase db, int status, const QString& ano, const QString
     db::Transaction tx(db);
     lockNumbering(db, status, codloj);
     db::exec(db, u"DELETE FROM tbContaNotas WHERE Numero IS NULL"_s);
+    // under the lock of lockNumbering just taken
     const QVariant current =
         db::scalar(db, u"SELECT MAX(Numero) FROM tbContaNotas WHERE Status = ? AND Codloj = ?"_s, {status, codloj});
     qint64 n;
@@ -110,6 +112,8 @@ QString sp_IDNota(QSqlDatabase db, int status, const QString& ano, const QString
     const QString used = u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND Dtanfi >= ? AND "_s + numericText(d, u"Numnfi"_s) +
                          u" = ?"_s;
     if (db::scalar(db, used, {status, today, n}).toInt() > 0) {
+        // still under lockNumbering's lock: the day's highest of every store
+        // only moves this store's number past it
         const qint64 top = db::scalar(db,
                                       u"SELECT MAX("_s + numericText(d, u"Numnfi"_s) + u") FROM Notven WHERE Status = ? AND "_s +
                                           db::inRange(u"Dtanfi"_s),

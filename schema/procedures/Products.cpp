@@ -107,6 +107,7 @@ int registerMovements(QSqlDatabase db, const Args& a, const QStringList& stores,
                       bool fromZero)
 {
     const db::Dialect d = db::Dialect::of(db);
+    // the movement ids under the lock of the counter "tbMovEstoq"
     lockCounter(db, u"tbMovEstoq"_s, QString());
     qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong();
     const QDateTime now = serverNow(db);

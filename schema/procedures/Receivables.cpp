@@ -58,6 +58,7 @@ void generateReceivableTitle(QSqlDatabase db, const QString& store, const QStrin
     db::Transaction tx(db);
     // the keys and numbers of the receivables are taken under one counter
     lockCounter(db, u"tbContas00"_s, QString());
+    // keys and number under the lock of the counter "tbContas00" just taken
     qint64 title = db::scalar(db, u"SELECT COALESCE(MAX(idxcr0), 0) FROM tbContas00"_s).toLongLong() + 1;
     qint64 instalment = db::scalar(db, u"SELECT COALESCE(MAX(idxcr1), 0) FROM tbContas01"_s).toLongLong() + 1;
     qint64 titleNumber =

@@ -23,6 +23,7 @@ namespace {
 // Every writer of tbMovEstoq holds this lock, so "highest + 1" is free.
 void lockMovements(QSqlDatabase db) { lockCounter(db, u"tbMovEstoq"_s, QString()); }
 
+// Read by the writers of tbMovEstoq under lockMovements' lock.
 qint64 highestMovement(QSqlDatabase db, const QString& codemp = QString())
 {
     if (codemp.isNull())

@@ -453,6 +453,7 @@ QString Sp_Reprocessa_Estoque(QSqlDatabase db, const QDateTime& from, const QDat
         return x.number < y.number;
     });
 
+    // under the lock of the counter "tbMovEstoq" taken at the start
     qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq WHERE Codemp = ?"_s, {emp}).toLongLong();
     QDate lastSnapshot = first;
     RowWriter writer(db, u"tbMovEstoq"_s,

@@ -1,3 +1,4 @@
+#include "core/Counters.h"
 #include "core/Db.h"
 #include <QDateTime>
 #include "core/Money.h"
@@ -376,6 +377,45 @@ TEST_F(Updated, KeyStepRestoresKeysAndRebuildsTheBonusIndex)
     EXPECT_EQ(ops::PrimaryKeyColumns(db, u"tbMovEstoq"_s), (QStringList{u"id_mov"_s, u"codemp"_s}));
     EXPECT_EQ(sink.lines.first(), u"Índice: Linhas.PK_Linhas"_s);
     EXPECT_EQ(sink.lines.count(u"Índice: Estoq.PK_tbMovEstoq"_s), 1);
+}
+
+TEST_F(Updated, PurchaseOrdersThatShareANumberAreGivenApartBeforeTheKey)
+{
+    // a database whose orders had no key: two workstations wrote one number
+    // twice (one order of each company, their lines naming them), a third
+    // order of the same company again, and one order has no number
+    ops::DropKeyConstraints(db, u"tbPedidos01"_s);
+    struct Order { const char* number; const char* company; const char* date; };
+    for (const Order& o : {Order{"000007/25", "000101", "2025-05-02"}, Order{"000007/25", "000102", "2025-05-03"},
+                           Order{"000007/25", "000101", "2025-05-04"}, Order{"000003/24", "000101", "2024-02-01"},
+                           Order{"", "000101", "2024-03-01"}})
+        db::exec(db, u"INSERT INTO tbPedidos01 (Numped, CODEMP, Dtaped) VALUES (?, ?, ?)"_s,
+                 {QString::fromUtf8(o.number), QString::fromUtf8(o.company), QDate::fromString(QString::fromUtf8(o.date), Qt::ISODate).startOfDay()});
+    for (const char* company : {"000101", "000102"})
+        db::exec(db, u"INSERT INTO tbPedidos02 (Numped, Codemp, Item, Codprd) VALUES ('000007/25', ?, 1, 'X')"_s,
+                 {QString::fromUtf8(company)});
+
+    RecordingSink sink;
+    TdmAtualiza2(db, sink, options(db)).AtualizarIndices();
+    EXPECT_EQ(ops::PrimaryKeyColumns(db, u"tbPedidos01"_s), QStringList{u"numped"_s});
+    QStringList orders;
+    for (const QSqlRecord& r : db::fetchAll(db, u"SELECT Numped, CODEMP FROM tbPedidos01 ORDER BY Numped"_s))
+        orders << r.value(0).toString() + u' ' + r.value(1).toString();
+    // the first of the shared number keeps it; the others count on from the highest
+    EXPECT_EQ(orders, (QStringList{u"000003/24 000101"_s, u"000007/25 000101"_s, u"000008/25 000102"_s, u"000009/25 000101"_s,
+                                   u"000010/24 000101"_s}));
+    EXPECT_EQ(db::scalar(db, u"SELECT Numped FROM tbPedidos02 WHERE Codemp = '000102'"_s).toString(), u"000008/25"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT Numped FROM tbPedidos02 WHERE Codemp = '000101'"_s).toString(), u"000007/25"_s);
+    EXPECT_TRUE(sink.lines.contains(u"tabela: tbPedidos01: o pedido 000007/25 da empresa 000102 passa a ser o pedido 000008/25"_s));
+    EXPECT_TRUE(sink.lines.contains(
+        u"tabela: tbPedidos01: o pedido 000007/25 da empresa 000101 passa a ser o pedido 000009/25 (seus itens ficam no pedido 000007/25)"_s));
+    // the next order a workstation opens comes after them
+    EXPECT_EQ(counters::reserveNext(db, u"tbPedidos01"_s, [] { return qint64(0); }), 11);
+    // a second run finds nothing to give apart
+    RecordingSink again;
+    TdmAtualiza2(db, again, options(db)).AtualizarIndices();
+    EXPECT_FALSE(again.lines.join(u'\n').contains(u"passa a ser"_s));
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbPedidos01"_s).toInt(), 5);
 }
 
 TEST_F(Updated, BackupWritesACopyOfTheDatabase)

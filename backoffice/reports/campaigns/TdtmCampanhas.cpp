@@ -1,5 +1,6 @@
 #include "backoffice/reports/campaigns/TdtmCampanhas.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -80,16 +81,25 @@ std::optional<TdtmCampanhas::Typed> TdtmCampanhas::ParseTyped(const QString& tex
 
 QString TdtmCampanhas::NextCampaignId()
 {
-    QSqlDatabase c = connection();
+    return NextCampaignId(connection());
+}
+
+QString TdtmCampanhas::NextCampaignId(QSqlDatabase c)
+{
     const db::Dialect d = db::Dialect::of(c);
-    // a number reserved by an open campaign screen may hold items or stores
-    // before its header: none of the three tables' numbers is offered again
-    qlonglong top = 0;
-    for (const char* t : {"tbCampanha", "tbCampanhaItens", "tbCampanhaFiliais"})
-        top = std::max(top, db::scalar(c, u"SELECT MAX("_s + d.digitsAsInteger(u"IdCampanha"_s) + u") FROM "_s +
-                                              QString::fromLatin1(t))
-                                .toLongLong());
-    return u"%1"_s.arg(top + 1, 8, 10, QLatin1Char('0'));
+    // the number is reserved on the counter "tbCampanha" when the screen
+    // opens, before its header is written: a second workstation opening one
+    // meanwhile gets the next. A number already held by items or stores of
+    // a campaign whose header is missing is never offered again either.
+    const qint64 next = counters::reserveNext(c, u"tbCampanha"_s, [&] {
+        qlonglong top = 0;
+        for (const char* t : {"tbCampanha", "tbCampanhaItens", "tbCampanhaFiliais"})
+            top = std::max(top, db::scalar(c, u"SELECT MAX("_s + d.digitsAsInteger(u"IdCampanha"_s) + u") FROM "_s +
+                                                  QString::fromLatin1(t))
+                                    .toLongLong());
+        return top;
+    });
+    return u"%1"_s.arg(next, 8, 10, QLatin1Char('0'));
 }
 
 void TdtmCampanhas::CreateCampaign(const QString& id, const QString& description, const QDateTime& start,
@@ -331,7 +341,19 @@ void TdtmCampanhas::UpdateCampaignItem(const QString& id, const QString& product
 
 int TdtmCampanhas::NextItemSequence(const QString& id)
 {
-    return db::scalar(connection(), u"SELECT MAX(IdSequenciaProduto) FROM tbCampanhaItens WHERE IdCampanha = ?"_s, {id}).toInt() + 1;
+    QSqlDatabase c = connection();
+    db::Transaction tx(c);
+    const int next = lastItemSequence(c, id) + 1;
+    tx.commit();
+    return next;
+}
+
+int TdtmCampanhas::lastItemSequence(QSqlDatabase c, const QString& id)
+{
+    // under the lock of the counter ("tbCampanhaItens", campaign), which every
+    // writer of the campaign's items takes first
+    counters::lock(c, u"tbCampanhaItens"_s, id);
+    return db::scalar(c, u"SELECT MAX(IdSequenciaProduto) FROM tbCampanhaItens WHERE IdCampanha = ?"_s, {id}).toInt();
 }
 
 bool TdtmCampanhas::ProductExists(const QString& code)
@@ -393,7 +415,7 @@ QString productOrder(const db::Dialect& d)
 
 void TdtmCampanhas::insertItems(QSqlDatabase c, const QString& id, const QList<QSqlRecord>& rows)
 {
-    int seq = db::scalar(c, u"SELECT MAX(IdSequenciaProduto) FROM tbCampanhaItens WHERE IdCampanha = ?"_s, {id}).toInt();
+    int seq = lastItemSequence(c, id);
     const QDateTime at = now();
     for (const QSqlRecord& r : rows) {
         const QString product = r.value(u"cod_produto"_s).toString();

@@ -52,6 +52,8 @@ public:
     TdtmCampanhas(TNucleo& nucleo, const QString& system);
 
     QString NextCampaignId();
+    // The same on a connection of its own.
+    static QString NextCampaignId(QSqlDatabase c);
     void CreateCampaign(const QString& id, const QString& description, const QDateTime& start, const QDateTime& end,
                         bool byPeriod, bool byQuantity);
     void UpdateCampaign(const QString& id, const QString& description, const QDateTime& start, const QDateTime& end,
@@ -117,6 +119,7 @@ private:
     QString user() const;
     void audit(QSqlDatabase c, const QString& text);
     void insertItems(QSqlDatabase c, const QString& id, const QList<QSqlRecord>& rows);
+    static int lastItemSequence(QSqlDatabase c, const QString& id);
     QString productSelect(const QString& where) const;
     static RankingFilter withPeriod(RankingFilter f)
     {

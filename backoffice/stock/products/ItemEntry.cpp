@@ -113,12 +113,9 @@ ItemEntry::Outcome ItemEntry::EnterCode(const QString& typed)
 
 int ItemEntry::ImportCollectorFile(const QString& path)
 {
-    collector::StoreCodes(m_nucleo.conexao().GetAdoConnection(), collector::ReadFile(path));
-    m_produto.OpenCollectedCodes();
-    const TdtmProduto::Rows codes = m_produto.qryItensColetados();
     int entered = 0;
-    for (const QSqlRecord& r : codes) {
-        const Outcome o = EnterCode(r.value(0).toString());
+    for (const QString& code : collector::ReadFile(path)) {
+        const Outcome o = EnterCode(code);
         if (o == Outcome::Entered)
             ++entered;
         else if (o == Outcome::Locked)

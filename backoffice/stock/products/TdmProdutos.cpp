@@ -7,6 +7,8 @@
 #include "core/Tconexao.h"
 #include "core/TextRoutines.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -141,12 +143,16 @@ int TdmProdutos::NextLineCode()
 
 int TdmProdutos::NextLineCode(QSqlDatabase db)
 {
-    try {
-        const db::Dialect d = db::Dialect::of(db);
-        return db::scalar(db, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"Codlin"_s) + u"), 0) + 1 FROM Linhas"_s).toInt();
-    } catch (const std::exception&) {
-        return 1;
-    }
+    // under the lock of the counter "Linhas": a caller that writes the line
+    // takes it inside its own transaction and holds it until its commit (a
+    // caller that only shows the code lets it go at once). The counter keeps
+    // codes handed out before their line is written (the XML importer's).
+    const db::Dialect d = db::Dialect::of(db);
+    db::Transaction t(db);
+    const qint64 reserved = counters::lock(db, u"Linhas"_s);
+    const qint64 highest = db::scalar(db, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"Codlin"_s) + u"), 0) FROM Linhas"_s).toLongLong();
+    t.commit();
+    return int(std::max(reserved, highest) + 1);
 }
 
 QString TdmProdutos::InternalBarcode(const QString& code)

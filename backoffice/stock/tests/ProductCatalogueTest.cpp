@@ -306,9 +306,6 @@ TEST_F(ProductCatalogue, StockGridByStoreAndRanges)
     EXPECT_EQ(Money::fromDb(r.value(u"venda"_s)), Money::fromUnits(20));
     f.Cod1 = u"000011"_s;
     EXPECT_EQ(p.OpenStockGrid(f), 0);
-
-    insertRow(u"tbColetor"_s, {{u"Codigo"_s, u"A1"_s}});
-    EXPECT_EQ(p.OpenCollectedCodes(), 1);
 }
 
 TEST_F(ProductCatalogue, LookupByBarCodeOrInternalIdInEachStore)

@@ -142,7 +142,8 @@ TEST_F(XmlStagingTest, EmptyCatalogueGivesTheFirstCodes)
     xmporta::XmlStaging general(db, false);
     ASSERT_TRUE(general.LoadNote(kFile));
     EXPECT_EQ(staged(1)->value(u"Cod_produto"_s).toString(), u"000001"_s);
-    EXPECT_EQ(staged(1)->value(u"Codlin"_s).toString(), u"000001"_s);
+    // the model's code is also its line's: after the lines' highest
+    EXPECT_EQ(staged(1)->value(u"Codlin"_s).toString(), u"000102"_s);
     EXPECT_EQ(staged(3)->value(u"Reffab"_s).toString(), u"CAL-10"_s);
 }
 

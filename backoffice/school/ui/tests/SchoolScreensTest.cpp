@@ -220,7 +220,8 @@ TEST_F(SchoolScreens, TheAuxiliaryRegistersKeepTheShifts)
     const int before = int(e.rows.size());
     form.newRow(e);
     const int id = e.code->text().toInt();
-    EXPECT_EQ(id, dm.NextShiftId());
+    // the code shown is the form's own: the next one asked for is another
+    EXPECT_EQ(dm.NextShiftId(), id + 1);
     responder->clear();
     EXPECT_FALSE(form.confirm(e));
     EXPECT_EQ(responder->lastText(), u"Descrição de Turno não deve ser vazia!"_s);

@@ -86,6 +86,24 @@ TEST_F(Inventories, ACollectorFileIsCountedOnceAndMovedAway)
     EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
 }
 
+TEST_F(Inventories, AFileThatCannotBeMovedAwayCountsNothingAndItsRetryCountsItOnce)
+{
+    TdtmInventario inv(nucleo());
+    inv.SetCurrentInventory(u"0001"_s, u"00000001"_s, today);
+    const QString path = writeFile(u"leitura.txt"_s, u"789100\n789200\n789100\n"_s);
+    // a file where the folder CONFERIDO should be: the move fails
+    QFile blocker(QDir(folder()).filePath(u"CONFERIDO"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(inv.ImportCollectorFile(path), std::runtime_error);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money());
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    EXPECT_EQ(inv.ImportCollectorFile(path), 2);
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+    EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), Money::fromUnits(1));
+}
+
 TEST_F(Inventories, KindZeroPostsTheDifferenceAndTheReversalTakesItBack)
 {
     sql(u"UPDATE Estoq SET Atual = ? WHERE Codloj = '01' AND Codprd = '789100'"_s, {Money::fromUnits(12).toDb()});

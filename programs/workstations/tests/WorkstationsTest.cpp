@@ -1,0 +1,203 @@
+// Several workstations on one database at once: the numbers they take never
+// repeat, a workstation started by several programs together is registered
+// once and its till sells, and eight programs writing sales, purchase
+// orders, campaigns and settled titles at once leave each number once.
+
+#include "backoffice/purchasing/PurchaseOrders.h"
+#include "backoffice/reports/campaigns/TdtmCampanhas.h"
+#include "backoffice/school/TdtmEscolar.h"
+#include "backoffice/stock/ProductError.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "clothing/ClothingCatalogue.h"
+#include "core/Counters.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString six(qint64 n) { return QString::number(n).rightJustified(6, u'0'); }
+
+// One way of taking a number and writing the row that holds it, as a
+// workstation does; returns the number taken.
+struct NumberCase {
+    const char* name;
+    std::function<QString(QSqlDatabase, int worker, int round)> take;
+};
+
+const QList<NumberCase>& numberCases()
+{
+    static const QList<NumberCase> cases = {
+        {"campaign", [](QSqlDatabase c, int w, int i) {
+             const QString id = campaigns::TdtmCampanhas::NextCampaignId(c);
+             testrows::insert(c, u"tbCampanha"_s, {{u"IdCampanha"_s, id}, {u"Descricao"_s, u"W%1/%2"_s.arg(w).arg(i)}});
+             return id;
+         }},
+        {"purchase order", [](QSqlDatabase c, int w, int) {
+             const QString n = purchaseorders::PurchaseOrders::NewNumber(c, QDate(2025, 5, 2));
+             db::exec(c, u"INSERT INTO tbPedidos01 (Numped, CODEMP, Dtaped) VALUES (?, ?, ?)"_s,
+                      {n, u"0001%1"_s.arg(w, 2, 10, QChar(u'0')), QDate(2025, 5, 2).startOfDay()});
+             return n;
+         }},
+        {"line code", [](QSqlDatabase c, int w, int i) {
+             db::Transaction t(c);
+             const QString code = six(TdmProdutos::NextLineCode(c));
+             db::exec(c, u"INSERT INTO Linhas (Codlin, Nomlin) VALUES (?, ?)"_s, {code, u"W%1/%2"_s.arg(w).arg(i)});
+             t.commit();
+             return code;
+         }},
+        {"school grade", [](QSqlDatabase c, int w, int i) {
+             const int id = TdtmEscolar::ReserveId(c, u"tbEscolarGrauEnsino"_s, u"idGrauEnsino"_s);
+             db::exec(c, u"INSERT INTO tbEscolarGrauEnsino (idGrauEnsino, desGrauEnsino) VALUES (?, ?)"_s,
+                      {id, u"W%1/%2"_s.arg(w).arg(i)});
+             return QString::number(id);
+         }},
+    };
+    return cases;
+}
+
+class Workstations : public BackOfficeTest {
+protected:
+    struct Run {
+        int exitCode = -1;
+        QStringList out;
+        QString err;
+    };
+
+    // The drill program once per argument list, all started at once.
+    QList<Run> runTogether(const QList<QStringList>& argumentLists)
+    {
+        QList<QProcess*> processes;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        for (const QStringList& arguments : argumentLists) {
+            auto* p = new QProcess;
+            p->setProcessEnvironment(env);
+            p->setStandardInputFile(QProcess::nullDevice());
+            p->start(QStringLiteral(WORKSTATION_DRILL), arguments);
+            processes << p;
+        }
+        QList<Run> runs;
+        for (QProcess* p : processes) {
+            Run r;
+            if (p->waitForStarted() && p->waitForFinished(-1) && p->exitStatus() == QProcess::NormalExit)
+                r.exitCode = p->exitCode();
+            r.out = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            r.err = QString::fromUtf8(p->readAllStandardError());
+            runs << r;
+            delete p;
+        }
+        return runs;
+    }
+    Run runOne(const QStringList& arguments) { return runTogether({arguments}).first(); }
+    // The values a run printed for a kind ("sale", "message", ...); the
+    // notice of a network card without a MAC address (a container's) left out.
+    static QStringList numbers(const Run& r, const QString& kind)
+    {
+        QStringList out;
+        for (const QString& line : r.out)
+            if (line.section(u' ', 0, 0) == kind && !line.contains(u"MAC da Placa de Rede"_s))
+                out << line.section(u' ', 1);
+        return out;
+    }
+
+    int count(const QString& table, const QString& where = u"1 = 1"_s)
+    {
+        return value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE "_s + where).toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(Workstations, TwoWorkstationsTakingNumbersAtOnceNeverTakeOneTwice)
+{
+    constexpr int kRounds = 15;
+    for (const NumberCase& k : numberCases()) {
+        SCOPED_TRACE(k.name);
+        QList<QStringList> taken(2);
+        EXPECT_EQ(testdb::runOnConnections(m_db->settings(), 2, u"ws"_s,
+                                           [&](QSqlDatabase c, int w) {
+                                               for (int i = 0; i < kRounds; ++i)
+                                                   taken[w] << k.take(c, w, i);
+                                           }),
+                  0);
+        QSet<QString> all;
+        for (const QStringList& l : taken)
+            for (const QString& n : l) {
+                EXPECT_FALSE(all.contains(n)) << "taken twice: " << n.toStdString();
+                all.insert(n);
+            }
+        EXPECT_EQ(all.size(), 2 * kRounds);
+    }
+}
+
+TEST_F(Workstations, ACounterThatFailsGivesAnErrorAndNoProductCode)
+{
+    // the counters' table out of reach: the register is told, no code is made up
+    sql(u"ALTER TABLE tbContador RENAME TO tbContadorFora"_s);
+    EXPECT_THROW(ClothingCatalogue::NextProductCode(db()), ProductError);
+    sql(u"ALTER TABLE tbContadorFora RENAME TO tbContador"_s);
+    EXPECT_EQ(ClothingCatalogue::NextProductCode(db()), u"0000000001"_s);
+}
+
+TEST_F(Workstations, EightProgramsStartedTogetherRegisterOneWorkstationWhoseTillSells)
+{
+    // a new database: the workstation was never registered
+    sql(u"DELETE FROM tbParametroSistema"_s);
+    sql(u"DELETE FROM tbComputador"_s);
+    const QList<Run> runs = runTogether(QList<QStringList>(8, {u"register"_s, folder()}));
+    for (const Run& r : runs) {
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(numbers(r, u"message"_s), QStringList{});
+    }
+    EXPECT_EQ(count(u"tbComputador"_s), 1);
+    EXPECT_EQ(count(u"tbParametroSistema"_s), 1);
+    EXPECT_EQ(value(u"SELECT caixa FROM tbParametroSistema"_s).toString(), u"01"_s);
+
+    const Run opened = runOne({u"open"_s, folder()});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+    const Run sold = runOne({u"sell"_s, folder()});
+    EXPECT_EQ(sold.exitCode, 0) << sold.err.toStdString();
+    EXPECT_EQ(numbers(sold, u"message"_s), QStringList{}) << sold.out.join(u'\n').toStdString();
+    EXPECT_EQ(numbers(sold, u"sale"_s), QStringList{u"000001"_s});
+}
+
+TEST_F(Workstations, EightProgramsWritingDocumentsAtOnceGiveEachNumberOnce)
+{
+    if (m_db->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "many writers at once: PostgreSQL";
+    constexpr int kPrograms = 8;
+    constexpr int kRounds = 10;
+    QList<QStringList> arguments;
+    for (int w = 0; w < kPrograms; ++w)
+        arguments << QStringList{u"drill"_s, folder(), QString::number(w), QString::number(kRounds)};
+    QHash<QString, QStringList> taken;
+    for (const Run& r : runTogether(arguments)) {
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+        EXPECT_EQ(numbers(r, u"message"_s), QStringList{});
+        for (const char* kind : {"sale", "order", "campaign", "title", "instalment"})
+            taken[QString::fromLatin1(kind)] << numbers(r, QString::fromLatin1(kind));
+    }
+    for (const char* kind : {"sale", "order", "campaign", "title", "instalment"}) {
+        SCOPED_TRACE(kind);
+        const QStringList numbers = taken.value(QString::fromLatin1(kind));
+        EXPECT_EQ(numbers.size(), kPrograms * kRounds);
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), kPrograms * kRounds);
+    }
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), kPrograms * kRounds);
+    EXPECT_EQ(value(u"SELECT COUNT(DISTINCT Numnfi) FROM Notven WHERE Status = 1"_s).toInt(), kPrograms * kRounds);
+    EXPECT_EQ(count(u"tbPedidos01"_s), kPrograms * kRounds);
+    EXPECT_EQ(count(u"tbCampanha"_s), kPrograms * kRounds);
+    EXPECT_EQ(count(u"tbContas00"_s), kPrograms * kRounds);
+    EXPECT_EQ(value(u"SELECT COUNT(DISTINCT Numtit) FROM tbContas00"_s).toInt(), kPrograms * kRounds);
+    // each title settled once, by the program that wrote it
+    EXPECT_EQ(count(u"tbContas01"_s, u"Status = 1"_s), kPrograms * kRounds);
+}

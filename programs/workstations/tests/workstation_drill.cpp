@@ -1,0 +1,147 @@
+// workstation_drill: one workstation's program as the workstation tests start
+// it, several at once, on the database named by the config.ini of a folder.
+//
+//   workstation_drill register FOLDER        connects (registering the
+//       workstation) and registers its parameter row, as a program's start-up
+//   workstation_drill open FOLDER            opens the till's shift of the day
+//   workstation_drill sell FOLDER            the till's check before a sale
+//       (its shift open), then one sale numbered and written
+//   workstation_drill drill FOLDER WORKER N  N rounds of a sale, a purchase
+//       order, a campaign and a receivable title settled
+//
+// Every number taken is printed ("sale 000001", ...), and every message the
+// program raises on one line ("message ..."); an error that stops it goes to
+// standard error. Exit code 0 when every step was done.
+
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/purchasing/PurchaseOrders.h"
+#include "backoffice/reports/campaigns/TdtmCampanhas.h"
+#include "backoffice/sales/DocumentNumbering.h"
+#include "core/AppPaths.h"
+#include "core/ComputerRegistration.h"
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdmDataAccess.h"
+#include "core/Tparametro.h"
+#include "pos/TillCore.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QStringList>
+#include <QTime>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+void say(const QString& kind, const QString& value)
+{
+    std::printf("%s %s\n", kind.toUtf8().constData(), value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString sale(TNucleo& nucleo, const QString& store, const QString& till)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const QDate today = QDate::currentDate();
+    db::Transaction t(c);
+    const QString number = salesnumbers::NextStoreNumber(c, store, QString::number(today.year()), 1);
+    db::exec(c,
+             QStringLiteral("INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Horven, Codcaixa, Cupom, Cancelado) "
+                            "VALUES (?, ?, ?, 1, ?, ?, 0, 0)"),
+             {number, today.startOfDay(), store, QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), till});
+    t.commit();
+    return number;
+}
+
+int run(const QStringList& args)
+{
+    prompts::install(std::make_shared<ConsoleResponder>([](const QString& text) {
+        say(QStringLiteral("message"), text.simplified());
+    }));
+    const QString mode = args.value(1);
+    apppaths::setProgramFolder(args.value(2));
+    TdmDataAccess access;
+    TNucleo nucleo;
+    if (!nucleo.conexao().Connect(QStringLiteral("Marlune")))
+        return 2;
+    computers::ComputerRegistration(nucleo, QStringLiteral("tbParametroSistema"));
+    const QString store = nucleo.parametro().GetIdEstoqueAcabado();
+    const QString till = nucleo.parametro().GetCaixa();
+    const QDate today = QDate::currentDate();
+    if (mode == u"register")
+        return 0;
+    if (mode == u"open") {
+        db::exec(nucleo.conexao().GetAdoConnection(),
+                 QStringLiteral("INSERT INTO tbLogOperadorCaixa (CODEMP, IDCaixa, CodCaixa, Dtaabt, Horabt) VALUES (?, ?, ?, ?, ?)"),
+                 {QStringLiteral("00") + store, till, QStringLiteral("000001"), today.startOfDay(), QStringLiteral("08:00:00")});
+        say(QStringLiteral("opened"), till);
+        return 0;
+    }
+    if (mode == u"sell") {
+        // the till's own check: with no open shift of its number it says
+        // "Movimento Encerrado..." and sells nothing
+        if (tillcore::GetOpenShiftField(nucleo, 2, QStringLiteral("00") + store, till).isEmpty()) {
+            tillcore::CountPendingNotesInPeriod(nucleo, store, till, today, today);
+            return 1;
+        }
+        say(QStringLiteral("sale"), sale(nucleo, store, till));
+        return 0;
+    }
+    if (mode != u"drill")
+        return 64;
+    const int worker = args.value(3).toInt();
+    const int rounds = args.value(4).toInt();
+    purchaseorders::PurchaseOrders orders(nucleo);
+    campaigns::TdtmCampanhas campaignData(nucleo, QStringLiteral("Marlune"));
+    TdmFinanceiro finance(nucleo);
+    for (int i = 0; i < rounds; ++i) {
+        say(QStringLiteral("sale"), sale(nucleo, store, till));
+
+        purchaseorders::Header h;
+        h.number = orders.NewNumber(today);
+        h.date = h.expected = today;
+        h.company = QStringLiteral("000101");
+        h.supplier = QStringLiteral("000001");
+        h.comment = QStringLiteral("W%1/%2").arg(worker).arg(i);
+        orders.Save(h, QString(), QStringLiteral("ADMIN"));
+        say(QStringLiteral("order"), h.number);
+
+        const QString id = campaignData.NextCampaignId();
+        campaignData.CreateCampaign(id, QStringLiteral("W%1/%2").arg(worker).arg(i), today.startOfDay(), today.addDays(7).startOfDay(), true,
+                                 false);
+        say(QStringLiteral("campaign"), id);
+
+        const TdmFinanceiro::TitleKeys k =
+            finance.CreateSingleInstallmentTitle(QStringLiteral("0001"), QStringLiteral("0001"), QStringLiteral("0000000001"),
+                                                 QStringLiteral("W%1-%2").arg(worker).arg(i), QString(), today, Money::fromUnits(10));
+        TdmFinanceiro::Receipt r;
+        r.paymentDate = today;
+        r.amount1 = Money::fromUnits(10);
+        r.paymentCode1 = QStringLiteral("0001");
+        finance.SettleReceivable(k.instalmentId, r);
+        say(QStringLiteral("title"), k.titleNumber);
+        say(QStringLiteral("instalment"), QString::number(k.instalmentId));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments());
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 3;
+}
