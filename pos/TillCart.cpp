@@ -312,7 +312,9 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
 void TillCart::writeLine(const WorkLine& l)
 {
     // numbered after the session's highest line, whatever its kind or state
-    // (GetLastCartItem + 1), in the statement that writes it: the session's
+    // (GetLastCartItem + 1), in the statement that writes it; a session's
+    // lines are written by its own till alone, so no other workstation
+    // numbers in it: the session's
     // rows are written by its own till alone (tbSessaoTerminal keeps the
     // session to one running process)
     const QString session = fitted(QStringLiteral("sessao"), m_session);
