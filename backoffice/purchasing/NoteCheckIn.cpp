@@ -1,6 +1,7 @@
 #include "backoffice/purchasing/NoteCheckIn.h"
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/CollectorFile.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
@@ -9,9 +10,6 @@
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
-
-#include <QFile>
-#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -220,21 +218,7 @@ bool NoteCheckIn::count(const QString& code)
 
 int NoteCheckIn::ImportCollectorFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path).toStdString());
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    {
-        db::Transaction tx(d);
-        db::exec(d, u"DELETE FROM tbColetor"_s);
-        QTextStream in(&f);
-        while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (!line.isEmpty())
-                db::exec(d, u"INSERT INTO tbColetor (Codigo) VALUES (?)"_s, {line});
-        }
-        tx.commit();
-    }
+    collector::StoreCodes(m_nucleo.conexao().GetAdoConnection(), collector::ReadFile(path));
     TdtmProduto products(m_nucleo);
     products.OpenCollectedCodes();
     // every code of the file is counted; an alert raised on the way stays
