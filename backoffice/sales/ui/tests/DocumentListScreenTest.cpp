@@ -62,15 +62,20 @@ protected:
         };
         window->openFile = [this](const QString& path) { opened << path; };
         window->chooseSintegraFile = [this] { return sintegraPath; };
-        window->show();
-        window->edDataIni->setDate(noteDate.date());
-        window->edDataFim->setDate(noteDate.date());
-        window->edLoja->setText(u"01"_s);
-        window->edCaixa->clear();
-        window->edOperador->clear();
-        window->btnOK->click();
+        showDay(*window);
         window->pages->setCurrentIndex(documentlist::Confirmed);
         responder->clear();
+    }
+    // The list shown on the note's day, store 01, every till and operator.
+    void showDay(TfrmListaNotas& list)
+    {
+        list.show();
+        list.edDataIni->setDate(noteDate.date());
+        list.edDataFim->setDate(noteDate.date());
+        list.edLoja->setText(u"01"_s);
+        list.edCaixa->clear();
+        list.edOperador->clear();
+        list.btnOK->click();
     }
     void TearDown() override
     {
@@ -205,13 +210,7 @@ TEST_F(DocumentListScreen, TheTillTakesTheNumberOfTheRowThatWasClicked)
     const QString system = login::session().systemName;
     login::session().systemName = u"CAIXA"_s;
     TfrmListaNotas till(nucleo());
-    till.show();
-    till.edDataIni->setDate(noteDate.date());
-    till.edDataFim->setDate(noteDate.date());
-    till.edLoja->setText(u"01"_s);
-    till.edCaixa->clear();
-    till.edOperador->clear();
-    till.btnOK->click();
+    showDay(till);
     login::session().systemName = system;
     // without ECFExibirResumoListaNotas the till leaves the sales totals alone
     EXPECT_EQ(till.totals[documentlist::Confirmed]->text(), u"Total:"_s);
@@ -271,13 +270,7 @@ TEST_F(DocumentListScreen, EachProgramGetsItsOwnKeysTotalsAndMenus)
             ++folders;
             return QString();
         };
-        list.show();
-        list.edDataIni->setDate(noteDate.date());
-        list.edDataFim->setDate(noteDate.date());
-        list.edLoja->setText(u"01"_s);
-        list.edCaixa->clear();
-        list.edOperador->clear();
-        list.btnOK->click();
+        showDay(list);
         EXPECT_EQ(list.totals[documentlist::Confirmed]->text() != u"Total:"_s, c.totalled)
             << list.totals[documentlist::Confirmed]->text().toStdString();
         EXPECT_EQ(list.nfceStates[0]->text() != u"Total:"_s, c.totalled);
