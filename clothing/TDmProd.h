@@ -22,8 +22,8 @@ public:
     Build build() const { return m_build; }
 
     // Datasets by name: "tblinha", "sp_PesqModelo" (:CodLin),
-    // "sp_PesqProdto" (:Codloj, :Codmod; the stock row's columns first, so a
-    // name both tables carry reads the stock row's value), "qrMarcas",
+    // "sp_PesqProdto" (:Codloj, :Codmod; the stock row's columns and the
+    // product row's, each named once: the size is the product's), "qrMarcas",
     // "sqlMarca", "sqlsegmento", "QGrupo", "sp_PesqCodigoEstoq" (:Codprd, an
     // internal code, :Loja), "qrEmpresas", "qrExisteEmpresa".
 

@@ -1902,21 +1902,35 @@ QString TFscECFDaruma::NomeDLL() const
     return pasta + QStringLiteral("DarumaFrameWork.dll");
 }
 
-void TFscECFDaruma::FalhaDLL() const
+void TFscECFDaruma::FalhaDLL(const QString& funcao) const
 {
-    // Binding is the first step of every library operation and happens
-    // before the port is closed: the library is a Windows one and cannot be
-    // loaded here, so the first entry point already fails.
-    throw EFscECFErro(QStringLiteral("Erro ao carregar a função: ") + QStringLiteral("eCarregarBitmapPromocional_ECF_Daruma")
-                      + QStringLiteral(" de: ") + QStringLiteral("DarumaFrameWork.dll"));
+    // The maker's library is a Windows one: it cannot be loaded on this
+    // system, so the entry point the operation calls is never bound. The
+    // message says whether the file is absent or only unusable here.
+    const QString biblioteca = NomeDLL();
+    const QString motivo = QFileInfo::exists(biblioteca)
+        ? QStringLiteral("A biblioteca do fabricante \"") + biblioteca
+              + QStringLiteral("\" é de Windows e não pode ser carregada neste sistema.")
+        : QStringLiteral("A biblioteca do fabricante \"") + biblioteca + QStringLiteral("\" não existe neste sistema.");
+    throw EFscECFErro(QStringLiteral("Erro ao carregar a função: ") + funcao + QStringLiteral(" de: ")
+                      + QStringLiteral("DarumaFrameWork.dll") + QStringLiteral("\r\n") + motivo);
 }
 
 void TFscECFDaruma::EspelhoMFD_DLL(const QDateTime&, const QDateTime&, const QString&, TFscECFTipoDocumentoSet)
 {
-    FalhaDLL();
+    FalhaDLL(QStringLiteral("rGerarEspelhoMFD_ECF_Daruma"));
 }
 
-void TFscECFDaruma::EspelhoMFD_DLL(int, int, const QString&, TFscECFTipoDocumentoSet) { FalhaDLL(); }
+void TFscECFDaruma::EspelhoMFD_DLL(int, int, const QString&, TFscECFTipoDocumentoSet)
+{
+    FalhaDLL(QStringLiteral("rGerarEspelhoMFD_ECF_Daruma"));
+}
+
+QString TFscECFDaruma::FuncaoRelatorioDLL() const
+{
+    // on line the printer itself answers; off line the files downloaded before
+    return Ativo() ? QStringLiteral("rGerarRelatorio_ECF_Daruma") : QStringLiteral("rGerarRelatorioOffline_ECF_Daruma");
+}
 
 void TFscECFDaruma::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QString&, TFscECFTipoDocumentoSet,
                                    int finalidade)
@@ -1924,7 +1938,7 @@ void TFscECFDaruma::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QSt
     if (finalidade == 3 || finalidade == 4 || finalidade >= 9 || finalidade < 0)
         throw EFscECFErro(QStringLiteral(
             "Finalidade não reconhecida, finalidades válidas: MF, MFD, TDM, NFP, NFPTDM, SINTEGRA, SPED"));
-    FalhaDLL();
+    FalhaDLL(FuncaoRelatorioDLL());
 }
 
 void TFscECFDaruma::ArquivoMFD_DLL(int, int, const QString&, TFscECFTipoDocumentoSet, int finalidade, int tipoContador)
@@ -1935,12 +1949,15 @@ void TFscECFDaruma::ArquivoMFD_DLL(int, int, const QString&, TFscECFTipoDocument
         throw EFscECFErro(QStringLiteral("Finalidade não reconhecida, finalidades válidas: MF, MFD, TDM, NFP, NFPTDM"));
     if (tipoContador != 0 && tipoContador != 1)
         throw EFscECFErro(QStringLiteral("Tipo de contador desconhecido, tipos válidos: CRZ, COO"));
-    FalhaDLL();
+    FalhaDLL(FuncaoRelatorioDLL());
 }
 
-void TFscECFDaruma::ArquivoMF_Binario_DLL(const QString&) { FalhaDLL(); }
+void TFscECFDaruma::ArquivoMF_Binario_DLL(const QString&) { FalhaDLL(QStringLiteral("rEfetuarDownloadMF_ECF_Daruma")); }
 
-void TFscECFDaruma::ArquivoMFD_Binario_DLL(const QString&, const QString&, const QString&, const QString&) { FalhaDLL(); }
+void TFscECFDaruma::ArquivoMFD_Binario_DLL(const QString&, const QString&, const QString&, const QString&)
+{
+    FalhaDLL(QStringLiteral("rEfetuarDownloadMFD_ECF_Daruma"));
+}
 
 void TFscECFDaruma::ProgramarBitmapPromocional(int indice, const QString& nomeArquivoBMP, int)
 {
@@ -1955,7 +1972,7 @@ void TFscECFDaruma::ProgramarBitmapPromocional(int indice, const QString& nomeAr
     if (QFileInfo(nomeArquivoBMP).suffix().toUpper() != QLatin1String("BMP"))
         throw EFscECFErro(QStringLiteral("Arquivo \"") + nomeArquivoBMP
                           + QStringLiteral("\", deve ser um arquivo do tipo bitmap."));
-    FalhaDLL();
+    FalhaDLL(QStringLiteral("eCarregarBitmapPromocional_ECF_Daruma"));
 }
 
 // ------------------------------------------------------------ more documents

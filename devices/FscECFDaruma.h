@@ -227,7 +227,10 @@ private:
     Money Valor(const QString& texto) const;   // digits in cents
     QString ChecaBitmap(QString& texto, int indiceBMP);
     void ZeraDocumento();
-    [[noreturn]] void FalhaDLL() const;
+    // The failure of a library operation: the entry point it calls could
+    // not be loaded, and why (the library absent, or not one of this system).
+    [[noreturn]] void FalhaDLL(const QString& funcao) const;
+    QString FuncaoRelatorioDLL() const;
 
     QString m_numECFCache, m_numLojaCache, m_usuarioCache, m_numCROCache, m_numCOOCache, m_numCCFCache;
     QString m_respostaF4;

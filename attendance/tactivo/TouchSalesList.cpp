@@ -90,15 +90,11 @@ QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& 
         return venda.sp_NotasCancel().rows;
     }
     const QVariantList period{from.startOfDay(), to.addDays(1).startOfDay(), store};
-    // the issued sales; lines counted first on notes that still carry none
-    // Qtdite is an amount column: the count goes in as that many units
-    db::exec(db, u"UPDATE Notven SET Qtdite = ? * (SELECT COUNT(*) FROM Iteven i WHERE i.Numnfi = Notven.Numnfi AND i.Codloj = "
-                 u"Notven.Codloj AND i.Dtasai = Notven.Dtanfi AND i.Status = Notven.Status) WHERE COALESCE(Qtdite, 0) = 0 "
-                 u"AND Dtanfi >= ? AND Dtanfi < ? AND Codloj LIKE ?"_s,
-             QVariantList{Money::fromUnits(1).toDb()} + period);
+    // the issued sales with the count of their lines; listing writes nothing
     return db::fetchAll(db,
                         u"SELECT n.*, n.Numnfi AS Num_Nota, n.Vlrnfi AS Valor_Nota, COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, "
-                        u"f.Nomabv AS Nomabv FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli "
+                        u"f.Nomabv AS Nomabv, (SELECT COUNT(*) FROM Iteven i WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj "
+                        u"AND i.Dtasai = n.Dtanfi AND i.Status = n.Status) AS QtdItens FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli "
                         u"LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 "
                         u"AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ORDER BY n.Dtanfi, n.Numnfi, n.NumeroNF"_s,
                         period);

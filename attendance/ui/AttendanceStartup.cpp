@@ -3,6 +3,7 @@
 #include "attendance/AttendanceSettings.h"
 #include "attendance/ui/TfrmOrcamento.h"
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/registers/Tdmclientes.h"
@@ -171,6 +172,12 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     m_inventario = std::make_unique<TdtmInventario>(m_nucleo);
     splash(u"Criando Módulos: dtmFinanceiro..."_s);
     m_finance = std::make_unique<TdmFinanceiro>(m_nucleo);
+    // the customer identification's purchase history (F4) and open
+    // instalments (F5)
+    finui::InstallCustomerFinanceOpeners(m_nucleo, [] {
+        const login::Session& s = login::session();
+        return finance::Session{s.systemName, s.userName, s.profileCode};
+    });
     splash(u"Criando Módulos: dtmEstoque..."_s);
     splash(u"Criando Módulos: dmPedidos..."_s);
     m_pedidos = std::make_unique<Tdmpedidos>(m_nucleo);

@@ -127,6 +127,11 @@ QString ProductList::title() const
     return u"CADASTRO DE PRODUTOS - "_s + (s.isEmpty() || s == u"%%"_s ? u"GERAL"_s : criteria.storeName);
 }
 
+QString ProductList::total() const
+{
+    return (edition().query ? u"Itens: "_s : u"Total: "_s) + QString::number(m_rows.size());
+}
+
 ProductList::EditionHooks& ProductList::edition()
 {
     static EditionHooks hooks;

@@ -47,7 +47,8 @@ public:
     int current() const { return m_current; }
     void setCurrent(int row) { m_current = row; }
     QString title() const;
-    QString total() const { return QStringLiteral("Total: ") + QString::number(m_rows.size()); }
+    // "Total: " and the row count; the clothing edition's list of lines "Itens: ".
+    QString total() const;
     int sortColumn() const { return m_sortColumn; }
 
     Criteria criteria;
@@ -101,7 +102,8 @@ public:
     void SavePricePanel(PricePanel& p);
 
     // The clothing edition's list query and price-panel save (empty: the
-    // shared ones), filled by the edition at start.
+    // shared ones), filled by the edition at start; with its query the
+    // window shows the edition's columns.
     struct EditionHooks {
         std::function<QList<QSqlRecord>(TNucleo&, const Criteria&, int sortColumn)> query;
         std::function<void(TNucleo&, const QSqlRecord& row, const PricePanel& p, const QString& system, const QString& user)>

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSqlRecord>
@@ -320,8 +321,18 @@ QString DataCollectorCommandLine(const QString& file, const CollectorSettings& s
     return line;
 }
 
-void LoadDataCollector(const QString& file, const CollectorSettings& settings,
-                       std::function<void(const QString& program, const QStringList& args)> start)
+QString DataCollectorMissingText(const QString& program)
+{
+    return u"O PROGRAMA DE DESCARGA DO COLETOR DE DADOS NÃO EXISTE NESTA ESTAÇÃO:\r\n"_s + QDir::toNativeSeparators(program);
+}
+
+QString DataCollectorNotStartedText(const QString& program)
+{
+    return u"O PROGRAMA DE DESCARGA DO COLETOR DE DADOS NÃO PÔDE SER INICIADO:\r\n"_s + QDir::toNativeSeparators(program);
+}
+
+bool LoadDataCollector(const QString& file, const CollectorSettings& settings,
+                       std::function<bool(const QString& program, const QStringList& args)> start)
 {
     prompts::warning(u"ATENÇÃO\r\n\r\nANTES DE INICIAR O PROCESSO DE TRANSFERÊNCIA EXECUTE OS\r\nSEGUINTES PASSOS NO COLETOR DE "
                      "DADOS:\r\n\r\n1. VOLTE AO MENU PRINCIPAL\r\n2. SELECIONE A OPÇÃO CARGA DE DADOS (2)\r\n\r\nAPÓS ISTO "
@@ -330,8 +341,10 @@ void LoadDataCollector(const QString& file, const CollectorSettings& settings,
     const QString line = DataCollectorCommandLine(file, settings);
     const QStringList args{line.mid(line.indexOf(u' ') + 1)};
     const QString program = QDir(apppaths::programFolder()).filePath(u"232_read"_s);
-    if (start)
-        start(program, args);
-    else
-        QProcess::startDetached(program, args);   // a missing reader: the file does not appear
+    if (!start)
+        start = [](const QString& p, const QStringList& a) { return QFileInfo(p).isFile() && QProcess::startDetached(p, a); };
+    if (start(program, args))
+        return true;
+    prompts::warning(QFileInfo::exists(program) ? DataCollectorNotStartedText(program) : DataCollectorMissingText(program));
+    return false;
 }

@@ -108,7 +108,11 @@ CollectorSettings& collectorSettings();
 // "232_read " + file + "," then each setting preceded by ",".
 QString DataCollectorCommandLine(const QString& file, const CollectorSettings& settings);
 // The notice, then the outside reader started from the program folder
-// without waiting (a missing reader is not reported). `start` defaults to a
-// detached QProcess with the command line's arguments.
-void LoadDataCollector(const QString& file, const CollectorSettings& settings = collectorSettings(),
-                       std::function<void(const QString& program, const QStringList& args)> start = {});
+// without waiting. `start` (true when the reader started) defaults to a
+// detached QProcess with the command line's arguments. A reader that did
+// not start is reported, saying when it does not exist on this
+// workstation; false then.
+bool LoadDataCollector(const QString& file, const CollectorSettings& settings = collectorSettings(),
+                       std::function<bool(const QString& program, const QStringList& args)> start = {});
+QString DataCollectorMissingText(const QString& program);
+QString DataCollectorNotStartedText(const QString& program);

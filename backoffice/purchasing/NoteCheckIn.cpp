@@ -11,9 +11,6 @@
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 
-#include <QFile>
-#include <QTextStream>
-
 using namespace Qt::StringLiterals;
 
 namespace checkin {

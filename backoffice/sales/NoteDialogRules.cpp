@@ -39,7 +39,7 @@ bool TfrmPesquisaListaNotasRules::SearchNotes(const Filter& f)
         if (text.isEmpty())
             return;
         sql += u" AND "_s + condition;
-        params << u"%"_s + text + u"%"_s;
+        params << db::likeContains(text);
     };
     like(m_result.store, u"N.Codloj LIKE ? ESCAPE '\\'"_s);
     like(f.order, u"N.Numnfi LIKE ? ESCAPE '\\'"_s);

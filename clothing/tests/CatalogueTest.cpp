@@ -179,10 +179,18 @@ TEST_F(Catalogue, InactiveModelsAndSizesStayOutOfTheLists)
     Dataset& sizes = m_dmProd->dataset(u"sp_PesqProdto"_s);
     ASSERT_EQ(sizes.RecordCount(), 1);
     EXPECT_EQ(sizes.value(0, u"Codprd"_s).toString(), u"B1"_s);
-    // the stock row's value is the one read where both tables have the column
-    sql(u"UPDATE Estoq SET Codtam = 'ESTOQ' WHERE Codprd = 'B1'"_s);
+    // the size is the product row's, whatever the stock row's copy says;
+    // the stock and prices are the store's
+    sql(u"UPDATE Estoq SET Codtam = 'ESTOQ', PrecoVenda = ? WHERE Codprd = 'B1'"_s, {Money::fromUnits(7).toDb()});
     m_catalogue->OpenModelProductsInStore(u"000001"_s, u"01"_s);
-    EXPECT_EQ(sizes.value(0, u"Codtam"_s).toString(), u"ESTOQ"_s);
+    EXPECT_EQ(sizes.value(0, u"Codtam"_s).toString(), u"P"_s);
+    EXPECT_EQ(Money::fromDb(sizes.value(0, u"PrecoVenda"_s)), Money::fromUnits(7));
+    // every column named once
+    QStringList names;
+    const QSqlRecord& first = sizes.rows().at(0);
+    for (int i = 0; i < first.count(); ++i)
+        names << first.fieldName(i).toLower();
+    EXPECT_EQ(names.removeDuplicates(), 0);
     // a line without active models: the sizes are open and empty
     line(u"000002"_s, u"CALCA"_s);
     m_catalogue->OpenLineModelsAt(u"000002"_s, QString(), QString());

@@ -380,6 +380,19 @@ TEST_F(Vestrane, TheProductListsF5IsTheClothingSearch)
         QTest::keyClick(search->grid(), Qt::Key_Return);
     });
     ASSERT_EQ(list->rules().rows().size(), 2);
+    // the edition's grid of lines: nine columns, the bar code and the rate
+    // hidden, no cost; the counter reads "Itens:"
+    QTableWidget* grid = list->grid();
+    QStringList titles;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        titles << grid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(titles, (QStringList{u"Linha"_s, u"Cód.Barras"_s, u"Descrição"_s, u"Marca"_s, u"Venda"_s, u"Estoque"_s, u"Und"_s,
+                                   u"Icms"_s, u"Observação"_s}));
+    EXPECT_TRUE(grid->isColumnHidden(1));
+    EXPECT_TRUE(grid->isColumnHidden(7));
+    EXPECT_FALSE(grid->isColumnHidden(2));
+    EXPECT_EQ(grid->item(0, 2)->text(), u"BLUSA"_s);
+    EXPECT_EQ(list->totalLabel()->text(), u"Itens: 2"_s);
     list->searchWindow();
     ASSERT_GE(list->rules().current(), 0);
     EXPECT_EQ(list->rules().rows().at(list->rules().current()).value(u"Codlin"_s).toString(), u"000002"_s);

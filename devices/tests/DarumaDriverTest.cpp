@@ -7,6 +7,10 @@
 #include "devices/FscECFDaruma.h"
 #include "devices/tests/DarumaFixture.h"
 
+#include <QFile>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -339,16 +343,58 @@ TEST_F(DarumaOnPrinter, ItemLayoutsOfEachFamily)
 TEST_F(DarumaOnPrinter, LibraryOperationsFailWithTheLoadMessage)
 {
     ecf.Ativar();
-    try {
-        ecf.ECF().EspelhoMFD_DLL(1, 2, dir.filePath(QStringLiteral("espelho.txt")), 0);
-        FAIL();
-    } catch (const EFscECFErro& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Erro ao carregar a função: eCarregarBitmapPromocional_ECF_Daruma de: "
-                                              "DarumaFrameWork.dll"));
+    TFscECFClass& d = ecf.ECF();
+    const QString bitmap = dir.filePath(QStringLiteral("promo.bmp"));
+    {
+        QFile f(bitmap);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BM");
     }
+    const QString file = dir.filePath(QStringLiteral("x.txt"));
+    // each operation names the entry point it calls
+    const QList<std::pair<QString, std::function<void()>>> operations{
+        {QStringLiteral("rGerarEspelhoMFD_ECF_Daruma"), [&] { d.EspelhoMFD_DLL(1, 2, file, 0); }},
+        {QStringLiteral("rGerarEspelhoMFD_ECF_Daruma"), [&] { d.EspelhoMFD_DLL(QDateTime(), QDateTime(), file, 0); }},
+        {QStringLiteral("rGerarRelatorio_ECF_Daruma"), [&] { d.ArquivoMFD_DLL(1, 2, file, 0, 1, 0); }},
+        {QStringLiteral("rGerarRelatorio_ECF_Daruma"), [&] { d.ArquivoMFD_DLL(QDateTime(), QDateTime(), file, 0, 7); }},
+        {QStringLiteral("rEfetuarDownloadMF_ECF_Daruma"), [&] { d.ArquivoMF_Binario_DLL(file); }},
+        {QStringLiteral("rEfetuarDownloadMFD_ECF_Daruma"), [&] { d.ArquivoMFD_Binario_DLL(QStringLiteral("1"), file, QString(), QString()); }},
+        {QStringLiteral("eCarregarBitmapPromocional_ECF_Daruma"), [&] { d.ProgramarBitmapPromocional(1, bitmap, 0); }},
+    };
+    const QString missing = QStringLiteral("\r\nA biblioteca do fabricante \"") + dir.filePath(QStringLiteral("DarumaFrameWork.dll"));
+    d.PastaDLL = dir.path();
+    for (const bool present : {false, true}) {
+        if (present) {
+            QFile f(dir.filePath(QStringLiteral("DarumaFrameWork.dll")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("MZ");
+        }
+        for (const auto& [function, run] : operations) {
+            SCOPED_TRACE(function.toStdString() + (present ? " present" : " missing"));
+            try {
+                run();
+                ADD_FAILURE();
+            } catch (const EFscECFErro& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Erro ao carregar a função: ") + function + QStringLiteral(" de: DarumaFrameWork.dll")
+                                           + missing
+                                           + (present ? QStringLiteral("\" é de Windows e não pode ser carregada neste sistema.")
+                                                      : QStringLiteral("\" não existe neste sistema.")));
+            }
+        }
+    }
+    // off line the fiscal files come from the downloaded ones
+    ecf.Desativar();
     try {
-        ecf.ECF().ArquivoMFD_DLL(1, 2, QStringLiteral("x"), 0, 7, 0);
-        FAIL();
+        d.ArquivoMFD_DLL(1, 2, file, 0, 1, 0);
+        ADD_FAILURE();
+    } catch (const EFscECFErro& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro ao carregar a função: rGerarRelatorioOffline_ECF_Daruma de: ")))
+            << e.Message().toStdString();
+    }
+    ecf.Ativar();
+    try {
+        d.ArquivoMFD_DLL(1, 2, QStringLiteral("x"), 0, 7, 0);
+        ADD_FAILURE();
     } catch (const EFscECFErro& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Finalidades SINTEGRA e SPED somente podem ser utilizadas por DATA DE MOVIMENTO"));
     }

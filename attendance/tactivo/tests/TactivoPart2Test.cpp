@@ -175,10 +175,25 @@ TEST_F(TactivoPart2Test, TheSalesListTellsASaleWithoutPaymentsAndBlocksPrintingW
     sale(u"000082"_s, today(), u"09:10:00"_s, {{u"000601"_s, units(1), units(10)}}, {});
     tactivo::TouchSalesList list(nucleo(), *m_log);
     sql(u"UPDATE Notven SET Qtdite = 0"_s);
+    // listing writes nothing: every table reads the same before and after
+    const auto tables = [&] {
+        QStringList rows;
+        for (const QString& table : {u"Notven"_s, u"Iteven"_s, u"Notven3"_s})
+            for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT * FROM "_s + table))
+                for (int i = 0; i < r.count(); ++i)
+                    rows << table + u'.' + r.fieldName(i) + u'=' + r.value(i).toString();
+        return rows;
+    };
+    const QStringList before = tables();
+    ASSERT_FALSE(before.isEmpty());
     const QList<QSqlRecord> sales = list.Load(tactivo::TouchSalesList::Sales, today(), today());
+    list.Load(tactivo::TouchSalesList::Pending, today(), today());
+    list.Load(tactivo::TouchSalesList::Cancelled, today(), today());
+    EXPECT_EQ(tables(), before);
     ASSERT_EQ(sales.size(), 2);
-    // the lines counted on notes that carried none, as an amount
-    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdite FROM Notven WHERE Numnfi = '000081'"_s)), units(1));
+    // the lines are counted by the select
+    EXPECT_EQ(sales.at(0).value(u"QtdItens"_s).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdite FROM Notven WHERE Numnfi = '000081'"_s)), Money());
     EXPECT_TRUE(list.HasPayment(sales.at(0)));
     EXPECT_FALSE(list.HasPayment(sales.at(1)));
     EXPECT_EQ(responder->lastText(), u"THERE IS NO PAYMENT FOR THIS CUSTOMER"_s);

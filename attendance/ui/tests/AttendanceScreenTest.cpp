@@ -13,6 +13,7 @@
 #include "attendance/ui/TfrmOrcamento.h"
 #include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
 #include "attendance/ui/TfrmTelaInicial.h"
+#include "attendance/ui/tests/CustomerFinanceKeys.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
@@ -416,6 +417,17 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         screen.ExecuteFunction(n);
     EXPECT_EQ(audits(), before);
     closer.stop();
+}
+
+// The customer identification of the attendance: F4 and F5 open the
+// customer's purchase history and open instalments.
+TEST_F(AttendanceScreen, TheCustomerIdentificationOpensPurchasesAndInstalments)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA SOUZA"_s}, {u"MesAnv"_s, u"0"_s}});
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run({u"menu"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(WindowsOfCustomerFinanceKeys(nucleo(), m_startup->clientes(), u"MARIA"_s),
+              (QStringList{u"TfrmInfCompraValCliente"_s, u"TfrmInfVencCliente"_s}));
 }
 
 // A database of another build ends the program at the first show step.

@@ -43,6 +43,17 @@ const QList<catalogueui::GridColumn> kColumns = {
     {"Pis", "Pis", "0.00"},    {"CSTCOFINS", "CSTCOFINS"}, {"Cofins", "Cofins", "0.00"},
     {"CSOSN", "CSOSN"},        {"NCM", "NCM"},             {"Observação", "ObsLinha"},
 };
+// the clothing edition's list of lines: no cost, the bar code and the rate
+// kept out of sight
+const QList<catalogueui::GridColumn> kEditionColumns = {
+    {"Linha", "Codlin"}, {"Cód.Barras", "Codprd"}, {"Descrição", "Produto"}, {"Marca", "Descri"},
+    {"Venda", "PrecoVenda", "###,###,##0.00##"}, {"Estoque", "Atual", "###,###,##0.####"}, {"Und", "Und"},
+    {"Icms", "Icms"}, {"Observação", "ObsLinha"},
+};
+const QList<catalogueui::GridColumn>& columnsOfList()
+{
+    return ProductList::edition().query ? kEditionColumns : kColumns;
+}
 
 } // namespace
 
@@ -57,7 +68,10 @@ TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options o
     m_title = new QLabel(u"CADASTRO DE PRODUTOS"_s);
     m_title->setStyleSheet(u"font-weight: bold; font-size: 12pt;"_s);
     layout->addWidget(m_title);
-    m_grid = catalogueui::makeGrid(kColumns);
+    m_grid = catalogueui::makeGrid(columnsOfList());
+    if (ProductList::edition().query)
+        for (int hidden : {1, 7})
+            m_grid->setColumnHidden(hidden, true);
     m_grid->installEventFilter(this);
     // the list's keys (Ins, F2, Del...) work as soon as it is on screen
     setFocusProxy(m_grid);
@@ -262,7 +276,7 @@ bool TfrmListaProdutos::LocateLine(const QString& line)
 void TfrmListaProdutos::showRows()
 {
     const QList<QSqlRecord>& rows = m_rules->rows();
-    catalogueui::fillGrid(m_grid, rows, kColumns);
+    catalogueui::fillGrid(m_grid, rows, columnsOfList());
     const QSignalBlocker block(m_grid);
     // inactive lines in red
     for (int r = 0; r < rows.size(); ++r)

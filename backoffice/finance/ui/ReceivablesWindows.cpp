@@ -1,9 +1,11 @@
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 
 #include "backoffice/finance/payables/SettlementContext.h"
+#include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -1383,3 +1385,19 @@ bool TfrmInfVencCliente::eventFilter(QObject* watched, QEvent* e)
     }
     return QDialog::eventFilter(watched, e);
 }
+
+namespace finui {
+
+void InstallCustomerFinanceOpeners(TNucleo& nucleo, std::function<finance::Session()> session)
+{
+    customerui::purchaseHistoryOpener() = [&nucleo](const QString& customer, const QString& plate, QWidget* parent) {
+        TfrmInfCompraValCliente w(nucleo, customer, plate, parent);
+        show(w);
+    };
+    customerui::dueInstalmentsOpener() = [&nucleo, session = std::move(session)](const QString& customer, QWidget* parent) {
+        TfrmInfVencCliente w(nucleo, session(), customer, parent);
+        show(w);
+    };
+}
+
+} // namespace finui

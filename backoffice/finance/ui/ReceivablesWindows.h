@@ -265,3 +265,13 @@ private:
     std::unique_ptr<receivables::CustomerOpenInstalments> m_rules;
     bool m_opened = false;
 };
+
+namespace finui {
+
+// Installs the customer screens' openers (customerui) of a customer's
+// purchase history ("TfrmInfCompraValCliente") and open instalments
+// ("TfrmInfVencCliente"), with who works read when one opens; every
+// program that shows the customer screens installs them at its start.
+void InstallCustomerFinanceOpeners(TNucleo& nucleo, std::function<finance::Session()> session);
+
+} // namespace finui

@@ -128,11 +128,16 @@ TEST_F(CouponRequest, DataCollectorCommandLine)
     settings = {u"COM1"_s, u"9600"_s, u"N"_s, u"8"_s, u"1"_s, u"0"_s, u"X"_s};
     QString program;
     QStringList args;
-    LoadDataCollector(u"/tmp/c.txt"_s, settings, [&](const QString& p, const QStringList& a) {
+    EXPECT_TRUE(LoadDataCollector(u"/tmp/c.txt"_s, settings, [&](const QString& p, const QStringList& a) {
         program = p;
         args = a;
-    });
+        return true;
+    }));
     EXPECT_TRUE(program.endsWith(u"/232_read"_s));
     EXPECT_EQ(args, QStringList{u"/tmp/c.txt,,COM1,9600,N,8,1,0,X"_s});
     EXPECT_TRUE(responder->lastText().startsWith(u"ATENÇÃO\r\n\r\nANTES DE INICIAR O PROCESSO DE TRANSFERÊNCIA"_s));
+    // the reader is not part of this system: its absence is said, not silent
+    responder->clear();
+    EXPECT_FALSE(LoadDataCollector(u"/tmp/c.txt"_s, settings));
+    EXPECT_EQ(responder->lastText(), DataCollectorMissingText(program));
 }

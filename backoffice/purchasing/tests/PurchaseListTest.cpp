@@ -334,6 +334,21 @@ TEST_F(PurchaseListTest, TheCheckInMarksTheNoteOnlyWhenEveryCountMatches)
     EXPECT_EQ(file.ImportCollectorFile(codes.fileName()), 4);
     EXPECT_EQ(file.alert(), checkin::texts::NotInDocument);
     EXPECT_EQ(file.lines().at(0).counted + file.lines().at(1).counted, units(4));
+    // a code longer than the collector's twenty characters refuses the file,
+    // naming its line, and counts nothing of it
+    checkin::NoteCheckIn longer(nucleo(), doc);
+    longer.Load();
+    QFile wide(dir.filePath(u"longo.txt"_s));
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.write("000101\n\n123456789012345678901\n000102\n");
+    wide.close();
+    try {
+        longer.ImportCollectorFile(wide.fileName());
+        ADD_FAILURE() << "a 21-character line was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(u"LINHA 3 "_s)) << e.what();
+    }
+    EXPECT_EQ(longer.lines().at(0).counted + longer.lines().at(1).counted, Money());
 
     // F8 again: refused without re-checking, asked with it
     setParameter(u"PermiteReconferirTransferencia"_s, 0);

@@ -54,7 +54,7 @@ QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const 
         prompts::info(SchoolRegisterMissingText());
         return nullptr;
     default:
-        prompts::info(SchoolRegisterMissingText());
+        // a type the installation does not know opens nothing
         return nullptr;
     }
 }

@@ -232,6 +232,19 @@ TEST_F(NoteDialogs, TheConfirmedNoteSearchOnlyReads)
                                   << c.filter.customer.toStdString() << "|" << c.filter.plate.toStdString();
     }
     EXPECT_EQ(picture(), before);   // the note without fiscal number keeps its null
+    // what is typed is searched as it stands: its "%" and "_" are no wildcards
+    const auto customersFound = [&](const QString& name, const QString& typed) {
+        sql(u"UPDATE Clientes SET Nomcli = ?"_s, {name});
+        salenotes::TfrmPesquisaListaNotasRules::Filter f{u"01/03/2026"_s, u"31/03/2026"_s};
+        f.customer = typed;
+        EXPECT_TRUE(search.SearchNotes(f));
+        return search.rows().size();
+    };
+    EXPECT_EQ(customersFound(u"MARIA 500"_s, u"50%"_s), 0);
+    EXPECT_EQ(customersFound(u"MARIA 50% OFF"_s, u"50%"_s), 2);
+    EXPECT_EQ(customersFound(u"MARIA 50 OFF"_s, u"a_50"_s), 0);
+    EXPECT_EQ(customersFound(u"MARIA_50 OFF"_s, u"a_50"_s), 2);
+    EXPECT_EQ(customersFound(u"MARIA\\50"_s, u"a\\5"_s), 2);
     EXPECT_TRUE(value(u"SELECT NumeroNF FROM Notven WHERE Numnfi = '000010'"_s).isNull());
     EXPECT_FALSE(search.SearchNotes({u"32/03/2026"_s, u"31/03/2026"_s}));
     EXPECT_EQ(responder->lastText(), salenotes::TfrmPesquisaListaNotasRules::InvalidDateText());

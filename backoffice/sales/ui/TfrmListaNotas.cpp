@@ -69,12 +69,22 @@ const QString kAccessDenied = texts::AccessDenied;
 
 } // namespace
 
+TfrmListaNotas::Program TfrmListaNotas::ProgramOf(const QString& systemName)
+{
+    if (systemName == u"CAIXA"_s)
+        return Program::Till;
+    if (systemName == u"ATENDIMENTO"_s || systemName == u"TACTIVO"_s)
+        return Program::Attendance;
+    return Program::BackOffice;
+}
+
 TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_list(nucleo),
       m_actions(nucleo, m_list, login::session().systemName, login::session().userName)
 {
     setObjectName(u"frmListaNotas"_s);
-    m_till = login::session().systemName == u"CAIXA"_s;
+    m_program = ProgramOf(login::session().systemName);
+    m_till = m_program == Program::Till;
     setWindowTitle(u"WJX Quorvel"_s);
     openFile = [](const QString& path) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
@@ -326,8 +336,9 @@ void TfrmListaNotas::showPage(Page page)
         }
     if (!rows.isEmpty())
         g->setCurrentCell(std::clamp(keep, 0, int(rows.size()) - 1), 0);
-    // the till totals its sales pages only when the parameter says so
-    if ((page == Confirmed || page == Nfce || page == Nfe) && m_till
+    // the till and the attendance total their sales pages only when the
+    // parameter says so; the labels keep their last text
+    if ((page == Confirmed || page == Nfce || page == Nfe) && m_program != Program::BackOffice
         && !m_nucleo.parametro().ReadBoolParameter(u"ECFExibirResumoListaNotas"_s))
         return;
     if (page == Nfce || page == Nfe) {
@@ -397,6 +408,9 @@ void TfrmListaNotas::PrintButton()
     }
     const Page page = currentPage();
     const QPoint corner = grids[page]->mapToGlobal(QPoint(0, 0));
+    // the attendance offers no fiscal report menus
+    if ((page == Nfce || page == Nfe) && m_program == Program::Attendance)
+        return;
     if (page == Nfce) {
         nfceMenu->popup(corner);
         return;
@@ -812,7 +826,7 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
             run([&] { if (auto r = currentRow(page)) issueMfe(*r); showPage(page); });
         return true;
     case Qt::Key_F11:
-        if (page == Confirmed && !m_till)
+        if (page == Confirmed && m_program == Program::BackOffice)
             run([&] { ExportCustomers(); });
         return true;
     default:

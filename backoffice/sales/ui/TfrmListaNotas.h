@@ -29,6 +29,13 @@ class TfrmListaNotas : public QDialog {
 public:
     TfrmListaNotas(TNucleo& nucleo, QWidget* parent = nullptr);
 
+    // The program that shows the list, by the session's system name: the
+    // till ("CAIXA"), the attendance programs ("ATENDIMENTO", "TACTIVO"),
+    // the back office (any other).
+    enum class Program { BackOffice, Till, Attendance };
+    static Program ProgramOf(const QString& systemName);
+    Program program() const { return m_program; }
+
     documentlist::DocumentList& rules() { return m_list; }
     documentlist::DocumentActions& actions() { return m_actions; }
 
@@ -124,6 +131,7 @@ private:
     documentlist::DocumentList m_list;
     documentlist::DocumentActions m_actions;
     bool m_shown = false;
+    Program m_program = Program::BackOffice;
     bool m_till = false;
     std::optional<SaleScreenNumber> m_chosen;
 };

@@ -504,12 +504,5 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         d.registerScreen(name, [&nucleo, financeSession, kind](QWidget* owner, const menu::ScreenRow&) {
             return new TfrmFechaVendas(nucleo, financeSession(), kind, owner);
         });
-    customerui::purchaseHistoryOpener() = [&nucleo](const QString& customer, const QString& plate, QWidget* parent) {
-        TfrmInfCompraValCliente w(nucleo, customer, plate, parent);
-        finui::show(w);
-    };
-    customerui::dueInstalmentsOpener() = [&nucleo, financeSession](const QString& customer, QWidget* parent) {
-        TfrmInfVencCliente w(nucleo, financeSession(), customer, parent);
-        finui::show(w);
-    };
+    finui::InstallCustomerFinanceOpeners(nucleo, financeSession);
 }

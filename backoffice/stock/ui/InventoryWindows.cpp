@@ -143,6 +143,11 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     top->addWidget(edQtd, 3, 0);
     top->addWidget(new QLabel(u"Código"_s, this), 2, 1);
     top->addWidget(edCodigo, 3, 1, 1, 3);
+    btnLimparInv = new QPushButton(u"&Limpar"_s, this);
+    btnLimparInv->setObjectName(u"btnLimparInv"_s);
+    btnLimparInv->setAutoDefault(false);
+    top->addWidget(btnLimparInv, 3, 4);
+    connect(btnLimparInv, &QPushButton::clicked, this, &TfrmContaProdutos::ClearInventory);
     auto* filters = new QGroupBox(u"FILTRAR LISTAGEM"_s, this);
     auto* fl = new QHBoxLayout(filters);
     for (QCheckBox* b : {cbNegativos, cbZerados, cbPositivos, cbExatos, cbDivergentes, cbSobrando, cbFaltando})
@@ -154,7 +159,8 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     layout->addWidget(new QLabel(u"DEL - EXCLUIR  F1 - INFORMAR QTD  F2 - ALTERAR  QTD  F5 - PESQUISAR   F6 - FILTRAR"_s, this));
     layout->addWidget(new QLabel(u"F7 - IMP.TXT F8 - DIVERGÊNCIA  F9 - CONFERÊNCIA   F12 - GERAR XLS "_s, this));
     layout->addWidget(lblTotais);
-    for (QWidget* w : {static_cast<QWidget*>(edCodigo), static_cast<QWidget*>(edQtd), static_cast<QWidget*>(grdInv)})
+    for (QWidget* w : {static_cast<QWidget*>(edCodigo), static_cast<QWidget*>(edQtd), static_cast<QWidget*>(grdInv),
+                       static_cast<QWidget*>(cbEmpresas)})
         w->installEventFilter(this);
     connect(edInventario, &QLineEdit::editingFinished, this, [this] { OpenInventory(); });
     connect(grdInv, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -213,6 +219,41 @@ void TfrmContaProdutos::OpenInventory()
     const bool confirmed = m_inv.IsInventoryConfirmed(company(), number());
     grdInv->setEditTriggers(confirmed ? QAbstractItemView::NoEditTriggers
                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    btnLimparInv->setEnabled(!confirmed);
+}
+
+void TfrmContaProdutos::ClearInventory()
+{
+    if (m_inv.IsInventoryConfirmed(company(), number())
+        || !prompts::confirm(u"Você tem certeza que deseja limpar o inventário atual?"_s, u"Limpar inventário"_s, false))
+        return;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    const bool cleared = guarded([&] {
+        m_inv.ClearPendingInventory(company(), number());
+        log(u"Limpando Inventário - Emp. "_s + company() + u";Inv. "_s + number());
+    });
+    prompts::responder().closeWait();
+    if (!cleared)
+        return;
+    OpenInventory();
+    Atualiza_Totais();
+}
+
+QString TfrmContaProdutos::addFromCatalogue()
+{
+    m_inv.SetCurrentInventory(company(), number(), m_date);
+    QString chosen;
+    if (chooseFromCatalogue) {
+        chosen = chooseFromCatalogue();
+    } else {
+        TfrmFiltroInventario dialog(m_inv, cbInvAnterior->currentData().toString(), this);
+        dialog.exec();
+        chosen = dialog.chosen();
+    }
+    m_lastCode = chosen;
+    Atualiza_Totais();
+    saveHeader();
+    return chosen;
 }
 
 void TfrmContaProdutos::Atualiza_Totais()
@@ -356,7 +397,8 @@ bool TfrmContaProdutos::gridKey(int key)
         }
         return true;
     case Qt::Key_F7: {
-        // in the grid: the collector's readings downloaded into a file
+        // in the grid: the collector's readings downloaded into a file by
+        // the outside reader (its absence is said)
         TfrmSolicitaPath path(TfrmSolicitaPath::Mode::Download, [](const QString& file) { LoadDataCollector(file); }, this);
         path.exec();
         Atualiza_Totais();
@@ -367,12 +409,20 @@ bool TfrmContaProdutos::gridKey(int key)
             prompts::warning(texts::AlreadyConfirmed);
             return true;
         }
-        m_inv.SetCurrentInventory(company(), number(), m_date);
-        TfrmFiltroInventario dialog(m_inv, cbInvAnterior->currentData().toString(), this);
-        dialog.exec();
-        m_lastCode = dialog.chosen();
-        Atualiza_Totais();
-        saveHeader();
+        // the grid moves to the product chosen, or says why it cannot
+        const QString chosen = addFromCatalogue();
+        if (chosen.isEmpty()) {
+            prompts::error(u"CÓDIGO NÃO LOCALIZADO!!!"_s);
+            return true;
+        }
+        bool listed = false;
+        for (int r = 0; r < grdInv->rowCount() && !listed; ++r)
+            if (grdInv->item(r, 0) && grdInv->item(r, 0)->text() == chosen) {
+                grdInv->selectRow(r);
+                listed = true;
+            }
+        if (!listed)
+            prompts::error(u"CÓDIGO NÃO REGISTRADO NO INVENTÁRIO!!!"_s);
         return true;
     }
     case Qt::Key_F8:
@@ -435,6 +485,12 @@ void TfrmContaProdutos::printConference()
 
 bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
 {
+    // the company must be chosen before the focus leaves it
+    if (watched == cbEmpresas && event->type() == QEvent::FocusOut && cbEmpresas->currentIndex() < 0) {
+        prompts::warning(u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s);
+        cbEmpresas->setFocus();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -448,7 +504,7 @@ bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
         if (m_inv.IsInventoryConfirmed(company(), number())) {
             prompts::warning(texts::AlreadyConfirmed);
         } else if (key == Qt::Key_F5) {
-            gridKey(key);
+            addFromCatalogue();
         } else {
             // in the fields: a collector's file imported into the count
             TfrmSolicitaPath path(TfrmSolicitaPath::Mode::Import, [this](const QString& file) { ImportCollector(file); }, this);

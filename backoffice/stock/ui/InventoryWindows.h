@@ -32,9 +32,16 @@ public:
     void ImportCollector(const QString& file);
     // The print set-up's answer (3: page printer; any other the text list).
     std::function<int()> askPrintType;
+    // F5's product filter in counting mode (TfrmFiltroInventario, shown
+    // modally; tests replace it): the bar code chosen there, empty when it
+    // was left without a choice.
+    std::function<QString()> chooseFromCatalogue;
+    // "&Limpar": after its question the pending inventory's lines go, with
+    // the audit row, and the inventory is opened again.
+    void ClearInventory();
 
     QComboBox *cbEmpresas = nullptr, *cbInvAnterior = nullptr;
-    QPushButton* btnOKBase = nullptr;
+    QPushButton *btnOKBase = nullptr, *btnLimparInv = nullptr;
     QLineEdit *edInventario = nullptr, *edQtd = nullptr, *edCodigo = nullptr;
     QLabel *lblData = nullptr, *lblResponsavel = nullptr, *lblTotais = nullptr;
     QTableWidget* grdInv = nullptr;
@@ -47,6 +54,9 @@ protected:
 
 private:
     QString company() const;
+    // F5 in the fields and in the grid: the products chosen in the filter
+    // brought into the count; the code chosen.
+    QString addFromCatalogue();
     QString number() const;
     inventory::LineFilter filter() const;
     bool gridKey(int key);

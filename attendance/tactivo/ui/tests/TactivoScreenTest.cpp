@@ -19,6 +19,7 @@
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "attendance/ui/AttendanceStartup.h"
+#include "attendance/ui/tests/CustomerFinanceKeys.h"
 #include "backoffice/general/FiscalCouponRequest.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -805,6 +806,17 @@ TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt
     sql(u"update tbVersaoSistema set build = ?"_s, {u"1.0.0.1"_s});
     EXPECT_FALSE(m_screen->CheckVersion());
     EXPECT_EQ(responder->lastText(), tactivoui::TfrmOrcamento::VersionMismatchText(u"1.0.0.1"_s, Tconexao::GetFileVersion()));
+}
+
+// The customer identification of the touch attendance: F4 and F5 open the
+// customer's purchase history and open instalments.
+TEST_F(TactivoScreen, TheCustomerIdentificationOpensPurchasesAndInstalments)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA SOUZA"_s}, {u"MesAnv"_s, u"0"_s}});
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(WindowsOfCustomerFinanceKeys(nucleo(), m_startup->clientes(), u"MARIA"_s),
+              (QStringList{u"TfrmInfCompraValCliente"_s, u"TfrmInfVencCliente"_s}));
 }
 
 // A workstation that runs only the attendance: without a fiscal printer the

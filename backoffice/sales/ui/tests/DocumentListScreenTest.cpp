@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -60,15 +62,20 @@ protected:
         };
         window->openFile = [this](const QString& path) { opened << path; };
         window->chooseSintegraFile = [this] { return sintegraPath; };
-        window->show();
-        window->edDataIni->setDate(noteDate.date());
-        window->edDataFim->setDate(noteDate.date());
-        window->edLoja->setText(u"01"_s);
-        window->edCaixa->clear();
-        window->edOperador->clear();
-        window->btnOK->click();
+        showDay(*window);
         window->pages->setCurrentIndex(documentlist::Confirmed);
         responder->clear();
+    }
+    // The list shown on the note's day, store 01, every till and operator.
+    void showDay(TfrmListaNotas& list)
+    {
+        list.show();
+        list.edDataIni->setDate(noteDate.date());
+        list.edDataFim->setDate(noteDate.date());
+        list.edLoja->setText(u"01"_s);
+        list.edCaixa->clear();
+        list.edOperador->clear();
+        list.btnOK->click();
     }
     void TearDown() override
     {
@@ -203,13 +210,7 @@ TEST_F(DocumentListScreen, TheTillTakesTheNumberOfTheRowThatWasClicked)
     const QString system = login::session().systemName;
     login::session().systemName = u"CAIXA"_s;
     TfrmListaNotas till(nucleo());
-    till.show();
-    till.edDataIni->setDate(noteDate.date());
-    till.edDataFim->setDate(noteDate.date());
-    till.edLoja->setText(u"01"_s);
-    till.edCaixa->clear();
-    till.edOperador->clear();
-    till.btnOK->click();
+    showDay(till);
     login::session().systemName = system;
     // without ECFExibirResumoListaNotas the till leaves the sales totals alone
     EXPECT_EQ(till.totals[documentlist::Confirmed]->text(), u"Total:"_s);
@@ -234,6 +235,57 @@ TEST_F(DocumentListScreen, TheTillTakesTheNumberOfTheRowThatWasClicked)
     key(window->grids[documentlist::Confirmed], Qt::Key_F12);
     key(till.grids[documentlist::Pending], Qt::Key_F12);
     EXPECT_EQ(issued, QStringList{u"000011"_s});
+}
+
+} // namespace
+
+namespace {
+
+// What each program's list offers: the customers' export (F11) only in the
+// back office, the sales pages totalled in the till and the attendance only
+// with ECFExibirResumoListaNotas, and the NFC-e and NF-e report menus of
+// "&IMPRIMIR" not in the attendance.
+TEST_F(DocumentListScreen, EachProgramGetsItsOwnKeysTotalsAndMenus)
+{
+    struct Case {
+        QString system;
+        bool summary;
+        bool exports, totalled, fiscalMenus;
+    };
+    const QList<Case> cases{
+        {u"WJX"_s, false, true, true, true},           {u"CAIXA"_s, false, false, false, true},
+        {u"CAIXA"_s, true, false, true, true},         {u"ATENDIMENTO"_s, false, false, false, false},
+        {u"ATENDIMENTO"_s, true, false, true, false},
+    };
+    const login::Session saved = login::session();
+    const auto restore = qScopeGuard([&] { login::session() = saved; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.system + (c.summary ? u" with the summary"_s : QString())).toStdString());
+        setParameter(u"ECFExibirResumoListaNotas"_s, c.summary ? 1 : 0);
+        login::session().systemName = c.system;
+        login::session().profileCode = u"000"_s;
+        TfrmListaNotas list(nucleo());
+        int folders = 0;
+        list.chooseFolder = [&] {
+            ++folders;
+            return QString();
+        };
+        showDay(list);
+        EXPECT_EQ(list.totals[documentlist::Confirmed]->text() != u"Total:"_s, c.totalled)
+            << list.totals[documentlist::Confirmed]->text().toStdString();
+        EXPECT_EQ(list.nfceStates[0]->text() != u"Total:"_s, c.totalled);
+        EXPECT_EQ(list.nfeStates[0]->text() != u"Total:"_s, c.totalled);
+        // the pre-sales page is totalled in every program
+        EXPECT_NE(list.totals[documentlist::Pending]->text(), u"Total:"_s);
+        key(list.grids[documentlist::Confirmed], Qt::Key_F11);
+        EXPECT_EQ(folders, c.exports ? 1 : 0);
+        for (const auto& [page, menu] : {std::pair{documentlist::Nfce, list.nfceMenu}, std::pair{documentlist::Nfe, list.nfeMenu}}) {
+            list.pages->setCurrentIndex(page);
+            list.btnImprimir->click();
+            EXPECT_EQ(menu->isVisible(), c.fiscalMenus) << int(page);
+            menu->hide();
+        }
+    }
 }
 
 } // namespace

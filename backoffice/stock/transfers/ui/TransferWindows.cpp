@@ -689,13 +689,13 @@ void TfrmListaTransferencia::search()
 {
     QDialog d(this);
     d.setObjectName(u"TfrmPesquisaTransferencia"_s);
-    d.setWindowTitle(u"PESQUISA DE TRANSFERÊNCIAS"_s);
+    d.setWindowTitle(u"PESQUISA DE NOTAS DE TRANSFERÊNCIA"_s);
     auto* number = new QLineEdit(&d);
     auto* date = new QLineEdit(&d);
     inputboxes::date(date);
     auto* origin = new QLineEdit(&d);
     auto* destination = new QLineEdit(&d);
-    auto* found = salesui::readOnlyGrid({u"Nota"_s, u"Data"_s, u"Origem"_s, u"Destino"_s}, &d);
+    auto* found = salesui::readOnlyGrid({u"NOTA"_s, u"DATA"_s, u"ORIGEM"_s, u"DESTINO"_s, u"VALOR"_s}, &d);
     auto* form = new QFormLayout;
     form->addRow(u"Nota"_s, number);
     form->addRow(u"Data"_s, date);
@@ -706,7 +706,9 @@ void TfrmListaTransferencia::search()
     layout->addWidget(found);
     QList<QSqlRecord> rows;
     auto run = [&] {
-        const QDate from = date->text().trimmed().isEmpty() ? QDate(1900, 1, 1) : QDate::fromString(date->text(), u"dd/MM/yyyy"_s);
+        // the date box holds its mask's slashes when nothing was typed
+        const QString day = inputboxes::typed(date).trimmed();
+        const QDate from = day.isEmpty() ? QDate(1900, 1, 1) : QDate::fromString(day, u"dd/MM/yyyy"_s);
         if (!from.isValid()) {
             prompts::warning(u"Data Inválida !!!"_s);
             return;
@@ -718,6 +720,7 @@ void TfrmListaTransferencia::search()
             found->setItem(i, 1, new QTableWidgetItem(dmy(db::toDate(rows[i].value(u"Dtanfi"_s)))));
             found->setItem(i, 2, new QTableWidgetItem(rows[i].value(u"Origem"_s).toString()));
             found->setItem(i, 3, new QTableWidgetItem(rows[i].value(u"Destino"_s).toString()));
+            found->setItem(i, 4, new QTableWidgetItem(Money::fromDb(rows[i].value(u"Vlrnfi"_s)).format(u"###,###,##0.00")));
         }
         found->setFocus();
         if (!rows.isEmpty())
@@ -738,7 +741,7 @@ void TfrmListaTransferencia::search()
     });
     Q_UNUSED(picker);
     formkeys::EnterMovesOn(&d);
-    d.exec();
+    pickers::shower()(d);
     Ativa_Consulta_Notas();
 }
 
@@ -852,12 +855,12 @@ TfrmFiltroTransferencia::TfrmFiltroTransferencia(TNucleo& nucleo, FilterState& s
     : QDialog(parent), m_state(state)
 {
     setObjectName(u"TfrmFiltroTransferencia"_s);
-    setWindowTitle(u"FILTRO"_s);
+    setWindowTitle(u"FILTRO DE TRANSFERÊNCIAS"_s);
     ckData = new QCheckBox(u"DATA"_s, this);
     ckOrigem = new QCheckBox(u"ORIGEM"_s, this);
     ckDestino = new QCheckBox(u"DESTINO"_s, this);
-    cbConfOrigem = new QCheckBox(u"CONF. ORIGEM"_s, this);
-    cbConfDestino = new QCheckBox(u"CONF. DESTINO"_s, this);
+    cbConfOrigem = new QCheckBox(u"CONF.ORIGEM"_s, this);
+    cbConfDestino = new QCheckBox(u"CONF.DESTINO"_s, this);
     cbTransito = new QCheckBox(u"EM TRÂNSITO"_s, this);
     cbPendente = new QCheckBox(u"PENDENTES"_s, this);
     cbCancelada = new QCheckBox(u"CANCELADAS"_s, this);

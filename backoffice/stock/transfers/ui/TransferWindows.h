@@ -96,7 +96,7 @@ private:
     QString m_system, m_user, m_profile;
 };
 
-// "FILTRO": period, origin, destination and the five state boxes.
+// "FILTRO DE TRANSFERÊNCIAS": period, origin, destination and the five state boxes.
 class TfrmFiltroTransferencia : public QDialog {
     Q_OBJECT
 public:

@@ -126,6 +126,56 @@ TEST_F(StockWindows, AnInventoryIsCountedAndConfirmedFromItsWindows)
     EXPECT_EQ(responder->lastText(), inventory::texts::ListConfirmed);
 }
 
+// The counting screen's "&Limpar" asks first and clears only on Yes, with
+// its audit row; F5 in the grid moves to the product chosen or says why it
+// cannot; the company cannot be left unchosen.
+TEST_F(StockWindows, TheCountingScreenClearsLocatesAndWantsItsCompany)
+{
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, QString());
+    const auto lines = [&] { return value(u"SELECT COUNT(*) FROM tbInventario02"_s).toInt(); };
+    screen.edCodigo->setText(u"789100"_s);
+    QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+    ASSERT_EQ(screen.grdInv->rowCount(), 1);
+
+    struct Case {
+        QString chosen, message;
+        bool selected;
+    };
+    for (const Case& c : QList<Case>{{QString(), u"CÓDIGO NÃO LOCALIZADO!!!"_s, false},
+                                     {u"7890000000000"_s, u"CÓDIGO NÃO REGISTRADO NO INVENTÁRIO!!!"_s, false},
+                                     {u"789100"_s, QString(), true}}) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        responder->clear();
+        screen.grdInv->clearSelection();
+        screen.chooseFromCatalogue = [&] { return c.chosen; };
+        QTest::keyClick(screen.grdInv, Qt::Key_F5);
+        EXPECT_EQ(responder->texts().isEmpty() ? QString() : responder->lastText(), c.message);
+        EXPECT_EQ(screen.grdInv->selectionModel()->isRowSelected(0, {}), c.selected);
+    }
+
+    const QString audit = u"Limpando Inventário - Emp. 0001;Inv. "_s + screen.edInventario->text();
+    const auto audits = [&] { return value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s, {audit}).toInt(); };
+    responder->clear();
+    responder->no();
+    screen.btnLimparInv->click();
+    EXPECT_EQ(responder->lastText(), u"Você tem certeza que deseja limpar o inventário atual?"_s);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(audits(), 0);
+    responder->yes();
+    screen.btnLimparInv->click();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(screen.grdInv->rowCount(), 0);
+    EXPECT_EQ(audits(), 1);
+
+    // leaving the company box without a company
+    responder->clear();
+    screen.cbEmpresas->setCurrentIndex(-1);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(screen.cbEmpresas, &out);
+    EXPECT_EQ(responder->lastText(), u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s);
+}
+
 TEST_F(StockWindows, TheBlindSheetNumbersItsLinesInDescriptionOrder)
 {
     TdtmInventario inv(nucleo());
@@ -203,6 +253,41 @@ TEST_F(StockWindows, F8OpensTheCheckInOnceUnlessRecheckingIsAllowed)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = 'Realizando operacao de check-in na Transferencia novamente'"_s)
                   .toInt(),
               1);
+}
+
+// F5's search and F6's filter carry their own titles and captions; the
+// search lists the note with its value.
+TEST_F(StockWindows, TheTransferSearchAndFilterCarryTheirTitles)
+{
+    confirmedNote();
+    TfrmListaTransferencia list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    QString title;
+    QStringList headers, found;
+    const auto previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        title = d.windowTitle();
+        auto* grid = d.findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            headers << grid->horizontalHeaderItem(c)->text();
+        const QList<QLineEdit*> boxes = d.findChildren<QLineEdit*>();
+        ASSERT_EQ(boxes.size(), 4);
+        emit boxes.last()->returnPressed();
+        for (int c = 0; c < grid->columnCount() && grid->rowCount() > 0; ++c)
+            found << grid->item(0, c)->text();
+    };
+    QTest::keyClick(list.grListaNotas, Qt::Key_F5);
+    pickers::shower() = previous;
+    EXPECT_EQ(title, u"PESQUISA DE NOTAS DE TRANSFERÊNCIA"_s);
+    EXPECT_EQ(headers, (QStringList{u"NOTA"_s, u"DATA"_s, u"ORIGEM"_s, u"DESTINO"_s, u"VALOR"_s}));
+    ASSERT_EQ(found.size(), 5);
+    EXPECT_EQ(found.at(4), Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Status = 2"_s)).format(u"###,###,##0.00"));
+
+    transfers::FilterState state;
+    TfrmFiltroTransferencia filter(nucleo(), state);
+    EXPECT_EQ(filter.windowTitle(), u"FILTRO DE TRANSFERÊNCIAS"_s);
+    EXPECT_EQ(filter.cbConfOrigem->text(), u"CONF.ORIGEM"_s);
+    EXPECT_EQ(filter.cbConfDestino->text(), u"CONF.DESTINO"_s);
 }
 
 TEST_F(StockWindows, F7PrintsTheCurrentNoteInTheChosenForm)
