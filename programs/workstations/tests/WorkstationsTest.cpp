@@ -173,8 +173,10 @@ TEST_F(Workstations, EightProgramsWritingDocumentsAtOnceGiveEachNumberOnce)
 {
     if (m_db->engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "many writers at once: PostgreSQL";
+    // about a minute of a shop's busiest hour: eight workstations, each
+    // writing its documents one after the other, all at once
     constexpr int kPrograms = 8;
-    constexpr int kRounds = 10;
+    constexpr int kRounds = 400;
     QList<QStringList> arguments;
     for (int w = 0; w < kPrograms; ++w)
         arguments << QStringList{u"drill"_s, folder(), QString::number(w), QString::number(kRounds)};
