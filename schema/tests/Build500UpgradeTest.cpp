@@ -46,7 +46,7 @@ void fillBuild500(QSqlDatabase d)
              {t1, m(1), m(10)});
     db::exec(d, u"INSERT INTO tbConversaoUND (Codigo, Und, Comissao) VALUES ('L1', 'CX', NULL)"_s);
     db::exec(d, u"INSERT INTO Linhas (Codlin, Nomlin) VALUES ('L1', 'Linha')"_s);
-    addRemovedColumns(d);
+    addRemovedColumns(d, true);
 }
 
 class Build500Upgrade : public ::testing::Test {

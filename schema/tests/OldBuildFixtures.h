@@ -146,9 +146,13 @@ inline const RemovedColumn kRemovedColumns[] = {
     {"tbPlanoContas", "aOrdem", "int", "1"},
 };
 
-inline void addRemovedColumns(QSqlDatabase d)
+// A database of build 500 went through build 420's rebuild of the chart of
+// accounts: its chart holds no aOrdem any more (chartRebuilt).
+inline void addRemovedColumns(QSqlDatabase d, bool chartRebuilt = false)
 {
     for (const RemovedColumn& c : kRemovedColumns) {
+        if (chartRebuilt && QLatin1StringView(c.table) == QLatin1StringView("tbPlanoContas"))
+            continue;
         const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
         ops::AddColumnDeclared(d, table, column + u' ' + QString::fromLatin1(c.type) + u" NOT NULL DEFAULT "_s + QString::fromLatin1(c.value));
         db::exec(d, u"UPDATE "_s + table + u" SET "_s + column + u" = "_s + QString::fromLatin1(c.value));
