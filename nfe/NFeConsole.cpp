@@ -53,14 +53,11 @@ NFeConsole::NFeConsole(TNucleo& nucleo, TdmNFe& dm, TdtmSistema& log)
     m_danfe->SetFscNFe(m_component.get());
     // the component's warnings (a server whose certificate goes unchecked)
     // reach the console's status and the system log at every call
-    m_component->OnGerarLog = [this](const std::string& line, bool&) {
-        const QString text = QString::fromStdString(line);
-        if (!text.startsWith(QStringLiteral("AVISO:")))
-            return;
+    m_component->ForwardWarnings([this](const QString& text) {
         writeSystemLog(text.left(250));
         if (showStatus)
             showStatus(text);
-    };
+    });
 }
 
 NFeConsole::~NFeConsole()
