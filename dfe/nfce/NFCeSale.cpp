@@ -389,6 +389,40 @@ bool NFCeSale::loadAttendance(const QString& order, const QDate& date)
     return true;
 }
 
+// An item of the clothing edition's or the workshop's rows, which carry
+// the suite's item columns: its total the gross less its discount.
+void NFCeSale::addSourceItem(const QSqlRecord& r, int item, const QString& unit, Money discount, const QString& baseCfop)
+{
+    TempItem it = outsideItem(item);
+    it.productCode = text(r, "Codlin");
+    it.barCode = m_console.barCodeSetting == 1 ? text(r, "Codprd") : QString();
+    it.description = text(r, "Desprd");
+    it.unit = unit;
+    it.ncm = text(r, "NCM");
+    it.cstOrigem = text(r, "CSTOrigem");
+    it.cstIcms = text(r, "CSTIcms");
+    it.cstIpi = text(r, "CSTIpi");
+    it.cstPis = text(r, "CSTPis");
+    it.cstCofins = text(r, "CSTCofins");
+    it.csosn = text(r, "Csosn");
+    it.discountKind = text(r, "TpDesc");
+    it.quantity = col(r, "Quanti");
+    it.value = col(r, "Prcven").round2();
+    it.itemDiscount = discount;
+    it.total = col(r, "PrecoTotal").round2() - discount;
+    it.icms = col(r, "Icms");
+    it.ipi = col(r, "Ipi");
+    it.pis = col(r, "Pis");
+    it.cofins = col(r, "Cofins");
+    it.iss = col(r, "Iss");
+    it.cfop = outsideCfop(baseCfop, it.cstIcms, it.iss);
+    outsideTaxes(it, it.total);
+    it.discountShare = col(r, "PercDesc");
+    it.discountValue = discount;
+    it.discountTotal = col(r, "DescontoTotal");
+    m_dm.AddTempItem(it);
+}
+
 // The clothing edition's sale: the sale's discount shared by the items'
 // shares, the last one what remains.
 bool NFCeSale::loadClothingSale(const QString& order, const QDate& date)
@@ -405,37 +439,10 @@ bool NFCeSale::loadClothingSale(const QString& order, const QDate& date)
     db::Transaction work(m_dm.connection());
     for (int n = 0; n < rows.count(); ++n) {
         const QSqlRecord& r = rows.rows[n];
-        TempItem it = outsideItem(n + 1);
-        it.productCode = text(r, "Codlin");
-        it.barCode = m_console.barCodeSetting == 1 ? text(r, "Codprd") : QString();
-        it.description = text(r, "Desprd");
-        it.unit = u"UND"_s;
-        it.ncm = text(r, "NCM");
-        it.cstOrigem = text(r, "CSTOrigem");
-        it.cstIcms = text(r, "CSTIcms");
-        it.cstIpi = text(r, "CSTIpi");
-        it.cstPis = text(r, "CSTPis");
-        it.cstCofins = text(r, "CSTCofins");
-        it.csosn = text(r, "Csosn");
-        it.discountKind = text(r, "TpDesc");
-        it.quantity = col(r, "Quanti");
-        it.value = col(r, "Prcven").round2();
         const Money gross = col(r, "PrecoTotal").round2();
         Money discount = n == rows.count() - 1 ? remaining : gross.mul(col(r, "PercDesc")).round2();
         discount = std::clamp(discount, Money(), gross);
-        it.itemDiscount = discount;
-        it.total = gross - discount;
-        it.icms = col(r, "Icms");
-        it.ipi = col(r, "Ipi");
-        it.pis = col(r, "Pis");
-        it.cofins = col(r, "Cofins");
-        it.iss = col(r, "Iss");
-        it.cfop = outsideCfop(cfop, it.cstIcms, it.iss);
-        outsideTaxes(it, it.total);
-        it.discountShare = col(r, "PercDesc");
-        it.discountValue = discount;
-        it.discountTotal = col(r, "DescontoTotal");
-        m_dm.AddTempItem(it);
+        addSourceItem(r, n + 1, u"UND"_s, discount, cfop);
         remaining = std::max(Money(), remaining - discount);
     }
     work.commit();
@@ -463,21 +470,6 @@ bool NFCeSale::loadWorkshopNote(const QString& order)
     db::Transaction work(m_dm.connection());
     for (int n = 0; n < rows.count(); ++n) {
         const QSqlRecord& r = rows.rows[n];
-        TempItem it = outsideItem(n + 1);
-        it.productCode = text(r, "Codlin");
-        it.barCode = m_console.barCodeSetting == 1 ? text(r, "Codprd") : QString();
-        it.description = text(r, "Desprd");
-        it.unit = text(r, "Und");
-        it.ncm = text(r, "NCM");
-        it.cstOrigem = text(r, "CSTOrigem");
-        it.cstIcms = text(r, "CSTIcms");
-        it.cstIpi = text(r, "CSTIpi");
-        it.cstPis = text(r, "CSTPis");
-        it.cstCofins = text(r, "CSTCofins");
-        it.csosn = text(r, "Csosn");
-        it.discountKind = text(r, "TpDesc");
-        it.quantity = col(r, "Quanti");
-        it.value = col(r, "Prcven").round2();
         const Money gross = col(r, "PrecoTotal").round2();
         Money discount = col(r, "ValorDesc").round2();
         if (discount > gross)
@@ -485,19 +477,7 @@ bool NFCeSale::loadWorkshopNote(const QString& order)
         if (n == rows.count() - 1)
             discount = remaining;
         discount = std::clamp(discount, Money(), gross);
-        it.itemDiscount = discount;
-        it.total = gross - discount;
-        it.icms = col(r, "Icms");
-        it.ipi = col(r, "Ipi");
-        it.pis = col(r, "Pis");
-        it.cofins = col(r, "Cofins");
-        it.iss = col(r, "Iss");
-        it.cfop = outsideCfop(cfop, it.cstIcms, it.iss);
-        outsideTaxes(it, it.total);
-        it.discountShare = col(r, "PercDesc");
-        it.discountValue = discount;
-        it.discountTotal = col(r, "DescontoTotal");
-        m_dm.AddTempItem(it);
+        addSourceItem(r, n + 1, text(r, "Und"), discount, cfop);
         remaining = std::max(Money(), remaining - discount);
     }
     work.commit();
