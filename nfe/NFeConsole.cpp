@@ -11,6 +11,7 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/nfce/OrderSources.h"
 #include "pos/TillParameters.h"
 
 #include <QDir>
@@ -58,6 +59,13 @@ NFeConsole::NFeConsole(TNucleo& nucleo, TdmNFe& dm, TdtmSistema& log)
         if (showStatus)
             showStatus(text);
     });
+}
+
+nfce::TdmOficina& NFeConsole::workshop()
+{
+    if (!m_workshop)
+        m_workshop = std::make_unique<nfce::TdmOficina>(m_nucleo);
+    return *m_workshop;
 }
 
 NFeConsole::~NFeConsole()
