@@ -4,6 +4,7 @@
 
 #include "nfe/NFeConsole.h"
 #include "nfe/NFeEntry.h"
+#include "dfe/nfce/OrderSources.h"
 #include "core/Db.h"
 
 #include "core/TNucleo.h"
@@ -191,7 +192,45 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
 
     LoadedDocument out;
     const QString m = MovementLetter(req.movement);
-    if (m == u"V") {
+    if (m == u"V" && m_console.settings().aplicativo == 3) {
+        // the workshop system's own note of series "001": each item's
+        // discount, the last one what remains of the note's
+        nfce::TdmOficina& workshop = m_console.workshop();
+        const QString note = QStringLiteral("%1").arg(req.number.trimmed().toLongLong(), 9, 10, QLatin1Char('0'));
+        if (workshop.OpenNoteItems(note, QStringLiteral("001")) > 0) {
+            out.kind = QStringLiteral("V");
+            const RowSet& rows = workshop.qrItmVnd();
+            const Money discountTotal = r5(num(rows.rows.first(), "DescontoTotal"));
+            Money discounts;
+            for (int i = 0; i < rows.count(); ++i) {
+                const QSqlRecord& r = rows.rows[i];
+                TempItem t = baseRow(r, issuer, req, i + 1);
+                const Money priceTotal = r5(num(r, "PrecoTotal"));
+                Money discount = num(r, "ValorDesc");
+                if (discount > priceTotal)
+                    discount = r5(num(r, "PercDesc").mul(priceTotal));
+                if (i == rows.count() - 1)
+                    discount = discountTotal - discounts;
+                discounts += discount;
+                t.qtd = r5(num(r, "Quanti"));
+                t.valor = r5(num(r, "Prcven"));
+                t.total = priceTotal;
+                t.icms = r5(t.icms);
+                t.ipi = r5(t.ipi);
+                t.pis = r5(t.pis);
+                t.cofins = r5(t.cofins);
+                t.iss = r5(t.iss);
+                t.percDesc = r5(num(r, "PercDesc"));
+                t.valorDesc = discount;
+                t.descontoTotal = discountTotal;
+                taxValues(t, priceTotal - discount);
+                d.AddTempItem(t, truncate);
+            }
+            out.customerCode = QStringLiteral("%1").arg(txt(rows.rows.last(), "Codcli").toLongLong(), 6, 10, QLatin1Char('0'));
+            if (req.loadWorkshopRecipient)
+                req.loadWorkshopRecipient(out.customerCode);
+        }
+    } else if (m == u"V") {
         const bool excludeServices = par.GetECFemitirServiconoCupomFiscal();
         QList<QSqlRecord> rows = d.DocumentItems(1, req.store, req.number, req.date, true, excludeServices);
         if (excludeServices)

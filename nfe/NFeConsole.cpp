@@ -11,6 +11,7 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/nfce/OrderSources.h"
 #include "pos/TillParameters.h"
 
 #include <QDir>
@@ -53,14 +54,18 @@ NFeConsole::NFeConsole(TNucleo& nucleo, TdmNFe& dm, TdtmSistema& log)
     m_danfe->SetFscNFe(m_component.get());
     // the component's warnings (a server whose certificate goes unchecked)
     // reach the console's status and the system log at every call
-    m_component->OnGerarLog = [this](const std::string& line, bool&) {
-        const QString text = QString::fromStdString(line);
-        if (!text.startsWith(QStringLiteral("AVISO:")))
-            return;
+    m_component->ForwardWarnings([this](const QString& text) {
         writeSystemLog(text.left(250));
         if (showStatus)
             showStatus(text);
-    };
+    });
+}
+
+nfce::TdmOficina& NFeConsole::workshop()
+{
+    if (!m_workshop)
+        m_workshop = std::make_unique<nfce::TdmOficina>(m_nucleo);
+    return *m_workshop;
 }
 
 NFeConsole::~NFeConsole()

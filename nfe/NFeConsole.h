@@ -26,6 +26,9 @@ class TFscNFe;
 namespace fscDANFE {
 class TFscNFeDANFEFR;
 }
+namespace nfce {
+class TdmOficina;
+}
 
 namespace nfe {
 
@@ -97,6 +100,9 @@ public:
     void ConfigurePaths(const QString& base);
     FscNFe::TFscNFe& component() { return *m_component; }
     fscDANFE::TFscNFeDANFEFR& danfe() { return *m_danfe; }
+    // The workshop system's data module (settings' Aplicativo 3), made on
+    // first use.
+    nfce::TdmOficina& workshop();
     // The configured certificate: serial number and expiry (loaded here).
     nfce::CertificateCheck CheckCertificate(const QDate& today = QDate::currentDate());
     // The certificate chooser of the settings panel: the certificates of the
@@ -220,6 +226,7 @@ private:
     bool m_granted = false;
     std::unique_ptr<FscNFe::TFscNFe> m_component;
     std::unique_ptr<fscDANFE::TFscNFeDANFEFR> m_danfe;
+    std::unique_ptr<nfce::TdmOficina> m_workshop;
 };
 
 } // namespace nfe

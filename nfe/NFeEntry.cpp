@@ -7,6 +7,7 @@
 #include "core/Tmsn.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "nfe/NFeConsole.h"
+#include "dfe/nfce/OrderSources.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -190,6 +191,32 @@ std::optional<Recipient> NFeEntry::LoadRecipient(const QString& code)
     out.fone = FscNFe::RemoveBlanks(FscNFe::RemoveSpecialChars(field(r, "Fon1")));
     out.email = FscNFe::RemoveBlanks(field(r, "Email"));
     out.enviarEmail = field(r, "ReceberEmail").trimmed().toInt() != 0;
+    out.pais = field(r, "idPais").trimmed();
+    out.estado = field(r, "idEstado").trimmed();
+    out.municipio = out.estado + field(r, "idCidade").trimmed();
+    return out;
+}
+
+std::optional<Recipient> NFeEntry::LoadWorkshopRecipient(const QString& code)
+{
+    nfce::TdmOficina& workshop = m_console.workshop();
+    if (workshop.OpenCustomer(code) == 0) {
+        cancelWarning(QStringLiteral("DESTINATÁRIO NÃO CADASTRADO! Favor verificar o código ou Digite os dados do Destinatário."));
+        return std::nullopt;
+    }
+    const QSqlRecord& r = workshop.qrCliente().rows.first();
+    Recipient out;
+    out.razao = field(r, "Nomcli");
+    out.logradouro = field(r, "End1");
+    out.numero = field(r, "Numero");
+    out.complemento = field(r, "Ref1");
+    out.documento = FscNFe::RemoveSpecialChars(field(r, "Documento"));
+    out.ie = out.documento.size() <= 11 ? QString() : FscNFe::RemoveSpecialChars(field(r, "IE1"));
+    out.suframa = FscNFe::RemoveSpecialChars(field(r, "SUF1"));
+    out.bairro = field(r, "Baidados");
+    out.cep = FscNFe::RemoveSpecialChars(field(r, "Cep1"));
+    out.fone = FscNFe::RemoveBlanks(FscNFe::RemoveSpecialChars(field(r, "Fon1")));
+    out.email = FscNFe::RemoveBlanks(field(r, "Email"));
     out.pais = field(r, "idPais").trimmed();
     out.estado = field(r, "idEstado").trimmed();
     out.municipio = out.estado + field(r, "idCidade").trimmed();

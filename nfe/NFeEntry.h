@@ -56,6 +56,8 @@ struct DocumentRequest {
     // A sale's customer loaded as the recipient before its rows are priced:
     // the recipient's state abbreviation then (empty: the one given stays).
     std::function<QString(const QString& customerCode)> loadRecipient;
+    // The workshop note's customer loaded as the recipient after its rows.
+    std::function<void(const QString& customerCode)> loadWorkshopRecipient;
 };
 
 // An instalment of a sale's receivable that the note bills (cobr/dup).
@@ -159,6 +161,9 @@ public:
     // --- recipient and carrier ----------------------------------------------
     // The register row of the code; none (and the warning) without one.
     std::optional<Recipient> LoadRecipient(const QString& code);
+    // The customer of the workshop system (its one document, the IE only
+    // for a company); the I.M. and the e-mail switch are not given.
+    std::optional<Recipient> LoadWorkshopRecipient(const QString& code);
     // Enter in the code box: the code rewritten and loaded; none, with the
     // warning, when it is not a store and a number. `rewritten` receives the
     // code as the box shows it then.

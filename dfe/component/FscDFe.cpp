@@ -107,6 +107,15 @@ void TFscDFe::Init()
     m_paramsLoaded = false;
 }
 
+void TFscDFe::ForwardWarnings(std::function<void(const QString& warning)> warn)
+{
+    OnGerarLog = [warn = std::move(warn)](const std::string& line, bool&) {
+        const QString text = QString::fromStdString(line);
+        if (text.startsWith(QStringLiteral("AVISO:")))
+            warn(text);
+    };
+}
+
 void TFscDFe::WriteLog(const std::string& line, bool& handled)
 {
     handled = false;

@@ -9,6 +9,8 @@
 #include "dfe/component/FscIniDoc.h"
 #include "dfe/ssl/FscDFeSSL.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +50,9 @@ public:
     TFscDFeOnTransmitError OnTransmitError;
     std::function<void()> OnStatusChange;
     TFscGravarLog OnGerarLog;
+    // Hands the log's warnings ("AVISO:" lines, such as a call to a server
+    // whose certificate goes unchecked) to `warn`, at every call.
+    void ForwardWarnings(std::function<void(const QString& warning)> warn);
 
     virtual std::string DocumentModelName() const { return {}; }
     virtual std::string DocumentNamespace() const { return {}; }

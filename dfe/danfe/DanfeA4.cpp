@@ -100,7 +100,7 @@ QStringList splitIntoLines(const QString& text, int width) {
 }
 
 // The columns of the item table.
-enum ColumnValue { cCode, cDesc, cNcm, cCst, cCfop, cUnit, cQty, cUnitValue, cTotal, cDiscount, cBase, cIcms, cBaseSt, cIcmsSt, cIpi,
+enum ColumnValue { cCode, cEan, cDesc, cNcm, cCst, cCfop, cUnit, cQty, cUnitValue, cTotal, cDiscount, cBase, cIcms, cBaseSt, cIcmsSt, cIpi,
                    cIcmsRate, cIpiRate, ColumnCount };
 struct Column {
     ColumnValue value;
@@ -164,6 +164,14 @@ QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bo
     c[1].from = code + 2;
     if (c[1].to - c[1].from < 60)
         c[1].from = c[0].to = c[1].to - 60;
+    // The landscape's EAN column between the code and the description.
+    if (sheet.landscape && s.ExibeEAN()) {
+        const double ean = 74;
+        if (c[1].to - c[1].from - ean < 60)
+            c[1].from = c[0].to = c[1].to - 60 - ean;
+        c.insert(1, Column{cEan, c[0].to, c[0].to + ean, QStringLiteral("EAN"), Align::Left});
+        c[2].from = c[1].to;
+    }
     if (!discount) {
         // Quantity, unit value and total share the discount's width.
         int qty = 0;
@@ -206,6 +214,11 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     const TDataset& par = fr.Parametros;
     const QString key = id.text("Id");
     const bool L = sheet.landscape;
+    // One row of the boxes, AltLinhaComun units high (the design's 30
+    // units are its 8 mm).
+    if (s.AltLinhaComun < 20 || s.AltLinhaComun > 45)
+        throw std::invalid_argument("a altura das linhas do DANFE (AltLinhaComun) deve estar entre 20 e 45");
+    const double A = 8.0 * s.AltLinhaComun / 30.0;
     // A logo that does not load prints none.
     const QImage logo = s.Logo.isEmpty() ? QImage() : QImage(s.Logo);
     // The issuer's address block: street, number, complement, district, CEP,
@@ -299,36 +312,36 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         address += QStringLiteral(", ") + de.text("XCpl");
 
     auto recipient = [&](Page& p, const Box& b, double& y) {
-        boxTitle(p, b, y, 24, QStringLiteral("DESTINATÁRIO / REMETENTE"), QStringLiteral("DESTINATÁRIO\n/ REMETENTE"));
+        boxTitle(p, b, y, 3 * A, QStringLiteral("DESTINATÁRIO / REMETENTE"), QStringLiteral("DESTINATÁRIO\n/ REMETENTE"));
         const QString cep = de.text("XLgr").isEmpty() ? QString() : de.text("CEP");
         if (!L) {
             row(p, b, y, {{0, 522, QStringLiteral("NOME / RAZÃO SOCIAL"), de.text("XNome")},
                           {522, 647, QStringLiteral("CNPJ / CPF"), de.text("CNPJCPF")},
-                          {647, 740, QStringLiteral("DATA DA EMISSÃO"), id.text("DEmi"), Align::Center}});
-            row(p, b, y + 8, {{0, 410, QStringLiteral("ENDEREÇO"), address},
+                          {647, 740, QStringLiteral("DATA DA EMISSÃO"), id.text("DEmi"), Align::Center}}, A);
+            row(p, b, y + A, {{0, 410, QStringLiteral("ENDEREÇO"), address},
                               {410, 574, QStringLiteral("BAIRRO / DISTRITO"), de.text("XBairro")},
                               {574, 647, QStringLiteral("CEP"), cep, Align::Center},
-                              {647, 740, QStringLiteral("DATA SAÍDA / ENTRADA"), id.text("DSaiEnt"), Align::Center}});
-            row(p, b, y + 16, {{0, 316, QStringLiteral("MUNICÍPIO"), de.text("XMun")},
+                              {647, 740, QStringLiteral("DATA SAÍDA / ENTRADA"), id.text("DSaiEnt"), Align::Center}}, A);
+            row(p, b, y + 2 * A, {{0, 316, QStringLiteral("MUNICÍPIO"), de.text("XMun")},
                                {316, 473, QStringLiteral("FONE / FAX"), de.text("Fone")},
                                {473, 522, QStringLiteral("UF"), de.text("UF"), Align::Center},
                                {522, 647, QStringLiteral("INSCRIÇÃO ESTADUAL"), de.text("IE")},
-                               {647, 740, QStringLiteral("HORA DA SAÍDA"), id.text("HoraSaida"), Align::Center}});
+                               {647, 740, QStringLiteral("HORA DA SAÍDA"), id.text("HoraSaida"), Align::Center}}, A);
         } else {
             row(p, b, y, {{32, 738, QStringLiteral("NOME / RAZÃO SOCIAL"), de.text("XNome")},
                           {738, 879, QStringLiteral("CNPJ / CPF"), de.text("CNPJCPF")},
-                          {879, 997, QStringLiteral("DATA DA EMISSÃO"), id.text("DEmi"), Align::Center}});
-            row(p, b, y + 8, {{32, 586, QStringLiteral("ENDEREÇO"), address},
+                          {879, 997, QStringLiteral("DATA DA EMISSÃO"), id.text("DEmi"), Align::Center}}, A);
+            row(p, b, y + A, {{32, 586, QStringLiteral("ENDEREÇO"), address},
                               {586, 790, QStringLiteral("BAIRRO / DISTRITO"), de.text("XBairro")},
                               {790, 879, QStringLiteral("CEP"), cep, Align::Center},
-                              {879, 997, QStringLiteral("DATA SAÍDA / ENTRADA"), id.text("DSaiEnt"), Align::Center}});
-            row(p, b, y + 16, {{32, 500, QStringLiteral("MUNICÍPIO"), de.text("XMun")},
+                              {879, 997, QStringLiteral("DATA SAÍDA / ENTRADA"), id.text("DSaiEnt"), Align::Center}}, A);
+            row(p, b, y + 2 * A, {{32, 500, QStringLiteral("MUNICÍPIO"), de.text("XMun")},
                                {500, 681, QStringLiteral("FONE / FAX"), de.text("Fone")},
                                {681, 738, QStringLiteral("UF"), de.text("UF"), Align::Center},
                                {738, 879, QStringLiteral("INSCRIÇÃO ESTADUAL"), de.text("IE")},
-                               {879, 997, QStringLiteral("HORA DA SAÍDA"), id.text("HoraSaida"), Align::Center}});
+                               {879, 997, QStringLiteral("HORA DA SAÍDA"), id.text("HoraSaida"), Align::Center}}, A);
         }
-        y += 25;
+        y += 3 * A + 1;
     };
 
     // Pick-up and delivery places.
@@ -386,15 +399,15 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     auto billing = [&](Page& p, const Box& b, double& y) {
         const TDataset& fat = fr.Fatura;
         if (fat.recordCount() > 0) {
-            boxTitle(p, b, y, 8, QStringLiteral("FATURA"), QStringLiteral("FATURA"));
+            boxTitle(p, b, y, A, QStringLiteral("FATURA"), QStringLiteral("FATURA"));
             const bool given = !fat.text("nFat").isEmpty();
             auto amount = [&](const char* name) { return given ? MoneyText(moneyOf(fat, 0, name)) : QString(); };
             row(p, b, y, {{spread(0), spread(185), QStringLiteral("PAGAMENTO"), fat.text("Pagamento")},
                           {spread(185), spread(370), QStringLiteral("NÚMERO"), fat.text("nFat")},
                           {spread(370), spread(495), QStringLiteral("VALOR ORIGINAL"), amount("vOrig"), Align::Right},
                           {spread(495), spread(620), QStringLiteral("VALOR DESCONTO"), amount("vDesc"), Align::Right},
-                          {spread(620), spread(740), QStringLiteral("VALOR LÍQUIDO"), amount("vLiq"), Align::Right}});
-            y += 9;
+                          {spread(620), spread(740), QStringLiteral("VALOR LÍQUIDO"), amount("vLiq"), Align::Right}}, A);
+            y += A + 1;
         }
         if (boxedDuplicates == 0)
             return;
@@ -409,7 +422,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
 
     auto taxes = [&](Page& p, const Box& b, double& y) {
         const auto& t = n.total.ICMSTot;
-        boxTitle(p, b, y, 16, QStringLiteral("CÁLCULO DO IMPOSTO"), QStringLiteral("CÁLCULO\nDO IMPOSTO"));
+        boxTitle(p, b, y, 2 * A, QStringLiteral("CÁLCULO DO IMPOSTO"), QStringLiteral("CÁLCULO\nDO IMPOSTO"));
         const Money trib = t.vTotTrib.value_or(Money());
         const bool withTrib = trib.isPositive();
         // The first row's boundaries, with and without the approximate taxes.
@@ -427,7 +440,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         captions1 << QStringLiteral("VALOR TOTAL DOS PRODUTOS");
         values1 << t.vProd;
         for (int i = 0; i < captions1.size(); ++i)
-            field(p, b.x(lines[i]), y, b.w(lines[i], lines[i + 1]), 8, captions1[i], MoneyText(values1[i]), Align::Right);
+            field(p, b.x(lines[i]), y, b.w(lines[i], lines[i + 1]), A, captions1[i], MoneyText(values1[i]), Align::Right);
         const QList<double> lines2 = !L ? QList<double>{0, 112, 228, 344, 460, 573, 740} : QList<double>{32, 182, 334, 486, 638, 789, 997};
         const QString captions2[] = {QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"), QStringLiteral("DESCONTO"),
                                      L ? QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS") : QStringLiteral("OUTRAS DESP. ACESS."),
@@ -435,11 +448,11 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         const Money values2[] = {t.vFrete, t.vSeg, t.vDesc, t.vOutro, t.vIPI, t.vNF};
         for (int i = 0; i < 6; ++i) {
             if (i == 5)
-                p.frame(QRectF(b.x(lines2[i]), y + 8, b.w(lines2[i], lines2[i + 1]), 8), 0.2, true);
-            field(p, b.x(lines2[i]), y + 8, b.w(lines2[i], lines2[i + 1]), 8, captions2[i], MoneyText(values2[i]), Align::Right,
+                p.frame(QRectF(b.x(lines2[i]), y + A, b.w(lines2[i], lines2[i + 1]), A), 0.2, true);
+            field(p, b.x(lines2[i]), y + A, b.w(lines2[i], lines2[i + 1]), A, captions2[i], MoneyText(values2[i]), Align::Right,
                   i == 5);
         }
-        y += 17;
+        y += 2 * A + 1;
     };
 
     // The carrier, its vehicle and every volume.
@@ -448,7 +461,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         const TDataset& v = fr.Veiculo;
         const TDataset& vol = fr.Volumes;
         const int rows = std::max(1, vol.recordCount());
-        boxTitle(p, b, y, 16 + rows * 8.0, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"),
+        boxTitle(p, b, y, (2 + rows) * A, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"),
                  QStringLiteral("TRANSPORTADOR\nVOL. TRANSP."));
         const double o = L ? 32 : 0;
         auto at = [&](double portrait, double landscape) { return L ? landscape : portrait; };
@@ -457,12 +470,12 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                       {at(424, 616), at(501, 693), QStringLiteral("CÓDIGO ANTT"), v.text("RNTC")},
                       {at(501, 693), at(581, 773), QStringLiteral("PLACA DO VEÍCULO"), v.text("PLACA")},
                       {at(581, 773), at(614, 806), QStringLiteral("UF"), v.text("UF"), Align::Center},
-                      {at(614, 806), b.units, QStringLiteral("CNPJ / CPF"), t.text("CNPJCPF")}});
-        row(p, b, y + 8, {{o, at(380, 500), QStringLiteral("ENDEREÇO"), t.text("XEnder")},
+                      {at(614, 806), b.units, QStringLiteral("CNPJ / CPF"), t.text("CNPJCPF")}}, A);
+        row(p, b, y + A, {{o, at(380, 500), QStringLiteral("ENDEREÇO"), t.text("XEnder")},
                           {at(380, 500), at(581, 773), QStringLiteral("MUNICÍPIO"), t.text("XMun")},
                           {at(581, 773), at(614, 806), QStringLiteral("UF"), t.text("UF"), Align::Center},
-                          {at(614, 806), b.units, QStringLiteral("INSCRIÇÃO ESTADUAL"), t.text("IE")}});
-        y += 16;
+                          {at(614, 806), b.units, QStringLiteral("INSCRIÇÃO ESTADUAL"), t.text("IE")}}, A);
+        y += 2 * A;
         for (int i = 0; i < rows; ++i) {
             const bool has = i < vol.recordCount();
             const Money qVol = has ? moneyOf(vol, i, "QVol") : Money();
@@ -472,8 +485,8 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                           {at(226, 290), at(356, 500), QStringLiteral("MARCA"), has ? vol.text(i, "Marca") : QString()},
                           {at(356, 500), at(487, 615), QStringLiteral("NUMERAÇÃO"), has ? vol.text(i, "NVol") : QString()},
                           {at(487, 615), at(614, 806), QStringLiteral("PESO BRUTO"), pesoB.isPositive() ? weightText(pesoB) : QString(), Align::Right},
-                          {at(614, 806), b.units, QStringLiteral("PESO LÍQUIDO"), pesoL.isPositive() ? weightText(pesoL) : QString(), Align::Right}});
-            y += 8;
+                          {at(614, 806), b.units, QStringLiteral("PESO LÍQUIDO"), pesoL.isPositive() ? weightText(pesoL) : QString(), Align::Right}}, A);
+            y += A;
         }
         y += 1;
     };
@@ -616,14 +629,14 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
             p.text(below, par.text("ConsultaAutenticidade").replace(QChar(13), QChar('\n')), style(6.5, true, Align::Center));
         }
         y += H;
-        field(p, b.x0, y, b.w(0, e2), 8, QStringLiteral("NATUREZA DE OPERAÇÃO"), id.text("NatOp"));
-        field(p, kx, y, kw, 8, par.text("Contingencia_Descricao"), par.text("Contingencia_Valor"), Align::Center, true);
-        y += 8;
+        field(p, b.x0, y, b.w(0, e2), A, QStringLiteral("NATUREZA DE OPERAÇÃO"), id.text("NatOp"));
+        field(p, kx, y, kw, A, par.text("Contingencia_Descricao"), par.text("Contingencia_Valor"), Align::Center, true);
+        y += A;
         const double r1 = L ? 332 : 247, r2 = L ? 664 : 493;
         row(p, b, y, {{0, r1, QStringLiteral("INSCRIÇÃO ESTADUAL"), em.text("IE")},
                       {r1, r2, QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIB."), em.text("IEST")},
-                      {r2, b.units, L ? QStringLiteral("CNPJ") : QStringLiteral("CNPJ / CPF"), em.text("CNPJ")}});
-        y += 9;
+                      {r2, b.units, L ? QStringLiteral("CNPJ") : QStringLiteral("CNPJ / CPF"), em.text("CNPJ")}}, A);
+        y += A + 1;
         if (first) {
             recipient(p, b, y);
             place(p, b, y, fr.LocalRetirada, QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"), QStringLiteral("INFORMAÇÕES\nDE RETIRADA"));
@@ -697,6 +710,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         const auto& icms = item.imposto.ICMS;
         QString texts[ColumnCount];
         texts[cCode] = L ? q(pr.cProd).trimmed() : s.GetPrintedProductCode(pr.cEAN, pr.cProd);
+        texts[cEan] = q(pr.cEAN).trimmed();
         texts[cDesc] = s.GetProductDescription(n, i);
         texts[cNcm] = q(pr.NCM);
         texts[cCst] = csosn ? q(OrigToStr(icms.orig) + CSOSNIcmsToStr(icms.CSOSN)) : q(OrigToStr(icms.orig) + CSTICMSToStr(icms.CST));

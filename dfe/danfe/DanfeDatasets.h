@@ -51,6 +51,18 @@ struct TDanfeDatasetSettings : TFscNFeDANFEClass {
     // Width of the product-code column of the page DANFE's item table, in
     // layout units (1/96 inch).
     int LarguraCodProd = 54;
+    // Height of one row of the header, recipient, invoice, tax and
+    // transport boxes of the page DANFE, in layout units.
+    int AltLinhaComun = 30;
+    // The EAN column of the landscape item table: never on while the
+    // layout is the portrait one (choosing the portrait clears it).
+    bool ExibeEAN() const { return m_exibeEAN; }
+    void SetExibeEAN(bool value) { m_exibeEAN = value && TipoDANFE() != fscConversao::tiRetrato; }
+    void SetTipoDANFE(fscConversao::TfscTipoImpressao value) override {
+        TFscNFeDANFEClass::SetTipoDANFE(value);
+        if (value == fscConversao::tiRetrato)
+            m_exibeEAN = false;
+    }
     // The page DANFE's letters: the family of the whole sheet, the value
     // fields bold or plain and their size, the issuer's name and address
     // sizes (an address size of 0 or less is 7). The design's sizes are
@@ -79,6 +91,7 @@ protected:
 
 private:
     std::unique_ptr<INFeLink> m_componentLink;
+    bool m_exibeEAN = false;
 };
 
 class TFscNFeFRClass {

@@ -10,6 +10,7 @@
 #include "core/Tparametro.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/model/fscConversao.h"
+#include "dfe/nfce/OrderSources.h"
 #include "pos/TillParameters.h"
 
 #include <QCoreApplication>
@@ -324,7 +325,37 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
         paid = tot.vNF;
         remaining = Money();
     }
-    for (const QSqlRecord& r : in.paymentForm >= 0 ? QList<QSqlRecord>() : m_dm.qrPagto().rows) {
+    // an outside order's payments, by their kinds' names; a kind the
+    // note has no code for goes as "other" with its name
+    const auto outsidePayment = [&](const QString& kind, Money value) {
+        if (value <= Money() || remaining <= Money())
+            return;
+        auto& pg = nfe.pag.New();
+        pg.tPag = fpOutro;
+        if (kind == u"DINHEIRO"_s || kind == u"A VISTA"_s)
+            pg.tPag = fpDinheiro;
+        else if (kind == u"CHEQUE"_s)
+            pg.tPag = fpCheque;
+        else if (kind == u"CREDITO"_s || kind == u"CARTAO"_s)
+            pg.tPag = fpCartaoCredito;
+        else if (kind == u"DEBITO"_s)
+            pg.tPag = fpCartaoDebito;
+        if (pg.tPag == fpCartaoCredito || pg.tPag == fpCartaoDebito)
+            pg.tpIntegra = tiPagNaoIntegrado;
+        if (pg.tPag == fpOutro)
+            pg.xPag = std8(kind.left(60));
+        pg.vPag = value;
+        paid += value;
+        remaining -= value;
+    };
+    if (in.paymentForm < 0 && m_dm.orderSource == 1 && externo())
+        for (const QSqlRecord& r : externo()->qrPagamento().rows)
+            outsidePayment(text(r, "TIPO").toUpper(), col(r, "VALOR"));
+    if (in.paymentForm < 0 && m_dm.orderSource == 2 && cdm())
+        for (const QSqlRecord& r : cdm()->qrPagto().rows)
+            outsidePayment(text(r, "FormaPag").toUpper(), col(r, "VlrPag") - col(r, "Troco"));
+    // the suite's own sale: each payment row by its kind's flags
+    for (const QSqlRecord& r : in.paymentForm >= 0 || m_dm.orderSource != 0 ? QList<QSqlRecord>() : m_dm.qrPagto().rows) {
         if (remaining <= Money())
             break;
         const Money value = col(r, "VlrPag");

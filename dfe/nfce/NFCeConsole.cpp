@@ -50,6 +50,13 @@ RowColour ColourOfSituation(const QString& situation)
 
 NFCeConsole::NFCeConsole(TNucleo& nucleo, TdmNFCe& dm) : m_nucleo(nucleo), m_dm(dm), m_component(std::make_unique<FscNFe::TFscNFe>())
 {
+    // the component's warnings (a server whose certificate goes unchecked)
+    // reach the status and the system log at every call
+    m_component->ForwardWarnings([this](const QString& text) {
+        TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(), text.left(250));
+        if (showStatus)
+            showStatus(text);
+    });
 }
 
 NFCeConsole::~NFCeConsole() = default;
@@ -76,10 +83,15 @@ bool NFCeConsole::FormCreate()
     settings = ReadSettings(TWinini::ResolveIniPath(u"config.ini"_s), m_nucleo.secrets(),
                             TillParameters(m_nucleo).GetIdEmitenteNFCE());
     m_dm.orderSource = settings.general.orderSource;
+    m_externo.reset();
+    m_cdm.reset();
+    m_oficina.reset();
     if (settings.general.orderSource == 1)
         m_externo = std::make_unique<TdmExterno>(m_nucleo);
     else if (settings.general.orderSource == 2)
         m_cdm = std::make_unique<TdmCDM>(m_nucleo);
+    else if (settings.general.orderSource == 3)
+        m_oficina = std::make_unique<TdmOficina>(m_nucleo);
     return true;
 }
 
@@ -101,7 +113,7 @@ bool NFCeConsole::FormShow()
     }
     m_dm.CreateTempItemTable();
     // the outside order source's database
-    OutsideLink* link = m_externo ? &m_externo->dbGal() : m_cdm ? &m_cdm->dbCDM() : nullptr;
+    OutsideLink* link = m_externo ? &m_externo->dbGal() : m_cdm ? &m_cdm->dbCDM() : m_oficina ? &m_oficina->dbOficina() : nullptr;
     if (link) {
         try {
             link->Connect();
@@ -337,6 +349,7 @@ void NFCeConsole::applyToComponent()
     w.SetProxyPort(std8(settings.web.proxyPort));
     w.SetProxyUser(std8(settings.web.proxyUser));
     w.SetProxyPass(std8(settings.web.proxyPassword));
+    w.SetNaoVerificarServidor(settings.web.skipServerCheck);
     // 9.
     SetFilePaths(settings.general.xmlFolder);
 }

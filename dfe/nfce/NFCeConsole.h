@@ -36,6 +36,7 @@ namespace nfce {
 
 class TdmCDM;
 class TdmExterno;
+class TdmOficina;
 
 // What the last right request gave (written by the login dialog).
 struct ConsoleAccess {
@@ -117,6 +118,8 @@ public:
     // the shift was opened) and the confirmation of the opening date.
     std::function<bool()> openShiftDialog;
     std::function<void()> confirmOpeningDate;
+    // Shows a warning of a call to the authority on the status bar.
+    std::function<void(const QString& text)> showStatus;
 
     ConsoleAccess access;
     ListFilter filter;
@@ -139,6 +142,7 @@ public:
     bool FormShow();
     TdmExterno* externo() const { return m_externo.get(); }
     TdmCDM* cdm() const { return m_cdm.get(); }
+    TdmOficina* oficina() const { return m_oficina.get(); }
 
     // ---- the list
     void ResetListFilter(const QDate& today = QDate::currentDate());
@@ -302,6 +306,7 @@ private:
     TdmNFCe& m_dm;
     std::unique_ptr<FscNFe::TFscNFe> m_component;
     std::unique_ptr<TdmExterno> m_externo;
+    std::unique_ptr<TdmOficina> m_oficina;
     std::unique_ptr<TdmCDM> m_cdm;
     int m_environment = 0;
 };

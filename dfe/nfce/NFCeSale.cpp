@@ -8,6 +8,7 @@
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/nfce/OrderSources.h"
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
 
@@ -82,7 +83,13 @@ bool NFCeSale::OrderEntered(const QString& typed, const QDate& date)
 bool NFCeSale::LoadSale(const QString& order, const QDate& date)
 {
     number = m_console.GetNextNFCeNumber(m_console.environment(), series);
-    const bool loaded = loadOwnSale(order, date);
+    bool loaded = false;
+    switch (m_dm.orderSource) {
+    case 1: loaded = loadAttendance(order, date); break;
+    case 2: loaded = loadClothingSale(order, date); break;
+    case 3: loaded = loadWorkshopNote(order); break;
+    default: loaded = loadOwnSale(order, date); break;
+    }
     m_dm.OpenTempItems();
     ComputeTotals();
     found = loaded && m_dm.qrtmpItmNFe().count() > 0;
@@ -258,20 +265,233 @@ bool NFCeSale::LoadRecipient(const QString& customerCode)
         warn(u"DESTINATÁRIO NÃO CADASTRADO! Favor verificar o código ou Digite os dados do Destinatário."_s);
         return false;
     }
-    const QSqlRecord& r = m_dm.qrCliente().rows.first();
+    fillRecipient(code, m_dm.qrCliente().rows.first());
+    return true;
+}
+
+void NFCeSale::fillRecipient(const QString& code, const QSqlRecord& r, bool workshop)
+{
     recipient.code = code;
     recipient.name = text(r, "Nomcli").toUpper();
     recipient.street = text(r, "End1").toUpper();
     recipient.number = text(r, "Numero").toUpper();
     recipient.complement = text(r, "Ref1").toUpper();
-    const int kind = r.value(u"Tipcli"_s).toInt();
-    if (kind == 0 || kind == 1)
-        recipient.document = onlyDigits(text(r, kind == 0 ? "Cpf" : "Cgc"));
+    // the suite's register by the customer's kind; the workshop's its one document
+    if (workshop) {
+        recipient.document = onlyDigits(text(r, "Documento"));
+    } else {
+        const int kind = r.value(u"Tipcli"_s).toInt();
+        if (kind == 0 || kind == 1)
+            recipient.document = onlyDigits(text(r, kind == 0 ? "Cpf" : "Cgc"));
+    }
     recipient.district = text(r, "BaiDados").toUpper();
     recipient.cep = onlyDigits(text(r, "Cep1")).left(8);
     recipient.phone = onlyDigits(text(r, "Fon1"));
     recipient.stateKey = text(r, "IdEstado");
     recipient.cityKey = text(r, "IdEstado") + text(r, "IdCidade");
+}
+
+// ---- the outside order sources
+
+TempItem NFCeSale::outsideItem(int item) const
+{
+    TempItem it;
+    it.issuer = m_console.settings.emitter.cnpj;
+    it.series = series;
+    it.number = number;
+    it.item = item;
+    it.redBase = Money::fromUnits(100);
+    return it;
+}
+
+namespace {
+
+// The CFOP of an outside order's item: the sale's, "5405" under tax
+// substitution, "5933" for a service.
+QString outsideCfop(const QString& base, const QString& cstIcms, Money issRate)
+{
+    if (issRate > Money())
+        return u"5933"_s;
+    return cstIcms == u"60"_s ? u"5405"_s : base;
+}
+
+// The tax values of an item on its net value, to two places.
+void outsideTaxes(TempItem& it, Money net)
+{
+    const auto value = [&](Money rate) { return rate > Money() ? net.mul(rate).divInt(100).round2() : Money(); };
+    it.icmsValue = value(it.icms);
+    it.ipiValue = value(it.ipi);
+    it.pisValue = value(it.pis);
+    it.cofinsValue = value(it.cofins);
+    it.issValue = value(it.iss);
+}
+
+template <class Module>
+Module& sourceModule(Module* module, const char* name)
+{
+    if (!module)
+        throw NFCeDataError(u"A ORIGEM DOS PEDIDOS "_s + QString::fromLatin1(name) + u" NÃO ESTÁ ABERTA."_s);
+    return *module;
+}
+
+} // namespace
+
+// The outside attendance: each item at its own total after the
+// attendance's percentage; the attendance's discount shared among the
+// items, the last one what remains, so the shares add up to it.
+bool NFCeSale::loadAttendance(const QString& order, const QDate& date)
+{
+    TdmExterno& source = sourceModule(m_console.externo(), "dbGAL");
+    m_dm.CreateTempItemTable();
+    m_dm.ClearTempItemTable();
+    if (source.OpenProdutoAtendimento(order.toInt(), date) == 0)
+        return false;
+    const RowSet& rows = source.qrProdutoAtendimento();
+    const QString cfop = m_console.nucleo().parametro().GetCheckoutCFOP().trimmed();
+    Money remaining = col(rows.rows.first(), "Desconto").round2();
+    db::Transaction work(m_dm.connection());
+    for (int n = 0; n < rows.count(); ++n) {
+        const QSqlRecord& r = rows.rows[n];
+        TempItem it = outsideItem(n + 1);
+        it.productCode = text(r, "Referencia");
+        it.description = text(r, "DescrProduto");
+        it.unit = text(r, "DescrUnidade");
+        it.ncm = text(r, "CodigoNCM");
+        // the attendance's situation: the origin digit and the ICMS CST
+        // when it has three digits; its PIS, COFINS and Simples codes
+        // are those of a sale without those taxes' detail
+        const QString situation = text(r, "SitTributaria");
+        it.cstOrigem = situation.size() == 3 ? situation.left(1) : u"0"_s;
+        it.cstIcms = situation.size() == 3 ? situation.mid(1) : situation;
+        it.cstPis = u"99"_s;
+        it.cstCofins = u"99"_s;
+        it.csosn = u"102"_s;
+        it.discountKind = u"V"_s;
+        it.cfop = cfop;
+        it.quantity = col(r, "Quantidade");
+        it.value = col(r, "Valor").round2();
+        const Money gross = it.quantity.mul(it.value).round2();
+        Money discount = n == rows.count() - 1 ? remaining : std::min(remaining, gross - col(r, "Total").round2());
+        discount = std::clamp(discount, Money(), gross);
+        it.total = gross - discount;
+        it.icms = col(r, "AliquotaIcms");
+        outsideTaxes(it, it.total);
+        it.discountValue = discount;
+        it.discountTotal = col(r, "Desconto");
+        m_dm.AddTempItem(it);
+        remaining = std::max(Money(), remaining - discount);
+    }
+    work.commit();
+    ClearRecipient();
+    sellerCpf.clear();
+    resellerCnpj.clear();
+    source.OpenPagamento(order.toInt(), date);
+    return true;
+}
+
+// An item of the clothing edition's or the workshop's rows, which carry
+// the suite's item columns: its total the gross less its discount.
+void NFCeSale::addSourceItem(const QSqlRecord& r, int item, const QString& unit, Money discount, const QString& baseCfop)
+{
+    TempItem it = outsideItem(item);
+    it.productCode = text(r, "Codlin");
+    it.barCode = m_console.barCodeSetting == 1 ? text(r, "Codprd") : QString();
+    it.description = text(r, "Desprd");
+    it.unit = unit;
+    it.ncm = text(r, "NCM");
+    it.cstOrigem = text(r, "CSTOrigem");
+    it.cstIcms = text(r, "CSTIcms");
+    it.cstIpi = text(r, "CSTIpi");
+    it.cstPis = text(r, "CSTPis");
+    it.cstCofins = text(r, "CSTCofins");
+    it.csosn = text(r, "Csosn");
+    it.discountKind = text(r, "TpDesc");
+    it.quantity = col(r, "Quanti");
+    it.value = col(r, "Prcven").round2();
+    it.itemDiscount = discount;
+    it.total = col(r, "PrecoTotal").round2() - discount;
+    it.icms = col(r, "Icms");
+    it.ipi = col(r, "Ipi");
+    it.pis = col(r, "Pis");
+    it.cofins = col(r, "Cofins");
+    it.iss = col(r, "Iss");
+    it.cfop = outsideCfop(baseCfop, it.cstIcms, it.iss);
+    outsideTaxes(it, it.total);
+    it.discountShare = col(r, "PercDesc");
+    it.discountValue = discount;
+    it.discountTotal = col(r, "DescontoTotal");
+    m_dm.AddTempItem(it);
+}
+
+// The clothing edition's sale: the sale's discount shared by the items'
+// shares, the last one what remains.
+bool NFCeSale::loadClothingSale(const QString& order, const QDate& date)
+{
+    TdmCDM& source = sourceModule(m_console.cdm(), "vestrane");
+    m_dm.CreateTempItemTable();
+    m_dm.ClearTempItemTable();
+    const QString store = m_console.nucleo().parametro().GetIdEstoqueAcabado();
+    if (source.OpenSaleItems(store, order) == 0)
+        return false;
+    const RowSet& rows = source.qrItmVnd();
+    const QString cfop = m_console.nucleo().parametro().GetCheckoutCFOP().trimmed();
+    Money remaining = col(rows.rows.first(), "DescontoTotal").round2();
+    db::Transaction work(m_dm.connection());
+    for (int n = 0; n < rows.count(); ++n) {
+        const QSqlRecord& r = rows.rows[n];
+        const Money gross = col(r, "PrecoTotal").round2();
+        Money discount = n == rows.count() - 1 ? remaining : gross.mul(col(r, "PercDesc")).round2();
+        discount = std::clamp(discount, Money(), gross);
+        addSourceItem(r, n + 1, u"UND"_s, discount, cfop);
+        remaining = std::max(Money(), remaining - discount);
+    }
+    work.commit();
+    ClearRecipient();
+    sellerCpf.clear();
+    resellerCnpj.clear();
+    source.OpenPayments(store, order, date);
+    return true;
+}
+
+// The workshop's own note (series "001"): each item's discount, the last
+// one what remains of the note's; the recipient from the workshop's
+// customer.
+bool NFCeSale::loadWorkshopNote(const QString& order)
+{
+    TdmOficina& source = sourceModule(m_console.oficina(), "OFICINA");
+    m_dm.CreateTempItemTable();
+    m_dm.ClearTempItemTable();
+    const QString note = QStringLiteral("%1").arg(order.toLongLong(), 9, 10, QLatin1Char('0'));
+    if (source.OpenNoteItems(note, u"001"_s) == 0)
+        return false;
+    const RowSet& rows = source.qrItmVnd();
+    const QString cfop = m_console.nucleo().parametro().GetCheckoutCFOP().trimmed();
+    Money remaining = col(rows.rows.first(), "DescontoTotal").round2();
+    db::Transaction work(m_dm.connection());
+    for (int n = 0; n < rows.count(); ++n) {
+        const QSqlRecord& r = rows.rows[n];
+        const Money gross = col(r, "PrecoTotal").round2();
+        Money discount = col(r, "ValorDesc").round2();
+        if (discount > gross)
+            discount = gross.mul(col(r, "PercDesc")).round2();
+        if (n == rows.count() - 1)
+            discount = remaining;
+        discount = std::clamp(discount, Money(), gross);
+        addSourceItem(r, n + 1, text(r, "Und"), discount, cfop);
+        remaining = std::max(Money(), remaining - discount);
+    }
+    work.commit();
+    ClearRecipient();
+    sellerCpf.clear();
+    resellerCnpj.clear();
+    const QString customer = QStringLiteral("%1").arg(text(rows.rows.first(), "Codcli").toLongLong(), 6, 10, QLatin1Char('0'));
+    if (source.OpenCustomer(customer) > 0) {
+        fillRecipient(customer, source.qrCliente().rows.first(), true);
+        const qsizetype digits = recipient.document.size();
+        if (digits != 0 && digits != 11 && digits != 14)
+            warn(u"Dados Cadastrais: CPF estão incorretos"_s);
+    } else
+        warn(u"DESTINATÁRIO NÃO CADASTRADO! Favor verificar o código ou Digite os dados do Destinatário."_s);
     return true;
 }
 

@@ -73,6 +73,14 @@ public:
 
 private:
     bool loadOwnSale(const QString& order, const QDate& date);
+    bool loadAttendance(const QString& order, const QDate& date);
+    bool loadClothingSale(const QString& order, const QDate& date);
+    bool loadWorkshopNote(const QString& order);
+    // A work-table row of this note, numbered `item`, before its values.
+    TempItem outsideItem(int item) const;
+    void addSourceItem(const QSqlRecord& row, int item, const QString& unit, Money discount, const QString& baseCfop);
+    // The customer of the suite's register, or of the workshop's (its one document).
+    void fillRecipient(const QString& code, const QSqlRecord& customer, bool workshop = false);
     NFCeConsole& m_console;
     TdmNFCe& m_dm;
 };

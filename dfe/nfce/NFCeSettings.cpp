@@ -120,6 +120,7 @@ NFCeSettings ReadSettings(const QString& iniPath, SecretStore& secrets, const QS
     w.waitBeforeQuery = num("WebService", "AguardarConsultaRet", 7000);
     w.attemptInterval = num("WebService", "IntervaloTentativas", 2000);
     w.timeOut = num("WebService", "TimeOut", 15000);
+    w.skipServerCheck = num("DFe", "NaoVerificarServidor", 0) != 0;
     w.proxyHost = str("Proxy", "Host");
     w.proxyPort = str("Proxy", "Porta");
     w.proxyUser = str("Proxy", "User");

@@ -78,6 +78,9 @@ struct WebServiceFields {
     int waitBeforeQuery = 7000;            // AguardarConsultaRet, ms (read only)
     int attemptInterval = 2000;            // IntervaloTentativas, ms (read only)
     int timeOut = 15000;                   // TimeOut, ms (read only)
+    // DFe/NaoVerificarServidor (read only): the technician's switch that
+    // turns the server checks off, warned at every call.
+    bool skipServerCheck = false;
     QString proxyHost, proxyPort, proxyUser, proxyPassword;
 };
 

@@ -5,7 +5,10 @@
 
 #include "nfe/tests/NFeSaleFixture.h"
 
+#include "core/Db.h"
+#include "core/IniFile.h"
 #include "core/Tparametro.h"
+#include "core/testing/TestDatabase.h"
 #include "core/SecretStore.h"
 #include "core/TWinini.h"
 #include "core/TNucleo.h"
@@ -238,4 +241,68 @@ TEST_F(NFeLoad, TheProductSearchFindsByNameAndF2AddsTheRowsAfterTheItems)
         m_entry->AddSearchedProducts(found, QString::fromLatin1(k.movement), c, QStringLiteral("001"), QStringLiteral("000000001"));
         EXPECT_EQ(m_dm->TempItems().first().cfop, QString::fromLatin1(k.cfop)) << k.movement << " " << k.recipient;
     }
+}
+
+// With the workshop system as the source (Aplicativo 3) a sale movement
+// reads the workshop's note of series "001": items by their totals, each
+// its own discount and the last what remains, the taxes on the net value,
+// and the note's customer loaded from the workshop as the recipient.
+TEST_F(NFeLoad, AWorkshopNoteGivesItsItemsAndItsCustomer)
+{
+    testdb::TestDatabase outside;
+    const db::Settings& s = outside.settings();
+    QList<IniEdit> edits{{QStringLiteral("OFICINA"), QStringLiteral("Database"), s.database}};
+    if (s.engine == db::Engine::SQLite)
+        edits << IniEdit{QStringLiteral("OFICINA"), QStringLiteral("Driver"), QStringLiteral("SQLITE")};
+    else
+        edits << IniEdit{QStringLiteral("OFICINA"), QStringLiteral("Driver"), QStringLiteral("PSQL")}
+              << IniEdit{QStringLiteral("OFICINA"), QStringLiteral("Server"), s.host + (s.port ? QStringLiteral(":") + QString::number(s.port) : QString())}
+              << IniEdit{QStringLiteral("OFICINA"), QStringLiteral("USUARIO"), s.user}
+              << IniEdit{QStringLiteral("OFICINA"), QStringLiteral("Password"), s.password.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")};
+    WriteIniValues(TWinini::ResolveIniPath(QStringLiteral("config.ini")), edits);
+    for (const char* statement :
+         {"CREATE TABLE tbNFe (Num_NFe VARCHAR(9), Ser_NFe VARCHAR(3), Codcli VARCHAR(10), Total_Produtos NUMERIC(12,2), "
+          "Desconto NUMERIC(12,2))",
+          "CREATE TABLE tbNFeItem (Num_NFe VARCHAR(9), Ser_NFe VARCHAR(3), Codigo VARCHAR(14), Barras VARCHAR(14), "
+          "Descricao VARCHAR(120), Qtd NUMERIC(12,3), Und VARCHAR(6), ValorBruto NUMERIC(12,2), Icms NUMERIC(6,2), "
+          "Pis NUMERIC(6,2), Cofins NUMERIC(6,2), Iss NUMERIC(6,2), CST VARCHAR(6), NCM VARCHAR(10), Desconto NUMERIC(12,2))",
+          "CREATE TABLE ctCliente (contCliente VARCHAR(10), Nome VARCHAR(80), Endereco VARCHAR(80), Numero VARCHAR(10), "
+          "Complemento VARCHAR(60), Documento VARCHAR(20), IE VARCHAR(20), Suframa VARCHAR(20), Bairro VARCHAR(60), "
+          "Cep VARCHAR(10), Fone VARCHAR(20), Cidade VARCHAR(60), UF VARCHAR(2), Email VARCHAR(80))",
+          "INSERT INTO tbNFe VALUES ('000000031', '001', '12', 80.00, 5.00)",
+          "INSERT INTO tbNFe VALUES ('000000031', '002', '13', 10.00, 0)",
+          "INSERT INTO tbNFeItem VALUES ('000000031', '001', 'O1', '', 'OLEO', 1, 'LT', 50.00, 18, 0, 0, 0, '0-00', '27101932', 0)",
+          "INSERT INTO tbNFeItem VALUES ('000000031', '001', 'F1', '', 'FILTRO', 2, 'UN', 15.00, 18, 0, 0, 0, '0-00', '84212300', 2.00)",
+          "INSERT INTO tbNFeItem VALUES ('000000031', '002', 'X1', '', 'OUTRA SERIE', 1, 'UN', 10.00, 18, 0, 0, 0, '0-00', '84212300', 0)",
+          "INSERT INTO ctCliente VALUES ('000012', 'JOSE DA SILVA', 'RUA B', '5', '', '529.982.247-25', '123', '', 'CENTRO', "
+          "'69000-000', '92-3333-4444', 'Manaus', 'AM', 'jose@example.com')"})
+        db::exec(outside.db(), QString::fromUtf8(statement));
+    m_console->settings().aplicativo = 3;
+
+    DocumentRequest req = request("V - VENDA", QStringLiteral("31"));
+    QStringList customers;
+    req.loadWorkshopRecipient = [&](const QString& code) { customers << code; };
+    const LoadedDocument d = m_entry->LoadDocument(req);
+    ASSERT_TRUE(d.found);
+    EXPECT_EQ(d.kind, QStringLiteral("V"));
+    EXPECT_EQ(customers, QStringList{QStringLiteral("000012")});
+    const QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].codigo, QStringLiteral("F1"));   // 30,00 before 50,00
+    EXPECT_EQ(items[0].total, m("30"));
+    EXPECT_EQ(items[0].valorDesc, m("2"));
+    EXPECT_EQ(items[1].valorDesc, m("3"));               // 5,00 less the 2,00 before it
+    EXPECT_EQ(items[0].valorIcms, m("5.04"));            // (30 - 2) x 18 %
+    EXPECT_EQ(items[1].valorIcms, m("8.46"));            // (50 - 3) x 18 %
+    EXPECT_EQ(items[0].cstIcms, QStringLiteral("00"));
+    EXPECT_EQ(items[0].csosn, QStringLiteral("102"));
+
+    const std::optional<Recipient> r = m_entry->LoadWorkshopRecipient(QStringLiteral("000012"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->documento, QStringLiteral("52998224725"));
+    EXPECT_TRUE(r->ie.isEmpty());   // a CPF carries no IE
+    EXPECT_EQ(r->cep, QStringLiteral("69000000"));
+    EXPECT_EQ(r->fone, QStringLiteral("9233334444"));
+    EXPECT_FALSE(r->municipio.isEmpty());
+    EXPECT_FALSE(m_entry->LoadWorkshopRecipient(QStringLiteral("000099")));
 }

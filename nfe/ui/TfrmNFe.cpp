@@ -992,6 +992,17 @@ void TfrmNFe::LoadDocument(const QString& store, const QString& number, const QD
             fillRecipient(*r);
         return recipientState();
     };
+    req.loadWorkshopRecipient = [this](const QString& code) {
+        edtDestCodigo->setText(code);
+        // the workshop gives no I.M. nor e-mail switch: the form's stay
+        const QString im = edtDestIM->text();
+        const bool mail = CkbEnviarEmail->isChecked();
+        if (const std::optional<nfe::Recipient> r = m_rules.LoadWorkshopRecipient(code)) {
+            fillRecipient(*r);
+            edtDestIM->setText(im);
+            CkbEnviarEmail->setChecked(mail);
+        }
+    };
     const nfe::LoadedDocument loaded = m_rules.LoadDocument(req);
     if (!loaded.kind.isEmpty()) {
         sourceType = loaded.kind;

@@ -334,3 +334,91 @@ TEST(DanfeLayouts, StatusMarksByProtocolAndCancellation) {
     for (const report::Page& page : doc.pages)
         EXPECT_EQ(countOf(page, QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos")), 1);
 }
+
+namespace {
+
+// The top of the first text that reads `caption` on the first sheet.
+double topOf(const report::Document& doc, const QString& caption) {
+    for (const report::Item& it : doc.pages.front().items)
+        if (it.kind == report::Item::Text && it.text == caption)
+            return it.rect.top();
+    ADD_FAILURE() << caption.toStdString();
+    return 0;
+}
+
+}  // namespace
+
+// The rows of the header, recipient, invoice, tax and transport boxes are
+// AltLinhaComun units high on both sheets; a height the boxes cannot hold
+// is refused.
+TEST(DanfeLayouts, BoxRowsFollowTheRowHeight) {
+    TNFe n;
+    note(n, 3);
+    // Captions of consecutive rows of one box.
+    const std::pair<const char*, const char*> rows[] = {
+        {"NATUREZA DE OPERAÇÃO", "INSCRIÇÃO ESTADUAL DO SUBST. TRIB."},
+        {"NOME / RAZÃO SOCIAL", "ENDEREÇO"},
+        {"BASE DE CÁLCULO DO ICMS", "VALOR DO FRETE"},
+        {"RAZÃO SOCIAL", "QUANTIDADE"},
+    };
+    for (const auto type : {fscConversao::tiRetrato, fscConversao::tiPaisagem}) {
+        TDanfeDatasetSettings s;
+        s.SetTipoDANFE(type);
+        const report::Document standard = DanfeDocument(n, s);
+        for (const int height : {20, 40, 45}) {
+            s.AltLinhaComun = height;
+            const report::Document doc = DanfeDocument(n, s);
+            for (const auto& [upper, lower] : rows) {
+                const QString a = QString::fromUtf8(upper), b = QString::fromUtf8(lower);
+                const double gap = topOf(doc, b) - topOf(doc, a), gap30 = topOf(standard, b) - topOf(standard, a);
+                EXPECT_NEAR(gap / gap30, height / 30.0, 0.01) << type << ' ' << height << ' ' << upper;
+            }
+        }
+        for (const int wrong : {0, 19, 46}) {
+            s.AltLinhaComun = wrong;
+            EXPECT_THROW(DanfeDocument(n, s), std::invalid_argument) << wrong;
+        }
+    }
+}
+
+// The EAN column of the landscape sheet: its title and each item's cEAN
+// between the code and the description (read back from the PDF); the
+// portrait sheet never has it, and choosing the portrait clears it.
+TEST(DanfeLayouts, EanColumnOnTheLandscapeSheetOnly) {
+    TNFe n;
+    note(n, 2);
+    n.det[0].prod.cEAN = "7891234567895";
+    n.det[1].prod.cEAN = "SEM GTIN";
+    TDanfeDatasetSettings s;
+    s.SetExibeEAN(true);
+    EXPECT_FALSE(s.ExibeEAN());
+    s.SetTipoDANFE(fscConversao::tiPaisagem);
+    const report::Document plain = DanfeDocument(n, s);
+    EXPECT_EQ(countOf(plain, QStringLiteral("EAN")), 0);
+    s.SetExibeEAN(true);
+    ASSERT_TRUE(s.ExibeEAN());
+    const report::Document withEan = DanfeDocument(n, s);
+    EXPECT_EQ(countOf(withEan, QStringLiteral("EAN")), 1);
+    EXPECT_EQ(countOf(withEan, QStringLiteral("7891234567895")), 1);
+    EXPECT_EQ(countOf(plain, QStringLiteral("SEM GTIN")), 0);
+    EXPECT_EQ(countOf(withEan, QStringLiteral("SEM GTIN")), n.det.Count() - 1);
+    auto leftOf = [](const report::Document& doc, const QString& text) {
+        for (const report::Item& it : doc.pages.front().items)
+            if (it.kind == report::Item::Text && it.text == text)
+                return it.rect.left();
+        ADD_FAILURE() << text.toStdString();
+        return 0.0;
+    };
+    const QString desc = QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
+    EXPECT_GT(leftOf(withEan, QStringLiteral("EAN")), leftOf(withEan, QStringLiteral("CÓDIGO DO\nPROD. / SERV.")));
+    EXPECT_GT(leftOf(withEan, desc), leftOf(withEan, QStringLiteral("EAN")) + 15.0);
+    EXPECT_GT(leftOf(withEan, desc), leftOf(plain, desc) + 15.0);
+    QTemporaryDir dir;
+    s.setPathPDF(dir.path());
+    const QString text = reporttest::pdfText(WriteDanfePdf(n, s));
+    EXPECT_TRUE(text.contains(QStringLiteral("7891234567895"))) << text.toStdString();
+
+    s.SetTipoDANFE(fscConversao::tiRetrato);
+    EXPECT_FALSE(s.ExibeEAN());
+    EXPECT_EQ(countOf(DanfeDocument(n, s), QStringLiteral("7891234567895")), 0);
+}

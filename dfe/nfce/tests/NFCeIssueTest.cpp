@@ -625,3 +625,154 @@ TEST_F(NFCeIssue, TheFeeChecksRefuseABadMonthOrAmount)
     EXPECT_EQ(fee.itemCount(), 0);
     EXPECT_FALSE(fee.CanGenerate());
 }
+
+// With [DFe] NaoVerificarServidor on, every call to the authority says the
+// server goes unchecked, in the status and in the system log; off, none.
+TEST_F(NFCeIssue, AnUncheckedServerIsSaidAtEveryCall)
+{
+    for (const bool unchecked : {false, true}) {
+        WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s),
+                       {{u"DFe"_s, u"NaoVerificarServidor"_s, unchecked ? u"1"_s : u"0"_s}});
+        m_console->LoadConfiguration();
+        EXPECT_EQ(m_console->component().Configuracoes().WebServices().NaoVerificarServidor(), unchecked);
+        sql(u"delete from tbLogSystem"_s);
+        QStringList statuses;
+        m_console->showStatus = [&](const QString& t) { statuses << t; };
+        startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply(), statusReply()}}});
+        m_console->StatusButton();
+        m_console->StatusButton();
+        const qsizetype calls = qsizetype(m_sefaz->requests().size());
+        ASSERT_EQ(calls, 2);
+        const qsizetype said = unchecked ? calls : 0;
+        EXPECT_EQ(statuses.filter(u"NÃO verificados"_s).size(), said) << statuses.join(u'\n').toStdString();
+        EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'AVISO: certificado%'"_s).toInt(), said);
+    }
+}
+
+namespace {
+
+// An outside order source's database, named in config.ini with the
+// console's order source.
+std::unique_ptr<testdb::TestDatabase> outsideSource(const QString& section, int source)
+{
+    auto outside = std::make_unique<testdb::TestDatabase>();
+    const db::Settings& s = outside->settings();
+    QList<IniEdit> edits{{section, u"Database"_s, s.database}, {u"NFCE"_s, u"Aplicativo"_s, QString::number(source)}};
+    if (s.engine == db::Engine::SQLite)
+        edits << IniEdit{section, u"Driver"_s, u"SQLITE"_s};
+    else
+        edits << IniEdit{section, u"Driver"_s, u"PSQL"_s}
+              << IniEdit{section, u"Server"_s, s.host + (s.port ? u":"_s + QString::number(s.port) : QString())}
+              << IniEdit{section, u"USUARIO"_s, s.user}
+              << IniEdit{section, u"Password"_s, s.password.isEmpty() ? u"0"_s : u"1"_s};
+    WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), edits);
+    return outside;
+}
+
+void execAll(QSqlDatabase c, std::initializer_list<const char*> statements, const QDate& day)
+{
+    for (const char* s : statements) {
+        const QString text = QString::fromUtf8(s);
+        db::exec(c, text, text.contains(u'?') ? QVariantList{day} : QVariantList{});
+    }
+}
+
+} // namespace
+
+// An order of each outside source becomes a signed note: its items with the
+// order's discount shared among them, its payments by their kinds' names
+// (the workshop's, which keeps none, in cash) and the workshop's customer.
+TEST_F(NFCeIssue, OutsideOrdersBecomeNotesWithTheirPaymentKinds)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    sql(u"update Empresas set CRT = '3' where Codemp = '0001'"_s);
+    const QDate day = QDate::currentDate();
+    struct Case {
+        const char* section;
+        int source;
+        std::initializer_list<const char*> data;
+        const char* order;
+        const char* vNF;
+        const char* vDesc;
+        std::vector<std::string> kinds, amounts;
+        const char* recipient;
+    };
+    const Case cases[] = {
+        {"dbGAL", 1,
+         {"CREATE TABLE Atendimento (NumAtendimento INTEGER, DataCompetencia DATE, ValorDescontoExtra NUMERIC(12,2), "
+          "PercDescontoExtra NUMERIC(12,2), TemDinheiro INTEGER, TemCartaoCredito INTEGER, TemCartaoDebito INTEGER, "
+          "TemCheque INTEGER, TemVale INTEGER, TemFinanciamento INTEGER)",
+          "CREATE TABLE ProdutoAtendimento (NumAtendimento INTEGER, DataCompetencia DATE, Referencia VARCHAR(20), "
+          "Quantidade NUMERIC(12,3), ValorNominal NUMERIC(12,2), AliquotaIcms NUMERIC(6,2))",
+          "CREATE TABLE GalProduto (Referencia VARCHAR(20), DescrUnidade VARCHAR(10), DescrProduto VARCHAR(300), "
+          "CodigoNCM VARCHAR(10), SitTributaria VARCHAR(12))",
+          "CREATE TABLE DinheiroAtendimento (NumAtendimento INTEGER, DataCompetencia DATE, Valor NUMERIC(12,2))",
+          "CREATE TABLE CartaoCreditoAtendimento (NumAtendimento INTEGER, DataCompetencia DATE, Valor NUMERIC(12,2))",
+          "CREATE TABLE CartaoDebitoAtendimento (NumAtendimento INTEGER, DataCompetencia DATE, Valor NUMERIC(12,2))",
+          "CREATE TABLE ChequeAtendimento (NumAtendimento INTEGER, DataCompetencia DATE, Valor NUMERIC(12,2))",
+          "CREATE TABLE ValeAtendimento (NumAtendimento INTEGER, DataCompetencia DATE, Valor NUMERIC(12,2))",
+          "INSERT INTO Atendimento VALUES (7, ?, 2.50, 10, 1, 1, 1, 0, 1, 0)",
+          "INSERT INTO ProdutoAtendimento VALUES (7, ?, 'X000000000001', 2, 10.00, 18)",
+          "INSERT INTO ProdutoAtendimento VALUES (7, ?, 'X000000000002', 1, 5.00, 18)",
+          "INSERT INTO GalProduto VALUES ('X000000000001', 'UN', 'CAMISA', '61051000', '000')",
+          "INSERT INTO GalProduto VALUES ('X000000000002', 'UN', 'MEIA', '61159500', '000')",
+          "INSERT INTO DinheiroAtendimento VALUES (7, ?, 10.00)", "INSERT INTO CartaoCreditoAtendimento VALUES (7, ?, 9.00)",
+          "INSERT INTO CartaoDebitoAtendimento VALUES (7, ?, 2.50)", "INSERT INTO ValeAtendimento VALUES (7, ?, 1.00)"},
+         "000007", "22.50", "2.50", {"01", "03", "04", "99"}, {"10.00", "9.00", "2.50", "1.00"}, ""},
+        {"vestrane", 2,
+         {"CREATE TABLE Notven (Numnfi VARCHAR(10), Dtanfi DATE, Codloj VARCHAR(2), Status VARCHAR(1), Notpag INTEGER, "
+          "Descon BIGINT, Vlrtab BIGINT, Notfis VARCHAR(10), Cupom INTEGER)",
+          "CREATE TABLE Iteven (Numnfi VARCHAR(10), Dtasai DATE, Codloj VARCHAR(2), Codlin VARCHAR(6), Codprd VARCHAR(20), "
+          "Desprd VARCHAR(100), Quanti BIGINT, Und VARCHAR(6), Prcven BIGINT, Codven VARCHAR(6), Codcli VARCHAR(10))",
+          "CREATE TABLE tbFuncionarios (Codfun VARCHAR(10), Nomabv VARCHAR(50))",
+          "CREATE TABLE Linhas (Codlin VARCHAR(6), NCM VARCHAR(10))",
+          "CREATE TABLE notven3 (Numnfi VARCHAR(10), Dtanfi DATE, Codloj VARCHAR(2), Codope VARCHAR(4), Vlrpag BIGINT, Troco BIGINT)",
+          "CREATE TABLE operac (Codope VARCHAR(4), Codtip VARCHAR(4))",
+          "CREATE TABLE tipcrd (CODTIP VARCHAR(4), NOMTIP VARCHAR(30))",
+          // a sale of 300,00 less 30,00, paid 200,00 by card (50,00 back) and 120,00 as "A VISTA"
+          "INSERT INTO Notven VALUES ('000050', ?, '01', 'F', 1, 300000, 3000000, NULL, 0)",
+          "INSERT INTO Iteven VALUES ('000050', ?, '01', 'L1', 'P1', 'CALCA', 10000, 'UN', 1000000, '001', '1')",
+          "INSERT INTO Iteven VALUES ('000050', ?, '01', 'L2', 'P2', 'SAIA', 20000, 'UN', 1000000, '001', '1')",
+          "INSERT INTO Linhas VALUES ('L1', '62034200')", "INSERT INTO Linhas VALUES ('L2', '62045300')",
+          "INSERT INTO operac VALUES ('1', '10')", "INSERT INTO operac VALUES ('2', '20')",
+          "INSERT INTO tipcrd VALUES ('10', 'CARTAO')", "INSERT INTO tipcrd VALUES ('20', 'A VISTA')",
+          "INSERT INTO notven3 VALUES ('000050', ?, '01', '1', 2000000, 500000)",
+          "INSERT INTO notven3 VALUES ('000050', ?, '01', '2', 1200000, 0)"},
+         "000050", "270.00", "30.00", {"01", "03"}, {"120.00", "150.00"}, ""},
+        {"OFICINA", 3,
+         {"CREATE TABLE tbNFe (Num_NFe VARCHAR(9), Ser_NFe VARCHAR(3), Codcli VARCHAR(10), Total_Produtos NUMERIC(12,2), "
+          "Desconto NUMERIC(12,2))",
+          "CREATE TABLE tbNFeItem (Num_NFe VARCHAR(9), Ser_NFe VARCHAR(3), Codigo VARCHAR(14), Barras VARCHAR(14), "
+          "Descricao VARCHAR(120), Qtd NUMERIC(12,3), Und VARCHAR(6), ValorBruto NUMERIC(12,2), Icms NUMERIC(6,2), "
+          "Pis NUMERIC(6,2), Cofins NUMERIC(6,2), Iss NUMERIC(6,2), CST VARCHAR(6), NCM VARCHAR(10), Desconto NUMERIC(12,2))",
+          "CREATE TABLE ctCliente (contCliente VARCHAR(10), Nome VARCHAR(80), Endereco VARCHAR(80), Numero VARCHAR(10), "
+          "Complemento VARCHAR(60), Documento VARCHAR(20), IE VARCHAR(20), Suframa VARCHAR(20), Bairro VARCHAR(60), "
+          "Cep VARCHAR(10), Fone VARCHAR(20), Cidade VARCHAR(60), UF VARCHAR(2), Email VARCHAR(80))",
+          "INSERT INTO tbNFe VALUES ('000000031', '001', '12', 80.00, 5.00)",
+          "INSERT INTO tbNFeItem VALUES ('000000031', '001', 'F1', '', 'FILTRO', 2, 'UN', 15.00, 18, 0, 0, 0, '0-00', '84212300', 2.00)",
+          "INSERT INTO tbNFeItem VALUES ('000000031', '001', 'O1', '', 'OLEO', 1, 'LT', 50.00, 18, 0, 0, 0, '0-00', '27101932', 0)",
+          "INSERT INTO ctCliente VALUES ('000012', 'JOSE DA SILVA', 'RUA B', '5', '', '529.982.247-25', '', '', 'CENTRO', "
+          "'69000000', '92-3333-4444', 'Manaus', 'AM', '')"},
+         "31", "75.00", "5.00", {"01"}, {"75.00"}, "52998224725"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const auto outside = outsideSource(QString::fromLatin1(c.section), c.source);
+        execAll(outside->db(), c.data, day);
+        ASSERT_TRUE(m_console->FormCreate());
+        m_console->LoadConfiguration();
+        nfce::NFCeSale sale(*m_console);
+        sale.shown = false;
+        ASSERT_TRUE(sale.LoadSale(QString::fromLatin1(c.order), day)) << sale.notice.toStdString();
+        ASSERT_TRUE(sale.Generate(false)) << responder->texts().join(u" | "_s).toStdString();
+        const std::string xml = fileText(rowValue(sale.number, u"PATH"_s));
+        EXPECT_EQ(tag(xml, "vNF"), c.vNF);
+        EXPECT_EQ(tags(xml, "vDesc").back(), c.vDesc);   // the total's
+        EXPECT_EQ(tags(xml, "tPag"), c.kinds);
+        EXPECT_EQ(tags(xml, "vPag"), c.amounts);
+        if (*c.recipient)
+            EXPECT_EQ(tag(xml, "CPF"), c.recipient);
+        else
+            EXPECT_TRUE(tags(xml, "dest").empty());
+    }
+}

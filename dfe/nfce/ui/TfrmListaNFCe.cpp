@@ -289,6 +289,8 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
         TfrmLoginNFCe dlg(m_console.nucleo(), m_console.access, this);
         dlg.exec();
     };
+    // a warning of a call to the authority over the panels for a while
+    m_console.showStatus = [this](const QString& text) { statusBar()->showMessage(text, 15000); };
     formkeys::EnterMovesOn(this);
     wireOperations();
 }
@@ -296,6 +298,7 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
 TfrmListaNFCe::~TfrmListaNFCe()
 {
     m_console.showLoginDialog = nullptr;
+    m_console.showStatus = nullptr;
 }
 
 int TfrmListaNFCe::currentPanel() const

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStatusBar>
 #include <QFile>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -235,6 +236,10 @@ TEST_F(Cupomar, TheToolBarsOperationsAreOpenAndNovoLoadsASale)
     for (QToolButton* b : {w.btnNovo, w.BtnImprimir, w.btnEnviar, w.btnConsultar, w.btnStatus, w.btnCancelar, w.btnSeq,
                            w.btnImportarNFCe, w.btnRemover, w.btnEnviarEmail})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    // a warning of a call to the authority stands on the status bar
+    ASSERT_TRUE(startup.console().showStatus);
+    startup.console().showStatus(u"AVISO: certificado e nome do servidor NÃO verificados"_s);
+    EXPECT_EQ(w.statusBar()->currentMessage(), u"AVISO: certificado e nome do servidor NÃO verificados"_s);
     // manual send mode: the automatic timer stays off
     EXPECT_FALSE(w.sendTimer()->isActive());
     QString notice, total;
