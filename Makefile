@@ -2,18 +2,20 @@
 #   make run    install, build, create the embedded database, start the back office
 #   make test   install, build, run every test on SQLite and on PostgreSQL
 #   make bench  build and run the benchmarks
+#   make install PREFIX=/opt/quorvel   build and install the programs under PREFIX
 
 BUILD     ?= build
 BUILDTYPE ?= Release
 JOBS      ?= $(shell nproc)
 DATA_DIR  ?= $(HOME)/.local/share/quorvel
+PREFIX    ?= /usr/local
 CMAKE_FLAGS ?=
 
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DSUITE_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench install clean
 
 all: build
 
@@ -41,6 +43,9 @@ bench: build
 	@$(BUILD)/bin/bench_nfce_issue
 	@$(BUILD)/bin/bench_product_lookup
 	@$(BUILD)/bin/bench_inventory
+
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
 #include "core/ui/ScreenFit.h"
+#include "core/ui/StartCheck.h"
 #include "core/ui/TfrmSelecionaFilial.h"
 #include "core/ui/TextBoxGuard.h"
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
@@ -69,6 +70,8 @@ void installScreens()
     installLook();
     // no box takes a control character or more than its width
     installTextBoxGuard();
+    // the start tests' exit at the first window (QUORVEL_EXIT_AT_FIRST_WINDOW)
+    installStartCheck();
 }
 
 void installScreenHooks()

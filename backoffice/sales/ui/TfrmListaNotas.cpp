@@ -15,6 +15,7 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/stock/SheetExport.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TdtmSistema.h"
@@ -574,7 +575,7 @@ void TfrmListaNotas::WriteSintegra()
 {
     readFilters();
     const Filters& f = m_list.filters();
-    const QString dir = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    const QString dir = apppaths::workFolder();
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(u"Sintegra.Txt"_s);
     sintegra::SalesExportRequest rq;
