@@ -106,21 +106,17 @@ void setDataFolder(const QString& folder)
 
 QString workFolder()
 {
-    const QString folder = findCaseInsensitive(dataFolder(), QStringLiteral("TEMP"));
+    const QString folder = findCaseInsensitive(dataFolder(), QStringLiteral("Temp"));
     return QDir().mkpath(folder) ? folder : QString();
 }
 
 QString tillFolder(const QString& till)
 {
-    const QString work = workFolder();
-    if (work.isEmpty())
-        return QString();
-    const QString t = till.trimmed();
     QString name = QStringLiteral("Caixa");
     // the till's number names a folder: letters and digits only
-    for (const QChar c : t)
+    for (const QChar c : till.trimmed())
         name += c.isLetterOrNumber() ? c : QChar(u'_');
-    const QString folder = QDir(work).filePath(name);
+    const QString folder = QDir(findCaseInsensitive(dataFolder(), QStringLiteral("TEMP"))).filePath(name);
     return QDir().mkpath(folder) ? folder : QString();
 }
 

@@ -19,13 +19,15 @@ QString configFile();
 QString dataFolder();
 void setDataFolder(const QString& folder);
 
-// The working files' folder, the one the programs call "TEMP" or "Temp"
-// (local work database, reports and exports): TEMP of the data folder (an
-// existing one in any case), created when missing (empty when it cannot be).
+// The working files' folder the programs call "Temp" (reports, exports,
+// text documents): Temp of the data folder (an existing one in any case),
+// created when missing (empty when it cannot be). The local work database
+// is TEMP/dbLocal.db of the data folder (Tconexao::OpenLocalDatabase).
 QString workFolder();
 
 // The files of one till (its printer's memory and state): a folder of its
-// own under workFolder(), so two tills of one computer keep apart.
+// own, TEMP/Caixa<till> of the data folder, so two tills of one computer
+// keep apart; created when missing (empty when it cannot be).
 QString tillFolder(const QString& till);
 
 // The files shipped with the programs (the DF-e schemas): share/quorvel of

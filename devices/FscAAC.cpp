@@ -1,6 +1,5 @@
 #include "devices/FscAAC.h"
 
-#include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/SecretStore.h"
 #include "devices/FscECFTabelas.h"

@@ -1,6 +1,5 @@
 #include "devices/FscECFVirtual.h"
 
-#include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "devices/FscECF.h"
 #include "devices/FscIniTexto.h"

@@ -1,6 +1,5 @@
 #include "devices/FscRFD.h"
 
-#include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/SecretStore.h"

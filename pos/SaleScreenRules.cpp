@@ -353,7 +353,7 @@ void SaleScreenRules::LimpaOrcamento()
     w.emitirNF = true;
     // 9. the lock files of the old local database engine
     QFile::remove(QDir(apppaths::dataFolder()).filePath(QStringLiteral("PDOXUSRS.LCK")));
-    QFile::remove(QDir(apppaths::workFolder()).filePath(QStringLiteral("PDOXUSRS.LCK")));
+    QFile::remove(QDir(apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("Temp"))).filePath(QStringLiteral("PDOXUSRS.LCK")));
     // 10.-12.
     m_carts.OpenCartLines(m_terminal, m_session);
     setStatus(AvailableText());

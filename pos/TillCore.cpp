@@ -79,10 +79,9 @@ bool PrepareLocalWorkDatabase(TNucleo& nucleo)
 {
     const QString name = Tconexao::localConnectionName();
     if (!QSqlDatabase::contains(name)) {
-        const QString folder = apppaths::workFolder();
-        if (folder.isEmpty()) {
-            prompts::error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA DO BANCO DE DADOS LOCAL DO CAIXA:\r\n")
-                               + QDir(apppaths::dataFolder()).filePath(QStringLiteral("TEMP")),
+        const QString folder = apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("TEMP"));
+        if (!QDir().mkpath(folder)) {
+            prompts::error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA DO BANCO DE DADOS LOCAL DO CAIXA:\r\n") + folder,
                            Tmsn::defaultCaption());
             return false;
         }

@@ -1,6 +1,5 @@
 #include "dfe/component/FscDFeConfiguracoes.h"
 
-#include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "dfe/xml/fscAuxiliar.h"
 

@@ -1,6 +1,5 @@
 #include "dfe/danfe/FscDFeReport.h"
 
-#include "core/AppPaths.h"
 #include "core/DataFolder.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 #include "sped/efd/FscSPEDFiscal.h"
 
-#include "core/AppPaths.h"
 #include "core/DataFolder.h"
 
 #include <QCoreApplication>
