@@ -2,18 +2,20 @@
 #   make run    install, build, create the embedded database, start the back office
 #   make test   install, build, run every test on SQLite and on PostgreSQL
 #   make bench  build and run every benchmark on SQLite and on PostgreSQL
+#   make install PREFIX=/opt/quorvel   build and install the programs under PREFIX
 
 BUILD     ?= build
 BUILDTYPE ?= Release
 JOBS      ?= $(shell nproc)
 DATA_DIR  ?= $(HOME)/.local/share/quorvel
+PREFIX    ?= /usr/local
 CMAKE_FLAGS ?=
 
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DSUITE_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench install clean
 
 all: build
 
@@ -34,6 +36,9 @@ test: build
 
 bench: build
 	@./scripts/run-benchmarks $(BUILD)
+
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

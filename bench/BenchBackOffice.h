@@ -4,6 +4,7 @@
 // config.ini of a program folder of its own, as the programs start.
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/SecretStore.h"
 #include "core/ComputerRegistration.h"
 #include "core/Db.h"
@@ -52,6 +53,7 @@ public:
     explicit BackOfficeCore(const db::Settings& s)
     {
         apppaths::setProgramFolder(m_dir.path());
+        apppaths::setDataFolder(m_dir.path());
         apppaths::setConfigOverride(QString());
         QString text = QStringLiteral("[Conexao]\n");
         if (s.engine == db::Engine::SQLite)
@@ -87,6 +89,7 @@ public:
             if (QSqlDatabase::contains(n))
                 db::close(n);
         apppaths::setProgramFolder(QString());
+        apppaths::setDataFolder(QString());
     }
     BackOfficeCore(const BackOfficeCore&) = delete;
     BackOfficeCore& operator=(const BackOfficeCore&) = delete;

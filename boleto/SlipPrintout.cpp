@@ -4,6 +4,7 @@
 #include "boleto/TFscBoleto.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "report/PageOutput.h"
 #include "report/Renderer.h"
 
@@ -316,7 +317,7 @@ void TFscBoletoFCFortes::SetDirLogo(const QString& folder)
 QString TFscBoletoFCFortes::NomeArquivo() const
 {
     const QFileInfo info(m_fileName);
-    const QString folder = m_fileName.contains(u'/') ? info.path() : apppaths::programFolder();
+    const QString folder = m_fileName.contains(u'/') ? info.path() : apppaths::dataFolder();
     const QString name = info.fileName().isEmpty() ? u"boleto"_s : info.fileName();
     return QDir(folder).filePath(name);
 }

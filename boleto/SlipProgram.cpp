@@ -3,6 +3,7 @@
 #include "boleto/BoletoError.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -110,7 +111,7 @@ SlipProgram::SlipProgram(TNucleo& nucleo, QSqlDatabase db)
 
 QString SlipProgram::BaseFolder() const
 {
-    return m_baseFolder.isEmpty() ? apppaths::programFolder() : m_baseFolder;
+    return m_baseFolder.isEmpty() ? apppaths::dataFolder() : m_baseFolder;
 }
 
 void SlipProgram::LoadRecords()

@@ -13,6 +13,7 @@
 #include "boleto/TFscCaixaEconomica.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/DocumentNumbers.h"
 
 #include <QDir>
@@ -341,7 +342,7 @@ QString TFscBoleto::RemittanceRegisterPath() const
 {
     if (!ArqNumeracaoRemessa.isEmpty())
         return ArqNumeracaoRemessa;
-    return QDir(apppaths::programFolder()).filePath(QStringLiteral("Remessas/numeracao-remessa.txt"));
+    return QDir(apppaths::dataFolder()).filePath(QStringLiteral("Remessas/numeracao-remessa.txt"));
 }
 
 QString TFscBoleto::RemittanceKey() const

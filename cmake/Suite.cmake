@@ -120,11 +120,17 @@ function(suite_check_layers)
 endfunction()
 
 # suite_program(name SOURCES ... [DEPS ...])
+# A program of the suite: built into bin/ of the build tree and installed
+# into bin/ of the prefix (cmake --install BUILD --prefix P), where it runs
+# read-only: the files shipped with it go to share/quorvel of the prefix,
+# its working files to the user's data folder (core/AppPaths.h).
 function(suite_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   suite_target_options(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
 
 # suite_test(name SOURCES ... [DEPS ...] [DATABASE] [WIDGETS])
@@ -158,17 +164,19 @@ function(suite_test name)
       "\"logicalDpi\": 96 } ] }\n")
     set(env "QT_QPA_PLATFORM=offscreen:configfile=${screen_file}" "LC_ALL=C.UTF-8")
   endif()
+  # each test run's own user data folder (XDG_DATA_HOME), never the home's
+  set(data_home "${CMAKE_BINARY_DIR}/testing/data-home")
   if(ARG_DATABASE)
     add_test(NAME ${name}.sqlite COMMAND ${name})
     set_tests_properties(${name}.sqlite PROPERTIES
-      ENVIRONMENT "${env};TEST_ENGINE=sqlite" LABELS "sqlite"
+      ENVIRONMENT "${env};TEST_ENGINE=sqlite;XDG_DATA_HOME=${data_home}/${name}.sqlite" LABELS "sqlite"
       SKIP_REGULAR_EXPRESSION "POSTGRES-UNAVAILABLE")
     add_test(NAME ${name}.postgres COMMAND ${name})
     set_tests_properties(${name}.postgres PROPERTIES
-      ENVIRONMENT "${env};TEST_ENGINE=postgres" LABELS "postgres"
+      ENVIRONMENT "${env};TEST_ENGINE=postgres;XDG_DATA_HOME=${data_home}/${name}.postgres" LABELS "postgres"
       SKIP_REGULAR_EXPRESSION "POSTGRES-UNAVAILABLE")
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "unit")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env};XDG_DATA_HOME=${data_home}/${name}" LABELS "unit")
   endif()
 endfunction()

@@ -1,8 +1,12 @@
 #include "core/AppPaths.h"
 
+#include "core/DataFolder.h"
+#include "core/IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace apppaths {
 
@@ -16,6 +20,16 @@ QString& configPath()
 {
     static QString p;
     return p;
+}
+QString& dataOverride()
+{
+    static QString d;
+    return d;
+}
+// $XDG_DATA_HOME/quorvel
+QString defaultDataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("quorvel"));
 }
 } // namespace
 
@@ -58,6 +72,63 @@ void applyConfigArgument(QStringList& args)
             return;
         }
     }
+}
+
+QString configFile()
+{
+    if (!configPath().isEmpty())
+        return configPath();
+    const QString beside = findCaseInsensitive(programFolder(), QStringLiteral("config.ini"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString data = findCaseInsensitive(defaultDataFolder(), QStringLiteral("config.ini"));
+    // none anywhere: the one beside the program is the one reported missing
+    return QFileInfo::exists(data) ? data : beside;
+}
+
+QString dataFolder()
+{
+    if (!dataOverride().isEmpty())
+        return dataOverride();
+    const QString ini = configFile();
+    if (QFileInfo(ini).isFile()) {
+        const QString named = IniFile(ini).readString(QStringLiteral("Pastas"), QStringLiteral("DADOS")).trimmed();
+        if (!named.isEmpty())
+            return QDir::cleanPath(QDir(QFileInfo(ini).absolutePath()).filePath(named));
+    }
+    return defaultDataFolder();
+}
+
+void setDataFolder(const QString& folder)
+{
+    dataOverride() = folder;
+}
+
+QString workFolder()
+{
+    const QString folder = findCaseInsensitive(dataFolder(), QStringLiteral("Temp"));
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+QString tillFolder(const QString& till)
+{
+    QString name = QStringLiteral("Caixa");
+    // the till's number names a folder: letters and digits only
+    for (const QChar c : till.trimmed())
+        name += c.isLetterOrNumber() ? c : QChar(u'_');
+    const QString folder = QDir(findCaseInsensitive(dataFolder(), QStringLiteral("TEMP"))).filePath(name);
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+QString sharedDataFolder()
+{
+    const QString program = programFolder();
+    if (QFileInfo(program).fileName() == u"bin") {
+        const QString installed = QDir::cleanPath(QDir(program).filePath(QStringLiteral("../share/quorvel")));
+        if (QFileInfo(installed).isDir())
+            return installed;
+    }
+    return program;
 }
 
 QString findCaseInsensitive(const QString& folder, const QString& name)

@@ -1,7 +1,8 @@
 #pragma once
-// Where a program finds its files. Each program's config.ini sits beside the
-// executable, or where "--config PATH" says; files named by the programs in
-// mixed case are found without regard to case.
+// Where a program finds its files. Its config.ini is the one "--config PATH"
+// names, else the one beside the executable, else the one in the user's data
+// folder (core/DataFolder.h, where every file a program writes goes); files
+// named by the programs in mixed case are found without regard to case.
 
 #include <QString>
 #include <QStringList>

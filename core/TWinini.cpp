@@ -1,6 +1,7 @@
 #include "core/TWinini.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Prompt.h"
 
 #include <QDir>
@@ -17,8 +18,8 @@ TWinini::TWinini()
 QString TWinini::ResolveIniPath(const QString& fileName)
 {
     const QString name = fileName.trimmed().isEmpty() ? QStringLiteral("config.ini") : fileName.trimmed();
-    if (!apppaths::configOverride().isEmpty() && name.compare(u"config.ini", Qt::CaseInsensitive) == 0)
-        return apppaths::configOverride();
+    if (name.compare(u"config.ini", Qt::CaseInsensitive) == 0)
+        return apppaths::configFile();
     return apppaths::findCaseInsensitive(apppaths::programFolder(), name);
 }
 

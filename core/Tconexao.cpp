@@ -2,6 +2,7 @@
 #include "core/Tconexao.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
@@ -166,10 +167,11 @@ bool Tconexao::CheckBranchList()
     if (!QSqlDatabase::contains(localConnectionName())) {
         // no list to pick from: what is missing is the line of config.ini
         prompts::error(QStringLiteral("%1 não nomeia o banco de dados (%2), e não há lista local de filiais "
-                                      "(pasta TEMP do programa) de onde escolher um.")
+                                      "(pasta TEMP de %3) de onde escolher um.")
                            .arg(TWinini::ResolveIniPath(QStringLiteral("config.ini")),
                                 m_engine == db::Engine::PostgreSQL ? QStringLiteral("Conexao/Server e Conexao/Database")
-                                                                   : QStringLiteral("Conexao/Database")),
+                                                                   : QStringLiteral("Conexao/Database"),
+                                apppaths::dataFolder()),
                        QStringLiteral("Erro inicialização"));
         m_nucleo.RequestTermination();
         return false;
@@ -345,7 +347,7 @@ db::Settings Tconexao::ConnectionSettings() const
 
 void Tconexao::OpenLocalDatabase()
 {
-    const QString folder = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("TEMP"));
+    const QString folder = apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("TEMP"));
     if (!QFileInfo(folder).isDir())
         return;
     db::Settings s;

@@ -1,5 +1,6 @@
 #include "devices/FscAAC.h"
 
+#include "core/DataFolder.h"
 #include "core/SecretStore.h"
 #include "devices/FscECFTabelas.h"
 #include "devices/FscIniTexto.h"
@@ -127,8 +128,7 @@ void TFscAAC::SetNomeArquivoAux(const QString& value)
     m_nomeArquivoAux = value;
     m_nomeCompleto = value;
     if (!value.isEmpty() && !value.contains(u'/') && !value.contains(u'\\')) {
-        const QString pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-        m_nomeCompleto = QDir(pasta).filePath(value);
+        m_nomeCompleto = QDir(apppaths::dataFolder()).filePath(value);
     }
     m_dataArquivo = QDateTime();
 }

@@ -1,5 +1,6 @@
 #include "devices/FscECFVirtual.h"
 
+#include "core/DataFolder.h"
 #include "devices/FscECF.h"
 #include "devices/FscIniTexto.h"
 
@@ -528,7 +529,7 @@ TFscECFVirtualClass::TFscECFVirtualClass(TFscECFVirtual* owner)
     ConsumidorPeloECF = true;
     MaxLinhasRodape = 0;
     ArredondaV = true;
-    m_pastaExecutavel = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    m_pastaExecutavel = apppaths::dataFolder();
     ZeraMemoria();
     m_cupom.Clear();
 }

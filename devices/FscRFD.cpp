@@ -1,5 +1,6 @@
 #include "devices/FscRFD.h"
 
+#include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/SecretStore.h"
 #include "devices/FscAAC.h"
@@ -214,8 +215,7 @@ TFscRFDImpressora& TFscRFD::Impressora() const
 QString TFscRFD::DirRFD()
 {
     if (m_dirRFD.isEmpty()) {
-        const QString pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-        m_dirRFD = pasta + QStringLiteral("/RFD");
+        m_dirRFD = apppaths::dataFolder() + QStringLiteral("/RFD");
     }
     return m_dirRFD;
 }

@@ -1,6 +1,7 @@
 #include "nfe/NFeConsole.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/SecretStore.h"
 #include "core/TNucleo.h"
@@ -296,7 +297,7 @@ void NFeConsole::ConfigureComponent()
 
 void NFeConsole::ConfigurePaths(const QString& baseIn)
 {
-    const QString base = baseIn.isEmpty() ? QDir(apppaths::programFolder()).absolutePath() + QLatin1Char('/') : baseIn;
+    const QString base = baseIn.isEmpty() ? QDir(apppaths::dataFolder()).absolutePath() + QLatin1Char('/') : baseIn;
     FscDFe::TArquivosConfNFe& a = m_component->Configuracoes().Arquivos();
     // the base and the folder joined with one separator
     auto under = [&](const QString& folder) {
@@ -310,8 +311,10 @@ void NFeConsole::ConfigurePaths(const QString& baseIn)
     m_danfe->setPathPDF(QString::fromStdString(under(QStringLiteral("NFE/PDF"))));
     a.Salvar = true;
     a.SetPathSalvar(under(QStringLiteral("NFe/Temp")));
-    // the schemas' folder is the base with "Schemas" joined to it directly
-    a.SetPathSchemas(str(base + QStringLiteral("Schemas")));
+    // the schemas' folder is the base with "Schemas" joined to it directly;
+    // without a base, the one shipped with the programs
+    a.SetPathSchemas(str((baseIn.isEmpty() ? QDir(apppaths::sharedDataFolder()).absolutePath() + QLatin1Char('/') : base)
+                         + QStringLiteral("Schemas")));
     FscDFe::TGeralConfNFe& g = m_component->Configuracoes().Geral();
     g.Salvar = true;
     g.SetModeloDF(FscDFe::moNFe);

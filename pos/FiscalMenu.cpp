@@ -2,6 +2,7 @@
 
 #include "backoffice/stock/TdtmInventario.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -254,7 +255,7 @@ QString FiscalMenuRules::ProductTable()
 {
     if (!Granted(6, u"GeralCriarArquivo_Cotepe_25_04"_s) || !confirm(u"Deseja Gerar Tabela de Produtos?"_s))
         return QString();
-    const QString path = QDir(apppaths::programFolder()).filePath(u"Temp/Produtos.Txt"_s);
+    const QString path = QDir(apppaths::workFolder()).filePath(u"Produtos.Txt"_s);
     try {
         fiscalmenu::WriteProductTableFile(m_nucleo, path);
     } catch (const std::invalid_argument& e) {

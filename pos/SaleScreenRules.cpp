@@ -4,6 +4,7 @@
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -335,9 +336,8 @@ void SaleScreenRules::LimpaOrcamento()
     w.seTransferencia = false;
     w.emitirNF = true;
     // 9. the lock files of the old local database engine
-    const QDir folder(apppaths::programFolder());
-    QFile::remove(folder.filePath(QStringLiteral("PDOXUSRS.LCK")));
-    QFile::remove(folder.filePath(QStringLiteral("Temp/PDOXUSRS.LCK")));
+    QFile::remove(QDir(apppaths::dataFolder()).filePath(QStringLiteral("PDOXUSRS.LCK")));
+    QFile::remove(QDir(apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("Temp"))).filePath(QStringLiteral("PDOXUSRS.LCK")));
     // 10.-12.
     m_carts.OpenCartLines(m_terminal, m_session);
     setStatus(AvailableText());

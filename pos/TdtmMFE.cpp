@@ -2,6 +2,7 @@
 
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/SecretStore.h"
@@ -261,7 +262,7 @@ QString TdtmMFE::BuildPaymentIdentifier(const QString& saleNumber)
 
 QString TdtmMFE::IniPathOf(const QString& identifier)
 {
-    return QDir(apppaths::programFolder()).filePath(u"MFe/"_s + identifier + u".ini"_s);
+    return QDir(apppaths::dataFolder()).filePath(u"MFe/"_s + identifier + u".ini"_s);
 }
 
 // ---------------------------------------------------------------- the monitor
@@ -942,7 +943,7 @@ QByteArray TdtmMFE::IntegratorRequest(const QString& identifier, const QString& 
 
 void TdtmMFE::writeRequest(const QString& fileName, const QByteArray& xml)
 {
-    writeFile(QDir(apppaths::programFolder()).filePath(u"MFe/"_s + fileName), xml);
+    writeFile(QDir(apppaths::dataFolder()).filePath(u"MFe/"_s + fileName), xml);
     writeFile(QDir(mfemonitor::LocalPath(m_settings.mfeIntegratorInput)).filePath(fileName), xml);
 }
 

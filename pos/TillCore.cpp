@@ -4,6 +4,7 @@
 #include "backoffice/sales/TdtmFiscal.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/ComputerRegistration.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
@@ -78,7 +79,7 @@ bool PrepareLocalWorkDatabase(TNucleo& nucleo)
 {
     const QString name = Tconexao::localConnectionName();
     if (!QSqlDatabase::contains(name)) {
-        const QString folder = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("TEMP"));
+        const QString folder = apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("TEMP"));
         if (!QDir().mkpath(folder)) {
             prompts::error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA DO BANCO DE DADOS LOCAL DO CAIXA:\r\n") + folder,
                            Tmsn::defaultCaption());

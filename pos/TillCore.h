@@ -26,7 +26,8 @@ QString NoTillNumberText();
 // the till's function keys (caixaF1..caixaF12 = 1..12) when missing.
 void EnsureParameterRow(TNucleo& nucleo);
 
-// The till's local work database, TEMP/dbLocal.db of the program folder:
+// The till's local work database, TEMP/dbLocal.db of the workstation's data
+// folder (apppaths::dataFolder):
 // on a new installation the folder, the file and its tables (with the
 // change fund's operations) are created; on an existing one what is
 // missing is added. False, after its message, when it cannot be made.

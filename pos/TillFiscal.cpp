@@ -3,6 +3,7 @@
 #include "backoffice/general/FiscalCouponRequest.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
 #include "core/TDmCaixa.h"
@@ -38,6 +39,7 @@ TillFiscal::TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, 
     s.ecfId = settings.printerId;
     s.delaySeconds = settings.itemDelaySeconds;
     s.programFolder = apppaths::programFolder();
+    s.workFolder = apppaths::tillFolder(s.caixa);
 
     m_ctx.paymentTypeName = [this](const QString& code) { return PaymentTypeName(code); };
     m_ctx.openShiftDate = [this] { return OpenShiftDate(); };
@@ -58,18 +60,17 @@ TillFiscal::TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, 
     m_rfd.SetSH_Linha1(settings.shLinha1);
     m_rfd.SetSH_Linha2(settings.shLinha2);
     m_virtual.SetECF(&m_component);
-    m_virtual.Driver().SetNomeArqINI(QDir(s.programFolder).filePath(QStringLiteral("fscecf001.ini")));
-    m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, printerStateFile(), &m_component);
+    m_virtual.Driver().SetNomeArqINI(QDir(s.workFolder).filePath(QStringLiteral("fscecf001.ini")));
+    m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, printerStateFile(s.caixa), &m_component);
     m_dispatcher = std::make_unique<RotinasECF>(m_ctx, RotinasECF::modelFromParameters(p),
                                                 [this](int model) { return m_printers->driverFor(model); });
 }
 
 TillFiscal::~TillFiscal() = default;
 
-QString TillFiscal::printerStateFile()
+QString TillFiscal::printerStateFile(const QString& till)
 {
-    const QString folder = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("TEMP"));
-    return QDir(folder).filePath(QStringLiteral("ECFSimulado.json"));
+    return QDir(apppaths::tillFolder(till)).filePath(QStringLiteral("ECFSimulado.json"));
 }
 
 QString TillFiscal::company() const

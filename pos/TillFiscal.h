@@ -9,8 +9,8 @@
 // through.
 //
 // The makers' libraries do not exist here: the drivers talk to the
-// simulated printer, whose state is the file TEMP/ECFSimulado.json of the
-// program folder (one printer per workstation, kept between runs).
+// simulated printer, whose state is the file ECFSimulado.json of the till's
+// own folder (apppaths::tillFolder: one printer per till, kept between runs).
 
 #include "devices/FscECF.h"
 #include "devices/FscRFD.h"
@@ -47,11 +47,11 @@ public:
     // detail memory); its signing key is "fiscal.chaveEAD" of the secret store.
     TFscRFD& dailyRecord() { return m_rfd; }
     // The virtual printer linked to the component: the driver of the model
-    // ecfECFVirtual, its memory "fscecf001.ini" in the program folder.
+    // ecfECFVirtual, its memory "fscecf001.ini" in the till's own folder.
     TFscECFVirtual& virtualPrinter() { return m_virtual; }
 
-    // The simulated printer's state file of this workstation.
-    static QString printerStateFile();
+    // The simulated printer's state file of the till.
+    static QString printerStateFile(const QString& till);
 
     // The lookups, as the drivers call them.
     QString PaymentTypeName(const QString& code);

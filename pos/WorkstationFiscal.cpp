@@ -1,6 +1,7 @@
 #include "pos/WorkstationFiscal.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -20,6 +21,7 @@ WorkstationFiscal::WorkstationFiscal(TNucleo& nucleo, const QString& printerPort
     s.portaImpressora = p.GetPortaImpressora();
     s.portaEcf = printerPort.isEmpty() ? u"1"_s : printerPort;
     s.programFolder = apppaths::programFolder();
+    s.workFolder = apppaths::tillFolder(s.caixa);
     m_ctx.paymentTypeName = [&nucleo](const QString& code) {
         const QString name =
             db::scalar(nucleo.conexao().GetAdoConnection(), u"SELECT NOMTIP FROM Tipcrd WHERE CODTIP = ?"_s, {code}).toString().trimmed();
@@ -30,7 +32,7 @@ WorkstationFiscal::WorkstationFiscal(TNucleo& nucleo, const QString& printerPort
         return tillcore::GetOpenShiftField(nucleo, 2, u"00"_s + par.GetIdEstoqueAcabado(), par.GetCaixa());
     };
     m_ctx.endProgram = [&nucleo] { nucleo.RequestTermination(); };
-    m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, TillFiscal::printerStateFile(), nullptr);
+    m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, TillFiscal::printerStateFile(s.caixa), nullptr);
     m_dispatcher = std::make_unique<RotinasECF>(m_ctx, RotinasECF::modelFromParameters(p),
                                                 [this](int model) { return m_printers->driverFor(model); });
 }

@@ -2,11 +2,13 @@
 
 #include "schema/TdmAtualiza2.h"
 
+#include "core/ProgramIdentity.h"
+
 namespace schema {
 
 QString updaterVersion()
 {
-    return QStringLiteral(VERSIX_VERSION);
+    return programidentity::buildVersion();
 }
 
 namespace {

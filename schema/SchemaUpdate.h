@@ -10,7 +10,7 @@ namespace schema {
 
 using Progress = std::function<void(const QString&)>;
 
-// The updater's own version ("2019.5.31.2500") and its version text.
+// The updater's own version, the build's (programidentity::buildVersion).
 QString updaterVersion();
 
 // Runs the update steps on an open database without the wizard; reports

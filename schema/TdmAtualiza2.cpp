@@ -5,6 +5,7 @@
 #include "core/Dialect.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
+#include "core/Tconexao.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 #include "schema/SchemaOps.h"
@@ -80,11 +81,8 @@ int firstRung(int s)
 
 QString versionText(const QString& dottedVersion)
 {
-    QStringList p = dottedVersion.split(u'.');
-    while (p.size() < 4)
-        p.append(QStringLiteral("0"));
-    auto n = [](const QString& s) { return QString::number(s.trimmed().toUInt()); };
-    return n(p[0]) + u'.' + n(p[1]) + u'.' + n(p[2]) + QStringLiteral("  ( Build ") + n(p[3]) + QStringLiteral(" )");
+    // the text the programs compare with their own version
+    return Tconexao::FormatVersionText(dottedVersion);
 }
 
 const QStringList& obsoleteTables()

@@ -1,6 +1,7 @@
 #include "textprint/TextPrinter.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/Prompt.h"
 
@@ -36,7 +37,7 @@ QString DocumentPath(Folder folder, const QString& fileName)
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9]+)?$"));
     if (fileName.size() > 120 || !plain.match(fileName).hasMatch())
         throw TextPrintError(QStringLiteral("Nome de arquivo inválido para o documento: \"") + fileName + QStringLiteral("\""));
-    const QString dir = apppaths::findCaseInsensitive(apppaths::programFolder(),
+    const QString dir = apppaths::findCaseInsensitive(apppaths::dataFolder(),
                                                       folder == Folder::Temp ? QStringLiteral("Temp") : QStringLiteral("NOTAS"));
     return apppaths::findCaseInsensitive(dir, fileName);
 }

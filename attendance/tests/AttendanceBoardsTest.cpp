@@ -8,6 +8,7 @@
 #include "attendance/ScreenFunctions.h"
 #include "attendance/tests/AttendanceFixture.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Tconexao.h"
 
 #include <QDir>
@@ -173,7 +174,9 @@ TEST_F(AttendanceBoardsTest, TheRequisitionFileCarriesThePrinterCodesOfItsLayout
 {
     QTemporaryDir folder;
     const QString previous = apppaths::programFolder();
+    const QString previousData = apppaths::dataFolder();
     apppaths::setProgramFolder(folder.path());
+    apppaths::setDataFolder(folder.path());
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"Temp"_s));
     const RequisitionCompany company{u"MERCADO BOM PRECO"_s, u"RUA DAS FLORES 10"_s, u"3222-1000"_s, u"12.345.678/0001-90"_s,
                                      u"123456"_s, u"7890"_s};
@@ -182,6 +185,7 @@ TEST_F(AttendanceBoardsTest, TheRequisitionFileCarriesThePrinterCodesOfItsLayout
                                        {u"000124"_s, longName, units(12)}};
     const QString path = WriteRequisitionFile(company, u"000042"_s, u"CENTRO"_s, QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)), lines);
     apppaths::setProgramFolder(previous);
+    apppaths::setDataFolder(previousData);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

@@ -5,6 +5,7 @@
 #include "attendance/SchoolMaterialList.h"
 #include "attendance/tests/AttendanceFixture.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 
 #include <QDir>
 
@@ -161,10 +162,13 @@ TEST_F(AttendanceTest, TheSchoolMaterialListsOfASchoolAndTheirPrintout)
     EXPECT_EQ(lines.last(), u"ETIQUETAR COM O NOME"_s);
     QTemporaryDir folder;
     const QString previous = apppaths::programFolder();
+    const QString previousData = apppaths::dataFolder();
     apppaths::setProgramFolder(folder.path());
+    apppaths::setDataFolder(folder.path());
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"Temp"_s));
     const QString path = schoollist::WriteListFile(list, schoollist::ListTitle(QDate(2026, 8, 3)));
     apppaths::setProgramFolder(previous);
+    apppaths::setDataFolder(previousData);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

@@ -1,6 +1,7 @@
 #include "backoffice/registers/PostalCodeLookup.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/IniFile.h"
 
 #include <QDir>
@@ -46,8 +47,7 @@ PostalCodeLookup::PostalCodeLookup(QString service, int timeoutMs) : m_service(s
 
 PostalCodeLookup PostalCodeLookup::fromConfig()
 {
-    const QString override = apppaths::configOverride();
-    const IniFile ini(override.isEmpty() ? apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("config.ini")) : override);
+    const IniFile ini(apppaths::configFile());
     const QString service = ini.readString(QStringLiteral("CEP"), QStringLiteral("Servico")).trimmed();
     const int timeout = ini.readInt(QStringLiteral("CEP"), QStringLiteral("Timeout"), 8000);
     return PostalCodeLookup(service.isEmpty() ? defaultService() : service, timeout > 0 ? timeout : 8000);

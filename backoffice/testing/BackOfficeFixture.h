@@ -4,6 +4,7 @@
 // object connected, and the workstation's parameter row.
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/ComputerRegistration.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
@@ -35,6 +36,7 @@ protected:
         schema::installColumnWidths();
         ASSERT_TRUE(m_dir.isValid());
         apppaths::setProgramFolder(m_dir.path());
+        apppaths::setDataFolder(m_dir.path());
         apppaths::setConfigOverride(QString());
         writeConfig();
         m_access = std::make_unique<TdmDataAccess>();
@@ -52,6 +54,7 @@ protected:
             if (QSqlDatabase::contains(n))
                 db::close(n);
         apppaths::setProgramFolder(QString());
+        apppaths::setDataFolder(QString());
     }
 
     void writeConfig(const QString& extra = QString())

@@ -16,11 +16,20 @@ struct Run {
     QString err;
 };
 
-inline Run run(const QString& program, const QStringList& arguments, const QString& workingFolder = QString())
+// extraEnvironment: variables set for the program on top of this process's;
+// one given with an empty value is taken out.
+inline Run run(const QString& program, const QStringList& arguments, const QString& workingFolder = QString(),
+               const QProcessEnvironment& extraEnvironment = QProcessEnvironment())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& name : extraEnvironment.keys()) {
+        if (extraEnvironment.value(name).isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, extraEnvironment.value(name));
+    }
     p.setProcessEnvironment(env);
     if (!workingFolder.isEmpty())
         p.setWorkingDirectory(workingFolder);

@@ -3,6 +3,7 @@
 // program folder with its config.ini, and one start of a program at a time.
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
@@ -31,6 +32,7 @@ protected:
         m_db = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
         ASSERT_TRUE(m_dir.isValid());
         apppaths::setProgramFolder(m_dir.path());
+        apppaths::setDataFolder(m_dir.path());
         apppaths::setConfigOverride(QString());
         writeConfig(3);
     }
@@ -39,6 +41,7 @@ protected:
     {
         stop();
         apppaths::setProgramFolder(QString());
+        apppaths::setDataFolder(QString());
     }
 
     // The password flag, when not given, as the server's login needs.

@@ -85,7 +85,8 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
         EXPECT_FALSE(start());
         EXPECT_EQ(responder->lastText(), QDir(m_dir.path()).filePath(u"config.ini"_s)
                                              + u" não nomeia o banco de dados (Conexao/Server e Conexao/Database), e não há lista "
-                                               "local de filiais (pasta TEMP do programa) de onde escolher um."_s);
+                                               "local de filiais (pasta TEMP de "_s
+                                             + m_dir.path() + u") de onde escolher um."_s);
         EXPECT_TRUE(nucleo().TerminationRequested());
     }
     QFile::remove(QDir(m_dir.path()).filePath(u"config.ini"_s));

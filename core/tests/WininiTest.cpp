@@ -1,4 +1,5 @@
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/TWinini.h"
 #include "core/testing/ScriptedResponder.h"
 
@@ -19,9 +20,14 @@ protected:
     void SetUp() override
     {
         apppaths::setProgramFolder(dir.path());
+        apppaths::setDataFolder(dir.path());
         apppaths::setConfigOverride(QString());
     }
-    void TearDown() override { apppaths::setProgramFolder(QString()); }
+    void TearDown() override
+    {
+        apppaths::setProgramFolder(QString());
+        apppaths::setDataFolder(QString());
+    }
     void write(const QString& name, const QByteArray& text)
     {
         QFile f(dir.filePath(name));

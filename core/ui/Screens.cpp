@@ -5,6 +5,7 @@
 #include "core/ui/ListSearch.h"
 #include "core/ui/MouseWheel.h"
 #include "core/ui/ScreenFit.h"
+#include "core/ui/StartCheck.h"
 #include "core/ui/TfrmSelecionaFilial.h"
 #include "core/ui/TextBoxGuard.h"
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
@@ -71,6 +72,8 @@ void installScreens()
     installLook();
     // no box takes a control character or more than its width
     installTextBoxGuard();
+    // the start tests' exit at the first window (QUORVEL_EXIT_AT_FIRST_WINDOW)
+    installStartCheck();
 }
 
 void installScreenHooks()

@@ -1,6 +1,7 @@
 #include "devices/tef/TLibTEF.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/Prompt.h"
 #include "core/TWinini.h"
@@ -127,7 +128,7 @@ QString CentsText(const Money& value)
 }
 
 TLibTEF::TLibTEF()
-    : m_programFolder(withDelimiter(apppaths::programFolder()))
+    : m_programFolder(withDelimiter(apppaths::dataFolder()))
 {
     m_req = QStringLiteral("C:/Client/Req/");
     m_resp = QStringLiteral("C:/Client/Resp/");

@@ -1,6 +1,7 @@
 // The auxiliary encrypted file: written and read back under a key from the
 // secret store, refused when changed, and the component's checks with it.
 
+#include "core/DataFolder.h"
 #include "core/SecretStore.h"
 #include "devices/FscAAC.h"
 #include "devices/tests/DarumaFixture.h"
@@ -165,11 +166,12 @@ TEST_F(AACFile, GrandTotalsChecksAndUpdates)
     EXPECT_EQ(depois->IdentPAF.ListaECFs[0].ValorGT(), Money::fromCents(900));
 }
 
-TEST(AACNames, BareNameGoesToTheProgramFolder)
+TEST(AACNames, BareNameGoesToTheDataFolder)
 {
     TFscAAC a;
     a.SetNomeArquivoAux(QStringLiteral("paf.aac"));
-    EXPECT_EQ(a.NomeCompleto(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("paf.aac")));
+    // a written file: in the workstation's data folder, never beside the program
+    EXPECT_EQ(a.NomeCompleto(), QDir(apppaths::dataFolder()).filePath(QStringLiteral("paf.aac")));
     a.SetNomeArquivoAux(QStringLiteral("/var/lib/quorvel/paf.aac"));
     EXPECT_EQ(a.NomeCompleto(), QStringLiteral("/var/lib/quorvel/paf.aac"));
     try {

@@ -386,7 +386,7 @@ void BematechFiscal::ReadFullFiscalMemoryByReduction(const QString& first, const
 void BematechFiscal::OpenDrawer(QString& result)
 {
     take(m_lib.Bematech_FI_AcionaGaveta());
-    const QString file = QDir(m_ctx.settings.programFolder).filePath(QStringLiteral("abre_gaveta.txt"));
+    const QString file = QDir(m_ctx.settings.workFolder).filePath(QStringLiteral("abre_gaveta.txt"));
     QFile f(file);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         f.write(QByteArray("\x1b\x70\x00\x0a\x64\r\n", 7));

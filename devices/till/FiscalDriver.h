@@ -35,7 +35,8 @@ struct TillFiscalSettings {
     QString portaImpressora;      // text-printer port (device path or file)
     QString portaEcf = QStringLiteral("1");   // PORTAECF of section Caixa
     QString ecfId = QStringLiteral("NULO");   // ECF of section Caixa
-    QString programFolder;        // folder of the executable
+    QString programFolder;        // folder of the executable (the makers' utilities)
+    QString workFolder;           // the till's own folder: the files the drivers write and read back
     int delaySeconds = 2;
     // The program that shows a text file (Notepad's place).
     QString textViewer = QStringLiteral("xdg-open");         // DELAY after each item (Elgin, Daruma, Schalter)

@@ -241,7 +241,7 @@ void SchalterFiscal::reading(int kind, const QString& firstDate, const QString& 
     if (m_ctx.result == OK && !file.isEmpty()) {
         QString name = file;
         name.remove(u'\\');
-        const QString path = QDir(m_ctx.settings.programFolder).filePath(name);
+        const QString path = QDir(m_ctx.settings.workFolder).filePath(name);
         const QStringList args{path};
         if (m_ctx.startProgram ? !m_ctx.startProgram(m_ctx.settings.textViewer, args)
                                : !QProcess::startDetached(m_ctx.settings.textViewer, args))

@@ -8,7 +8,7 @@ TillFiscalPrinters::TillFiscalPrinters(FiscalContext& ctx, const QString& stateF
       m_convecf(m_printer),
       m_daruma(m_printer),
       m_dtif(m_printer),
-      m_phi(m_printer, ctx.settings.programFolder.isEmpty() ? QFileInfo(stateFile).path() : ctx.settings.programFolder),
+      m_phi(m_printer, ctx.settings.workFolder.isEmpty() ? QFileInfo(stateFile).path() : ctx.settings.workFolder),
       m_elgin(m_printer),
       m_bematech1(ctx, m_bemafi, 1),
       m_bematech7(ctx, m_bemafi, 7),

@@ -1,4 +1,6 @@
 #include "dfe/component/FscDFeConfiguracoes.h"
+
+#include "core/DataFolder.h"
 #include "dfe/xml/fscAuxiliar.h"
 
 #include "dfe/component/FscDFe.h"
@@ -71,11 +73,20 @@ std::string IncludeTrailingPathDelimiter(const std::string& path)
     return path + PathDelim;
 }
 
+// The files shipped with the programs (read) and the workstation's data
+// folder (written).
 std::string ApplicationPath()
 {
     if (!QCoreApplication::instance())
         return {};
-    return IncludeTrailingPathDelimiter(QCoreApplication::applicationDirPath().toStdString());
+    return IncludeTrailingPathDelimiter(apppaths::sharedDataFolder().toStdString());
+}
+
+std::string DataPath()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return IncludeTrailingPathDelimiter(apppaths::dataFolder().toStdString());
 }
 
 // --- general ------------------------------------------------------------------
@@ -364,8 +375,9 @@ std::string OrdenacaoPathDisplayName(TTagOrdenacaoPath item)
 std::string TArquivosConf::pathDefault(std::string& stored, const char* folder)
 {
     std::string v = fscAuxiliar::Trim(stored);
+    // the schemas ship with the programs; the documents saved are written
     if (v.empty() && m_conf.Owner())
-        v = ApplicationPath() + folder;
+        v = (std::string_view(folder) == "Schemas" ? ApplicationPath() : DataPath()) + folder;
     if (!v.empty())
         v = IncludeTrailingPathDelimiter(v);
     stored = v;

@@ -1,5 +1,7 @@
 #include "dfe/danfe/FscDFeReport.h"
 
+#include "core/DataFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -83,7 +85,7 @@ void TFscDFeReport::setNumCopias(int copies) {
 QString TFscDFeReport::PathPDF() const {
     QString path = m_pathPDF.trimmed();
     if (path.isEmpty())
-        path = withSeparator(QCoreApplication::applicationDirPath()) + QStringLiteral("pdf/");
+        path = withSeparator(apppaths::dataFolder()) + QStringLiteral("pdf/");
     if (UsaSeparadorPathPDF)
         path = withSeparator(GetDocumentPathPDF(path));
     return path;

@@ -1,6 +1,7 @@
 #include "dfe/nfce/NFCeConsole.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "core/SecretStore.h"
 #include "core/TNucleo.h"
@@ -356,7 +357,7 @@ void NFCeConsole::applyToComponent()
 
 void NFCeConsole::SetFilePaths(const QString& baseFolder)
 {
-    QString base = baseFolder.trimmed().isEmpty() ? apppaths::programFolder() : baseFolder.trimmed();
+    QString base = baseFolder.trimmed().isEmpty() ? apppaths::dataFolder() : baseFolder.trimmed();
     base = QDir::fromNativeSeparators(base);
     if (!base.endsWith(u'/'))
         base += u'/';

@@ -7,6 +7,7 @@
 #include "dfe/nfce/NFCeConsole.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -122,7 +123,7 @@ void NFCeConsole::markSaleOrder(const QSqlRecord& row, const QString& noteText)
 
 QString NFCeConsole::pdfFolder() const
 {
-    QString base = settings.general.xmlFolder.trimmed().isEmpty() ? apppaths::programFolder() : settings.general.xmlFolder.trimmed();
+    QString base = settings.general.xmlFolder.trimmed().isEmpty() ? apppaths::dataFolder() : settings.general.xmlFolder.trimmed();
     return QDir(QDir::fromNativeSeparators(base)).filePath(u"NFCe/Temp"_s);
 }
 

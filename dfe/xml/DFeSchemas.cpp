@@ -1,6 +1,7 @@
 #include "dfe/xml/DFeSchemas.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "dfe/xml/XmlDocument.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ std::string SchemaFolder()
         if (!folderOverride().empty())
             return folderOverride();
     }
-    const QString folder = QDir(apppaths::programFolder()).filePath(QStringLiteral("schemas/") + QLatin1String(SCHEMA_PACKAGE));
+    const QString folder = QDir(apppaths::sharedDataFolder()).filePath(QStringLiteral("schemas/") + QLatin1String(SCHEMA_PACKAGE));
     return QDir::cleanPath(folder).toStdString();
 }
 

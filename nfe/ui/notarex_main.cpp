@@ -6,6 +6,7 @@
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/ui/Screens.h"
@@ -23,8 +24,7 @@
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Notarex"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(NOTAREX_VERSION));
+    programidentity::identify(QStringLiteral("Notarex"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Notarex"));
     coreui::installScreens();
     report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());

@@ -320,7 +320,7 @@ protected:
 
 TEST_F(ChangeFund, AFreshTillAcceptsASupplyAndAWithdrawal)
 {
-    // a new installation: no work folder beside the program yet
+    // a new installation: no work folder in the data folder yet
     ASSERT_FALSE(QDir(folder()).exists(QStringLiteral("TEMP")));
     ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
     EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QStringLiteral("TEMP/dbLocal.db"))));

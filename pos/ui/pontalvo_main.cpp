@@ -4,6 +4,7 @@
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/access/LoginHost.h"
@@ -21,8 +22,7 @@ int main(int argc, char** argv)
 {
     // 1. errors no window handles reach the sale screen's error handler
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Pontalvo"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PONTALVO_VERSION));
+    programidentity::identify(QStringLiteral("Pontalvo"));
     coreui::installScreens();
     schema::procedures::installCaller();
     // the text boxes take their columns' widths from the catalogue

@@ -6,6 +6,7 @@
 #include "attendance/ui/TfrmOrcamento.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/access/LoginHost.h"
@@ -18,7 +19,7 @@
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Clivora"));
+    programidentity::identify(QStringLiteral("Clivora"));
     coreui::installScreens();
     schema::procedures::installCaller();
     schema::installColumnWidths();

@@ -6,6 +6,7 @@
 #include "boleto/ui/CobrixStartup.h"
 #include "boleto/ui/TfrmGeraBoleto.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/ui/Screens.h"
@@ -20,7 +21,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Cobrix"));
+    programidentity::identify(QStringLiteral("Cobrix"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Cobrix"));
     coreui::installScreens();
     report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());

@@ -5,6 +5,7 @@
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/TdtmSistema.h"
@@ -16,7 +17,7 @@
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Config"));
+    programidentity::identify(QStringLiteral("Config"));
     coreui::installScreens();
     schema::procedures::installCaller();
     QStringList args = app.arguments();

@@ -3,6 +3,7 @@
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/ui/Screens.h"
@@ -12,7 +13,7 @@
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Cupomar"));
+    programidentity::identify(QStringLiteral("Cupomar"));
     coreui::installScreens();
     schema::procedures::installCaller();
     QStringList args = app.arguments();

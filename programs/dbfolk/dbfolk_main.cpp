@@ -4,6 +4,7 @@
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"Dbfolk"_s);
+    programidentity::identify(u"Dbfolk"_s);
     QGuiApplication::setApplicationDisplayName(u"DBFOLK"_s);
     coreui::installScreens();
     QStringList args = app.arguments();

@@ -4,6 +4,7 @@
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
+#include "core/ProgramIdentity.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -21,7 +22,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"Gradix"_s);
+    programidentity::identify(u"Gradix"_s);
     coreui::installScreens();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);

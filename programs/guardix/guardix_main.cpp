@@ -1,9 +1,12 @@
 // guardix: the backup of the shop's database, by hand or at the hours set in
-// backup.txt (beside the program), from the notification area. The
+// backup.txt (in the workstation's data folder, beside the backups' folder
+// bkp), from the notification area. The
 // database is the one config.ini names ("--config PATH" names another).
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
@@ -19,7 +22,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"Guardix"_s);
+    programidentity::identify(u"Guardix"_s);
     coreui::installScreens();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
@@ -37,7 +40,7 @@ int main(int argc, char** argv)
         return 1;
     const db::Settings connection = nucleo.conexao().ConnectionSettings();
     db::close(Tconexao::mainConnectionName());
-    guardixui::TfrmBackup window(connection, apppaths::programFolder());
+    guardixui::TfrmBackup window(connection, apppaths::dataFolder());
     QApplication::setQuitOnLastWindowClosed(false);
     window.show();
     window.Start();

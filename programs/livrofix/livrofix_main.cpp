@@ -4,6 +4,7 @@
 // Config.ini in the program's folder ("--config PATH" names another).
 
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/ui/Screens.h"
 #include "dfe/cte/fscteConversaoCTe.h"
 #include "sped/app/ui/TfrmSpedFiscal.h"
@@ -15,7 +16,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Livrofix"));
+    programidentity::identify(QStringLiteral("Livrofix"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("SpedFiscal - Quorvel"));
     coreui::installScreens();
     // The CT-e event codes resolve by document kind (the NF-e's are built in).

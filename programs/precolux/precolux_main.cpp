@@ -4,6 +4,7 @@
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -22,7 +23,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"Precolux"_s);
+    programidentity::identify(u"Precolux"_s);
     QGuiApplication::setApplicationDisplayName(u"PRECOLUX"_s);
     coreui::installScreens();
     schema::procedures::installCaller();

@@ -3,6 +3,7 @@
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/ui/ScreenFit.h"
@@ -14,8 +15,7 @@
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Raruv"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(RARUV_VERSION));
+    programidentity::identify(QStringLiteral("Raruv"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("RARUV DE CONSULTA"));
     coreui::installScreens();
     schema::procedures::installCaller();

@@ -6,6 +6,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Db.h"
+#include "core/ProgramIdentity.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -28,7 +29,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"Repolvo"_s);
+    programidentity::identify(u"Repolvo"_s);
     QGuiApplication::setApplicationDisplayName(u"REPOLVO"_s);
     coreui::installScreens();
     schema::installColumnWidths();

@@ -7,6 +7,7 @@
 #include "attendance/ui/AttendanceStartup.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/access/LoginHost.h"
@@ -20,7 +21,7 @@
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tactivo"));
+    programidentity::identify(QStringLiteral("Tactivo"));
     coreui::installScreens();
     // a touch on any text box brings up the on-screen keyboard
     tactivoui::AttachKeyboardToEveryBox();

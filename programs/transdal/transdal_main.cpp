@@ -8,6 +8,7 @@
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
+#include "core/ProgramIdentity.h"
 #include "core/Prompt.h"
 #include "core/SecretStore.h"
 #include "core/TNucleo.h"
@@ -35,7 +36,7 @@
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Transdal"));
+    programidentity::identify(QStringLiteral("Transdal"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Transdal"));
     coreui::installScreens();
     schema::installColumnWidths();

@@ -12,6 +12,7 @@
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneStartup.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
@@ -27,14 +28,12 @@
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Vestrane"));
+    programidentity::identify(QStringLiteral("Vestrane"));
     coreui::installScreens();
     report::installPageOutput(std::make_shared<pickers::BackOfficePageOutput>());
     schema::procedures::installCaller();
     schema::installColumnWidths();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Vestrane"));
-    // the edition is of the back office's release: the database stamp is the same
-    QCoreApplication::setApplicationVersion(QStringLiteral(MARLUNE_VERSION));
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
     args.removeFirst();

@@ -7,6 +7,7 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/Money.h"
+#include "core/ProgramIdentity.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"Xmporta"_s);
+    programidentity::identify(u"Xmporta"_s);
     QGuiApplication::setApplicationDisplayName(u"XMPORTA"_s);
     coreui::installScreens();
     schema::installColumnWidths();

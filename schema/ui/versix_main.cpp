@@ -7,6 +7,7 @@
 #include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 #include "core/AppPaths.h"
+#include "core/ProgramIdentity.h"
 #include "core/TdmDataAccess.h"
 #include "core/ui/Screens.h"
 #include "schema/ui/TfrmMainMenu.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     if (setPassword) {
         // a set-up command: no window, no database
         QCoreApplication setup(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Versix"));
+        programidentity::identify(QStringLiteral("Versix"));
         QStringList args = setup.arguments();
         apppaths::applyConfigArgument(args);
         args.removeAll(QStringLiteral("--set-password"));
@@ -45,11 +46,10 @@ int main(int argc, char** argv)
     // the command-line run needs no screen
     std::unique_ptr<QCoreApplication> app = commandLine ? std::make_unique<QCoreApplication>(argc, argv)
                                                         : std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Versix"));
+    programidentity::identify(QStringLiteral("Versix"));
     schema::procedures::installCaller();
     // the text boxes take their columns' widths from the catalogue
     schema::installColumnWidths();
-    QCoreApplication::setApplicationVersion(QStringLiteral(VERSIX_VERSION));
     QStringList args = QCoreApplication::arguments();
     apppaths::applyConfigArgument(args);
     args.removeAll(QStringLiteral("--update"));

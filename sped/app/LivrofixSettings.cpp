@@ -45,7 +45,8 @@ bool ConnectDatabase(const QString& connectionName)
         if (!reader.LoadConnectionKeys(QStringLiteral("Config.ini"), true))
             return false;
         db::Settings settings = reader.connectionSettings();
-        settings.user = QStringLiteral("MARLUNE");
+        // the shared database login is the setting every program uses
+        // (Conexao/USUARIO, "marlune" when it is not given)
         settings.applicationName = QStringLiteral("Livrofix");
         if (reader.UsesPassword()) {
             const SecretStore secrets = SecretStore::fromIni(reader.ini());

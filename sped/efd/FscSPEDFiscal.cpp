@@ -1,5 +1,7 @@
 #include "sped/efd/FscSPEDFiscal.h"
 
+#include "core/DataFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -55,12 +57,6 @@ namespace {
 
 const QString kCampoVazio = QStringLiteral("Campo não pode ser vazio!");
 
-QString programFolder()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
-}
 
 } // namespace
 
@@ -92,7 +88,7 @@ TFscSPEDFiscal::TFscSPEDFiscal()
     m_blocoH->Bloco_0 = b0;
     m_blocoK->Bloco_0 = b0;
 
-    SetPath(programFolder());
+    SetPath(apppaths::dataFolder());
     SetLinhasBuffer(1000);
     SetDelimitador(QStringLiteral("|"));
     SetTrimString(true);

@@ -5,6 +5,7 @@
 #include "textprint/TextPrinter.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/IniFile.h"
 #include "core/testing/ScriptedResponder.h"
 
@@ -37,6 +38,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         apppaths::setProgramFolder(m_dir.path());
+        apppaths::setDataFolder(m_dir.path());
         QDir(m_dir.path()).mkdir(QStringLiteral("Temp"));
         m_saved = textprint::Settings::instance();
         responder->clear();
@@ -46,6 +48,7 @@ protected:
         TextPrinter::instance().Close();
         textprint::Settings::instance() = m_saved;
         apppaths::setProgramFolder(QString());
+        apppaths::setDataFolder(QString());
     }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 

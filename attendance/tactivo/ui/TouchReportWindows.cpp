@@ -6,6 +6,7 @@
 #include "backoffice/reports/rankings/RankingPrintouts.h"
 #include "backoffice/stock/SheetExport.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -189,7 +190,7 @@ QString TouchReportWindow::endText() const { return edFim->date().toString(u"dd/
 
 QString TouchReportWindow::sheetPath(const QString& name) const
 {
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    const QString folder = apppaths::workFolder();
     QDir().mkpath(folder);
     return QDir(folder).filePath(name);
 }

@@ -16,6 +16,7 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/stock/SheetExport.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TdtmSistema.h"

@@ -3,6 +3,7 @@
 // run non-zero with the message that says what is wrong on standard error.
 
 #include "core/Db.h"
+#include "core/ProgramIdentity.h"
 #include "core/SecretStore.h"
 #include "core/Tconexao.h"
 #include "core/testing/ProgramRun.h"
@@ -30,7 +31,7 @@ protected:
         m_db = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
         ASSERT_TRUE(m_dir.isValid());
         // the stamp the updater writes when its run ends
-        stamp(Tconexao::FormatVersionText(QStringLiteral(MARLUNE_VERSION)));
+        stamp(Tconexao::FormatVersionText(programidentity::buildVersion()));
     }
 
     void stamp(const QString& build)

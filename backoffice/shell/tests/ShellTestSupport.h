@@ -11,6 +11,7 @@
 #include "backoffice/shell/ui/TfrmMenu.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ProgramIdentity.h"
 #include "core/TdtmSistema.h"
 #include "core/TNucleo.h"
 
@@ -23,7 +24,7 @@ protected:
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;
-        QCoreApplication::setApplicationVersion(QStringLiteral("2019.5.31.2500"));
+        QCoreApplication::setApplicationVersion(programidentity::buildVersion());
         nucleo::SetShortDateFormat(QStringLiteral("dd/MM/yyyy"));
         stampVersion(Tconexao::GetFileVersion());
         ProgramValues::instance() = ProgramValues();

@@ -9,6 +9,7 @@
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/shell/ui/MarluneStartup.h"
 #include "backoffice/shell/ui/OpeningLogin.h"
+#include "core/ProgramIdentity.h"
 #include "core/SecretStore.h"
 #include "core/access/LoginHost.h"
 #include "schema/Catalogue.h"
@@ -67,7 +68,7 @@ int createAdministrator()
         QSqlDatabase d = db::open(s, QStringLiteral("setup"));
         // only into a database the updater has brought to this version
         const QString build = firstadmin::DatabaseBuild(d);
-        const QString expected = Tconexao::FormatVersionText(QStringLiteral(MARLUNE_VERSION));
+        const QString expected = Tconexao::FormatVersionText(programidentity::buildVersion());
         if (build != expected) {
             std::fprintf(stderr, "%s\n",
                          qPrintable(QStringLiteral("A atualização do banco de dados %1 não terminou%2: rode versix --update --config %3.")
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
         if (qstrcmp(argv[i], "--create-admin") == 0) {
             // a set-up command: no window
             QCoreApplication setup(argc, argv);
-            QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
+            programidentity::identify(QStringLiteral("Marlune"));
             QStringList args = setup.arguments();
             apppaths::applyConfigArgument(args);
             args.removeFirst();
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
     }
 
     errors::MarluneApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
+    programidentity::identify(QStringLiteral("Marlune"));
     // the core's boxes and pickers on screen
     coreui::installScreens();
     // the printouts' printers and preview window
@@ -132,7 +133,6 @@ int main(int argc, char** argv)
     // the text boxes take their columns' widths from the catalogue
     schema::installColumnWidths();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Marlune"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MARLUNE_VERSION));
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
     args.removeFirst();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
@@ -186,12 +187,10 @@ inline void chooseData(QComboBox* box, const QString& key)
     box->setCurrentIndex(i < 0 ? 0 : i);
 }
 
-// A file of the program folder's "Temp" sub-folder, the folder made.
+// A file of the working files' folder ("Temp" of the data folder).
 inline QString tempFile(const QString& name)
 {
-    const QString folder = QDir(apppaths::programFolder()).filePath(QStringLiteral("Temp"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
+    return QDir(apppaths::workFolder()).filePath(name);
 }
 
 inline bool isEnterKey(const QEvent* e)

@@ -2,6 +2,7 @@
 
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -351,7 +352,7 @@ void TfrmContaProdutos::ImportCollector(const QString& file)
 
 void TfrmContaProdutos::exportSheet()
 {
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    const QString folder = apppaths::workFolder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(u"INVENTARIO.XLSX"_s);
     if (guarded([&] { m_inv.ExportInventorySheet(path, company(), cbEmpresas->currentText(), number(), filter()); }))
@@ -468,7 +469,7 @@ void TfrmContaProdutos::printConference()
 {
     const QString title = u"LISTA PARA CONFERÊNCIA DE ESTOQUE"_s;
     prompts::responder().showWait(u"Aguarde..."_s);
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    const QString folder = apppaths::workFolder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(u"Invent.txt"_s);
     Tparametro& p = m_nucleo.parametro();
@@ -830,7 +831,7 @@ void TfrmListaInventario::keyAction(int key)
         return;
     case Qt::Key_F8:
         if (row && allowed(rights::Print, u"GERAR TXT (F8)"_s)) {
-            QString file = QFileDialog::getSaveFileName(this, u"Salvar Contagem do Inventário"_s, apppaths::programFolder(),
+            QString file = QFileDialog::getSaveFileName(this, u"Salvar Contagem do Inventário"_s, apppaths::dataFolder(),
                                                         u"Arquivo de Texto (*.txt)"_s);
             if (file.isEmpty())
                 return;
@@ -843,7 +844,7 @@ void TfrmListaInventario::keyAction(int key)
         return;
     case Qt::Key_F9:
         if (row && allowed(rights::Print, u"GERAR XLS (F9)"_s)) {
-            const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+            const QString folder = apppaths::workFolder();
             QDir().mkpath(folder);
             const QString path = QDir(folder).filePath(u"INVENTARIO_"_s + row->value(u"C_Inv"_s).toString() + u".XLSX"_s);
             if (guarded([&] {

@@ -1,6 +1,7 @@
 #include "AccessFixture.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/SecretStore.h"
 #include "core/Tconexao.h"
@@ -19,6 +20,7 @@ void AccessTest::SetUp()
     m_db = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
     ASSERT_TRUE(m_dir.isValid());
     apppaths::setProgramFolder(m_dir.path());
+    apppaths::setDataFolder(m_dir.path());
     apppaths::setConfigOverride(QString());
     const db::Settings& s = m_db->settings();
     QString text = u"[Conexao]\n"_s;
@@ -54,6 +56,7 @@ void AccessTest::TearDown()
         if (QSqlDatabase::contains(c))
             db::close(c);
     apppaths::setProgramFolder(QString());
+    apppaths::setDataFolder(QString());
 }
 
 void AccessTest::addUser(const QString& name, const QString& profile, const QString* password, int level)

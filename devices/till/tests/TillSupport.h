@@ -28,6 +28,7 @@ protected:
     {
         TillClock::set(now);
         ctx.settings.programFolder = dir.path();
+        ctx.settings.workFolder = dir.path();
         ctx.paymentTypeName = [](const QString& code) {
             return code == u"1" ? QStringLiteral("DINHEIRO") : QStringLiteral("CARTAO");
         };

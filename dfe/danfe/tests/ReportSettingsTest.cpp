@@ -1,5 +1,7 @@
 #include "dfe/danfe/FscDFeReport.h"
 
+#include "core/DataFolder.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -67,7 +69,8 @@ TEST(ReportSettings, QuantitiesAndUnitValuesPrintWithBrazilianSeparators) {
 
 TEST(ReportSettings, PdfFolderAndDocumentName) {
     TFscDFeReport r;
-    EXPECT_EQ(r.PathPDF(), QCoreApplication::applicationDirPath() + QStringLiteral("/pdf/"));
+    // a written folder: under the workstation's data folder, never beside the program
+    EXPECT_EQ(r.PathPDF(), apppaths::dataFolder() + QStringLiteral("/pdf/"));
     r.setPathPDF(QStringLiteral("  /tmp/notas/35240112345678000195650010000012341000012346-nfe.pdf "));
     EXPECT_EQ(r.PathPDF(), QStringLiteral("/tmp/notas/"));
     EXPECT_EQ(r.NomeDocumento(), QStringLiteral("35240112345678000195650010000012341000012346-nfe.pdf"));

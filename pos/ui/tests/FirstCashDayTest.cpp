@@ -7,7 +7,9 @@
 // pictures of the screens.
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
+#include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/Tconexao.h"
@@ -76,7 +78,10 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
     {
         QFile out(config);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QString::fromUtf8(in.readAll()).replace(u"@DATABASE@"_s, dir.filePath(u"quorvel.db"_s)).toUtf8());
+        out.write(QString::fromUtf8(in.readAll())
+                      .replace(u"@DATABASE@"_s, dir.filePath(u"quorvel.db"_s))
+                      .replace(u"@DATA_DIR@"_s, dir.path())
+                      .toUtf8());
     }
     // make run's steps: the database, then its first administrator
     const testprog::Run update = testprog::run(QStringLiteral(VERSIX_PROGRAM), {u"--update"_s, u"--config"_s, config});
@@ -99,8 +104,9 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
 
     // the till, as pontalvo --config runs it
     apppaths::setProgramFolder(dir.path());
+    apppaths::setDataFolder(dir.path());
     apppaths::setConfigOverride(config);
-    QCoreApplication::setApplicationVersion(QStringLiteral(PONTALVO_VERSION));
+    QCoreApplication::setApplicationVersion(programidentity::buildVersion());
     coreui::installLook();
     const tillcore::ClockSetter previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
     QStringList seen;
@@ -192,4 +198,5 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
             db::close(n);
     apppaths::setConfigOverride(QString());
     apppaths::setProgramFolder(QString());
+    apppaths::setDataFolder(QString());
 }

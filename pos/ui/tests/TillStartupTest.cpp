@@ -13,6 +13,8 @@
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
+#include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
@@ -60,6 +62,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QStackedWidget>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QDir>
@@ -317,7 +320,9 @@ TEST_F(TillStartup, TheStartedTillPrintsAnXReadingWithTheCashSummary)
     TillFiscal& fiscal = screen.fiscal();
     EXPECT_EQ(&fiscal, m_startup->fiscal());
     EXPECT_EQ(fiscal.context().form.caption, screen.windowTitle());
-    EXPECT_EQ(fiscal.printer().stateFile(), QDir(folder()).filePath(QStringLiteral("TEMP/ECFSimulado.json")));
+    // the printer is the till's: its state in the till's own folder of the data folder
+    EXPECT_EQ(fiscal.printer().stateFile(),
+              QDir(folder()).filePath(QStringLiteral("TEMP/Caixa") + fiscal.context().settings.caixa + QStringLiteral("/ECFSimulado.json")));
     // the companions of the printer component: the daily record with the
     // software house of the settings, and the virtual printer
     EXPECT_EQ(fiscal.dailyRecord().SH_NomeAplicativo(), TillSettings::instance().shNomeAplicativo);
@@ -1046,6 +1051,42 @@ TEST_F(TillSaleEnd, ACreditSaleCarriesTheCustomerAndEndsAsOneTitleWithItsInstalm
         expectHisInstalments(sale.number);
     }
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where coalesce(Faturado, 0) = 0")).toInt(), 0);
+// A till run from a program folder nobody may write (an installed,
+// read-only copy) starts and sells: its local work database and its
+// printer's state go to the workstation's data folder, the printer's in the
+// till's own folder there, and nothing is written beside the program.
+TEST_F(TillSaleEnd, FromAReadOnlyProgramFolderTheTillStartsAndSellsWritingNothingThere)
+{
+    QTemporaryDir program;
+    QTemporaryDir data;
+    ASSERT_TRUE(program.isValid() && data.isValid());
+    apppaths::setConfigOverride(QDir(folder()).filePath(QStringLiteral("config.ini")));
+    apppaths::setProgramFolder(program.path());
+    apppaths::setDataFolder(data.path());
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                        | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(program.path(), readOnly));
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(program.path(), readOnly | QFile::WriteOwner);
+        apppaths::setConfigOverride(QString());
+    });
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    key(screen, QStringLiteral("123"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("10,50"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(49));
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    const QString till = screen->fiscal().context().settings.caixa;
+    EXPECT_EQ(screen->fiscal().printer().stateFile(), QDir(data.path()).filePath(QStringLiteral("TEMP/Caixa") + till + QStringLiteral("/ECFSimulado.json")));
+    EXPECT_TRUE(QFileInfo::exists(screen->fiscal().printer().stateFile()));
+    EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath(QStringLiteral("TEMP/dbLocal.db"))));
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 // With the non-fiscal coupon on, the finalised sale prints at once, without

@@ -1,6 +1,7 @@
 #include "programs/repolvo/ui/TfrmListaReposicao.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Prompt.h"
 
 #include <QApplication>
@@ -222,7 +223,7 @@ TfrmListaReposicao::TfrmListaReposicao(repolvo::Replenishment& rules, repolvo::K
     connect(estoque, &QPushButton::clicked, this, [this] { guarded([this] { RunEstoque(); }); });
     connect(apagar, &QPushButton::clicked, this, [this] { guarded([this] { Clear(); }); });
     connect(m_xls, &QPushButton::clicked, this, [this] {
-        const QString path = QDir(apppaths::programFolder()).filePath(u"Estoque_Geral.xlsx"_s);
+        const QString path = QDir(apppaths::dataFolder()).filePath(u"Estoque_Geral.xlsx"_s);
         ExportSheet(path);
     });
     connect(m_transfer, &QPushButton::clicked, this, [this] { guarded([this] { OpenTransfer(); }); });

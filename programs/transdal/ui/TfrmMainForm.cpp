@@ -2,6 +2,7 @@
 
 #include "backoffice/shell/SelfUpdate.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
 #include "core/Prompt.h"
@@ -138,7 +139,7 @@ TFormVerificaFTP::TFormVerificaFTP(Console& console, const QStringList& names, c
         for (int i = 0; i < chkArquivosFTP->count(); ++i)
             if (chkArquivosFTP->item(i)->checkState() == Qt::Checked)
                 ticked.append(chkArquivosFTP->item(i)->text());
-        const QStringList errors = console.downloadAndImport(ticked, user, apppaths::programFolder());
+        const QStringList errors = console.downloadAndImport(ticked, user, apppaths::dataFolder());
         if (errors.isEmpty())
             prompts::info(QStringLiteral("Download concluído com Sucesso."));
         else
@@ -483,7 +484,7 @@ void TfrmMainForm::tick()
 {
     tmrAgendamento->stop();
     try {
-        tickSchedule(m_dm, QDateTime::currentDateTime(), m_nucleo.parametro().GetDiasExportacao(), apppaths::programFolder());
+        tickSchedule(m_dm, QDateTime::currentDateTime(), m_nucleo.parametro().GetDiasExportacao(), apppaths::dataFolder());
     } catch (const std::exception& e) {
         m_dm.writeError(QStringLiteral("AGENDAMENTO"), QString::fromUtf8(e.what()));
     }
@@ -595,7 +596,7 @@ void TfrmMainForm::btnImportaClick()
     r.secondCode = name.mid(5, 4);
     r.user = userName;
     r.interactive = true;
-    r.programFolder = apppaths::programFolder();
+    r.programFolder = apppaths::dataFolder();
     runImport(r);
 }
 
@@ -669,7 +670,7 @@ void TfrmMainForm::showEvent(QShowEvent* e)
 
 void TfrmMainForm::closeEvent(QCloseEvent* e)
 {
-    const QString ini = QDir(apppaths::programFolder()).filePath(QStringLiteral("config.ini"));
+    const QString ini = apppaths::configFile();
     try {
         WriteIniValues(ini, {{QStringLiteral("datamovconfig"), QStringLiteral("dirsaida"), m_dm.settings().outputFolder}});
     } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 #include "programs/xmporta/ui/TfrmXml.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Prompt.h"
 
 #include <QBrush>
@@ -261,7 +262,7 @@ void TfrmXml::RefreshList()
 
 void TfrmXml::chooseFile()
 {
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"XMPORTA"_s);
+    const QString folder = QDir(apppaths::dataFolder()).filePath(u"XMPORTA"_s);
     QDir().mkpath(folder);
     const QString file = QFileDialog::getOpenFileName(this, u"Buscar Nota "_s, folder, u"Arquivo xml (*.xml)"_s);
     if (file.isEmpty())

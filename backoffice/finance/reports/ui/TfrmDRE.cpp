@@ -2,6 +2,7 @@
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
@@ -149,7 +150,7 @@ void TfrmDRE::DeleteStatement()
 
 QString TfrmDRE::ExportSheet()
 {
-    const QString path = TdmDRE::SheetPath(apppaths::programFolder(), m_nucleo.parametro().GetCompanyRazsoc());
+    const QString path = TdmDRE::SheetPath(apppaths::dataFolder(), m_nucleo.parametro().GetCompanyRazsoc());
     try {
         m_dre.ExportSheet(path, month(), year());
     } catch (const std::runtime_error& e) {

@@ -2,6 +2,7 @@
 
 #include "backoffice/stock/SheetExport.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -510,7 +511,7 @@ void TfrmControleDeCampanhas::addByCode(const QString& text)
 
 void TfrmControleDeCampanhas::exportItems()
 {
-    const QString path = QDir(apppaths::programFolder()).filePath(u"ITENS_CAMPANHA.XLSX"_s);
+    const QString path = QDir(apppaths::dataFolder()).filePath(u"ITENS_CAMPANHA.XLSX"_s);
     const QString heading = u"LISTA DE ITENS DA CAMPANHA "_s + edtDescricaoCampanha->text() + u" - PERÍODO: "_s +
                             dtpDataInicioCampanha->date().toString(u"dd/MM/yyyy"_s) + u" à "_s +
                             dtpDataFinalCampanha->date().toString(u"dd/MM/yyyy"_s);
@@ -672,7 +673,7 @@ void TfrmRankVendedoresItensCampanha::btnPrintClick()
     QStringList headings{u"RANKING DE VENDEDORES - CAMPANHA "_s + cmbCampanhas->currentText(), u"VENDEDOR: "_s + m_filter.seller};
     if (m_filter.byPeriod)
         headings << u"PERÍODO: "_s + m_filter.from.toString(u"dd/MM/yyyy"_s) + u" A "_s + m_filter.to.toString(u"dd/MM/yyyy"_s);
-    writeSheet(QDir(apppaths::programFolder())
+    writeSheet(QDir(apppaths::dataFolder())
                    .filePath(fileSafe(u"RANKCAMPANHA-"_s + m_filter.seller + cmbCampanhas->currentText()) + u".XLSX"_s),
                headings, m_data.qryRankVendedoresItens(), {u"PrecoOriginal"_s, u"PrecoCampanha"_s, u"TotalVendido"_s});
 }
@@ -775,7 +776,7 @@ void TfrmRankVendedoresCampanha::btnPrintClick()
     if (ckPeriodo->isChecked())
         headings << u"PERÍODO: "_s + edtInicio->date().toString(u"dd/MM/yyyy"_s) + u" A "_s +
                         edtFim->date().toString(u"dd/MM/yyyy"_s);
-    writeSheet(QDir(apppaths::programFolder()).filePath(fileSafe(u"RANKCAMPANHA-"_s + cmbCampanhas->currentText()) + u".XLSX"_s),
+    writeSheet(QDir(apppaths::dataFolder()).filePath(fileSafe(u"RANKCAMPANHA-"_s + cmbCampanhas->currentText()) + u".XLSX"_s),
                headings, m_data.qryRankVendedores(),
                {u"TotalPrecoOriginal"_s, u"TotalPrecoCampanha"_s, u"TotalPrecoVendido"_s, u"QtdVendido"_s});
 }

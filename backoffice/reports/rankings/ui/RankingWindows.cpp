@@ -6,6 +6,7 @@
 #include "backoffice/reports/rankings/RankingPrintouts.h"
 #include "backoffice/stock/SheetExport.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -191,7 +192,7 @@ void RankingWindow::fillGrid(const RowSet& rows, const QList<std::pair<QString, 
 
 QString RankingWindow::sheetPath(const QString& name) const
 {
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    const QString folder = apppaths::workFolder();
     QDir().mkpath(folder);
     return QDir(folder).filePath(name);
 }
@@ -683,7 +684,7 @@ void TfrmRankProdutosReposicao::print()
 
 void TfrmRankProdutosReposicao::exportSheet()
 {
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    const QString folder = apppaths::workFolder();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(u"REPOSICAO.XLSX"_s);
     sheets::WriteSheet(path,

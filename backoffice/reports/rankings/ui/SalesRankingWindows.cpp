@@ -8,6 +8,7 @@
 #include "backoffice/stock/SheetExport.h"
 #include "backoffice/stock/products/TdmVestrane.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -92,7 +93,7 @@ const QList<std::pair<QString, QString>> kTurnover{{u"PRODUTO"_s, u"Nomlin"_s}, 
 
 QString sheetPath(const QString& name)
 {
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    const QString folder = apppaths::workFolder();
     QDir().mkpath(folder);
     return QDir(folder).filePath(name);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The start check of the suite's programs: with QUORVEL_EXIT_AT_FIRST_WINDOW
+// set in the environment, a program reports on standard error the first
+// window it waits on (the main window, or the dialog or message box in front
+// of it) and ends there with code 0. The start tests run every program so.
+
+#include <QString>
+
+class QWidget;
+
+namespace coreui {
+
+// Name of the environment variable that turns the check on.
+inline constexpr const char* kExitAtFirstWindow = "QUORVEL_EXIT_AT_FIRST_WINDOW";
+
+// The line the check writes: "FIRST WINDOW: " + class + " | " + title +
+// " | " + the texts of its labels (a message box's message); a program
+// without a window but with its icon in the notification area gives the
+// class QSystemTrayIcon.
+QString firstWindowReport(QWidget* window);
+
+// Installed by installScreens; does nothing without the variable.
+void installStartCheck();
+
+} // namespace coreui

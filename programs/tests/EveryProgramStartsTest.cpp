@@ -1,0 +1,184 @@
+// Every program of the suite, started as a shop starts it after `make run`:
+// the database made by `versix --update` (with its first administrator),
+// the config.ini `make run` writes, each program offscreen until the first
+// window it waits on (QUORVEL_EXIT_AT_FIRST_WINDOW, core/ui/StartCheck.h).
+// Once from the build tree and once from an installed prefix nobody may
+// write, whose files must come out of the runs as they went in.
+
+#include "core/testing/ProgramRun.h"
+#include "core/testing/TestDatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Program {
+    const char* name;
+    // the first window it waits on ("class | title | texts" of the start
+    // check): its main window, the login before it, or the first notice a
+    // new database gives
+    const char* firstWindow;
+};
+
+// The 19 programs of the suite.
+const Program kPrograms[] = {
+    {"marlune", "^TfrmLogin \\|"},
+    {"vestrane", "^TfrmLogin \\|"},
+    {"pontalvo", "^TfrmLogin \\|"},
+    // the attendance programs warn first of the workstation's sale CFOP a
+    // new database lacks, or ask the login or the shift
+    {"clivora", "^(QMessageBox \\|.*CFOP\\) DE VENDA INV|TfrmLogin \\||TfrmDlgMovCaixaLoja \\||attendanceui::TfrmOrcamento \\|)"},
+    {"tactivo", "^(QMessageBox \\|.*CFOP\\) DE VENDA INV|TfrmLogin \\||TfrmDlgMovCaixaLoja \\||tactivoui::TfrmOrcamento \\|)"},
+    {"cupomar", "^QMessageBox \\|.*\\| EMITENTE NÃO CADASTRADA!"},
+    {"notarex", "^nfceui::TfrmLoginNFCe \\|"},
+    {"livrofix", "^spedappui::TfrmSpedFiscal \\|"},
+    {"xmporta", "^QWidget \\| XMPORTA \\|"},
+    {"repolvo", "^QWidget \\| REPOLVO \\|"},
+    {"cobrix", "^QMessageBox \\|.*\\| CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"},
+    {"transdal", "^QSystemTrayIcon \\|"},
+    {"versix", "^schema::TfrmMainMenu \\|"},
+    {"config", "^configui::TfrmSenha \\|"},
+    {"dbfolk", "^dbfolkui::TfrmConversao \\|"},
+    {"precolux", "^precoluxui::TfrmPesquisa \\|"},
+    {"raruv", "^TfrmRaruv \\|"},
+    {"gradix", "^gradixui::TfrmGradix \\|"},
+    {"guardix", "^QMessageBox \\|.*\\| Não encontrou : backup.txt"},
+};
+
+// Every file under folder with its size and time of change.
+QStringList snapshot(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        out << QDir(folder).relativeFilePath(f.filePath()) + u' ' + QString::number(f.size()) + u' '
+                   + QString::number(f.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+class EveryProgramStarts : public testdb::DbTest {
+protected:
+    void SetUp() override
+    {
+        testdb::DbTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(dataFolder()));
+        writeConfig();
+        // make run's steps: the database, then its first administrator
+        const testprog::Run update = runTool(u"versix"_s, {u"--update"_s});
+        ASSERT_EQ(update.exitCode, 0) << update.err.toStdString();
+        const testprog::Run admin = runTool(u"marlune"_s, {u"--create-admin"_s});
+        ASSERT_EQ(admin.exitCode, 0) << admin.err.toStdString();
+    }
+
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QString config() const { return path(u"config.ini"_s); }
+    QString dataFolder() const { return path(u"dados"_s); }
+
+    // make run's config.ini, from the same template; the PostgreSQL run
+    // names the run's server and database in its place
+    void writeConfig()
+    {
+        QFile in(QStringLiteral(CONFIG_TEMPLATE));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const db::Settings& s = m_test->settings();
+        QString text = QString::fromUtf8(in.readAll()).replace(u"@DATA_DIR@"_s, dataFolder());
+        if (s.engine == db::Engine::SQLite) {
+            text.replace(u"@DATABASE@"_s, s.database);
+        } else {
+            text.replace(QRegularExpression(u"Driver=SQLITE\\nServer=\\nDatabase=@DATABASE@\\nUSUARIO=marlune\\nPassword=0\\n"_s),
+                         u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user)
+                             + testdb::passwordLine(s, m_dir.path()));
+            ASSERT_TRUE(text.contains(u"Driver=PSQL"_s)) << text.toStdString();
+        }
+        QFile out(config());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+    }
+
+    testprog::Run runTool(const QString& program, QStringList args) const
+    {
+        args << u"--config"_s << config();
+        return testprog::run(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(program), args, m_dir.path());
+    }
+
+    // Starts each program of folder until its first window, with the date
+    // category `make run` gives the programs; the problems found, one a
+    // program.
+    QStringList startEvery(const QString& folder) const
+    {
+        QProcessEnvironment env;
+        env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
+        env.insert(u"LC_ALL"_s, QString());
+        env.insert(u"LC_TIME"_s, u"pt_BR.UTF-8"_s);
+        env.insert(u"XDG_DATA_HOME"_s, path(u"home"_s));
+        // a program that runs once per computer and user (transdal) keeps
+        // its lock in the temporary folder: the engines' runs keep apart
+        env.insert(u"TMPDIR"_s, m_dir.path());
+        QStringList problems;
+        for (const Program& p : kPrograms) {
+            const QString name = QString::fromLatin1(p.name);
+            const testprog::Run r = testprog::run(QDir(folder).filePath(name), {u"--config"_s, config()}, m_dir.path(), env);
+            const QRegularExpressionMatch m = QRegularExpression(u"FIRST WINDOW: ([^\\n]*)"_s).match(r.err);
+            const QString shown = m.hasMatch() ? m.captured(1) : QString();
+            const bool expected = QRegularExpression(QString::fromUtf8(p.firstWindow)).match(shown).hasMatch();
+            // no program of one build refuses the database of that build
+            const bool refused = shown.contains(u"DIVERGENTE"_s) || shown.contains(u"URGENTE"_s);
+            if (r.crashed || r.exitCode != 0 || !expected || refused)
+                problems << name + u": exit "_s + QString::number(r.exitCode) + (r.crashed ? u" (crashed)"_s : QString())
+                                + u", expected /"_s + QString::fromUtf8(p.firstWindow) + u"/, got \""_s
+                                + (m.hasMatch() ? shown : r.err.right(400)) + u'"';
+        }
+        return problems;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(EveryProgramStarts, FromTheBuild)
+{
+    const QStringList problems = startEvery(QStringLiteral(PROGRAM_FOLDER));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+}
+
+TEST_F(EveryProgramStarts, FromAReadOnlyInstall)
+{
+    const QString prefix = path(u"prefixo"_s);
+    QProcess install;
+    install.start(QStringLiteral(CMAKE_PROGRAM), {u"--install"_s, QStringLiteral(BUILD_FOLDER), u"--prefix"_s, prefix});
+    ASSERT_TRUE(install.waitForFinished(-1));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QString bin = QDir(prefix).filePath(QStringLiteral(INSTALL_BINDIR));
+    for (const Program& p : kPrograms)
+        ASSERT_TRUE(QFileInfo(QDir(bin).filePath(QString::fromLatin1(p.name))).isExecutable()) << p.name;
+    // the schemas the programs read came with them
+    EXPECT_TRUE(QFileInfo::exists(QDir(prefix).filePath(u"share/quorvel/schemas/nfe-PL_010b/nfe_v4.00.xsd"_s)));
+    ASSERT_EQ(QProcess::execute(u"chmod"_s, {u"-R"_s, u"a-w"_s, prefix}), 0);
+    const QStringList before = snapshot(prefix);
+
+    const QStringList problems = startEvery(bin);
+
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+    // nothing was written, changed or removed under the prefix; the till's
+    // local work database is in the data folder
+    EXPECT_EQ(snapshot(prefix), before);
+    EXPECT_TRUE(QFileInfo::exists(QDir(dataFolder()).filePath(u"TEMP/dbLocal.db"_s))
+                || QFileInfo::exists(QDir(dataFolder()).filePath(u"Temp/dbLocal.db"_s)))
+        << snapshot(dataFolder()).join(u"\n"_s).toStdString();
+    QProcess::execute(u"chmod"_s, {u"-R"_s, u"u+w"_s, prefix});
+}
+
+} // namespace
