@@ -1051,6 +1051,8 @@ TEST_F(TillSaleEnd, ACreditSaleCarriesTheCustomerAndEndsAsOneTitleWithItsInstalm
         expectHisInstalments(sale.number);
     }
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where coalesce(Faturado, 0) = 0")).toInt(), 0);
+}
+
 // A till run from a program folder nobody may write (an installed,
 // read-only copy) starts and sells: its local work database and its
 // printer's state go to the workstation's data folder, the printer's in the
