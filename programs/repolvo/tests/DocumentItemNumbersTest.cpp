@@ -1,0 +1,253 @@
+// Item numbers of document lines: whichever program writes a document's
+// lines (the till, the replenishment's transfer, the XML importer's purchase
+// note), every reader of the back office sees them as 1, 2, 3 ... and finds a
+// line by its number.
+
+#include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/registers/TfrmRelComprasCliente.h"
+#include "backoffice/reports/documents/PageLayouts.h"
+#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/NoteItems.h"
+#include "backoffice/sales/Tdmpedidos.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/transfers/TransferNotes.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ItemNumber.h"
+#include "programs/repolvo/Replenishment.h"
+#include "programs/xmporta/XmlStaging.h"
+#include "programs/xmporta/tests/SignedNotes.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The document a writer left.
+struct Document {
+    QString number, store;
+    QDateTime date;
+    int status = 0;
+};
+
+} // namespace
+
+class DocumentItemNumbers;
+using Writer = std::function<Document(DocumentItemNumbers&)>;
+
+// One writer a case, each on a database of its own.
+class DocumentItemNumbers : public BackOfficeTest, public ::testing::WithParamInterface<std::pair<const char*, Writer>> {
+public:
+    // The item numbers one reader sees, none when it does not read this kind of document.
+    using Reader = std::function<std::optional<QList<int>>(DocumentItemNumbers&, const Document&)>;
+
+    static Document tillSale(DocumentItemNumbers& t)
+    {
+        const QDateTime day(QDate(2026, 3, 4), QTime(14, 30));
+        t.insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000321"_s}, {u"Nomcli"_s, u"ANA"_s}});
+        t.insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000011"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day.date().startOfDay()},
+                                  {u"Status"_s, 1}, {u"Codcli"_s, u"000321"_s}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0},
+                                  {u"Vlrnfi"_s, Money::fromUnits(30).toDb()}});
+        QList<TdtmVenda::DocumentItem> items;
+        for (int n : {1, 2, 3}) {
+            TdtmVenda::DocumentItem i;
+            i.store = u"01"_s;
+            i.number = u"000011"_s;
+            i.productCode = u"P%1"_s.arg(n);
+            i.description = u"PRODUTO %1"_s.arg(n);
+            i.date = day.date();
+            i.item = n;
+            i.quantity = i.orderedQuantity = Money::fromUnits(1);
+            i.total = Money::fromUnits(10);
+            items << i;
+        }
+        TdtmVenda(t.nucleo()).InsertDocumentItems(items);
+        return {u"000011"_s, u"01"_s, day.date().startOfDay(), 1};
+    }
+
+    static Document replenishedTransfer(DocumentItemNumbers& t)
+    {
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        const QVariant day = db::bindable(yesterday.startOfDay(), db::engineOf(t.db()));
+        t.sql(u"INSERT INTO Linhas (Codlin, Nomlin, Und) VALUES ('000101', 'CAMISA', 'UN')"_s);
+        t.sql(u"INSERT INTO Modelo (CodMod, Codlin, Reffab, Descor) VALUES ('000001', '000101', 'R1', 'AZUL')"_s);
+        for (const char* n : {"1", "2", "3"}) {
+            const QString number = u"00000"_s + QLatin1String(n), code = u"789000000000"_s + QLatin1String(n);
+            t.sql(u"INSERT INTO Prodto (Codprd, Cod_Produto, CodMod, Codlin, Codtam) VALUES (?, ?, '000001', '000101', 'M')"_s, {code, number});
+            for (const auto& [store, units] : {std::pair{"01", 0}, std::pair{"02", 0}, std::pair{"99", 10}})
+                t.sql(u"INSERT INTO Estoq (Codprd, Cod_produto, Codloj, Codlin, Codtam, Atual, PrecoCompra, PrecoVenda)"
+                      " VALUES (?, ?, ?, '000101', 'M', ?, ?, ?)"_s,
+                      {code, number, QLatin1String(store), Money::fromUnits(units).toDb(), Money::fromUnits(5).toDb(),
+                       Money::fromUnits(9).toDb()});
+            t.sql(u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Cupom, Cancelado, TROCA) VALUES (?, ?, '02', 1, 1, 0, 0)"_s,
+                  {u"00001"_s + QLatin1String(n), day});
+            t.sql(u"INSERT INTO Iteven (Numnfi, Dtasai, Codloj, Status, Itens, Codprd, codigopadrao, Quanti, entsai, itemreposto)"
+                  " VALUES (?, ?, '02', 1, ?, ?, ?, ?, 'S', 0)"_s,
+                  {u"00001"_s + QLatin1String(n), day, itemnumber::toDb(1), code, number, Money::fromUnits(2).toDb()});
+        }
+        repolvo::Replenishment r(t.db(), u"CAIXA01"_s);
+        r.BuildReposicao(u"02"_s, yesterday.addDays(-5), yesterday);
+        r.FilterRequests();
+        EXPECT_TRUE(r.ValidateRequests());
+        EXPECT_EQ(r.Transfer(yesterday.addDays(-5), yesterday), 1);
+        const QSqlRecord head = db::fetchAll(t.db(), u"SELECT Numnfi, Dtanfi FROM Notven WHERE Status = 2 AND Codloj = '99'"_s).value(0);
+        return {head.value(0).toString(), u"99"_s, db::toDateTime(head.value(1)), 2};
+    }
+
+    static Document importedPurchase(DocumentItemNumbers& t)
+    {
+        t.sql(u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81')"_s);
+        t.sql(u"INSERT INTO Segmento (codseg, nomseg) VALUES ('01', 'VESTUARIO')"_s);
+        t.sql(u"INSERT INTO Marcas (codmar, descri) VALUES ('01', 'PAULISTA')"_s);
+        t.sql(u"INSERT INTO Grupos (codgrp, desgrp) VALUES ('01', 'CAMISAS')"_s);
+        t.sql(u"INSERT INTO Linhas (Codlin, Nomlin, codseg, codmar, codgrp, Und) VALUES ('000101', 'CAMISA', '01', '01', '01', 'UN')"_s);
+        xmporta::XmlStaging s(t.db(), false);
+        EXPECT_TRUE(s.LoadNote(xmportatest::notes().good));
+        for (int seq : {1, 2, 3}) {
+            for (const auto& [column, v] : {std::pair{"Segmento", "01"}, std::pair{"Marca", "01"}, std::pair{"Grupo", "01"},
+                                            std::pair{"UND", "UN"}, std::pair{"Codlin", "000101"}, std::pair{"Codtam", "U"}})
+                s.SetValue(seq, QString::fromLatin1(column), QString::fromLatin1(v));
+            s.SetValue(seq, u"Reffab"_s, u"REF-"_s + QString::number(seq));
+        }
+        EXPECT_TRUE(s.Save().noteWritten);
+        const QSqlRecord head = db::fetchAll(t.db(), u"SELECT Numnfi, Dtanfi, Codloj FROM Notven WHERE Status = 3"_s).value(0);
+        return {head.value(0).toString(), head.value(2).toString(), db::toDateTime(head.value(1)), 3};
+    }
+
+    QList<QSqlRecord> lines(const Document& d, const QString& columns)
+    {
+        return db::fetchAll(db(),
+                            u"SELECT "_s + columns + u" FROM Iteven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND DTASAI = ? ORDER BY ITENS"_s,
+                            {d.number, d.store, d.status, db::bindable(d.date, db::engineOf(db()))});
+    }
+
+    static QList<int> numbersOf(const QList<QSqlRecord>& rows, const QString& column)
+    {
+        QList<int> out;
+        for (const QSqlRecord& r : rows)
+            out << itemnumber::fromDb(r.value(column));
+        return out;
+    }
+
+    // the column itself: item n kept as the amount n
+    static std::optional<QList<int>> storedForm(DocumentItemNumbers& t, const Document& d)
+    {
+        QList<int> out;
+        for (const QSqlRecord& r : t.lines(d, u"ITENS"_s)) {
+            const Money stored = Money::fromDb(r.value(0));
+            out << (stored == Money::fromUnits(stored.units()) ? int(stored.units()) : -1);
+        }
+        return out;
+    }
+
+    static std::optional<QList<int>> noteItems(DocumentItemNumbers& t, const Document& d)
+    {
+        noteitems::NoteItemsView view(t.nucleo(), u"MARIA"_s);
+        view.Open(d.number, d.store, d.date, d.status);
+        return numbersOf(view.rows(), u"ITENS"_s);
+    }
+
+    // the lots line of the page layouts: "Item 001: ... / Item 002: ..."
+    static std::optional<QList<int>> lotsLine(DocumentItemNumbers& t, const Document& d)
+    {
+        TdtmVenda venda(t.nucleo());
+        venda.LoadDocumentForPrinting(d.store, d.number, d.date, d.status);
+        QList<int> out;
+        const QRegularExpression item(u"Item (\\d{3}):"_s);
+        for (auto m = item.globalMatch(sheetdocs::LotsText(rolldocs::RowSetData(venda.qrNotaFatura()))); m.hasNext();)
+            out << m.next().captured(1).toInt();
+        return out;
+    }
+
+    static std::optional<QList<int>> lastItem(DocumentItemNumbers& t, const Document& d)
+    {
+        const int last = Tdmpedidos(t.nucleo()).MaxDocumentItem(d.number, d.store, d.date, d.status);
+        QList<int> out;
+        for (int n = 1; n <= last; ++n)
+            out << n;
+        return out;
+    }
+
+    // each line found by its number: the executor set on item n lands on the n-th line
+    static std::optional<QList<int>> executorByItem(DocumentItemNumbers& t, const Document& d)
+    {
+        const int count = int(t.lines(d, u"ITENS"_s).size());
+        TdtmVenda venda(t.nucleo());
+        for (int n = 1; n <= count; ++n)
+            venda.SetItemExecutor(QString(), d.store, d.number, u"%1"_s.arg(n, 3, 10, QLatin1Char('0')), d.date, d.status, n);
+        QList<int> out;
+        for (const QSqlRecord& r : t.lines(d, u"idExecutor"_s))
+            out << (r.value(0).isNull() ? 0 : r.value(0).toString().toInt());
+        return out;
+    }
+
+    static std::optional<QList<int>> customerPurchases(DocumentItemNumbers& t, const Document& d)
+    {
+        if (d.status != 1)
+            return std::nullopt;
+        TfrmRelComprasCliente report(t.nucleo());
+        EXPECT_EQ(report.Open(u"000321"_s, d.date.date(), d.date.date(), u"%"_s), 1);
+        QList<int> out;
+        for (const QSqlRecord& r : report.qryProdutosNota(d.number).rows)
+            out << r.value(u"NumItem"_s).toInt();
+        return out;
+    }
+
+    static std::optional<QList<int>> transferNote(DocumentItemNumbers& t, const Document& d)
+    {
+        if (d.status != 2)
+            return std::nullopt;
+        TdtmProduto produto(t.nucleo());
+        transfers::TransferNote note(t.nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+        note.Open({d.number, d.date.date(), d.store});
+        return numbersOf(note.Items(), u"ITENS"_s);
+    }
+
+    static std::optional<QList<int>> purchaseNote(DocumentItemNumbers& t, const Document& d)
+    {
+        if (d.status != 3)
+            return std::nullopt;
+        PurchaseNote note(t.nucleo(), u"Marlune"_s);
+        EXPECT_TRUE(note.LoadByMode(1, d.number, d.date.date(), d.store));
+        QList<int> out;
+        for (const QSqlRecord& line : note.Items())
+            out << PurchaseNote::ItemNumber(line);
+        return out;
+    }
+};
+
+TEST_P(DocumentItemNumbers, EveryReaderSeesTheWrittenNumbers)
+{
+    const std::pair<const char*, Reader> readers[] = {
+        {"stored form", &DocumentItemNumbers::storedForm},
+        {"note items", &DocumentItemNumbers::noteItems},
+        {"last item", &DocumentItemNumbers::lastItem},
+        {"lots line", &DocumentItemNumbers::lotsLine},
+        {"executor by item", &DocumentItemNumbers::executorByItem},
+        {"customer purchases", &DocumentItemNumbers::customerPurchases},
+        {"transfer note", &DocumentItemNumbers::transferNote},
+        {"purchase note", &DocumentItemNumbers::purchaseNote},
+    };
+    const Document d = GetParam().second(*this);
+    ASSERT_FALSE(d.number.isEmpty());
+    int read = 0;
+    for (const auto& [reader, readBack] : readers) {
+        SCOPED_TRACE(reader);
+        const std::optional<QList<int>> numbers = readBack(*this, d);
+        if (!numbers)
+            continue;
+        ++read;
+        EXPECT_EQ(*numbers, (QList<int>{1, 2, 3}));
+    }
+    EXPECT_EQ(read, 6) << "the readers of every document and the one of its kind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, DocumentItemNumbers,
+                         ::testing::Values(std::pair<const char*, Writer>{"Till", &DocumentItemNumbers::tillSale},
+                                           std::pair<const char*, Writer>{"Replenishment", &DocumentItemNumbers::replenishedTransfer},
+                                           std::pair<const char*, Writer>{"XmlImport", &DocumentItemNumbers::importedPurchase}),
+                         [](const auto& info) { return std::string(info.param.first); });
