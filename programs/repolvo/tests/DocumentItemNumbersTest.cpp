@@ -12,7 +12,9 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/transfers/TransferNotes.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/SaleNote.h"
+#include "backoffice/sales/tests/SaleNoteFixture.h"
 #include "core/ItemNumber.h"
 #include "programs/repolvo/Replenishment.h"
 #include "programs/xmporta/XmlStaging.h"
@@ -27,11 +29,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The document a writer left.
+// The document a writer left (its customer for the customer's purchases).
 struct Document {
     QString number, store;
     QDateTime date;
     int status = 0;
+    QString customer;
 };
 
 } // namespace
@@ -40,7 +43,7 @@ class DocumentItemNumbers;
 using Writer = std::function<Document(DocumentItemNumbers&)>;
 
 // One writer a case, each on a database of its own.
-class DocumentItemNumbers : public BackOfficeTest, public ::testing::WithParamInterface<std::pair<const char*, Writer>> {
+class DocumentItemNumbers : public SaleNoteFixture, public ::testing::WithParamInterface<std::pair<const char*, Writer>> {
 public:
     // The item numbers one reader sees, none when it does not read this kind of document.
     using Reader = std::function<std::optional<QList<int>>(DocumentItemNumbers&, const Document&)>;
@@ -66,7 +69,31 @@ public:
             items << i;
         }
         TdtmVenda(t.nucleo()).InsertDocumentItems(items);
-        return {u"000011"_s, u"01"_s, day.date().startOfDay(), 1};
+        return {u"000011"_s, u"01"_s, day.date().startOfDay(), 1, u"000321"_s};
+    }
+
+    // the back office's sale note, its lines picked one by one
+    static Document saleNote(DocumentItemNumbers& t)
+    {
+        t.product(u"P3"_s, u"BONE"_s, 30, 0, 0);
+        TdtmVenda venda(t.nucleo());
+        SaleNote note(t.nucleo(), venda, u"WJX"_s);
+        note.Preenche_Campos_Notas(0);
+        note.header().customer = u"0100000001"_s;
+        note.header().seller = u"00007"_s;
+        note.header().nature = u"5102"_s;
+        EXPECT_EQ(note.Salvar(), salenote::SaveResult::Saved);
+        for (const QString& code : {u"P1"_s, u"P2"_s, u"P3"_s}) {
+            ItemPicker p(t.nucleo(), picker::DocumentKind::SaleNote, {note.CurrentNumber(), note.CurrentDate(), note.CurrentStore(), 1});
+            EXPECT_GE(p.Ativa_Consulta({.code = code}), 1);
+            t.responder->yes();
+            EXPECT_EQ(p.AddCurrent(), picker::Outcome::Added);
+        }
+        note.Ativa_Consulta_ItensNotas();
+        EXPECT_EQ(note.Salvar(), salenote::SaveResult::Saved);
+        // confirmed, as the customer's purchases list only confirmed sales
+        t.sql(u"UPDATE Notven SET Cupom = 1, Cancelado = 0 WHERE Numnfi = ?"_s, {note.CurrentNumber()});
+        return {note.CurrentNumber(), note.CurrentStore(), note.CurrentDate(), 1, u"0100000001"_s};
     }
 
     static Document replenishedTransfer(DocumentItemNumbers& t)
@@ -95,11 +122,13 @@ public:
         EXPECT_TRUE(r.ValidateRequests());
         EXPECT_EQ(r.Transfer(yesterday.addDays(-5), yesterday), 1);
         const QSqlRecord head = db::fetchAll(t.db(), u"SELECT Numnfi, Dtanfi FROM Notven WHERE Status = 2 AND Codloj = '99'"_s).value(0);
-        return {head.value(0).toString(), u"99"_s, db::toDateTime(head.value(1)), 2};
+        return {head.value(0).toString(), u"99"_s, db::toDateTime(head.value(1)), 2, QString()};
     }
 
     static Document importedPurchase(DocumentItemNumbers& t)
     {
+        for (const char* table : {"Empresas", "Segmento", "Marcas", "Grupos"})
+            t.sql(u"DELETE FROM "_s + QLatin1String(table));
         t.sql(u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81')"_s);
         t.sql(u"INSERT INTO Segmento (codseg, nomseg) VALUES ('01', 'VESTUARIO')"_s);
         t.sql(u"INSERT INTO Marcas (codmar, descri) VALUES ('01', 'PAULISTA')"_s);
@@ -115,7 +144,7 @@ public:
         }
         EXPECT_TRUE(s.Save().noteWritten);
         const QSqlRecord head = db::fetchAll(t.db(), u"SELECT Numnfi, Dtanfi, Codloj FROM Notven WHERE Status = 3"_s).value(0);
-        return {head.value(0).toString(), head.value(2).toString(), db::toDateTime(head.value(1)), 3};
+        return {head.value(0).toString(), head.value(2).toString(), db::toDateTime(head.value(1)), 3, QString()};
     }
 
     QList<QSqlRecord> lines(const Document& d, const QString& columns)
@@ -190,11 +219,21 @@ public:
         if (d.status != 1)
             return std::nullopt;
         TfrmRelComprasCliente report(t.nucleo());
-        EXPECT_EQ(report.Open(u"000321"_s, d.date.date(), d.date.date(), u"%"_s), 1);
+        EXPECT_EQ(report.Open(d.customer, d.date.date(), d.date.date(), u"%"_s), 1);
         QList<int> out;
         for (const QSqlRecord& r : report.qryProdutosNota(d.number).rows)
             out << r.value(u"NumItem"_s).toInt();
         return out;
+    }
+
+    static std::optional<QList<int>> saleNoteEditor(DocumentItemNumbers& t, const Document& d)
+    {
+        if (d.status != 1)
+            return std::nullopt;
+        TdtmVenda venda(t.nucleo());
+        SaleNote note(t.nucleo(), venda, u"WJX"_s);
+        note.Preenche_Campos_Notas(1, t.listRow(d.number));
+        return numbersOf(note.Items(), u"ITENS"_s);
     }
 
     static std::optional<QList<int>> transferNote(DocumentItemNumbers& t, const Document& d)
@@ -229,6 +268,7 @@ TEST_P(DocumentItemNumbers, EveryReaderSeesTheWrittenNumbers)
         {"lots line", &DocumentItemNumbers::lotsLine},
         {"executor by item", &DocumentItemNumbers::executorByItem},
         {"customer purchases", &DocumentItemNumbers::customerPurchases},
+        {"sale note editor", &DocumentItemNumbers::saleNoteEditor},
         {"transfer note", &DocumentItemNumbers::transferNote},
         {"purchase note", &DocumentItemNumbers::purchaseNote},
     };
@@ -243,11 +283,12 @@ TEST_P(DocumentItemNumbers, EveryReaderSeesTheWrittenNumbers)
         ++read;
         EXPECT_EQ(*numbers, (QList<int>{1, 2, 3}));
     }
-    EXPECT_EQ(read, 6) << "the readers of every document and the one of its kind";
+    EXPECT_EQ(read, d.status == 1 ? 7 : 6) << "the readers of every document and those of its kind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, DocumentItemNumbers,
                          ::testing::Values(std::pair<const char*, Writer>{"Till", &DocumentItemNumbers::tillSale},
+                                           std::pair<const char*, Writer>{"SaleNote", &DocumentItemNumbers::saleNote},
                                            std::pair<const char*, Writer>{"Replenishment", &DocumentItemNumbers::replenishedTransfer},
                                            std::pair<const char*, Writer>{"XmlImport", &DocumentItemNumbers::importedPurchase}),
                          [](const auto& info) { return std::string(info.param.first); });
