@@ -19,6 +19,7 @@
 #include "programs/repolvo/Replenishment.h"
 #include "programs/xmporta/XmlStaging.h"
 #include "programs/xmporta/tests/SignedNotes.h"
+#include "schema/procedures/Procedures.h"
 
 #include <QRegularExpression>
 
@@ -70,6 +71,34 @@ public:
         }
         TdtmVenda(t.nucleo()).InsertDocumentItems(items);
         return {u"000011"_s, u"01"_s, day.date().startOfDay(), 1, u"000321"_s};
+    }
+
+    // the till's finalisation of its session's cart
+    static Document tillFinalisation(DocumentItemNumbers& t)
+    {
+        t.product(u"P3"_s, u"BONE"_s, 30, 0, 0);
+        const QDateTime day(QDate(2026, 3, 5), QTime(0, 0));
+        int item = 0;
+        for (const QString& code : {u"P1"_s, u"P2"_s, u"P3"_s})
+            t.insertRow(u"Orc2"_s, {{u"terminal"_s, u"01"_s}, {u"sessao"_s, u"S1"_s}, {u"item"_s, ++item}, {u"troca"_s, u"S"_s},
+                                    {u"codprd"_s, code}, {u"codlin"_s, code}, {u"codigopadrao"_s, code}, {u"desprd"_s, code},
+                                    {u"und"_s, u"UN"_s}, {u"qtdped"_s, Money::fromUnits(1).toDb()}, {u"Multiplo"_s, Money::fromUnits(1).toDb()},
+                                    {u"PrecoPed"_s, Money::fromUnits(10).toDb()}, {u"Preco1"_s, Money::fromUnits(10).toDb()},
+                                    {u"vlrtot"_s, Money::fromUnits(10).toDb()}, {u"PrecoCusto"_s, Money::fromUnits(5).toDb()},
+                                    {u"deletado"_s, 0}});
+        t.insertRow(u"tbPagamento"_s, {{u"idTerminal"_s, u"01"_s}, {u"idSessao"_s, u"S1"_s}, {u"Codope"_s, u"001"_s},
+                                       {u"Vlrpag"_s, Money::fromUnits(30).toDb()}, {u"Troco"_s, Money().toDb()}, {u"Qtdprc"_s, 1}});
+        const QVariantMap params{{u"idDoc"_s, u""_s},          {u"idLoja"_s, u"01"_s},          {u"dtDoc"_s, day},
+                                 {u"tpDoc"_s, 1},              {u"Tipo"_s, 0},                  {u"HorVen"_s, u"10:00:00"_s},
+                                 {u"Vlrnfi"_s, Money::fromUnits(30).toDb()}, {u"idCliente"_s, u"0100000001"_s},
+                                 {u"Codcaixa"_s, u"01"_s},     {u"Codven"_s, u"00007"_s},       {u"idSessao"_s, u"S1"_s},
+                                 {u"idTerminal"_s, u"01"_s},   {u"nmResponsavel"_s, u"CAIXA 1"_s}, {u"nmAplicativo"_s, u"CAIXA"_s},
+                                 {u"Computador"_s, u"PDV01"_s}, {u"IP"_s, u"127.0.0.1"_s},      {u"ITEPAG"_s, u"N"_s},
+                                 {u"nmDoc"_s, u"Venda"_s},     {u"tpOperacao"_s, u"C"_s},       {u"Ano"_s, u"2026"_s},
+                                 {u"Checkout"_s, true},        {u"lPede_Comissao_Vendedor"_s, true}};
+        const schema::procedures::Result r = schema::procedures::call(t.db(), u"sp_Finalizacao_Documento"_s, params);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return {r.outputs.value(u"numnfi"_s).toString(), u"01"_s, day, 1, u"0100000001"_s};
     }
 
     // the back office's sale note, its lines picked one by one
@@ -288,6 +317,7 @@ TEST_P(DocumentItemNumbers, EveryReaderSeesTheWrittenNumbers)
 
 INSTANTIATE_TEST_SUITE_P(Writers, DocumentItemNumbers,
                          ::testing::Values(std::pair<const char*, Writer>{"Till", &DocumentItemNumbers::tillSale},
+                                           std::pair<const char*, Writer>{"TillFinalisation", &DocumentItemNumbers::tillFinalisation},
                                            std::pair<const char*, Writer>{"SaleNote", &DocumentItemNumbers::saleNote},
                                            std::pair<const char*, Writer>{"Replenishment", &DocumentItemNumbers::replenishedTransfer},
                                            std::pair<const char*, Writer>{"XmlImport", &DocumentItemNumbers::importedPurchase}),
