@@ -125,6 +125,28 @@ public:
         return {note.CurrentNumber(), note.CurrentStore(), note.CurrentDate(), 1, u"0100000001"_s};
     }
 
+    // a transfer or a purchase keyed in the back office, product by product
+    static Document keyedDocument(DocumentItemNumbers& t, int kind)
+    {
+        const TdtmProduto::DocKey key{u"01"_s, u"000020"_s, QDateTime(QDate(2026, 3, 2), QTime(0, 0)), kind};
+        t.insertRow(u"Notven"_s, {{u"Numnfi"_s, key.number}, {u"Codloj"_s, key.store}, {u"Dtanfi"_s, key.date}, {u"Status"_s, kind},
+                                  {u"Codcli"_s, u"0100000001"_s}});
+        TdtmProduto produto(t.nucleo());
+        for (const QString& code : {u"111"_s, u"222"_s, u"333"_s}) {
+            TdtmProduto::DocumentItem i;
+            i.barcode = code;
+            i.productId = u"P"_s + code;
+            i.description = u"ITEM "_s + code;
+            i.quantity = Money::fromUnits(1);
+            i.costPrice = Money::fromUnits(4);
+            i.salePrice = Money::fromUnits(10);
+            produto.AddDocumentItem(key, i);
+        }
+        return {key.number, key.store, key.date, kind, QString()};
+    }
+    static Document keyedTransfer(DocumentItemNumbers& t) { return keyedDocument(t, 2); }
+    static Document keyedPurchase(DocumentItemNumbers& t) { return keyedDocument(t, 3); }
+
     static Document replenishedTransfer(DocumentItemNumbers& t)
     {
         const QDate yesterday = QDate::currentDate().addDays(-1);
@@ -319,6 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Writers, DocumentItemNumbers,
                          ::testing::Values(std::pair<const char*, Writer>{"Till", &DocumentItemNumbers::tillSale},
                                            std::pair<const char*, Writer>{"TillFinalisation", &DocumentItemNumbers::tillFinalisation},
                                            std::pair<const char*, Writer>{"SaleNote", &DocumentItemNumbers::saleNote},
+                                           std::pair<const char*, Writer>{"KeyedTransfer", &DocumentItemNumbers::keyedTransfer},
+                                           std::pair<const char*, Writer>{"KeyedPurchase", &DocumentItemNumbers::keyedPurchase},
                                            std::pair<const char*, Writer>{"Replenishment", &DocumentItemNumbers::replenishedTransfer},
                                            std::pair<const char*, Writer>{"XmlImport", &DocumentItemNumbers::importedPurchase}),
                          [](const auto& info) { return std::string(info.param.first); });
