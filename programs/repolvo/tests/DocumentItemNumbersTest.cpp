@@ -1,7 +1,7 @@
 // Item numbers of document lines: whichever program writes a document's
 // lines (the till, the replenishment's transfer, the XML importer's purchase
 // note), every reader of the back office sees them as 1, 2, 3 ... and finds a
-// line by its number.
+// line by its number, the printouts included.
 
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/registers/TfrmRelComprasCliente.h"
@@ -16,14 +16,17 @@
 #include "backoffice/sales/SaleNote.h"
 #include "backoffice/sales/tests/SaleNoteFixture.h"
 #include "core/ItemNumber.h"
+#include "pos/TillPrintouts.h"
 #include "programs/repolvo/Replenishment.h"
 #include "programs/xmporta/tests/ImportedPurchase.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -229,6 +232,42 @@ public:
         return out;
     }
 
+    static const report::Element& element(const report::Band& band, const QString& name)
+    {
+        for (const report::Element& e : band.elements)
+            if (e.name == name)
+                return e;
+        throw std::runtime_error("no element " + name.toStdString());
+    }
+
+    // the item count of the page layouts: the highest item number of the lines
+    static std::optional<QList<int>> itemCount(DocumentItemNumbers& t, const Document& d)
+    {
+        TdtmVenda venda(t.nucleo());
+        venda.LoadDocumentForPrinting(d.store, d.number, d.date, d.status);
+        const rolldocs::RowSetData invoice(venda.qrNotaFatura());
+        const report::Element& count = element(sheetdocs::ButcherQuoteLetter(invoice).summary, u"fldItens"_s);
+        Money highest;
+        for (int i = 0; i < invoice.rowCount(); ++i)
+            highest = std::max(highest, count.aggregateOf(report::Row(&invoice, i)));
+        QList<int> out;
+        for (int n = 1; n <= highest.units(); ++n)
+            out << n;
+        return out;
+    }
+
+    // the item column of the till's return note
+    static std::optional<QList<int>> returnNote(DocumentItemNumbers& t, const Document& d)
+    {
+        const report::RecordDataSet rows(tillprint::ReturnNoteRows(t.nucleo(), d.number, d.store, d.date.toString(u"dd/MM/yyyy"_s),
+                                                                   QString::number(d.status)));
+        const report::Element& item = element(tillprint::CustomerReturnNote(rows, u"LOJA"_s).detail, u"fldItem"_s);
+        QList<int> out;
+        for (int i = 0; i < rows.rowCount(); ++i)
+            out << item.expression(report::Row(&rows, i)).toInt();
+        return out;
+    }
+
     static std::optional<QList<int>> lastItem(DocumentItemNumbers& t, const Document& d)
     {
         const int last = Tdmpedidos(t.nucleo()).MaxDocumentItem(d.number, d.store, d.date, d.status);
@@ -303,6 +342,8 @@ TEST_P(DocumentItemNumbers, EveryReaderSeesTheWrittenNumbers)
         {"note items", &DocumentItemNumbers::noteItems},
         {"last item", &DocumentItemNumbers::lastItem},
         {"lots line", &DocumentItemNumbers::lotsLine},
+        {"item count", &DocumentItemNumbers::itemCount},
+        {"return note", &DocumentItemNumbers::returnNote},
         {"executor by item", &DocumentItemNumbers::executorByItem},
         {"customer purchases", &DocumentItemNumbers::customerPurchases},
         {"sale note editor", &DocumentItemNumbers::saleNoteEditor},
@@ -320,7 +361,7 @@ TEST_P(DocumentItemNumbers, EveryReaderSeesTheWrittenNumbers)
         ++read;
         EXPECT_EQ(*numbers, (QList<int>{1, 2, 3}));
     }
-    EXPECT_EQ(read, d.status == 1 ? 7 : 6) << "the readers of every document and those of its kind";
+    EXPECT_EQ(read, d.status == 1 ? 9 : 8) << "the readers of every document and those of its kind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, DocumentItemNumbers,
