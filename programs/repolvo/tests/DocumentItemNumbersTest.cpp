@@ -1,7 +1,8 @@
 // Item numbers of document lines: whichever program writes a document's
-// lines (the till, the replenishment's transfer, the XML importer's purchase
-// note), every reader of the back office sees them as 1, 2, 3 ... and finds a
-// line by its number, the printouts included.
+// lines (the till and its finalisation, the sale note with its picked lines,
+// a keyed transfer or purchase, the replenishment's transfer, the XML
+// importer's purchase note), every reader sees them as 1, 2, 3 ... and finds
+// a line by its number, the printouts included.
 
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/registers/TfrmRelComprasCliente.h"
