@@ -11,6 +11,10 @@
 #include "attendance/OperationChoice.h"
 #include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/registers/CurrentSale.h"
+#include "backoffice/sales/NoteItems.h"
+#include "backoffice/sales/Tdmpedidos.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/ItemNumber.h"
 #include "attendance/tests/AttendanceFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "pos/PendingPresales.h"
@@ -231,6 +235,18 @@ TEST_F(AttendanceDocumentsTest, ItemsAddedToAPendingPreSaleRaiseItsValueUnderIts
     EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdite FROM Notven WHERE Numnfi = ?"_s, {number})), units(2));
     EXPECT_EQ(Money::fromDb(value(u"SELECT MAX(Itens) FROM Iteven WHERE Numnfi = ?"_s, {number})), units(2));
     EXPECT_EQ(value(u"SELECT Codcli FROM Iteven WHERE Itens = ?"_s, {units(2).toDb()}).toString(), u"0000000007"_s);
+    // the added line is item 2 for the back office's readers too
+    const QDateTime day = today().startOfDay();
+    noteitems::NoteItemsView items(nucleo(), u"MARIA"_s);
+    ASSERT_EQ(items.Open(number, u"01"_s, day, 1), 2);
+    QList<int> numbers;
+    for (const QSqlRecord& line : items.rows())
+        numbers << itemnumber::fromDb(line.value(u"ITENS"_s));
+    EXPECT_EQ(numbers, (QList<int>{1, 2}));
+    EXPECT_EQ(Tdmpedidos(nucleo()).MaxDocumentItem(number, u"01"_s, day, 1), 2);
+    TdtmVenda(nucleo()).SetItemExecutor(QString(), u"01"_s, number, u"009"_s, day, 1, 2);
+    EXPECT_EQ(value(u"SELECT Codprd FROM Iteven WHERE Numnfi = ? AND idExecutor = '009'"_s, {number}).toString(),
+              value(u"SELECT Codprd FROM Iteven WHERE Numnfi = ? AND Itens = ?"_s, {number, itemnumber::toDb(2)}).toString());
     // the 40-column slip lists the added item only
     setParameter(u"checkoutTipoImpressao"_s, 1);
     setParameter(u"checkoutColuna"_s, 0);

@@ -229,7 +229,7 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
                  u"INSERT INTO Iteven (ITENS, Codloj, Numnfi, Status, DTASAI, Codprd, codigopadrao, CODLIN, Desprd, Reffab, Und, Undped, "
                  "Quanti, Qtdped, Prccus, Prcped, MARGEM, PRCVEN, DescItem, Icms, CSTICMS, entsai, PrecoTotal) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"_s,
-                 {Money::fromUnits(NextItemNumber(k)).toDb(), k.store, k.number, k.kind, k.date, item.barcode, item.productId,
+                 {itemnumber::toDb(NextItemNumber(k)), k.store, k.number, k.kind, k.date, item.barcode, item.productId,
                   item.line, item.description.left(250), item.reference.left(100), item.unit, item.unit, item.quantity.toDb(),
                   item.quantity.toDb(), item.costPrice.toDb(), item.orderPrice.toDb(), item.margin.toDb(), item.salePrice.toDb(),
                   item.icmsRate.toDb(), item.cstIcms, k.kind == 3 ? u"E"_s : u"S"_s, total});

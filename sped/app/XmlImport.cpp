@@ -2,6 +2,7 @@
 
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/cte/FscCTe.h"
 #include "sped/app/SpedFeeding.h"
@@ -268,7 +269,7 @@ bool XmlImport::importPurchase(const fscNFe::TNFe& nfe)
                  QStringLiteral("INSERT INTO Iteven (Numnfi, Dtasai, Codloj, Status, Itens, CodPrd, Codlin, Desprd, Reffab,"
                                 " Quanti, Qtdped, Und, UndPed, PrcCus, PrcPed, PrecoTotal, Icms, EntSai, Multiplo,"
                                 " Referencia, Cancelado, Cupom) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {number, issued, store, 3, Money::fromUnits(++item).toDb(), q(p.cEAN), line, q(p.xProd),
+                 {number, issued, store, 3, itemnumber::toDb(++item), q(p.cEAN), line, q(p.xProd),
                   q(p.cProd), p.qCom.toDb(), p.qCom.toDb(), q(p.uCom), q(p.uCom), unit.toDb(), unit.toDb(),
                   p.vProd.toDb(), PurchaseItemIcmsRate(d).toDb(), QStringLiteral("E"), Money::fromUnits(1).toDb(), q(p.NCM), 0, 1});
     }

@@ -3,6 +3,7 @@
 #include "backoffice/sales/DocumentNumbering.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/ItemNumber.h"
 #include "core/ProcedureCall.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -262,7 +263,7 @@ bool TransferNote::SetQuantity(int item, Money quantity)
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     const auto line = db::fetchOne(c, u"SELECT Codprd, Undped, Prccus, DescItem, FreteItem, Codloj FROM Iteven WHERE "_s + ItemKey +
                                           u" AND ITENS = ?"_s,
-                                   keyParams(m_key) + QVariantList{money(Money::fromUnits(item))});
+                                   keyParams(m_key) + QVariantList{itemnumber::toDb(item)});
     if (!line)
         return false;
     const Money available = m_produto.GetStockQuantity(line->value(5).toString(), line->value(0).toString());
@@ -275,7 +276,7 @@ bool TransferNote::SetQuantity(int item, Money quantity)
         Money::fromDb(line->value(2)).mul(quantity) - Money::fromDb(line->value(3)) + Money::fromDb(line->value(4));
     db::exec(c, u"UPDATE Iteven SET Qtdped = ?, Quanti = ?, Und = Undped, PrecoTotal = ? WHERE "_s + ItemKey + u" AND ITENS = ?"_s,
              QVariantList{money(quantity), money(quantity), money(total)} + keyParams(m_key) +
-                 QVariantList{money(Money::fromUnits(item))});
+                 QVariantList{itemnumber::toDb(item)});
     return true;
 }
 
@@ -287,12 +288,12 @@ void TransferNote::SetFreight(int item, Money freight)
     }
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     const auto line = db::fetchOne(c, u"SELECT Prccus, Quanti, DescItem FROM Iteven WHERE "_s + ItemKey + u" AND ITENS = ?"_s,
-                                   keyParams(m_key) + QVariantList{money(Money::fromUnits(item))});
+                                   keyParams(m_key) + QVariantList{itemnumber::toDb(item)});
     if (!line)
         return;
     const Money total = Money::fromDb(line->value(0)).mul(Money::fromDb(line->value(1))) - Money::fromDb(line->value(2)) + freight;
     db::exec(c, u"UPDATE Iteven SET FreteItem = ?, PrecoTotal = ? WHERE "_s + ItemKey + u" AND ITENS = ?"_s,
-             QVariantList{money(freight), money(total)} + keyParams(m_key) + QVariantList{money(Money::fromUnits(item))});
+             QVariantList{money(freight), money(total)} + keyParams(m_key) + QVariantList{itemnumber::toDb(item)});
 }
 
 void TransferNote::DeleteItem(int item)
@@ -300,18 +301,18 @@ void TransferNote::DeleteItem(int item)
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     db::Transaction t(c);
     const auto line = db::fetchOne(c, u"SELECT Codprd, Desprd FROM Iteven WHERE "_s + ItemKey + u" AND ITENS = ?"_s,
-                                   keyParams(m_key) + QVariantList{money(Money::fromUnits(item))});
+                                   keyParams(m_key) + QVariantList{itemnumber::toDb(item)});
     if (!line)
         return;
     db::exec(c, u"DELETE FROM Iteven WHERE "_s + ItemKey + u" AND ITENS = ?"_s,
-             keyParams(m_key) + QVariantList{money(Money::fromUnits(item))});
+             keyParams(m_key) + QVariantList{itemnumber::toDb(item)});
     // the lines numbered 1, 2, 3 ... again
     const QList<QSqlRecord> rest =
         db::fetchAll(c, u"SELECT ITENS FROM Iteven WHERE "_s + ItemKey + u" ORDER BY ITENS"_s, keyParams(m_key));
     int n = 1;
     for (const QSqlRecord& r : rest) {
         db::exec(c, u"UPDATE Iteven SET ITENS = ? WHERE "_s + ItemKey + u" AND ITENS = ?"_s,
-                 QVariantList{money(Money::fromUnits(n))} + keyParams(m_key) + QVariantList{r.value(0)});
+                 QVariantList{itemnumber::toDb(n)} + keyParams(m_key) + QVariantList{r.value(0)});
         ++n;
     }
     TdtmSistema(m_nucleo).WriteSystemLog(c, m_system, m_user,
