@@ -45,7 +45,8 @@ const Program kPrograms[] = {
     {"xmporta", "^QWidget \\| XMPORTA \\|"},
     {"repolvo", "^QWidget \\| REPOLVO \\|"},
     {"cobrix", "^QMessageBox \\|.*\\| CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"},
-    {"transdal", "^QSystemTrayIcon \\|"},
+    // its tray icon; where no tray exists the console is shown, its login first
+    {"transdal", "^(QSystemTrayIcon \\||nfceui::TfrmLoginNFCe \\|)"},
     {"versix", "^schema::TfrmMainMenu \\|"},
     {"config", "^configui::TfrmSenha \\|"},
     {"dbfolk", "^dbfolkui::TfrmConversao \\|"},
