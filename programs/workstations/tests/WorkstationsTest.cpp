@@ -176,7 +176,7 @@ TEST_F(Workstations, EightProgramsWritingDocumentsAtOnceGiveEachNumberOnce)
     // about a minute of a shop's busiest hour: eight workstations, each
     // writing its documents one after the other, all at once
     constexpr int kPrograms = 8;
-    constexpr int kRounds = 400;
+    constexpr int kRounds = 700;
     QList<QStringList> arguments;
     for (int w = 0; w < kPrograms; ++w)
         arguments << QStringList{u"drill"_s, folder(), QString::number(w), QString::number(kRounds)};
