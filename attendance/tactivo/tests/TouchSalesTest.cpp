@@ -15,7 +15,7 @@
 #include <atomic>
 #include <barrier>
 
-class TactivoPart2Test : public TactivoTest {
+class TouchSales : public TactivoTest {
 protected:
     // An issued (Cupom 1) or pending sale of store 01, till 01, with its
     // item lines (product, quantity, line total) and payments (form,
@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(TactivoPart2Test, ALineDiscountKeepsToTheProductsLimitAndAQuantityChangeDropsTheSaleDiscount)
+TEST_F(TouchSales, ALineDiscountKeepsToTheProductsLimitAndAQuantityChangeDropsTheSaleDiscount)
 {
     product(u"000401"_s, units(10), units(10), units(10), units(50), {{u"DescMaximo"_s, units(5).toDb()}});
     key(u"401"_s);
@@ -127,7 +127,7 @@ TEST_F(TactivoPart2Test, ALineDiscountKeepsToTheProductsLimitAndAQuantityChangeD
     EXPECT_EQ(lines.RememberedLinePrice, units(10));
 }
 
-TEST_F(TactivoPart2Test, ReturnedItemsOfAListedSaleComeIntoTheTouchSaleWithinFifteenDays)
+TEST_F(TouchSales, ReturnedItemsOfAListedSaleComeIntoTheTouchSaleWithinFifteenDays)
 {
     product(u"000501"_s, units(12), units(12), units(12), units(20));
     product(u"000502"_s, units(8), units(8), units(8), units(20));
@@ -169,7 +169,7 @@ TEST_F(TactivoPart2Test, ReturnedItemsOfAListedSaleComeIntoTheTouchSaleWithinFif
     EXPECT_TRUE(st.salespersonName.isEmpty());
 }
 
-TEST_F(TactivoPart2Test, TheSalesListTellsASaleWithoutPaymentsAndBlocksPrintingWhereNotAllowed)
+TEST_F(TouchSales, TheSalesListTellsASaleWithoutPaymentsAndBlocksPrintingWhereNotAllowed)
 {
     sale(u"000081"_s, today(), u"09:00:00"_s, {{u"000601"_s, units(1), units(10)}}, {{u"001"_s, units(10), Money()}});
     sale(u"000082"_s, today(), u"09:10:00"_s, {{u"000601"_s, units(1), units(10)}}, {});
@@ -223,7 +223,7 @@ TEST_F(TactivoPart2Test, TheSalesListTellsASaleWithoutPaymentsAndBlocksPrintingW
     EXPECT_EQ(Money::fromDb(sales.at(0).value(u"Valor_Nota"_s)), units(10));
 }
 
-TEST_F(TactivoPart2Test, TheCashSummaryRowsAreThePerPaymentFormSums)
+TEST_F(TouchSales, TheCashSummaryRowsAreThePerPaymentFormSums)
 {
     openShiftRow(u"00001"_s, today().addDays(-1));
     sale(u"000091"_s, today(), u"09:00:00"_s, {{u"000601"_s, units(1), units(180)}},
@@ -265,7 +265,7 @@ TEST_F(TactivoPart2Test, TheCashSummaryRowsAreThePerPaymentFormSums)
     EXPECT_EQ(summary.totalsLine(), u"Payts.: 0 Amount: 0,00 - 0,00 = 0,00  AVG: 0,00 "_s);
 }
 
-TEST_F(TactivoPart2Test, TheRankingsSumTheStoresSellersAndTheItemsSoldBetweenTwoHours)
+TEST_F(TouchSales, TheRankingsSumTheStoresSellersAndTheItemsSoldBetweenTwoHours)
 {
     if (count(u"tbFuncionarios"_s, u"Codfun = '00002'"_s) == 0)
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00002"_s}, {u"Nomabv"_s, u"BRUNO"_s}, {u"Codloj"_s, u"01"_s}});
@@ -305,7 +305,7 @@ TEST_F(TactivoPart2Test, TheRankingsSumTheStoresSellersAndTheItemsSoldBetweenTwo
     EXPECT_EQ(rankings.SellerTotals(), u"Sales: 0 Amount: 0,00 Average Price per Sale: 0,00 "_s);
 }
 
-TEST_F(TactivoPart2Test, QuotesAndReturnsAreRecordedWithTheTouchChecks)
+TEST_F(TouchSales, QuotesAndReturnsAreRecordedWithTheTouchChecks)
 {
     setParameter(u"clienteOrcamento"_s, 1);
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
@@ -371,7 +371,7 @@ TEST_F(TactivoPart2Test, QuotesAndReturnsAreRecordedWithTheTouchChecks)
     EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ? AND Status = 6"_s, {returned}), 1);
 }
 
-TEST_F(TactivoPart2Test, TheContactFormsStyleAndHeardFromTextsReadBackAsTheirItems)
+TEST_F(TouchSales, TheContactFormsStyleAndHeardFromTextsReadBackAsTheirItems)
 {
     using Lead = tactivo::TouchLeadCustomer;
     EXPECT_EQ(Lead::StyleIndex(u"OTHERS"_s), 3);
@@ -383,7 +383,7 @@ TEST_F(TactivoPart2Test, TheContactFormsStyleAndHeardFromTextsReadBackAsTheirIte
     EXPECT_EQ(Lead::HeardFromText(9), u"WALKING BY"_s);
 }
 
-TEST_F(TactivoPart2Test, ACustomerWithOverdueDebtLosesTheLimitsButKeepsTheBonus)
+TEST_F(TouchSales, ACustomerWithOverdueDebtLosesTheLimitsButKeepsTheBonus)
 {
     openShiftRow(u"00001"_s, today());
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000050"_s}, {u"Nomcli"_s, u"EMPRESA CONVENIO"_s}, {u"Tipcli"_s, 1}, {u"Dtafec"_s, 28},
@@ -412,7 +412,7 @@ TEST_F(TactivoPart2Test, ACustomerWithOverdueDebtLosesTheLimitsButKeepsTheBonus)
     EXPECT_EQ(c.bonusBalance, units(15));
 }
 
-TEST_F(TactivoPart2Test, TheTouchConfirmationSpeaksEnglish)
+TEST_F(TouchSales, TheTouchConfirmationSpeaksEnglish)
 {
     setParameter(u"IndentificaCliente"_s, 0);
     setParameter(u"modoCheckOut"_s, 1);
@@ -432,7 +432,7 @@ TEST_F(TactivoPart2Test, TheTouchConfirmationSpeaksEnglish)
     EXPECT_EQ(attendance::AttendanceConfirmation::PrintQuestion(m_touch->state(), u"000123"_s), u"Issue Exchange Document  [000123] ?"_s);
 }
 
-TEST_F(TactivoPart2Test, TwoTillsCancellingOneDocumentAtOnceCancelItOnceAndBackCancelsNothing)
+TEST_F(TouchSales, TwoTillsCancellingOneDocumentAtOnceCancelItOnceAndBackCancelsNothing)
 {
     struct Case {
         const char* name;
