@@ -218,6 +218,8 @@ int Tdmpedidos::MaxOrderItem(const QString& company, const QString& order)
 
 int Tdmpedidos::NextOrderItem(QSqlDatabase c, const QString& order)
 {
+    // read under the lock of the counter ("tbPedidos02", order), which the
+    // caller's transaction holds until it has written the line
     db::Transaction t(c);
     counters::lock(c, QStringLiteral("tbPedidos02"), order);
     const int next = db::scalar(c, QStringLiteral("SELECT COALESCE(MAX(Item), 0) FROM tbPedidos02 WHERE Numped = ?"), {order}).toInt() + 1;
