@@ -119,18 +119,18 @@ void BematechFiscal::ReportReturnCode(const QString& code)
 
 void BematechFiscal::OpenPort(const QString&)
 {
-    const int c = m_lib.Bematech_FI_AbrePortaSerial();
+    const int c = m_lib.AbrePortaSerial();
     if (c != 1)
         ReportReturnCode(QString::number(c));
 }
 
-void BematechFiscal::ClosePort() { m_lib.Bematech_FI_FechaPortaSerial(); }
+void BematechFiscal::ClosePort() { m_lib.FechaPortaSerial(); }
 
 void BematechFiscal::CheckPrinterAndDay(bool, QString& result)
 {
     m_ctx.result = OK;
     int ack = 0, st1 = 0, st2 = 0;
-    m_ctx.result = QString::number(m_lib.Bematech_FI_VerificaEstadoImpressora(ack, st1, st2));
+    m_ctx.result = QString::number(m_lib.VerificaEstadoImpressora(ack, st1, st2));
     st1 = 0;
     if (ack == 6 && st2 == 0) {
         m_ctx.result = OK;
@@ -169,11 +169,11 @@ void BematechFiscal::CheckPrinterAndDay(bool, QString& result)
     // dates and times of the day; anything that does not convert ends the check
     QString pDate(6, u' '), pTime(6, u' '), movement(6, u' '), subtotal(14, u' '), zDate(6, u' '), zTime(6, u' ');
     QString lastReduction(631, u' ');
-    m_lib.Bematech_FI_DataHoraImpressora(pDate, pTime);
-    m_lib.Bematech_FI_DataMovimento(movement);
-    m_lib.Bematech_FI_SubTotal(subtotal);
-    m_lib.Bematech_FI_DataHoraReducao(zDate, zTime);
-    m_lib.Bematech_FI_DadosUltimaReducao(lastReduction);
+    m_lib.DataHoraImpressora(pDate, pTime);
+    m_lib.DataMovimento(movement);
+    m_lib.SubTotal(subtotal);
+    m_lib.DataHoraReducao(zDate, zTime);
+    m_lib.DadosUltimaReducao(lastReduction);
     const QString recordText = lastReduction.mid(595, 6);
     const auto printerDate = fiscal::dateFromDdmmyy(pDate);
     const auto printerTime = fiscal::timeFromHhmmss(pTime);
@@ -201,11 +201,11 @@ void BematechFiscal::CheckPrinterAndDay(bool, QString& result)
     }
     if (*movementDate < *printerDate && *recordDate < *movementDate) {
         prompts::info(fiscal::pendingZMessage());
-        take(m_lib.Bematech_FI_ReducaoZ(QString(), QString()));
+        take(m_lib.ReducaoZ(QString(), QString()));
     } else if (*movementDate > *printerDate && *movementDate > *recordDate && sub == 0) {
         m_ctx.form.edDescri = QStringLiteral("DINHEIRO");
         m_ctx.form.edPreco = Money().format(u"#####0.00");
-        take(m_lib.Bematech_FI_AberturaDoDia(m_ctx.form.edPreco, m_ctx.form.edDescri));
+        take(m_lib.AberturaDoDia(m_ctx.form.edPreco, m_ctx.form.edDescri));
     } else {
         const auto zDay = fiscal::dateFromDdmmyy(zDate);
         const QDate today = now.date();
@@ -221,10 +221,10 @@ void BematechFiscal::CheckPrinterAndDay(bool, QString& result)
 
 void BematechFiscal::OpenCoupon(const QString&, QString& result)
 {
-    take(m_lib.Bematech_FI_AbreCupom(QString()));
+    take(m_lib.AbreCupom(QString()));
     if (m_ctx.result == OK) {
         QString number(6, u' ');
-        m_lib.Bematech_FI_NumeroCupom(number);
+        m_lib.NumeroCupom(number);
         m_ctx.couponNumber = number.trimmed();
         fiscal::checkCouponNumber(m_ctx.couponNumber);
     }
@@ -244,7 +244,7 @@ void BematechFiscal::SellItem(const QString& code, const QString& description, c
     f.edDesc = m_ctx.itemDiscount.format(u"0.00");
     // The item's discount is shown in the box and granted once, by
     // DiscountLastItem right after; sending it here too would take it twice.
-    take(m_lib.Bematech_FI_VendeItem(f.edCodigo, f.edDescri, f.edAliq, quantityType(qty), f.edQtd, 2, f.edPreco,
+    take(m_lib.VendeItem(f.edCodigo, f.edDescri, f.edAliq, quantityType(qty), f.edQtd, 2, f.edPreco,
                                      QStringLiteral("$"), Money().format(u"0.00")));
     leave(result);
 }
@@ -252,7 +252,7 @@ void BematechFiscal::SellItem(const QString& code, const QString& description, c
 void BematechFiscal::DiscountLastItem(QString& result)
 {
     if (m_ctx.itemDiscount.isPositive()) {
-        const int c = m_lib.Bematech_FI_AcrescimoDescontoItemMFD(
+        const int c = m_lib.AcrescimoDescontoItemMFD(
             m_ctx.itemNumber, QStringLiteral("D"), QStringLiteral("$"),
             QString::number(m_ctx.itemDiscount.cents()).rightJustified(4, u'0'));
         take(c == -2 ? 1 : c);
@@ -266,7 +266,7 @@ void BematechFiscal::StartCouponClosing(Money discount, Money, QString& result)
     m_ctx.form.edDescri = QStringLiteral("DINHEIRO");
     m_ctx.form.edDesc = text;
     m_ctx.form.edPreco = QStringLiteral("0");
-    take(m_lib.Bematech_FI_IniciaFechamentoCupom(QStringLiteral("D"), QStringLiteral("$"), m_ctx.form.edDesc));
+    take(m_lib.IniciaFechamentoCupom(QStringLiteral("D"), QStringLiteral("$"), m_ctx.form.edDesc));
     leave(result);
 }
 
@@ -279,44 +279,44 @@ void BematechFiscal::RegisterPayment(const QString& paymentTypeCode, Money value
     m_ctx.form.edDescri = QString();
     m_ctx.form.edPreco = QString::number(value.cents());
     m_ctx.form.edDesc = QStringLiteral("0");
-    take(m_lib.Bematech_FI_EfetuaFormaPagamentoDescricaoForma(m_ctx.form.edCodigo, m_ctx.form.edPreco,
+    take(m_lib.EfetuaFormaPagamentoDescricaoForma(m_ctx.form.edCodigo, m_ctx.form.edPreco,
                                                               m_ctx.form.edDescri));
     leave(result);
 }
 
 void BematechFiscal::EndCouponClosing(const QString& footer, QString& result)
 {
-    take(m_lib.Bematech_FI_TerminaFechamentoCupom(footer));
+    take(m_lib.TerminaFechamentoCupom(footer));
     leave(result);
 }
 
 void BematechFiscal::CancelCoupon(QString& result)
 {
-    take(m_lib.Bematech_FI_CancelaCupom());
+    take(m_lib.CancelaCupom());
     leave(result);
 }
 
 void BematechFiscal::CancelItem(const QString& itemNumber, QString& result)
 {
-    take(m_lib.Bematech_FI_CancelaItemGenerico(itemNumber));
+    take(m_lib.CancelaItemGenerico(itemNumber));
     leave(result);
 }
 
 void BematechFiscal::PrintXReading(bool withCashSummary, QString& result)
 {
-    take(m_lib.Bematech_FI_LeituraX());
+    take(m_lib.LeituraX());
     if (m_ctx.result == OK && withCashSummary) {
         prompts::info(QStringLiteral("Iniciando Gerencial"));
         const std::optional<CashSummary> summary = m_ctx.cashSummary ? m_ctx.cashSummary() : std::nullopt;
         if (summary) {
-            m_lib.Bematech_FI_RelatorioGerencial(QStringLiteral("RESUMO DO CAIXA: ") + summary->operatorCode
+            m_lib.RelatorioGerencial(QStringLiteral("RESUMO DO CAIXA: ") + summary->operatorCode
                                                  + QStringLiteral(" - ") + summary->operatorName);
             for (const auto& row : summary->rows)
-                m_lib.Bematech_FI_RelatorioGerencial(row.description.leftJustified(30)
+                m_lib.RelatorioGerencial(row.description.leftJustified(30)
                                                      + row.sum.format(u"###,###,##0.00"));
         }
         prompts::info(QStringLiteral("Finalizando Gerencial"));
-        m_lib.Bematech_FI_FechaRelatorioGerencial();
+        m_lib.FechaRelatorioGerencial();
         m_ctx.result = OK;
     }
     leave(result);
@@ -325,7 +325,7 @@ void BematechFiscal::PrintXReading(bool withCashSummary, QString& result)
 void BematechFiscal::ReduceZ(QString& result)
 {
     zdialogs::askZDate();
-    take(m_lib.Bematech_FI_ReducaoZ(QString(), QString()));
+    take(m_lib.ReducaoZ(QString(), QString()));
     leave(result);
 }
 
@@ -333,22 +333,22 @@ void BematechFiscal::ReadCounters(PrinterCounters& counters, QString& result)
 {
     CounterTexts t;
     readCounters([this](int code) { take(code); },
-                 {[&] { return m_lib.Bematech_FI_NumeroReducoes(t.crz); }, [&] { return m_lib.Bematech_FI_NumeroIntervencoes(t.cro); },
-                  [&] { return m_lib.Bematech_FI_ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.Bematech_FI_GrandeTotal(t.totalCents); },
-                  [&] { return m_lib.Bematech_FI_DadosUltimaReducao(t.lastReduction); },
-                  [&] { return m_lib.Bematech_FI_NumeroSerieMFD(t.serial); }},
+                 {[&] { return m_lib.NumeroReducoes(t.crz); }, [&] { return m_lib.NumeroIntervencoes(t.cro); },
+                  [&] { return m_lib.ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.GrandeTotal(t.totalCents); },
+                  [&] { return m_lib.DadosUltimaReducao(t.lastReduction); },
+                  [&] { return m_lib.NumeroSerieMFD(t.serial); }},
                  t, counters, result);
 }
 
 void BematechFiscal::ReadFiscalMemoryByDate(const QString& first, const QString& last, QString& result)
 {
-    take(m_lib.Bematech_FI_LeituraMemoriaFiscalData(first, last));
+    take(m_lib.LeituraMemoriaFiscalData(first, last));
     leave(result);
 }
 
 void BematechFiscal::ReadFiscalMemoryByReduction(const QString& first, const QString& last, QString& result)
 {
-    take(m_lib.Bematech_FI_LeituraMemoriaFiscalReducao(first, last));
+    take(m_lib.LeituraMemoriaFiscalReducao(first, last));
     leave(result);
 }
 
@@ -385,7 +385,7 @@ void BematechFiscal::ReadFullFiscalMemoryByReduction(const QString& first, const
 
 void BematechFiscal::OpenDrawer(QString& result)
 {
-    take(m_lib.Bematech_FI_AcionaGaveta());
+    take(m_lib.AcionaGaveta());
     const QString file = QDir(m_ctx.settings.workFolder).filePath(QStringLiteral("abre_gaveta.txt"));
     QFile f(file);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -410,14 +410,14 @@ void BematechFiscal::OpenDrawer(QString& result)
 void BematechFiscal::PrintPafIdentification(const QString& identificationFile, QString& result)
 {
     QString brand(20, u' '), model(20, u' '), type(20, u' '), serial(20, u' ');
-    m_lib.Bematech_FI_MarcaModeloTipoImpressoraMFD(brand, model, type);
-    m_lib.Bematech_FI_NumeroSerieMFD(serial);
+    m_lib.MarcaModeloTipoImpressoraMFD(brand, model, type);
+    m_lib.NumeroSerieMFD(serial);
     const auto lines = fiscal::pafLines(identificationFile, QStringLiteral("BEMATECH"), model.trimmed(),
                                         serial.trimmed(), true);
     if (lines) {
         for (const QString& l : *lines)
-            m_lib.Bematech_FI_RelatorioGerencial(l);
-        m_lib.Bematech_FI_FechaRelatorioGerencial();
+            m_lib.RelatorioGerencial(l);
+        m_lib.FechaRelatorioGerencial();
     } else {
         prompts::warning(QStringLiteral("Arquivo não encontrado: ") + identificationFile);
     }
@@ -430,12 +430,12 @@ bool BematechFiscal::CheckTefPrinterReturn(int returnCode)
     if (returnCode != 1)
         return true;
     int ack = 0, st1 = 0, st2 = 0;
-    m_lib.Bematech_FI_RetornoImpressora(ack, st1, st2);
+    m_lib.RetornoImpressora(ack, st1, st2);
     const auto errorBox = [](const QString& text) {
         prompts::ask({Prompt::Icon::Error, Prompt::Buttons::Ok, true, QStringLiteral("Atenção"), text, {}});
     };
     if (ack == 21) {
-        m_lib.Bematech_FI_FinalizaModoTEF();
+        m_lib.FinalizaModoTEF();
         errorBox(QStringLiteral("A Impressora retornou NAK !\rErro de Protocolo de Comunicação !"));
         return false;
     }
@@ -456,7 +456,7 @@ bool BematechFiscal::CheckTefPrinterReturn(int returnCode)
     for (int i = 0; i < 8; ++i)
         if (st2 & (0x80 >> i))
             text += QString::fromUtf8(st2Texts[i]) + u'\r';
-    m_lib.Bematech_FI_FinalizaModoTEF();
+    m_lib.FinalizaModoTEF();
     errorBox(text);
     return false;
 }
@@ -464,18 +464,18 @@ bool BematechFiscal::CheckTefPrinterReturn(int returnCode)
 void BematechFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
 {
     QString listing;
-    take(m_lib.Bematech_FI_RetornoAliquotas(listing));
+    take(m_lib.RetornoAliquotas(listing));
     keepRates(listing, true, rates, result);
 }
 
 void BematechFiscal::ReadCouponOpen(bool& open, QString& result)
 {
     int ack = 0, st1 = 0, st2 = 0;
-    take(m_lib.Bematech_FI_VerificaEstadoImpressora(ack, st1, st2));
+    take(m_lib.VerificaEstadoImpressora(ack, st1, st2));
     open = m_ctx.result == OK && (st1 & 0x02) != 0;
     if (open) {
         QString number(6, u' ');
-        m_lib.Bematech_FI_NumeroCupom(number);
+        m_lib.NumeroCupom(number);
         m_ctx.couponNumber = number.trimmed();
     }
     leave(result);

@@ -91,17 +91,17 @@ void DarumaFiscal::ReportReturnCode(const QString& code)
 
 void DarumaFiscal::OpenPort(const QString&)
 {
-    const int c = m_lib.Daruma_FI_AbrePortaSerial();
+    const int c = m_lib.AbrePortaSerial();
     if (c != 1)
         ReportReturnCode(QString::number(c));
 }
 
-void DarumaFiscal::ClosePort() { m_lib.Daruma_FI_FechaPortaSerial(); }
+void DarumaFiscal::ClosePort() { m_lib.FechaPortaSerial(); }
 
 void DarumaFiscal::CheckPrinterAndDay(bool, QString& result)
 {
     int ack = 0, st1 = 0, st2 = 0;
-    m_ctx.result = QString::number(m_lib.Daruma_FI_VerificaEstadoImpressora(ack, st1, st2));
+    m_ctx.result = QString::number(m_lib.VerificaEstadoImpressora(ack, st1, st2));
     if (ack == 6 && st1 == 0 && st2 == 0) {
         m_ctx.result = OK;
     } else {
@@ -145,11 +145,11 @@ void DarumaFiscal::CheckPrinterAndDay(bool, QString& result)
 
     QString pDate(8, u' '), pTime(8, u' '), movement(8, u' '), subtotal(14, u' '), zDate(8, u' '), zTime(8, u' ');
     QString lastReduction(631, u' ');
-    m_lib.Daruma_FI_DataHoraImpressora(pDate, pTime);
-    m_lib.Daruma_FI_DataMovimento(movement);
-    m_lib.Daruma_FI_SubTotal(subtotal);
-    m_lib.Daruma_FI_DataHoraReducao(zDate, zTime);
-    m_lib.Daruma_FI_DadosUltimaReducao(lastReduction);
+    m_lib.DataHoraImpressora(pDate, pTime);
+    m_lib.DataMovimento(movement);
+    m_lib.SubTotal(subtotal);
+    m_lib.DataHoraReducao(zDate, zTime);
+    m_lib.DadosUltimaReducao(lastReduction);
     const QString recordText = lastReduction.mid(595, 6);
     const auto printerDate = fiscal::dateFromDdmmyy(pDate);
     const auto printerTime = fiscal::timeFromHhmmss(pTime);
@@ -178,7 +178,7 @@ void DarumaFiscal::CheckPrinterAndDay(bool, QString& result)
     if (*movementDate > *printerDate && *movementDate > *recordDate && sub == 0) {
         m_ctx.form.edDescri = QStringLiteral("DINHEIRO");
         m_ctx.form.edPreco = Money().format(u"#####0.00");
-        take(m_lib.Daruma_FI_AberturaDoDia(m_ctx.form.edPreco, m_ctx.form.edDescri));
+        take(m_lib.AberturaDoDia(m_ctx.form.edPreco, m_ctx.form.edDescri));
     }
     const auto zDay = fiscal::dateFromDdmmyy(zDate);
     const QDate today = now.date();
@@ -193,10 +193,10 @@ void DarumaFiscal::CheckPrinterAndDay(bool, QString& result)
 
 void DarumaFiscal::OpenCoupon(const QString&, QString& result)
 {
-    take(m_lib.Daruma_FI_AbreCupom(QString()));
+    take(m_lib.AbreCupom(QString()));
     if (m_ctx.result == OK) {
         QString number(6, u' ');
-        m_lib.Daruma_FI_NumeroCupom(number);
+        m_lib.NumeroCupom(number);
         m_ctx.couponNumber = number.trimmed();
         fiscal::checkCouponNumber(m_ctx.couponNumber);
     }
@@ -214,7 +214,7 @@ void DarumaFiscal::SellItem(const QString& code, const QString& description, con
     f.edDescri = fiscal::cutDescription(description);
     f.edAliq = rateText(rate);
     f.edDesc = m_ctx.itemDiscount.format(u"0.00");
-    take(m_lib.Daruma_FI_VendeItem(f.edCodigo, f.edDescri, f.edAliq, quantityType(qty), f.edQtd, 2, f.edPreco,
+    take(m_lib.VendeItem(f.edCodigo, f.edDescri, f.edAliq, quantityType(qty), f.edQtd, 2, f.edPreco,
                                    QStringLiteral("$"), f.edDesc));
     fiscal::pauseAfterItem(m_ctx);
     leave(result);
@@ -233,7 +233,7 @@ void DarumaFiscal::StartCouponClosing(Money discount, Money, QString& result)
     m_ctx.form.edDescri = QStringLiteral("DINHEIRO");
     m_ctx.form.edDesc = QString::number(discount.cents());
     m_ctx.form.edPreco = QStringLiteral("0");
-    take(m_lib.Daruma_FI_IniciaFechamentoCupom(QStringLiteral("D"), QStringLiteral("$"), m_ctx.form.edDesc));
+    take(m_lib.IniciaFechamentoCupom(QStringLiteral("D"), QStringLiteral("$"), m_ctx.form.edDesc));
     leave(result);
 }
 
@@ -242,31 +242,31 @@ void DarumaFiscal::RegisterPayment(const QString& paymentTypeCode, Money value, 
     m_ctx.form.edCodigo = m_ctx.paymentTypeName ? m_ctx.paymentTypeName(paymentTypeCode) : paymentTypeCode;
     m_ctx.form.edDescri = QString();
     m_ctx.form.edPreco = QString::number(value.cents());
-    take(m_lib.Daruma_FI_EfetuaFormaPagamento(m_ctx.form.edCodigo, m_ctx.form.edPreco));
+    take(m_lib.EfetuaFormaPagamento(m_ctx.form.edCodigo, m_ctx.form.edPreco));
     leave(result);
 }
 
 void DarumaFiscal::EndCouponClosing(const QString& footer, QString& result)
 {
-    take(m_lib.Daruma_FI_TerminaFechamentoCupom(footer));
+    take(m_lib.TerminaFechamentoCupom(footer));
     leave(result);
 }
 
 void DarumaFiscal::CancelCoupon(QString& result)
 {
-    take(m_lib.Daruma_FI_CancelaCupom());
+    take(m_lib.CancelaCupom());
     leave(result);
 }
 
 void DarumaFiscal::CancelItem(const QString& itemNumber, QString& result)
 {
-    take(m_lib.Daruma_FI_CancelaItemGenerico(itemNumber));
+    take(m_lib.CancelaItemGenerico(itemNumber));
     leave(result);
 }
 
 void DarumaFiscal::PrintXReading(bool, QString& result)
 {
-    take(m_lib.Daruma_FI_LeituraX());
+    take(m_lib.LeituraX());
     leave(result);
 }
 
@@ -274,29 +274,29 @@ void DarumaFiscal::ReadCounters(PrinterCounters& counters, QString& result)
 {
     CounterTexts t;
     readCounters([this](int code) { take(code); },
-                 {[&] { return m_lib.Daruma_FI_NumeroReducoes(t.crz); }, [&] { return m_lib.Daruma_FI_NumeroIntervencoes(t.cro); },
-                  [&] { return m_lib.Daruma_FI_NumeroCupom(t.coo); }, [&] { return m_lib.Daruma_FI_GrandeTotal(t.totalCents); },
-                  [&] { return m_lib.Daruma_FI_DadosUltimaReducao(t.lastReduction); },
-                  [&] { return m_lib.Daruma_FI_NumeroSerie(t.serial); }},
+                 {[&] { return m_lib.NumeroReducoes(t.crz); }, [&] { return m_lib.NumeroIntervencoes(t.cro); },
+                  [&] { return m_lib.NumeroCupom(t.coo); }, [&] { return m_lib.GrandeTotal(t.totalCents); },
+                  [&] { return m_lib.DadosUltimaReducao(t.lastReduction); },
+                  [&] { return m_lib.NumeroSerie(t.serial); }},
                  t, counters, result);
 }
 
 void DarumaFiscal::ReduceZ(QString& result)
 {
     zdialogs::askZDate();
-    take(m_lib.Daruma_FI_ReducaoZ(QString(), QString()));
+    take(m_lib.ReducaoZ(QString(), QString()));
     leave(result);
 }
 
 void DarumaFiscal::ReadFiscalMemoryByDate(const QString& first, const QString& last, QString& result)
 {
-    take(m_lib.Daruma_FI_LeituraMemoriaFiscalData(first, last));
+    take(m_lib.LeituraMemoriaFiscalData(first, last));
     leave(result);
 }
 
 void DarumaFiscal::ReadFiscalMemoryByReduction(const QString& first, const QString& last, QString& result)
 {
-    take(m_lib.Daruma_FI_LeituraMemoriaFiscalReducao(first, last));
+    take(m_lib.LeituraMemoriaFiscalReducao(first, last));
     leave(result);
 }
 
@@ -340,16 +340,16 @@ void DarumaFiscal::ReadFullFiscalMemoryByReduction(const QString& first, const Q
 
 void DarumaFiscal::OpenDrawer(QString& result)
 {
-    take(m_lib.Daruma_FI_AcionaGaveta());
+    take(m_lib.AcionaGaveta());
     leave(result);
 }
 
 QString DarumaFiscal::WriteManagerialLine(const QString& text)
 {
-    return QString::number(m_lib.Daruma_FI_RelatorioGerencial(text));
+    return QString::number(m_lib.RelatorioGerencial(text));
 }
 
-QString DarumaFiscal::CloseManagerialReport() { return QString::number(m_lib.Daruma_FI_FechaRelatorioGerencial()); }
+QString DarumaFiscal::CloseManagerialReport() { return QString::number(m_lib.FechaRelatorioGerencial()); }
 
 QString DarumaFiscal::ReadSerialNumber()
 {
@@ -366,7 +366,7 @@ QString DarumaFiscal::ReadSerialNumber()
         }
     }
     QString serial(20, u' ');
-    m_ctx.result = QString::number(m_lib.Daruma_FI_NumeroSerie(serial));
+    m_ctx.result = QString::number(m_lib.NumeroSerie(serial));
     serial = serial.trimmed();
     if (componente) {
         try {
@@ -411,18 +411,18 @@ void DarumaFiscal::PrintPafIdentification(const QString& identificationFile, QSt
 void DarumaFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
 {
     QString listing;
-    take(m_lib.Daruma_FI_RetornoAliquotas(listing));
+    take(m_lib.RetornoAliquotas(listing));
     keepRates(listing, true, rates, result);
 }
 
 void DarumaFiscal::ReadCouponOpen(bool& open, QString& result)
 {
     int ack = 0, st1 = 0, st2 = 0;
-    take(m_lib.Daruma_FI_VerificaEstadoImpressora(ack, st1, st2));
+    take(m_lib.VerificaEstadoImpressora(ack, st1, st2));
     open = m_ctx.result == OK && (st1 & 0x02) != 0;
     if (open) {
         QString number(6, u' ');
-        m_lib.Daruma_FI_NumeroCupom(number);
+        m_lib.NumeroCupom(number);
         m_ctx.couponNumber = number.trimmed();
     }
     leave(result);

@@ -2,51 +2,31 @@
 // Our own layer with the functions of the Elgin fiscal printer library that
 // the Elgin driver calls, over the simulated printer. Return 0 is success;
 // 1 execution error, 2 bad parameter, 3 communication failure; a failure
-// set up on the printer answers its own code.
+// set up on the printer answers its own code. Amounts are whole numbers
+// (cents, quantities in thousandths, discounts in hundredths of a per
+// cent). Each call is recorded as "Elgin_" and its name.
 
-#include "devices/till/MakerCalls.h"
-#include "devices/till/SimulatedPrinter.h"
+#include "devices/till/MakerLibrary.h"
 
-class ElginDll {
+class ElginDll : public MakerLibrary {
 public:
-    explicit ElginDll(SimulatedPrinter& printer) : m_printer(printer) {}
-    MakerCallLog& log() { return m_log; }
+    explicit ElginDll(SimulatedPrinter& printer);
 
-    int Elgin_AbrePortaSerial();
-    int Elgin_FechaPortaSerial();
-    int Elgin_AbreCupom(const QString& document);
-    int Elgin_NumeroCupom(QString& number);
-    int Elgin_VendeItem(const QString& code, const QString& description, const QString& rate,
-                        const QString& quantityType, const QString& quantity, int decimals, const QString& price,
-                        const QString& discountType, const QString& discount);
-    int Elgin_EfetuaFormaPagamento(const QString& form, const QString& value);
-    int Elgin_TerminaFechamentoCupom(const QString& message);
-    int Elgin_VerificaEstadoImpressora(int& ack, int& st1, int& st2);
-    int Elgin_RetornoAliquotas(QString& rates);
+    using MakerLibrary::ContadorCupomFiscalMFD;
+    using MakerLibrary::MarcaModeloTipoImpressoraMFD;
+    using MakerLibrary::NumeroSerie;
+
+    // quantity "F" with 7 digits, a discount in "%"
+    int VendeItem(const QString& code, const QString& description, const QString& rate, const QString& quantityType,
+                  const QString& quantity, int decimals, const QString& price, const QString& discountType,
+                  const QString& discount);
+    // a two-character form; the first payment starts the coupon's closing
+    int EfetuaFormaPagamento(const QString& form, const QString& value);
     // "1" with a coupon open, "0" without
-    int Elgin_StatusCupomFiscal(QString& state);
-    int Elgin_DataHoraImpressora(QString& date, QString& time);
-    int Elgin_LeituraX();
-    int Elgin_ReducaoZ(const QString& date, const QString& time);
-    int Elgin_CancelaCupom();
-    int Elgin_CancelaItemGenerico(const QString& item);
-    int Elgin_AcionaGaveta();
-    int Elgin_AbreRelatorioGerencial();
-    int Elgin_RelatorioGerencial(const QString& line);
-    int Elgin_FechaRelatorioGerencial();
-    int Elgin_NumeroSerie(QString& serial);
-    int Elgin_MarcaModeloTipoImpressoraMFD(QString& brand, QString& model, QString& type);
-    // The counters: reductions (CRZ, 4 digits), restarts (CRO, 4 digits),
-    // coupons (COO, 6 digits), the grand total in cents (18 digits) and the
-    // record of the last reduction (its movement day at 596 to 601).
-    int Elgin_NumeroReducoes(QString& number);
-    int Elgin_NumeroIntervencoes(QString& number);
-    int Elgin_ContadorCupomFiscalMFD(QString& number);
-    int Elgin_GrandeTotal(QString& total);
-    int Elgin_DadosUltimaReducaoMFD(QString& data);
-
-private:
-    int code(SimulatedPrinter::Error e) const;
-    SimulatedPrinter& m_printer;
-    MakerCallLog m_log;
+    int StatusCupomFiscal(QString& state);
+    // the date as dd/MM/yy
+    int DataHoraImpressora(QString& date, QString& time);
+    int CancelaItemGenerico(const QString& item);
+    int AbreRelatorioGerencial();
+    int DadosUltimaReducaoMFD(QString& data) { return lastReduction(QStringLiteral("DadosUltimaReducaoMFD"), data); }
 };

@@ -35,13 +35,13 @@ bool ElginFiscal::integerArgument(const QString& text, int& value)
     return ok;
 }
 
-void ElginFiscal::OpenPort(const QString&) { m_lib.Elgin_AbrePortaSerial(); }
-void ElginFiscal::ClosePort() { m_lib.Elgin_FechaPortaSerial(); }
+void ElginFiscal::OpenPort(const QString&) { m_lib.AbrePortaSerial(); }
+void ElginFiscal::ClosePort() { m_lib.FechaPortaSerial(); }
 
 bool ElginFiscal::CheckPrinterStatus()
 {
     int ack = 0, st1 = 0, st2 = 0;
-    if (m_lib.Elgin_VerificaEstadoImpressora(ack, st1, st2) != 1)
+    if (m_lib.VerificaEstadoImpressora(ack, st1, st2) != 1)
         return false;
     if (ack == 21) {
         errorBox(QStringLiteral("A Impressora retornou NAK !\rErro de Protocolo de Comunicação !"));
@@ -71,7 +71,7 @@ bool ElginFiscal::CheckPrinterStatus()
 QString ElginFiscal::ReadPrinterDateTime()
 {
     QString date(8, u' '), time(6, u' ');
-    m_lib.Elgin_DataHoraImpressora(date, time);
+    m_lib.DataHoraImpressora(date, time);
     return date + time;
 }
 
@@ -101,13 +101,13 @@ void ElginFiscal::CheckPrinterAndDay(bool, QString& result)
 QString ElginFiscal::ReadCouponNumber()
 {
     QString number(6, u' ');
-    m_lib.Elgin_NumeroCupom(number);
+    m_lib.NumeroCupom(number);
     return number.trimmed();
 }
 
 void ElginFiscal::OpenCoupon(const QString&, QString& result)
 {
-    take(m_lib.Elgin_AbreCupom(QString()));
+    take(m_lib.AbreCupom(QString()));
     if (m_ctx.result == OK) {
         m_ctx.couponNumber = ReadCouponNumber();
         fiscal::checkCouponNumber(m_ctx.couponNumber);
@@ -131,7 +131,7 @@ void ElginFiscal::SellItem(const QString& code, const QString& description, cons
     f.edQtd = quantityText(qty);
     f.edPreco = priceText(unitPrice.round2());
     f.edDesc = QStringLiteral("0000");
-    take(m_lib.Elgin_VendeItem(f.edCodigo, f.edDescri, f.edAliq, QStringLiteral("F"), f.edQtd, 2, f.edPreco,
+    take(m_lib.VendeItem(f.edCodigo, f.edDescri, f.edAliq, QStringLiteral("F"), f.edQtd, 2, f.edPreco,
                                QStringLiteral("%"), f.edDesc));
     fiscal::pauseAfterItem(m_ctx);
     leave(result);
@@ -180,38 +180,38 @@ void ElginFiscal::RegisterPayment(const QString& paymentTypeCode, Money value, Q
     }
     m_ctx.form.edCodigo = QString::number(code).rightJustified(2, u'0');
     m_ctx.form.edPreco = QString::number(value.cents());
-    take(m_lib.Elgin_EfetuaFormaPagamento(m_ctx.form.edCodigo, m_ctx.form.edPreco));
+    take(m_lib.EfetuaFormaPagamento(m_ctx.form.edCodigo, m_ctx.form.edPreco));
     leave(result);
 }
 
 void ElginFiscal::EndCouponClosing(const QString& footer, QString& result)
 {
-    take(m_lib.Elgin_TerminaFechamentoCupom(footer));
+    take(m_lib.TerminaFechamentoCupom(footer));
     leave(result);
 }
 
 void ElginFiscal::CancelCoupon(QString& result)
 {
-    take(m_lib.Elgin_CancelaCupom());
+    take(m_lib.CancelaCupom());
     leave(result);
 }
 
 void ElginFiscal::CancelItem(const QString& itemNumber, QString& result)
 {
-    take(m_lib.Elgin_CancelaItemGenerico(itemNumber));
+    take(m_lib.CancelaItemGenerico(itemNumber));
     leave(result);
 }
 
 void ElginFiscal::PrintXReading(bool, QString& result)
 {
-    take(m_lib.Elgin_LeituraX());
+    take(m_lib.LeituraX());
     leave(result);
 }
 
 void ElginFiscal::ReduceZ(QString& result)
 {
     zdialogs::askZDate();
-    take(m_lib.Elgin_ReducaoZ(QString(), QString()));
+    take(m_lib.ReducaoZ(QString(), QString()));
     leave(result);
 }
 
@@ -223,21 +223,21 @@ void ElginFiscal::ReadFullFiscalMemoryByReduction(const QString&, const QString&
 
 void ElginFiscal::OpenDrawer(QString& result)
 {
-    take(m_lib.Elgin_AcionaGaveta());
+    take(m_lib.AcionaGaveta());
     leave(result);
 }
 
 QString ElginFiscal::ReadSerialNumber()
 {
     QString serial(20, u' ');
-    m_lib.Elgin_NumeroSerie(serial);
+    m_lib.NumeroSerie(serial);
     return serial.trimmed();
 }
 
 QString ElginFiscal::ReadModel()
 {
     QString brand(20, u' '), model(20, u' '), type(20, u' ');
-    m_lib.Elgin_MarcaModeloTipoImpressoraMFD(brand, model, type);
+    m_lib.MarcaModeloTipoImpressoraMFD(brand, model, type);
     return model.trimmed();
 }
 
@@ -247,10 +247,10 @@ void ElginFiscal::PrintPafIdentification(const QString& identificationFile, QStr
     if (!lines) {
         prompts::error(QStringLiteral("Não foi possível abrir o arquivo ") + identificationFile);
     } else {
-        m_lib.Elgin_AbreRelatorioGerencial();
+        m_lib.AbreRelatorioGerencial();
         for (const QString& l : *lines)
-            m_lib.Elgin_RelatorioGerencial(l);
-        m_lib.Elgin_FechaRelatorioGerencial();
+            m_lib.RelatorioGerencial(l);
+        m_lib.FechaRelatorioGerencial();
     }
     m_ctx.result = OK;
     leave(result);
@@ -263,24 +263,24 @@ void ElginFiscal::ReadCounters(PrinterCounters& counters, QString& result)
     CounterTexts t;
     t.serial = QString(20, u' ');
     readCounters([this](int code) { take(code); },
-                 {[&] { return m_lib.Elgin_NumeroReducoes(t.crz); }, [&] { return m_lib.Elgin_NumeroIntervencoes(t.cro); },
-                  [&] { return m_lib.Elgin_ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.Elgin_GrandeTotal(t.totalCents); },
-                  [&] { return m_lib.Elgin_DadosUltimaReducaoMFD(t.lastReduction); },
-                  [&] { return m_lib.Elgin_NumeroSerie(t.serial); }},
+                 {[&] { return m_lib.NumeroReducoes(t.crz); }, [&] { return m_lib.NumeroIntervencoes(t.cro); },
+                  [&] { return m_lib.ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.GrandeTotal(t.totalCents); },
+                  [&] { return m_lib.DadosUltimaReducaoMFD(t.lastReduction); },
+                  [&] { return m_lib.NumeroSerie(t.serial); }},
                  t, counters, result);
 }
 
 void ElginFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
 {
     QString listing;
-    take(m_lib.Elgin_RetornoAliquotas(listing));
+    take(m_lib.RetornoAliquotas(listing));
     keepRates(listing, false, rates, result);
 }
 
 void ElginFiscal::ReadCouponOpen(bool& open, QString& result)
 {
     QString state;
-    take(m_lib.Elgin_StatusCupomFiscal(state));
+    take(m_lib.StatusCupomFiscal(state));
     open = m_ctx.result == OK && state == u"1";
     if (open) {
         m_ctx.couponNumber = ReadCouponNumber();
