@@ -13,6 +13,7 @@
 #include "attendance/ui/TfrmOrcamento.h"
 #include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
 #include "attendance/ui/TfrmTelaInicial.h"
+#include "attendance/ui/tests/AttendanceProgramTest.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
@@ -55,44 +56,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-class AttendanceScreen : public BackOfficeTest {
+class AttendanceScreen : public AttendanceProgramTest<attendanceui::AttendanceLoginHost> {
 protected:
-    void SetUp() override
-    {
-        passwordhash::setIterations(1000);
-        BackOfficeTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        schema::procedures::installCaller();
-        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
-        m_dateFormat = nucleo::ShortDateFormat();
-        nucleo::SetShortDateFormat(u"dd/MM/yyyy"_s);
-        m_password = firstadmin::CreateFirstAdministrator(db());
-        // the database of the program's own build
-        sql(u"delete from tbVersaoSistema"_s);
-        sql(u"insert into tbVersaoSistema (build) values (?)"_s, {Tconexao::GetFileVersion()});
-        m_previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
-        m_host = std::make_unique<attendanceui::AttendanceLoginHost>(nucleo());
-        login::installHost(m_host.get());
-    }
-    void TearDown() override
-    {
-        login::installHost(nullptr);
-        m_startup.reset();
-        m_host.reset();
-        tillcore::installClockSetter(m_previousClock);
-        nucleo::SetShortDateFormat(m_dateFormat);
-        attendance::AttendanceSettings::instance() = attendance::AttendanceSettings();
-        BackOfficeTest::TearDown();
-    }
-    void product(const QString& code, const QString& name, int cents)
-    {
-        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s}});
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Codlin"_s, code}, {u"Cod_Produto"_s, code}, {u"DescMaximo"_s, Money::fromUnits(10).toDb()}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, nucleo().parametro().GetIdEstoqueAcabado()}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code},
-                               {u"Atual"_s, Money::fromUnits(40).toDb()}, {u"PrecoVenda"_s, Money::fromCents(cents).toDb()},
-                               {u"PrecoCompra"_s, Money::fromUnits(1).toDb()}});
-    }
     // Answers the start-up's dialogs as a salesperson would.
     void driveDialogs()
     {
@@ -215,13 +180,6 @@ protected:
         return screen;
     }
 
-    QString m_password;
-    QString m_dateFormat;
-    tillcore::ClockSetter m_previousClock;
-    std::unique_ptr<attendanceui::AttendanceLoginHost> m_host;
-    std::unique_ptr<attendanceui::AttendanceStartup> m_startup;
-    QTimer m_driver;
-    QStringList m_seen;
     QString m_startTitle;
     bool m_startClicked = false;
     QString m_card;

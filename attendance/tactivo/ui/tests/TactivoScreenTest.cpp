@@ -19,6 +19,7 @@
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "attendance/ui/AttendanceStartup.h"
+#include "attendance/ui/tests/AttendanceProgramTest.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
 #include "backoffice/general/FiscalCouponRequest.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -58,48 +59,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-class TactivoScreen : public BackOfficeTest {
+class TactivoScreen : public AttendanceProgramTest<TillLoginHost> {
 protected:
-    void SetUp() override
-    {
-        passwordhash::setIterations(1000);
-        BackOfficeTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        schema::procedures::installCaller();
-        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
-        m_password = firstadmin::CreateFirstAdministrator(db());
-        m_previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
-        // a workstation with the Brazilian date format
-        m_dateFormat = nucleo::ShortDateFormat();
-        nucleo::SetShortDateFormat(u"dd/MM/yyyy"_s);
-        // the database of this program's version
-        if (value(u"select count(*) from tbVersaoSistema"_s).toInt() == 0)
-            sql(u"insert into tbVersaoSistema (build) values (?)"_s, {Tconexao::GetFileVersion()});
-        else
-            sql(u"update tbVersaoSistema set build = ?"_s, {Tconexao::GetFileVersion()});
-        m_host = std::make_unique<TillLoginHost>(nucleo());
-        login::installHost(m_host.get());
-    }
-    void TearDown() override
-    {
-        login::installHost(nullptr);
-        m_screen.reset();
-        m_startup.reset();
-        m_host.reset();
-        tillcore::installClockSetter(m_previousClock);
-        attendance::AttendanceSettings::instance() = attendance::AttendanceSettings();
-        nucleo::SetShortDateFormat(m_dateFormat);
-        BackOfficeTest::TearDown();
-    }
-    void product(const QString& code, const QString& name, int cents)
-    {
-        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s}});
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Codlin"_s, code}, {u"Cod_Produto"_s, code}, {u"DescMaximo"_s, Money::fromUnits(10).toDb()}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, nucleo().parametro().GetIdEstoqueAcabado()}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code},
-                               {u"Atual"_s, Money::fromUnits(40).toDb()}, {u"PrecoVenda"_s, Money::fromCents(cents).toDb()},
-                               {u"PrecoCompra"_s, Money::fromUnits(1).toDb()}});
-    }
+    void closeScreens() override { m_screen.reset(); }
     // Answers the dialogs as a salesperson at a touch screen would.
     void driveDialogs()
     {
@@ -236,13 +198,7 @@ protected:
         m_driver.start();
     }
 
-    QString m_password, m_dateFormat;
-    tillcore::ClockSetter m_previousClock;
-    std::unique_ptr<TillLoginHost> m_host;
-    std::unique_ptr<attendanceui::AttendanceStartup> m_startup;
     std::unique_ptr<tactivoui::TfrmOrcamento> m_screen;
-    QTimer m_driver;
-    QStringList m_seen;
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
     bool m_confirmAtFirst = true, m_padShown = false, m_listDetail = false, m_leadNameEnabled = false;
