@@ -877,6 +877,12 @@ void TdmAtualiza2::AtualizarIndices()
     keyRow("Índice: Natureza.PK", "Natureza");
     // school
     keyRow("Índice: tbEscolarContatoAluno.PK_tbEscolarContatoAluno", "tbEscolarContatoAluno");
+    // the XML importer's staging rows, each workstation's own: rows staged
+    // before they carried their workstation belong to no screen (every
+    // importer empties its rows when it starts) and go
+    if (ops::TableExists(m_db, u8("ProdutoImportarXML")) && ops::ColumnExists(m_db, u8("ProdutoImportarXML"), u8("Estacao")))
+        db::exec(m_db, u8("DELETE FROM ProdutoImportarXML WHERE Estacao IS NULL"));
+    keyRow("Índice: ProdutoImportarXML.PK_XML", "ProdutoImportarXML");
 }
 
 void TdmAtualiza2::AtualizarViews()

@@ -6,6 +6,7 @@
 #include "core/ItemNumber.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
+#include "core/TNucleo.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/XmlFileRead.h"
@@ -83,8 +84,10 @@ static NumberSeparators dotSeparators()
 std::optional<Money> ParseAmount(const QString& text) { return Money::parse(text.trimmed(), dotSeparators()); }
 QString FormatAmount(Money value, QStringView mask) { return value.format(mask, dotSeparators()); }
 
-XmlStaging::XmlStaging(QSqlDatabase db, bool clothing)
-    : m_db(db), m_clothing(clothing), m_component(std::make_unique<FscNFe::TFscNFe>())
+XmlStaging::XmlStaging(QSqlDatabase db, bool clothing) : XmlStaging(db, clothing, nucleo::GetWorkstationName()) {}
+
+XmlStaging::XmlStaging(QSqlDatabase db, bool clothing, const QString& station)
+    : m_db(db), m_clothing(clothing), m_station(station.left(20)), m_component(std::make_unique<FscNFe::TFscNFe>())
 {
 }
 
@@ -114,15 +117,18 @@ QList<QSqlRecord> XmlStaging::ListRows(bool onlyRegistered, bool onlyNew)
             select << u"X."_s + c;
     }
     QString sql = u"SELECT "_s + select.join(u", "_s)
-                  + u" FROM ProdutoImportarXML X LEFT JOIN Prodto P ON P.CodPrd = X.Codprd"_s;
+                  + u" FROM ProdutoImportarXML X LEFT JOIN Prodto P ON P.CodPrd = X.Codprd WHERE X.Estacao = ?"_s;
     if (onlyRegistered && !onlyNew)
-        sql += u" WHERE P.CodPrd IS NOT NULL AND P.CodPrd <> ''"_s;
+        sql += u" AND P.CodPrd IS NOT NULL AND P.CodPrd <> ''"_s;
     else if (onlyNew && !onlyRegistered)
-        sql += u" WHERE P.CodPrd IS NULL"_s;
-    return db::fetchAll(m_db, sql + u" ORDER BY X.SEQ"_s);
+        sql += u" AND P.CodPrd IS NULL"_s;
+    return db::fetchAll(m_db, sql + u" ORDER BY X.SEQ"_s, {m_station});
 }
 
-void XmlStaging::ClearStagingTable() { db::exec(m_db, u"DELETE FROM ProdutoImportarXML"_s); }
+void XmlStaging::ClearStagingTable()
+{
+    db::exec(m_db, u"DELETE FROM ProdutoImportarXML WHERE Estacao = ?"_s, {m_station});
+}
 
 QString XmlStaging::CodeOfGtin(const QString& cEAN)
 {
@@ -154,7 +160,7 @@ bool XmlStaging::IsNoteImported(const fscNFe::TNFe& nfe) { return spedapp::XmlIm
 
 std::optional<QSqlRecord> XmlStaging::row(int seq)
 {
-    return db::fetchOne(m_db, u"SELECT * FROM ProdutoImportarXML WHERE SEQ = ?"_s, {seq});
+    return db::fetchOne(m_db, u"SELECT * FROM ProdutoImportarXML WHERE Estacao = ? AND SEQ = ?"_s, {m_station, seq});
 }
 
 QString XmlStaging::CheckNote(const std::string& xml)
@@ -303,8 +309,9 @@ bool XmlStaging::LoadNote(const QString& file)
     db::Transaction tx(m_db);
     fillStaging(*nfe);
     if (!m_clothing)
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Reffab = cProd"
-                       " WHERE NOT EXISTS (SELECT 1 FROM Prodto P WHERE P.CodPrd = ProdutoImportarXML.Codprd)"_s);
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Reffab = cProd WHERE Estacao = ?"
+                       " AND NOT EXISTS (SELECT 1 FROM Prodto P WHERE P.CodPrd = ProdutoImportarXML.Codprd)"_s,
+                 {m_station});
     applyCostFactor(*nfe);
     tx.commit();
     return true;
@@ -319,8 +326,8 @@ void XmlStaging::insertRow(const fscNFe::TNFe& nfe, int index)
     db::exec(m_db,
              u"INSERT INTO ProdutoImportarXML (Codprd, Codlin, CodMod, Reffab, Codcor, Codtam, xProd, cProd, Qtd,"
              " PrecoPedido, PrecoCompra, PrecoVenda, DescontoTotal, Margem, Icms, RedBase, Ipi, Pis, Cofins, II, Iss,"
-             " CSTORIGEM, CSTICMS, CSOSN, CSTIPI, CSTPIS, CSTCOFINS, CEST, NCM, QtdCaixa, SEQ)"
-             " VALUES (?,'','','','','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+             " CSTORIGEM, CSTICMS, CSOSN, CSTIPI, CSTPIS, CSTCOFINS, CEST, NCM, QtdCaixa, SEQ, Estacao)"
+             " VALUES (?,'','','','','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
              {CodeOfGtin(q(p.cEAN)), q(p.xProd).left(60), q(p.cProd), p.qCom.toDb(), p.vProd.toDb(), unit.toDb(),
               unit.mul(Money::fromRatio(135, 100)).rounded(4, Money::Rounding::HalfAwayFromZero).toDb(),
               p.vDesc.toDb(), Money::fromUnits(35).toDb(), icms.pICMS.toDb(), icms.pRedBC.toDb(),
@@ -329,7 +336,7 @@ void XmlStaging::insertRow(const fscNFe::TNFe& nfe, int index)
               q(fscConversao::CSTICMSToStr(icms.CST)), q(fscConversao::CSOSNIcmsToStr(icms.CSOSN)),
               q(fscConversao::CSTIPIToStr(item.imposto.IPI.CST)), q(fscConversao::CSTPISToStr(item.imposto.PIS.CST)),
               q(fscConversao::CSTCOFINSToStr(item.imposto.COFINS.CST)), q(p.CEST), q(p.NCM),
-              Money::fromUnits(1).toDb(), p.nItem > 0 ? p.nItem : index + 1});
+              Money::fromUnits(1).toDb(), p.nItem > 0 ? p.nItem : index + 1, m_station});
 }
 
 void XmlStaging::fillStaging(const fscNFe::TNFe& nfe)
@@ -350,12 +357,13 @@ void XmlStaging::fillStaging(const fscNFe::TNFe& nfe)
         // that items sharing a code (or without one) stay apart.
         const QString product = nextProduct();
         const QString model = nextModel();
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Cod_produto = ?, CodMod = ? WHERE SEQ = ?"_s, {product, model, seq});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Cod_produto = ?, CodMod = ? WHERE Estacao = ? AND SEQ = ?"_s,
+                 {product, model, m_station, seq});
         if (code.isEmpty() || code.compare(u"SEM GTIN"_s, Qt::CaseInsensitive) == 0)
-            db::exec(m_db, u"UPDATE ProdutoImportarXML SET Codprd = ? WHERE SEQ = ?"_s,
-                     {BuildInternalBarcode(m_productCounter), seq});
+            db::exec(m_db, u"UPDATE ProdutoImportarXML SET Codprd = ? WHERE Estacao = ? AND SEQ = ?"_s,
+                     {BuildInternalBarcode(m_productCounter), m_station, seq});
         if (!m_clothing)
-            db::exec(m_db, u"UPDATE ProdutoImportarXML SET Codlin = ? WHERE SEQ = ?"_s, {model, seq});
+            db::exec(m_db, u"UPDATE ProdutoImportarXML SET Codlin = ? WHERE Estacao = ? AND SEQ = ?"_s, {model, m_station, seq});
     }
 }
 
@@ -386,12 +394,12 @@ void XmlStaging::updateFromCatalogue(int seq, const QString& code)
     QVariantList values;
     for (int i = 0; i < p->count(); ++i)
         values << p->value(i);
-    values << purchase.toDb() << margin.toDb() << sale << seq;
+    values << purchase.toDb() << margin.toDb() << sale << m_station << seq;
     db::exec(m_db,
              u"UPDATE ProdutoImportarXML SET codmod = ?, codlin = ?, cod_produto = ?, codtam = ?, Reffab = ?, codgrp = ?,"
              " codseg = ?, codmar = ?, und = ?, descor = ?, desmaterial = ?, Icms = ?, Ipi = ?, Pis = ?, Iss = ?,"
              " Cofins = ?, II = ?, RedBase = ?, CSTICMS = ?, CSTIPI = ?, CSTPIS = ?, CSTCOFINS = ?, CSOSN = ?, CEST = ?,"
-             " NCM = ?, CSTORIGEM = ?, PrecoCompra = ?, Margem = ?, PrecoVenda = ? WHERE SEQ = ?"_s,
+             " NCM = ?, CSTORIGEM = ?, PrecoCompra = ?, Margem = ?, PrecoVenda = ? WHERE Estacao = ? AND SEQ = ?"_s,
              values);
 }
 
@@ -406,10 +414,10 @@ QString XmlStaging::findSupplierLink(const fscNFe::TNFe& nfe, int index)
         .trimmed();
 }
 
-// The catalogue product's values on the staging rows chosen by where/param;
-// description: xProd of the rows, when given.
-static bool copyProduct(QSqlDatabase db, const QString& productCode, const QString& where, const QVariant& param,
-                        bool prices, const QString& description = {})
+// The catalogue product's values on the station's staging rows chosen by
+// where/param; description: xProd of the rows, when given.
+static bool copyProduct(QSqlDatabase db, const QString& station, const QString& productCode, const QString& where,
+                        const QVariant& param, bool prices, const QString& description = {})
 {
     const auto p = db::fetchOne(db,
                                 u"SELECT P.Codprd, P.Codlin, P.CodMod, P.Reffab, P.QtdCaixa, P.CodTam, P.Cod_produto, "_s
@@ -438,12 +446,12 @@ static bool copyProduct(QSqlDatabase db, const QString& productCode, const QStri
         sql += u", xProd = ?"_s;
         values << description.left(100);
     }
-    values << param;
-    db::exec(db, sql + u" WHERE "_s + where + u" = ?"_s, values);
+    values << station << param;
+    db::exec(db, sql + u" WHERE Estacao = ? AND "_s + where + u" = ?"_s, values);
     return true;
 }
 
-bool XmlStaging::applySupplierLink(int seq, const QString& code) { return copyProduct(m_db, code, u"SEQ"_s, seq, true); }
+bool XmlStaging::applySupplierLink(int seq, const QString& code) { return copyProduct(m_db, m_station, code, u"SEQ"_s, seq, true); }
 
 void XmlStaging::applyCostFactor(const fscNFe::TNFe& nfe)
 {
@@ -451,20 +459,25 @@ void XmlStaging::applyCostFactor(const fscNFe::TNFe& nfe)
     // A note without a products total carries no charges to spread.
     const Money factor = tot.vProd.isZero() ? Money::fromUnits(1)
                                             : tot.vNF.div(tot.vProd).rounded(4, Money::Rounding::HalfAwayFromZero);
-    for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT SEQ, PrecoPedido, PrecoCompra FROM ProdutoImportarXML"_s))
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET PrecoCustoTotal = ?, PrecoCustoUnitario = ? WHERE SEQ = ?"_s,
-                 {m(r.value(1)).mul(factor).round2().toDb(), m(r.value(2)).mul(factor).round2().toDb(), r.value(0)});
+    for (const QSqlRecord& r :
+         db::fetchAll(m_db, u"SELECT SEQ, PrecoPedido, PrecoCompra FROM ProdutoImportarXML WHERE Estacao = ?"_s, {m_station}))
+        db::exec(m_db,
+                 u"UPDATE ProdutoImportarXML SET PrecoCustoTotal = ?, PrecoCustoUnitario = ? WHERE Estacao = ? AND SEQ = ?"_s,
+                 {m(r.value(1)).mul(factor).round2().toDb(), m(r.value(2)).mul(factor).round2().toDb(), m_station,
+                  r.value(0)});
 }
 
 void XmlStaging::recomputeMargin(const QString& code)
 {
     for (const QSqlRecord& r :
-         db::fetchAll(m_db, u"SELECT SEQ, PrecoVenda, PrecoCustoUnitario FROM ProdutoImportarXML WHERE Codprd = ?"_s, {code})) {
+         db::fetchAll(m_db, u"SELECT SEQ, PrecoVenda, PrecoCustoUnitario FROM ProdutoImportarXML WHERE Estacao = ? AND Codprd = ?"_s,
+                      {m_station, code})) {
         const Money cost = m(r.value(2));
         if (cost.isZero())
             continue;   // no cost to measure the margin over: the typed margin stays
         const Money margin = (m(r.value(1)) - cost).mul(kHundred).div(cost).rounded(0, Money::Rounding::HalfAwayFromZero);
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Margem = ? WHERE SEQ = ?"_s, {margin.toDb(), r.value(0)});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Margem = ? WHERE Estacao = ? AND SEQ = ?"_s,
+                 {margin.toDb(), m_station, r.value(0)});
     }
 }
 
@@ -504,7 +517,8 @@ bool XmlStaging::SetValue(int seq, const QString& column, const QVariant& value)
     for (const QString& c : kMoneyColumns)
         isMoney = isMoney || c.compare(col, Qt::CaseInsensitive) == 0;
     if (!isMoney) {
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE SEQ = ?"_s.arg(col), {value.toString().trimmed(), seq});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE Estacao = ? AND SEQ = ?"_s.arg(col),
+                 {value.toString().trimmed(), m_station, seq});
         return true;
     }
     const std::optional<Money> typed = value.toString().trimmed().isEmpty() ? std::optional<Money>(Money())
@@ -516,13 +530,14 @@ bool XmlStaging::SetValue(int seq, const QString& column, const QVariant& value)
     if (col.compare(u"Margem"_s, Qt::CaseInsensitive) == 0) {
         // the sale price over the unit cost, then the margin it gives
         const Money sale = m(r->value(u"PrecoCustoUnitario"_s)).mul(Money::fromUnits(1) + v.div(kHundred));
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Margem = ?, PrecoVenda = ? WHERE SEQ = ?"_s, {v.toDb(), sale.toDb(), seq});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Margem = ?, PrecoVenda = ? WHERE Estacao = ? AND SEQ = ?"_s,
+                 {v.toDb(), sale.toDb(), m_station, seq});
         recomputeMargin(code);
     } else if (col.compare(u"PrecoVenda"_s, Qt::CaseInsensitive) == 0) {
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET PrecoVenda = ? WHERE SEQ = ?"_s, {v.toDb(), seq});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET PrecoVenda = ? WHERE Estacao = ? AND SEQ = ?"_s, {v.toDb(), m_station, seq});
         recomputeMargin(code);
     } else if (col.compare(u"QtdCaixa"_s, Qt::CaseInsensitive) == 0) {
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET QtdCaixa = ? WHERE SEQ = ?"_s, {v.toDb(), seq});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET QtdCaixa = ? WHERE Estacao = ? AND SEQ = ?"_s, {v.toDb(), m_station, seq});
         const Money qty = m(r->value(u"Qtd"_s));
         if (v.isPositive() && qty.isPositive()) {
             const Money units = v.mul(qty);
@@ -530,12 +545,13 @@ bool XmlStaging::SetValue(int seq, const QString& column, const QVariant& value)
             const Money cost = m(r->value(u"PrecoCustoTotal"_s)).div(units);
             const Money sale = cost.mul(Money::fromUnits(1) + m(r->value(u"Margem"_s)).div(kHundred)).round2();
             db::exec(m_db,
-                     u"UPDATE ProdutoImportarXML SET PrecoCompra = ?, PrecoVenda = ?, PrecoCustoUnitario = ? WHERE Codprd = ?"_s,
-                     {purchase.toDb(), sale.toDb(), cost.round2().toDb(), code});
+                     u"UPDATE ProdutoImportarXML SET PrecoCompra = ?, PrecoVenda = ?, PrecoCustoUnitario = ?"
+                     " WHERE Estacao = ? AND Codprd = ?"_s,
+                     {purchase.toDb(), sale.toDb(), cost.round2().toDb(), m_station, code});
             recomputeMargin(code);
         }
     } else {
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE SEQ = ?"_s.arg(col), {v.toDb(), seq});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE Estacao = ? AND SEQ = ?"_s.arg(col), {v.toDb(), m_station, seq});
     }
     tx.commit();
     return true;
@@ -554,20 +570,24 @@ bool XmlStaging::RepeatToNextRow(int seq, const QString& column)
     const QString col = stagingColumn(column);
     if (!r || r->indexOf(col) < 0 || !row(seq + 1))
         return false;
-    db::exec(m_db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE SEQ = ?"_s.arg(col), {r->value(col), seq + 1});
+    db::exec(m_db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE Estacao = ? AND SEQ = ?"_s.arg(col),
+             {r->value(col), m_station, seq + 1});
     return true;
 }
 
-static bool copyColumns(QSqlDatabase db, int seq, const QStringList& columns)
+static bool copyColumns(QSqlDatabase db, const QString& station, int seq, const QStringList& columns)
 {
-    const auto from = db::fetchOne(db, u"SELECT %1 FROM ProdutoImportarXML WHERE SEQ = ?"_s.arg(columns.join(u", "_s)), {seq});
-    if (!from || !db::fetchOne(db, u"SELECT 1 FROM ProdutoImportarXML WHERE SEQ = ?"_s, {seq + 1}))
+    const auto from = db::fetchOne(
+        db, u"SELECT %1 FROM ProdutoImportarXML WHERE Estacao = ? AND SEQ = ?"_s.arg(columns.join(u", "_s)), {station, seq});
+    if (!from
+        || !db::fetchOne(db, u"SELECT 1 FROM ProdutoImportarXML WHERE Estacao = ? AND SEQ = ?"_s, {station, seq + 1}))
         return false;
     QVariantList values;
     for (int i = 0; i < columns.size(); ++i)
         values << from->value(i);
-    values << seq + 1;
-    db::exec(db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE SEQ = ?"_s.arg(columns.join(u" = ?, "_s)), values);
+    values << station << seq + 1;
+    db::exec(db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE Estacao = ? AND SEQ = ?"_s.arg(columns.join(u" = ?, "_s)),
+             values);
     return true;
 }
 
@@ -577,22 +597,23 @@ bool XmlStaging::RepeatModelToNextRow(int seq)
                            u"codmar"_s, u"codgrp"_s, u"desmaterial"_s};
     if (m_clothing)
         columns << u"codlin"_s << u"codmod"_s;
-    return copyColumns(m_db, seq, columns);
+    return copyColumns(m_db, m_station, seq, columns);
 }
 
 bool XmlStaging::RepeatLineToNextRow(int seq)
 {
-    return copyColumns(m_db, seq, {u"codlin"_s, u"codseg"_s, u"codmar"_s, u"codgrp"_s, u"UND"_s});
+    return copyColumns(m_db, m_station, seq, {u"codlin"_s, u"codseg"_s, u"codmar"_s, u"codgrp"_s, u"UND"_s});
 }
 
 void XmlStaging::ApplyMarginToAll(Money margin)
 {
     db::Transaction tx(m_db);
     QStringList codes;
-    for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT SEQ, PrecoCompra, Codprd FROM ProdutoImportarXML"_s)) {
+    for (const QSqlRecord& r :
+         db::fetchAll(m_db, u"SELECT SEQ, PrecoCompra, Codprd FROM ProdutoImportarXML WHERE Estacao = ?"_s, {m_station})) {
         const Money purchase = m(r.value(1));
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Margem = ?, PrecoVenda = ? WHERE SEQ = ?"_s,
-                 {margin.toDb(), (purchase + purchase.mul(margin.div(kHundred))).toDb(), r.value(0)});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET Margem = ?, PrecoVenda = ? WHERE Estacao = ? AND SEQ = ?"_s,
+                 {margin.toDb(), (purchase + purchase.mul(margin.div(kHundred))).toDb(), m_station, r.value(0)});
         if (!codes.contains(r.value(2).toString()))
             codes << r.value(2).toString();
     }
@@ -603,16 +624,16 @@ void XmlStaging::ApplyMarginToAll(Money margin)
 
 void XmlStaging::ApplyUnitToNew(const QString& unit)
 {
-    db::exec(m_db, u"UPDATE ProdutoImportarXML SET UND = ?"
-                   " WHERE NOT EXISTS (SELECT 1 FROM Prodto P WHERE P.CodPrd = ProdutoImportarXML.Codprd)"_s,
-             {unit.trimmed()});
+    db::exec(m_db, u"UPDATE ProdutoImportarXML SET UND = ? WHERE Estacao = ?"
+                   " AND NOT EXISTS (SELECT 1 FROM Prodto P WHERE P.CodPrd = ProdutoImportarXML.Codprd)"_s,
+             {unit.trimmed(), m_station});
 }
 
 void XmlStaging::ApplyBrandToNew(const QString& brand)
 {
-    db::exec(m_db, u"UPDATE ProdutoImportarXML SET codmar = ?"
-                   " WHERE NOT EXISTS (SELECT 1 FROM Prodto P WHERE P.CodPrd = ProdutoImportarXML.Codprd)"_s,
-             {brand.trimmed()});
+    db::exec(m_db, u"UPDATE ProdutoImportarXML SET codmar = ? WHERE Estacao = ?"
+                   " AND NOT EXISTS (SELECT 1 FROM Prodto P WHERE P.CodPrd = ProdutoImportarXML.Codprd)"_s,
+             {brand.trimmed(), m_station});
 }
 
 QList<QSqlRecord> XmlStaging::SearchProducts(const QStringList& fields)
@@ -641,7 +662,7 @@ QList<QSqlRecord> XmlStaging::SearchProducts(const QStringList& fields)
 
 bool XmlStaging::LinkProduct(const QString& rowCode, const QString& productCode)
 {
-    if (db::fetchOne(m_db, u"SELECT 1 FROM ProdutoImportarXML WHERE Codprd = ?"_s, {productCode})) {
+    if (db::fetchOne(m_db, u"SELECT 1 FROM ProdutoImportarXML WHERE Estacao = ? AND Codprd = ?"_s, {m_station, productCode})) {
         prompts::warning(texts::ProductInNote);
         return false;
     }
@@ -649,7 +670,7 @@ bool XmlStaging::LinkProduct(const QString& rowCode, const QString& productCode)
     for (const QSqlRecord& r : SearchProducts({productCode}))
         if (t(r, u"Codprd"_s) == productCode)
             description = r.value(1).toString();
-    return copyProduct(m_db, productCode, u"Codprd"_s, rowCode, false, description.isNull() ? QString(u""_s) : description);
+    return copyProduct(m_db, m_station, productCode, u"Codprd"_s, rowCode, false, description.isNull() ? QString(u""_s) : description);
 }
 
 QList<QSqlRecord> XmlStaging::SearchLookup(const QString& kind, const QStringList& texts)
@@ -694,23 +715,23 @@ void XmlStaging::ApplyLookup(const QString& kind, const QString& rowCode, const 
     if (kind == u"Modelo"_s)
         db::exec(m_db,
                  u"UPDATE ProdutoImportarXML SET codmod = ?, codlin = ?, codtam = ?, Reffab = ?, codseg = ?, DesMaterial = ?,"
-                 " codmar = ?, codgrp = ?, Descor = ?, Und = ? WHERE Codprd = ?"_s,
+                 " codmar = ?, codgrp = ?, Descor = ?, Und = ? WHERE Estacao = ? AND Codprd = ?"_s,
                  {v("Codmod"), v("Codlin"), v("Codtam"), v("Reffab"), v("CodSeg"), v("Desmaterial"), v("CodMar"),
-                  v("CodGrp"), v("Descor"), v("Und"), rowCode});
+                  v("CodGrp"), v("Descor"), v("Und"), m_station, rowCode});
     else if (kind == u"Linha"_s) {
         const auto l = db::fetchOne(m_db, u"SELECT codlin, codmar, codseg, codgrp, codforn, und FROM Linhas WHERE Codlin = ?"_s,
                                     {v("Codlin")});
         if (l)
             db::exec(m_db,
                      u"UPDATE ProdutoImportarXML SET codlin = ?, codmar = ?, codseg = ?, codgrp = ?, codforn = ?, und = ?"
-                     " WHERE Codprd = ?"_s,
-                     {l->value(0), l->value(1), l->value(2), l->value(3), l->value(4), l->value(5), rowCode});
+                     " WHERE Estacao = ? AND Codprd = ?"_s,
+                     {l->value(0), l->value(1), l->value(2), l->value(3), l->value(4), l->value(5), m_station, rowCode});
     } else if (kind == u"Segmento"_s)
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET codseg = ? WHERE Codprd = ?"_s, {c.value(0), rowCode});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET codseg = ? WHERE Estacao = ? AND Codprd = ?"_s, {c.value(0), m_station, rowCode});
     else if (kind == u"Marca"_s)
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET codmar = ? WHERE Codprd = ?"_s, {c.value(0), rowCode});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET codmar = ? WHERE Estacao = ? AND Codprd = ?"_s, {c.value(0), m_station, rowCode});
     else if (kind == u"Grupo"_s)
-        db::exec(m_db, u"UPDATE ProdutoImportarXML SET codgrp = ? WHERE Codprd = ?"_s, {c.value(0), rowCode});
+        db::exec(m_db, u"UPDATE ProdutoImportarXML SET codgrp = ? WHERE Estacao = ? AND Codprd = ?"_s, {c.value(0), m_station, rowCode});
 }
 
 bool XmlStaging::isRowValid(const QSqlRecord& r)
@@ -790,7 +811,8 @@ void XmlStaging::createCatalogueRows(const QSqlRecord& r)
 SaveResult XmlStaging::Save()
 {
     SaveResult result;
-    const QList<QSqlRecord> rows = db::fetchAll(m_db, u"SELECT * FROM ProdutoImportarXML ORDER BY SEQ"_s);
+    const QList<QSqlRecord> rows =
+        db::fetchAll(m_db, u"SELECT * FROM ProdutoImportarXML WHERE Estacao = ? ORDER BY SEQ"_s, {m_station});
     if (rows.isEmpty() || m_file.isEmpty()) {
         prompts::warning(texts::NoNote);
         return result;

@@ -64,7 +64,12 @@ struct SaveResult {
 class XmlStaging {
 public:
     // clothing: the clothing edition (config.ini MARLUNE/PRODUTO non-zero).
+    // station: the workstation whose staging rows these are (the rows of
+    // ProdutoImportarXML carry it in Estacao, so that importers on several
+    // computers each keep their own note); by default this computer's
+    // workstation name.
     XmlStaging(QSqlDatabase db, bool clothing);
+    XmlStaging(QSqlDatabase db, bool clothing, const QString& station);
     ~XmlStaging();
 
     bool Clothing() const { return m_clothing; }
@@ -73,7 +78,8 @@ public:
     const NoteHeader& Header() const { return m_header; }
     const QString& FilePath() const { return m_file; }
 
-    // Empties the staging table (at start-up and before each load).
+    // Empties the workstation's staging rows (at start-up and before each
+    // load).
     void ClearStagingTable();
 
     // The grid's rows in item order: the staging columns of the screen and
@@ -164,6 +170,7 @@ private:
 
     QSqlDatabase m_db;
     bool m_clothing;
+    QString m_station;
     QString m_file;
     QString m_store;
     NoteHeader m_header;

@@ -2733,7 +2733,7 @@ void baselineTables(CatalogueBuilder& b)
             "xProd varchar(250)",
         });
     // The supplier-XML importer's staging rows: one per item of the note on
-    // its screen, until the next load.
+    // a workstation's screen (Estacao), until its next load.
     b.table(QStringLiteral("ProdutoImportarXML"), o)
         .cols({
             "Codprd varchar(20)", "Cod_produto varchar(10)", "Codlin varchar(6)", "CodMod varchar(6)",
@@ -2745,9 +2745,9 @@ void baselineTables(CatalogueBuilder& b)
             "Icms money default 0", "Ipi money default 0", "Pis money default 0", "Iss money default 0",
             "Cofins money default 0", "II money default 0", "RedBase money default 0", "CSTICMS varchar(4)",
             "CSTIPI varchar(4)", "CSTPIS varchar(4)", "CSTCOFINS varchar(4)", "CSOSN varchar(4)", "CEST varchar(7)",
-            "NCM varchar(8)", "CSTORIGEM varchar(4)", "SEQ int",
+            "NCM varchar(8)", "CSTORIGEM varchar(4)", "SEQ int", "Estacao varchar(20)",
         })
-        .pk(QStringLiteral("PK_XML"), {QStringLiteral("SEQ")});
+        .pk(QStringLiteral("PK_XML"), {QStringLiteral("Estacao"), QStringLiteral("SEQ")});
     // The replenishment program's work rows, one set per workstation
     // (Estacao), in the order of its last build (Seq).
     b.table(QStringLiteral("tbReposicaoTrabalho"), o)

@@ -40,9 +40,17 @@ TEST_F(Versix, CommandLineCreatesTheDatabaseAndLogsEveryStep)
         EXPECT_TRUE(in.viewExists(v.name)) << qPrintable(v.name);
     EXPECT_EQ(db::scalar(db, u"SELECT BUILD FROM tbVersaoSistema"_s).toString(), u"2019.5.31  ( Build 2500 )"_s);
 
-    // one row per report, in order, the rows before the log table existed included
+    // one row per report, the rows before the log table existed included; in
+    // order where the engine keeps the order rows of a table without a key
+    // were written in (SQLite does, PostgreSQL reuses the free room of its
+    // pages and gives them in no set order)
+    const auto comparable = [this](QStringList lines) {
+        if (db::engineOf(db) != db::Engine::SQLite)
+            lines.sort();
+        return lines;
+    };
     const QStringList rows = logRows();
-    EXPECT_EQ(rows, withoutBuildLines(first.out));
+    EXPECT_EQ(comparable(rows), comparable(withoutBuildLines(first.out)));
     for (const QString& caption : stepCaptions().mid(1))
         EXPECT_EQ(rows.count(u"Etapa:"_s + caption), 1) << qPrintable(caption);
     EXPECT_EQ(rows.first(), u"Truncando Banco de Dados."_s);
@@ -52,10 +60,11 @@ TEST_F(Versix, CommandLineCreatesTheDatabaseAndLogsEveryStep)
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbParametroSistema"_s).toInt(), 1);
 
     // a second run creates nothing and writes only the rows of its steps
+    db::exec(db, u"DELETE FROM tbLogSystem"_s);
     const Run second = runCommandLine();
     ASSERT_EQ(second.rc, 0) << qPrintable(second.err);
-    const QStringList secondRows = logRows(int(rows.size()));
-    EXPECT_EQ(secondRows, withoutBuildLines(second.out));
+    const QStringList secondRows = logRows();
+    EXPECT_EQ(comparable(secondRows), comparable(withoutBuildLines(second.out)));
     for (const TableDef& t : Catalogue::current().tables()) {
         if (t.progressText.startsWith(u"Criando"_s)) {
             EXPECT_FALSE(secondRows.contains(t.progressText)) << qPrintable(t.progressText);

@@ -147,6 +147,36 @@ TEST_F(XmlStagingTest, EmptyCatalogueGivesTheFirstCodes)
     EXPECT_EQ(staged(3)->value(u"Reffab"_s).toString(), u"CAL-10"_s);
 }
 
+// Two computers importing at once: each keeps its own staging rows, so the
+// start or the load of one neither empties nor changes the other's note.
+TEST_F(XmlStagingTest, TwoWorkstationsEachKeepTheirOwnNote)
+{
+    QSqlDatabase other = m_test->openAnother(u"xmporta_second"_s);
+    xmporta::XmlStaging first(db, true, u"ESTOQUE01"_s);
+    ASSERT_TRUE(first.LoadNote(kFile));
+    ASSERT_TRUE(first.SetValue(3, u"PrecoVenda"_s, u"15.00"_s));
+
+    xmporta::XmlStaging second(other, true, u"ESTOQUE02"_s);
+    second.ClearStagingTable();   // as the program does when it starts
+    ASSERT_TRUE(second.LoadNote(kFile));
+    ASSERT_TRUE(second.SetValue(3, u"PrecoVenda"_s, u"18.00"_s));
+    second.ApplyMarginToAll(money("60"));
+
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML WHERE Estacao = 'ESTOQUE01'"_s), 3);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML WHERE Estacao = 'ESTOQUE02'"_s), 3);
+    const QList<QSqlRecord> mine = first.ListRows(false, false);
+    ASSERT_EQ(mine.size(), 3);
+    EXPECT_EQ(Money::fromDb(mine.at(2).value(u"PrecoVenda"_s)), money("15"));
+    EXPECT_EQ(Money::fromDb(mine.at(2).value(u"Margem"_s)), money("36"));
+    const QList<QSqlRecord> theirs = second.ListRows(false, false);
+    ASSERT_EQ(theirs.size(), 3);
+    EXPECT_EQ(Money::fromDb(theirs.at(2).value(u"PrecoVenda"_s)), money("16"));
+
+    second.ClearStagingTable();
+    EXPECT_EQ(first.ListRows(false, false).size(), 3);
+    EXPECT_TRUE(second.ListRows(false, false).isEmpty());
+}
+
 TEST_F(XmlStagingTest, RecipientNotACompany)
 {
     db::exec(db, u"DELETE FROM Empresas WHERE codemp = '0001'"_s);
