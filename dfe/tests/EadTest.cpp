@@ -1,6 +1,6 @@
 #include "TestPki.h"
 
-#include "dfe/ssl/FscEAD.h"
+#include "core/FscEAD.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -43,7 +43,7 @@ std::string message(const std::function<void()>& f)
 {
     try {
         f();
-    } catch (const dfe::EFscDFeException& e) {
+    } catch (const EFscEADException& e) {
         return e.what();
     }
     return "(nothing raised)";
