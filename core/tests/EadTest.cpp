@@ -1,5 +1,3 @@
-#include "TestPki.h"
-
 #include "core/FscEAD.h"
 
 #include <openssl/evp.h>
@@ -9,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace FscEAD;
 namespace fs = std::filesystem;
@@ -19,9 +22,9 @@ struct KeyPair {
     std::string privatePem, publicPem;
 };
 
-KeyPair rsa1024()
+KeyPair rsaKeys(unsigned bits = 1024)
 {
-    EVP_PKEY* k = EVP_RSA_gen(1024);
+    EVP_PKEY* k = EVP_RSA_gen(bits);
     auto pem = [&](bool priv) {
         BIO* b = BIO_new(BIO_s_mem());
         if (priv)
@@ -37,6 +40,20 @@ KeyPair rsa1024()
     KeyPair kp{pem(true), pem(false)};
     EVP_PKEY_free(k);
     return kp;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
 }
 
 std::string message(const std::function<void()>& f)
@@ -93,12 +110,12 @@ TEST(Ead, KeyRefusals)
 
 TEST(Ead, SignatureLineAppendedFoundVerifiedAndRemoved)
 {
-    const KeyPair keys = rsa1024();
+    const KeyPair keys = rsaKeys();
     const std::string dir = (fs::temp_directory_path() / ("dfe-ead-" + std::to_string(::getpid()))).string();
     fs::create_directories(dir);
     const std::string file = dir + "/arquivo.txt";
     const std::string original = "|0000|LINHA UM|\r\n|9999|LINHA DOIS|";   // no final line break
-    testpki::WriteFile(file, original);
+    writeFile(file, original);
 
     TFscEAD ead;
     ead.OnGetChavePrivada = [&](std::string& k) { k = keys.privatePem; };
@@ -107,7 +124,7 @@ TEST(Ead, SignatureLineAppendedFoundVerifiedAndRemoved)
     ASSERT_EQ(line.size(), 259u);
     EXPECT_EQ(line.rfind("EAD", 0), 0u);
     EXPECT_EQ(line.find_first_not_of("0123456789ABCDEF", 3), std::string::npos);
-    std::string content = testpki::ReadFile(file);
+    std::string content = readFile(file);
     // CR LF went in before the line, and the signature covers it.
     EXPECT_EQ(content, original + "\r\n" + line);
     EXPECT_EQ(ead.ReadFileSignature(content), line);
@@ -115,7 +132,7 @@ TEST(Ead, SignatureLineAppendedFoundVerifiedAndRemoved)
 
     // Signed again with the remove flag: still exactly one line.
     ead.AppendFileSignature(file, true);
-    content = testpki::ReadFile(file);
+    content = readFile(file);
     // (The hexadecimal signature itself may hold the letters "EAD".)
     EXPECT_EQ(content.find("\r\nEAD"), content.rfind("\r\nEAD"));
     EXPECT_NE(content.find("\r\nEAD"), std::string::npos);
@@ -124,22 +141,20 @@ TEST(Ead, SignatureLineAppendedFoundVerifiedAndRemoved)
     // A changed byte before the line fails the check.
     std::string changed = content;
     changed[2] = '1';
-    testpki::WriteFile(file, changed);
+    writeFile(file, changed);
     EXPECT_FALSE(ead.VerifyFileSignature(file));
 
-    testpki::WriteFile(file, content + "\r\n");
-    EXPECT_EQ(ead.ReadFileSignature(testpki::ReadFile(file)).substr(259), "\r\n");
+    writeFile(file, content + "\r\n");
+    EXPECT_EQ(ead.ReadFileSignature(readFile(file)).substr(259), "\r\n");
     EXPECT_TRUE(ead.RemoveFileSignatureFromFile(file));
-    EXPECT_EQ(testpki::ReadFile(file), original + "\r\n");
-    EXPECT_EQ(ead.ReadFileSignature(testpki::ReadFile(file)), "");
+    EXPECT_EQ(readFile(file), original + "\r\n");
+    EXPECT_EQ(ead.ReadFileSignature(readFile(file)), "");
     EXPECT_FALSE(ead.RemoveFileSignatureFromFile(file));
 
     // A key whose signature the line cannot hold is refused.
-    const std::string pki = dir + "/pki";
-    fs::create_directories(pki);
-    const auto cert = testpki::Make(pki, "x", "x");
-    ead.OnGetChavePrivada = [&](std::string& k) { k = testpki::ReadFile(cert.keyPem); };
+    const std::string wide = rsaKeys(2048).privatePem;
+    ead.OnGetChavePrivada = [&](std::string& k) { k = wide; };
     EXPECT_NE(message([&] { ead.AppendFileSignature(file); }).find("1024 bits"), std::string::npos);
-    EXPECT_EQ(testpki::ReadFile(file), original + "\r\n");
+    EXPECT_EQ(readFile(file), original + "\r\n");
     fs::remove_all(dir);
 }
