@@ -5,7 +5,7 @@
 #include "core/SecretStore.h"
 #include "devices/FscAAC.h"
 #include "devices/FscECF.h"
-#include "dfe/ssl/FscEAD.h"
+#include "core/FscEAD.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "nfe/NFeConsole.h"
 #include "nfe/NFeEntry.h"
-#include "dfe/nfce/OrderSources.h"
+#include "nfce/OrderSources.h"
 #include "core/Db.h"
 
 #include "core/TNucleo.h"

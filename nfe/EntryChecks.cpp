@@ -6,7 +6,7 @@
 
 #include "core/TaxIds.h"
 #include "dfe/component/FscNFeAvisos.h"
-#include "dfe/nfce/NFCeSale.h"
+#include "nfce/NFCeSale.h"
 
 namespace nfe {
 

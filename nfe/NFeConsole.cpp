@@ -12,7 +12,7 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
-#include "dfe/nfce/OrderSources.h"
+#include "nfce/OrderSources.h"
 #include "pos/TillParameters.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 // certificate check of the status bar, the access requests and the list of
 // notes with its filter.
 
-#include "dfe/nfce/NFCeSettings.h"
+#include "nfce/NFCeSettings.h"
 #include "nfe/NFeSettings.h"
 #include "nfe/TdmNFe.h"
 

@@ -7,7 +7,7 @@
 #include "core/Tmsn.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "nfe/NFeConsole.h"
-#include "dfe/nfce/OrderSources.h"
+#include "nfce/OrderSources.h"
 
 #include <QHash>
 #include <QSqlRecord>

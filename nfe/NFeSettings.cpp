@@ -2,7 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/SecretStore.h"
-#include "dfe/nfce/NFCeSettings.h"
+#include "nfce/NFCeSettings.h"
 #include "dfe/ssl/FscDFeSSL.h"
 
 #include <algorithm>

@@ -17,8 +17,8 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeWebServices.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
-#include "dfe/nfce/SefazRequests.h"
-#include "dfe/nfce/TdmNFCe.h"
+#include "nfce/SefazRequests.h"
+#include "nfce/TdmNFCe.h"
 #include "nfe/NoteRules.h"
 #include "report/PageOutput.h"
 

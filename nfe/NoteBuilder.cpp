@@ -9,7 +9,7 @@
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 #include "dfe/component/FscNFe.h"
-#include "dfe/nfce/BuilderText.h"
+#include "nfce/BuilderText.h"
 #include "dfe/model/fscConversao.h"
 #include "nfe/NFeConsole.h"
 

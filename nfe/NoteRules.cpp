@@ -1,6 +1,6 @@
 #include "nfe/NoteRules.h"
 
-#include "dfe/nfce/NFCeConsole.h"
+#include "nfce/NFCeConsole.h"
 
 #include "core/TNucleo.h"
 

@@ -5,7 +5,7 @@
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
-#include "dfe/nfce/TdmNFCe.h"
+#include "nfce/TdmNFCe.h"
 #include "nfe/NFeSettings.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "backoffice/purchasing/PurchaseOrders.h"
 
 #include "backoffice/sales/Tdmpedidos.h"
-#include "clothing/SizeGrades.h"
+#include "backoffice/stock/SizeGrades.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

@@ -9,7 +9,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/ClothingCatalogue.h"
 #include "clothing/ClothingSearch.h"
-#include "clothing/SizeGrades.h"
+#include "backoffice/stock/SizeGrades.h"
 #include "clothing/TDmProd.h"
 #include "core/Money.h"
 #include "core/TdtmSistema.h"

@@ -4,7 +4,7 @@
 // Enter in the twentieth size saves; Escape in the panel drops the change,
 // Escape in the grid closes the window.
 
-#include "clothing/SizeGrades.h"
+#include "backoffice/stock/SizeGrades.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 
 #include "core/SecretStore.h"
 #include "devices/FscRFD.h"
-#include "dfe/ssl/FscEAD.h"
+#include "core/FscEAD.h"
 
 #include <QDir>
 #include <QFile>

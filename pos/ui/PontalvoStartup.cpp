@@ -2,14 +2,10 @@
 
 #include "backoffice/reports/rankings/ui/RankingWindows.h"
 
-#include "dfe/nfce/NFCeConsole.h"
-#include "dfe/nfce/TdmNFCe.h"
-#include "dfe/nfce/NFCeTill.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TillParameters.h"
 #include "pos/TillSale.h"
-#include "dfe/nfce/ui/TfrmListaNFCe.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/registers/TdmVeiculo.h"
@@ -41,14 +37,12 @@
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
-#include "dfe/nfce/NFCeConsole.h"
-#include "dfe/nfce/TdmNFCe.h"
-#include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "pos/TillCore.h"
 #include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/SaleFlowWindows.h"
+#include "pos/ui/TillNfce.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/TfrmRaruv.h"
 #include "pos/ui/TfrmCargaDados.h"
@@ -216,15 +210,10 @@ bool PontalvoStartup::Run()
     };
     // the NFC-e console of the whole run, hosted by the till
     splash(QStringLiteral("Criando Formulários NFCe..."));
-    m_nfce = std::make_unique<nfce::TdmNFCe>(m_nucleo);
-    m_nfce->hostedByTill = true;
-    m_nfceConsole = std::make_unique<nfce::NFCeConsole>(m_nucleo, *m_nfce);
-    m_nfceConsole->FormCreate();
-    if (m_nucleo.parametro().GetECF() == 8)
-        m_nfceConsole->LoadConfiguration();
-    m_nfceList = std::make_unique<nfceui::TfrmListaNFCe>(*m_nfceConsole);
-    m_screen->nfceList = m_nfceList.get();
-    installNfceIssue();
+    if (tillNfceMaker()) {
+        m_nfce = tillNfceMaker()(m_nucleo, *m_screen);
+        m_screen->nfceList = m_nfce.get();
+    }
     // function 40: the data load of a till with a database of its own; the
     // users and their rights come only with the users' administration right
     m_screen->openDataLoad = [this] {
@@ -239,7 +228,7 @@ bool PontalvoStartup::Run()
     };
     // functions 34 and 42: the NFC-e service's status picture
     m_screen->refreshNfceStatus = [this] {
-        const bool online = !m_screen->sale().nfceContingency && m_nfceConsole->CheckServiceStatus();
+        const bool online = !m_screen->sale().nfceContingency && m_nfce && m_nfce->CheckServiceStatus();
         m_screen->showNfceService(online);
     };
     // function 35: the price check over the till's connection
@@ -251,28 +240,4 @@ bool PontalvoStartup::Run()
     };
     geral::CloseSplash();
     return true;
-}
-
-void PontalvoStartup::installNfceIssue()
-{
-    // the NFC-e of printer model 8 at the sale's finalisation; the other
-    // models' documents stay with the issuer installed before
-    m_nfceTill = std::make_unique<nfce::NFCeTill>(*m_nfceConsole);
-    // a named Bematech receipt printer takes the DANFCe's ESC/POS text; the
-    // Star printers (and a till naming none) a PDF through the spooler
-    const QString receiptPrinter = TillParameters(m_nucleo).GetCheckoutModeloImpNFBematech();
-    m_nfceConsole->escPosRoll = receiptPrinter.startsWith(QStringLiteral("MP "));
-    TfrmOrcamento* screen = m_screen.get();
-    m_nfceTill->status = [screen](const QString& text) { screen->rules().setStatus(text); };
-    m_nfceTill->offline = [screen] { return screen->sale().nfceContingency; };
-    m_nfceTill->finished = [screen] { screen->sale().finalising = false; };
-    SaleFinalisation& f = screen->finalisation();
-    auto other = f.issueElectronicDocument;
-    f.issueElectronicDocument = [this, screen, other](int model, const QString& number, const QString& store,
-                                                      const QString& customerDocument, Money change) {
-        if (model != 8)
-            return other ? other(model, number, store, customerDocument, change) : false;
-        return m_nfceTill->EmiteNFCe(number, store, m_nucleo.parametro().GetCaixa(), screen->operatorCode(), customerDocument,
-                                     QDate::currentDate(), change);
-    };
 }

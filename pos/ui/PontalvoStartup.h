@@ -1,8 +1,9 @@
 #pragma once
 // The till's start-up: the connection, its settings and session id, the
 // local work tables, the data modules in their order with the splash
-// texts, the fiscal printers with their dispatcher, and the sale screen as
-// the main window. The login host answers the login dialog for the
+// texts, the fiscal printers with their dispatcher, the sale screen as
+// the main window and the NFC-e it hosts (made by the program's maker,
+// pos/ui/TillNfce.h). The login host answers the login dialog for the
 // sale screen.
 
 #include "core/access/LoginHost.h"
@@ -14,19 +15,12 @@
 
 class TDmCaixa;
 class TNucleo;
-namespace nfce {
-class NFCeConsole;
-class NFCeTill;
-class TdmNFCe;
-}
-namespace nfceui {
-class TfrmListaNFCe;
-}
 class TdmAuxiliares;
 class TdmContas;
 class TdmVeiculo;
 class TfrmOrcamento;
 class TillFiscal;
+class TillNfce;
 class TdmFinanceiro;
 class TdtmProduto;
 class TdtmSistema;
@@ -75,15 +69,15 @@ public:
     // The fiscal printers and their dispatcher (null before Run).
     TillFiscal* fiscal() const { return m_printers.get(); }
     TDmCaixa* dmCaixa() const { return m_caixa.get(); }
-    // The NFC-e console the till hosts (null before Run).
-    nfceui::TfrmListaNFCe* nfceList() const { return m_nfceList.get(); }
+    // The NFC-e the till hosts (null before Run, or when the program
+    // installed no maker: pos/ui/TillNfce.h).
+    TillNfce* nfce() const { return m_nfce.get(); }
 
     // The splash texts in their order (the tests read them).
     QStringList splashTexts() const { return m_splash; }
 
 private:
     void splash(const QString& text);
-    void installNfceIssue();
     TNucleo& m_nucleo;
     QStringList m_splash;
     std::unique_ptr<TdtmSistema> m_log;
@@ -103,9 +97,6 @@ private:
     std::unique_ptr<TdtmInventario> m_inventario;
     bool m_sessionRegistered = false;
     std::unique_ptr<TillFiscal> m_printers;
-    std::unique_ptr<nfce::TdmNFCe> m_nfce;
-    std::unique_ptr<nfce::NFCeConsole> m_nfceConsole;
-    std::unique_ptr<nfce::NFCeTill> m_nfceTill;
-    std::unique_ptr<nfceui::TfrmListaNFCe> m_nfceList;
+    std::unique_ptr<TillNfce> m_nfce;
     std::unique_ptr<TfrmOrcamento> m_screen;
 };

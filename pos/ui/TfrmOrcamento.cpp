@@ -15,7 +15,6 @@
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
-#include "dfe/nfce/NFCeConsole.h"
 #include <QEventLoop>
 
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -40,7 +39,7 @@
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/ScreenFit.h"
 #include "devices/till/RotinasECF.h"
-#include "dfe/nfce/ui/TfrmListaNFCe.h"
+#include "pos/ui/TillNfce.h"
 #include "pos/FiscalMenu.h"
 #include "pos/MfeMonitor.h"
 #include "pos/ListedSaleMfe.h"
@@ -384,7 +383,7 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     };
     m_finalisation->cashWithdrawal = [this] { RunFunction(8); };
     installFiscalMenu();
-    m_finalisation->nfceEnvironment = [this] { return nfceList ? nfceList->console().environment() : 0; };
+    m_finalisation->nfceEnvironment = [this] { return nfceList ? nfceList->environment() : 0; };
     m_finalisation->showPendingNfce = [this](const QDate& from, const QDate& to) {
         if (nfceList)
             nfceList->ShowHosted(from, to);
@@ -427,8 +426,8 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     cancelNfce = [this](const QSqlRecord& nfce) {
         if (!nfceList)
             return;
-        if (!nfceList->console().CancelNFCe(nfce.value(0).toString(), nfce.value(1).toString(), nfce.value(2).toString(),
-                                            nfce.value(3).toString()))
+        if (!nfceList->CancelNFCe(nfce.value(0).toString(), nfce.value(1).toString(), nfce.value(2).toString(),
+                                  nfce.value(3).toString()))
             throw std::runtime_error("a SEFAZ não registrou o cancelamento");
     };
     printReturnNote = [this](const QString& number, const QString& store, const QDate& opened) {

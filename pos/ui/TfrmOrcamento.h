@@ -37,9 +37,7 @@ class TdtmVenda;
 class TdmProdutos;
 class TillFiscal;
 class SaleFinalisation;
-namespace nfceui {
-class TfrmListaNFCe;
-}
+class TillNfce;
 
 namespace errors {
 class ErrorHandler;
@@ -131,7 +129,7 @@ public:
     QString operatorName() const { return m_sale.operatorName; }
 
     // The NFC-e console the till hosts; function 33 shows it.
-    nfceui::TfrmListaNFCe* nfceList = nullptr;
+    TillNfce* nfceList = nullptr;
 
     // The permission dialog (RequestAccessPermission by default): mode,
     // level, right key; true when granted.

@@ -7,7 +7,7 @@
 #include "core/ProgramIdentity.h"
 #include "core/ui/Screens.h"
 #include "dfe/cte/fscteConversaoCTe.h"
-#include "sped/app/ui/TfrmSpedFiscal.h"
+#include "programs/livrofix/ui/TfrmSpedFiscal.h"
 
 #include <QApplication>
 

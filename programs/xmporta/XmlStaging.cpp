@@ -11,8 +11,8 @@
 #include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/XmlFileRead.h"
 #include "dfe/xml/fscSignature.h"
-#include "sped/app/SpedFeeding.h"
-#include "sped/app/XmlImport.h"
+#include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/XmlImport.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

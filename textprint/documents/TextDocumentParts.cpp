@@ -1,6 +1,5 @@
 #include "textprint/documents/TextDocumentParts.h"
 
-#include "backoffice/sales/Tdmpedidos.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -36,17 +35,6 @@ QDate DateOf(const QString& text)
     const QDate d = QDate::fromString(text.trimmed(), nucleo::ShortDateFormat());
     if (!d.isValid())
         throw textprint::TextPrintError(QStringLiteral("Data inválida: \"") + text + QStringLiteral("\""));
-    return d;
-}
-
-Document OpenDocument(Tdmpedidos& pedidos, const QString& number, const QString& dateText, const QString& store, const QString& party,
-                      int status)
-{
-    Document d;
-    d.day = DateOf(dateText);
-    d.rows = pedidos.OpenNoteInvoice(number, d.day.startOfDay(), store, party, status);
-    d.header = Header(pedidos.sp_NotaFatura());
-    d.items = Items(pedidos.sp_NotaFatura());
     return d;
 }
 

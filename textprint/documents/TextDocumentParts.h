@@ -1,6 +1,8 @@
 #pragma once
-// What the text documents share: reading the document's rows, the writer
+// What the text documents share: the document as they read it, the writer
 // of the print file, the kind label and the payment and delivery blocks.
+// Reading a stored document's rows is the back office's
+// (backoffice/printouts/DocumentRows.h).
 
 #include "core/Money.h"
 #include "core/RowSet.h"
@@ -15,7 +17,6 @@
 
 class TNucleo;
 class Tparametro;
-class Tdmpedidos;
 
 namespace textdocs::detail {
 
@@ -37,8 +38,6 @@ struct Document {
     QList<QSqlRecord> items;
     int rows = 0;
 };
-Document OpenDocument(Tdmpedidos& pedidos, const QString& number, const QString& dateText, const QString& store, const QString& party,
-                      int status);
 
 // The kind label of the 80-column headers by the first five letters of
 // TipNatureza; empty for any other.

@@ -17,7 +17,7 @@
 #include "backoffice/reports/documents/PageDocuments.h"
 #include "backoffice/reports/documents/RollLayouts.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "textprint/documents/TextDocuments.h"
+#include "backoffice/printouts/TextDocuments.h"
 
 #include <QDateTime>
 #include <QImage>

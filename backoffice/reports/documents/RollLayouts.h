@@ -8,7 +8,7 @@
 
 #include "core/RowSet.h"
 #include "report/Bands.h"
-#include "textprint/documents/TextDocuments.h"
+#include "backoffice/printouts/TextDocuments.h"
 
 #include <QImage>
 #include <QString>

@@ -19,7 +19,7 @@
 #include "core/TdtmSistema.h"
 #include "core/access/LoginSession.h"
 #include "core/access/PasswordHash.h"
-#include "dfe/nfce/ui/TfrmLoginNFCe.h"
+#include "nfce/ui/TfrmLoginNFCe.h"
 #include "nfe/NFeConsole.h"
 #include "nfe/TdmNFe.h"
 #include "nfe/ui/NotarexStartup.h"

@@ -20,6 +20,7 @@
 #include "core/ui/Screens.h"
 #include "core/ui/ScreenFit.h"
 #include "pos/TillCore.h"
+#include "nfce/ui/TillNfceHost.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
@@ -108,6 +109,8 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
     apppaths::setConfigOverride(config);
     QCoreApplication::setApplicationVersion(programidentity::buildVersion());
     coreui::installLook();
+    // the NFC-e the till hosts, as pontalvo installs it
+    nfceui::installTillNfce();
     const tillcore::ClockSetter previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
     QStringList seen;
     const QString pictures = screenshotFolder();

@@ -7,6 +7,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "pos/PriceCheck.h"
+#include "nfce/ui/TillNfceHost.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/TfrmRaruv.h"
@@ -26,6 +27,8 @@ class PriceCheckTest : public BackOfficeTest {
 protected:
     void SetUp() override
     {
+        // the NFC-e the till hosts, as pontalvo installs it
+        nfceui::installTillNfce();
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;

@@ -52,7 +52,8 @@
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/FiscalMenu.h"
 #include "devices/till/SimulatedPrinter.h"
-#include "dfe/nfce/ui/TfrmListaNFCe.h"
+#include "nfce/ui/TfrmListaNFCe.h"
+#include "nfce/ui/TillNfceHost.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QTemporaryDir>
@@ -94,6 +95,8 @@ protected:
     void SetUp() override
     {
         passwordhash::setIterations(1000);
+        // the NFC-e the till hosts, as pontalvo installs it
+        nfceui::installTillNfce();
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -621,8 +624,9 @@ TEST_F(TillStartup, TheFunctionKeyOpensTheNFCeConsoleWithItsNotesInTheirColours)
         return true;
     };
 
-    nfceui::TfrmListaNFCe* list = m_startup->nfceList();
-    ASSERT_NE(list, nullptr);
+    auto* host = dynamic_cast<nfceui::TillNfceHost*>(m_startup->nfce());
+    ASSERT_NE(host, nullptr);
+    nfceui::TfrmListaNFCe* list = &host->list();
     QStringList numbers, colours;
     QString countPanel, totalPanel, certificatePanel;
     bool shownModal = false;
@@ -659,7 +663,8 @@ TEST_F(TillStartup, TheFunctionKeyOpensTheNFCeConsoleWithItsNotesInTheirColours)
     EXPECT_TRUE(responder->texts().contains(QStringLiteral("CERTIFICADO DIGITAL NÃO CONFIGURADO")));
     EXPECT_FALSE(list->isVisible());
     // the console stays for the next call; the sale screen goes on
-    EXPECT_EQ(m_startup->nfceList(), list);
+    EXPECT_EQ(m_startup->nfce(), host);
+    EXPECT_EQ(&host->list(), list);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QStringLiteral("Solicitação da Função 33 - LISTAR NFCe")})
                   .toInt(),
               1);

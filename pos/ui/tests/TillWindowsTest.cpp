@@ -7,6 +7,7 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/testing/ScriptedResponder.h"
+#include "nfce/ui/TillNfceHost.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/CashDayCheck.h"
 #include "pos/TillCore.h"
@@ -34,6 +35,8 @@ class TillWindows : public BackOfficeTest {
 protected:
     void SetUp() override
     {
+        // the NFC-e the till hosts, as pontalvo installs it
+        nfceui::installTillNfce();
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;

@@ -371,7 +371,7 @@ TEST_F(XmlStagingTest, PeerDocumentsKeepTheirItems)
     const QStringList files = {u"dfe/tests/data/nfe-itens-combustivel.xml"_s, u"dfe/tests/data/nfe-itens-produto.xml"_s,
                                u"dfe/tests/data/nfe-itens-reforma.xml"_s,     u"dfe/tests/data/nfe-itens-simples.xml"_s,
                                u"dfe/tests/data/nfe-itens-st.xml"_s,          u"dfe/tests/data/nfeproc-ac.xml"_s,
-                               u"sped/tests/data/import/nfe-45678.xml"_s};
+                               u"programs/livrofix/tests/data/import/nfe-45678.xml"_s};
     // new products all: a registered one takes the catalogue's tax data
     db::exec(db, u"DELETE FROM Prodto"_s);
     for (const QString& name : files) {

@@ -5,7 +5,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "textprint/TextPrinter.h"
-#include "textprint/documents/NotaFiscalForms.h"
+#include "backoffice/printouts/NotaFiscalForms.h"
 #include "textprint/documents/TextColumns.h"
 
 #include <QSet>

@@ -6,7 +6,7 @@
 #include "backoffice/testing/StoredDocuments.h"
 #include "core/Db.h"
 #include "textprint/TextPrinter.h"
-#include "textprint/documents/NotaFiscalForms.h"
+#include "backoffice/printouts/NotaFiscalForms.h"
 
 #include <QDir>
 

@@ -1,0 +1,31 @@
+#pragma once
+// The size grades (tbGrades) of the clothing edition, which the back
+// office's purchase orders read too: a three-character code and up to twenty
+// sizes in order; positions without a size stay empty.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace clothing {
+
+struct SizeGrade {
+    QString code;
+    QStringList sizes;      // twenty entries, empty where there is no size
+};
+
+constexpr int kGradeSizes = 20;
+
+// Every grade, by code.
+QList<SizeGrade> ReadSizeGrades(QSqlDatabase db);
+// The grade of that code, if there is one.
+std::optional<SizeGrade> ReadSizeGrade(QSqlDatabase db, const QString& code);
+// Inserts the grade (originalCode empty) or rewrites the grade that had
+// originalCode. The sizes are kept in upper case. The database refuses an
+// empty or repeated code.
+void SaveSizeGrade(QSqlDatabase db, const QString& originalCode, const SizeGrade& grade);
+
+} // namespace clothing

@@ -1,0 +1,4 @@
+#include "peer/peer.h"
+#include "low/low.h"
+
+int peer() { return low() + 2; }

@@ -1,0 +1,2 @@
+#include "peer/peer.h"
+#include "mid/mid.h"

@@ -1,0 +1,88 @@
+#pragma once
+// The rules of the NFC-e screen TfrmNFCe, without a window: a finished sale
+// of the suite's own sales tables (Notven, Iteven, notven3) loaded into the
+// work table with its totals and recipient, the checks of the items, the
+// issuer and the recipient, and the issue itself: the number handed out
+// under the counter lock, the document built by the console, signed and
+// checked against the schema, its file written and the tbNFCe row stored
+// "VALIDADA" with its items, then sent by the console.
+//
+// The till's sale flow uses one instance without showing it (`shown`
+// false): the questions then follow the hidden-screen rules.
+
+#include "nfce/NFCeConsole.h"
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace nfce {
+
+struct RecipientFields {
+    QString code, name, street, number, complement, district, document, cep, phone, stateKey, cityKey;
+};
+
+class NFCeSale {
+public:
+    explicit NFCeSale(NFCeConsole& console);
+
+    bool shown = true;
+    QString orderNumber;        // "000000"
+    QDate orderDate;
+    QString series = QStringLiteral("001");
+    QString number = QStringLiteral("000000001");
+    RecipientFields recipient;
+    QString consumerDocument;   // DOC CONSUMIDOR
+    QString sellerCpf, resellerCnpj;
+    QString notice;             // "DOCUMENTO ENCONTRADO." / "DOCUMENTO NÃO LOCALIZADO."
+    bool found = false;
+    // One payment form for the whole note (see NoteInputs); -1: the sale's.
+    int paymentForm = -1;
+    // The service status is asked before a note is built (the console's
+    // issue; the till's own contingency flag decides there instead).
+    bool checkServiceFirst = true;
+
+    // Enter in the order field: the already-issued question, then the load.
+    bool OrderEntered(const QString& typed, const QDate& date);
+    // Loads the sale into the work table; false when nothing was loaded.
+    bool LoadSale(const QString& order, const QDate& date);
+    void ComputeTotals();
+    void ClearRecipient();
+    bool LoadRecipient(const QString& customerCode);
+
+    bool ValidateItems();
+    bool ValidateIssuer();
+    bool ValidateRecipient();
+    // Check digits; a text with anything but digits fails.
+    static bool IsValidCpf(const QString& text);
+    static bool IsValidCnpj(const QString& text);
+    // 0 valid, 1 invalid for the state, 2 an unknown state.
+    static int CheckStateRegistration(const QString& registration, const QString& state);
+    // The consumer document field left: false with its warning.
+    bool ConsumerDocumentLeft();
+    // The number field left: the jump-over-the-sequence warning and right.
+    void NumberFieldLeft();
+
+    // "&Gerar NFCe": the checks, the note built, signed, checked, written
+    // and stored "VALIDADA"; then, with `send`, the console sends it. False
+    // when a check or the signing stopped it (nothing stored).
+    bool Generate(bool send = true);
+    // The path of the last note written.
+    QString lastPath;
+
+private:
+    bool loadOwnSale(const QString& order, const QDate& date);
+    bool loadAttendance(const QString& order, const QDate& date);
+    bool loadClothingSale(const QString& order, const QDate& date);
+    bool loadWorkshopNote(const QString& order);
+    // A work-table row of this note, numbered `item`, before its values.
+    TempItem outsideItem(int item) const;
+    void addSourceItem(const QSqlRecord& row, int item, const QString& unit, Money discount, const QString& baseCfop);
+    // The customer of the suite's register, or of the workshop's (its one document).
+    void fillRecipient(const QString& code, const QSqlRecord& customer, bool workshop = false);
+    NFCeConsole& m_console;
+    TdmNFCe& m_dm;
+};
+
+} // namespace nfce

@@ -1,0 +1,299 @@
+#include "nfce/NFCeTill.h"
+
+#include "nfce/NFCeConsole.h"
+#include "nfce/NFCeSale.h"
+#include "nfce/TdmNFCe.h"
+
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tmsn.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeWebServices.h"
+#include "dfe/xml/fscRetornos.h"
+#include "pos/TillParameters.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace nfce {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string std8(const QString& s) { return s.toStdString(); }
+
+QDate dateOf(const dfe::DateTime& d) { return d.isZero() ? QDate::currentDate() : QDate(d.year, d.month, d.day); }
+
+bool authorised(int cStat) { return cStat == 100 || cStat == 150; }
+
+// Restores the console's emission form when the issue ends.
+struct EmissionFormGuard {
+    explicit EmissionFormGuard(int& form) : ref(form), keep(form) {}
+    ~EmissionFormGuard() { ref = keep; }
+    int& ref;
+    int keep;
+};
+
+struct Finally {
+    explicit Finally(std::function<void()> f) : f(std::move(f)) {}
+    ~Finally()
+    {
+        if (f)
+            f();
+    }
+    std::function<void()> f;
+};
+
+} // namespace
+
+NFCeTill::NFCeTill(NFCeConsole& console) : m_console(console) {}
+
+void NFCeTill::say(const QString& text)
+{
+    if (status)
+        status(text);
+}
+
+QString NFCeTill::RejectionText(int cStat, const QString& reason)
+{
+    return u"A SEFAZ NÃO AUTORIZOU A NFC-e.\r\n \r\n"_s + QString::number(cStat) + u" - "_s + reason
+           + u"\r\n \r\nA VENDA FICA PENDENTE NA LISTA DE NFC-e."_s;
+}
+
+bool NFCeTill::EmiteNFCe(const QString& saleNumber, const QString& store, const QString& registerCode,
+                         const QString& operatorCode, const QString& customerDocument, const QDate& saleDate, Money change)
+{
+    Q_UNUSED(registerCode);
+    Q_UNUSED(operatorCode);
+    Q_UNUSED(change);
+    const Finally done(finished);
+    m_outcome = Outcome::NotIssued;
+    m_number.clear();
+    m_reason.clear();
+    m_key.clear();
+    m_received = QDate();
+    EmissionFormGuard keepForm(m_console.settings.general.emissionForm);
+    try {
+        if (!issue(saleNumber, customerDocument, saleDate))
+            return false;
+        if (offline && offline()) {
+            say(u"NFCe: Emitindo em Contingência"_s);
+            NFCeContingencyPrint(store, saleDate);
+            return true;
+        }
+        switch (NFCeSend()) {
+        case Send::Authorised:
+            NFCeUpdateAfterAuthorisation(store, saleDate);
+            say(u"NFCe: Imprimindo"_s);
+            m_console.ReprintCurrent();
+            m_outcome = Outcome::Authorised;
+            return true;
+        case Send::Rejected:
+            m_outcome = Outcome::Rejected;
+            return false;
+        case Send::Unreachable:
+            say(u"NFCe: Emitindo em Contingência"_s);
+            NFCeContingencyPrint(store, saleDate);
+            return m_outcome == Outcome::Authorised || m_outcome == Outcome::Contingency;
+        }
+    } catch (const std::exception& e) {
+        prompts::error(u"Erro ao emitir a NFC-e: "_s + QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+    }
+    return false;
+}
+
+bool NFCeTill::issue(const QString& saleNumber, const QString& customerDocument, const QDate& saleDate)
+{
+    TdmNFCe& dm = m_console.dm();
+    say(u"NFCe: Localizando Pedido"_s);
+    bool ok = false;
+    const qint64 n = saleNumber.trimmed().toLongLong(&ok);
+    if (!ok || n < 0 || n > 999999) {
+        prompts::warning(u"Número de pedido inválido: "_s + saleNumber, Tmsn::defaultCaption());
+        return false;
+    }
+    const QString order = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    NFCeSale sale(m_console);
+    sale.shown = false;
+    sale.checkServiceFirst = false;
+    sale.series = m_console.settings.emitter.series;
+    if (dm.SaleHasNFCe(m_console.settings.emitter.cnpj, order, saleDate, m_console.environment())
+        && !TillParameters(m_console.nucleo()).GetOcultarAvisosNFCe()
+        && !prompts::confirm(u"A nota já foi emitida. Deseja emití-la novamente?"_s, u"Gerar NFCe"_s, false))
+        return false;
+    if (!sale.LoadSale(order, saleDate)) {
+        prompts::warning(u"NFCe: PEDIDO "_s + order + u" NÃO LOCALIZADO."_s, Tmsn::defaultCaption());
+        return false;
+    }
+    if (!customerDocument.trimmed().isEmpty()) {
+        sale.consumerDocument = customerDocument.trimmed();
+        sale.recipient.document = customerDocument.trimmed();
+    }
+    // an offline till builds the note in contingency at once
+    m_console.settings.general.emissionForm = offline && offline() ? 5 : 0;
+    say(u"NFCe: Gerando XML"_s);
+    if (!sale.Generate(false))
+        return false;
+    m_number = sale.number;
+    m_series = sale.series;
+    say(u"NFCe: Atualizando Lista"_s);
+    if (!m_console.StandOn(m_number))
+        throw NFCeDataError(u"A NFC-e "_s + m_number + u" não está na lista."_s);
+    m_issuer = dm.qrNFCe().value(u"DOC_EMIT"_s).toString();
+    return true;
+}
+
+NFCeTill::Send NFCeTill::NFCeSend()
+{
+    FscNFe::TFscNFe& component = m_console.component();
+    FscNFe::TWebServices& ws = component.WebServices();
+    const bool synchronous = m_console.settings.general.synchronisation != 0;
+    const QString path = m_console.dm().qrNFCe().value(u"PATH"_s).toString();
+    for (;;) {
+        say(u"NFCe: Enviando XML"_s);
+        ws.Submission.Limpar();
+        ws.BatchResult.Limpar();
+        try {
+            FscNFe::TNotasFiscais& notes = component.NotasFiscais();
+            notes.Clear();
+            // the stored signed XML goes out as it was signed
+            notes.LoadFromFile(std8(path));
+            notes.ValidateAll();
+            ws.Submission.idLote = std8(m_number);
+            ws.Submission.indSinc = synchronous;
+            ws.Submission.Compressed = false;
+            ws.Submission.Processar();
+            int cStat = ws.Submission.Retorno.cStat;
+            m_reason = q(ws.Submission.Retorno.xMotivo);
+            if (cStat == 103 && !ws.Submission.nRec.empty()) {
+                cStat = awaitBatchResult();
+                if (cStat == 0)
+                    return Send::Unreachable;   // no result in time: the contingency's consultation decides
+            }
+            if (authorised(cStat)) {
+                m_key = q(notes.Count() > 0 ? notes.Items(0).GetAccessKey() : std::string());
+                if (m_received.isNull())
+                    m_received = dateOf(ws.Submission.dhRecbto);
+                return Send::Authorised;
+            }
+            if (cStat == 0)
+                throw NFCeDataError(u"A SEFAZ não respondeu."_s);
+            prompts::warning(RejectionText(cStat, m_reason), u"Erro NFCe"_s);
+            m_console.dm().SetSituationKeyAndDate(m_series, m_number, QString(), m_reason,
+                                                  m_console.dm().qrNFCe().value(u"DOC_EMIT"_s).toString(),
+                                                  m_console.environment(), QDate::currentDate());
+            return Send::Rejected;
+        } catch (const std::exception& e) {
+            const int answered = ws.Submission.Retorno.cStat;
+            if (answered != 0 && answered != 103) {
+                // SEFAZ answered with a refusal of the batch
+                m_reason = q(ws.Submission.Retorno.xMotivo);
+                prompts::warning(RejectionText(answered, m_reason), u"Erro NFCe"_s);
+                return Send::Rejected;
+            }
+            Prompt p;
+            p.icon = Prompt::Icon::Error;
+            p.buttons = Prompt::Buttons::YesNo;
+            p.caption = u"Erro NFCe"_s;
+            p.heading = u"ALERTA NFC-e"_s;
+            p.text = QString::fromUtf8(e.what());
+            p.yesText = u"&Tentar Novamente"_s;
+            p.noText = u"Emitir em &Contingência"_s;
+            p.defaultYes = true;
+            if (prompts::ask(p).button == PromptAnswer::Button::No)
+                return Send::Unreachable;
+        }
+    }
+}
+
+int NFCeTill::awaitBatchResult()
+{
+    FscNFe::TWebServices& ws = m_console.component().WebServices();
+    QEventLoop loop;
+    QTimer timer;
+    timer.setInterval(std::max(1, pollIntervalMs));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int cStat = 0;
+    const auto ask = [&] {
+        try {
+            ws.BatchResult.nRec = ws.Submission.nRec;
+            ws.BatchResult.Processar();
+            if (ws.BatchResult.Retorno.cStat != 105) {
+                const auto& reply = ws.BatchResult.BatchReply;
+                if (ws.BatchResult.Retorno.cStat == 104 && reply && !reply->ProtDFe.empty()) {
+                    cStat = reply->ProtDFe.front().cStat;
+                    m_reason = q(reply->ProtDFe.front().xMotivo);
+                    m_received = dateOf(reply->ProtDFe.front().dhRecbto);
+                } else {
+                    cStat = ws.BatchResult.Retorno.cStat;
+                    m_reason = q(ws.BatchResult.Retorno.xMotivo);
+                }
+                loop.quit();
+                return;
+            }
+        } catch (const std::exception&) {
+            // asked again until the time runs out
+        }
+        if (elapsed.elapsed() >= authorisationWaitMs)
+            loop.quit();
+    };
+    QObject::connect(&timer, &QTimer::timeout, &loop, ask);
+    QTimer::singleShot(0, &loop, ask);
+    timer.start();
+    loop.exec();
+    return cStat;
+}
+
+void NFCeTill::NFCeUpdateAfterAuthorisation(const QString& store, const QDate& saleDate)
+{
+    TdmNFCe& dm = m_console.dm();
+    const QString order = dm.qrNFCe().value(u"NUMNFI"_s).toString();
+    say(u"NFCe: Atualizando Pedido"_s);
+    dm.SetSaleNoteNumber(store, order, saleDate, m_number);
+    say(u"NFCe: Atualizando Lista"_s);
+    dm.SetSituationKeyAndDate(m_series, m_number, m_key, kAuthorised, m_issuer, m_console.environment(),
+                              m_received.isValid() ? m_received : QDate::currentDate());
+    // the file now holds the note with its protocol: the row keeps that text
+    const QString path = dm.qrNFCe().value(u"PATH"_s).toString();
+    if (!path.isEmpty())
+        dm.SetPathAndLoadXml(m_series, m_number, path, m_issuer, m_console.environment());
+    m_console.StandOn(m_number);
+}
+
+void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate)
+{
+    m_console.settings.general.emissionForm = 5;
+    // a note SEFAZ received while the answer was lost is authorised already
+    const int cStat = offline && offline() ? 0 : m_console.ConsultCurrentNFCe();
+    if (authorised(cStat)) {
+        m_console.StandOn(m_number);
+        const QString order = m_console.dm().qrNFCe().value(u"NUMNFI"_s).toString();
+        say(u"NFCe: Atualizando Pedido"_s);
+        m_console.dm().SetSaleNoteNumber(store, order, saleDate, m_number);
+        say(u"NFCe: Imprimindo"_s);
+        m_console.ReprintCurrent();
+        m_outcome = Outcome::Authorised;
+        return;
+    }
+    say(u"NFCe: Atualizando Lista"_s);
+    m_console.StandOn(m_number);
+    // the consumer takes the DANFCe of the note that will be sent: the
+    // note is rebuilt in contingency before it is printed
+    if (m_console.dm().qrNFCe().value(u"TIPO"_s).toString() != u"CONTIG.NFCe"_s) {
+        if (!m_console.RebuildCurrent(true, false))
+            throw NFCeDataError(u"Não foi possível emitir a NFC-e "_s + m_number + u" em contingência."_s);
+        m_console.StandOn(m_number);
+    }
+    const QString order = m_console.dm().qrNFCe().value(u"NUMNFI"_s).toString();
+    m_console.dm().SetSaleNoteNumber(store, order, saleDate, u"CT-"_s + m_number);
+    say(u"NFCe: Imprimindo"_s);
+    if (!m_console.ReprintCurrent())
+        prompts::warning(u"NÃO FOI POSSÍVEL IMPRIMIR O DANFCe DA NFC-e "_s + m_number + u"."_s, Tmsn::defaultCaption());
+    m_outcome = Outcome::Contingency;
+}
+
+} // namespace nfce

@@ -1,0 +1,909 @@
+// The console's work with SEFAZ and with stored notes: sending the current
+// row or the pending notes as one batch, consulting, the service status and
+// the emission mode, the automatic run, cancelling, voiding number ranges,
+// removing rows that never reached SEFAZ, reprinting, mailing and importing
+// XML files.
+
+#include "nfce/NFCeConsole.h"
+
+#include "core/AppPaths.h"
+#include "core/DataFolder.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/TdtmSistema.h"
+#include "core/Tmsn.h"
+#include "core/Tparametro.h"
+#include "dfe/component/FscMail.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeWebServices.h"
+#include "dfe/danfe/DanfceRoll.h"
+#include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/danfe/FscNFeLink.h"
+#include "nfce/NFCeSale.h"
+#include "nfce/OrderSources.h"
+#include "nfce/SefazRequests.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "pos/TillCore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace nfce {
+
+namespace {
+
+std::string std8(const QString& s) { return s.toStdString(); }
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString text(const QSqlRecord& r, const char* name) { return r.value(QString::fromLatin1(name)).toString().trimmed(); }
+
+int environmentOfRow(const QSqlRecord& r) { return text(r, "AMBIENTE").startsWith(u'P') ? 0 : 1; }
+
+QDate protocolDate(FscNFe::NotaFiscal& n)
+{
+    const dfe::DateTime& d = n.NFe().procNFe.dhRecbto;
+    if (d.isZero())
+        return QDate::currentDate();
+    return QDate(d.year, d.month, d.day);
+}
+
+bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+const QString kNotInBase = u"Rejeicao: NF-e nao consta na base de dados da SEFAZ"_s;
+const QString kEntity = u"$entidade.xMotivo"_s;
+
+} // namespace
+
+bool IsFinalSituation(const QString& situation)
+{
+    return situation == kAuthorised || situation == kCancelled || situation == kVoided;
+}
+
+namespace {
+struct Printout {
+    explicit Printout(FscNFe::TFscNFe& c) : link(c) {}
+    fscDANFE::TFscNFeLink link;
+    fscDANFE::TFscNFeDANFEFR danfe;
+};
+} // namespace
+
+// The DANFCe of the component's first note as a PDF in `folder`; its path.
+static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, int printoutType, const QString& logo)
+{
+    Printout p(component);
+    p.danfe.FscNFe = &p.link;
+    // the console's "Logo Marca"
+    p.danfe.Logo = logo.trimmed();
+    // the roll follows the layout chosen under "Tipo de Impressão"
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
+    QDir().mkpath(folder);
+    p.danfe.setPathPDF(folder);
+    p.danfe.ImprimirDANFEPDF(&component.NotasFiscais().Items(0).NFe());
+    return p.danfe.ArquivoPDF;
+}
+
+// The DANFCe of the component's first note as ESC/POS text for an 80 mm roll.
+static QByteArray danfceEscPos(FscNFe::TFscNFe& component, int printoutType)
+{
+    Printout p(component);
+    p.danfe.FscNFe = &p.link;
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
+    return fscDANFE::DanfceEscPos(component.NotasFiscais().Items(0).NFe(), p.danfe, report::RollWidth::Mm80, &p.danfe.DANFCe);
+}
+
+bool NFCeConsole::currentRow(QSqlRecord& row) const
+{
+    const QSqlRecord* r = m_dm.qrNFCe().row();
+    if (!r)
+        return false;
+    row = *r;
+    return true;
+}
+
+void NFCeConsole::logError(const QString& prefix, const QString& message)
+{
+    TdtmSistema(m_nucleo).WriteErrorLog(u"Cupomar"_s, u"NFCe"_s, prefix + message, QString(), u"TfrmListaNFCe"_s);
+}
+
+void NFCeConsole::markSaleOrder(const QSqlRecord& row, const QString& noteText)
+{
+    const QString store = settings.emitter.code.mid(2, 2);
+    if (m_dm.orderSource == 0) {
+        const QDate saleDate = row.value(u"DTANFI"_s).toDate();
+        if (!text(row, "NUMNFI").isEmpty() && saleDate.isValid())
+            m_dm.SetSaleNoteNumber(store, text(row, "NUMNFI"), saleDate, noteText);
+    } else if (m_dm.orderSource == 2 && cdm()) {
+        cdm()->MarkOrderInvoiced(store, text(row, "NUMNFI"), noteText, QDate::currentDate().year());
+    }
+}
+
+QString NFCeConsole::pdfFolder() const
+{
+    QString base = settings.general.xmlFolder.trimmed().isEmpty() ? apppaths::dataFolder() : settings.general.xmlFolder.trimmed();
+    return QDir(QDir::fromNativeSeparators(base)).filePath(u"NFCe/Temp"_s);
+}
+
+bool NFCeConsole::StandOn(const QString& number)
+{
+    currentNumber = number;
+    RefreshList();
+    if (m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() != number) {
+        ResetListFilter();
+        currentNumber = number;
+        RefreshList();
+    }
+    return m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() == number;
+}
+
+// ---- sending and consulting
+
+void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
+{
+    QSqlRecord row;
+    if (!currentRow(row) || IsFinalSituation(row.value(u"SITUACAO"_s).toString()))
+        return;
+    busy = true;
+    const QString series = text(row, "SERIE"), number = text(row, "NUMNFCe"), issuer = text(row, "DOC_EMIT");
+    try {
+        FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+        notes.Clear();
+        // the stored signed XML goes out as it was signed
+        notes.LoadFromFile(std8(text(row, "PATH")));
+        const int form = settings.general.emissionForm;
+        if (form == 0) {
+            m_component->EnviarLoteNumero(batchNumber, false, synchronous, false, false);
+            markSaleOrder(row, number);
+            bool stored = false;
+            if (synchronous) {
+                // the synchronous reply carries the note's protocol
+                FscNFe::NotaFiscal& n = notes.Items(0);
+                const int cStat = n.GetStatusCode();
+                if (cStat == 100 || cStat == 150) {
+                    m_dm.SetSituationKeyAndDate(series, number, q(n.GetAccessKey()), kAuthorised, issuer, m_environment,
+                                                protocolDate(n));
+                    stored = true;
+                }
+            }
+            if (!stored)
+                ConsultCurrentNFCe();
+            ++batchNumber;
+            if (print && notes.Count() > 0 && notes.Items(0).GetConfirmed())
+                printLoadedNote();
+        } else if (form == 5) {
+            // offline contingency: printed here, sent once the connection is back
+            if (print)
+                printLoadedNote();
+            markSaleOrder(row, u"CT-"_s + number);
+        }
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        m_dm.SetSituationKeyAndDate(series, number, QString(), message, issuer, m_environment, QDate::currentDate());
+        logError(u"EnviaNFCe-"_s, message);
+    }
+    busy = false;
+}
+
+void NFCeConsole::SendPendingBatch()
+{
+    busy = true;
+    try {
+        FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+        notes.Clear();
+        RowSet& list = m_dm.qrNFCe();
+        // the list's row of each note loaded, in the notes' order
+        QList<QSqlRecord> loaded;
+        for (const QSqlRecord& r : list.rows) {
+            if (notes.Count() >= 50)
+                break;
+            if (!IsFinalSituation(r.value(u"SITUACAO"_s).toString()) && !text(r, "PATH").isEmpty()) {
+                const int before = notes.Count();
+                notes.LoadFromFile(std8(text(r, "PATH")));
+                for (int i = before; i < notes.Count(); ++i)
+                    loaded << r;
+            }
+        }
+        if (notes.Count() > 0) {
+            m_component->EnviarLoteNumero(batchNumber, false, false, true, false);
+            ++batchNumber;
+        }
+        if (m_dm.orderSource == 2 && cdm())
+            for (int i = 0; i < notes.Count(); ++i) {
+                FscNFe::NotaFiscal& n = notes.Items(i);
+                // the order is the row's NUMNFI: the note's cNF is a random code
+                if ((n.GetStatusCode() == 100 || n.GetStatusCode() == 103) && i < loaded.size()
+                    && !text(loaded[i], "NUMNFI").isEmpty())
+                    cdm()->MarkOrderInvoiced(settings.emitter.code.mid(2, 2), text(loaded[i], "NUMNFI"),
+                                             QStringLiteral("%1").arg(n.NFe().ide.nNF, 6, 10, QLatin1Char('0')),
+                                             QDate::currentDate().year());
+            }
+        for (int i = 0; i < list.count(); ++i) {
+            list.current = i;
+            if (!IsFinalSituation(list.rows[i].value(u"SITUACAO"_s).toString()))
+                ConsultCurrentNFCe();
+        }
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        if (!(settings.general.sendMode == 1 && hideReturnMessages))
+            prompts::error(message, Tmsn::defaultCaption());
+        logError(u"EnviaNFCeLote-"_s, message);
+    }
+    busy = false;
+}
+
+int NFCeConsole::ConsultCurrentNFCe()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return 0;
+    for (;;) {
+        const QString path = text(row, "PATH");
+        if (path.isEmpty() || !QFile::exists(path)) {
+            prompts::cancelBox(Prompt::Icon::Error, u"ARQUIVO XML NÃO ENCONTRADO. POR FAVOR ACIONE O SUPORTE TÉCNICO"_s,
+                               Tmsn::defaultCaption());
+            return 0;
+        }
+        try {
+            FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+            notes.Clear();
+            notes.LoadFromFile(std8(path));
+            m_component->Consultar();
+            FscNFe::TNFeConsulta& c = m_component->WebServices().ProtocolQuery;
+            QString situation = q(c.Retorno.xMotivo.empty() ? c.Mensagem : c.Retorno.xMotivo);
+            if (c.Reply && !c.Reply->procEventoNFe.empty() && !c.Reply->procEventoNFe.back()->retEvento.empty()
+                && q(c.Reply->procEventoNFe.back()->retEvento.back().xEvento).startsWith(u"Cancelamento"_s))
+                situation = kCancelled;
+            const int cStat = c.Retorno.cStat;
+            if (cStat == 100 || cStat == 150)
+                situation = kAuthorised;
+            else if (cStat == 101 || cStat == 151 || cStat == 155)
+                situation = kCancelled;
+            m_dm.SetSituationKeyAndDate(text(row, "SERIE"), text(row, "NUMNFCe"), q(c.chNFe()), situation,
+                                        text(row, "DOC_EMIT"), m_environment,
+                                        notes.Count() > 0 ? protocolDate(notes.Items(0)) : QDate::currentDate());
+            return cStat;
+        } catch (const std::exception& e) {
+            const QString message = QString::fromUtf8(e.what());
+            logError(u"ConsultarNFCe-"_s, message);
+            if (settings.general.sendMode == 1 && hideReturnMessages)
+                return 0;
+            Prompt p;
+            p.icon = Prompt::Icon::Error;
+            p.buttons = Prompt::Buttons::YesNo;
+            p.caption = u"Erro NFCe"_s;
+            p.heading = u"ALERTA NFC-e"_s;
+            p.text = message;
+            p.noText = u"Tentar Mais Tarde"_s;
+            p.yesText = u"&Tentar Novamente"_s;
+            p.defaultYes = false;
+            if (prompts::ask(p).button == PromptAnswer::Button::No)
+                return 0;
+        }
+    }
+}
+
+bool NFCeConsole::CheckServiceStatus()
+{
+    try {
+        FscNFe::TNFeStatusServico& s = m_component->WebServices().StatusService;
+        s.Processar();
+        if (s.Retorno.cStat == 107) {
+            SetEmissionMode(0);
+            return true;
+        }
+        if (prompts::confirm(u"CONEXÃO FALHOU! Deseja entrar em modo de contingência?"_s, u"STATUS DE CONEXÃO"_s, false))
+            SetEmissionMode(5);
+        return false;
+    } catch (const std::exception& e) {
+        SetEmissionMode(5);
+        prompts::warning(u"CONEXÃO FALHOU! Sistema ficará em modo de contingência - "_s + QString::fromUtf8(e.what()),
+                         Tmsn::defaultCaption());
+        return false;
+    }
+}
+
+void NFCeConsole::SetEmissionMode(int index)
+{
+    static const char* texts[] = {"ON-LINE", "CONTING.NFe", "SCAN", "DPEC", "FSDA", "OFF-LINE"};
+    if (index >= 0 && index <= 5) {
+        m_modeText = QString::fromLatin1(texts[index]);
+        settings.general.emissionForm = index;
+        m_component->Configuracoes().Geral().FormaEmissao =
+            static_cast<fscConversao::TfscTipoEmissao>(EmissionFormOfIndex(index));
+    }
+    SaveConfiguration();
+}
+
+void NFCeConsole::AutomaticTick()
+{
+    LoadConfiguration();
+    ResetListFilter();
+    // the day's notes and those of the day before, of every operator of the
+    // till: an offline note may reach SEFAZ up to a day after its issue
+    filter.initialDate = QDate::currentDate().addDays(-1).toString(u"dd/MM/yyyy"_s);
+    filter.operatorCode.clear();
+    if (busy || m_dm.CountValidated(settings.emitter.cnpj, m_environment) == 0)
+        return;
+    if (settings.general.emissionForm == 0) {
+        try {
+            RefreshList();
+            busy = true;
+            m_dm.qrNFCe().first();
+            SendPendingBatch();
+            RefreshList();
+        } catch (const std::exception& e) {
+            RowSet& list = m_dm.qrNFCe();
+            for (int i = 0; i < list.count(); ++i) {
+                list.current = i;
+                try {
+                    SendCurrentNFCe(false, settings.general.synchronisation != 0);
+                } catch (const std::exception& inner) {
+                    logError(u"Modo Automático-"_s, QString::fromUtf8(inner.what()));
+                }
+            }
+            logError(u"Modo Automático-"_s, QString::fromUtf8(e.what()));
+        }
+    }
+    RefreshList();
+    busy = false;
+}
+
+void NFCeConsole::SendButton()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return;
+    const QString number = text(row, "NUMNFCe");
+    if (settings.general.emissionForm == 0) {
+        const bool all = prompts::confirm(u"Deseja enviar todas as notas validadas agora?"_s, u"Enviar NFCe"_s, false);
+        RowSet& list = m_dm.qrNFCe();
+        const int from = list.current;
+        const int to = all ? list.count() : from + 1;
+        for (int i = from; i < to && i < list.count(); ++i) {
+            list.current = i;
+            SendCurrentNFCe(false, settings.general.synchronisation != 0);
+        }
+    }
+    currentNumber = number;
+    RefreshList();
+}
+
+void NFCeConsole::ConsultButton()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return;
+    currentNumber = text(row, "NUMNFCe");
+    if (settings.general.emissionForm == 0) {
+        if (prompts::confirm(u"Deseja consultar todas as notas validadas agora?"_s, u"Consultar"_s, false)) {
+            RowSet& list = m_dm.qrNFCe();
+            for (int i = 0; i < list.count(); ++i) {
+                list.current = i;
+                if (!IsFinalSituation(list.rows[i].value(u"SITUACAO"_s).toString()))
+                    ConsultCurrentNFCe();
+            }
+        } else {
+            const QString s = row.value(u"SITUACAO"_s).toString();
+            if (s != kCancelled && s != kVoided)
+                ConsultCurrentNFCe();
+        }
+    }
+    RefreshList();
+}
+
+QString NFCeConsole::StatusButton()
+{
+    CheckServiceStatus();
+    if (settings.general.emissionForm != 0)
+        return QString();
+    const auto& r = m_component->WebServices().StatusService.Retorno;
+    const QString env = r.tpAmb == fscConversao::taProducao ? u"Ambiente: 1 - PRODUÇÃO"_s : u"Ambiente: 2 - HOMOLOGAÇÃO"_s;
+    QString t = u"ESTADO DO SERVIÇO\n\n"_s + env + u"\nVERSÃO: "_s + q(r.verAplic) + u"\nSTATUS: "_s + QString::number(r.cStat)
+                + u"\nMOTIVO: "_s + q(r.xMotivo) + u"\nUF: "_s + QString::number(r.cUF) + u"\nTEMPO MÉDIO: "_s
+                + QString::number(r.tMed) + u"\nOBSERVAÇÃO: "_s + q(r.xObs) + u'\n';
+    prompts::info(t, Tmsn::defaultCaption());
+    return t;
+}
+
+// ---- cancelling, voiding, removing
+
+bool NFCeConsole::CancelNFCe(const QString& series, const QString& number, const QString& issuerDoc, const QString& path)
+{
+    FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+    notes.Clear();
+    notes.LoadFromFile(std8(path));
+    FscNFe::NotaFiscal& n = notes.Items(0);
+    const long long lote = sefazops::CancelBatchNumber(QDateTime::currentDateTime());
+    const auto asked = sefazops::AskJustification(u"WebServices Eventos: Cancelamento"_s, u"Justificativa para Cancelamento"_s);
+    if (!asked)
+        return false;
+    const QString justification = *asked;
+    const std::string key = n.GetAccessKey();
+    const sefazops::EventOutcome ret = sefazops::SendCancellation(*m_component, lote, justification);
+    // registered: the row says so at once, before anything else can fail
+    m_dm.SetSituationAndKey(series, number, q(key), kCancelled, issuerDoc, m_environment);
+    TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(),
+                                         u"Cancelamento da NFCe: Lote:"_s + QString::number(lote) + u" Justificativa:"_s
+                                             + justification + u"Status:"_s + QString::number(ret.cStat) + u" Motivo:"_s
+                                             + ret.reason + u" Ambiente: "_s + QString::number(filter.environment));
+    prompts::info(sefazops::CancellationRegisteredText(ret), Tmsn::defaultCaption());
+    return true;
+}
+
+void NFCeConsole::CancelNoteButton()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return;
+    if (!RequestRight(2, 6, u"ECFCancelarCupomFiscal"_s)) {
+        prompts::info(refusalText(), Tmsn::defaultCaption());
+        return;
+    }
+    CancelNFCe(text(row, "SERIE"), text(row, "NUMNFCe"), text(row, "DOC_EMIT"), text(row, "PATH"));
+    currentNumber = text(row, "NUMNFCe");
+    RefreshList();
+}
+
+void NFCeConsole::VoidNumberRange(const QString& cnpj, const QString& justification, int year, int model, int series,
+                                  qint64 first, qint64 last, bool showResult)
+{
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    const QString till = m_nucleo.parametro().GetCaixa();
+    const QString operatorCode = tillcore::GetOpenCashierSessionCode(m_nucleo, u"00"_s + store, till);
+    voidingLog << u"Enviado Solicitação de Inutilização: de "_s + NumberText(first) + u" até "_s + NumberText(last);
+    const sefazops::VoidingReply reply =
+        sefazops::RequestVoiding(*m_component, cnpj, justification, year, model, series, first, last);
+    const QString& reason = reply.reason;
+    voidingLog << reason;
+    if (reply.voided) {
+        const QString seriesText = QStringLiteral("%1").arg(series, 3, 10, QLatin1Char('0'));
+        const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+        for (qint64 n = first; n <= last; ++n) {
+            const QString number = NumberText(n);
+            if (m_dm.NFCeExists(cnpj, seriesText, number))
+                m_dm.SetSituationKeyAndDate(seriesText, number, QString(), kVoided, cnpj, m_environment, QDate::currentDate());
+            else
+                m_dm.RecordVoidedNumber(cnpj, seriesText, number, today, till, operatorCode, 0, m_environment);
+        }
+        TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(),
+                                             u"Inutilização de intervalo: "_s + NumberText(first) + u" até "_s + NumberText(last));
+    }
+    if (showResult)
+        prompts::info(reason, Tmsn::defaultCaption());
+}
+
+void NFCeConsole::VoidNumberRangeInBlocks(const QString& cnpj, const QString& justification, int year, int model, int series,
+                                          qint64 first, qint64 last)
+{
+    for (const auto& [from, to] : sefazops::VoidingBlocks(first, last))
+        VoidNumberRange(cnpj, justification, year, model, series, from, to, false);
+}
+
+bool NFCeConsole::ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
+                                 const QString& lastText, bool individually)
+{
+    if (justification.trimmed().size() < 15) {
+        prompts::warning(u"Justificativa menor que 15 caracteres!"_s, Tmsn::defaultCaption());
+        return false;
+    }
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const qint64 first = firstText.trimmed().toLongLong(&ok1);
+    const qint64 last = lastText.trimmed().toLongLong(&ok2);
+    const int seriesNumber = series.trimmed().toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3 || first < 1 || last > 999999999 || seriesNumber < 0 || seriesNumber > 999) {
+        prompts::warning(u"Informe números e série válidos para a inutilização."_s, Tmsn::defaultCaption());
+        return false;
+    }
+    if (last < first) {
+        prompts::warning(u"Número Final menor que o Número Inicial"_s, Tmsn::defaultCaption());
+        return false;
+    }
+    // numbers the sequence has not reached yet are refused: voiding them
+    // would burn numbers the tills are about to take
+    const QString seriesText = QStringLiteral("%1").arg(seriesNumber, 3, 10, QLatin1Char('0'));
+    if (last > GetNextNFCeNumber(m_environment, seriesText).toLongLong()) {
+        prompts::info(u"Número Final superior a última nota emitida"_s, Tmsn::defaultCaption());
+        return false;
+    }
+    voidingLog.clear();
+    voidingLog << u"Iniciando Processo de Inutilização de Sequência, AGUARDE..."_s;
+    const QString cnpj = settings.emitter.cnpj;
+    if (individually) {
+        for (qint64 n = first; n <= last; ++n)
+            VoidNumberRange(cnpj, justification, year, 65, seriesNumber, n, n, false);
+    } else if (last - first + 1 > 1000) {
+        VoidNumberRangeInBlocks(cnpj, justification, year, 65, seriesNumber, first, last);
+    } else {
+        VoidNumberRange(cnpj, justification, year, 65, seriesNumber, first, last, false);
+    }
+    voidingLog << u"Inutilização de Sequência Concluída!!!"_s;
+    return true;
+}
+
+bool NFCeConsole::RemoveCurrent()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return false;
+    if (!RequestMaintenanceRight())
+        return false;
+    const QString situation = text(row, "SITUACAO");
+    // only a row SEFAZ cannot hold: never sent (no signed file), or told
+    // that SEFAZ does not have it
+    const bool sent = !situation.isEmpty() && !sameText(situation, kNotInBase) && !sameText(situation, kEntity)
+                      && !(situation == kValidated && text(row, "CHAVE_ACESSO").isEmpty() && text(row, "DATA_ENVIO").isEmpty());
+    // an offline note was handed to the consumer: it must still reach SEFAZ
+    const bool offline = text(row, "TIPO") == u"CONTIG.NFCe"_s;
+    if (sent || offline || IsFinalSituation(situation)) {
+        prompts::warning(u"A NFC-e não pode ser excluída! Consulte seu Status na Sefaz."_s, Tmsn::defaultCaption());
+        return false;
+    }
+    if (!prompts::confirm(u"ATENÇÃO! Deseja realmente excluir a NFC-e selecionada ?"_s, u"Exclusão de NFC-e"_s, false))
+        return false;
+    m_dm.DeleteNFCe(text(row, "SERIE"), text(row, "NUMNFCe"), text(row, "DOC_EMIT"), environmentOfRow(row));
+    TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(),
+                                         u"Exclusão da NFCe: "_s + text(row, "SERIE") + u'-' + text(row, "NUMNFCe"));
+    RefreshList();
+    return true;
+}
+
+// ---- reprinting, e-mail, import
+
+bool NFCeConsole::ReprintCurrent()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return false;
+    FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+    notes.Clear();
+    try {
+        notes.LoadFromFile(std8(text(row, "PATH")));
+    } catch (const std::exception&) {
+        prompts::warning(u"Caminho do XML não encontrado!!!"_s, Tmsn::defaultCaption());
+        return false;
+    }
+    return printLoadedNote();
+}
+
+bool NFCeConsole::printLoadedNote()
+{
+    if (escPosRoll && !settings.general.printer.trimmed().isEmpty()) {
+        const QByteArray bytes = danfceEscPos(*m_component, settings.general.printoutType);
+        const QString queue = settings.general.printer.trimmed();
+        if (sendRaw)
+            return sendRaw(bytes, queue);
+        try {
+            report::sendToPrinter(bytes, u"cups:"_s + queue);
+            return true;
+        } catch (const std::exception& e) {
+            prompts::warning(QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+            return false;
+        }
+    }
+    return spoolPdf(writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType, settings.general.logo));
+}
+
+bool NFCeConsole::spoolPdf(const QString& pdf)
+{
+    const QString printer = settings.general.printer.trimmed();
+    // the spooler takes its arguments as a list: no shell reads the names
+    QStringList args;
+    if (!printer.isEmpty())
+        args << u"-d"_s << printer;
+    args << u"--"_s << pdf;
+    if (spool)
+        return spool(args);
+    return QProcess::execute(u"lp"_s, args) == 0;
+}
+
+// ---- event and voiding sheets of the list
+
+QStringList NFCeConsole::EventPdfsCurrent()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return {};
+    const QStringList files =
+        sefazops::EventFilesOfKey(QString::fromStdString(m_component->Configuracoes().Arquivos().PathEvento), text(row, "CHAVE_ACESSO"));
+    if (files.isEmpty()) {
+        prompts::warning(u"Nenhum evento registrado foi encontrado para esta NFC-e."_s, Tmsn::defaultCaption());
+        return {};
+    }
+    FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+    notes.Clear();
+    if (!text(row, "PATH").isEmpty() && QFileInfo::exists(text(row, "PATH")))
+        notes.LoadFromFile(std8(text(row, "PATH")));
+    Printout p(*m_component);
+    p.danfe.FscNFe = &p.link;
+    p.danfe.Logo = settings.general.logo.trimmed();
+    QDir().mkpath(pdfFolder());
+    p.danfe.setPathPDF(pdfFolder());
+    QStringList pdfs;
+    for (const QString& f : files) {
+        sefazops::LoadEventFile(*m_component, f);
+        p.danfe.ImprimirEVENTOPDF(notes.Count() > 0 ? &notes.Items(0).NFe() : nullptr);
+        pdfs << p.danfe.ArquivoPDF;
+    }
+    return pdfs;
+}
+
+bool NFCeConsole::PrintEventsCurrent()
+{
+    const QStringList pdfs = EventPdfsCurrent();
+    bool all = !pdfs.isEmpty();
+    for (const QString& pdf : pdfs)
+        all = spoolPdf(pdf) && all;
+    return all;
+}
+
+QString NFCeConsole::VoidingPdfCurrent()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return QString();
+    bool okSeries = false, okNumber = false;
+    const int series = text(row, "SERIE").toInt(&okSeries);
+    const qint64 number = text(row, "NUMNFCe").toLongLong(&okNumber);
+    if (text(row, "SITUACAO") != kVoided || !okSeries || !okNumber) {
+        prompts::warning(u"Selecione um número inutilizado para imprimir a inutilização."_s, Tmsn::defaultCaption());
+        return QString();
+    }
+    if (!sefazops::LoadVoidingFile(*m_component, QString::fromStdString(m_component->Configuracoes().Arquivos().PathInu),
+                                   text(row, "DOC_EMIT"), series, number)) {
+        prompts::warning(u"O arquivo da inutilização deste número não foi encontrado."_s, Tmsn::defaultCaption());
+        return QString();
+    }
+    Printout p(*m_component);
+    p.danfe.FscNFe = &p.link;
+    p.danfe.Logo = settings.general.logo.trimmed();
+    QDir().mkpath(pdfFolder());
+    p.danfe.setPathPDF(pdfFolder());
+    p.danfe.ImprimirINUTILIZACAOPDF();
+    return p.danfe.ArquivoPDF;
+}
+
+bool NFCeConsole::PrintVoidingCurrent()
+{
+    const QString pdf = VoidingPdfCurrent();
+    return !pdf.isEmpty() && spoolPdf(pdf);
+}
+
+bool NFCeConsole::IsValidEmail(const QString& address)
+{
+    const QString a = address.trimmed().toUpper();
+    const qsizetype at = a.indexOf(u'@');
+    if (at < 1)
+        return false;
+    const QString rest = a.mid(at + 1);
+    return !rest.isEmpty() && rest.indexOf(u'.') >= 2 && FscMail::IsPlainAddress(address);
+}
+
+std::optional<QString> NFCeConsole::EmailAddressOfCurrent()
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return std::nullopt;
+    if (!text(row, "SITUACAO").startsWith(u"Aut"_s)) {
+        prompts::warning(u"NOTA NÃO AUTORIZADA!"_s, Tmsn::defaultCaption());
+        return std::nullopt;
+    }
+    FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+    notes.Clear();
+    notes.LoadFromFile(std8(text(row, "PATH")));
+    return q(notes.Items(0).NFe().dest.email);
+}
+
+bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
+{
+    if (!IsValidEmail(address)) {
+        prompts::warning(u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s, Tmsn::defaultCaption());
+        return false;
+    }
+    try {
+        FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+        notes.Clear();
+        notes.LoadFromFile(std8(path));
+        FscNFe::NotaFiscal& n = notes.Items(0);
+        const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType, settings.general.logo);
+        const EmailFields& m = settings.email;
+        const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
+        FscMail::Send(s, address.trimmed(), m.subject, m.message, FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf));
+        return true;
+    } catch (const std::exception& e) {
+        logError(u"EnviaEmail-"_s, QString::fromUtf8(e.what()));
+        prompts::warning(u"FALHA NO ENVIO! Verifique a configuração do provedor!"_s, Tmsn::defaultCaption());
+        return false;
+    }
+}
+
+int NFCeConsole::ImportXmlFolder(const QString& folder)
+{
+    QDir dir(folder);
+    const QStringList files = dir.entryList({u"*.xml"_s, u"*.XML"_s}, QDir::Files, QDir::Name);
+    int added = 0;
+    for (const QString& f : files)
+        if (ImportXmlFile(dir.filePath(f)))
+            ++added;
+    lastFolder = folder;
+    RefreshList();
+    prompts::info(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s, Tmsn::defaultCaption());
+    return added;
+}
+
+bool NFCeConsole::ImportXmlFile(const QString& path)
+{
+    FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+    notes.Clear();
+    notes.LoadFromFile(std8(path));
+    const fscNFe::TNFe& nfe = notes.Items(0).NFe();
+    if (nfe.ide.mod != 65)
+        throw NFCeDataError(u"O arquivo não é de uma NFC-e (modelo 65): "_s + path);
+    const QString number = NumberText(nfe.ide.nNF);
+    const QString series = QStringLiteral("%1").arg(nfe.ide.serie, 3, 10, QLatin1Char('0'));
+    const QString issuer = q(nfe.emit.CNPJCPF);
+    if (m_dm.NFCeExists(issuer, series, number))
+        return false;
+    const int env = nfe.ide.tpAmb == fscConversao::taProducao ? 0 : 1;
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    const QString till = m_nucleo.parametro().GetCaixa();
+    QSqlDatabase c = m_dm.connection();
+    db::Transaction t(c);
+    for (int i = 0; i < nfe.det.Count(); ++i) {
+        const auto& d = nfe.det.Items(i);
+        ItemRow it;
+        it.issuer = issuer;
+        it.environment = env;
+        it.series = series;
+        it.number = number;
+        it.lineCode = q(d.prod.cProd);
+        it.productCode = q(d.prod.cEAN);
+        it.unit = q(d.prod.uCom);
+        it.description = q(d.prod.xProd);
+        it.cst = q(fscConversao::OrigToStr(d.imposto.ICMS.orig))
+                 + q(d.imposto.ICMS.CSOSN != fscConversao::csosnVazio ? fscConversao::CSOSNIcmsToStr(d.imposto.ICMS.CSOSN)
+                                                                      : fscConversao::CSTICMSToStr(d.imposto.ICMS.CST));
+        it.discountKind = u"R"_s;
+        it.item = i + 1;
+        it.quantity = d.prod.qCom;
+        it.value = d.prod.vUnCom.toMoney();
+        it.discount = d.prod.vDesc;
+        it.icmsRate = d.imposto.ICMS.pICMS;
+        it.icms = d.imposto.ICMS.vICMS;
+        it.pis = d.imposto.PIS.vPIS;
+        it.cofins = d.imposto.COFINS.vCOFINS;
+        m_dm.InsertItemRow(it);
+    }
+    HeaderRow h;
+    h.issuer = issuer;
+    h.environment = env;
+    h.series = series;
+    h.number = number;
+    h.cfop = nfe.det.Count() > 0 ? q(nfe.det.Items(0).prod.CFOP) : QString();
+    h.recipient = q(nfe.dest.CNPJCPF);
+    h.path = path;
+    h.type = nfe.ide.tpEmis == fscConversao::teNormal ? u"NORMAL"_s : u"CONTIG.NFCe"_s;
+    h.purpose = nfe.ide.finNFe == fscConversaoNFe::fnNormal ? u"NORMAL"_s : QString();
+    h.registerCode = till;
+    h.operatorCode = tillcore::GetOpenCashierSessionCode(m_nucleo, u"00"_s + store, till);
+    const dfe::DateTime& e = nfe.ide.dEmi;
+    h.date = QDateTime(QDate(e.year, e.month, e.day), QTime(e.hour, e.minute, e.second));
+    const auto& tot = nfe.total.ICMSTot;
+    h.gross = tot.vProd;
+    h.discount = tot.vDesc;
+    h.net = tot.vNF;
+    h.icmsBase = tot.vBC;
+    h.icms = tot.vICMS;
+    h.pis = tot.vPIS;
+    h.cofins = tot.vCOFINS;
+    h.cnf = QStringLiteral("%1").arg(nfe.ide.cNF, 8, 10, QLatin1Char('0'));
+    m_dm.InsertHeaderRow(h);
+    t.commit();
+    return true;
+}
+
+// ---- re-issue
+
+bool NFCeConsole::ReissueCurrent(bool contingency, bool interactive)
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return false;
+    const QString situation = text(row, "SITUACAO");
+    if (IsFinalSituation(situation))
+        return false;
+    const QString order = text(row, "NUMNFI");
+    const QDate saleDate = row.value(u"DTANFI"_s).toDate();
+    const QString store = text(row, "CODLOJ");
+    if (order.isEmpty()) {
+        if (interactive)
+            prompts::info(u"PEDIDO DE VENDA NÃO ENCONTRADO PARA RECRIAR O DOCUMENTO FISCAL"_s, Tmsn::defaultCaption());
+        return false;
+    }
+    if (m_dm.SaleIsCancelled(store, order, saleDate)) {
+        if (interactive)
+            prompts::info(u"PEDIDO CANCELADO NO SISTEMA."_s, Tmsn::defaultCaption());
+        return false;
+    }
+    const bool validatedUnsent = situation == kValidated && text(row, "PATH").isEmpty();
+    if (contingency
+        && !(situation.isEmpty() || sameText(situation, kNotInBase)
+             || sameText(situation, u"Rejeicao: NFC-e com Data-Hora de emissao atrasada"_s) || sameText(situation, kEntity)
+             || validatedUnsent)) {
+        if (interactive)
+            prompts::info(u"CONSULTE A NOTA ANTES DE ALTERÁ-LA."_s, Tmsn::defaultCaption());
+        return false;
+    }
+    // a contingency note already issued goes out as it was: the consumer
+    // holds its DANFCe, so it is never rebuilt
+    if (text(row, "TIPO") == u"CONTIG.NFCe"_s && !text(row, "PATH").isEmpty() && QFile::exists(text(row, "PATH"))) {
+        if (interactive)
+            prompts::info(u"NFC-E EMITIDA EM CONTINGÊNCIA: SERÁ TRANSMITIDA COMO FOI EMITIDA."_s, Tmsn::defaultCaption());
+        return false;
+    }
+    return RebuildCurrent(contingency, interactive);
+}
+
+bool NFCeConsole::RebuildCurrent(bool contingency, bool interactive)
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return false;
+    const QString order = text(row, "NUMNFI");
+    const QDate saleDate = row.value(u"DTANFI"_s).toDate();
+    NFCeSale sale(*this);
+    sale.shown = interactive;
+    sale.series = text(row, "SERIE");
+    if (!sale.LoadSale(order, saleDate))
+        return false;
+    sale.number = text(row, "NUMNFCe");
+    if (!sale.ValidateItems() || !sale.ValidateIssuer())
+        return false;
+    const int keep = settings.general.emissionForm;
+    NoteInputs in;
+    in.orderNumber = order;
+    in.series = sale.series;
+    in.nfceNumber = sale.number;
+    in.emission = row.value(u"DATA"_s).toDateTime();
+    in.emissionForm = contingency ? 5 : 0;
+    in.resellerCnpj = sale.resellerCnpj;
+    in.sellerCpf = sale.sellerCpf;
+    in.document = text(row, "DOC_DEST");
+    const QString cnf = text(row, "CNF");
+    in.cNF = cnf.toInt();
+    BuildNFCe(in);
+    FscNFe::NotaFiscal& n = m_component->NotasFiscais().Items(0);
+    n.Sign();
+    n.Validate();
+    // the new file is written beside the old one and then put in its place,
+    // so a failure leaves the old note whole
+    const QString oldPath = text(row, "PATH");
+    const QString target = oldPath.isEmpty() ? q(n.BuildFileName()) : oldPath;
+    const QString temporary = target + u".novo"_s;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    {
+        QFile f(temporary);
+        const std::string& xml = n.XmlOriginal();
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(xml.data(), qint64(xml.size())) != qint64(xml.size())
+            || !f.flush())
+            throw NFCeDataError(u"Não foi possível gravar o arquivo XML: "_s + temporary);
+    }
+    QFile::remove(target);
+    if (!QFile::rename(temporary, target))
+        throw NFCeDataError(u"Não foi possível substituir o arquivo XML: "_s + target);
+    n.SetNomeArq(std8(target));
+    const QString issuer = text(row, "DOC_EMIT");
+    m_dm.SetEmissionType(sale.series, sale.number, contingency ? u"CONTIG.NFCe"_s : u"NORMAL"_s, issuer, m_environment,
+                         totals.baseIcms);
+    m_dm.SetSituationKeyAndDate(sale.series, sale.number, QString(), kValidated, issuer, m_environment, QDate());
+    m_dm.SetPathAndLoadXml(sale.series, sale.number, target, issuer, m_environment);
+    sale.ClearRecipient();
+    m_dm.ClearTempItemTable();
+    settings.general.emissionForm = keep;
+    currentNumber = sale.number;
+    return true;
+}
+
+} // namespace nfce

@@ -1,0 +1,277 @@
+// The NFC-e of a sale finalised at the till against the stand-in SEFAZ:
+// authorised at once (synchronous) or after the batch's result, awaited on
+// the event loop; a rejection left pending; SEFAZ out of reach and the
+// operator's choice of contingency; the till already offline; a sale
+// issued twice.
+
+#include "NFCeIssueFixture.h"
+
+#include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
+#include "nfce/NFCeTill.h"
+#include "dfe/xml/XmlDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace nfcetest;
+
+namespace {
+
+std::string inProcess()
+{
+    return soap("nfeResultMsg", "NFeRetAutorizacao4",
+                "<retConsReciNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFCE_PL_009_V400</verAplic><nRec>351000000123456</nRec><cStat>105</cStat>"
+                "<xMotivo>Lote em processamento</xMotivo><cUF>35</cUF></retConsReciNFe>");
+}
+
+// The codes zbarimg reads on the PDF's first page.
+QStringList codesOf(const QString& pdf, const QString& work)
+{
+    const QString png = QDir(work).filePath(u"danfce"_s);
+    QProcess raster;
+    raster.start(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-singlefile"_s, pdf, png});
+    raster.waitForFinished(60000);
+    QProcess read;
+    read.start(u"zbarimg"_s, {u"-q"_s, u"--raw"_s, png + u".png"_s});
+    read.waitForFinished(60000);
+    return QString::fromUtf8(read.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class NFCeTillIssue : public NFCeIssue {
+protected:
+    void SetUp() override
+    {
+        NFCeIssue::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_till = std::make_unique<nfce::NFCeTill>(*m_console);
+        m_till->pollIntervalMs = 50;
+        m_till->authorisationWaitMs = 3000;
+        m_till->status = [this](const QString& text) {
+            m_status << text;
+            if (text == u"NFCe: Enviando XML"_s && onSending)
+                onSending();
+        };
+        m_till->offline = [this] { return m_offline; };
+        m_till->finished = [this] { ++m_finished; };
+        m_console->spool = [this](const QStringList& args) {
+            m_spooled << args;
+            return true;
+        };
+        m_console->settings.general.printer = u"Caixa 1"_s;
+        m_day = QDate::currentDate();
+        addSale(u"000123"_s, m_day);
+    }
+    bool issueSale(const QString& document = QString())
+    {
+        return m_till->EmiteNFCe(u"123"_s, u"01"_s, u"01"_s, u"00007"_s, document, m_day, Money());
+    }
+    // The stored note's key and digest, read when it is about to be sent.
+    std::pair<std::string, std::string> stored()
+    {
+        const std::string xml = value(u"select XML from tbNFCe where NUMNFCe = '000000001'"_s).toString().toStdString();
+        return {keyOf(xml), tag(xml, "DigestValue")};
+    }
+    QString saleNumberField() { return value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(); }
+    void expectSignedAndValid(const std::string& xml)
+    {
+        // the note itself (an authorised file wraps it with its protocol)
+        const size_t from = xml.find("<NFe "), to = xml.find("</NFe>");
+        ASSERT_NE(from, std::string::npos);
+        EXPECT_EQ(schemaErrors("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml.substr(from, to + 6 - from)), "");
+        std::string out;
+        const std::string copy = m_pki + "/verify.xml";
+        testpki::WriteFile(copy, xml);
+        EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + m_cert.caPem + " " + copy, &out), 0)
+            << out;
+    }
+
+    std::unique_ptr<nfce::NFCeTill> m_till;
+    std::function<void()> onSending;
+    QStringList m_status;
+    QList<QStringList> m_spooled;
+    bool m_offline = false;
+    int m_finished = 0;
+    QDate m_day;
+};
+
+TEST_F(NFCeTillIssue, AnAuthorisedNoteIsStoredOnItsRowAndOnTheSaleAndPrinted)
+{
+    m_console->settings.general.synchronisation = 1;
+    startSefaz({});
+    onSending = [this] {
+        const auto [key, digest] = stored();
+        startSefaz({{"/ws/NFeAutorizacao4.asmx", {syncReply(key, digest, 100, "Autorizado o uso da NF-e")}}});
+    };
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Authorised);
+    EXPECT_EQ(m_finished, 1);
+    const QString number = m_till->number();
+    ASSERT_EQ(number, u"000000001"_s);
+    const QString path = rowValue(number, u"PATH"_s);
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    const std::string xml = rowValue(number, u"XML"_s).toStdString();
+    EXPECT_EQ(xml, fileText(path));
+    expectSignedAndValid(xml);
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), nfce::kAuthorised);
+    EXPECT_EQ(rowValue(number, u"CHAVE_ACESSO"_s).toStdString(), keyOf(xml));
+    EXPECT_EQ(rowValue(number, u"NUMNFI"_s), u"000123"_s);
+    EXPECT_EQ(saleNumberField(), number);
+    EXPECT_EQ(tag(xml, "tpEmis"), "1");
+    EXPECT_EQ(tag(xml, "nProt"), "135260000012345");
+    ASSERT_EQ(m_spooled.size(), 1);
+    EXPECT_EQ(m_spooled[0].mid(0, 3), (QStringList{u"-d"_s, u"Caixa 1"_s, u"--"_s}));
+    EXPECT_TRUE(m_spooled[0][3].endsWith(QString::fromStdString(keyOf(xml)) + u"-nfe.pdf"_s));
+    for (const char* s : {"NFCe: Localizando Pedido", "NFCe: Gerando XML", "NFCe: Enviando XML", "NFCe: Atualizando Pedido",
+                          "NFCe: Imprimindo"})
+        EXPECT_TRUE(m_status.contains(QString::fromUtf8(s))) << s;
+}
+
+TEST_F(NFCeTillIssue, TheBatchResultIsAwaitedOnTheEventLoop)
+{
+    m_console->settings.general.synchronisation = 0;
+    startSefaz({});
+    onSending = [this] {
+        const auto [key, digest] = stored();
+        startSefaz({{"/ws/NFeAutorizacao4.asmx", {receivedReply()}},
+                    {"/ws/NFeRetAutorizacao4.asmx", {inProcess(), inProcess(), batchResult({{key, digest}})}}});
+    };
+    // a timer of the screen fires while the result is awaited
+    int ticks = 0;
+    QTimer screenTimer;
+    QObject::connect(&screenTimer, &QTimer::timeout, [&] { ++ticks; });
+    screenTimer.start(10);
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Authorised);
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"SITUACAO"_s), nfce::kAuthorised);
+    EXPECT_EQ(saleNumberField(), u"000000001"_s);
+    int results = 0;
+    for (const auto& r : m_sefaz->requests())
+        results += r.headers.find("NFeRetAutorizacao4") != std::string::npos;
+    EXPECT_EQ(results, 3);
+}
+
+TEST_F(NFCeTillIssue, ARejectionIsShownAndTheSaleStaysPending)
+{
+    m_console->settings.general.synchronisation = 1;
+    startSefaz({});
+    onSending = [this] {
+        const auto [key, digest] = stored();
+        startSefaz({{"/ws/NFeAutorizacao4.asmx",
+                     {syncReply(key, digest, 778, "Rejeicao: Informado NCM inexistente")}}});
+    };
+    EXPECT_FALSE(issueSale());
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Rejected);
+    EXPECT_EQ(responder->lastText(), nfce::NFCeTill::RejectionText(778, u"Rejeicao: Informado NCM inexistente"_s));
+    EXPECT_EQ(saleNumberField(), QString());
+    EXPECT_EQ(rowValue(u"000000001"_s, u"SITUACAO"_s), u"Rejeicao: Informado NCM inexistente"_s);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"TIPO"_s), u"NORMAL"_s);
+    EXPECT_TRUE(m_spooled.isEmpty());
+    EXPECT_EQ(m_finished, 1);
+}
+
+TEST_F(NFCeTillIssue, OutOfReachTheOperatorsContingencyKeepsTheWholeNumberAndPrintsAReadableQrCode)
+{
+    startSefaz({});
+    m_sefaz.reset();   // nobody answers on its port
+    responder->no();   // "Emitir em Contingência"
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
+    const QString number = m_till->number();
+    EXPECT_EQ(saleNumberField(), u"CT-"_s + number);
+    EXPECT_EQ(saleNumberField(), u"CT-000000001"_s);
+    EXPECT_EQ(rowValue(number, u"TIPO"_s), u"CONTIG.NFCe"_s);
+    const std::string xml = fileText(rowValue(number, u"PATH"_s));
+    EXPECT_EQ(rowValue(number, u"XML"_s).toStdString(), xml);
+    EXPECT_EQ(tag(xml, "tpEmis"), "9");
+    EXPECT_FALSE(tag(xml, "dhCont").empty());
+    expectSignedAndValid(xml);
+    ASSERT_EQ(m_spooled.size(), 1);
+    const QString pdf = m_spooled[0].last();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(pdf.endsWith(QString::fromStdString(keyOf(xml)) + u"-nfe.pdf"_s));
+    // the DANFCe's QR code is the one the note carries, with the key of the
+    // contingency note
+    const QStringList codes = codesOf(pdf, folder());
+    ASSERT_FALSE(codes.isEmpty()) << "no code read";
+    std::string qr = tag(xml, "qrCode");
+    if (qr.rfind("<![CDATA[", 0) == 0)
+        qr = qr.substr(9, qr.size() - 12);
+    EXPECT_TRUE(codes.contains(QString::fromStdString(qr).replace(u"&amp;"_s, u"&"_s))) << codes.join(u" | "_s).toStdString();
+    EXPECT_TRUE(codes.join(u' ').contains(QString::fromStdString(keyOf(xml))));
+}
+
+TEST_F(NFCeTillIssue, AnOfflineTillBuildsTheContingencyNoteAtOnceAndSendsNothing)
+{
+    startSefaz({{"/ws/NFeAutorizacao4.asmx", {receivedReply()}}});
+    m_offline = true;
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
+    EXPECT_TRUE(m_sefaz->requests().empty());
+    EXPECT_EQ(tag(fileText(rowValue(u"000000001"_s, u"PATH"_s)), "tpEmis"), "9");
+    EXPECT_EQ(saleNumberField(), u"CT-000000001"_s);
+    EXPECT_EQ(m_spooled.size(), 1);
+    EXPECT_TRUE(m_status.contains(u"NFCe: Emitindo em Contingência"_s));
+}
+
+TEST_F(NFCeTillIssue, ASaleIssuedAlreadyIsIssuedAgainOnlyWhenAskedOrWhenTheWarningIsHidden)
+{
+    startSefaz({});
+    m_offline = true;
+    ASSERT_TRUE(issueSale());
+    responder->no();
+    EXPECT_FALSE(issueSale());
+    EXPECT_EQ(responder->lastText(), u"A nota já foi emitida. Deseja emití-la novamente?"_s);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
+    EXPECT_EQ(m_finished, 2);
+    setParameter(u"OcultarAvisosNFCe"_s, 1);
+    responder->clear();
+    ASSERT_TRUE(issueSale());
+    EXPECT_TRUE(responder->shown().isEmpty());
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 2);
+    EXPECT_EQ(saleNumberField(), u"CT-000000002"_s);
+}
+
+TEST_F(NFCeTillIssue, AnUnknownSaleStopsWithItsMessage)
+{
+    startSefaz({});
+    EXPECT_FALSE(m_till->EmiteNFCe(u"999"_s, u"01"_s, u"01"_s, u"00007"_s, QString(), m_day, Money()));
+    EXPECT_EQ(responder->lastText(), u"NFCe: PEDIDO 000999 NÃO LOCALIZADO."_s);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    EXPECT_FALSE(m_till->EmiteNFCe(u"12a"_s, u"01"_s, u"01"_s, u"00007"_s, QString(), m_day, Money()));
+    EXPECT_EQ(m_finished, 2);
+}
+
+TEST_F(NFCeTillIssue, TheTechnicalResponsibleOfTheInstallationGoesInTheNoteOnlyWhenComplete)
+{
+    startSefaz({});
+    m_offline = true;
+    setParameter(u"AdicionarTagsRespTecnicoNFCE"_s, 1);
+    // incomplete: refused before anything is stored
+    EXPECT_FALSE(issueSale());
+    EXPECT_TRUE(responder->lastText().contains(u"responsável técnico incompletos"_s)) << responder->lastText().toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s),
+                   {{u"ResponsavelTecnico"_s, u"CNPJ"_s, u"11.222.333/0001-81"_s},
+                    {u"ResponsavelTecnico"_s, u"Contato"_s, u"SUPORTE QUORVEL"_s},
+                    {u"ResponsavelTecnico"_s, u"Email"_s, u"suporte@quorvel.com.br"_s},
+                    {u"ResponsavelTecnico"_s, u"Fone"_s, u"(11) 3333-4444"_s}});
+    nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    const std::string xml = fileText(rowValue(m_till->number(), u"PATH"_s));
+    const std::string group = tag(xml, "infRespTec");
+    EXPECT_EQ(tag(group, "CNPJ"), "11222333000181");
+    EXPECT_EQ(tag(group, "xContato"), "SUPORTE QUORVEL");
+    EXPECT_EQ(tag(group, "fone"), "1133334444");
+    expectSignedAndValid(xml);
+}

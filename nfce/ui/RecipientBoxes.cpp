@@ -1,0 +1,91 @@
+#include "nfce/ui/RecipientBoxes.h"
+
+#include "core/Prompt.h"
+#include "core/Tmsn.h"
+#include "core/ui/FormKeys.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace nfceui {
+
+QGroupBox* RecipientBoxes::build(QWidget* parent)
+{
+    auto* dest = new QGroupBox(u"&Destinatário"_s, parent);
+    auto* destForm = new QFormLayout(dest);
+    auto field = [&](QLineEdit*& e, const char* name, const char* label, int length) {
+        e = new QLineEdit(dest);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaxLength(length);
+        destForm->addRow(QString::fromUtf8(label), e);
+    };
+    field(edtDestCodigo, "edtDestCodigo", "Código", 10);
+    field(edtDestRazao, "edtDestRazao", "Nome", 60);
+    field(edtDestLogradouro, "edtDestLogradouro", "Logradouro", 60);
+    field(edtDestNumero, "edtDestNumero", "Número", 10);
+    field(edtDestComplemento, "edtDestComplemento", "Complemento", 60);
+    field(edtDestBairro, "edtDestBairro", "Bairro", 60);
+    field(edtDestDoc, "edtDestDoc", "CPF/CNPJ", 14);
+    field(edtDestCep, "edtDestCep", "CEP", 8);
+    field(edtDestFone, "edtDestFone", "Fone", 10);
+    field(edtCPF, "edtCPF", "DOC CONSUMIDOR", 14);
+    return dest;
+}
+
+void RecipientBoxes::show(const nfce::NFCeSale& sale)
+{
+    const nfce::RecipientFields& r = sale.recipient;
+    edtDestCodigo->setText(r.code);
+    edtDestRazao->setText(r.name);
+    edtDestLogradouro->setText(r.street);
+    edtDestNumero->setText(r.number);
+    edtDestComplemento->setText(r.complement);
+    edtDestBairro->setText(r.district);
+    edtDestDoc->setText(r.document);
+    edtDestCep->setText(r.cep);
+    edtDestFone->setText(r.phone);
+    edtCPF->setText(sale.consumerDocument);
+}
+
+void RecipientBoxes::take(nfce::NFCeSale& sale) const
+{
+    nfce::RecipientFields& r = sale.recipient;
+    r.code = edtDestCodigo->text().trimmed();
+    r.name = edtDestRazao->text().trimmed().toUpper();
+    r.street = edtDestLogradouro->text().trimmed().toUpper();
+    r.number = edtDestNumero->text().trimmed().toUpper();
+    r.complement = edtDestComplemento->text().trimmed().toUpper();
+    r.district = edtDestBairro->text().trimmed().toUpper();
+    r.document = edtDestDoc->text().trimmed();
+    r.cep = edtDestCep->text().trimmed();
+    r.phone = edtDestFone->text().trimmed();
+    sale.consumerDocument = edtCPF->text().trimmed();
+}
+
+void RecipientBoxes::wire(QWidget* window, nfce::NFCeSale& sale, const std::function<void()>& changed)
+{
+    QObject::connect(edtCPF, &QLineEdit::editingFinished, window, [this, &sale] {
+        sale.consumerDocument = edtCPF->text().trimmed();
+        if (!sale.ConsumerDocumentLeft())
+            edtCPF->setFocus();
+        else if (!sale.consumerDocument.isEmpty())
+            edtDestDoc->setText(sale.recipient.document);
+    });
+    QObject::connect(edtDestCodigo, &QLineEdit::returnPressed, window, [this, &sale, changed] {
+        bool ok = false;
+        const int code = edtDestCodigo->text().trimmed().toInt(&ok);
+        if (!ok) {
+            prompts::error(u"'"_s + edtDestCodigo->text() + u"' não é um número válido."_s, Tmsn::defaultCaption());
+            return;
+        }
+        edtDestCodigo->setText(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
+        if (sale.LoadRecipient(edtDestCodigo->text()))
+            changed();
+    });
+    formkeys::keepOnEnter(edtDestCodigo);
+}
+
+} // namespace nfceui

@@ -1,0 +1,30 @@
+#pragma once
+// The recipient group of the NFC-e screens (sale and school fee): the
+// boxes of nfce::RecipientFields and the consumer document, shown from and
+// taken into the rules' fields, upper case as the note carries them.
+
+#include "nfce/NFCeSale.h"
+
+#include <functional>
+
+class QGroupBox;
+class QLineEdit;
+class QWidget;
+
+namespace nfceui {
+
+struct RecipientBoxes {
+    QLineEdit *edtDestCodigo = nullptr, *edtDestRazao = nullptr, *edtDestLogradouro = nullptr, *edtDestNumero = nullptr,
+              *edtDestComplemento = nullptr, *edtDestBairro = nullptr, *edtDestDoc = nullptr, *edtDestCep = nullptr,
+              *edtDestFone = nullptr, *edtCPF = nullptr;
+
+    // The group "&Destinatário" with its boxes.
+    QGroupBox* build(QWidget* parent);
+    void show(const nfce::NFCeSale& sale);
+    void take(nfce::NFCeSale& sale) const;
+    // The consumer document left and Enter in the customer code, wired to
+    // the sale's rules; `changed` runs after a recipient was loaded.
+    void wire(QWidget* window, nfce::NFCeSale& sale, const std::function<void()>& changed);
+};
+
+} // namespace nfceui

@@ -1,0 +1,234 @@
+// The console's tool-bar operations on the list: a new note from a sale,
+// reprint, send, consult, status, cancel, voiding, import, removal, e-mail,
+// the re-issue keys F2 and F3 and the automatic-processing timer.
+
+#include "nfce/ui/TfrmListaNFCe.h"
+
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tmsn.h"
+#include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
+#include "nfce/ui/TfrmNFCe.h"
+#include "nfce/ui/TfrmNFCeEscolar.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace nfceui {
+
+void TfrmListaNFCe::runOnCurrent(const std::function<void()>& operation)
+{
+    const QModelIndexList rows = JvDBGrid2->selectionModel() ? JvDBGrid2->selectionModel()->selectedRows() : QModelIndexList();
+    if (!rows.isEmpty())
+        m_console.dm().qrNFCe().current = rows.first().row();
+    if (m_console.busy) {
+        prompts::info(u"Aguarde o fim do envio em andamento."_s, Tmsn::defaultCaption());
+        return;
+    }
+    try {
+        operation();
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+    }
+    refreshList();
+}
+
+void TfrmListaNFCe::wireOperations()
+{
+    nfce::NFCeConsole& c = m_console;
+    connect(btnNovo, &QToolButton::clicked, this, [this] {
+        // at a school the note is issued for the monthly fees
+        if (m_console.nucleo().parametro().GetWJXClienteTipoCadastro() == 2) {
+            TfrmNFCeEscolar screen(m_console, this);
+            screen.exec();
+        } else {
+            TfrmNFCe screen(m_console, this);
+            screen.exec();
+        }
+        refreshList();
+    });
+    connect(BtnImprimir, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ReprintCurrent(); }); });
+    connect(btnEnviar, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.SendButton(); }); });
+    connect(btnConsultar, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ConsultButton(); }); });
+    connect(btnStatus, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.StatusButton(); }); });
+    connect(btnCancelar, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.CancelNoteButton(); }); });
+    connect(btnRemover, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.RemoveCurrent(); }); });
+    connect(btnSeq, &QToolButton::clicked, this, &TfrmListaNFCe::voidingDialog);
+    connect(btnImportarNFCe, &QToolButton::clicked, this, &TfrmListaNFCe::importFolder);
+    connect(btnEnviarEmail, &QToolButton::clicked, this, &TfrmListaNFCe::mailCurrent);
+    // the sheets of the current row's events and voiding
+    JvDBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(JvDBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(u"Imprimir Evento"_s, this, [this] { runOnCurrent([this] { m_console.PrintEventsCurrent(); }); });
+        menu.addAction(u"Imprimir Inutilização"_s, this, [this] { runOnCurrent([this] { m_console.PrintVoidingCurrent(); }); });
+        menu.exec(JvDBGrid2->viewport()->mapToGlobal(at));
+    });
+
+    // F2: the validated notes again in offline contingency; F3: in normal emission
+    for (const auto& [key, contingency] : {std::pair{Qt::Key_F2, true}, std::pair{Qt::Key_F3, false}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), JvDBGrid2);
+        shortcut->setContext(Qt::WidgetShortcut);
+        const bool cont = contingency;
+        connect(shortcut, &QShortcut::activated, this, [this, cont] {
+            if (m_console.nucleo().parametro().GetWJXClienteTipoCadastro() == 2) {
+                prompts::warning(u"FUNÇÃO NÃO DISPONÍVEL PARA ESTE MÓDULO."_s, Tmsn::defaultCaption());
+                return;
+            }
+            const bool all = prompts::confirm(cont ? u"Deseja mudar para Contigência todas as notas validadas agora?"_s
+                                                   : u"Deseja mudar para Normal todas as notas validadas agora?"_s,
+                                              u"Contigência"_s, false);
+            runOnCurrent([this, cont, all] {
+                RowSet& list = m_console.dm().qrNFCe();
+                if (!all) {
+                    m_console.ReissueCurrent(cont, true);
+                    return;
+                }
+                for (int i = 0; i < list.count(); ++i) {
+                    list.current = i;
+                    m_console.ReissueCurrent(cont, false);
+                }
+            });
+        });
+    }
+
+    m_sendTimer = new QTimer(this);
+    m_sendTimer->setObjectName(u"Timer2"_s);
+    connect(m_sendTimer, &QTimer::timeout, this, [this] {
+        if (m_console.busy)
+            return;
+        try {
+            m_console.AutomaticTick();
+        } catch (const std::exception&) {
+            // the run logs its own failures
+        }
+        refreshList();
+        startSendTimer();
+    });
+    startSendTimer();
+    (void)c;
+}
+
+void TfrmListaNFCe::startSendTimer()
+{
+    if (!m_sendTimer)
+        return;
+    if (m_console.timerEnabled()) {
+        m_sendTimer->setInterval(m_console.timerIntervalMs());
+        if (!m_sendTimer->isActive())
+            m_sendTimer->start();
+    } else {
+        m_sendTimer->stop();
+    }
+}
+
+void TfrmListaNFCe::voidingDialog()
+{
+    if (!m_console.RequestMaintenanceRight())
+        return;
+    QDialog dlg(this);
+    dlg.setObjectName(u"pnlSequencia"_s);
+    dlg.setWindowTitle(u"Inutilizar"_s);
+    auto* form = new QFormLayout;
+    auto upper = [&](const QString& text, int length) {
+        auto* e = new QLineEdit(text, &dlg);
+        e->setMaxLength(length);
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        });
+        return e;
+    };
+    QLineEdit* year = upper(QString::number(QDate::currentDate().year()), 14);
+    QLineEdit* model = upper(u"65"_s, 2);
+    model->setReadOnly(true);
+    QLineEdit* series = upper(m_console.settings.emitter.series, 3);
+    QLineEdit* first = upper(u"00000001"_s, 9);
+    QLineEdit* last = upper(u"00000001"_s, 9);
+    QLineEdit* justification = upper(QString(), 255);
+    form->addRow(u"*ANO"_s, year);
+    form->addRow(u"*MODELO"_s, model);
+    form->addRow(u"*SERIE"_s, series);
+    form->addRow(u"*INICIAL"_s, first);
+    form->addRow(u"*FINAL"_s, last);
+    form->addRow(u"*JUSTIFICATIVA"_s, justification);
+    auto* individual = new QCheckBox(u"Verificar intervalo de forma individual"_s, &dlg);
+    auto* log = new QPlainTextEdit(&dlg);
+    log->setReadOnly(true);
+    auto* ok = new QPushButton(u"Confirmar"_s, &dlg);
+    auto* cancel = new QPushButton(u"Cancelar"_s, &dlg);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* root = new QVBoxLayout(&dlg);
+    root->addLayout(form);
+    root->addWidget(individual);
+    root->addLayout(buttons);
+    root->addWidget(log);
+    connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, &dlg, [&] {
+        try {
+            m_console.ConfirmVoiding(justification->text(), year->text().toInt(), series->text(), first->text(), last->text(),
+                                     individual->isChecked());
+        } catch (const std::exception& e) {
+            prompts::error(QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+        }
+        log->setPlainText(m_console.voidingLog.join(u'\n'));
+    });
+    formkeys::EnterMovesOn(&dlg);
+    dlg.exec();
+    refreshList();
+}
+
+void TfrmListaNFCe::mailCurrent()
+{
+    runOnCurrent([this] {
+        const std::optional<QString> address = m_console.EmailAddressOfCurrent();
+        if (!address)
+            return;
+        const QSqlRecord* row = m_console.dm().qrNFCe().row();
+        const QString path = row ? row->value(u"PATH"_s).toString() : QString();
+        QString typed = *address;
+        while (prompts::input(u"EMAIL DO DESTINATÁRIO"_s, u"EMAIL"_s, typed)) {
+            if (nfce::NFCeConsole::IsValidEmail(typed)) {
+                m_console.MailNFCe(path, typed);
+                return;
+            }
+            prompts::warning(u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s, Tmsn::defaultCaption());
+        }
+    });
+}
+
+void TfrmListaNFCe::importFolder()
+{
+    if (!m_console.RequestMaintenanceRight())
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(this, u"Selecione uma pasta"_s, m_console.lastFolder);
+    if (folder.isEmpty())
+        return;
+    runOnCurrent([this, folder] {
+        prompts::WaitNotice wait(u"AGUARDE... Espere o final da importação dos dados solicitados"_s);
+        m_console.ImportXmlFolder(folder);
+    });
+}
+
+} // namespace nfceui

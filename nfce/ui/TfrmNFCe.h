@@ -1,0 +1,41 @@
+#pragma once
+// The NFC-e screen "Quorvel  -  NFCe": the order number and date of a
+// finished sale, the note's series and number, the recipient, the totals,
+// and "&Gerar NFCe". Its rules are nfce::NFCeSale.
+
+#include "nfce/NFCeSale.h"
+#include "nfce/ui/RecipientBoxes.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace nfceui {
+
+class TfrmNFCe : public QDialog {
+    Q_OBJECT
+public:
+    TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent = nullptr);
+
+    nfce::NFCeSale& rules() { return m_sale; }
+
+    QLineEdit *edtPedido = nullptr, *edtDataPedido = nullptr, *edtSerie = nullptr, *edtNFCe = nullptr;
+    QLineEdit *edtDestCodigo = nullptr, *edtDestRazao = nullptr, *edtDestLogradouro = nullptr, *edtDestNumero = nullptr,
+              *edtDestComplemento = nullptr, *edtDestBairro = nullptr, *edtDestDoc = nullptr, *edtDestCep = nullptr,
+              *edtDestFone = nullptr, *edtCPF = nullptr;
+    QLabel *lblAviso = nullptr, *lblItens = nullptr, *lblTotal = nullptr;
+    QPushButton* BtnGerarNFCe = nullptr;
+
+    void orderEntered();
+    void BtnGerarNFCeClick();
+
+private:
+    void showSale();
+    nfce::NFCeConsole& m_console;
+    nfce::NFCeSale m_sale;
+    RecipientBoxes m_recipient;
+};
+
+} // namespace nfceui

@@ -1,0 +1,7 @@
+#include "pos/ui/TillNfce.h"
+
+TillNfceMaker& tillNfceMaker()
+{
+    static TillNfceMaker maker;
+    return maker;
+}

@@ -1,0 +1,765 @@
+#include "programs/livrofix/SpedFeeding.h"
+
+#include "core/Db.h"
+
+#include <QSet>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace spedapp {
+
+using namespace sped;
+
+namespace {
+
+QString txt(const QSqlRecord& r, const char* name) { return r.value(QLatin1String(name)).toString(); }
+QString trimmed(const QSqlRecord& r, const char* name) { return txt(r, name).trimmed(); }
+Money money(const QSqlRecord& r, const char* name) { return Money::fromDb(r.value(QLatin1String(name))); }
+
+// The unit codes of the shop's registers as the EFD reports them.
+QString cleanUnit(const QString& unit)
+{
+    const QString u = unit.trimmed().toUpper();
+    if (u == QLatin1String("UN") || u == QLatin1String("UN]"))
+        return QStringLiteral("UND");
+    if (u == QLatin1String("PR") || u == QLatin1String("PRS"))
+        return QStringLiteral("PAR");
+    return unit.trimmed();
+}
+
+QString withoutPoints(QString s) { return s.remove(QLatin1Char('.')).trimmed(); }
+
+// ICMS rate of a document: value / base x 100 rounded to a whole number,
+// 0 without base.
+Money rateOf(Money value, Money base)
+{
+    if (!base.isPositive())
+        return Money();
+    return value.mul(Money::fromUnits(100)).div(base).rounded(0, Money::Rounding::HalfAwayFromZero);
+}
+
+// The analytical and participant bookkeeping of one block C document.
+struct Document {
+    QString tipo, modelo, numnfi, codPart, situacao, serie, numeroNF, chave;
+    QVariant dtanfiRaw; // the row's own date value, to find its items
+    QDate dtDoc, dtES;
+    Money vlrnfi, descon, vlrtab, bcicms, icms, vicms, vfrete;
+    QString cfop;
+};
+
+} // namespace
+
+QString CleanTaxId(const QString& text)
+{
+    QString s = text;
+    for (QChar c : {QLatin1Char('.'), QLatin1Char('/'), QLatin1Char('-'), QLatin1Char(' ')})
+        s.remove(c);
+    return s;
+}
+
+QString CleanIE(const QString& text)
+{
+    QString s = CleanTaxId(text);
+    s.remove(QStringLiteral("ISENTO"), Qt::CaseInsensitive);
+    return s;
+}
+
+QString EntryCfopOf(const QString& carrierCfop)
+{
+    const QString c = carrierCfop.trimmed();
+    if (c.startsWith(QLatin1Char('5')))
+        return QLatin1Char('1') + c.mid(1);
+    if (c.startsWith(QLatin1Char('6')))
+        return QLatin1Char('2') + c.mid(1);
+    return QString();
+}
+
+SpedFeeding::SpedFeeding(QSqlDatabase db, TFscSPEDFiscal& sped) : m_db(db), m_sped(sped) {}
+
+void SpedFeeding::SetPeriod(const QDate& start, const QDate& end)
+{
+    m_start = start;
+    m_end = end;
+}
+
+QVariant SpedFeeding::from() const { return db::bindable(QDateTime(m_start, QTime(0, 0)), db::engineOf(m_db)); }
+QVariant SpedFeeding::until() const
+{
+    return db::bindable(QDateTime(m_end.addDays(1), QTime(0, 0)), db::engineOf(m_db));
+}
+
+QString SpedFeeding::EstablishmentTaxId()
+{
+    return CleanTaxId(db::scalar(m_db, QStringLiteral("SELECT CodCgc FROM Empresas WHERE codemp = ?"),
+                                 {QStringLiteral("00") + m_store})
+                          .toString());
+}
+
+// ---- block 0 ------------------------------------------------------------------
+
+void SpedFeeding::FillBlock0()
+{
+    TBloco_0& b0 = *m_sped.Bloco_0();
+    const auto est = db::fetchOne(
+        m_db,
+        QStringLiteral("SELECT e.RazSoc, e.CodCgc, e.InsEst, e.NomFan, e.CodCep, e.EndCom, e.Numero, e.Bairro,"
+                       " c.Nome AS NomeContador, c.CPF AS CPFContador, c.CRC AS CRC, c.CNPJ AS CNPJContador,"
+                       " c.CEP AS CEPContador, c.Endereco AS EnderecoContador, c.Num AS NumContador,"
+                       " c.Compl AS ComplContador, c.Bairro AS BairroContador, c.Fone AS FoneContador,"
+                       " c.Fax AS FaxContador, c.Email AS EmailContador, c.cod_mun AS MunContador,"
+                       " e.idEstado, e.idCidade, m.SiglaUF"
+                       " FROM Empresas e LEFT JOIN tbContabilista c ON c.idxContab = e.idxContab"
+                       " LEFT JOIN tbMunicipio m ON (m.UF = e.idEstado AND m.Munic = e.idCidade)"
+                       " WHERE e.codemp = ?"),
+        {QStringLiteral("00") + m_store});
+    const QSqlRecord e = est.value_or(QSqlRecord());
+    const QString taxId = CleanTaxId(txt(e, "CodCgc"));
+    // The establishment's state and municipality as its register keeps them:
+    // the IBGE state code and the municipality within it, whose abbreviation
+    // the municipality table gives.
+    const QString uf = trimmed(e, "SiglaUF").toUpper();
+    const QString municipality = trimmed(e, "idEstado") + trimmed(e, "idCidade");
+    if (est && (uf.size() != 2 || municipality.size() != 7))
+        throw std::runtime_error(("O cadastro da empresa " + trimmed(e, "RazSoc")
+                                  + " não tem o estado e o município (código do IBGE) de um município da tabela: "
+                                    "os registros 0000 e 0100 não podem ser gerados.")
+                                     .toStdString());
+    m_municipality = municipality;
+
+    TRegistro0000& r0 = *b0.Registro0000();
+    r0.COD_FIN = raOriginal;
+    r0.NOME = trimmed(e, "RazSoc");
+    r0.CNPJ = taxId;
+    r0.CPF.clear();
+    r0.UF = uf;
+    r0.IE = CleanTaxId(txt(e, "InsEst"));
+    r0.COD_MUN = municipality.toInt();
+    r0.IM.clear();
+    r0.SUFRAMA.clear();
+    r0.IND_PERFIL = pfPerfilA;
+    r0.IND_ATIV = atOutros;
+    b0.Registro0001()->IND_MOV = est ? imComDados : imSemDados;
+
+    TRegistro0005& r5 = *b0.Registro0005();
+    r5.FANTASIA = trimmed(e, "NomFan");
+    r5.CEP = trimmed(e, "CodCep");
+    r5.END = trimmed(e, "EndCom");
+    r5.NUM = trimmed(e, "Numero");
+    r5.BAIRRO = trimmed(e, "Bairro");
+
+    TRegistro0100& c = *b0.Registro0100();
+    c.NOME = trimmed(e, "NomeContador");
+    c.CPF = trimmed(e, "CPFContador");
+    c.CRC = trimmed(e, "CRC");
+    c.CNPJ = trimmed(e, "CNPJContador");
+    c.CEP = trimmed(e, "CEPContador");
+    c.END = trimmed(e, "EnderecoContador");
+    c.NUM = trimmed(e, "NumContador");
+    c.COMPL = trimmed(e, "ComplContador");
+    c.BAIRRO = trimmed(e, "BairroContador");
+    c.FONE = trimmed(e, "FoneContador");
+    c.FAX = trimmed(e, "FaxContador");
+    c.EMAIL = trimmed(e, "EmailContador");
+    // The accountant's own municipality when the register has it, the
+    // establishment's otherwise.
+    const QString accountantMunicipality = trimmed(e, "MunContador");
+    c.COD_MUN = accountantMunicipality.size() == 7 ? accountantMunicipality.toInt() : municipality.toInt();
+
+    fillParticipants(taxId);
+    fillUnitsAndItems(taxId);
+
+    // Operation codes of the period's purchase notes, with their texts.
+    QHash<QString, QString> natures;
+    for (const QSqlRecord& n : db::fetchAll(m_db, QStringLiteral("SELECT cfop, natureza FROM Natureza")))
+        natures.insert(withoutPoints(txt(n, "cfop")), trimmed(n, "natureza"));
+    QStringList codes;
+    for (const QSqlRecord& n :
+         db::fetchAll(m_db,
+                      QStringLiteral("SELECT DISTINCT Codope FROM Notven WHERE Status = 3 AND Dtanfi >= ? AND Dtanfi < ?"
+                                     " AND Codloj = ? AND Cancelado = 0 AND Cupom = 1"),
+                      {from(), until(), m_store})) {
+        const QString code = withoutPoints(txt(n, "Codope"));
+        if (!codes.contains(code))
+            codes << code;
+    }
+    std::sort(codes.begin(), codes.end());
+    for (const QString& code : codes) {
+        TRegistro0400& r = *b0.AddRegistro0400();
+        r.COD_NAT = code;
+        r.DESCR_NAT = natures.value(code);
+    }
+    TRegistro0460& obs = *b0.AddRegistro0460();
+    obs.COD_OBS = QStringLiteral("000");
+    obs.TXT = QStringLiteral("NORMAL");
+}
+
+void SpedFeeding::fillParticipants(const QString& taxId)
+{
+    struct Participant {
+        QString code, name, country, cnpj, cpf, ie, municipality, suframa, address, number, complement, district;
+    };
+    QList<Participant> rows;
+    auto add = [&](const QSqlRecord& r, const QString& code, const char* country, const char* cnpj, const char* cpf,
+                   const char* ie, const char* suframa, const char* address, const char* number,
+                   const char* complement, const char* district) {
+        Participant p;
+        p.code = code;
+        p.name = trimmed(r, "Nome");
+        p.country = trimmed(r, country);
+        p.cnpj = CleanTaxId(txt(r, cnpj));
+        p.cpf = cpf ? CleanTaxId(txt(r, cpf)) : QString();
+        p.ie = ie ? CleanIE(txt(r, ie)) : QString();
+        p.municipality = (trimmed(r, "idEstado") + trimmed(r, "idCidade"));
+        if (p.municipality.isEmpty())
+            p.municipality = m_municipality;
+        p.suframa = suframa ? trimmed(r, suframa) : QString();
+        p.address = trimmed(r, address);
+        p.number = trimmed(r, number);
+        p.complement = trimmed(r, complement);
+        p.district = trimmed(r, district);
+        rows << p;
+    };
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT DISTINCT d.Codforn, d.Razsoc AS Nome, d.idPais, d.Cgc, d.InscEst, d.idEstado,"
+                            " d.idCidade, d.End1, d.Num, d.Compl, d.Bairro"
+                            " FROM Notven n LEFT JOIN tbDistribuidor d ON d.Codforn = n.CodCli"
+                            " WHERE n.Status = 3 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj = ?"
+                            " AND n.Cancelado = 0 AND n.Cupom = 1"),
+             {from(), until(), m_store})) {
+        if (r.isNull(QStringLiteral("Codforn")))
+            continue;
+        QSqlRecord row = r;
+        if (row.value(QStringLiteral("idPais")).isNull())
+            row.setValue(QStringLiteral("idPais"), QStringLiteral("1058"));
+        add(row, QStringLiteral("F00") + trimmed(r, "Codforn"), "idPais", "Cgc", nullptr, "InscEst", nullptr, "End1",
+            "Num", "Compl", "Bairro");
+    }
+    const QString customerColumns =
+        QStringLiteral("c.Codcli, c.Nomcli AS Nome, c.idPais, c.TipCli, c.CGC, c.CPF, c.IE1, c.suf1, c.idEstado,"
+                       " c.idCidade, c.End1, c.Numero, c.Ref1, c.Baidados");
+    auto addCustomer = [&](const QSqlRecord& r) {
+        QSqlRecord row = r;
+        // An individual's tax id is the CPF.
+        if (r.value(QStringLiteral("TipCli")).toInt() == 0)
+            row.setValue(QStringLiteral("CGC"), r.value(QStringLiteral("CPF")));
+        add(row, QStringLiteral("C") + trimmed(r, "Codcli"), "idPais", "CGC", "CPF", "IE1", "suf1", "End1", "Numero",
+            "Ref1", "Baidados");
+    };
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT DISTINCT ") + customerColumns +
+                 QStringLiteral(" FROM tbNFe t JOIN Clientes c ON (c.CGC = t.Doc_Dest OR (c.TipCli = 0 AND c.CPF = t.Doc_Dest))"
+                                " WHERE t.Amb_NFe LIKE ? AND t.Sit_NFe LIKE ? AND t.Doc_Emit = ?"
+                                " AND t.Emt_NFe >= ? AND t.Emt_NFe < ?"),
+             {QStringLiteral("P%"), QStringLiteral("Autorizado%"), taxId, from(), until()}))
+        addCustomer(r);
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT DISTINCT t.Codtrans, t.Razsoc AS Nome, t.idPais, t.Cgc, t.idEstado, t.idCidade,"
+                            " t.Endtrans, t.Numero, t.Compl, t.Bairro"
+                            " FROM tbFiscalCTe f JOIN Transportadora t ON t.Cgc = f.Cod_Part"
+                            " WHERE f.Dt_A_P >= ? AND f.Dt_A_P < ? AND f.Cod_Dest = ?"),
+             {from(), until(), taxId}))
+        add(r, QStringLiteral("T000") + trimmed(r, "Codtrans"), "idPais", "Cgc", nullptr, nullptr, nullptr,
+            "Endtrans", "Numero", "Compl", "Bairro");
+    if (m_cards.establishmentTaxIds.contains(taxId) && !m_cards.operatorTaxIds.isEmpty()) {
+        QStringList marks;
+        QVariantList params;
+        for (const QString& id : m_cards.operatorTaxIds) {
+            marks << QStringLiteral("?");
+            params << id;
+        }
+        for (const QSqlRecord& r :
+             db::fetchAll(m_db,
+                          QStringLiteral("SELECT DISTINCT ") + customerColumns +
+                              QStringLiteral(" FROM Clientes c WHERE c.CGC IN (") + marks.join(QLatin1Char(',')) +
+                              QLatin1Char(')'),
+                          params))
+            addCustomer(r);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Participant& a, const Participant& b) { return a.code < b.code; });
+    for (const Participant& p : rows) {
+        TRegistro0150& r = *m_sped.Bloco_0()->AddRegistro0150();
+        r.COD_PART = p.code;
+        r.NOME = p.name;
+        r.COD_PAIS = p.country;
+        r.CNPJ = p.cnpj.size() >= 12 ? p.cnpj : QString();
+        r.CPF = p.cpf;
+        r.IE = p.ie;
+        bool ok = false;
+        r.COD_MUN = p.municipality.toInt(&ok);
+        if (!ok)
+            throw EFscSPEDFiscalException(QStringLiteral("(0-0150) Município inválido do participante %1: \"%2\"")
+                                              .arg(p.code, p.municipality));
+        r.SUFRAMA = p.suframa;
+        r.END = p.address;
+        r.NUM = p.number;
+        r.COMPL = p.complement;
+        r.BAIRRO = p.district;
+    }
+}
+
+void SpedFeeding::fillUnitsAndItems(const QString& taxId)
+{
+    TBloco_0& b0 = *m_sped.Bloco_0();
+    const bool february = m_start.month() == 2;
+    const QVariant inventoryFrom =
+        db::bindable(QDateTime(m_start.addMonths(-2), QTime(0, 0)), db::engineOf(m_db));
+    const QString purchases =
+        QStringLiteral(" FROM Iteven i LEFT JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Dtanfi = i.Dtasai"
+                       " AND n.Codloj = i.Codloj AND n.Status = i.Status"
+                       " WHERE i.Status = 3 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND i.Codloj = ?");
+
+    QStringList units;
+    auto addUnit = [&](const QString& raw) {
+        const QString u = cleanUnit(raw);
+        if (u.isEmpty())
+            return;
+        for (const QString& have : units)
+            if (QString::compare(have, u, Qt::CaseInsensitive) == 0)
+                return;
+        units << u;
+    };
+    for (const QSqlRecord& r :
+         db::fetchAll(m_db, QStringLiteral("SELECT DISTINCT i.UndPed") + purchases, {from(), until(), m_store}))
+        addUnit(txt(r, "UndPed"));
+    if (m_end.month() == 2)
+        for (const QSqlRecord& r : db::fetchAll(
+                 m_db,
+                 QStringLiteral("SELECT DISTINCT UNID FROM tbFiscalInventarioItem"
+                                " WHERE DT_INV >= ? AND DT_INV < ? AND CNPJ_INV = ?"),
+                 {inventoryFrom, until(), taxId}))
+            addUnit(txt(r, "UNID"));
+    for (const QString& u : units) {
+        if (b0.Registro0001()->Registro0190.Contains(u))
+            continue;
+        TRegistro0190& r = *b0.AddRegistro0190();
+        r.UNID = u;
+        r.DESCR = QStringLiteral("Descricao ") + u;
+    }
+
+    QSet<QString> items;
+    auto addItem = [&](const QSqlRecord& r) {
+        const QString code = trimmed(r, "Codlin");
+        if (code.isEmpty() || items.contains(code))
+            return;
+        items.insert(code);
+        TRegistro0200& item = *b0.AddRegistro0200();
+        item.COD_ITEM = code;
+        item.DESCR_ITEM = trimmed(r, "Nomlin");
+        item.COD_BARRA = code;
+        item.UNID_INV = cleanUnit(txt(r, "Und"));
+        item.COD_NCM = trimmed(r, "Ncm");
+    };
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT DISTINCT i.Codlin, l.Nomlin, l.Und, l.Ncm") +
+                 QString(purchases).replace(QStringLiteral(" WHERE"),
+                                            QStringLiteral(" LEFT JOIN Linhas l ON l.Codlin = i.Codlin WHERE")) +
+                 QStringLiteral(" AND n.Cancelado = 0 AND n.Cupom = 1 ORDER BY i.Codlin"),
+             {from(), until(), m_store}))
+        addItem(r);
+    if (february)
+        for (const QSqlRecord& r : db::fetchAll(
+                 m_db,
+                 QStringLiteral("SELECT DISTINCT l.Codlin, l.Nomlin, l.Und, l.Ncm FROM tbFiscalInventarioItem v"
+                                " JOIN Linhas l ON l.Codlin = v.COD_ITEM"
+                                " WHERE v.DT_INV >= ? AND v.DT_INV < ? AND v.CNPJ_INV = ? ORDER BY l.Codlin"),
+                 {inventoryFrom, until(), taxId}))
+            addItem(r);
+}
+
+// ---- block C ------------------------------------------------------------------
+
+void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
+{
+    m_entriesIcms = Money();
+    m_salesIcms = Money();
+    const QString taxId = EstablishmentTaxId();
+    QList<Document> docs;
+
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT DISTINCT n.Numnfi, d.Codforn, n.ChaveNFe, n.NumeroNF, n.Dtanfi, n.Dtaent, n.Vlrnfi,"
+                            " n.Descon, n.Vlrtab, n.BcIcms, n.Icms, n.VIcms, n.Codope, n.vFrete"
+                            " FROM Notven n LEFT JOIN tbDistribuidor d ON d.Codforn = n.CodCli"
+                            " WHERE n.Status = 3 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj = ?"
+                            " AND n.Cancelado = 0 AND n.Cupom = 1 ORDER BY n.Dtanfi, n.Numnfi"),
+             {from(), until(), m_store})) {
+        Document d;
+        d.tipo = QStringLiteral("E");
+        d.modelo = QStringLiteral("55");
+        d.numnfi = trimmed(r, "Numnfi");
+        d.codPart = r.isNull(QStringLiteral("Codforn")) ? QStringLiteral("F000000")
+                                                         : QStringLiteral("F00") + trimmed(r, "Codforn");
+        d.situacao = QStringLiteral("Autorizado");
+        d.chave = trimmed(r, "ChaveNFe");
+        d.serie = d.chave.mid(22, 3);
+        d.numeroNF = trimmed(r, "NumeroNF").left(9);
+        d.dtanfiRaw = r.value(QStringLiteral("Dtanfi"));
+        d.dtDoc = db::toDate(r.value(QStringLiteral("Dtaent")));
+        d.dtES = db::toDate(r.value(QStringLiteral("Dtanfi")));
+        d.vlrnfi = money(r, "Vlrnfi");
+        d.descon = money(r, "Descon");
+        d.vlrtab = money(r, "Vlrtab");
+        d.bcicms = money(r, "BcIcms");
+        d.icms = money(r, "Icms");
+        d.vicms = money(r, "VIcms");
+        d.cfop = withoutPoints(txt(r, "Codope"));
+        d.vfrete = money(r, "vFrete");
+        docs << d;
+    }
+    const QVariantList situations = {QStringLiteral("Autorizado%"), QStringLiteral("Cancelamen%"),
+                                     QStringLiteral("Uso Denega%")};
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT DISTINCT t.Num_NFe, c.Codcli, t.Sit_NFe, t.Ser_NFe, t.Cha_NFe, t.Emt_NFe, t.Vlr_NFe,"
+                            " t.Desconto, t.Total_Produtos, t.BcIcms, t.VlIcms, t.Cfop_NFe, t.VlFrete"
+                            " FROM tbNFe t LEFT JOIN Clientes c ON (c.CGC = t.Doc_Dest OR c.CPF = t.Doc_Dest)"
+                            " WHERE t.Amb_NFe LIKE ? AND (t.Sit_NFe LIKE ? OR t.Sit_NFe LIKE ? OR t.Sit_NFe LIKE ?)"
+                            " AND t.Emt_NFe >= ? AND t.Emt_NFe < ? AND t.Doc_Emit = ? ORDER BY t.Num_NFe"),
+             {QStringLiteral("P%"), situations[0], situations[1], situations[2], from(), until(), taxId})) {
+        Document d;
+        d.tipo = QStringLiteral("S");
+        d.modelo = QStringLiteral("55");
+        d.numnfi = trimmed(r, "Num_NFe");
+        d.codPart = r.isNull(QStringLiteral("Codcli")) ? QStringLiteral("C000000")
+                                                        : QStringLiteral("C") + trimmed(r, "Codcli");
+        d.situacao = txt(r, "Sit_NFe").left(10);
+        d.serie = trimmed(r, "Ser_NFe");
+        d.numeroNF = d.numnfi.left(9);
+        d.chave = trimmed(r, "Cha_NFe");
+        d.dtanfiRaw = r.value(QStringLiteral("Emt_NFe"));
+        d.dtDoc = d.dtES = db::toDate(d.dtanfiRaw);
+        d.vlrnfi = money(r, "Vlr_NFe");
+        d.descon = money(r, "Desconto");
+        d.vlrtab = money(r, "Total_Produtos");
+        d.bcicms = money(r, "BcIcms");
+        d.vicms = money(r, "VlIcms");
+        d.icms = rateOf(d.vicms, d.bcicms);
+        d.cfop = trimmed(r, "Cfop_NFe");
+        d.vfrete = money(r, "VlFrete");
+        docs << d;
+    }
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT DISTINCT NumNFCe, Situacao, Serie, Chave_Acesso, Data, Vlr_Liquido, Desconto,"
+                            " Vlr_Bruto, Bc_Icms, Valor_Icms, Cfop FROM tbNFCe"
+                            " WHERE Ambiente LIKE ? AND (Situacao LIKE ? OR Situacao LIKE ? OR Situacao LIKE ?)"
+                            " AND Data >= ? AND Data < ? AND Doc_Emit = ? ORDER BY NumNFCe"),
+             {QStringLiteral("P%"), situations[0], situations[1], situations[2], from(),
+              db::bindable(QDateTime(m_end.addDays(2), QTime(0, 0)), db::engineOf(m_db)), taxId})) {
+        Document d;
+        d.tipo = QStringLiteral("S");
+        d.modelo = QStringLiteral("65");
+        d.numnfi = trimmed(r, "NumNFCe");
+        d.codPart = QStringLiteral("C000000");
+        d.situacao = txt(r, "Situacao").left(10);
+        d.serie = trimmed(r, "Serie");
+        d.numeroNF = d.numnfi.left(9);
+        d.chave = trimmed(r, "Chave_Acesso");
+        d.dtanfiRaw = r.value(QStringLiteral("Data"));
+        d.dtDoc = d.dtES = db::toDate(d.dtanfiRaw);
+        d.vlrnfi = money(r, "Vlr_Liquido");
+        d.descon = money(r, "Desconto");
+        d.vlrtab = money(r, "Vlr_Bruto");
+        d.bcicms = money(r, "Bc_Icms");
+        d.vicms = money(r, "Valor_Icms");
+        d.icms = rateOf(d.vicms, d.bcicms);
+        d.cfop = trimmed(r, "Cfop");
+        docs << d;
+    }
+    for (Document& d : docs)
+        if (d.situacao == QLatin1String("Cancelamen") || d.situacao == QLatin1String("Uso Denega")) {
+            d.codPart.clear();
+            d.vlrnfi = d.descon = d.vlrtab = d.bcicms = d.icms = d.vicms = d.vfrete = Money();
+        }
+    std::stable_sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) { return a.codPart < b.codPart; });
+
+    TBloco_C& bc = *m_sped.Bloco_C();
+    bc.RegistroC001()->IND_MOV = docs.isEmpty() ? imSemDados : imComDados;
+    const Money hundred = Money::fromUnits(100);
+    for (const Document& d : docs) {
+        TRegistroC100& c = *bc.AddRegistroC100();
+        c.COD_MOD = d.modelo;
+        const bool entry = d.tipo == QLatin1String("E");
+        c.IND_OPER = entry ? tpEntradaAquisicao : tpSaidaPrestacao;
+        c.IND_EMIT = entry ? edTerceiros : edEmissaoPropria;
+        c.COD_SIT = d.situacao == QLatin1String("Cancelamen")   ? sdCancelado
+                    : d.situacao == QLatin1String("Uso Denega") ? sdDoctoDenegado
+                                                                : sdRegular;
+        const bool cancelled = c.COD_SIT != sdRegular;
+        if (d.modelo == QLatin1String("55")) {
+            c.IND_PGTO = tpPrazo;
+            c.COD_PART = d.codPart;
+            c.IND_FRT = tfPorContaEmitente;
+            c.VL_FRT = d.vfrete;
+        } else {
+            c.IND_PGTO = tpVista;
+            c.IND_FRT = tfSemCobrancaFrete;
+        }
+        c.SER = d.serie;
+        c.NUM_DOC = d.numeroNF;
+        c.CHV_NFE = d.chave;
+        c.DT_DOC = d.dtDoc;
+        c.DT_E_S = d.dtES;
+        c.VL_DOC = d.vlrnfi;
+        c.VL_DESC = d.descon;
+        c.VL_MERC = d.vlrtab + d.vfrete;
+        c.VL_BC_ICMS = d.bcicms;
+        c.VL_ICMS = d.vicms;
+
+        if (entry) {
+            const auto items = db::fetchAll(
+                m_db,
+                QStringLiteral("SELECT i.Codlin, l.Nomlin, i.Qtdped, l.Und, i.PrecoTotal, n.Codope, i.Icms"
+                               " FROM Iteven i LEFT JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Dtanfi = i.Dtasai"
+                               " AND n.Status = i.Status AND n.Codloj = i.Codloj"
+                               " LEFT JOIN Linhas l ON l.Codlin = i.Codlin"
+                               " WHERE i.Numnfi = ? AND n.Dtanfi = ? AND i.Status = 3 AND i.Codloj = ?"
+                               " ORDER BY i.Itens"),
+                {d.numnfi, d.dtanfiRaw, m_store});
+            int number = 0;
+            for (const QSqlRecord& it : items) {
+                TRegistroC170& l = *bc.AddRegistroC170();
+                l.NUM_ITEM = QStringLiteral("%1").arg(++number, 3, 10, QLatin1Char('0'));
+                l.COD_ITEM = trimmed(it, "Codlin");
+                l.DESCR_COMPL = trimmed(it, "Nomlin");
+                l.QTD = sped::Decimal::fromMoney(money(it, "Qtdped"));
+                l.UNID = cleanUnit(txt(it, "Und"));
+                l.VL_ITEM = money(it, "PrecoTotal");
+                l.VL_DESC = d.vlrtab.isZero() ? Money() : l.VL_ITEM.mul(d.descon).div(d.vlrtab);
+                l.IND_MOV = 0;
+                l.CST_ICMS = QStringLiteral("000");
+                l.CFOP = withoutPoints(txt(it, "Codope"));
+                l.COD_NAT = l.CFOP;
+                l.VL_BC_ICMS =
+                    d.bcicms.isPositive() && !d.vlrtab.isZero() ? l.VL_ITEM.mul(d.bcicms).div(d.vlrtab) : Money();
+                l.ALIQ_ICMS = money(it, "Icms");
+                l.VL_ICMS = l.VL_BC_ICMS.isPositive() && l.ALIQ_ICMS.isPositive() ? l.VL_BC_ICMS.percent(l.ALIQ_ICMS)
+                                                                                   : Money();
+                l.IND_APUR = iaMensal;
+                l.CST_IPI = QStringLiteral("02");
+                l.CST_PIS = QStringLiteral("99");
+                l.CST_COFINS = QStringLiteral("99");
+                l.COD_CTA = QStringLiteral("000");
+            }
+        }
+
+        struct Analytic {
+            QString cst, cfop;
+            Money rate, operation, base;
+        };
+        QList<Analytic> analytic;
+        if (entry) {
+            analytic << Analytic{QStringLiteral("000"), d.cfop, rateOf(d.vicms, d.bcicms), d.vlrnfi, d.bcicms};
+        } else if (!cancelled && d.modelo == QLatin1String("55")) {
+            for (const QSqlRecord& a : db::fetchAll(
+                     m_db,
+                     QStringLiteral("SELECT i.CST, i.CFOP, i.Icms, SUM(i.Total - i.ValorDesc) AS Operacao"
+                                    " FROM tbNFe t JOIN tbNFeItem i ON i.Num_NFe = t.Num_NFe AND i.Ser_NFe = t.Ser_NFe"
+                                    " AND i.Amb_NFe = t.Amb_NFe AND i.Doc_Emit = t.Doc_Emit"
+                                    " WHERE t.Ser_NFe = ? AND t.Num_NFe = ? AND t.Sit_NFe LIKE ? AND t.Doc_Emit = ?"
+                                    " GROUP BY i.CST, i.CFOP, i.Icms ORDER BY i.CST, i.CFOP, i.Icms"),
+                     {d.serie, d.numnfi, situations[0], taxId}))
+                analytic << Analytic{trimmed(a, "CST"), trimmed(a, "CFOP"), money(a, "Icms"), money(a, "Operacao"),
+                                     money(a, "Operacao")};
+        } else if (!cancelled) {
+            for (const QSqlRecord& a : db::fetchAll(
+                     m_db,
+                     QStringLiteral("SELECT i.Cst_Icms, i.Cfop, i.Perc_Icms, i.Valor, i.Quantidade, i.Desconto, i.Acrescimo"
+                                    " FROM tbNFCe t JOIN tbNFCeItem i ON i.Doc_Emit = t.Doc_Emit"
+                                    " AND i.Ambiente = t.Ambiente AND i.Serie = t.Serie AND i.NumNFCe = t.NumNFCe"
+                                    " WHERE t.Serie = ? AND t.NumNFCe = ? AND t.Situacao LIKE ? AND t.Doc_Emit = ?"
+                                    " ORDER BY i.Item"),
+                     {d.serie, d.numnfi, situations[0], taxId})) {
+                const QString cst = trimmed(a, "Cst_Icms"), cfop = trimmed(a, "Cfop");
+                const Money rate = money(a, "Perc_Icms");
+                const Money value = money(a, "Valor").mul(money(a, "Quantidade")) - money(a, "Desconto") +
+                                    money(a, "Acrescimo");
+                auto found = std::find_if(analytic.begin(), analytic.end(), [&](const Analytic& x) {
+                    return x.cst == cst && x.cfop == cfop && x.rate == rate;
+                });
+                if (found == analytic.end())
+                    analytic << Analytic{cst, cfop, rate, value, value};
+                else {
+                    found->operation += value;
+                    found->base += value;
+                }
+            }
+        }
+        for (const Analytic& a : analytic) {
+            TRegistroC190& r = *bc.AddRegistroC190();
+            r.CST_ICMS = a.cst;
+            r.CFOP = a.cfop;
+            r.ALIQ_ICMS = a.rate;
+            r.VL_OPR = a.operation;
+            r.VL_BC_ICMS = a.base;
+            r.VL_ICMS = a.base.mul(a.rate).div(hundred);
+            r.COD_OBS = QStringLiteral("000");
+        }
+        if (entry)
+            m_entriesIcms += c.VL_ICMS;
+        else
+            m_salesIcms += c.VL_ICMS;
+        if (afterDocument)
+            afterDocument();
+    }
+}
+
+// ---- blocks D, E, H, K and 1 ----------------------------------------------------
+
+void SpedFeeding::FillBlockD()
+{
+    const QString taxId = EstablishmentTaxId();
+    struct Transport {
+        QString part, model, serie, number, key, type, cfop, cst;
+        QDate issued, received;
+        Money value, discount, rate, base, icms;
+    };
+    QList<Transport> rows;
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT t.Codtrans, f.Cod_Mod, f.Ser, f.Num_Doc, f.Chv_CTe, f.Dt_Doc, f.Dt_A_P, f.Tp_CTe,"
+                            " f.Vl_Doc, f.Vl_Desc, f.Cfop_CTe, f.Cst_CTe, f.Alq_Icms, f.Vl_Bc_Icms, f.Vl_Icms"
+                            " FROM tbFiscalCTe f LEFT JOIN Transportadora t ON t.Cgc = f.Cod_Part"
+                            " WHERE f.Dt_A_P >= ? AND f.Dt_A_P < ? AND f.Cod_Dest = ? ORDER BY f.Dt_Doc, f.Num_Doc"),
+             {from(), until(), taxId})) {
+        Transport t;
+        t.part = r.isNull(QStringLiteral("Codtrans")) ? QStringLiteral("T000000")
+                                                       : QStringLiteral("T000") + trimmed(r, "Codtrans");
+        t.model = trimmed(r, "Cod_Mod");
+        t.serie = trimmed(r, "Ser");
+        t.number = trimmed(r, "Num_Doc");
+        t.key = trimmed(r, "Chv_CTe");
+        t.issued = db::toDate(r.value(QStringLiteral("Dt_Doc")));
+        t.received = db::toDate(r.value(QStringLiteral("Dt_A_P")));
+        t.type = trimmed(r, "Tp_CTe");
+        t.value = money(r, "Vl_Doc");
+        t.discount = money(r, "Vl_Desc");
+        t.cfop = EntryCfopOf(txt(r, "Cfop_CTe"));
+        t.cst = QLatin1Char('0') + trimmed(r, "Cst_CTe");
+        t.rate = money(r, "Alq_Icms");
+        t.base = money(r, "Vl_Bc_Icms");
+        t.icms = money(r, "Vl_Icms");
+        rows << t;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Transport& a, const Transport& b) { return a.part < b.part; });
+    TBloco_D& bd = *m_sped.Bloco_D();
+    bd.RegistroD001()->IND_MOV = rows.isEmpty() ? imSemDados : imComDados;
+    for (const Transport& t : rows) {
+        TRegistroD100& d = *bd.AddRegistroD100();
+        d.IND_OPER = tpEntradaAquisicao;
+        d.IND_EMIT = edTerceiros;
+        d.COD_PART = t.part;
+        d.COD_MOD = t.model;
+        d.COD_SIT = sdRegular;
+        d.SER = t.serie;
+        d.NUM_DOC = t.number;
+        d.CHV_CTE = t.key;
+        d.DT_DOC = t.issued;
+        d.DT_A_P = t.received;
+        d.TP_CT_e = t.type;
+        d.VL_DOC = t.value;
+        d.VL_DESC = t.discount;
+        d.IND_FRT = tfPorContaTerceiros;
+        d.VL_SERV = t.value;
+        d.VL_BC_ICMS = t.base;
+        d.VL_ICMS = t.icms;
+        TRegistroD190& a = *bd.AddRegistroD190();
+        a.CST_ICMS = t.cst;
+        a.SetCFOP(t.cfop);
+        a.ALIQ_ICMS = t.rate;
+        a.VL_OPR = t.value;
+        a.VL_BC_ICMS = t.base;
+        a.VL_ICMS = t.icms;
+        a.COD_OBS = QStringLiteral("000");
+        m_entriesIcms += a.VL_ICMS;
+    }
+}
+
+void SpedFeeding::FillBlockE()
+{
+    TBloco_E& be = *m_sped.Bloco_E();
+    be.RegistroE001()->IND_MOV = imComDados;
+    TRegistroE100& e100 = *be.AddRegistroE100();
+    e100.DT_INI = m_start;
+    e100.DT_FIN = m_end;
+    TRegistroE110& e = *be.RegistroE110();
+    e.VL_TOT_DEBITOS = m_salesIcms;
+    e.VL_TOT_CREDITOS = m_entriesIcms;
+    const Money balance = (e.VL_TOT_DEBITOS + e.VL_AJ_DEBITOS + e.VL_TOT_AJ_DEBITOS + e.VL_ESTORNOS_CRED) -
+                          (e.VL_TOT_CREDITOS + e.VL_AJ_CREDITOS + e.VL_TOT_AJ_CREDITOS + e.VL_ESTORNOS_DEB +
+                           e.VL_SLD_CREDOR_ANT);
+    if (balance.isPositive()) {
+        e.VL_SLD_APURADO = e.VL_ICMS_RECOLHER = balance;
+        e.VL_SLD_CREDOR_TRANSPORTAR = Money();
+        TRegistroE116& o = *be.AddRegistroE116();
+        o.COD_OR = QStringLiteral("000");
+        o.VL_OR = balance;
+        o.DT_VCTO = m_end.addDays(20);
+        o.COD_REC = QStringLiteral("1317");
+        o.MES_REF = m_end.toString(QStringLiteral("MMyyyy"));
+    } else {
+        e.VL_SLD_APURADO = e.VL_ICMS_RECOLHER = Money();
+        e.VL_SLD_CREDOR_TRANSPORTAR = balance.abs();
+    }
+}
+
+void SpedFeeding::FillBlockH()
+{
+    TBloco_H& bh = *m_sped.Bloco_H();
+    if (m_start.month() != 2) {
+        bh.RegistroH001()->IND_MOV = imSemDados;
+        return;
+    }
+    const QString taxId = EstablishmentTaxId();
+    const QVariantList window = {db::bindable(QDateTime(m_start.addMonths(-2), QTime(0, 0)), db::engineOf(m_db)),
+                                 until(), taxId};
+    const auto inventories = db::fetchAll(
+        m_db,
+        QStringLiteral("SELECT DT_INV, VL_INV FROM tbFiscalInventario WHERE DT_INV >= ? AND DT_INV < ?"
+                       " AND CNPJ_INV = ? ORDER BY DT_INV"),
+        window);
+    if (inventories.isEmpty()) {
+        bh.RegistroH001()->IND_MOV = imSemDados;
+        return;
+    }
+    bh.RegistroH001()->IND_MOV = imComDados;
+    TRegistroH005& h = *bh.AddRegistroH005();
+    h.DT_INV = db::toDate(inventories.first().value(QStringLiteral("DT_INV")));
+    h.VL_INV = money(inventories.first(), "VL_INV");
+    h.MOT_INV = miFinalPeriodo;
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT COD_ITEM, UNID, QTD, VL_UNIT, VL_ITEM, TXT_COMPL, COD_CTA FROM tbFiscalInventarioItem"
+                            " WHERE DT_INV >= ? AND DT_INV < ? AND CNPJ_INV = ? ORDER BY DT_INV, COD_ITEM"),
+             window)) {
+        TRegistroH010& i = *bh.AddRegistroH010();
+        i.COD_ITEM = trimmed(r, "COD_ITEM");
+        i.UNID = cleanUnit(txt(r, "UNID"));
+        i.QTD = sped::Decimal::fromMoney(money(r, "QTD"));
+        i.VL_UNIT = sped::Decimal::fromMoney(money(r, "VL_UNIT"));
+        i.VL_ITEM = money(r, "VL_ITEM");
+        i.IND_PROP = piInformante;
+        i.TXT_COMPL = trimmed(r, "TXT_COMPL");
+        i.COD_CTA = trimmed(r, "COD_CTA");
+    }
+}
+
+void SpedFeeding::FillBlockK() { m_sped.Bloco_K()->RegistroK001()->IND_MOV = imSemDados; }
+
+void SpedFeeding::FillBlock1()
+{
+    TBloco_1& b1 = *m_sped.Bloco_1();
+    b1.Registro1001()->IND_MOV = imComDados;
+    TRegistro1010& r = *b1.AddRegistro1010();
+    const QString no = QStringLiteral("N");
+    r.IND_EXP = r.IND_CCRF = r.IND_COMB = r.IND_USINA = r.IND_VA = r.IND_EE = r.IND_CART = r.IND_FORM = r.IND_AER =
+        no;
+}
+
+} // namespace spedapp

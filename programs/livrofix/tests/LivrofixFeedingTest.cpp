@@ -1,0 +1,484 @@
+// The SPED generator's feeding from the database and its XML import, on both
+// engines: a month with a purchase note, issued NF-e (authorised and
+// cancelled) and an NFC-e; a folder of one supplier NF-e and one CT-e
+// imported twice; the month's whole file read back against the layout.
+
+#include "sped/tests/EfdStructureCheck.h"
+
+#include "core/Db.h"
+#include "core/testing/TestDatabase.h"
+#include "schema/CreateDatabase.h"
+#include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/XmlImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kShop = u"44555666000181"_s;
+
+QVariant day(QSqlDatabase db, int y, int m, int d)
+{
+    return db::bindable(QDateTime(QDate(y, m, d), QTime(0, 0)), db::engineOf(db));
+}
+QVariant money(const char* text) { return Money::parse(QString::fromLatin1(text)).value().toDb(); }
+
+class LivrofixFeeding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_test = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+        db = m_test->db();
+        db::exec(db,
+                 u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, CodCep, EndCom, Numero, Bairro, idEstado,"
+                 " idCidade) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81', '04.123.456-7', 'LOJA CENTRO',"
+                 " '69010001', 'AVENIDA EDUARDO RIBEIRO', '620', 'CENTRO', '13', '02603')"_s);
+        sped.SetDelimitador(u"|"_s);
+        sped.SetTrimString(true);
+        sped.SetCurMascara(u"#0.00"_s);
+        sped.SetOnError([this](const QString& m) { errors << m; });
+        sped.SetPath(m_dir.path() + u"/"_s);
+        sped.SetArquivo(u"SPED.TXT"_s);
+        sped.SetDT_INI(QDate(2019, 12, 1));
+        sped.SetDT_FIN(QDate(2019, 12, 31));
+    }
+
+    // The month's sales and one purchase note.
+    void insertMonth()
+    {
+        db::exec(db, u"INSERT INTO tbDistribuidor (Codforn, Razsoc, Cgc, InscEst, idPais, idEstado, idCidade, End1, Num,"
+                     " Bairro) VALUES ('0007', 'TECIDOS DO NORTE LTDA', '11444777000161', '', 1058, '13', '02603',"
+                     " 'RUA A', '10', 'CENTRO')"_s);
+        db::exec(db, u"INSERT INTO Linhas (Codlin, Nomlin, Und, Ncm) VALUES ('000101', 'TECIDO ALGODAO', 'UN', '52081200')"_s);
+        db::exec(db,
+                 u"INSERT INTO Notven (Numnfi, Dtanfi, Dtaent, Codloj, Status, CodCli, Serie, NumeroNF, ChaveNFe, Vlrnfi,"
+                 " Descon, Vlrtab, BcIcms, Icms, VIcms, Codope, vFrete, Cancelado, Cupom)"
+                 " VALUES ('000001', ?, ?, '01', 3, '0007', '001', '000000123',"
+                 " '13191211444777000161550010000001231000001230', ?, 0, ?, ?, ?, ?, '2.102', 0, 0, 1)"_s,
+                 {day(db, 2019, 12, 10), day(db, 2019, 12, 10), money("2000"), money("2000"), money("1000"), money("18"),
+                  money("180")});
+        db::exec(db,
+                 u"INSERT INTO Iteven (Numnfi, Dtasai, Codloj, Status, Itens, Codprd, Codlin, Qtdped, Und, UndPed, PrecoTotal, Icms)"
+                 " VALUES ('000001', ?, '01', 3, ?, '7891000100011', '000101', ?, 'UN', 'UN', ?, ?)"_s,
+                 {day(db, 2019, 12, 10), money("1"), money("5"), money("500"), money("18")});
+        db::exec(db, u"INSERT INTO Clientes (CodCli, TipCli, NomCli, CGC, CPF, IE1, idPais, idEstado, idCidade, End1,"
+                     " Numero, Baidados) VALUES ('000042', 1, 'CLIENTE ATACADO LTDA', '11222333000181', '', '', 1058,"
+                     " '13', '02603', 'RUA B', '5', 'CENTRO')"_s);
+        const char* nfe = "INSERT INTO tbNFe (Doc_Emit, Amb_NFe, Ser_NFe, Num_NFe, Sit_NFe, Emt_NFe, Doc_Dest, Cha_NFe,"
+                          " Vlr_NFe, Desconto, Total_Produtos, BcIcms, VlIcms, Cfop_NFe, VlFrete, Alq_NFe, Dst_NFe,"
+                          " Fin_NFe, Num_Doc, Tip_Doc, Tip_NFe, UF_Dest)"
+                          " VALUES (?, 'Producao', '1', ?, ?, ?, '11222333000181', ?, ?, 0, ?, ?, ?, '5102', 0, '0', '1',"
+                          " '1', '1', '1', '1', 'AM')";
+        db::exec(db, QString::fromLatin1(nfe),
+                 {kShop, u"000000050"_s, u"Autorizado o uso da NF-e"_s, day(db, 2019, 12, 11),
+                  u"13191244555666000181550010000000501000000505"_s, money("5000"), money("5000"), money("5000"),
+                  money("900")});
+        db::exec(db, QString::fromLatin1(nfe),
+                 {kShop, u"000000051"_s, u"Cancelamento de NF-e homologado"_s, day(db, 2019, 12, 11),
+                  u"13191244555666000181550010000000511000000510"_s, money("800"), money("800"), money("800"),
+                  money("144")});
+        db::exec(db,
+                 u"INSERT INTO tbNFeItem (Doc_Emit, Amb_NFe, Ser_NFe, Num_NFe, Item, CST, CFOP, Icms, Total, ValorDesc,"
+                 " ValorIcms, Barras, Codigo, TpDesc, Und)"
+                 " VALUES (?, 'Producao', '1', '000000050', 1, '000', '5102', ?, ?, 0, ?, '', '000101', 'V', 'UN')"_s,
+                 {kShop, money("18"), money("5000"), money("900")});
+        db::exec(db,
+                 u"INSERT INTO tbNFCe (Doc_Emit, Ambiente, Serie, NumNFCe, Situacao, Data, Chave_Acesso, Vlr_Liquido,"
+                 " Desconto, Vlr_Bruto, Bc_Icms, Valor_Icms, Cfop) VALUES (?, 'Producao', '001', '000000077',"
+                 " 'Autorizado o uso da NF-e', ?, '13191244555666000181650010000000771000000778', ?, 0, ?, ?, ?, '5102')"_s,
+                 {kShop, day(db, 2019, 12, 12), money("100"), money("100"), money("100"), money("18")});
+        db::exec(db,
+                 u"INSERT INTO tbNFCeItem (Doc_Emit, Ambiente, Serie, NumNFCe, Item, Cst_Icms, Cfop, Perc_Icms, Valor,"
+                 " Quantidade, Desconto, Acrescimo, Valor_Icms) VALUES (?, 'Producao', '001', '000000077', 1, '000',"
+                 " '5102', ?, ?, ?, 0, 0, ?)"_s,
+                 {kShop, money("18"), money("50"), money("2"), money("18")});
+    }
+
+    // Every block filled in file order, then the whole file written.
+    QList<QByteArray> generate()
+    {
+        spedapp::SpedFeeding feed(db, sped);
+        feed.SetStore(u"01"_s);
+        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+        feed.FillBlock0();
+        feed.FillBlockC();
+        feed.FillBlockD();
+        entries = feed.EntriesIcms();
+        sales = feed.SalesIcms();
+        feed.FillBlockE();
+        feed.FillBlockH();
+        feed.FillBlockK();
+        feed.FillBlock1();
+        sped.GenerateFile();
+        bytes = efdtest::readFile(m_dir.filePath(u"SPED.TXT"_s));
+        return efdtest::fileLines(bytes);
+    }
+
+    static QList<QList<QByteArray>> records(const QList<QByteArray>& lines, const char* reg)
+    {
+        QList<QList<QByteArray>> out;
+        for (const QByteArray& l : lines)
+            if (efdtest::registerOf(l) == reg)
+                out << l.split('|');
+        return out;
+    }
+
+    std::unique_ptr<testdb::TestDatabase> m_test;
+    QSqlDatabase db;
+    QTemporaryDir m_dir;
+    sped::TFscSPEDFiscal sped;
+    QStringList errors;
+    QByteArray bytes;
+    Money entries, sales;
+};
+
+TEST_F(LivrofixFeeding, GoodsDocumentsOfTheMonth)
+{
+    insertMonth();
+    const QList<QByteArray> lines = generate();
+    efdtest::expectStructure(bytes);
+
+    // C170 of the purchase: 500,00 x 1000,00 / 2000,00 at 18 %.
+    const auto c170 = records(lines, "C170");
+    ASSERT_EQ(c170.size(), 1);
+    EXPECT_EQ(c170[0][2], "001");
+    EXPECT_EQ(c170[0][3], "000101");
+    EXPECT_EQ(c170[0][6], "UND");
+    EXPECT_EQ(c170[0][7], "500,00");
+    EXPECT_EQ(c170[0][13], "250,00");
+    EXPECT_EQ(c170[0][14], "18,00");
+    EXPECT_EQ(c170[0][15], "45,00");
+    EXPECT_EQ(c170[0][11], "2102");
+
+    const auto c100 = records(lines, "C100");
+    ASSERT_EQ(c100.size(), 4);
+    int cancelled = 0, nfce = 0;
+    for (const auto& f : c100) {
+        if (f[6] == "02") {
+            ++cancelled;
+            EXPECT_EQ(f[4], "");            // no participant
+            EXPECT_EQ(f[12], "");           // VL_DOC
+            EXPECT_EQ(f[22], "");           // VL_ICMS
+            EXPECT_EQ(f[8], "000000051");
+        }
+        if (f[5] == "65") {
+            ++nfce;
+            EXPECT_EQ(f[13], "0");          // IND_PGTO cash
+            EXPECT_EQ(f[17], "9");          // IND_FRT no freight
+            EXPECT_EQ(f[4], "");
+        }
+    }
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(nfce, 1);
+
+    // Debits: the authorised NF-e and the NFC-e; credits: the purchase.
+    EXPECT_EQ(sales, Money::fromUnits(918));
+    EXPECT_EQ(entries, Money::fromUnits(180));
+    const auto c190 = records(lines, "C190");
+    EXPECT_EQ(c190.size(), 3);   // the purchase, the authorised NF-e, the NFC-e
+
+    // Block 0: the participants of the documents, units, items and codes.
+    const auto p0150 = records(lines, "0150");
+    ASSERT_EQ(p0150.size(), 2);
+    EXPECT_EQ(p0150[0][2], "C000042");
+    EXPECT_EQ(p0150[1][2], "F000007");
+    EXPECT_EQ(records(lines, "0190").size(), 1);
+    EXPECT_EQ(records(lines, "0200").size(), 1);
+    ASSERT_EQ(records(lines, "0400").size(), 1);
+    EXPECT_EQ(records(lines, "0400")[0][2], "2102");
+    EXPECT_EQ(records(lines, "0000")[0][7], kShop.toLatin1());
+    // The shared tables are read, never rewritten.
+    EXPECT_EQ(db::scalar(db, u"SELECT CodCgc FROM Empresas"_s).toString(), u"44.555.666/0001-81"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT Und FROM Linhas"_s).toString(), u"UN"_s);
+}
+
+TEST_F(LivrofixFeeding, ImportedFolderTwiceThenTheMonthsFile)
+{
+    insertMonth();
+    db::exec(db, u"INSERT INTO Prodto (Codprd, Cod_produto, Codlin) VALUES ('7891234567895', '1', '000101')"_s);
+    const QString folder = QStringLiteral(SPED_TEST_DATA) + u"/import"_s;
+    spedapp::XmlImport import(db);
+    for (int round = 0; round < 2; ++round)
+        for (spedapp::ImportKind kind : {spedapp::ImportKind::PurchaseNFe, spedapp::ImportKind::CTe}) {
+            import.SetKind(kind);
+            EXPECT_EQ(import.ImportFolder(folder), 2);
+        }
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven WHERE ChaveNFe = ?"_s,
+                         {u"35191277888999000181550010000456781000456782"_s}).toInt(), 1);
+    const auto note = db::fetchOne(db, u"SELECT * FROM Notven WHERE ChaveNFe = ?"_s,
+                                   {u"35191277888999000181550010000456781000456782"_s});
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->value(u"Status"_s).toInt(), 3);
+    EXPECT_EQ(note->value(u"Numnfi"_s).toString(), u"000002"_s);
+    EXPECT_EQ(note->value(u"Serie"_s).toString(), u"001"_s);
+    EXPECT_EQ(note->value(u"NumeroNF"_s).toString(), u"000045678"_s);
+    EXPECT_EQ(note->value(u"Codope"_s).toString(), u"2102"_s);
+    EXPECT_EQ(Money::fromDb(note->value(u"VIcms"_s)), Money::fromUnits(36));
+    EXPECT_EQ(note->value(u"tVenc2"_s).toString(), u"002"_s);
+    EXPECT_TRUE(note->value(u"dVenc3"_s).isNull());
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = '000002'"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT Codlin FROM Iteven WHERE Numnfi = '000002'"_s).toString(), u"000101"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbDistribuidor WHERE Cgc = '77888999000181'"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT Codforn FROM tbDistribuidor WHERE Cgc = '77888999000181'"_s).toString(), u"0008"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Transportadora"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT Codtrans FROM Transportadora"_s).toString(), u"001"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
+    const auto cte = db::fetchOne(db, u"SELECT * FROM tbFiscalCTe"_s);
+    EXPECT_EQ(cte->value(u"Chv_CTe"_s).toString(), u"13191211222333000181570010000012341000123458"_s);
+    EXPECT_EQ(cte->value(u"Num_Doc"_s).toString(), u"000001234"_s);
+    EXPECT_EQ(cte->value(u"Ind_Oper"_s).toString(), u"1"_s);
+    EXPECT_EQ(Money::fromDb(cte->value(u"Vl_Icms"_s)), Money::fromUnits(60));
+
+    const QList<QByteArray> lines = generate();
+    efdtest::expectStructure(bytes);
+    // The imported note's item under the line of its product.
+    EXPECT_EQ(records(lines, "C170").size(), 2);
+    for (const auto& f : records(lines, "C170"))
+        EXPECT_EQ(f[3], "000101");
+    const auto d190 = records(lines, "D190");
+    ASSERT_EQ(d190.size(), 1);
+    EXPECT_EQ(d190[0][2], "000");
+    EXPECT_EQ(d190[0][3], "2353");
+    EXPECT_EQ(d190[0][4], "12,00");
+    EXPECT_EQ(d190[0][7], "60,00");
+    const auto d100 = records(lines, "D100");
+    ASSERT_EQ(d100.size(), 1);
+    EXPECT_EQ(d100[0][4], "T000001");
+
+    // Credits 180 + 36 + 60, debits 900 + 18: 642,00 to pay.
+    EXPECT_EQ(entries, Money::fromUnits(276));
+    const auto e110 = records(lines, "E110");
+    ASSERT_EQ(e110.size(), 1);
+    EXPECT_EQ(e110[0][2], "918,00");
+    EXPECT_EQ(e110[0][6], "276,00");
+    EXPECT_EQ(e110[0][11], "642,00");
+    EXPECT_EQ(e110[0][13], "642,00");
+    EXPECT_EQ(e110[0][14], "0,00");
+    const auto e116 = records(lines, "E116");
+    ASSERT_EQ(e116.size(), 1);
+    EXPECT_EQ(e116[0][3], "642,00");
+    EXPECT_EQ(e116[0][4], "20012020");
+    EXPECT_EQ(e116[0][5], "1317");
+    EXPECT_EQ(e116[0][10], "122019");
+    const auto last = records(lines, "9999");
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_EQ(last[0][2].toInt(), lines.size());
+    // The supplier and the carrier join block 0.
+    bool carrier = false;
+    for (const auto& p : records(lines, "0150"))
+        carrier = carrier || p[2] == "T000001";
+    EXPECT_TRUE(carrier);
+}
+
+TEST_F(LivrofixFeeding, AssessmentBalancesAndInventory)
+{
+    struct Case {
+        int debits, credits, due, carry;
+        bool e116;
+    };
+    const Case cases[] = {{1000, 400, 600, 0, true}, {300, 500, 0, 200, false}, {250, 250, 0, 0, false}};
+    for (const Case& c : cases) {
+        sped::TFscSPEDFiscal s;
+        spedapp::SpedFeeding feed(db, s);
+        feed.SetPeriod(QDate(2019, 1, 1), QDate(2019, 1, 31));
+        feed.SetTotals(Money::fromUnits(c.credits), Money::fromUnits(c.debits));
+        feed.FillBlockE();
+        const sped::TRegistroE110& e = *s.Bloco_E()->RegistroE110();
+        EXPECT_EQ(e.VL_ICMS_RECOLHER, Money::fromUnits(c.due));
+        EXPECT_EQ(e.VL_SLD_APURADO, e.VL_ICMS_RECOLHER);
+        EXPECT_EQ(e.VL_SLD_CREDOR_TRANSPORTAR, Money::fromUnits(c.carry));
+        ASSERT_EQ(e.RegistroE116.Count(), c.e116 ? 1 : 0);
+        if (c.e116) {
+            EXPECT_EQ(e.RegistroE116[0]->DT_VCTO, QDate(2019, 2, 20));
+            EXPECT_EQ(e.RegistroE116[0]->MES_REF, u"012019"_s);
+        }
+    }
+
+    db::exec(db, u"INSERT INTO tbFiscalInventario (CNPJ_INV, DT_INV, VL_INV, MOT_INV) VALUES (?, ?, ?, '01')"_s,
+             {kShop, day(db, 2018, 12, 31), money("1500")});
+    db::exec(db, u"INSERT INTO tbFiscalInventario (CNPJ_INV, DT_INV, VL_INV, MOT_INV) VALUES (?, ?, ?, '01')"_s,
+             {kShop, day(db, 2019, 1, 31), money("900")});
+    for (int i = 0; i < 2; ++i)
+        db::exec(db, u"INSERT INTO tbFiscalInventarioItem (CNPJ_INV, DT_INV, COD_ITEM, UNID, QTD, VL_UNIT, VL_ITEM, IND_PROP)"
+                     " VALUES (?, ?, ?, 'UN', ?, ?, ?, '0')"_s,
+                 {kShop, i ? day(db, 2019, 1, 31) : day(db, 2018, 12, 31), QStringLiteral("00010%1").arg(i), money("3"),
+                  money("10"), money("30")});
+    for (int month : {2, 3}) {
+        sped::TFscSPEDFiscal s;
+        spedapp::SpedFeeding feed(db, s);
+        feed.SetStore(u"01"_s);
+        feed.SetPeriod(QDate(2019, month, 1), QDate(2019, month, 1).addMonths(1).addDays(-1));
+        feed.FillBlockH();
+        const sped::TRegistroH001& h = *s.Bloco_H()->RegistroH001();
+        if (month == 3) {
+            EXPECT_EQ(h.IND_MOV, sped::imSemDados);
+            continue;
+        }
+        ASSERT_EQ(h.IND_MOV, sped::imComDados);
+        ASSERT_EQ(h.RegistroH005.Count(), 1);
+        EXPECT_EQ(h.RegistroH005[0]->DT_INV, QDate(2018, 12, 31));
+        EXPECT_EQ(h.RegistroH005[0]->VL_INV, Money::fromUnits(1500));
+        EXPECT_EQ(h.RegistroH005[0]->RegistroH010.Count(), 2);
+    }
+    EXPECT_EQ(spedapp::EntryCfopOf(u"5353"_s), u"1353"_s);
+    EXPECT_EQ(spedapp::EntryCfopOf(u"7358"_s), QString());
+}
+
+TEST_F(LivrofixFeeding, ImportVariants)
+{
+    QFile in(QStringLiteral(SPED_TEST_DATA) + u"/import/nfe-45678.xml"_s);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString base = QString::fromUtf8(in.readAll());
+    QTemporaryDir folder;
+    auto write = [&](const QString& name, const QString& text) {
+        QFile out(folder.filePath(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+    };
+
+    // A note without carrier, eight instalments and a first item under
+    // situation 60: no carrier, six instalments, the note value as base.
+    QString text = base;
+    const qsizetype tb = text.indexOf(u"<transporta>"_s), te = text.indexOf(u"</transporta>"_s) + 13;
+    text.remove(tb, te - tb);
+    QString dups;
+    for (int i = 1; i <= 8; ++i)
+        dups += u"<dup><nDup>%1</nDup><dVenc>2020-0%2-01</dVenc><vDup>25.00</vDup></dup>"_s
+                    .arg(i, 3, 10, QLatin1Char('0')).arg(i);
+    const qsizetype db0 = text.indexOf(u"<dup>"_s), de = text.lastIndexOf(u"</dup>"_s) + 6;
+    text.replace(db0, de - db0, dups);
+    text.replace(u"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>200.00</vBC><pICMS>18.0000</pICMS>"
+                 "<vICMS>36.00</vICMS></ICMS00>"_s,
+                 u"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>"_s);
+    text.replace(u"<CFOP>6102</CFOP>"_s, u"<CFOP>5102</CFOP>"_s);
+    write(u"nota.xml"_s, text);
+    spedapp::XmlImport import(db);
+    import.SetKind(spedapp::ImportKind::PurchaseNFe);
+    EXPECT_EQ(import.ImportFolder(folder.path()), 1);
+    const auto note = db::fetchOne(db, u"SELECT * FROM Notven"_s);
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->value(u"CodTrans"_s).toString(), QString());
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Transportadora"_s).toInt(), 0);
+    EXPECT_EQ(note->value(u"tVenc6"_s).toString(), u"006"_s);
+    EXPECT_EQ(Money::fromDb(note->value(u"BcIcms"_s)), Money::fromUnits(200));
+    EXPECT_EQ(note->value(u"Codope"_s).toString(), u"1102"_s);
+    EXPECT_EQ(note->value(u"Codloj"_s).toString(), u"01"_s);
+
+    // Customers: an individual by CPF and a company by CNPJ.
+    QTemporaryDir customers;
+    QString person = base;
+    person.replace(u"<dest><CNPJ>44555666000181</CNPJ><xNome>LOJA CENTRO MANAUS LTDA</xNome>"_s,
+                   u"<dest><CPF>52998224725</CPF><xNome>MARIA DA SILVA</xNome>"_s);
+    QFile a(customers.filePath(u"a.xml"_s)), b(customers.filePath(u"b.xml"_s));
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+    a.write(person.toUtf8());
+    b.write(base.toUtf8());
+    a.close();
+    b.close();
+    import.SetKind(spedapp::ImportKind::Customer);
+    EXPECT_EQ(import.ImportFolder(customers.path()), 2);
+    EXPECT_EQ(import.ImportFolder(customers.path()), 2);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Clientes"_s).toInt(), 2);
+    EXPECT_EQ(db::scalar(db, u"SELECT TipCli FROM Clientes WHERE CPF = '52998224725'"_s).toInt(), 0);
+    EXPECT_EQ(db::scalar(db, u"SELECT TipCli FROM Clientes WHERE CGC = '44555666000181'"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT CodCli FROM Clientes WHERE CPF = '52998224725'"_s).toString(), u"000001"_s);
+
+    // A recipient that is none of the companies is refused by name.
+    QTemporaryDir other;
+    QString foreign = base;
+    foreign.replace(u"<dest><CNPJ>44555666000181</CNPJ>"_s, u"<dest><CNPJ>11444777000161</CNPJ>"_s);
+    QFile f(other.filePath(u"x.xml"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(foreign.toUtf8());
+    f.close();
+    import.SetKind(spedapp::ImportKind::PurchaseNFe);
+    db::exec(db, u"DELETE FROM Notven"_s);
+    try {
+        import.ImportFolder(other.path());
+        ADD_FAILURE() << "imported";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("não é uma das empresas"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
+}
+
+TEST_F(LivrofixFeeding, CardOperatorsOnlyForTheListedEstablishments)
+{
+    db::exec(db, u"INSERT INTO Clientes (CodCli, TipCli, NomCli, CGC, CPF, idPais, idEstado, idCidade)"
+                 " VALUES ('000900', 1, 'OPERADORA DE CARTOES SA', '01425787000104', '', 1058, '35', '50308')"_s);
+    for (bool listed : {false, true}) {
+        sped::TFscSPEDFiscal s;
+        spedapp::SpedFeeding feed(db, s);
+        feed.SetStore(u"01"_s);
+        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+        feed.SetCardOperators({listed ? QStringList{kShop} : QStringList{u"11444777000161"_s},
+                               {u"01425787000104"_s}});
+        feed.FillBlock0();
+        const auto& participants = s.Bloco_0()->Registro0001()->Registro0150;
+        ASSERT_EQ(participants.Count(), listed ? 1 : 0);
+        if (listed) {
+            EXPECT_EQ(participants[0]->COD_PART, u"C000900"_s);
+            EXPECT_EQ(participants[0]->CNPJ, u"01425787000104"_s);
+            EXPECT_EQ(participants[0]->COD_MUN, 3550308);
+        }
+        // No accountant row: an empty 0100 in the establishment's municipality.
+        EXPECT_EQ(s.Bloco_0()->Registro0100()->NOME, QString());
+        EXPECT_EQ(s.Bloco_0()->Registro0100()->COD_MUN, 1302603);
+    }
+}
+
+TEST_F(LivrofixFeeding, EstablishmentStateAndMunicipalityFromEachCompanysRegister)
+{
+    db::exec(db, u"INSERT INTO tbContabilista (idxcontab, nome, cpf, crc, email, cod_mun) VALUES ('0001', 'CONTADOR', "
+                 "'52998224725', 'SP123', 'contador@exemplo.com.br', '3304557')"_s);
+    db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, idEstado, idCidade, idxcontab)"
+                 " VALUES ('0002', 'LOJA PAULISTA LTDA', '11222333000181', '110042490114', 'LOJA SP', '35', '50308', '0001')"_s);
+    struct Case { const char* store; const char* uf; int municipality, accountant; };
+    for (const Case& c : {Case{"01", "AM", 1302603, 1302603}, Case{"02", "SP", 3550308, 3304557}}) {
+        SCOPED_TRACE(c.store);
+        sped::TFscSPEDFiscal s;
+        s.SetDelimitador(u"|"_s);
+        s.SetPath(m_dir.path() + u"/"_s);
+        s.SetArquivo(u"SPED"_s + QLatin1String(c.store) + u".TXT"_s);
+        s.SetDT_INI(QDate(2019, 12, 1));
+        s.SetDT_FIN(QDate(2019, 12, 31));
+        spedapp::SpedFeeding feed(db, s);
+        feed.SetStore(QLatin1String(c.store));
+        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+        feed.FillBlock0();
+        s.GenerateFile();
+        const QList<QByteArray> lines = efdtest::fileLines(efdtest::readFile(m_dir.filePath(s.Arquivo())));
+        // 0000: |0000|COD_VER|COD_FIN|DT_INI|DT_FIN|NOME|CNPJ|CPF|UF|IE|COD_MUN|
+        const auto r0000 = records(lines, "0000");
+        ASSERT_EQ(r0000.size(), 1);
+        EXPECT_EQ(r0000[0][9], QByteArray(c.uf));
+        EXPECT_EQ(r0000[0][11], QByteArray::number(c.municipality));
+        // 0100: |0100|NOME|CPF|CRC|CNPJ|CEP|END|NUM|COMPL|BAIRRO|FONE|FAX|EMAIL|COD_MUN|
+        const auto r0100 = records(lines, "0100");
+        ASSERT_EQ(r0100.size(), 1);
+        EXPECT_EQ(r0100[0][14], QByteArray::number(c.accountant));
+    }
+
+    // A register without its municipality is refused by name, not declared
+    // somewhere else.
+    db::exec(db, u"UPDATE Empresas SET idCidade = NULL WHERE codemp = '0002'"_s);
+    sped::TFscSPEDFiscal s;
+    spedapp::SpedFeeding feed(db, s);
+    feed.SetStore(u"02"_s);
+    try {
+        feed.FillBlock0();
+        ADD_FAILURE() << "fed without a municipality";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("LOJA PAULISTA LTDA"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The SPED generator's window offscreen on both engines: the enabling of
+// the buttons in both modes, the write-as-fed file growing block by block
+// and closed by "Gravar Bloco 9", the whole file of "Gerar TXT", and the
+// import panel over a folder.
+
+#include "sped/tests/EfdStructureCheck.h"
+
+#include "core/Db.h"
+#include "core/testing/ScriptedResponder.h"
+#include "core/testing/TestDatabase.h"
+#include "schema/CreateDatabase.h"
+#include "programs/livrofix/ui/TfrmSpedFiscal.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LivrofixWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_test = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+        db::exec(m_test->db(),
+                 u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, idEstado, idCidade) VALUES ('0001',"
+                 " 'LOJA CENTRO MANAUS LTDA', '44555666000181', '041234567', 'LOJA CENTRO', '13', '02603')"_s);
+        spedapp::LivrofixSettings settings;
+        settings.store = u"01"_s;
+        w.StartWith(m_test->db(), settings);
+        w.findChild<QDateEdit*>(u"edtDI"_s)->setDate(QDate(2019, 12, 1));
+        w.findChild<QDateEdit*>(u"edtDF"_s)->setDate(QDate(2019, 12, 31));
+        w.findChild<QLineEdit*>(u"edtFile"_s)->setText(m_dir.filePath(u"SPED.TXT"_s));
+    }
+    QPushButton* button(const char* name) { return w.findChild<QPushButton*>(QLatin1String(name)); }
+    void click(const char* name)
+    {
+        QPushButton* b = button(name);
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+    QByteArray file() { return efdtest::readFile(m_dir.filePath(u"SPED.TXT"_s)); }
+
+    std::unique_ptr<testdb::TestDatabase> m_test;
+    QTemporaryDir m_dir;
+    ScopedResponder responder;
+    spedappui::TfrmSpedFiscal w;
+};
+
+TEST_F(LivrofixWindow, WriteAsFedGrowsTheFileBlockByBlock)
+{
+    EXPECT_FALSE(button("btnB_9")->isEnabled());
+    EXPECT_FALSE(button("btnTXT")->isEnabled());
+    click("btnB_0");
+    EXPECT_FALSE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isEnabled());
+    qsizetype size = file().size();
+    EXPECT_GT(size, 0);
+    for (const char* b : {"btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1"}) {
+        click(b);
+        EXPECT_FALSE(button(b)->isEnabled()) << b;
+        EXPECT_GE(file().size(), size) << b;
+        size = file().size();
+    }
+    click("btnB_9");
+    const QByteArray bytes = file();
+    efdtest::expectStructure(bytes);
+    EXPECT_TRUE(efdtest::fileLines(bytes).last().startsWith("|9999|"));
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>(u"memoTXT"_s)->toPlainText().contains(u"|9999|"_s));
+    EXPECT_TRUE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isEnabled());
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+
+    // A second file in the same run starts afresh.
+    click("btnB_0");
+    const QByteArray second = file();
+    EXPECT_TRUE(second.startsWith("|0000|"));
+    EXPECT_FALSE(second.contains("|9999|"));
+    EXPECT_LT(second.size(), bytes.size());
+}
+
+TEST_F(LivrofixWindow, WholeFileModeWritesOnGerarTxtAndImportsAFolder)
+{
+    w.findChild<QCheckBox*>(u"cbConcomitante"_s)->setChecked(false);
+    for (const char* b : {"btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_1", "btnB_9"})
+        EXPECT_FALSE(button(b)->isEnabled()) << b;
+    EXPECT_TRUE(button("btnB_K")->isEnabled());
+    for (const char* b : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1"})
+        click(b);
+    EXPECT_FALSE(button("btnB_9")->isEnabled());
+    EXPECT_TRUE(file().isEmpty());
+    click("btnTXT");
+    efdtest::expectStructure(file());
+    EXPECT_TRUE(button("btnB_0")->isEnabled());
+
+    // The import panel: CTe chosen, the folder of the fixtures.
+    w.chooseFolder = [](const QString&) { return QStringLiteral(SPED_TEST_DATA) + u"/import"_s; };
+    w.findChild<QToolButton*>(u"btnImp"_s)->click();
+    for (QRadioButton* r : w.findChildren<QRadioButton*>())
+        if (r->text() == u"CTe"_s)
+            r->setChecked(true);
+    w.findChild<QToolButton*>(u"btnConfirmaImportacao"_s)->click();
+    EXPECT_EQ(responder->lastText(), u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s);
+    EXPECT_EQ(db::scalar(m_test->db(), u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
+    EXPECT_TRUE(w.ImportFolder().endsWith(u"/import/"_s));
+}
+
+} // namespace

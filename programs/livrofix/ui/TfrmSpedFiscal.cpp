@@ -1,0 +1,557 @@
+#include "programs/livrofix/ui/TfrmSpedFiscal.h"
+
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QStringDecoder>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace spedappui {
+
+namespace {
+
+const char* kConnection = "livrofix";
+
+int numberOr(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+} // namespace
+
+TfrmSpedFiscal::TfrmSpedFiscal(QWidget* parent) : QMainWindow(parent)
+{
+    m_sped.SetDelimitador(QStringLiteral("|"));
+    m_sped.SetTrimString(true);
+    m_sped.SetCurMascara(QStringLiteral("#0.00"));
+    m_sped.SetOnError([this](const QString& message) { memoError->appendPlainText(message); });
+    chooseFolder = [this](const QString& start) {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione uma pasta"), start);
+    };
+    buildWindow();
+}
+
+TfrmSpedFiscal::~TfrmSpedFiscal() = default;
+
+void TfrmSpedFiscal::buildWindow()
+{
+    setWindowTitle(QStringLiteral("SpedFiscal - Quorvel"));
+    auto* central = new QWidget(this);
+    auto* main = new QVBoxLayout(central);
+
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("SPED Fiscal 2019"), central);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    title->setFont(big);
+    header->addWidget(title);
+    header->addStretch();
+    btnImp = new QToolButton(central);
+    btnImp->setObjectName(QStringLiteral("btnImp"));
+    btnImp->setIcon(QIcon::fromTheme(QStringLiteral("document-import")));
+    btnImp->setText(QStringLiteral("Importação"));
+    btnImp->setToolTip(QStringLiteral("Importação"));
+    btnImp->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    header->addWidget(btnImp);
+    main->addLayout(header);
+
+    auto* step1 = new QGroupBox(
+        QStringLiteral("1 - Selecione o estabelecimento e informe: período de apuração e Nome do Arquivo"), central);
+    auto* form = new QFormLayout(step1);
+    cmbEstab = new QComboBox(step1);
+    cmbEstab->setObjectName(QStringLiteral("cmbEstab"));
+    form->addRow(QStringLiteral("Estabelecimento"), cmbEstab);
+    auto* period = new QHBoxLayout;
+    edtDI = new QDateEdit(step1);
+    edtDF = new QDateEdit(step1);
+    for (QDateEdit* e : {edtDI, edtDF}) {
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setCalendarPopup(true);
+        period->addWidget(e);
+    }
+    edtDI->setObjectName(QStringLiteral("edtDI"));
+    edtDF->setObjectName(QStringLiteral("edtDF"));
+    period->addStretch();
+    form->addRow(QStringLiteral("Período"), period);
+    edtFile = new QLineEdit(QDir::home().filePath(QStringLiteral("SPED.TXT")), step1);
+    edtFile->setObjectName(QStringLiteral("edtFile"));
+    form->addRow(QStringLiteral("Nome do Arquivo"), edtFile);
+    main->addWidget(step1);
+
+    auto* step2 = new QGroupBox(QStringLiteral("2 - Clique em cada botão dos Blocos e em seguida no botão Gerar TXT"),
+                                central);
+    auto* blocks = new QHBoxLayout(step2);
+    auto block = [&](QPushButton*& b, const char* name, const char* caption) {
+        b = new QPushButton(QString::fromUtf8(caption), step2);
+        b->setObjectName(QLatin1String(name));
+        blocks->addWidget(b);
+    };
+    block(btnB_0, "btnB_0", "Registros Bloco 0");
+    block(btnB_C, "btnB_C", "Registros Bloco C");
+    block(btnB_D, "btnB_D", "Registros Bloco D");
+    block(btnB_E, "btnB_E", "Registros Bloco E");
+    block(btnB_H, "btnB_H", "Registros Bloco H");
+    block(btnB_K, "btnB_K", "Registros Bloco K");
+    block(btnB_1, "btnB_1", "Registros Bloco 1");
+    main->addWidget(step2);
+
+    auto* generated = new QGroupBox(QStringLiteral("Arquivo Gerado"), central);
+    auto* gl = new QVBoxLayout(generated);
+    memoTXT = new QPlainTextEdit(generated);
+    memoTXT->setObjectName(QStringLiteral("memoTXT"));
+    memoTXT->setReadOnly(true);
+    memoTXT->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoTXT->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    gl->addWidget(memoTXT);
+    main->addWidget(generated, 3);
+
+    auto* errorsBox = new QGroupBox(QStringLiteral("Lista de erros"), central);
+    auto* el = new QVBoxLayout(errorsBox);
+    memoError = new QPlainTextEdit(errorsBox);
+    memoError->setObjectName(QStringLiteral("memoError"));
+    memoError->setReadOnly(true);
+    el->addWidget(memoError);
+    main->addWidget(errorsBox, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Buffer Linhas"), central));
+    edBufLinhas = new QLineEdit(QStringLiteral("1000000000"), central);
+    edBufLinhas->setObjectName(QStringLiteral("edBufLinhas"));
+    bottom->addWidget(edBufLinhas);
+    bottom->addWidget(new QLabel(QStringLiteral("Buffer Notas"), central));
+    edBufNotas = new QLineEdit(QStringLiteral("1000000000"), central);
+    edBufNotas->setObjectName(QStringLiteral("edBufNotas"));
+    edBufNotas->setEnabled(false);
+    bottom->addWidget(edBufNotas);
+    cbConcomitante = new QCheckBox(QStringLiteral("Gerar Concomitante"), central);
+    cbConcomitante->setObjectName(QStringLiteral("cbConcomitante"));
+    cbConcomitante->setToolTip(QStringLiteral("Grava os Registros a medida que são alimentados\r\nEconomizando memória. "
+                                              "\r\nÚtil para evitar erros em arquivos Enormes"));
+    cbConcomitante->setChecked(true);
+    bottom->addWidget(cbConcomitante);
+    bottom->addStretch();
+    btnB_9 = new QPushButton(QStringLiteral("Gravar Bloco 9"), central);
+    btnB_9->setObjectName(QStringLiteral("btnB_9"));
+    btnB_9->setEnabled(false);
+    btnError = new QPushButton(QStringLiteral("Gerar TXT Error"), central);
+    btnError->setObjectName(QStringLiteral("btnError"));
+    btnTXT = new QPushButton(QStringLiteral("Gerar TXT"), central);
+    btnTXT->setObjectName(QStringLiteral("btnTXT"));
+    for (QPushButton* b : {btnB_9, btnError, btnTXT})
+        bottom->addWidget(b);
+    main->addLayout(bottom);
+    progress = new QProgressBar(central);
+    progress->setVisible(false);
+    main->addWidget(progress);
+    setCentralWidget(central);
+    statusBar()->showMessage(QStringLiteral("B150"));
+
+    // Import panel and wait panel, over the window.
+    pnlImportacao = new QFrame(central);
+    pnlImportacao->setObjectName(QStringLiteral("pnlImportacao"));
+    pnlImportacao->setFrameShape(QFrame::Panel);
+    pnlImportacao->setAutoFillBackground(true);
+    auto* il = new QVBoxLayout(pnlImportacao);
+    auto* kind = new QGroupBox(QStringLiteral(" Tipo do Documento Fiscal "), pnlImportacao);
+    auto* kl = new QVBoxLayout(kind);
+    rbNFe = new QRadioButton(QStringLiteral("NFe Entrada"), kind);
+    rbCTe = new QRadioButton(QStringLiteral("CTe"), kind);
+    rbCliente = new QRadioButton(QStringLiteral("Cliente"), kind);
+    auto* group = new QButtonGroup(kind);
+    for (QRadioButton* r : {rbNFe, rbCTe, rbCliente}) {
+        group->addButton(r);
+        kl->addWidget(r);
+    }
+    il->addWidget(kind);
+    auto* ib = new QHBoxLayout;
+    auto* btnConfirma = new QToolButton(pnlImportacao);
+    btnConfirma->setObjectName(QStringLiteral("btnConfirmaImportacao"));
+    btnConfirma->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    btnConfirma->setText(QStringLiteral("Gravar"));
+    btnConfirma->setToolTip(QStringLiteral("Gravar"));
+    auto* btnCancela = new QToolButton(pnlImportacao);
+    btnCancela->setObjectName(QStringLiteral("btnCancelImportacao"));
+    btnCancela->setIcon(QIcon::fromTheme(QStringLiteral("dialog-cancel")));
+    btnCancela->setText(QStringLiteral("Cancelar"));
+    btnCancela->setToolTip(QStringLiteral("Cancelar"));
+    ib->addWidget(btnConfirma);
+    ib->addWidget(btnCancela);
+    il->addLayout(ib);
+    pnlImportacao->adjustSize();
+    pnlImportacao->move(40, 60);
+    pnlImportacao->hide();
+
+    pnlAguarde = new QFrame(central);
+    pnlAguarde->setObjectName(QStringLiteral("pnlAguarde"));
+    pnlAguarde->setFrameShape(QFrame::Panel);
+    pnlAguarde->setAutoFillBackground(true);
+    auto* al = new QVBoxLayout(pnlAguarde);
+    auto* wait = new QLabel(QStringLiteral("AGUARDE..."), pnlAguarde);
+    wait->setFont(big);
+    al->addWidget(wait);
+    al->addWidget(new QLabel(QStringLiteral("Espere o final da importação dos dados solicitados"), pnlAguarde));
+    gauge = new QProgressBar(pnlAguarde);
+    al->addWidget(gauge);
+    pnlAguarde->adjustSize();
+    pnlAguarde->move(80, 120);
+    pnlAguarde->hide();
+
+    connect(btnB_0, &QPushButton::clicked, this, [this] { btnB_0Click(); });
+    connect(btnB_C, &QPushButton::clicked, this, [this] { btnB_CClick(); });
+    connect(btnB_D, &QPushButton::clicked, this, [this] { btnB_DClick(); });
+    connect(btnB_E, &QPushButton::clicked, this, [this] { btnB_EClick(); });
+    connect(btnB_H, &QPushButton::clicked, this, [this] { btnB_HClick(); });
+    connect(btnB_K, &QPushButton::clicked, this, [this] { btnB_KClick(); });
+    connect(btnB_1, &QPushButton::clicked, this, [this] { btnB_1Click(); });
+    connect(btnB_9, &QPushButton::clicked, this, [this] { btnB_9Click(); });
+    connect(btnTXT, &QPushButton::clicked, this, [this] { btnTXTClick(); });
+    connect(btnError, &QPushButton::clicked, this, [this] { btnErrorClick(); });
+    connect(cbConcomitante, &QCheckBox::toggled, this, [this] { cbConcomitanteClick(); });
+    connect(btnImp, &QToolButton::clicked, this, [this] { btnImpClick(); });
+    connect(btnConfirma, &QToolButton::clicked, this, [this] { btnConfirmaImportacaoClick(); });
+    connect(btnCancela, &QToolButton::clicked, this, [this] { btnCancelImportacaoClick(); });
+    auto fileToComponent = [this] { m_sped.SetArquivo(edtFile->text()); };
+    connect(edtFile, &QLineEdit::textChanged, this, fileToComponent);
+    connect(edtFile, &QLineEdit::editingFinished, this, fileToComponent);
+    auto storeOfChoice = [this] { m_store = cmbEstab->currentData().toString().mid(2, 2); };
+    connect(cmbEstab, &QComboBox::currentIndexChanged, this, storeOfChoice);
+    // Enter moves to the next box.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbEstab, edtDI, edtDF})
+        w->installEventFilter(this);
+    // The mode the window starts in: write as fed.
+    btnTXT->setEnabled(false);
+    btnError->setEnabled(false);
+    resize(1000, 720);
+}
+
+bool TfrmSpedFiscal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmSpedFiscal::ReadSettings()
+{
+    const QDate today = QDate::currentDate();
+    edtDI->setDate(QDate(today.year(), today.month(), 1));
+    edtDF->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    m_importFolder = apppaths::programFolder();
+    m_settings = spedapp::LivrofixSettings::Read();
+}
+
+bool TfrmSpedFiscal::Start()
+{
+    ReadSettings();
+    if (!spedapp::ConnectDatabase(QLatin1String(kConnection))) {
+        prompts::error(QStringLiteral("A aplicação encontrou um erro e precisa ser finalizada."));
+        return false;
+    }
+    StartWith(db::connection(QLatin1String(kConnection)), m_settings);
+    return true;
+}
+
+void TfrmSpedFiscal::StartWith(QSqlDatabase db, const spedapp::LivrofixSettings& settings)
+{
+    if (m_importFolder.isEmpty()) {
+        ReadSettings();
+    }
+    m_db = db;
+    m_settings = settings;
+    m_feed = std::make_unique<spedapp::SpedFeeding>(m_db, m_sped);
+    m_feed->SetCardOperators(m_settings.cards);
+    cmbEstab->clear();
+    for (const QSqlRecord& r :
+         db::fetchAll(m_db, QStringLiteral("SELECT codemp, codcgc, razsoc FROM Empresas ORDER BY Razsoc")))
+        cmbEstab->addItem(r.value(2).toString().trimmed() + QStringLiteral(" - ") + r.value(1).toString().trimmed(),
+                          r.value(0).toString());
+    const int chosen = cmbEstab->findData(QStringLiteral("00") + m_settings.store);
+    if (chosen >= 0)
+        cmbEstab->setCurrentIndex(chosen);
+    m_store = cmbEstab->currentData().toString().mid(2, 2);
+    m_sped.SetArquivo(edtFile->text());
+    cmbEstab->setFocus();
+}
+
+bool TfrmSpedFiscal::concomitante() const { return cbConcomitante->isChecked(); }
+
+void TfrmSpedFiscal::setBlocks(std::initializer_list<QPushButton*> buttons, bool enabled)
+{
+    for (QPushButton* b : buttons)
+        b->setEnabled(enabled);
+}
+
+void TfrmSpedFiscal::guarded(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmSpedFiscal::applyPeriod()
+{
+    m_sped.SetDT_INI(edtDI->date());
+    m_sped.SetDT_FIN(edtDF->date());
+}
+
+void TfrmSpedFiscal::prepareFeeding()
+{
+    m_feed->SetStore(m_store);
+    m_feed->SetPeriod(edtDI->date(), edtDF->date());
+}
+
+void TfrmSpedFiscal::ReloadPreview()
+{
+    memoTXT->clear();
+    QFile f(m_sped.Path() + m_sped.Arquivo());
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QStringDecoder latin1(QStringDecoder::Latin1);
+    memoTXT->setPlainText(latin1(f.readAll()));
+}
+
+void TfrmSpedFiscal::btnB_0Click()
+{
+    guarded([&] {
+        cbConcomitante->setEnabled(false);
+        btnB_0->setEnabled(false);
+        btnB_C->setEnabled(true);
+        prepareFeeding();
+        applyPeriod();
+        if (concomitante()) {
+            m_sped.SetLinhasBuffer(numberOr(edBufLinhas->text(), 0));
+            m_sped.IniciaGeracao();
+            ReloadPreview();
+        }
+        m_feed->FillBlock0();
+        if (concomitante()) {
+            m_sped.WriteBlock0();
+            ReloadPreview();
+        }
+    });
+}
+
+void TfrmSpedFiscal::btnB_CClick()
+{
+    guarded([&] {
+        prepareFeeding();
+        const bool fed = concomitante();
+        if (fed) {
+            progress->setMaximum(std::max(1, numberOr(edBufNotas->text(), 1)));
+            progress->setValue(0);
+            progress->setVisible(true);
+        }
+        setBlocks({btnB_D, btnB_E, btnB_H, btnB_K, btnB_1}, false);
+        m_feed->FillBlockC([&] {
+            if (!fed)
+                return;
+            m_sped.WriteBlockC(false);
+            progress->setValue(0);
+            QApplication::processEvents();
+        });
+        if (fed) {
+            m_sped.WriteBlockC(true);
+            ReloadPreview();
+        }
+        progress->setVisible(false);
+        btnB_C->setEnabled(false);
+        btnB_D->setEnabled(true);
+    });
+}
+
+void TfrmSpedFiscal::btnB_DClick()
+{
+    guarded([&] {
+        prepareFeeding();
+        if (concomitante()) {
+            m_sped.WriteBlockC(true);
+            ReloadPreview();
+        }
+        btnB_D->setEnabled(false);
+        m_feed->FillBlockD();
+        if (concomitante()) {
+            m_sped.WriteBlockD();
+            ReloadPreview();
+        }
+        btnB_E->setEnabled(true);
+    });
+}
+
+void TfrmSpedFiscal::btnB_EClick()
+{
+    guarded([&] {
+        prepareFeeding();
+        btnB_E->setEnabled(false);
+        btnB_H->setEnabled(true);
+        m_feed->FillBlockE();
+        if (concomitante()) {
+            m_sped.WriteBlockE();
+            ReloadPreview();
+        }
+    });
+}
+
+void TfrmSpedFiscal::btnB_HClick()
+{
+    guarded([&] {
+        prepareFeeding();
+        btnB_H->setEnabled(false);
+        m_feed->FillBlockH();
+        if (concomitante()) {
+            m_sped.WriteBlockH();
+            ReloadPreview();
+        }
+        btnB_K->setEnabled(true);
+    });
+}
+
+void TfrmSpedFiscal::btnB_KClick()
+{
+    guarded([&] {
+        btnB_K->setEnabled(false);
+        btnB_1->setEnabled(true);
+        m_feed->FillBlockK();
+        if (concomitante()) {
+            m_sped.WriteBlockK();
+            ReloadPreview();
+        }
+    });
+}
+
+void TfrmSpedFiscal::btnB_1Click()
+{
+    guarded([&] {
+        btnB_1->setEnabled(false);
+        btnB_9->setEnabled(concomitante());
+        m_feed->FillBlock1();
+        if (concomitante()) {
+            m_sped.WriteBlock1();
+            ReloadPreview();
+        }
+    });
+}
+
+void TfrmSpedFiscal::btnB_9Click()
+{
+    guarded([&] {
+        btnB_9->setEnabled(false);
+        m_sped.WriteBlock9();
+        ReloadPreview();
+        // The file is complete: the next press of block 0 starts a new one.
+        m_sped.EncerraGeracao();
+        setBlocks({btnB_0, btnB_1, btnB_C, btnB_D, btnB_E, btnB_H}, true);
+        cbConcomitante->setEnabled(true);
+    });
+}
+
+void TfrmSpedFiscal::btnTXTClick()
+{
+    btnTXT->setEnabled(false);
+    guarded([&] {
+        m_sped.SetLinhasBuffer(numberOr(edBufLinhas->text(), 0));
+        applyPeriod();
+        memoError->clear();
+        m_sped.GenerateFile();
+        ReloadPreview();
+    });
+    setBlocks({btnB_0, btnB_1, btnB_C, btnB_D, btnB_E, btnB_H, btnB_K, btnTXT}, true);
+    cbConcomitante->setEnabled(true);
+}
+
+void TfrmSpedFiscal::btnErrorClick()
+{
+    guarded([&] {
+        applyPeriod();
+        memoError->clear();
+        m_sped.GenerateFile();
+    });
+    setBlocks({btnB_0, btnB_1, btnB_C, btnB_D, btnB_E, btnB_H}, true);
+}
+
+void TfrmSpedFiscal::cbConcomitanteClick()
+{
+    if (concomitante()) {
+        btnTXT->setEnabled(false);
+        btnError->setEnabled(false);
+        edBufNotas->setEnabled(true);
+    } else {
+        setBlocks({btnB_C, btnB_D, btnB_E, btnB_H, btnB_1, btnB_9}, false);
+        edBufNotas->setEnabled(false);
+        setBlocks({btnB_0, btnTXT, btnError}, true);
+    }
+}
+
+void TfrmSpedFiscal::btnImpClick()
+{
+    pnlImportacao->raise();
+    pnlImportacao->show();
+}
+
+void TfrmSpedFiscal::btnCancelImportacaoClick() { pnlImportacao->hide(); }
+
+void TfrmSpedFiscal::btnConfirmaImportacaoClick()
+{
+    const QString chosen = chooseFolder ? chooseFolder(m_importFolder) : QString();
+    if (!chosen.isEmpty())
+        m_importFolder = chosen;
+    if (!m_importFolder.endsWith(QLatin1Char('/')))
+        m_importFolder += QLatin1Char('/');
+    spedapp::XmlImport import(m_db);
+    import.SetKind(rbNFe->isChecked()       ? spedapp::ImportKind::PurchaseNFe
+                   : rbCTe->isChecked()     ? spedapp::ImportKind::CTe
+                   : rbCliente->isChecked() ? spedapp::ImportKind::Customer
+                                            : spedapp::ImportKind::None);
+    bool done = false;
+    guarded([&] {
+        gauge->setValue(0);
+        pnlAguarde->raise();
+        pnlAguarde->show();
+        import.ImportFolder(m_importFolder, [&](int n, int total) {
+            gauge->setMaximum(total);
+            gauge->setValue(n);
+            QApplication::processEvents();
+        });
+        done = true;
+    });
+    if (done) {
+        prompts::info(QStringLiteral("IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"));
+        pnlAguarde->hide();
+    }
+    pnlImportacao->hide();
+}
+
+} // namespace spedappui
