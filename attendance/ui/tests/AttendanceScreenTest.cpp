@@ -215,6 +215,20 @@ protected:
         return screen;
     }
 
+    // The document list shown on one day of the store, every till,
+    // operator and salesperson.
+    static void showListDay(TfrmListaNotas& list, const QDate& day, const QString& store)
+    {
+        list.show();
+        list.edDataIni->setDate(day);
+        list.edDataFim->setDate(day);
+        list.edLoja->setText(store);
+        list.edCaixa->clear();
+        list.edOperador->clear();
+        list.edVendedor->clear();
+        list.btnOK->click();
+    }
+
     QString m_password;
     QString m_dateFormat;
     tillcore::ClockSetter m_previousClock;
@@ -744,14 +758,7 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
             return previous(d);
         list->openFile = [&](const QString& path) { opened << path; };
         list->chooseSintegraFile = [&] { return sintegraFolder.filePath(QStringLiteral("Sintegra.Txt")); };
-        list->show();
-        list->edDataIni->setDate(day);
-        list->edDataFim->setDate(day);
-        list->edLoja->setText(store);
-        list->edCaixa->clear();
-        list->edOperador->clear();
-        list->edVendedor->clear();
-        list->btnOK->click();
+        showListDay(*list, day, store);
         list->pages->setCurrentIndex(documentlist::Confirmed);
         QTableWidget* g = list->grids[documentlist::Confirmed];
         ASSERT_EQ(g->rowCount(), 1);
@@ -798,14 +805,7 @@ TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
                 shown << QString::fromLatin1(d.metaObject()->className());
                 return;
             }
-            list->show();
-            list->edDataIni->setDate(day);
-            list->edDataFim->setDate(day);
-            list->edLoja->setText(store);
-            list->edCaixa->clear();
-            list->edOperador->clear();
-            list->edVendedor->clear();
-            list->btnOK->click();
+            showListDay(*list, day, store);
             list->pages->setCurrentIndex(documentlist::Pending);
             QTableWidget* g = list->grids[documentlist::Pending];
             ASSERT_EQ(g->rowCount(), 1);
