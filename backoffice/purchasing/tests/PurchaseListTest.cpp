@@ -520,6 +520,16 @@ TEST_F(PurchaseListTest, TheNoteLayoutsShowTheirBlocksColumnsAndTotals)
     const QString w = printed(weighed.Build(products.qrNota(), number, QDateTime::currentDateTime()), u"pesos.pdf"_s);
     EXPECT_TRUE(w.contains(u"PESO BRUTO: 8,800"_s)) << w.toStdString();
     EXPECT_TRUE(w.contains(u"PESO LIQUIDO: 8,000"_s)) << w.toStdString();
+    // the grain dealers' own note: cost and sale columns, the weights, the
+    // observation read as "RPD:", the note's totals
+    purchaseprint::GrainNoteLayout grain;
+    grain.grainRegister = true;
+    const QString g = printed(grain.Build(products.qrNota(), number, QDateTime::currentDateTime()), u"cerealista.pdf"_s);
+    for (const QString& expected : {u"COMPRA: "_s + number, u"Fornecedor: DISTRIBUIDORA SUL LTDA"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s, u"REF."_s,
+                                    u"Custo"_s, u"Mrg."_s, u"Venda"_s, u"Itens........: 2"_s, u"Unds........: 8"_s, u"PESO BRUTO: 8,800"_s,
+                                    u"PESO LIQUIDO: 8,000"_s, u"FRETE POR CONTA DO: DESTINATARIO"_s, u"RPD: ENTREGA EM DUAS VEZES"_s,
+                                    u"Desc.Nota...: 2,00"_s, u"Total..............: 61,00"_s, u"ASSINATURA"_s, u"DATA"_s})
+        EXPECT_TRUE(g.contains(expected)) << expected.toStdString() << "\n" << g.toStdString();
 
     // with departments: each line's department, the sums, charges, due dates
     const QString d = printed(purchaseprint::DepartmentNoteLayout().Build(products.qrNota(), number, QDateTime::currentDateTime()),
