@@ -254,9 +254,22 @@ QString DocumentWriter::record(int status, bool effective)
     if (effective && !replacing)
         m_state.tableId = m_ctx.tableIds ? FreeTable(m_db) : QString();
     m_state.documentNumber = number;
-    const schema::procedures::Finalizacao f = schema::procedures::sp_Finalizacao_Documento(m_db, values(status, number, origin));
+    const QVariantMap head = values(status, number, origin);
+    const schema::procedures::Finalizacao f = schema::procedures::sp_Finalizacao_Documento(m_db, head);
     if (f.numnfi.isEmpty())
         throw db::Error(f.error.isEmpty() ? u"sp_Finalizacao_Documento: nenhum documento registrado"_s : f.error);
+    // a touch pre-sale keeps what the customer paid at the touch screen as
+    // its payment lines (the till replaces them when it collects the sale);
+    // the payment entry of the touch screen takes no instalments, so no
+    // receivable is billed here
+    if (m_state.touch && m_ctx.checkoutMode == 1 && status == 1) {
+        QVariantMap pay;
+        for (const char* name : {"idCliente", "idDoc", "dtDoc", "idLoja", "idSessao", "idTerminal", "nmResponsavel", "nmAplicativo",
+                                 "Computador", "IP"})
+            pay.insert(QString::fromLatin1(name), head.value(QString::fromLatin1(name)));
+        pay.insert(u"Automatico"_s, true);
+        schema::procedures::sp_Insert_Pagamento(m_db, pay);
+    }
     const QVariantList key{number, m_ctx.store, status, m_ctx.today.startOfDay()};
     // the table id of the document and the open mark released
     db::exec(m_db, u"UPDATE Notven SET Cancelado = 0, InfAdicional6 = ? WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi = ?"_s,

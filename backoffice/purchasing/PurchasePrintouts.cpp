@@ -60,25 +60,26 @@ report::Document NoteLayout::Build(const QList<QSqlRecord>& rows, const QString&
         p.text({10, top, 190, 7}, doc.title, heading);
         p.text({150, top + 7, 50, 4}, u"Página {PAGE}"_s, right);
         p.text({150, top + 11, 50, 4}, printed.toString(u"dd/MM/yyyy"_s), right);
+        // the company's and the supplier's blocks alike: identity, address, phones
+        const auto party = [&](double y, const QString& suffix) {
+            const auto v = [&](const QString& name) { return head.value(name + suffix).toString().trimmed(); };
+            const auto phone = [](const QString& digits) { return digits.isEmpty() ? QString() : TNucleo::FormatPhone11(digits); };
+            p.text({10, y, 190, 4},
+                   u"CNPJ: "_s + TNucleo::FormatCnpj(v(u"CNPJ"_s)) + u"  IE: "_s + v(u"IE"_s) + u"  Telefone: "_s
+                       + phone(v(u"Fone"_s)) + u" "_s + phone(v(u"Fax"_s)) + u"  Email: "_s + v(u"Email"_s),
+                   plain);
+            p.text({10, y + 4, 190, 4},
+                   u"Endereço: "_s + v(u"End"_s) + u"  Numero: "_s + v(u"Num"_s) + u"  Bairro: "_s + v(u"Bairro"_s) + u"  Cidade: "_s
+                       + v(u"Cidade"_s) + u"  Estado: "_s + v(u"Estado"_s) + u"  CEP: "_s + v(u"CEP"_s),
+                   plain);
+        };
         p.text({10, top + 7, 130, 4}, u"EMPRESA: "_s + head.value(u"Empresa"_s).toString(), bold);
-        p.text({10, top + 11, 130, 4},
-               u"CNPJ: "_s + TNucleo::FormatCnpj(head.value(u"CNPJEmp"_s).toString()) + u"  IE: "_s + head.value(u"IEEmp"_s).toString(),
-               plain);
-        p.text({10, top + 15, 190, 4},
-               u"Endereço: "_s + head.value(u"EndEmp"_s).toString() + u"  Numero: "_s + head.value(u"NumEmp"_s).toString()
-                   + u"  Bairro: "_s + head.value(u"BairroEmp"_s).toString() + u"  Cidade: "_s + head.value(u"CidadeEmp"_s).toString()
-                   + u"  Estado: "_s + head.value(u"EstadoEmp"_s).toString(),
-               plain);
-        p.text({10, top + 20, 190, 4}, u"Fornecedor: "_s + head.value(u"Fornecedor"_s).toString() + u"  CNPJ: "_s
-                                           + TNucleo::FormatCnpj(head.value(u"CNPJForn"_s).toString()),
-               bold);
-        p.text({10, top + 24, 190, 4},
-               u"Endereço: "_s + head.value(u"EndForn"_s).toString() + u"  Numero: "_s + head.value(u"NumForn"_s).toString()
-                   + u"  Bairro: "_s + head.value(u"BairroForn"_s).toString() + u"  Cidade: "_s + head.value(u"CidadeForn"_s).toString(),
-               plain);
-        p.text({10, top + 29, 90, 4}, u"Data da Nota: "_s + date(head.value(u"Dtanfi"_s)), plain);
-        p.text({100, top + 29, 100, 4}, u"N.Nota Fornecedor: "_s + head.value(u"NumeroNF"_s).toString(), plain);
-        const double h = top + 34;
+        party(top + 11, u"Emp"_s);
+        p.text({10, top + 20, 190, 4}, u"Fornecedor: "_s + head.value(u"Fornecedor"_s).toString(), bold);
+        party(top + 24, u"Forn"_s);
+        p.text({10, top + 33, 90, 4}, u"Data da Nota: "_s + date(head.value(u"Dtanfi"_s)), plain);
+        p.text({100, top + 33, 100, 4}, u"N.Nota Fornecedor: "_s + head.value(u"NumeroNF"_s).toString(), plain);
+        const double h = top + 38;
         p.text({10, h, 8, 4}, u"Item"_s, bold);
         p.text({18, h, 20, 4}, u"Código"_s, bold);
         p.text({38, h, 60, 4}, u"Descrição"_s, bold);
@@ -93,7 +94,7 @@ report::Document NoteLayout::Build(const QList<QSqlRecord>& rows, const QString&
         if (showSale)
             p.text({166, h, 16, 4}, u"Venda"_s, boldRight);
         p.line({10, h + 4.5}, {200, h + 4.5});
-        return 40.0;
+        return 44.0;
     });
     Money quantity, costTotal, saleTotal;
     double y = 0;
@@ -137,10 +138,11 @@ report::Document NoteLayout::Build(const QList<QSqlRecord>& rows, const QString&
                totals.at(i).first + u" "_s + TdtmProduto::HeaderAmount(head.value(totals.at(i).second)).format(u"###,##0.00"), plain);
     }
     if (weights) {
+        // each row's weights are the product's times its quantity already
         Money gross, net;
         for (const QSqlRecord& r : rows) {
-            gross += amount(r, u"PesoBruto"_s).mul(amount(r, u"Qtdped"_s));
-            net += amount(r, u"PesoLiquido"_s).mul(amount(r, u"Qtdped"_s));
+            gross += amount(r, u"PesoBruto"_s);
+            net += amount(r, u"PesoLiquido"_s);
         }
         s.text({10, y + 23, 90, 4}, u"PESO BRUTO: "_s + gross.format(u"###,###,##0.000"), plain);
         s.text({100, y + 23, 90, 4}, u"PESO LIQUIDO: "_s + net.format(u"###,###,##0.000"), plain);
@@ -573,8 +575,8 @@ report::Document GrainNoteLayout::Build(const QList<QSqlRecord>& rows, const QSt
     if (grainRegister) {
         Money grossWeight, netWeight;
         for (const QSqlRecord& r : rows) {
-            grossWeight += amount(r, u"PesoBruto"_s).mul(amount(r, u"Qtdped"_s));
-            netWeight += amount(r, u"PesoLiquido"_s).mul(amount(r, u"Qtdped"_s));
+            grossWeight += amount(r, u"PesoBruto"_s);
+            netWeight += amount(r, u"PesoLiquido"_s);
         }
         report::Page& w = flow.place(5, y);
         w.text({10, y, 60, 4}, u"PESO BRUTO: "_s + grossWeight.format(u"###,###,##0.000"), plain);

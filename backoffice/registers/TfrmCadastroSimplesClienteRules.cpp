@@ -57,6 +57,12 @@ TfrmCadastroSimplesClienteRules::TfrmCadastroSimplesClienteRules(TNucleo& nucleo
 {
 }
 
+bool& TfrmCadastroSimplesClienteRules::editionBuild()
+{
+    static bool edition = false;
+    return edition;
+}
+
 void TfrmCadastroSimplesClienteRules::FormShow()
 {
     currentSale().CustomerSelectionCancelled = false;
@@ -66,8 +72,9 @@ void TfrmCadastroSimplesClienteRules::FormShow()
     m_associations = m_customers.qrListaConv();
     m_attendants.rows = db::fetchAll(d, u"select F.Codfun, F.Nomabv from tbFuncionarios F inner join cCargo C on (C.Codcar = F.codcar) order by "_s
                                             + x.ciOrder(u"F.Nomabv"_s));
-    m_countries.rows = db::fetchAll(d, u"select idPais, Pais from tbPais order by "_s + x.ciOrder(u"Pais"_s));
-    m_states.rows = db::fetchAll(d, u"select distinct SiglaUF, NomeUF, UF from tbMunicipio order by SiglaUF"_s);
+    const bool places = !editionBuild();
+    m_countries.rows = places ? db::fetchAll(d, u"select idPais, Pais from tbPais order by "_s + x.ciOrder(u"Pais"_s)) : QList<QSqlRecord>();
+    m_states.rows = places ? db::fetchAll(d, u"select distinct SiglaUF, NomeUF, UF from tbMunicipio order by SiglaUF"_s) : QList<QSqlRecord>();
     values.clear();
     for (const QString& c : textColumns())
         values[c] = QString();
@@ -89,7 +96,10 @@ void TfrmCadastroSimplesClienteRules::FormShow()
                 values[u"idCidade"_s] = r->value(u"Cid_cli"_s).toString();
         }
     }
-    OpenCities(text(u"idEstado"_s));
+    if (places)
+        OpenCities(text(u"idEstado"_s));
+    else
+        m_cities.rows.clear();
 }
 
 int TfrmCadastroSimplesClienteRules::OpenCities(const QString& state)
@@ -134,6 +144,9 @@ bool TfrmCadastroSimplesClienteRules::Confirmar()
     row[u"CGC"_s] = digits(text(u"CGC"_s));
     row[u"Cid_cli"_s] = text(u"idCidade"_s);
     row[u"idPais"_s] = text(u"idPais"_s).isEmpty() ? QVariant() : QVariant(text(u"idPais"_s).toInt());
+    if (editionBuild())
+        for (const QString& c : {u"idPais"_s, u"idEstado"_s, u"idCidade"_s, u"Cid_cli"_s})
+            row.remove(c);
     if (m_operation == 1) {
         m_customers.UpdateCustomer(m_code, row);
         return true;

@@ -19,7 +19,13 @@ public:
 
     TfrmCadastroSimplesClienteRules(TNucleo& nucleo, Tdmclientes& customers, int operation, const QString& customerCode);
 
-    // Clears CustomerSelectionCancelled, opens the lists and fills the boxes:
+    // The clothing edition's build, program-wide (set by the edition): it
+    // opens no country, state or city list and writes none of the three, so
+    // an edited customer keeps his stored place and a new one has none.
+    static bool& editionBuild();
+
+    // Clears CustomerSelectionCancelled, opens the lists (the edition's
+    // build: the associations and attendants only) and fills the boxes:
     // empty for a new customer (amounts "0,00", birthday "00"), the stored
     // row otherwise.
     void FormShow();

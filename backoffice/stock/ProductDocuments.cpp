@@ -279,7 +279,7 @@ int TdtmProduto::OpenNoteForPrint(const QString& type, const DocKey& k)
         instalments << u"n.DVENC%1, n.TVENC%1, n.VVENC%1"_s.arg(i);
     const std::optional<QSqlRecord> head = db::fetchOne(
         c,
-        u"SELECT n.Vlrtab, n.VFrete, n.Dtanfi, n.Descon, n.Vlrnfi, n.bcicms, n.vicms, n.vseguro, n.out_desp, n.vtipi, n.bcicmssub, "
+        u"SELECT n.Vlrtab, n.VFrete, n.Dtanfi, n.NumeroNF, n.Descon, n.Vlrnfi, n.bcicms, n.vicms, n.vseguro, n.out_desp, n.vtipi, n.bcicmssub, "
         "n.vicmssub, n.infadicional1, n.infadicional4, "_s
             + instalments.join(u", "_s)
             + u", ds.Razsoc AS Fornecedor, ds.Cgc AS CNPJForn, ds.InscEst AS IEForn, ds.End1 AS EndForn, ds.Bairro AS BairroForn, "

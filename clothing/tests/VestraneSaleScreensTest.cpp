@@ -9,6 +9,8 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/CustomerNoticeRules.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
+#include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
+#include "backoffice/registers/Tdmclientes.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
 #include "clothing/ui/TfrmLocalEntregaClienteVestrane.h"
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
@@ -26,7 +28,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -264,4 +268,58 @@ TEST_F(VestraneSaleScreens, TheNoteSearchHasNoPlateFilter)
     EXPECT_FALSE(w.txtPlaca->isVisible());
     EXPECT_TRUE(w.grdNotas->isColumnHidden(4));
     TfrmPesquisaListaNotas::platesShown() = true;
+}
+
+// The edition's quick customer register opens no place lists and writes no
+// place: an edited customer keeps his country, state and city, a new one
+// has none; the back office's build lists and writes them.
+TEST_F(VestraneSaleScreens, TheQuickCustomerRegisterKeepsTheStoredPlace)
+{
+    const auto restore = qScopeGuard([] { TfrmCadastroSimplesClienteRules::editionBuild() = true; });
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000007"_s}, {u"Nomcli"_s, u"JOANA PRADO"_s}, {u"idPais"_s, 1058},
+                              {u"idEstado"_s, u"41"_s}, {u"idCidade"_s, u"06902"_s}, {u"Cid_cli"_s, u"06902"_s}});
+    Tdmclientes customers(nucleo());
+    const auto place = [&] {
+        const auto r = db::fetchOne(db(), u"select Nomcli, idPais, idEstado, idCidade, Cid_cli from Clientes where Codcli = '0100000007'"_s);
+        return r->value(0).toString() + u"|"_s + r->value(1).toString() + u"|"_s + r->value(2).toString() + u"|"_s
+               + r->value(3).toString() + u"|"_s + r->value(4).toString();
+    };
+    {
+        ASSERT_TRUE(TfrmCadastroSimplesClienteRules::editionBuild());
+        TfrmCadastroSimplesCliente w(nucleo(), customers, 1, u"0100000007"_s);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.windowTitle(), u"CADASTRO  DE  CLIENTES"_s);
+        for (QComboBox* list : {w.cbPais, w.cbUF, w.cbCidade}) {
+            EXPECT_FALSE(list->isVisibleTo(&w));
+            EXPECT_LE(list->count(), 1);
+        }
+        EXPECT_TRUE(w.cbAtendente->isVisibleTo(&w));
+        EXPECT_EQ(w.boxes.value(u"Nomcli"_s)->text(), u"JOANA PRADO"_s);
+        w.boxes.value(u"Nomcli"_s)->setText(u"JOANA PRADO SILVA"_s);
+        w.btnConfirmar->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted) << responder->texts().join(u" | "_s).toStdString();
+    }
+    EXPECT_EQ(place(), u"JOANA PRADO SILVA|1058|41|06902|06902"_s);
+    {
+        TfrmCadastroSimplesCliente w(nucleo(), customers, 0, QString());
+        w.show();
+        QApplication::processEvents();
+        w.boxes.value(u"Nomcli"_s)->setText(u"PEDRO NOVO"_s);
+        w.btnConfirmar->click();
+        const auto r = db::fetchOne(db(), u"select idPais, idEstado, idCidade from Clientes where Codcli = ?"_s, {w.rules().customerCode()});
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->value(0).isNull() && r->value(1).toString().isEmpty() && r->value(2).toString().isEmpty());
+    }
+    // the back office's build: the lists are there, and what is chosen is written
+    TfrmCadastroSimplesClienteRules::editionBuild() = false;
+    TfrmCadastroSimplesCliente w(nucleo(), customers, 1, u"0100000007"_s);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.cbUF->isVisibleTo(&w));
+    EXPECT_GT(w.cbUF->count(), 1);
+    w.cbUF->setCurrentIndex(0);
+    w.btnConfirmar->click();
+    // the state taken back to none, and with it the city
+    EXPECT_EQ(place(), u"JOANA PRADO SILVA|1058|||"_s) << place().toStdString();
 }

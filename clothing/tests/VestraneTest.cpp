@@ -9,6 +9,9 @@
 #include "clothing/TDmProd.h"
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
+#include "backoffice/general/SaleSupport.h"
+#include "backoffice/stock/products/TdmVestrane.h"
+#include "core/Tparametro.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
 #include "clothing/ui/TfrmProdutoKit.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
@@ -157,6 +160,20 @@ TEST_F(Vestrane, StartsAfterTheLoginAndTakesTheDaysSnapshot)
     EXPECT_EQ(vestrane::Settings::instance().product, 1);
     EXPECT_EQ(GeneralSettings::instance().segment, 3);
     EXPECT_NE(m_vestrane->dmProd(), nullptr);
+    // the program's one sales-analysis module is the start-up's
+    ASSERT_NE(m_vestrane->dmVestrane(), nullptr);
+    EXPECT_EQ(TdmVestrane::instance(), m_vestrane->dmVestrane());
+    // the hidden quote form's sale: this run's temporary payments on the
+    // workstation's terminal, nothing paid, no exchange
+    const SaleState& sale = SaleState::instance();
+    EXPECT_EQ(sale.sessionId, pv.runId);
+    EXPECT_EQ(sale.terminal, nucleo().parametro().GetTerminal());
+    EXPECT_FALSE(sale.noPaymentLines);
+    insertRow(u"tbPagamento"_s, {{u"idSessao"_s, pv.runId}, {u"idTerminal"_s, sale.terminal}, {u"Item"_s, 1}, {u"Codope"_s, u"001"_s},
+                                 {u"Vlrpag"_s, Money::fromCents(1250).toDb()}});
+    insertRow(u"tbPagamento"_s, {{u"idSessao"_s, u"ZTQ0000"_s}, {u"idTerminal"_s, sale.terminal}, {u"Item"_s, 1}, {u"Codope"_s, u"001"_s},
+                                 {u"Vlrpag"_s, Money::fromUnits(99).toDb()}});
+    EXPECT_EQ(SaleSupport(nucleo()).GetTemporaryPaymentsTotal(), u"12,50"_s);
     EXPECT_EQ(responder->waitTexts(), (QStringList{u"GERANDO SALDO DE ESTOQUE..."_s, u"ATUALIZANDO SALDOS A RECEBER..."_s}));
     EXPECT_EQ(value(u"select count(*) from tbInventarioEstoque where codloj = '01'"_s).toInt(), 1);
     // the workstation is registered as the edition's

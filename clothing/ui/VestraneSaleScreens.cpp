@@ -10,6 +10,7 @@
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/CustomerNoticeRules.h"
+#include "backoffice/registers/TfrmCadastroSimplesClienteRules.h"
 #include "clothing/NoteCoupon.h"
 #include "clothing/PartyRates.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
@@ -110,6 +111,7 @@ void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     SaleState::instance().editionSalespersonCheck = true;
     birthdaynotice::editionPicture() = true;
     TfrmPesquisaListaNotas::platesShown() = false;
+    TfrmCadastroSimplesClienteRules::editionBuild() = true;
     // the rate of a customer's sale, by the state of the party
     customerSaleRateRoutine() = [](const QString& customer, const QString& operation) {
         TNucleo* n = TNucleo::instance();

@@ -2,6 +2,7 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/general/ItemPicker.h"
+#include "backoffice/general/SaleSupport.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/StartupWarnings.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
@@ -115,6 +116,14 @@ bool VestraneStartup::FormShow()
         stop(checks);
         return false;
     }
+    // 16: the hidden quote form, whose sale the edition's sale routines read
+    // and write: its exchange mark, its paid total and this run's rows of
+    // temporary payments (the run's session on the workstation's terminal)
+    SaleState& sale = SaleState::instance();
+    sale.sessionId = pv.runId;
+    sale.terminal = p.GetTerminal();
+    sale.noPaymentLines = false;
+    sale.paymentsTotalText.clear();
     // 17-18: login
     pv.loginPurpose = QStringLiteral("Abertura WJX VESTRANE");
     pv.accessGranted = login ? login() : false;

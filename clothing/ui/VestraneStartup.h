@@ -46,6 +46,7 @@ public:
     static QString EditionRefusedText();
 
     TDmProd* dmProd() const { return m_dmProd.get(); }
+    TdmVestrane* dmVestrane() const { return m_vestrane.get(); }
     ClothingCatalogue* catalogue() const { return m_catalogue.get(); }
 
 private:

@@ -61,6 +61,7 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/TfrmListaPrevenda.h"
+#include "pos/ui/SaleFlowWindows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1544,6 +1545,7 @@ void TfrmOrcamento::showNotesList()
     // "MOVIMENTAÇÃO DE NOTAS"; a pre-sale chosen there comes into the code box
     TfrmListaNotas list(m_nucleo, this);
     list.printerSerial = TillSettings::instance().printerSerial;
+    list.openCustomerForm = [this](const QString& code) { saleflow::ShowCustomerForm(m_nucleo, code, this); };
     if (m_fiscal.dispatcher().model() == 10)
         list.issueMfe = [this](const QSqlRecord& row) { issueListedMfe(row); };
     // after the Sintegra file, the chosen sale on the fiscal printer

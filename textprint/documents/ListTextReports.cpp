@@ -273,7 +273,7 @@ QStringList RankingLines(const RowSet& rows, const QString& title, const QString
 
 ListTextReports::ListTextReports(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
-void ListTextReports::write(const QString& fileName, const QStringList& lines, const QString& question)
+void ListTextReports::write(const QString& fileName, const QStringList& lines, const QString& question, const QString& port)
 {
     prompts::WaitNotice wait;
     QString file;
@@ -285,7 +285,8 @@ void ListTextReports::write(const QString& fileName, const QStringList& lines, c
     }
     wait.close();
     textprint::TextPrinter::instance().AskAndSend(question, QCoreApplication::applicationName(), file,
-                                                  textprint::Settings::instance().printerPath, report::ExistingFile::Refuse, 1);
+                                                  port.isEmpty() ? textprint::Settings::instance().printerPath : port,
+                                                  report::ExistingFile::Refuse, 1);
 }
 
 void ListTextReports::PrintStockReport(const RowSet& rows, const QString& title)
@@ -308,8 +309,9 @@ void ListTextReports::PrintRanking(const RowSet& rows, const QString& title, con
                                    const QString& dateTo, const QString& salesperson)
 {
     const QStringList lines = RankingLines(rows, title, subtitle, dateFrom, dateTo, salesperson, ReadListSettings(m_nucleo));
-    textprint::Settings::instance().printerPath = m_nucleo.parametro().GetPortaImpressora();
-    write(RankingFile, lines, QString::fromUtf8("Deseja Imprimir Relatório Agora?"));
+    // the workstation's report port, for this printout only: the documents
+    // printed after it keep their own path
+    write(RankingFile, lines, QString::fromUtf8("Deseja Imprimir Relatório Agora?"), m_nucleo.parametro().GetPortaImpressora());
 }
 
 }  // namespace textdocs

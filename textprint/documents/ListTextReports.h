@@ -57,13 +57,14 @@ public:
     void PrintStockReport(const RowSet& sp_Itens_Estoque, const QString& title);
     void PrintApparelStockReport(const RowSet& sp_Itens_Estoque_Vestrane, const QString& title);
     void PrintPriceTable(const RowSet& qrTabela_Preco, const QString& title);
-    // RankVend.txt; the text printer becomes the workstation's
-    // portaImpressora for the rest of the run, then the question.
+    // RankVend.txt, sent to the workstation's portaImpressora after the
+    // question; the text printer's path stays what it was.
     void PrintRanking(const RowSet& rows, const QString& title, const QString& subtitle, const QString& dateFrom,
                       const QString& dateTo, const QString& salesperson);
 
 private:
-    void write(const QString& fileName, const QStringList& lines, const QString& question);
+    // To the port given, else to the text printer's path.
+    void write(const QString& fileName, const QStringList& lines, const QString& question, const QString& port = QString());
     TNucleo& m_nucleo;
 };
 

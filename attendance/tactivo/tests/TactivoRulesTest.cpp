@@ -418,6 +418,19 @@ TEST_F(TactivoTest, ATouchSaleWithDiscountAndTwoPaymentsIsConfirmedAndRetrievedU
     EXPECT_EQ(sum, units(20));
     EXPECT_EQ(discounts.first(), cents(667));
     EXPECT_EQ(discounts.last(), units(20) - discounts.at(0) - discounts.at(1));
+    // what was paid at the touch screen: the card line first (descending
+    // payment form), each with the sale's customer and the note's key
+    const QList<QSqlRecord> paid =
+        db::fetchAll(db(), u"SELECT Item, Codope, Vlrpag, COALESCE(Troco, 0), Codloj FROM Notven3 WHERE Numnfi = ? ORDER BY Item"_s, {number});
+    ASSERT_EQ(paid.size(), 2);
+    EXPECT_EQ(paid.at(0).value(1).toString(), u"002"_s);
+    EXPECT_EQ(Money::fromDb(paid.at(0).value(2)), units(80));
+    EXPECT_EQ(paid.at(1).value(1).toString(), u"001"_s);
+    EXPECT_EQ(Money::fromDb(paid.at(1).value(2)), units(100));
+    EXPECT_EQ(Money::fromDb(paid.at(1).value(3)), Money());
+    EXPECT_EQ(paid.at(1).value(4).toString(), u"01"_s);
+    EXPECT_EQ(count(u"tbPagamento"_s, u"idSessao = ?"_s, {m_touchSession}), 0);
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"Numnfi = ?"_s, {number}), 0);
     // it waits at the till
     PendingPresales pending(db());
     pending.SetFilters({u"01"_s, QString(), QString(), QDate(), QDate(), QString(), QString()});
@@ -439,6 +452,8 @@ TEST_F(TactivoTest, ATouchSaleWithDiscountAndTwoPaymentsIsConfirmedAndRetrievedU
     EXPECT_EQ(again, number);
     EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), 1);
     EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ?"_s, {number}), 3);
+    // the stored copy's payments went with it; nothing was paid again
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ?"_s, {number}), 0);
 }
 
 TEST_F(TactivoTest, TheSalesListCancelsAPendingPreSaleWithItsReasonAndReversesAnIssuedSalesStock)

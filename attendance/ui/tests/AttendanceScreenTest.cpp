@@ -180,6 +180,20 @@ protected:
         return screen;
     }
 
+    // The document list shown on one day of the store, every till,
+    // operator and salesperson.
+    static void showListDay(TfrmListaNotas& list, const QDate& day, const QString& store)
+    {
+        list.show();
+        list.edDataIni->setDate(day);
+        list.edDataFim->setDate(day);
+        list.edLoja->setText(store);
+        list.edCaixa->clear();
+        list.edOperador->clear();
+        list.edVendedor->clear();
+        list.btnOK->click();
+    }
+
     QString m_startTitle;
     bool m_startClicked = false;
     QString m_card;
@@ -702,14 +716,7 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
             return previous(d);
         list->openFile = [&](const QString& path) { opened << path; };
         list->chooseSintegraFile = [&] { return sintegraFolder.filePath(QStringLiteral("Sintegra.Txt")); };
-        list->show();
-        list->edDataIni->setDate(day);
-        list->edDataFim->setDate(day);
-        list->edLoja->setText(store);
-        list->edCaixa->clear();
-        list->edOperador->clear();
-        list->edVendedor->clear();
-        list->btnOK->click();
+        showListDay(*list, day, store);
         list->pages->setCurrentIndex(documentlist::Confirmed);
         QTableWidget* g = list->grids[documentlist::Confirmed];
         ASSERT_EQ(g->rowCount(), 1);
@@ -727,6 +734,49 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
     EXPECT_EQ(printer.items.front().description, u"CAFE TORRADO 500G"_s);
     EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000040'"_s).toString(),
               QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
+}
+
+// F3 on the document list's pre-sales page opens the pre-sale's customer
+// as the attendance programs show a customer: the register of the
+// workstation's kind, and nothing at all for the school's, which these
+// programs do not hold.
+TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    setParameter(u"pedirSenhaVisualizacaoVendas"_s, 0);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate day = QDate::currentDate();
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000077"_s}, {u"Nomcli"_s, u"JOANA PRADO"_s}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000041"_s}, {u"Codloj"_s, store}, {u"Dtanfi"_s, day.startOfDay()}, {u"Status"_s, 1},
+                            {u"Cupom"_s, 0}, {u"Cancelado"_s, 0}, {u"Vlrnfi"_s, Money::fromUnits(10).toDb()},
+                            {u"Codcli"_s, u"0100000077"_s}, {u"Horven"_s, u"10:30:00"_s}});
+    for (const int kind : {2, 0}) {
+        SCOPED_TRACE(kind);
+        setParameter(u"WJXClienteTipoCadastro"_s, kind);
+        QStringList shown;
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* list = qobject_cast<TfrmListaNotas*>(&d);
+            if (!list) {
+                shown << QString::fromLatin1(d.metaObject()->className());
+                return;
+            }
+            showListDay(*list, day, store);
+            list->pages->setCurrentIndex(documentlist::Pending);
+            QTableWidget* g = list->grids[documentlist::Pending];
+            ASSERT_EQ(g->rowCount(), 1);
+            g->setCurrentCell(0, 0);
+            QTest::keyClick(g, Qt::Key_F3);
+            list->reject();
+        };
+        responder->clear();
+        screen.ExecuteFunction(10);
+        pickers::shower() = previous;
+        EXPECT_EQ(shown, kind == 0 ? QStringList{u"TfrmClienteVAREJO"_s} : QStringList()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    }
 }
 
 TEST_F(AttendanceScreen, TheLinesQuantitiesFollowTheWorkstationsDecimals)

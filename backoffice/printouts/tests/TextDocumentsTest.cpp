@@ -5,6 +5,7 @@
 // layouts, the parts-sale pre-sale and the failures of the print file.
 
 #include "backoffice/printouts/TextDocuments.h"
+#include "textprint/documents/ListTextReports.h"
 
 #include "backoffice/general/Pickers.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
@@ -12,6 +13,8 @@
 #include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/testing/StoredDocuments.h"
 #include "textprint/TextPrinter.h"
+
+#include <QSqlField>
 
 // QString values shown as text when a line differs.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -328,6 +331,35 @@ TEST_F(TextDocumentsTest, AFailingPrintFileEndsTheDocumentBeforeAnythingIsSent)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("porta.prn"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("texto.prn"))));
     EXPECT_FALSE(responder->waitVisible());
+}
+
+// A ranking goes to the workstation's report port; the documents printed
+// after it keep going to the text printer's own path.
+TEST_F(TextDocumentsTest, ARankingGoesToTheReportPortAndTheNextDocumentToItsOwnPath)
+{
+    QSqlRecord customer;
+    customer.append(QSqlField(QStringLiteral("Nomcli"), QMetaType(QMetaType::QString)));
+    customer.append(QSqlField(QStringLiteral("SOMA_NOTAS"), QMetaType(QMetaType::Double)));
+    customer.setValue(0, QStringLiteral("MARIA DA SILVA"));
+    customer.setValue(1, m(units(150)));
+    RowSet rows;
+    rows.rows << customer;
+    responder->yes();
+    textdocs::ListTextReports(nucleo()).PrintRanking(rows, QStringLiteral("RANKING DE CLIENTES"), QStringLiteral("PERIODO: "),
+                                                     QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QString());
+    const QByteArray ranking = read(temp(textdocs::RankingFile));
+    ASSERT_TRUE(ranking.contains("MARIA DA SILVA")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(read(path(QStringLiteral("porta.prn"))), ranking);
+    EXPECT_EQ(textprint::Settings::instance().printerPath, QStringLiteral("file:") + path(QStringLiteral("texto.prn")));
+
+    // a transfer printed next goes to the text printer, not to the port
+    document(QStringLiteral("000200"), 2, {{QStringLiteral("Codcli"), QStringLiteral("07")}, {QStringLiteral("TipNatureza"), QStringLiteral("TRANSFERENCIA")},
+                                          {QStringLiteral("Vlrtab"), m(units(30))}, {QStringLiteral("Vlrnfi"), m(units(30))}});
+    item(QStringLiteral("000200"), 2, 1, QStringLiteral("7891000100103"), QStringLiteral("CANETA"), units(3), units(10));
+    dispatch(QStringLiteral("000200"), 2);
+    EXPECT_EQ(read(path(QStringLiteral("texto.prn"))), read(temp(QStringLiteral("Transf.txt"))))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(read(path(QStringLiteral("porta.prn"))), ranking);
 }
 
 } // namespace

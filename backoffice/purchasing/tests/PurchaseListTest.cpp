@@ -14,6 +14,7 @@
 #include "backoffice/purchasing/PurchasePaymentPlan.h"
 #include "backoffice/purchasing/PurchasePrintouts.h"
 #include "backoffice/purchasing/tests/PurchaseFixture.h"
+#include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "schema/procedures/Procedures.h"
 
@@ -434,6 +435,181 @@ TEST_F(PurchaseListTest, TheCostPrintoutShowsTheCostColumnsAndTheirSums)
     const QString g = reporttest::pdfText(grouped);
     EXPECT_TRUE(g.contains(u"RESUMO FORNECEDOR: 1"_s)) << g.toStdString();
     EXPECT_TRUE(g.contains(u"PEND."_s));
+}
+
+// The note layouts against their bands: the company's and the supplier's
+// blocks, the columns of each routine (cost, sale, both), the summary with
+// the note's taxes and charges, the due dates and the additional data; and
+// the layout with departments.
+TEST_F(PurchaseListTest, TheNoteLayoutsShowTheirBlocksColumnsAndTotals)
+{
+    // one municipality, in place of the code table's row for it
+    sql(u"DELETE FROM tbMunicipio WHERE UF = '41' AND Munic = '06902'"_s);
+    insertRow(u"tbMunicipio"_s, {{u"Munic"_s, u"06902"_s}, {u"NomeMunic"_s, u"CURITIBA"_s}, {u"UF"_s, u"41"_s}, {u"SiglaUF"_s, u"PR"_s},
+                                 {u"NomeUF"_s, u"PARANA"_s}});
+    sql(u"UPDATE Empresas SET CODCGC = '12345678000195', INSEST = '9012345678', ENDCOM = 'RUA DAS FLORES', NUMERO = '100', "
+        "BAIRRO = 'CENTRO', CODCEP = '80010000', FONE01 = '04133334444', FAX_01 = '04133335555', EMAIL = 'loja@centro.com.br', "
+        "idEstado = '41', idCidade = '06902' WHERE Codemp = '0001'"_s);
+    sql(u"UPDATE tbDistribuidor SET InscEst = '1122334455', End1 = 'AV DO PORTO', NUMERO = '2000', Bairro = 'PORTAO', Cep = '81020000', "
+        "Fone = '04132221111', Fax = '04132229999', Email = 'vendas@sul.com.br', idEstado = '41', idCidade = '06902' WHERE Codforn = '0007'"_s);
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"07"_s}, {u"Nomseg"_s, u"MERCEARIA"_s}});
+    sql(u"UPDATE Linhas SET Codseg = '07'"_s);
+    noteWithTwoLines();
+    sql(u"UPDATE Notven SET Vlrtab = ?, Vlrnfi = ?, Descon = ?, bcicms = ?, vicms = ?, bcicmssub = ?, vicmssub = ?, VFrete = ?, vseguro = ?, "
+        "out_desp = ?, vtipi = ?, TVENC1 = 'DUP', DVENC1 = '10/02/2027', VVENC1 = ?, TVENC2 = 'DUP', DVENC2 = '10/03/2027', VVENC2 = ?, "
+        "infadicional1 = 'ENTREGA EM DUAS VEZES', infadicional4 = 'DESTINATARIO' WHERE Numnfi = ?"_s,
+        {units(50).toDb(), units(61).toDb(), units(2).toDb(), units(50).toDb(), units(9).toDb(), units(11).toDb(), units(3).toDb(),
+         units(7).toDb(), u"1.00"_s, units(4).toDb(), u"5.00"_s, units(31).toDb(), units(30).toDb(), number});
+    TdtmProduto products(nucleo());
+    ASSERT_GT(products.OpenNoteForPrint(u"D"_s, {u"01"_s, number, date, 3}), 0);
+    QTemporaryDir dir;
+    const auto printed = [&](const report::Document& doc, const QString& name) {
+        const QString file = dir.filePath(name);
+        report::writePdf(doc, file);
+        return reporttest::pdfText(file);
+    };
+    // in every column set: the title, both blocks, the note's data and charges
+    const QStringList always{
+        u"NOTA DE COMPRA - "_s + number, u"EMPRESA: LOJA CENTRO LTDA"_s, u"CNPJ: 12.345.678/0001-95"_s, u"IE: 9012345678"_s,
+        u"Telefone: (041)3333-4444 (041)3333-5555"_s, u"Email: loja@centro.com.br"_s,
+        u"Endereço: RUA DAS FLORES Numero: 100 Bairro: CENTRO Cidade: CURITIBA Estado: PARANA CEP: 80010000"_s,
+        u"Fornecedor: DISTRIBUIDORA SUL LTDA"_s, u"CNPJ: 11.222.333/0001-81"_s, u"IE: 1122334455"_s,
+        u"Telefone: (041)3222-1111 (041)3222-9999"_s, u"Email: vendas@sul.com.br"_s,
+        u"Endereço: AV DO PORTO Numero: 2000 Bairro: PORTAO Cidade: CURITIBA Estado: PARANA CEP: 81020000"_s,
+        u"Data da Nota: "_s + date.toString(u"dd/MM/yyyy"_s), u"N.Nota Fornecedor: 4455"_s,
+        u"Item"_s, u"Código"_s, u"Descrição"_s, u"Referência"_s, u"QTD."_s, u"CAFE TORRADO"_s, u"ACUCAR CRISTAL"_s,
+        u"Resumo ==> 2 Itens"_s, u"Qtd.: 8"_s, u"Valor Produtos 50,00"_s, u"Valor Nota: 61,00"_s, u"Base ICMS 50,00"_s,
+        u"Valor ICMS 9,00"_s, u"Base ICMS ST 11,00"_s, u"Valor ICMS ST 3,00"_s, u"FRETE 7,00"_s, u"SEGURO 1,00"_s,
+        u"OUTRAS DESP. 4,00"_s, u"Valor IPI 5,00"_s, u"DESCONTO 2,00"_s, u"VENCIMENTOS:"_s, u"10/02/2027 DUP 31,00"_s,
+        u"10/03/2027 DUP 30,00"_s, u"DADOS ADICIONAIS DA NOTA:"_s, u"Transportador: TRANSPORTES RAPIDO LTDA"_s,
+        u"ENTREGA EM DUAS VEZES"_s, u"FRETE POR CONTA DO: DESTINATARIO"_s};
+    const Money saleTotal = Money::fromDb(value(u"SELECT SUM(PRCVEN * Qtdped / 10000) FROM Iteven WHERE Numnfi = ?"_s, {number}));
+    ASSERT_GT(saleTotal, Money());
+    struct Case {
+        const char* routine;
+        bool cost, sale;
+    };
+    for (const Case& c : {Case{"custo", true, false}, Case{"venda", false, true}, Case{"custo e venda", true, true}}) {
+        SCOPED_TRACE(c.routine);
+        purchaseprint::NoteLayout layout;
+        layout.showCost = c.cost;
+        layout.showSale = c.sale;
+        const QString t = printed(layout.Build(products.qrNota(), number, QDateTime::currentDateTime()), QString::fromLatin1(c.routine) + u".pdf"_s);
+        for (const QString& expected : always)
+            EXPECT_TRUE(t.contains(expected)) << expected.toStdString() << "\n" << t.toStdString();
+        // the cost columns: cost, line total and the cost total; the margin
+        // only with both; the sale price and the sale total
+        EXPECT_EQ(t.contains(u"Custo"_s), c.cost);
+        EXPECT_EQ(t.contains(u"Total Custo: 50,00"_s), c.cost);
+        EXPECT_EQ(t.contains(u"Mrg."_s), c.cost && c.sale);
+        EXPECT_EQ(t.contains(u"Venda"_s), c.sale);
+        EXPECT_EQ(t.contains(u"Total Venda: "_s + saleTotal.format(u"###,###,##0.00")), c.sale);
+        // the first line: cost 10,00 and total 30,00, sale price 15,00
+        QString first;
+        for (const QString& line : t.split(u'\n'))
+            if (line.contains(u"CAFE TORRADO"_s))
+                first = line;
+        EXPECT_EQ(first.contains(u"30,00"_s), c.cost) << first.toStdString();
+        EXPECT_EQ(first.contains(u"15,00"_s), c.sale) << first.toStdString();
+        EXPECT_FALSE(t.contains(u"PESO BRUTO"_s));
+    }
+    // the grain dealers' register adds the weights: 3 x 1,1 + 5 x 1,1 and 3 + 5
+    // (each row carries its product's weights times its quantity)
+    purchaseprint::NoteLayout weighed;
+    weighed.weights = true;
+    const QString w = printed(weighed.Build(products.qrNota(), number, QDateTime::currentDateTime()), u"pesos.pdf"_s);
+    EXPECT_TRUE(w.contains(u"PESO BRUTO: 8,800"_s)) << w.toStdString();
+    EXPECT_TRUE(w.contains(u"PESO LIQUIDO: 8,000"_s)) << w.toStdString();
+    // the grain dealers' own note: cost and sale columns, the weights, the
+    // observation read as "RPD:", the note's totals
+    purchaseprint::GrainNoteLayout grain;
+    grain.grainRegister = true;
+    const QString g = printed(grain.Build(products.qrNota(), number, QDateTime::currentDateTime()), u"cerealista.pdf"_s);
+    for (const QString& expected : {u"COMPRA: "_s + number, u"Fornecedor: DISTRIBUIDORA SUL LTDA"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s, u"REF."_s,
+                                    u"Custo"_s, u"Mrg."_s, u"Venda"_s, u"Itens........: 2"_s, u"Unds........: 8"_s, u"PESO BRUTO: 8,800"_s,
+                                    u"PESO LIQUIDO: 8,000"_s, u"FRETE POR CONTA DO: DESTINATARIO"_s, u"RPD: ENTREGA EM DUAS VEZES"_s,
+                                    u"Desc.Nota...: 2,00"_s, u"Total..............: 61,00"_s, u"ASSINATURA"_s, u"DATA"_s})
+        EXPECT_TRUE(g.contains(expected)) << expected.toStdString() << "\n" << g.toStdString();
+
+    // with departments: each line's department, the sums, charges, due dates
+    const QString d = printed(purchaseprint::DepartmentNoteLayout().Build(products.qrNota(), number, QDateTime::currentDateTime()),
+                              u"departamento.pdf"_s);
+    for (const QString& expected :
+         {u"NOTA DE COMPRA - "_s + number, u"EMPRESA: LOJA CENTRO LTDA"_s, u"Data da Nota: "_s + date.toString(u"dd/MM/yyyy"_s),
+          u"Fornecedor: DISTRIBUIDORA SUL LTDA"_s, u"N.Nota Fornecedor: 4455"_s, u"Departamento"_s, u"MERCEARIA"_s, u"Mrg."_s,
+          u"Resumo ==>"_s, u"50,00"_s, saleTotal.format(u"###,###,##0.00"), u"Base ICMS"_s, u"Valor ICMS ST"_s, u"OUTRAS DESP."_s,
+          u"Valor Produtos"_s, u"Itens: 8"_s, u"Valor Nota: 61,00"_s, u"VENCIMENTOS:"_s, u"10/02/2027 DUP 31,00"_s,
+          u"DADOS ADICIONAIS DA NOTA: ENTREGA EM DUAS VEZES"_s, u"Transportador: TRANSPORTES RAPIDO LTDA"_s})
+        EXPECT_TRUE(d.contains(expected)) << expected.toStdString() << "\n" << d.toStdString();
+}
+
+// The lists of the F3 menu: by supplier (a group per supplier with its
+// notes, its summary and the overall one; a cancelled note that was
+// confirmed reads "CANC.") and the fiscal list of the confirmed entries.
+TEST_F(PurchaseListTest, TheSupplierAndFiscalListsShowTheirGroupsLinesAndSums)
+{
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0008"_s}, {u"Razsoc"_s, u"ATACADO NORTE LTDA"_s}, {u"NomFan"_s, u"NORTE"_s}});
+    QStringList numbers;
+    for (int i = 0; i < 4; ++i)
+        numbers << noteWithTwoLines();
+    sql(u"UPDATE Notven SET Codcli = '0008' WHERE Numnfi = ?"_s, {numbers.at(3)});
+    sql(u"UPDATE Notven SET Cupom = 1, Cancelado = 1 WHERE Numnfi = ?"_s, {numbers.at(2)});
+    sql(u"UPDATE Notven SET DVenc1 = '10/01/2027', VVenc1 = ?, DVenc3 = '10/03/2027', VVenc3 = ? WHERE Numnfi = ?"_s,
+        {units(30).toDb(), units(20).toDb(), numbers.at(0)});
+    list->Open(date.date());
+    ASSERT_EQ(list->rows().size(), 4);
+    QList<QSqlRecord> bySupplier = list->rows();
+    std::stable_sort(bySupplier.begin(), bySupplier.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
+        return a.value(u"Fornecedor"_s).toString() < b.value(u"Fornecedor"_s).toString();
+    });
+    purchaseprint::ListLayout lists{u"LOJA CENTRO LTDA"_s, state.from, state.to};
+    QTemporaryDir dir;
+    const QString grouped = dir.filePath(u"fornecedor.pdf"_s);
+    report::writePdf(lists.BySupplier(bySupplier, QDateTime::currentDateTime()), grouped);
+    const QString g = reporttest::pdfText(grouped);
+    const Money each = Money::fromDb(list->rows().first().value(u"Vlrnfi"_s));
+    const QString three = (each * 3).format(u"###,###,##0.00"), four = (each * 4).format(u"###,###,##0.00");
+    for (const QString& expected : {u"NOTAS DE COMPRA POR FORNECEDOR"_s, u"LOJA CENTRO LTDA"_s, state.from + u" à "_s + state.to,
+                                    u"Nota Fiscal"_s, u"Emissão"_s, u"Chegada"_s, u"Responsável"_s, u"Qtd."_s, u"Produtos"_s,
+                                    u"Desconto"_s, u"Valor Nota"_s, u"Status"_s, u"ATACADO NORTE LTDA"_s, u"DISTRIBUIDORA SUL LTDA"_s,
+                                    u"RESUMO FORNECEDOR: 1"_s, u"RESUMO FORNECEDOR: 3"_s, u"CANC."_s, u"PEND."_s,
+                                    u"Venctos.=> 10/01/2027 - 30,00 10/03/2027 - 20,00"_s, u"Resumo de Notas de Compra ==> 4"_s,
+                                    u"24"_s, u"32"_s, three, four})
+        EXPECT_TRUE(g.contains(expected)) << expected.toStdString() << "\n" << g.toStdString();
+    EXPECT_EQ(g.count(u"Venctos.=>"_s), 1);
+    // the supplier's name heads its group, before its notes and its summary
+    EXPECT_LT(g.indexOf(u"ATACADO NORTE LTDA"_s), g.indexOf(u"RESUMO FORNECEDOR: 1"_s));
+    EXPECT_LT(g.indexOf(u"RESUMO FORNECEDOR: 1"_s), g.indexOf(u"DISTRIBUIDORA SUL LTDA"_s));
+    EXPECT_LT(g.indexOf(u"DISTRIBUIDORA SUL LTDA"_s), g.indexOf(u"RESUMO FORNECEDOR: 3"_s));
+
+    // the fiscal list: the confirmed entries of the period, one line per
+    // entry and rate, the sums of the base and the tax
+    number = numbers.at(1);
+    openList();
+    responder->yes();
+    ops->Confirm();
+    ASSERT_EQ(value(u"SELECT Cupom FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 1) << responder->lastText().toStdString();
+    sql(u"UPDATE Empresas SET CODCGC = '12345678000195' WHERE Codemp = '0001'"_s);
+    TdtmFiscal fiscal(nucleo());
+    ASSERT_GT(fiscal.OpenEntryIcmsList(u"%%"_s, date.date(), date.date()), 0);
+    const QString fiscalFile = dir.filePath(u"fiscal.pdf"_s);
+    report::writePdf(lists.Fiscal(fiscal.qry().rows, QDateTime::currentDateTime()), fiscalFile);
+    const QString f = reporttest::pdfText(fiscalFile);
+    const QSqlRecord& first = fiscal.qry().rows.first();
+    Money base, tax;
+    for (const QSqlRecord& r : fiscal.qry().rows) {
+        base += Money::fromDb(r.value(u"BASEICMS"_s));
+        tax += Money::fromDb(r.value(u"VALORICMS"_s));
+    }
+    ASSERT_GT(base, Money());
+    for (const QString& expected : {u"NOTAS FISCAIS RECEBIDAS"_s, u"LOJA CENTRO LTDA"_s, u"Destinatário"_s, u"Nota Fiscal"_s, u"Emissor"_s,
+                                    u"Emissão"_s, u"Entrada"_s, u"CFOP"_s, u"Vlr.Contábil"_s, u"ICMS"_s, u"BASE ICMS"_s, u"VLR. ICMS"_s,
+                                    first.value(u"Destinatario"_s).toString(), u"4455"_s, u"DISTRIBUIDORA SUL LTDA"_s,
+                                    u"Resumo de Notas de Compra ==> "_s + QString::number(fiscal.qry().rows.size()),
+                                    base.format(u"###,###,###,##0.00"), tax.format(u"###,###,###,##0.00")})
+        EXPECT_TRUE(f.contains(expected)) << expected.toStdString() << "\n" << f.toStdString();
+    // the cancelled and the pending notes are not fiscal entries
+    EXPECT_FALSE(f.contains(u"ATACADO NORTE LTDA"_s));
 }
 
 TEST_F(PurchaseListTest, TheImporterStartsFromTheProgramFolderWithTheArgumentList)

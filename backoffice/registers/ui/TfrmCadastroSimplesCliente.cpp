@@ -118,6 +118,10 @@ TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclien
     }
     form->addRow(pnlConvenio);
     pnlConvenio->hide();
+    // the clothing edition's build has no place lists
+    if (TfrmCadastroSimplesClienteRules::editionBuild())
+        for (QWidget* place : {static_cast<QWidget*>(cbPais), static_cast<QWidget*>(cbUF), static_cast<QWidget*>(cbCidade)})
+            form->setRowVisible(place, false);
     auto* buttons = new QHBoxLayout;
     btnConfirmar = new QPushButton(u"&Confirmar"_s, this);
     btnCancelar = new QPushButton(u"C&ancelar"_s, this);

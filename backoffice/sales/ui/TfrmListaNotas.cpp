@@ -6,6 +6,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/reports/cash/CashReports.h"
 #include "backoffice/reports/cash/FiscalLists.h"
@@ -97,6 +98,7 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
                                             u"Arquivo texto (*.txt *.Txt)"_s);
     };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle(), apppaths::programFolder()); };
+    openCustomerForm = [this](const QString& code) { customerforms::OpenCustomerForm(m_nucleo, code, this); };
 
     DocumentActions::Hooks& h = m_actions.hooks();
     h.askPermission = [](const QString& right) { return RequestAccessPermission(2, 7, right); };
@@ -511,6 +513,16 @@ void TfrmListaNotas::ShowItems(Page page)
                   salenotes::StatusOf(*row), row->value(u"NomCli"_s).toString(), row->value(u"Codcli"_s).toString());
 }
 
+void TfrmListaNotas::ShowCustomer()
+{
+    const std::optional<QSqlRecord> row = currentRow(Pending);
+    if (!row || !openCustomerForm)
+        return;
+    const QString code = row->value(u"Codcli"_s).toString().trimmed();
+    if (!code.isEmpty())
+        openCustomerForm(code);
+}
+
 void TfrmListaNotas::ShowPayments()
 {
     const std::optional<QSqlRecord> row = currentRow(Confirmed);
@@ -765,7 +777,9 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
             run([&] { ShowItems(page); });
         return true;
     case Qt::Key_F3:
-        if (page == Confirmed)
+        if (page == Pending)
+            run([&] { ShowCustomer(); });
+        else if (page == Confirmed)
             run([&] { ShowPayments(); });
         return true;
     case Qt::Key_F4:

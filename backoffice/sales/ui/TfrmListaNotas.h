@@ -72,6 +72,10 @@ public:
     // pages brings that row's document into its sale screen after the
     // page's checks; the list closes once it was retrieved (true).
     std::function<bool(const documentlist::DocumentActions::Retrieval& document)> retrieveDocument;
+    // F3 on the pre-sales page: the register of the document's customer, of
+    // the kind WJXClienteTipoCadastro names. The back office's opener is the
+    // default; the till and the attendance programs install theirs.
+    std::function<void(const QString& customerCode)> openCustomerForm;
     // The attendance's RECUPERARPREVENDADIADIFERENTE: pre-sales of other days
     // may be retrieved.
     bool otherDayPresales = false;
@@ -89,6 +93,7 @@ public:
     void CancelButton();
     void ShowItems(documentlist::Page page);
     void ShowPayments();
+    void ShowCustomer();
     void Reprint(documentlist::Page page);
     void GeneralReceipt(bool services);
     void Observations(documentlist::Page page);

@@ -10,6 +10,7 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TfrmMenu.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmVestrane.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/ProgramIdentity.h"
 #include "core/TdtmSistema.h"
@@ -31,6 +32,9 @@ protected:
         m_log = std::make_unique<TdtmSistema>(nucleo());
         m_produto = std::make_unique<TdtmProduto>(nucleo());
         m_financeiro = std::make_unique<TdmFinanceiro>(nucleo());
+        // the program's sales-analysis module, made by the start-up (a
+        // start-up run by a test makes its own, which the screens then use)
+        m_analyses = std::make_unique<TdmVestrane>(nucleo());
         m_menu = std::make_unique<TfrmMenu>(nucleo(), *m_log);
     }
 
@@ -38,6 +42,7 @@ protected:
     {
         m_startup.reset();
         m_menu.reset();
+        m_analyses.reset();
         BackOfficeTest::TearDown();
     }
 
@@ -91,6 +96,7 @@ protected:
     std::unique_ptr<TdtmSistema> m_log;
     std::unique_ptr<TdtmProduto> m_produto;
     std::unique_ptr<TdmFinanceiro> m_financeiro;
+    std::unique_ptr<TdmVestrane> m_analyses;
     std::unique_ptr<TfrmMenu> m_menu;
     std::unique_ptr<MarluneStartup> m_startup;
     QString m_loginProfile = QStringLiteral("000");

@@ -32,6 +32,7 @@
 #include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "backoffice/school/ui/SchoolWindows.h"
 #include "core/Tparametro.h"
+#include "backoffice/stock/products/TdmVestrane.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
 #include "backoffice/reports/campaigns/ui/CampaignWindows.h"
@@ -160,8 +161,12 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmRankProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
         return new rankingui::TfrmRankProdutos(nucleo, row.openingMode, row.title, owner);
     });
-    d.registerScreen(QStringLiteral("TfrmdlgRankVendas"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
-        return new rankingui::TfrmdlgRankVendas(nucleo, row.openingMode, owner);
+    // the ranking runs its analyses on the module the start-up made
+    d.registerScreen(QStringLiteral("TfrmdlgRankVendas"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) -> QWidget* {
+        TdmVestrane* analyses = TdmVestrane::instance();
+        if (!analyses)
+            return nullptr;
+        return new rankingui::TfrmdlgRankVendas(nucleo, *analyses, row.openingMode, owner);
     });
     d.registerScreen(QStringLiteral("TfrmRankProdutosReposicao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new rankingui::TfrmRankProdutosReposicao(nucleo, GeneralSettings::instance().centralStore, owner);

@@ -9,6 +9,14 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+TdmVestrane*& current()
+{
+    static TdmVestrane* module = nullptr;
+    return module;
+}
+} // namespace
+
 TdmVestrane::TdmVestrane(TNucleo& nucleo, QObject* parent) : DataModule(u"dmVestrane"_s, parent), m_nucleo(nucleo)
 {
     const QString main = mainConnection();
@@ -20,7 +28,16 @@ TdmVestrane::TdmVestrane(TNucleo& nucleo, QObject* parent) : DataModule(u"dmVest
     add(Dataset::procedure(u"sp_Analisa_Produtos"_s, main, u"sp_Analisa_Produtos_Vestrane"_s));
     add(Dataset(u"qrLojas"_s, main,
                 u"SELECT Codemp, Nomfan, Codemp || '-' || COALESCE(Nomfan, '') AS Estabelecimento FROM Empresas ORDER BY Codemp"_s));
+    current() = this;
 }
+
+TdmVestrane::~TdmVestrane()
+{
+    if (current() == this)
+        current() = nullptr;
+}
+
+TdmVestrane* TdmVestrane::instance() { return current(); }
 
 QString TdmVestrane::DisplayMask(const QString& column)
 {

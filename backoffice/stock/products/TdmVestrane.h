@@ -3,6 +3,8 @@
 // and salesperson (the routines of the clothing analyses, reached by name),
 // the store list a screen chooses a store from, and the sales total of a
 // store in a period. The ranking screens open its datasets and show them.
+// The start-up makes the program's one module; the screens reach it through
+// instance().
 
 #include "core/Dataset.h"
 #include "core/Money.h"
@@ -16,6 +18,10 @@ class TdmVestrane : public DataModule {
     Q_OBJECT
 public:
     explicit TdmVestrane(TNucleo& nucleo, QObject* parent = nullptr);
+    ~TdmVestrane() override;
+    // The program's module: the one made last and still alive (none before
+    // the start-up made it).
+    static TdmVestrane* instance();
 
     // Datasets by name, each opened with its routine's parameters:
     // "sp_Analisa_Modelo_Produtos" (sp_Analisa_Modelo_Vestrane),

@@ -124,8 +124,8 @@ QList<QSqlRecord> openSet(TdmVestrane& v, const QString& name, const QVariantMap
 
 // ---------------------------------------------------------------- filter dialog
 
-TfrmdlgRankVendas::TfrmdlgRankVendas(TNucleo& nucleo, int rankingKind, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_vestrane(std::make_unique<TdmVestrane>(nucleo)), m_kind(rankingKind)
+TfrmdlgRankVendas::TfrmdlgRankVendas(TNucleo& nucleo, TdmVestrane& analyses, int rankingKind, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_vestrane(analyses), m_kind(rankingKind)
 {
     setObjectName(u"frmdlgRankVendas"_s);
     setWindowTitle(u"FILTRO DE PRODUTOS VENDIDOS"_s);
@@ -234,7 +234,7 @@ void TfrmdlgRankVendas::showEvent(QShowEvent* e)
     const QString today = finui::serverToday(m_nucleo).toString(u"dd/MM/yyyy"_s);
     dtI->setText(today);
     dtF->setText(today);
-    Dataset& stores = m_vestrane->dataset(u"qrLojas"_s);
+    Dataset& stores = m_vestrane.dataset(u"qrLojas"_s);
     stores.Open();
     cbLojas->clear();
     for (const QSqlRecord& r : stores.rows())
@@ -277,17 +277,17 @@ void TfrmdlgRankVendas::run()
         return;
     }
     RowSet rows;
-    rows.rows = openSet(*m_vestrane, u"sp_Analisa_Produtos"_s, *params);
+    rows.rows = openSet(m_vestrane, u"sp_Analisa_Produtos"_s, *params);
     rows.first();
     if (rows.isEmpty()) {
         prompts::info(salesranking::NoRowsText(), windowTitle());
         return;
     }
     {
-        TfrmRankVendas ranking(m_nucleo, *m_vestrane, rows, s, this);
+        TfrmRankVendas ranking(m_nucleo, m_vestrane, rows, s, this);
         finui::show(ranking);
     }
-    m_vestrane->dataset(u"sp_Analisa_Produtos"_s).Close();
+    m_vestrane.dataset(u"sp_Analisa_Produtos"_s).Close();
     txtLinha->setFocus();
 }
 

@@ -28,8 +28,10 @@ namespace rankingui {
 class TfrmdlgRankVendas : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmdlgRankVendas(TNucleo& nucleo, int rankingKind = 6, QWidget* parent = nullptr);
+    // Over the program's sales-analysis module (the start-up's).
+    TfrmdlgRankVendas(TNucleo& nucleo, TdmVestrane& analyses, int rankingKind = 6, QWidget* parent = nullptr);
     ~TfrmdlgRankVendas() override;
+    TdmVestrane& analyses() const { return m_vestrane; }
 
     QLineEdit* txtLinha = nullptr;
     QLineEdit* txtFabricante = nullptr;
@@ -55,7 +57,7 @@ protected:
 
 private:
     TNucleo& m_nucleo;
-    std::unique_ptr<TdmVestrane> m_vestrane;
+    TdmVestrane& m_vestrane;
     int m_kind;
     bool m_shown = false;
 };

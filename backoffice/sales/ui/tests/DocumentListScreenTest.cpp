@@ -3,6 +3,7 @@
 // and F9 writing the Sintegra file and handing it to the viewer.
 
 #include "backoffice/general/Pickers.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
@@ -286,6 +287,54 @@ TEST_F(DocumentListScreen, EachProgramGetsItsOwnKeysTotalsAndMenus)
             menu->hide();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// F3 on the pre-sales page opens the register of the document's customer:
+// the back office's own opener by default, the one a program installs
+// otherwise; a pre-sale without a customer opens nothing.
+TEST_F(DocumentListScreen, F3OnAPreSaleOpensItsCustomersRegister)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000005"_s}, {u"Nomcli"_s, u"JOANA PRADO"_s}});
+    for (const auto& [number, customer, hour] : {std::tuple{"000012", "000005", "09:00:00"}, std::tuple{"000013", "", "09:30:00"}})
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, QString::fromLatin1(number)}, {u"Dtanfi"_s, noteDate}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Vlrnfi"_s, Money::fromUnits(15).toDb()}, {u"Cupom"_s, 0}, {u"Cancelado"_s, 0},
+                                {u"CodCaixa"_s, u"01"_s}, {u"Horven"_s, QString::fromLatin1(hour)},
+                                {u"Codcli"_s, QString::fromLatin1(customer)}});
+    setParameter(u"WJXClienteTipoCadastro"_s, 0);
+    QStringList shown;
+    const pickers::Shower previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    pickers::shower() = [&](QDialog& d) { shown << d.metaObject()->className() + u":"_s + d.windowTitle(); };
+    window->btnOK->click();
+    window->pages->setCurrentIndex(documentlist::Pending);
+    QTableWidget* g = window->grids[documentlist::Pending];
+    ASSERT_EQ(g->rowCount(), 2);
+    ASSERT_EQ(g->item(0, 0)->text(), u"000012"_s);
+    g->setCurrentCell(0, 0);
+    key(g, Qt::Key_F3);
+    ASSERT_EQ(shown.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(shown.first().startsWith(u"TfrmClienteVAREJO"_s)) << shown.first().toStdString();
+    g->setCurrentCell(1, 0);
+    key(g, Qt::Key_F3);
+    EXPECT_EQ(shown.size(), 1);
+
+    // a program's own opener gets the code
+    QStringList codes;
+    window->openCustomerForm = [&](const QString& code) { codes << code; };
+    g->setCurrentCell(0, 0);
+    key(g, Qt::Key_F3);
+    EXPECT_EQ(codes, QStringList{u"000005"_s});
+    // F3 on the confirmed page is still the payments
+    responder->clear();
+    window->pages->setCurrentIndex(documentlist::Confirmed);
+    window->grids[documentlist::Confirmed]->setCurrentCell(1, 0);
+    key(window->grids[documentlist::Confirmed], Qt::Key_F3);
+    EXPECT_EQ(codes.size(), 1);
+    EXPECT_EQ(responder->lastText(), u"NÃO EXISTE PAGAMENTO PARA ESSE CLIENTE"_s);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/ProgramValues.h"
+#include "backoffice/stock/products/TdmVestrane.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
@@ -214,6 +215,33 @@ TEST_F(SalesRankingScreens, NoSalesKeepTheDialogWithItsMessage)
         EXPECT_TRUE(responder->texts().join(u" "_s).contains(u"Não foram Encontrados registros de Vendas"_s));
     });
     EXPECT_TRUE(shown);
+}
+
+// The ranking runs on the sales-analysis module the start-up made, the
+// program's only one; without one the screen does not open.
+TEST_F(SalesRankingScreens, TheRankingUsesTheStartUpsAnalysisModule)
+{
+    shop();
+    ASSERT_TRUE(startup().FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_NE(m_startup->dmVestrane(), nullptr);
+    EXPECT_EQ(TdmVestrane::instance(), m_startup->dmVestrane());
+    const TdmVestrane* used = nullptr;
+    Money total;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* r = qobject_cast<rankingui::TfrmRankVendas*>(&d))
+            total = r->totalSales();
+    };
+    EXPECT_TRUE(open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+        used = &w.analyses();
+        w.btnOk->click();
+    }));
+    EXPECT_EQ(used, m_startup->dmVestrane());
+    EXPECT_EQ(total, Money::fromUnits(200)) << responder->texts().join(u" | "_s).toStdString();
+
+    m_startup.reset();
+    m_analyses.reset();
+    ASSERT_EQ(TdmVestrane::instance(), nullptr);
+    EXPECT_FALSE(open<rankingui::TfrmdlgRankVendas>(79, [](rankingui::TfrmdlgRankVendas&) {}));
 }
 
 TEST(SalesRankingRules, StoresAndSellersOnlyForLinesAndBrands)
