@@ -35,23 +35,9 @@ using finui::button;
 using finui::cell;
 using finui::isKey;
 
-namespace {
-
-QString money(const QVariant& v) { return finui::moneyText(v); }
-
-} // namespace
-
 // ====================================================================== the list
 
 namespace {
-
-QStringList payableTitles()
-{
-    QStringList out;
-    for (const payables::ColumnInfo& c : payables::Columns())
-        out << c.title;
-    return out;
-}
 
 QList<int> payableWidths()
 {
@@ -61,10 +47,29 @@ QList<int> payableWidths()
     return out;
 }
 
+finui::Cell payableCell(int column)
+{
+    switch (column) {
+    case payables::ColCupom:
+    case payables::ColAuthorised:
+    case payables::ColSettled: return finui::Cell::Tick;
+    case payables::ColDue:
+    case payables::ColPaidOn: return finui::Cell::Date;
+    case payables::ColValue:
+    case payables::ColInterest:
+    case payables::ColNotary:
+    case payables::ColDiscount:
+    case payables::ColTotal:
+    case payables::ColOpen:
+    case payables::ColPaid: return finui::Cell::Money;
+    default: return finui::Cell::Text;
+    }
+}
+
 } // namespace
 
 TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session session, QWidget* parent)
-    : finui::ListWindow(nucleo, u"frmListaContasPagar"_s, payables::PayablesList::Title(), payableTitles(), payableWidths(),
+    : finui::ListWindow(nucleo, u"frmListaContasPagar"_s, payables::PayablesList::Title(), finui::titlesOf(payables::Columns()), payableWidths(),
                         payables::PayablesList::HelpLines(), parent)
     , m_finance(std::make_unique<TdmFinanceiro>(nucleo))
     , m_rules(std::make_unique<payables::PayablesList>(nucleo, *m_finance, std::move(session)))
@@ -74,14 +79,6 @@ TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session ses
 
 TfrmListaContasPagar::~TfrmListaContasPagar() = default;
 
-void TfrmListaContasPagar::opened()
-{
-    m_rules->Open(today());
-    showRows();
-}
-
-void TfrmListaContasPagar::currentChanged(int row) { m_rules->setCurrent(row); }
-
 void TfrmListaContasPagar::Ativa_Consulta_ContaPagar()
 {
     m_rules->Ativa_Consulta_ContaPagar();
@@ -90,51 +87,17 @@ void TfrmListaContasPagar::Ativa_Consulta_ContaPagar()
 
 void TfrmListaContasPagar::showRows()
 {
-    finui::SelectionGrid* g = grListaContasPagar;
-    const QSignalBlocker block(g);
-    g->clearOrder();
-    const QList<QSqlRecord>& rows = m_rules->rows().rows;
-    g->clearContents();
-    g->setRowCount(int(rows.size()));
+    QList<finui::GridColumn> columns;
+    for (int c = 0; c < payables::ColumnCount; ++c)
+        columns.append({payables::Columns().at(c).field, payableCell(c)});
     const QDate now = today();
-    const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    const bool right = true;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord& row = rows.at(r);
-        const payables::RowState state = payables::StateOf(row, now);
-        const QColor colour = state == payables::RowState::Paid      ? QColor(0, 128, 0)
-                              : state == payables::RowState::Overdue ? QColor(Qt::red)
-                                                                     : QColor(Qt::black);
-        for (int c = 0; c < payables::ColumnCount; ++c) {
-            const QString field = payables::Columns().at(c).field;
-            const QVariant v = row.value(field);
-            QTableWidgetItem* item = nullptr;
-            switch (c) {
-            case payables::ColCupom:
-            case payables::ColAuthorised:
-            case payables::ColSettled:
-                item = cell(QString());
-                if (v.toInt() != 0)
-                    item->setIcon(check);
-                break;
-            case payables::ColDue:
-            case payables::ColPaidOn: item = cell(finance::ShortDate(v)); break;
-            case payables::ColValue:
-            case payables::ColInterest:
-            case payables::ColNotary:
-            case payables::ColDiscount:
-            case payables::ColTotal:
-            case payables::ColOpen:
-            case payables::ColPaid: item = cell(money(v), right); break;
-            default: item = cell(v.toString()); break;
-            }
-            item->setForeground(colour);
-            g->setItem(r, c, item);
-        }
-    }
-    if (m_rules->current() >= 0)
-        g->setCurrentCell(m_rules->current(), 0, QItemSelectionModel::NoUpdate);
-    showIndicators(m_rules->state().clickedColumn, int(rows.size()), m_rules->state().filterOn);
+    ListWindow::showRows(
+        m_rules->rows().rows, columns,
+        [now](const QSqlRecord& row) {
+            const payables::RowState state = payables::StateOf(row, now);
+            return finui::StateColour(state == payables::RowState::Paid, state == payables::RowState::Overdue);
+        },
+        m_rules->current(), m_rules->state().clickedColumn, m_rules->state().filterOn);
 }
 
 void TfrmListaContasPagar::titleClicked(int column)
@@ -194,20 +157,14 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
     case Qt::Key_F5: {
         if (!allowed("WJXListaPagarPesquisar", u"PESQUISAR (F5)"_s))
             return;
-        {
-            TfrmPesquisaContasPagar search(m_nucleo, *m_finance, r, this);
-            finui::show(search);
-        }
+        finui::open<TfrmPesquisaContasPagar>(m_nucleo, *m_finance, r, this);
         r.RememberAndReload();
         break;
     }
     case Qt::Key_F6: {
         if (!allowed("WJXListaPagarFiltrar", u"FILTRAR (F6)"_s))
             return;
-        {
-            TfrmFiltroContasPagar filter(m_nucleo, *m_finance, this);
-            finui::show(filter);
-        }
+        finui::open<TfrmFiltroContasPagar>(m_nucleo, *m_finance, this);
         r.Ativa_Consulta_ContaPagar();
         break;
     }
@@ -224,8 +181,7 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
             QList<QSqlRecord> titles;
             for (int i : rows)
                 titles << r.rows().rows.at(i);
-            Tfrmdtcontpag d(m_nucleo, *m_finance, r.session(), titles, *r.currentRow(), true, this);
-            finui::show(d);
+            finui::open<Tfrmdtcontpag>(m_nucleo, *m_finance, r.session(), titles, *r.currentRow(), true, this);
         }
         r.RememberAndReload();
         break;
@@ -243,10 +199,7 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
     case Qt::Key_F11: {
         if (!allowed("WJXListaPagarVerPagamento", u"HISTÓRICO DE PAGAMENTOS (F11)"_s) || !r.currentRow())
             return;
-        {
-            TfrmHistoricoPagto history(*m_finance, r.currentRow()->value(u"idxctp"_s).toInt(), 0, this);
-            finui::show(history);
-        }
+        finui::open<TfrmHistoricoPagto>(*m_finance, r.currentRow()->value(u"idxctp"_s).toInt(), 0, this);
         r.RememberAndReload();
         break;
     }
@@ -471,13 +424,9 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     });
     planTicked(false);
 
-    auto* buttons = new QHBoxLayout;
     cmdSalvar = button(u"&Salvar"_s);
     cmdFechar = button(u"&Fechar"_s);
-    buttons->addStretch();
-    buttons->addWidget(cmdSalvar);
-    buttons->addWidget(cmdFechar);
-    layout->addLayout(buttons);
+    finui::addButtons(layout, {cmdSalvar, cmdFechar});
     connect(cmdSalvar, &QPushButton::clicked, this, &Tfrmcontpag::save);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -571,16 +520,11 @@ void Tfrmcontpag::load(const payables::PayableEntry::Fields& f)
     chargeButtons.at(charge)->setChecked(true);
     m_chargeCode = payables::ChargeTypes().at(charge).code;
     lblNumdpl->setText(payables::ChargeTypes().at(charge).label);
-    edNotfis->setText(f.invoice);
-    edNumdpl->setText(f.titleNumber);
-    edDtaemi->setText(f.issue);
-    edDtavct->setText(f.due);
-    edVlrtit->setText(f.value);
-    edtVlrJur->setText(f.interest);
-    edtVlrCar->setText(f.notary);
-    edVlrdes->setText(f.discount);
+    for (const auto& [box, text] : {std::pair{edNotfis, f.invoice}, {edNumdpl, f.titleNumber}, {edDtaemi, f.issue}, {edDtavct, f.due},
+                                    {edVlrtit, f.value}, {edtVlrJur, f.interest}, {edtVlrCar, f.notary}, {edVlrdes, f.discount},
+                                    {edOBS, f.observation}})
+        box->setText(text);
     cbContabil->setChecked(f.bookkeeping);
-    edOBS->setText(f.observation);
 }
 
 payables::PayableEntry::Fields Tfrmcontpag::fields() const
@@ -665,13 +609,11 @@ QList<payables::PlanRow> Tfrmcontpag::planRows() const
 
 void Tfrmcontpag::focusOn(const QString& field)
 {
-    const QList<std::pair<QString, QWidget*>> map{{u"titleNumber"_s, edNumdpl}, {u"account"_s, cbConta}, {u"company"_s, cbemp},
-                                                  {u"supplier"_s, cbforn},      {u"issue"_s, edDtaemi},   {u"due"_s, edDtavct},
-                                                  {u"value"_s, edVlrtit},       {u"interest"_s, edtVlrJur}, {u"notary"_s, edtVlrCar},
-                                                  {u"discount"_s, edVlrdes},    {u"plan"_s, grdPlano}};
-    for (const auto& [name, w] : map)
-        if (name == field)
-            w->setFocus();
+    finui::focusField({{u"titleNumber"_s, edNumdpl}, {u"account"_s, cbConta}, {u"company"_s, cbemp},
+                      {u"supplier"_s, cbforn},      {u"issue"_s, edDtaemi},   {u"due"_s, edDtavct},
+                      {u"value"_s, edVlrtit},       {u"interest"_s, edtVlrJur}, {u"notary"_s, edtVlrCar},
+                      {u"discount"_s, edVlrdes},    {u"plan"_s, grdPlano}},
+                      field);
 }
 
 void Tfrmcontpag::save()
@@ -694,24 +636,16 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     setWindowTitle(finance::Caption());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(finui::heading(payables::PayablesFilter::Heading()));
-    auto* tipo = new QGroupBox(u"TIPO"_s);
-    auto* tl = new QGridLayout(tipo);
-    const QList<std::pair<QCheckBox**, QString>> boxes{
-        {&ckVenc, u"DT. VENC."_s},      {&ckFornecedor, u"FORNECEDOR"_s}, {&ckEmpresa, u"EMPRESA"_s},    {&ckPagas, u"PAGAS"_s},
-        {&ckAPagar, u"A PAGAR"_s},      {&ckConta, u"CONTA"_s},           {&ckCaixa, u"CAIXA"_s},        {&ckDocPagto, u"DOC.PAGTO"_s},
-        {&ckContabil, u"CONTÁBIL"_s},   {&ckNaoContabil, u"NÃO CONTÁBIL"_s}, {&ckPag, u"DT. PAG."_s},   {&ckTpCob, u"TP. COB"_s},
-        {&ckDocNota, u"DOC. NOTA"_s},   {&ckEmis, u"DT. EMIS."_s},        {&ckAutorizado, u"AUTORIZADO"_s}};
-    for (int i = 0; i < boxes.size(); ++i) {
-        *boxes.at(i).first = new QCheckBox(boxes.at(i).second);
-        tl->addWidget(*boxes.at(i).first, i / 5, i % 5);
-    }
-    layout->addWidget(tipo);
+    layout->addWidget(finui::tickGroup(
+        {{&ckVenc, u"DT. VENC."_s},      {&ckFornecedor, u"FORNECEDOR"_s}, {&ckEmpresa, u"EMPRESA"_s},    {&ckPagas, u"PAGAS"_s},
+         {&ckAPagar, u"A PAGAR"_s},      {&ckConta, u"CONTA"_s},           {&ckCaixa, u"CAIXA"_s},        {&ckDocPagto, u"DOC.PAGTO"_s},
+         {&ckContabil, u"CONTÁBIL"_s},   {&ckNaoContabil, u"NÃO CONTÁBIL"_s}, {&ckPag, u"DT. PAG."_s},   {&ckTpCob, u"TP. COB"_s},
+         {&ckDocNota, u"DOC. NOTA"_s},   {&ckEmis, u"DT. EMIS."_s},        {&ckAutorizado, u"AUTORIZADO"_s}},
+        5));
     auto group = [&](const QString& caption, std::initializer_list<QWidget*> widgets) {
-        auto* g = new QGroupBox(caption);
-        auto* gl = new QHBoxLayout(g);
+        QGroupBox* g = finui::addGroup(layout, caption, {});
         for (QWidget* w : widgets)
-            gl->addWidget(w);
-        layout->addWidget(g);
+            g->layout()->addWidget(w);
         return g;
     };
     edDtIni = finui::dateBox();
@@ -732,13 +666,9 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     grpTipCob = group(u"TIPO COBRANÇA"_s, {cbTipCob});
     edDocNota = finui::upperBox(12);
     grpDocNota = group(u"DOCUMENTO"_s, {edDocNota});
-    auto* buttons = new QHBoxLayout;
     btnOK = button(u"OK"_s);
     btnCancel = button(u"Cancel"_s);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    finui::addButtons(layout, {btnOK, btnCancel});
     connect(btnOK, &QPushButton::clicked, this, &TfrmFiltroContasPagar::ok);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -752,13 +682,8 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     payables::PayablesFilter::Boxes b;
     payables::PayablesFilter::Values v;
     m_rules.Initial(b, v);
-    const QList<std::pair<QCheckBox*, bool>> ticks{
-        {ckVenc, b.dueDate},     {ckPag, b.paymentDate},          {ckEmis, b.issueDate},          {ckFornecedor, b.supplier},
-        {ckEmpresa, b.company},  {ckPagas, b.paid},               {ckAPagar, b.open},             {ckConta, b.account},
-        {ckCaixa, b.cash},       {ckDocPagto, b.paymentDocument}, {ckContabil, b.bookkeeping},    {ckNaoContabil, b.nonBookkeeping},
-        {ckTpCob, b.chargeType}, {ckDocNota, b.invoiceDocument},  {ckAutorizado, b.authorised}};
-    for (const auto& [box, on] : ticks)
-        box->setChecked(on);
+    for (const auto& [box, on] : ticks(b))
+        box->setChecked(*on);
     edDtIni->setText(v.periodStart);
     edDtFim->setText(v.periodEnd);
     finui::setKey(cbConta1, v.accountFrom);
@@ -806,34 +731,34 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
             enableGroups();
         });
     for (QLineEdit* box : {edDtIni, edDtFim})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] {
-            if (!finance::DateOfText(finui::dateText(box), m_rules.monthFirst()).isValid()) {
-                prompts::warning(u"Data Inválida!!!"_s, finance::Caption());
-                box->setFocus();
-            }
+        finui::checkOnLeaving(box, [this](const QString& text) {
+            if (finance::DateOfText(text, m_rules.monthFirst()).isValid())
+                return true;
+            prompts::warning(u"Data Inválida!!!"_s, finance::Caption());
+            return false;
         });
     formkeys::EnterMovesOn(this);
 }
 
+QList<std::pair<QCheckBox*, bool*>> TfrmFiltroContasPagar::ticks(payables::PayablesFilter::Boxes& b) const
+{
+    return {{ckVenc, &b.dueDate},          {ckPag, &b.paymentDate},         {ckEmis, &b.issueDate},           {ckFornecedor, &b.supplier},
+            {ckEmpresa, &b.company},       {ckPagas, &b.paid},              {ckAPagar, &b.open},              {ckConta, &b.account},
+            {ckCaixa, &b.cash},            {ckDocPagto, &b.paymentDocument}, {ckContabil, &b.bookkeeping},     {ckNaoContabil, &b.nonBookkeeping},
+            {ckTpCob, &b.chargeType},      {ckDocNota, &b.invoiceDocument}, {ckAutorizado, &b.authorised}};
+}
+
 void TfrmFiltroContasPagar::enableGroups()
 {
-    grpContas->setEnabled(ckConta->isChecked());
-    grpFornecedor->setEnabled(ckFornecedor->isChecked());
-    grpEmpresa->setEnabled(ckEmpresa->isChecked());
-    grpCaixa->setEnabled(ckCaixa->isChecked());
-    grpDocPagto->setEnabled(ckDocPagto->isChecked());
-    grpTipCob->setEnabled(ckTpCob->isChecked());
-    grpDocNota->setEnabled(ckDocNota->isChecked());
+    for (const auto& [group, box] : {std::pair{grpContas, ckConta}, {grpFornecedor, ckFornecedor}, {grpEmpresa, ckEmpresa}, {grpCaixa, ckCaixa},
+                                     {grpDocPagto, ckDocPagto}, {grpTipCob, ckTpCob}, {grpDocNota, ckDocNota}})
+        group->setEnabled(box->isChecked());
 }
 
 void TfrmFiltroContasPagar::dateTicked(QCheckBox* box, bool on)
 {
     if (on) {
-        for (QCheckBox* other : {ckVenc, ckPag, ckEmis})
-            if (other != box) {
-                const QSignalBlocker block(other);
-                other->setChecked(false);
-            }
+        finui::untickOthers(box, {ckVenc, ckPag, ckEmis});
         grpPeriodo->setEnabled(true);
         edDtIni->setText(payables::Criteria::instance().periodStart);
         edDtFim->setText(payables::Criteria::instance().periodEnd);
@@ -847,21 +772,8 @@ void TfrmFiltroContasPagar::dateTicked(QCheckBox* box, bool on)
 void TfrmFiltroContasPagar::ok()
 {
     payables::PayablesFilter::Boxes b;
-    b.dueDate = ckVenc->isChecked();
-    b.paymentDate = ckPag->isChecked();
-    b.issueDate = ckEmis->isChecked();
-    b.supplier = ckFornecedor->isChecked();
-    b.company = ckEmpresa->isChecked();
-    b.paid = ckPagas->isChecked();
-    b.open = ckAPagar->isChecked();
-    b.account = ckConta->isChecked();
-    b.cash = ckCaixa->isChecked();
-    b.paymentDocument = ckDocPagto->isChecked();
-    b.bookkeeping = ckContabil->isChecked();
-    b.nonBookkeeping = ckNaoContabil->isChecked();
-    b.chargeType = ckTpCob->isChecked();
-    b.invoiceDocument = ckDocNota->isChecked();
-    b.authorised = ckAutorizado->isChecked();
+    for (const auto& [box, on] : ticks(b))
+        *on = box->isChecked();
     payables::PayablesFilter::Values v;
     v.periodStart = finui::dateText(edDtIni);
     v.periodEnd = finui::dateText(edDtFim);
@@ -886,25 +798,16 @@ TfrmPesquisaContasPagar::TfrmPesquisaContasPagar(TNucleo& nucleo, TdmFinanceiro&
     setWindowTitle(finance::Caption());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(finui::heading(payables::PayablesSearch::Heading()));
-    auto* fields = new QHBoxLayout;
     edNota = finui::upperBox();
     edTitulo = finui::upperBox();
     edVencimento = finui::dateBox();
     edFornecedor = finui::upperBox();
     edLoja = finui::upperBox(4);
-    for (auto [caption, box] : {std::pair{u"Nota Fiscal"_s, edNota}, {u"Título"_s, edTitulo}, {u"Vencimento"_s, edVencimento},
-                                {u"Fornecedor"_s, edFornecedor}, {u"Loja"_s, edLoja}}) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(new QLabel(caption));
-        column->addWidget(box);
-        fields->addLayout(column);
-        box->installEventFilter(this);
-    }
-    layout->addLayout(fields);
-    grdPesquisa = new QTableWidget(0, 6);
-    grdPesquisa->setHorizontalHeaderLabels({u"NOTA"_s, u"TÍTULO"_s, u"FORNECEDOR"_s, u"VENC."_s, u"VALOR"_s, u"DT.PAG."_s});
-    grdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    finui::captionedBoxes(layout,
+                          {{u"Nota Fiscal"_s, edNota}, {u"Título"_s, edTitulo}, {u"Vencimento"_s, edVencimento},
+                           {u"Fornecedor"_s, edFornecedor}, {u"Loja"_s, edLoja}},
+                          this);
+    grdPesquisa = finui::readOnlyGrid({u"NOTA"_s, u"TÍTULO"_s, u"FORNECEDOR"_s, u"VENC."_s, u"VALOR"_s, u"DT.PAG."_s});
     grdPesquisa->installEventFilter(this);
     layout->addWidget(grdPesquisa, 1);
     resize(760, 420);
@@ -914,16 +817,9 @@ void TfrmPesquisaContasPagar::search()
 {
     m_rules.Search(edNota->text(), edTitulo->text(), edFornecedor->text(), edLoja->text());
     const QList<QSqlRecord>& rows = m_rules.rows();
-    grdPesquisa->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord& row = rows.at(r);
-        grdPesquisa->setItem(r, 0, cell(row.value(u"notfis"_s).toString()));
-        grdPesquisa->setItem(r, 1, cell(row.value(u"numdpl"_s).toString()));
-        grdPesquisa->setItem(r, 2, cell(row.value(u"razsoc"_s).toString()));
-        grdPesquisa->setItem(r, 3, cell(finance::ShortDate(row.value(u"dtavct"_s))));
-        grdPesquisa->setItem(r, 4, cell(money(row.value(u"vlrtit"_s)), true));
-        grdPesquisa->setItem(r, 5, cell(finance::ShortDate(row.value(u"dtapag"_s))));
-    }
+    finui::fillGrid(grdPesquisa, rows,
+                    {{u"notfis"_s}, {u"numdpl"_s}, {u"razsoc"_s}, {u"dtavct"_s, finui::Cell::Date}, {u"vlrtit"_s, finui::Cell::Money},
+                     {u"dtapag"_s, finui::Cell::Date}});
     if (!rows.isEmpty())
         grdPesquisa->setCurrentCell(0, 0);
     grdPesquisa->setFocus();
@@ -947,17 +843,8 @@ bool TfrmPesquisaContasPagar::eventFilter(QObject* watched, QEvent* e)
         formkeys::focusNext(this);
         return true;
     }
-    if (watched == grdPesquisa && enter) {
-        if (m_rules.Choose(grdPesquisa->currentRow(), m_list))
-            accept();
-        else
-            reject();
+    if (finui::choiceKeys(this, grdPesquisa, watched, e, [this](int row) { return m_rules.Choose(row, m_list); }))
         return true;
-    }
-    if (watched == grdPesquisa && isKey(e, Qt::Key_Escape)) {
-        reject();
-        return true;
-    }
     return QDialog::eventFilter(watched, e);
 }
 
@@ -992,7 +879,7 @@ void TfrmHistoricoPagto::showEvent(QShowEvent* e)
         grdPagtos->setItem(r, 2, cell(row.value(u"Dtalan"_s).toDateTime().toString(u"dd/MM/yyyy hh:mm"_s)));
         grdPagtos->setItem(r, 3, cell(row.value(u"Descri"_s).toString()));
         grdPagtos->setItem(r, 4, cell(row.value(u"nmPagto"_s).toString()));
-        grdPagtos->setItem(r, 5, cell(money(row.value(u"VlrOperacao"_s)), true));
+        grdPagtos->setItem(r, 5, cell(finui::moneyText(row.value(u"VlrOperacao"_s)), true));
     }
     grdPagtos->setFocus();
 }
@@ -1008,33 +895,20 @@ bool TfrmHistoricoPagto::eventFilter(QObject* watched, QEvent* e)
 
 // ====================================================================== the forecast period
 
-TfrmPrevisaoDespesas::TfrmPrevisaoDespesas(QWidget* parent) : QDialog(parent)
+namespace {
+
+QLineEdit* monthBox()
 {
-    setObjectName(u"frmPrevisaoDespesas"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(u"PROVISÃO DE\nDESPESAS"_s));
-    auto* period = new QGroupBox(u"PERÍODO"_s);
-    auto* pl = new QFormLayout(period);
-    edMI = new QLineEdit;
-    edMF = new QLineEdit;
-    for (QLineEdit* box : {edMI, edMF})
-        box->setInputMask(u"99/0000;_"_s);
-    pl->addRow(u"Mês Inicial"_s, edMI);
-    pl->addRow(u"Mês Final"_s, edMF);
-    layout->addWidget(period);
-    auto* buttons = new QHBoxLayout;
-    btnSalvar = button(u"SALVAR"_s);
-    btnCancelar = button(u"CANCELAR"_s);
-    btnSalvar->setEnabled(false);
-    buttons->addWidget(btnSalvar);
-    buttons->addWidget(btnCancelar);
-    layout->addLayout(buttons);
-    connect(btnSalvar, &QPushButton::clicked, this, [this] {
-        m_confirmed = true;
-        accept();
-    });
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* box = new QLineEdit;
+    box->setInputMask(u"99/0000;_"_s);
+    return box;
+}
+
+} // namespace
+
+TfrmPrevisaoDespesas::TfrmPrevisaoDespesas(QWidget* parent)
+    : PeriodDialog(u"frmPrevisaoDespesas"_s, u"PROVISÃO DE\nDESPESAS"_s, u"Mês Inicial"_s, monthBox(), u"Mês Final"_s, monthBox(), parent)
+{
     connect(edMI, &QLineEdit::editingFinished, this, [this] {
         if (!leaveInitial())
             edMI->setFocus();
@@ -1043,7 +917,6 @@ TfrmPrevisaoDespesas::TfrmPrevisaoDespesas(QWidget* parent) : QDialog(parent)
         if (!leaveFinal())
             edMF->setFocus();
     });
-    formkeys::EnterMovesOn(this);
     edMI->setFocus();
 }
 
@@ -1111,19 +984,12 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
         {u"ABERTO"_s, lblOriginal},     {u"JUROS"_s, edtVlrJurosTotal}, {u"CARTÓRIO"_s, edtVlrCartorio},    {u"DESCONTO"_s, edtVlrDesconto},
         {u"TOTAL"_s, lblTotal},         {u"CAIXA"_s, cbCaixa},         {u"PAGAMENTO"_s, cbPag},            {u"VALOR PAGO"_s, edtVlrPago},
         {u"DOCUMENTO"_s, edtDoc1},      {u"OBSERVAÇÃO"_s, mmoObservacao}, {u"SALDO"_s, lblDiferenca}};
-    for (int i = 0; i < cells.size(); ++i) {
-        grid->addWidget(new QLabel(cells.at(i).first), i, 0);
-        grid->addWidget(cells.at(i).second, i, 1);
-    }
+    finui::labelledCells(grid, cells, 1);
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
     cmdok = button(u"&OK"_s);
     cmdcancel = button(u"&CANCELAR"_s);
     cmdok->setEnabled(false);
-    buttons->addStretch();
-    buttons->addWidget(cmdok);
-    buttons->addWidget(cmdcancel);
-    layout->addLayout(buttons);
+    finui::addButtons(layout, {cmdok, cmdcancel});
     connect(cmdok, &QPushButton::clicked, this, &Tfrmdtcontpag::ok);
     connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -1146,7 +1012,7 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
             (m_rules.*leave)(box->text());
             showValues();
         });
-    edtVlrPago->installEventFilter(this);
+    finui::onEntering(edtVlrPago, [this] { return m_rules.EnterPaid(); });
     connect(edtVlrPago, &QLineEdit::editingFinished, this, [this] {
         if (m_rules.LeavePaid(edtVlrPago->text()))
             cmdok->setEnabled(true);
@@ -1185,24 +1051,10 @@ void Tfrmdtcontpag::showEvent(QShowEvent* e)
 void Tfrmdtcontpag::showValues()
 {
     lblAtraso->setText(QString::number(m_rules.daysLate()));
-    edtTxJurosMes->setText(finance::AmountText(m_rules.rate()));
-    edtVlrJurosDia->setText(finance::AmountText(m_rules.daily()));
-    lblOriginal->setText(finance::AmountText(m_rules.open()));
-    edtVlrJurosTotal->setText(finance::AmountText(m_rules.totalInterest()));
-    edtVlrCartorio->setText(finance::AmountText(m_rules.notary()));
-    edtVlrDesconto->setText(finance::AmountText(m_rules.discount()));
-    lblTotal->setText(m_rules.total().format(u"###,###,##0.00"));
-    lblDiferenca->setText(m_rules.difference().format(u"###,###,##0.00"));
-    edtVlrPago->setText(finance::AmountText(m_rules.paid()));
-}
-
-bool Tfrmdtcontpag::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == edtVlrPago && e->type() == QEvent::FocusIn) {
-        edtVlrPago->setText(finance::AmountText(m_rules.EnterPaid()));
-        edtVlrPago->selectAll();
-    }
-    return QDialog::eventFilter(watched, e);
+    finui::showAmounts({{edtTxJurosMes, m_rules.rate()}, {edtVlrJurosDia, m_rules.daily()}, {lblOriginal, m_rules.open()},
+                        {edtVlrJurosTotal, m_rules.totalInterest()}, {edtVlrCartorio, m_rules.notary()},
+                        {edtVlrDesconto, m_rules.discount()}, {edtVlrPago, m_rules.paid()}});
+    finui::showTotals({{lblTotal, m_rules.total()}, {lblDiferenca, m_rules.difference()}});
 }
 
 void Tfrmdtcontpag::ok()

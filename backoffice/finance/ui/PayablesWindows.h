@@ -50,9 +50,13 @@ public:
     finui::SelectionGrid* grListaContasPagar = nullptr;
 
 protected:
-    void opened() override;
+    void opened() override
+    {
+        m_rules->Open(today());
+        showRows();
+    }
     void titleClicked(int column) override;
-    void currentChanged(int row) override;
+    void currentChanged(int row) override { m_rules->setCurrent(row); }
 
 private:
     void showRows();
@@ -131,6 +135,8 @@ public:
 private:
     void dateTicked(QCheckBox* box, bool on);
     void enableGroups();
+    // Each box with the filter's flag it shows.
+    QList<std::pair<QCheckBox*, bool*>> ticks(payables::PayablesFilter::Boxes& b) const;
 
     payables::PayablesFilter m_rules;
 };
@@ -169,13 +175,10 @@ private:
     int m_payable, m_instalment;
 };
 
-class TfrmPrevisaoDespesas : public QDialog {
+class TfrmPrevisaoDespesas : public finui::PeriodDialog {
     Q_OBJECT
 public:
     explicit TfrmPrevisaoDespesas(QWidget* parent = nullptr);
-    QLineEdit *edMI = nullptr, *edMF = nullptr;
-    QPushButton *btnSalvar = nullptr, *btnCancelar = nullptr;
-    bool confirmed() const { return m_confirmed; }
     payables::ForecastMonth from() const { return m_from; }
     payables::ForecastMonth to() const { return m_to; }
     // Leaving the fields: the month checks; the final one enables "SALVAR".
@@ -183,7 +186,6 @@ public:
     bool leaveFinal();
 
 private:
-    bool m_confirmed = false;
     payables::ForecastMonth m_from, m_to;
 };
 
@@ -207,7 +209,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showValues();

@@ -63,9 +63,13 @@ public:
     finui::SelectionGrid* grListaContasReceber = nullptr;
 
 protected:
-    void opened() override;
+    void opened() override
+    {
+        m_rules->Open(today());
+        showRows();
+    }
     void titleClicked(int column) override;
-    void currentChanged(int row) override;
+    void currentChanged(int row) override { m_rules->setCurrent(row); }
 
 private:
     void showRows();
@@ -148,17 +152,11 @@ private:
     bool m_shown = false;
 };
 
-class TfrmProrrogarTitulo : public QDialog {
+class TfrmProrrogarTitulo : public finui::PeriodDialog {
     Q_OBJECT
 public:
     TfrmProrrogarTitulo(const QDate& current, QWidget* parent = nullptr);
-    QLineEdit *edMI = nullptr, *edMF = nullptr;
-    QPushButton *btnSalvar = nullptr, *btnCancelar = nullptr;
-    bool confirmed() const { return m_confirmed; }
     QString newDateText() const;
-
-private:
-    bool m_confirmed = false;
 };
 
 class TfrmFiltroContasReceber : public QDialog {
@@ -183,6 +181,8 @@ public:
 private:
     void dateTicked(QCheckBox* box, bool on);
     void enableGroups();
+    // Each box with the filter's flag it shows.
+    QList<std::pair<QCheckBox*, bool*>> ticks(receivables::ReceivablesFilter::Boxes& b) const;
 
     receivables::ReceivablesFilter m_rules;
 };
@@ -224,7 +224,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showValues();
