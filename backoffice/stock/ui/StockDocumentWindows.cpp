@@ -81,10 +81,17 @@ QDate DocumentListState::to() const
 
 TfrmFiltroDocumentos::TfrmFiltroDocumentos(const QString& title, DocumentListState& state, bool supplierBox, bool usFormat,
                                            QWidget* parent, const QString& supplierCaption)
-    : QDialog(parent), m_state(state), m_us(usFormat)
+    : TfrmFiltroDocumentos({u"TfrmFiltroDocumentos"_s, title, supplierBox, supplierCaption, true}, state, usFormat, parent)
 {
-    setObjectName(u"TfrmFiltroDocumentos"_s);
-    setWindowTitle(title);
+}
+
+TfrmFiltroDocumentos::TfrmFiltroDocumentos(const DocumentFilterKind& kind, DocumentListState& state, bool usFormat, QWidget* parent)
+    : QDialog(parent), m_state(state), m_us(usFormat), m_monthFirstOpenEnd(kind.monthFirstOpenEnd)
+{
+    const bool supplierBox = kind.supplierBox;
+    const QString& supplierCaption = kind.supplierCaption;
+    setObjectName(kind.name);
+    setWindowTitle(kind.title);
     auto* tipo = new QGroupBox(u"TIPO"_s, this);
     auto* tl = new QHBoxLayout(tipo);
     m_data = new QCheckBox(u"DATA"_s, tipo);
@@ -134,7 +141,7 @@ TfrmFiltroDocumentos::TfrmFiltroDocumentos(const QString& title, DocumentListSta
     connect(m_data, &QCheckBox::toggled, this, [this, period](bool on) {
         period->setEnabled(on);
         edData1->setText(on ? m_state.start : u"01/01/1900"_s);
-        edData2->setText(on ? m_state.end : (m_us ? u"12/31/2050"_s : u"31/12/2050"_s));
+        edData2->setText(on ? m_state.end : (m_us && m_monthFirstOpenEnd ? u"12/31/2050"_s : u"31/12/2050"_s));
     });
     connect(m_company, &QCheckBox::toggled, this, [this, company](bool on) {
         company->setEnabled(on);
@@ -185,10 +192,17 @@ bool TfrmFiltroDocumentos::eventFilter(QObject* watched, QEvent* event)
 
 TfrmPesquisaDocumentos::TfrmPesquisaDocumentos(const QString& title, const QStringList& captions, const QList<Column>& columns,
                                                Query query, QWidget* parent)
-    : QDialog(parent), m_columns(columns), m_query(std::move(query))
+    : TfrmPesquisaDocumentos(Kind{u"TfrmPesquisaDocumentos"_s, title, captions, columns}, std::move(query), parent)
 {
-    setObjectName(u"TfrmPesquisaDocumentos"_s);
-    setWindowTitle(title);
+}
+
+TfrmPesquisaDocumentos::TfrmPesquisaDocumentos(const Kind& kind, Query query, QWidget* parent)
+    : QDialog(parent), m_columns(kind.columns), m_query(std::move(query))
+{
+    const QStringList& captions = kind.captions;
+    const QList<Column>& columns = kind.columns;
+    setObjectName(kind.name);
+    setWindowTitle(kind.title);
     auto* fields = new QGridLayout;
     edNumero = stockui::upperEdit(this, u"edNumero"_s);
     edData = dateBox(this, u"edData"_s, QString());
@@ -300,10 +314,62 @@ DocumentListWindow::DocumentListWindow(TNucleo& nucleo, const QString& objectNam
 
 void DocumentListWindow::runFilter(const QString& title, bool supplierBox, const QString& supplierCaption)
 {
-    TfrmFiltroDocumentos filter(title, m_state, supplierBox, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this, supplierCaption);
+    runFilter({u"TfrmFiltroDocumentos"_s, title, supplierBox, supplierCaption, true});
+}
+
+std::optional<QSqlRecord> DocumentListWindow::runSearch(const TfrmPesquisaDocumentos::Kind& kind, TfrmPesquisaDocumentos::Query query)
+{
+    TfrmPesquisaDocumentos search(kind, std::move(query), this);
+    search.exec();
+    return search.chosen();
+}
+
+void DocumentListWindow::runFilter(const DocumentFilterKind& kind)
+{
+    TfrmFiltroDocumentos filter(kind, m_state, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this);
     if (filter.exec() == QDialog::Accepted)
         setFilterLabel(filter.filterActive());
     refresh();
+}
+
+const DocumentDialogs& DocumentDialogs::productionOrders()
+{
+    static const DocumentDialogs d{{u"TfrmPesquisaOrdemProducao"_s,
+                                    u"PESQUISA DE ORDENS DE COMPOSIÇÃO"_s,
+                                    {u"Ordem"_s, u"Data"_s, u"Produto"_s},
+                                    {{u"numpcp"_s, u"ORDEM"_s},
+                                     {u"dtapcp"_s, u"DATA"_s},
+                                     {u"desprd"_s, u"PRODUTO"_s},
+                                     {u"qtdplanejado"_s, u"QTD.PLAN"_s, true},
+                                     {u"undplanejado"_s, u"UND"_s},
+                                     {u"qtdproduzido"_s, u"QTD.PROD."_s, true},
+                                     {u"undproduzido"_s, u"UND"_s}}},
+                                   {u"TfrmFiltroOrdemProducao"_s, u"FILTRO DE OC's"_s, true}};
+    return d;
+}
+
+const DocumentDialogs& DocumentDialogs::manifests()
+{
+    static const DocumentDialogs d{{u"TfrmPesquisaManifestoCarga"_s,
+                                    u"PESQUISA DE MANIFESTOS DE CARGA"_s,
+                                    {u"Nota"_s, u"Data"_s, u"Empresa"_s},
+                                    {{u"Codman"_s, u"NOTA"_s}, {u"Dtaman"_s, u"DATA"_s}, {u"Razsoc"_s, u"EMPRESA"_s}, {u"Vlrtot"_s, u"VALOR"_s, true}}},
+                                   {u"TfrmFiltroManifestoCarga"_s, u"FILTRO DE MANIFESTO"_s, false, u"FORNECEDOR"_s, true}};
+    return d;
+}
+
+const DocumentDialogs& DocumentDialogs::requisitions()
+{
+    static const DocumentDialogs d{{u"TfrmPesquisaRequisicao"_s,
+                                    u"PESQUISA DE REQUISIÇÕES"_s,
+                                    {u"Nota"_s, u"Data"_s, u"Requisitante"_s},
+                                    {{u"Numnfi"_s, u"NOTA"_s},
+                                     {u"Dtanfi"_s, u"DATA"_s},
+                                     {u"Fornecedor"_s, u"FORNECEDOR"_s},
+                                     {u"Empresa"_s, u"EMPRESA"_s},
+                                     {u"Vlrnfi"_s, u"VALOR"_s, true}}},
+                                   {u"TfrmFiltroRequisicao"_s, u"FILTRO DE REQUISIÇÃO"_s, false}};
+    return d;
 }
 
 void DocumentListWindow::setFilterLabel(bool active)
@@ -654,20 +720,14 @@ bool TfrmListaOrdemProducao::gridKey(int key)
         }
         return true;
     case Qt::Key_F5: {
-        TfrmPesquisaDocumentos search(u"PESQUISA DE ORDENS DE COMPOSIÇÃO"_s, {u"Ordem"_s, u"Data"_s, u"Produto"_s},
-                                      {{u"numpcp"_s, u"ORDEM"_s}, {u"dtapcp"_s, u"DATA"_s}, {u"desprd"_s, u"PRODUTO"_s},
-                                       {u"qtdplanejado"_s, u"QTD.PLAN"_s, true}, {u"undplanejado"_s, u"UND"_s},
-                                       {u"qtdproduzido"_s, u"QTD.PROD."_s, true}, {u"undproduzido"_s, u"UND"_s}},
-                                      [this](const QString& n, const QDate& d, const QString& t) { return production::Search(m_nucleo, n, d, t); },
-                                      this);
-        search.exec();
-        if (const auto chosen = search.chosen())
+        if (const auto chosen = runSearch(DocumentDialogs::productionOrders().search,
+                                          [this](const QString& n, const QDate& d, const QString& t) { return production::Search(m_nucleo, n, d, t); }))
             m_state.relocate = chosen->value(u"numpcp"_s).toString();
         refresh();
         return true;
     }
     case Qt::Key_F6:
-        runFilter(u"FILTRO DE OC's"_s, true);
+        runFilter(DocumentDialogs::productionOrders().filter);
         return true;
     default:
         return false;
@@ -742,13 +802,8 @@ bool TfrmListaRequisicao::gridKey(int key)
         }
         return true;
     case Qt::Key_F5: {
-        TfrmPesquisaDocumentos search(u"PESQUISA DE REQUISIÇÕES"_s, {u"Nota"_s, u"Data"_s, u"Requisitante"_s},
-                                      {{u"Numnfi"_s, u"NOTA"_s}, {u"Dtanfi"_s, u"DATA"_s}, {u"Fornecedor"_s, u"FORNECEDOR"_s},
-                                       {u"Empresa"_s, u"EMPRESA"_s}, {u"Vlrnfi"_s, u"VALOR"_s, true}},
-                                      [this](const QString& n, const QDate& d, const QString& t) { return requisitions::Search(m_nucleo, n, d, t); },
-                                      this);
-        search.exec();
-        if (const auto chosen = search.chosen()) {
+        if (const auto chosen = runSearch(DocumentDialogs::requisitions().search,
+                                          [this](const QString& n, const QDate& d, const QString& t) { return requisitions::Search(m_nucleo, n, d, t); })) {
             m_state.start = day(chosen->value(u"Dtanfi"_s));
             m_state.relocate = chosen->value(u"Numnfi"_s).toString();
         }
@@ -756,7 +811,7 @@ bool TfrmListaRequisicao::gridKey(int key)
         return true;
     }
     case Qt::Key_F6:
-        runFilter(u"FILTRO DE REQUISIÇÃO"_s, false);
+        runFilter(DocumentDialogs::requisitions().filter);
         return true;
     default:
         return false;
@@ -1160,18 +1215,14 @@ bool TfrmListaManifestoCarga::gridKey(int key)
         }
         return true;
     case Qt::Key_F5: {
-        TfrmPesquisaDocumentos search(u"PESQUISA DE MANIFESTOS DE CARGA"_s, {u"Nota"_s, u"Data"_s, u"Empresa"_s},
-                                      {{u"Codman"_s, u"NOTA"_s}, {u"Dtaman"_s, u"DATA"_s}, {u"Razsoc"_s, u"EMPRESA"_s}, {u"Vlrtot"_s, u"VALOR"_s, true}},
-                                      [this](const QString& n, const QDate& d, const QString& t) { return manifests::Search(m_nucleo, n, d, t); },
-                                      this);
-        search.exec();
-        if (const auto chosen = search.chosen())
+        if (const auto chosen = runSearch(DocumentDialogs::manifests().search,
+                                          [this](const QString& n, const QDate& d, const QString& t) { return manifests::Search(m_nucleo, n, d, t); }))
             m_state.relocate = keyOf(*chosen);
         refresh();
         return true;
     }
     case Qt::Key_F6:
-        runFilter(u"FILTRO DE MANIFESTO"_s, false);
+        runFilter(DocumentDialogs::manifests().filter);
         return true;
     default:
         return false;
