@@ -114,11 +114,31 @@ void ListWindow::showEvent(QShowEvent* e)
     opened();
 }
 
+void ListWindow::opened()
+{
+    m_rules.open(today());
+    showRows();
+}
+
+void ListWindow::reload()
+{
+    m_rules.reload();
+    showRows();
+}
+
+void ListWindow::titleClicked(int column)
+{
+    m_rules.sort(column);
+    showRows();
+}
+
+void ListWindow::currentChanged(int row) { m_rules.setCurrent(row); }
+
 QDate ListWindow::today() const { return serverToday(m_nucleo); }
 
 QList<int> ListWindow::work(int current, int rowCount) const { return finance::WorkRows(grid->selectionOrder(), current, rowCount); }
 
-void ListWindow::showRows(const QList<QSqlRecord>& rows, const QList<GridColumn>& columns,
+void ListWindow::fillRows(const QList<QSqlRecord>& rows, const QList<GridColumn>& columns,
                           const std::function<QColor(const QSqlRecord&)>& colour, int current, int sortedColumn, bool filterOn)
 {
     const QSignalBlocker block(grid);
@@ -381,6 +401,23 @@ void addButtons(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons)
     layout->addLayout(row);
 }
 
+void addConfirmAndClose(QDialog* dialog, QBoxLayout* layout, QPushButton* confirm, QPushButton* close, std::function<void()> run)
+{
+    addButtons(layout, {confirm, close});
+    QObject::connect(confirm, &QPushButton::clicked, dialog, std::move(run));
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void addLine(QGridLayout* grid, int& row, std::initializer_list<std::pair<QString, QWidget*>> cells)
+{
+    int column = 0;
+    for (const auto& [caption, w] : cells) {
+        grid->addWidget(new QLabel(caption), row, column++);
+        grid->addWidget(w, row, column++);
+    }
+    ++row;
+}
+
 QGroupBox* tickGroup(const QList<std::pair<QCheckBox**, QString>>& boxes, int perRow)
 {
     auto* tipo = new QGroupBox(u"TIPO"_s);
@@ -497,6 +534,35 @@ private:
 } // namespace
 
 void onEntering(QLineEdit* box, std::function<Money()> entered) { box->installEventFilter(new EnteringFilter(box, std::move(entered))); }
+
+QVBoxLayout* dialogFrame(QDialog* dialog, const QString& objectName, const QString& headingText)
+{
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(heading(headingText));
+    return layout;
+}
+
+std::function<void()> opening(const std::function<void(int screen)>& opener, int screen)
+{
+    return [&opener, screen] {
+        if (opener)
+            opener(screen);
+    };
+}
+
+void showTicks(const QList<std::pair<QCheckBox*, bool*>>& ticks)
+{
+    for (const auto& [box, on] : ticks)
+        box->setChecked(*on);
+}
+
+void readTicks(const QList<std::pair<QCheckBox*, bool*>>& ticks)
+{
+    for (const auto& [box, on] : ticks)
+        *on = box->isChecked();
+}
 
 void focusField(const QList<std::pair<QString, QWidget*>>& fields, const QString& field)
 {

@@ -21,6 +21,7 @@
 #include <utility>
 
 class QBoxLayout;
+class QVBoxLayout;
 class QCheckBox;
 class QEvent;
 class QGridLayout;
@@ -95,18 +96,36 @@ protected:
     // widths: 0 keeps the default width of a column.
     ListWindow(TNucleo& nucleo, const QString& objectName, const QString& title, const QStringList& columns, const QList<int>& widths,
                const QStringList& help, QWidget* parent);
-    virtual void opened() = 0;
-    virtual void titleClicked(int column) = 0;
-    virtual void currentChanged(int row) = 0;
+    // What the frame asks of the list's rules: open it on a day, read it
+    // again, sort it by a column (remembered as the sorted one), its current
+    // row and count.
+    struct Rules {
+        std::function<void(const QDate& today)> open;
+        std::function<void()> reload;
+        std::function<void(int column)> sort;
+        std::function<void(int row)> setCurrent;
+        std::function<int()> current;
+        std::function<int()> count;
+    };
+    // With rules: the first showing opens them and shows the rows, a click
+    // on a title sorts by it, the grid's current row is theirs.
+    void setRules(Rules rules) { m_rules = std::move(rules); }
+    virtual void showRows() {}
+    // The rules read again and the rows shown.
+    void reload();
+    virtual void opened();
+    virtual void titleClicked(int column);
+    virtual void currentChanged(int row);
     // After the rows are shown: the sorted column's title red (the others
     // blue), "Total: " and the count, the filter indicator.
     void showIndicators(int sortedColumn, int rowCount, bool filterOn);
     // The rows shown again (the selection cleared, the current row kept),
     // then the indicators.
-    void showRows(const QList<QSqlRecord>& rows, const QList<GridColumn>& columns, const std::function<QColor(const QSqlRecord&)>& colour,
+    void fillRows(const QList<QSqlRecord>& rows, const QList<GridColumn>& columns, const std::function<QColor(const QSqlRecord&)>& colour,
                   int current, int sortedColumn, bool filterOn);
     // The rows of a command: the selection in its order, or the current row.
     QList<int> work(int current, int rowCount) const;
+    QList<int> work() const { return work(m_rules.current(), m_rules.count()); }
     QDate today() const;
 
     void showEvent(QShowEvent* e) override;
@@ -116,6 +135,7 @@ protected:
 
 private:
     bool m_opened = false;
+    Rules m_rules;
 };
 
 // The two-box period dialogs (the forecast months, the new due date): the
@@ -184,6 +204,11 @@ QDate serverToday(TNucleo& nucleo);
 // the dialog is accepted, Esc closes); the box's text checked on leaving
 // it, the cursor kept there when `check` refuses it.
 void addButtons(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
+// The dialog's two buttons at the right: the first runs `confirm`, the
+// second closes the dialog.
+void addConfirmAndClose(QDialog* dialog, QBoxLayout* layout, QPushButton* confirm, QPushButton* close, std::function<void()> run);
+// One line of a form: each caption before its widget, then the next line.
+void addLine(QGridLayout* grid, int& row, std::initializer_list<std::pair<QString, QWidget*>> cells);
 QGroupBox* tickGroup(const QList<std::pair<QCheckBox**, QString>>& boxes, int perRow);
 QGroupBox* addGroup(QBoxLayout* layout, const QString& caption, std::initializer_list<std::pair<QString, QWidget*>> widgets);
 void captionedBoxes(QBoxLayout* layout, std::initializer_list<std::pair<QString, QLineEdit*>> boxes, QObject* filter);
@@ -201,6 +226,16 @@ void showTotals(std::initializer_list<std::pair<QWidget*, Money>> totals);
 void onEntering(QLineEdit* box, std::function<Money()> entered);
 // The widget of the field named, given the focus.
 void focusField(const QList<std::pair<QString, QWidget*>>& fields, const QString& field);
+
+// A finance dialog's frame: its name, the finance caption, the layout
+// with the red heading on top.
+QVBoxLayout* dialogFrame(QDialog* dialog, const QString& objectName, const QString& headingText);
+// What a "..." runs to open a register's screen through the program's
+// opener (nothing without one).
+std::function<void()> opening(const std::function<void(int screen)>& opener, int screen);
+// The boxes ticked as the flags say, and the flags as the boxes are.
+void showTicks(const QList<std::pair<QCheckBox*, bool*>>& ticks);
+void readTicks(const QList<std::pair<QCheckBox*, bool*>>& ticks);
 
 // The red bold heading of a finance window.
 QLabel* heading(const QString& text);

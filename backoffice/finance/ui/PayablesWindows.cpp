@@ -75,15 +75,16 @@ TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session ses
     , m_rules(std::make_unique<payables::PayablesList>(nucleo, *m_finance, std::move(session)))
 {
     grListaContasPagar = grid;
+    payables::PayablesList& r = *m_rules;
+    setRules({[&r](const QDate& day) { r.Open(day); }, [&r] { r.Ativa_Consulta_ContaPagar(); },
+              [&r](int column) {
+                  r.state().clickedColumn = column;
+                  r.Ordena_Lista(column);
+              },
+              [&r](int row) { r.setCurrent(row); }, [&r] { return r.current(); }, [&r] { return r.rows().count(); }});
 }
 
 TfrmListaContasPagar::~TfrmListaContasPagar() = default;
-
-void TfrmListaContasPagar::Ativa_Consulta_ContaPagar()
-{
-    m_rules->Ativa_Consulta_ContaPagar();
-    showRows();
-}
 
 void TfrmListaContasPagar::showRows()
 {
@@ -91,7 +92,7 @@ void TfrmListaContasPagar::showRows()
     for (int c = 0; c < payables::ColumnCount; ++c)
         columns.append({payables::Columns().at(c).field, payableCell(c)});
     const QDate now = today();
-    ListWindow::showRows(
+    fillRows(
         m_rules->rows().rows, columns,
         [now](const QSqlRecord& row) {
             const payables::RowState state = payables::StateOf(row, now);
@@ -100,36 +101,38 @@ void TfrmListaContasPagar::showRows()
         m_rules->current(), m_rules->state().clickedColumn, m_rules->state().filterOn);
 }
 
-void TfrmListaContasPagar::titleClicked(int column)
-{
-    m_rules->state().clickedColumn = column;
-    m_rules->Ordena_Lista(column);
-    showRows();
-}
-
-QList<int> TfrmListaContasPagar::work() const { return ListWindow::work(m_rules->current(), m_rules->rows().count()); }
-
 void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
 {
     payables::PayablesList& r = *m_rules;
-    auto allowed = [&](const char* right, const QString& label) {
-        return finance::CommandAllowed(m_nucleo, r.session(), QString::fromLatin1(right), label);
-    };
+    // every key but Esc asks its right first
+    static const QHash<int, std::pair<const char*, QString>> rights{
+        {Qt::Key_Insert, {"WJXListaPagarInserir", QString()}},
+        {Qt::Key_Delete, {"WJXListaPagarExcluir", u"EXCLUSÃO (DEL)"_s}},
+        {Qt::Key_F2, {"WJXListaPagarEditar", u"EDIÇÃO (F2)"_s}},
+        {Qt::Key_F3, {"WJXListaPagarImprimir", u"IMPRIMIR (F3)"_s}},
+        {Qt::Key_F4, {"WJXListaPagarEmitirRecibo", u"EMITIR RECIBO (F4)"_s}},
+        {Qt::Key_F5, {"WJXListaPagarPesquisar", u"PESQUISAR (F5)"_s}},
+        {Qt::Key_F6, {"WJXListaPagarFiltrar", u"FILTRAR (F6)"_s}},
+        {Qt::Key_F7, {"WJXListaPagarAutorizar", u"AUTORIZAÇÃO (F7)"_s}},
+        {Qt::Key_F8, {"WJXListaPagarBaixar", u"BAIXAR TÍTULO(F8)"_s}},
+        {Qt::Key_F9, {"WJXListaPagarEstornar", u"ESTORNO (F9)"_s}},
+        {Qt::Key_F10, {"WJXListaPagarProvisionar", u"PROVISÃO (F10)"_s}},
+        {Qt::Key_F11, {"WJXListaPagarVerPagamento", u"HISTÓRICO DE PAGAMENTOS (F11)"_s}},
+        {Qt::Key_F12, {"WJXListaPagarAnalisar", u"ANALÍTICO (F12)"_s}}};
+    if (const auto right = rights.constFind(key);
+        right != rights.constEnd() && !finance::CommandAllowed(m_nucleo, r.session(), QString::fromLatin1(right->first), right->second))
+        return;
     switch (key) {
     case Qt::Key_Insert:
-        if (!allowed("WJXListaPagarInserir", QString()))
-            return;
         openEntry(payables::PayableEntry::Mode::New);
         r.setCurrent(r.rows().count() - 1);
         r.RememberAndReload();
         break;
     case Qt::Key_Delete:
-        if (!allowed("WJXListaPagarExcluir", u"EXCLUSÃO (DEL)"_s))
-            return;
         r.DeleteTitles(work());
         break;
     case Qt::Key_F2: {
-        if (!allowed("WJXListaPagarEditar", u"EDIÇÃO (F2)"_s) || !r.currentRow())
+        if (!r.currentRow())
             return;
         const QSqlRecord& t = *r.currentRow();
         const bool editable = MoneyOf(t, u"VlrpagTot"_s).isZero() && t.value(u"Autorizado"_s).toInt() == 0;
@@ -138,13 +141,11 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
         break;
     }
     case Qt::Key_F3:
-        if (!allowed("WJXListaPagarImprimir", u"IMPRIMIR (F3)"_s))
-            return;
         print();
         r.RememberAndReload();
         break;
     case Qt::Key_F4: {
-        if (!allowed("WJXListaPagarEmitirRecibo", u"EMITIR RECIBO (F4)"_s) || r.rows().isEmpty())
+        if (r.rows().isEmpty())
             return;
         prompts::responder().showWait(u"Aguarde..."_s);
         const QList<int> rows = work();
@@ -154,28 +155,18 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
         pickers::PrintGeneralReceipt(m_nucleo, receipt, this);
         break;
     }
-    case Qt::Key_F5: {
-        if (!allowed("WJXListaPagarPesquisar", u"PESQUISAR (F5)"_s))
-            return;
+    case Qt::Key_F5:
         finui::open<TfrmPesquisaContasPagar>(m_nucleo, *m_finance, r, this);
         r.RememberAndReload();
         break;
-    }
-    case Qt::Key_F6: {
-        if (!allowed("WJXListaPagarFiltrar", u"FILTRAR (F6)"_s))
-            return;
+    case Qt::Key_F6:
         finui::open<TfrmFiltroContasPagar>(m_nucleo, *m_finance, this);
         r.Ativa_Consulta_ContaPagar();
         break;
-    }
     case Qt::Key_F7:
-        if (!allowed("WJXListaPagarAutorizar", u"AUTORIZAÇÃO (F7)"_s))
-            return;
         r.ToggleAuthorisation(work());
         break;
     case Qt::Key_F8: {
-        if (!allowed("WJXListaPagarBaixar", u"BAIXAR TÍTULO(F8)"_s))
-            return;
         const QList<int> rows = work();
         if (r.PrepareSettlement(rows)) {
             QList<QSqlRecord> titles;
@@ -187,25 +178,19 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
         break;
     }
     case Qt::Key_F9:
-        if (!allowed("WJXListaPagarEstornar", u"ESTORNO (F9)"_s))
-            return;
         r.ReverseSettlements(work());
         break;
     case Qt::Key_F10:
-        if (!allowed("WJXListaPagarProvisionar", u"PROVISÃO (F10)"_s))
-            return;
         forecast();
         break;
     case Qt::Key_F11: {
-        if (!allowed("WJXListaPagarVerPagamento", u"HISTÓRICO DE PAGAMENTOS (F11)"_s) || !r.currentRow())
+        if (!r.currentRow())
             return;
         finui::open<TfrmHistoricoPagto>(*m_finance, r.currentRow()->value(u"idxctp"_s).toInt(), 0, this);
         r.RememberAndReload();
         break;
     }
     case Qt::Key_F12:
-        if (!allowed("WJXListaPagarAnalisar", u"ANALÍTICO (F12)"_s))
-            return;
         expenseReport();
         r.RememberAndReload();
         break;
@@ -288,11 +273,8 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
                          const QSqlRecord& title, QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), mode, title)
 {
-    setObjectName(u"frmcontpag"_s);
-    setWindowTitle(finance::Caption());
     const bool us = m_rules.monthFirst();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(payables::PayableEntry::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmcontpag"_s, payables::PayableEntry::Heading());
     auto* form = new QGridLayout;
     int row = 0;
     auto withButton = [&](const QString& caption, QComboBox* box, int screen) {
@@ -345,30 +327,18 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     form->addWidget(edNumdpl, row++, 3);
     edDtaemi = finui::dateBox();
     edDtavct = finui::dateBox();
-    form->addWidget(new QLabel(u"Emissão"_s), row, 0);
-    form->addWidget(edDtaemi, row, 1);
-    form->addWidget(new QLabel(u"Vencimento"_s), row, 2);
-    form->addWidget(edDtavct, row++, 3);
+    finui::addLine(form, row, {{u"Emissão"_s, edDtaemi}, {u"Vencimento"_s, edDtavct}});
     edVlrtit = finui::amountBox(us);
     edtVlrJur = finui::amountBox(us);
     edtVlrCar = finui::amountBox(us);
     edVlrdes = finui::amountBox(us);
-    form->addWidget(new QLabel(u"Valor"_s), row, 0);
-    form->addWidget(edVlrtit, row, 1);
-    form->addWidget(new QLabel(u"Juros"_s), row, 2);
-    form->addWidget(edtVlrJur, row++, 3);
-    form->addWidget(new QLabel(u"Cartório"_s), row, 0);
-    form->addWidget(edtVlrCar, row, 1);
-    form->addWidget(new QLabel(u"Desconto"_s), row, 2);
-    form->addWidget(edVlrdes, row++, 3);
+    finui::addLine(form, row, {{u"Valor"_s, edVlrtit}, {u"Juros"_s, edtVlrJur}});
+    finui::addLine(form, row, {{u"Cartório"_s, edtVlrCar}, {u"Desconto"_s, edVlrdes}});
     form->addWidget(new QLabel(u"Conta"_s), row, 0);
     form->addWidget(cbConta, row, 1, 1, 3);
     form->addWidget(finui::chartAccountButton(
                         m_rules.finance(), cbConta,
-                        [this] {
-                            if (openScreen)
-                                openScreen(63);
-                        },
+                        finui::opening(openScreen, 63),
                         [this] {
                             m_rules.OpenLists();
                             finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Descricao"_s);
@@ -426,9 +396,7 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
 
     cmdSalvar = button(u"&Salvar"_s);
     cmdFechar = button(u"&Fechar"_s);
-    finui::addButtons(layout, {cmdSalvar, cmdFechar});
-    connect(cmdSalvar, &QPushButton::clicked, this, &Tfrmcontpag::save);
-    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdSalvar, cmdFechar, [this] { save(); });
 
     // leaving the fields
     connect(edNotfis, &QLineEdit::editingFinished, this, [this] {
@@ -520,10 +488,11 @@ void Tfrmcontpag::load(const payables::PayableEntry::Fields& f)
     chargeButtons.at(charge)->setChecked(true);
     m_chargeCode = payables::ChargeTypes().at(charge).code;
     lblNumdpl->setText(payables::ChargeTypes().at(charge).label);
-    for (const auto& [box, text] : {std::pair{edNotfis, f.invoice}, {edNumdpl, f.titleNumber}, {edDtaemi, f.issue}, {edDtavct, f.due},
-                                    {edVlrtit, f.value}, {edtVlrJur, f.interest}, {edtVlrCar, f.notary}, {edVlrdes, f.discount},
-                                    {edOBS, f.observation}})
-        box->setText(text);
+    payables::PayableEntry::Fields shown = f;
+    for (const auto& [box, text] : texts(shown))
+        box->setText(*text);
+    edDtaemi->setText(f.issue);
+    edDtavct->setText(f.due);
     cbContabil->setChecked(f.bookkeeping);
 }
 
@@ -534,18 +503,19 @@ payables::PayableEntry::Fields Tfrmcontpag::fields() const
     f.supplier = finui::keyOf(cbforn);
     f.bank = finui::keyOf(cbbanco);
     f.chargeCode = m_chargeCode;
-    f.invoice = edNotfis->text();
-    f.titleNumber = edNumdpl->text();
+    for (const auto& [box, text] : texts(f))
+        *text = box->text();
     f.issue = finui::dateText(edDtaemi);
     f.due = finui::dateText(edDtavct);
-    f.value = edVlrtit->text();
-    f.interest = edtVlrJur->text();
-    f.notary = edtVlrCar->text();
-    f.discount = edVlrdes->text();
     f.account = finui::keyOf(cbConta);
     f.bookkeeping = cbContabil->isChecked();
-    f.observation = edOBS->text();
     return f;
+}
+
+QList<std::pair<QLineEdit*, QString*>> Tfrmcontpag::texts(payables::PayableEntry::Fields& f) const
+{
+    return {{edNotfis, &f.invoice},  {edNumdpl, &f.titleNumber}, {edVlrtit, &f.value}, {edtVlrJur, &f.interest},
+            {edtVlrCar, &f.notary}, {edVlrdes, &f.discount},    {edOBS, &f.observation}};
 }
 
 void Tfrmcontpag::buildPlan()
@@ -609,10 +579,9 @@ QList<payables::PlanRow> Tfrmcontpag::planRows() const
 
 void Tfrmcontpag::focusOn(const QString& field)
 {
-    finui::focusField({{u"titleNumber"_s, edNumdpl}, {u"account"_s, cbConta}, {u"company"_s, cbemp},
-                      {u"supplier"_s, cbforn},      {u"issue"_s, edDtaemi},   {u"due"_s, edDtavct},
-                      {u"value"_s, edVlrtit},       {u"interest"_s, edtVlrJur}, {u"notary"_s, edtVlrCar},
-                      {u"discount"_s, edVlrdes},    {u"plan"_s, grdPlano}},
+    finui::focusField({{u"titleNumber"_s, edNumdpl}, {u"account"_s, cbConta}, {u"company"_s, cbemp}, {u"supplier"_s, cbforn},
+                       {u"issue"_s, edDtaemi}, {u"due"_s, edDtavct}, {u"value"_s, edVlrtit}, {u"interest"_s, edtVlrJur},
+                       {u"notary"_s, edtVlrCar}, {u"discount"_s, edVlrdes}, {u"plan"_s, grdPlano}},
                       field);
 }
 
@@ -632,10 +601,7 @@ void Tfrmcontpag::save()
 TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance)
 {
-    setObjectName(u"frmFiltroContasPagar"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(payables::PayablesFilter::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmFiltroContasPagar"_s, payables::PayablesFilter::Heading());
     layout->addWidget(finui::tickGroup(
         {{&ckVenc, u"DT. VENC."_s},      {&ckFornecedor, u"FORNECEDOR"_s}, {&ckEmpresa, u"EMPRESA"_s},    {&ckPagas, u"PAGAS"_s},
          {&ckAPagar, u"A PAGAR"_s},      {&ckConta, u"CONTA"_s},           {&ckCaixa, u"CAIXA"_s},        {&ckDocPagto, u"DOC.PAGTO"_s},
@@ -668,9 +634,7 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     grpDocNota = group(u"DOCUMENTO"_s, {edDocNota});
     btnOK = button(u"OK"_s);
     btnCancel = button(u"Cancel"_s);
-    finui::addButtons(layout, {btnOK, btnCancel});
-    connect(btnOK, &QPushButton::clicked, this, &TfrmFiltroContasPagar::ok);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, btnOK, btnCancel, [this] { ok(); });
 
     m_rules.OpenLists();
     finui::fill(cbConta1, m_rules.accounts(), u"Conta"_s, u"Nome"_s);
@@ -682,8 +646,7 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     payables::PayablesFilter::Boxes b;
     payables::PayablesFilter::Values v;
     m_rules.Initial(b, v);
-    for (const auto& [box, on] : ticks(b))
-        box->setChecked(*on);
+    finui::showTicks(ticks(b));
     edDtIni->setText(v.periodStart);
     edDtFim->setText(v.periodEnd);
     finui::setKey(cbConta1, v.accountFrom);
@@ -772,8 +735,7 @@ void TfrmFiltroContasPagar::dateTicked(QCheckBox* box, bool on)
 void TfrmFiltroContasPagar::ok()
 {
     payables::PayablesFilter::Boxes b;
-    for (const auto& [box, on] : ticks(b))
-        *on = box->isChecked();
+    finui::readTicks(ticks(b));
     payables::PayablesFilter::Values v;
     v.periodStart = finui::dateText(edDtIni);
     v.periodEnd = finui::dateText(edDtFim);
@@ -794,10 +756,7 @@ void TfrmFiltroContasPagar::ok()
 TfrmPesquisaContasPagar::TfrmPesquisaContasPagar(TNucleo& nucleo, TdmFinanceiro& finance, payables::PayablesList& list, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance), m_list(list)
 {
-    setObjectName(u"frmPesquisaContasPagar"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(payables::PayablesSearch::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmPesquisaContasPagar"_s, payables::PayablesSearch::Heading());
     edNota = finui::upperBox();
     edTitulo = finui::upperBox();
     edVencimento = finui::dateBox();
@@ -853,10 +812,7 @@ bool TfrmPesquisaContasPagar::eventFilter(QObject* watched, QEvent* e)
 TfrmHistoricoPagto::TfrmHistoricoPagto(TdmFinanceiro& finance, int payable, int instalment, QWidget* parent)
     : QDialog(parent), m_finance(finance), m_payable(payable), m_instalment(instalment)
 {
-    setObjectName(u"frmHistoricoPagto"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(u"PAGAMENTOS"_s));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmHistoricoPagto"_s, u"PAGAMENTOS"_s);
     grdPagtos = new QTableWidget(0, 6);
     grdPagtos->setHorizontalHeaderLabels({u"Caixa"_s, u"Lancto."_s, u"Data"_s, u"Descrição"_s, u"Pagto."_s, u"Valor"_s});
     grdPagtos->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -956,11 +912,8 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), std::move(current))
     , m_receivableDateEditable(receivableDateEditable)
 {
-    setObjectName(u"frmdtcontpag"_s);
-    setWindowTitle(finance::Caption());
     const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(settlement::SettlementDialog::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmdtcontpag"_s, settlement::SettlementDialog::Heading());
     auto* grid = new QGridLayout;
     edtData = finui::dateBox();
     lblAtraso = new QLabel;
@@ -989,9 +942,7 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
     cmdok = button(u"&OK"_s);
     cmdcancel = button(u"&CANCELAR"_s);
     cmdok->setEnabled(false);
-    finui::addButtons(layout, {cmdok, cmdcancel});
-    connect(cmdok, &QPushButton::clicked, this, &Tfrmdtcontpag::ok);
-    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
 
     connect(edtData, &QLineEdit::editingFinished, this, [this] {
         if (!m_rules.LeaveDate(finui::dateText(edtData)))

@@ -44,23 +44,13 @@ public:
     ScreenOpener openScreen;
 
     // Reloads the list and shows it (Ativa_Consulta_ContaPagar).
-    void Ativa_Consulta_ContaPagar();
+    void Ativa_Consulta_ContaPagar() { reload(); }
     void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
 
     finui::SelectionGrid* grListaContasPagar = nullptr;
 
-protected:
-    void opened() override
-    {
-        m_rules->Open(today());
-        showRows();
-    }
-    void titleClicked(int column) override;
-    void currentChanged(int row) override { m_rules->setCurrent(row); }
-
 private:
-    void showRows();
-    QList<int> work() const;
+    void showRows() override;
     void openEntry(payables::PayableEntry::Mode mode);
     void print();
     void forecast();
@@ -104,6 +94,8 @@ protected:
 private:
     payables::PayableEntry::Fields fields() const;
     void load(const payables::PayableEntry::Fields& f);
+    // The plain text boxes with the fields they show.
+    QList<std::pair<QLineEdit*, QString*>> texts(payables::PayableEntry::Fields& f) const;
     QList<payables::PlanRow> planRows() const;
     void planTicked(bool on);
     void focusOn(const QString& field);

@@ -64,15 +64,21 @@ TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session
     , m_rules(std::make_unique<receivables::ReceivablesList>(nucleo, *m_finance, std::move(session)))
 {
     grListaContasReceber = grid;
+    receivables::ReceivablesList& r = *m_rules;
+    ListWindow::Rules rules;
+    rules.open = [&r](const QDate& day) { r.Open(day); };
+    rules.reload = [&r] { r.Ativa_Consulta_ContaReceber(); };
+    rules.sort = [&r](int column) {
+        r.state().SortedColumn = column;
+        r.Ordena_Lista(column);
+    };
+    rules.setCurrent = [&r](int row) { r.setCurrent(row); };
+    rules.current = [&r] { return r.current(); };
+    rules.count = [&r] { return r.rows().count(); };
+    setRules(std::move(rules));
 }
 
 TfrmListaContasReceber::~TfrmListaContasReceber() = default;
-
-void TfrmListaContasReceber::Ativa_Consulta_ContaReceber()
-{
-    m_rules->Ativa_Consulta_ContaReceber();
-    showRows();
-}
 
 void TfrmListaContasReceber::showRows()
 {
@@ -88,19 +94,10 @@ void TfrmListaContasReceber::showRows()
         columns.append({receivables::Columns().at(c).field, kind});
     }
     const QDate now = today();
-    ListWindow::showRows(
+    fillRows(
         m_rules->rows().rows, columns, [now](const QSqlRecord& row) { return ReceivableRowColour(receivables::StateOf(row, now)); },
         m_rules->current(), m_rules->state().SortedColumn, m_rules->state().FilterOn);
 }
-
-void TfrmListaContasReceber::titleClicked(int column)
-{
-    m_rules->state().SortedColumn = column;
-    m_rules->Ordena_Lista(column);
-    showRows();
-}
-
-QList<int> TfrmListaContasReceber::work() const { return ListWindow::work(m_rules->current(), m_rules->rows().count()); }
 
 void TfrmListaContasReceber::menu(const QStringList& entries)
 {
@@ -215,19 +212,17 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
         docoutput::PreviewSheets(r.ReceiptDocument(today()), 1);
         r.RememberCurrent();
         return;
-    case Qt::Key_F5: {
+    case Qt::Key_F5:
         if (!allowed("WJXListaReceberPesquisar", u"PESQUISAR (F5)"_s))
             return;
         finui::open<TfrmPesquisaContasReceber>(m_nucleo, *m_finance, m_options.searchKind, r, this);
         break;
-    }
-    case Qt::Key_F6: {
+    case Qt::Key_F6:
         if (!allowed("WJXListaReceberFiltrar", u"FILTRAR (F6)"_s))
             return;
         finui::open<TfrmFiltroContasReceber>(m_nucleo, *m_finance, this);
         r.Ativa_Consulta_ContaReceber();
         break;
-    }
     case Qt::Key_F7:
         if (!allowed("WJXListaReceberEmitirRecibo", u"RECIBO (F4)"_s))
             return;
@@ -303,11 +298,8 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
 Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, int segment, QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_finance(finance), m_rules(nucleo, finance, std::move(session), segment)
 {
-    setObjectName(u"frmconreceber"_s);
-    setWindowTitle(finance::Caption());
     const bool us = m_rules.monthFirst();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::ReceivableEntry::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmconreceber"_s, receivables::ReceivableEntry::Heading());
     auto* grid = new QGridLayout;
     int row = 0;
     auto withButton = [&](const QString& caption, QComboBox*& box, int screen) {
@@ -334,19 +326,11 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     txtnumtit = new QLineEdit;
     txtnumtit->setReadOnly(true);
     txtdtemissao = finui::dateBox();
-    grid->addWidget(new QLabel(u"LANÇAMENTO"_s), row, 0);
-    grid->addWidget(txtnumtit, row, 1);
-    grid->addWidget(new QLabel(u"DATA"_s), row, 2);
-    grid->addWidget(txtdtemissao, row++, 3);
+    finui::addLine(grid, row, {{u"LANÇAMENTO"_s, txtnumtit}, {u"DATA"_s, txtdtemissao}});
     txtvlrtit = finui::amountBox(us);
     txtVlrdes = finui::amountBox(us);
     edPDesconto = finui::amountBox(us);
-    grid->addWidget(new QLabel(u"VALOR"_s), row, 0);
-    grid->addWidget(txtvlrtit, row, 1);
-    grid->addWidget(new QLabel(u"DESCONTO"_s), row, 2);
-    grid->addWidget(txtVlrdes, row, 3);
-    grid->addWidget(new QLabel(u"(%)"_s), row, 4);
-    grid->addWidget(edPDesconto, row++, 5);
+    finui::addLine(grid, row, {{u"VALOR"_s, txtvlrtit}, {u"DESCONTO"_s, txtVlrdes}, {u"(%)"_s, edPDesconto}});
     txtparc = new QLineEdit(u"1"_s);
     txtparc->setValidator(new QIntValidator(0, 999, txtparc));
     cbcodope = new QComboBox;
@@ -362,10 +346,7 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     edComissao = finui::amountBox(us);
     txtvlrtot = finui::amountBox(us);
     txtNumLote = finui::upperBox(10);
-    grid->addWidget(new QLabel(u"COMISSÃO"_s), row, 0);
-    grid->addWidget(edComissao, row, 1);
-    grid->addWidget(new QLabel(u"LIQUÍDO"_s), row, 2);
-    grid->addWidget(txtvlrtot, row++, 3);
+    finui::addLine(grid, row, {{u"COMISSÃO"_s, edComissao}, {u"LIQUÍDO"_s, txtvlrtot}});
     grid->addWidget(new QLabel(u"DOCUMENTO"_s), row, 0);
     grid->addWidget(txtNumLote, row++, 1);
     layout->addLayout(grid);
@@ -398,9 +379,7 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     layout->addWidget(GridCartao);
     cmdsalvar = button(u"&Confirmar"_s);
     cmdcancel = button(u"Ca&ncelar"_s);
-    finui::addButtons(layout, {cmdsalvar, cmdcancel});
-    connect(cmdsalvar, &QPushButton::clicked, this, &Tfrmconreceber::confirm);
-    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdsalvar, cmdcancel, [this] { confirm(); });
 
     connect(cbcodope, &QComboBox::activated, this, &Tfrmconreceber::choosePaymentForm);
     connect(txtparc, &QLineEdit::editingFinished, this, [this] {
@@ -619,11 +598,8 @@ bool Tfrmconreceber::eventFilter(QObject* watched, QEvent* e)
 TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance, std::move(session))
 {
-    setObjectName(u"frmParcelaReceber"_s);
-    setWindowTitle(finance::Caption());
     const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::InstalmentEditor::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmParcelaReceber"_s, receivables::InstalmentEditor::Heading());
     auto* form = new QFormLayout;
     edtTitulo = new QLineEdit;
     edtPrc = new QLineEdit;
@@ -654,10 +630,7 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
         account->addWidget(cbConta, 1);
         cmdConta = finui::chartAccountButton(
             m_rules.finance(), cbConta,
-            [this] {
-                if (openScreen)
-                    openScreen(63);
-            },
+            finui::opening(openScreen, 63),
             [this] {
                 m_rules.OpenLists();
                 finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
@@ -671,9 +644,7 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
     layout->addLayout(form);
     cmdSalvar = button(u"&Salvar"_s);
     cmdFechar = button(u"&Fechar"_s);
-    finui::addButtons(layout, {cmdSalvar, cmdFechar});
-    connect(cmdSalvar, &QPushButton::clicked, this, &TfrmParcelaReceber::save);
-    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdSalvar, cmdFechar, [this] { save(); });
     formkeys::EnterMovesOn(this);
 }
 
@@ -751,10 +722,7 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
 TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance, state)
 {
-    setObjectName(u"frmFiltroContasReceber"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::ReceivablesFilter::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmFiltroContasReceber"_s, receivables::ReceivablesFilter::Heading());
     layout->addWidget(finui::tickGroup(
         {{&ckVenc, u"DT. VENC."_s},    {&ckEmis, u"DT.EMIS."_s},      {&ckPag, u"DT.PAG."_s},          {&ckAberto, u"EM ABERTO"_s},
          {&ckRecebidas, u"RECEBIDAS"_s}, {&ckTpPag, u"TP. PAG"_s},      {&ckCliente, u"CLIENTE"_s},      {&ckEmpresa, u"EMPRESA"_s},
@@ -785,9 +753,7 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
     grpConta = group(u"CONTAS (INTERVALO)"_s, {{QString(), cbConta1}, {QString(), cbConta2}});
     btnOK = button(u"&OK"_s);
     btnCancelar = button(u"&CANCELAR"_s);
-    finui::addButtons(layout, {btnOK, btnCancelar});
-    connect(btnOK, &QPushButton::clicked, this, &TfrmFiltroContasReceber::ok);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, btnOK, btnCancelar, [this] { ok(); });
 
     m_rules.OpenLists();
     finui::fill(cmbEmpresa, m_rules.companies(), u"Codemp"_s, u"Empresa"_s);
@@ -796,8 +762,7 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
     receivables::ReceivablesFilter::Boxes b;
     receivables::ReceivablesFilter::Values v;
     m_rules.Initial(b, v);
-    for (const auto& [box, on] : ticks(b))
-        box->setChecked(*on);
+    finui::showTicks(ticks(b));
     edVencimento1->setText(v.periodStart);
     edVencimento2->setText(v.periodEnd);
     edOperacao->setText(v.paymentForm);
@@ -890,8 +855,7 @@ void TfrmFiltroContasReceber::dateTicked(QCheckBox* box, bool on)
 void TfrmFiltroContasReceber::ok()
 {
     receivables::ReceivablesFilter::Boxes b;
-    for (const auto& [box, on] : ticks(b))
-        *on = box->isChecked();
+    finui::readTicks(ticks(b));
     receivables::ReceivablesFilter::Values v;
     v.periodStart = finui::dateText(edVencimento1);
     v.periodEnd = finui::dateText(edVencimento2);
@@ -915,10 +879,7 @@ TfrmPesquisaContasReceber::TfrmPesquisaContasReceber(TNucleo& nucleo, TdmFinance
                                                      QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance, kind), m_list(list)
 {
-    setObjectName(u"frmPesquisaContasReceber"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::ReceivablesSearch::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmPesquisaContasReceber"_s, receivables::ReceivablesSearch::Heading());
     edTitulo = finui::upperBox(100);
     edVencimento = finui::dateBox();
     edCliente = finui::upperBox(100);
@@ -964,11 +925,8 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
                                  QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), mode)
 {
-    setObjectName(u"frmPagarTitulo"_s);
-    setWindowTitle(finance::Caption());
     const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::InstalmentSettlement::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmPagarTitulo"_s, receivables::InstalmentSettlement::Heading());
     grdVenc = readOnlyGrid({u"Doc."_s, u"Venc."_s, u"Dias"_s, u"Valor"_s, u"Juros"_s, u"Protesto"_s, u"Desconto"_s, u"Vlr Aberto"_s,
                             u"Vlr Pago"_s});
     grdVenc->setMaximumHeight(150);
@@ -999,9 +957,7 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
     cmdok = button(u"&OK"_s);
     cmdcancel = button(u"&CANCELAR"_s);
     cmdok->setEnabled(false);
-    finui::addButtons(layout, {cmdok, cmdcancel});
-    connect(cmdok, &QPushButton::clicked, this, &TfrmPagarTitulo::ok);
-    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
     m_rules.requestAuthorisation = [] { return RequestAccessPermission(2, 6, u"GeralClienteRegistarRecebimento"_s); };
 
     connect(edTxJurosMes, &QLineEdit::editingFinished, this, [this] {

@@ -57,23 +57,13 @@ public:
     TdmFinanceiro& finance() { return *m_finance; }
     ScreenOpener openScreen;
 
-    void Ativa_Consulta_ContaReceber();
+    void Ativa_Consulta_ContaReceber() { reload(); }
     void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
 
     finui::SelectionGrid* grListaContasReceber = nullptr;
 
-protected:
-    void opened() override
-    {
-        m_rules->Open(today());
-        showRows();
-    }
-    void titleClicked(int column) override;
-    void currentChanged(int row) override { m_rules->setCurrent(row); }
-
 private:
-    void showRows();
-    QList<int> work() const;
+    void showRows() override;
     void menu(const QStringList& entries);
     // The printout or letter of a menu entry of F3 or F7, previewed.
     void printout(const QString& entry);
