@@ -317,11 +317,31 @@ void DocumentListWindow::runFilter(const QString& title, bool supplierBox, const
     runFilter({u"TfrmFiltroDocumentos"_s, title, supplierBox, supplierCaption, true});
 }
 
-std::optional<QSqlRecord> DocumentListWindow::runSearch(const TfrmPesquisaDocumentos::Kind& kind, TfrmPesquisaDocumentos::Query query)
+void DocumentListWindow::confirmAsked(const QSqlRecord& row, const std::function<void(const QSqlRecord&)>& confirm)
 {
-    TfrmPesquisaDocumentos search(kind, std::move(query), this);
-    search.exec();
-    return search.chosen();
+    if (!prompts::confirm(kQuestion, u"Confirmação de Nota"_s, false))
+        return;
+    const QSqlRecord r = row;
+    guarded([&] { confirm(r); });
+    refresh();
+}
+
+bool DocumentListWindow::dialogKey(int key, const DocumentDialogs& dialogs, TfrmPesquisaDocumentos::Query query,
+                                   const std::function<void(const QSqlRecord&)>& chosen)
+{
+    if (key == Qt::Key_F5) {
+        TfrmPesquisaDocumentos search(dialogs.search, std::move(query), this);
+        search.exec();
+        if (search.chosen())
+            chosen(*search.chosen());
+        refresh();
+        return true;
+    }
+    if (key == Qt::Key_F6) {
+        runFilter(dialogs.filter);
+        return true;
+    }
+    return false;
 }
 
 void DocumentListWindow::runFilter(const DocumentFilterKind& kind)
@@ -649,6 +669,10 @@ void TfrmListaOrdemProducao::sortBy(int column)
 
 bool TfrmListaOrdemProducao::gridKey(int key)
 {
+    if (dialogKey(key, DocumentDialogs::productionOrders(),
+                  [this](const QString& n, const QDate& d, const QString& t) { return production::Search(m_nucleo, n, d, t); },
+                  [this](const QSqlRecord& chosen) { m_state.relocate = chosen.value(u"numpcp"_s).toString(); }))
+        return true;
     const QSqlRecord* row = current();
     switch (key) {
     case Qt::Key_Insert: {
@@ -719,16 +743,6 @@ bool TfrmListaOrdemProducao::gridKey(int key)
             }
         }
         return true;
-    case Qt::Key_F5: {
-        if (const auto chosen = runSearch(DocumentDialogs::productionOrders().search,
-                                          [this](const QString& n, const QDate& d, const QString& t) { return production::Search(m_nucleo, n, d, t); }))
-            m_state.relocate = chosen->value(u"numpcp"_s).toString();
-        refresh();
-        return true;
-    }
-    case Qt::Key_F6:
-        runFilter(DocumentDialogs::productionOrders().filter);
-        return true;
     default:
         return false;
     }
@@ -769,6 +783,13 @@ void TfrmListaRequisicao::sortBy(int column) { m_state.order = requisitions::Ord
 
 bool TfrmListaRequisicao::gridKey(int key)
 {
+    if (dialogKey(key, DocumentDialogs::requisitions(),
+                  [this](const QString& n, const QDate& d, const QString& t) { return requisitions::Search(m_nucleo, n, d, t); },
+                  [this](const QSqlRecord& chosen) {
+                      m_state.start = day(chosen.value(u"Dtanfi"_s));
+                      m_state.relocate = chosen.value(u"Numnfi"_s).toString();
+                  }))
+        return true;
     const QSqlRecord* row = current();
     switch (key) {
     case Qt::Key_Insert:
@@ -791,27 +812,11 @@ bool TfrmListaRequisicao::gridKey(int key)
     case Qt::Key_F4:
         if (row) {
             remember();
-            if (prompts::confirm(kQuestion, u"Confirmação de Nota"_s, false)) {
-                const QSqlRecord r = *row;
-                guarded([&] {
-                    requisitions::Confirm(m_nucleo, r.value(u"Numnfi"_s).toString(), db::toDateTime(r.value(u"Dtanfi"_s)),
-                                          r.value(u"Codloj"_s).toString());
-                });
-                refresh();
-            }
+            confirmAsked(*row, [this](const QSqlRecord& r) {
+                requisitions::Confirm(m_nucleo, r.value(u"Numnfi"_s).toString(), db::toDateTime(r.value(u"Dtanfi"_s)),
+                                      r.value(u"Codloj"_s).toString());
+            });
         }
-        return true;
-    case Qt::Key_F5: {
-        if (const auto chosen = runSearch(DocumentDialogs::requisitions().search,
-                                          [this](const QString& n, const QDate& d, const QString& t) { return requisitions::Search(m_nucleo, n, d, t); })) {
-            m_state.start = day(chosen->value(u"Dtanfi"_s));
-            m_state.relocate = chosen->value(u"Numnfi"_s).toString();
-        }
-        refresh();
-        return true;
-    }
-    case Qt::Key_F6:
-        runFilter(DocumentDialogs::requisitions().filter);
         return true;
     default:
         return false;
@@ -1179,6 +1184,10 @@ void TfrmListaManifestoCarga::sortBy(int column) { m_state.order = manifests::Or
 
 bool TfrmListaManifestoCarga::gridKey(int key)
 {
+    if (dialogKey(key, DocumentDialogs::manifests(),
+                  [this](const QString& n, const QDate& d, const QString& t) { return manifests::Search(m_nucleo, n, d, t); },
+                  [this](const QSqlRecord& chosen) { m_state.relocate = keyOf(chosen); }))
+        return true;
     const QSqlRecord* row = current();
     switch (key) {
     case Qt::Key_Insert: {
@@ -1204,25 +1213,11 @@ bool TfrmListaManifestoCarga::gridKey(int key)
                 prompts::info(u"Manifesto já confirmado Na Expedição"_s);
                 return true;
             }
-            if (prompts::confirm(kQuestion, u"Confirmação de Nota"_s, false)) {
-                const QSqlRecord r = *row;
-                guarded([&] {
-                    manifests::Confirm(m_nucleo, r.value(u"Codman"_s).toString(), db::toDateTime(r.value(u"Dtaman"_s)),
-                                       r.value(u"Codemp"_s).toString());
-                });
-                refresh();
-            }
+            confirmAsked(*row, [this](const QSqlRecord& r) {
+                manifests::Confirm(m_nucleo, r.value(u"Codman"_s).toString(), db::toDateTime(r.value(u"Dtaman"_s)),
+                                   r.value(u"Codemp"_s).toString());
+            });
         }
-        return true;
-    case Qt::Key_F5: {
-        if (const auto chosen = runSearch(DocumentDialogs::manifests().search,
-                                          [this](const QString& n, const QDate& d, const QString& t) { return manifests::Search(m_nucleo, n, d, t); }))
-            m_state.relocate = keyOf(*chosen);
-        refresh();
-        return true;
-    }
-    case Qt::Key_F6:
-        runFilter(DocumentDialogs::manifests().filter);
         return true;
     default:
         return false;

@@ -140,8 +140,14 @@ protected:
     // F6: the filter dialog over the list's state, then the list read again.
     void runFilter(const QString& title, bool supplierBox, const QString& supplierCaption = QStringLiteral("FORNECEDOR"));
     void runFilter(const DocumentFilterKind& kind);
-    // F5: the search dialog; the document chosen there, if any.
-    std::optional<QSqlRecord> runSearch(const TfrmPesquisaDocumentos::Kind& kind, TfrmPesquisaDocumentos::Query query);
+    // F4's question ("Confirmação de Nota"); yes confirms a copy of the row
+    // (a refusal shown) and reads the list again.
+    void confirmAsked(const QSqlRecord& row, const std::function<void(const QSqlRecord&)>& confirm);
+    // F5, the list's search over the query (the list takes the document
+    // chosen there, if any), then the list read again; F6, its filter. True
+    // when the key was one of them.
+    bool dialogKey(int key, const DocumentDialogs& dialogs, TfrmPesquisaDocumentos::Query query,
+                   const std::function<void(const QSqlRecord&)>& chosen);
 
     TNucleo& m_nucleo;
     DocumentListState m_state;
