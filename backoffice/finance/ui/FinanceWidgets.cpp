@@ -105,6 +105,13 @@ ListWindow::ListWindow(TNucleo& nucleo, const QString& objectName, const QString
     nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
 }
 
+// the grid, freed after the list's own part, reports nothing to it
+ListWindow::~ListWindow()
+{
+    grid->disconnect(this);
+    grid->horizontalHeader()->disconnect(this);
+}
+
 void ListWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);

@@ -91,6 +91,7 @@ public:
     QStatusBar* StatusBar1 = nullptr;
 
     virtual void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) = 0;
+    ~ListWindow() override;
 
 protected:
     // widths: 0 keeps the default width of a column.

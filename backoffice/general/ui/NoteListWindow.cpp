@@ -65,6 +65,9 @@ NoteListWindow::NoteListWindow(TNucleo& nucleo, const QString& objectName, const
     nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
 }
 
+// the grid, freed after the list's own part, reports nothing to it
+NoteListWindow::~NoteListWindow() { m_grid->disconnect(this); }
+
 QDate NoteListWindow::today() const
 {
     const QDate today = m_nucleo.GetServerDate();

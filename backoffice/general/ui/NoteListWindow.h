@@ -34,6 +34,8 @@ public:
         const char16_t* format = nullptr;   // Amount: the money format
     };
 
+    ~NoteListWindow() override;
+
     // Reads the list again and shows it.
     void Reload();
     // Brought forward again: the notes as they are now.
