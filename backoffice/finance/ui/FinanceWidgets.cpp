@@ -7,17 +7,22 @@
 #include "backoffice/finance/payables/PayablesList.h"
 #include "backoffice/registers/ui/BoxBehaviour.h"
 #include "core/TNucleo.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/NucleoWidgets.h"
 #include "report/Bands.h"
 
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +105,13 @@ ListWindow::ListWindow(TNucleo& nucleo, const QString& objectName, const QString
     nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
 }
 
+// the grid, freed after the list's own part, reports nothing to it
+ListWindow::~ListWindow()
+{
+    grid->disconnect(this);
+    grid->horizontalHeader()->disconnect(this);
+}
+
 void ListWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -109,9 +121,41 @@ void ListWindow::showEvent(QShowEvent* e)
     opened();
 }
 
+void ListWindow::opened()
+{
+    m_rules.open(today());
+    showRows();
+}
+
+void ListWindow::reload()
+{
+    m_rules.reload();
+    showRows();
+}
+
+void ListWindow::titleClicked(int column)
+{
+    m_rules.sort(column);
+    showRows();
+}
+
+void ListWindow::currentChanged(int row) { m_rules.setCurrent(row); }
+
 QDate ListWindow::today() const { return serverToday(m_nucleo); }
 
 QList<int> ListWindow::work(int current, int rowCount) const { return finance::WorkRows(grid->selectionOrder(), current, rowCount); }
+
+void ListWindow::fillRows(const QList<QSqlRecord>& rows, const QList<GridColumn>& columns,
+                          const std::function<QColor(const QSqlRecord&)>& colour, int current, int sortedColumn, bool filterOn)
+{
+    const QSignalBlocker block(grid);
+    grid->clearOrder();
+    grid->clearContents();
+    fillGrid(grid, rows, columns, colour);
+    if (current >= 0)
+        grid->setCurrentCell(current, 0, QItemSelectionModel::NoUpdate);
+    showIndicators(sortedColumn, int(rows.size()), filterOn);
+}
 
 void ListWindow::showIndicators(int sortedColumn, int rowCount, bool filterOn)
 {
@@ -135,6 +179,34 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+PeriodDialog::PeriodDialog(const QString& objectName, const QString& headingText, const QString& firstCaption, QLineEdit* first,
+                           const QString& secondCaption, QLineEdit* second, QWidget* parent)
+    : QDialog(parent), edMI(first), edMF(second)
+{
+    setObjectName(objectName);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading(headingText));
+    auto* period = new QGroupBox(u"PERÍODO"_s);
+    auto* form = new QFormLayout(period);
+    form->addRow(firstCaption, edMI);
+    form->addRow(secondCaption, edMF);
+    layout->addWidget(period);
+    auto* buttons = new QHBoxLayout;
+    btnSalvar = button(u"SALVAR"_s);
+    btnCancelar = button(u"CANCELAR"_s);
+    btnSalvar->setEnabled(false);
+    buttons->addWidget(btnSalvar);
+    buttons->addWidget(btnCancelar);
+    layout->addLayout(buttons);
+    connect(btnSalvar, &QPushButton::clicked, this, [this] {
+        m_confirmed = true;
+        accept();
+    });
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    formkeys::EnterMovesOn(this);
 }
 
 QLineEdit* upperBox(int maxLength)
@@ -293,6 +365,218 @@ QLabel* heading(const QString& text)
 }
 
 void show(QDialog& dialog) { pickers::shower()(dialog); }
+
+void fillGrid(QTableWidget* grid, const QList<QSqlRecord>& rows, const QList<GridColumn>& columns,
+              const std::function<QColor(const QSqlRecord&)>& colour)
+{
+    grid->setRowCount(int(rows.size()));
+    const QIcon check = grid->style()->standardIcon(QStyle::SP_DialogApplyButton);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QSqlRecord& row = rows.at(r);
+        const QColor foreground = colour ? colour(row) : QColor(Qt::black);
+        for (int c = 0; c < columns.size(); ++c) {
+            const QVariant v = row.value(columns.at(c).field);
+            QTableWidgetItem* item = nullptr;
+            switch (columns.at(c).cell) {
+            case Cell::Tick:
+                item = cell(QString());
+                if (v.toInt() != 0)
+                    item->setIcon(check);
+                break;
+            case Cell::Date: item = cell(finance::ShortDate(v)); break;
+            case Cell::Money: item = cell(moneyText(v), true); break;
+            case Cell::Right: item = cell(v.toString(), true); break;
+            case Cell::Text: item = cell(v.toString()); break;
+            }
+            item->setForeground(foreground);
+            grid->setItem(r, c, item);
+        }
+    }
+}
+
+QColor StateColour(bool settled, bool overdue)
+{
+    return settled ? QColor(0, 128, 0) : overdue ? QColor(Qt::red) : QColor(Qt::black);
+}
+
+void addButtons(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    layout->addLayout(row);
+}
+
+void addConfirmAndClose(QDialog* dialog, QBoxLayout* layout, QPushButton* confirm, QPushButton* close, std::function<void()> run)
+{
+    addButtons(layout, {confirm, close});
+    QObject::connect(confirm, &QPushButton::clicked, dialog, std::move(run));
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void addLine(QGridLayout* grid, int& row, std::initializer_list<std::pair<QString, QWidget*>> cells)
+{
+    int column = 0;
+    for (const auto& [caption, w] : cells) {
+        grid->addWidget(new QLabel(caption), row, column++);
+        grid->addWidget(w, row, column++);
+    }
+    ++row;
+}
+
+QGroupBox* tickGroup(const QList<std::pair<QCheckBox**, QString>>& boxes, int perRow)
+{
+    auto* tipo = new QGroupBox(u"TIPO"_s);
+    auto* tl = new QGridLayout(tipo);
+    for (int i = 0; i < boxes.size(); ++i) {
+        *boxes.at(i).first = new QCheckBox(boxes.at(i).second);
+        tl->addWidget(*boxes.at(i).first, i / perRow, i % perRow);
+    }
+    return tipo;
+}
+
+QGroupBox* addGroup(QBoxLayout* layout, const QString& caption, std::initializer_list<std::pair<QString, QWidget*>> widgets)
+{
+    auto* g = new QGroupBox(caption);
+    auto* gl = new QHBoxLayout(g);
+    for (const auto& [label, w] : widgets) {
+        if (!label.isEmpty())
+            gl->addWidget(new QLabel(label));
+        gl->addWidget(w);
+    }
+    layout->addWidget(g);
+    return g;
+}
+
+void captionedBoxes(QBoxLayout* layout, std::initializer_list<std::pair<QString, QLineEdit*>> boxes, QObject* filter)
+{
+    auto* fields = new QHBoxLayout;
+    for (const auto& [caption, box] : boxes) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(caption));
+        column->addWidget(box);
+        fields->addLayout(column);
+        box->installEventFilter(filter);
+    }
+    layout->addLayout(fields);
+}
+
+void labelledCells(QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& cells, int columns)
+{
+    for (int i = 0; i < cells.size(); ++i) {
+        grid->addWidget(new QLabel(cells.at(i).first), i / columns, (i % columns) * 2);
+        grid->addWidget(cells.at(i).second, i / columns, (i % columns) * 2 + 1);
+    }
+}
+
+bool choiceKeys(QDialog* dialog, QTableWidget* grid, QObject* watched, QEvent* e, const std::function<bool(int row)>& choose)
+{
+    if (watched != grid)
+        return false;
+    if (isEnter(e)) {
+        if (choose(grid->currentRow()))
+            dialog->accept();
+        else
+            dialog->reject();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Escape)) {
+        dialog->reject();
+        return true;
+    }
+    return false;
+}
+
+void checkOnLeaving(QLineEdit* box, std::function<bool(const QString& text)> check)
+{
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, check = std::move(check)] {
+        if (!check(dateText(box)))
+            box->setFocus();
+    });
+}
+
+void untickOthers(QCheckBox* box, std::initializer_list<QCheckBox*> group)
+{
+    for (QCheckBox* other : group)
+        if (other != box) {
+            const QSignalBlocker block(other);
+            other->setChecked(false);
+        }
+}
+
+void showAmounts(std::initializer_list<std::pair<QWidget*, Money>> amounts)
+{
+    for (const auto& [w, v] : amounts)
+        w->setProperty("text", finance::AmountText(v));
+}
+
+void showTotals(std::initializer_list<std::pair<QWidget*, Money>> totals)
+{
+    for (const auto& [w, v] : totals)
+        w->setProperty("text", v.format(u"###,###,##0.00"));
+}
+
+namespace {
+
+class EnteringFilter : public QObject {
+public:
+    EnteringFilter(QLineEdit* box, std::function<Money()> entered) : QObject(box), m_entered(std::move(entered)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            box->setText(finance::AmountText(m_entered()));
+            box->selectAll();
+        }
+        return false;
+    }
+
+private:
+    std::function<Money()> m_entered;
+};
+
+} // namespace
+
+void onEntering(QLineEdit* box, std::function<Money()> entered) { box->installEventFilter(new EnteringFilter(box, std::move(entered))); }
+
+QVBoxLayout* dialogFrame(QDialog* dialog, const QString& objectName, const QString& headingText)
+{
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(heading(headingText));
+    return layout;
+}
+
+std::function<void()> opening(const std::function<void(int screen)>& opener, int screen)
+{
+    return [&opener, screen] {
+        if (opener)
+            opener(screen);
+    };
+}
+
+void showTicks(const QList<std::pair<QCheckBox*, bool*>>& ticks)
+{
+    for (const auto& [box, on] : ticks)
+        box->setChecked(*on);
+}
+
+void readTicks(const QList<std::pair<QCheckBox*, bool*>>& ticks)
+{
+    for (const auto& [box, on] : ticks)
+        *on = box->isChecked();
+}
+
+void focusField(const QList<std::pair<QString, QWidget*>>& fields, const QString& field)
+{
+    for (const auto& [name, w] : fields)
+        if (name == field)
+            w->setFocus();
+}
 
 
 } // namespace finui

@@ -4,8 +4,10 @@
 // typed, amounts, dates), the look-up boxes over rows of a query, the red
 // heading, the printout preview and the way dialogs are shown.
 
+#include "core/Money.h"
 #include "report/ReportDocument.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -15,8 +17,15 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
+class QBoxLayout;
+class QVBoxLayout;
+class QCheckBox;
 class QEvent;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableWidgetItem;
@@ -26,6 +35,30 @@ class TNucleo;
 class TdmFinanceiro;
 
 namespace finui {
+
+// How a grid column shows its field: as text (to the right), a short date,
+// a money amount, or a tick when the field is not zero.
+enum class Cell { Text, Right, Date, Money, Tick };
+struct GridColumn {
+    QString field;
+    Cell cell = Cell::Text;
+};
+// The titles and the fields of a subsystem's column table.
+template <class Columns>
+QStringList titlesOf(const Columns& columns)
+{
+    QStringList out;
+    for (const auto& c : columns)
+        out << c.title;
+    return out;
+}
+// Fills the grid with the rows, each cell as its column says, every cell
+// of a row in colour(row) (black without one).
+void fillGrid(QTableWidget* grid, const QList<QSqlRecord>& rows, const QList<GridColumn>& columns,
+              const std::function<QColor(const QSqlRecord&)>& colour = {});
+// The colour of a title row in the lists: green once settled, red when
+// overdue, else black.
+QColor StateColour(bool settled, bool overdue);
 
 // Whole rows, several at once; selectionOrder() gives the selected rows in
 // the order the user selected them.
@@ -58,19 +91,42 @@ public:
     QStatusBar* StatusBar1 = nullptr;
 
     virtual void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) = 0;
+    ~ListWindow() override;
 
 protected:
     // widths: 0 keeps the default width of a column.
     ListWindow(TNucleo& nucleo, const QString& objectName, const QString& title, const QStringList& columns, const QList<int>& widths,
                const QStringList& help, QWidget* parent);
-    virtual void opened() = 0;
-    virtual void titleClicked(int column) = 0;
-    virtual void currentChanged(int row) = 0;
+    // What the frame asks of the list's rules: open it on a day, read it
+    // again, sort it by a column (remembered as the sorted one), its current
+    // row and count.
+    struct Rules {
+        std::function<void(const QDate& today)> open;
+        std::function<void()> reload;
+        std::function<void(int column)> sort;
+        std::function<void(int row)> setCurrent;
+        std::function<int()> current;
+        std::function<int()> count;
+    };
+    // With rules: the first showing opens them and shows the rows, a click
+    // on a title sorts by it, the grid's current row is theirs.
+    void setRules(Rules rules) { m_rules = std::move(rules); }
+    virtual void showRows() {}
+    // The rules read again and the rows shown.
+    void reload();
+    virtual void opened();
+    virtual void titleClicked(int column);
+    virtual void currentChanged(int row);
     // After the rows are shown: the sorted column's title red (the others
     // blue), "Total: " and the count, the filter indicator.
     void showIndicators(int sortedColumn, int rowCount, bool filterOn);
+    // The rows shown again (the selection cleared, the current row kept),
+    // then the indicators.
+    void fillRows(const QList<QSqlRecord>& rows, const QList<GridColumn>& columns, const std::function<QColor(const QSqlRecord&)>& colour,
+                  int current, int sortedColumn, bool filterOn);
     // The rows of a command: the selection in its order, or the current row.
     QList<int> work(int current, int rowCount) const;
+    QList<int> work() const { return work(m_rules.current(), m_rules.count()); }
     QDate today() const;
 
     void showEvent(QShowEvent* e) override;
@@ -80,6 +136,26 @@ protected:
 
 private:
     bool m_opened = false;
+    Rules m_rules;
+};
+
+// The two-box period dialogs (the forecast months, the new due date): the
+// red heading, the "PERÍODO" group with the boxes under their captions,
+// "SALVAR" (enabled by the dialog) and "CANCELAR"; Enter moves on.
+class PeriodDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit *edMI = nullptr, *edMF = nullptr;
+    QPushButton *btnSalvar = nullptr, *btnCancelar = nullptr;
+    // "SALVAR" closed the dialog.
+    bool confirmed() const { return m_confirmed; }
+
+protected:
+    PeriodDialog(const QString& objectName, const QString& heading, const QString& firstCaption, QLineEdit* first,
+                 const QString& secondCaption, QLineEdit* second, QWidget* parent);
+
+private:
+    bool m_confirmed = false;
 };
 
 // A box whose letters go in capitals as typed.
@@ -120,10 +196,59 @@ QTableWidgetItem* cell(const QString& text, bool right = false);
 QTableWidget* readOnlyGrid(const QStringList& titles);
 QDate serverToday(TNucleo& nucleo);
 
+// The dialogs' pieces: the buttons in a row at the right of the layout;
+// the check boxes of a "TIPO" group, perRow a line; a group of labelled
+// widgets (an empty label shows none) added to the layout; the boxes with
+// their captions above them, side by side, each watched by `filter`; label
+// and widget pairs in `columns` columns of the grid; the search grid's
+// keys (Enter chooses the current row through `choose`, which says whether
+// the dialog is accepted, Esc closes); the box's text checked on leaving
+// it, the cursor kept there when `check` refuses it.
+void addButtons(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
+// The dialog's two buttons at the right: the first runs `confirm`, the
+// second closes the dialog.
+void addConfirmAndClose(QDialog* dialog, QBoxLayout* layout, QPushButton* confirm, QPushButton* close, std::function<void()> run);
+// One line of a form: each caption before its widget, then the next line.
+void addLine(QGridLayout* grid, int& row, std::initializer_list<std::pair<QString, QWidget*>> cells);
+QGroupBox* tickGroup(const QList<std::pair<QCheckBox**, QString>>& boxes, int perRow);
+QGroupBox* addGroup(QBoxLayout* layout, const QString& caption, std::initializer_list<std::pair<QString, QWidget*>> widgets);
+void captionedBoxes(QBoxLayout* layout, std::initializer_list<std::pair<QString, QLineEdit*>> boxes, QObject* filter);
+void labelledCells(QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& cells, int columns);
+bool choiceKeys(QDialog* dialog, QTableWidget* grid, QObject* watched, QEvent* e, const std::function<bool(int row)>& choose);
+void checkOnLeaving(QLineEdit* box, std::function<bool(const QString& text)> check);
+// Ticking a box of a group of excluding boxes unticks the others (without
+// their signals).
+void untickOthers(QCheckBox* box, std::initializer_list<QCheckBox*> group);
+// The amounts shown in their boxes or labels (the amount text), the totals
+// in theirs ("###,###,##0.00").
+void showAmounts(std::initializer_list<std::pair<QWidget*, Money>> amounts);
+void showTotals(std::initializer_list<std::pair<QWidget*, Money>> totals);
+// Entering the box shows what `entered` gives, selected.
+void onEntering(QLineEdit* box, std::function<Money()> entered);
+// The widget of the field named, given the focus.
+void focusField(const QList<std::pair<QString, QWidget*>>& fields, const QString& field);
+
+// A finance dialog's frame: its name, the finance caption, the layout
+// with the red heading on top.
+QVBoxLayout* dialogFrame(QDialog* dialog, const QString& objectName, const QString& headingText);
+// What a "..." runs to open a register's screen through the program's
+// opener (nothing without one).
+std::function<void()> opening(const std::function<void(int screen)>& opener, int screen);
+// The boxes ticked as the flags say, and the flags as the boxes are.
+void showTicks(const QList<std::pair<QCheckBox*, bool*>>& ticks);
+void readTicks(const QList<std::pair<QCheckBox*, bool*>>& ticks);
+
 // The red bold heading of a finance window.
 QLabel* heading(const QString& text);
 
 // Shows a dialog the way the finance windows do (modally; tests replace it).
 void show(QDialog& dialog);
+// A dialog made of the arguments, shown, and freed.
+template <class Dialog, class... Args>
+void open(Args&&... args)
+{
+    Dialog dialog(std::forward<Args>(args)...);
+    show(dialog);
+}
 
 } // namespace finui

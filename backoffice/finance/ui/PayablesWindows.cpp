@@ -35,23 +35,9 @@ using finui::button;
 using finui::cell;
 using finui::isKey;
 
-namespace {
-
-QString money(const QVariant& v) { return finui::moneyText(v); }
-
-} // namespace
-
 // ====================================================================== the list
 
 namespace {
-
-QStringList payableTitles()
-{
-    QStringList out;
-    for (const payables::ColumnInfo& c : payables::Columns())
-        out << c.title;
-    return out;
-}
 
 QList<int> payableWidths()
 {
@@ -61,112 +47,92 @@ QList<int> payableWidths()
     return out;
 }
 
+finui::Cell payableCell(int column)
+{
+    switch (column) {
+    case payables::ColCupom:
+    case payables::ColAuthorised:
+    case payables::ColSettled: return finui::Cell::Tick;
+    case payables::ColDue:
+    case payables::ColPaidOn: return finui::Cell::Date;
+    case payables::ColValue:
+    case payables::ColInterest:
+    case payables::ColNotary:
+    case payables::ColDiscount:
+    case payables::ColTotal:
+    case payables::ColOpen:
+    case payables::ColPaid: return finui::Cell::Money;
+    default: return finui::Cell::Text;
+    }
+}
+
 } // namespace
 
 TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session session, QWidget* parent)
-    : finui::ListWindow(nucleo, u"frmListaContasPagar"_s, payables::PayablesList::Title(), payableTitles(), payableWidths(),
+    : finui::ListWindow(nucleo, u"frmListaContasPagar"_s, payables::PayablesList::Title(), finui::titlesOf(payables::Columns()), payableWidths(),
                         payables::PayablesList::HelpLines(), parent)
     , m_finance(std::make_unique<TdmFinanceiro>(nucleo))
     , m_rules(std::make_unique<payables::PayablesList>(nucleo, *m_finance, std::move(session)))
 {
     grListaContasPagar = grid;
+    payables::PayablesList& r = *m_rules;
+    setRules({[&r](const QDate& day) { r.Open(day); }, [&r] { r.Ativa_Consulta_ContaPagar(); },
+              [&r](int column) {
+                  r.state().clickedColumn = column;
+                  r.Ordena_Lista(column);
+              },
+              [&r](int row) { r.setCurrent(row); }, [&r] { return r.current(); }, [&r] { return r.rows().count(); }});
 }
 
 TfrmListaContasPagar::~TfrmListaContasPagar() = default;
 
-void TfrmListaContasPagar::opened()
-{
-    m_rules->Open(today());
-    showRows();
-}
-
-void TfrmListaContasPagar::currentChanged(int row) { m_rules->setCurrent(row); }
-
-void TfrmListaContasPagar::Ativa_Consulta_ContaPagar()
-{
-    m_rules->Ativa_Consulta_ContaPagar();
-    showRows();
-}
-
 void TfrmListaContasPagar::showRows()
 {
-    finui::SelectionGrid* g = grListaContasPagar;
-    const QSignalBlocker block(g);
-    g->clearOrder();
-    const QList<QSqlRecord>& rows = m_rules->rows().rows;
-    g->clearContents();
-    g->setRowCount(int(rows.size()));
+    QList<finui::GridColumn> columns;
+    for (int c = 0; c < payables::ColumnCount; ++c)
+        columns.append({payables::Columns().at(c).field, payableCell(c)});
     const QDate now = today();
-    const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    const bool right = true;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord& row = rows.at(r);
-        const payables::RowState state = payables::StateOf(row, now);
-        const QColor colour = state == payables::RowState::Paid      ? QColor(0, 128, 0)
-                              : state == payables::RowState::Overdue ? QColor(Qt::red)
-                                                                     : QColor(Qt::black);
-        for (int c = 0; c < payables::ColumnCount; ++c) {
-            const QString field = payables::Columns().at(c).field;
-            const QVariant v = row.value(field);
-            QTableWidgetItem* item = nullptr;
-            switch (c) {
-            case payables::ColCupom:
-            case payables::ColAuthorised:
-            case payables::ColSettled:
-                item = cell(QString());
-                if (v.toInt() != 0)
-                    item->setIcon(check);
-                break;
-            case payables::ColDue:
-            case payables::ColPaidOn: item = cell(finance::ShortDate(v)); break;
-            case payables::ColValue:
-            case payables::ColInterest:
-            case payables::ColNotary:
-            case payables::ColDiscount:
-            case payables::ColTotal:
-            case payables::ColOpen:
-            case payables::ColPaid: item = cell(money(v), right); break;
-            default: item = cell(v.toString()); break;
-            }
-            item->setForeground(colour);
-            g->setItem(r, c, item);
-        }
-    }
-    if (m_rules->current() >= 0)
-        g->setCurrentCell(m_rules->current(), 0, QItemSelectionModel::NoUpdate);
-    showIndicators(m_rules->state().clickedColumn, int(rows.size()), m_rules->state().filterOn);
+    fillRows(
+        m_rules->rows().rows, columns,
+        [now](const QSqlRecord& row) {
+            const payables::RowState state = payables::StateOf(row, now);
+            return finui::StateColour(state == payables::RowState::Paid, state == payables::RowState::Overdue);
+        },
+        m_rules->current(), m_rules->state().clickedColumn, m_rules->state().filterOn);
 }
-
-void TfrmListaContasPagar::titleClicked(int column)
-{
-    m_rules->state().clickedColumn = column;
-    m_rules->Ordena_Lista(column);
-    showRows();
-}
-
-QList<int> TfrmListaContasPagar::work() const { return ListWindow::work(m_rules->current(), m_rules->rows().count()); }
 
 void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
 {
     payables::PayablesList& r = *m_rules;
-    auto allowed = [&](const char* right, const QString& label) {
-        return finance::CommandAllowed(m_nucleo, r.session(), QString::fromLatin1(right), label);
-    };
+    // every key but Esc asks its right first
+    static const QHash<int, std::pair<const char*, QString>> rights{
+        {Qt::Key_Insert, {"WJXListaPagarInserir", QString()}},
+        {Qt::Key_Delete, {"WJXListaPagarExcluir", u"EXCLUSÃO (DEL)"_s}},
+        {Qt::Key_F2, {"WJXListaPagarEditar", u"EDIÇÃO (F2)"_s}},
+        {Qt::Key_F3, {"WJXListaPagarImprimir", u"IMPRIMIR (F3)"_s}},
+        {Qt::Key_F4, {"WJXListaPagarEmitirRecibo", u"EMITIR RECIBO (F4)"_s}},
+        {Qt::Key_F5, {"WJXListaPagarPesquisar", u"PESQUISAR (F5)"_s}},
+        {Qt::Key_F6, {"WJXListaPagarFiltrar", u"FILTRAR (F6)"_s}},
+        {Qt::Key_F7, {"WJXListaPagarAutorizar", u"AUTORIZAÇÃO (F7)"_s}},
+        {Qt::Key_F8, {"WJXListaPagarBaixar", u"BAIXAR TÍTULO(F8)"_s}},
+        {Qt::Key_F9, {"WJXListaPagarEstornar", u"ESTORNO (F9)"_s}},
+        {Qt::Key_F10, {"WJXListaPagarProvisionar", u"PROVISÃO (F10)"_s}},
+        {Qt::Key_F11, {"WJXListaPagarVerPagamento", u"HISTÓRICO DE PAGAMENTOS (F11)"_s}},
+        {Qt::Key_F12, {"WJXListaPagarAnalisar", u"ANALÍTICO (F12)"_s}}};
+    if (const auto right = rights.constFind(key);
+        right != rights.constEnd() && !finance::CommandAllowed(m_nucleo, r.session(), QString::fromLatin1(right->first), right->second))
+        return;
     switch (key) {
     case Qt::Key_Insert:
-        if (!allowed("WJXListaPagarInserir", QString()))
-            return;
         openEntry(payables::PayableEntry::Mode::New);
         r.setCurrent(r.rows().count() - 1);
         r.RememberAndReload();
         break;
     case Qt::Key_Delete:
-        if (!allowed("WJXListaPagarExcluir", u"EXCLUSÃO (DEL)"_s))
-            return;
         r.DeleteTitles(work());
         break;
     case Qt::Key_F2: {
-        if (!allowed("WJXListaPagarEditar", u"EDIÇÃO (F2)"_s) || !r.currentRow())
+        if (!r.currentRow())
             return;
         const QSqlRecord& t = *r.currentRow();
         const bool editable = MoneyOf(t, u"VlrpagTot"_s).isZero() && t.value(u"Autorizado"_s).toInt() == 0;
@@ -175,13 +141,11 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
         break;
     }
     case Qt::Key_F3:
-        if (!allowed("WJXListaPagarImprimir", u"IMPRIMIR (F3)"_s))
-            return;
         print();
         r.RememberAndReload();
         break;
     case Qt::Key_F4: {
-        if (!allowed("WJXListaPagarEmitirRecibo", u"EMITIR RECIBO (F4)"_s) || r.rows().isEmpty())
+        if (r.rows().isEmpty())
             return;
         prompts::responder().showWait(u"Aguarde..."_s);
         const QList<int> rows = work();
@@ -191,68 +155,42 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
         pickers::PrintGeneralReceipt(m_nucleo, receipt, this);
         break;
     }
-    case Qt::Key_F5: {
-        if (!allowed("WJXListaPagarPesquisar", u"PESQUISAR (F5)"_s))
-            return;
-        {
-            TfrmPesquisaContasPagar search(m_nucleo, *m_finance, r, this);
-            finui::show(search);
-        }
+    case Qt::Key_F5:
+        finui::open<TfrmPesquisaContasPagar>(m_nucleo, *m_finance, r, this);
         r.RememberAndReload();
         break;
-    }
-    case Qt::Key_F6: {
-        if (!allowed("WJXListaPagarFiltrar", u"FILTRAR (F6)"_s))
-            return;
-        {
-            TfrmFiltroContasPagar filter(m_nucleo, *m_finance, this);
-            finui::show(filter);
-        }
+    case Qt::Key_F6:
+        finui::open<TfrmFiltroContasPagar>(m_nucleo, *m_finance, this);
         r.Ativa_Consulta_ContaPagar();
         break;
-    }
     case Qt::Key_F7:
-        if (!allowed("WJXListaPagarAutorizar", u"AUTORIZAÇÃO (F7)"_s))
-            return;
         r.ToggleAuthorisation(work());
         break;
     case Qt::Key_F8: {
-        if (!allowed("WJXListaPagarBaixar", u"BAIXAR TÍTULO(F8)"_s))
-            return;
         const QList<int> rows = work();
         if (r.PrepareSettlement(rows)) {
             QList<QSqlRecord> titles;
             for (int i : rows)
                 titles << r.rows().rows.at(i);
-            Tfrmdtcontpag d(m_nucleo, *m_finance, r.session(), titles, *r.currentRow(), true, this);
-            finui::show(d);
+            finui::open<Tfrmdtcontpag>(m_nucleo, *m_finance, r.session(), titles, *r.currentRow(), true, this);
         }
         r.RememberAndReload();
         break;
     }
     case Qt::Key_F9:
-        if (!allowed("WJXListaPagarEstornar", u"ESTORNO (F9)"_s))
-            return;
         r.ReverseSettlements(work());
         break;
     case Qt::Key_F10:
-        if (!allowed("WJXListaPagarProvisionar", u"PROVISÃO (F10)"_s))
-            return;
         forecast();
         break;
     case Qt::Key_F11: {
-        if (!allowed("WJXListaPagarVerPagamento", u"HISTÓRICO DE PAGAMENTOS (F11)"_s) || !r.currentRow())
+        if (!r.currentRow())
             return;
-        {
-            TfrmHistoricoPagto history(*m_finance, r.currentRow()->value(u"idxctp"_s).toInt(), 0, this);
-            finui::show(history);
-        }
+        finui::open<TfrmHistoricoPagto>(*m_finance, r.currentRow()->value(u"idxctp"_s).toInt(), 0, this);
         r.RememberAndReload();
         break;
     }
     case Qt::Key_F12:
-        if (!allowed("WJXListaPagarAnalisar", u"ANALÍTICO (F12)"_s))
-            return;
         expenseReport();
         r.RememberAndReload();
         break;
@@ -335,11 +273,8 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
                          const QSqlRecord& title, QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), mode, title)
 {
-    setObjectName(u"frmcontpag"_s);
-    setWindowTitle(finance::Caption());
     const bool us = m_rules.monthFirst();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(payables::PayableEntry::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmcontpag"_s, payables::PayableEntry::Heading());
     auto* form = new QGridLayout;
     int row = 0;
     auto withButton = [&](const QString& caption, QComboBox* box, int screen) {
@@ -392,30 +327,18 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     form->addWidget(edNumdpl, row++, 3);
     edDtaemi = finui::dateBox();
     edDtavct = finui::dateBox();
-    form->addWidget(new QLabel(u"Emissão"_s), row, 0);
-    form->addWidget(edDtaemi, row, 1);
-    form->addWidget(new QLabel(u"Vencimento"_s), row, 2);
-    form->addWidget(edDtavct, row++, 3);
+    finui::addLine(form, row, {{u"Emissão"_s, edDtaemi}, {u"Vencimento"_s, edDtavct}});
     edVlrtit = finui::amountBox(us);
     edtVlrJur = finui::amountBox(us);
     edtVlrCar = finui::amountBox(us);
     edVlrdes = finui::amountBox(us);
-    form->addWidget(new QLabel(u"Valor"_s), row, 0);
-    form->addWidget(edVlrtit, row, 1);
-    form->addWidget(new QLabel(u"Juros"_s), row, 2);
-    form->addWidget(edtVlrJur, row++, 3);
-    form->addWidget(new QLabel(u"Cartório"_s), row, 0);
-    form->addWidget(edtVlrCar, row, 1);
-    form->addWidget(new QLabel(u"Desconto"_s), row, 2);
-    form->addWidget(edVlrdes, row++, 3);
+    finui::addLine(form, row, {{u"Valor"_s, edVlrtit}, {u"Juros"_s, edtVlrJur}});
+    finui::addLine(form, row, {{u"Cartório"_s, edtVlrCar}, {u"Desconto"_s, edVlrdes}});
     form->addWidget(new QLabel(u"Conta"_s), row, 0);
     form->addWidget(cbConta, row, 1, 1, 3);
     form->addWidget(finui::chartAccountButton(
                         m_rules.finance(), cbConta,
-                        [this] {
-                            if (openScreen)
-                                openScreen(63);
-                        },
+                        finui::opening(openScreen, 63),
                         [this] {
                             m_rules.OpenLists();
                             finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Descricao"_s);
@@ -471,15 +394,9 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     });
     planTicked(false);
 
-    auto* buttons = new QHBoxLayout;
     cmdSalvar = button(u"&Salvar"_s);
     cmdFechar = button(u"&Fechar"_s);
-    buttons->addStretch();
-    buttons->addWidget(cmdSalvar);
-    buttons->addWidget(cmdFechar);
-    layout->addLayout(buttons);
-    connect(cmdSalvar, &QPushButton::clicked, this, &Tfrmcontpag::save);
-    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdSalvar, cmdFechar, [this] { save(); });
 
     // leaving the fields
     connect(edNotfis, &QLineEdit::editingFinished, this, [this] {
@@ -571,16 +488,12 @@ void Tfrmcontpag::load(const payables::PayableEntry::Fields& f)
     chargeButtons.at(charge)->setChecked(true);
     m_chargeCode = payables::ChargeTypes().at(charge).code;
     lblNumdpl->setText(payables::ChargeTypes().at(charge).label);
-    edNotfis->setText(f.invoice);
-    edNumdpl->setText(f.titleNumber);
+    payables::PayableEntry::Fields shown = f;
+    for (const auto& [box, text] : texts(shown))
+        box->setText(*text);
     edDtaemi->setText(f.issue);
     edDtavct->setText(f.due);
-    edVlrtit->setText(f.value);
-    edtVlrJur->setText(f.interest);
-    edtVlrCar->setText(f.notary);
-    edVlrdes->setText(f.discount);
     cbContabil->setChecked(f.bookkeeping);
-    edOBS->setText(f.observation);
 }
 
 payables::PayableEntry::Fields Tfrmcontpag::fields() const
@@ -590,18 +503,19 @@ payables::PayableEntry::Fields Tfrmcontpag::fields() const
     f.supplier = finui::keyOf(cbforn);
     f.bank = finui::keyOf(cbbanco);
     f.chargeCode = m_chargeCode;
-    f.invoice = edNotfis->text();
-    f.titleNumber = edNumdpl->text();
+    for (const auto& [box, text] : texts(f))
+        *text = box->text();
     f.issue = finui::dateText(edDtaemi);
     f.due = finui::dateText(edDtavct);
-    f.value = edVlrtit->text();
-    f.interest = edtVlrJur->text();
-    f.notary = edtVlrCar->text();
-    f.discount = edVlrdes->text();
     f.account = finui::keyOf(cbConta);
     f.bookkeeping = cbContabil->isChecked();
-    f.observation = edOBS->text();
     return f;
+}
+
+QList<std::pair<QLineEdit*, QString*>> Tfrmcontpag::texts(payables::PayableEntry::Fields& f) const
+{
+    return {{edNotfis, &f.invoice},  {edNumdpl, &f.titleNumber}, {edVlrtit, &f.value}, {edtVlrJur, &f.interest},
+            {edtVlrCar, &f.notary}, {edVlrdes, &f.discount},    {edOBS, &f.observation}};
 }
 
 void Tfrmcontpag::buildPlan()
@@ -665,13 +579,10 @@ QList<payables::PlanRow> Tfrmcontpag::planRows() const
 
 void Tfrmcontpag::focusOn(const QString& field)
 {
-    const QList<std::pair<QString, QWidget*>> map{{u"titleNumber"_s, edNumdpl}, {u"account"_s, cbConta}, {u"company"_s, cbemp},
-                                                  {u"supplier"_s, cbforn},      {u"issue"_s, edDtaemi},   {u"due"_s, edDtavct},
-                                                  {u"value"_s, edVlrtit},       {u"interest"_s, edtVlrJur}, {u"notary"_s, edtVlrCar},
-                                                  {u"discount"_s, edVlrdes},    {u"plan"_s, grdPlano}};
-    for (const auto& [name, w] : map)
-        if (name == field)
-            w->setFocus();
+    finui::focusField({{u"titleNumber"_s, edNumdpl}, {u"account"_s, cbConta}, {u"company"_s, cbemp}, {u"supplier"_s, cbforn},
+                       {u"issue"_s, edDtaemi}, {u"due"_s, edDtavct}, {u"value"_s, edVlrtit}, {u"interest"_s, edtVlrJur},
+                       {u"notary"_s, edtVlrCar}, {u"discount"_s, edVlrdes}, {u"plan"_s, grdPlano}},
+                      field);
 }
 
 void Tfrmcontpag::save()
@@ -690,28 +601,17 @@ void Tfrmcontpag::save()
 TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance)
 {
-    setObjectName(u"frmFiltroContasPagar"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(payables::PayablesFilter::Heading()));
-    auto* tipo = new QGroupBox(u"TIPO"_s);
-    auto* tl = new QGridLayout(tipo);
-    const QList<std::pair<QCheckBox**, QString>> boxes{
-        {&ckVenc, u"DT. VENC."_s},      {&ckFornecedor, u"FORNECEDOR"_s}, {&ckEmpresa, u"EMPRESA"_s},    {&ckPagas, u"PAGAS"_s},
-        {&ckAPagar, u"A PAGAR"_s},      {&ckConta, u"CONTA"_s},           {&ckCaixa, u"CAIXA"_s},        {&ckDocPagto, u"DOC.PAGTO"_s},
-        {&ckContabil, u"CONTÁBIL"_s},   {&ckNaoContabil, u"NÃO CONTÁBIL"_s}, {&ckPag, u"DT. PAG."_s},   {&ckTpCob, u"TP. COB"_s},
-        {&ckDocNota, u"DOC. NOTA"_s},   {&ckEmis, u"DT. EMIS."_s},        {&ckAutorizado, u"AUTORIZADO"_s}};
-    for (int i = 0; i < boxes.size(); ++i) {
-        *boxes.at(i).first = new QCheckBox(boxes.at(i).second);
-        tl->addWidget(*boxes.at(i).first, i / 5, i % 5);
-    }
-    layout->addWidget(tipo);
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmFiltroContasPagar"_s, payables::PayablesFilter::Heading());
+    layout->addWidget(finui::tickGroup(
+        {{&ckVenc, u"DT. VENC."_s},      {&ckFornecedor, u"FORNECEDOR"_s}, {&ckEmpresa, u"EMPRESA"_s},    {&ckPagas, u"PAGAS"_s},
+         {&ckAPagar, u"A PAGAR"_s},      {&ckConta, u"CONTA"_s},           {&ckCaixa, u"CAIXA"_s},        {&ckDocPagto, u"DOC.PAGTO"_s},
+         {&ckContabil, u"CONTÁBIL"_s},   {&ckNaoContabil, u"NÃO CONTÁBIL"_s}, {&ckPag, u"DT. PAG."_s},   {&ckTpCob, u"TP. COB"_s},
+         {&ckDocNota, u"DOC. NOTA"_s},   {&ckEmis, u"DT. EMIS."_s},        {&ckAutorizado, u"AUTORIZADO"_s}},
+        5));
     auto group = [&](const QString& caption, std::initializer_list<QWidget*> widgets) {
-        auto* g = new QGroupBox(caption);
-        auto* gl = new QHBoxLayout(g);
+        QGroupBox* g = finui::addGroup(layout, caption, {});
         for (QWidget* w : widgets)
-            gl->addWidget(w);
-        layout->addWidget(g);
+            g->layout()->addWidget(w);
         return g;
     };
     edDtIni = finui::dateBox();
@@ -732,15 +632,9 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     grpTipCob = group(u"TIPO COBRANÇA"_s, {cbTipCob});
     edDocNota = finui::upperBox(12);
     grpDocNota = group(u"DOCUMENTO"_s, {edDocNota});
-    auto* buttons = new QHBoxLayout;
     btnOK = button(u"OK"_s);
     btnCancel = button(u"Cancel"_s);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmFiltroContasPagar::ok);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, btnOK, btnCancel, [this] { ok(); });
 
     m_rules.OpenLists();
     finui::fill(cbConta1, m_rules.accounts(), u"Conta"_s, u"Nome"_s);
@@ -752,13 +646,7 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     payables::PayablesFilter::Boxes b;
     payables::PayablesFilter::Values v;
     m_rules.Initial(b, v);
-    const QList<std::pair<QCheckBox*, bool>> ticks{
-        {ckVenc, b.dueDate},     {ckPag, b.paymentDate},          {ckEmis, b.issueDate},          {ckFornecedor, b.supplier},
-        {ckEmpresa, b.company},  {ckPagas, b.paid},               {ckAPagar, b.open},             {ckConta, b.account},
-        {ckCaixa, b.cash},       {ckDocPagto, b.paymentDocument}, {ckContabil, b.bookkeeping},    {ckNaoContabil, b.nonBookkeeping},
-        {ckTpCob, b.chargeType}, {ckDocNota, b.invoiceDocument},  {ckAutorizado, b.authorised}};
-    for (const auto& [box, on] : ticks)
-        box->setChecked(on);
+    finui::showTicks(ticks(b));
     edDtIni->setText(v.periodStart);
     edDtFim->setText(v.periodEnd);
     finui::setKey(cbConta1, v.accountFrom);
@@ -806,34 +694,34 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
             enableGroups();
         });
     for (QLineEdit* box : {edDtIni, edDtFim})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] {
-            if (!finance::DateOfText(finui::dateText(box), m_rules.monthFirst()).isValid()) {
-                prompts::warning(u"Data Inválida!!!"_s, finance::Caption());
-                box->setFocus();
-            }
+        finui::checkOnLeaving(box, [this](const QString& text) {
+            if (finance::DateOfText(text, m_rules.monthFirst()).isValid())
+                return true;
+            prompts::warning(u"Data Inválida!!!"_s, finance::Caption());
+            return false;
         });
     formkeys::EnterMovesOn(this);
 }
 
+QList<std::pair<QCheckBox*, bool*>> TfrmFiltroContasPagar::ticks(payables::PayablesFilter::Boxes& b) const
+{
+    return {{ckVenc, &b.dueDate},          {ckPag, &b.paymentDate},         {ckEmis, &b.issueDate},           {ckFornecedor, &b.supplier},
+            {ckEmpresa, &b.company},       {ckPagas, &b.paid},              {ckAPagar, &b.open},              {ckConta, &b.account},
+            {ckCaixa, &b.cash},            {ckDocPagto, &b.paymentDocument}, {ckContabil, &b.bookkeeping},     {ckNaoContabil, &b.nonBookkeeping},
+            {ckTpCob, &b.chargeType},      {ckDocNota, &b.invoiceDocument}, {ckAutorizado, &b.authorised}};
+}
+
 void TfrmFiltroContasPagar::enableGroups()
 {
-    grpContas->setEnabled(ckConta->isChecked());
-    grpFornecedor->setEnabled(ckFornecedor->isChecked());
-    grpEmpresa->setEnabled(ckEmpresa->isChecked());
-    grpCaixa->setEnabled(ckCaixa->isChecked());
-    grpDocPagto->setEnabled(ckDocPagto->isChecked());
-    grpTipCob->setEnabled(ckTpCob->isChecked());
-    grpDocNota->setEnabled(ckDocNota->isChecked());
+    for (const auto& [group, box] : {std::pair{grpContas, ckConta}, {grpFornecedor, ckFornecedor}, {grpEmpresa, ckEmpresa}, {grpCaixa, ckCaixa},
+                                     {grpDocPagto, ckDocPagto}, {grpTipCob, ckTpCob}, {grpDocNota, ckDocNota}})
+        group->setEnabled(box->isChecked());
 }
 
 void TfrmFiltroContasPagar::dateTicked(QCheckBox* box, bool on)
 {
     if (on) {
-        for (QCheckBox* other : {ckVenc, ckPag, ckEmis})
-            if (other != box) {
-                const QSignalBlocker block(other);
-                other->setChecked(false);
-            }
+        finui::untickOthers(box, {ckVenc, ckPag, ckEmis});
         grpPeriodo->setEnabled(true);
         edDtIni->setText(payables::Criteria::instance().periodStart);
         edDtFim->setText(payables::Criteria::instance().periodEnd);
@@ -847,21 +735,7 @@ void TfrmFiltroContasPagar::dateTicked(QCheckBox* box, bool on)
 void TfrmFiltroContasPagar::ok()
 {
     payables::PayablesFilter::Boxes b;
-    b.dueDate = ckVenc->isChecked();
-    b.paymentDate = ckPag->isChecked();
-    b.issueDate = ckEmis->isChecked();
-    b.supplier = ckFornecedor->isChecked();
-    b.company = ckEmpresa->isChecked();
-    b.paid = ckPagas->isChecked();
-    b.open = ckAPagar->isChecked();
-    b.account = ckConta->isChecked();
-    b.cash = ckCaixa->isChecked();
-    b.paymentDocument = ckDocPagto->isChecked();
-    b.bookkeeping = ckContabil->isChecked();
-    b.nonBookkeeping = ckNaoContabil->isChecked();
-    b.chargeType = ckTpCob->isChecked();
-    b.invoiceDocument = ckDocNota->isChecked();
-    b.authorised = ckAutorizado->isChecked();
+    finui::readTicks(ticks(b));
     payables::PayablesFilter::Values v;
     v.periodStart = finui::dateText(edDtIni);
     v.periodEnd = finui::dateText(edDtFim);
@@ -882,29 +756,17 @@ void TfrmFiltroContasPagar::ok()
 TfrmPesquisaContasPagar::TfrmPesquisaContasPagar(TNucleo& nucleo, TdmFinanceiro& finance, payables::PayablesList& list, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance), m_list(list)
 {
-    setObjectName(u"frmPesquisaContasPagar"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(payables::PayablesSearch::Heading()));
-    auto* fields = new QHBoxLayout;
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmPesquisaContasPagar"_s, payables::PayablesSearch::Heading());
     edNota = finui::upperBox();
     edTitulo = finui::upperBox();
     edVencimento = finui::dateBox();
     edFornecedor = finui::upperBox();
     edLoja = finui::upperBox(4);
-    for (auto [caption, box] : {std::pair{u"Nota Fiscal"_s, edNota}, {u"Título"_s, edTitulo}, {u"Vencimento"_s, edVencimento},
-                                {u"Fornecedor"_s, edFornecedor}, {u"Loja"_s, edLoja}}) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(new QLabel(caption));
-        column->addWidget(box);
-        fields->addLayout(column);
-        box->installEventFilter(this);
-    }
-    layout->addLayout(fields);
-    grdPesquisa = new QTableWidget(0, 6);
-    grdPesquisa->setHorizontalHeaderLabels({u"NOTA"_s, u"TÍTULO"_s, u"FORNECEDOR"_s, u"VENC."_s, u"VALOR"_s, u"DT.PAG."_s});
-    grdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    finui::captionedBoxes(layout,
+                          {{u"Nota Fiscal"_s, edNota}, {u"Título"_s, edTitulo}, {u"Vencimento"_s, edVencimento},
+                           {u"Fornecedor"_s, edFornecedor}, {u"Loja"_s, edLoja}},
+                          this);
+    grdPesquisa = finui::readOnlyGrid({u"NOTA"_s, u"TÍTULO"_s, u"FORNECEDOR"_s, u"VENC."_s, u"VALOR"_s, u"DT.PAG."_s});
     grdPesquisa->installEventFilter(this);
     layout->addWidget(grdPesquisa, 1);
     resize(760, 420);
@@ -914,16 +776,9 @@ void TfrmPesquisaContasPagar::search()
 {
     m_rules.Search(edNota->text(), edTitulo->text(), edFornecedor->text(), edLoja->text());
     const QList<QSqlRecord>& rows = m_rules.rows();
-    grdPesquisa->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord& row = rows.at(r);
-        grdPesquisa->setItem(r, 0, cell(row.value(u"notfis"_s).toString()));
-        grdPesquisa->setItem(r, 1, cell(row.value(u"numdpl"_s).toString()));
-        grdPesquisa->setItem(r, 2, cell(row.value(u"razsoc"_s).toString()));
-        grdPesquisa->setItem(r, 3, cell(finance::ShortDate(row.value(u"dtavct"_s))));
-        grdPesquisa->setItem(r, 4, cell(money(row.value(u"vlrtit"_s)), true));
-        grdPesquisa->setItem(r, 5, cell(finance::ShortDate(row.value(u"dtapag"_s))));
-    }
+    finui::fillGrid(grdPesquisa, rows,
+                    {{u"notfis"_s}, {u"numdpl"_s}, {u"razsoc"_s}, {u"dtavct"_s, finui::Cell::Date}, {u"vlrtit"_s, finui::Cell::Money},
+                     {u"dtapag"_s, finui::Cell::Date}});
     if (!rows.isEmpty())
         grdPesquisa->setCurrentCell(0, 0);
     grdPesquisa->setFocus();
@@ -947,17 +802,8 @@ bool TfrmPesquisaContasPagar::eventFilter(QObject* watched, QEvent* e)
         formkeys::focusNext(this);
         return true;
     }
-    if (watched == grdPesquisa && enter) {
-        if (m_rules.Choose(grdPesquisa->currentRow(), m_list))
-            accept();
-        else
-            reject();
+    if (finui::choiceKeys(this, grdPesquisa, watched, e, [this](int row) { return m_rules.Choose(row, m_list); }))
         return true;
-    }
-    if (watched == grdPesquisa && isKey(e, Qt::Key_Escape)) {
-        reject();
-        return true;
-    }
     return QDialog::eventFilter(watched, e);
 }
 
@@ -966,10 +812,7 @@ bool TfrmPesquisaContasPagar::eventFilter(QObject* watched, QEvent* e)
 TfrmHistoricoPagto::TfrmHistoricoPagto(TdmFinanceiro& finance, int payable, int instalment, QWidget* parent)
     : QDialog(parent), m_finance(finance), m_payable(payable), m_instalment(instalment)
 {
-    setObjectName(u"frmHistoricoPagto"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(u"PAGAMENTOS"_s));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmHistoricoPagto"_s, u"PAGAMENTOS"_s);
     grdPagtos = new QTableWidget(0, 6);
     grdPagtos->setHorizontalHeaderLabels({u"Caixa"_s, u"Lancto."_s, u"Data"_s, u"Descrição"_s, u"Pagto."_s, u"Valor"_s});
     grdPagtos->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -992,7 +835,7 @@ void TfrmHistoricoPagto::showEvent(QShowEvent* e)
         grdPagtos->setItem(r, 2, cell(row.value(u"Dtalan"_s).toDateTime().toString(u"dd/MM/yyyy hh:mm"_s)));
         grdPagtos->setItem(r, 3, cell(row.value(u"Descri"_s).toString()));
         grdPagtos->setItem(r, 4, cell(row.value(u"nmPagto"_s).toString()));
-        grdPagtos->setItem(r, 5, cell(money(row.value(u"VlrOperacao"_s)), true));
+        grdPagtos->setItem(r, 5, cell(finui::moneyText(row.value(u"VlrOperacao"_s)), true));
     }
     grdPagtos->setFocus();
 }
@@ -1008,33 +851,20 @@ bool TfrmHistoricoPagto::eventFilter(QObject* watched, QEvent* e)
 
 // ====================================================================== the forecast period
 
-TfrmPrevisaoDespesas::TfrmPrevisaoDespesas(QWidget* parent) : QDialog(parent)
+namespace {
+
+QLineEdit* monthBox()
 {
-    setObjectName(u"frmPrevisaoDespesas"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(u"PROVISÃO DE\nDESPESAS"_s));
-    auto* period = new QGroupBox(u"PERÍODO"_s);
-    auto* pl = new QFormLayout(period);
-    edMI = new QLineEdit;
-    edMF = new QLineEdit;
-    for (QLineEdit* box : {edMI, edMF})
-        box->setInputMask(u"99/0000;_"_s);
-    pl->addRow(u"Mês Inicial"_s, edMI);
-    pl->addRow(u"Mês Final"_s, edMF);
-    layout->addWidget(period);
-    auto* buttons = new QHBoxLayout;
-    btnSalvar = button(u"SALVAR"_s);
-    btnCancelar = button(u"CANCELAR"_s);
-    btnSalvar->setEnabled(false);
-    buttons->addWidget(btnSalvar);
-    buttons->addWidget(btnCancelar);
-    layout->addLayout(buttons);
-    connect(btnSalvar, &QPushButton::clicked, this, [this] {
-        m_confirmed = true;
-        accept();
-    });
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* box = new QLineEdit;
+    box->setInputMask(u"99/0000;_"_s);
+    return box;
+}
+
+} // namespace
+
+TfrmPrevisaoDespesas::TfrmPrevisaoDespesas(QWidget* parent)
+    : PeriodDialog(u"frmPrevisaoDespesas"_s, u"PROVISÃO DE\nDESPESAS"_s, u"Mês Inicial"_s, monthBox(), u"Mês Final"_s, monthBox(), parent)
+{
     connect(edMI, &QLineEdit::editingFinished, this, [this] {
         if (!leaveInitial())
             edMI->setFocus();
@@ -1043,7 +873,6 @@ TfrmPrevisaoDespesas::TfrmPrevisaoDespesas(QWidget* parent) : QDialog(parent)
         if (!leaveFinal())
             edMF->setFocus();
     });
-    formkeys::EnterMovesOn(this);
     edMI->setFocus();
 }
 
@@ -1083,11 +912,8 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), std::move(current))
     , m_receivableDateEditable(receivableDateEditable)
 {
-    setObjectName(u"frmdtcontpag"_s);
-    setWindowTitle(finance::Caption());
     const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(settlement::SettlementDialog::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmdtcontpag"_s, settlement::SettlementDialog::Heading());
     auto* grid = new QGridLayout;
     edtData = finui::dateBox();
     lblAtraso = new QLabel;
@@ -1111,21 +937,12 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
         {u"ABERTO"_s, lblOriginal},     {u"JUROS"_s, edtVlrJurosTotal}, {u"CARTÓRIO"_s, edtVlrCartorio},    {u"DESCONTO"_s, edtVlrDesconto},
         {u"TOTAL"_s, lblTotal},         {u"CAIXA"_s, cbCaixa},         {u"PAGAMENTO"_s, cbPag},            {u"VALOR PAGO"_s, edtVlrPago},
         {u"DOCUMENTO"_s, edtDoc1},      {u"OBSERVAÇÃO"_s, mmoObservacao}, {u"SALDO"_s, lblDiferenca}};
-    for (int i = 0; i < cells.size(); ++i) {
-        grid->addWidget(new QLabel(cells.at(i).first), i, 0);
-        grid->addWidget(cells.at(i).second, i, 1);
-    }
+    finui::labelledCells(grid, cells, 1);
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
     cmdok = button(u"&OK"_s);
     cmdcancel = button(u"&CANCELAR"_s);
     cmdok->setEnabled(false);
-    buttons->addStretch();
-    buttons->addWidget(cmdok);
-    buttons->addWidget(cmdcancel);
-    layout->addLayout(buttons);
-    connect(cmdok, &QPushButton::clicked, this, &Tfrmdtcontpag::ok);
-    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
 
     connect(edtData, &QLineEdit::editingFinished, this, [this] {
         if (!m_rules.LeaveDate(finui::dateText(edtData)))
@@ -1146,7 +963,7 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
             (m_rules.*leave)(box->text());
             showValues();
         });
-    edtVlrPago->installEventFilter(this);
+    finui::onEntering(edtVlrPago, [this] { return m_rules.EnterPaid(); });
     connect(edtVlrPago, &QLineEdit::editingFinished, this, [this] {
         if (m_rules.LeavePaid(edtVlrPago->text()))
             cmdok->setEnabled(true);
@@ -1185,24 +1002,10 @@ void Tfrmdtcontpag::showEvent(QShowEvent* e)
 void Tfrmdtcontpag::showValues()
 {
     lblAtraso->setText(QString::number(m_rules.daysLate()));
-    edtTxJurosMes->setText(finance::AmountText(m_rules.rate()));
-    edtVlrJurosDia->setText(finance::AmountText(m_rules.daily()));
-    lblOriginal->setText(finance::AmountText(m_rules.open()));
-    edtVlrJurosTotal->setText(finance::AmountText(m_rules.totalInterest()));
-    edtVlrCartorio->setText(finance::AmountText(m_rules.notary()));
-    edtVlrDesconto->setText(finance::AmountText(m_rules.discount()));
-    lblTotal->setText(m_rules.total().format(u"###,###,##0.00"));
-    lblDiferenca->setText(m_rules.difference().format(u"###,###,##0.00"));
-    edtVlrPago->setText(finance::AmountText(m_rules.paid()));
-}
-
-bool Tfrmdtcontpag::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == edtVlrPago && e->type() == QEvent::FocusIn) {
-        edtVlrPago->setText(finance::AmountText(m_rules.EnterPaid()));
-        edtVlrPago->selectAll();
-    }
-    return QDialog::eventFilter(watched, e);
+    finui::showAmounts({{edtTxJurosMes, m_rules.rate()}, {edtVlrJurosDia, m_rules.daily()}, {lblOriginal, m_rules.open()},
+                        {edtVlrJurosTotal, m_rules.totalInterest()}, {edtVlrCartorio, m_rules.notary()},
+                        {edtVlrDesconto, m_rules.discount()}, {edtVlrPago, m_rules.paid()}});
+    finui::showTotals({{lblTotal, m_rules.total()}, {lblDiferenca, m_rules.difference()}});
 }
 
 void Tfrmdtcontpag::ok()

@@ -44,19 +44,13 @@ public:
     ScreenOpener openScreen;
 
     // Reloads the list and shows it (Ativa_Consulta_ContaPagar).
-    void Ativa_Consulta_ContaPagar();
+    void Ativa_Consulta_ContaPagar() { reload(); }
     void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
 
     finui::SelectionGrid* grListaContasPagar = nullptr;
 
-protected:
-    void opened() override;
-    void titleClicked(int column) override;
-    void currentChanged(int row) override;
-
 private:
-    void showRows();
-    QList<int> work() const;
+    void showRows() override;
     void openEntry(payables::PayableEntry::Mode mode);
     void print();
     void forecast();
@@ -100,6 +94,8 @@ protected:
 private:
     payables::PayableEntry::Fields fields() const;
     void load(const payables::PayableEntry::Fields& f);
+    // The plain text boxes with the fields they show.
+    QList<std::pair<QLineEdit*, QString*>> texts(payables::PayableEntry::Fields& f) const;
     QList<payables::PlanRow> planRows() const;
     void planTicked(bool on);
     void focusOn(const QString& field);
@@ -131,6 +127,8 @@ public:
 private:
     void dateTicked(QCheckBox* box, bool on);
     void enableGroups();
+    // Each box with the filter's flag it shows.
+    QList<std::pair<QCheckBox*, bool*>> ticks(payables::PayablesFilter::Boxes& b) const;
 
     payables::PayablesFilter m_rules;
 };
@@ -169,13 +167,10 @@ private:
     int m_payable, m_instalment;
 };
 
-class TfrmPrevisaoDespesas : public QDialog {
+class TfrmPrevisaoDespesas : public finui::PeriodDialog {
     Q_OBJECT
 public:
     explicit TfrmPrevisaoDespesas(QWidget* parent = nullptr);
-    QLineEdit *edMI = nullptr, *edMF = nullptr;
-    QPushButton *btnSalvar = nullptr, *btnCancelar = nullptr;
-    bool confirmed() const { return m_confirmed; }
     payables::ForecastMonth from() const { return m_from; }
     payables::ForecastMonth to() const { return m_to; }
     // Leaving the fields: the month checks; the final one enables "SALVAR".
@@ -183,7 +178,6 @@ public:
     bool leaveFinal();
 
 private:
-    bool m_confirmed = false;
     payables::ForecastMonth m_from, m_to;
 };
 
@@ -207,7 +201,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showValues();

@@ -51,95 +51,53 @@ QString money(const QVariant& v) { return finui::moneyText(v); }
 
 // ====================================================================== the list
 
-namespace {
-
-QStringList receivableTitles()
-{
-    QStringList out;
-    for (const receivables::ColumnInfo& c : receivables::Columns())
-        out << c.title;
-    return out;
-}
-
-} // namespace
-
 QColor ReceivableRowColour(receivables::RowState state)
 {
-    return state == receivables::RowState::Settled ? QColor(0, 128, 0)
-           : state == receivables::RowState::Overdue ? QColor(Qt::red)
-                                                     : QColor(Qt::black);
+    return finui::StateColour(state == receivables::RowState::Settled, state == receivables::RowState::Overdue);
 }
 
 TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent)
-    : finui::ListWindow(nucleo, u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(), receivableTitles(),
+    : finui::ListWindow(nucleo, u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(), finui::titlesOf(receivables::Columns()),
                         {70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200},
                         receivables::ReceivablesList::HelpLines(), parent)
     , m_options(options), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
     , m_rules(std::make_unique<receivables::ReceivablesList>(nucleo, *m_finance, std::move(session)))
 {
     grListaContasReceber = grid;
+    receivables::ReceivablesList& r = *m_rules;
+    ListWindow::Rules rules;
+    rules.open = [&r](const QDate& day) { r.Open(day); };
+    rules.reload = [&r] { r.Ativa_Consulta_ContaReceber(); };
+    rules.sort = [&r](int column) {
+        r.state().SortedColumn = column;
+        r.Ordena_Lista(column);
+    };
+    rules.setCurrent = [&r](int row) { r.setCurrent(row); };
+    rules.current = [&r] { return r.current(); };
+    rules.count = [&r] { return r.rows().count(); };
+    setRules(std::move(rules));
 }
 
 TfrmListaContasReceber::~TfrmListaContasReceber() = default;
 
-void TfrmListaContasReceber::opened()
-{
-    m_rules->Open(today());
-    showRows();
-}
-
-void TfrmListaContasReceber::currentChanged(int row) { m_rules->setCurrent(row); }
-
-void TfrmListaContasReceber::Ativa_Consulta_ContaReceber()
-{
-    m_rules->Ativa_Consulta_ContaReceber();
-    showRows();
-}
-
 void TfrmListaContasReceber::showRows()
 {
-    finui::SelectionGrid* g = grListaContasReceber;
-    const QSignalBlocker block(g);
-    g->clearOrder();
-    const QList<QSqlRecord>& rows = m_rules->rows().rows;
-    g->clearContents();
-    g->setRowCount(int(rows.size()));
-    const QDate now = today();
-    const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord& row = rows.at(r);
-        const QColor colour = ReceivableRowColour(receivables::StateOf(row, now));
-        for (int c = 0; c < receivables::ColumnCount; ++c) {
-            const QVariant v = row.value(receivables::Columns().at(c).field);
-            QTableWidgetItem* item = nullptr;
-            if (c == receivables::ColSettled) {
-                item = cell(QString());
-                if (v.toInt() != 0)
-                    item->setIcon(check);
-            } else if (c == 1 || c == 2 || c == 14) {
-                item = cell(finance::ShortDate(v));
-            } else if (c >= 7 && c <= 13) {
-                item = cell(money(v), true);
-            } else {
-                item = cell(v.toString(), c == 16);
-            }
-            item->setForeground(colour);
-            g->setItem(r, c, item);
-        }
+    // the dates of due, issue and payment, the amounts from the value to
+    // the balance, the days to the right
+    QList<finui::GridColumn> columns;
+    for (int c = 0; c < receivables::ColumnCount; ++c) {
+        const finui::Cell kind = c == receivables::ColSettled     ? finui::Cell::Tick
+                                 : c == 1 || c == 2 || c == 14     ? finui::Cell::Date
+                                 : c >= 7 && c <= 13               ? finui::Cell::Money
+                                 : c == 16                         ? finui::Cell::Right
+                                                                   : finui::Cell::Text;
+        columns.append({receivables::Columns().at(c).field, kind});
     }
-    if (m_rules->current() >= 0)
-        g->setCurrentCell(m_rules->current(), 0, QItemSelectionModel::NoUpdate);
-    showIndicators(m_rules->state().SortedColumn, int(rows.size()), m_rules->state().FilterOn);
+    const QDate now = today();
+    fillRows(
+        m_rules->rows().rows, columns, [now](const QSqlRecord& row) { return ReceivableRowColour(receivables::StateOf(row, now)); },
+        m_rules->current(), m_rules->state().SortedColumn, m_rules->state().FilterOn);
 }
-
-void TfrmListaContasReceber::titleClicked(int column)
-{
-    m_rules->state().SortedColumn = column;
-    m_rules->Ordena_Lista(column);
-    showRows();
-}
-
-QList<int> TfrmListaContasReceber::work() const { return ListWindow::work(m_rules->current(), m_rules->rows().count()); }
 
 void TfrmListaContasReceber::menu(const QStringList& entries)
 {
@@ -254,23 +212,17 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
         docoutput::PreviewSheets(r.ReceiptDocument(today()), 1);
         r.RememberCurrent();
         return;
-    case Qt::Key_F5: {
+    case Qt::Key_F5:
         if (!allowed("WJXListaReceberPesquisar", u"PESQUISAR (F5)"_s))
             return;
-        TfrmPesquisaContasReceber search(m_nucleo, *m_finance, m_options.searchKind, r, this);
-        finui::show(search);
+        finui::open<TfrmPesquisaContasReceber>(m_nucleo, *m_finance, m_options.searchKind, r, this);
         break;
-    }
-    case Qt::Key_F6: {
+    case Qt::Key_F6:
         if (!allowed("WJXListaReceberFiltrar", u"FILTRAR (F6)"_s))
             return;
-        {
-            TfrmFiltroContasReceber filter(m_nucleo, *m_finance, this);
-            finui::show(filter);
-        }
+        finui::open<TfrmFiltroContasReceber>(m_nucleo, *m_finance, this);
         r.Ativa_Consulta_ContaReceber();
         break;
-    }
     case Qt::Key_F7:
         if (!allowed("WJXListaReceberEmitirRecibo", u"RECIBO (F4)"_s))
             return;
@@ -288,8 +240,7 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
             QList<QSqlRecord> chosen;
             for (int i : rows)
                 chosen << r.rows().rows.at(i);
-            Tfrmdtcontpag d(m_nucleo, *m_finance, r.session(), chosen, *r.currentRow(), m_options.paymentDateEditable, this);
-            finui::show(d);
+            finui::open<Tfrmdtcontpag>(m_nucleo, *m_finance, r.session(), chosen, *r.currentRow(), m_options.paymentDateEditable, this);
             r.Ativa_Consulta_ContaReceber();
         }
         break;
@@ -325,10 +276,7 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_F11: {
         if (r.rows().isEmpty() || !allowed("WJXListaReceberVerHistorico", u"HISTÓRICO DE PAGAMENTO (F11)\r\n"_s))
             return;
-        {
-            TfrmHistoricoPagto history(*m_finance, 0, r.currentRow()->value(u"idxcr1"_s).toInt(), this);
-            finui::show(history);
-        }
+        finui::open<TfrmHistoricoPagto>(*m_finance, 0, r.currentRow()->value(u"idxcr1"_s).toInt(), this);
         r.Ativa_Consulta_ContaReceber();
         break;
     }
@@ -350,11 +298,8 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
 Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, int segment, QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_finance(finance), m_rules(nucleo, finance, std::move(session), segment)
 {
-    setObjectName(u"frmconreceber"_s);
-    setWindowTitle(finance::Caption());
     const bool us = m_rules.monthFirst();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::ReceivableEntry::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmconreceber"_s, receivables::ReceivableEntry::Heading());
     auto* grid = new QGridLayout;
     int row = 0;
     auto withButton = [&](const QString& caption, QComboBox*& box, int screen) {
@@ -381,19 +326,11 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     txtnumtit = new QLineEdit;
     txtnumtit->setReadOnly(true);
     txtdtemissao = finui::dateBox();
-    grid->addWidget(new QLabel(u"LANÇAMENTO"_s), row, 0);
-    grid->addWidget(txtnumtit, row, 1);
-    grid->addWidget(new QLabel(u"DATA"_s), row, 2);
-    grid->addWidget(txtdtemissao, row++, 3);
+    finui::addLine(grid, row, {{u"LANÇAMENTO"_s, txtnumtit}, {u"DATA"_s, txtdtemissao}});
     txtvlrtit = finui::amountBox(us);
     txtVlrdes = finui::amountBox(us);
     edPDesconto = finui::amountBox(us);
-    grid->addWidget(new QLabel(u"VALOR"_s), row, 0);
-    grid->addWidget(txtvlrtit, row, 1);
-    grid->addWidget(new QLabel(u"DESCONTO"_s), row, 2);
-    grid->addWidget(txtVlrdes, row, 3);
-    grid->addWidget(new QLabel(u"(%)"_s), row, 4);
-    grid->addWidget(edPDesconto, row++, 5);
+    finui::addLine(grid, row, {{u"VALOR"_s, txtvlrtit}, {u"DESCONTO"_s, txtVlrdes}, {u"(%)"_s, edPDesconto}});
     txtparc = new QLineEdit(u"1"_s);
     txtparc->setValidator(new QIntValidator(0, 999, txtparc));
     cbcodope = new QComboBox;
@@ -409,10 +346,7 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     edComissao = finui::amountBox(us);
     txtvlrtot = finui::amountBox(us);
     txtNumLote = finui::upperBox(10);
-    grid->addWidget(new QLabel(u"COMISSÃO"_s), row, 0);
-    grid->addWidget(edComissao, row, 1);
-    grid->addWidget(new QLabel(u"LIQUÍDO"_s), row, 2);
-    grid->addWidget(txtvlrtot, row++, 3);
+    finui::addLine(grid, row, {{u"COMISSÃO"_s, edComissao}, {u"LIQUÍDO"_s, txtvlrtot}});
     grid->addWidget(new QLabel(u"DOCUMENTO"_s), row, 0);
     grid->addWidget(txtNumLote, row++, 1);
     layout->addLayout(grid);
@@ -443,15 +377,9 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     GridCartao = readOnlyGrid({u"PARC."_s, u"DOC."_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"PROTESTO"_s, u"TOTAL"_s, u"PAGO"_s});
     GridCartao->setMaximumHeight(140);
     layout->addWidget(GridCartao);
-    auto* buttons = new QHBoxLayout;
     cmdsalvar = button(u"&Confirmar"_s);
     cmdcancel = button(u"Ca&ncelar"_s);
-    buttons->addStretch();
-    buttons->addWidget(cmdsalvar);
-    buttons->addWidget(cmdcancel);
-    layout->addLayout(buttons);
-    connect(cmdsalvar, &QPushButton::clicked, this, &Tfrmconreceber::confirm);
-    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdsalvar, cmdcancel, [this] { confirm(); });
 
     connect(cbcodope, &QComboBox::activated, this, &Tfrmconreceber::choosePaymentForm);
     connect(txtparc, &QLineEdit::editingFinished, this, [this] {
@@ -562,15 +490,11 @@ void Tfrmconreceber::showTitle(const receivables::ReceivableEntry::Title& t)
     finui::setKey(cbConta, t.account);
     finui::setKey(cbCobrador, t.collector);
     finui::setKey(cbcodope, t.paymentForm);
-    txtdtemissao->setText(t.emission);
-    txtvlrtit->setText(t.value);
-    txtVlrdes->setText(t.discount);
-    edPDesconto->setText(t.discountPercent);
-    txtparc->setText(t.count);
-    edComissao->setText(t.commission);
-    txtvlrtot->setText(t.net);
-    txtNumLote->setText(t.document);
-    TXTDTVENC->setText(t.firstDue);
+    const QList<std::pair<QLineEdit*, QString>> texts{{txtdtemissao, t.emission}, {txtvlrtit, t.value},    {txtVlrdes, t.discount},
+                                                      {edPDesconto, t.discountPercent}, {txtparc, t.count}, {edComissao, t.commission},
+                                                      {txtvlrtot, t.net},              {txtNumLote, t.document}, {TXTDTVENC, t.firstDue}};
+    for (const auto& [box, text] : texts)
+        box->setText(text);
 }
 
 void Tfrmconreceber::showInstalments()
@@ -606,13 +530,11 @@ void Tfrmconreceber::choosePaymentForm()
 
 void Tfrmconreceber::focusOn(const QString& field)
 {
-    const QList<std::pair<QString, QWidget*>> map{{u"company"_s, cbemp},     {u"customer"_s, cbcli}, {u"paymentForm"_s, cbcodope},
-                                                  {u"account"_s, cbConta},   {u"commission"_s, edComissao}, {u"net"_s, txtvlrtot},
-                                                  {u"count"_s, txtparc},     {u"emission"_s, txtdtemissao}, {u"firstDue"_s, TXTDTVENC},
-                                                  {u"chequeNumber"_s, edCheque}, {u"chequeDue"_s, edVenc}};
-    for (const auto& [name, w] : map)
-        if (name == field)
-            w->setFocus();
+    finui::focusField({{u"company"_s, cbemp},     {u"customer"_s, cbcli}, {u"paymentForm"_s, cbcodope},
+                      {u"account"_s, cbConta},   {u"commission"_s, edComissao}, {u"net"_s, txtvlrtot},
+                      {u"count"_s, txtparc},     {u"emission"_s, txtdtemissao}, {u"firstDue"_s, TXTDTVENC},
+                      {u"chequeNumber"_s, edCheque}, {u"chequeDue"_s, edVenc}},
+                      field);
 }
 
 void Tfrmconreceber::confirm()
@@ -676,11 +598,8 @@ bool Tfrmconreceber::eventFilter(QObject* watched, QEvent* e)
 TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance, std::move(session))
 {
-    setObjectName(u"frmParcelaReceber"_s);
-    setWindowTitle(finance::Caption());
     const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::InstalmentEditor::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmParcelaReceber"_s, receivables::InstalmentEditor::Heading());
     auto* form = new QFormLayout;
     edtTitulo = new QLineEdit;
     edtPrc = new QLineEdit;
@@ -711,10 +630,7 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
         account->addWidget(cbConta, 1);
         cmdConta = finui::chartAccountButton(
             m_rules.finance(), cbConta,
-            [this] {
-                if (openScreen)
-                    openScreen(63);
-            },
+            finui::opening(openScreen, 63),
             [this] {
                 m_rules.OpenLists();
                 finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
@@ -726,15 +642,9 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
     form->addRow(u"Observação"_s, mmoOBS);
     form->addRow(QString(), ckbTodasParcelas);
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
     cmdSalvar = button(u"&Salvar"_s);
     cmdFechar = button(u"&Fechar"_s);
-    buttons->addStretch();
-    buttons->addWidget(cmdSalvar);
-    buttons->addWidget(cmdFechar);
-    layout->addLayout(buttons);
-    connect(cmdSalvar, &QPushButton::clicked, this, &TfrmParcelaReceber::save);
-    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdSalvar, cmdFechar, [this] { save(); });
     formkeys::EnterMovesOn(this);
 }
 
@@ -790,35 +700,13 @@ bool TfrmParcelaReceber::eventFilter(QObject* watched, QEvent* e)
 
 // ====================================================================== the due-date extension
 
-TfrmProrrogarTitulo::TfrmProrrogarTitulo(const QDate& current, QWidget* parent) : QDialog(parent)
+TfrmProrrogarTitulo::TfrmProrrogarTitulo(const QDate& current, QWidget* parent)
+    : PeriodDialog(u"frmProrrogarTitulo"_s, u"PRORROGAÇÃO\nDE TÍTULOS"_s, u"Venc.Atual"_s, finui::dateBox(), u"Novo Venc."_s, finui::dateBox(),
+                   parent)
 {
-    setObjectName(u"frmProrrogarTitulo"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(u"PRORROGAÇÃO\nDE TÍTULOS"_s));
-    auto* period = new QGroupBox(u"PERÍODO"_s);
-    auto* form = new QFormLayout(period);
-    edMI = finui::dateBox();
     edMI->setText(current.toString(u"dd/MM/yyyy"_s));
     edMI->setEnabled(false);
-    edMF = finui::dateBox();
-    form->addRow(u"Venc.Atual"_s, edMI);
-    form->addRow(u"Novo Venc."_s, edMF);
-    layout->addWidget(period);
-    auto* buttons = new QHBoxLayout;
-    btnSalvar = button(u"SALVAR"_s);
-    btnCancelar = button(u"CANCELAR"_s);
-    btnSalvar->setEnabled(false);
-    buttons->addWidget(btnSalvar);
-    buttons->addWidget(btnCancelar);
-    layout->addLayout(buttons);
     connect(edMF, &QLineEdit::editingFinished, this, [this] { btnSalvar->setEnabled(true); });
-    connect(btnSalvar, &QPushButton::clicked, this, [this] {
-        m_confirmed = true;
-        accept();
-    });
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    formkeys::EnterMovesOn(this);
     edMF->setFocus();
 }
 
@@ -834,31 +722,14 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
 TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance, state)
 {
-    setObjectName(u"frmFiltroContasReceber"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::ReceivablesFilter::Heading()));
-    auto* tipo = new QGroupBox(u"TIPO"_s);
-    auto* tl = new QGridLayout(tipo);
-    const QList<std::pair<QCheckBox**, QString>> boxes{
-        {&ckVenc, u"DT. VENC."_s},    {&ckEmis, u"DT.EMIS."_s},      {&ckPag, u"DT.PAG."_s},          {&ckAberto, u"EM ABERTO"_s},
-        {&ckRecebidas, u"RECEBIDAS"_s}, {&ckTpPag, u"TP. PAG"_s},      {&ckCliente, u"CLIENTE"_s},      {&ckEmpresa, u"EMPRESA"_s},
-        {&ckVendedor, u"VENDEDOR"_s},  {&ckCobrador, u"COBRADOR"_s},  {&ckDocumento, u"DOCUMENTO"_s},  {&ckConta, u"CONTA"_s}};
-    for (int i = 0; i < boxes.size(); ++i) {
-        *boxes.at(i).first = new QCheckBox(boxes.at(i).second);
-        tl->addWidget(*boxes.at(i).first, i / 6, i % 6);
-    }
-    layout->addWidget(tipo);
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmFiltroContasReceber"_s, receivables::ReceivablesFilter::Heading());
+    layout->addWidget(finui::tickGroup(
+        {{&ckVenc, u"DT. VENC."_s},    {&ckEmis, u"DT.EMIS."_s},      {&ckPag, u"DT.PAG."_s},          {&ckAberto, u"EM ABERTO"_s},
+         {&ckRecebidas, u"RECEBIDAS"_s}, {&ckTpPag, u"TP. PAG"_s},      {&ckCliente, u"CLIENTE"_s},      {&ckEmpresa, u"EMPRESA"_s},
+         {&ckVendedor, u"VENDEDOR"_s},  {&ckCobrador, u"COBRADOR"_s},  {&ckDocumento, u"DOCUMENTO"_s},  {&ckConta, u"CONTA"_s}},
+        6));
     auto group = [&](const QString& caption, std::initializer_list<std::pair<QString, QWidget*>> widgets) {
-        auto* g = new QGroupBox(caption);
-        auto* gl = new QHBoxLayout(g);
-        for (const auto& [label, w] : widgets) {
-            if (!label.isEmpty())
-                gl->addWidget(new QLabel(label));
-            gl->addWidget(w);
-        }
-        layout->addWidget(g);
-        return g;
+        return finui::addGroup(layout, caption, widgets);
     };
     edVencimento1 = finui::dateBox();
     edVencimento2 = finui::dateBox();
@@ -880,15 +751,9 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
     cbConta1 = new QComboBox;
     cbConta2 = new QComboBox;
     grpConta = group(u"CONTAS (INTERVALO)"_s, {{QString(), cbConta1}, {QString(), cbConta2}});
-    auto* buttons = new QHBoxLayout;
     btnOK = button(u"&OK"_s);
     btnCancelar = button(u"&CANCELAR"_s);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancelar);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmFiltroContasReceber::ok);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, btnOK, btnCancelar, [this] { ok(); });
 
     m_rules.OpenLists();
     finui::fill(cmbEmpresa, m_rules.companies(), u"Codemp"_s, u"Empresa"_s);
@@ -897,12 +762,7 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
     receivables::ReceivablesFilter::Boxes b;
     receivables::ReceivablesFilter::Values v;
     m_rules.Initial(b, v);
-    const QList<std::pair<QCheckBox*, bool>> ticks{{ckVenc, b.dueDate},      {ckEmis, b.emissionDate}, {ckPag, b.paymentDate},
-                                                   {ckAberto, b.open},        {ckRecebidas, b.settled}, {ckTpPag, b.paymentForm},
-                                                   {ckCliente, b.customer},   {ckEmpresa, b.company},   {ckVendedor, b.seller},
-                                                   {ckCobrador, b.collector}, {ckDocumento, b.document}, {ckConta, b.account}};
-    for (const auto& [box, on] : ticks)
-        box->setChecked(on);
+    finui::showTicks(ticks(b));
     edVencimento1->setText(v.periodStart);
     edVencimento2->setText(v.periodEnd);
     edOperacao->setText(v.paymentForm);
@@ -956,34 +816,33 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
         enableGroups();
     });
     for (QLineEdit* box : {edVencimento1, edVencimento2})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] {
-            if (!m_rules.CheckPeriodText(finui::dateText(box)))
-                box->setFocus();
-        });
+        finui::checkOnLeaving(box, [this](const QString& text) { return m_rules.CheckPeriodText(text); });
     formkeys::EnterMovesOn(this);
+}
+
+QList<std::pair<QCheckBox*, bool*>> TfrmFiltroContasReceber::ticks(receivables::ReceivablesFilter::Boxes& b) const
+{
+    return {{ckVenc, &b.dueDate},       {ckEmis, &b.emissionDate}, {ckPag, &b.paymentDate},
+            {ckAberto, &b.open},        {ckRecebidas, &b.settled}, {ckTpPag, &b.paymentForm},
+            {ckCliente, &b.customer},   {ckEmpresa, &b.company},   {ckVendedor, &b.seller},
+            {ckCobrador, &b.collector}, {ckDocumento, &b.document}, {ckConta, &b.account}};
 }
 
 void TfrmFiltroContasReceber::enableGroups()
 {
     grpPeriodo->setEnabled(ckVenc->isChecked() || ckEmis->isChecked() || ckPag->isChecked());
-    grpTpPag->setEnabled(ckTpPag->isChecked());
-    grpCliente->setEnabled(ckCliente->isChecked());
-    grpEmpresa->setEnabled(ckEmpresa->isChecked());
-    grpVendedor->setEnabled(ckVendedor->isChecked());
-    grpCobrador->setEnabled(ckCobrador->isChecked());
-    grpDocumento->setEnabled(ckDocumento->isChecked());
-    grpConta->setEnabled(ckConta->isChecked());
+    const QList<std::pair<QGroupBox*, QCheckBox*>> groups{{grpTpPag, ckTpPag},       {grpCliente, ckCliente}, {grpEmpresa, ckEmpresa},
+                                                          {grpVendedor, ckVendedor}, {grpCobrador, ckCobrador}, {grpDocumento, ckDocumento},
+                                                          {grpConta, ckConta}};
+    for (const auto& [group, box] : groups)
+        group->setEnabled(box->isChecked());
 }
 
 void TfrmFiltroContasReceber::dateTicked(QCheckBox* box, bool on)
 {
     const ReceivablesListState& s = ReceivablesListState::instance();
     if (on) {
-        for (QCheckBox* other : {ckVenc, ckEmis, ckPag})
-            if (other != box) {
-                const QSignalBlocker block(other);
-                other->setChecked(false);
-            }
+        finui::untickOthers(box, {ckVenc, ckEmis, ckPag});
         edVencimento1->setText(finance::DateText(s.PeriodStart, m_rules.monthFirst()));
         edVencimento2->setText(finance::DateText(s.PeriodEnd, m_rules.monthFirst()));
     } else if (!ckVenc->isChecked() && !ckEmis->isChecked() && !ckPag->isChecked()) {
@@ -996,18 +855,7 @@ void TfrmFiltroContasReceber::dateTicked(QCheckBox* box, bool on)
 void TfrmFiltroContasReceber::ok()
 {
     receivables::ReceivablesFilter::Boxes b;
-    b.dueDate = ckVenc->isChecked();
-    b.emissionDate = ckEmis->isChecked();
-    b.paymentDate = ckPag->isChecked();
-    b.open = ckAberto->isChecked();
-    b.settled = ckRecebidas->isChecked();
-    b.paymentForm = ckTpPag->isChecked();
-    b.customer = ckCliente->isChecked();
-    b.company = ckEmpresa->isChecked();
-    b.seller = ckVendedor->isChecked();
-    b.collector = ckCobrador->isChecked();
-    b.document = ckDocumento->isChecked();
-    b.account = ckConta->isChecked();
+    finui::readTicks(ticks(b));
     receivables::ReceivablesFilter::Values v;
     v.periodStart = finui::dateText(edVencimento1);
     v.periodEnd = finui::dateText(edVencimento2);
@@ -1031,22 +879,11 @@ TfrmPesquisaContasReceber::TfrmPesquisaContasReceber(TNucleo& nucleo, TdmFinance
                                                      QWidget* parent)
     : QDialog(parent), m_rules(nucleo, finance, kind), m_list(list)
 {
-    setObjectName(u"frmPesquisaContasReceber"_s);
-    setWindowTitle(finance::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::ReceivablesSearch::Heading()));
-    auto* fields = new QHBoxLayout;
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmPesquisaContasReceber"_s, receivables::ReceivablesSearch::Heading());
     edTitulo = finui::upperBox(100);
     edVencimento = finui::dateBox();
     edCliente = finui::upperBox(100);
-    for (auto [caption, box] : {std::pair{u"Título"_s, edTitulo}, {u"Vencimento"_s, edVencimento}, {u"Cliente"_s, edCliente}}) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(new QLabel(caption));
-        column->addWidget(box);
-        fields->addLayout(column);
-        box->installEventFilter(this);
-    }
-    layout->addLayout(fields);
+    finui::captionedBoxes(layout, {{u"Título"_s, edTitulo}, {u"Vencimento"_s, edVencimento}, {u"Cliente"_s, edCliente}}, this);
     grdPesquisa = readOnlyGrid({u"TÍTULO"_s, u"CLIENTE"_s, u"VENC."_s, u"VALOR"_s, u"BANCO"_s, u"DT.PAG."_s});
     grdPesquisa->installEventFilter(this);
     layout->addWidget(grdPesquisa, 1);
@@ -1069,32 +906,16 @@ bool TfrmPesquisaContasReceber::eventFilter(QObject* watched, QEvent* e)
     if (watched == edCliente && isEnter(e)) {
         m_rules.Search(edTitulo->text(), finui::dateText(edVencimento), edCliente->text());
         const QList<QSqlRecord>& rows = m_rules.rows();
-        grdPesquisa->setRowCount(int(rows.size()));
-        for (int r = 0; r < rows.size(); ++r) {
-            const QSqlRecord& row = rows.at(r);
-            grdPesquisa->setItem(r, 0, cell(row.value(u"Numlote"_s).toString()));
-            grdPesquisa->setItem(r, 1, cell(row.value(u"nomcli"_s).toString()));
-            grdPesquisa->setItem(r, 2, cell(finance::ShortDate(row.value(u"venc"_s))));
-            grdPesquisa->setItem(r, 3, cell(money(row.value(u"valor"_s)), true));
-            grdPesquisa->setItem(r, 4, cell(row.value(u"Desban"_s).toString()));
-            grdPesquisa->setItem(r, 5, cell(finance::ShortDate(row.value(u"dtapag"_s))));
-        }
+        finui::fillGrid(grdPesquisa, rows,
+                        {{u"Numlote"_s}, {u"nomcli"_s}, {u"venc"_s, finui::Cell::Date}, {u"valor"_s, finui::Cell::Money}, {u"Desban"_s},
+                         {u"dtapag"_s, finui::Cell::Date}});
         if (!rows.isEmpty())
             grdPesquisa->setCurrentCell(0, 0);
         grdPesquisa->setFocus();
         return true;
     }
-    if (watched == grdPesquisa && isEnter(e)) {
-        if (m_rules.Choose(grdPesquisa->currentRow(), m_list))
-            accept();
-        else
-            reject();
+    if (finui::choiceKeys(this, grdPesquisa, watched, e, [this](int row) { return m_rules.Choose(row, m_list); }))
         return true;
-    }
-    if (watched == grdPesquisa && isKey(e, Qt::Key_Escape)) {
-        reject();
-        return true;
-    }
     return QDialog::eventFilter(watched, e);
 }
 
@@ -1104,11 +925,8 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
                                  QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), mode)
 {
-    setObjectName(u"frmPagarTitulo"_s);
-    setWindowTitle(finance::Caption());
     const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(finui::heading(receivables::InstalmentSettlement::Heading()));
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmPagarTitulo"_s, receivables::InstalmentSettlement::Heading());
     grdVenc = readOnlyGrid({u"Doc."_s, u"Venc."_s, u"Dias"_s, u"Valor"_s, u"Juros"_s, u"Protesto"_s, u"Desconto"_s, u"Vlr Aberto"_s,
                             u"Vlr Pago"_s});
     grdVenc->setMaximumHeight(150);
@@ -1134,21 +952,12 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
         {u"JUROS"_s, edtVlrJurosTotal}, {u"CARTÓRIO"_s, edVlrCartorio}, {u"DESCONTO(R$)"_s, edVlrDesconto}, {u"FINAL"_s, lblVlrTotal},
         {u"PAGAMENTO"_s, cmbPagto},     {u"DOCUMENTO"_s, edtDoc1},     {u"VALOR PAGO"_s, edVlrPago},      {u"OBSERVAÇÃO"_s, edObs},
         {u"SALDO:"_s, lblVlrDiferenca}};
-    for (int i = 0; i < cells.size(); ++i) {
-        grid->addWidget(new QLabel(cells.at(i).first), i / 2, (i % 2) * 2);
-        grid->addWidget(cells.at(i).second, i / 2, (i % 2) * 2 + 1);
-    }
+    finui::labelledCells(grid, cells, 2);
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
     cmdok = button(u"&OK"_s);
     cmdcancel = button(u"&CANCELAR"_s);
     cmdok->setEnabled(false);
-    buttons->addStretch();
-    buttons->addWidget(cmdok);
-    buttons->addWidget(cmdcancel);
-    layout->addLayout(buttons);
-    connect(cmdok, &QPushButton::clicked, this, &TfrmPagarTitulo::ok);
-    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    finui::addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
     m_rules.requestAuthorisation = [] { return RequestAccessPermission(2, 6, u"GeralClienteRegistarRecebimento"_s); };
 
     connect(edTxJurosMes, &QLineEdit::editingFinished, this, [this] {
@@ -1168,7 +977,7 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
         m_rules.LeavePaymentForm(finui::keyOf(cmbPagto), note);
         edObs->setText(note);
     });
-    edVlrPago->installEventFilter(this);
+    finui::onEntering(edVlrPago, [this] { return m_rules.EnterReceived(); });
     connect(edVlrPago, &QLineEdit::editingFinished, this, [this] {
         m_rules.LeaveReceived(edVlrPago->text());
         cmdok->setEnabled(m_rules.okEnabled());
@@ -1205,24 +1014,15 @@ void TfrmPagarTitulo::showEvent(QShowEvent* e)
 
 void TfrmPagarTitulo::showValues()
 {
-    edTxJurosMes->setText(finance::AmountText(m_rules.rate()));
-    edtVlrJurosTotal->setText(finance::AmountText(m_rules.interest()));
-    edVlrCartorio->setText(finance::AmountText(m_rules.fine()));
-    edVlrDesconto->setText(finance::AmountText(m_rules.discount()));
-    lblVlrOriginal1->setText(m_rules.face().format(u"###,###,##0.00"));
-    lblVlrOriginal->setText(m_rules.open().format(u"###,###,##0.00"));
-    lblVlrTotal->setText(m_rules.finalAmount().format(u"###,###,##0.00"));
-    lblVlrDiferenca->setText(m_rules.remaining().format(u"###,###,##0.00"));
-    edVlrPago->setText(finance::AmountText(m_rules.received()));
-}
-
-bool TfrmPagarTitulo::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == edVlrPago && e->type() == QEvent::FocusIn) {
-        edVlrPago->setText(finance::AmountText(m_rules.EnterReceived()));
-        edVlrPago->selectAll();
-    }
-    return QDialog::eventFilter(watched, e);
+    finui::showAmounts({{edTxJurosMes, m_rules.rate()},
+                        {edtVlrJurosTotal, m_rules.interest()},
+                        {edVlrCartorio, m_rules.fine()},
+                        {edVlrDesconto, m_rules.discount()},
+                        {edVlrPago, m_rules.received()}});
+    finui::showTotals({{lblVlrOriginal1, m_rules.face()},
+                       {lblVlrOriginal, m_rules.open()},
+                       {lblVlrTotal, m_rules.finalAmount()},
+                       {lblVlrDiferenca, m_rules.remaining()}});
 }
 
 void TfrmPagarTitulo::ok()

@@ -57,19 +57,13 @@ public:
     TdmFinanceiro& finance() { return *m_finance; }
     ScreenOpener openScreen;
 
-    void Ativa_Consulta_ContaReceber();
+    void Ativa_Consulta_ContaReceber() { reload(); }
     void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
 
     finui::SelectionGrid* grListaContasReceber = nullptr;
 
-protected:
-    void opened() override;
-    void titleClicked(int column) override;
-    void currentChanged(int row) override;
-
 private:
-    void showRows();
-    QList<int> work() const;
+    void showRows() override;
     void menu(const QStringList& entries);
     // The printout or letter of a menu entry of F3 or F7, previewed.
     void printout(const QString& entry);
@@ -148,17 +142,11 @@ private:
     bool m_shown = false;
 };
 
-class TfrmProrrogarTitulo : public QDialog {
+class TfrmProrrogarTitulo : public finui::PeriodDialog {
     Q_OBJECT
 public:
     TfrmProrrogarTitulo(const QDate& current, QWidget* parent = nullptr);
-    QLineEdit *edMI = nullptr, *edMF = nullptr;
-    QPushButton *btnSalvar = nullptr, *btnCancelar = nullptr;
-    bool confirmed() const { return m_confirmed; }
     QString newDateText() const;
-
-private:
-    bool m_confirmed = false;
 };
 
 class TfrmFiltroContasReceber : public QDialog {
@@ -183,6 +171,8 @@ public:
 private:
     void dateTicked(QCheckBox* box, bool on);
     void enableGroups();
+    // Each box with the filter's flag it shows.
+    QList<std::pair<QCheckBox*, bool*>> ticks(receivables::ReceivablesFilter::Boxes& b) const;
 
     receivables::ReceivablesFilter m_rules;
 };
@@ -224,7 +214,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showValues();

@@ -55,16 +55,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Column {
-    const char* caption;
-    const char* field;
-};
-const QList<Column> kColumns{{"Doc.", "Numnfi"},     {"Estabelecimento", "fantasia"}, {"Fornecedor", "Fornecedor"},
-                             {"Emissão", "Dtaent"},  {"Entrada", "Dtanfi"},          {"NFe", "NumeroNF"},
-                             {"Natureza", "Natureza"}, {"Estoq.", "idEstoque"},       {"Qtd", "Qtd"},
-                             {"Valor", "Vlrnfi"},    {"CANC.", "Cancelado"},         {"CONF.", "Cupom"},
-                             {"Dt Confirm.", "DtConfirmacao"}, {"Cob.", "idCobranca"}};
-enum { ColEmissao = 3, ColEntrada = 4, ColEstoq = 7, ColQtd = 8, ColValor = 9, ColCanc = 10, ColConf = 11, ColDtConf = 12, ColCob = 13 };
+using Cell = NoteListWindow::Cell;
+const QList<NoteListWindow::Column> kColumns{{"Doc.", "Numnfi"},
+                                             {"Estabelecimento", "fantasia"},
+                                             {"Fornecedor", "Fornecedor"},
+                                             {"Emissão", "Dtaent", Cell::Date},
+                                             {"Entrada", "Dtanfi", Cell::Date},
+                                             {"NFe", "NumeroNF"},
+                                             {"Natureza", "Natureza"},
+                                             {"Estoq.", "idEstoque", Cell::Centred},
+                                             {"Qtd", "Qtd", Cell::Amount, u"###,###,##0.###"},
+                                             {"Valor", "Vlrnfi", Cell::Amount, u"###,###,###,##0.0000"},
+                                             {"CANC.", "Cancelado", Cell::Cancelled},
+                                             {"CONF.", "Cupom", Cell::Confirmed},
+                                             {"Dt Confirm.", "DtConfirmacao", Cell::Date},
+                                             {"Cob.", "idCobranca", Cell::Centred}};
 
 bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 Money money(const QVariant& v) { return v.isNull() ? Money() : Money::fromDb(v); }
@@ -195,48 +200,22 @@ QString purchaseui::NoteSheet(QWidget* parent, const QList<QSqlRecord>& rows, co
 TfrmListaNotasdeCompra* TfrmListaNotasdeCompra::instance() { return openList(); }
 
 TfrmListaNotasdeCompra::TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOptions& options, QWidget* parent)
-    : QWidget(parent), m_nucleo(nucleo), m_options(options), m_rules(nucleo),
+    : NoteListWindow(nucleo, u"frmListaNotasdeCompra"_s, purchaselist::PurchaseNotesList::Title(), purchaselist::PurchaseNotesList::Title(),
+                     kColumns, purchaselist::PurchaseNotesList::HelpLines(), u"QTableWidget { font-family: Arial; font-weight: bold; } "_s,
+                     parent),
+      m_options(options), m_rules(nucleo),
       m_operations(nucleo, m_rules, login::session().systemName, login::session().userName, login::session().profileCode)
 {
     openList() = this;
     startProgram = [](const QString& path, const QStringList& args) { return QProcess::startDetached(path, args); };
-    setObjectName(u"frmListaNotasdeCompra"_s);
-    setWindowTitle(purchaselist::PurchaseNotesList::Title());
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    lblTitulo = new QLabel(purchaselist::PurchaseNotesList::Title());
-    lblTitulo->setStyleSheet(u"font-weight: bold; font-size: 12pt;"_s);
-    layout->addWidget(lblTitulo);
-    grListaNotas = new QTableWidget(0, int(kColumns.size()));
-    QStringList captions;
-    for (const Column& c : kColumns)
-        captions << QString::fromUtf8(c.caption);
-    grListaNotas->setHorizontalHeaderLabels(captions);
-    grListaNotas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grListaNotas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grListaNotas->setSelectionMode(QAbstractItemView::SingleSelection);
-    grListaNotas->setStyleSheet(u"QTableWidget { font-family: Arial; font-weight: bold; } QTableWidget::item:selected { color: white; }"_s);
-    grListaNotas->verticalHeader()->hide();
-    grListaNotas->installEventFilter(this);
-    connect(grListaNotas->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaNotasdeCompra::sortBy);
-    connect(grListaNotas, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules.setCurrent(row); });
-    layout->addWidget(grListaNotas, 1);
-    const QStringList help = purchaselist::PurchaseNotesList::HelpLines();
-    lblHint1 = new QLabel(help.value(0));
-    lblHint2 = new QLabel(help.value(1));
-    lblHint3 = new QLabel(help.value(2));
-    lblFiltro = new QLabel;
-    auto* foot = new QHBoxLayout;
-    auto* keys = new QVBoxLayout;
-    keys->addWidget(lblHint1);
-    keys->addWidget(lblHint2);
-    foot->addLayout(keys);
-    foot->addWidget(lblHint3, 1);
-    foot->addWidget(lblFiltro);
-    layout->addLayout(foot);
-    StatusBar1 = new QStatusBar;
-    layout->addWidget(StatusBar1);
-    nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
+    grListaNotas = grid();
+    lblHint1 = hint(0);
+    lblHint2 = hint(1);
+    lblHint3 = hint(2);
+    setKeys({{Qt::Key_Insert, [this] { InsertNote(); }}, {Qt::Key_F2, [this] { EditNote(); }}, {Qt::Key_F3, [this] { ListReports(); }},
+             {Qt::Key_F4, [this] { ConfirmNote(); }}, {Qt::Key_F5, [this] { SearchNotes(); }}, {Qt::Key_F6, [this] { FilterNotes(); }},
+             {Qt::Key_F7, [this] { PrintMenu(); }}, {Qt::Key_F8, [this] { CheckIn(); }}, {Qt::Key_F9, [this] { StartImporter(); }},
+             {Qt::Key_F10, [this] { ReverseNote(); }}, {Qt::Key_Delete, [this] { DeleteNote(); }}, {Qt::Key_Escape, [this] { close(); }}});
 
     // the clothing edition's menus have dividers between their items
     const bool clothing = purchase::ClothingEdition();
@@ -278,91 +257,10 @@ TfrmListaNotasdeCompra::~TfrmListaNotasdeCompra()
         openList() = nullptr;
 }
 
-void TfrmListaNotasdeCompra::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (e->spontaneous())
-        return;
-    const QDate today = m_nucleo.GetServerDate();
-    m_rules.Open(today.isValid() ? today : QDate::currentDate());
-    showRows();
-    grListaNotas->setFocus();
-}
-
-void TfrmListaNotasdeCompra::Reload()
-{
-    m_rules.Ativa_Consulta_Notas();
-    showRows();
-}
-
 void TfrmListaNotasdeCompra::reloadOnCurrent()
 {
     m_rules.KeepCurrentKey();
     Reload();
-}
-
-void TfrmListaNotasdeCompra::sortBy(int column)
-{
-    m_rules.state().titleColumn = column;
-    m_rules.Ordena_Lista(column);
-    showRows();
-    grListaNotas->setFocus();
-}
-
-void TfrmListaNotasdeCompra::showRows()
-{
-    const QSignalBlocker block(grListaNotas);
-    const QList<QSqlRecord>& rows = m_rules.rows();
-    grListaNotas->clearContents();
-    grListaNotas->setRowCount(int(rows.size()));
-    const QIcon cancelled = style()->standardIcon(QStyle::SP_DialogCancelButton);
-    const QIcon confirmed = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord& row = rows.at(r);
-        const bool isCancelled = flag(row.value(u"Cancelado"_s));
-        const bool isConfirmed = flag(row.value(u"Cupom"_s));
-        // red for a cancelled or a pending note, black for a confirmed one
-        const QColor colour = isConfirmed && !isCancelled ? QColor(Qt::black) : QColor(Qt::red);
-        for (int c = 0; c < kColumns.size(); ++c) {
-            const QVariant v = row.value(QString::fromLatin1(kColumns.at(c).field));
-            auto* item = new QTableWidgetItem;
-            switch (c) {
-            case ColEmissao:
-            case ColEntrada:
-            case ColDtConf: item->setText(v.isNull() ? QString() : salenotes::DateText(db::toDate(v))); break;
-            case ColQtd:
-                item->setText(money(v).format(u"###,###,##0.###"));
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                break;
-            case ColValor:
-                item->setText(money(v).format(u"###,###,###,##0.0000"));
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                break;
-            case ColCanc:
-                if (isCancelled)
-                    item->setIcon(cancelled);
-                break;
-            case ColConf:
-                if (isConfirmed)
-                    item->setIcon(confirmed);
-                break;
-            case ColEstoq:
-            case ColCob:
-                item->setText(v.toString());
-                item->setTextAlignment(Qt::AlignCenter);
-                break;
-            default: item->setText(v.toString());
-            }
-            item->setForeground(colour);
-            grListaNotas->setItem(r, c, item);
-        }
-    }
-    for (int c = 0; c < grListaNotas->columnCount(); ++c)
-        grListaNotas->horizontalHeaderItem(c)->setForeground(c == m_rules.state().titleColumn ? Qt::red : Qt::blue);
-    if (m_rules.current() >= 0)
-        grListaNotas->setCurrentCell(m_rules.current(), 0);
-    lblFiltro->setText(purchaselist::FilterIndicator(m_rules.state().filterOn));
-    lblFiltro->setStyleSheet(m_rules.state().filterOn ? u"color: red;"_s : u"color: blue;"_s);
 }
 
 void TfrmListaNotasdeCompra::openEditor(int mode)
@@ -524,31 +422,8 @@ void TfrmListaNotasdeCompra::ReverseNote()
 
 void TfrmListaNotasdeCompra::DeleteNote()
 {
-    const QDate today = m_nucleo.GetServerDate();
-    m_operations.Delete(today.isValid() ? today : QDate::currentDate());
+    m_operations.Delete(today());
     showRows();
-}
-
-bool TfrmListaNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == grListaNotas && e->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Insert: InsertNote(); return true;
-        case Qt::Key_F2: EditNote(); return true;
-        case Qt::Key_F3: ListReports(); return true;
-        case Qt::Key_F4: ConfirmNote(); return true;
-        case Qt::Key_F5: SearchNotes(); return true;
-        case Qt::Key_F6: FilterNotes(); return true;
-        case Qt::Key_F7: PrintMenu(); return true;
-        case Qt::Key_F8: CheckIn(); return true;
-        case Qt::Key_F9: StartImporter(); return true;
-        case Qt::Key_F10: ReverseNote(); return true;
-        case Qt::Key_Delete: DeleteNote(); return true;
-        case Qt::Key_Escape: close(); return true;
-        default: break;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 // ------------------------------------------------------------------ search

@@ -7,6 +7,7 @@
 // reverses, DEL cancels or deletes, Esc closes. Each key asks its right
 // first. The search and filter dialogs live here too.
 
+#include "backoffice/general/ui/NoteListWindow.h"
 #include "backoffice/purchasing/PurchaseNoteOperations.h"
 #include "backoffice/purchasing/PurchaseNotesList.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
@@ -45,7 +46,7 @@ struct NoteSheetHooks {
 QString NoteSheet(QWidget* parent, const QList<QSqlRecord>& rows, const QString& number);
 } // namespace purchaseui
 
-class TfrmListaNotasdeCompra : public QWidget {
+class TfrmListaNotasdeCompra : public NoteListWindow {
     Q_OBJECT
 public:
     TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOptions& options, QWidget* parent = nullptr);
@@ -75,32 +76,35 @@ public:
     void StartImporter();
     void ReverseNote();
     void DeleteNote();
-    void Reload();
     // The reports of F3.
-    // Brought forward again: the notes as they are now.
-    Q_INVOKABLE void refreshList() { Reload(); }
     void PrintGeneralList();
     void PrintBySupplier();
     void PrintFiscalList();
 
-    QLabel* lblTitulo = nullptr;
     QTableWidget* grListaNotas = nullptr;
-    QLabel *lblHint1 = nullptr, *lblHint2 = nullptr, *lblHint3 = nullptr, *lblFiltro = nullptr;
+    QLabel *lblHint1 = nullptr, *lblHint2 = nullptr, *lblHint3 = nullptr;
     QMenu *MenuF3 = nullptr, *MenuF7 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
     QPointer<TfrmNotasdeCompra> editor;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    void openRows(const QDate& today) override { m_rules.Open(today); }
+    void reloadRows() override { m_rules.Ativa_Consulta_Notas(); }
+    void sortRows(int column) override
+    {
+        m_rules.state().titleColumn = column;
+        m_rules.Ordena_Lista(column);
+    }
+    const QList<QSqlRecord>& listRows() const override { return m_rules.rows(); }
+    int currentRow() const override { return m_rules.current(); }
+    void setCurrentRow(int row) override { m_rules.setCurrent(row); }
+    int sortedColumn() override { return m_rules.state().titleColumn; }
+    bool filterOn() override { return m_rules.state().filterOn; }
+    QString filterIndicator(bool on) const override { return purchaselist::FilterIndicator(on); }
 
 private:
-    void showRows();
-    void sortBy(int column);
     void openEditor(int mode);
     void reloadOnCurrent();
 
-    TNucleo& m_nucleo;
     PurchaseEditorOptions m_options;
     purchaselist::PurchaseNotesList m_rules;
     purchaselist::PurchaseOperations m_operations;

@@ -122,17 +122,7 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     auto* head = new QGroupBox(this);
     auto* h = new QGridLayout(head);
     const auto lookup = [&](int row, int col, int span, const QString& caption, QComboBox*& box, QPushButton*& more, const char* name) {
-        h->addWidget(new QLabel(caption, head), row, col, 1, span);
-        box = new QComboBox(head);
-        box->setObjectName(QString::fromLatin1(name));
-        box->installEventFilter(this);
-        more = new QPushButton(u"..."_s, head);
-        more->setFixedWidth(28);
-        more->setFocusPolicy(Qt::NoFocus);
-        auto* line = new QHBoxLayout;
-        line->addWidget(box, 1);
-        line->addWidget(more);
-        h->addLayout(line, row + 1, col, 1, span);
+        noteparts::AddLookup(h, head, this, row, col, span, caption, box, more, name);
     };
     const auto text = [&](int row, int col, const QString& caption, QLineEdit*& box, const char* name, int length, bool date) {
         h->addWidget(new QLabel(caption, head), row, col);
@@ -256,22 +246,14 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     });
     DBGrid0->setMinimumHeight(160);
     pl->addWidget(DBGrid0, 1);
-    pnlPesquisa = new QWidget(products);
-    pnlPesquisa->setObjectName(u"pnlPesquisa"_s);
-    auto* sl = new QHBoxLayout(pnlPesquisa);
-    const auto searchBox = [&](const QString& caption, QLineEdit*& box, const char* name, int length) {
-        sl->addWidget(new QLabel(caption, pnlPesquisa));
-        box = new QLineEdit(pnlPesquisa);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setMaxLength(length);
-        connect(box, &QLineEdit::textEdited, box, [box](const QString& t) { box->setText(t.toUpper()); });
-        box->installEventFilter(this);
-        sl->addWidget(box);
-    };
-    searchBox(u"Item"_s, edItem, "edItem", 4);
-    searchBox(u"Código"_s, edBarras, "edBarras", 20);
-    searchBox(u"Descrição"_s, edDescricao, "edDescricao", 40);
-    pnlPesquisa->hide();
+    pnlPesquisa = new ItemSearchPanel(products, DBGrid0, ColQtd,
+                                      {{u"Item"_s, "edItem", 4, [this](const QString& t) { return m_rules.FindItem(t); }},
+                                       {u"Código"_s, "edBarras", 20, [this](const QString& t) { return m_rules.FindCode(t); }},
+                                       {u"Descrição"_s, "edDescricao", 40, [this](const QString& t) { return m_rules.FindDescription(t); }}},
+                                      true);
+    edItem = pnlPesquisa->box(0);
+    edBarras = pnlPesquisa->box(1);
+    edDescricao = pnlPesquisa->box(2);
     pl->addWidget(pnlPesquisa);
     auto* footer = new QHBoxLayout;
     const auto foot = [&](const QString& caption, QLineEdit*& box, const char* name) {
@@ -335,15 +317,8 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     cbEstoque->installEventFilter(this);
     sm->addWidget(cbEstoque, srow, 4, 1, 2);
     ++srow;
-    auto* freight = new QGroupBox(u"Frete por conta do:"_s, summary);
-    auto* fl = new QHBoxLayout(freight);
     rgTipoFrete = new QButtonGroup(this);
-    for (int i = 0; i < purchase::FreightOptions().size(); ++i) {
-        auto* r = new QRadioButton(purchase::FreightOptions().at(i), freight);
-        r->setFocusPolicy(Qt::NoFocus);
-        rgTipoFrete->addButton(r, i);
-        fl->addWidget(r);
-    }
+    QGroupBox* freight = noteparts::FreightGroup(purchase::FreightOptions(), summary, rgTipoFrete);
     sm->addWidget(freight, srow, 0, 1, 9);
     freight->setVisible(!clothing);
     ++srow;
@@ -567,10 +542,7 @@ void TfrmNotasdeCompra::showHeader()
     inputboxes::show(edDIDataDesembaraco, hd.diClearance);
     edDINumero->setText(hd.diNumber);
     edDILocalDesembaraco->setText(hd.diPlace);
-    rgTipoFrete->setExclusive(false);
-    for (QAbstractButton* b : rgTipoFrete->buttons())
-        b->setChecked(rgTipoFrete->id(b) == hd.freight);
-    rgTipoFrete->setExclusive(true);
+    noteparts::ShowFreight(rgTipoFrete, hd.freight);
     if (rgPagamento) {
         if (QAbstractButton* b = rgPagamento->button(int(hd.payment)))
             b->setChecked(true);
@@ -828,11 +800,7 @@ void TfrmNotasdeCompra::closeEvent(QCloseEvent* e)
 
 void TfrmNotasdeCompra::openRegister(int screen, QComboBox* box)
 {
-    if (!openScreen)
-        return;
-    openScreen(screen);
-    loadLists();
-    box->setFocus();
+    noteparts::OpenRegister(openScreen, screen, box, [this] { loadLists(); });
 }
 
 void TfrmNotasdeCompra::chooseCfop()
@@ -1061,11 +1029,7 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
         return true;   // the clothing edition has no register or lot keys here
     switch (k->key()) {
     case Qt::Key_F5:
-        edItem->clear();
-        edBarras->clear();
-        edDescricao->clear();
-        pnlPesquisa->show();
-        edItem->setFocus();
+        pnlPesquisa->start();
         return true;
     case Qt::Key_F8:
         productRegister();
@@ -1136,26 +1100,6 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
     default:
         break;
     }
-    return true;
-}
-
-bool TfrmNotasdeCompra::searchKey(QLineEdit* box, const QKeyEvent* k)
-{
-    if (k->key() == Qt::Key_Escape) {
-        pnlPesquisa->hide();
-        DBGrid0->setFocus();
-        return true;
-    }
-    if (!isEnter(k))
-        return false;
-    const int row = box == edItem ? m_rules.FindItem(box->text())
-                    : box == edBarras ? m_rules.FindCode(box->text())
-                                      : m_rules.FindDescription(box->text());
-    if (row < 0)
-        return true;   // the focus stays in the box
-    pnlPesquisa->hide();
-    DBGrid0->setCurrentCell(row, ColQtd);
-    DBGrid0->setFocus();
     return true;
 }
 
@@ -1271,9 +1215,6 @@ bool TfrmNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
     const auto* k = static_cast<QKeyEvent*>(e);
     if (watched == DBGrid0)
         return gridKey(k);
-    for (QLineEdit* box : {edItem, edBarras, edDescricao})
-        if (watched == box)
-            return searchKey(box, k);
     if (!isEnter(k))
         return false;
     for (QLineEdit* box : {edBCIcms, edVIcms, edBCSubst, edVSubst, edFrete, edDescComercial, edSeguro, edDespesas, edIPI, edDINumero,

@@ -5,6 +5,7 @@
 // item lines are PurchaseNote's; the window shows them, forwards its keys
 // and opens the item dialogs, the item picker, the print menu and the labels.
 
+#include "backoffice/general/ui/NoteEditorParts.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/TdtmDocumento.h"
 #include "backoffice/stock/ProductLabels.h"
@@ -92,7 +93,7 @@ public:
     // Pages.
     QTabWidget* pages = nullptr;
     QTableWidget* DBGrid0 = nullptr;
-    QWidget* pnlPesquisa = nullptr;
+    ItemSearchPanel* pnlPesquisa = nullptr;
     QLineEdit *edItem = nullptr, *edBarras = nullptr, *edDescricao = nullptr;
     QLineEdit *edNumite = nullptr, *edQtdite = nullptr, *edVlrtab = nullptr, *edVlrnfi = nullptr;
     // "Resumo da Nota".
@@ -135,7 +136,6 @@ private:
     void amountEntered();
     void percentageEntered();
     bool gridKey(const class QKeyEvent* k);
-    bool searchKey(QLineEdit* box, const class QKeyEvent* k);
     bool instalmentEvent(QObject* watched, QEvent* e);
     void postEditedLine();
     void insertItems();

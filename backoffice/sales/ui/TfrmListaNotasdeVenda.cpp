@@ -10,38 +10,36 @@
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
-#include "core/ui/NucleoWidgets.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QStatusBar>
-#include <QStyle>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Column {
-    const char* caption;
-    const char* field;
-};
-const QList<Column> kColumns{{"Pedido", "Numnfi"},   {"Data", "Dtanfi"},        {"CFOP", "Codope"}, {"Emitente", "Empresa"},
-                             {"Destinatário", "Cliente"}, {"Valor", "Vlrnfi"}, {"CANC.", "Cancelado"}, {"CONF.", "Cupom"}};
-constexpr int kValueColumn = 5, kCancelledColumn = 6, kConfirmedColumn = 7;
-
-bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+const QList<NoteListWindow::Column> kColumns{{"Pedido", "Numnfi"},
+                                             {"Data", "Dtanfi", NoteListWindow::Cell::Date},
+                                             {"CFOP", "Codope"},
+                                             {"Emitente", "Empresa"},
+                                             {"Destinatário", "Cliente"},
+                                             {"Valor", "Vlrnfi", NoteListWindow::Cell::Amount, u"###,###,##0.00"},
+                                             {"CANC.", "Cancelado", NoteListWindow::Cell::Cancelled},
+                                             {"CONF.", "Cupom", NoteListWindow::Cell::Confirmed}};
 
 } // namespace
 
 TfrmListaNotasdeVenda::TfrmListaNotasdeVenda(TNucleo& nucleo, const QString& user, QWidget* parent)
-    : QWidget(parent), m_nucleo(nucleo), m_user(user), m_rules(nucleo),
+    : NoteListWindow(nucleo, u"frmListaNotasdeVenda"_s, salenotes::SaleNotesList::Caption(), salenotes::SaleNotesList::Title(), kColumns,
+                     salenotes::SaleNotesList::HelpLines(), QString(), parent),
+      m_user(user), m_rules(nucleo),
       m_operations(nucleo, m_rules, login::session().systemName, user, login::session().profileCode)
 {
+    grdNotas = grid();
+    lblHint1 = hint(0);
+    lblHint2 = hint(1);
     salenotes::NoteOperations::Hooks& hooks = m_operations.hooks();
     hooks.askPermission = [](const QString& right) { return RequestAccessPermission(2, 7, right); };
     hooks.askReason = [this] { return notedialogs::AskCancellationReason(this); };
@@ -58,114 +56,17 @@ TfrmListaNotasdeVenda::TfrmListaNotasdeVenda(TNucleo& nucleo, const QString& use
         dialog.openScreen = openScreen;
         pickers::shower()(dialog);
     };
-    setObjectName(u"frmListaNotasdeVenda"_s);
-    setWindowTitle(salenotes::SaleNotesList::Caption());
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    lblTitulo = new QLabel(salenotes::SaleNotesList::Title());
-    lblTitulo->setStyleSheet(u"font-weight: bold; font-size: 12pt;"_s);
-    layout->addWidget(lblTitulo);
-    grdNotas = new QTableWidget(0, int(kColumns.size()));
-    QStringList captions;
-    for (const Column& c : kColumns)
-        captions << QString::fromUtf8(c.caption);
-    grdNotas->setHorizontalHeaderLabels(captions);
-    grdNotas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdNotas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdNotas->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdNotas->setStyleSheet(u"QTableWidget::item:selected { color: white; }"_s);
-    grdNotas->verticalHeader()->hide();
-    grdNotas->installEventFilter(this);
-    connect(grdNotas->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaNotasdeVenda::sortBy);
-    connect(grdNotas, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules.setCurrent(row); });
-    layout->addWidget(grdNotas, 1);
-    const QStringList help = salenotes::SaleNotesList::HelpLines();
-    lblHint1 = new QLabel(help.value(0));
-    lblHint2 = new QLabel(help.value(1));
-    lblFiltro = new QLabel;
-    auto* foot = new QHBoxLayout;
-    auto* hints = new QVBoxLayout;
-    hints->addWidget(lblHint1);
-    hints->addWidget(lblHint2);
-    foot->addLayout(hints, 1);
-    foot->addWidget(lblFiltro);
-    layout->addLayout(foot);
-    StatusBar1 = new QStatusBar;
-    layout->addWidget(StatusBar1);
-    nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
-}
-
-void TfrmListaNotasdeVenda::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    // each showing (not a restore from the task bar) starts over
-    if (e->spontaneous())
-        return;
-    const QDate today = m_nucleo.GetServerDate();
-    m_rules.Open(today.isValid() ? today : QDate::currentDate());
-    showRows();
-    grdNotas->setFocus();
-}
-
-void TfrmListaNotasdeVenda::Reload()
-{
-    m_rules.Ativa_Consulta_NotasdeVenda();
-    showRows();
+    setKeys({{Qt::Key_Insert, [this] { InsertNote(); }}, {Qt::Key_F2, [this] { EditNote(); }}, {Qt::Key_F3, [this] { PrintList(); }},
+             {Qt::Key_F5, [this] { SearchNotes(); }}, {Qt::Key_F6, [this] { FilterNotes(); }}, {Qt::Key_F4, [this] { ConfirmNote(); }},
+             {Qt::Key_Delete, [this] { CancelNote(); }}, {Qt::Key_F7, [this] { ShowPayments(); }}, {Qt::Key_F8, [this] { ReprintNote(); }},
+             {Qt::Key_F9, [this] { DeliveryPlace(); }}, {Qt::Key_F10, [this] { ReverseNote(); }},
+             {Qt::Key_F11, [this] { AdjustAgreement(); }}, {Qt::Key_Escape, [this] { close(); }}});
 }
 
 void TfrmListaNotasdeVenda::reloadOnCurrent()
 {
     m_rules.KeepCurrentKey();
     Reload();
-}
-
-void TfrmListaNotasdeVenda::sortBy(int column)
-{
-    m_rules.Ordena_Lista(column);
-    showRows();
-    grdNotas->setFocus();
-}
-
-void TfrmListaNotasdeVenda::showRows()
-{
-    const QSignalBlocker block(grdNotas);
-    const QList<QSqlRecord>& rows = m_rules.rows();
-    grdNotas->clearContents();
-    grdNotas->setRowCount(int(rows.size()));
-    const QIcon cancelled = style()->standardIcon(QStyle::SP_DialogCancelButton);
-    const QIcon confirmed = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord& row = rows.at(r);
-        const bool isCancelled = flag(row.value(u"Cancelado"_s));
-        const bool isConfirmed = flag(row.value(u"Cupom"_s));
-        // black for a confirmed note, red for a cancelled or a pending one
-        const QColor colour = isConfirmed && !isCancelled ? QColor(Qt::black) : QColor(Qt::red);
-        for (int c = 0; c < kColumns.size(); ++c) {
-            const QVariant v = row.value(QString::fromLatin1(kColumns.at(c).field));
-            auto* item = new QTableWidgetItem;
-            if (c == 1)
-                item->setText(salenotes::DateText(db::toDate(v)));
-            else if (c == kValueColumn) {
-                item->setText((v.isNull() ? Money() : Money::fromDb(v)).format(u"###,###,##0.00"));
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            } else if (c == kCancelledColumn) {
-                if (isCancelled)
-                    item->setIcon(cancelled);
-            } else if (c == kConfirmedColumn) {
-                if (isConfirmed)
-                    item->setIcon(confirmed);
-            } else
-                item->setText(v.toString());
-            item->setForeground(colour);
-            grdNotas->setItem(r, c, item);
-        }
-    }
-    for (int c = 0; c < grdNotas->columnCount(); ++c)
-        grdNotas->horizontalHeaderItem(c)->setForeground(c == m_rules.state().sortColumn ? Qt::red : Qt::blue);
-    if (m_rules.current() >= 0)
-        grdNotas->setCurrentCell(m_rules.current(), 0);
-    lblFiltro->setText(salenotes::FilterIndicator(m_rules.state().filterOn));
-    lblFiltro->setStyleSheet(m_rules.state().filterOn ? u"color: red;"_s : u"color: blue;"_s);
 }
 
 void TfrmListaNotasdeVenda::InsertNote()
@@ -245,8 +146,7 @@ void TfrmListaNotasdeVenda::ConfirmNote()
 
 void TfrmListaNotasdeVenda::CancelNote()
 {
-    const QDate today = m_nucleo.GetServerDate();
-    m_operations.Cancel(today.isValid() ? today : QDate::currentDate());
+    m_operations.Cancel(today());
     showRows();
 }
 
@@ -299,27 +199,4 @@ void TfrmListaNotasdeVenda::DeliveryPlace()
         pickers::shower()(dialog);
     }
     reloadOnCurrent();
-}
-
-bool TfrmListaNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == grdNotas && e->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Insert: InsertNote(); return true;
-        case Qt::Key_F2: EditNote(); return true;
-        case Qt::Key_F3: PrintList(); return true;
-        case Qt::Key_F5: SearchNotes(); return true;
-        case Qt::Key_F6: FilterNotes(); return true;
-        case Qt::Key_F4: ConfirmNote(); return true;
-        case Qt::Key_Delete: CancelNote(); return true;
-        case Qt::Key_F7: ShowPayments(); return true;
-        case Qt::Key_F8: ReprintNote(); return true;
-        case Qt::Key_F9: DeliveryPlace(); return true;
-        case Qt::Key_F10: ReverseNote(); return true;
-        case Qt::Key_F11: AdjustAgreement(); return true;
-        case Qt::Key_Escape: close(); return true;
-        default: break;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }

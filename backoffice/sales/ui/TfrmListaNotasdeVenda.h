@@ -7,19 +7,18 @@
 // place, F10 reverses a confirmed note, F11 adjusts an agreement sale, Esc
 // closes.
 
+#include "backoffice/general/ui/NoteListWindow.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/SaleNotesList.h"
 
 #include <QSqlRecord>
-#include <QWidget>
 
 #include <functional>
 
 class QLabel;
-class QStatusBar;
 class QTableWidget;
 
-class TfrmListaNotasdeVenda : public QWidget {
+class TfrmListaNotasdeVenda : public NoteListWindow {
     Q_OBJECT
 public:
     TfrmListaNotasdeVenda(TNucleo& nucleo, const QString& user, QWidget* parent = nullptr);
@@ -47,28 +46,25 @@ public:
     void DeliveryPlace();
     void ReverseNote();
     void AdjustAgreement();
-    // Reloads the list and shows it, the cursor on the last note key.
-    void Reload();
-    // Brought forward again: the notes as they are now.
-    Q_INVOKABLE void refreshList() { Reload(); }
 
-    QLabel* lblTitulo = nullptr;
     QTableWidget* grdNotas = nullptr;
     QLabel* lblHint1 = nullptr;
     QLabel* lblHint2 = nullptr;
-    QLabel* lblFiltro = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    void openRows(const QDate& today) override { m_rules.Open(today); }
+    void reloadRows() override { m_rules.Ativa_Consulta_NotasdeVenda(); }
+    void sortRows(int column) override { m_rules.Ordena_Lista(column); }
+    const QList<QSqlRecord>& listRows() const override { return m_rules.rows(); }
+    int currentRow() const override { return m_rules.current(); }
+    void setCurrentRow(int row) override { m_rules.setCurrent(row); }
+    int sortedColumn() override { return m_rules.state().sortColumn; }
+    bool filterOn() override { return m_rules.state().filterOn; }
+    QString filterIndicator(bool on) const override { return salenotes::FilterIndicator(on); }
 
 private:
-    void showRows();
     void reloadOnCurrent();
-    void sortBy(int column);
 
-    TNucleo& m_nucleo;
     QString m_user;
     salenotes::SaleNotesList m_rules;
     salenotes::NoteOperations m_operations;

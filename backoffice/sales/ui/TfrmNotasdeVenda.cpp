@@ -89,17 +89,7 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     auto* head = new QGroupBox(this);
     auto* h = new QGridLayout(head);
     const auto lookup = [&](int row, int col, const QString& caption, QComboBox*& box, QPushButton*& more, const char* name) {
-        h->addWidget(new QLabel(caption, head), row, col);
-        box = new QComboBox(head);
-        box->setObjectName(QString::fromLatin1(name));
-        box->installEventFilter(this);
-        more = new QPushButton(u"..."_s, head);
-        more->setFixedWidth(28);
-        more->setFocusPolicy(Qt::NoFocus);
-        auto* line = new QHBoxLayout;
-        line->addWidget(box, 1);
-        line->addWidget(more);
-        h->addLayout(line, row + 1, col);
+        noteparts::AddLookup(h, head, this, row, col, 1, caption, box, more, name);
     };
     lookup(0, 0, u"EMPRESA"_s, cboEmpresa, btnEmpresa, "cboEmpresa");
     lookup(0, 1, u"DESTINATÁRIO"_s, cboDestinatario, btnDestinatario, "cboDestinatario");
@@ -129,15 +119,8 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     txtObservacao->setMaxLength(50);
     txtObservacao->installEventFilter(this);
     h->addWidget(txtObservacao, 5, 0, 1, 2);
-    auto* freight = new QGroupBox(u"Frete por conta do:"_s, head);
-    auto* fl = new QHBoxLayout(freight);
     rgFrete = new QButtonGroup(this);
-    for (int i = 0; i < salenote::FreightOptions().size(); ++i) {
-        auto* r = new QRadioButton(salenote::FreightOptions().at(i), freight);
-        r->setFocusPolicy(Qt::NoFocus);
-        rgFrete->addButton(r, i);
-        fl->addWidget(r);
-    }
+    QGroupBox* freight = noteparts::FreightGroup(salenote::FreightOptions(), head, rgFrete);
     h->addWidget(freight, 4, 2, 2, 2);
     root->addWidget(head);
 
@@ -206,20 +189,15 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
             m_rules.SetCurrentLine(grdItens->currentRow());
     });
     pl->addWidget(grdItens, 1);
-    pnlPesquisa = new QWidget(products);
-    auto* sl = new QHBoxLayout(pnlPesquisa);
-    const auto searchBox = [&](const QString& caption, QLineEdit*& box, const char* name, int length) {
-        sl->addWidget(new QLabel(caption, pnlPesquisa));
-        box = new QLineEdit(pnlPesquisa);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setMaxLength(length);
-        box->installEventFilter(this);
-        sl->addWidget(box);
-    };
-    searchBox(u"Item"_s, txtPesqItem, "txtPesqItem", 3);
-    searchBox(u"Código de Barras"_s, txtPesqCodigo, "txtPesqCodigo", 20);
-    searchBox(u"Descrição"_s, txtPesqDescricao, "txtPesqDescricao", 30);
-    pnlPesquisa->hide();
+    pnlPesquisa = new ItemSearchPanel(products, grdItens, ColQtd,
+                                      {{u"Item"_s, "txtPesqItem", 3, [this](const QString& t) { return m_rules.FindItem(t); }},
+                                       {u"Código de Barras"_s, "txtPesqCodigo", 20, [this](const QString& t) { return m_rules.FindBarcode(t); }},
+                                       {u"Descrição"_s, "txtPesqDescricao", 30,
+                                        [this](const QString& t) { return m_rules.FindDescription(t); }}},
+                                      false);
+    txtPesqItem = pnlPesquisa->box(0);
+    txtPesqCodigo = pnlPesquisa->box(1);
+    txtPesqDescricao = pnlPesquisa->box(2);
     pl->addWidget(pnlPesquisa);
     pl->addWidget(new QLabel(salenote::texts::ItemsHelp, products));
     pages->addTab(products, u"Produtos"_s);
@@ -337,10 +315,7 @@ void TfrmNotasdeVenda::showHeader()
     lblResponsavel->setText(hd.responsible);
     lblNumero->setText(m_rules.ShownNumber());
     txtObservacao->setText(hd.observation);
-    rgFrete->setExclusive(false);
-    for (QAbstractButton* b : rgFrete->buttons())
-        b->setChecked(rgFrete->id(b) == hd.freight);
-    rgFrete->setExclusive(true);
+    noteparts::ShowFreight(rgFrete, hd.freight);
     const bool grain = m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2;
     lblObservacao->setText(grain ? u"RPD:"_s : u"OBSERVAÇÃO"_s);
     for (QWidget* w : std::initializer_list<QWidget*>{lblPesoBruto, lblPesoLiquido, txtPesoBruto, txtPesoLiquido})
@@ -414,11 +389,7 @@ void TfrmNotasdeVenda::natureLeft()
 
 void TfrmNotasdeVenda::openRegister(int screen, QComboBox* box)
 {
-    if (!openScreen)
-        return;
-    openScreen(screen);
-    loadLists();
-    box->setFocus();
+    noteparts::OpenRegister(openScreen, screen, box, [this] { loadLists(); });
 }
 
 void TfrmNotasdeVenda::chooseCustomer()
@@ -614,11 +585,7 @@ bool TfrmNotasdeVenda::gridKey(const QKeyEvent* k)
         }
         return true;
     case Qt::Key_F5:
-        txtPesqItem->clear();
-        txtPesqCodigo->clear();
-        txtPesqDescricao->clear();
-        pnlPesquisa->show();
-        txtPesqItem->setFocus();
+        pnlPesquisa->start();
         return true;
     case Qt::Key_Down:
         if (m_editedRow >= 0) {
@@ -643,26 +610,6 @@ bool TfrmNotasdeVenda::gridKey(const QKeyEvent* k)
     default:
         return false;
     }
-}
-
-bool TfrmNotasdeVenda::searchKey(QLineEdit* box, const QKeyEvent* k)
-{
-    if (k->key() == Qt::Key_Escape) {
-        pnlPesquisa->hide();
-        grdItens->setFocus();
-        return true;
-    }
-    if (!isEnter(k))
-        return false;
-    const int row = box == txtPesqItem ? m_rules.FindItem(box->text())
-                    : box == txtPesqCodigo ? m_rules.FindBarcode(box->text())
-                                           : m_rules.FindDescription(box->text());
-    if (row < 0)
-        return true;   // the cursor stays in the box
-    pnlPesquisa->hide();
-    grdItens->setCurrentCell(row, ColQtd);
-    grdItens->setFocus();
-    return true;
 }
 
 // ------------------------------------------------------------------ keys
@@ -713,9 +660,6 @@ bool TfrmNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
     const auto* k = static_cast<QKeyEvent*>(e);
     if (watched == grdItens)
         return gridKey(k);
-    for (QLineEdit* box : {txtPesqItem, txtPesqCodigo, txtPesqDescricao})
-        if (watched == box)
-            return searchKey(box, k);
     if (!isEnter(k))
         return false;
     if (watched == txtDesconto || watched == txtSeguro || watched == txtOutras || watched == txtFrete) {

@@ -3,6 +3,7 @@
 // totals and item lines are SaleNote's; the window shows them, forwards the
 // keys, opens the item picker, the payment form and the small registers.
 
+#include "backoffice/general/ui/NoteEditorParts.h"
 #include "backoffice/sales/SaleNote.h"
 #include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -56,7 +57,7 @@ public:
     // Items.
     QTabWidget* pages = nullptr;
     QTableWidget* grdItens = nullptr;
-    QWidget* pnlPesquisa = nullptr;
+    ItemSearchPanel* pnlPesquisa = nullptr;
     QLineEdit *txtPesqItem = nullptr, *txtPesqCodigo = nullptr, *txtPesqDescricao = nullptr;
     QPushButton *btnImprimir = nullptr, *btnSalvar = nullptr, *btnSair = nullptr, *btnPagamento = nullptr;
     QStatusBar* StatusBar1 = nullptr;
@@ -93,7 +94,6 @@ private:
     void amountEntered();
     void percentageEntered();
     bool gridKey(const class QKeyEvent* k);
-    bool searchKey(QLineEdit* box, const class QKeyEvent* k);
     void postEditedLine();
     void insertItems();
     void deleteItems();

@@ -19,6 +19,7 @@
 #include "core/ui/InputBoxes.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -27,6 +28,7 @@
 #include <QTableWidget>
 
 #include <exception>
+#include <functional>
 #include <initializer_list>
 
 namespace stockui {
@@ -142,6 +144,27 @@ inline QLineEdit* upperEdit(QWidget* parent, const QString& name, int maxLength 
         e->setCursorPosition(pos);
     });
     return e;
+}
+
+// A filter's check boxes, each made under its caption.
+inline void checkBoxes(QWidget* parent, std::initializer_list<std::pair<QCheckBox**, QString>> boxes)
+{
+    for (const auto& [box, caption] : boxes)
+        *box = new QCheckBox(caption, parent);
+}
+
+// A list's keys on its grid: a key press of one of them runs `action`
+// with it; true when it did.
+inline bool listKey(QObject* watched, const QTableWidget* grid, QEvent* event, const QList<int>& keys,
+                    const std::function<void(int key)>& action)
+{
+    if (watched != grid || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (!keys.contains(key))
+        return false;
+    action(key);
+    return true;
 }
 
 // A date box (dd/mm/yyyy) holding the text.

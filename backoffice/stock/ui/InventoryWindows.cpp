@@ -14,6 +14,7 @@
 #include "core/ui/ScreenFit.h"
 #include "textprint/TextPrinter.h"
 #include "backoffice/stock/InventoryPrintouts.h"
+#include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/general/FiscalCouponRequest.h"
 #include "report/ui/ReportPrinter.h"
@@ -95,13 +96,8 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
                   this);
     grdInv->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     lblTotais = new QLabel(this);
-    cbNegativos = new QCheckBox(u"Negativos"_s, this);
-    cbZerados = new QCheckBox(u"Zerados"_s, this);
-    cbPositivos = new QCheckBox(u"Positivos"_s, this);
-    cbExatos = new QCheckBox(u"Exatos"_s, this);
-    cbDivergentes = new QCheckBox(u"Divergentes"_s, this);
-    cbSobrando = new QCheckBox(u"Sobrando"_s, this);
-    cbFaltando = new QCheckBox(u"Faltando"_s, this);
+    stockui::checkBoxes(this, {{&cbNegativos, u"Negativos"_s}, {&cbZerados, u"Zerados"_s}, {&cbPositivos, u"Positivos"_s}, {&cbExatos, u"Exatos"_s},
+                               {&cbDivergentes, u"Divergentes"_s}, {&cbSobrando, u"Sobrando"_s}, {&cbFaltando, u"Faltando"_s}});
     // one box of each group at a time
     for (const QList<QCheckBox*>& group : {QList<QCheckBox*>{cbNegativos, cbZerados, cbPositivos},
                                            QList<QCheckBox*>{cbExatos, cbDivergentes, cbSobrando, cbFaltando}})
@@ -892,16 +888,10 @@ void TfrmListaInventario::keyAction(int key)
 
 bool TfrmListaInventario::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == dbgrdListaInventarios && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        static const QList<int> keys{Qt::Key_Insert, Qt::Key_F2, Qt::Key_F4,  Qt::Key_F5,    Qt::Key_F6,
-                                     Qt::Key_F7,     Qt::Key_F8, Qt::Key_F9,  Qt::Key_F10, Qt::Key_Escape};
-        if (keys.contains(key)) {
-            keyAction(key);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    static const QList<int> keys{Qt::Key_Insert, Qt::Key_F2, Qt::Key_F4, Qt::Key_F5,  Qt::Key_F6,
+                                 Qt::Key_F7,     Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_Escape};
+    return stockui::listKey(watched, dbgrdListaInventarios, event, keys, [this](int key) { keyAction(key); })
+           || QDialog::eventFilter(watched, event);
 }
 
 // ================================================================ list dialogs
@@ -911,17 +901,15 @@ TfrmFiltroListaInventarios::TfrmFiltroListaInventarios(TNucleo& nucleo, ListStat
 {
     setObjectName(u"TfrmFiltroListaInventarios"_s);
     setWindowTitle(u"FILTRO DE INVENTÁRIOS"_s);
-    ckbCriacao = new QCheckBox(u"DATA CRIAÇÃO"_s, this);
-    ckbInventario = new QCheckBox(u"INVENTÁRIO"_s, this);
-    cbEmpresa = new QCheckBox(u"EMPRESA"_s, this);
-    cbConfirmada = new QCheckBox(u"CONFIRMADOS"_s, this);
-    ckbPendente = new QCheckBox(u"PENDENTES"_s, this);
-    ckbConfirmacao = new QCheckBox(u"DATA CONFIRMAÇÃO"_s, this);
-    ckbResponsavel = new QCheckBox(u"RESPONSÁVEL"_s, this);
-    edData1 = new QLineEdit(this);
-    edData2 = new QLineEdit(this);
-    inputboxes::date(edData1);
-    inputboxes::date(edData2);
+    stockui::checkBoxes(this, {{&ckbCriacao, u"DATA CRIAÇÃO"_s},
+                               {&ckbInventario, u"INVENTÁRIO"_s},
+                               {&cbEmpresa, u"EMPRESA"_s},
+                               {&cbConfirmada, u"CONFIRMADOS"_s},
+                               {&ckbPendente, u"PENDENTES"_s},
+                               {&ckbConfirmacao, u"DATA CONFIRMAÇÃO"_s},
+                               {&ckbResponsavel, u"RESPONSÁVEL"_s}});
+    edData1 = stockui::dateBox(this, u"edData1"_s, QString());
+    edData2 = stockui::dateBox(this, u"edData2"_s, QString());
     edtInventario = new QLineEdit(this);
     edtResponsavel = new QLineEdit(this);
     cmbEmpresa = new QComboBox(this);

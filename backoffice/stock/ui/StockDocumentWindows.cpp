@@ -81,10 +81,17 @@ QDate DocumentListState::to() const
 
 TfrmFiltroDocumentos::TfrmFiltroDocumentos(const QString& title, DocumentListState& state, bool supplierBox, bool usFormat,
                                            QWidget* parent, const QString& supplierCaption)
-    : QDialog(parent), m_state(state), m_us(usFormat)
+    : TfrmFiltroDocumentos({u"TfrmFiltroDocumentos"_s, title, supplierBox, supplierCaption, true}, state, usFormat, parent)
 {
-    setObjectName(u"TfrmFiltroDocumentos"_s);
-    setWindowTitle(title);
+}
+
+TfrmFiltroDocumentos::TfrmFiltroDocumentos(const DocumentFilterKind& kind, DocumentListState& state, bool usFormat, QWidget* parent)
+    : QDialog(parent), m_state(state), m_us(usFormat), m_monthFirstOpenEnd(kind.monthFirstOpenEnd)
+{
+    const bool supplierBox = kind.supplierBox;
+    const QString& supplierCaption = kind.supplierCaption;
+    setObjectName(kind.name);
+    setWindowTitle(kind.title);
     auto* tipo = new QGroupBox(u"TIPO"_s, this);
     auto* tl = new QHBoxLayout(tipo);
     m_data = new QCheckBox(u"DATA"_s, tipo);
@@ -134,7 +141,7 @@ TfrmFiltroDocumentos::TfrmFiltroDocumentos(const QString& title, DocumentListSta
     connect(m_data, &QCheckBox::toggled, this, [this, period](bool on) {
         period->setEnabled(on);
         edData1->setText(on ? m_state.start : u"01/01/1900"_s);
-        edData2->setText(on ? m_state.end : (m_us ? u"12/31/2050"_s : u"31/12/2050"_s));
+        edData2->setText(on ? m_state.end : (m_us && m_monthFirstOpenEnd ? u"12/31/2050"_s : u"31/12/2050"_s));
     });
     connect(m_company, &QCheckBox::toggled, this, [this, company](bool on) {
         company->setEnabled(on);
@@ -185,10 +192,17 @@ bool TfrmFiltroDocumentos::eventFilter(QObject* watched, QEvent* event)
 
 TfrmPesquisaDocumentos::TfrmPesquisaDocumentos(const QString& title, const QStringList& captions, const QList<Column>& columns,
                                                Query query, QWidget* parent)
-    : QDialog(parent), m_columns(columns), m_query(std::move(query))
+    : TfrmPesquisaDocumentos(Kind{u"TfrmPesquisaDocumentos"_s, title, captions, columns}, std::move(query), parent)
 {
-    setObjectName(u"TfrmPesquisaDocumentos"_s);
-    setWindowTitle(title);
+}
+
+TfrmPesquisaDocumentos::TfrmPesquisaDocumentos(const Kind& kind, Query query, QWidget* parent)
+    : QDialog(parent), m_columns(kind.columns), m_query(std::move(query))
+{
+    const QStringList& captions = kind.captions;
+    const QList<Column>& columns = kind.columns;
+    setObjectName(kind.name);
+    setWindowTitle(kind.title);
     auto* fields = new QGridLayout;
     edNumero = stockui::upperEdit(this, u"edNumero"_s);
     edData = dateBox(this, u"edData"_s, QString());
@@ -300,10 +314,82 @@ DocumentListWindow::DocumentListWindow(TNucleo& nucleo, const QString& objectNam
 
 void DocumentListWindow::runFilter(const QString& title, bool supplierBox, const QString& supplierCaption)
 {
-    TfrmFiltroDocumentos filter(title, m_state, supplierBox, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this, supplierCaption);
+    runFilter({u"TfrmFiltroDocumentos"_s, title, supplierBox, supplierCaption, true});
+}
+
+void DocumentListWindow::confirmAsked(const QSqlRecord& row, const std::function<void(const QSqlRecord&)>& confirm)
+{
+    if (!prompts::confirm(kQuestion, u"Confirmação de Nota"_s, false))
+        return;
+    const QSqlRecord r = row;
+    guarded([&] { confirm(r); });
+    refresh();
+}
+
+bool DocumentListWindow::dialogKey(int key, const DocumentDialogs& dialogs, TfrmPesquisaDocumentos::Query query,
+                                   const std::function<void(const QSqlRecord&)>& chosen)
+{
+    if (key == Qt::Key_F5) {
+        TfrmPesquisaDocumentos search(dialogs.search, std::move(query), this);
+        search.exec();
+        if (search.chosen())
+            chosen(*search.chosen());
+        refresh();
+        return true;
+    }
+    if (key == Qt::Key_F6) {
+        runFilter(dialogs.filter);
+        return true;
+    }
+    return false;
+}
+
+void DocumentListWindow::runFilter(const DocumentFilterKind& kind)
+{
+    TfrmFiltroDocumentos filter(kind, m_state, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this);
     if (filter.exec() == QDialog::Accepted)
         setFilterLabel(filter.filterActive());
     refresh();
+}
+
+const DocumentDialogs& DocumentDialogs::productionOrders()
+{
+    static const DocumentDialogs d{{u"TfrmPesquisaOrdemProducao"_s,
+                                    u"PESQUISA DE ORDENS DE COMPOSIÇÃO"_s,
+                                    {u"Ordem"_s, u"Data"_s, u"Produto"_s},
+                                    {{u"numpcp"_s, u"ORDEM"_s},
+                                     {u"dtapcp"_s, u"DATA"_s},
+                                     {u"desprd"_s, u"PRODUTO"_s},
+                                     {u"qtdplanejado"_s, u"QTD.PLAN"_s, true},
+                                     {u"undplanejado"_s, u"UND"_s},
+                                     {u"qtdproduzido"_s, u"QTD.PROD."_s, true},
+                                     {u"undproduzido"_s, u"UND"_s}}},
+                                   {u"TfrmFiltroOrdemProducao"_s, u"FILTRO DE OC's"_s, true}};
+    return d;
+}
+
+const DocumentDialogs& DocumentDialogs::manifests()
+{
+    static const DocumentDialogs d{{u"TfrmPesquisaManifestoCarga"_s,
+                                    u"PESQUISA DE MANIFESTOS DE CARGA"_s,
+                                    {u"Nota"_s, u"Data"_s, u"Empresa"_s},
+                                    {{u"Codman"_s, u"NOTA"_s}, {u"Dtaman"_s, u"DATA"_s}, {u"Razsoc"_s, u"EMPRESA"_s}, {u"Vlrtot"_s, u"VALOR"_s, true}}},
+                                   {u"TfrmFiltroManifestoCarga"_s, u"FILTRO DE MANIFESTO"_s, false, u"FORNECEDOR"_s, true}};
+    return d;
+}
+
+const DocumentDialogs& DocumentDialogs::requisitions()
+{
+    static const DocumentDialogs d{{u"TfrmPesquisaRequisicao"_s,
+                                    u"PESQUISA DE REQUISIÇÕES"_s,
+                                    {u"Nota"_s, u"Data"_s, u"Requisitante"_s},
+                                    {{u"Numnfi"_s, u"NOTA"_s},
+                                     {u"Dtanfi"_s, u"DATA"_s},
+                                     {u"Fornecedor"_s, u"FORNECEDOR"_s},
+                                     {u"Empresa"_s, u"EMPRESA"_s},
+                                     {u"Vlrnfi"_s, u"VALOR"_s, true}}},
+                                   {u"TfrmFiltroRequisicao"_s, u"FILTRO DE REQUISIÇÃO"_s, false}};
+    return d;
 }
 
 void DocumentListWindow::setFilterLabel(bool active)
@@ -583,6 +669,10 @@ void TfrmListaOrdemProducao::sortBy(int column)
 
 bool TfrmListaOrdemProducao::gridKey(int key)
 {
+    if (dialogKey(key, DocumentDialogs::productionOrders(),
+                  [this](const QString& n, const QDate& d, const QString& t) { return production::Search(m_nucleo, n, d, t); },
+                  [this](const QSqlRecord& chosen) { m_state.relocate = chosen.value(u"numpcp"_s).toString(); }))
+        return true;
     const QSqlRecord* row = current();
     switch (key) {
     case Qt::Key_Insert: {
@@ -653,22 +743,6 @@ bool TfrmListaOrdemProducao::gridKey(int key)
             }
         }
         return true;
-    case Qt::Key_F5: {
-        TfrmPesquisaDocumentos search(u"PESQUISA DE ORDENS DE COMPOSIÇÃO"_s, {u"Ordem"_s, u"Data"_s, u"Produto"_s},
-                                      {{u"numpcp"_s, u"ORDEM"_s}, {u"dtapcp"_s, u"DATA"_s}, {u"desprd"_s, u"PRODUTO"_s},
-                                       {u"qtdplanejado"_s, u"QTD.PLAN"_s, true}, {u"undplanejado"_s, u"UND"_s},
-                                       {u"qtdproduzido"_s, u"QTD.PROD."_s, true}, {u"undproduzido"_s, u"UND"_s}},
-                                      [this](const QString& n, const QDate& d, const QString& t) { return production::Search(m_nucleo, n, d, t); },
-                                      this);
-        search.exec();
-        if (const auto chosen = search.chosen())
-            m_state.relocate = chosen->value(u"numpcp"_s).toString();
-        refresh();
-        return true;
-    }
-    case Qt::Key_F6:
-        runFilter(u"FILTRO DE OC's"_s, true);
-        return true;
     default:
         return false;
     }
@@ -709,6 +783,13 @@ void TfrmListaRequisicao::sortBy(int column) { m_state.order = requisitions::Ord
 
 bool TfrmListaRequisicao::gridKey(int key)
 {
+    if (dialogKey(key, DocumentDialogs::requisitions(),
+                  [this](const QString& n, const QDate& d, const QString& t) { return requisitions::Search(m_nucleo, n, d, t); },
+                  [this](const QSqlRecord& chosen) {
+                      m_state.start = day(chosen.value(u"Dtanfi"_s));
+                      m_state.relocate = chosen.value(u"Numnfi"_s).toString();
+                  }))
+        return true;
     const QSqlRecord* row = current();
     switch (key) {
     case Qt::Key_Insert:
@@ -731,32 +812,11 @@ bool TfrmListaRequisicao::gridKey(int key)
     case Qt::Key_F4:
         if (row) {
             remember();
-            if (prompts::confirm(kQuestion, u"Confirmação de Nota"_s, false)) {
-                const QSqlRecord r = *row;
-                guarded([&] {
-                    requisitions::Confirm(m_nucleo, r.value(u"Numnfi"_s).toString(), db::toDateTime(r.value(u"Dtanfi"_s)),
-                                          r.value(u"Codloj"_s).toString());
-                });
-                refresh();
-            }
+            confirmAsked(*row, [this](const QSqlRecord& r) {
+                requisitions::Confirm(m_nucleo, r.value(u"Numnfi"_s).toString(), db::toDateTime(r.value(u"Dtanfi"_s)),
+                                      r.value(u"Codloj"_s).toString());
+            });
         }
-        return true;
-    case Qt::Key_F5: {
-        TfrmPesquisaDocumentos search(u"PESQUISA DE REQUISIÇÕES"_s, {u"Nota"_s, u"Data"_s, u"Requisitante"_s},
-                                      {{u"Numnfi"_s, u"NOTA"_s}, {u"Dtanfi"_s, u"DATA"_s}, {u"Fornecedor"_s, u"FORNECEDOR"_s},
-                                       {u"Empresa"_s, u"EMPRESA"_s}, {u"Vlrnfi"_s, u"VALOR"_s, true}},
-                                      [this](const QString& n, const QDate& d, const QString& t) { return requisitions::Search(m_nucleo, n, d, t); },
-                                      this);
-        search.exec();
-        if (const auto chosen = search.chosen()) {
-            m_state.start = day(chosen->value(u"Dtanfi"_s));
-            m_state.relocate = chosen->value(u"Numnfi"_s).toString();
-        }
-        refresh();
-        return true;
-    }
-    case Qt::Key_F6:
-        runFilter(u"FILTRO DE REQUISIÇÃO"_s, false);
         return true;
     default:
         return false;
@@ -1124,6 +1184,10 @@ void TfrmListaManifestoCarga::sortBy(int column) { m_state.order = manifests::Or
 
 bool TfrmListaManifestoCarga::gridKey(int key)
 {
+    if (dialogKey(key, DocumentDialogs::manifests(),
+                  [this](const QString& n, const QDate& d, const QString& t) { return manifests::Search(m_nucleo, n, d, t); },
+                  [this](const QSqlRecord& chosen) { m_state.relocate = keyOf(chosen); }))
+        return true;
     const QSqlRecord* row = current();
     switch (key) {
     case Qt::Key_Insert: {
@@ -1149,29 +1213,11 @@ bool TfrmListaManifestoCarga::gridKey(int key)
                 prompts::info(u"Manifesto já confirmado Na Expedição"_s);
                 return true;
             }
-            if (prompts::confirm(kQuestion, u"Confirmação de Nota"_s, false)) {
-                const QSqlRecord r = *row;
-                guarded([&] {
-                    manifests::Confirm(m_nucleo, r.value(u"Codman"_s).toString(), db::toDateTime(r.value(u"Dtaman"_s)),
-                                       r.value(u"Codemp"_s).toString());
-                });
-                refresh();
-            }
+            confirmAsked(*row, [this](const QSqlRecord& r) {
+                manifests::Confirm(m_nucleo, r.value(u"Codman"_s).toString(), db::toDateTime(r.value(u"Dtaman"_s)),
+                                   r.value(u"Codemp"_s).toString());
+            });
         }
-        return true;
-    case Qt::Key_F5: {
-        TfrmPesquisaDocumentos search(u"PESQUISA DE MANIFESTOS DE CARGA"_s, {u"Nota"_s, u"Data"_s, u"Empresa"_s},
-                                      {{u"Codman"_s, u"NOTA"_s}, {u"Dtaman"_s, u"DATA"_s}, {u"Razsoc"_s, u"EMPRESA"_s}, {u"Vlrtot"_s, u"VALOR"_s, true}},
-                                      [this](const QString& n, const QDate& d, const QString& t) { return manifests::Search(m_nucleo, n, d, t); },
-                                      this);
-        search.exec();
-        if (const auto chosen = search.chosen())
-            m_state.relocate = keyOf(*chosen);
-        refresh();
-        return true;
-    }
-    case Qt::Key_F6:
-        runFilter(u"FILTRO DE MANIFESTO"_s, false);
         return true;
     default:
         return false;

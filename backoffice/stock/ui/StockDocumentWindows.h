@@ -35,12 +35,24 @@ struct DocumentListState {
     QDate to() const;
 };
 
+// What a list's filter dialog is: its name and title, whether it has the
+// supplier box (and its caption), and whether its open period ends on
+// "12/31/2050" when the workstation writes dates month first (the cargo
+// manifests' filter does; the others keep "31/12/2050").
+struct DocumentFilterKind {
+    QString name, title;
+    bool supplierBox = false;
+    QString supplierCaption = QStringLiteral("FORNECEDOR");
+    bool monthFirstOpenEnd = false;
+};
+
 // "FILTRO DE ...": the period and the company (and supplier) texts.
 class TfrmFiltroDocumentos : public QDialog {
     Q_OBJECT
 public:
     TfrmFiltroDocumentos(const QString& title, DocumentListState& state, bool supplierBox, bool usFormat, QWidget* parent = nullptr,
                          const QString& supplierCaption = QStringLiteral("FORNECEDOR"));
+    TfrmFiltroDocumentos(const DocumentFilterKind& kind, DocumentListState& state, bool usFormat, QWidget* parent = nullptr);
     void okClicked();
     bool filterActive() const { return m_active; }
 
@@ -53,6 +65,7 @@ private:
     DocumentListState& m_state;
     bool m_active = false;
     bool m_us = false;
+    bool m_monthFirstOpenEnd = true;
     class QCheckBox *m_data = nullptr, *m_company = nullptr, *m_supplier = nullptr;
 };
 
@@ -67,6 +80,14 @@ public:
     };
     TfrmPesquisaDocumentos(const QString& title, const QStringList& captions, const QList<Column>& columns, Query query,
                            QWidget* parent = nullptr);
+    // What a list's search dialog is: its name, title, the captions of its
+    // three fields and its result columns.
+    struct Kind {
+        QString name, title;
+        QStringList captions;
+        QList<Column> columns;
+    };
+    TfrmPesquisaDocumentos(const Kind& kind, Query query, QWidget* parent = nullptr);
     void search();
     std::optional<QSqlRecord> chosen() const { return m_chosen; }
 
@@ -81,6 +102,16 @@ private:
     Query m_query;
     QList<QSqlRecord> m_rows;
     std::optional<QSqlRecord> m_chosen;
+};
+
+// The search (F5) and filter (F6) dialogs of the production orders, cargo
+// manifests and requisitions lists.
+struct DocumentDialogs {
+    TfrmPesquisaDocumentos::Kind search;
+    DocumentFilterKind filter;
+    static const DocumentDialogs& productionOrders();
+    static const DocumentDialogs& manifests();
+    static const DocumentDialogs& requisitions();
 };
 
 // A list screen's grid, legend and filter label, and the relocating refresh.
@@ -108,6 +139,15 @@ protected:
     void setFilterLabel(bool active);
     // F6: the filter dialog over the list's state, then the list read again.
     void runFilter(const QString& title, bool supplierBox, const QString& supplierCaption = QStringLiteral("FORNECEDOR"));
+    void runFilter(const DocumentFilterKind& kind);
+    // F4's question ("Confirmação de Nota"); yes confirms a copy of the row
+    // (a refusal shown) and reads the list again.
+    void confirmAsked(const QSqlRecord& row, const std::function<void(const QSqlRecord&)>& confirm);
+    // F5, the list's search over the query (the list takes the document
+    // chosen there, if any), then the list read again; F6, its filter. True
+    // when the key was one of them.
+    bool dialogKey(int key, const DocumentDialogs& dialogs, TfrmPesquisaDocumentos::Query query,
+                   const std::function<void(const QSqlRecord&)>& chosen);
 
     TNucleo& m_nucleo;
     DocumentListState m_state;

@@ -1,5 +1,7 @@
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
 
+#include "backoffice/stock/ui/FormParts.h"
+
 #include "backoffice/general/ItemPicker.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -835,18 +837,13 @@ void TfrmListaTransferencia::keyAction(int key)
 
 bool TfrmListaTransferencia::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grListaNotas && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        static const QList<int> keys{Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2,  Qt::Key_F3,  Qt::Key_F4,
-                                     Qt::Key_F5,     Qt::Key_F6,     Qt::Key_F7,  Qt::Key_F8,  Qt::Key_F10,
-                                     Qt::Key_F11,    Qt::Key_F12,    Qt::Key_Escape};
-        if (keys.contains(key)) {
-            m_list.rows().current = grListaNotas->currentRow();
-            keyAction(key);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    static const QList<int> keys{Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_F3,  Qt::Key_F4,  Qt::Key_F5,    Qt::Key_F6,
+                                 Qt::Key_F7,     Qt::Key_F8,     Qt::Key_F10, Qt::Key_F11, Qt::Key_F12, Qt::Key_Escape};
+    const bool listKey = stockui::listKey(watched, grListaNotas, event, keys, [this](int key) {
+        m_list.rows().current = grListaNotas->currentRow();
+        keyAction(key);
+    });
+    return listKey || QDialog::eventFilter(watched, event);
 }
 
 // ================================================================ dialogs
@@ -856,18 +853,11 @@ TfrmFiltroTransferencia::TfrmFiltroTransferencia(TNucleo& nucleo, FilterState& s
 {
     setObjectName(u"TfrmFiltroTransferencia"_s);
     setWindowTitle(u"FILTRO DE TRANSFERÊNCIAS"_s);
-    ckData = new QCheckBox(u"DATA"_s, this);
-    ckOrigem = new QCheckBox(u"ORIGEM"_s, this);
-    ckDestino = new QCheckBox(u"DESTINO"_s, this);
-    cbConfOrigem = new QCheckBox(u"CONF.ORIGEM"_s, this);
-    cbConfDestino = new QCheckBox(u"CONF.DESTINO"_s, this);
-    cbTransito = new QCheckBox(u"EM TRÂNSITO"_s, this);
-    cbPendente = new QCheckBox(u"PENDENTES"_s, this);
-    cbCancelada = new QCheckBox(u"CANCELADAS"_s, this);
-    edDataI = new QLineEdit(this);
-    edDataF = new QLineEdit(this);
-    inputboxes::date(edDataI);
-    inputboxes::date(edDataF);
+    stockui::checkBoxes(this, {{&ckData, u"DATA"_s}, {&ckOrigem, u"ORIGEM"_s}, {&ckDestino, u"DESTINO"_s}, {&cbConfOrigem, u"CONF.ORIGEM"_s},
+                               {&cbConfDestino, u"CONF.DESTINO"_s}, {&cbTransito, u"EM TRÂNSITO"_s}, {&cbPendente, u"PENDENTES"_s},
+                               {&cbCancelada, u"CANCELADAS"_s}});
+    edDataI = stockui::dateBox(this, u"edDataI"_s, QString());
+    edDataF = stockui::dateBox(this, u"edDataF"_s, QString());
     edAtrasoDI = new QLineEdit(QString::number(state.delayFrom), this);
     edAtrasoDF = new QLineEdit(QString::number(state.delayTo), this);
     cbOrigem = new QComboBox(this);

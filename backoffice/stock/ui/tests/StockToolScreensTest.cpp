@@ -365,3 +365,52 @@ TEST_F(StockScreens, ManifestReceivablesAndPrintout)
     EXPECT_TRUE(texts.contains(u"CIMENTO"_s));
     EXPECT_TRUE(texts.contains(u"3 SC"_s));
 }
+
+// The three lists' search and filter dialogs are one pair, each with its
+// own name, title, captions and columns; only the manifests' filter opens
+// its period to "12/31/2050" on a workstation writing dates month first.
+TEST(StockDocumentDialogs, EachListHasItsOwnSearchAndFilter)
+{
+    struct Case {
+        const DocumentDialogs& dialogs;
+        const char *searchName, *searchTitle, *thirdCaption, *filterName, *filterTitle;
+        bool supplierBox;
+        const char* openEndMonthFirst;
+    };
+    const Case cases[] = {
+        {DocumentDialogs::productionOrders(), "TfrmPesquisaOrdemProducao", "PESQUISA DE ORDENS DE COMPOSIÇÃO", "Produto",
+         "TfrmFiltroOrdemProducao", "FILTRO DE OC's", true, "31/12/2050"},
+        {DocumentDialogs::manifests(), "TfrmPesquisaManifestoCarga", "PESQUISA DE MANIFESTOS DE CARGA", "Empresa", "TfrmFiltroManifestoCarga",
+         "FILTRO DE MANIFESTO", false, "12/31/2050"},
+        {DocumentDialogs::requisitions(), "TfrmPesquisaRequisicao", "PESQUISA DE REQUISIÇÕES", "Requisitante", "TfrmFiltroRequisicao",
+         "FILTRO DE REQUISIÇÃO", false, "31/12/2050"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.searchName);
+        TfrmPesquisaDocumentos search(c.dialogs.search, [](const QString&, const QDate&, const QString&) { return QList<QSqlRecord>(); });
+        EXPECT_EQ(search.objectName(), QString::fromUtf8(c.searchName));
+        EXPECT_EQ(search.windowTitle(), QString::fromUtf8(c.searchTitle));
+        QStringList captions;
+        for (QLabel* l : search.findChildren<QLabel*>())
+            captions << l->text();
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c.thirdCaption)));
+        EXPECT_EQ(search.grid->columnCount(), c.dialogs.search.columns.size());
+
+        DocumentListState state;
+        state.start = u"01/03/2026"_s;
+        state.end = u"31/03/2026"_s;
+        TfrmFiltroDocumentos filter(c.dialogs.filter, state, true);
+        EXPECT_EQ(filter.objectName(), QString::fromUtf8(c.filterName));
+        EXPECT_EQ(filter.windowTitle(), QString::fromUtf8(c.filterTitle));
+        EXPECT_EQ(filter.edFornecedor != nullptr, c.supplierBox);
+        QCheckBox* data = nullptr;
+        for (QCheckBox* b : filter.findChildren<QCheckBox*>())
+            if (b->text() == u"DATA"_s)
+                data = b;
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(data->isChecked());
+        data->setChecked(false);
+        EXPECT_EQ(filter.edData1->text(), u"01/01/1900"_s);
+        EXPECT_EQ(filter.edData2->text(), QString::fromUtf8(c.openEndMonthFirst));
+    }
+}

@@ -1,0 +1,115 @@
+#include "backoffice/general/ui/NoteEditorParts.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace noteparts {
+
+void AddLookup(QGridLayout* grid, QWidget* head, QObject* filter, int row, int col, int span, const QString& caption, QComboBox*& box,
+               QPushButton*& more, const char* name)
+{
+    grid->addWidget(new QLabel(caption, head), row, col, 1, span);
+    box = new QComboBox(head);
+    box->setObjectName(QString::fromLatin1(name));
+    box->installEventFilter(filter);
+    more = new QPushButton(u"..."_s, head);
+    more->setFixedWidth(28);
+    more->setFocusPolicy(Qt::NoFocus);
+    auto* line = new QHBoxLayout;
+    line->addWidget(box, 1);
+    line->addWidget(more);
+    grid->addLayout(line, row + 1, col, 1, span);
+}
+
+void OpenRegister(const std::function<void(int screen)>& openScreen, int screen, QComboBox* box, const std::function<void()>& reload)
+{
+    if (!openScreen)
+        return;
+    openScreen(screen);
+    reload();
+    box->setFocus();
+}
+
+QGroupBox* FreightGroup(const QStringList& options, QWidget* parent, QButtonGroup* group)
+{
+    auto* freight = new QGroupBox(u"Frete por conta do:"_s, parent);
+    auto* fl = new QHBoxLayout(freight);
+    for (int i = 0; i < options.size(); ++i) {
+        auto* r = new QRadioButton(options.at(i), freight);
+        r->setFocusPolicy(Qt::NoFocus);
+        group->addButton(r, i);
+        fl->addWidget(r);
+    }
+    return freight;
+}
+
+void ShowFreight(QButtonGroup* group, int id)
+{
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons())
+        b->setChecked(group->id(b) == id);
+    group->setExclusive(true);
+}
+
+} // namespace noteparts
+
+ItemSearchPanel::ItemSearchPanel(QWidget* parent, QTableWidget* grid, int column, QList<Box> boxes, bool capitals)
+    : QWidget(parent), m_grid(grid), m_column(column), m_boxes(std::move(boxes))
+{
+    setObjectName(u"pnlPesquisa"_s);
+    auto* sl = new QHBoxLayout(this);
+    for (const Box& b : m_boxes) {
+        sl->addWidget(new QLabel(b.caption, this));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(b.name));
+        edit->setMaxLength(b.length);
+        if (capitals)
+            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) { edit->setText(t.toUpper()); });
+        edit->installEventFilter(this);
+        sl->addWidget(edit);
+        m_edits << edit;
+    }
+    hide();
+}
+
+void ItemSearchPanel::start()
+{
+    for (QLineEdit* edit : m_edits)
+        edit->clear();
+    show();
+    m_edits.first()->setFocus();
+}
+
+bool ItemSearchPanel::eventFilter(QObject* watched, QEvent* e)
+{
+    const int at = m_edits.indexOf(qobject_cast<QLineEdit*>(watched));
+    if (at < 0 || e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Escape) {
+        hide();
+        m_grid->setFocus();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    const int row = m_boxes.at(at).find(m_edits.at(at)->text());
+    if (row < 0)
+        return true;   // the cursor stays in the box
+    hide();
+    m_grid->setCurrentCell(row, m_column);
+    m_grid->setFocus();
+    return true;
+}
