@@ -908,7 +908,9 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     dump("tick");
     // 3.6 the cash in and out from the fiscal menu, the X reading
     fundAmount(u"30,00"_s);
+    responder->clear();
     fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Suprimento de Caixa"_s)->click(); });
+    qWarning() << "DBG supply" << said();
     fundAmount(u"20,00"_s);
     fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Sangria"_s)->click(); });
     m_driver.stop();
@@ -985,7 +987,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         EXPECT_EQ(total, cents(3150));
         EXPECT_EQ(Money::fromDb(parts[0].value(1)), cents(1050));
         receivables::ReceivablesList list(nucleo(), fin(), office);
-        list.Open(today);
+        list.Open(db::toDate(parts[0].value(2)));
         int row = -1;
         for (int i = 0; i < list.rows().rows.size(); ++i)
             if (list.rows().rows.at(i).value(u"idxcr1"_s).toInt() == parts[0].value(0).toInt())
