@@ -66,6 +66,7 @@
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/testing/MockSefaz.h"
+#include "dfe/xml/FscDFeUtil.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "pos/FiscalMenu.h"
 #include "pos/SaleFinalisation.h"
@@ -272,16 +273,6 @@ protected:
     {
         return money(u"select Atual from Estoq where Codloj = ? and Codprd = ?"_s, {kStore, product});
     }
-    void dump(const char* where)
-    {
-        for (const QSqlRecord& r : db::fetchAll(db(), u"select Numnfi, Status, Cupom, Cancelado, NumeroNF, Vlrnfi, NotaAberta from Notven where Status = 1"_s)) {
-            QStringList f;
-            for (int i = 0; i < r.count(); ++i)
-                f << r.fieldName(i) + u'=' + r.value(i).toString();
-            qWarning().noquote() << "DUMP" << where << f.join(u' ');
-        }
-        qWarning().noquote() << "DUMP" << where << "soda" << stock(kSoda).format(u"0.00");
-    }
     QString said() { return responder->texts().join(u" | "_s); }
 
     // ---------------------------------------------------------------- 1. the back office's registers
@@ -317,7 +308,8 @@ protected:
                                         {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"RUA A"_s}, {u"Num"_s, u"10"_s}, {u"Bairro"_s, u"CENTRO"_s}});
         insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, kXmlSupplier}, {u"Razsoc"_s, u"CONFECCOES PAULISTA SA"_s},
                                         {u"CGC"_s, u"77888999000181"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s},
-                                        {u"idCidade"_s, u"50308"_s}});
+                                        {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"AVENIDA INDUSTRIAL"_s}, {u"Num"_s, u"1200"_s},
+                                        {u"Bairro"_s, u"BRAS"_s}});
         sql(u"delete from Natureza where CFOP = '1102'"_s);
         insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
         insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
@@ -582,19 +574,15 @@ protected:
             m_identify.start();
             QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
             m_identify.stop();
-            qWarning() << "DBG after code" << form->isVisible() << form->txtVlrpag->text() << said();
             QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
-            qWarning() << "DBG after value" << form->isVisible() << form->txtQtdprc->text() << said();
             for (auto [box, text] : {std::pair{form->txtQtdprc, QString::number(instalments)}, {form->txtPrazo, u"30"_s},
                                      {form->txtIntervalo, u"30"_s}}) {
                 box->selectAll();
                 QTest::keyClicks(box, text);
                 QTest::keyClick(box, Qt::Key_Return);
             }
-            qWarning() << "DBG before ok" << form->isVisible() << said();
             if (form->isVisible())
                 QTest::keyClick(form->cmdOK, Qt::Key_Return);
-            qWarning() << "DBG after ok" << form->isVisible() << said();
             if (form->isVisible())
                 form->reject();
         };
@@ -672,6 +660,10 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     // a supplier's purchase note keyed: 40 coffees at 6,00 and 24 sodas at 4,00,
     // two due dates; confirmed into stock, its payables made
     nucleo().SetUserName(u"ADMINISTRADOR"_s);
+    // the supplier's NF-e 4455 of series 1, by its access key
+    const std::string keyBody = "35" + today.toString(u"yyMM"_s).toStdString() + "11444777000161" + "55" + "001" + "000004455" + "1"
+                                + "00004455";
+    const QString supplierKey = QString::fromStdString(keyBody + std::to_string(FscDFeUtil::Modulo11(keyBody)));
     QString purchase;
     {
         PurchaseNote note(nucleo(), u"Marlune"_s);
@@ -681,6 +673,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         note.header().cfop = u"1102"_s;
         note.header().carrier = u"001"_s;
         note.header().invoiceNumber = u"4455"_s;
+        note.header().accessKey = supplierKey;
         ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << said().toStdString();
         const auto enter = [&](const QString& code, Money quantity, Money cost, const QString& ncm) {
             PurchaseItemEntry entry(nucleo(), note.Key());
@@ -745,6 +738,18 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(value(u"select CodCli from Notven where Numnfi = ? and Status = 3"_s, {imported}).toString(), kXmlSupplier);
     EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 3"_s, {imported}), units(1100));
     EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ? and Status = 3"_s, {imported}), 3);
+    {
+        purchaselist::FilterState state;
+        purchaselist::PurchaseNotesList list(nucleo(), state);
+        purchaselist::PurchaseOperations ops(nucleo(), list, u"Marlune"_s, u"ADMINISTRADOR"_s, u"000"_s);
+        list.Open(today);
+        ASSERT_TRUE(list.Locate(imported, today, kStore));
+        responder->yes();
+        ops.Confirm();
+    }
+    EXPECT_EQ(value(u"select Cupom from Notven where Numnfi = ? and Status = 3"_s, {imported}).toInt(), 1) << said().toStdString();
+    // its items into stock
+    EXPECT_EQ(count(u"tbMovEstoq"_s, u"Tipdoc = 'COMPRA' and Numdoc = ?"_s, {imported}), 3);
 
     // ================================================================ 2. the attendance's pre-sale
     // two coffees and a soda for the customer, 1,00 off, at the attendance's
@@ -888,7 +893,6 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(nfceOf(creditSale), u"CT-000000003"_s) << said().toStdString();
     EXPECT_EQ(value(u"select TIPO from tbNFCe where NUMNFCe = '000000003'"_s).toString(), u"CONTIG.NFCe"_s);
 
-    dump("credit");
     // 3.5 SEFAZ back: the contingency note is sent and authorised
     {
         const std::string xml = value(u"select XML from tbNFCe where NUMNFCe = '000000003'"_s).toString().toStdString();
@@ -905,12 +909,10 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(value(u"select SITUACAO from tbNFCe where NUMNFCe = '000000003'"_s).toString(), QString(nfce::kAuthorised)) << said().toStdString();
     EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 3);
 
-    dump("tick");
     // 3.6 the cash in and out from the fiscal menu, the X reading
     fundAmount(u"30,00"_s);
     responder->clear();
     fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Suprimento de Caixa"_s)->click(); });
-    qWarning() << "DBG supply" << said();
     fundAmount(u"20,00"_s);
     fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Sangria"_s)->click(); });
     m_driver.stop();
@@ -921,8 +923,6 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     // an NFC-e till has no printer to read
     EXPECT_EQ(responder->texts(), QStringList{FiscalMenuRules::NoPrinterText()});
 
-    dump("x");
-    qWarning() << "DBG X" << said();
     // 3.7 the shift closed from the menu; the Z reading closes the day
     fundAmount(u"0,00"_s);
     fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
@@ -931,7 +931,6 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
     EXPECT_TRUE(nucleo().TerminationRequested());
 
-    dump("closed");
     // the day's rows
     const Money day = units(28) + units(8) + cents(3150);
     EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1 and coalesce(Cancelado, 0) = 0"_s), 3);
@@ -1006,15 +1005,19 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     {
         cashbook::CashReconciliation reconciliation(nucleo(), fin(), {u"Marlune"_s, u"ADMINISTRADOR"_s, u"000"_s});
         ASSERT_TRUE(reconciliation.Search(kCompany, u"00001"_s, today)) << said().toStdString();
-        // the cash sale (30,00 less 2,00 of change), the float and the
-        // supply, less the withdrawal
-        EXPECT_EQ(reconciliation.balance(), units(28) + units(50) + units(30) - units(20)) << reconciliation.TotalText().toStdString();
-        for (TdmFinanceiro::ReconciliationLine& l : reconciliation.lines())
+        // the cash sale (30,00 less 2,00 of change) less the withdrawal; the
+        // float and the supply are the change fund, not the day's cash
+        EXPECT_EQ(reconciliation.balance(), units(8)) << reconciliation.TotalText().toStdString();
+        QStringList lines;
+        for (TdmFinanceiro::ReconciliationLine& l : reconciliation.lines()) {
+            lines << l.description + u' ' + l.value.format(u"0.00");
             l.account = u"000101"_s;
+        }
+        EXPECT_EQ(lines, (QStringList{u"VENDAS EM DINHEIRO 28,00"_s, u"SANGRIA -20,00"_s}));
         ASSERT_TRUE(reconciliation.Post(kCompany, u"00001"_s, today)) << said().toStdString();
         EXPECT_FALSE(reconciliation.Search(kCompany, u"00001"_s, today));
     }
-    EXPECT_EQ(fin().GetCashAccountBalance(kCompany, today), units(88) + cents(1050));
+    EXPECT_EQ(fin().GetCashAccountBalance(kCompany, today), units(8) + cents(1050));
 
     // the first payable of the purchase paid from the cash account
     {
@@ -1023,7 +1026,9 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         payables::PayablesList list(nucleo(), fin(), office, criteria, state);
         list.Open(today.addDays(30));
         ASSERT_FALSE(list.rows().rows.isEmpty()) << said().toStdString();
-        ASSERT_TRUE(list.PrepareSettlement({0}));
+        // authorised to be paid, then paid
+        list.ToggleAuthorisation({0});
+        ASSERT_TRUE(list.PrepareSettlement({0})) << said().toStdString();
         settlement::SettlementDialog payment(nucleo(), fin(), office, {list.rows().rows.at(0)}, list.rows().rows.at(0));
         payment.Open(today, true);
         EXPECT_EQ(payment.total(), units(168));
@@ -1031,7 +1036,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         ASSERT_TRUE(payment.Confirm(kCompany, u"001"_s, u"PG1"_s, QString())) << said().toStdString();
     }
     EXPECT_EQ(count(u"Duppag"_s, u"Codfab = ? and status = 1"_s, {kSupplier}), 1);
-    EXPECT_EQ(fin().GetCashAccountBalance(kCompany, today), units(88) + cents(1050) - units(168));
+    EXPECT_EQ(fin().GetCashAccountBalance(kCompany, today), units(8) + cents(1050) - units(168));
 
     // ================================================================ 5. the month's files
     // the EFD ICMS/IPI of the month, read back against the layout
@@ -1080,13 +1085,15 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
                 sales << QString::fromLatin1(f[7]) + u' ' + QString::fromLatin1(f[11]) + u' ' + QString::fromLatin1(f[8]).left(20);
         }
         EXPECT_EQ(purchases.size(), 2) << purchases.join(u'|').toStdString();
+        EXPECT_TRUE(purchases.contains(supplierKey + u" 336,00"_s)) << purchases.join(u'|').toStdString();
         EXPECT_TRUE(purchases.contains(u"35191277888999000181550010000456781000456782 1100,00"_s)) << purchases.join(u'|').toStdString();
         EXPECT_EQ(sales.size(), 3) << sales.join(u'|').toStdString();
-        EXPECT_TRUE(sales.contains(u"1 28,00 "_s + firstKey.left(20))) << sales.join(u'|').toStdString();
-        EXPECT_TRUE(sales.contains(u"2 8,00 "_s + value(u"select CHAVE_ACESSO from tbNFCe where NUMNFCe = '000000002'"_s).toString().left(20)))
-            << sales.join(u'|').toStdString();
-        EXPECT_TRUE(sales.contains(u"3 31,50 "_s + value(u"select CHAVE_ACESSO from tbNFCe where NUMNFCe = '000000003'"_s).toString().left(20)))
-            << sales.join(u'|').toStdString();
+        for (const auto& [number, total] : {std::pair{"000000001", "28,00"}, std::pair{"000000002", "8,00"}, std::pair{"000000003", "31,50"}})
+            EXPECT_TRUE(sales.contains(QString::fromLatin1(number) + u' ' + QString::fromLatin1(total) + u' '
+                                       + value(u"select CHAVE_ACESSO from tbNFCe where NUMNFCe = ?"_s, {QString::fromLatin1(number)})
+                                             .toString()
+                                             .left(20)))
+                << number << " " << sales.join(u'|').toStdString();
         // the items of the keyed purchase and of the imported one
         EXPECT_EQ(records(lines, "C170").size(), 5);
         // the inventory is not required: block H without data
