@@ -74,6 +74,7 @@
 #include "pos/TillCore.h"
 #include "pos/TillSale.h"
 #include "pos/TillSettings.h"
+#include "backoffice/registers/CurrentSale.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -105,6 +106,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -1148,4 +1150,53 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         }
         EXPECT_EQ(field(r90, 126, 1), u"1"_s);
     }
+
+    // ================================================================ 6. two tills at once
+    // a second workstation on the same database sells while the first does:
+    // each till's sale numbers and the store's NFC-e numbers of the one
+    // series, taken under their locks, are never taken twice
+    setParameter(u"modoCaixa"_s, 0);
+    const int before = count(u"Notven"_s, u"Status = 1"_s);
+    constexpr int kRounds = 6;
+    std::mutex taken;
+    QStringList sales, notes;
+    const int failed = testdb::runOnConnections(m_db->settings(), 2, u"till"_s, [&](QSqlDatabase c, int worker) {
+        TNucleo till(c);
+        TdtmVenda venda(till);
+        Tdm2 carts(till);
+        nfce::TdmNFCe dm(till, c);
+        TillSale sale;
+        const QString terminal = u"0%1"_s.arg(worker + 1);
+        const QString session = worksessions::Register(c, u"ECF"_s, terminal, u"ECF"_s);
+        TillCart cart(till, venda, carts, sale, terminal, session);
+        for (int round = 0; round < kRounds; ++round) {
+            sale = TillSale();
+            sale.couponOpen = true;
+            const QList<QSqlRecord> found = schema::procedures::Sp_PesqProd(c, kCoffee, kStore, u"0"_s, QString());
+            ASSERT_EQ(found.size(), 1);
+            ASSERT_TRUE(cart.AppendSaleLine(found.first(), u"S"_s, Money(), Money()));
+            cart.Calcula_TotalItens();
+            const QString number = cart.RegistraNota();
+            const QString note = dm.TakeNextNumber(kTaxId, u"001"_s, 0);
+            carts.DeleteCartLines(terminal, session);
+            const std::lock_guard<std::mutex> lock(taken);
+            sales << number;
+            notes << note;
+        }
+    });
+    EXPECT_EQ(failed, 0);
+    ASSERT_EQ(sales.size(), 2 * kRounds);
+    EXPECT_EQ(QSet<QString>(sales.cbegin(), sales.cend()).size(), 2 * kRounds) << sales.join(u',').toStdString();
+    EXPECT_FALSE(sales.contains(QString()));
+    // each till numbers its own: "01" and "02" and the sequence
+    EXPECT_EQ(int(std::count_if(sales.cbegin(), sales.cend(), [](const QString& n) { return n.startsWith(u"01"_s); })), kRounds);
+    EXPECT_EQ(int(std::count_if(sales.cbegin(), sales.cend(), [](const QString& n) { return n.startsWith(u"02"_s); })), kRounds);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), before + 2 * kRounds);
+    EXPECT_EQ(count(u"Iteven"_s, u"Status = 1 and Numnfi like '02%'"_s), kRounds);
+    // the NFC-e numbers go on from the day's three, none twice, none skipped
+    notes.sort();
+    QStringList expected;
+    for (int n = 4; n < 4 + 2 * kRounds; ++n)
+        expected << QString::number(n).rightJustified(9, u'0');
+    EXPECT_EQ(notes, expected);
 }
