@@ -72,11 +72,13 @@
 #include "pos/SaleFinalisation.h"
 #include "pos/TillCart.h"
 #include "pos/TillCore.h"
+#include "pos/TillFiscal.h"
 #include "pos/TillSale.h"
 #include "pos/TillSettings.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/ui/PontalvoStartup.h"
+#include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
@@ -909,6 +911,8 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         pointConsoleAtSefaz();
     }
     EXPECT_EQ(value(u"select SITUACAO from tbNFCe where NUMNFCe = '000000003'"_s).toString(), QString(nfce::kAuthorised)) << said().toStdString();
+    // the sale's number is the note's, its contingency mark gone
+    EXPECT_EQ(nfceOf(creditSale), u"000000003"_s);
     EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 3);
 
     // 3.6 the cash in and out from the fiscal menu, the X reading
@@ -932,6 +936,17 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     sefazClerk.stop();
     EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
     EXPECT_TRUE(nucleo().TerminationRequested());
+    {
+        const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+            if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+                z->btnOk->click();
+        });
+        FiscalMenuRules menu(nucleo(), screen->fiscal().dispatcher(), screen->sale(), [](int, int, const QString&) { return true; });
+        responder->yes();
+        EXPECT_EQ(menu.ZReduction(), u"OK"_s) << said().toStdString();
+        zdialogs::install(readings);
+    }
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Encerramento do Dia no Caixa:01"_s}), 1);
 
     // the day's rows
     const Money day = units(28) + units(8) + cents(3150);
