@@ -79,11 +79,13 @@
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/ReadingDialogs.h"
+#include "pos/ui/tests/TillScreenDriving.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "programs/xmporta/XmlStaging.h"
+#include "programs/xmporta/tests/SignedNotes.h"
 #include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 #include "schema/testing/TableRows.h"
@@ -133,14 +135,7 @@ Money cents(qint64 n) { return Money::fromCents(n); }
 // with the supplier's certificate made by the test authority.
 QString datedSupplierNote(const QString& folder, const QDate& day)
 {
-    const std::string dir = folder.toStdString();
-    const testpki::Certificate c = testpki::Make(dir, "fornecedor", "senha", "CONFECCOES PAULISTA SA", "77888999000181");
-    FscDFeSSL::TDFeSSL ssl;
-    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-    ssl.SetArquivoPFX(c.pfxPath);
-    ssl.SetSenha("senha");
-    std::string xml = testpki::ReadFile(XMPORTA_TEST_DATA "/nfe-compra.xml");
+    std::string xml = testpki::ReadFile(xmportatest::kFixture.toStdString());
     const auto replaceAll = [&](const std::string& a, const std::string& b) {
         for (size_t p; (p = xml.find(a)) != std::string::npos;)
             xml.replace(p, a.size(), b);
@@ -148,15 +143,8 @@ QString datedSupplierNote(const QString& folder, const QDate& day)
     const std::string date = day.toString(u"yyyy-MM-dd"_s).toStdString();
     replaceAll("2019-12-03T09:15:00-03:00", date + "T09:15:00-03:00");
     replaceAll("2019-12-03T09:16:02-03:00", date + "T09:16:02-03:00");
-    const size_t from = xml.find("<NFe "), to = xml.find("</NFe>") + 6;
-    std::string note = xml.substr(from, to - from);
-    const size_t sig = note.find("<Signature"), sigEnd = note.find("</Signature>") + 12;
-    note.erase(sig, sigEnd - sig);
-    std::string signedNote = ssl.SignXml(note, "NFe", "infNFe");
-    if (signedNote.rfind("<?xml", 0) == 0)
-        signedNote.erase(0, signedNote.find("?>") + 2);
-    const std::string path = dir + "/nfe-compra.xml";
-    testpki::WriteFile(path, xml.substr(0, from) + signedNote + xml.substr(to));
+    const std::string path = folder.toStdString() + "/nfe-compra.xml";
+    testpki::WriteFile(path, xmportatest::signedBySupplier(xml, folder.toStdString()));
     return QString::fromStdString(path);
 }
 
@@ -519,45 +507,9 @@ protected:
         QTest::keyClicks(screen->txtcod, text);
         QTest::keyClick(screen->txtcod, Qt::Key_Return);
     }
-    // The payment function with the payment form answered: the operation,
-    // the value (empty: what is left to pay), the instalments, Enter
-    // through the boxes; `during` runs while the form is open (the
-    // customer's identification).
-    void pay(TfrmOrcamento* screen, const QString& operation, const QString& amount, const QString& instalments = QString())
+    void pay(TfrmOrcamento* screen, const QString& operation, const QString& amount)
     {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            if (auto* form = qobject_cast<TfrmPagamento*>(&d)) {
-                form->tefExchange().SetProgramFolder(folder());
-                form->tefExchange().SetSleeper([](int ms) { QThread::msleep(ulong(std::max(1, ms / 50))); });
-                form->show();
-                QCoreApplication::processEvents();
-                form->txtCodOpe->setFocus();
-                QTest::keyClicks(form->txtCodOpe, operation);
-                m_identify.start();
-                QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
-                m_identify.stop();
-                if (!amount.isEmpty()) {
-                    form->txtVlrpag->selectAll();
-                    QTest::keyClicks(form->txtVlrpag, amount);
-                }
-                if (!instalments.isEmpty())
-                    form->txtQtdprc->setText(instalments);
-                for (QLineEdit* box : {form->txtVlrpag, form->txtQtdprc, form->txtPrazo, form->txtIntervalo}) {
-                    if (!form->isVisible())
-                        break;
-                    QTest::keyClick(box, Qt::Key_Return);
-                }
-                if (form->isVisible())
-                    form->cmdOK->click();
-                if (form->isVisible())
-                    form->reject();
-                return;
-            }
-            previous(d);
-        };
-        screen->RunFunction(7);
-        pickers::shower() = previous;
+        tilldriving::pay(screen, folder(), operation, amount);
     }
     // The payment function paid on store credit: the operation, the
     // customer found by name in the form's identification, then the
@@ -592,35 +544,6 @@ protected:
         };
         screen->RunFunction(7);
         pickers::shower() = previous;
-    }
-    // The fiscal menu (function 9) with its buttons clicked by clicks.
-    void fiscalMenu(TfrmOrcamento* screen, const std::function<void(TFrmFuncoes&)>& clicks)
-    {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
-                clicks(*menu);
-                return;
-            }
-            previous(d);
-        };
-        screen->RunFunction(9);
-        pickers::shower() = previous;
-    }
-    // The change-fund and shift dialogs answered with the amount.
-    void fundAmount(const QString& amount)
-    {
-        QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
-        QObject::connect(&m_driver, &QTimer::timeout, [this, amount] {
-            if (auto* fund = qobject_cast<TfrmFundoTroco*>(QApplication::activeModalWidget())) {
-                fund->edtValor->setText(amount);
-                QTest::keyClick(fund->edtValor, Qt::Key_Return);
-            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(QApplication::activeModalWidget())) {
-                shift->edtValor->setText(u"0,00"_s);
-                shift->btnConfirmar->click();
-            }
-        });
-        m_driver.start();
     }
     // The sale registered last at the till.
     QString lastSale() { return value(u"select max(Numnfi) from Notven where Status = 1 and Cupom = 1"_s).toString(); }
@@ -916,22 +839,22 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 3);
 
     // 3.6 the cash in and out from the fiscal menu, the X reading
-    fundAmount(u"30,00"_s);
+    tilldriving::answerFund(m_driver, u"30,00"_s);
     responder->clear();
-    fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Suprimento de Caixa"_s)->click(); });
-    fundAmount(u"20,00"_s);
-    fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Sangria"_s)->click(); });
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Suprimento de Caixa"_s)->click(); });
+    tilldriving::answerFund(m_driver, u"20,00"_s);
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Sangria"_s)->click(); });
     m_driver.stop();
     EXPECT_EQ(money(u"select sum(Valor) from tbMovCaixaLoja where Tipmov = 'E' and Suprimento = 1"_s), units(80));
     EXPECT_EQ(money(u"select sum(Valor) from tbMovCaixaLoja where Tipmov = 'S'"_s), units(20));
     responder->clear();
-    fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Leitura X"_s)->click(); });
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Leitura X"_s)->click(); });
     // an NFC-e till has no printer to read
     EXPECT_EQ(responder->texts(), QStringList{FiscalMenuRules::NoPrinterText()});
 
     // 3.7 the shift closed from the menu; the Z reading closes the day
-    fundAmount(u"0,00"_s);
-    fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
+    tilldriving::answerFund(m_driver, u"0,00"_s);
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
     m_driver.stop();
     sefazClerk.stop();
     EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
