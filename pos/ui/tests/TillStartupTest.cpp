@@ -743,27 +743,6 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
 
 // ---------------------------------------------------------------- the sale's end
 
-namespace {
-
-// Pays the open payment form with cash ("1") of the value typed.
-void payInCash(TfrmPagamento& form, const QString& value)
-{
-    form.txtCodOpe->setFocus();
-    QTest::keyClicks(form.txtCodOpe, QStringLiteral("1"));
-    QTest::keyClick(form.txtCodOpe, Qt::Key_Return);
-    form.txtVlrpag->selectAll();
-    QTest::keyClicks(form.txtVlrpag, value);
-    for (QLineEdit* box : {form.txtVlrpag, form.txtQtdprc, form.txtPrazo, form.txtIntervalo}) {
-        if (!form.isVisible())
-            break;
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    if (form.isVisible())
-        form.cmdOK->click();
-}
-
-} // namespace
-
 class TillSaleEnd : public TillStartup {
 protected:
     void SetUp() override
@@ -773,23 +752,7 @@ protected:
         schema::procedures::installCaller();
     }
     // The payment function with a cashier paying value in cash at its form.
-    void payAtTheForm(TfrmOrcamento* screen, const QString& value)
-    {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            if (auto* form = qobject_cast<TfrmPagamento*>(&d)) {
-                form->show();
-                QCoreApplication::processEvents();
-                payInCash(*form, value);
-                if (form->isVisible())
-                    form->reject();
-                return;
-            }
-            previous(d);
-        };
-        screen->RunFunction(7);
-        pickers::shower() = previous;
-    }
+    void payAtTheForm(TfrmOrcamento* screen, const QString& value) { tilldriving::pay(screen, folder(), QStringLiteral("1"), value); }
     // Pre-sale 000015 of the attendance program: one line of two units of
     // product 000123 at 10,50, status 1, not issued.
     void preSale15(const QString& store, const QDate& today)
