@@ -1087,6 +1087,10 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
             }
         }
         EXPECT_EQ(field(r90, 126, 1), u"1"_s);
+        // the month's sales are NFC-e, none a coupon of a fiscal printer
+        EXPECT_EQ(counts.value(u"60"_s), 0);
+        EXPECT_EQ(counts.value(u"75"_s), 0);
+        EXPECT_EQ(file.size(), 3);
     }
 
     // ================================================================ 6. two tills at once
