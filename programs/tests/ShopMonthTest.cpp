@@ -800,6 +800,9 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     screen->RunFunction(27);
     EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
     EXPECT_EQ(count(u"Orc2"_s, u"sessao = ?"_s, {TillSettings::instance().sessionId}), 0);
+    // the finished card sale keeps its document and its stock: its NFC-e stands
+    EXPECT_EQ(value(u"select coalesce(Cancelado, 0) from Notven where Numnfi = ? and Status = 1"_s, {cardSale}).toInt(), 0);
+    EXPECT_EQ(stock(kSoda), units(22));
 
     // 3.4 SEFAZ out of reach: the customer's store-credit sale of three
     // coffees in three instalments goes in offline contingency
