@@ -359,16 +359,18 @@ function(suite_program name)
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
 
-# suite_test(name SOURCES ... [DEPS ...] [DATABASE] [WIDGETS])
+# suite_test(name SOURCES ... [DEPS ...] [DATABASE [ENTRY entry]] [WIDGETS])
 # DATABASE: the test runs once per engine, labelled "sqlite" and "postgres";
-# the engine reaches the fixture through TEST_ENGINE.
+# the engine reaches the fixture through TEST_ENGINE. Its CTest entries are
+# name.sqlite and name.postgres, or entry_sqlite and entry_postgres when
+# ENTRY names them.
 # WIDGETS: a test of screens (offscreen Qt platform); any other test is a
 # test of rules and links no Qt Widgets.
 function(suite_test name)
   if(NOT SUITE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "DATABASE;WIDGETS" "SCREEN" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;WIDGETS" "SCREEN;ENTRY" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   if(NOT ARG_DEPS MATCHES "coretesting")
@@ -394,13 +396,19 @@ function(suite_test name)
   # each test run's own user data folder (XDG_DATA_HOME), never the home's
   set(data_home "${CMAKE_BINARY_DIR}/testing/data-home")
   if(ARG_DATABASE)
-    add_test(NAME ${name}.sqlite COMMAND ${name})
-    set_tests_properties(${name}.sqlite PROPERTIES
-      ENVIRONMENT "${env};TEST_ENGINE=sqlite;XDG_DATA_HOME=${data_home}/${name}.sqlite" LABELS "sqlite"
+    set(on_sqlite ${name}.sqlite)
+    set(on_postgres ${name}.postgres)
+    if(ARG_ENTRY)
+      set(on_sqlite ${ARG_ENTRY}_sqlite)
+      set(on_postgres ${ARG_ENTRY}_postgres)
+    endif()
+    add_test(NAME ${on_sqlite} COMMAND ${name})
+    set_tests_properties(${on_sqlite} PROPERTIES
+      ENVIRONMENT "${env};TEST_ENGINE=sqlite;XDG_DATA_HOME=${data_home}/${on_sqlite}" LABELS "sqlite"
       SKIP_REGULAR_EXPRESSION "POSTGRES-UNAVAILABLE")
-    add_test(NAME ${name}.postgres COMMAND ${name})
-    set_tests_properties(${name}.postgres PROPERTIES
-      ENVIRONMENT "${env};TEST_ENGINE=postgres;XDG_DATA_HOME=${data_home}/${name}.postgres" LABELS "postgres"
+    add_test(NAME ${on_postgres} COMMAND ${name})
+    set_tests_properties(${on_postgres} PROPERTIES
+      ENVIRONMENT "${env};TEST_ENGINE=postgres;XDG_DATA_HOME=${data_home}/${on_postgres}" LABELS "postgres"
       SKIP_REGULAR_EXPRESSION "POSTGRES-UNAVAILABLE")
   else()
     add_test(NAME ${name} COMMAND ${name})

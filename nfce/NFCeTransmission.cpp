@@ -210,6 +210,14 @@ void NFCeConsole::SendPendingBatch()
             m_component->EnviarLoteNumero(batchNumber, false, false, true, false);
             ++batchNumber;
         }
+        // the sale of each note taken: its number without the contingency
+        // mark, as the single send writes it
+        if (m_dm.orderSource == 0)
+            for (int i = 0; i < notes.Count() && i < loaded.size(); ++i) {
+                const int cStat = notes.Items(i).GetStatusCode();
+                if (cStat == 100 || cStat == 103)
+                    markSaleOrder(loaded[i], text(loaded[i], "NUMNFCe"));
+            }
         if (m_dm.orderSource == 2 && cdm())
             for (int i = 0; i < notes.Count(); ++i) {
                 FscNFe::NotaFiscal& n = notes.Items(i);

@@ -404,10 +404,13 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
             printNonFiscalCoupon(store, progress.number, day, progress.exchange);
         }
     }
-    // 19. the claim given back, the screen ready for the next sale
+    // 19. the claim given back, the screen ready for the next sale: the
+    // finished sale's number does not pass to the next one (a coupon
+    // cancelled there would take the finished sale's document with it)
     release();
     m_pending.reset();
     m_sale.couponClosed = false;
+    m_sale.saleNumber.clear();
     m_screen.LimpaOrcamento();
     return Result::Done;
 }

@@ -153,6 +153,8 @@ void RotinasECF::CancelCoupon(QString& result)
 {
     const int m = model();
     if (noPrinter(m)) {
+        // without a printer the coupon is the sale being keyed: it ends here
+        m_ctx.couponOpen = false;
         result = OK;
         return;
     }
@@ -312,6 +314,10 @@ void RotinasECF::EndCouponClosing(const QString& footer, QString& result)
 {
     const int m = model();
     if (printerSwitchedOff() || noPrinter(m)) {
+        // without a printer the sale's coupon closes with the sale: the
+        // readings, the cash in and out and the next sale find none open
+        if (noPrinter(m))
+            m_ctx.couponOpen = false;
         result = OK;
         return;
     }

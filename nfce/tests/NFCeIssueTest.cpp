@@ -119,7 +119,11 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
                   consultation(ka, da, 100, "Autorizado o uso da NF-e")}},
                 {"/ws/NFeRecepcaoEvento4.asmx", {cancellation(ka)}}});
 
+    // the first note was printed offline: its sale carries the contingency mark
+    sql(u"update Notven set NumeroNF = ? where Numnfi = '000123'"_s, {u"CT-"_s + a});
     m_console->AutomaticTick();
+    // sent: the sale's number is the note's
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), a);
     // LoadConfiguration ran again: the stand-in's addresses stay
     EXPECT_EQ(rowValue(a, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
     EXPECT_EQ(rowValue(b, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);

@@ -1,6 +1,7 @@
 #include "programs/livrofix/SpedFeeding.h"
 
 #include "core/Db.h"
+#include "core/DocumentNumbers.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -144,7 +145,8 @@ void SpedFeeding::FillBlock0()
 
     TRegistro0005& r5 = *b0.Registro0005();
     r5.FANTASIA = trimmed(e, "NomFan");
-    r5.CEP = trimmed(e, "CodCep");
+    // the registers keep the CEP as typed ("01001-000"); the layout takes its eight digits
+    r5.CEP = docnumbers::OnlyDigits(trimmed(e, "CodCep"));
     r5.END = trimmed(e, "EndCom");
     r5.NUM = trimmed(e, "Numero");
     r5.BAIRRO = trimmed(e, "Bairro");
@@ -154,7 +156,7 @@ void SpedFeeding::FillBlock0()
     c.CPF = trimmed(e, "CPFContador");
     c.CRC = trimmed(e, "CRC");
     c.CNPJ = trimmed(e, "CNPJContador");
-    c.CEP = trimmed(e, "CEPContador");
+    c.CEP = docnumbers::OnlyDigits(trimmed(e, "CEPContador"));
     c.END = trimmed(e, "EnderecoContador");
     c.NUM = trimmed(e, "NumContador");
     c.COMPL = trimmed(e, "ComplContador");
@@ -178,7 +180,7 @@ void SpedFeeding::FillBlock0()
     for (const QSqlRecord& n :
          db::fetchAll(m_db,
                       QStringLiteral("SELECT DISTINCT Codope FROM Notven WHERE Status = 3 AND Dtanfi >= ? AND Dtanfi < ?"
-                                     " AND Codloj = ? AND Cancelado = 0 AND Cupom = 1"),
+                                     " AND Codloj = ? AND COALESCE(Cancelado, 0) = 0 AND Cupom = 1"),
                       {from(), until(), m_store})) {
         const QString code = withoutPoints(txt(n, "Codope"));
         if (!codes.contains(code))
@@ -227,7 +229,7 @@ void SpedFeeding::fillParticipants(const QString& taxId)
                             " d.idCidade, d.End1, d.Num, d.Compl, d.Bairro"
                             " FROM Notven n LEFT JOIN tbDistribuidor d ON d.Codforn = n.CodCli"
                             " WHERE n.Status = 3 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj = ?"
-                            " AND n.Cancelado = 0 AND n.Cupom = 1"),
+                            " AND COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1"),
              {from(), until(), m_store})) {
         if (r.isNull(QStringLiteral("Codforn")))
             continue;
@@ -359,7 +361,7 @@ void SpedFeeding::fillUnitsAndItems(const QString& taxId)
              QStringLiteral("SELECT DISTINCT i.Codlin, l.Nomlin, l.Und, l.Ncm") +
                  QString(purchases).replace(QStringLiteral(" WHERE"),
                                             QStringLiteral(" LEFT JOIN Linhas l ON l.Codlin = i.Codlin WHERE")) +
-                 QStringLiteral(" AND n.Cancelado = 0 AND n.Cupom = 1 ORDER BY i.Codlin"),
+                 QStringLiteral(" AND COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 ORDER BY i.Codlin"),
              {from(), until(), m_store}))
         addItem(r);
     if (february)
@@ -387,7 +389,7 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
                             " n.Descon, n.Vlrtab, n.BcIcms, n.Icms, n.VIcms, n.Codope, n.vFrete"
                             " FROM Notven n LEFT JOIN tbDistribuidor d ON d.Codforn = n.CodCli"
                             " WHERE n.Status = 3 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj = ?"
-                            " AND n.Cancelado = 0 AND n.Cupom = 1 ORDER BY n.Dtanfi, n.Numnfi"),
+                            " AND COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 ORDER BY n.Dtanfi, n.Numnfi"),
              {from(), until(), m_store})) {
         Document d;
         d.tipo = QStringLiteral("E");

@@ -6,7 +6,9 @@
 // totals 90.
 //
 // The selection: sale documents (Status 1) of the store dated in the period,
-// not exchanges, with a fiscal number, and their items. A day's first and
+// not exchanges, with a fiscal number, and their items. A sale documented
+// by an NFC-e (its fiscal number is the note's, "CT-" in contingency) is no
+// coupon of the printer and is left out. A day's first and
 // last COO are the lowest and highest coupon numbers of the day, cancelled
 // coupons included (the last one raised to the counter the printer had at
 // the reduction when the till kept it); a cancelled coupon's value goes to

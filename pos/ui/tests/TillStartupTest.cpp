@@ -38,6 +38,7 @@
 #include "pos/TillSettings.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/SaleScreenDialogs.h"
+#include "pos/ui/tests/TillScreenDriving.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
@@ -747,27 +748,6 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
 
 // ---------------------------------------------------------------- the sale's end
 
-namespace {
-
-// Pays the open payment form with cash ("1") of the value typed.
-void payInCash(TfrmPagamento& form, const QString& value)
-{
-    form.txtCodOpe->setFocus();
-    QTest::keyClicks(form.txtCodOpe, QStringLiteral("1"));
-    QTest::keyClick(form.txtCodOpe, Qt::Key_Return);
-    form.txtVlrpag->selectAll();
-    QTest::keyClicks(form.txtVlrpag, value);
-    for (QLineEdit* box : {form.txtVlrpag, form.txtQtdprc, form.txtPrazo, form.txtIntervalo}) {
-        if (!form.isVisible())
-            break;
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    if (form.isVisible())
-        form.cmdOK->click();
-}
-
-} // namespace
-
 class TillSaleEnd : public TillStartup {
 protected:
     void SetUp() override
@@ -777,23 +757,7 @@ protected:
         schema::procedures::installCaller();
     }
     // The payment function with a cashier paying value in cash at its form.
-    void payAtTheForm(TfrmOrcamento* screen, const QString& value)
-    {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            if (auto* form = qobject_cast<TfrmPagamento*>(&d)) {
-                form->show();
-                QCoreApplication::processEvents();
-                payInCash(*form, value);
-                if (form->isVisible())
-                    form->reject();
-                return;
-            }
-            previous(d);
-        };
-        screen->RunFunction(7);
-        pickers::shower() = previous;
-    }
+    void payAtTheForm(TfrmOrcamento* screen, const QString& value) { tilldriving::pay(screen, folder(), QStringLiteral("1"), value); }
     // Pre-sale 000015 of the attendance program: one line of two units of
     // product 000123 at 10,50, status 1, not issued.
     void preSale15(const QString& store, const QDate& today)
@@ -1907,67 +1871,12 @@ protected:
     // typed, the value (empty: what is left to pay), Enter through the boxes.
     void pay(TfrmOrcamento* screen, const QString& operation, const QString& amount, const QString& instalments = QString())
     {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            if (auto* form = qobject_cast<TfrmPagamento*>(&d)) {
-                form->tefExchange().SetProgramFolder(folder());
-                form->tefExchange().SetSleeper([](int ms) { QThread::msleep(ulong(std::max(1, ms / 50))); });
-                form->show();
-                QCoreApplication::processEvents();
-                form->txtCodOpe->setFocus();
-                QTest::keyClicks(form->txtCodOpe, operation);
-                QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
-                if (!amount.isEmpty()) {
-                    form->txtVlrpag->selectAll();
-                    QTest::keyClicks(form->txtVlrpag, amount);
-                }
-                if (!instalments.isEmpty())
-                    form->txtQtdprc->setText(instalments);
-                for (QLineEdit* box : {form->txtVlrpag, form->txtQtdprc, form->txtPrazo, form->txtIntervalo}) {
-                    if (!form->isVisible())
-                        break;
-                    QTest::keyClick(box, Qt::Key_Return);
-                }
-                if (form->isVisible())
-                    form->cmdOK->click();
-                if (form->isVisible())
-                    form->reject();
-                return;
-            }
-            previous(d);
-        };
-        screen->RunFunction(7);
-        pickers::shower() = previous;
+        tilldriving::pay(screen, folder(), operation, amount, instalments);
     }
     // The fiscal menu (function 9) with its buttons clicked by clicks.
-    void fiscalMenu(TfrmOrcamento* screen, const std::function<void(TFrmFuncoes&)>& clicks)
-    {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
-                clicks(*menu);
-                return;
-            }
-            previous(d);
-        };
-        screen->RunFunction(9);
-        pickers::shower() = previous;
-    }
+    void fiscalMenu(TfrmOrcamento* screen, const std::function<void(TFrmFuncoes&)>& clicks) { tilldriving::fiscalMenu(screen, clicks); }
     // The change-fund dialog answered with the amount.
-    void fundAmount(const QString& amount)
-    {
-        QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
-        QObject::connect(&m_driver, &QTimer::timeout, [this, amount] {
-            if (auto* fund = qobject_cast<TfrmFundoTroco*>(QApplication::activeModalWidget())) {
-                fund->edtValor->setText(amount);
-                QTest::keyClick(fund->edtValor, Qt::Key_Return);
-            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(QApplication::activeModalWidget())) {
-                shift->edtValor->setText(QStringLiteral("0,00"));
-                shift->btnConfirmar->click();
-            }
-        });
-        m_driver.start();
-    }
+    void fundAmount(const QString& amount) { tilldriving::answerFund(m_driver, amount); }
     int shownCount(const QString& text) { return int(responder->texts().count(text)); }
     Money sum(const QString& sqlText) { return Money::fromDb(value(sqlText)); }
 

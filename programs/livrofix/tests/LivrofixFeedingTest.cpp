@@ -200,6 +200,26 @@ TEST_F(LivrofixFeeding, GoodsDocumentsOfTheMonth)
     EXPECT_EQ(db::scalar(db, u"SELECT Und FROM Linhas"_s).toString(), u"UN"_s);
 }
 
+// The registers as the back office keeps them: the CEP typed with its
+// hyphen, a purchase note saved without a cancellation mark. The file takes
+// the CEP's eight digits and the note.
+TEST_F(LivrofixFeeding, TheRegistersAsTheBackOfficeKeepsThem)
+{
+    insertMonth();
+    db::exec(db, u"UPDATE Empresas SET CodCep = '69010-001'"_s);
+    db::exec(db, u"UPDATE Notven SET Cancelado = NULL WHERE Status = 3"_s);
+    const QList<QByteArray> lines = generate();
+    efdtest::expectStructure(bytes);
+    const auto r0005 = records(lines, "0005");
+    ASSERT_EQ(r0005.size(), 1);
+    EXPECT_EQ(r0005[0][3], "69010001");
+    int purchases = 0;
+    for (const auto& f : records(lines, "C100"))
+        purchases += f[2] == "0";
+    EXPECT_EQ(purchases, 1);
+    EXPECT_EQ(records(lines, "C170").size(), 1);
+}
+
 TEST_F(LivrofixFeeding, ImportedFolderTwiceThenTheMonthsFile)
 {
     insertMonth();

@@ -20,26 +20,33 @@ inline const QString kFixture = QStringLiteral(XMPORTA_TEST_DATA) + QStringLiter
 struct Notes {
     QString good, changedValue, foreignNamespace, noNamespace, withoutProtocol, negative;
 };
+
+// The supplier's processed NF-e (an nfeProc) signed again with its
+// certificate, made by the test authority in folder.
+inline std::string signedBySupplier(const std::string& xml, const std::string& folder)
+{
+    const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", "CONFECCOES PAULISTA SA", "77888999000181");
+    FscDFeSSL::TDFeSSL ssl;
+    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    ssl.SetArquivoPFX(c.pfxPath);
+    ssl.SetSenha("senha");
+    const size_t from = xml.find("<NFe "), to = xml.find("</NFe>") + 6;
+    std::string note = xml.substr(from, to - from);
+    const size_t sig = note.find("<Signature"), sigEnd = note.find("</Signature>") + 12;
+    note.erase(sig, sigEnd - sig);
+    std::string signedNote = ssl.SignXml(note, "NFe", "infNFe");
+    if (signedNote.rfind("<?xml", 0) == 0)
+        signedNote.erase(0, signedNote.find("?>") + 2);
+    return xml.substr(0, from) + signedNote + xml.substr(to);
+}
+
 inline const Notes& notes()
 {
     static QTemporaryDir dir;
     static const Notes n = [] {
         const std::string folder = dir.path().toStdString();
-        const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", "CONFECCOES PAULISTA SA", "77888999000181");
-        FscDFeSSL::TDFeSSL ssl;
-        ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
-        ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-        ssl.SetArquivoPFX(c.pfxPath);
-        ssl.SetSenha("senha");
-        std::string xml = testpki::ReadFile(kFixture.toStdString());
-        const size_t from = xml.find("<NFe "), to = xml.find("</NFe>") + 6;
-        std::string note = xml.substr(from, to - from);
-        const size_t sig = note.find("<Signature"), sigEnd = note.find("</Signature>") + 12;
-        note.erase(sig, sigEnd - sig);
-        std::string signedNote = ssl.SignXml(note, "NFe", "infNFe");
-        if (signedNote.rfind("<?xml", 0) == 0)
-            signedNote.erase(0, signedNote.find("?>") + 2);
-        const std::string good = xml.substr(0, from) + signedNote + xml.substr(to);
+        const std::string good = signedBySupplier(testpki::ReadFile(kFixture.toStdString()), folder);
         const auto write = [&](const char* name, std::string text, std::initializer_list<std::pair<std::string, std::string>> edits) {
             for (const auto& [a, b] : edits)
                 for (size_t p; (p = text.find(a)) != std::string::npos;)

@@ -360,6 +360,22 @@ TEST_F(SintegraExport, ValuesTheLayoutCannotHoldAreRefusedAndNoFileIsLeft)
     }
 }
 
+// A sale documented by an NFC-e, authorised or in contingency, is no coupon
+// of the printer: the file is the one of the coupons alone.
+TEST_F(SintegraExport, NfceSalesAreNoCouponsOfThePrinter)
+{
+    sintegra::WriteSalesFile(db(), request, path);
+    const QStringList coupons = lines();
+    for (const auto& [number, note] : {std::pair{u"000020"_s, u"000000077"_s}, std::pair{u"000021"_s, u"CT-000000078"_s}}) {
+        document(number, day1, note, Money::fromUnits(40), Money());
+        item(number, day1, 1, u"P1"_s, Money::fromUnits(1), Money::fromUnits(40), Money::fromUnits(40), 18);
+        insert(u"tbNFCe"_s, {{u"Numnfi"_s, number}, {u"NUMNFCE"_s, note.right(9)}, {u"Serie"_s, u"001"_s},
+                            {u"Doc_Emit"_s, u"12345678000195"_s}, {u"Ambiente"_s, u"PRODUCAO"_s}});
+    }
+    sintegra::WriteSalesFile(db(), request, path);
+    EXPECT_EQ(lines(), coupons);
+}
+
 TEST_F(SintegraExport, AnEmptyPeriodStillWritesTheCompanyAndTheTotals)
 {
     request.from = request.to = QDate(2026, 5, 1);

@@ -1,0 +1,1147 @@
+// A small shop's month, end to end, on a database `versix --update` makes:
+// the back office registers the shop and keys and imports its purchases,
+// the attendance writes a pre-sale, the till sells a day (the pre-sale, a
+// store-credit sale, a card sale, a cancelled coupon, its NFC-e against the
+// stand-in SEFAZ over HTTPS, one in offline contingency sent later, the cash
+// in and out and the readings), the back office lists the sales, bills and
+// receives, reconciles the cash day and pays a supplier, and the month's EFD
+// ICMS/IPI and Sintegra files are read back against their published layouts.
+// Last, a second till on the same database sells while the first does, and no
+// document number is taken twice. What one program writes is what the next
+// one reads: every step checks the rows and values a shop would check.
+
+#include "EfdStructureCheck.h"
+#include "NFCeIssueFixture.h"
+
+#include "attendance/AttendanceDocuments.h"
+#include "attendance/AttendanceScreenRules.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/finance/cashbook/CashReconciliation.h"
+#include "backoffice/finance/payables/PayablesList.h"
+#include "backoffice/finance/payables/SettlementDialog.h"
+#include "backoffice/finance/receivables/ReceivablesList.h"
+#include "backoffice/finance/salesettlement/SalesSettlement.h"
+#include "backoffice/general/Pickers.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/purchasing/PurchaseNoteOperations.h"
+#include "backoffice/purchasing/PurchaseNotesList.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "backoffice/sales/DocumentList.h"
+#include "backoffice/sales/TdtmFiscal.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
+#include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/AppPaths.h"
+#include "core/ComputerRegistration.h"
+#include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/ProgramIdentity.h"
+#include "core/SecretStore.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+#include "core/TdmDataAccess.h"
+#include "core/TdtmSistema.h"
+#include "core/access/LoginHost.h"
+#include "core/access/LoginSession.h"
+#include "core/access/PasswordHash.h"
+#include "core/access/ui/TfrmLogin.h"
+#include "core/testing/ProgramRun.h"
+#include "core/testing/ScriptedResponder.h"
+#include "core/testing/TestDatabase.h"
+#include "devices/tef/tests/TefManagerPeer.h"
+#include "dfe/component/FscConfiguracoesNFe.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/nfce/NFCeConsole.h"
+#include "dfe/nfce/TdmNFCe.h"
+#include "dfe/nfce/ui/TfrmListaNFCe.h"
+#include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/testing/MockSefaz.h"
+#include "dfe/xml/FscDFeUtil.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "pos/FiscalMenu.h"
+#include "pos/SaleFinalisation.h"
+#include "pos/TillCart.h"
+#include "pos/TillCore.h"
+#include "pos/TillFiscal.h"
+#include "pos/TillSale.h"
+#include "pos/TillSettings.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "pos/ui/FiscalMenuWindows.h"
+#include "pos/ui/PontalvoStartup.h"
+#include "pos/ui/ReadingDialogs.h"
+#include "pos/ui/tests/TillScreenDriving.h"
+#include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "pos/ui/TfrmFundoTroco.h"
+#include "pos/ui/TfrmOrcamento.h"
+#include "programs/xmporta/XmlStaging.h"
+#include "programs/xmporta/tests/SignedNotes.h"
+#include "schema/Catalogue.h"
+#include "schema/procedures/Procedures.h"
+#include "schema/testing/TableRows.h"
+#include "sped/app/SpedFeeding.h"
+#include "sped/efd/FscSPEDFiscal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kStore = u"01"_s;
+const QString kCompany = u"0001"_s;   // "00" + the store
+const QString kTaxId = u"44555666000181"_s;
+const QString kCustomer = u"0000000001"_s;
+const QString kSupplier = u"0007"_s;
+const QString kXmlSupplier = u"0008"_s;   // the supplier of the NF-e file
+const QString kCoffee = u"000123"_s;      // ICMS 18 %
+const QString kSoda = u"000456"_s;        // ICMS by tax substitution
+
+Money units(qint64 n) { return Money::fromUnits(n); }
+Money cents(qint64 n) { return Money::fromCents(n); }
+
+// The purchase NF-e of the test data, dated this month and signed again
+// with the supplier's certificate made by the test authority.
+QString datedSupplierNote(const QString& folder, const QDate& day)
+{
+    std::string xml = testpki::ReadFile(xmportatest::kFixture.toStdString());
+    const auto replaceAll = [&](const std::string& a, const std::string& b) {
+        for (size_t p; (p = xml.find(a)) != std::string::npos;)
+            xml.replace(p, a.size(), b);
+    };
+    const std::string date = day.toString(u"yyyy-MM-dd"_s).toStdString();
+    replaceAll("2019-12-03T09:15:00-03:00", date + "T09:15:00-03:00");
+    replaceAll("2019-12-03T09:16:02-03:00", date + "T09:16:02-03:00");
+    const std::string path = folder.toStdString() + "/nfe-compra.xml";
+    testpki::WriteFile(path, xmportatest::signedBySupplier(xml, folder.toStdString()));
+    return QString::fromStdString(path);
+}
+
+// The fields of one record of an EFD file, REG first.
+QList<QList<QByteArray>> records(const QList<QByteArray>& lines, const char* reg)
+{
+    QList<QList<QByteArray>> out;
+    for (const QByteArray& l : lines)
+        if (efdtest::registerOf(l) == reg)
+            out << l.split('|').mid(1);
+    return out;
+}
+
+// A field of a Sintegra line by the manual's position (1-based) and size.
+QString field(const QString& line, int position, int size) { return line.mid(position - 1, size); }
+
+} // namespace
+
+class ShopMonth : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        passwordhash::setIterations(1000);
+        ASSERT_TRUE(m_dir.isValid());
+        m_db = std::make_unique<testdb::TestDatabase>();
+        QDir(folder()).mkpath(u"req"_s);
+        QDir(folder()).mkpath(u"resp"_s);
+        writeConfig();
+        // the shop's database, as `make run` makes it
+        const testprog::Run update = testprog::run(QStringLiteral(VERSIX_PROGRAM), {u"--update"_s, u"--config"_s, configFile()}, folder());
+        ASSERT_EQ(update.exitCode, 0) << update.err.toStdString();
+        schema::installColumnWidths();
+        // the programs' build is the database's
+        QCoreApplication::setApplicationVersion(programidentity::buildVersion());
+        apppaths::setProgramFolder(folder());
+        apppaths::setDataFolder(folder());
+        apppaths::setConfigOverride(QString());
+        m_access = std::make_unique<TdmDataAccess>();
+        m_nucleo = std::make_unique<TNucleo>();
+        ASSERT_TRUE(m_nucleo->conexao().Connect(u"Marlune"_s)) << responder->texts().join(u" | "_s).toStdString();
+        computers::ComputerRegistration(*m_nucleo, u"tbParametroSistema"_s);
+        schema::procedures::installCaller();
+        m_password = firstadmin::CreateFirstAdministrator(db());
+        m_previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
+        m_host = std::make_unique<TillLoginHost>(nucleo());
+        login::installHost(m_host.get());
+        m_finance = std::make_unique<TdmFinanceiro>(nucleo());
+        fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
+        // a window nobody in this walk expects is named and closed
+        m_guard.setInterval(500);
+        QObject::connect(&m_guard, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_lastModal) {
+                m_lastModal = modal;
+                return;
+            }
+            m_lastModal = modal;
+            QTimer::singleShot(3000, modal, [this, modal] {
+                if (QApplication::activeModalWidget() != modal)
+                    return;
+                ADD_FAILURE() << "unanswered window " << modal->metaObject()->className() << " " << modal->windowTitle().toStdString()
+                              << " after: " << said().toStdString();
+                modal->close();
+            });
+        });
+        m_guard.start();
+        responder->clear();
+    }
+    void TearDown() override
+    {
+        m_sefaz.reset();
+        login::installHost(nullptr);
+        m_startup.reset();
+        m_host.reset();
+        m_finance.reset();
+        tillcore::installClockSetter(m_previousClock);
+        fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzSistema);
+        m_nucleo.reset();
+        m_access.reset();
+        for (const QString& n : {Tconexao::mainConnectionName(), Tconexao::localConnectionName()})
+            if (QSqlDatabase::contains(n))
+                db::close(n);
+        apppaths::setProgramFolder(QString());
+        apppaths::setDataFolder(QString());
+    }
+
+    QString folder() const { return m_dir.path(); }
+    QString configFile() const { return QDir(folder()).filePath(u"config.ini"_s); }
+    void writeConfig()
+    {
+        const db::Settings& s = m_db->settings();
+        QString text = u"[Conexao]\n"_s;
+        if (s.engine == db::Engine::SQLite)
+            text += u"Driver=SQLITE\nDatabase="_s + s.database + u"\n"_s;
+        else
+            text += u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user);
+        text += testdb::passwordLine(s, folder()) + u"TI=1\n[ABERTURA]\nLOJA=01\n"_s;
+        // make run's till: till "01" in checkout mode, no printer named; the TEF manager's folders
+        text += u"[REDE]\nSELECIONACOMPUTADOR=0\n[Caixa]\nModo=CHECKOUT\nECF=NULO\n[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n"_s.arg(folder());
+        QFile f(configFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+
+    QSqlDatabase db() const { return m_db->db(); }
+    TNucleo& nucleo() { return *m_nucleo; }
+    TdmFinanceiro& fin() { return *m_finance; }
+    void sql(const QString& text, const QVariantList& params = {}) { db::exec(db(), text, params); }
+    QVariant value(const QString& text, const QVariantList& params = {}) { return db::scalar(db(), text, params); }
+    Money money(const QString& text, const QVariantList& params = {}) { return Money::fromDb(value(text, params)); }
+    int count(const QString& table, const QString& where = u"1=1"_s, const QVariantList& params = {})
+    {
+        return value(u"select count(*) from "_s + table + u" where "_s + where, params).toInt();
+    }
+    void insertRow(const QString& table, const QVariantMap& values) { testrows::insert(db(), table, values); }
+    void setParameter(const QString& column, const QVariant& v) { sql(u"update tbParametroSistema set "_s + column + u" = ?"_s, {v}); }
+    Money stock(const QString& product)
+    {
+        return money(u"select Atual from Estoq where Codloj = ? and Codprd = ?"_s, {kStore, product});
+    }
+    QString said() { return responder->texts().join(u" | "_s); }
+
+    // ---------------------------------------------------------------- 1. the back office's registers
+
+    // The company and store in São Paulo with its accountant, an operator
+    // and a salesperson, the customer, the suppliers, and the two products
+    // as the back office registers them, with their fiscal codes.
+    void registerTheShop()
+    {
+        setParameter(u"idEstoqueAcabado"_s, kStore);
+        setParameter(u"caixa"_s, u"01"_s);
+        setParameter(u"terminal"_s, u"01"_s);
+        setParameter(u"checkoutCFOP"_s, u"5102"_s);
+        setParameter(u"IdEmitenteNFCE"_s, kCompany);
+        setParameter(u"VersaoQrCodeNFCe"_s, 2);
+        setParameter(u"GeralBalancaTruncarValor"_s, 0);
+        insertRow(u"tbContabilista"_s, {{u"idxcontab"_s, u"0001"_s}, {u"nome"_s, u"CONTABIL PAULISTA"_s}, {u"cpf"_s, u"52998224725"_s},
+                                        {u"crc"_s, u"SP123456"_s}, {u"email"_s, u"contador@exemplo.com.br"_s}, {u"cod_mun"_s, u"3550308"_s}});
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, kCompany}, {u"Razsoc"_s, u"MERCADINHO BOA VISTA LTDA"_s}, {u"Nomfan"_s, u"BOA VISTA"_s},
+                                  {u"CODCGC"_s, u"44.555.666/0001-81"_s}, {u"INSEST"_s, u"110.042.490.114"_s}, {u"CNAE"_s, u"4711-3/02"_s},
+                                  {u"CRT"_s, u"3"_s}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"NomeMunic"_s, u"SAO PAULO"_s},
+                                  {u"NomeUf"_s, u"SP"_s}, {u"ENDCOM"_s, u"RUA DAS FLORES"_s}, {u"Numero"_s, u"7"_s}, {u"BAIRRO"_s, u"CENTRO"_s},
+                                  {u"CODCEP"_s, u"01001-000"_s}, {u"FONE01"_s, u"1133334444"_s}, {u"Responsavel"_s, u"ANA LIMA"_s},
+                                  {u"idxcontab"_s, u"0001"_s}});
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00002"_s}, {u"Nomabv"_s, u"BETO"_s}, {u"NomFun"_s, u"ROBERTO LIMA"_s}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, kCustomer}, {u"TipCli"_s, 0}, {u"Nomcli"_s, u"MARIA DA SILVA"_s}, {u"CPF"_s, u"52998224725"_s},
+                                  {u"End1"_s, u"RUA DOS PINHEIROS"_s}, {u"Numero"_s, u"100"_s}, {u"Baidados"_s, u"PINHEIROS"_s}, {u"Cep1"_s, u"05422-000"_s},
+                                  {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"MesAnv"_s, u"0"_s},
+                                  {u"LimiteCred"_s, units(1000).toDb()}});
+        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, kSupplier}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"NomFan"_s, u"DISTRIBUIDORA SUL"_s},
+                                        {u"CGC"_s, u"11444777000161"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s},
+                                        {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"RUA A"_s}, {u"Num"_s, u"10"_s}, {u"Bairro"_s, u"CENTRO"_s}});
+        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, kXmlSupplier}, {u"Razsoc"_s, u"CONFECCOES PAULISTA SA"_s},
+                                        {u"CGC"_s, u"77888999000181"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s},
+                                        {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"AVENIDA INDUSTRIAL"_s}, {u"Num"_s, u"1200"_s},
+                                        {u"Bairro"_s, u"BRAS"_s}});
+        sql(u"delete from Natureza where CFOP = '1102'"_s);
+        insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
+        insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
+        // the products, then their fiscal codes
+        product(kCoffee, u"CAFE TORRADO 500G"_s, cents(1050), units(18));
+        product(kSoda, u"REFRIGERANTE COLA 2L"_s, units(8), Money());
+        sql(u"update Prodto set NCM = '09012100', CSTORIGEM = '0', CSTICMS = '00', CSTPIS = '99', CSTCOFINS = '99' where Codprd = ?"_s,
+            {kCoffee});
+        sql(u"update Prodto set NCM = '22021000', CEST = '0300700', CSTORIGEM = '0', CSTICMS = '60', CSTPIS = '99', CSTCOFINS = '99' "
+            "where Codprd = ?"_s,
+            {kSoda});
+        sql(u"update Linhas set NCM = ? where Codlin = ?"_s, {u"09012100"_s, kCoffee});
+        sql(u"update Linhas set NCM = ? where Codlin = ?"_s, {u"22021000"_s, kSoda});
+        // the card kinds: a TEF card
+        insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"07"_s}, {u"NOMTIP"_s, u"CARTAO TEF"_s}, {u"TipCart"_s, 1}, {u"Tef"_s, 1}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"007"_s}, {u"Descri"_s, u"CARTAO TEF"_s}, {u"Codtip"_s, u"07"_s}, {u"QTDPRC"_s, 1},
+                                {u"NUMDIA"_s, 30}});
+        // store credit in three monthly instalments, of the seeded store-credit kind
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"002"_s}, {u"Descri"_s, u"CREDIARIO 3X"_s}, {u"Codtip"_s, u"03"_s}, {u"QTDPRC"_s, 3},
+                                {u"NUMDIA"_s, 30}});
+        fin().InsertCashAccount(kCompany, QString(), u"CAIXA GERAL"_s, QDate::currentDate().addDays(-40), Money(), true);
+    }
+    // A product of the catalogue with no stock yet, as the back office registers it.
+    void product(const QString& code, const QString& name, Money price, Money icms)
+    {
+        schema::procedures::call(db(), u"Sp_Insert_Produtos_Simples"_s,
+                                 {{u"Tipo"_s, u"C"_s}, {u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s},
+                                  {u"Estoque"_s, QVariant::fromValue(Money())}, {u"Precovenda"_s, QVariant::fromValue(price)},
+                                  {u"Icms"_s, QVariant::fromValue(icms)}, {u"Fracionado"_s, 1}, {u"Codloj"_s, kStore},
+                                  {u"Terminal"_s, u"01"_s}, {u"Computador"_s, u"PC1"_s}, {u"nmResponsavel"_s, u"ADM"_s},
+                                  {u"nmAplicativo"_s, u"MARLUNE"_s}});
+    }
+
+    // ---------------------------------------------------------------- the till
+
+    // Answers the modal dialogs of the start-up as a cashier would.
+    void driveDialogs()
+    {
+        QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
+        m_driver.setInterval(20);
+        QObject::connect(&m_driver, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+                login->txtnome->setText(firstadmin::kUserName);
+                login->txtsenha->setText(m_password);
+                login->cmdOK->click();
+            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
+                shift->edtOperador->setFocus();
+                shift->edtOperador->setText(u"1"_s);
+                QTest::keyClick(shift->edtOperador, Qt::Key_Return);
+                shift->edtValor->setText(u"50,00"_s);
+                shift->btnConfirmar->click();
+            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
+                date->Data->setFocus();
+                date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
+                QTest::keyClick(date->Data, Qt::Key_Return);
+                QTest::keyClick(date->Hora, Qt::Key_Return);
+            }
+        });
+        m_driver.start();
+    }
+    // The till started as pontalvo starts it, its dialogs answered; its
+    // NFC-e console pointed at the stand-in SEFAZ.
+    TfrmOrcamento* startTill()
+    {
+        m_startup = std::make_unique<PontalvoStartup>(nucleo());
+        if (!m_startup->Run()) {
+            ADD_FAILURE() << said().toStdString();
+            return nullptr;
+        }
+        TfrmOrcamento* screen = m_startup->screen();
+        m_host->setScreen(screen);
+        screen->show();
+        driveDialogs();
+        const bool shown = screen->FormShow();
+        m_driver.stop();
+        if (!shown) {
+            ADD_FAILURE() << said().toStdString();
+            return nullptr;
+        }
+        screen->requestAccess = [](int, int, const QString&) { return true; };
+        // a refused NFC-e is offered again and again: the walk stops it
+        auto issue = screen->finalisation().issueElectronicDocument;
+        screen->finalisation().issueElectronicDocument = [this, issue](int model, const QString& number, const QString& store,
+                                                                      const QString& document, Money change) {
+            if (++m_issues > 12) {
+                ADD_FAILURE() << "the NFC-e of " << number.toStdString() << " is refused again and again: " << said().toStdString();
+                return true;
+            }
+            return issue(model, number, store, document, change);
+        };
+        nfce::NFCeConsole& console = m_startup->nfceList()->console();
+        console.spool = [this](const QStringList& args) {
+            m_spooled << args;
+            return true;
+        };
+        console.settings.general.synchronisation = 0;
+        auto& conf = console.component().Configuracoes();
+        conf.WebServices().SetCABundle(m_server.caPem);
+        conf.WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
+        conf.Arquivos().SetPathSchemas(DFE_XSD_DIR);
+        return screen;
+    }
+    // The NFC-e settings of the till: the company's A1 certificate of the
+    // test authority, production, São Paulo, the batch and its result.
+    void configureNfce()
+    {
+        m_pki = (folder() + u"/pki"_s).toStdString();
+        std::filesystem::create_directories(m_pki);
+        m_cert = testpki::Make(m_pki, "empresa", "senha123", "MERCADINHO BOA VISTA LTDA", kTaxId.toStdString());
+        m_server = dfetesting::MakeServerPki(m_pki, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
+        WriteIniValues(configFile(), {{u"WebService"_s, u"Ambiente"_s, u"0"_s}, {u"WebService"_s, u"UF"_s, u"SP"_s},
+                                      {u"WebService"_s, u"AguardarConsultaRet"_s, u"200"_s},
+                                      {u"WebService"_s, u"IntervaloTentativas"_s, u"200"_s},
+                                      {u"WebService"_s, u"AjustaAguardaConsultaRet"_s, u"0"_s},
+                                      {u"WebService"_s, u"TimeOut"_s, u"10000"_s}, {u"Geral"_s, u"PathNFCe"_s, folder()},
+                                      {u"Geral"_s, u"Processamento"_s, u"1"_s}, {u"NFCE"_s, u"CodigoBarras"_s, u"0"_s},
+                                      {u"Certificado"_s, u"Caminho"_s, QString::fromStdString(m_cert.pfxPath)},
+                                      {u"Certificado"_s, u"IdToken"_s, u"000001"_s}});
+        nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(kCompany, 0), u"senha123"_s);
+        nucleo().secrets().set(FscDFe::TGeralConfNFe::CSCSecret(kCompany, 0), u"0123456789ABCDEF0123456789ABCDEF"_s);
+    }
+    // The stand-in SEFAZ with the replies of each service; the batch result
+    // is written while the till awaits it, for the notes it has stored.
+    void startSefaz(const std::map<std::string, std::vector<std::string>>& replies)
+    {
+        dfetesting::MockSefaz::Options o;
+        o.server = m_server;
+        o.clientCaPem = m_cert.caPem;
+        for (const auto& [path, texts] : replies) {
+            std::string files;
+            for (const std::string& t : texts) {
+                const std::string file = m_pki + "/reply" + std::to_string(++m_replies) + ".xml";
+                testpki::WriteFile(file, production(t));
+                files += (files.empty() ? "" : ";") + file;
+            }
+            o.replies[path] = files;
+        }
+        m_resultFile = m_pki + "/result" + std::to_string(++m_replies) + ".xml";
+        testpki::WriteFile(m_resultFile, production(inProcess()));
+        if (!o.replies.count("/ws/NFeRetAutorizacao4.asmx"))
+            o.replies["/ws/NFeRetAutorizacao4.asmx"] = m_resultFile;
+        m_sefaz.reset();
+        m_sefaz = std::make_unique<dfetesting::MockSefaz>(o);
+        pointConsoleAtSefaz();
+    }
+    void pointConsoleAtSefaz()
+    {
+        nfce::NFCeConsole& console = m_startup->nfceList()->console();
+        auto& conf = console.component().Configuracoes();
+        const auto url = [&](const char* path) { return m_sefaz ? m_sefaz->url(path) : std::string("https://localhost:9/ws"); };
+        std::vector<std::string> params;
+        for (const char* section : {"[NFCe_SP_P]", "[NFCe_SP_H]"}) {
+            params.push_back(section);
+            params.push_back("NFeAutorizacao_4.00=" + url("/ws/NFeAutorizacao4.asmx"));
+            params.push_back("NFeRetAutorizacao_4.00=" + url("/ws/NFeRetAutorizacao4.asmx"));
+            params.push_back("NfeStatusServico_4.00=" + url("/ws/NFeStatusServico4.asmx"));
+            params.push_back("NfeConsultaProtocolo_4.00=" + url("/ws/NFeConsultaProtocolo4.asmx"));
+            params.push_back("NfeInutilizacao_4.00=" + url("/ws/NFeInutilizacao4.asmx"));
+            params.push_back("RecepcaoEvento_4.00=" + url("/ws/NFeRecepcaoEvento4.asmx"));
+            params.push_back("URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode");
+            params.push_back("URL-ConsultaNFCe=https://www.nfce.fazenda.sp.gov.br/consulta");
+        }
+        conf.WebServices().Params = params;
+        console.component().LoadServiceParams(false);
+    }
+    // SEFAZ's replies of the production environment.
+    static std::string production(std::string reply)
+    {
+        for (size_t p; (p = reply.find("<tpAmb>2</tpAmb>")) != std::string::npos;)
+            reply.replace(p, 16, "<tpAmb>1</tpAmb>");
+        return reply;
+    }
+    static std::string inProcess()
+    {
+        return nfcetest::soap("nfeResultMsg", "NFeRetAutorizacao4",
+                              "<retConsReciNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                              "<verAplic>SP_NFCE_PL_009_V400</verAplic><nRec>351000000123456</nRec><cStat>105</cStat>"
+                              "<xMotivo>Lote em processamento</xMotivo><cUF>35</cUF></retConsReciNFe>");
+    }
+    // The batch result of the notes stored and not yet authorised, written
+    // where the stand-in reads it at the next query.
+    void answerStoredNotes()
+    {
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (const QSqlRecord& r : db::fetchAll(db(), u"select XML from tbNFCe where coalesce(CHAVE_ACESSO, '') = '' or SITUACAO <> ?"_s,
+                                                {QString(nfce::kAuthorised)})) {
+            const std::string xml = r.value(0).toString().toStdString();
+            if (!nfcetest::keyOf(xml).empty())
+                keys.emplace_back(nfcetest::keyOf(xml), nfcetest::tag(xml, "DigestValue"));
+        }
+        if (keys.empty())
+            return;
+        const std::string tmp = m_resultFile + ".tmp";
+        testpki::WriteFile(tmp, production(nfcetest::batchResult(keys)));
+        std::filesystem::rename(tmp, m_resultFile);
+    }
+
+    void key(TfrmOrcamento* screen, const QString& text)
+    {
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, text);
+        QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    }
+    void pay(TfrmOrcamento* screen, const QString& operation, const QString& amount)
+    {
+        tilldriving::pay(screen, folder(), operation, amount);
+    }
+    // The payment function paid on store credit: the operation, the
+    // customer found by name in the form's identification, then the
+    // instalments, their term and interval typed, OK on the instalment grid.
+    void payOnStoreCredit(TfrmOrcamento* screen, const QString& operation, int instalments)
+    {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* form = qobject_cast<TfrmPagamento*>(&d);
+            if (!form) {
+                previous(d);
+                return;
+            }
+            form->show();
+            QCoreApplication::processEvents();
+            form->txtCodOpe->setFocus();
+            QTest::keyClicks(form->txtCodOpe, operation);
+            m_identify.start();
+            QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+            m_identify.stop();
+            QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+            for (auto [box, text] : {std::pair{form->txtQtdprc, QString::number(instalments)}, {form->txtPrazo, u"30"_s},
+                                     {form->txtIntervalo, u"30"_s}}) {
+                box->selectAll();
+                QTest::keyClicks(box, text);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            if (form->isVisible())
+                QTest::keyClick(form->cmdOK, Qt::Key_Return);
+            if (form->isVisible())
+                form->reject();
+        };
+        screen->RunFunction(7);
+        pickers::shower() = previous;
+    }
+    // The sale registered last at the till.
+    QString lastSale() { return value(u"select max(Numnfi) from Notven where Status = 1 and Cupom = 1"_s).toString(); }
+    QString nfceOf(const QString& sale) { return value(u"select NumeroNF from Notven where Numnfi = ? and Status = 1"_s, {sale}).toString(); }
+
+    ScopedResponder responder;
+    QTemporaryDir m_dir;
+    std::unique_ptr<testdb::TestDatabase> m_db;
+    std::unique_ptr<TdmDataAccess> m_access;
+    std::unique_ptr<TNucleo> m_nucleo;
+    std::unique_ptr<TdmFinanceiro> m_finance;
+    QString m_password;
+    tillcore::ClockSetter m_previousClock;
+    std::unique_ptr<TillLoginHost> m_host;
+    std::unique_ptr<PontalvoStartup> m_startup;
+    QTimer m_driver, m_identify, m_guard;
+    QWidget* m_lastModal = nullptr;
+    QList<QStringList> m_spooled;
+    std::string m_pki, m_resultFile;
+    int m_replies = 0;
+    int m_issues = 0;
+    testpki::Certificate m_cert;
+    dfetesting::ServerPki m_server;
+    std::unique_ptr<dfetesting::MockSefaz> m_sefaz;
+};
+
+TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    const finance::Session office{u"Marlune"_s, u"ADMINISTRADOR"_s, u"000"_s};
+
+    // ================================================================ 1. the back office
+    registerTheShop();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(nucleo().parametro().GetIdEstoqueAcabado(), kStore);
+    EXPECT_EQ(stock(kCoffee), Money());
+    EXPECT_EQ(stock(kSoda), Money());
+
+    // a supplier's purchase note keyed: 40 coffees at 6,00 and 24 sodas at 4,00,
+    // two due dates; confirmed into stock, its payables made
+    nucleo().SetUserName(u"ADMINISTRADOR"_s);
+    // the supplier's NF-e 4455 of series 1, by its access key
+    const std::string keyBody = "35" + today.toString(u"yyMM"_s).toStdString() + "11444777000161" + "55" + "001" + "000004455" + "1"
+                                + "00004455";
+    const QString supplierKey = QString::fromStdString(keyBody + std::to_string(FscDFeUtil::Modulo11(keyBody)));
+    QString purchase;
+    {
+        PurchaseNote note(nucleo(), u"Marlune"_s);
+        ASSERT_TRUE(note.LoadByMode(0));
+        EXPECT_EQ(note.header().company, kCompany);
+        note.header().supplier = kSupplier;
+        note.header().cfop = u"1102"_s;
+        note.header().carrier = u"001"_s;
+        note.header().invoiceNumber = u"4455"_s;
+        note.header().accessKey = supplierKey;
+        ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << said().toStdString();
+        const auto enter = [&](const QString& code, Money quantity, Money cost, const QString& ncm) {
+            PurchaseItemEntry entry(nucleo(), note.Key());
+            ASSERT_EQ(entry.ReadCode(code), purchaseentry::Lookup::Found) << code.toStdString();
+            responder->yes();
+            ASSERT_EQ(entry.Register(quantity, cost, units(50), purchaseentry::PriceOf(cost, units(50)), ncm),
+                      purchaseentry::Registered::Written);
+            note.Ativa_Consulta_ItensNotas();
+        };
+        enter(kCoffee, units(40), units(6), u"09012100"_s);
+        enter(kSoda, units(24), units(4), u"22021000"_s);
+        purchase = note.CurrentNumber();
+        EXPECT_EQ(purchase, u"000001"_s);
+        // the note's value in two instalments of 168,00
+        for (int i = 0; i < 2; ++i) {
+            note.header().instalments[i].due = today.addDays(30 * (i + 1)).toString(u"dd/MM/yyyy"_s);
+            note.header().instalments[i].title = u"4455"_s;
+            note.header().instalments[i].value = units(168).format(u"0.00");
+        }
+        ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << said().toStdString();
+    }
+    EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 3"_s, {purchase}), units(336));
+    {
+        purchaselist::FilterState state;
+        purchaselist::PurchaseNotesList list(nucleo(), state);
+        purchaselist::PurchaseOperations ops(nucleo(), list, u"Marlune"_s, u"ADMINISTRADOR"_s, u"000"_s);
+        list.Open(today);
+        ASSERT_TRUE(list.Locate(purchase, today, kStore));
+        responder->yes();
+        ops.Confirm();
+    }
+    EXPECT_EQ(stock(kCoffee), units(40));
+    EXPECT_EQ(stock(kSoda), units(24));
+    EXPECT_EQ(value(u"select Cupom from Notven where Numnfi = ? and Status = 3"_s, {purchase}).toInt(), 1);
+    EXPECT_EQ(count(u"tbMovEstoq"_s, u"Tipdoc = 'COMPRA' and Numdoc = ?"_s, {purchase}), 2);
+    EXPECT_EQ(count(u"Duppag"_s, u"Codfab = ? and CODEMP = ?"_s, {kSupplier, kCompany}), 2);
+    EXPECT_EQ(money(u"select sum(Vlrtit) from Duppag where Codfab = ?"_s, {kSupplier}), units(336));
+
+    // the supplier's NF-e read by the XML importer: its three lines under
+    // the registers they are filed with, the note written once
+    QString imported;
+    {
+        insertRow(u"Segmento"_s, {{u"codseg"_s, u"01"_s}, {u"nomseg"_s, u"VESTUARIO"_s}});
+        insertRow(u"Marcas"_s, {{u"codmar"_s, u"01"_s}, {u"descri"_s, u"PAULISTA"_s}});
+        insertRow(u"Grupos"_s, {{u"codgrp"_s, u"01"_s}, {u"desgrp"_s, u"CAMISAS"_s}});
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000101"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"codseg"_s, u"01"_s}, {u"codmar"_s, u"01"_s},
+                                {u"codgrp"_s, u"01"_s}, {u"Und"_s, u"UN"_s}, {u"NCM"_s, u"61091000"_s}});
+        xmporta::XmlStaging staging(db(), false);
+        ASSERT_TRUE(staging.LoadNote(datedSupplierNote(folder(), today))) << said().toStdString();
+        for (int seq : {1, 2, 3}) {
+            for (const auto& [column, v] : {std::pair{"Segmento", "01"}, std::pair{"Marca", "01"}, std::pair{"Grupo", "01"},
+                                            std::pair{"UND", "UN"}, std::pair{"Codlin", "000101"}, std::pair{"Codtam", "U"}})
+                staging.SetValue(seq, QString::fromLatin1(column), QString::fromLatin1(v));
+            staging.SetValue(seq, u"Reffab"_s, u"REF-"_s + QString::number(seq));
+        }
+        ASSERT_TRUE(staging.Save().noteWritten) << said().toStdString();
+        imported = value(u"select Numnfi from Notven where Status = 3 and ChaveNFe = ?"_s,
+                         {u"35191277888999000181550010000456781000456782"_s})
+                       .toString();
+    }
+    ASSERT_EQ(imported, u"000002"_s);
+    EXPECT_EQ(value(u"select CodCli from Notven where Numnfi = ? and Status = 3"_s, {imported}).toString(), kXmlSupplier);
+    EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 3"_s, {imported}), units(1100));
+    EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ? and Status = 3"_s, {imported}), 3);
+    {
+        purchaselist::FilterState state;
+        purchaselist::PurchaseNotesList list(nucleo(), state);
+        purchaselist::PurchaseOperations ops(nucleo(), list, u"Marlune"_s, u"ADMINISTRADOR"_s, u"000"_s);
+        list.Open(today);
+        ASSERT_TRUE(list.Locate(imported, today, kStore));
+        responder->yes();
+        ops.Confirm();
+    }
+    EXPECT_EQ(value(u"select Cupom from Notven where Numnfi = ? and Status = 3"_s, {imported}).toInt(), 1) << said().toStdString();
+    // its items into stock
+    EXPECT_EQ(count(u"tbMovEstoq"_s, u"Tipdoc = 'COMPRA' and Numdoc = ?"_s, {imported}), 3);
+
+    // ================================================================ 2. the attendance's pre-sale
+    // two coffees and a soda for the customer, 1,00 off, at the attendance's
+    // workstation (no till of its own)
+    QString presale;
+    {
+        setParameter(u"caixa"_s, QString());
+        setParameter(u"modoCheckOut"_s, 1);
+        setParameter(u"modoCaixa"_s, 1);
+        setParameter(u"permiteEstoqueNegativo"_s, 0);
+        login::session().systemName = u"ATENDIMENTO"_s;
+        login::session().discountLimit = units(100);
+        const QString session = worksessions::Register(db(), u"ATD"_s, u"01"_s, u"ATENDIMENTO"_s);
+        TdtmSistema log(nucleo());
+        TdtmVenda venda(nucleo());
+        TdtmProduto produto(nucleo());
+        Tdm2 carts(nucleo());
+        TdtmEmpresa empresa(nucleo());
+        TdtmFiscal fiscal(nucleo());
+        Tdmclientes clientes(nucleo());
+        attendance::AttendanceScreenRules rules(nucleo(), log, venda, produto, carts, empresa, fiscal, clientes, fin(), session);
+        rules.lines().requestAccess = [](int, int, const QString&) { return true; };
+        rules.ResetSale();
+        rules.state().salespersonCode = u"00002"_s;
+        rules.state().salespersonName = u"BETO"_s;
+        ASSERT_TRUE(rules.totals().LoadCustomer(kCustomer));
+        rules.entry().CodeBoxEnter(u"123"_s);
+        rules.entry().CodeBoxEnter(u"123"_s);
+        rules.entry().CodeBoxEnter(u"456"_s);
+        rules.lines().SpreadDiscountOverCartLines(false, units(1));
+        rules.totals().RecalculateSaleTotals();
+        ASSERT_EQ(rules.state().figures.gross, units(29)) << said().toStdString();
+        ASSERT_EQ(rules.state().figures.netTotal(), units(28));
+        presale = attendance::DocumentWriter(nucleo(), db(), attendance::WriterContext::of(nucleo(), rules.state()), rules.state())
+                      .Gera_Documento();
+        login::session().systemName = QString();
+        setParameter(u"caixa"_s, u"01"_s);
+    }
+    ASSERT_FALSE(presale.isEmpty());
+    {
+        const auto head = db::fetchOne(db(), u"select Status, coalesce(Cupom, 0), Vlrnfi, Descon, Codcli, Codven from Notven where Numnfi = ? and Status = 1"_s,
+                                       {presale});
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->value(0).toInt(), 1);
+        EXPECT_EQ(head->value(1).toInt(), 0);
+        EXPECT_EQ(Money::fromDb(head->value(2)), units(28));
+        EXPECT_EQ(Money::fromDb(head->value(3)), units(1));
+        EXPECT_EQ(head->value(4).toString(), kCustomer);
+        EXPECT_EQ(head->value(5).toString(), u"00002"_s);
+        EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ? and Status = 1"_s, {presale}), 2);
+        // a pre-sale moves no stock until the till takes it
+        EXPECT_EQ(stock(kCoffee), units(40));
+    }
+
+    // ================================================================ 3. the till's first cash day, on NFC-e
+    configureNfce();
+    setParameter(u"ECF"_s, 8);
+    setParameter(u"modoCaixa"_s, 1);
+    TfrmOrcamento* screen = startTill();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null and IDCaixa = '01'"_s), 1);
+    // the identification window of the payment form: the customer by name
+    m_identify.setInterval(20);
+    QObject::connect(&m_identify, &QTimer::timeout, [&] {
+        if (auto* id = qobject_cast<TfrmIDCliente*>(QApplication::activeModalWidget())) {
+            id->txtNome->setText(u"MARIA"_s);
+            id->txtEmpresa->setFocus();
+            QTest::keyClick(id->txtEmpresa, Qt::Key_Return);
+            if (id->grid()->rowCount() > 0) {
+                id->grid()->setFocus();
+                QTest::keyClick(id->grid(), Qt::Key_Return);
+            }
+        }
+    });
+    // the batch result is answered while the till awaits it
+    QTimer sefazClerk;
+    sefazClerk.setInterval(20);
+    QObject::connect(&sefazClerk, &QTimer::timeout, [this] { answerStoredNotes(); });
+    sefazClerk.start();
+    startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
+                {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+
+    // 3.1 the pre-sale recalled and paid with 30,00 in cash: 2,00 of change,
+    // its NFC-e authorised
+    key(screen, presale);
+    ASSERT_EQ(screen->lblAviso->text(), u"CUPOM FISCAL ABERTO"_s) << said().toStdString();
+    pay(screen, u"1"_s, u"30,00"_s);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    EXPECT_EQ(value(u"select Cupom from Notven where Numnfi = ? and Status = 1"_s, {presale}).toInt(), 1);
+    EXPECT_EQ(money(u"select Troco from Notven3 where Numnfi = ?"_s, {presale}), units(2));
+    EXPECT_EQ(stock(kCoffee), units(38));
+    EXPECT_EQ(stock(kSoda), units(23));
+    const QString firstNfce = nfceOf(presale);
+    EXPECT_EQ(firstNfce, u"000000001"_s) << said().toStdString();
+    EXPECT_EQ(value(u"select SITUACAO from tbNFCe where NUMNFCe = ?"_s, {firstNfce}).toString(), QString(nfce::kAuthorised));
+    const QString firstKey = value(u"select CHAVE_ACESSO from tbNFCe where NUMNFCe = ?"_s, {firstNfce}).toString();
+    EXPECT_EQ(firstKey.size(), 44);
+    EXPECT_TRUE(firstKey.startsWith(u"35"_s + today.toString(u"yyMM"_s) + kTaxId + u"65"_s)) << firstKey.toStdString();
+
+    // the other sales are keyed at the till
+    setParameter(u"modoCaixa"_s, 0);
+
+    // 3.2 a card sale through the TEF manager: one soda
+    {
+        TefManagerPeer peer(folder() + u"/req"_s, folder() + u"/resp"_s);
+        key(screen, u"456"_s);
+        pay(screen, u"7"_s, QString());
+        EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+        EXPECT_TRUE(peer.kinds().contains(u"CRT"_s)) << peer.kinds().join(u',').toStdString();
+    }
+    const QString cardSale = lastSale();
+    EXPECT_NE(cardSale, presale);
+    EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 1"_s, {cardSale}), units(8));
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ? and Codope = '007'"_s, {cardSale}), 1);
+    EXPECT_EQ(nfceOf(cardSale), u"000000002"_s) << said().toStdString();
+
+    // 3.3 a coupon cancelled with its item keyed
+    key(screen, u"123"_s);
+    ASSERT_EQ(count(u"Orc2"_s, u"sessao = ?"_s, {TillSettings::instance().sessionId}), 1);
+    responder->yes();
+    screen->RunFunction(27);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    EXPECT_EQ(count(u"Orc2"_s, u"sessao = ?"_s, {TillSettings::instance().sessionId}), 0);
+    // the finished card sale keeps its document and its stock: its NFC-e stands
+    EXPECT_EQ(value(u"select coalesce(Cancelado, 0) from Notven where Numnfi = ? and Status = 1"_s, {cardSale}).toInt(), 0);
+    EXPECT_EQ(stock(kSoda), units(22));
+
+    // 3.4 SEFAZ out of reach: the customer's store-credit sale of three
+    // coffees in three instalments goes in offline contingency
+    m_sefaz.reset();
+    pointConsoleAtSefaz();
+    key(screen, u"123"_s);
+    key(screen, u"123"_s);
+    key(screen, u"123"_s);
+    responder->clear();
+    responder->no();   // "Emitir em Contingência"
+    payOnStoreCredit(screen, u"2"_s, 3);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    const QString creditSale = lastSale();
+    EXPECT_NE(creditSale, cardSale);
+    EXPECT_EQ(value(u"select Codcli from Notven where Numnfi = ? and Status = 1"_s, {creditSale}).toString(), kCustomer);
+    EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 1"_s, {creditSale}), cents(3150));
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"Numnfi = ? and Codcli = ?"_s, {creditSale, kCustomer}), 3);
+    EXPECT_EQ(nfceOf(creditSale), u"CT-000000003"_s) << said().toStdString();
+    EXPECT_EQ(value(u"select TIPO from tbNFCe where NUMNFCe = '000000003'"_s).toString(), u"CONTIG.NFCe"_s);
+
+    // 3.5 SEFAZ back: the contingency note is sent and authorised
+    {
+        const std::string xml = value(u"select XML from tbNFCe where NUMNFCe = '000000003'"_s).toString().toStdString();
+        const std::string k = nfcetest::keyOf(xml), d = nfcetest::tag(xml, "DigestValue");
+        EXPECT_EQ(nfcetest::tag(xml, "tpEmis"), "9");
+        startSefaz({{"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}},
+                    {"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
+                    {"/ws/NFeRetAutorizacao4.asmx", {nfcetest::batchResult({{k, d}})}},
+                    {"/ws/NFeConsultaProtocolo4.asmx", {nfcetest::consultation(k, d, 100, "Autorizado o uso da NF-e")}}});
+        screen->sale().nfceContingency = false;
+        m_startup->nfceList()->console().AutomaticTick();
+        pointConsoleAtSefaz();
+    }
+    EXPECT_EQ(value(u"select SITUACAO from tbNFCe where NUMNFCe = '000000003'"_s).toString(), QString(nfce::kAuthorised)) << said().toStdString();
+    // the sale's number is the note's, its contingency mark gone
+    EXPECT_EQ(nfceOf(creditSale), u"000000003"_s);
+    EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 3);
+
+    // 3.6 the cash in and out from the fiscal menu, the X reading
+    tilldriving::answerFund(m_driver, u"30,00"_s);
+    responder->clear();
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Suprimento de Caixa"_s)->click(); });
+    tilldriving::answerFund(m_driver, u"20,00"_s);
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Sangria"_s)->click(); });
+    m_driver.stop();
+    EXPECT_EQ(money(u"select sum(Valor) from tbMovCaixaLoja where Tipmov = 'E' and Suprimento = 1"_s), units(80));
+    EXPECT_EQ(money(u"select sum(Valor) from tbMovCaixaLoja where Tipmov = 'S'"_s), units(20));
+    responder->clear();
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Leitura X"_s)->click(); });
+    // an NFC-e till has no printer to read
+    EXPECT_EQ(responder->texts(), QStringList{FiscalMenuRules::NoPrinterText()});
+
+    // 3.7 the shift closed from the menu; the Z reading closes the day
+    tilldriving::answerFund(m_driver, u"0,00"_s);
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
+    m_driver.stop();
+    sefazClerk.stop();
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    {
+        const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+            if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+                z->btnOk->click();
+        });
+        FiscalMenuRules menu(nucleo(), screen->fiscal().dispatcher(), screen->sale(), [](int, int, const QString&) { return true; });
+        responder->yes();
+        EXPECT_EQ(menu.ZReduction(), u"OK"_s) << said().toStdString();
+        zdialogs::install(readings);
+    }
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Encerramento do Dia no Caixa:01"_s}), 1);
+
+    // the day's rows
+    const Money day = units(28) + units(8) + cents(3150);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1 and coalesce(Cancelado, 0) = 0"_s), 3);
+    EXPECT_EQ(money(u"select sum(Vlrnfi) from Notven where Status = 1"_s), day);
+    EXPECT_EQ(money(u"select sum(Vlrpag - coalesce(Troco, 0)) from Notven3"_s), day);
+    EXPECT_EQ(count(u"Orc2"_s), 0);
+    EXPECT_EQ(count(u"tbPagamento"_s), 0);
+    EXPECT_EQ(stock(kCoffee), units(35));
+    EXPECT_EQ(stock(kSoda), units(22));
+    m_host->setScreen(nullptr);
+    m_startup.reset();
+    TillSettings::instance() = TillSettings();
+
+    // ================================================================ 4. the back office's month
+    // the day's sales in the document list
+    {
+        documentlist::DocumentList list(nucleo());
+        list.Defaults(today);
+        list.filters().from = monthStart;
+        list.filters().to = today;
+        list.filters().till.clear();
+        list.filters().operatorCode.clear();
+        list.RefreshAll();
+        QSet<QString> confirmed;
+        for (const QSqlRecord& r : list.rows(documentlist::Confirmed))
+            confirmed << r.value(u"Numnfi"_s).toString();
+        EXPECT_EQ(confirmed, (QSet<QString>{presale, cardSale, creditSale}));
+        EXPECT_EQ(list.rows(documentlist::Nfce).size(), 3);
+        EXPECT_TRUE(list.rows(documentlist::Pending).isEmpty());
+        EXPECT_EQ(documentlist::TotalsText(documentlist::Confirmed, list.rows(documentlist::Confirmed)),
+                  u"Notas: 3 Total: "_s + day.format(u"###,###,##0.00") + u" Ticket Médio: "_s + day.div(units(3)).round2().format(u"###,###,##0.00")
+                      + u" "_s);
+    }
+
+    // the store-credit sale billed into the customer's title of three
+    // instalments; the first received at the shop's cash account
+    {
+        salesettlement::SalesSettlement billing(nucleo(), fin(), office, salesettlement::Kind::StoreCredit);
+        ASSERT_TRUE(billing.List(kCompany, today, today)) << responder->lastText().toStdString();
+        EXPECT_EQ(billing.rows().size(), 3);
+        responder->yes();
+        ASSERT_TRUE(billing.Confirm()) << said().toStdString();
+    }
+    const QList<QSqlRecord> parts = db::fetchAll(
+        db(), u"select i.idxcr1, i.Valor, i.Venc from tbContas01 i join tbContas00 t on t.idxcr0 = i.idxcr0 where t.NumLote = ? and i.Codcli = ? "
+              "order by i.NumParc"_s,
+        {creditSale, kCustomer});
+    ASSERT_EQ(parts.size(), 3);
+    {
+        Money total;
+        for (const QSqlRecord& p : parts)
+            total += Money::fromDb(p.value(1));
+        EXPECT_EQ(total, cents(3150));
+        EXPECT_EQ(Money::fromDb(parts[0].value(1)), cents(1050));
+        receivables::ReceivablesList list(nucleo(), fin(), office);
+        list.Open(db::toDate(parts[0].value(2)));
+        int row = -1;
+        for (int i = 0; i < list.rows().rows.size(); ++i)
+            if (list.rows().rows.at(i).value(u"idxcr1"_s).toInt() == parts[0].value(0).toInt())
+                row = i;
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(list.PrepareSettlement({row}));
+        settlement::SettlementDialog receipt(nucleo(), fin(), office, {list.rows().rows.at(row)}, list.rows().rows.at(row));
+        receipt.Open(today, true);
+        ASSERT_TRUE(receipt.LeavePaid(u"10,50"_s));
+        ASSERT_TRUE(receipt.Confirm(kCompany, u"001"_s, u"REC1"_s, QString())) << said().toStdString();
+    }
+    EXPECT_EQ(value(u"select Status from tbContas01 where idxcr1 = ?"_s, {parts[0].value(0)}).toInt(), 1);
+    EXPECT_EQ(count(u"tbContas01"_s, u"Codcli = ? and Status = 0"_s, {kCustomer}), 2);
+
+    // the till's cash day reconciled into the company's cash account
+    {
+        cashbook::CashReconciliation reconciliation(nucleo(), fin(), {u"Marlune"_s, u"ADMINISTRADOR"_s, u"000"_s});
+        ASSERT_TRUE(reconciliation.Search(kCompany, u"00001"_s, today)) << said().toStdString();
+        // the cash sale (30,00 less 2,00 of change) less the withdrawal; the
+        // float and the supply are the change fund, not the day's cash
+        EXPECT_EQ(reconciliation.balance(), units(8)) << reconciliation.TotalText().toStdString();
+        QStringList lines;
+        for (TdmFinanceiro::ReconciliationLine& l : reconciliation.lines()) {
+            lines << l.description + u' ' + l.value.format(u"0.00");
+            l.account = u"000101"_s;
+        }
+        EXPECT_EQ(lines, (QStringList{u"VENDAS EM DINHEIRO 28,00"_s, u"SANGRIA -20,00"_s}));
+        ASSERT_TRUE(reconciliation.Post(kCompany, u"00001"_s, today)) << said().toStdString();
+        EXPECT_FALSE(reconciliation.Search(kCompany, u"00001"_s, today));
+    }
+    EXPECT_EQ(fin().GetCashAccountBalance(kCompany, today), units(8) + cents(1050));
+
+    // the first payable of the purchase paid from the cash account
+    {
+        payables::Criteria criteria;
+        payables::ListState state;
+        payables::PayablesList list(nucleo(), fin(), office, criteria, state);
+        list.Open(today.addDays(30));
+        ASSERT_FALSE(list.rows().rows.isEmpty()) << said().toStdString();
+        // authorised to be paid, then paid
+        list.ToggleAuthorisation({0});
+        ASSERT_TRUE(list.PrepareSettlement({0})) << said().toStdString();
+        settlement::SettlementDialog payment(nucleo(), fin(), office, {list.rows().rows.at(0)}, list.rows().rows.at(0));
+        payment.Open(today, true);
+        EXPECT_EQ(payment.total(), units(168));
+        ASSERT_TRUE(payment.LeavePaid(u"168,00"_s));
+        ASSERT_TRUE(payment.Confirm(kCompany, u"001"_s, u"PG1"_s, QString())) << said().toStdString();
+    }
+    EXPECT_EQ(count(u"Duppag"_s, u"Codfab = ? and status = 1"_s, {kSupplier}), 1);
+    EXPECT_EQ(fin().GetCashAccountBalance(kCompany, today), units(8) + cents(1050) - units(168));
+
+    // ================================================================ 5. the month's files
+    // the EFD ICMS/IPI of the month, read back against the layout
+    {
+        sped::TFscSPEDFiscal efd;
+        efd.SetDelimitador(u"|"_s);
+        efd.SetTrimString(true);
+        efd.SetCurMascara(u"#0.00"_s);
+        QStringList errors;
+        efd.SetOnError([&errors](const QString& m) { errors << m; });
+        efd.SetPath(folder() + u"/"_s);
+        efd.SetArquivo(u"SPED.TXT"_s);
+        efd.SetDT_INI(monthStart);
+        efd.SetDT_FIN(monthEnd);
+        spedapp::SpedFeeding feed(db(), efd);
+        feed.SetStore(kStore);
+        feed.SetPeriod(monthStart, monthEnd);
+        feed.FillBlock0();
+        feed.FillBlockC();
+        feed.FillBlockD();
+        feed.FillBlockE();
+        feed.FillBlockH();
+        feed.FillBlockK();
+        feed.FillBlock1();
+        efd.GenerateFile();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
+        const QByteArray bytes = efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+        efdtest::expectStructure(bytes);
+        const QList<QByteArray> lines = efdtest::fileLines(bytes);
+        // 0000: the establishment of São Paulo, the layout of the period
+        const auto r0000 = records(lines, "0000");
+        ASSERT_EQ(r0000.size(), 1);
+        EXPECT_EQ(r0000[0][6], kTaxId.toLatin1());
+        EXPECT_EQ(r0000[0][8], "SP");
+        EXPECT_EQ(r0000[0][10], "3550308");
+        ASSERT_EQ(records(lines, "0100").size(), 1);
+        EXPECT_EQ(records(lines, "0100")[0][1], "CONTABIL PAULISTA");
+        // C100: the two purchases (entries of third parties) and the three
+        // NFC-e (model 65, own issue, cash), without C170 for the NFC-e
+        const auto c100 = records(lines, "C100");
+        QStringList purchases, sales;
+        for (const auto& f : c100) {
+            if (f[1] == "0")
+                purchases << QString::fromLatin1(f[8]) + u' ' + QString::fromLatin1(f[11]);
+            else if (f[4] == "65")
+                sales << QString::fromLatin1(f[7]) + u' ' + QString::fromLatin1(f[11]) + u' ' + QString::fromLatin1(f[8]).left(20);
+        }
+        EXPECT_EQ(purchases.size(), 2) << purchases.join(u'|').toStdString();
+        EXPECT_TRUE(purchases.contains(supplierKey + u" 336,00"_s)) << purchases.join(u'|').toStdString();
+        EXPECT_TRUE(purchases.contains(u"35191277888999000181550010000456781000456782 1100,00"_s)) << purchases.join(u'|').toStdString();
+        EXPECT_EQ(sales.size(), 3) << sales.join(u'|').toStdString();
+        for (const auto& [number, total] : {std::pair{"000000001", "28,00"}, std::pair{"000000002", "8,00"}, std::pair{"000000003", "31,50"}})
+            EXPECT_TRUE(sales.contains(QString::fromLatin1(number) + u' ' + QString::fromLatin1(total) + u' '
+                                       + value(u"select CHAVE_ACESSO from tbNFCe where NUMNFCe = ?"_s, {QString::fromLatin1(number)})
+                                             .toString()
+                                             .left(20)))
+                << number << " " << sales.join(u'|').toStdString();
+        // the items of the keyed purchase and of the imported one
+        EXPECT_EQ(records(lines, "C170").size(), 5);
+        // the inventory is not required: block H without data
+        ASSERT_EQ(records(lines, "H001").size(), 1);
+        EXPECT_EQ(records(lines, "H001")[0][1], "1");
+    }
+
+    // the Sintegra file of the month from the document list
+    {
+        TfrmListaNotas window(nucleo());
+        const QString path = QDir(folder()).filePath(u"Sintegra.Txt"_s);
+        window.chooseSintegraFile = [&path] { return path; };
+        window.openFile = [](const QString&) {};
+        window.edDataIni->setDate(monthStart);
+        window.edDataFim->setDate(monthEnd);
+        window.edLoja->setText(kStore);
+        responder->clear();
+        window.WriteSintegra();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << said().toStdString();
+        const QByteArray all = f.readAll();
+        EXPECT_TRUE(all.endsWith("\r\n"));
+        QStringList file = QString::fromLatin1(all).split(u"\r\n"_s);
+        file.removeLast();
+        ASSERT_GE(file.size(), 3);
+        QMap<QString, int> counts;
+        for (const QString& l : file) {
+            EXPECT_EQ(l.size(), 126) << l.toStdString();
+            counts[l.left(2)] += 1;
+        }
+        EXPECT_EQ(field(file.first(), 1, 2), u"10"_s);
+        EXPECT_EQ(field(file.first(), 3, 14), kTaxId);
+        EXPECT_EQ(field(file.first(), 108, 16), monthStart.toString(u"yyyyMMdd"_s) + monthEnd.toString(u"yyyyMMdd"_s));
+        EXPECT_EQ(field(file.at(1), 1, 2), u"11"_s);
+        // 90: the pairs of type and count from position 31, "99" the lines
+        // of the file, the number of type-90 lines in 126
+        const QString r90 = file.last();
+        ASSERT_EQ(field(r90, 1, 2), u"90"_s);
+        EXPECT_EQ(field(r90, 3, 14), kTaxId);
+        QMap<QString, int> declared;
+        for (int p = 31; p + 10 <= 125; p += 10) {
+            const QString pair = field(r90, p, 10);
+            if (pair.trimmed().isEmpty())
+                break;
+            declared[pair.left(2)] = pair.mid(2).toInt();
+        }
+        EXPECT_EQ(declared.value(u"99"_s), file.size());
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.key() != u"10"_s && it.key() != u"11"_s && it.key() != u"90"_s) {
+                EXPECT_EQ(declared.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+        EXPECT_EQ(field(r90, 126, 1), u"1"_s);
+        // the month's sales are NFC-e, none a coupon of a fiscal printer
+        EXPECT_EQ(counts.value(u"60"_s), 0);
+        EXPECT_EQ(counts.value(u"75"_s), 0);
+        EXPECT_EQ(file.size(), 3);
+    }
+
+    // ================================================================ 6. two tills at once
+    // a second workstation on the same database sells while the first does:
+    // each till's sale numbers and the store's NFC-e numbers of the one
+    // series, taken under their locks, are never taken twice
+    setParameter(u"modoCaixa"_s, 0);
+    const int before = count(u"Notven"_s, u"Status = 1"_s);
+    constexpr int kRounds = 6;
+    std::mutex taken;
+    QStringList sales, notes;
+    const int failed = testdb::runOnConnections(m_db->settings(), 2, u"till"_s, [&](QSqlDatabase c, int worker) {
+        TNucleo till(c);
+        TdtmVenda venda(till);
+        Tdm2 carts(till);
+        nfce::TdmNFCe dm(till, c);
+        TillSale sale;
+        const QString terminal = u"0%1"_s.arg(worker + 1);
+        const QString session = worksessions::Register(c, u"ECF"_s, terminal, u"ECF"_s);
+        TillCart cart(till, venda, carts, sale, terminal, session);
+        for (int round = 0; round < kRounds; ++round) {
+            sale = TillSale();
+            sale.couponOpen = true;
+            const QList<QSqlRecord> found = schema::procedures::Sp_PesqProd(c, kCoffee, kStore, u"0"_s, QString());
+            ASSERT_EQ(found.size(), 1);
+            ASSERT_TRUE(cart.AppendSaleLine(found.first(), u"S"_s, Money(), Money()));
+            cart.Calcula_TotalItens();
+            const QString number = cart.RegistraNota();
+            const QString note = dm.TakeNextNumber(kTaxId, u"001"_s, 0);
+            carts.DeleteCartLines(terminal, session);
+            const std::lock_guard<std::mutex> lock(taken);
+            sales << number;
+            notes << note;
+        }
+    });
+    EXPECT_EQ(failed, 0);
+    ASSERT_EQ(sales.size(), 2 * kRounds);
+    EXPECT_EQ(QSet<QString>(sales.cbegin(), sales.cend()).size(), 2 * kRounds) << sales.join(u',').toStdString();
+    EXPECT_FALSE(sales.contains(QString()));
+    // each till numbers its own: "01" and "02" and the sequence
+    EXPECT_EQ(int(std::count_if(sales.cbegin(), sales.cend(), [](const QString& n) { return n.startsWith(u"01"_s); })), kRounds);
+    EXPECT_EQ(int(std::count_if(sales.cbegin(), sales.cend(), [](const QString& n) { return n.startsWith(u"02"_s); })), kRounds);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), before + 2 * kRounds);
+    EXPECT_EQ(count(u"Iteven"_s, u"Status = 1 and Numnfi like '02%'"_s), kRounds);
+    // the NFC-e numbers go on from the day's three, none twice, none skipped
+    notes.sort();
+    QStringList expected;
+    for (int n = 4; n < 4 + 2 * kRounds; ++n)
+        expected << QString::number(n).rightJustified(9, u'0');
+    EXPECT_EQ(notes, expected);
+}
