@@ -61,9 +61,10 @@
 #include "devices/tef/tests/TefManagerPeer.h"
 #include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/component/FscNFe.h"
-#include "dfe/nfce/NFCeConsole.h"
-#include "dfe/nfce/TdmNFCe.h"
-#include "dfe/nfce/ui/TfrmListaNFCe.h"
+#include "nfce/NFCeConsole.h"
+#include "nfce/TdmNFCe.h"
+#include "nfce/ui/TfrmListaNFCe.h"
+#include "nfce/ui/TillNfceHost.h"
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/testing/MockSefaz.h"
 #include "dfe/xml/FscDFeUtil.h"
@@ -89,7 +90,7 @@
 #include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 #include "schema/testing/TableRows.h"
-#include "sped/app/SpedFeeding.h"
+#include "programs/livrofix/SpedFeeding.h"
 #include "sped/efd/FscSPEDFiscal.h"
 
 #include <QAbstractButton>
@@ -168,6 +169,8 @@ protected:
     void SetUp() override
     {
         passwordhash::setIterations(1000);
+        // the NFC-e the till hosts, as pontalvo installs it
+        nfceui::installTillNfce();
         ASSERT_TRUE(m_dir.isValid());
         m_db = std::make_unique<testdb::TestDatabase>();
         QDir(folder()).mkpath(u"req"_s);
@@ -393,7 +396,7 @@ protected:
             }
             return issue(model, number, store, document, change);
         };
-        nfce::NFCeConsole& console = m_startup->nfceList()->console();
+        nfce::NFCeConsole& console = nfceList()->console();
         console.spool = [this](const QStringList& args) {
             m_spooled << args;
             return true;
@@ -451,7 +454,7 @@ protected:
     }
     void pointConsoleAtSefaz()
     {
-        nfce::NFCeConsole& console = m_startup->nfceList()->console();
+        nfce::NFCeConsole& console = nfceList()->console();
         auto& conf = console.component().Configuracoes();
         const auto url = [&](const char* path) { return m_sefaz ? m_sefaz->url(path) : std::string("https://localhost:9/ws"); };
         std::vector<std::string> params;
@@ -558,6 +561,12 @@ protected:
     QString m_password;
     tillcore::ClockSetter m_previousClock;
     std::unique_ptr<TillLoginHost> m_host;
+    // the NFC-e console window the till hosts
+    nfceui::TfrmListaNFCe* nfceList()
+    {
+        auto* host = dynamic_cast<nfceui::TillNfceHost*>(m_startup->nfce());
+        return host ? &host->list() : nullptr;
+    }
     std::unique_ptr<PontalvoStartup> m_startup;
     QTimer m_driver, m_identify, m_guard;
     QWidget* m_lastModal = nullptr;
@@ -833,7 +842,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
                     {"/ws/NFeRetAutorizacao4.asmx", {nfcetest::batchResult({{k, d}})}},
                     {"/ws/NFeConsultaProtocolo4.asmx", {nfcetest::consultation(k, d, 100, "Autorizado o uso da NF-e")}}});
         screen->sale().nfceContingency = false;
-        m_startup->nfceList()->console().AutomaticTick();
+        nfceList()->console().AutomaticTick();
         pointConsoleAtSefaz();
     }
     EXPECT_EQ(value(u"select SITUACAO from tbNFCe where NUMNFCe = '000000003'"_s).toString(), QString(nfce::kAuthorised)) << said().toStdString();
