@@ -1,6 +1,6 @@
 #include "backoffice/sales/TdtmVenda.h"
 
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 #include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Counters.h"

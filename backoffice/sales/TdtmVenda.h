@@ -7,7 +7,7 @@
 // Every value reaches SQL as a bound parameter. The "datasets" of the module
 // are the rows of its last query of each kind, kept until the next call.
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 #include "core/TdtmSistema.h"
 

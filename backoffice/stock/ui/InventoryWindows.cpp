@@ -15,7 +15,7 @@
 #include "textprint/TextPrinter.h"
 #include "backoffice/stock/InventoryPrintouts.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>

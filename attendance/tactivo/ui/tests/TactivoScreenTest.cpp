@@ -20,7 +20,7 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
