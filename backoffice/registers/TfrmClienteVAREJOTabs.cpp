@@ -3,7 +3,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmRelComprasCliente.h"
-#include "backoffice/registers/LoyaltyLedger.h"
+#include "backoffice/general/LoyaltyLedger.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

@@ -1,6 +1,6 @@
 #include "backoffice/registers/TfrmLancCreditoFidelidadeRules.h"
 
-#include "backoffice/registers/LoyaltyLedger.h"
+#include "backoffice/general/LoyaltyLedger.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"

@@ -3,7 +3,7 @@
 #include "backoffice/general/DocumentNumbering.h"
 #include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/registers/LoyaltyLedger.h"
+#include "backoffice/general/LoyaltyLedger.h"
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
 #include "core/Db.h"

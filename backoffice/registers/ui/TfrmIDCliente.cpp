@@ -11,7 +11,7 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmConsultaConvenio.h"
 #include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
-#include "backoffice/registers/LoyaltyLedger.h"
+#include "backoffice/general/LoyaltyLedger.h"
 #include "core/Prompt.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"

@@ -1,4 +1,4 @@
-#include "backoffice/registers/LoyaltyLedger.h"
+#include "backoffice/general/LoyaltyLedger.h"
 
 #include "core/Counters.h"
 #include "core/Db.h"
