@@ -2,7 +2,7 @@
 
 #include "attendance/AttendanceState.h"
 #include "attendance/QuoteLines.h"
-#include "backoffice/general/SaleSupport.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"

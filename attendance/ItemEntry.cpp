@@ -5,7 +5,7 @@
 #include "attendance/RowValues.h"
 #include "attendance/ProductLoader.h"
 #include "attendance/QuoteLines.h"
-#include "backoffice/general/SaleSupport.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/stock/CollectorFile.h"
 #include "backoffice/sales/TdtmVenda.h"

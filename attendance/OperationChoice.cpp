@@ -1,7 +1,7 @@
 #include "attendance/OperationChoice.h"
 
 #include "attendance/AttendanceState.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

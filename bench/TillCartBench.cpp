@@ -17,7 +17,7 @@
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/access/LoginSession.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "devices/till/RotinasECF.h"
 #include "pos/SaleScreenRules.h"

@@ -1,6 +1,6 @@
 #include "clothing/NoteCoupon.h"
 
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"

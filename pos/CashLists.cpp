@@ -12,7 +12,7 @@
 #include "pos/TillGeneral.h"
 #include "pos/TillParameters.h"
 #include "pos/TillPrintouts.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 
 #include <QTime>
 

@@ -2,10 +2,10 @@
 
 #include "backoffice/sales/NoteItems.h"
 
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/TfrmIDClienteRules.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/sales/TdtmFiscal.h"

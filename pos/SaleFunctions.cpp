@@ -8,7 +8,7 @@
 #include "pos/FiscalMenu.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/DateRange.h"

@@ -1,6 +1,6 @@
 #include "pos/SaleScreenRules.h"
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"

@@ -1,7 +1,7 @@
 #include "pos/TillCart.h"
 
 #include "backoffice/general/Pickers.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmVenda.h"

@@ -1,6 +1,6 @@
 #include "pos/TillFiscal.h"
 
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"

@@ -10,7 +10,7 @@
 #include "attendance/AttendanceVehicle.h"
 #include "attendance/OperationChoice.h"
 #include "backoffice/registers/TdmVeiculo.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/sales/NoteItems.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmVenda.h"

@@ -10,7 +10,7 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/general/WorkSessions.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/IniFile.h"
 #include "core/TdtmSistema.h"

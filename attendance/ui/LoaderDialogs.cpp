@@ -3,7 +3,7 @@
 #include "attendance/AttendanceState.h"
 #include "attendance/ProductLoader.h"
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "pos/TillParameters.h"

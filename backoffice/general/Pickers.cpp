@@ -166,7 +166,7 @@ bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state)
         Prompt p;
         p.icon = Prompt::Icon::Warning;
         p.buttons = Prompt::Buttons::Cancel;
-        p.text = SaleSupport::AccessDeniedText();
+        p.text = SalespersonAccessDeniedText();
         prompts::ask(p);
         return false;
     }

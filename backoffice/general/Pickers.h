@@ -2,7 +2,7 @@
 // The rules of the small shared pickers: the print set-up, the price tables
 // of a product line, and the salesperson and cash-operator lists.
 
-#include "backoffice/general/SaleSupport.h"
+#include "backoffice/general/SaleState.h"
 #include "core/Money.h"
 
 #include <QList>

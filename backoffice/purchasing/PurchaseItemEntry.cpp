@@ -22,14 +22,6 @@ QString PadCode(const QString& code, int productMode)
     return c.rightJustified(productMode == 1 ? 10 : 6, u'0');
 }
 
-std::optional<Money> Amount(const QString& text)
-{
-    QString t = text.trimmed();
-    if (!t.contains(u',') && t.count(u'.') == 1)
-        t.replace(u'.', u',');
-    return Money::parse(t);
-}
-
 Money PriceOf(Money cost, Money margin) { return cost + cost.percent(margin); }
 
 Money MarginOf(Money cost, Money salePrice)

@@ -5,6 +5,7 @@
 // and the line written to the note through the products module
 // (TdmProdutos::AddDocumentItem), the NCM to the product's line.
 
+#include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Money.h"
 
@@ -28,9 +29,8 @@ inline const QString Question = QStringLiteral("Deseja realmente Inserir este It
 // digits (product mode 0) or ten (mode 1); any other code stays as typed.
 QString PadCode(const QString& code, int productMode);
 
-// A box's text as an amount: a point typed as the decimal mark counts as the
-// comma; nullopt when it is not a number.
-std::optional<Money> Amount(const QString& text);
+// A box's text as an amount (the note's reading of its boxes).
+using purchase::Amount;
 
 // Sale price of a cost and margin; margin of a cost and sale price (0 when
 // the cost is not above zero).

@@ -1,9 +1,8 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 
-#include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/sales/SaleNote.h"
 
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 #include "backoffice/stock/ProductError.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
@@ -72,6 +71,14 @@ QString Renumbered(const QString& shown, const QString& taken)
 
 } // namespace texts
 
+std::optional<Money> Amount(const QString& text)
+{
+    QString t = text.trimmed();
+    if (!t.contains(u',') && t.count(u'.') == 1)
+        t.replace(u'.', u',');
+    return Money::parse(t);
+}
+
 } // namespace purchase
 
 namespace {
@@ -116,7 +123,7 @@ std::optional<Money> PurchaseNote::amount(const QString& text) const
 {
     if (text.trimmed().isEmpty())
         return Money();
-    return purchaseentry::Amount(text);
+    return purchase::Amount(text);
 }
 
 Money PurchaseNote::amountOr0(const QString& text) const { return amount(text).value_or(Money()); }

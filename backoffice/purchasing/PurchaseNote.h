@@ -45,6 +45,10 @@ QString TitleCaption(PaymentType t);
 
 inline constexpr int Instalments = 12;
 
+// A box's text as an amount: a point typed as the decimal mark counts as the
+// comma; nullopt when it is not a number.
+std::optional<Money> Amount(const QString& text);
+
 // The clothing edition's purchase notes (set by the edition at start): an
 // instalment value is taken as typed, zero included, with no remainder
 // offered in the next row; an untouched carrier saves as empty; the

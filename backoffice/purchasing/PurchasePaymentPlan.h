@@ -17,6 +17,14 @@ class TNucleo;
 
 namespace paymentplan {
 
+// What a note's editor opens the plan with ("&Pagamento" of the grain
+// dealer): the note (number, store, dates, invoice, supplier, collection
+// store) and the purchase's products, additions and discount.
+struct PlanRequest {
+    QString number, store, entryDate, issueDate, invoice, supplier, collection;
+    Money products, additions, discount;
+};
+
 namespace texts {
 inline const QString NotRegistered = QStringLiteral("Forma de Pagamento não Cadastrada!!!");
 inline const QString InvalidCode = QStringLiteral("Código Inválido!!!");

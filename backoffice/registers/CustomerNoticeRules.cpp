@@ -1,6 +1,6 @@
 #include "backoffice/registers/CustomerNoticeRules.h"
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

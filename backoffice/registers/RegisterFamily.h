@@ -4,7 +4,7 @@
 // "greatest code plus one" numbering taken under a counter lock, and the
 // audit entry written inside the save's own transaction.
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -6,7 +6,7 @@
 // supervisor's release; what the choice publishes in currentSale() becomes
 // the payment form's customer values and limits.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/sales/PaymentRules.h"
 
 #include <functional>

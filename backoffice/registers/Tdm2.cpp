@@ -1,6 +1,6 @@
 #include "backoffice/registers/Tdm2.h"
 
-#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/general/WorkSessions.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
 #include "core/Prompt.h"

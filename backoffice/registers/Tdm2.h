@@ -2,7 +2,7 @@
 // The back office's work-table module: the lines a terminal session keys in
 // Orc2 (tbOrca).
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 
 #include <QSqlDatabase>

@@ -4,7 +4,7 @@
 // credit limit and open debts, the look-ups by CPF, CNPJ and phone, the quick
 // customer insert, and the customer's account summaries.
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 
 #include <QDate>

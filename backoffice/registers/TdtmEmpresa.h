@@ -4,7 +4,7 @@
 // Nacional rates. A company "0001" is store "01" (characters 3 and 4).
 
 #include "backoffice/registers/RegisterFamily.h"
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 
 #include <QSqlDatabase>

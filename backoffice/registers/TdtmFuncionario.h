@@ -3,7 +3,7 @@
 // guards deletion, the employee search and the employee and job-role lists.
 
 #include "backoffice/registers/RegisterFamily.h"
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "backoffice/registers/TfrmCadastroSimplesClienteRules.h"
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

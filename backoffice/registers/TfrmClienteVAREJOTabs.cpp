@@ -3,7 +3,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmRelComprasCliente.h"
-#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/general/LoyaltyLedger.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -135,7 +135,7 @@ Money TfrmClienteVAREJOTabs::StoreCreditUsed(const QString& code)
     return amountOf(open) + m_customers.UnbilledCouponInstalments(QStringLiteral("TipCred"), code);
 }
 
-void TfrmClienteVAREJOTabs::RefreshLoyalty(const QString& code) { m_loyaltyBalance = TdtmVenda(m_nucleo).GetLoyaltyBalance(code); }
+void TfrmClienteVAREJOTabs::RefreshLoyalty(const QString& code) { m_loyaltyBalance = LoyaltyLedger(m_nucleo).Balance(code); }
 
 QString TfrmClienteVAREJOTabs::loyaltyLabel() const { return QStringLiteral("Saldo: ") + m_loyaltyBalance.format(u"##0.00"); }
 

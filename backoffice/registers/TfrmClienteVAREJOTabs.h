@@ -5,7 +5,7 @@
 // ledgers, the customer's price table and vehicles. None of them writes the
 // customer record. Every box goes through the message service.
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 #include "report/ReportDocument.h"
 

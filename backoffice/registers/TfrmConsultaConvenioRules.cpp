@@ -1,6 +1,6 @@
 #include "backoffice/registers/TfrmConsultaConvenioRules.h"
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

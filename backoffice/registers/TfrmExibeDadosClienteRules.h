@@ -4,7 +4,7 @@
 // and purchase frequency, and its recent items (purchases view) or its
 // payments (payments view). It writes nothing.
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 // goes on only with a supervisor's authorisation for
 // "GeralVendaAcimadoLimite") and publishes the customer to the rest of the
 // sale through currentSale().
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "core/RowSet.h"
 
 #include <QDate>

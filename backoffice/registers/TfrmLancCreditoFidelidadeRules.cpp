@@ -1,6 +1,6 @@
 #include "backoffice/registers/TfrmLancCreditoFidelidadeRules.h"
 
-#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/general/LoyaltyLedger.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -92,10 +92,9 @@ bool TfrmLancCreditoFidelidadeRules::Salvar()
     if (!DescriptionExit())
         return false;
     DateExit();
-    TdtmVenda sales(m_nucleo);
-    sales.PostLoyaltyEntry(u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado(), CustomerCode, document,
-                           description.trimmed().toUpper(), QDate::fromString(dateText, kDateFormat).startOfDay(), *c, *d, m_user,
-                           m_system);
+    LoyaltyLedger(m_nucleo).Post(u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado(), CustomerCode, document,
+                                 description.trimmed().toUpper(), QDate::fromString(dateText, kDateFormat).startOfDay(), *c, *d, m_user,
+                                 m_system);
     m_posted = true;
     return true;
 }

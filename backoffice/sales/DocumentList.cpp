@@ -1,7 +1,7 @@
 #include "backoffice/sales/DocumentList.h"
 
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

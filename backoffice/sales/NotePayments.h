@@ -4,7 +4,7 @@
 // line, and the change of its payments (F3), which opens the payment form
 // only for the document lists; the customer screens only look.
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 
 #include <QDateTime>

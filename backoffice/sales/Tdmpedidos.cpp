@@ -1,6 +1,6 @@
 #include "backoffice/sales/Tdmpedidos.h"
 
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 #include "core/Counters.h"
 #include "core/DateRange.h"
 #include "core/Db.h"

@@ -3,7 +3,7 @@
 // documents list, the ICMS list of purchase entries, and the monthly Simples
 // Nacional rates of each company (tbFiscalAliqSimplesNacional).
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 
 #include <QDate>

@@ -1,8 +1,9 @@
 #include "backoffice/sales/TdtmVenda.h"
 
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 #include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/general/LoyaltyLedger.h"
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
 #include "core/Db.h"
@@ -290,35 +291,16 @@ void TdtmVenda::AppendSessionTitle(const QString& terminal, const QString& sessi
 
 // ---------------------------------------------------------------- loyalty ledger
 
-Money TdtmVenda::GetLoyaltyBalance(const QString& customer)
-{
-    // entries posted within one second of server time meet on Datalan:
-    // the entry number, zero-padded, orders them
-    const auto r = db::fetchOne(connection(),
-                                QStringLiteral("SELECT vlrFinal FROM tbClienteFidelidade WHERE idCliente = ? "
-                                               "ORDER BY Datalan DESC, Datadoc DESC, idLan DESC LIMIT 1"),
-                                {customer});
-    return r ? Money::fromDb(r->value(0)).round2() : Money();
-}
+Money TdtmVenda::GetLoyaltyBalance(const QString& customer) { return LoyaltyLedger(m_nucleo, connection()).Balance(customer); }
 
 void TdtmVenda::GetLastLoyaltyEntryNumber(const QString& customer, QString& number)
 {
-    // a failure is the caller's: no entry number is made up
-    const QVariant v = db::scalar(connection(), QStringLiteral("SELECT MAX(idLan) FROM tbClienteFidelidade WHERE idCliente = ?"),
-                                  {customer});
-    number = v.isNull() ? QString() : v.toString();
+    LoyaltyLedger(m_nucleo, connection()).LastEntryNumber(customer, number);
 }
 
 void TdtmVenda::NextLoyaltyEntryNumber(const QString& customer, QString& number)
 {
-    QString last;
-    GetLastLoyaltyEntryNumber(customer, last);
-    bool ok = false;
-    const qint64 n = last.toLongLong(&ok);
-    if (last > QStringLiteral("0000000000") && ok)
-        number = QString::number(n + 1).rightJustified(10, QLatin1Char('0'));
-    else
-        number = QStringLiteral("0000000001");
+    LoyaltyLedger(m_nucleo, connection()).NextEntryNumber(customer, number);
 }
 
 bool& HasExchangeLines()
@@ -327,38 +309,11 @@ bool& HasExchangeLines()
     return flag;
 }
 
-QString TdtmVenda::PlainDecimal(Money m)
-{
-    return m.toPlainText();
-}
-
 void TdtmVenda::PostLoyaltyEntry(const QString& company, const QString& customer, const QString& document,
                                  const QString& description, const QDateTime& documentDate, Money credit, Money debit,
                                  const QString& user, const QString& system)
 {
-    QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
-    QString idLan;
-    {
-        db::Transaction t(d);
-        counters::lock(d, QStringLiteral("tbClienteFidelidade"), customer);
-        // the customer's highest entry, read under that lock
-        NextLoyaltyEntryNumber(customer, idLan);
-        const Money initial = GetLoyaltyBalance(customer);
-        const Money c = credit.round2();
-        const Money b = debit.round2();
-        db::exec(d,
-                 QStringLiteral("INSERT INTO tbClienteFidelidade (idLan, Datalan, idEmpresa, idCliente, idDoc, Datadoc, Descricao, "
-                                "vlrInicial, vlrCredito, vlrDebito, vlrFinal, nmResponsavel) VALUES (?, ")
-                     + x.currentDateTime() + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {idLan, company, customer, document, documentDate, description, QVariant::fromValue(initial),
-                  QVariant::fromValue(c), QVariant::fromValue(b), QVariant::fromValue((initial + c - b).round2()), user});
-        t.commit();
-    }
-    log(system, user,
-        QStringLiteral("Ins. Lançamentos de Fidelidade para Revendedor - Emp.: ") + company + QStringLiteral(" Revendedor:") + customer
-            + QStringLiteral(" Vlr Deb: ") + PlainDecimal(debit) + QStringLiteral(" Vlr Cred: ") + PlainDecimal(credit)
-            + QStringLiteral(" NumLan:") + idLan + QStringLiteral(" Desc:") + description);
+    LoyaltyLedger(m_nucleo, connection()).Post(company, customer, document, description, documentDate, credit, debit, user, system);
 }
 
 // ---------------------------------------------------------------- loading and reading

@@ -7,7 +7,7 @@
 // Every value reaches SQL as a bound parameter. The "datasets" of the module
 // are the rows of its last query of each kind, kept until the next call.
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 #include "core/Money.h"
 #include "core/TdtmSistema.h"
 
@@ -214,7 +214,8 @@ public:
                             const QString& note, Money value, Money netValue, const QDateTime& due);
     const RowSet& tbTitulo() const { return m_titles; }
 
-    // ---- loyalty ledger (customer: 10 characters)
+    // ---- loyalty ledger (customer: 10 characters; LoyaltyLedger on this
+    // module's connection)
     Money GetLoyaltyBalance(const QString& customer);
     void GetLastLoyaltyEntryNumber(const QString& customer, QString& number);
     void NextLoyaltyEntryNumber(const QString& customer, QString& number);
@@ -358,9 +359,6 @@ public:
     // refused with an error box, nothing written).
     void StoreFiscalCouponNumber(const QString& number, const QDate& date, const QString& store, int status,
                                  const QString& couponNumber);
-
-    // The plain decimal form of an amount on this workstation ("10,5").
-    static QString PlainDecimal(Money m);
 
 private:
     void log(const QString& system, const QString& user, const QString& text);

@@ -8,7 +8,7 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/general/WorkSessions.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"

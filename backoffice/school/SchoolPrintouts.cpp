@@ -1,6 +1,6 @@
 #include "backoffice/school/SchoolPrintouts.h"
 
-#include "backoffice/general/GeneralReceipt.h"
+#include "backoffice/registers/GeneralReceipt.h"
 #include "core/Db.h"
 #include "core/DocumentNumbers.h"
 #include "core/Prompt.h"

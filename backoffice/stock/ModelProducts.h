@@ -3,7 +3,7 @@
 // the store joined with its product, by size and bar code, the last row
 // current, as the clothing screens show a model's grid.
 
-#include "backoffice/sales/RowSet.h"
+#include "core/RowSet.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "backoffice/stock/TdtmInventario.h"
 
 #include "backoffice/stock/CollectorFile.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

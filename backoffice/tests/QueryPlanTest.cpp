@@ -14,7 +14,7 @@
 #include "backoffice/catalogue/ProductList.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 #include "backoffice/sales/SaleNotesList.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/products/ProductSearch.h"

@@ -1,7 +1,7 @@
 // The clothing edition's sale-document routines: the coupon of a stored
 // sale note on the simulated fiscal printer.
 
-#include "backoffice/general/SaleSupport.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/reports/rankings/Rankings.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/CustomerPurchases.h"

@@ -22,7 +22,7 @@
 #include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/TFrmInfPrecos.h"
 #include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"

@@ -1,8 +1,8 @@
 #include "clothing/ui/TfrmProdutoKit.h"
 
-#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/ItemPicker.h"
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "clothing/ClothingCatalogue.h"
 #include "core/Money.h"

@@ -1,7 +1,7 @@
 #include "clothing/ui/VestraneReports.h"
 
 #include "backoffice/reports/lists/ui/ListDialogs.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "clothing/GradeReports.h"

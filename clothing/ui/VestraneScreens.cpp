@@ -18,7 +18,7 @@
 #include "clothing/ui/VestraneReports.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
-#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/ItemPicker.h"
 #include "backoffice/stock/StoreStock.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "clothing/ClothingCatalogue.h"

@@ -1,6 +1,6 @@
 #include "clothing/ui/VestraneSettings.h"
 
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 #include "core/IniFile.h"
 #include "core/TNucleo.h"

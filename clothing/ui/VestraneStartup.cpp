@@ -1,9 +1,9 @@
 #include "clothing/ui/VestraneStartup.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/general/ItemPicker.h"
-#include "backoffice/general/SaleSupport.h"
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
+#include "backoffice/sales/ItemPicker.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/shell/StartupWarnings.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/ui/GeneralSettings.h"

@@ -2,10 +2,10 @@
 // labels, the product checks), the screen's reset, the coupon taken back
 // after a crash, and the pending pre-sales.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/general/WorkSessions.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/access/LoginSession.h"
 #include "devices/till/RotinasECF.h"

@@ -4,10 +4,10 @@
 
 #include "core/ItemNumber.h"
 #include "backoffice/general/Pickers.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/general/WorkSessions.h"
 #include "core/access/LoginSession.h"
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"

@@ -3,7 +3,7 @@
 #include "core/IniFile.h"
 #include "core/access/LoginSession.h"
 #include "backoffice/registers/Tdm2.h"
-#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/general/WorkSessions.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "pos/CashDayCheck.h"
 #include "pos/SaleFlowSupport.h"

@@ -1,6 +1,6 @@
 #include "pos/ui/TfrmEmitirCupom.h"
 
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/TNucleo.h"

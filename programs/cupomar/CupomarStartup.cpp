@@ -1,7 +1,7 @@
 #include "programs/cupomar/CupomarStartup.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"

@@ -1,6 +1,6 @@
 #include "programs/dbfolk/LegacyImport.h"
 
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "schema/Catalogue.h"

@@ -1,7 +1,7 @@
 #include "programs/repolvo/Replenishment.h"
 
-#include "backoffice/sales/DocumentNumbering.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/DocumentNumbering.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
 #include "core/IniFile.h"

@@ -1,6 +1,6 @@
 #include "programs/xmporta/XmlStaging.h"
 
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"

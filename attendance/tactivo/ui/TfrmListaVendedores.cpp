@@ -2,7 +2,7 @@
 
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "backoffice/general/Pickers.h"
-#include "backoffice/general/SaleSupport.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "core/Money.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"

@@ -4,7 +4,7 @@
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/reports/rankings/RankingPrintouts.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/Db.h"

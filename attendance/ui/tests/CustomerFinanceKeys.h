@@ -4,7 +4,7 @@
 // open instalments. Returns the classes of the windows shown, in order.
 
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 

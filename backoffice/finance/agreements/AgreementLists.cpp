@@ -4,7 +4,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/reports/documents/PageDocuments.h"
 #include "backoffice/reports/documents/RollLayouts.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"

@@ -4,7 +4,7 @@
 #include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/reports/cash/CashReports.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Prompt.h"

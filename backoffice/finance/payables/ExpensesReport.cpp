@@ -2,7 +2,7 @@
 
 #include "backoffice/finance/payables/PrintoutFields.h"
 #include "backoffice/reports/documents/RollLayouts.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 

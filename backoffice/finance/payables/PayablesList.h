@@ -8,7 +8,7 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/payables/FinanceScreens.h"
-#include "backoffice/general/GeneralReceipt.h"
+#include "backoffice/registers/GeneralReceipt.h"
 #include "report/Bands.h"
 
 #include <QColor>

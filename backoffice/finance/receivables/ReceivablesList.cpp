@@ -1,7 +1,7 @@
 #include "backoffice/finance/receivables/ReceivablesList.h"
 
 #include "backoffice/finance/payables/SettlementContext.h"
-#include "backoffice/general/GeneralReceipt.h"
+#include "backoffice/registers/GeneralReceipt.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"

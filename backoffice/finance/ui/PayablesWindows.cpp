@@ -4,6 +4,7 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/GeneralReceiptPreview.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"

@@ -1,7 +1,7 @@
 // The fiscal-coupon request of the note list over the till's dispatcher and
 // its simulated printer, and the start of the data collector's reader.
 
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillClock.h"

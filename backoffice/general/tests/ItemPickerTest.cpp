@@ -1,7 +1,7 @@
 // The item picker of the sale note: the filters of its search and the lines
 // it adds to the note, with the duplicate and issued-note refusals.
 
-#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/ItemPicker.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/ItemNumber.h"

@@ -2,7 +2,7 @@
 // the salesperson check, discount and surcharge, and the move of the
 // session's temporary payments into the document's payment lines.
 
-#include "backoffice/general/SaleSupport.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/ItemNumber.h"

@@ -1,7 +1,6 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/ui/FormKeys.h"
 
-#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/TNucleo.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "report/ui/ReportPrinter.h"
@@ -17,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -455,11 +455,6 @@ QString BackOfficePageOutput::choosePrinter()
     return name;
 }
 
-void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget* parent)
-{
-    PreviewOnChosenPrinter(GeneralReceiptDocument(nucleo, receipt), u"TfrmrelReciboGeral"_s, parent);
-}
-
 void PreviewOnChosenPrinter(const report::Document& doc, const QString& name, QWidget* parent)
 {
     QString printer;
@@ -485,12 +480,28 @@ void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* pa
         shower()(d);
 }
 
+namespace {
+
+QList<std::pair<QPointer<QWidget>, LabelFormEntry>>& labelForms()
+{
+    static QList<std::pair<QPointer<QWidget>, LabelFormEntry>> forms;
+    return forms;
+}
+
+} // namespace
+
+void RegisterLabelForm(QWidget* form, LabelFormEntry entry)
+{
+    labelForms().append({form, std::move(entry)});
+}
+
 bool AddProductToLabelForm(const QString& code, const QString& monthYear, Money quantity, const QString& date)
 {
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* form = qobject_cast<TfrmEtiquetaProdutos*>(w); form && form->isVisible()) {
-            form->txtcod->setText(code);
-            form->AddProductToLabelList(code, monthYear, quantity, date);
+    auto& forms = labelForms();
+    forms.removeIf([](const auto& f) { return f.first.isNull(); });
+    for (const auto& [form, entry] : std::as_const(forms))
+        if (form->isVisible()) {
+            entry(code, monthYear, quantity, date);
             return true;
         }
     return false;

@@ -3,7 +3,6 @@
 // backoffice/general (Pickers.h), and the launchers that create, show and
 // free them.
 
-#include "backoffice/general/GeneralReceipt.h"
 #include "backoffice/general/Pickers.h"
 #include "report/ui/ReportPrinter.h"
 
@@ -169,8 +168,6 @@ void ShowOperatorsList(TNucleo& nucleo, QWidget* parent = nullptr);
 // The index of the chosen printer (the current one when none was chosen);
 // name: the chosen printer's name, empty when none was chosen.
 int SelectPrinter(QWidget* parent = nullptr, QString* name = nullptr);
-// The printer chosen, then the receipt's preview set to print on it.
-void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget* parent = nullptr);
 // The line's price tables in the workstation's store, when there are any,
 // then the chosen price into the work line.
 void SelectPriceTable(TNucleo& nucleo, const QString& line, const QSqlRecord& workLine, QWidget* parent = nullptr);
@@ -179,6 +176,10 @@ void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* pa
 // The code into the open label form's code field, then the product added to
 // its list; false when no label form is open.
 bool AddProductToLabelForm(const QString& code, const QString& monthYear, Money quantity, const QString& date);
+// How a label form takes a product: each label form registers its own while
+// it exists, and the first one shown takes the product.
+using LabelFormEntry = std::function<void(const QString& code, const QString& monthYear, Money quantity, const QString& date)>;
+void RegisterLabelForm(QWidget* form, LabelFormEntry entry);
 // The export type dialog, started on the association's type.
 void ShowAgreementExport(int associationType, QWidget* parent = nullptr);
 

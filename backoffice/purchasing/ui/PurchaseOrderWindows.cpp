@@ -4,11 +4,11 @@
 
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/purchasing/PurchaseNoteOperations.h"
 #include "backoffice/purchasing/PurchaseOrderPrintouts.h"
 #include "backoffice/sales/Tdmpedidos.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "backoffice/stock/ui/FormParts.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"

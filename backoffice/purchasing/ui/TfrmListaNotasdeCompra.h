@@ -10,6 +10,7 @@
 #include "backoffice/general/ui/NoteListWindow.h"
 #include "backoffice/purchasing/PurchaseNoteOperations.h"
 #include "backoffice/purchasing/PurchaseNotesList.h"
+#include "backoffice/purchasing/ui/PurchaseNotePrints.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 
 #include <QDialog>
@@ -26,25 +27,6 @@ class QMenu;
 class QStatusBar;
 class QTableWidget;
 class QGroupBox;
-
-// The sheet printouts of a note ("&Imprimir" of the editors, F7 of the
-// list): the print type asked first; the 40-column type prints the roll
-// (the grain dealers' layout prints nothing then), any other the sheet in
-// the preview on the printer chosen.
-namespace purchaseui {
-void PrintNote(QWidget* parent, TNucleo& nucleo, PurchasePrint variant, const TdtmProduto::DocKey& key);
-
-// The clothing edition's spreadsheet print type: the note opened for
-// printing goes to "NOTA DE COMPRA - <number>.xlsx" in a folder the user
-// chooses (nothing when none), headed by "NOTA DE COMPRA - <number>", and
-// the file is opened. The path written, or empty.
-struct NoteSheetHooks {
-    std::function<QString(QWidget* parent)> chooseFolder;
-    std::function<void(const QString& path)> open;
-    static NoteSheetHooks& instance();
-};
-QString NoteSheet(QWidget* parent, const QList<QSqlRecord>& rows, const QString& number);
-} // namespace purchaseui
 
 class TfrmListaNotasdeCompra : public NoteListWindow {
     Q_OBJECT

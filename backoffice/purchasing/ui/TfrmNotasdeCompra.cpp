@@ -1,12 +1,11 @@
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
-#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
 
 #include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
 
-#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/ItemPicker.h"
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/stock/PriceFormation.h"

@@ -7,6 +7,8 @@
 
 #include "backoffice/general/ui/NoteEditorParts.h"
 #include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/purchasing/PurchasePaymentPlan.h"
+#include "backoffice/purchasing/ui/PurchaseNotePrints.h"
 #include "backoffice/purchasing/TdtmDocumento.h"
 #include "backoffice/stock/ProductLabels.h"
 
@@ -36,11 +38,6 @@ struct PurchaseEditorOptions {
     LabelSettings labels;
 };
 
-// The print variants of "&Imprimir".
-// Summary: the note's lines grouped by product line (the clothing
-// edition's "Nota Resumida"); Department: the lines with their department.
-enum class PurchasePrint { Cost, Sale, CostAndSale, Summary, Department };
-
 class TfrmNotasdeCompra : public QWidget {
     Q_OBJECT
 public:
@@ -61,10 +58,7 @@ public:
     // "&Pagamento" of the grain dealer: the supplier payment plan dialog of
     // the note (number, store, dates, invoice, supplier, collection store and
     // the purchase's products, additions and discount).
-    struct PlanRequest {
-        QString number, store, entryDate, issueDate, invoice, supplier, collection;
-        Money products, additions, discount;
-    };
+    using PlanRequest = paymentplan::PlanRequest;
     std::function<void(const PlanRequest&)> openPaymentPlan;
     // Called when the editor closes (the list refreshes its query).
     std::function<void()> closed;

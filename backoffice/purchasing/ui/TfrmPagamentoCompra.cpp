@@ -473,7 +473,7 @@ bool TfrmPagamentoCompra::eventFilter(QObject* watched, QEvent* e)
     return true;
 }
 
-void purchaseui::ShowPaymentPlan(QWidget* parent, TNucleo& nucleo, const TfrmNotasdeCompra::PlanRequest& request)
+void purchaseui::ShowPaymentPlan(QWidget* parent, TNucleo& nucleo, const paymentplan::PlanRequest& request)
 {
     paymentplan::Note note;
     note.number = request.number;

@@ -6,7 +6,6 @@
 // "OK" closes when the plan covers the purchase, "FECHAR" erases it.
 
 #include "backoffice/purchasing/PurchasePaymentPlan.h"
-#include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 
 #include <QDialog>
 
@@ -73,5 +72,5 @@ private:
 namespace purchaseui {
 // "&Pagamento" of the grain dealers' editor: the dialog on the note of the
 // request, shown modally.
-void ShowPaymentPlan(QWidget* parent, TNucleo& nucleo, const TfrmNotasdeCompra::PlanRequest& request);
+void ShowPaymentPlan(QWidget* parent, TNucleo& nucleo, const paymentplan::PlanRequest& request);
 }

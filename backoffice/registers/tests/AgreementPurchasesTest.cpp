@@ -1,7 +1,7 @@
 // The agreement purchases of a customer: the instalments listed and the
 // balance of the billing date.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/TfrmConsultaConvenioRules.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 

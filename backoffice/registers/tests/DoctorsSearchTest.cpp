@@ -1,6 +1,6 @@
 // The prescribing-doctors search and the birthday notice's missing-picture text.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/CustomerNoticeRules.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 

@@ -1,7 +1,7 @@
 // The quick customer register: the new code, the insert, the edit that keeps
 // what the form does not show, and the empty-name refusal.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmCadastroSimplesClienteRules.h"
 #include "backoffice/testing/BackOfficeFixture.h"

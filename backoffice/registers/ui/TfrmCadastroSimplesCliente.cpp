@@ -4,7 +4,7 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/ui/BoxBehaviour.h"
 
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmConsultaConvenio.h"
 #include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
-#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/general/LoyaltyLedger.h"
 #include "core/Prompt.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
@@ -288,7 +288,7 @@ void IdentifyCustomer(TNucleo& nucleo, Tdmclientes& customers, int mode, bool pa
     }
     const CurrentSale& sale = currentSale();
     if (!sale.SaleCustomerCode.isEmpty()) {
-        const Money balance = TdtmVenda(nucleo).GetLoyaltyBalance(sale.SaleCustomerCode);
+        const Money balance = LoyaltyLedger(nucleo).Balance(sale.SaleCustomerCode);
         if (balance.isPositive())
             prompts::info(loyaltyBalanceNotice(balance));
     }

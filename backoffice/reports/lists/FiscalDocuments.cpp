@@ -1,7 +1,7 @@
 #include "backoffice/reports/lists/FiscalDocuments.h"
 
 #include "backoffice/reports/lists/LayoutParts.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/DocumentNumbers.h"

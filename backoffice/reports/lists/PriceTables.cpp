@@ -1,7 +1,7 @@
 #include "backoffice/reports/lists/PriceTables.h"
 
 #include "backoffice/reports/lists/LayoutParts.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TextRoutines.h"

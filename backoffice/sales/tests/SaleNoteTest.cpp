@@ -2,7 +2,7 @@
 // picker and paid, the totals' edge cases, the save's refusals, the move of
 // an edited note and its item lines (edit, delete and renumbering).
 
-#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/ItemPicker.h"
 #include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/SaleNote.h"
 #include "backoffice/sales/TdtmVenda.h"

@@ -10,7 +10,7 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 
 #include <QAction>
 #include <QApplication>

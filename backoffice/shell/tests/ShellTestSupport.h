@@ -6,7 +6,7 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/shell/ui/MarluneStartup.h"
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TfrmMenu.h"
 #include "backoffice/stock/TdtmProduto.h"

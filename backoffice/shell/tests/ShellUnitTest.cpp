@@ -3,7 +3,7 @@
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "backoffice/shell/ui/StockMenuOpeners.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"

@@ -1,6 +1,6 @@
 #include "backoffice/shell/ui/ErrorHandler.h"
 
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"

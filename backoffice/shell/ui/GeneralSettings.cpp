@@ -2,7 +2,7 @@
 
 #include "backoffice/finance/agreements/AgreementFiles.h"
 #include "backoffice/reports/documents/RollDocuments.h"
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/Tfabertura.h"
 #include "core/IniFile.h"
 #include "core/TNucleo.h"

@@ -3,7 +3,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/StartupWarnings.h"
 #include "backoffice/shell/ui/Tfabertura.h"

@@ -1,6 +1,6 @@
 #include "backoffice/shell/ui/OpeningLogin.h"
 
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/TfrmMenu.h"
 #include "core/TNucleo.h"
 #include "core/access/LoginSession.h"

@@ -1,6 +1,6 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "core/AppPaths.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"

@@ -1,6 +1,6 @@
 #include "backoffice/shell/ui/TfrmMenu.h"
 
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "backoffice/shell/ui/ShellPictures.h"

@@ -1,6 +1,6 @@
 #include "backoffice/stock/products/ProductSearch.h"
 
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

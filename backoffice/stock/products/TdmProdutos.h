@@ -9,7 +9,7 @@
 // own: this module calls them, so one routine does each job. Every value is
 // bound; a refusal is a ProductError and writes nothing.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Dataset.h"
 #include "core/Money.h"

@@ -1,6 +1,6 @@
 #include "backoffice/stock/transfers/TransferNotes.h"
 
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ItemNumber.h"

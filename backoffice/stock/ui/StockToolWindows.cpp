@@ -1,6 +1,6 @@
 #include "backoffice/stock/ui/StockToolWindows.h"
 
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "backoffice/stock/StockToolPrintouts.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/ui/FormParts.h"

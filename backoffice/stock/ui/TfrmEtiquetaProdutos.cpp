@@ -1,5 +1,6 @@
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/LaserLabels.h"
 #include "backoffice/stock/products/ProductSearch.h"
 #include "core/Prompt.h"
@@ -23,6 +24,11 @@ TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings&
     setObjectName(u"TfrmEtiquetaProdutos"_s);
     setWindowTitle(u"ETIQUETAS DE PRODUTOS"_s);
     setAttribute(Qt::WA_DeleteOnClose);
+    // the product searches add to the open label form
+    pickers::RegisterLabelForm(this, [this](const QString& code, const QString& monthYear, Money quantity, const QString& date) {
+        txtcod->setText(code);
+        AddProductToLabelList(code, monthYear, quantity, date);
+    });
     auto* top = new QHBoxLayout;
     cbEmpresa = new QComboBox(this);
     cbEmpresa->setObjectName(u"cbEmpresa"_s);

@@ -4,7 +4,7 @@
 // interlocks, and the scale test over a simulated scale.
 // CONFIG_SCREENSHOTS=<folder> saves the parameter editor.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/SecretStore.h"

@@ -13,7 +13,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/transfers/TransferNotes.h"
-#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/ItemPicker.h"
 #include "backoffice/sales/SaleNote.h"
 #include "backoffice/sales/tests/SaleNoteFixture.h"
 #include "core/ItemNumber.h"

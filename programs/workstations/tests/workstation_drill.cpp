@@ -16,7 +16,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/purchasing/PurchaseOrders.h"
 #include "backoffice/reports/campaigns/TdtmCampanhas.h"
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 #include "core/AppPaths.h"
 #include "core/ComputerRegistration.h"
 #include "core/Db.h"

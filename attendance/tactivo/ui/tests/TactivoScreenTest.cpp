@@ -21,7 +21,7 @@
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/tests/AttendanceProgramTest.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"

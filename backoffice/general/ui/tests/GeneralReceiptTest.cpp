@@ -1,7 +1,7 @@
 // The general receipt drawn to a PDF and read back, and its preview opened
 // after the printer choice.
 
-#include "backoffice/general/GeneralReceipt.h"
+#include "backoffice/registers/ui/GeneralReceiptPreview.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "report/Renderer.h"

@@ -3,7 +3,7 @@
 // moves the note to its line and closes, F2 adds every listed product and
 // closes, Esc clears a list or closes.
 
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Money.h"
 

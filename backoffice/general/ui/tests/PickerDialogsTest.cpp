@@ -284,3 +284,21 @@ TEST_F(PickerDialogs, AProductGoesIntoTheOpenLabelForm)
     ASSERT_EQ(form.grOrcamento->rowCount(), 1) << responder->texts().join(u'|').toStdString();
     EXPECT_EQ(form.grOrcamento->item(0, 0)->text(), u"2"_s);
 }
+
+TEST_F(PickerDialogs, OnlyAShownLabelFormThatStillExistsTakesAProduct)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    LabelSettings settings;
+    settings.programFolder = folder();
+    {
+        auto* gone = new TfrmEtiquetaProdutos(nucleo(), settings);
+        gone->show();
+        delete gone;
+    }
+    TfrmEtiquetaProdutos hidden(nucleo(), settings);
+    EXPECT_FALSE(pickers::AddProductToLabelForm(u"789"_s, QString(), Money::fromUnits(2), QString()));
+    EXPECT_EQ(hidden.txtcod->text(), QString());
+    hidden.show();
+    EXPECT_TRUE(pickers::AddProductToLabelForm(u"789"_s, QString(), Money::fromUnits(2), QString()));
+    EXPECT_EQ(hidden.txtcod->text(), u"789"_s);
+}

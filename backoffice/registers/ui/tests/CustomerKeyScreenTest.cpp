@@ -2,7 +2,7 @@
 // that open them.
 
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmClientePesqCPF.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"

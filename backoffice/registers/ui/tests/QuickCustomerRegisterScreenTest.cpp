@@ -1,6 +1,6 @@
 // The quick customer register offscreen.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"

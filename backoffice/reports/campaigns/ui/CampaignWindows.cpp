@@ -1,6 +1,6 @@
 #include "backoffice/reports/campaigns/ui/CampaignWindows.h"
 
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/Db.h"

@@ -5,7 +5,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
 #include "backoffice/reports/documents/RollLayouts.h"
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 #include "backoffice/stock/products/TdmVestrane.h"
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"

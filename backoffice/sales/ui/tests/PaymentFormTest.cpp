@@ -1,7 +1,7 @@
 // The payment form on screen: keys through the entry row, the totals shown,
 // the finishing by itself once the document is covered.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/RegisterCustomerSelector.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"

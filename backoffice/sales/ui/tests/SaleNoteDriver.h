@@ -6,7 +6,7 @@
 // its own entry point or from the sale-notes list.
 
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "core/testing/ScriptedResponder.h"

@@ -3,7 +3,7 @@
 
 #include "core/ItemNumber.h"
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/sales/tests/SaleNoteFixture.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"

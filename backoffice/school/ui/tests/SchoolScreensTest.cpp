@@ -8,7 +8,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "backoffice/school/ui/SchoolWindows.h"
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/testing/RecordingPageOutput.h"

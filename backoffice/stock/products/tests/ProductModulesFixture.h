@@ -4,7 +4,7 @@
 // screen of the program and the attendance programs' sale operation as a
 // fresh run has them, put back after each test.
 
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/stock/products/ProductSearch.h"
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "backoffice/testing/BackOfficeFixture.h"

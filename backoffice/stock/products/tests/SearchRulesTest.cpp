@@ -5,7 +5,7 @@
 // the program and its sale screen, the label additions and the stock
 // address of a model.
 
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/stock/products/tests/ProductModulesFixture.h"
 #include "core/Dialect.h"
 

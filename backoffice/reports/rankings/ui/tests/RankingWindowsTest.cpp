@@ -10,7 +10,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/stock/products/TdmVestrane.h"
 #include "schema/procedures/Procedures.h"
 

@@ -1,4 +1,4 @@
-#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/general/WorkSessions.h"
 
 #include "core/Db.h"
 

@@ -1,4 +1,4 @@
-#include "backoffice/stock/SheetExport.h"
+#include "backoffice/general/SheetExport.h"
 
 #include "core/Db.h"
 #include "core/Money.h"

@@ -1,4 +1,4 @@
-#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/sales/FiscalCouponRequest.h"
 
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"

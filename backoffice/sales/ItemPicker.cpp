@@ -1,6 +1,6 @@
-#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/ItemPicker.h"
 
-#include "backoffice/general/SaleSupport.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

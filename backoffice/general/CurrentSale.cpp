@@ -1,4 +1,4 @@
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/general/CurrentSale.h"
 
 CurrentSale& currentSale()
 {

@@ -7,7 +7,7 @@
 // adds the size, department, sector and colour boxes; there Enter moves
 // from box to box and lists only in "Data Cadastro", Escape closes.
 
-#include "backoffice/general/ItemPicker.h"
+#include "backoffice/sales/ItemPicker.h"
 
 #include <QDialog>
 

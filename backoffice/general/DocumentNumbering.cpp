@@ -1,4 +1,4 @@
-#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/general/DocumentNumbering.h"
 
 #include "core/Counters.h"
 #include "core/DateRange.h"

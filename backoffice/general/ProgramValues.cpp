@@ -1,4 +1,4 @@
-#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/general/ProgramValues.h"
 
 ProgramValues& ProgramValues::instance()
 {

@@ -1,4 +1,4 @@
-#include "backoffice/general/GeneralReceipt.h"
+#include "backoffice/registers/GeneralReceipt.h"
 
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "core/Prompt.h"

@@ -1,5 +1,5 @@
-#include "backoffice/general/SaleSupport.h"
-#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/sales/SaleSupport.h"
+#include "backoffice/general/CurrentSale.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/SalePayments.h"
@@ -35,40 +35,9 @@ QVariant highestText(QSqlDatabase c, const QString& column, const QString& from,
 
 } // namespace
 
-SaleState& SaleState::instance()
-{
-    static SaleState s;
-    return s;
-}
-
 SaleSupport::SaleSupport(TNucleo& nucleo, SaleState& state) : m_nucleo(nucleo), m_state(state)
 {
     askSalespersonPassword = &AskSalespersonPassword;
-}
-
-bool SalespersonPasswordMatches(TNucleo& nucleo, const QString& employeeCode, const QString& typed)
-{
-    return db::scalar(nucleo.conexao().GetAdoConnection(), u"SELECT COUNT(*) FROM tbFuncionarios WHERE Codfun = ? AND Senha = ?"_s,
-                      {employeeCode, scrambler::EncodeScrambledText(typed)})
-               .toInt()
-        > 0;
-}
-
-bool AskSalespersonPassword(const std::function<bool(const QString& typed)>& matches)
-{
-    for (;;) {
-        QString typed;
-        if (!prompts::input(u"Login de Acesso"_s, u"SENHA"_s, typed, true)) {
-            login::session().accessGranted = false;
-            return false;
-        }
-        if (matches(typed.left(6))) {
-            login::session().accessGranted = true;
-            return true;
-        }
-        login::session().accessGranted = false;
-        prompts::info(u"Senha Inválida!"_s);
-    }
 }
 
 // ---------------------------------------------------------------- next numbers
@@ -260,7 +229,7 @@ QString SaleSupport::InactiveSalespersonText()
 
 QString SaleSupport::AccessDeniedText()
 {
-    return u"DIREITO DE ACESSO NEGADO"_s;
+    return SalespersonAccessDeniedText();
 }
 
 bool SaleSupport::ValidateSalesperson(const QString& code)

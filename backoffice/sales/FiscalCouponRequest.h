@@ -3,8 +3,8 @@
 // coupon, and the start of the data collector's reader. The fiscal printer
 // is reached through the till's dispatcher (RotinasECF).
 
-#include "backoffice/general/SaleSupport.h"
-#include "backoffice/sales/RowSet.h"
+#include "backoffice/sales/SaleSupport.h"
+#include "core/RowSet.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/FormKeys.h"
 
