@@ -9,7 +9,7 @@
 #include "clothing/TDmProd.h"
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
-#include "backoffice/general/SaleSupport.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/stock/products/TdmVestrane.h"
 #include "core/Tparametro.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
