@@ -1,8 +1,13 @@
 // The till's cart: keying a 30-line cart through TillCart::AppendSaleLine,
 // its totals and its registration through TillCart::RegistraNota (header by
-// Sp_Insert_Notven, items numbered by RegistraItens), beside the same rows
-// (30 work lines one statement each, then the header and the 30 items in
-// one transaction) written with raw prepared statements in the same run.
+// Sp_Insert_Notven, items numbered by RegistraItens), beside the same work
+// done with raw prepared statements in the same run. Both sides: for each
+// of the 30 product rows, look whether it has sale units and write its work
+// line (numbered after the session's highest, its own committed statement);
+// then in one transaction take the document number under the till's
+// numbering lock, read the cart's lines back with their loyalty values and
+// their products' purchase prices, and write the header and the 30 items
+// (one statement).
 // Prints the ratio (goal: 1.3 at most).
 //
 // Then item entry without the screen, with 100,000 products in the
@@ -38,6 +43,7 @@
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"
 #include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
 
 #include <QCoreApplication>
 #include <QSqlField>
@@ -144,7 +150,8 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
         sale.itemCount = kLines;
         if (cart.RegistraNota().isEmpty())
             throw std::runtime_error("the registration failed on " + key);
-        g_times[key].cart += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (run > 1)   // the first sale of a connection prepares its statements
+            g_times[key].cart += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         // the screen's reset empties the cart (untimed, as in the baseline)
         carts.DeleteCartLines(u"01"_s, cart.session());
     }
@@ -161,50 +168,81 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                               "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
                               "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
                               "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
-                              "VALUES (?, '01', ?, 'S', '', ?, '', ?, ?, ?, '', '', '', 'UN', 'UN', 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, "
-                              "0, '', ?, ?, ?, ?, 0, 0, 0, 0)"_s);
+                              "VALUES (?, '01', (SELECT COALESCE(MAX(o.item), 0) + 1 FROM Orc2 o WHERE o.terminal = '01' AND "
+                              "o.sessao = ?), 'S', '', ?, '', ?, ?, ?, '', '', '', 'UN', 'UN', 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, "
+                              "0, '', ?, ?, ?, ?, 0, 0, 0, 0) RETURNING item"_s);
+        db::Prepared units(db, u"SELECT 1 FROM tbConversaoUND WHERE Codigo = ? LIMIT 1"_s);
+        db::Prepared highest(db, u"SELECT MAX(Numnfi) FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND "
+                                 "Dtanfi >= ? AND Dtanfi < ?"_s);
+        db::Prepared lines(db, u"SELECT deletado, codprd, qtdped, Precoped, vlrtot, VlrRevenda, VlrBaseFidelidade, VlrCreditoFidelidade "
+                               "FROM Orc2 WHERE terminal = '01' AND sessao = ? ORDER BY item"_s);
+        db::Prepared costs(db, u"SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = '01' AND Codprd IN (SELECT codprd FROM Orc2 "
+                               "WHERE terminal = '01' AND sessao = ?)"_s);
         db::Prepared header(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Dtamov, Codloj, Status, Tipo, HorVen, Qtdite, Vlrtab, Descon, "
                                 "Acrescimo, Vlrnfi, Codcai, Codcaixa, Terminal, Tipo_Nota, Emitido, Cupom, Troca, Selo, TipoVenda, "
                                 "Cancelado) VALUES (?, ?, ?, '01', 1, 1, '10:00:00', ?, ?, 0, 0, ?, '00001', '01', '01', 'P', 1, 1, 0, ' ', "
                                 "'VAREJO', 0)"_s);
-        db::Prepared item(db, u"INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, "
-                              "REFERENCIA, ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, "
-                              "MARGEM, PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, "
-                              "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES ('01', ?, ?, ?, ?, '', "
-                              "?, 'UN', 'UN', '', 'S', 'S', ?, ?, 1, 'VAREJO', 0, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?, ?, 0, ?, ?, ?, ?, 0, 0)"_s);
+        // the 30 items in one statement, as RegistraItens writes them
+        const QString itemRow = u"('01', ?, ?, ?, ?, '', ?, 'UN', 'UN', '', 'S', 'S', ?, ?, 1, 'VAREJO', 0, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?, ?, "
+                                "0, ?, ?, ?, ?, 0, 0)"_s;
+        db::Prepared items(db, u"INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, "
+                               "REFERENCIA, ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, "
+                               "MARGEM, PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, "
+                               "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES "_s
+                                   + QStringList(kLines, itemRow).join(u", "_s));
         const Money one = Money::fromUnits(1);
         const QDate today = QDate::currentDate();
         int run = 0;
         for (auto _ : state) {
             const QString session = u"RAW"_s + QString::number(++run);
-            const QString number = u"R"_s + QString::number(run).rightJustified(5, u'0');
             const auto t0 = std::chrono::steady_clock::now();
             Money gross;
             int n = 0;
             for (const QSqlRecord& p : rows) {
                 const Money price = Money::fromDb(p.value(u"PrecoVenda"_s));
                 const Money base = price - Money::fromDb(p.value(u"PrecoVenda2"_s));
-                line.exec({session, ++n, p.value(u"Codlin"_s), p.value(u"Codprd"_s), p.value(u"Cod_Produto"_s), p.value(u"Reffab"_s),
+                // a product with sale units would ask for its unit
+                if (!units.records({p.value(u"Codprd"_s)}).isEmpty())
+                    throw std::runtime_error("a product has sale units on " + key);
+                line.records({session, session, p.value(u"Codlin"_s), p.value(u"Codprd"_s), p.value(u"Cod_Produto"_s), p.value(u"Reffab"_s),
                            m(one), m(one), m(one), m(price), m(price), m(price), m(Money::fromDb(p.value(u"Prccom"_s))),
                            m(Money::fromUnits(18)), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base), m(Money::fromUnits(10)),
                            m(base.percent(Money::fromUnits(90)))});
                 gross += price;
             }
             {
+                // the number under the till's numbering lock, the lines and
+                // their products' costs read back from the cart
                 db::Transaction tx(db);
+                schema::procedures::detail::lockCounter(db, u"Notven"_s, u"1|01"_s);
+                const QList<QSqlRecord> top =
+                    highest.records({QDate(today.year(), 1, 1).startOfDay(), QDate(today.year() + 1, 1, 1).startOfDay()});
+                const QString last = top.isEmpty() ? QString() : top.first().value(0).toString();
+                const QString number = u"01"_s + QString::number(last.isEmpty() ? 1 : last.mid(2).toInt() + 1).rightJustified(4, u'0');
+                Money resale, base, credit;
+                for (const QSqlRecord& l : lines.records({session})) {
+                    resale += Money::fromDb(l.value(5));
+                    base += Money::fromDb(l.value(6));
+                    credit += Money::fromDb(l.value(7));
+                }
+                benchmark::DoNotOptimize(resale + base + credit);
+                benchmark::DoNotOptimize(costs.records({session}).size());
                 header.exec({number, today.startOfDay(), today.startOfDay(), m(Money::fromUnits(kLines)), m(gross), m(gross)});
                 n = 0;
+                QVariantList values;
                 for (const QSqlRecord& p : rows) {
                     const Money price = Money::fromDb(p.value(u"PrecoVenda"_s));
                     const Money base = price - Money::fromDb(p.value(u"PrecoVenda2"_s));
-                    item.exec({number, p.value(u"Cod_Produto"_s), p.value(u"Codprd"_s), p.value(u"Codlin"_s), p.value(u"Reffab"_s),
-                               today.startOfDay(), ++n, m(one), m(one), m(Money::fromDb(p.value(u"Prccom"_s))), m(price), m(price),
-                               m(price), m(Money::fromUnits(18)), m(one), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base),
-                               m(Money::fromUnits(10)), m(base.percent(Money::fromUnits(90)))});
+                    values << number << p.value(u"Cod_Produto"_s) << p.value(u"Codprd"_s) << p.value(u"Codlin"_s) << p.value(u"Reffab"_s)
+                           << today.startOfDay() << ++n << m(one) << m(one) << m(Money::fromDb(p.value(u"Prccom"_s))) << m(price)
+                           << m(price) << m(price) << m(Money::fromUnits(18)) << m(one) << m(Money::fromDb(p.value(u"PrecoVenda2"_s)))
+                           << m(base) << m(Money::fromUnits(10)) << m(base.percent(Money::fromUnits(90)));
                 }
+                items.exec(values);
                 tx.commit();
             }
-            g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (run > 1)
+                g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
         }
         state.SetItemsProcessed(state.iterations() * kLines);
@@ -254,7 +292,8 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
         const auto t0 = std::chrono::steady_clock::now();
         for (const QString& c : codes)
             rules.ChecaCodigo(c, u"S"_s, Money::fromUnits(1), Money(), Money(), 1);
-        g_keyTimes[key].keyed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (run > 1)   // the first sale of a connection prepares its statements
+            g_keyTimes[key].keyed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (view.lines().size() != kKeyed)
             throw std::runtime_error("an item was refused on " + key);
         carts.DeleteCartLines(u"01"_s, session);
@@ -353,7 +392,8 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
             }
             benchmark::DoNotOptimize(gross + discounts + surcharges);
             benchmark::DoNotOptimize(lines);
-            g_keyTimes[key].lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (run > 1)
+                g_keyTimes[key].lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
         }
         state.SetItemsProcessed(state.iterations() * kKeyed);
@@ -373,21 +413,28 @@ int main(int argc, char** argv)
         const double seconds = benchsupport::createAndSeed(settings, seed);
         std::printf("%s: database for a %d-line cart made in %.1f s\n", qPrintable(name), kLines, seconds);
         const std::string key = name.toStdString();
-        benchmark::RegisterBenchmark(("TillCart/" + key).c_str(), [s = settings, key](benchmark::State& st) { throughCart(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(40);
-        benchmark::RegisterBenchmark(("RawStatements/" + key).c_str(),
-                                     [s = settings, key](benchmark::State& st) { throughRawStatements(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(40);
-        benchmark::RegisterBenchmark(("ChecaCodigo/" + key).c_str(),
-                                     [s = settings, key](benchmark::State& st) { keyingThroughChecaCodigo(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
-        benchmark::RegisterBenchmark(("RawKeying/" + key).c_str(),
-                                     [s = settings, key](benchmark::State& st) { keyingByRawStatements(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
+        // each pair of ways in alternate rounds: each meets the database as
+        // the other left it (its statistics, its log), so neither pays for
+        // the other's writes
+        for (int round = 0; round < 8; ++round) {
+            benchmark::RegisterBenchmark(("TillCart/" + key).c_str(), [s = settings, key](benchmark::State& st) { throughCart(st, s, key); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(6);
+            benchmark::RegisterBenchmark(("RawStatements/" + key).c_str(),
+                                         [s = settings, key](benchmark::State& st) { throughRawStatements(st, s, key); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(6);
+        }
+        for (int round = 0; round < 8; ++round) {
+            benchmark::RegisterBenchmark(("ChecaCodigo/" + key).c_str(),
+                                         [s = settings, key](benchmark::State& st) { keyingThroughChecaCodigo(st, s, key); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(4);
+            benchmark::RegisterBenchmark(("RawKeying/" + key).c_str(),
+                                         [s = settings, key](benchmark::State& st) { keyingByRawStatements(st, s, key); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(4);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -154,7 +154,7 @@ const TillLineSettings& TillCart::SaleSettings()
                                         "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
                                         "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
                                         "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
-                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico")),
+                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa")),
                                     p.ParameterKey());
     TillLineSettings s;
     if (r) {
@@ -184,6 +184,8 @@ const TillLineSettings& TillCart::SaleSettings()
         s.labelCodeLength = integer(18);
         s.labelValueKind = integer(19);
         s.rateSurcharge = integer(20) != 0;
+        s.storeText = r->value(4).isNull() ? QString() : r->value(4).toString();
+        s.till = r->value(21).isNull() ? QString() : r->value(21).toString();
     }
     s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
     m_sale.lineSettings = s;
@@ -459,12 +461,14 @@ QString TillCart::ticketText(const QString& store, int status)
 
 TillCart::Registration TillCart::prepareRegistration()
 {
-    Tparametro& p = m_nucleo.parametro();
     Registration r;
-    r.store = p.GetIdEstoqueAcabado();
+    // the sale's parameters as its first line read them
+    const TillLineSettings& s = SaleSettings();
+    r.store = s.storeText;
     r.company = QStringLiteral("00") + r.store;
-    r.till = p.GetCaixa();
-    r.mode = p.GetModoCaixa();
+    r.till = s.till;
+    // the mode as it stands now: a till switched to pre-sales registers so
+    r.mode = m_nucleo.parametro().GetModoCaixa();
     r.operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, r.company, r.till);
     r.movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, r.company, r.till), QStringLiteral("dd/MM/yyyy"));
     SaleWorkRecord& nature = currentSale().WorkRecord;
@@ -472,7 +476,7 @@ TillCart::Registration TillCart::prepareRegistration()
     m_sale.documentStatus = r.status;
     if (nature.tipoNatureza != u"E" && nature.seIcmFonte)
         nature.seIcmFonte = false;
-    r.truncate = truncating();
+    r.truncate = s.truncate;
     r.today = QDate::currentDate();
     r.now = nowText();
     r.ticket = ticketText(r.store, r.status);
@@ -573,7 +577,8 @@ QString TillCart::RegistraNota()
             {QStringLiteral("VlrRevenda"), m(loyalty.resale)},
             {QStringLiteral("VlrBaseFidelidade"), m(loyalty.base)},
             {QStringLiteral("VlrCreditoFidelidade"), m(loyalty.credit)},
-            {QStringLiteral("AliqFidelidade"), m(TdtmEmpresa(m_nucleo).GetLoyaltyRate(r.store))},
+            {QStringLiteral("AliqFidelidade"),
+             m(r.store == SaleSettings().store ? SaleSettings().loyaltyRate : TdtmEmpresa(m_nucleo).GetLoyaltyRate(r.store))},
         });
         procedurecall::call(db, QStringLiteral("Sp_Insert_Notven"), values);
         if (reason)
@@ -592,7 +597,7 @@ QString TillCart::RegistraNota()
 
 void TillCart::RegistraItens(const QString& number, const QString& store, int status)
 {
-    const bool t = truncating();
+    const bool t = SaleSettings().truncate;
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     // the lines as they are (one without a product still takes its number),
     // by item, with the columns the items take

@@ -491,17 +491,20 @@ QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, c
 
 QString ReservedByOpenPresalesSql(const QString& product, bool withExcept)
 {
-    return u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = "
-           "i.Codloj AND n.Dtanfi = i.DTASAI AND n.Status = i.Status WHERE i.entsai = 'S' AND i.Codprd = "_s +
-           product + u" AND i.Codloj = ? AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 AND COALESCE(n.Cupom, 0) = 0"_s +
-           (withExcept ? u" AND i.Numnfi <> ?"_s : QString());
+    // from the store's pending notes (few, through their index) to their
+    // items (through the items' key), not from every item the store sold
+    return u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i WHERE (i.Codloj, i.DTASAI, i.Numnfi, i.Status) IN (SELECT n.Codloj, "
+           "n.Dtanfi, n.Numnfi, n.Status FROM Notven n WHERE n.Codloj = ? AND n.Status = 1 AND (n.Cupom = 0 OR n.Cupom IS NULL) "
+           "AND COALESCE(n.Cancelado, 0) = 0"_s +
+           (withExcept ? u" AND n.Numnfi <> ?"_s : QString()) + u") AND i.entsai = 'S' AND i.Codprd = "_s + product;
 }
 
 Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc)
 {
-    QVariantList p{codprd, store};
+    QVariantList p{store};
     if (!exceptDoc.isNull())
         p << exceptDoc;
+    p << codprd;
     return Money::fromDb(db::scalarKept(db, ReservedByOpenPresalesSql(u"?"_s, !exceptDoc.isNull()), p));
 }
 
