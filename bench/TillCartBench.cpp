@@ -416,25 +416,17 @@ int main(int argc, char** argv)
         // each pair of ways in alternate rounds: each meets the database as
         // the other left it (its statistics, its log), so neither pays for
         // the other's writes
-        for (int round = 0; round < 8; ++round) {
-            benchmark::RegisterBenchmark(("TillCart/" + key).c_str(), [s = settings, key](benchmark::State& st) { throughCart(st, s, key); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(6);
-            benchmark::RegisterBenchmark(("RawStatements/" + key).c_str(),
-                                         [s = settings, key](benchmark::State& st) { throughRawStatements(st, s, key); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(6);
-        }
-        for (int round = 0; round < 8; ++round) {
-            benchmark::RegisterBenchmark(("ChecaCodigo/" + key).c_str(),
-                                         [s = settings, key](benchmark::State& st) { keyingThroughChecaCodigo(st, s, key); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(4);
-            benchmark::RegisterBenchmark(("RawKeying/" + key).c_str(),
-                                         [s = settings, key](benchmark::State& st) { keyingByRawStatements(st, s, key); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(4);
-        }
+        using Way = void (*)(benchmark::State&, const db::Settings&, const std::string&);
+        const auto alternate = [&, s = settings](const char* first, Way a, const char* second, Way b, int iterations) {
+            for (int round = 0; round < 8; ++round)
+                for (const auto& [label, way] : {std::pair{first, a}, std::pair{second, b}})
+                    benchmark::RegisterBenchmark((std::string(label) + "/" + key).c_str(),
+                                                 [s, key, w = way](benchmark::State& st) { w(st, s, key); })
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(iterations);
+        };
+        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 6);
+        alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 4);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
