@@ -1,20 +1,38 @@
 // The till's cart: keying a 30-line cart through TillCart::AppendSaleLine,
 // its totals and its registration through TillCart::RegistraNota (header by
-// Sp_Insert_Notven, items numbered by RegistraItens), beside the same rows
-// (30 work lines one statement each, then the header and the 30 items in
-// one transaction) written with raw prepared statements in the same run.
-// Prints the ratio (goal: under 2). Then item entry without the screen:
-// codes keyed through SaleScreenRules::ChecaCodigo (the product search, the
-// checks, the work line, the coupon line and the totals) with 100,000
-// products in the catalogue, beside a bare prepared lookup of the same
-// products by code; prints that ratio too (goal: under 3 on SQLite).
-// SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
+// Sp_Insert_Notven, items numbered by RegistraItens), beside the same work
+// done with raw prepared statements in the same run. Both sides: for each
+// of the 30 product rows, look whether it has sale units and write its work
+// line (numbered after the session's highest, its own committed statement);
+// then in one transaction take the document number under the till's
+// numbering lock, read the cart's lines back with their loyalty values and
+// their products' purchase prices, and write the header and the 30 items
+// (one statement).
+// Prints the ratio (goal: 1.3 at most).
+//
+// Then item entry without the screen, with 100,000 products in the
+// catalogue: codes keyed through SaleScreenRules::ChecaCodigo beside the
+// same required work done with bare prepared statements. Both sides, for
+// each code: read the product row by its line code, bar code or box bar
+// code (line, product, store stock, brand, segment), what the open
+// pre-sales reserve of it, whether a campaign names it, whether its code or
+// line is inactive and whether it has sale units; check the quantity
+// against its fractions and the line's value against the highest allowed;
+// write the work line (Orc2, numbered after the session's highest line, in
+// its own committed statement, its number returned); and keep the cart's
+// totals (gross, discounts, surcharges, lines). Both read the till's
+// parameters once for the sale. ChecaCodigo also reads, in the product's
+// statement, the cart's signature, to know its totals in memory are the
+// database's. Prints that ratio too (goal: 2 at most). SQLite always; the
+// PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
+#include "backoffice/general/Pickers.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/Money.h"
 #include "core/access/LoginSession.h"
 #include "backoffice/general/CurrentSale.h"
@@ -25,6 +43,7 @@
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"
 #include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
 
 #include <QCoreApplication>
 #include <QSqlField>
@@ -68,6 +87,10 @@ void seed(QSqlDatabase db)
                                kCatalogue);
     db::exec(db, u"INSERT INTO Empresas (Codemp, Nomfan, AliqFidelidade) VALUES ('0001', 'LOJA', 100000)"_s);
     tx.commit();
+    // a shop's server keeps its statistics (autovacuum): the planner knows
+    // the catalogue's 100,000 products
+    if (db::Dialect::of(db).isPostgres())
+        db::exec(db, u"ANALYZE"_s);
 }
 
 // The product rows of item entry, one per line.
@@ -127,7 +150,8 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
         sale.itemCount = kLines;
         if (cart.RegistraNota().isEmpty())
             throw std::runtime_error("the registration failed on " + key);
-        g_times[key].cart += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (run > 1)   // the first sale of a connection prepares its statements
+            g_times[key].cart += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         // the screen's reset empties the cart (untimed, as in the baseline)
         carts.DeleteCartLines(u"01"_s, cart.session());
     }
@@ -144,50 +168,81 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                               "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
                               "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
                               "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
-                              "VALUES (?, '01', ?, 'S', '', ?, '', ?, ?, ?, '', '', '', 'UN', 'UN', 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, "
-                              "0, '', ?, ?, ?, ?, 0, 0, 0, 0)"_s);
+                              "VALUES (?, '01', (SELECT COALESCE(MAX(o.item), 0) + 1 FROM Orc2 o WHERE o.terminal = '01' AND "
+                              "o.sessao = ?), 'S', '', ?, '', ?, ?, ?, '', '', '', 'UN', 'UN', 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, "
+                              "0, '', ?, ?, ?, ?, 0, 0, 0, 0) RETURNING item"_s);
+        db::Prepared units(db, u"SELECT 1 FROM tbConversaoUND WHERE Codigo = ? LIMIT 1"_s);
+        db::Prepared highest(db, u"SELECT MAX(Numnfi) FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND "
+                                 "Dtanfi >= ? AND Dtanfi < ?"_s);
+        db::Prepared lines(db, u"SELECT deletado, codprd, qtdped, Precoped, vlrtot, VlrRevenda, VlrBaseFidelidade, VlrCreditoFidelidade "
+                               "FROM Orc2 WHERE terminal = '01' AND sessao = ? ORDER BY item"_s);
+        db::Prepared costs(db, u"SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = '01' AND Codprd IN (SELECT codprd FROM Orc2 "
+                               "WHERE terminal = '01' AND sessao = ?)"_s);
         db::Prepared header(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Dtamov, Codloj, Status, Tipo, HorVen, Qtdite, Vlrtab, Descon, "
                                 "Acrescimo, Vlrnfi, Codcai, Codcaixa, Terminal, Tipo_Nota, Emitido, Cupom, Troca, Selo, TipoVenda, "
                                 "Cancelado) VALUES (?, ?, ?, '01', 1, 1, '10:00:00', ?, ?, 0, 0, ?, '00001', '01', '01', 'P', 1, 1, 0, ' ', "
                                 "'VAREJO', 0)"_s);
-        db::Prepared item(db, u"INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, "
-                              "REFERENCIA, ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, "
-                              "MARGEM, PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, "
-                              "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES ('01', ?, ?, ?, ?, '', "
-                              "?, 'UN', 'UN', '', 'S', 'S', ?, ?, 1, 'VAREJO', 0, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?, ?, 0, ?, ?, ?, ?, 0, 0)"_s);
+        // the 30 items in one statement, as RegistraItens writes them
+        const QString itemRow = u"('01', ?, ?, ?, ?, '', ?, 'UN', 'UN', '', 'S', 'S', ?, ?, 1, 'VAREJO', 0, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?, ?, "
+                                "0, ?, ?, ?, ?, 0, 0)"_s;
+        db::Prepared items(db, u"INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, "
+                               "REFERENCIA, ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, "
+                               "MARGEM, PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, "
+                               "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES "_s
+                                   + QStringList(kLines, itemRow).join(u", "_s));
         const Money one = Money::fromUnits(1);
         const QDate today = QDate::currentDate();
         int run = 0;
         for (auto _ : state) {
             const QString session = u"RAW"_s + QString::number(++run);
-            const QString number = u"R"_s + QString::number(run).rightJustified(5, u'0');
             const auto t0 = std::chrono::steady_clock::now();
             Money gross;
             int n = 0;
             for (const QSqlRecord& p : rows) {
                 const Money price = Money::fromDb(p.value(u"PrecoVenda"_s));
                 const Money base = price - Money::fromDb(p.value(u"PrecoVenda2"_s));
-                line.exec({session, ++n, p.value(u"Codlin"_s), p.value(u"Codprd"_s), p.value(u"Cod_Produto"_s), p.value(u"Reffab"_s),
+                // a product with sale units would ask for its unit
+                if (!units.records({p.value(u"Codprd"_s)}).isEmpty())
+                    throw std::runtime_error("a product has sale units on " + key);
+                line.records({session, session, p.value(u"Codlin"_s), p.value(u"Codprd"_s), p.value(u"Cod_Produto"_s), p.value(u"Reffab"_s),
                            m(one), m(one), m(one), m(price), m(price), m(price), m(Money::fromDb(p.value(u"Prccom"_s))),
                            m(Money::fromUnits(18)), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base), m(Money::fromUnits(10)),
                            m(base.percent(Money::fromUnits(90)))});
                 gross += price;
             }
             {
+                // the number under the till's numbering lock, the lines and
+                // their products' costs read back from the cart
                 db::Transaction tx(db);
+                schema::procedures::detail::lockCounter(db, u"Notven"_s, u"1|01"_s);
+                const QList<QSqlRecord> top =
+                    highest.records({QDate(today.year(), 1, 1).startOfDay(), QDate(today.year() + 1, 1, 1).startOfDay()});
+                const QString last = top.isEmpty() ? QString() : top.first().value(0).toString();
+                const QString number = u"01"_s + QString::number(last.isEmpty() ? 1 : last.mid(2).toInt() + 1).rightJustified(4, u'0');
+                Money resale, base, credit;
+                for (const QSqlRecord& l : lines.records({session})) {
+                    resale += Money::fromDb(l.value(5));
+                    base += Money::fromDb(l.value(6));
+                    credit += Money::fromDb(l.value(7));
+                }
+                benchmark::DoNotOptimize(resale + base + credit);
+                benchmark::DoNotOptimize(costs.records({session}).size());
                 header.exec({number, today.startOfDay(), today.startOfDay(), m(Money::fromUnits(kLines)), m(gross), m(gross)});
                 n = 0;
+                QVariantList values;
                 for (const QSqlRecord& p : rows) {
                     const Money price = Money::fromDb(p.value(u"PrecoVenda"_s));
                     const Money base = price - Money::fromDb(p.value(u"PrecoVenda2"_s));
-                    item.exec({number, p.value(u"Cod_Produto"_s), p.value(u"Codprd"_s), p.value(u"Codlin"_s), p.value(u"Reffab"_s),
-                               today.startOfDay(), ++n, m(one), m(one), m(Money::fromDb(p.value(u"Prccom"_s))), m(price), m(price),
-                               m(price), m(Money::fromUnits(18)), m(one), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base),
-                               m(Money::fromUnits(10)), m(base.percent(Money::fromUnits(90)))});
+                    values << number << p.value(u"Cod_Produto"_s) << p.value(u"Codprd"_s) << p.value(u"Codlin"_s) << p.value(u"Reffab"_s)
+                           << today.startOfDay() << ++n << m(one) << m(one) << m(Money::fromDb(p.value(u"Prccom"_s))) << m(price)
+                           << m(price) << m(price) << m(Money::fromUnits(18)) << m(one) << m(Money::fromDb(p.value(u"PrecoVenda2"_s)))
+                           << m(base) << m(Money::fromUnits(10)) << m(base.percent(Money::fromUnits(90)));
                 }
+                items.exec(values);
                 tx.commit();
             }
-            g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (run > 1)
+                g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
         }
         state.SetItemsProcessed(state.iterations() * kLines);
@@ -237,7 +292,8 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
         const auto t0 = std::chrono::steady_clock::now();
         for (const QString& c : codes)
             rules.ChecaCodigo(c, u"S"_s, Money::fromUnits(1), Money(), Money(), 1);
-        g_keyTimes[key].keyed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (run > 1)   // the first sale of a connection prepares its statements
+            g_keyTimes[key].keyed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (view.lines().size() != kKeyed)
             throw std::runtime_error("an item was refused on " + key);
         carts.DeleteCartLines(u"01"_s, session);
@@ -245,27 +301,100 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
     state.SetItemsProcessed(state.iterations() * kKeyed);
 }
 
-void bareLookup(benchmark::State& state, const db::Settings& settings, const std::string& key)
+void keyingByRawStatements(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
     const QString conn = QString::fromStdString("bench-lookup-" + key);
     {
         QSqlDatabase db = db::open(settings, conn);
-        db::Prepared find(db, u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, e.PrecoVenda, p.Icms, p.Fracionado, e.Atual "
-                              "FROM Linhas l JOIN Prodto p ON p.Codprd = l.Codprd LEFT JOIN Estoq e ON e.Codprd = p.Codprd "
-                              "AND e.Codloj = '01' WHERE l.Codlin = ?"_s);
+        db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
+                     "GeralBalancaTruncarValor = 0, permiteEstoqueNegativo = 1, ECFValorMaximoporItem = 9999990000"_s);
+        db::Prepared parameters(db, u"SELECT GeralIncluirMarcaDescVenda, GeralBalancaTruncarValor, idEstoqueAcabado, modoCaixa, "
+                                    "ECFValorMaximoporItem, permiteEstoqueNegativo FROM tbParametroSistema WHERE terminal = ?"_s);
+        db::Prepared loyalty(db, u"SELECT AliqFidelidade FROM Empresas WHERE substr(Codemp, 3, 2) = ? ORDER BY Codemp LIMIT 1"_s);
+        const QString findSql = u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, l.tpBase, p.Formula, p.Servico, l.Reffab, p.Cod_Produto, "
+                              "e.PrecoCompra, e.PrecoVenda, e.PrecoVenda2, p.Icms, p.Fracionado, p.Balanca, e.Atual, ma.Descri, "
+                              "s.Nomseg, ("_s
+                                  + schema::procedures::ReservedByOpenPresalesSql(u"p.Codprd"_s, false)
+                                  + u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) "
+                                    "THEN 1 ELSE 0 END, CASE WHEN "_s
+                                  + TdtmProduto::InactiveCodeCondition(u"p.Codprd"_s) + u" THEN 1 ELSE 0 END, CASE WHEN "_s
+                                  + SaleUnitsCondition(u"p.Codprd"_s)
+                                  + u" THEN 1 ELSE 0 END FROM Linhas l JOIN Prodto p ON p.Codprd = l.Codprd LEFT JOIN Estoq e "
+                                    "ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = l.Codmar "
+                                    "LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE l.Codlin IN (SELECT Codlin FROM Linhas "
+                                    "WHERE Codprd = ? UNION SELECT Codlin FROM Linhas WHERE Codlin = ? UNION SELECT l2.Codlin "
+                                    "FROM Prodto p2"_s
+                                  + (db::Dialect::of(db).isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s)
+                                  + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?) ORDER BY "_s
+                                  + db::Dialect::of(db).ciOrder(u"p.Codprd"_s);
+        db::Prepared find(db, findSql);
+        const QString lineSql = u"INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
+                              "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
+                              "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
+                              "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
+                              "VALUES (?, '01', (SELECT COALESCE(MAX(o.item), 0) + 1 FROM Orc2 o WHERE o.terminal = '01' AND "
+                              "o.sessao = ?), 'S', '', ?, '', ?, ?, ?, '', '', '', ?, ?, 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, "
+                              "?, 0, '', ?, ?, ?, ?, 0, 0, ?, 0) RETURNING item"_s;
+        db::Prepared line(db, lineSql);
         QStringList codes;
         for (const QString& c : keyedCodes())
             codes << c.rightJustified(6, u'0');
+        const Money one = Money::fromUnits(1);
+        if (qEnvironmentVariableIsSet("BENCH_TRACE") && !db::Dialect::of(db).isPostgres())
+            for (const QString& sql : {findSql, lineSql})
+                for (const QSqlRecord& r : db::fetchAll(db, u"EXPLAIN QUERY PLAN "_s + sql, sql == findSql ? QVariantList{u"01"_s, u"01"_s, codes[0], codes[0], codes[0]} : QVariantList(21, u"x"_s)))
+                    std::printf("PLAN %s\n", qPrintable(r.value(3).toString()));
+        int run = 0;
         for (auto _ : state) {
+            const QString session = u"RAWKEY"_s + QString::number(++run);
             const auto t0 = std::chrono::steady_clock::now();
+            // the sale's parameters, once
+            QSqlQuery& pq = parameters.exec({u"01"_s});
+            if (!pq.next())
+                throw std::runtime_error("no parameters on " + key);
+            const bool brand = pq.value(0).toInt() != 0;
+            const QString store = pq.value(2).toString();
+            const Money maxItem = Money::fromDb(pq.value(4));
+            pq.finish();
+            QSqlQuery& lq = loyalty.exec({store});
+            const Money rate = lq.next() ? Money::fromDb(lq.value(0)) : Money();
+            lq.finish();
+            Money gross, discounts, surcharges;
+            int lines = 0;
             for (const QString& c : codes) {
-                QSqlQuery& q = find.exec({c});
-                if (!q.next())
+                const QList<QSqlRecord> found = find.records({store, store, c, c, c});
+                if (found.isEmpty())
                     throw std::runtime_error("a product is missing on " + key);
-                benchmark::DoNotOptimize(q.value(0));
-                q.finish();
+                const QSqlRecord& q = found.first();
+                if (q.value(20).toInt() != 0 || q.value(19).toInt() != 0 || q.value(21).toInt() != 0
+                    || (one.truncated(0) != one && q.value(13).toInt() == 0))
+                    throw std::runtime_error("an item was refused on " + key);
+                const QString codprd = q.value(0).toString().trimmed();
+                QString d = q.value(2).toString() + u' ' + q.value(7).toString().trimmed();
+                if (brand)
+                    d += u" ("_s + q.value(16).toString() + u')';
+                const Money price = Money::fromDb(q.value(10));
+                const Money price2 = Money::fromDb(q.value(11));
+                const Money base = (price - price2).round2();
+                const Money total = price.mul(one).round2();
+                if (total > maxItem)
+                    throw std::runtime_error("an item above the limit on " + key);
+                const QList<QSqlRecord> written = line.records(
+                    {session, session, q.value(1), codprd, q.value(8), d, q.value(3), q.value(3), m(one), m(one), m(one),
+                     m(price.round2()), m(price.round2()), m(total), m(Money::fromDb(q.value(9)).round2()),
+                     m(Money::fromDb(q.value(12))), m(price2.round2()), m(base), m(rate),
+                     m(base.mul(one - rate.div(Money::fromUnits(100)))), q.value(6).toInt() != 0});
+                if (written.isEmpty())
+                    throw std::runtime_error("a line was not written on " + key);
+                benchmark::DoNotOptimize(written.first().value(0).toInt());
+                gross += total;
+                ++lines;
             }
-            g_keyTimes[key].lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(gross + discounts + surcharges);
+            benchmark::DoNotOptimize(lines);
+            if (run > 1)
+                g_keyTimes[key].lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
         }
         state.SetItemsProcessed(state.iterations() * kKeyed);
     }
@@ -284,20 +413,20 @@ int main(int argc, char** argv)
         const double seconds = benchsupport::createAndSeed(settings, seed);
         std::printf("%s: database for a %d-line cart made in %.1f s\n", qPrintable(name), kLines, seconds);
         const std::string key = name.toStdString();
-        benchmark::RegisterBenchmark(("TillCart/" + key).c_str(), [s = settings, key](benchmark::State& st) { throughCart(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(40);
-        benchmark::RegisterBenchmark(("RawStatements/" + key).c_str(),
-                                     [s = settings, key](benchmark::State& st) { throughRawStatements(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(40);
-        benchmark::RegisterBenchmark(("ChecaCodigo/" + key).c_str(),
-                                     [s = settings, key](benchmark::State& st) { keyingThroughChecaCodigo(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
-        benchmark::RegisterBenchmark(("BareLookup/" + key).c_str(), [s = settings, key](benchmark::State& st) { bareLookup(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
+        // each pair of ways in alternate rounds: each meets the database as
+        // the other left it (its statistics, its log), so neither pays for
+        // the other's writes
+        using Way = void (*)(benchmark::State&, const db::Settings&, const std::string&);
+        const auto alternate = [&, s = settings](const char* first, Way a, const char* second, Way b, int iterations) {
+            for (int round = 0; round < 8; ++round)
+                for (const auto& [label, way] : {std::pair{first, a}, std::pair{second, b}})
+                    benchmark::RegisterBenchmark((std::string(label) + "/" + key).c_str(),
+                                                 [s, key, w = way](benchmark::State& st) { w(st, s, key); })
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(iterations);
+        };
+        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 6);
+        alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 4);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -307,7 +436,7 @@ int main(int argc, char** argv)
                         key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw);
     for (const auto& [key, t] : g_keyTimes)
         if (t.keyed > 0 && t.lookup > 0)
-            std::printf("%s: an item keyed through ChecaCodigo with %d products / a bare prepared lookup by code: %.2fx "
+            std::printf("%s: an item keyed through ChecaCodigo with %d products / the same work by bare prepared statements: %.2fx "
                         "(%.3f s / %.3f s; goal <= 2.00x)\n",
                         key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup);
     return 0;

@@ -3,6 +3,7 @@
 
 #include "pos/SaleScreenRules.h"
 
+#include "backoffice/general/Pickers.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/general/ProgramValues.h"
@@ -122,8 +123,18 @@ Money SaleScreenRules::PriceLabelQuantity(Money labelTotal, Money price, bool tr
 
 int SaleScreenRules::runSearch(const QString& padded, const QString& type)
 {
+    // with the product, in the same statement, what entering it checks: its
+    // code or line inactive, its sale units, and the cart as it stands
+    static const QString inactive =
+        QStringLiteral("CASE WHEN ") + TdtmProduto::InactiveCodeCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
+    static const QString units =
+        QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
+    static const QString cart = TdtmVenda::CartSignatureSql();
+    const QList<schema::procedures::SearchColumn> checks = {{QStringLiteral("Inactive"), inactive, {}},
+                                                            {QStringLiteral("HasSaleUnits"), units, {}},
+                                                            {QStringLiteral("CartSignature"), cart, {m_terminal, m_session, m_terminal, m_session}}};
     const QList<QSqlRecord> rows = schema::procedures::Sp_PesqProd(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
-                                                                   m_sale.saleNumber);
+                                                                   m_sale.saleNumber, checks);
     if (rows.isEmpty())
         return 0;
     m_product = rows.first();
@@ -364,8 +375,12 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
 {
     const TillLineSettings& s = m_cart.SaleSettings();
     const QString codprd = text(product, "Codprd").trimmed();
-    // 4.1 an inactive product or line
-    if (m_produto.IsBarcodeInactive(codprd)) {
+    // 4.1 an inactive product or line (read with the product when its code
+    // has no blanks around it)
+    const int inactiveColumn = product.indexOf(QStringLiteral("Inactive"));
+    const bool inactive = inactiveColumn >= 0 && codprd == text(product, "Codprd") ? product.value(inactiveColumn).toInt() != 0
+                                                                                  : m_produto.IsBarcodeInactive(codprd);
+    if (inactive) {
         prompts::info(QStringLiteral("Produto Inativo\r\n \r\nO Produto Solicitado está inativado no Cadastro Local.\r\n \r\n"
                                      "Em Caso de Dúvida Contate o Responsável pelo Cadastro."),
                       Tmsn::defaultCaption());
@@ -463,8 +478,10 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
     if (labelDiscount.isPositive())
         m_view.appendCouponLine(ItemDiscountLine(labelDiscount), m_sale.lineColour);
     m_sale.lineColour = TillSale::LineColour::Normal;
-    // 4.15-4.16 the totals and the screen
-    const TdtmVenda::CartKinds k = m_cart.Calcula_TotalItens();
+    // 4.15-4.16 the totals and the screen: the cart known here plus the
+    // line, when the cart read with the product was the one known
+    const TdtmVenda::CartKinds k =
+        labelDiscount.isPositive() ? m_cart.Calcula_TotalItens() : m_cart.Calcula_TotalItens(text(product, "CartSignature"));
     // 4.14 a returned line's net value moves into the coupon discount when
     // it is larger than the discount given already
     if (kind == u"E") {

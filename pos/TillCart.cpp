@@ -154,7 +154,7 @@ const TillLineSettings& TillCart::SaleSettings()
                                         "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
                                         "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
                                         "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
-                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico")),
+                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa")),
                                     p.ParameterKey());
     TillLineSettings s;
     if (r) {
@@ -184,6 +184,8 @@ const TillLineSettings& TillCart::SaleSettings()
         s.labelCodeLength = integer(18);
         s.labelValueKind = integer(19);
         s.rateSurcharge = integer(20) != 0;
+        s.storeText = r->value(4).isNull() ? QString() : r->value(4).toString();
+        s.till = r->value(21).isNull() ? QString() : r->value(21).toString();
     }
     s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
     m_sale.lineSettings = s;
@@ -285,7 +287,10 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
         l.price = nucleo::RoundDecimals(2, money(line, "PRCVEN"));
     }
     l.multiplo = Money::fromUnits(1);
-    if (m_sale.couponOpen && !ChooseSaleUnitForLine(l))
+    // item entry's search tells whether the product has sale units
+    const int units = product.indexOf(QStringLiteral("HasSaleUnits"));
+    const bool hasUnits = units < 0 || product.value(units).toInt() != 0 || l.codprd != text(product, "Codprd");
+    if (m_sale.couponOpen && !ChooseSaleUnitForLine(l, hasUnits))
         return false;
     const auto r = [&](int places, Money v) { return Round(s.truncate, places, v); };
     l.qtdped = r(3, m_sale.nextItemQuantity);
@@ -343,23 +348,33 @@ void TillCart::writeLine(const WorkLine& l)
               m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
               fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade), m(l.aliqFidelidade),
               m(l.vlrCreditoFidelidade), l.tpBase, l.servico});
+    m_lineAddedTo.reset();
     if (row) {
         written.item = row->value(0).toInt();
         m_lastLine = written;
+        // a line without a product is purged by the next sums: those read
+        if (!written.codprd.isEmpty()) {
+            m_lineAddedTo = m_known.signature.text();
+            const TdtmVenda::CartLineValues v{written.item, written.troca, written.precoped, written.qtdped, written.vlrtot,
+                                              written.ndesc, written.nacres, written.icms};
+            m_known.sums.add(v);
+            m_known.signature.add(v);
+        }
     }
 }
 
 void TillCart::DeleteLastSaleLine()
 {
+    m_lineAddedTo.reset();
     const int last = m_venda.GetLastCartItem(m_terminal, m_session);
     if (last > 0)
         db::exec(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND item = ?"),
                  {m_terminal, m_session, last});
 }
 
-bool TillCart::ChooseSaleUnitForLine(WorkLine& line)
+bool TillCart::ChooseSaleUnitForLine(WorkLine& line, bool hasUnits)
 {
-    if (FindSaleUnits(m_nucleo, line.codprd).isEmpty())
+    if (!hasUnits || FindSaleUnits(m_nucleo, line.codprd).isEmpty())
         return true;
     SaleUnitChoice& c = SaleUnitChoice::instance();
     c = SaleUnitChoice();
@@ -395,20 +410,38 @@ void TillCart::ChoosePriceTableForLine(const QString& lineCode)
 
 TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
 {
+    m_lineAddedTo.reset();
+    // a cart that cannot be read totals nothing
+    TdtmVenda::CartKinds k;
+    TdtmVenda::CartSignature signature;
+    try {
+        k = m_venda.SumCart(m_terminal, m_session, &signature);
+        m_known = KnownCart{k, signature};
+    } catch (const db::Error&) {
+        m_known = KnownCart();
+        k = TdtmVenda::CartKinds();
+    }
+    return applyTotals(k);
+}
+
+TdtmVenda::CartKinds TillCart::Calcula_TotalItens(const QString& signatureBeforeLine)
+{
+    if (!m_lineAddedTo || *m_lineAddedTo != signatureBeforeLine)
+        return Calcula_TotalItens();
+    // the database held the cart known here when the line was keyed, and
+    // the line is the one written since
+    m_lineAddedTo.reset();
+    return applyTotals(m_known.sums);
+}
+
+TdtmVenda::CartKinds TillCart::applyTotals(const TdtmVenda::CartKinds& k)
+{
     // the rules of the sale's settings, read once for the sale
     const TillLineSettings& s = SaleSettings();
     const bool t = s.truncate;
-    const bool rateSurcharge = s.rateSurcharge;
-    m_sale.itemDiscountsTotal = m_sale.itemSurchargesTotal = m_sale.itemsGrossTotal = Money();
-    // a cart that cannot be read totals nothing
-    TdtmVenda::CartKinds k;
-    try {
-        k = m_venda.SumCart(m_terminal, m_session);
-    } catch (const db::Error&) {
-    }
     m_sale.itemsGrossTotal = Round(t, 2, k.sold.gross);
     m_sale.itemDiscountsTotal = Round(t, 2, k.sold.discounts);
-    m_sale.itemSurchargesTotal = Round(t, 2, rateSurcharge ? k.sold.rateSurcharges : k.sold.surcharges);
+    m_sale.itemSurchargesTotal = Round(t, 2, s.rateSurcharge ? k.sold.rateSurcharges : k.sold.surcharges);
     m_sale.exchangeSale = k.returned.gross.isPositive();
     if (m_sale.exchangeSale)
         m_sale.exchangeTotal = Round(t, 2, k.returned.gross - k.returned.discounts);
@@ -428,12 +461,14 @@ QString TillCart::ticketText(const QString& store, int status)
 
 TillCart::Registration TillCart::prepareRegistration()
 {
-    Tparametro& p = m_nucleo.parametro();
     Registration r;
-    r.store = p.GetIdEstoqueAcabado();
+    // the sale's parameters as its first line read them
+    const TillLineSettings& s = SaleSettings();
+    r.store = s.storeText;
     r.company = QStringLiteral("00") + r.store;
-    r.till = p.GetCaixa();
-    r.mode = p.GetModoCaixa();
+    r.till = s.till;
+    // the mode as it stands now: a till switched to pre-sales registers so
+    r.mode = m_nucleo.parametro().GetModoCaixa();
     r.operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, r.company, r.till);
     r.movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, r.company, r.till), QStringLiteral("dd/MM/yyyy"));
     SaleWorkRecord& nature = currentSale().WorkRecord;
@@ -441,7 +476,7 @@ TillCart::Registration TillCart::prepareRegistration()
     m_sale.documentStatus = r.status;
     if (nature.tipoNatureza != u"E" && nature.seIcmFonte)
         nature.seIcmFonte = false;
-    r.truncate = truncating();
+    r.truncate = s.truncate;
     r.today = QDate::currentDate();
     r.now = nowText();
     r.ticket = ticketText(r.store, r.status);
@@ -542,7 +577,8 @@ QString TillCart::RegistraNota()
             {QStringLiteral("VlrRevenda"), m(loyalty.resale)},
             {QStringLiteral("VlrBaseFidelidade"), m(loyalty.base)},
             {QStringLiteral("VlrCreditoFidelidade"), m(loyalty.credit)},
-            {QStringLiteral("AliqFidelidade"), m(TdtmEmpresa(m_nucleo).GetLoyaltyRate(r.store))},
+            {QStringLiteral("AliqFidelidade"),
+             m(r.store == SaleSettings().store ? SaleSettings().loyaltyRate : TdtmEmpresa(m_nucleo).GetLoyaltyRate(r.store))},
         });
         procedurecall::call(db, QStringLiteral("Sp_Insert_Notven"), values);
         if (reason)
@@ -561,7 +597,7 @@ QString TillCart::RegistraNota()
 
 void TillCart::RegistraItens(const QString& number, const QString& store, int status)
 {
-    const bool t = truncating();
+    const bool t = SaleSettings().truncate;
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     // the lines as they are (one without a product still takes its number),
     // by item, with the columns the items take

@@ -106,7 +106,8 @@ public:
 
     // The sale-unit choice for the line being built: true when it may go
     // on (the product has no sale units, or one was chosen).
-    bool ChooseSaleUnitForLine(WorkLine& line);
+    // hasUnits false: the product is known to have none (read with it).
+    bool ChooseSaleUnitForLine(WorkLine& line, bool hasUnits = true);
     // The price-table choice for the cart's current (last) line: a chosen
     // price above 0 that differs from its Precoped becomes its price.
     void ChoosePriceTableForLine(const QString& lineCode);
@@ -114,6 +115,12 @@ public:
     // The totals of the cart into the sale (and the number of its live sale
     // lines); the sums it read.
     TdtmVenda::CartKinds Calcula_TotalItens();
+    // The same right after AppendSaleLine wrote a line, given the cart's
+    // signature as the database had it before the line (read with the
+    // product, TdtmVenda::CartSignatureSql): when it is the cart this object
+    // knows, the line is added to the known sums and nothing is read;
+    // otherwise the sums are read as above.
+    TdtmVenda::CartKinds Calcula_TotalItens(const QString& signatureBeforeLine);
 
     // The header and the items; the number registered, empty when it
     // failed (after the error box; nothing is left written).
@@ -174,4 +181,13 @@ private:
     QString m_terminal;
     QString m_session;
     std::optional<WorkLine> m_lastLine;
+    // The cart as this object last knew it (read, or its own lines added),
+    // and the signature it had before the last line written was added.
+    struct KnownCart {
+        TdtmVenda::CartKinds sums;
+        TdtmVenda::CartSignature signature;
+    };
+    KnownCart m_known;
+    std::optional<QString> m_lineAddedTo;
+    TdtmVenda::CartKinds applyTotals(const TdtmVenda::CartKinds& k);
 };

@@ -20,7 +20,9 @@ struct TillLineSettings {
     bool wholesale = false;            // ativaAtacado
     bool choosePerItem = false;        // verificaCadaItem
     bool truncate = false;             // GeralBalancaTruncarValor 1
-    QString store;                     // idEstoqueAcabado
+    QString store;                     // idEstoqueAcabado (trimmed)
+    QString storeText;                 // idEstoqueAcabado as it stands
+    QString till;                      // caixa
     Money loyaltyRate;                 // the store company's AliqFidelidade
     // what item entry reads
     int mode = 0;                      // modoCaixa (0 checkout, 1 pre-sale, 2 automatic, 3 cashier)

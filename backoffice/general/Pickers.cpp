@@ -29,15 +29,22 @@ SaleUnitChoice& SaleUnitChoice::instance()
     return c;
 }
 
+namespace {
+
+QString saleUnitsOf(const QString& code) { return u" FROM tbConversaoUND WHERE Codigo = "_s + code; }
+
+} // namespace
+
 QList<QSqlRecord> FindSaleUnits(TNucleo& nucleo, const QString& productCode)
 {
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
-    // read for every line keyed at the till: a kept statement
     return db::fetchAllKept(c,
-                        u"SELECT Codigo, Und, Multiplo, PrecoVenda, Comissao, Senha FROM tbConversaoUND WHERE Codigo = ? ORDER BY "_s
-                            + db::Dialect::of(c).ciOrder(u"Und"_s) + u", Multiplo DESC"_s,
-                        {productCode});
+                            u"SELECT Codigo, Und, Multiplo, PrecoVenda, Comissao, Senha"_s + saleUnitsOf(u"?"_s) + u" ORDER BY "_s
+                                + db::Dialect::of(c).ciOrder(u"Und"_s) + u", Multiplo DESC"_s,
+                            {productCode});
 }
+
+QString SaleUnitsCondition(const QString& code) { return u"EXISTS (SELECT 1"_s + saleUnitsOf(code) + u')'; }
 
 bool ChooseSaleUnit(const QSqlRecord& unit, const std::function<bool()>& permission, SaleUnitChoice& choice)
 {

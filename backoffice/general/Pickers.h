@@ -71,6 +71,9 @@ struct SaleUnitChoice {
 // Acha_Unidades: the sale units of a product code (Und, Multiplo,
 // PrecoVenda, Comissao, Senha), by unit and the largest factor first.
 QList<QSqlRecord> FindSaleUnits(TNucleo& nucleo, const QString& productCode);
+// Its condition over the product code expression code: true when the
+// product has sale units.
+QString SaleUnitsCondition(const QString& code);
 // Enter on a unit: one with a password first needs the supervisor's
 // permission (refused: nothing chosen, false); otherwise its unit, factor,
 // price and commission become the chosen sale unit.

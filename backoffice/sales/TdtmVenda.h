@@ -178,11 +178,31 @@ public:
         int lines = 0;
         Money gross, total, discounts, surcharges, rateSurcharges;
     };
+    // One line's values in the sums of its kind (other kinds count in none).
+    struct CartLineValues {
+        int item = 0;
+        QString troca;
+        Money precoped, qtdped, vlrtot, ndesc, nacres, icms;
+    };
     struct CartKinds {
         CartSums sold, returned;   // Troca "S", "E"
         const CartSums& of(const QString& troca) const { return troca == u"E" ? returned : sold; }
+        void add(const CartLineValues& line);
     };
-    CartKinds SumCart(const QString& terminal, const QString& session);
+    // What the cart's sums depend on, compared to tell whether a cart known
+    // in memory is still the session's: of its live lines the count by kind,
+    // the sums of their prices, quantities, totals, discounts, surcharges and
+    // rates, and of prices, quantities and totals weighted by item; and the
+    // number of lines without a product (which the sums purge first).
+    struct CartSignature {
+        qint64 values[13] = {};
+        void add(const CartLineValues& line);
+        QString text() const;
+    };
+    // The signature as the database has it: a text expression for a
+    // statement, terminal and session bound twice (in that order).
+    static QString CartSignatureSql();
+    CartKinds SumCart(const QString& terminal, const QString& session, CartSignature* signature = nullptr);
     // Mode "B": sum of PrecoPed x qtdped, each rounded to cents; mode "L":
     // sum of vlrtot. 0 without live lines of the kind.
     Money GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode);

@@ -284,24 +284,73 @@ void TdtmVenda::DeleteCartItem(const QString& terminal, const QString& session, 
              {terminal, session, item});
 }
 
-TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session)
+void TdtmVenda::CartKinds::add(const CartLineValues& l)
+{
+    if (l.troca != u"S" && l.troca != u"E")
+        return;
+    CartSums& s = l.troca == u"S" ? sold : returned;
+    const Money gross = l.precoped.mul(l.qtdped);
+    ++s.lines;
+    s.gross += gross.round2();
+    s.total += l.vlrtot;
+    s.discounts += l.ndesc.round2();
+    s.surcharges += l.nacres.round2();
+    s.rateSurcharges += (gross - l.ndesc).percent(l.icms);
+}
+
+void TdtmVenda::CartSignature::add(const CartLineValues& l)
+{
+    const qint64 item = l.item;
+    const qint64 add[12] = {1, l.troca == u"S" ? 1 : 0, l.troca == u"E" ? 1 : 0, l.precoped.raw(), l.qtdped.raw(), l.vlrtot.raw(),
+                            l.ndesc.raw(), l.nacres.raw(), l.icms.raw(), item * l.precoped.raw(), item * l.qtdped.raw(),
+                            item * l.vlrtot.raw()};
+    for (int i = 0; i < 12; ++i)
+        values[i] += add[i];
+}
+
+QString TdtmVenda::CartSignature::text() const
+{
+    QString t;
+    for (const qint64 v : values)
+        t += QString::number(v) + QLatin1Char(':');
+    return t;
+}
+
+QString TdtmVenda::CartSignatureSql()
+{
+    // in the order of CartSignature::values, each followed by ":"
+    const QStringList live = {QStringLiteral("COUNT(*)"),
+                              QStringLiteral("SUM(CASE WHEN troca = 'S' THEN 1 ELSE 0 END)"),
+                              QStringLiteral("SUM(CASE WHEN troca = 'E' THEN 1 ELSE 0 END)"),
+                              QStringLiteral("SUM(PrecoPed)"),
+                              QStringLiteral("SUM(qtdped)"),
+                              QStringLiteral("SUM(vlrtot)"),
+                              QStringLiteral("SUM(nDesc)"),
+                              QStringLiteral("SUM(nAcres)"),
+                              QStringLiteral("SUM(icms)"),
+                              QStringLiteral("SUM(item * PrecoPed)"),
+                              QStringLiteral("SUM(item * qtdped)"),
+                              QStringLiteral("SUM(item * vlrtot)")};
+    QStringList parts;
+    for (const QString& e : live)
+        parts << QStringLiteral("CAST(COALESCE(%1, 0) AS TEXT) || ':'").arg(e);
+    return QStringLiteral("(SELECT ") + parts.join(QStringLiteral(" || ")) + kLiveLines
+        + QStringLiteral(") || (SELECT CAST(COUNT(*) AS TEXT) || ':' FROM Orc2 WHERE terminal = ? AND sessao = ? AND "
+                         "(codprd IS NULL OR codprd = ''))");
+}
+
+TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, CartSignature* signature)
 {
     PurgeEmptyCartLines(terminal, session);
     CartKinds k;
-    for (const QSqlRecord& r : db::fetchAllKept(connection(), QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms") + kLiveLines,
+    for (const QSqlRecord& r : db::fetchAllKept(connection(), QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item") + kLiveLines,
                                                 {terminal, session})) {
-        const QString troca = r.value(0).toString();
-        if (troca != u"S" && troca != u"E")
-            continue;
-        CartSums& s = troca == u"S" ? k.sold : k.returned;
-        const Money gross = Money::fromDb(r.value(1)).mul(Money::fromDb(r.value(2)));
-        const Money discount = Money::fromDb(r.value(4));
-        ++s.lines;
-        s.gross += gross.round2();
-        s.total += Money::fromDb(r.value(3));
-        s.discounts += discount.round2();
-        s.surcharges += Money::fromDb(r.value(5)).round2();
-        s.rateSurcharges += (gross - discount).percent(Money::fromDb(r.value(6)));
+        const CartLineValues l{r.value(7).toInt(),          r.value(0).toString(),        Money::fromDb(r.value(1)),
+                               Money::fromDb(r.value(2)),   Money::fromDb(r.value(3)),    Money::fromDb(r.value(4)),
+                               Money::fromDb(r.value(5)),   Money::fromDb(r.value(6))};
+        k.add(l);
+        if (signature)
+            signature->add(l);
     }
     return k;
 }

@@ -135,20 +135,26 @@ int TdtmProduto::OpenStockByStore(const QString& productId)
     return int(m_qryLstStq.size());
 }
 
+QString TdtmProduto::InactiveCodeCondition(const QString& code)
+{
+    // the product of that bar code, or a product whose line (its model's,
+    // else its own) is that line code, with its line, model or size
+    // inactive; each of the three through its index
+    const QString off = u" AND ("_s + inactive(u"il.Nomlin"_s) + u" OR "_s + inactive(u"imo.Reffab"_s) + u" OR "_s +
+                        inactive(u"ip.Codtam"_s) + u"))"_s;
+    return u"(EXISTS (SELECT 1 FROM Prodto ip LEFT JOIN Modelo imo ON imo.Codmod = ip.CodMod LEFT JOIN Linhas il ON il.Codlin = "
+           "COALESCE(imo.Codlin, ip.Codlin) WHERE ip.Codprd = "_s + code + off +
+           u" OR EXISTS (SELECT 1 FROM Prodto ip LEFT JOIN Modelo imo ON imo.Codmod = ip.CodMod JOIN Linhas il ON il.Codlin = "
+           "COALESCE(imo.Codlin, ip.Codlin) WHERE ip.Codlin = "_s + code + u" AND il.Codlin = "_s + code + off +
+           u" OR EXISTS (SELECT 1 FROM Modelo imo JOIN Prodto ip ON ip.CodMod = imo.Codmod JOIN Linhas il ON il.Codlin = imo.Codlin "
+           "WHERE imo.Codlin = "_s + code + off + u')';
+}
+
 bool TdtmProduto::IsBarcodeInactive(const QString& code)
 {
-    const QVariant n = db::scalarKept(connection(),
-                                  u"SELECT COUNT(*) FROM Prodto p LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod "
-                                  "LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
-                                  // the candidates through their indexes first: the bar code, the
-                                  // products of the line and those of its models
-                                  "WHERE p.Codprd IN (SELECT ? UNION SELECT Codprd FROM Prodto WHERE Codlin = ? UNION "
-                                  "SELECT p3.Codprd FROM Modelo m3 JOIN Prodto p3 ON p3.CodMod = m3.Codmod WHERE m3.Codlin = ?) "
-                                  "AND (p.Codprd = ? OR l.Codlin = ?) AND ("_s
-                                      + inactive(u"l.Nomlin"_s) + u" OR "_s + inactive(u"mo.Reffab"_s) + u" OR "_s
-                                      + inactive(u"p.Codtam"_s) + u')',
-                                  {code, code, code, code, code});
-    return n.toLongLong() > 0;
+    return db::scalarKept(connection(), u"SELECT CASE WHEN "_s + InactiveCodeCondition(u"?"_s) + u" THEN 1 ELSE 0 END"_s,
+                          {code, code, code, code})
+               .toInt() != 0;
 }
 
 int TdtmProduto::LookupProductInStore(const QString& code, const QString& store)

@@ -55,6 +55,9 @@ public:
     // True when the code is a product's bar code or a line code and the
     // line, model or size of it is inactive ("*" first).
     bool IsBarcodeInactive(const QString& code);
+    // Its condition over the code expression code (bound or a column of an
+    // outer statement), true when the code is inactive.
+    static QString InactiveCodeCondition(const QString& code);
     // Products whose bar code or internal id is the code, with the store's
     // prices and stock (left in qry()).
     int LookupProductInStore(const QString& code, const QString& store);

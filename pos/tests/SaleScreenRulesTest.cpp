@@ -205,6 +205,47 @@ TEST_F(SaleScreenRulesTest, ItemEntryRefusesWhatItMustAndLeavesNoLineBehind)
     EXPECT_EQ(m_sale.nextItemQuantity, Money::fromUnits(1));
 }
 
+// Item entry reads the product's checks and the cart's state with the
+// product: the totals follow what others wrote into the cart meanwhile,
+// and an inactive product or one with sale units is still caught.
+TEST_F(SaleScreenRulesTest, TheTotalsFollowTheCartAndTheProductChecksHoldWithTheSearch)
+{
+    const auto total = [&] { return m_view.label(SaleView::Label::TotalCupom); };
+    key(QStringLiteral("123"));
+    key(QStringLiteral("123"));
+    ASSERT_EQ(lines(), 2);
+    EXPECT_EQ(total(), QStringLiteral("21,00"));
+    // a discount and a cancelled line written beside the cart object
+    m_venda->SetCartItemDiscount(QStringLiteral("01"), m_session, Money::fromUnits(2), 1);
+    key(QStringLiteral("123"));
+    EXPECT_EQ(total(), QStringLiteral("29,50"));
+    m_venda->DeleteCartItem(QStringLiteral("01"), m_session, 2);
+    key(QStringLiteral("1234"));
+    EXPECT_EQ(total(), QStringLiteral("59,00"));
+    EXPECT_EQ(m_view.label(SaleView::Label::Itens), QStringLiteral("3"));
+    // a blank line of the session is purged before the sums
+    sql(QStringLiteral("insert into Orc2 (terminal, sessao, item, troca, codprd, qtdped, PrecoPed, vlrtot, deletado) "
+                       "values ('01', ?, 9, 'S', '', ?, ?, ?, 0)"),
+        {m_session, m(Money::fromUnits(1)), m(Money::fromUnits(7)), m(Money::fromUnits(7))});
+    key(QStringLiteral("123"));
+    EXPECT_EQ(total(), QStringLiteral("69,50"));
+    EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("sessao = ? and codprd = ''"), {m_session}), 0);
+    const int keyed = lines();
+
+    // an inactive line is refused
+    product(QStringLiteral("000777"), QStringLiteral("*FORA DE LINHA"), Money::fromUnits(3), 5);
+    key(QStringLiteral("777"));
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("Produto Inativo"))) << responder->lastText().toStdString();
+    EXPECT_EQ(lines(), keyed);
+    // a product with sale units waits for its unit (no dialog: no line)
+    product(QStringLiteral("000888"), QStringLiteral("REFRIGERANTE"), Money::fromUnits(5), 50);
+    insertRow(QStringLiteral("tbConversaoUND"), {{QStringLiteral("Codigo"), QStringLiteral("000888")}, {QStringLiteral("Und"), QStringLiteral("CX")},
+                                                 {QStringLiteral("Multiplo"), m(Money::fromUnits(6))}});
+    key(QStringLiteral("888"));
+    EXPECT_EQ(lines(), keyed);
+    EXPECT_EQ(total(), QStringLiteral("69,50"));
+}
+
 TEST_F(SaleScreenRulesTest, TheResetEmptiesTheCartAndACrashedCouponComesBack)
 {
     key(QStringLiteral("123"));

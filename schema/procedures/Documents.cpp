@@ -5,6 +5,7 @@
 #include "schema/procedures/SaleReceivables.h"
 #include "schema/procedures/Support.h"
 #include "core/ItemNumber.h"
+#include "core/StatementCache.h"
 
 #include <QSqlField>
 
@@ -263,33 +264,37 @@ void insertDocumento(QSqlDatabase db, const Args& a)
         u"AliqFidelidade"_s, u"VlrCreditoFidelidade"_s, u"IdCampanha"_s, u"Cancelado"_s, u"Cupom"_s};
     RowWriter items(db, u"Iteven"_s, itemColumns);
     const bool askCommission = a.flag("lPede_Comissao_Vendedor");
+    // the lines' columns by position, found once
+    const QSqlRecord& first = lines.first();
+    const auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
+    const int cPreco = at("PrecoPed"), cCusto = at("PrecoCusto"), cQtdped = at("qtdped"), cMultiplo = at("Multiplo"), cItem = at("item"),
+              cCodprd = at("codprd"), cCodlin = at("codlin"), cCodtam = at("codtam"), cCodmod = at("prodto_codmod"),
+              cDesprd = at("desprd"), cTroca = at("troca"), cUnd = at("und"), cUndped = at("undped"), cVlrtot = at("vlrtot"),
+              cDesc = at("nDesc"), cAcres = at("nAcres"), cReferencia = at("referencia"), cTpBase = at("tpBase"),
+              cServico = at("Servico"), cPadrao = at("codigopadrao"), cIcms = at("icms"), cComissao = at("Comissao"),
+              cTipoVenda = at("tipoVenda"), cPreco1 = at("Preco1"), cExecutor = at("idExecutor"), cCrm = at("CRM"),
+              cRevenda = at("VlrRevenda"), cBase = at("VlrBaseFidelidade"), cAliquota = at("AliqFidelidade"),
+              cCredito = at("VlrCreditoFidelidade"), cCampanha = at("IdCampanha");
+    const auto amount = [](const QSqlRecord& l, int i) { return QVariant::fromValue(Money::fromDb(l.value(i))); };
     for (const QSqlRecord& l : lines) {
-        const Money preco = Money::fromDb(l.value(u"PrecoPed"_s));
-        const Money custo = Money::fromDb(l.value(u"PrecoCusto"_s));
-        const Money qtdped = Money::fromDb(l.value(u"qtdped"_s));
-        const QVariant multiploV = l.value(u"Multiplo"_s);
+        const Money preco = Money::fromDb(l.value(cPreco));
+        const Money custo = Money::fromDb(l.value(cCusto));
+        const Money qtdped = Money::fromDb(l.value(cQtdped));
+        const QVariant multiploV = l.value(cMultiplo);
         // a line without multiple counts its ordered quantity once
         const Money multiplo = multiploV.isNull() ? Money::fromUnits(1) : Money::fromDb(multiploV);
         // a line without cost has no margin to show
         const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
-        items.write({number, date, itemnumber::toDb(l.value(u"item"_s).toInt()), l.value(u"codprd"_s), l.value(u"codlin"_s), l.value(u"codtam"_s),
-                     l.value(u"prodto_codmod"_s), l.value(u"desprd"_s), QVariant::fromValue(preco), store,
-                     a.str("idCliente"), QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped),
-                     a.str("ITEPAG"), l.value(u"troca"_s), l.value(u"und"_s), l.value(u"undped"_s),
-                     QVariant::fromValue(Money::fromDb(l.value(u"vlrtot"_s))), QVariant::fromValue(Money::fromDb(l.value(u"nDesc"_s))),
-                     QVariant::fromValue(Money::fromDb(l.value(u"nAcres"_s))), l.value(u"referencia"_s), l.value(u"tpBase"_s),
-                     l.value(u"Servico"_s), l.value(u"codigopadrao"_s), u""_s, QVariant::fromValue(Money::fromDb(l.value(u"icms"_s))),
-                     u""_s,
-                     askCommission ? QVariant::fromValue(Money::fromDb(l.value(u"Comissao"_s)))
-                                   : QVariant::fromValue(a.money("rComissao_Vendedor")),
-                     tpDoc, QVariant::fromValue(custo), QVariant::fromValue(margem), QVariant::fromValue(preco),
-                     QVariant::fromValue(multiplo), l.value(u"tipoVenda"_s),
-                     QVariant::fromValue(Money::fromDb(l.value(u"Preco1"_s))), QVariant::fromValue(a.money("Percen")), 0, 0,
-                     l.value(u"idExecutor"_s), l.value(u"CRM"_s), a.value("idpedidodevolvido"), a.value("dtpedidodevolvido"),
-                     a.value("ljpedidodevolvido"), QVariant::fromValue(Money::fromDb(l.value(u"VlrRevenda"_s))),
-                     QVariant::fromValue(Money::fromDb(l.value(u"VlrBaseFidelidade"_s))),
-                     QVariant::fromValue(Money::fromDb(l.value(u"AliqFidelidade"_s))),
-                     QVariant::fromValue(Money::fromDb(l.value(u"VlrCreditoFidelidade"_s))), l.value(u"IdCampanha"_s), 0, 0});
+        items.write({number, date, itemnumber::toDb(l.value(cItem).toInt()), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
+                     l.value(cCodmod), l.value(cDesprd), QVariant::fromValue(preco), store, a.str("idCliente"),
+                     QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped), a.str("ITEPAG"), l.value(cTroca),
+                     l.value(cUnd), l.value(cUndped), amount(l, cVlrtot), amount(l, cDesc), amount(l, cAcres), l.value(cReferencia),
+                     l.value(cTpBase), l.value(cServico), l.value(cPadrao), u""_s, amount(l, cIcms), u""_s,
+                     askCommission ? amount(l, cComissao) : QVariant::fromValue(a.money("rComissao_Vendedor")), tpDoc,
+                     QVariant::fromValue(custo), QVariant::fromValue(margem), QVariant::fromValue(preco), QVariant::fromValue(multiplo),
+                     l.value(cTipoVenda), amount(l, cPreco1), QVariant::fromValue(a.money("Percen")), 0, 0, l.value(cExecutor),
+                     l.value(cCrm), a.value("idpedidodevolvido"), a.value("dtpedidodevolvido"), a.value("ljpedidodevolvido"),
+                     amount(l, cRevenda), amount(l, cBase), amount(l, cAliquota), amount(l, cCredito), l.value(cCampanha), 0, 0});
     }
     writeLog(db, log, u"Inserindo Itens do Documento"_s + parts);
 }
@@ -343,7 +348,7 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
                   db::toDateTime(p.value(u"Dtavct"_s)), ++item});
     writeLog(db, log, u"Inserindo Pagamento de documento"_s + parts);
 
-    db::exec(db,
+    db::runKept(db,
              u"UPDATE Notven SET Codcli = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND Dtanfi = ?"_s +
                  u" AND (Codcli IS NULL OR Codcli = '')"_s,
              {cliente, number, store, date});

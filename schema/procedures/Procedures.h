@@ -94,12 +94,23 @@ void Sp_Insert_Produtos_Cerealista(QSqlDatabase db, const QVariantMap& params);
 void Sp_Update_Produtos_Cerealista(QSqlDatabase db, const QVariantMap& params);
 void Sp_Insert_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 void Sp_Update_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
+// A column a caller adds to the rows of Sp_PesqProd: an expression over the
+// product (p), its line (l) and its stock row (e) with its own bound values,
+// read in the search's one statement (the till's checks of the line keyed).
+struct SearchColumn {
+    QString name;
+    QString sql;
+    QVariantList params;
+};
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
-                              const QString& idDoc);
+                              const QString& idDoc, const QList<SearchColumn>& extra = {});
 QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo);
 // What the open pre-sales (status 1, not cancelled, no coupon) of the store
 // hold of the product on their sold items; exceptDoc (not null) is left out.
 Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc);
+// Its statement over the product code expression product, with the store
+// and (withExcept) the document left out bound in that order.
+QString ReservedByOpenPresalesSql(const QString& product, bool withExcept);
 QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params);
 QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 

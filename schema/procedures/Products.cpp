@@ -447,68 +447,113 @@ QString pesqSelect(bool perLine)
            u"FROM Prodto p JOIN Modelo m ON m.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = p.Codlin "_s;
 }
 
+// The columns of pesqSelect in their order.
+enum PesqColumn {
+    cCodprd, cCodlin, cNomlin, cUnd, cTpBase, cPremio, cLocalFotoLinha, cFormula, cUsocon, cLiberado, cControlado, cServico,
+    cReffab, cNomcor, cCodProduto, cCodtam, cPrccom, cPrcven, cPrecoVenda, cPrecoVenda2, cPrecoVenda3, cIcms, cDescMaximo,
+    cDescPadrao, cTipoICms, cCodcor, cMarca, cNomseg, cVlrComissao, cPermiteDescAuto, cCodbarraCaixa, cQtdCaixa, cAtual,
+    cCodloj, cFracionado, cBalanca, cPromocao, cInformarCRM, cDecomporNaVenda, cSelected
+};
+
+// The search's row of a product read by pesqSelect (by position). reserva is
+// the product's reservation when the statement read it; campaigns false when
+// the statement found that no campaign names the product.
 QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, const QString& exceptDoc, bool anyRunning,
-                   const QVariantList& extraValues = {}, const QStringList& extraNames = {})
+                   std::optional<Money> reserva = std::nullopt, bool campaigns = true, const QVariantList& extraValues = {},
+                   const QStringList& extraNames = {})
 {
-    auto mv = [&](const char* n) { return QVariant::fromValue(Money::fromDb(r.value(QString::fromLatin1(n)))); };
-    const Money atual = Money::fromDb(r.value(u"Atual"_s));
-    const Money reserva = reserved(db, r.value(u"Codprd"_s).toString(), store, exceptDoc);
+    auto mv = [&](int i) { return QVariant::fromValue(Money::fromDb(r.value(i))); };
+    const Money atual = Money::fromDb(r.value(cAtual));
+    if (!reserva)
+        reserva = reserved(db, r.value(cCodprd).toString(), store, exceptDoc);
     QVariant precoCampanha, idCampanha;
-    int promocao = r.value(u"Promocao"_s).toInt();
-    if (const auto c = CampaignPriceOf(db, r.value(u"Cod_Produto"_s).toString(), store, exceptDoc, anyRunning)) {
-        precoCampanha = QVariant::fromValue(c->price);
-        idCampanha = c->id;
-        promocao = 1;
-    }
-    QVariantList v{r.value(u"Codprd"_s), r.value(u"Codlin"_s), r.value(u"Nomlin"_s), r.value(u"Und"_s), r.value(u"tpBase"_s),
-                   r.value(u"Premio"_s), r.value(u"LocalFotoLinha"_s), r.value(u"Formula"_s), r.value(u"Usocon"_s),
-                   r.value(u"Liberado"_s), r.value(u"Controlado"_s), r.value(u"Servico"_s), r.value(u"Reffab"_s),
-                   r.value(u"Nomcor"_s), r.value(u"Cod_Produto"_s), r.value(u"Codtam"_s), mv("Prccom"), mv("Prcven"),
-                   mv("PrecoVenda"), mv("PrecoVenda2"), mv("PrecoVenda3"), precoCampanha, mv("Icms"), mv("DescMaximo"),
-                   mv("DescPadrao"), r.value(u"TipoICms"_s), r.value(u"Codcor"_s), u""_s, r.value(u"Marca"_s),
-                   r.value(u"Nomseg"_s), mv("VlrComissao"), r.value(u"PermiteDescAuto"_s), r.value(u"CodbarraCaixa"_s),
-                   mv("QtdCaixa"), QVariant::fromValue(atual), QVariant::fromValue(reserva),
-                   QVariant::fromValue(atual - reserva), r.value(u"Codloj"_s), r.value(u"Fracionado"_s),
-                   r.value(u"Balanca"_s), promocao, r.value(u"informarCRM"_s), r.value(u"DecomporNaVenda"_s), idCampanha};
+    int promocao = r.value(cPromocao).toInt();
+    if (campaigns)
+        if (const auto c = CampaignPriceOf(db, r.value(cCodProduto).toString(), store, exceptDoc, anyRunning)) {
+            precoCampanha = QVariant::fromValue(c->price);
+            idCampanha = c->id;
+            promocao = 1;
+        }
+    QVariantList v{r.value(cCodprd), r.value(cCodlin), r.value(cNomlin), r.value(cUnd), r.value(cTpBase),
+                   r.value(cPremio), r.value(cLocalFotoLinha), r.value(cFormula), r.value(cUsocon),
+                   r.value(cLiberado), r.value(cControlado), r.value(cServico), r.value(cReffab),
+                   r.value(cNomcor), r.value(cCodProduto), r.value(cCodtam), mv(cPrccom), mv(cPrcven),
+                   mv(cPrecoVenda), mv(cPrecoVenda2), mv(cPrecoVenda3), precoCampanha, mv(cIcms), mv(cDescMaximo),
+                   mv(cDescPadrao), r.value(cTipoICms), r.value(cCodcor), u""_s, r.value(cMarca),
+                   r.value(cNomseg), mv(cVlrComissao), r.value(cPermiteDescAuto), r.value(cCodbarraCaixa),
+                   mv(cQtdCaixa), QVariant::fromValue(atual), QVariant::fromValue(*reserva),
+                   QVariant::fromValue(atual - *reserva), r.value(cCodloj), r.value(cFracionado),
+                   r.value(cBalanca), promocao, r.value(cInformarCRM), r.value(cDecomporNaVenda), idCampanha};
     return record(pesqColumns() + extraNames, v + extraValues);
 }
 
 } // namespace
 
+QString ReservedByOpenPresalesSql(const QString& product, bool withExcept)
+{
+    // from the store's pending notes (few, through their index) to their
+    // items (through the items' key), not from every item the store sold
+    return u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i WHERE (i.Codloj, i.DTASAI, i.Numnfi, i.Status) IN (SELECT n.Codloj, "
+           "n.Dtanfi, n.Numnfi, n.Status FROM Notven n WHERE n.Codloj = ? AND n.Status = 1 AND (n.Cupom = 0 OR n.Cupom IS NULL) "
+           "AND COALESCE(n.Cancelado, 0) = 0"_s +
+           (withExcept ? u" AND n.Numnfi <> ?"_s : QString()) + u") AND i.entsai = 'S' AND i.Codprd = "_s + product;
+}
+
 Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc)
 {
-    QString sql = u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = "
-                  "i.Codloj AND n.Dtanfi = i.DTASAI AND n.Status = i.Status WHERE i.entsai = 'S' AND i.Codprd = ? AND "
-                  "i.Codloj = ? AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 AND COALESCE(n.Cupom, 0) = 0"_s;
-    QVariantList p{codprd, store};
-    if (!exceptDoc.isNull()) {
-        sql += u" AND i.Numnfi <> ?"_s;
+    QVariantList p{store};
+    if (!exceptDoc.isNull())
         p << exceptDoc;
-    }
-    return Money::fromDb(db::scalarKept(db, sql, p));
+    p << codprd;
+    return Money::fromDb(db::scalarKept(db, ReservedByOpenPresalesSql(u"?"_s, !exceptDoc.isNull()), p));
 }
 
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
-                              const QString& idDoc)
+                              const QString& idDoc, const QList<SearchColumn>& extra)
 {
     const bool perLine = tipo == u"0"_s;
-    db::Transaction tx(db);
+    const QString exceptDoc = idDoc.isEmpty() ? QString() : idDoc;
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
     const QString byCode = u" ORDER BY "_s + db::Dialect::of(db).ciOrder(u"p.Codprd"_s);
     // a line by its bar code, its own code or its box's bar code: each of
     // the three through its index (an OR across the two tables would read
     // the whole catalogue); a line has one product of its bar code
+    // (on SQLite the box's through its index by name: most products have no
+    // box bar code, and once the statistics say so the planner would read
+    // the whole catalogue for it)
+    const QString boxIndex = db::Dialect::of(db).isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
     const QString where = (perLine ? u"WHERE l.Codlin IN (SELECT Codlin FROM Linhas WHERE Codprd = ? UNION SELECT Codlin FROM Linhas "
-                                     "WHERE Codlin = ? UNION SELECT l2.Codlin FROM Prodto p2 JOIN Linhas l2 ON l2.Codprd = p2.Codprd "
-                                     "WHERE p2.CodbarraCaixa = ?)"_s
+                                     "WHERE Codlin = ? UNION SELECT l2.Codlin FROM Prodto p2"_s +
+                                         boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?)"_s
                                    : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
                           byCode;
-    const QList<QSqlRecord> rows = db::fetchAllKept(db, pesqSelect(perLine) + joins + where, {loja, vpesq, vpesq, vpesq});
+    // one statement: the product, what the open pre-sales reserve of it,
+    // whether any campaign names it (its offers are read only then) and the
+    // caller's columns
+    QString select = pesqSelect(perLine);
+    QString added = u", ("_s + ReservedByOpenPresalesSql(u"p.Codprd"_s, !exceptDoc.isNull()) +
+                    u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) THEN 1 ELSE 0 END"_s;
+    QVariantList params{loja};
+    if (!exceptDoc.isNull())
+        params << exceptDoc;
+    QStringList names;
+    for (const SearchColumn& c : extra) {
+        added += u", "_s + c.sql;
+        params += c.params;
+        names << c.name;
+    }
+    select.insert(select.indexOf(u" FROM "_s), added);
+    params += QVariantList{loja, vpesq, vpesq, vpesq};
+    const QList<QSqlRecord> rows = db::fetchAllKept(db, select + joins + where, params);
     QList<QSqlRecord> out;
-    for (const QSqlRecord& r : rows)
-        out << pesqRow(db, r, loja, idDoc.isEmpty() ? QString() : idDoc, false);
-    tx.commit();
+    for (const QSqlRecord& r : rows) {
+        QVariantList values;
+        for (int i = 0; i < names.size(); ++i)
+            values << r.value(cSelected + 2 + i);
+        out << pesqRow(db, r, loja, exceptDoc, false, Money::fromDb(r.value(cSelected)), r.value(cSelected + 1).toInt() != 0, values,
+                       names);
+    }
     return out;
 }
 
@@ -543,7 +588,7 @@ QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, con
                 r.setValue(u"Prcven"_s, Money::fromDb(r.value(u"Prcven"_s)).mul(qty).toDb());
             }
             r.setValue(u"DecomporNaVenda"_s, kit->value(2));
-            out << pesqRow(db, r, loja, QString(), true, {QVariant::fromValue(qty)}, {u"qtditemKit"_s});
+            out << pesqRow(db, r, loja, QString(), true, std::nullopt, true, {QVariant::fromValue(qty)}, {u"qtditemKit"_s});
         }
     }
     tx.commit();

@@ -3,6 +3,7 @@
 
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
+#include "core/StatementCache.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -49,28 +50,29 @@ struct Balance {
 // once for its loop.
 class StockStatements {
 public:
+    // kept prepared per connection: every document moves its rows through them
     explicit StockStatements(QSqlDatabase db)
-        : m_read(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + db::Dialect::of(db).forUpdate()),
-          m_exit(db, u"UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = ? AND Codprd = ?"_s),
-          m_entry(db, u"UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = ? AND Codprd = ?"_s)
+        : m_db(db), m_read(u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + db::Dialect::of(db).forUpdate())
     {
     }
     std::optional<Money> read(const QString& store, const QString& codprd)
     {
-        QSqlQuery& q = m_read.exec({store, codprd});
-        std::optional<Money> v;
-        if (q.next())
-            v = Money::fromDb(q.value(0));
-        q.finish();
-        return v;
+        const std::optional<QSqlRecord> r = db::fetchOneKept(m_db, m_read, {store, codprd});
+        if (!r)
+            return std::nullopt;
+        return Money::fromDb(r->value(0));
     }
     void write(bool exitStamp, const Money& atual, const QDateTime& now, const QString& store, const QString& codprd)
     {
-        (exitStamp ? m_exit : m_entry).exec({QVariant::fromValue(atual), now, store, codprd});
+        db::runKept(m_db,
+                    exitStamp ? u"UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = ? AND Codprd = ?"_s
+                              : u"UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = ? AND Codprd = ?"_s,
+                    {QVariant::fromValue(atual), now, store, codprd});
     }
 
 private:
-    db::Prepared m_read, m_exit, m_entry;
+    QSqlDatabase m_db;
+    QString m_read;
 };
 
 // Applies one change to the stock row (creating the row at zero when the
@@ -302,7 +304,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
                      "StatusEntrega = 0, RespCancel = ?"_s + headWhere,
                      QVariantList{resp} + headParams);
     } else if (confirm) {
-        db::exec(db, u"UPDATE Notven SET DataMov = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ?"_s + headWhere,
+        db::runKept(db, u"UPDATE Notven SET DataMov = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ?"_s + headWhere,
                  QVariantList{now, statusEntrega, resp} + headParams);
     } else {
         db::exec(db,

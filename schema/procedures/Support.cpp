@@ -237,7 +237,7 @@ void insertRow(QSqlDatabase db, const QString& table, const Values& values)
 }
 
 RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns)
-    : m_table(table), m_columns(columns), m_stmt(db, insertSql(table, columns))
+    : m_db(db), m_table(table), m_columns(columns), m_sql(insertSql(table, columns))
 {
     for (const QString& c : columns)
         m_defs << &columnOf(table, c);
@@ -249,7 +249,7 @@ void RowWriter::write(const QVariantList& values)
     vals.reserve(values.size());
     for (int i = 0; i < values.size(); ++i)
         vals << convertFor(m_defs.at(i), values.at(i));
-    m_stmt.exec(vals);
+    db::runKept(m_db, m_sql, vals);
 }
 
 qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key)
@@ -276,7 +276,8 @@ QString numericText(const db::Dialect& d, const QString& column)
 void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
 {
     const db::Dialect d = db::Dialect::of(db);
-    db::exec(db,
+    // written by every routine step: a kept statement
+    db::runKept(db,
              u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES (?, ?, ?, "_s +
                  d.currentDateTime() + u", ?, ?, ?)"_s,
              {forColumn(u"tbLogSystem"_s, u"Sistema"_s, ctx.sistema), forColumn(u"tbLogSystem"_s, u"Usuario"_s, ctx.usuario),

@@ -68,10 +68,12 @@ public:
     void write(const QVariantList& values);
 
 private:
+    QSqlDatabase m_db;
     QString m_table;
     QStringList m_columns;
     QList<const schema::ColumnDef*> m_defs;
-    db::Prepared m_stmt;
+    // kept prepared per connection: a routine writes its rows at every call
+    QString m_sql;
 };
 
 // Holds, until the transaction ends, the lock of the counter row (name, key)
