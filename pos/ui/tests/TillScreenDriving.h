@@ -35,7 +35,9 @@ inline void pay(TfrmOrcamento* screen, const QString& programFolder, const QStri
     pickers::shower() = [&](QDialog& d) {
         if (auto* form = qobject_cast<TfrmPagamento*>(&d)) {
             form->tefExchange().SetProgramFolder(programFolder);
-            form->tefExchange().SetSleeper([](int ms) { QThread::msleep(ulong(std::max(1, ms / 50))); });
+            // the manager's waits shortened, not so far that a busy machine's
+            // stand-in manager misses its seven polls
+            form->tefExchange().SetSleeper([](int ms) { QThread::msleep(ulong(std::max(1, ms / 4))); });
             form->show();
             QCoreApplication::processEvents();
             form->txtCodOpe->setFocus();
