@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -757,7 +758,8 @@ Error pgError(PGresult* r, const QString& sql)
 PGconn* pgHandle(const QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "PGconn*") == 0)
+    // the driver names the type by its struct
+    if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
         return *static_cast<PGconn* const*>(v.constData());
     return nullptr;
 }
@@ -804,7 +806,84 @@ struct PgStatement {
     PGconn* conn = nullptr;
     QByteArray name;
     QString sql;
+    // a statement that reads rows: its columns, and whether each is of a
+    // type read here as Qt's driver reads it
+    QSqlRecord shape;
+    QList<Oid> types;
+    bool readable = false;
 };
+
+// PostgreSQL's numbers of the types read here.
+enum : Oid { kBool = 16, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+             kBpchar = 1042, kVarchar = 1043, kNumeric = 1700 };
+
+// The type Qt's driver gives a column of the type (none: not read here).
+QMetaType pgColumnType(Oid t)
+{
+    switch (t) {
+    case kBool:
+        return QMetaType::fromType<bool>();
+    case kInt8:
+        return QMetaType::fromType<qlonglong>();
+    case kInt2:
+    case kInt4:
+    case kOid:
+        return QMetaType::fromType<int>();
+    case kNumeric:
+    case kFloat4:
+    case kFloat8:
+        return QMetaType::fromType<double>();
+    case kName:
+    case kText:
+    case kBpchar:
+    case kVarchar:
+        return QMetaType::fromType<QString>();
+    default:
+        return QMetaType();
+    }
+}
+
+// A value of a row as Qt's driver reads it (numeric exact, as its text,
+// under the layer's high precision; a whole number of eight bytes of no
+// sign as unsigned, as the driver gives it).
+QVariant pgValue(const PGresult* r, int row, int column, Oid t)
+{
+    const QMetaType type = pgColumnType(t);
+    if (PQgetisnull(r, row, column))
+        return QVariant(type);
+    const char* v = PQgetvalue(r, row, column);
+    const int n = PQgetlength(r, row, column);
+    switch (t) {
+    case kBool:
+        return QVariant(v[0] == 't');
+    case kInt8:
+        if (v[0] == '-')
+            return QByteArray::fromRawData(v, n).toLongLong();
+        return QByteArray::fromRawData(v, n).toULongLong();
+    case kInt2:
+    case kInt4:
+    case kOid:
+        return std::atoi(v);
+    case kNumeric:
+        return QString::fromLatin1(v, n);
+    case kFloat4:
+    case kFloat8: {
+        bool ok = false;
+        const double d = QByteArray::fromRawData(v, n).toDouble(&ok);
+        if (ok)
+            return d;
+        if (qstricmp(v, "NaN") == 0)
+            return qQNaN();
+        if (qstricmp(v, "Infinity") == 0)
+            return qInf();
+        if (qstricmp(v, "-Infinity") == 0)
+            return -qInf();
+        return QVariant();
+    }
+    default:
+        return QString::fromUtf8(v, n);
+    }
+}
 
 struct PgStatements {
     PGconn* conn = nullptr;
@@ -831,11 +910,18 @@ void forgetPgStatements(const QString& connectionName)
     pgStatements().remove(connectionName);
 }
 
-// The connection's statement for the text, prepared on first use; none for
-// a statement that reads rows, a busy handle or a full list.
-std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& sql)
+void forgetPgStatement(const QString& connectionName, const QString& sql)
 {
-    if (!writesOnly(sql))
+    QMutexLocker lock(&pgMutex());
+    pgStatements()[connectionName].bySql.remove(sql);
+}
+
+// The connection's statement for the text, prepared on first use; none for
+// a statement that reads rows (unless reads is set: its columns are then
+// described once), a busy handle or a full list.
+std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& sql, bool reads = false)
+{
+    if (!reads && !writesOnly(sql))
         return nullptr;
     PGconn* conn = pgHandle(db);
     if (!conn || pgBusy(conn))
@@ -864,6 +950,19 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         throw pgError(r, sql);
     PQclear(r);
+    if (reads) {
+        r = PQdescribePrepared(conn, st->name.constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            throw pgError(r, sql);
+        st->readable = true;
+        for (int i = 0; i < PQnfields(r); ++i) {
+            const Oid t = PQftype(r, i);
+            st->types << t;
+            st->readable &= pgColumnType(t).isValid();
+            st->shape.append(QSqlField(QString::fromUtf8(PQfname(r, i)), pgColumnType(t)));
+        }
+        PQclear(r);
+    }
     QMutexLocker lock(&pgMutex());
     pgStatements()[connection].bySql.insert(sql, st);
     return st;
@@ -925,10 +1024,12 @@ struct PgOutcome {
 };
 
 // Runs the statement with the values; throws db::Error on the server's error.
-PgOutcome pgRun(const PgStatement& st, const QVariantList& params)
+// Runs the statement with the values: its result (none when the handle was
+// busy: nothing sent); throws db::Error on the server's error.
+PGresult* pgExec(const PgStatement& st, const QVariantList& params)
 {
     if (pgBusy(st.conn))
-        return {};
+        return nullptr;
     const int n = int(params.size());
     const size_t count = size_t(n);
     std::vector<std::optional<QByteArray>> texts(count);
@@ -945,11 +1046,39 @@ PgOutcome pgRun(const PgStatement& st, const QVariantList& params)
     const ExecStatusType status = PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw pgError(r, st.sql);
+    return r;
+}
+
+PgOutcome pgRun(const PgStatement& st, const QVariantList& params)
+{
+    PGresult* r = pgExec(st, params);
+    if (!r)
+        return {};
     PgOutcome out;
     out.ran = true;
     out.affected = std::atoi(PQcmdTuples(r));
     PQclear(r);
     return out;
+}
+
+// The rows of a read through libpq, each value read as Qt's driver reads
+// it; none when the handle was busy.
+std::optional<QList<QSqlRecord>> pgRecords(const PgStatement& st, const QVariantList& params)
+{
+    PGresult* r = pgExec(st, params);
+    if (!r)
+        return std::nullopt;
+    QList<QSqlRecord> rows;
+    const int n = PQntuples(r);
+    rows.reserve(n);
+    for (int row = 0; row < n; ++row) {
+        QSqlRecord rec = st.shape;
+        for (int c = 0; c < st.types.size(); ++c)
+            rec.setValue(c, pgValue(r, row, c, st.types.at(c)));
+        rows.append(rec);
+    }
+    PQclear(r);
+    return rows;
 }
 
 } // namespace
@@ -1189,6 +1318,26 @@ private:
 
 } // namespace
 
+namespace {
+// "yyyy-MM-ddTHH:mm:ss.zzz", written straight for the years of four digits
+// (Qt's patterns go through the calendar and the locale at every call).
+QString isoText(const QDate& d, const QTime& t)
+{
+    if (d.year() < 1000 || d.year() > 9999)
+        return QDateTime(d, t).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    char b[32];
+    const int n = std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                                t.second(), t.msec());
+    return QString::fromLatin1(b, n);
+}
+
+QString isoText(const QDateTime& dt)
+{
+    const QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
+    return isoText(local.date(), local.time());
+}
+} // namespace
+
 QVariant bindable(const QVariant& v, Engine e)
 {
     if (!v.isValid())
@@ -1212,16 +1361,14 @@ QVariant bindable(const QVariant& v, Engine e)
         // one text form for every date and date-time, a date being its
         // midnight: the text compares as the instant does
         if (t == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("yyyy-MM-ddT00:00:00.000"));
-        if (t == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime().toLocalTime();
-            return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-        }
+            return isoText(v.toDate(), QTime(0, 0));
+        if (t == QMetaType::QDateTime)
+            return isoText(v.toDateTime());
         if (t == QMetaType::QTime)
             return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
     } else if (t == QMetaType::QDateTime && !v.isNull()) {
         // timestamps are kept without a time zone: send local time
-        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        return isoText(v.toDateTime());
     }
     return v;
 }
@@ -1528,6 +1675,25 @@ Prepared::Prepared(QSqlDatabase db, const QString& sql)
 QList<QSqlRecord> Prepared::records(const QVariantList& params)
 {
     if (m_engine != Engine::SQLite) {
+        // the statement's own through libpq when its columns are of the
+        // types read there
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (const std::shared_ptr<PgStatement> st = pgStatement(db, m_sql, true); st && st->readable) {
+            trace(db, m_sql, params);
+            try {
+                if (std::optional<QList<QSqlRecord>> rows = pgRecords(*st, params))
+                    return *std::move(rows);
+            } catch (const Error& e) {
+                // another program changed a table under the statement: it is
+                // described again at the next run; outside a transaction this
+                // run goes through Qt's driver
+                if (!e.message().contains(QStringLiteral("cached plan must not change result type")))
+                    throw;
+                forgetPgStatement(m_connection, m_sql);
+                if (Transaction::depth(db) > 0)
+                    throw;
+            }
+        }
         QSqlQuery& q = exec(params);
         QList<QSqlRecord> rows = db::records(q);
         q.finish();
