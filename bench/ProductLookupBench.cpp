@@ -201,7 +201,9 @@ public:
         m_conn = PQconnectdb(conninfo.constData());
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw std::runtime_error(PQerrorMessage(m_conn));
-        PGresult* r = PQprepare(m_conn, "lookup", kRawLookup, 2, nullptr);
+        // the module's order of the rows found, as its statement sorts them here
+        const QByteArray sql = QByteArray("SELECT * FROM (") + kRawLookup + ") q ORDER BY q.Produto";
+        PGresult* r = PQprepare(m_conn, "lookup", sql.constData(), 2, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
         if (!ok)

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -422,7 +423,12 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
     QSqlDatabase c = connection();
     const Statement st = ProductSearchStatement(db::Dialect::of(c), p);
     {
-        const db::GenericPlans once(c);
+        // a search by the name goes through the name's text index, planned
+        // once for every name; the others are planned for their values (a
+        // plan for any reference reads far more than one for the reference)
+        std::optional<db::GenericPlans> once;
+        if (p.Pv.isEmpty() && !matchesAll(p.L))
+            once.emplace(c);
         m_qrProduto = db::fetchAll(c, st.sql, st.params);
     }
     for (QSqlRecord& r : m_qrProduto) {
