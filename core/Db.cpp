@@ -448,9 +448,11 @@ QHash<QString, SqliteStatements>& sqliteStatements()
     return s;
 }
 
-// A statement on the connection's handle; kept: run many times (SQLite
-// then keeps it out of its short-lived memory).
-std::shared_ptr<SqliteStatement> prepareSqlite(sqlite3* handle, const QString& connectionName, const QString& sql, bool kept)
+// A statement on the connection's handle. Prepared without
+// SQLITE_PREPARE_PERSISTENT, even when it runs many times: that hint keeps
+// its memory out of SQLite's lookaside, and every run then pays for it (a
+// lookup by code about a tenth more).
+std::shared_ptr<SqliteStatement> prepareSqlite(sqlite3* handle, const QString& connectionName, const QString& sql)
 {
     auto s = std::make_shared<SqliteStatement>();
     s->handle = handle;
@@ -459,7 +461,7 @@ std::shared_ptr<SqliteStatement> prepareSqlite(sqlite3* handle, const QString& c
         throw Error(QStringLiteral("SQLite handle not available"), sql);
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(s->handle, text.constData(), int(text.size()), kept ? SQLITE_PREPARE_PERSISTENT : 0, &s->stmt, &tail)
+    if (sqlite3_prepare_v3(s->handle, text.constData(), int(text.size()), 0, &s->stmt, &tail)
         != SQLITE_OK) {
         s->stmt = nullptr;
         s->fail();
@@ -480,9 +482,9 @@ std::shared_ptr<SqliteStatement> prepareSqlite(sqlite3* handle, const QString& c
     return s;
 }
 
-std::shared_ptr<SqliteStatement> prepareSqlite(const QSqlDatabase& db, const QString& sql, bool kept = true)
+std::shared_ptr<SqliteStatement> prepareSqlite(const QSqlDatabase& db, const QString& sql)
 {
-    return prepareSqlite(sqliteHandle(db), db.connectionName(), sql, kept);
+    return prepareSqlite(sqliteHandle(db), db.connectionName(), sql);
 }
 
 void finalizeSqliteStatements(const QString& connectionName)
@@ -579,7 +581,7 @@ protected:
         if (!m_handle)
             return false;
         try {
-            m_st = prepareSqlite(m_handle, m_connection, sql, true);
+            m_st = prepareSqlite(m_handle, m_connection, sql);
         } catch (const Error& e) {
             m_st.reset();
             setLastError(QSqlError(QStringLiteral("Unable to execute statement"), e.message(), QSqlError::StatementError, e.code()));
@@ -711,9 +713,9 @@ private:
 namespace {
 
 // A query over a statement of its own on the connection's handle.
-QSqlQuery sqliteQuery(const QSqlDatabase& db, const QString& sql, bool kept, SqliteResult** result = nullptr)
+QSqlQuery sqliteQuery(const QSqlDatabase& db, const QString& sql, SqliteResult** result = nullptr)
 {
-    std::shared_ptr<SqliteStatement> statement = prepareSqlite(db, sql, kept);
+    std::shared_ptr<SqliteStatement> statement = prepareSqlite(db, sql);
     auto* r = new SqliteResult(db, std::move(statement));
     if (result)
         *result = r;
@@ -1516,7 +1518,7 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
         ++g_schemaGeneration;
     if (engineOf(db) == Engine::SQLite && db.isOpen()) {
         SqliteResult* r = nullptr;
-        QSqlQuery q = sqliteQuery(db, sql, false, &r);
+        QSqlQuery q = sqliteQuery(db, sql, &r);
         r->bindAll(params);
         if (!q.exec())
             throw errorOf(q.lastError(), sql);
