@@ -1,31 +1,45 @@
-// Inserts and reads back 10,000 rows through the database layer (prepared
-// statement, bound parameters, one transaction) beside the same work through
-// the raw SQLite C API, and prints the ratio.
+// 10,000 rows in and out through the database layer beside the same work
+// on the engine's own C library, on SQLite and (with TEST_PG_DSN set) on
+// PostgreSQL; prints each engine's ratio.
+//
+// Both ways do the same: open a connection (SQLite in WAL with synchronous
+// NORMAL), drop and create the table, insert 10,000 rows (a whole number, a
+// text made for the row and an amount) through one prepared statement with
+// bound values in one transaction, then read every row back and add up the
+// amounts. The layer takes QVariant values (db::Prepared::exec) and gives
+// them back (db::exec, QSqlQuery::value); the baselines bind C values
+// (sqlite3_bind_*, PQexecPrepared with text values) and read them with
+// sqlite3_column_int64 / PQgetvalue.
 
+#include "bench/BenchEngines.h"
 #include "core/Db.h"
 #include "core/Money.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include "bench/Timed.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
 constexpr int kRows = 10000;
 
-double g_layerSeconds = 0, g_rawSeconds = 0;
+struct Timing {
+    double layer = 0, raw = 0;
+};
+std::map<std::string, Timing> g_times;
 
-void layerRun(const QString& file)
+void layerRun(const db::Settings& s)
 {
-    db::Settings s;
-    s.database = file;
     {
         QSqlDatabase d = db::open(s, QStringLiteral("bench"));
         db::exec(d, QStringLiteral("DROP TABLE IF EXISTS t"));
@@ -41,12 +55,13 @@ void layerRun(const QString& file)
         QSqlQuery q = db::exec(d, QStringLiteral("SELECT id, nome, valor FROM t"));
         while (q.next())
             total += Money::fromDb(q.value(2));
-        benchmark::DoNotOptimize(total);
+        if (total != Money::fromCents(int64_t(kRows) * (kRows - 1) / 2))
+            throw std::runtime_error("layer: wrong total");
     }
     db::close(QStringLiteral("bench"));
 }
 
-void rawRun(const QByteArray& file)
+void sqliteRun(const QByteArray& file)
 {
     sqlite3* h = nullptr;
     sqlite3_open(file.constData(), &h);
@@ -62,7 +77,8 @@ void rawRun(const QByteArray& file)
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, name, -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 3, int64_t(i) * 100);
-        sqlite3_step(st);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(h));
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
@@ -71,26 +87,60 @@ void rawRun(const QByteArray& file)
     int64_t total = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
         total += sqlite3_column_int64(st, 2);
-    benchmark::DoNotOptimize(total);
     sqlite3_finalize(st);
     sqlite3_close(h);
+    if (total != int64_t(kRows) * (kRows - 1) / 2 * 100)
+        throw std::runtime_error("sqlite: wrong total");
 }
 
-
-void BM_DatabaseLayer(benchmark::State& state)
+void command(PGconn* c, const char* sql)
 {
-    QTemporaryDir dir;
-    timed(state, g_layerSeconds, kRows, [&] { layerRun(dir.filePath(QStringLiteral("layer.db"))); });
+    PGresult* r = PQexec(c, sql);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    if (!ok)
+        throw std::runtime_error(PQerrorMessage(c));
 }
 
-void BM_RawSqlite(benchmark::State& state)
+void postgresRun(const db::Settings& s)
 {
-    QTemporaryDir dir;
-    timed(state, g_rawSeconds, kRows, [&] { rawRun(dir.filePath(QStringLiteral("raw.db")).toUtf8()); });
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                    .arg(s.host)
+                                    .arg(s.port ? s.port : 5432)
+                                    .arg(s.database, s.user)
+                                    .toUtf8()
+        + (s.password.isEmpty() ? QByteArray() : " password=" + s.password.toUtf8());
+    PGconn* c = PQconnectdb(conninfo.constData());
+    if (PQstatus(c) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(c));
+    command(c, "SET client_min_messages = warning");
+    command(c, "DROP TABLE IF EXISTS t");
+    command(c, "CREATE TABLE t (id INTEGER PRIMARY KEY, nome VARCHAR(40), valor BIGINT)");
+    command(c, "BEGIN");
+    PGresult* p = PQprepare(c, "ins", "INSERT INTO t (id, nome, valor) VALUES ($1, $2, $3)", 3, nullptr);
+    PQclear(p);
+    char id[24], name[64], value[24];
+    const char* values[3] = {id, name, value};
+    for (int i = 0; i < kRows; ++i) {
+        std::snprintf(id, sizeof id, "%d", i);
+        std::snprintf(name, sizeof name, "produto %d", i);
+        std::snprintf(value, sizeof value, "%lld", static_cast<long long>(i) * 100);
+        PGresult* r = PQexecPrepared(c, "ins", 3, values, nullptr, nullptr, 0);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(PQerrorMessage(c));
+    }
+    command(c, "COMMIT");
+    PGresult* r = PQexec(c, "SELECT id, nome, valor FROM t");
+    int64_t total = 0;
+    for (int t = 0; t < PQntuples(r); ++t)
+        total += std::strtoll(PQgetvalue(r, t, 2), nullptr, 10);
+    PQclear(r);
+    PQfinish(c);
+    if (total != int64_t(kRows) * (kRows - 1) / 2 * 100)
+        throw std::runtime_error("postgres: wrong total");
 }
-
-BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DatabaseLayer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -98,9 +148,29 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const BenchEngines engines(QStringLiteral("bench_database"), QStringLiteral("layer.db"));
+    for (const auto& [name, settings] : engines.list()) {
+        const std::string key = name.toStdString();
+        db::Settings raw = settings;
+        if (settings.engine == db::Engine::SQLite)
+            raw.database = settings.database + QStringLiteral(".raw");
+        benchmark::RegisterBenchmark(("RawDriver/" + key).c_str(), [raw, key](benchmark::State& st) {
+            timed(st, g_times[key].raw, kRows, [&] {
+                if (raw.engine == db::Engine::SQLite)
+                    sqliteRun(raw.database.toUtf8());
+                else
+                    postgresRun(raw);
+            });
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DatabaseLayer/" + key).c_str(), [s = settings, key](benchmark::State& st) {
+            timed(st, g_times[key].layer, kRows, [&] { layerRun(s); });
+        })->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_rawSeconds > 0)
-        std::printf("database layer / raw driver, 10,000 rows inserted and read: %.2fx (goal <= 1.30x)\n", g_layerSeconds / g_rawSeconds);
+    for (const auto& [key, t] : g_times)
+        if (t.raw > 0 && t.layer > 0)
+            std::printf("%s: database layer / raw driver, 10,000 rows inserted and read: %.2fx (%.3f s / %.3f s; goal <= 1.30x)\n",
+                        key.c_str(), t.layer / t.raw, t.layer, t.raw);
     return 0;
 }

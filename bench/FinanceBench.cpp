@@ -1,10 +1,15 @@
 // The daily charges run of the receivables over 100,000 open instalments
 // (interest on the late unpaid ones of interest-bearing payment forms, the
 // fine on every late unpaid one, the balance of every unpaid one) through
-// TdmFinanceiro::UpdateReceivableCharges, beside one set-based UPDATE
-// computing the same figures, in the same run; both give the same sums
-// before they are timed. Prints the ratio. SQLite always; the PostgreSQL
-// server of TEST_PG_DSN as well when it is set.
+// TdmFinanceiro::UpdateReceivableCharges, beside the same work written
+// bare, in the same run; both give the same sums before they are timed.
+// Both do, in one transaction: the largest late unpaid value read (so a
+// value whose product with a rate would leave 64 bits is refused before
+// anything is written), then one set-based UPDATE of every open unpaid
+// instalment. The module reads its two rates from the parameters and binds
+// them; the bare statement has them written into its text. Prints the
+// ratio. SQLite always; the PostgreSQL server of TEST_PG_DSN as well when
+// it is set.
 
 #include "backoffice/finance/FinanceSql.h"
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -20,7 +25,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -119,10 +126,19 @@ void throughOneStatement(benchmark::State& state, const db::Settings& settings, 
     {
         QSqlDatabase db = db::open(settings, conn);
         const QString sql = oneStatement(db::Dialect::of(db));
-        db::exec(db, sql);
+        const QString largest = u"SELECT MAX(ABS(Valor)) FROM tbContas01 WHERE DiasAtrazo > 0 AND Status = 0 AND COALESCE(Vlrpag, 0) <= 0"_s;
+        const qint64 limit = (std::numeric_limits<qint64>::max() / 4) / std::max(kInterestRate.raw(), kFineRate.raw());
+        auto charge = [&] {
+            db::Transaction tx(db);
+            if (Money::fromDb(db::scalar(db, largest)).raw() > limit)
+                throw std::overflow_error("value out of range");
+            db::exec(db, sql);
+            tx.commit();
+        };
+        charge();
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
-            db::exec(db, sql);
+            charge();
             g_times[key].statement += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         state.SetItemsProcessed(state.iterations() * kInstalments);

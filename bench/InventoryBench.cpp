@@ -1,16 +1,28 @@
 // The confirmation of a 10,000-line inventory (kind 0: counted minus system
 // posted to the store's stock with one movement row a line) through
-// TdtmInventario::ConfirmInventory, beside the same rows moved with bare
-// SQL (each line's stock row updated and its movement row inserted through
-// prepared statements, in one transaction), in the same run; the stock is
-// put back between iterations, untimed. Both end at the same stock before
-// they are timed. Prints the ratio. SQLite always; the PostgreSQL server of
-// TEST_PG_DSN as well when it is set.
+// TdtmInventario::ConfirmInventory, beside the same work written as bare
+// statements, in the same run; the stock is put back between iterations,
+// untimed. Both end at the same stock before they are timed. Prints the
+// ratio. SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it
+// is set.
+//
+// Both do, in one transaction: the inventory's header read under its lock,
+// the stock movements' counter locked and their highest number read, the
+// lines read with their stock rows (locked, in the order of the codes) in
+// one statement, then for each line its stock row updated and its movement
+// row inserted through two prepared statements, three rows of the system
+// log, and the header and the lines marked confirmed. The module also
+// checks that the inventory is still unconfirmed, takes the header's lock a
+// second time (in the stock routine it calls), reads the server's clock and
+// the routine's parameters, and checks each value against its column; the
+// bare statements run on the database layer's direct paths (db::Prepared,
+// db::fetchAll), without the rules.
 
 #include "backoffice/stock/TdtmInventario.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/Money.h"
 #include "schema/procedures/Procedures.h"
 
@@ -74,38 +86,48 @@ Money stockSum(QSqlDatabase db) { return Money::fromDb(db::scalar(db, u"SELECT S
 // Each line's difference added to its stock row, with its movement row.
 void bareSql(QSqlDatabase db)
 {
-    db::Transaction tx(db);
-    QSqlQuery lines(db);
-    lines.prepare(u"SELECT i.Codprd, i.Cod_Produto, i.qtd - i.qtd_sis, e.Atual FROM tbInventario02 i JOIN Estoq e ON "
-                  "e.Codloj = '01' AND e.Codprd = i.Codprd WHERE i.CODEMP = ? AND i.C_INV = ?"_s);
-    lines.addBindValue(kCompany);
-    lines.addBindValue(kNumber);
-    if (!lines.exec())
-        throw std::runtime_error("lines");
-    QSqlQuery update(db), insert(db);
-    update.prepare(u"UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = '01' AND Codprd = ?"_s);
-    insert.prepare(u"INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
-                   "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem) VALUES (?, ?, ?, ?, 'INVENTARIO', ?, ?, ?, ?, "
-                   "'CONFIRMACAO', 'BENCH', ?, ?, ?, ?)"_s);
+    const db::Dialect d = db::Dialect::of(db);
     const QDateTime now = QDateTime::currentDateTime();
-    qint64 id = 1;
-    while (lines.next()) {
-        const Money diff = Money::fromDb(lines.value(2));
-        const Money before = Money::fromDb(lines.value(3));
+    const QDateTime day = kDay.startOfDay();
+    const QString user = u"BENCH"_s;
+    db::Transaction tx(db);
+    db::fetchAll(db, u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s + d.forUpdate(),
+                 {kCompany, kNumber, day});
+    db::execAffected(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES ('tbMovEstoq', '', 0) ON CONFLICT (Nome, Chave) DO NOTHING"_s,
+                     {});
+    db::fetchAll(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {u"tbMovEstoq"_s, u""_s});
+    qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong() + 1;
+    const QString lines = u" FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s;
+    const QList<QSqlRecord> rows = db::fetchAll(
+        db,
+        u"SELECT i.Codprd, i.Cod_Produto, i.qtd - i.qtd_sis, e.Atual FROM tbInventario02 i "
+        "JOIN (SELECT Codprd, Atual FROM Estoq WHERE Codloj = '01' AND Codprd IN (SELECT Codprd"_s + lines + u") ORDER BY "_s
+            + d.ciOrder(u"Codprd"_s) + d.forUpdate() + u") e ON e.Codprd = i.Codprd WHERE i.CODEMP = ? AND i.C_INV = ? AND i.DTAINV = ?"_s
+            + u" ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
+        {kCompany, kNumber, day, kCompany, kNumber, day});
+    db::Prepared entry(db, u"UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = '01' AND Codprd = ?"_s);
+    db::Prepared exit(db, u"UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?"_s);
+    db::Prepared insert(db, u"INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
+                            "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem, idDestino) VALUES (?, ?, ?, ?, 'INVENTARIO', ?, ?, ?, ?, "
+                            "'CONFIRMACAO', ?, ?, ?, ?, ?, NULL)"_s);
+    const QString hour = now.time().toString(u"HH:mm:ss"_s);
+    for (const QSqlRecord& r : rows) {
+        const Money diff = Money::fromDb(r.value(2));
+        const Money before = Money::fromDb(r.value(3));
         const Money after = before + diff;
-        update.addBindValue(after.toDb());
-        update.addBindValue(now);
-        update.addBindValue(lines.value(0));
-        if (!update.exec())
-            throw std::runtime_error("update");
-        for (const QVariant& v : QVariantList{id++, kCompany, kNumber, kDay.startOfDay(), lines.value(0), before.toDb(), diff.toDb(),
-                                              after.toDb(), now, now.time().toString(u"HH:mm:ss"_s), lines.value(1), kCompany})
-            insert.addBindValue(v);
-        if (!insert.exec())
-            throw std::runtime_error("insert");
+        (diff < Money() ? exit : entry).exec({after.toDb(), now, r.value(0)});
+        insert.exec({id++, kCompany, kNumber, day, r.value(0), before.toDb(), diff.toDb(), after.toDb(), user, now, hour, r.value(1),
+                     kCompany});
     }
-    db::exec(db, u"UPDATE tbInventario02 SET STATUS = 1 WHERE CODEMP = ? AND C_INV = ?"_s, {kCompany, kNumber});
-    db::exec(db, u"UPDATE tbInventario01 SET Status = 1 WHERE Codemp = ? AND C_Inv = ?"_s, {kCompany, kNumber});
+    const QString tail = u" - Loja:01; Inventário:"_s + kNumber + u"; DtInventário:"_s + kDay.toString(u"dd/MM/yyyy"_s);
+    for (const QString& step : {u"Movimentação de Estoque para Inventário"_s, u"Ajuste de Estoque para Inventário"_s, u"Inventário"_s})
+        db::exec(db, u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES (?, ?, ?, "_s
+                         + d.currentDateTime() + u", ?, ?, ?)"_s,
+                 {u"Marlune"_s, user, u"CONFIRMACAO - "_s + step + tail, u"01"_s, u"BENCH"_s, u"127.0.0.1"_s});
+    db::exec(db, u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ? WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s,
+             {now, user, kCompany, kNumber, day});
+    db::exec(db, u"UPDATE tbInventario02 SET STATUS = 1, nomeResp = ? WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s,
+             {user, kCompany, kNumber, day});
     tx.commit();
 }
 

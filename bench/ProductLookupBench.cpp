@@ -4,10 +4,15 @@
 //
 //  - 10,000 lookups by bar code and 10,000 by internal code through
 //    TdtmProduto::LookupProductInStore, beside the same lookups written
-//    against the engine's own C library (the SQLite C API, libpq) with one
-//    prepared statement, every column of the row read, the two ways in
-//    alternate rounds and each way's best round taken; prints the ratios
-//    (goal on SQLite: at most 1.3).
+//    against the engine's own C library (the SQLite C API, libpq), the two
+//    ways in alternate rounds and each way's best round taken; prints the
+//    ratios (goal: at most 1.1). Both run one statement prepared once (the
+//    product with its line, model, brand and the store's stock row, by bar
+//    code or internal code), bind the store and the code and read every
+//    column of the row found: the module into its rows of named values
+//    (QSqlRecord, QVariant), sorted by the product's name (on PostgreSQL by
+//    the statement; on SQLite, where a lookup finds one row, in the program
+//    when it finds more); the baselines into strings.
 //  - The product search by the start of the name (TdtmProduto's
 //    OpenProductSearch) and the customer search by part of the name
 //    (Tdmclientes::OpenCustomerSearch), 200 of each, on that database and on
@@ -16,7 +21,12 @@
 // Then the product searches (detailed, quick, partial and parts, by code,
 // description, brand and sector, reference and "Somente Zerados") over a
 // catalogue of 100,000 plain products with open and issued sales, each
-// through the search rules beside the same statement run bare and prepared.
+// through the search rules beside the same statement run bare and prepared
+// (goal: at most 1.2). Both build the search's statement from the same
+// fields, run it and read every row with its columns; the rules also turn
+// the quantities and the wholesale price into exact values, cut the texts
+// to their columns' widths, and on PostgreSQL have the statement planned
+// once for every value.
 // SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/registers/Tdmclientes.h"
@@ -191,7 +201,9 @@ public:
         m_conn = PQconnectdb(conninfo.constData());
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw std::runtime_error(PQerrorMessage(m_conn));
-        PGresult* r = PQprepare(m_conn, "lookup", kRawLookup, 2, nullptr);
+        // the module's order of the rows found, as its statement sorts them here
+        const QByteArray sql = QByteArray("SELECT * FROM (") + kRawLookup + ") q ORDER BY q.Produto";
+        PGresult* r = PQprepare(m_conn, "lookup", sql.constData(), 2, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
         if (!ok)

@@ -10,13 +10,17 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlResult>
 #include <QStringList>
 #include <QThread>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace db {
 
@@ -281,6 +285,53 @@ void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
 // instead, on the connection's own handle: the columns are described once
 // per statement, each value read as the driver would read it.
 
+namespace {
+
+// A value bound to an SQLite statement as Qt's driver binds it: a null
+// text, bytes, date or time is NULL, whole numbers as integers, text in the
+// database's own encoding (SQLite then compares it with the keys as it is).
+int bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& given)
+{
+    const QVariant v = bindable(given, Engine::SQLite);
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(stmt, index);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        if (b.isNull())
+            return sqlite3_bind_null(stmt, index);
+        return sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        if (t.isNull())
+            return sqlite3_bind_null(stmt, index);
+        const QByteArray u = t.toUtf8();
+        return sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
 struct SqliteStatement {
     sqlite3* handle = nullptr;
     sqlite3_stmt* stmt = nullptr;
@@ -307,46 +358,9 @@ struct SqliteStatement {
         if (params.size() < count)
             sqlite3_clear_bindings(stmt);   // the values not given are NULL
         const int n = std::min(int(params.size()), count);
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = bindable(params.at(i), Engine::SQLite);
-            int rc;
-            if (!v.isValid() || v.isNull()) {
-                rc = sqlite3_bind_null(stmt, i + 1);
-            } else {
-                switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                case QMetaType::Char:
-                case QMetaType::UChar:
-                case QMetaType::Long:
-                case QMetaType::LongLong:
-                case QMetaType::ULong:
-                case QMetaType::ULongLong:
-                    rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    // the database's own encoding: SQLite then compares the
-                    // value with the keys as it is
-                    const QByteArray t = v.toString().toUtf8();
-                    rc = sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                }
-            }
-            if (rc != SQLITE_OK)
+        for (int i = 0; i < n; ++i)
+            if (bindSqliteValue(stmt, i + 1, params.at(i)) != SQLITE_OK)
                 fail();
-        }
     }
 
     // The next row; false at the end (the statement is then reset).
@@ -388,7 +402,6 @@ struct SqliteStatement {
         return r;
     }
 
-private:
     // The columns, named and typed as the driver names and types them.
     void describe()
     {
@@ -424,29 +437,54 @@ QMutex& sqliteStatementsMutex()
     return m;
 }
 
-QHash<QString, QList<std::weak_ptr<SqliteStatement>>>& sqliteStatements()
+struct SqliteStatements {
+    QList<std::weak_ptr<SqliteStatement>> list;
+    qsizetype pruneAt = 64;
+};
+
+QHash<QString, SqliteStatements>& sqliteStatements()
 {
-    static QHash<QString, QList<std::weak_ptr<SqliteStatement>>> s;
+    static QHash<QString, SqliteStatements> s;
+    return s;
+}
+
+// A statement on the connection's handle. Prepared without
+// SQLITE_PREPARE_PERSISTENT, even when it runs many times: that hint keeps
+// its memory out of SQLite's lookaside, and every run then pays for it (a
+// lookup by code about a tenth more).
+std::shared_ptr<SqliteStatement> prepareSqlite(sqlite3* handle, const QString& connectionName, const QString& sql)
+{
+    auto s = std::make_shared<SqliteStatement>();
+    s->handle = handle;
+    s->sql = sql;
+    if (!s->handle)
+        throw Error(QStringLiteral("SQLite handle not available"), sql);
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(s->handle, text.constData(), int(text.size()), 0, &s->stmt, &tail)
+        != SQLITE_OK) {
+        s->stmt = nullptr;
+        s->fail();
+    }
+    // one statement a call, as Qt's driver runs them
+    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+        throw Error(QStringLiteral("Unable to execute multiple statements at a time"), sql, QString::number(SQLITE_MISUSE));
+    if (!s->stmt)   // nothing but blanks or a comment
+        throw Error(QStringLiteral("Unable to execute statement"), sql, QString::number(SQLITE_MISUSE));
+    QMutexLocker lock(&sqliteStatementsMutex());
+    SqliteStatements& c = sqliteStatements()[connectionName];
+    // the statements gone are dropped from the list once it has doubled
+    if (c.list.size() >= c.pruneAt) {
+        c.list.removeIf([](const std::weak_ptr<SqliteStatement>& w) { return w.expired(); });
+        c.pruneAt = std::max<qsizetype>(64, 2 * c.list.size());
+    }
+    c.list.append(s);
     return s;
 }
 
 std::shared_ptr<SqliteStatement> prepareSqlite(const QSqlDatabase& db, const QString& sql)
 {
-    auto s = std::make_shared<SqliteStatement>();
-    s->handle = sqliteHandle(db);
-    s->sql = sql;
-    if (!s->handle)
-        throw Error(QStringLiteral("SQLite handle not available"), sql);
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v3(s->handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s->stmt, nullptr) != SQLITE_OK) {
-        s->stmt = nullptr;
-        s->fail();
-    }
-    QMutexLocker lock(&sqliteStatementsMutex());
-    auto& list = sqliteStatements()[db.connectionName()];
-    list.removeIf([](const std::weak_ptr<SqliteStatement>& w) { return w.expired(); });
-    list.append(s);
-    return s;
+    return prepareSqlite(sqliteHandle(db), db.connectionName(), sql);
 }
 
 void finalizeSqliteStatements(const QString& connectionName)
@@ -454,7 +492,7 @@ void finalizeSqliteStatements(const QString& connectionName)
     QList<std::weak_ptr<SqliteStatement>> list;
     {
         QMutexLocker lock(&sqliteStatementsMutex());
-        list = sqliteStatements().take(connectionName);
+        list = sqliteStatements().take(connectionName).list;
     }
     for (const auto& w : list)
         if (const auto s = w.lock())
@@ -462,6 +500,651 @@ void finalizeSqliteStatements(const QString& connectionName)
 }
 
 } // namespace
+
+// A query's result on SQLite straight from the C library: the values of a
+// row are read from the statement when asked (Qt's driver copies every
+// column of every row into a cache of its own first), and the values given
+// are bound to the statement as they come. Forward only.
+class SqliteResult : public QSqlResult {
+public:
+    SqliteResult(const QSqlDatabase& db, std::shared_ptr<SqliteStatement> statement)
+        : QSqlResult(db.driver()), m_handle(sqliteHandle(db)), m_connection(db.connectionName()), m_st(std::move(statement))
+    {
+        QSqlResult::setForwardOnly(true);
+        if (m_st)
+            setQuery(m_st->sql);
+    }
+
+    // Every value of a run at once (the layer's calls).
+    void bindAll(const QVariantList& params)
+    {
+        if (!usable())
+            return;
+        rewind();
+        for (int i = 0; i < params.size(); ++i)
+            bindAt(i, params.at(i));
+    }
+
+protected:
+    bool usable()
+    {
+        if (m_st && m_st->stmt)
+            return true;
+        setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("the statement was closed with its connection"),
+                               QSqlError::StatementError));
+        return false;
+    }
+    // Back before the first row, the values bound kept.
+    void rewind()
+    {
+        if (m_stepped) {
+            sqlite3_reset(m_st->stmt);
+            m_stepped = false;
+        }
+        m_pending = false;
+    }
+    void bindAt(int pos, const QVariant& v)
+    {
+        const int rc = bindSqliteValue(m_st->stmt, pos + 1, v);
+        if (rc != SQLITE_OK && !m_bindError)
+            m_bindError = rc;
+        m_bound = std::max(m_bound, pos + 1);
+    }
+    void failWith(const QString& what, int rc)
+    {
+        setLastError(QSqlError(what, QString::fromUtf8(sqlite3_errmsg(m_handle)), QSqlError::StatementError, QString::number(rc)));
+    }
+
+    void bindValue(int pos, const QVariant& v, QSql::ParamType) override
+    {
+        if (!usable())
+            return;
+        rewind();
+        bindAt(pos, v);
+    }
+    void bindValue(const QString& placeholder, const QVariant& v, QSql::ParamType) override
+    {
+        if (!usable())
+            return;
+        rewind();
+        const QByteArray name = placeholder.toUtf8();
+        const int index = sqlite3_bind_parameter_index(m_st->stmt, name.constData());
+        if (index <= 0) {
+            m_bindError = SQLITE_RANGE;
+            return;
+        }
+        bindAt(index - 1, v);
+    }
+
+    bool prepare(const QString& sql) override
+    {
+        if (!m_handle)
+            return false;
+        try {
+            m_st = prepareSqlite(m_handle, m_connection, sql);
+        } catch (const Error& e) {
+            m_st.reset();
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"), e.message(), QSqlError::StatementError, e.code()));
+            return false;
+        }
+        m_bound = 0;
+        m_bindError = 0;
+        m_stepped = m_pending = false;
+        setQuery(sql);
+        return true;
+    }
+    bool savePrepare(const QString& sql) override { return prepare(sql); }
+    bool reset(const QString& sql) override { return prepare(sql) && exec(); }
+
+    bool exec() override
+    {
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
+        if (!usable())
+            return false;
+        rewind();
+        if (m_bindError) {
+            const int rc = std::exchange(m_bindError, 0);
+            failWith(QStringLiteral("Unable to bind parameters"), rc);
+            return false;
+        }
+        const int expected = sqlite3_bind_parameter_count(m_st->stmt);
+        if (m_bound != expected) {
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("Parameter count mismatch"),
+                                   QSqlError::StatementError));
+            return false;
+        }
+        const int rc = sqlite3_step(m_st->stmt);
+        m_changes = sqlite3_changes(m_handle);
+        m_lastId = sqlite3_last_insert_rowid(m_handle);
+        if (rc == SQLITE_ROW) {
+            m_stepped = m_pending = true;
+            if (!m_st->described)
+                m_st->describe();
+        } else {
+            sqlite3_reset(m_st->stmt);
+            if (rc != SQLITE_DONE) {
+                failWith(QStringLiteral("Unable to fetch row"), rc);
+                return false;
+            }
+        }
+        setSelect(sqlite3_column_count(m_st->stmt) > 0);
+        setActive(true);
+        return true;
+    }
+
+    bool fetchFirst() override
+    {
+        if (at() != QSql::BeforeFirstRow || !m_pending)
+            return false;
+        m_pending = false;
+        setAt(0);
+        return true;
+    }
+    bool fetchNext() override
+    {
+        if (at() == QSql::BeforeFirstRow)
+            return fetchFirst();
+        if (at() == QSql::AfterLastRow || !m_stepped)
+            return false;
+        const int rc = sqlite3_step(m_st->stmt);
+        if (rc == SQLITE_ROW) {
+            setAt(at() + 1);
+            return true;
+        }
+        if (rc != SQLITE_DONE)
+            failWith(QStringLiteral("Unable to fetch row"), rc);
+        sqlite3_reset(m_st->stmt);
+        m_stepped = false;
+        setAt(QSql::AfterLastRow);
+        return false;
+    }
+    bool fetch(int i) override
+    {
+        if (i == at())
+            return at() >= 0;
+        if (i == at() + 1 || (i == 0 && at() == QSql::BeforeFirstRow))
+            return fetchNext();
+        return false;   // forward only
+    }
+    bool fetchPrevious() override { return false; }
+    bool fetchLast() override { return false; }
+
+    QVariant data(int i) override
+    {
+        if (!m_stepped || i < 0 || i >= sqlite3_column_count(m_st->stmt))
+            return QVariant();
+        return m_st->value(i);
+    }
+    bool isNull(int i) override { return !m_stepped || sqlite3_column_type(m_st->stmt, i) == SQLITE_NULL; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return m_changes; }
+    QVariant lastInsertId() const override { return m_lastId ? QVariant(qlonglong(m_lastId)) : QVariant(); }
+    QSqlRecord record() const override
+    {
+        if (!m_st || !m_st->stmt || !isSelect())
+            return QSqlRecord();
+        if (!m_st->described)
+            m_st->describe();
+        return m_st->shape;
+    }
+    void detachFromResultSet() override
+    {
+        if (m_st && m_st->stmt)
+            rewind();
+    }
+    QVariant handle() const override
+    {
+        return m_st && m_st->stmt ? QVariant::fromValue(static_cast<void*>(m_st->stmt)) : QVariant();
+    }
+
+private:
+    sqlite3* m_handle;
+    QString m_connection;
+    std::shared_ptr<SqliteStatement> m_st;
+    int m_bound = 0;
+    int m_bindError = 0;
+    bool m_stepped = false;   // the statement is on a row or before its end
+    bool m_pending = false;   // the first row, stepped by exec, not yet fetched
+    int m_changes = 0;
+    sqlite3_int64 m_lastId = 0;
+};
+
+namespace {
+
+// A query over a statement of its own on the connection's handle.
+QSqlQuery sqliteQuery(const QSqlDatabase& db, const QString& sql, SqliteResult** result = nullptr)
+{
+    std::shared_ptr<SqliteStatement> statement = prepareSqlite(db, sql);
+    auto* r = new SqliteResult(db, std::move(statement));
+    if (result)
+        *result = r;
+    return QSqlQuery(r);
+}
+
+} // namespace
+
+namespace {
+
+// --- PostgreSQL statements that change rows, run through libpq -------------
+//
+// Qt's driver runs a prepared statement as "EXECUTE name (values as SQL
+// text)" through the simple protocol, which the server parses again every
+// run. The statements with values that change rows (INSERT, UPDATE, DELETE
+// without RETURNING: nothing to read back) run instead through libpq's
+// extended protocol on the connection's own handle, prepared once per
+// connection and text. A connection whose handle is busy with a read of
+// Qt's (its rows not yet all fetched) runs them through Qt's driver.
+
+// The statement's first word (a look at its start, no pattern).
+QStringView firstWord(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql.at(end).isLetter())
+        ++end;
+    return QStringView(sql).mid(i, end - i);
+}
+
+// The server's error of a result, as db::Error (the result is cleared).
+Error pgError(PGresult* r, const QString& sql)
+{
+    const QString message = QString::fromUtf8(PQresultErrorMessage(r));
+    const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    PQclear(r);
+    return Error(errorText(QSqlError(QString(), message, QSqlError::StatementError, code)), sql, code);
+}
+
+PGconn* pgHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    // the driver names the type by its struct
+    if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
+        return *static_cast<PGconn* const*>(v.constData());
+    return nullptr;
+}
+
+bool pgBusy(PGconn* c) { return PQtransactionStatus(c) == PQTRANS_ACTIVE; }
+
+// Whether the statement only changes rows: its first word INSERT, UPDATE or
+// DELETE and no RETURNING in it.
+bool writesOnly(const QString& sql)
+{
+    const QStringView word = firstWord(sql);
+    bool write = false;
+    for (const char* w : {"INSERT", "UPDATE", "DELETE"})
+        write |= word.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0;
+    return write && !sql.contains(QLatin1StringView("RETURNING"), Qt::CaseInsensitive);
+}
+
+// The text with its "?" placeholders numbered $1, $2... (none inside quotes),
+// as Qt's driver numbers them; count: how many.
+QByteArray numberedPlaceholders(const QString& sql, int& count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    count = 0;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            out += ch;
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+            out += ch;
+        } else if (ch == u'?') {
+            out += u'$' + QString::number(++count);
+        } else {
+            out += ch;
+        }
+    }
+    return out.toUtf8();
+}
+
+struct PgStatement {
+    PGconn* conn = nullptr;
+    QByteArray name;
+    QString sql;
+    // a statement that reads rows: its columns, and whether each is of a
+    // type read here as Qt's driver reads it
+    QSqlRecord shape;
+    QList<Oid> types;
+    bool readable = false;
+};
+
+// PostgreSQL's numbers of the types read here.
+enum : Oid { kBool = 16, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+             kBpchar = 1042, kVarchar = 1043, kNumeric = 1700 };
+
+// The type Qt's driver gives a column of the type (none: not read here).
+QMetaType pgColumnType(Oid t)
+{
+    switch (t) {
+    case kBool:
+        return QMetaType::fromType<bool>();
+    case kInt8:
+        return QMetaType::fromType<qlonglong>();
+    case kInt2:
+    case kInt4:
+    case kOid:
+        return QMetaType::fromType<int>();
+    case kNumeric:
+    case kFloat4:
+    case kFloat8:
+        return QMetaType::fromType<double>();
+    case kName:
+    case kText:
+    case kBpchar:
+    case kVarchar:
+        return QMetaType::fromType<QString>();
+    default:
+        return QMetaType();
+    }
+}
+
+// A value of a row as Qt's driver reads it (numeric exact, as its text,
+// under the layer's high precision; a whole number of eight bytes of no
+// sign as unsigned, as the driver gives it).
+QVariant pgValue(const PGresult* r, int row, int column, Oid t)
+{
+    const QMetaType type = pgColumnType(t);
+    if (PQgetisnull(r, row, column))
+        return QVariant(type);
+    const char* v = PQgetvalue(r, row, column);
+    const int n = PQgetlength(r, row, column);
+    switch (t) {
+    case kBool:
+        return QVariant(v[0] == 't');
+    case kInt8:
+        if (v[0] == '-')
+            return QByteArray::fromRawData(v, n).toLongLong();
+        return QByteArray::fromRawData(v, n).toULongLong();
+    case kInt2:
+    case kInt4:
+    case kOid:
+        return std::atoi(v);
+    case kNumeric:
+        return QString::fromLatin1(v, n);
+    case kFloat4:
+    case kFloat8: {
+        bool ok = false;
+        const double d = QByteArray::fromRawData(v, n).toDouble(&ok);
+        if (ok)
+            return d;
+        if (qstricmp(v, "NaN") == 0)
+            return qQNaN();
+        if (qstricmp(v, "Infinity") == 0)
+            return qInf();
+        if (qstricmp(v, "-Infinity") == 0)
+            return -qInf();
+        return QVariant();
+    }
+    default:
+        return QString::fromUtf8(v, n);
+    }
+}
+
+struct PgStatements {
+    PGconn* conn = nullptr;
+    QHash<QString, std::shared_ptr<PgStatement>> bySql;
+};
+
+constexpr int kPgStatementsPerConnection = 256;
+
+QMutex& pgMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, PgStatements>& pgStatements()
+{
+    static QHash<QString, PgStatements> s;
+    return s;
+}
+
+void forgetPgStatements(const QString& connectionName)
+{
+    QMutexLocker lock(&pgMutex());
+    pgStatements().remove(connectionName);
+}
+
+void forgetPgStatement(const QString& connectionName, const QString& sql)
+{
+    QMutexLocker lock(&pgMutex());
+    pgStatements()[connectionName].bySql.remove(sql);
+}
+
+// The connection's statement for the text, prepared on first use; none for
+// a statement that reads rows (unless reads is set: its columns are then
+// described once), a busy handle or a full list.
+std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& sql, bool reads = false)
+{
+    if (!reads && !writesOnly(sql))
+        return nullptr;
+    PGconn* conn = pgHandle(db);
+    if (!conn || pgBusy(conn))
+        return nullptr;
+    const QString connection = db.connectionName();
+    {
+        QMutexLocker lock(&pgMutex());
+        PgStatements& c = pgStatements()[connection];
+        if (c.conn != conn) {   // a new session: nothing of the old one is there
+            c.conn = conn;
+            c.bySql.clear();
+        }
+        if (const auto it = c.bySql.constFind(sql); it != c.bySql.constEnd())
+            return *it;
+        if (c.bySql.size() >= kPgStatementsPerConnection)
+            return nullptr;
+    }
+    static std::atomic<quint64> serial{0};
+    auto st = std::make_shared<PgStatement>();
+    st->conn = conn;
+    st->sql = sql;
+    st->name = "qv_" + QByteArray::number(++serial);
+    int count = 0;
+    const QByteArray text = numberedPlaceholders(sql, count);
+    PGresult* r = PQprepare(conn, st->name.constData(), text.constData(), 0, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        throw pgError(r, sql);
+    PQclear(r);
+    if (reads) {
+        r = PQdescribePrepared(conn, st->name.constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            throw pgError(r, sql);
+        st->readable = true;
+        for (int i = 0; i < PQnfields(r); ++i) {
+            const Oid t = PQftype(r, i);
+            st->types << t;
+            st->readable &= pgColumnType(t).isValid();
+            st->shape.append(QSqlField(QString::fromUtf8(PQfname(r, i)), pgColumnType(t)));
+        }
+        PQclear(r);
+    }
+    QMutexLocker lock(&pgMutex());
+    pgStatements()[connection].bySql.insert(sql, st);
+    return st;
+}
+
+// A value as the text libpq sends for it (null: none), as Qt's driver
+// writes it into its statement.
+std::optional<QByteArray> pgText(const QVariant& given, bool& binary)
+{
+    const QVariant v = bindable(given, Engine::PostgreSQL);
+    binary = false;
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        if (t.isNull())
+            return std::nullopt;
+        return t.toUtf8();
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        if (b.isNull())
+            return std::nullopt;
+        binary = true;
+        return b;
+    }
+    case QMetaType::Bool:
+        return QByteArray(v.toBool() ? "true" : "false");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (qIsNaN(d))
+            return QByteArray("NaN");
+        if (qIsInf(d))
+            return QByteArray(d > 0 ? "Infinity" : "-Infinity");
+        return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return std::nullopt;
+        return d.toString(Qt::ISODate).toLatin1();
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid())
+            return std::nullopt;
+        return t.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    }
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+struct PgOutcome {
+    bool ran = false;   // false: the handle was busy, nothing sent
+    int affected = 0;
+};
+
+// Runs the statement with the values; throws db::Error on the server's error.
+// Runs the statement with the values: its result (none when the handle was
+// busy: nothing sent); throws db::Error on the server's error.
+PGresult* pgExec(const PgStatement& st, const QVariantList& params)
+{
+    if (pgBusy(st.conn))
+        return nullptr;
+    const int n = int(params.size());
+    const size_t count = size_t(n);
+    std::vector<std::optional<QByteArray>> texts(count);
+    std::vector<const char*> values(count);
+    std::vector<int> lengths(count), formats(count);
+    for (int i = 0; i < n; ++i) {
+        bool binary = false;
+        texts[size_t(i)] = pgText(params.at(i), binary);
+        values[size_t(i)] = texts[size_t(i)] ? texts[size_t(i)]->constData() : nullptr;
+        lengths[size_t(i)] = texts[size_t(i)] ? int(texts[size_t(i)]->size()) : 0;
+        formats[size_t(i)] = binary ? 1 : 0;
+    }
+    PGresult* r = PQexecPrepared(st.conn, st.name.constData(), n, values.data(), lengths.data(), formats.data(), 0);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw pgError(r, st.sql);
+    return r;
+}
+
+PgOutcome pgRun(const PgStatement& st, const QVariantList& params)
+{
+    PGresult* r = pgExec(st, params);
+    if (!r)
+        return {};
+    PgOutcome out;
+    out.ran = true;
+    out.affected = std::atoi(PQcmdTuples(r));
+    PQclear(r);
+    return out;
+}
+
+// The rows of a read through libpq, each value read as Qt's driver reads
+// it; none when the handle was busy.
+std::optional<QList<QSqlRecord>> pgRecords(const PgStatement& st, const QVariantList& params)
+{
+    PGresult* r = pgExec(st, params);
+    if (!r)
+        return std::nullopt;
+    QList<QSqlRecord> rows;
+    const int n = PQntuples(r);
+    rows.reserve(n);
+    for (int row = 0; row < n; ++row) {
+        QSqlRecord rec = st.shape;
+        for (int c = 0; c < st.types.size(); ++c)
+            rec.setValue(c, pgValue(r, row, c, st.types.at(c)));
+        rows.append(rec);
+    }
+    PQclear(r);
+    return rows;
+}
+
+} // namespace
+
+// The result of a statement that changes rows on PostgreSQL, run through
+// libpq (above); through Qt's driver when the handle is busy.
+class PgWriteResult : public QSqlResult {
+public:
+    PgWriteResult(const QSqlDatabase& db, std::shared_ptr<PgStatement> statement)
+        : QSqlResult(db.driver()), m_db(db), m_st(std::move(statement))
+    {
+        QSqlResult::setForwardOnly(true);
+        setQuery(m_st->sql);
+    }
+
+    // Runs it with the values; false with the error set.
+    bool run(const QVariantList& params)
+    {
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
+        setSelect(false);
+        try {
+            const PgOutcome o = pgRun(*m_st, params);
+            if (o.ran) {
+                m_affected = o.affected;
+            } else {
+                QSqlQuery q(m_db);
+                if (!q.prepare(m_st->sql)) {
+                    setLastError(q.lastError());
+                    return false;
+                }
+                bindAll(q, params, Engine::PostgreSQL);
+                if (!q.exec()) {
+                    setLastError(q.lastError());
+                    return false;
+                }
+                m_affected = q.numRowsAffected();
+            }
+        } catch (const Error& e) {
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"), e.message(), QSqlError::StatementError, e.code()));
+            return false;
+        }
+        setActive(true);
+        return true;
+    }
+
+protected:
+    bool exec() override { return run(boundValues()); }
+    bool prepare(const QString&) override { return false; }
+    bool savePrepare(const QString&) override { return false; }
+    bool reset(const QString&) override { return false; }
+    QVariant data(int) override { return QVariant(); }
+    bool isNull(int) override { return true; }
+    bool fetch(int) override { return false; }
+    bool fetchFirst() override { return false; }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return m_affected; }
+
+private:
+    QSqlDatabase m_db;
+    std::shared_ptr<PgStatement> m_st;
+    int m_affected = 0;
+};
 
 namespace {
 
@@ -479,13 +1162,7 @@ std::atomic<quint64> g_schemaGeneration{1};
 // (asked of every statement run: a look at its first word, no pattern).
 bool changesSchema(const QString& sql)
 {
-    qsizetype i = 0;
-    while (i < sql.size() && sql.at(i).isSpace())
-        ++i;
-    qsizetype end = i;
-    while (end < sql.size() && sql.at(end).isLetter())
-        ++end;
-    const QStringView word = QStringView(sql).mid(i, end - i);
+    const QStringView word = firstWord(sql);
     for (const char* ddl : {"CREATE", "ALTER", "DROP", "TRUNCATE"})
         if (word.compare(QLatin1StringView(ddl), Qt::CaseInsensitive) == 0)
             return true;
@@ -520,6 +1197,7 @@ QHash<QString, ConnectionStatements>& kept()
 
 void forgetStatements(const QString& connectionName)
 {
+    forgetPgStatements(connectionName);
     QHash<QString, Kept> gone;
     {
         QMutexLocker lock(&keptMutex());
@@ -642,6 +1320,26 @@ private:
 
 } // namespace
 
+namespace {
+// "yyyy-MM-ddTHH:mm:ss.zzz", written straight for the years of four digits
+// (Qt's patterns go through the calendar and the locale at every call).
+QString isoText(const QDate& d, const QTime& t)
+{
+    if (d.year() < 1000 || d.year() > 9999)
+        return QDateTime(d, t).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    char b[32];
+    const int n = std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                                t.second(), t.msec());
+    return QString::fromLatin1(b, n);
+}
+
+QString isoText(const QDateTime& dt)
+{
+    const QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
+    return isoText(local.date(), local.time());
+}
+} // namespace
+
 QVariant bindable(const QVariant& v, Engine e)
 {
     if (!v.isValid())
@@ -665,16 +1363,14 @@ QVariant bindable(const QVariant& v, Engine e)
         // one text form for every date and date-time, a date being its
         // midnight: the text compares as the instant does
         if (t == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("yyyy-MM-ddT00:00:00.000"));
-        if (t == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime().toLocalTime();
-            return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-        }
+            return isoText(v.toDate(), QTime(0, 0));
+        if (t == QMetaType::QDateTime)
+            return isoText(v.toDateTime());
         if (t == QMetaType::QTime)
             return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
     } else if (t == QMetaType::QDateTime && !v.isNull()) {
         // timestamps are kept without a time zone: send local time
-        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        return isoText(v.toDateTime());
     }
     return v;
 }
@@ -820,6 +1516,22 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
     trace(db, sql, params);
     if (changesSchema(sql))
         ++g_schemaGeneration;
+    if (engineOf(db) == Engine::SQLite && db.isOpen()) {
+        SqliteResult* r = nullptr;
+        QSqlQuery q = sqliteQuery(db, sql, &r);
+        r->bindAll(params);
+        if (!q.exec())
+            throw errorOf(q.lastError(), sql);
+        return q;
+    }
+    if (!params.isEmpty())
+        if (std::shared_ptr<PgStatement> st = pgStatement(db, sql)) {
+            auto* r = new PgWriteResult(db, std::move(st));
+            QSqlQuery q(r);
+            if (!r->run(params))
+                throw errorOf(q.lastError(), sql);
+            return q;
+        }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -896,6 +1608,13 @@ QList<QSqlRecord> statementRecords(SqliteStatement& st)
 
 int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    if (!params.isEmpty() && engineOf(db) == Engine::PostgreSQL)
+        if (const std::shared_ptr<PgStatement> st = pgStatement(db, sql)) {
+            trace(db, sql, params);
+            const PgOutcome o = pgRun(*st, params);
+            if (o.ran)
+                return o.affected;
+        }
     return withRows(
         db, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); },
         [](SqliteStatement& st) {
@@ -937,8 +1656,19 @@ QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantLi
 }
 
 Prepared::Prepared(QSqlDatabase db, const QString& sql)
-    : m_query(db), m_sql(sql), m_connection(db.connectionName()), m_engine(engineOf(db))
+    : m_sql(sql), m_connection(db.connectionName()), m_engine(engineOf(db))
 {
+    if (m_engine == Engine::SQLite && db.isOpen()) {
+        // one statement of the C library for exec() and records()
+        m_statement = prepareSqlite(db, sql);
+        m_query = QSqlQuery(new SqliteResult(db, m_statement));
+        return;
+    }
+    if (std::shared_ptr<PgStatement> st = m_engine == Engine::PostgreSQL ? pgStatement(db, sql) : nullptr) {
+        m_query = QSqlQuery(new PgWriteResult(db, std::move(st)));
+        return;
+    }
+    m_query = QSqlQuery(db);
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw errorOf(m_query.lastError(), sql);
@@ -947,6 +1677,25 @@ Prepared::Prepared(QSqlDatabase db, const QString& sql)
 QList<QSqlRecord> Prepared::records(const QVariantList& params)
 {
     if (m_engine != Engine::SQLite) {
+        // the statement's own through libpq when its columns are of the
+        // types read there
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (const std::shared_ptr<PgStatement> st = pgStatement(db, m_sql, true); st && st->readable) {
+            trace(db, m_sql, params);
+            try {
+                if (std::optional<QList<QSqlRecord>> rows = pgRecords(*st, params))
+                    return *std::move(rows);
+            } catch (const Error& e) {
+                // another program changed a table under the statement: it is
+                // described again at the next run; outside a transaction this
+                // run goes through Qt's driver
+                if (!e.message().contains(QStringLiteral("cached plan must not change result type")))
+                    throw;
+                forgetPgStatement(m_connection, m_sql);
+                if (Transaction::depth(db) > 0)
+                    throw;
+            }
+        }
         QSqlQuery& q = exec(params);
         QList<QSqlRecord> rows = db::records(q);
         q.finish();
@@ -955,7 +1704,8 @@ QList<QSqlRecord> Prepared::records(const QVariantList& params)
     if (tracer())
         tracer()(QSqlDatabase::database(m_connection, false), m_sql, params, {});
     if (!m_statement || !m_statement->stmt)
-        m_statement = prepareSqlite(QSqlDatabase::database(m_connection, false), m_sql);
+        throw Error(QStringLiteral("the statement was closed with its connection"), m_sql);
+    m_query.finish();   // an earlier run's rows left unread
     m_statement->bind(params);
     return statementRecords(*m_statement);
 }
@@ -964,7 +1714,17 @@ QSqlQuery& Prepared::exec(const QVariantList& params)
 {
     if (tracer())
         tracer()(QSqlDatabase::database(m_connection, false), m_sql, params, {});
-    bindAll(m_query, params, m_engine);
+    // the query's own result: the C library's on SQLite, libpq's for a
+    // statement that changes rows on PostgreSQL, Qt's otherwise
+    if (m_statement) {
+        static_cast<SqliteResult*>(const_cast<QSqlResult*>(m_query.result()))->bindAll(params);
+    } else if (auto* write = dynamic_cast<PgWriteResult*>(const_cast<QSqlResult*>(m_query.result()))) {
+        if (!write->run(params))
+            throw errorOf(m_query.lastError(), m_sql);
+        return m_query;
+    } else {
+        bindAll(m_query, params, m_engine);
+    }
     if (!m_query.exec())
         throw errorOf(m_query.lastError(), m_sql);
     return m_query;

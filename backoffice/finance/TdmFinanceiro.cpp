@@ -140,35 +140,36 @@ void TdmFinanceiro::UpdateReceivableCharges()
                                        + " fora do intervalo do cálculo de juros e multa")
                                           .toStdString());
     }
-    // One statement: the new interest (rate above 0) of the late instalments
-    // whose payment form's credit type charges it and the new fine (rate
-    // above 0) of every late one are worked out once per row, and the
-    // balance of every open unpaid one follows from them.
-    QString totJuros = QStringLiteral("COALESCE(c.TotJuros, 0)");
-    QString protesto = QStringLiteral("COALESCE(c.Protesto, 0)");
-    QVariantList params;
+    // One statement over the open unpaid instalments: the new interest (rate
+    // above 0) of the late ones whose payment form's credit type charges it,
+    // the new fine (rate above 0) of every late one, and the balance that
+    // follows from both (their expressions written out again in it, as the
+    // new values of a row are not seen by the rest of its SET).
+    QString totJuros = QStringLiteral("COALESCE(TotJuros, 0)");
+    QString protesto = QStringLiteral("COALESCE(Protesto, 0)");
+    QVariantList interestParams, fineParams;
     if (interest.isPositive()) {
-        totJuros = QStringLiteral("(CASE WHEN c.DiasAtrazo > 0 AND c.idxcr0 IN (SELECT c0.idxcr0 FROM tbContas00 c0 "
+        totJuros = QStringLiteral("(CASE WHEN DiasAtrazo > 0 AND idxcr0 IN (SELECT c0.idxcr0 FROM tbContas00 c0 "
                                   "JOIN Operac o ON o.CODOPE = c0.Codope JOIN Tipcrd t ON t.CODTIP = o.CODTIP WHERE t.calcularJuros = 1) THEN ")
-            + roundedDivision(x, QStringLiteral("c.Valor * ?"), 3000LL * 1000000LL) + QStringLiteral(" * 100 * c.DiasAtrazo ELSE ")
+            + roundedDivision(x, QStringLiteral("Valor * ?"), 3000LL * 1000000LL) + QStringLiteral(" * 100 * DiasAtrazo ELSE ")
             + totJuros + QStringLiteral(" END)");
-        params << qlonglong(interest.raw()) << qlonglong(interest.raw()) << qlonglong(interest.raw());
+        interestParams << qlonglong(interest.raw()) << qlonglong(interest.raw()) << qlonglong(interest.raw());
     }
     if (fine.isPositive()) {
-        protesto = QStringLiteral("(CASE WHEN c.DiasAtrazo > 0 THEN ") + roundedDivision(x, QStringLiteral("c.Valor * ?"), 100LL * 1000000LL)
+        protesto = QStringLiteral("(CASE WHEN DiasAtrazo > 0 THEN ") + roundedDivision(x, QStringLiteral("Valor * ?"), 100LL * 1000000LL)
             + QStringLiteral(" * 100 ELSE ") + protesto + QStringLiteral(" END)");
-        params << qlonglong(fine.raw()) << qlonglong(fine.raw()) << qlonglong(fine.raw());
+        fineParams << qlonglong(fine.raw()) << qlonglong(fine.raw()) << qlonglong(fine.raw());
     }
+    // roundedDivision writes its numerator three times: the values follow
+    const QVariantList charges = interestParams + fineParams;
     const QString saldo = roundedDivision(x,
-                                          QStringLiteral("COALESCE(tbContas01.Valor, 0) - COALESCE(tbContas01.Desconto, 0) + n.j + n.p "
-                                                         "- COALESCE(tbContas01.Vlrpag, 0)"),
+                                          QStringLiteral("COALESCE(Valor, 0) - COALESCE(Desconto, 0) + ") + totJuros + QStringLiteral(" + ")
+                                              + protesto + QStringLiteral(" - COALESCE(Vlrpag, 0)"),
                                           100);
     db::exec(d,
-             QStringLiteral("UPDATE tbContas01 SET TotJuros = n.j, Protesto = n.p, Saldo = ") + saldo
-                 + QStringLiteral(" * 100 FROM (SELECT c.idxcr1 AS k, ") + totJuros + QStringLiteral(" AS j, ") + protesto
-                 + QStringLiteral(" AS p FROM tbContas01 c WHERE c.Status = 0 AND COALESCE(c.Vlrpag, 0) <= 0) n "
-                                  "WHERE tbContas01.idxcr1 = n.k"),
-             params);
+             QStringLiteral("UPDATE tbContas01 SET TotJuros = ") + totJuros + QStringLiteral(", Protesto = ") + protesto
+                 + QStringLiteral(", Saldo = ") + saldo + QStringLiteral(" * 100 WHERE ") + openUnpaid,
+             charges + charges + charges + charges);
     t.commit();
 }
 

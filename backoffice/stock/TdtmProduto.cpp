@@ -8,11 +8,15 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "core/TextFold.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QSqlField>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -163,20 +167,26 @@ int TdtmProduto::LookupProductInStore(const QString& code, const QString& store)
     if (!m_lookupInStore || m_lookupInStoreDriver != c.driver()) {
         const db::Dialect d = db::Dialect::of(c);
         const QString product = joined({u"l.Nomlin"_s, u"mo.Reffab"_s, u"mo.Descor"_s, u"p.Codtam"_s, u"m.Descri"_s});
-        // the bar code and the internal id each through their own index
-        m_lookupInStore = std::make_shared<db::Prepared>(
-            c, u"SELECT * FROM (SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, "
-               "l.Und AS und, l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, "
-               "e.PrecoCompra AS precocompra, e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, "
-               "p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "_s
-                   + product
-                   + u" AS Produto FROM Prodto p LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
-                     "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
-                     "LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE p.Codprd = ? OR p.Cod_Produto = ?) q ORDER BY "_s
-                   + d.ciOrder(u"q.Produto"_s));
+        // the bar code and the internal id each through their own index;
+        // the rows in the order of their names (on SQLite sorted here, by
+        // the collation's own comparison: a code finds one row but for a
+        // bar code that is another product's internal code)
+        const QString rows = u"SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, "
+                             "l.Und AS und, l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, "
+                             "e.PrecoCompra AS precocompra, e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, "
+                             "p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "_s
+            + product
+            + u" AS Produto FROM Prodto p LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
+              "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
+              "LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE p.Codprd = ? OR p.Cod_Produto = ?"_s;
+        m_lookupInStore = std::make_shared<db::Prepared>(c, d.isSqlite() ? rows : u"SELECT * FROM ("_s + rows + u") q ORDER BY q.Produto"_s);
         m_lookupInStoreDriver = c.driver();
     }
     m_qry = m_lookupInStore->records({store, code, code});
+    if (m_qry.size() > 1 && db::engineOf(c) == db::Engine::SQLite)
+        std::stable_sort(m_qry.begin(), m_qry.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
+            return textfold::compare(a.value(20).toString(), b.value(20).toString()) < 0;
+        });
     return int(m_qry.size());
 }
 
@@ -419,7 +429,12 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
     QSqlDatabase c = connection();
     const Statement st = ProductSearchStatement(db::Dialect::of(c), p);
     {
-        const db::GenericPlans once(c);
+        // a search by the name goes through the name's text index, planned
+        // once for every name; the others are planned for their values (a
+        // plan for any reference reads far more than one for the reference)
+        std::optional<db::GenericPlans> once;
+        if (p.Pv.isEmpty() && !matchesAll(p.L))
+            once.emplace(c);
         m_qrProduto = db::fetchAll(c, st.sql, st.params);
     }
     for (QSqlRecord& r : m_qrProduto) {

@@ -75,14 +75,11 @@ private:
     QString m_read;
 };
 
-// Applies one change to the stock row (creating the row at zero when the
-// product has none in that store) and returns the balances.
-Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now, StockStatements* st = nullptr)
+// Applies one change to the stock row whose balance (none: the product has
+// no row in that store) was read under its lock, creating the row at zero
+// when there is none, and returns the balances.
+Balance applyChangeTo(QSqlDatabase db, const Change& c, const QDateTime& now, StockStatements& st, const std::optional<Money>& atual)
 {
-    std::optional<StockStatements> own;
-    if (!st)
-        st = &own.emplace(db);
-    const std::optional<Money> atual = st->read(c.store, c.codprd);
     if (!atual) {
         // the product's codes come from its register when it has one
         const auto p = db::fetchOne(db, u"SELECT Cod_Produto, Codlin FROM Prodto WHERE Codprd = ?"_s, {c.codprd});
@@ -94,8 +91,17 @@ Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now, Stoc
     Balance b;
     b.before = atual.value_or(Money());
     b.after = b.before + c.delta;
-    st->write(c.exitStamp, b.after, now, c.store, c.codprd);
+    st.write(c.exitStamp, b.after, now, c.store, c.codprd);
     return b;
+}
+
+// Applies one change to the stock row, read here under its lock.
+Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now, StockStatements* st = nullptr)
+{
+    std::optional<StockStatements> own;
+    if (!st)
+        st = &own.emplace(db);
+    return applyChangeTo(db, c, now, *st, st->read(c.store, c.codprd));
 }
 
 struct MovementRow {
@@ -195,15 +201,22 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     StockStatements stockRows(db);
     if (tpDoc == 0) {
         const QString emp = company(store);
+        // the lines with their stock rows, read and locked in one statement
+        // in the order of the codes (the order every routine locks them in)
+        const QString lines = u" FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s;
         const QList<QSqlRecord> items = db::fetchAll(
             db,
-            u"SELECT Codprd, Cod_Produto, CODLIN, qtd, qtd_sis FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s + u" ORDER BY "_s + d.ciOrder(u"Codprd"_s),
-            {emp, number, date});
+            u"SELECT i.Codprd, i.Cod_Produto, i.CODLIN, i.qtd, i.qtd_sis, e.Atual, e.Codprd FROM tbInventario02 i "
+            "LEFT JOIN (SELECT Codprd, Atual FROM Estoq WHERE Codloj = ? AND Codprd IN (SELECT Codprd"_s + lines + u") ORDER BY "_s
+                + d.ciOrder(u"Codprd"_s) + d.forUpdate() + u") e ON e.Codprd = i.Codprd WHERE i.CODEMP = ? AND i.C_INV = ? AND i.DTAINV = ?"_s
+                + u" ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
+            {store, emp, number, date, emp, number, date});
         for (const QSqlRecord& i : items) {
             const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
             const Change c{store, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), diff * sign, diff,
                            diff * sign < Money()};
-            const Balance b = applyChange(db, c, now, &stockRows);
+            const std::optional<Money> atual = i.isNull(6) ? std::nullopt : std::optional<Money>(Money::fromDb(i.value(5)));
+            const Balance b = applyChangeTo(db, c, now, stockRows, atual);
             movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, diff, b.after,
                                        emp, QVariant()},
                             now);
