@@ -2,6 +2,7 @@
 
 #include "dfe/xml/fscAuxiliar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -309,6 +310,14 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         if (!value.asDecimal(d))
             d = Decimal();
         empty = d.isZero() && !mandatory;
+        if (empty && LayoutArquivoTXT.empty()) {
+            // An optional zero is left out of the document: only its length
+            // ("0.00", padded to the least size) could raise an alert.
+            const int sizes = Opcoes.SuprimirDecimais ? 0 : 1;
+            const int zeroLength = std::max(Opcoes.SuprimirDecimais ? 1 : places + 2, minSize + sizes);
+            if (zeroLength <= maxSize + sizes)
+                return;
+        }
         if (Opcoes.SuprimirDecimais && d.isWhole()) {
             text = d.rescaled(0).toFixed(0);
         } else {
