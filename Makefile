@@ -1,6 +1,7 @@
 # The suite's entry points. On a fresh Debian machine:
 #   make run    install, build, create the embedded database, start the back office
 #   make test   install, build, run every test on SQLite and on PostgreSQL
+#   make test-asan  the same in a Debug build with AddressSanitizer and UBSan (build-asan)
 #   make bench  build and run every benchmark on SQLite and on PostgreSQL
 #   make install PREFIX=/opt/quorvel   build and install the programs under PREFIX
 
@@ -15,7 +16,9 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DSUITE_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench install clean
+ASAN_BUILD ?= build-asan
+
+.PHONY: all deps configure build run test test-asan bench install clean
 
 all: build
 
@@ -34,6 +37,9 @@ run: build
 test: build
 	@./scripts/run-tests $(BUILD) $(JOBS)
 
+test-asan: deps
+	@./scripts/run-tests-asan $(ASAN_BUILD) $(JOBS)
+
 bench: build
 	@./scripts/run-benchmarks $(BUILD)
 
@@ -41,4 +47,4 @@ install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

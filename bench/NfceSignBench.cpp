@@ -1,17 +1,29 @@
 // Builds, writes and signs 2,000 NFC-e of ten items each with an A1 key in
-// one thread (document model filled, XML written, canonicalised, digested
-// and RSA-SHA1 signed) beside OpenSSL's own RSA-2048 signing of as many
-// SHA-1 digests, the physical limit of the signing, and prints documents
-// per second of both and the ratio. On a busy machine the two wall-clock
-// runs see different loads, so the ratio is also measured with both loops
-// interleaved in small batches on the thread's own processor time.
+// one thread, beside OpenSSL alone making the same signatures, and prints
+// documents per second of both and the ratio.
+//
+// The suite's path, each document: the document model filled, the XML
+// written, its infNFe canonicalised, digested (SHA-1), the SignedInfo
+// written and signed (RSA-2048 SHA-1), the Signature put into the document.
+// OpenSSL alone, each document: the same canonical bytes of the same
+// document (made before the clock by the suite's own writer and
+// canonicaliser) digested, the same canonical SignedInfo written around the
+// digest and signed with the same key, read from the same file, both values
+// in Base64: the signature the suite puts in the document, which is checked
+// to be the same one. What the suite does beyond that (building, writing
+// and canonicalising the document) is what the ratio measures.
+// On a busy machine the two wall-clock runs see different loads, so the
+// ratio is also measured with both loops interleaved in small batches on
+// the thread's own processor time.
 
 #include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/ssl/PlainC14N.h"
 #include "dfe/tests/Fixtures.h"
 #include "dfe/tests/TestPki.h"
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <openssl/pkcs12.h>
 #include <openssl/sha.h>
 
@@ -24,6 +36,7 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -66,18 +79,21 @@ public:
         ssl.SetSenha(kPassword);
         ssl.EnsureCertificate();
     }
+    // Document `number`, written and signed.
+    std::string sign(int number)
+    {
+        fscNFe::TNFe nfe;
+        buildNFCe(nfe, number);
+        fscNFeW::TNFeW writer(nfe);
+        if (!writer.GerarXml())
+            throw std::runtime_error("NFC-e not written");
+        return ssl.SignXml(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
+    }
     // Documents first .. first + count - 1.
     void run(int first, int count)
     {
-        for (int n = first; n < first + count; ++n) {
-            fscNFe::TNFe nfe;
-            buildNFCe(nfe, n);
-            fscNFeW::TNFeW writer(nfe);
-            if (!writer.GerarXml())
-                throw std::runtime_error("NFC-e not written");
-            const std::string signedXml = ssl.SignXml(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
-            bytes += signedXml.size();
-        }
+        for (int n = first; n < first + count; ++n)
+            bytes += sign(n).size();
         benchmark::DoNotOptimize(bytes);
     }
 
@@ -86,8 +102,43 @@ private:
     size_t bytes = 0;
 };
 
-// OpenSSL alone: the same key, read from the same file, signing a SHA-1
-// digest per document.
+// A written document's infNFe: its Id and canonical bytes.
+struct Canonical {
+    std::string id;
+    std::string bytes;
+};
+
+// The documents' canonical infNFe, made once by the suite's own writer and
+// canonicaliser: what OpenSSL alone digests.
+const std::vector<Canonical>& canonicalDocuments()
+{
+    static const std::vector<Canonical> documents = [] {
+        std::vector<Canonical> out;
+        for (int n = 1; n <= kDocuments; ++n) {
+            fscNFe::TNFe nfe;
+            buildNFCe(nfe, n);
+            fscNFeW::TNFeW writer(nfe);
+            if (!writer.GerarXml())
+                throw std::runtime_error("NFC-e not written");
+            const auto plain = FscDFeSSL::ReadPlainDocument(writer.Gerador.ArquivoFormatoXML, "infNFe", "Id");
+            if (!plain || !plain->found || !plain->attribute)
+                throw std::runtime_error("NFC-e not canonicalised");
+            out.push_back({*plain->attribute, plain->canonical});
+        }
+        return out;
+    }();
+    return documents;
+}
+
+std::string base64(const unsigned char* data, size_t size)
+{
+    std::string out(4 * ((size + 2) / 3), '\0');
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, int(size));
+    return out;
+}
+
+// OpenSSL alone: the same key, read from the same file, making each
+// document's signature over its canonical bytes.
 class BareSigner {
 public:
     BareSigner()
@@ -111,24 +162,59 @@ public:
     }
     BareSigner(const BareSigner&) = delete;
     BareSigner& operator=(const BareSigner&) = delete;
+    // The SignatureValue of document `number`.
+    std::string sign(int number)
+    {
+        const Canonical& doc = canonicalDocuments()[size_t(number - 1)];
+        unsigned char digest[SHA_DIGEST_LENGTH];
+        SHA1(reinterpret_cast<const unsigned char*>(doc.bytes.data()), doc.bytes.size(), digest);
+        std::string signedInfo =
+            "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod>"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"></SignatureMethod>"
+            "<Reference URI=\"#";
+        signedInfo += doc.id;
+        signedInfo += "\"><Transforms>"
+                      "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"></Transform>"
+                      "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></Transform>"
+                      "</Transforms>"
+                      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod><DigestValue>";
+        signedInfo += base64(digest, sizeof digest);
+        signedInfo += "</DigestValue></Reference></SignedInfo>";
+        SHA1(reinterpret_cast<const unsigned char*>(signedInfo.data()), signedInfo.size(), digest);
+        unsigned char sig[512];
+        size_t len = sizeof sig;
+        if (EVP_PKEY_sign(ctx, sig, &len, digest, sizeof digest) != 1)
+            throw std::runtime_error("OpenSSL did not sign");
+        return base64(sig, len);
+    }
     void run(int first, int count)
     {
-        unsigned char digest[SHA_DIGEST_LENGTH];
-        unsigned char sig[512];
-        for (int n = first; n < first + count; ++n) {
-            const std::string data = "documento " + std::to_string(n);
-            SHA1(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
-            size_t len = sizeof sig;
-            EVP_PKEY_sign(ctx, sig, &len, digest, sizeof digest);
-            benchmark::DoNotOptimize(sig[0]);
-        }
+        for (int n = first; n < first + count; ++n)
+            bytes += sign(n).size();
+        benchmark::DoNotOptimize(bytes);
     }
 
 private:
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
     EVP_PKEY_CTX* ctx = nullptr;
+    size_t bytes = 0;
 };
+
+// Both make the same signature of a document (RSA PKCS#1 v1.5 is
+// deterministic): the floor signs what the suite signs.
+void checkSameSignatures()
+{
+    SuiteSigner suite;
+    BareSigner bare;
+    for (int n : {1, kDocuments}) {
+        const std::string xml = suite.sign(n);
+        const std::string value = "<SignatureValue>" + bare.sign(n) + "</SignatureValue>";
+        if (xml.find(value) == std::string::npos)
+            throw std::runtime_error("OpenSSL alone and the suite signed document " + std::to_string(n) + " differently");
+    }
+}
 
 void BM_SuiteNFCeSigning(benchmark::State& state)
 {
@@ -180,13 +266,14 @@ int main(int argc, char** argv)
     const auto dir = std::filesystem::temp_directory_path() / ("bench-nfce-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     g_cert = testpki::Make(dir.string(), "empresa", kPassword);
+    checkSameSignatures();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_suiteSeconds > 0 && g_opensslSeconds > 0) {
         const double suite = kDocuments / g_suiteSeconds, limit = kDocuments / g_opensslSeconds;
         std::printf("NFC-e of %d items built, written and signed: %.0f documents/s; OpenSSL RSA-2048 SHA-1 "
-                    "signatures: %.0f/s; ratio %.0f %% (goal >= 92 %%)\n",
+                    "signatures of the same canonical bytes: %.0f/s; ratio %.0f %% (goal >= 92 %%)\n",
                     kItems, suite, limit, 100.0 * suite / limit);
         std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %% (goal >= 92 %%)\n", 100.0 * interleavedRatio());
     }

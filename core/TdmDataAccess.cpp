@@ -27,8 +27,15 @@ TdmDataAccess::TdmDataAccess(QObject* parent)
 
 TdmDataAccess::~TdmDataAccess()
 {
-    if (current() == this)
-        current() = nullptr;
+    if (current() != this)
+        return;
+    current() = nullptr;
+    // The program's connections end with its data module: one left in Qt's
+    // list of connections at exit is never closed (its engine's memory and
+    // files stay held to the end).
+    for (const QString& name : {Tconexao::mainConnectionName(), Tconexao::localConnectionName()})
+        if (QSqlDatabase::contains(name))
+            db::close(name);
 }
 
 TdmDataAccess* TdmDataAccess::instance()

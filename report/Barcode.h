@@ -1,4 +1,4 @@
-// Bar codes (through zint) and QR codes, as module matrices the renderers draw.
+// Bar codes (through zint) and QR codes (through libqrencode), as module matrices the renderers draw.
 #pragma once
 
 #include <QByteArray>
@@ -27,7 +27,7 @@ Symbol code128(const QByteArray& data);
 // for anything else.
 Symbol itf(const QByteArray& digits);
 // QR code, error-correction level L, the whole data one byte-mode segment,
-// the smallest version that holds it (our own encoder, QrCode.cpp). The bytes
+// the smallest version that holds it (libqrencode, QrCode.cpp). The bytes
 // are coded as they are given; std::invalid_argument beyond version 40.
 Symbol qrCode(const QByteArray& data);
 // The bytes of a printed QR text: the UTF-8 byte-order mark, then the text

@@ -1,5 +1,6 @@
 #include "report/Fonts.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace report {
@@ -17,10 +18,7 @@ bool containsAny(const QString& name, std::initializer_list<const char*> words) 
     return false;
 }
 
-}  // namespace
-
-QString drawnFamily(const QString& family) {
-    const QString name = family.simplified();
+QString familyOf(const QString& name) {
     static const QStringList installed{Sans,
                                        Serif,
                                        Mono,
@@ -36,6 +34,20 @@ QString drawnFamily(const QString& family) {
         && containsAny(name, {"times", "serif", "roman", "georgia", "garamond", "bookman", "palatino", "century", "cambria"}))
         return Serif;
     return Sans;
+}
+
+}  // namespace
+
+QString drawnFamily(const QString& family) {
+    // asked for at every text measured and drawn: each name is looked up
+    // once a thread
+    thread_local QHash<QString, QString> drawn;
+    if (const auto it = drawn.constFind(family); it != drawn.constEnd())
+        return *it;
+    if (drawn.size() >= 256)
+        drawn.clear();
+    const QString name = family.simplified();
+    return drawn.insert(family, familyOf(name)).value();
 }
 
 QFont fontOf(const TextStyle& style, double pointSize) {

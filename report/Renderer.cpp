@@ -59,14 +59,20 @@ void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, 
     font.setPixelSize(std::max(1, int(std::lround(layout.pointSize / 72.0 * 25.4 * dotsPerMm))));
     p.setFont(font);
     p.setPen(it.style.colour.isValid() ? it.style.colour : QColor(it.grey, it.grey, it.grey));
-    p.save();
+    // Only a turned text or one larger than its box changes the painter's
+    // state: most texts fit and are drawn as they are.
+    const bool turned = it.rotation != 0;
+    const bool clipped = layout.overflows || layout.cut;
+    if (turned || clipped)
+        p.save();
     // A turned text (a watermark) turns its box with it.
-    if (it.rotation != 0) {
+    if (turned) {
         p.translate(box.center());
         p.rotate(it.rotation);
         p.translate(-box.center());
     }
-    p.setClipRect(box);
+    if (clipped)
+        p.setClipRect(box);
     const double lh = layout.lineHeightMm * dotsPerMm;
     double y = box.top();
     // a line taller than its box is centred on it, so the letters keep the
@@ -83,7 +89,8 @@ void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, 
         p.drawText(QRectF(box.left(), y, box.width(), lh), int(h | Qt::AlignVCenter) | Qt::TextDontClip, line);
         y += lh;
     }
-    p.restore();
+    if (turned || clipped)
+        p.restore();
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace report {
 
@@ -133,18 +137,106 @@ double textWidthMm(const QString& text, const TextStyle& style, double pointSize
     return fm.horizontalAdvance(text) * mmPerDot;
 }
 
-double lineHeightMm(const TextStyle& style, double pointSize) {
-    const QFontMetricsF fm(fontOf(style, pointSize), &measureDevice());
-    return fm.height() * mmPerDot;
+namespace {
+
+// What a face at a size measures, kept a thread (a printout uses a handful
+// of faces and sizes): its line height, and the advance of each letter of
+// Latin-1 once it was asked for. No Qt object is kept.
+struct FaceMetrics {
+    double lineHeight = -1;
+    std::array<double, 256> advance;
+    FaceMetrics() { advance.fill(-1); }
+};
+
+FaceMetrics& faceMetrics(const TextStyle& style, double pointSize) {
+    using Key = std::tuple<QString, double, bool, bool>;
+    thread_local std::map<Key, FaceMetrics> faces;
+    Key key{style.family, pointSize, style.bold, style.italic};
+    if (const auto it = faces.find(key); it != faces.end())
+        return it->second;
+    if (faces.size() >= 256)
+        faces.clear();
+    return faces[std::move(key)];
 }
 
-QStringList wrapText(const QString& text, double widthMm, const TextStyle& style, double pointSize) {
-    const QFontMetricsF fm(fontOf(style, pointSize), &measureDevice());
+// Measures texts in one face and size; the font is made when a text needs
+// it.
+class Measure {
+public:
+    Measure(const TextStyle& style, double pointSize) : m_style(style), m_size(pointSize), m_face(faceMetrics(style, pointSize)) {}
+
+    const QFontMetricsF& metrics() {
+        if (!m_fm)
+            m_fm.emplace(fontOf(m_style, m_size), &measureDevice());
+        return *m_fm;
+    }
+    double lineHeight() {
+        if (m_face.lineHeight < 0)
+            m_face.lineHeight = metrics().height();
+        return m_face.lineHeight;
+    }
+    double width(const QString& text) { return metrics().horizontalAdvance(text); }
+    // Whether the text is at most `width` dots wide. The letters' own
+    // advances, added up, tell it without shaping the text when they leave
+    // a margin (no kerning is drawn, so shaping adds nothing to them); a
+    // text near the edge, or with a letter beyond Latin-1, is shaped.
+    bool fits(const QString& text, double width) {
+        double sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u > 0xFF || (u >= 0x7F && u < 0xA0))
+                return this->width(text) <= width;
+            double& a = m_face.advance[u];
+            if (a < 0)
+                a = metrics().horizontalAdvance(c);
+            sum += a;
+        }
+        if (sum <= width * 0.97)
+            return true;
+        return this->width(text) <= width;
+    }
+
+private:
+    const TextStyle& m_style;
+    double m_size;
+    FaceMetrics& m_face;
+    std::optional<QFontMetricsF> m_fm;
+};
+
+}  // namespace
+
+double lineHeightMm(const TextStyle& style, double pointSize) {
+    return Measure(style, pointSize).lineHeight() * mmPerDot;
+}
+
+namespace {
+
+// A paragraph the word-by-word breaking gives back unchanged when it fits:
+// no blank at either end, none doubled.
+bool singleBlanks(const QString& para) {
+    if (para.startsWith(QLatin1Char(' ')) || para.endsWith(QLatin1Char(' ')))
+        return false;
+    return !para.contains(QLatin1String("  "));
+}
+
+// The lines of the text in the box width; `tooWide` tells whether a line
+// (a letter wider than the box, or a paragraph not broken) is wider than it.
+QStringList breakLines(const QString& text, double widthMm, const TextStyle& style, double pointSize, bool* tooWide) {
+    Measure m(style, pointSize);
     const double width = widthMm / mmPerDot;
+    bool wide = false;
     QStringList out;
-    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    const QStringList paragraphs = text.contains(QLatin1Char('\n'))
+        ? QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'))
+        : QStringList{text};
     for (const QString& para : paragraphs) {
         if (!style.wrap) {
+            wide = wide || (tooWide && !m.fits(para, width));
+            out << para;
+            continue;
+        }
+        // most texts of a printout fit their boxes: one measure then
+        if (singleBlanks(para) && m.fits(para, width)) {
             out << para;
             continue;
         }
@@ -152,7 +244,7 @@ QStringList wrapText(const QString& text, double widthMm, const TextStyle& style
         QString current;
         for (QString word : words) {
             const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (fm.horizontalAdvance(candidate) <= width) {
+            if (m.fits(candidate, width)) {
                 current = candidate;
                 continue;
             }
@@ -160,9 +252,13 @@ QStringList wrapText(const QString& text, double widthMm, const TextStyle& style
                 out << current;
             current.clear();
             // A word wider than the box is broken where it reaches the edge.
-            while (fm.horizontalAdvance(word) > width && word.size() > 1) {
+            while (!m.fits(word, width)) {
+                if (word.size() <= 1) {
+                    wide = true;  // a letter wider than the box
+                    break;
+                }
                 int n = 1;
-                while (n < word.size() && fm.horizontalAdvance(word.left(n + 1)) <= width)
+                while (n < word.size() && m.fits(word.left(n + 1), width))
                     ++n;
                 out << word.left(n);
                 word = word.mid(n);
@@ -171,7 +267,15 @@ QStringList wrapText(const QString& text, double widthMm, const TextStyle& style
         }
         out << current;
     }
+    if (tooWide)
+        *tooWide = wide;
     return out;
+}
+
+}  // namespace
+
+QStringList wrapText(const QString& text, double widthMm, const TextStyle& style, double pointSize) {
+    return breakLines(text, widthMm, style, pointSize, nullptr);
 }
 
 TextLayout layoutText(const QString& text, const QSizeF& boxMm, const TextStyle& style) {
@@ -181,14 +285,13 @@ TextLayout layoutText(const QString& text, const QSizeF& boxMm, const TextStyle&
     for (;;) {
         layout.pointSize = size;
         layout.lineHeightMm = lineHeightMm(style, size);
-        layout.lines = wrapText(text, boxMm.width(), style, size);
-        bool widthOk = true;
-        if (!style.wrap) {
-            for (const QString& l : layout.lines)
-                if (textWidthMm(l, style, size) > boxMm.width())
-                    widthOk = false;
-        }
+        bool tooWide = false;
+        layout.lines = breakLines(text, boxMm.width(), style, size, &tooWide);
         const bool heightOk = layout.lines.size() * layout.lineHeightMm <= boxMm.height() + 1e-6;
+        // a wrapped text too wide only where a single letter is wider than
+        // the box takes no smaller letters for it
+        const bool widthOk = style.wrap || !tooWide;
+        layout.overflows = tooWide || !heightOk;
         if (widthOk && heightOk)
             return layout;
         if (size - 0.25 < minSize - 1e-9)

@@ -97,6 +97,9 @@ struct TextLayout {
     double pointSize = 0;
     double lineHeightMm = 0;
     bool cut = false;  // the text did not fit even at the smallest size
+    // Some line is wider than the box, or the lines are taller than it: the
+    // drawing cuts them at the box.
+    bool overflows = false;
 };
 
 // Width of a text in millimetres in a style (measured at a fixed high

@@ -175,7 +175,7 @@ void UseEditionPriceTables(TfrmdlgRelTabelaPrecos& dialog, TNucleo& nucleo)
         dialog.cbPrecoCusto = new QCheckBox(u"COM PREÇO DE CUSTO"_s, options);
         dialog.cbPrecoCusto->setObjectName(u"cbPrecoCusto"_s);
         if (auto* grid = qobject_cast<QGridLayout*>(options->layout()))
-            grid->replaceWidget(dialog.cbAtacadoVarejo, dialog.cbPrecoCusto);
+            delete grid->replaceWidget(dialog.cbAtacadoVarejo, dialog.cbPrecoCusto);  // the item given back is ours
     }
     dialog.editionModel = [&dialog, &nucleo](int& model) {
         switch (model) {

@@ -98,16 +98,31 @@ std::string Decimal::toFixed(int places, char sep) const
     const Decimal r = places < m_scale ? rescaled(places) : *this;
     const bool neg = r.m_mantissa < 0;
     uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
-    std::string digits = std::to_string(absM) + std::string(size_t(places - r.m_scale), '0');
-    if (int(digits.size()) <= places)
-        digits.insert(0, size_t(places + 1 - int(digits.size())), '0');
+    // The mantissa's digits, then zeros up to the places, at least one digit
+    // before the separator; written into a buffer once (every amount of a
+    // document comes through here).
+    char digits[2 * MaxScale + 24];
+    int len = 0;
+    for (int z = r.m_scale; z < places; ++z)
+        digits[len++] = '0';
+    const bool zero = absM == 0;
+    do {
+        digits[len++] = char('0' + absM % 10);
+        absM /= 10;
+    } while (absM != 0);
+    while (len < places + 1)
+        digits[len++] = '0';
+    // `digits` holds them from the last to the first
     std::string out;
-    if (neg && absM != 0)
+    out.reserve(size_t(len) + 2);
+    if (neg && !zero)
         out += '-';
-    out += digits.substr(0, digits.size() - size_t(places));
+    for (int i = len - 1; i >= places; --i)
+        out += digits[i];
     if (places > 0) {
         out += sep;
-        out += digits.substr(digits.size() - size_t(places));
+        for (int i = places - 1; i >= 0; --i)
+            out += digits[i];
     }
     return out;
 }

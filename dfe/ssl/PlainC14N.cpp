@@ -3,6 +3,7 @@
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,14 +22,29 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// What each byte is to the reader, looked up once per byte of the text.
+enum : uint8_t { kNameStart = 1, kNameChar = 2, kPlainText = 4 };
+constexpr std::array<uint8_t, 256> kClass = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool name = start || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        // character data copied as it stands: printable ASCII but for the
+        // markup and the references
+        const bool plain = c >= 0x20 && c < 0x80 && c != '<' && c != '&' && c != '>';
+        t[size_t(c)] = uint8_t((start ? kNameStart : 0) | (name ? kNameChar : 0) | (plain ? kPlainText : 0));
+    }
+    return t;
+}();
+
 bool isNameStart(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return (kClass[static_cast<unsigned char>(c)] & kNameStart) != 0;
 }
 
 bool isNameChar(char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    return (kClass[static_cast<unsigned char>(c)] & kNameChar) != 0;
 }
 
 bool isXmlChar(uint32_t cp)
@@ -105,7 +121,7 @@ public:
                         doc.rootEndTag = tagAt;
                         rootDone = true;
                     }
-                } else if (s.compare(p, 9, "<![CDATA[") == 0) {
+                } else if (p + 1 < n && s[p + 1] == '!' && s.compare(p, 9, "<![CDATA[") == 0) {
                     if (!cdata())
                         return false;
                 } else if (!startTag(doc)) {
@@ -431,6 +447,19 @@ private:
 
     void render(std::string_view element, size_t outer, bool apex)
     {
+        // most elements carry neither attributes nor declarations
+        if (!apex && attributeCount == 0 && outer == bindings.size()) {
+            // "<name>" as the text has it when nothing stands between the
+            // name and the ">"
+            if (element.data()[element.size()] == '>') {
+                out.append(element.data() - 1, element.size() + 2);
+            } else {
+                out += '<';
+                out += element;
+                out += '>';
+            }
+            return;
+        }
         shown.clear();
         if (apex) {
             // Every namespace in scope, the nearest declaration of a prefix.
@@ -490,9 +519,19 @@ private:
         stack.pop_back();
         bindings.resize(top.bindings);
         if (capturing) {
-            out += "</";
-            out += top.name;
-            out += '>';
+            // the end tag in one piece (names are short)
+            char tag[64];
+            if (top.name.size() + 3 <= sizeof tag) {
+                tag[0] = '<';
+                tag[1] = '/';
+                std::copy(top.name.begin(), top.name.end(), tag + 2);
+                tag[top.name.size() + 2] = '>';
+                out.append(tag, top.name.size() + 3);
+            } else {
+                out += "</";
+                out += top.name;
+                out += '>';
+            }
             if (stack.size() == apexDepth)
                 capturing = false;
         }
@@ -552,6 +591,10 @@ private:
                 out.append(s.data() + run, to - run);
         };
         while (p < n && s[p] != '<') {
+            while (p < n && (kClass[static_cast<unsigned char>(s[p])] & kPlainText) != 0)
+                ++p;
+            if (p >= n || s[p] == '<')
+                break;
             const char c = s[p];
             if (c == '&' || c == '>' || c == '\r') {
                 flush(p);

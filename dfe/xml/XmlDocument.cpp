@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace dfe {
@@ -102,12 +103,16 @@ bool ValidateAgainstSchema(std::string_view xml, const std::string& schemaFile, 
     }
     // A parsed schema is kept for the next document (parsing the layout's
     // schemas costs far more than validating a note); a file changed on
-    // disk is parsed again. Parsed schemas are only read while validating.
+    // disk is parsed again. Parsed schemas are only read while validating:
+    // each validation holds its own reference, so a schema replaced in the
+    // cache is freed when the last validation with it ends, and the cache
+    // frees the rest at exit.
+    using Schema = std::shared_ptr<xmlSchema>;
     static std::mutex cacheLock;
-    static std::map<std::string, std::pair<std::filesystem::file_time_type, xmlSchemaPtr>> cache;
+    static std::map<std::string, std::pair<std::filesystem::file_time_type, Schema>> cache;
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(schemaFile, ec);
-    xmlSchemaPtr schema = nullptr;
+    Schema schema;
     {
         std::lock_guard<std::mutex> guard(cacheLock);
         const auto it = cache.find(schemaFile);
@@ -123,7 +128,10 @@ bool ValidateAgainstSchema(std::string_view xml, const std::string& schemaFile, 
         }
         const size_t before = errors.size();
         xmlSchemaSetParserStructuredErrors(pctxt, collectError, &errors);
-        schema = xmlSchemaParse(pctxt);
+        schema = Schema(xmlSchemaParse(pctxt), [](xmlSchemaPtr p) {
+            if (p)
+                xmlSchemaFree(p);
+        });
         xmlSchemaFreeParserCtxt(pctxt);
         if (!schema) {
             // What is wrong inside the schema file is no concern of the document's.
@@ -134,16 +142,11 @@ bool ValidateAgainstSchema(std::string_view xml, const std::string& schemaFile, 
         }
         if (!ec) {
             std::lock_guard<std::mutex> guard(cacheLock);
-            auto& slot = cache[schemaFile];
-            // a schema replaced on disk stays allocated: another thread may still be validating with it
-            slot = {stamp, schema};
+            cache[schemaFile] = {stamp, schema};
         }
     }
-    const bool cached = !ec;
-    xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
+    xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema.get());
     if (!vctxt) {
-        if (!cached)
-            xmlSchemaFree(schema);
         xmlFreeDoc(doc);
         errors.push_back("Erro: Não foi possivel criar um contexto para o Schema");
         return false;
@@ -151,8 +154,6 @@ bool ValidateAgainstSchema(std::string_view xml, const std::string& schemaFile, 
     xmlSchemaSetValidStructuredErrors(vctxt, collectError, &errors);
     const int rc = xmlSchemaValidateDoc(vctxt, doc);
     xmlSchemaFreeValidCtxt(vctxt);
-    if (!cached)
-        xmlSchemaFree(schema);
     xmlFreeDoc(doc);
     return rc == 0;
 }

@@ -603,32 +603,76 @@ std::string FormatDateTimeXml(const DateTime& dt)
     return buf;
 }
 
-bool TagInList(std::string_view tag, std::string_view list)
+namespace {
+
+// The entries of a "|a|b|" list: the text between two bars, empty ones left
+// out (and whatever stands before the first bar or after the last).
+template <typename F>
+void forEachEntry(std::string_view list, F&& f)
 {
-    // Whether an entry of the "|a|b|" list begins the tag or follows a "|"
-    // inside it.
-    const auto holds = [tag](std::string_view entry) {
-        if (tag.substr(0, entry.size()) == entry)
-            return true;
-        for (size_t bar = tag.find('|'); bar != std::string_view::npos; bar = tag.find('|', bar + 1))
-            if (tag.substr(bar + 1, entry.size()) == entry)
-                return true;
-        return false;
-    };
     size_t pos = 0;
+    while (pos < list.size() && list[pos] != '|')
+        ++pos;
     while (pos < list.size()) {
-        if (list[pos] != '|') {
-            ++pos;
-            continue;
-        }
-        const size_t next = list.find('|', pos + 1);
-        if (next == std::string_view::npos)
+        size_t next = pos + 1;
+        while (next < list.size() && list[next] != '|')
+            ++next;
+        if (next >= list.size())
             break;
-        const std::string_view entry = list.substr(pos + 1, next - pos - 1);
-        if (!entry.empty() && holds(entry))
-            return true;
+        if (next > pos + 1 && f(list.substr(pos + 1, next - pos - 1)))
+            return;
         pos = next;
     }
+}
+
+bool entryAt(std::string_view tag, size_t from, std::string_view entry)
+{
+    return tag.size() - from >= entry.size() && tag[from] == entry[0] && tag.compare(from, entry.size(), entry) == 0;
+}
+
+bool tagHolds(std::string_view tag, size_t firstBar, std::string_view entry)
+{
+    if (entryAt(tag, 0, entry))
+        return true;
+    for (size_t bar = firstBar; bar != std::string_view::npos; bar = tag.find('|', bar + 1))
+        if (entryAt(tag, bar + 1, entry))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TagInList(std::string_view tag, std::string_view list)
+{
+    if (list.empty() || tag.empty())
+        return false;
+    const size_t firstBar = tag.find('|');
+    bool held = false;
+    forEachEntry(list, [&](std::string_view entry) { return held = tagHolds(tag, firstBar, entry); });
+    return held;
+}
+
+TagList::TagList(std::string_view list) : m_text(list)
+{
+    forEachEntry(m_text, [this](std::string_view entry) {
+        m_entries.emplace_back(size_t(entry.data() - m_text.data()), entry.size());
+        m_first[static_cast<unsigned char>(entry[0])] = true;
+        return false;
+    });
+}
+
+bool TagList::holds(std::string_view tag) const
+{
+    if (m_entries.empty() || tag.empty())
+        return false;
+    const size_t firstBar = tag.find('|');
+    // a tag without bars can only begin with an entry
+    if (firstBar == std::string_view::npos && !m_first[static_cast<unsigned char>(tag[0])])
+        return false;
+    const std::string_view text = m_text;
+    for (const auto& [at, size] : m_entries)
+        if (tagHolds(tag, firstBar, text.substr(at, size)))
+            return true;
     return false;
 }
 

@@ -5,9 +5,12 @@
 
 #include "dfe/model/DateTime.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fscAuxiliar {
 
@@ -64,7 +67,22 @@ std::string FormatIntZeroPadded(long long value, int width);
 std::string FormatDateTimeXml(const DateTime& dt);
 template <class T>
 T ChooseVariant(bool condition, T ifTrue, T ifFalse) { return condition ? ifTrue : ifFalse; }
+// Whether an entry of the "|a|b|" list begins the tag or follows a "|"
+// inside it.
 bool TagInList(std::string_view tag, std::string_view list);
+// The entries of such a list read once, for a writer asking at every tag.
+class TagList {
+public:
+    TagList() = default;
+    explicit TagList(std::string_view list);
+    bool holds(std::string_view tag) const;
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+    std::vector<std::pair<size_t, size_t>> m_entries;  // offset and size in m_text
+    std::array<bool, 256> m_first{};                   // the entries' first letters
+};
 
 // ---- time zone -------------------------------------------------------------------
 enum TTimeZoneModoDeteccao : unsigned char { tzSistema, tzPCN, tzManual };

@@ -2,6 +2,7 @@
 
 #include "dfe/xml/fscAuxiliar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,7 +15,7 @@ namespace {
 
 const std::string kPlaceholderMark = "\xC2\xA8"; // the "¨" of the TXT templates
 
-int textLength(const std::string& s)
+int textLength(std::string_view s)
 {
     int n = 0;
     for (unsigned char c : s)
@@ -210,6 +211,13 @@ std::string TGerador::indent() const
     return std::string(size_t(n > 0 ? n : 0), ' ');
 }
 
+const TagList& TGerador::current(TagList& read, const std::string& list)
+{
+    if (read.text() != list)
+        read = TagList(list);
+    return read;
+}
+
 void TGerador::WriteText(const std::string& text)
 {
     ArquivoFormatoXML += text;
@@ -218,7 +226,10 @@ void TGerador::WriteText(const std::string& text)
 void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
 {
     // TXT: select the templates of this group.
-    IDNivel = UpperCase(identifier);
+    IDNivel.assign(identifier);
+    for (char& c : IDNivel)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
     if (!LayoutArquivoTXT.empty()) {
         if (!identifier.empty()) {
             const std::string key = "<" + IDNivel + ">";
@@ -240,7 +251,7 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
         }
     }
     const bool closing = !tagText.empty() && tagText[0] == '/';
-    if (!TagInList(tagText, PathIgnoreList)) {
+    if (!current(m_pathIgnore, PathIgnoreList).holds(tagText)) {
         if (!closing) {
             ElementPath += '<';
             ElementPath += tagText;
@@ -265,7 +276,7 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
     }
     if (closing && adjustLevel)
         --Opcoes.NestingLevel;
-    if (TagInList(tagText, IndentIgnoreList))
+    if (current(m_indentIgnore, IndentIgnoreList).holds(tagText))
         --Opcoes.NestingLevel;
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += indent();
@@ -282,6 +293,10 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
                           int maxSize, int occurrence, const FieldValue& value, std::string_view description,
                           bool escape, std::string_view attributeIn)
 {
+    if (type == xfText && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && escape) {
+        WriteTextField(identifierIn, tagIn, minSize, maxSize, occurrence, value.text(), description);
+        return;
+    }
     const std::string_view identifier = trimmed(identifierIn);
     const std::string_view tag = trimmed(tagIn);
     const std::string_view attribute = trimmed(attributeIn);
@@ -295,6 +310,14 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         if (!value.asDecimal(d))
             d = Decimal();
         empty = d.isZero() && !mandatory;
+        if (empty && LayoutArquivoTXT.empty()) {
+            // An optional zero is left out of the document: only its length
+            // ("0.00", padded to the least size) could raise an alert.
+            const int sizes = Opcoes.SuprimirDecimais ? 0 : 1;
+            const int zeroLength = std::max(Opcoes.SuprimirDecimais ? 1 : places + 2, minSize + sizes);
+            if (zeroLength <= maxSize + sizes)
+                return;
+        }
         if (Opcoes.SuprimirDecimais && d.isWhole()) {
             text = d.rescaled(0).toFixed(0);
         } else {
@@ -379,6 +402,22 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         }
     }
 
+    writeFormatted(identifier, tag, minSize, maxSize, mandatory, text, empty, {}, &value, description, escape, attribute);
+}
+
+void TGerador::WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                              int occurrence, std::string_view value, std::string_view description)
+{
+    const std::string_view text = trimmed(value);
+    writeFormatted(trimmed(identifier), trimmed(tag), minSize, maxSize, occurrence == 1, text, text.empty(), value,
+                   nullptr, description, true, {});
+}
+
+void TGerador::writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                              bool mandatory, std::string_view text, bool empty, std::string_view givenText,
+                              const FieldValue* given, std::string_view description, bool escape,
+                              std::string_view attribute)
+{
     const char* message = nullptr;
     if (mandatory && empty && minSize > 0)
         message = kNoValue;
@@ -389,8 +428,11 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         message = "Tamanho maior que o máximo permitido";
     if (message) {
         std::string line = message;
-        if (message != kNoValue && !empty)
-            line += " [" + value.asText() + "]";
+        if (message != kNoValue && !empty) {
+            line += " [";
+            line += given ? given->asText() : std::string(givenText);
+            line += ']';
+        }
         AddAlert(identifier, tag, line, description);
     }
 
@@ -398,7 +440,7 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         return;
 
     if (!LayoutArquivoTXT.empty())
-        FillTXTField(std::string(tag), empty ? std::string() : text);
+        FillTXTField(std::string(tag), empty ? std::string() : std::string(text));
 
     std::string& out = ArquivoFormatoXML;
     if (mandatory && empty) {

@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "dfe/model/DateTime.h"
 #include "dfe/model/Decimal.h"
+#include "dfe/xml/fscAuxiliar.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,8 @@ public:
     Kind kind() const { return m_kind; }
     // The value as text, as the caller passed it.
     std::string asText() const;
+    // The text of a text value, as passed (empty for other kinds).
+    std::string_view text() const { return m_kind == Kind::Text ? std::string_view(m_text) : std::string_view(); }
     bool asInteger(long long& out) const;
     bool asDecimal(dfe::Decimal& out) const;
     dfe::DateTime asDateTime() const;
@@ -95,6 +98,9 @@ public:
     void WriteField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                     int maxSize, int occurrence, const FieldValue& value, std::string_view description = {},
                     bool escape = true, std::string_view attribute = {});
+    // A text field (xfText) of a text as it stands, without a copy of it.
+    void WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
+                        std::string_view value, std::string_view description = {});
     void WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& number,
                       bool mandatory = true, bool zeroPad = true);
     void WriteCNPJ(const std::string& identifier, const std::string& number, int countryCode, bool mandatory = true);
@@ -107,7 +113,16 @@ public:
     std::string AlertText() const;
 
 private:
+    // The ignore lists read once, read again when changed.
+    fscAuxiliar::TagList m_pathIgnore, m_indentIgnore;
+    static const fscAuxiliar::TagList& current(fscAuxiliar::TagList& read, const std::string& list);
+
     std::string indent() const;
+    // The checks of a formatted value and its element, common to every
+    // type; an alert quotes the value given (`given`, or else `givenText`).
+    void writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize, bool mandatory,
+                        std::string_view text, bool empty, std::string_view givenText, const FieldValue* given,
+                        std::string_view description, bool escape, std::string_view attribute);
     std::vector<std::string> txtLines() const;
 };
 

@@ -80,7 +80,7 @@ void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Money value
 void TNFeW::text(std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
                  const std::string& value, std::string_view desc)
 {
-    Gerador.WriteField(xfText, id, tag, minSize, maxSize, occ, value, desc);
+    Gerador.WriteTextField(id, tag, minSize, maxSize, occ, value, desc);
 }
 
 void TNFeW::limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,

@@ -50,6 +50,15 @@ TfrmCadastroProduto::TfrmCadastroProduto(TNucleo& nucleo, TdtmProduto& produto, 
     m_rules.openRegister = [this](Field f) { openRegisterOf(f); };
 }
 
+TfrmCadastroProduto::~TfrmCadastroProduto()
+{
+    // The kit and grade pages belong to the tabs only while a product shows
+    // them; one never shown has no parent to delete it.
+    for (QWidget* page : {m_kitTab, m_gradeTab})
+        if (page && !page->parent())
+            delete page;
+}
+
 void TfrmCadastroProduto::openRegisterOf(Field f)
 {
     // brands are the manufacturers' screen (through the dispatcher, with its

@@ -23,6 +23,7 @@ class TfrmCadastroProduto : public QDialog {
     Q_OBJECT
 public:
     TfrmCadastroProduto(TNucleo& nucleo, TdtmProduto& produto, ProductRegister::Options options, QWidget* parent = nullptr);
+    ~TfrmCadastroProduto() override;
 
     void SetOpenMode(const QString& store, const QString& barcode, int mode);
     ProductRegister& rules() { return m_rules; }

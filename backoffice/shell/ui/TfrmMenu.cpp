@@ -7,6 +7,7 @@
 #include "core/ui/MouseWheel.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
+#include "core/Db.h"
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
@@ -397,8 +398,11 @@ void TfrmMenu::closeEvent(QCloseEvent* e)
     }
     m_closeConfirmed = true;
     nucleo::SetShortDateFormat(m_keptDateFormat);
+    // closed through the database layer, which ends the connection's
+    // prepared statements first: SQLite refuses to close a connection with
+    // a statement alive and keeps it, unreachable, to the end
     for (const QString& name : {Tconexao::localConnectionName(), Tconexao::mainConnectionName()})
         if (QSqlDatabase::contains(name))
-            QSqlDatabase::database(name, false).close();
+            db::close(name);
     e->accept();
 }

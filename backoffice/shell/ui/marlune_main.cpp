@@ -33,6 +33,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -65,6 +66,8 @@ int createAdministrator()
             s.password = secrets.get(SecretStore::databasePasswordName())
                              .value_or(secrets.get(SecretStore::databaseDefaultPasswordName()).value_or(QString()));
         }
+        // the command's connection is closed however the command ends
+        const auto closeSetup = qScopeGuard([] { db::close(QStringLiteral("setup")); });
         QSqlDatabase d = db::open(s, QStringLiteral("setup"));
         // only into a database the updater has brought to this version
         const QString build = firstadmin::DatabaseBuild(d);
