@@ -96,6 +96,7 @@ void bareSql(QSqlDatabase db)
     db::execAffected(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES ('tbMovEstoq', '', 0) ON CONFLICT (Nome, Chave) DO NOTHING"_s,
                      {});
     db::fetchAll(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {u"tbMovEstoq"_s, u""_s});
+    // read under the lock of the counter "tbMovEstoq" taken just above, as the routine does
     qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong() + 1;
     const QString lines = u" FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s;
     const QList<QSqlRecord> rows = db::fetchAll(

@@ -164,6 +164,8 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
     {
         QSqlDatabase db = db::open(settings, conn);
         const QList<QSqlRecord> rows = products();
+        // the line's number within the session's own cart, which only its
+        // till writes (as TillCart numbers it)
         db::Prepared line(db, u"INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
                               "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
                               "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
@@ -328,6 +330,8 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
                                   + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?) ORDER BY "_s
                                   + db::Dialect::of(db).ciOrder(u"p.Codprd"_s);
         db::Prepared find(db, findSql);
+        // the line's number within the session's own cart, which only its
+        // till writes (as TillCart numbers it)
         const QString lineSql = u"INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
                               "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
                               "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
