@@ -173,6 +173,8 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
     m_rules.SetPermission([](const QString& right) { return RequestAccessPermission(2, 0, right); });
 
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPagamento::okClicked);
+    // Enter on OK presses it wherever the cursor stands
+    cmdOK->installEventFilter(this);
     connect(cmdFechar, &QPushButton::clicked, this, &TfrmPagamento::closeClicked);
     resize(900, 560);
 }
@@ -291,6 +293,7 @@ std::optional<Money> TfrmPagamento::typedValue() const
 
 void TfrmPagamento::codeEntered()
 {
+    m_planAsked = false;
     const QString code = PaymentRules::PadCode(txtCodOpe->text());
     txtCodOpe->setText(code);
     ResetEntryFields();
@@ -396,6 +399,7 @@ void TfrmPagamento::ConfirmValue()
         return;
     const Money value = typedValue().value_or(Money());
     if (!value.isPositive()) {
+        m_planAsked = false;
         m_rules.RemoveFormPayments(code);
         txtCodOpe->clear();
         ResetEntryFields();
@@ -446,6 +450,8 @@ void TfrmPagamento::ConfirmValue()
         const bool keyed = f->agreement && !f->storeCredit && !f->slip ? f->askInstalments
                                                                          : m_rules.Nucleo().parametro().GetECFinformarParcelas();
         if (keyed) {
+            // the instalments are keyed one by one in the panel
+            m_planAsked = true;
             txtObsCred->setFocus();
             return;
         }
@@ -465,7 +471,12 @@ void TfrmPagamento::okClicked()
     const PaymentRules::Finish f = m_rules.Ok();
     cmdOK->setEnabled(true);
     if (f != PaymentRules::Finish::Done) {
-        txtCodOpe->setFocus();
+        // a payment whose instalments are still being keyed: back to them
+        // (the entry row waits, disabled, until the last one)
+        if (m_planAsked && panels->currentWidget() == pnCrediario)
+            txtObsCred->setFocus();
+        else
+            txtCodOpe->setFocus();
         return;
     }
     if (m_rules.Change().isPositive()) {
@@ -602,6 +613,13 @@ bool TfrmPagamento::eventFilter(QObject* watched, QEvent* e)
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_F4 && (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
         return true;
+    if (watched == cmdOK) {
+        if (!isEnter(k))
+            return false;
+        if (cmdOK->isEnabled())
+            cmdOK->click();
+        return true;
+    }
     if (watched == grdOperacoes) {
         if (isEnter(k) && grdOperacoes->currentRow() >= 0) {
             txtCodOpe->setText(grdOperacoes->item(grdOperacoes->currentRow(), 0)->text());
@@ -889,6 +907,7 @@ void TfrmPagamento::afterRegistration(bool registered)
     showTitles();
     if (!registered)
         return;
+    m_planAsked = false;
     // a payment split in instalments keeps them in view: the sale covered,
     // OK waits for the cashier instead of finishing by itself
     const bool instalments = panels->currentWidget() == pnCrediario;

@@ -152,6 +152,9 @@ private:
     payment::CardCapture m_capture;
     bool m_closing = false;
     bool m_opened = false;
+    // A store-credit, slip or agreement payment whose value is confirmed and
+    // whose instalments are being keyed in the instalment panel.
+    bool m_planAsked = false;
     std::unique_ptr<payment::CustomerSelector> m_defaultCustomers;
     // Each title panel's grid and the tbTitulo fields of its columns.
     QHash<QWidget*, QPair<QTableWidget*, QStringList>> m_titleGrids;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -357,4 +358,64 @@ TEST_F(PaymentFormScreen, TheCustomerChosenForTheSaleBringsHisLimits)
         f.reject();
     }
     currentSale() = CurrentSale();
+}
+
+// Instalments keyed at the till (ECFinformarParcelas): OK while the store
+// credit's instalments are still asked says what is missing and goes back
+// to them; once the last is keyed, OK finishes.
+TEST_F(PaymentFormScreen, OkWhileTheInstalmentsAreAskedGoesBackToThem)
+{
+    insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QStringLiteral("01")}, {QStringLiteral("sessao"), QStringLiteral("W1")},
+                                       {QStringLiteral("item"), 1}, {QStringLiteral("codprd"), QStringLiteral("P")},
+                                       {QStringLiteral("Troca"), QStringLiteral("S")},
+                                       {QStringLiteral("Precoped"), QVariant::fromValue(Money::fromUnits(90))},
+                                       {QStringLiteral("qtdped"), QVariant::fromValue(Money::fromUnits(1))}, {QStringLiteral("Deletado"), 0}});
+    kind(QStringLiteral("09"), {{QStringLiteral("TipCred"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
+    paymentForm(QStringLiteral("009"), QStringLiteral("CREDIARIO 3X"), QStringLiteral("09"), 3, 30);
+    setParameter(QStringLiteral("ECFinformarParcelas"), 1);
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("CAIXA"));
+    form->SetDocument(false, QString(), QString(), QDateTime());
+    form->SetPermission([](const QString&) { return true; });   // above the customer's credit
+    form->show();
+    form->activateWindow();
+    QCoreApplication::processEvents();
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    const auto okByEnter = [&] {
+        responder->clear();
+        QTest::keyClick(form->cmdOK, Qt::Key_Return);
+    };
+    form->txtCodOpe->setFocus();
+    QTest::keyClicks(form->txtCodOpe, QStringLiteral("9"));
+    enter();   // the code: the value box
+    enter();   // the value: PARC.
+    ASSERT_EQ(QApplication::focusWidget(), form->txtQtdprc);
+    form->txtQtdprc->setText(QStringLiteral("3"));
+    enter();
+    enter();
+    enter();   // INTERV.: the instalments are asked
+    ASSERT_EQ(form->panels->currentWidget(), form->pnCrediario);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtObsCred);
+
+    // before the first and after the first instalment: told, and back to them
+    for (int keyed = 0; keyed < 2; ++keyed) {
+        SCOPED_TRACE(keyed);
+        okByEnter();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(responder->texts(), QStringList{payment::texts::NoPayment});
+        EXPECT_EQ(QApplication::focusWidget(), form->txtObsCred);
+        if (keyed == 0) {
+            enter();   // OBSERVAÇÃO
+            enter();   // VENCIMENTO
+            enter();   // VALOR: the first instalment
+            EXPECT_FALSE(form->txtCodOpe->isEnabled());
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        enter();   // the second and the last instalment
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbTitulo where idSessao = 'W1' and Codope = '009'")).toInt(), 3);
+    EXPECT_EQ(form->focusWidget(), form->cmdOK);
+    okByEnter();
+    EXPECT_EQ(form->result(), QDialog::Accepted) << responder->texts().join(u'|').toStdString();
+    EXPECT_TRUE(sale.paymentCompleted);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1' and Codope = '009'")).toInt(), 1);
 }
