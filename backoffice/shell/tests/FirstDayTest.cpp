@@ -4,6 +4,8 @@
 // on it, Enter walking the customer register, and sale notes closed without
 // saving using no number up.
 
+#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
@@ -365,6 +367,60 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
     EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
     // Esc closed each list with its frame: no empty sub-window is left
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
+}
+
+// The product register, opened from the products list for a new product
+// (the standard form and the grain dealers'): the "..." buttons beside the
+// bar code, the NCM, the cost, the brand, the department and the section
+// show whole, inside every box that holds them and inside the window.
+TEST_F(FirstDay, TheProductRegistersButtonsLieInsideItsWindow)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    for (const int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        setParameter(u"GeralProdutoTipoCadastro"_s, kind);
+        m_menu->dispatcher().Abre_Tela(1005);
+        auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+        ASSERT_TRUE(list);
+        QStringList outside;
+        int opened = 0;
+        driveModals([&](QWidget* w) {
+            auto* f = qobject_cast<TfrmCadastroProduto*>(w);
+            if (!f)
+                return;
+            ++opened;
+            QCoreApplication::processEvents();
+            using Field = ProductRegister::Field;
+            const QList<std::pair<const char*, QPushButton*>> buttons = {
+                {"bar code", f->findChild<QPushButton*>(u"btnCodeBar"_s)}, {"NCM", f->ncmButton()},
+                {"cost", f->costButton()},                                  {"brand", f->registerButton(Field::Brand)},
+                {"department", f->registerButton(Field::Department)},      {"section", f->registerButton(Field::Section)}};
+            for (const auto& [name, b] : buttons) {
+                if (!b) {
+                    outside << QString::fromLatin1(name) + u" missing"_s;
+                    continue;
+                }
+                if (!b->isVisible() || b->width() <= 0 || b->height() <= 0)
+                    outside << QString::fromLatin1(name) + u" not shown"_s;
+                for (QWidget* p = b->parentWidget(); p; p = p == f ? nullptr : p->parentWidget()) {
+                    const QRect r(b->mapTo(p, QPoint(0, 0)), b->size());
+                    if (!p->rect().contains(r))
+                        outside << u"%1 at %2,%3 %4x%5 outside %6 %7x%8"_s.arg(QString::fromLatin1(name)).arg(r.x()).arg(r.y())
+                                       .arg(r.width()).arg(r.height()).arg(QString::fromLatin1(p->metaObject()->className()))
+                                       .arg(p->width()).arg(p->height());
+                }
+            }
+            for (const QString& p : misfits(f, shopScreen()))
+                outside << p;
+            f->closeButton()->click();
+        });
+        QTest::keyClick(list->grid(), Qt::Key_Insert);
+        m_driver.stop();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(outside.join(u"\n"_s).toStdString(), "");
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Two notes opened from "Pedidos de Venda" and closed without saving use no
