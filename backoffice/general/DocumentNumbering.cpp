@@ -118,6 +118,22 @@ qint64 lastValue(QSqlDatabase db, const QString& where, const QVariantList& para
     return (v < 0 || last == top) ? 0 : v;
 }
 
+// A terminal's documents of the year that carry its own numbers: the
+// terminal code and four digits. A pre-sale of the store's sequence
+// finalised at the till also names the terminal, but its number is not one
+// of the terminal's and must not move the terminal's sequence on.
+QString terminalWhere()
+{
+    return QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND Numnfi LIKE ? ESCAPE '!' AND ")
+           + db::inRange(QStringLiteral("Dtanfi"));
+}
+QVariantList terminalParams(int status, const QString& store, const QString& terminal, const QString& year)
+{
+    QString code = terminal;
+    code.replace(QLatin1Char('!'), QStringLiteral("!!")).replace(QLatin1Char('%'), QStringLiteral("!%")).replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QVariantList{status, store, terminal, code + QStringLiteral("____")} + db::wholeYear(year.toInt());
+}
+
 } // namespace
 
 QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status, Taking taking)
@@ -133,8 +149,8 @@ QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& ye
 QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year, int status,
                            Taking taking)
 {
-    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
-    const QVariantList params = QVariantList{status, store, terminal} + db::wholeYear(year.toInt());
+    const QString where = terminalWhere();
+    const QVariantList params = terminalParams(status, store, terminal, year);
     const qint64 n = take(
         db, status, store, 9999,
         [&] { return TableNext{terminalKey(status, store, terminal, year), lastValue(db, where, params, 2, 4, true) + 1}; },
@@ -167,8 +183,8 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Ta
 QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year,
                                    int status)
 {
-    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
-    const QVariantList params = QVariantList{status, store, terminal} + db::wholeYear(year.toInt());
+    const QString where = terminalWhere();
+    const QVariantList params = terminalParams(status, store, terminal, year);
     const auto fromTable = [&]() -> TableNext {
         const QString last = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Horven DESC")).mid(2, 4);
         const qint64 v = digitsValue(last);

@@ -26,7 +26,8 @@ enum class Taking { Reserve, Peek };
 // is "999999" and the document written last (by time) holds another one,
 // that one (the day the sequence wrapped). None or "999999" gives "000001".
 QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status, Taking taking = Taking::Reserve);
-// Per terminal: the same on the terminal's documents and the last four digits.
+// Per terminal: the same on the terminal's documents whose numbers are its
+// own (its code and four digits), by those four digits.
 QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year,
                            int status, Taking taking = Taking::Reserve);
 

@@ -798,6 +798,9 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     }
     const QString cardSale = lastSale();
     EXPECT_NE(cardSale, presale);
+    // the till's first number of its own: the pre-sale it finalised keeps the
+    // store's number and takes none of the till's
+    EXPECT_EQ(cardSale, u"010001"_s);
     EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 1"_s, {cardSale}), units(8));
     EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ? and Codope = '007'"_s, {cardSale}), 1);
     EXPECT_EQ(nfceOf(cardSale), u"000000002"_s) << said().toStdString();

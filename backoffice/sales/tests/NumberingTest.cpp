@@ -83,6 +83,36 @@ TEST_F(Numbering, PerTerminalSequenceAndWrap)
     EXPECT_EQ(n, QStringLiteral("020778"));
 }
 
+// Pre-sales of the store's sequence finalised at a till carry its terminal:
+// the till's own numbers go on from its last own number, never from theirs.
+TEST_F(Numbering, PreSalesAtATillLeaveItsSequenceAlone)
+{
+    TdtmVenda venda(nucleo());
+    Tdmpedidos pedidos(nucleo());
+    const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(9, 0));
+    QString n;
+    // the first sale of the till after a pre-sale, the same day and a later one
+    document(QStringLiteral("000001"), today(8), 1, QStringLiteral("01"));
+    venda.NextTerminalNumber(kStore, QStringLiteral("01"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("010001"));
+    pedidos.NextTerminalDocumentNumber(kStore, QStringLiteral("01"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("010002"));
+    // a pre-sale of a later day, and one at the top of a terminal's four
+    // digits, neither skips nor starts the till's sequence again
+    if (yesterday.date().year() == QDate::currentDate().year()) {
+        sql(QStringLiteral("DELETE FROM Notven"));
+        sql(QStringLiteral("DELETE FROM tbContador"));
+        document(QStringLiteral("010005"), yesterday, 1, QStringLiteral("01"));
+        document(QStringLiteral("000037"), today(8), 1, QStringLiteral("01"));
+        document(QStringLiteral("019999"), today(9), 1, QStringLiteral("02"));
+        document(QStringLiteral("009999"), today(10), 1, QStringLiteral("01"));
+        venda.NextTerminalNumber(kStore, QStringLiteral("01"), year(), 1, n);
+        EXPECT_EQ(n, QStringLiteral("010006"));
+        pedidos.NextTerminalDocumentNumber(kStore, QStringLiteral("01"), year(), 1, n);
+        EXPECT_EQ(n, QStringLiteral("010007"));
+    }
+}
+
 TEST_F(Numbering, NumberHandedOutIsNotHandedOutAgainBeforeItsHeader)
 {
     TdtmVenda venda(nucleo());
