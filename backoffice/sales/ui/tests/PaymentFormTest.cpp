@@ -91,6 +91,15 @@ protected:
         }
     }
 
+    // One sold line of the till's cart of session W1.
+    void tillLine(Money price)
+    {
+        insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QStringLiteral("01")}, {QStringLiteral("sessao"), QStringLiteral("W1")},
+                                           {QStringLiteral("item"), 1}, {QStringLiteral("codprd"), QStringLiteral("P")},
+                                           {QStringLiteral("Troca"), QStringLiteral("S")}, {QStringLiteral("Precoped"), QVariant::fromValue(price)},
+                                           {QStringLiteral("qtdped"), QVariant::fromValue(Money::fromUnits(1))}, {QStringLiteral("Deletado"), 0}});
+    }
+
     QDateTime date;
     payment::SaleContext sale;
     std::unique_ptr<TdtmVenda> venda;
@@ -289,11 +298,7 @@ TEST_F(PaymentFormScreen, ACardChargedThroughTheTefManagerPaysTheDocument)
 
 TEST_F(PaymentFormScreen, AtTheTillTheFormTellsTheSaleScreenWhatBecameOfTheCoupon)
 {
-    insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QStringLiteral("01")}, {QStringLiteral("sessao"), QStringLiteral("W1")},
-                                       {QStringLiteral("item"), 1}, {QStringLiteral("codprd"), QStringLiteral("P")},
-                                       {QStringLiteral("Troca"), QStringLiteral("S")},
-                                       {QStringLiteral("Precoped"), QVariant::fromValue(Money::fromUnits(50))},
-                                       {QStringLiteral("qtdped"), QVariant::fromValue(Money::fromUnits(1))}, {QStringLiteral("Deletado"), 0}});
+    tillLine(Money::fromUnits(50));
     // the workstation's parameter decides whether instalments are keyed at the till
     for (const int keyed : {0, 1}) {
         SCOPED_TRACE(keyed);
@@ -365,11 +370,7 @@ TEST_F(PaymentFormScreen, TheCustomerChosenForTheSaleBringsHisLimits)
 // to them; once the last is keyed, OK finishes.
 TEST_F(PaymentFormScreen, OkWhileTheInstalmentsAreAskedGoesBackToThem)
 {
-    insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QStringLiteral("01")}, {QStringLiteral("sessao"), QStringLiteral("W1")},
-                                       {QStringLiteral("item"), 1}, {QStringLiteral("codprd"), QStringLiteral("P")},
-                                       {QStringLiteral("Troca"), QStringLiteral("S")},
-                                       {QStringLiteral("Precoped"), QVariant::fromValue(Money::fromUnits(90))},
-                                       {QStringLiteral("qtdped"), QVariant::fromValue(Money::fromUnits(1))}, {QStringLiteral("Deletado"), 0}});
+    tillLine(Money::fromUnits(90));
     kind(QStringLiteral("09"), {{QStringLiteral("TipCred"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
     paymentForm(QStringLiteral("009"), QStringLiteral("CREDIARIO 3X"), QStringLiteral("09"), 3, 30);
     setParameter(QStringLiteral("ECFinformarParcelas"), 1);
