@@ -197,6 +197,37 @@ TEST_F(LibraryDrivers, DayRulesOfThePreSaleCheck)
     }
 }
 
+// A subtotal that does not read (a discount above the items) ends
+// Bematech's check before its date rule, Daruma's only before its day rules.
+TEST_F(LibraryDrivers, UnreadableSubtotal)
+{
+    const QString yesterday = fiscal::dateMessage(QStringLiteral("31/01/27"), QStringLiteral("01/02/2027"));
+    const QString couponOpen = QStringLiteral("Cupom Fiscal Aberto.\n\rO ECF está indicando a existência\n\rde Cupom "
+                                              "Fiscal em Aberto.\n\rPor Favor Cancele o mesmo.") + Help;
+    struct Case {
+        Maker maker;
+        QStringList shown;
+        QString result;
+    } cases[] = {
+        {Maker::Bematech, {}, QStringLiteral("OK")},
+        {Maker::Daruma, {couponOpen, yesterday}, QString()},
+        {Maker::Elgin, {yesterday}, QStringLiteral("OK")},
+    };
+    for (const Case& c : cases) {
+        clearAll();
+        printer.edit([](SimulatedPrinter::State& s) {
+            s.offsetSeconds = -24 * 3600;
+            s.couponOpen = true;
+            s.items.clear();
+            s.couponDiscount = M("1");
+        });
+        driver(c.maker).CheckPrinterAndDay(true, result);
+        EXPECT_EQ(answers->texts(), c.shown) << nameOf(c.maker);
+        EXPECT_EQ(result, c.result) << nameOf(c.maker);
+        EXPECT_EQ(ctx.form.closeRequested, !c.shown.isEmpty()) << nameOf(c.maker);
+    }
+}
+
 TEST_F(LibraryDrivers, ItemSale)
 {
     struct Case {
@@ -300,6 +331,10 @@ TEST_F(LibraryDrivers, CompleteFiscalMemoryReadings)
 {
     BematechFiscal bematech7{ctx, bemafi, 7};
     DarumaFiscal daruma7{ctx, daruma32, 7}, daruma1{ctx, daruma32, 1};
+    const QString press = QStringLiteral("Pressione Qualquer Tecla para Continuar...");
+    const QString y8000 = dir.filePath(QStringLiteral("Y8000MF"));
+    const QString leitura = dir.filePath(QStringLiteral("LEITURA"));
+    // Daruma's notice breaks its lines its own way, never as Bematech's
     const QString darumaNotice = QStringLiteral(
         "Atenção !!!\n\rA Operação que está prestes a ser Executada\r\nserá Realizada por um Utilitário Externo de "
         "Propiedade\n\rdo Fabricante do ECF.\n\rDevido as divergências de Configurações entre Nosso Aplicativo\n\re "
@@ -307,9 +342,6 @@ TEST_F(LibraryDrivers, CompleteFiscalMemoryReadings)
         "Geração de Leitura\r\nda Memória Fiscal para Disco, ou Pode ser que o ECF deixe de responder.\r\nRecomendamos "
         "que após o encerramento deste Utilitário o Sistema\n\rSeja reiniciado para que a Porta Serial possa Ser "
         "Liberada para\n\ruso de ECF por parte de nosso Aplicativo.\n\rEm caso de Dúvida Contate o Suporte Técnico.");
-    const QString press = QStringLiteral("Pressione Qualquer Tecla para Continuar...");
-    const QString y8000 = dir.filePath(QStringLiteral("Y8000MF"));
-    const QString leitura = dir.filePath(QStringLiteral("LEITURA"));
     struct Case {
         const char* what;
         FiscalDriver* driver;
