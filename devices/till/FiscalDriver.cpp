@@ -80,6 +80,18 @@ void FiscalDriver::readCounters(const std::function<void(int code)>& take, const
     leave(result);
 }
 
+void FiscalDriver::stageItem(const QString& code, const QString& description, const QString& rate, Money unitPrice,
+                             const QString& quantity)
+{
+    auto& f = m_ctx.form;
+    f.edCodigo = fiscal::padCode(code);
+    f.edQtd = quantity;
+    f.edPreco = unitPrice.round2().format(u"0.00");
+    f.edDescri = fiscal::cutDescription(description);
+    f.edAliq = rate;
+    f.edDesc = m_ctx.itemDiscount.format(u"0.00");
+}
+
 void FiscalDriver::dateAndClockRules(const QDateTime& now, const QString& shift, const QDate& printerDate,
                                      const QString& shownDate, const QTime& printerTime, const QString& hhmmss)
 {

@@ -265,13 +265,8 @@ void FiDriver::sendItem(const QString& code, const QString& description, const Q
                         QString& result)
 {
     const Money qty = quantity.rounded(3, Money::Rounding::HalfAwayFromZero);
-    auto& f = m_ctx.form;
-    f.edCodigo = fiscal::padCode(code);
-    f.edQtd = text(qty);
-    f.edPreco = unitPrice.round2().format(u"0.00");
-    f.edDescri = fiscal::cutDescription(description);
-    f.edAliq = rateText(rate);
-    f.edDesc = m_ctx.itemDiscount.format(u"0.00");
+    stageItem(code, description, rateText(rate), unitPrice, text(qty));
+    const auto& f = m_ctx.form;
     take(m_fi.VendeItem(f.edCodigo, f.edDescri, f.edAliq, type(qty), f.edQtd, 2, f.edPreco, QStringLiteral("$"),
                         discountInItem ? f.edDesc : Money().format(u"0.00")));
     if (pause)
