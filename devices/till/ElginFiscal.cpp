@@ -3,26 +3,18 @@
 #include "core/Prompt.h"
 #include "devices/FscECF.h"
 #include "devices/FscECFErro.h"
-#include "devices/till/TillClock.h"
-#include "devices/till/ZDateDialogs.h"
 
 namespace {
 const QString OK = QStringLiteral("OK");
-void errorBox(const QString& text)
-{
-    prompts::ask({Prompt::Icon::Error, Prompt::Buttons::Ok, true, QStringLiteral("Atenção"), text, {}});
-}
 } // namespace
 
 ElginFiscal::ElginFiscal(FiscalContext& ctx, ElginDll& lib, TFscECF* component)
-    : FiscalDriver(ctx), m_lib(lib), m_component(component)
+    : MakerDriver(ctx, lib, 0, false), m_lib(lib), m_component(component)
 {
 }
 
 QString ElginFiscal::quantityText(Money quantity) { return (quantity * 1000).format(u"0000000"); }
 QString ElginFiscal::priceText(Money price) { return QString::number(price.cents()); }
-
-void ElginFiscal::take(int code) { m_ctx.result = code == 0 ? OK : QString::number(code); }
 
 bool ElginFiscal::integerArgument(const QString& text, int& value)
 {
@@ -35,37 +27,12 @@ bool ElginFiscal::integerArgument(const QString& text, int& value)
     return ok;
 }
 
-void ElginFiscal::OpenPort(const QString&) { m_lib.AbrePortaSerial(); }
-void ElginFiscal::ClosePort() { m_lib.FechaPortaSerial(); }
-
 bool ElginFiscal::CheckPrinterStatus()
 {
     int ack = 0, st1 = 0, st2 = 0;
     if (m_lib.VerificaEstadoImpressora(ack, st1, st2) != 1)
         return false;
-    if (ack == 21) {
-        errorBox(QStringLiteral("A Impressora retornou NAK !\rErro de Protocolo de Comunicação !"));
-        return false;
-    }
-    if (st1 == 0 && st2 == 0)
-        return true;
-    static const char* const st1Texts[8] = {"Fim de Papel", "Pouco Papel", "Erro no Relógio", "Impressora em Erro",
-                                            "Primeiro Dado do Comando não foi ESC", "Comando Inexistente",
-                                            "Cupom Fiscal Aberto", "Número de Parâmetros Inválidos"};
-    static const char* const st2Texts[8] = {"Tipo de Parâmetro de Comando Inválido", "Memória Fiscal Lotada",
-                                            "Erro na CMOS", "Alíquota não Programada",
-                                            "Capacidade de Alíquota Programáveis Lotada",
-                                            "Cancelamento não permitido", "CGC/IE do Proprietário não Programados",
-                                            "Comando não executado"};
-    QString text;
-    for (int i = 0; i < 8; ++i)
-        if (st1 & (0x80 >> i))
-            text += QString::fromUtf8(st1Texts[i]) + u'\r';
-    for (int i = 0; i < 8; ++i)
-        if (st2 & (0x80 >> i))
-            text += QString::fromUtf8(st2Texts[i]) + u'\r';
-    errorBox(text);
-    return false;
+    return statusBytesFit(ack, st1, st2, [] {});
 }
 
 QString ElginFiscal::ReadPrinterDateTime()
@@ -79,39 +46,7 @@ void ElginFiscal::CheckPrinterAndDay(bool, QString& result)
 {
     m_ctx.result = OK;
     CheckPrinterStatus();
-    const QString dt = ReadPrinterDateTime();
-    const QDate date = QDate::fromString(dt.left(8), QStringLiteral("dd/MM/yy")).addYears(100);
-    const auto time = fiscal::timeFromHhmmss(dt.mid(8, 6));
-    if (date.isValid() && time) {
-        const QDateTime now = TillClock::now();
-        const QString shift = m_ctx.openShiftDate ? m_ctx.openShiftDate() : QString();
-        if (date != now.date()) {
-            prompts::info(fiscal::dateMessage(dt.left(8), shift));
-            m_ctx.form.closeRequested = true;
-        }
-        if (fiscal::clockOff(now.time(), *time)) {
-            prompts::info(fiscal::clockMessage(fiscal::colonTime(dt.mid(8, 6)),
-                                               now.time().toString(QStringLiteral("HH:mm:ss"))));
-            m_ctx.form.closeRequested = true;
-        }
-    }
-    leave(result);
-}
-
-QString ElginFiscal::ReadCouponNumber()
-{
-    QString number(6, u' ');
-    m_lib.NumeroCupom(number);
-    return number.trimmed();
-}
-
-void ElginFiscal::OpenCoupon(const QString&, QString& result)
-{
-    take(m_lib.AbreCupom(QString()));
-    if (m_ctx.result == OK) {
-        m_ctx.couponNumber = ReadCouponNumber();
-        fiscal::checkCouponNumber(m_ctx.couponNumber);
-    }
+    dateAndClockRules(ReadPrinterDateTime());
     leave(result);
 }
 
@@ -132,7 +67,7 @@ void ElginFiscal::SellItem(const QString& code, const QString& description, cons
     f.edPreco = priceText(unitPrice.round2());
     f.edDesc = QStringLiteral("0000");
     take(m_lib.VendeItem(f.edCodigo, f.edDescri, f.edAliq, QStringLiteral("F"), f.edQtd, 2, f.edPreco,
-                               QStringLiteral("%"), f.edDesc));
+                         QStringLiteral("%"), f.edDesc));
     fiscal::pauseAfterItem(m_ctx);
     leave(result);
 }
@@ -180,39 +115,12 @@ void ElginFiscal::RegisterPayment(const QString& paymentTypeCode, Money value, Q
     }
     m_ctx.form.edCodigo = QString::number(code).rightJustified(2, u'0');
     m_ctx.form.edPreco = QString::number(value.cents());
-    take(m_lib.EfetuaFormaPagamento(m_ctx.form.edCodigo, m_ctx.form.edPreco));
-    leave(result);
-}
-
-void ElginFiscal::EndCouponClosing(const QString& footer, QString& result)
-{
-    take(m_lib.TerminaFechamentoCupom(footer));
-    leave(result);
-}
-
-void ElginFiscal::CancelCoupon(QString& result)
-{
-    take(m_lib.CancelaCupom());
-    leave(result);
+    answer(m_lib.EfetuaFormaPagamento(m_ctx.form.edCodigo, m_ctx.form.edPreco), result);
 }
 
 void ElginFiscal::CancelItem(const QString& itemNumber, QString& result)
 {
-    take(m_lib.CancelaItemGenerico(itemNumber));
-    leave(result);
-}
-
-void ElginFiscal::PrintXReading(bool, QString& result)
-{
-    take(m_lib.LeituraX());
-    leave(result);
-}
-
-void ElginFiscal::ReduceZ(QString& result)
-{
-    zdialogs::askZDate();
-    take(m_lib.ReducaoZ(QString(), QString()));
-    leave(result);
+    answer(m_lib.CancelaItemGenerico(itemNumber), result);
 }
 
 // The dispatcher runs no fiscal-memory reading on this model.
@@ -221,16 +129,17 @@ void ElginFiscal::ReadFiscalMemoryByReduction(const QString&, const QString&, QS
 void ElginFiscal::ReadFullFiscalMemoryByDate(const QString&, const QString&, QString& result) { FinishPaymentsStep(result); }
 void ElginFiscal::ReadFullFiscalMemoryByReduction(const QString&, const QString&, QString& result) { FinishPaymentsStep(result); }
 
-void ElginFiscal::OpenDrawer(QString& result)
+// The serial-number buffer is 20 characters.
+int ElginFiscal::serialCall(QString& serial)
 {
-    take(m_lib.AcionaGaveta());
-    leave(result);
+    serial = QString(20, u' ');
+    return m_lib.NumeroSerie(serial);
 }
 
 QString ElginFiscal::ReadSerialNumber()
 {
-    QString serial(20, u' ');
-    m_lib.NumeroSerie(serial);
+    QString serial;
+    serialCall(serial);
     return serial.trimmed();
 }
 
@@ -248,33 +157,10 @@ void ElginFiscal::PrintPafIdentification(const QString& identificationFile, QStr
         prompts::error(QStringLiteral("Não foi possível abrir o arquivo ") + identificationFile);
     } else {
         m_lib.AbreRelatorioGerencial();
-        for (const QString& l : *lines)
-            m_lib.RelatorioGerencial(l);
-        m_lib.FechaRelatorioGerencial();
+        printManagerialLines(*lines);
     }
     m_ctx.result = OK;
     leave(result);
-}
-
-// Unlike the commands, a reading that fails is a failure: the counters
-// would be wrong.
-void ElginFiscal::ReadCounters(PrinterCounters& counters, QString& result)
-{
-    CounterTexts t;
-    t.serial = QString(20, u' ');
-    readCounters([this](int code) { take(code); },
-                 {[&] { return m_lib.NumeroReducoes(t.crz); }, [&] { return m_lib.NumeroIntervencoes(t.cro); },
-                  [&] { return m_lib.ContadorCupomFiscalMFD(t.coo); }, [&] { return m_lib.GrandeTotal(t.totalCents); },
-                  [&] { return m_lib.DadosUltimaReducaoMFD(t.lastReduction); },
-                  [&] { return m_lib.NumeroSerie(t.serial); }},
-                 t, counters, result);
-}
-
-void ElginFiscal::ReadRates(std::vector<PrinterRate>& rates, QString& result)
-{
-    QString listing;
-    take(m_lib.RetornoAliquotas(listing));
-    keepRates(listing, false, rates, result);
 }
 
 void ElginFiscal::ReadCouponOpen(bool& open, QString& result)

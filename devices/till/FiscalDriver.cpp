@@ -1,6 +1,7 @@
 #include "devices/till/FiscalDriver.h"
 
 #include "core/Prompt.h"
+#include "devices/till/TillClock.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -77,6 +78,42 @@ void FiscalDriver::readCounters(const std::function<void(int code)>& take, const
     else
         counters = *read;
     leave(result);
+}
+
+void FiscalDriver::stageItem(const QString& code, const QString& description, const QString& rate, Money unitPrice,
+                             const QString& quantity)
+{
+    auto& f = m_ctx.form;
+    f.edCodigo = fiscal::padCode(code);
+    f.edQtd = quantity;
+    f.edPreco = unitPrice.round2().format(u"0.00");
+    f.edDescri = fiscal::cutDescription(description);
+    f.edAliq = rate;
+    f.edDesc = m_ctx.itemDiscount.format(u"0.00");
+}
+
+void FiscalDriver::dateAndClockRules(const QDateTime& now, const QString& shift, const QDate& printerDate,
+                                     const QString& shownDate, const QTime& printerTime, const QString& hhmmss)
+{
+    if (printerDate != now.date()) {
+        prompts::info(fiscal::dateMessage(shownDate, shift));
+        m_ctx.form.closeRequested = true;
+    }
+    if (fiscal::clockOff(now.time(), printerTime)) {
+        prompts::info(fiscal::clockMessage(fiscal::colonTime(hhmmss), now.time().toString(QStringLiteral("HH:mm:ss"))));
+        m_ctx.form.closeRequested = true;
+    }
+}
+
+void FiscalDriver::dateAndClockRules(const QString& dt)
+{
+    const QDate date = QDate::fromString(dt.left(8), QStringLiteral("dd/MM/yy")).addYears(100);
+    const auto time = fiscal::timeFromHhmmss(dt.mid(8, 6));
+    if (!date.isValid() || !time)
+        return;
+    const QDateTime now = TillClock::now();
+    const QString shift = m_ctx.openShiftDate ? m_ctx.openShiftDate() : QString();
+    dateAndClockRules(now, shift, date, dt.left(8), *time, dt.mid(8, 6));
 }
 
 namespace fiscal {

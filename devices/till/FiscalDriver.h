@@ -10,6 +10,7 @@
 #include "core/Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -173,6 +174,21 @@ protected:
     void keepRates(const QString& listing, bool twoDigitCodes, std::vector<PrinterRate>& rates, QString& result);
     void readCounters(const std::function<void(int code)>& take, const std::vector<std::function<int()>>& readings,
                       const CounterTexts& texts, PrinterCounters& counters, QString& result);
+    // The sale form's boxes of an item about to be sent: the code padded to
+    // 13, the quantity and the rate as the maker writes them, the unit price
+    // and the item discount as "0.00", the description cut to 24.
+    void stageItem(const QString& code, const QString& description, const QString& rate, Money unitPrice,
+                   const QString& quantity);
+    // The date and clock rules of the pre-sale check, with the time (now)
+    // and the open shift's date the check read: a printer date other than
+    // today shows the date message (the printer's date as shownDate) and
+    // closes the sale screen; a printer clock more than 15 minutes off
+    // either way shows the clock message ("hhmmss" as hh:mm) and closes it.
+    void dateAndClockRules(const QDateTime& now, const QString& shift, const QDate& printerDate,
+                           const QString& shownDate, const QTime& printerTime, const QString& hhmmss);
+    // The same from the printer's date "dd/mm/yy" followed by its time
+    // "hhmmss"; a text that does not convert skips both rules.
+    void dateAndClockRules(const QString& dateAndTime);
 };
 
 namespace fiscal {

@@ -2,7 +2,6 @@
 
 #include "core/Prompt.h"
 #include "devices/till/SchalterMessages.h"
-#include "devices/till/TillClock.h"
 #include "devices/till/ZDateDialogs.h"
 
 #include <QDir>
@@ -99,21 +98,7 @@ void SchalterFiscal::CheckPrinterAndDay(bool, QString& result)
     const QString kept = m_ctx.result;
     const QString dt = ReadPrinterDateTime();
     m_ctx.result = kept;
-    const QDate date = QDate::fromString(dt.left(8), QStringLiteral("dd/MM/yy")).addYears(100);
-    const auto time = fiscal::timeFromHhmmss(dt.mid(8, 6));
-    if (date.isValid() && time) {
-        const QDateTime now = TillClock::now();
-        const QString shift = m_ctx.openShiftDate ? m_ctx.openShiftDate() : QString();
-        if (date != now.date()) {
-            prompts::info(fiscal::dateMessage(dt.left(8), shift));
-            m_ctx.form.closeRequested = true;
-        }
-        if (fiscal::clockOff(now.time(), *time)) {
-            prompts::info(fiscal::clockMessage(fiscal::colonTime(dt.mid(8, 6)),
-                                               now.time().toString(QStringLiteral("HH:mm:ss"))));
-            m_ctx.form.closeRequested = true;
-        }
-    }
+    dateAndClockRules(dt);
     leave(result);
 }
 

@@ -213,13 +213,8 @@ void SwedaMFD::SellItem(const QString& code, const QString& description, const Q
                         Money, Money unitPrice, Money quantity, QString& result)
 {
     const Money qty = quantity.rounded(3, Money::Rounding::HalfAwayFromZero);
-    auto& f = m_ctx.form;
-    f.edCodigo = fiscal::padCode(code);
-    f.edQtd = quantityText(qty);
-    f.edPreco = unitPrice.round2().format(u"0.00");
-    f.edDescri = fiscal::cutDescription(description);
-    f.edAliq = rateText(rate);
-    f.edDesc = m_ctx.itemDiscount.format(u"0.00");
+    stageItem(code, description, rateText(rate), unitPrice, quantityText(qty));
+    const auto& f = m_ctx.form;
     // The item's discount is granted once, by DiscountLastItem.
     const int c = m_lib.ECF_VendeItem(f.edCodigo, f.edDescri, f.edAliq, quantityType(qty), f.edQtd, 2, f.edPreco,
                                       QStringLiteral("$"), Money().format(u"0.00"));
