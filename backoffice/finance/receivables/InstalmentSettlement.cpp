@@ -1,8 +1,8 @@
 #include "backoffice/finance/receivables/InstalmentSettlement.h"
 
-#include "backoffice/reports/cash/CashReports.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/cash/CashReports.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "backoffice/sales/NoteItems.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
