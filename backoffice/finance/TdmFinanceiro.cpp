@@ -205,15 +205,6 @@ void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, co
     schema::procedures::generateReceivableTitle(connection(), store, number, date, paymentForm);
 }
 
-int TdmFinanceiro::CountCompanyFinanceRows(QSqlDatabase d, const QString& company)
-{
-    return db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Duppag WHERE CODEMP = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbContas01 WHERE Codemp = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE Codemp = ?)"),
-                      {company, company, company})
-        .toInt();
-}
-
 // --- the store cash book of the till --------------------------------------
 
 namespace {

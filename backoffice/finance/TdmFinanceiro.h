@@ -472,9 +472,6 @@ public:
     bool IsDocumentInstallmentSettled(const QString& store, const QString& number, const QDateTime& date,
                                       const QString& paymentForm);
 
-    // Payables, receivable instalments and company cash movements of a company.
-    int CountCompanyFinanceRows(QSqlDatabase db, const QString& company);
-
     // ============================= receivable settlement, charges and days late
 
     // A receipt and its cash movement (Sp_Update_Titulo_Recebido).

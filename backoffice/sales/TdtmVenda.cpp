@@ -727,14 +727,3 @@ void TdtmVenda::ReverseDocument(const QString& system, const QString& user, cons
             + QStringLiteral(";Lj:") + store + QStringLiteral(";Status:") + QString::number(status));
 }
 
-int TdtmVenda::CountStoreReferences(const QString& company)
-{
-    const QString store = company.mid(2, 2);
-    QSqlDatabase d = connection();
-    return db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Notven WHERE Codloj = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbFuncionarios WHERE Codemp = ? OR Codloj = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbLogOperadorCaixa WHERE CODEMP = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbMovCaixaLoja WHERE Codemp = ?)"),
-                      {store, company, store, company, company})
-        .toInt();
-}

@@ -8,6 +8,7 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "backoffice/sales/printouts/DocumentRows.h"
+#include "backoffice/general/TillShifts.h"
 
 #include <optional>
 
@@ -261,8 +262,8 @@ void TextDocuments::PrintSaleDocument(const QString& party, const QString& mode,
         } else {
             QString cashier, name;
             const QString company = QStringLiteral("00") + store;
-            m_venda.GetOpenCashierSessionField(1, company, p.GetCaixa(), cashier);
-            m_venda.GetOpenCashierSessionField(10, company, p.GetCaixa(), name);
+            tillshifts::OpenShiftField(m_nucleo, 1, company, p.GetCaixa(), cashier);
+            tillshifts::OpenShiftField(m_nucleo, 10, company, p.GetCaixa(), name);
             w.line(EscDC2 + QStringLiteral("OPERADOR: ") + cashier + QStringLiteral(" - ") + First(name, 20));
         }
         w.line(EscDC2 + QStringLiteral("EMISSAO: ") + dateText + QLatin1Char(' ') + Str(h, QStringLiteral("HORVEN")));

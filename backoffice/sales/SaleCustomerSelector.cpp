@@ -1,4 +1,4 @@
-#include "backoffice/registers/SaleCustomerSelector.h"
+#include "backoffice/sales/SaleCustomerSelector.h"
 
 #include "backoffice/registers/Tdmclientes.h"
 
