@@ -1,7 +1,6 @@
 #include "backoffice/sales/SaleSupport.h"
 #include "backoffice/general/CurrentSale.h"
 
-#include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/SalePayments.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmVenda.h"
