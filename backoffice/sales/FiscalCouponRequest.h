@@ -1,7 +1,7 @@
 #pragma once
 // The note list's request to print an existing sale document as a fiscal
-// coupon. The fiscal printer
-// is reached through the till's dispatcher (RotinasECF).
+// coupon. The fiscal printer is reached through the till's dispatcher
+// (RotinasECF).
 
 #include "backoffice/sales/SaleSupport.h"
 #include "core/RowSet.h"
@@ -14,7 +14,6 @@
 
 #include <QList>
 
-#include <array>
 #include <functional>
 #include <optional>
 

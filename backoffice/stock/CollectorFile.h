@@ -23,8 +23,7 @@ QStringList ReadFile(const QString& path);
 } // namespace collector
 
 // The start of the collector's own reader, which unloads the collector into
-// the file.
-// The collector's seven communication settings, passed on as text.
+// the file; the collector's seven communication settings, passed on as text.
 using CollectorSettings = std::array<QString, 7>;
 CollectorSettings& collectorSettings();
 // "232_read " + file + "," then each setting preceded by ",".
