@@ -2,7 +2,7 @@
 
 #include "backoffice/general/DocumentNumbering.h"
 #include "backoffice/sales/ExchangeLines.h"
-#include "backoffice/sales/SaleReceivables.h"
+#include "backoffice/sales/DocumentReceivables.h"
 #include "backoffice/general/LoyaltyLedger.h"
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
@@ -609,7 +609,7 @@ void TdtmVenda::DeleteDocumentPayments(const QString& store, const QString& numb
     db::Transaction t(d);
     db::exec(d, QStringLiteral("DELETE FROM Notven3 WHERE ") + paymentKeyOf(QStringLiteral("Notven3")),
              {number, store, date});
-    SaleReceivables(m_nucleo).DeleteDocumentReceivables(d, store, number, auditText, system, user, date);
+    DocumentReceivables(m_nucleo).DeleteDocumentReceivables(d, store, number, auditText, system, user, date);
     t.commit();
 }
 

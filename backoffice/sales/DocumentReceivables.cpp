@@ -1,17 +1,17 @@
-#include "backoffice/sales/SaleReceivables.h"
+#include "backoffice/sales/DocumentReceivables.h"
 
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 
-SaleReceivables::SaleReceivables(TNucleo& nucleo) : m_nucleo(nucleo) {}
+DocumentReceivables::DocumentReceivables(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
-QSqlDatabase SaleReceivables::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
+QSqlDatabase DocumentReceivables::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
 
-void SaleReceivables::InsertSaleInstallment(const SaleInstallment& i) { schema::procedures::insertSaleInstalment(connection(), i); }
+void DocumentReceivables::InsertSaleInstallment(const SaleInstallment& i) { schema::procedures::insertSaleInstalment(connection(), i); }
 
-void SaleReceivables::DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date)
+void DocumentReceivables::DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date)
 {
     QSqlDatabase d = connection();
     db::exec(d,
@@ -19,13 +19,13 @@ void SaleReceivables::DeleteSaleInstallments(const QString& number, const QStrin
              {number, store, date});
 }
 
-void SaleReceivables::GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
+void DocumentReceivables::GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
                                                           const QString& paymentForm)
 {
     schema::procedures::generateReceivableTitle(connection(), store, number, date, paymentForm);
 }
 
-void SaleReceivables::DeleteDocumentReceivables(QSqlDatabase d, const QString& store, const QString& number, const QString& auditText,
+void DocumentReceivables::DeleteDocumentReceivables(QSqlDatabase d, const QString& store, const QString& number, const QString& auditText,
                                                 const QString& system, const QString& user, const QDateTime& date)
 {
     const QString issued = QStringLiteral("dtEmissao = ?");
@@ -41,7 +41,7 @@ void SaleReceivables::DeleteDocumentReceivables(QSqlDatabase d, const QString& s
     t.commit();
 }
 
-bool SaleReceivables::IsDocumentInstallmentSettled(const QString& store, const QString& number, const QDateTime& date,
+bool DocumentReceivables::IsDocumentInstallmentSettled(const QString& store, const QString& number, const QDateTime& date,
                                                    const QString& paymentForm)
 {
     return db::fetchOne(connection(),

@@ -13,9 +13,9 @@
 
 class TNucleo;
 
-class SaleReceivables {
+class DocumentReceivables {
 public:
-    explicit SaleReceivables(TNucleo& nucleo);
+    explicit DocumentReceivables(TNucleo& nucleo);
 
     // --- the instalment plan of a sale document (tbContasReceber)
     using SaleInstallment = schema::procedures::SaleInstalment;
