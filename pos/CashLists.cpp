@@ -1,7 +1,7 @@
 #include "pos/CashLists.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/reports/cash/CashReports.h"
+#include "backoffice/sales/cash/CashReports.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"

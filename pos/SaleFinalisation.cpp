@@ -3,7 +3,7 @@
 #include "backoffice/sales/NoteItems.h"
 
 #include "backoffice/sales/FiscalCouponRequest.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/TfrmIDClienteRules.h"

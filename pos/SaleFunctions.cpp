@@ -8,6 +8,7 @@
 #include "pos/FiscalMenu.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/DocumentReceivables.h"
 #include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -291,7 +292,7 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
                               {QStringLiteral("DataCancel"), cancelDay.isValid() ? cancelDay : today},
                               {QStringLiteral("HoraCancel"), tillcore::GetServerTimeText(m_nucleo)},
                               {QStringLiteral("RespCancel"), m_nucleo.GetUserName()}});
-    TdmFinanceiro(m_nucleo).DeleteSaleInstallments(number, storeCode(), note->value(1).toDateTime());
+    DocumentReceivables(m_nucleo).DeleteSaleInstallments(number, storeCode(), note->value(1).toDateTime());
     audit::write(kSystem, m_nucleo.GetUserName(),
                  QStringLiteral("Cancelamento do Cupom Fiscal da Nota:") + number + QStringLiteral(" Lj.: ") + storeCode());
 }
@@ -345,7 +346,7 @@ void SaleScreenRules::CancelLastNote(const AccessRequest& requestAccess, const s
     }
     const QString note = last->value(0).toString();
     const QDateTime noteDate = last->value(1).toDateTime();
-    TdmFinanceiro(m_nucleo).DeleteSaleInstallments(note, store, noteDate);
+    DocumentReceivables(m_nucleo).DeleteSaleInstallments(note, store, noteDate);
     schema::procedures::call(d, QStringLiteral("Sp_Cancela_Nota_IMP"),
                              {{QStringLiteral("NumNfi"), note},
                               {QStringLiteral("Dtanfi"), noteDate},

@@ -2,7 +2,7 @@
 
 #include "backoffice/finance/payables/AccountReport.h"
 #include "backoffice/general/Pickers.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
 #include "core/Prompt.h"

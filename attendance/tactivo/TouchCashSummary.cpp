@@ -5,6 +5,7 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "report/Bands.h"
+#include "backoffice/general/TillShifts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,8 +31,8 @@ void TouchCashSummary::Open(const QDate& today)
     s.till = p.GetCaixa();
     const QString company = u"00"_s + s.store;
     QString opened, operatorCode;
-    m_venda.GetOpenCashierSessionField(2, company, s.till, opened);
-    m_venda.GetOpenCashierSessionField(1, company, s.till, operatorCode);
+    tillshifts::OpenShiftField(m_nucleo, 2, company, s.till, opened);
+    tillshifts::OpenShiftField(m_nucleo, 1, company, s.till, operatorCode);
     const QDate start = QDate::fromString(opened, u"dd/MM/yyyy"_s);
     s.start = start.isValid() ? start : today;
     s.end = today;

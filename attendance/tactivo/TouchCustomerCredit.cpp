@@ -3,7 +3,7 @@
 #include "attendance/AttendanceScreenRules.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmIDClienteRules.h"
-#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/general/TillShifts.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -46,7 +46,7 @@ bool TouchCustomerCredit::CheckCustomerCredit(const QString& code)
     if (!c.agreementDue.isValid()) {
         Tparametro& p = m_nucleo.parametro();
         QString opened;
-        TdtmVenda(m_nucleo).GetOpenCashierSessionField(2, u"00"_s + p.GetIdEstoqueAcabado(), p.GetCaixa(), opened);
+        tillshifts::OpenShiftField(m_nucleo, 2, u"00"_s + p.GetIdEstoqueAcabado(), p.GetCaixa(), opened);
         c.agreementDue = QDate::fromString(opened, u"dd/MM/yyyy"_s);
     }
     c.bonusBalance = Money::fromDb(row->value(u"VlrBonus"_s)) - m_customers.GetBonusBalance(code);

@@ -32,10 +32,10 @@ public:
     // ComoConheceu); a text not in the table reads as item 0.
     static QStringList Styles();
     static QStringList HeardFrom();
-    static QString StyleText(int index) { return textOf(Styles(), index); }
-    static int StyleIndex(const QString& text) { return indexOf(Styles(), text); }
-    static QString HeardFromText(int index) { return textOf(HeardFrom(), index); }
-    static int HeardFromIndex(const QString& text) { return indexOf(HeardFrom(), text); }
+    static QString StyleText(int index) { return itemText(Styles(), index); }
+    static int StyleIndex(const QString& text) { return itemIndex(Styles(), text); }
+    static QString HeardFromText(int index) { return itemText(HeardFrom(), index); }
+    static int HeardFromIndex(const QString& text) { return itemIndex(HeardFrom(), text); }
     // The customer's name (the found one's, after Search).
     QString customerName() const;
 
@@ -51,8 +51,8 @@ public:
     QString Confirm(const QString& phone, const LeadContact& contact);
 
 private:
-    static QString textOf(const QStringList& items, int index) { return index >= 0 && index < items.size() ? items.at(index) : items.first(); }
-    static int indexOf(const QStringList& items, const QString& text) { return std::max(0, int(items.indexOf(text.trimmed()))); }
+    static QString itemText(const QStringList& items, int index) { return index >= 0 && index < items.size() ? items.at(index) : items.first(); }
+    static int itemIndex(const QStringList& items, const QString& text) { return std::max(0, int(items.indexOf(text.trimmed()))); }
 
     TNucleo& m_nucleo;
     Tdmclientes& m_customers;

@@ -4,7 +4,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/NoteCheckIn.h"
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "core/Db.h"

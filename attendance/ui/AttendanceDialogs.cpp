@@ -2,8 +2,8 @@
 
 #include "attendance/AttendanceState.h"
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/reports/documents/DocumentDispatcher.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/documents/DocumentDispatcher.h"
+#include "backoffice/sales/documents/RollDocuments.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"

@@ -146,17 +146,6 @@ void TdmFinanceiro::SyncSaleInstallmentDueDate(int instalmentId, const QDate& du
     t.commit();
 }
 
-bool TdmFinanceiro::IsDocumentInstallmentSettled(const QString& store, const QString& number, const QDateTime& date,
-                                                 const QString& paymentForm)
-{
-    return db::fetchOne(connection(),
-                        QStringLiteral("SELECT c.idxcr1 FROM tbContasReceber cr JOIN tbContas01 c ON (c.NumLote = cr.Numnfi "
-                                       "AND c.Codcli = cr.Codcli AND c.NumParc = cr.numparc AND c.Valor = cr.valparc) "
-                                       "WHERE cr.Codloj = ? AND cr.Dtanfi = ? AND cr.Numnfi = ? AND cr.Codope = ? AND c.Status = 1 LIMIT 1"),
-                        {store, date, number, paymentForm})
-        .has_value();
-}
-
 // ------------------------------------------------------------------ receipts
 
 namespace {

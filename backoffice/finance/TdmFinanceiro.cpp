@@ -173,47 +173,6 @@ void TdmFinanceiro::UpdateReceivableCharges()
     t.commit();
 }
 
-void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& store, const QString& number, const QString& auditText,
-                                              const QString& system, const QString& user, const QDateTime& date)
-{
-    const QString issued = QStringLiteral("dtEmissao = ?");
-    const QString company = QStringLiteral("00") + store;
-    db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"), {number, store, date});
-    db::exec(d,
-             QStringLiteral("DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ")
-                 + issued + QStringLiteral(")"),
-             {company, number, date});
-    db::exec(d, QStringLiteral("DELETE FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ") + issued, {company, number, date});
-    TdtmSistema(m_nucleo).WriteSystemLog(d, system, user, auditText);
-    t.commit();
-}
-
-void TdmFinanceiro::InsertSaleInstallment(const SaleInstallment& i) { schema::procedures::insertSaleInstalment(connection(), i); }
-
-void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date)
-{
-    QSqlDatabase d = connection();
-    db::exec(d,
-             QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"),
-             {number, store, date});
-}
-
-void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
-                                                        const QString& paymentForm)
-{
-    schema::procedures::generateReceivableTitle(connection(), store, number, date, paymentForm);
-}
-
-int TdmFinanceiro::CountCompanyFinanceRows(QSqlDatabase d, const QString& company)
-{
-    return db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Duppag WHERE CODEMP = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbContas01 WHERE Codemp = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE Codemp = ?)"),
-                      {company, company, company})
-        .toInt();
-}
-
 // --- the store cash book of the till --------------------------------------
 
 namespace {

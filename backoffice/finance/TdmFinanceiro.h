@@ -38,7 +38,6 @@
 #include "backoffice/finance/CashBookFilter.h"
 #include "backoffice/finance/ReceivablesListState.h"
 #include "core/Dataset.h"
-#include "schema/procedures/SaleReceivables.h"
 #include "core/Money.h"
 #include "core/RowSet.h"
 
@@ -430,15 +429,6 @@ public:
     QString NextReceivableTitleNumber(const QString& company = QString());
     int NextReceivableTitleId(const QString& company = QString());
     int NextReceivableInstallmentId(const QString& company = QString());
-    // The receivable title of the document's plan rows of one payment form:
-    // one open title per customer of those rows (company "00" + store, batch
-    // = the number, issued on the document's date, first due date the
-    // earliest, value the sum) with its instalments, the keys and title
-    // numbers taken under the counter "tbContas00" the document routines
-    // hold (the routine the till's finalisation runs). No plan row of the
-    // form writes nothing.
-    void GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
-                                             const QString& paymentForm);
     struct TitleKeys {
         int titleId = 0;
         int instalmentId = 0;
@@ -450,30 +440,12 @@ public:
     TitleKeys CreateSingleInstallmentTitle(const QString& company, const QString& paymentForm, const QString& customer,
                                            const QString& origin, const QString& note, const QDate& date, Money amount);
 
-    // --- the instalment plan of a sale document (tbContasReceber), written
-    // as the till's finalisation writes it
-    using SaleInstallment = schema::procedures::SaleInstalment;
-    void InsertSaleInstallment(const SaleInstallment& i);
-    void DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date);
-    // The receivables of a sale document: its tbcontasreceber rows, then the
-    // instalments and the titles of its batch (company "00" + store, issued
-    // on the document's date, batch = the number), in one transaction; then
-    // the audit text.
-    void DeleteDocumentReceivables(QSqlDatabase db, const QString& store, const QString& number, const QString& auditText,
-                                   const QString& system, const QString& user, const QDateTime& date);
     // The instalment, and its title when no instalment of that title number
     // is left (one transaction).
     void DeleteReceivableInstallment(int instalmentId);
     // The instalment's due date and, in the same transaction, every plan row
     // of its document due on its old date.
     void SyncSaleInstallmentDueDate(int instalmentId, const QDate& due);
-    // True when a plan row of the document and payment form matches a
-    // settled instalment (origin number, customer, instalment and value).
-    bool IsDocumentInstallmentSettled(const QString& store, const QString& number, const QDateTime& date,
-                                      const QString& paymentForm);
-
-    // Payables, receivable instalments and company cash movements of a company.
-    int CountCompanyFinanceRows(QSqlDatabase db, const QString& company);
 
     // ============================= receivable settlement, charges and days late
 

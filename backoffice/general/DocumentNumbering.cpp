@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <functional>
 
 namespace salesnumbers {
@@ -195,3 +196,26 @@ QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const 
 }
 
 } // namespace salesnumbers
+
+namespace documentnumbers {
+
+QString NextSevenDigitNumber(QSqlDatabase db, const QString& counter, const QString& key, const std::function<QString()>& highest)
+{
+    constexpr qint64 top = 9999999;
+    db::Transaction t(db);
+    const qint64 last = counters::lock(db, counter, key);
+    bool numeric = false;
+    const qint64 held = highest().trimmed().toLongLong(&numeric);
+    qint64 n = 0;
+    if (numeric && held >= top && last > 0 && last < top)
+        n = last + 1;   // wrapped: the numbers handed out lead
+    else
+        n = std::max(last, numeric ? held : 0) + 1;
+    if (n > top)
+        n = 1;
+    counters::set(db, counter, key, n);
+    t.commit();
+    return QString::number(n).rightJustified(7, QLatin1Char('0'));
+}
+
+} // namespace documentnumbers

@@ -11,9 +11,14 @@
 // before the first has written its header gets the number after the reserved
 // one. Numbers a document of the kind and store already holds today are
 // stepped over.
+//
+// The seven-digit numbers of the registers that keep their own (cargo
+// manifests, production orders) are taken likewise under their counter.
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
 
 namespace salesnumbers {
 
@@ -42,3 +47,15 @@ QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const 
                                    const QString& year, int status);
 
 } // namespace salesnumbers
+
+namespace documentnumbers {
+
+// A seven-digit number, "0000001" to "9999999", of a register whose numbers
+// are reserved on a counter (name, key) until the editor writes the header:
+// one past both the highest number the register holds (`highest`, read under
+// the counter's lock) and the last one handed out. Once the highest is
+// "9999999" the sequence has started again at "0000001" and follows the
+// numbers handed out. One transaction.
+QString NextSevenDigitNumber(QSqlDatabase db, const QString& counter, const QString& key, const std::function<QString()>& highest);
+
+} // namespace documentnumbers

@@ -1,7 +1,5 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 
-#include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/sales/TdtmVenda.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
@@ -84,15 +82,30 @@ bool TdtmEmpresa::HasMovements(const QString& companyCode)
 {
     QSqlDatabase d = connection();
     const QString store = companyCode.mid(2, 2);
-    const int sales = TdtmVenda(m_nucleo).CountStoreReferences(companyCode);
+    const int sales = CountStoreReferences(companyCode);
     const int stock = db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM tbInventarioEstoque WHERE Codloj = ?) "
                                                    "+ (SELECT COUNT(*) FROM tbInventario02 WHERE CODEMP = ?) "
                                                    "+ (SELECT COUNT(*) FROM tbPedidos01 WHERE CODEMP = ?) "
                                                    "+ (SELECT COUNT(*) FROM tbMovEstoq WHERE CODEMP = ?)"),
                                  {store, companyCode, companyCode, companyCode})
                           .toInt();
-    const int finance = TdmFinanceiro(m_nucleo).CountCompanyFinanceRows(d, companyCode);
+    const int finance = db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Duppag WHERE CODEMP = ?) "
+                                                     "+ (SELECT COUNT(*) FROM tbContas01 WHERE Codemp = ?) "
+                                                     "+ (SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE Codemp = ?)"),
+                                   {companyCode, companyCode, companyCode})
+                            .toInt();
     return sales + stock + finance > 0;
+}
+
+int TdtmEmpresa::CountStoreReferences(const QString& companyCode)
+{
+    const QString store = companyCode.mid(2, 2);
+    return db::scalar(connection(), QStringLiteral("SELECT (SELECT COUNT(*) FROM Notven WHERE Codloj = ?) "
+                                                   "+ (SELECT COUNT(*) FROM tbFuncionarios WHERE Codemp = ? OR Codloj = ?) "
+                                                   "+ (SELECT COUNT(*) FROM tbLogOperadorCaixa WHERE CODEMP = ?) "
+                                                   "+ (SELECT COUNT(*) FROM tbMovCaixaLoja WHERE Codemp = ?)"),
+                      {store, companyCode, store, companyCode, companyCode})
+        .toInt();
 }
 
 QString TdtmEmpresa::GetCompanyPhotoPath(const QString& code)
@@ -156,6 +169,69 @@ int TdtmEmpresa::OpenSimplesRates(const QString& companyCode)
                                 {companyCode});
     m_rates.first();
     return m_rates.count();
+}
+
+bool TdtmEmpresa::SimplesRatesMissing(const QString& company, int year, int month)
+{
+    return db::scalar(connection(), QStringLiteral("SELECT COUNT(*) FROM tbFiscalAliqSimplesNacional WHERE CODEMP = ? AND ANO = ? AND MES = ?"),
+                      {company, year, month})
+               .toLongLong()
+           == 0;
+}
+
+Money TdtmEmpresa::rate(const QString& company, int year, int month, bool withIcms)
+{
+    const auto r = db::fetchOne(connection(),
+                                QStringLiteral("SELECT coalesce(IRPJ, 0) + coalesce(CSLL, 0) + coalesce(COFINS, 0) + coalesce(PIS, 0) + "
+                                               "coalesce(CPP, 0), coalesce(ICMS, 0) FROM tbFiscalAliqSimplesNacional "
+                                               "WHERE CODEMP = ? AND ANO = ? AND MES = ?"),
+                                {company, year, month});
+    if (!r)
+        throw db::Error(QStringLiteral("Composição de Aliquotas Simples Nacional não cadastrada: Loja: ") + company + QStringLiteral(" Ano: ")
+                        + QString::number(year) + QStringLiteral(" Mês: ") + QString::number(month));
+    const Money parts = Money::fromDb(r->value(0));
+    return withIcms ? parts + Money::fromDb(r->value(1)) : parts;
+}
+
+Money TdtmEmpresa::GetSimplesRateWithoutIcms(const QString& company, int year, int month) { return rate(company, year, month, false); }
+Money TdtmEmpresa::GetSimplesRateWithIcms(const QString& company, int year, int month) { return rate(company, year, month, true); }
+
+int TdtmEmpresa::InsertSimplesRates(const QString& company, int year, int month, Money irpj, Money csll, Money cofins, Money pis,
+                                   Money cpp, Money icms, const QString& system, const QString& user)
+{
+    QSqlDatabase d = connection();
+    int rows = 0;
+    {
+        db::Transaction t(d);
+        counters::lock(d, QStringLiteral("tbFiscalAliqSimplesNacional"),
+                       company + QLatin1Char('|') + QString::number(year) + QLatin1Char('|') + QString::number(month));
+        if (!SimplesRatesMissing(company, year, month))
+            return 0;
+        rows = db::execAffected(d,
+                                QStringLiteral("INSERT INTO tbFiscalAliqSimplesNacional (CODEMP, ANO, MES, IRPJ, CSLL, COFINS, PIS, CPP, ICMS) "
+                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                {company, year, month, QVariant::fromValue(irpj), QVariant::fromValue(csll), QVariant::fromValue(cofins),
+                                 QVariant::fromValue(pis), QVariant::fromValue(cpp), QVariant::fromValue(icms)});
+        t.commit();
+    }
+    TdtmSistema(m_nucleo).WriteSystemLog(system, user,
+                                         QStringLiteral("Inserindo composição de Aliquotas Simples Nacional: Loja: ") + company
+                                             + QStringLiteral(" Ano: ") + QString::number(year) + QStringLiteral(" Mês: ") + QString::number(month));
+    return rows;
+}
+
+int TdtmEmpresa::UpdateSimplesRates(const QString& company, int year, int month, Money irpj, Money csll, Money cofins, Money pis,
+                                   Money cpp, Money icms, const QString& system, const QString& user)
+{
+    const int rows = db::execAffected(connection(),
+                                      QStringLiteral("UPDATE tbFiscalAliqSimplesNacional SET IRPJ = ?, CSLL = ?, COFINS = ?, PIS = ?, CPP = ?, "
+                                                     "ICMS = ? WHERE CODEMP = ? AND MES = ? AND ANO = ?"),
+                                      {QVariant::fromValue(irpj), QVariant::fromValue(csll), QVariant::fromValue(cofins),
+                                       QVariant::fromValue(pis), QVariant::fromValue(cpp), QVariant::fromValue(icms), company, month, year});
+    TdtmSistema(m_nucleo).WriteSystemLog(system, user,
+                                         QStringLiteral("Atualizando composição de Aliquotas Simples Nacional: Loja: ") + company
+                                             + QStringLiteral(" Ano: ") + QString::number(year) + QStringLiteral(" Mês: ") + QString::number(month));
+    return rows;
 }
 
 int TdtmEmpresa::OpenXmlAuthorised(const QString& companyCode)

@@ -31,6 +31,9 @@ public:
     static regfamily::Numbering numbering();
     // Documents, employees, shifts, cash, stock and finance rows of the company.
     bool HasMovements(const QString& companyCode);
+    // References to a store (company code "00" + store): documents of the
+    // store, its employees, operator shifts and cash movements.
+    int CountStoreReferences(const QString& companyCode);
 
     // A store code (2 characters) names the company of that store exactly;
     // any other text is a company code. Empty when nothing matches.
@@ -48,6 +51,21 @@ public:
 
     int OpenSimplesRates(const QString& companyCode);
     const RowSet& qryFiscalAliqSimplesNacional() const { return m_rates; }
+
+    // The Simples Nacional rates of a month (tbFiscalAliqSimplesNacional).
+    // company: "00" + store; year and month as integers.
+    bool SimplesRatesMissing(const QString& company, int year, int month);
+    // IRPJ + CSLL + COFINS + PIS + CPP (+ ICMS). The row must exist: a month
+    // without one is refused.
+    Money GetSimplesRateWithoutIcms(const QString& company, int year, int month);
+    Money GetSimplesRateWithIcms(const QString& company, int year, int month);
+    // The month's row, once: a month that already has its row is left as it
+    // is and 0 is returned (the check and the insert run under the month's
+    // lock). The audit entry follows a row written.
+    int InsertSimplesRates(const QString& company, int year, int month, Money irpj, Money csll, Money cofins, Money pis,
+                           Money cpp, Money icms, const QString& system, const QString& user);
+    int UpdateSimplesRates(const QString& company, int year, int month, Money irpj, Money csll, Money cofins, Money pis,
+                           Money cpp, Money icms, const QString& system, const QString& user);
 
     int OpenXmlAuthorised(const QString& companyCode);
     const RowSet& qryEmpresaAutXML() const { return m_authorised; }
@@ -70,6 +88,7 @@ public:
                            int environment);
 
 private:
+    Money rate(const QString& company, int year, int month, bool withIcms);
     QSqlDatabase connection() const;
     void followCurrent();
     void log(const QString& module, const QString& user, const QString& text);

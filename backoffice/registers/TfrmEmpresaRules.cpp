@@ -1,6 +1,5 @@
 #include "backoffice/registers/TfrmEmpresaRules.h"
 
-#include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/DocumentNumbers.h"
@@ -267,11 +266,10 @@ void TfrmEmpresaRules::ApplyRates(const QString& withIcms, const QString& withou
 
 bool TfrmEmpresaRules::ApplyCurrentMonth(QDate today)
 {
-    TdtmFiscal fiscal(m_nucleo);
-    if (fiscal.SimplesRatesMissing(company(), today.year(), today.month()))
+    if (m_dm.SimplesRatesMissing(company(), today.year(), today.month()))
         return false;
-    const Money with = fiscal.GetSimplesRateWithIcms(company(), today.year(), today.month());
-    const Money without = fiscal.GetSimplesRateWithoutIcms(company(), today.year(), today.month());
+    const Money with = m_dm.GetSimplesRateWithIcms(company(), today.year(), today.month());
+    const Money without = m_dm.GetSimplesRateWithoutIcms(company(), today.year(), today.month());
     m_record.set(QStringLiteral("SimplesNacionalcomICMS"), with.format(u"0.00"));
     m_record.set(QStringLiteral("SimplesNacionalsemICMS"), without.format(u"0.00"));
     TdtmProduto(m_nucleo).SetSimplesRates(with, without, s_names.module, s_names.user);
@@ -348,17 +346,17 @@ QString TfrmAjusteAliqSimplesNacionalRules::NormaliseSeparator(const QString& ty
 
 void TfrmAjusteAliqSimplesNacionalRules::Ok(int year, int month)
 {
-    TdtmFiscal fiscal(m_nucleo);
+    TdtmEmpresa companies(m_nucleo);
     const regfamily::ModuleAndUser& n = TfrmEmpresaRules::moduleAndUser();
     if (mode == 0) {
-        if (!fiscal.SimplesRatesMissing(m_company, year, month)) {
+        if (!companies.SimplesRatesMissing(m_company, year, month)) {
             prompts::info(monthExistsText());
             return;
         }
-        fiscal.InsertSimplesRates(m_company, year, month, m_rates[IRPJ], m_rates[CSLL], m_rates[COFINS], m_rates[PIS], m_rates[CPP], m_rates[ICMS],
+        companies.InsertSimplesRates(m_company, year, month, m_rates[IRPJ], m_rates[CSLL], m_rates[COFINS], m_rates[PIS], m_rates[CPP], m_rates[ICMS],
                                   n.module, n.user);
     } else {
-        fiscal.UpdateSimplesRates(m_company, year, month, m_rates[IRPJ], m_rates[CSLL], m_rates[COFINS], m_rates[PIS], m_rates[CPP], m_rates[ICMS],
+        companies.UpdateSimplesRates(m_company, year, month, m_rates[IRPJ], m_rates[CSLL], m_rates[COFINS], m_rates[PIS], m_rates[CPP], m_rates[ICMS],
                                   n.module, n.user);
     }
 }

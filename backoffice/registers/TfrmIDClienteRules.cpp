@@ -1,7 +1,6 @@
 #include "backoffice/registers/TfrmIDClienteRules.h"
 
 #include "backoffice/registers/Tdmclientes.h"
-#include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -9,6 +8,7 @@
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
+#include "backoffice/general/TillShifts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -222,9 +222,8 @@ QString TfrmIDClienteRules::firstDueDate()
         return date;
     // the opening day of this till's open shift, else today
     Tparametro& p = m_nucleo.parametro();
-    TdtmVenda sales(m_nucleo);
     QString opened;
-    sales.GetOpenCashierSessionField(2, u"00"_s + p.GetIdEstoqueAcabado(), p.GetCaixa(), opened);
+    tillshifts::OpenShiftField(m_nucleo, 2, u"00"_s + p.GetIdEstoqueAcabado(), p.GetCaixa(), opened);
     if (QDate::fromString(opened, u"dd/MM/yyyy"_s).isValid())
         return opened;
     return today.toString(u"dd/MM/yyyy"_s);

@@ -1,6 +1,6 @@
 #include "backoffice/sales/AgreementAdjustment.h"
 
-#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/DocumentReceivables.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
@@ -156,10 +156,10 @@ bool TfrmAjustarNotadeVendaRules::Salvar()
     sales.GetDocumentPaymentForm(m_store, m_number, m_date, form);
     {
         db::Transaction t(d);
-        TdmFinanceiro finance(m_nucleo);
+        DocumentReceivables finance(m_nucleo);
         finance.DeleteSaleInstallments(m_number, m_store, m_date);
         for (const Instalment& i : *plan) {
-            TdmFinanceiro::SaleInstallment s;
+            DocumentReceivables::SaleInstallment s;
             s.store = m_store;
             s.number = m_number;
             s.date = m_date;

@@ -1,6 +1,6 @@
 #include "backoffice/sales/DocumentList.h"
 
-#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/general/TillShifts.h"
 #include "backoffice/general/SheetExport.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
@@ -155,7 +155,7 @@ void DocumentList::Defaults(const QDate& today)
     m_filters.store = p.GetIdEstoqueAcabado();
     m_filters.till = p.GetCaixa();
     QString op;
-    TdtmVenda(m_nucleo).GetOpenCashierSessionField(1, u"00"_s + m_filters.store, m_filters.till, op);
+    tillshifts::OpenShiftField(m_nucleo, 1, u"00"_s + m_filters.store, m_filters.till, op);
     m_filters.operatorCode = op;
 }
 

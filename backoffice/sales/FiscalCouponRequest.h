@@ -1,7 +1,7 @@
 #pragma once
 // The note list's request to print an existing sale document as a fiscal
-// coupon, and the start of the data collector's reader. The fiscal printer
-// is reached through the till's dispatcher (RotinasECF).
+// coupon. The fiscal printer is reached through the till's dispatcher
+// (RotinasECF).
 
 #include "backoffice/sales/SaleSupport.h"
 #include "core/RowSet.h"
@@ -14,7 +14,6 @@
 
 #include <QList>
 
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -101,18 +100,3 @@ private:
     bool m_exchange = false;   // the document's TROCA
     QString m_paymentTexts;   // the printer's answers to the payments
 };
-
-// The collector's seven communication settings, passed on as text.
-using CollectorSettings = std::array<QString, 7>;
-CollectorSettings& collectorSettings();
-// "232_read " + file + "," then each setting preceded by ",".
-QString DataCollectorCommandLine(const QString& file, const CollectorSettings& settings);
-// The notice, then the outside reader started from the program folder
-// without waiting. `start` (true when the reader started) defaults to a
-// detached QProcess with the command line's arguments. A reader that did
-// not start is reported, saying when it does not exist on this
-// workstation; false then.
-bool LoadDataCollector(const QString& file, const CollectorSettings& settings = collectorSettings(),
-                       std::function<bool(const QString& program, const QStringList& args)> start = {});
-QString DataCollectorMissingText(const QString& program);
-QString DataCollectorNotStartedText(const QString& program);

@@ -1,6 +1,6 @@
 #include "backoffice/sales/NotePayments.h"
 
-#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/DocumentReceivables.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -78,7 +78,7 @@ bool NotePaymentsView::ChangePayments(const QString& system, const QString& user
     bool changed = false;
     if (!m_lines.isEmpty()) {
         const QString form = m_lines.value(u"Codope"_s).toString();
-        if (TdmFinanceiro(m_nucleo).IsDocumentInstallmentSettled(m_store, m_number, m_date, form)) {
+        if (DocumentReceivables(m_nucleo).IsDocumentInstallmentSettled(m_store, m_number, m_date, form)) {
             prompts::warning(SettledText());
             return false;
         }

@@ -1,6 +1,6 @@
 #include "backoffice/sales/SaleNoteOperations.h"
 
-#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/DocumentReceivables.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
@@ -111,7 +111,7 @@ LockedWrite CancelSaleDocument(TNucleo& nucleo, const QSqlRecord& note, const Ca
             if (r.inside)
                 r.inside();
             TdtmProduto(nucleo).CancelDocument(docKey(note), r.reason, r.user, r.system, r.cancelLog);
-            TdmFinanceiro(nucleo).DeleteDocumentReceivables(nucleo.conexao().GetAdoConnection(), StoreOf(note), NumberOf(note),
+            DocumentReceivables(nucleo).DeleteDocumentReceivables(nucleo.conexao().GetAdoConnection(), StoreOf(note), NumberOf(note),
                                                             r.receivablesLog, r.system, r.user, DateOf(note));
         });
 }

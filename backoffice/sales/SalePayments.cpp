@@ -1,6 +1,6 @@
 #include "backoffice/sales/SalePayments.h"
 
-#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/DocumentReceivables.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -75,14 +75,14 @@ bool RegisterSalePayments(TNucleo& nucleo, TdtmVenda& sales, const Registration&
 bool GenerateSaleTitles(TNucleo& nucleo, TdtmVenda& sales, const QString& terminal, const QString& session,
                         const QString& document, const QDateTime& date, const QString& store, int mode)
 {
-    TdmFinanceiro finance(nucleo);
+    DocumentReceivables finance(nucleo);
     db::Transaction t(sales.connection());
     finance.DeleteSaleInstallments(document, store, date);
     sales.OpenSessionTitles(terminal, session);
     const QList<QSqlRecord> titles = sales.tbTitulo().rows;
     QList<bool> billed;
     for (const QSqlRecord& r : titles) {
-        TdmFinanceiro::SaleInstallment i = schema::procedures::sessionTitleInstalment(r, store, document, date);
+        DocumentReceivables::SaleInstallment i = schema::procedures::sessionTitleInstalment(r, store, document, date);
         i.billed = sales.GetCreditTypeAutoBillingFlag(i.paymentForm) != 0;
         i.batch = r.value(u"LoteCartao"_s).toString();
         i.documentNumber = document;

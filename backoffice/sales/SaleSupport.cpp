@@ -1,10 +1,10 @@
 #include "backoffice/sales/SaleSupport.h"
 #include "backoffice/general/CurrentSale.h"
 
-#include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/SalePayments.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/StockDocuments.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -73,7 +73,7 @@ int SaleSupport::NextSaleItemNumber(const QString& document, const QDateTime& da
 
 QString SaleSupport::NextManifestNumber(const QString& company)
 {
-    return Tdmpedidos(m_nucleo).NextManifestNumber(company);
+    return manifests::NextNumber(m_nucleo, company);
 }
 
 int SaleSupport::NextManifestItemNumber(const QString& manifest, const QDateTime& date, const QString& company)

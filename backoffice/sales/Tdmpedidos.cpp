@@ -267,16 +267,6 @@ void Tdmpedidos::SetLastCouponNumber(const QString& coupon)
     db::exec(connection(), QStringLiteral("UPDATE ContaNotas SET CodECF = ?"), {coupon});
 }
 
-QString Tdmpedidos::MaxManifest(const QString& company)
-{
-    QSqlDatabase d = connection();
-    const QVariant v = db::scalar(d,
-                                  QStringLiteral("SELECT MAX(") + db::Dialect::of(d).ciOrder(QStringLiteral("Codman"))
-                                      + QStringLiteral(") FROM tbMancar01 WHERE Codemp = ?"),
-                                  {company});
-    return v.isNull() ? QString() : v.toString();
-}
-
 int Tdmpedidos::MaxManifestItem(const QString& manifest, const QDateTime& date, const QString& company)
 {
     QSqlDatabase d = connection();
@@ -284,28 +274,6 @@ int Tdmpedidos::MaxManifestItem(const QString& manifest, const QDateTime& date, 
                       QStringLiteral("SELECT coalesce(MAX(Numite), 0) FROM tbMancar02 WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"),
                       {manifest, date, company})
         .toInt();
-}
-
-QString Tdmpedidos::NextManifestNumber(const QString& company)
-{
-    constexpr qint64 top = 9999999;
-    QSqlDatabase d = connection();
-    db::Transaction t(d);
-    const QString name = QStringLiteral("tbMancar01");
-    const qint64 last = counters::lock(d, name, company);
-    const QString highestText = MaxManifest(company);
-    bool numeric = false;
-    const qint64 highest = highestText.trimmed().toLongLong(&numeric);
-    qint64 n = 0;
-    if (numeric && highest >= top && last > 0 && last < top)
-        n = last + 1;   // wrapped: the numbers handed out lead
-    else
-        n = std::max(last, numeric ? highest : 0) + 1;
-    if (n > top)
-        n = 1;
-    counters::set(d, name, company, n);
-    t.commit();
-    return QString::number(n).rightJustified(7, QLatin1Char('0'));
 }
 
 int Tdmpedidos::AppendManifestLine(const ManifestLine& l)

@@ -75,18 +75,11 @@ public:
     QString MaxDocumentNumber(int status, const QString& store, int year);
     int LatestDocumentYear(int status, const QString& store);
     int MaxDocumentItem(const QString& number, const QString& store, const QDateTime& date, int status);
-    // Highest Codman of the company's cargo manifests (empty text when none)
-    // and highest line of one manifest (0 when none).
-    QString MaxManifest(const QString& company);
+    // Highest line of one cargo manifest (0 when none).
     int MaxManifestItem(const QString& manifest, const QDateTime& date, const QString& company);
 
-    // ---- cargo manifests
-    // The next manifest number of the company, "0000001" to "9999999",
-    // reserved under the counter "tbMancar01" of the company until the
-    // editor writes its header: one past both the highest number and the
-    // last one handed out. Once the highest is "9999999" the sequence has
-    // started again at "0000001" and follows the numbers handed out.
-    QString NextManifestNumber(const QString& company);
+    // ---- cargo manifests (their numbers: manifests::NextNumber,
+    // backoffice/stock/StockDocuments.h)
     struct ManifestLine {
         QString manifest, company;
         QDateTime date;

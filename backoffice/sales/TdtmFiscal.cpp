@@ -1,4 +1,5 @@
 #include "backoffice/sales/TdtmFiscal.h"
+#include "backoffice/registers/TdtmEmpresa.h"
 #include "core/RowSet.h"
 
 #include "core/Counters.h"
@@ -93,69 +94,6 @@ void TdtmFiscal::GetStoreCnpj(const QString& store, QString& cnpj)
     } catch (const db::Error&) {
         cnpj.clear();
     }
-}
-
-bool TdtmFiscal::SimplesRatesMissing(const QString& company, int year, int month)
-{
-    return db::scalar(connection(), QStringLiteral("SELECT COUNT(*) FROM tbFiscalAliqSimplesNacional WHERE CODEMP = ? AND ANO = ? AND MES = ?"),
-                      {company, year, month})
-               .toLongLong()
-           == 0;
-}
-
-Money TdtmFiscal::rate(const QString& company, int year, int month, bool withIcms)
-{
-    const auto r = db::fetchOne(connection(),
-                                QStringLiteral("SELECT coalesce(IRPJ, 0) + coalesce(CSLL, 0) + coalesce(COFINS, 0) + coalesce(PIS, 0) + "
-                                               "coalesce(CPP, 0), coalesce(ICMS, 0) FROM tbFiscalAliqSimplesNacional "
-                                               "WHERE CODEMP = ? AND ANO = ? AND MES = ?"),
-                                {company, year, month});
-    if (!r)
-        throw db::Error(QStringLiteral("Composição de Aliquotas Simples Nacional não cadastrada: Loja: ") + company + QStringLiteral(" Ano: ")
-                        + QString::number(year) + QStringLiteral(" Mês: ") + QString::number(month));
-    const Money parts = Money::fromDb(r->value(0));
-    return withIcms ? parts + Money::fromDb(r->value(1)) : parts;
-}
-
-Money TdtmFiscal::GetSimplesRateWithoutIcms(const QString& company, int year, int month) { return rate(company, year, month, false); }
-Money TdtmFiscal::GetSimplesRateWithIcms(const QString& company, int year, int month) { return rate(company, year, month, true); }
-
-int TdtmFiscal::InsertSimplesRates(const QString& company, int year, int month, Money irpj, Money csll, Money cofins, Money pis,
-                                   Money cpp, Money icms, const QString& system, const QString& user)
-{
-    QSqlDatabase d = connection();
-    int rows = 0;
-    {
-        db::Transaction t(d);
-        counters::lock(d, QStringLiteral("tbFiscalAliqSimplesNacional"),
-                       company + QLatin1Char('|') + QString::number(year) + QLatin1Char('|') + QString::number(month));
-        if (!SimplesRatesMissing(company, year, month))
-            return 0;
-        rows = db::execAffected(d,
-                                QStringLiteral("INSERT INTO tbFiscalAliqSimplesNacional (CODEMP, ANO, MES, IRPJ, CSLL, COFINS, PIS, CPP, ICMS) "
-                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                {company, year, month, QVariant::fromValue(irpj), QVariant::fromValue(csll), QVariant::fromValue(cofins),
-                                 QVariant::fromValue(pis), QVariant::fromValue(cpp), QVariant::fromValue(icms)});
-        t.commit();
-    }
-    TdtmSistema(m_nucleo).WriteSystemLog(system, user,
-                                         QStringLiteral("Inserindo composição de Aliquotas Simples Nacional: Loja: ") + company
-                                             + QStringLiteral(" Ano: ") + QString::number(year) + QStringLiteral(" Mês: ") + QString::number(month));
-    return rows;
-}
-
-int TdtmFiscal::UpdateSimplesRates(const QString& company, int year, int month, Money irpj, Money csll, Money cofins, Money pis,
-                                   Money cpp, Money icms, const QString& system, const QString& user)
-{
-    const int rows = db::execAffected(connection(),
-                                      QStringLiteral("UPDATE tbFiscalAliqSimplesNacional SET IRPJ = ?, CSLL = ?, COFINS = ?, PIS = ?, CPP = ?, "
-                                                     "ICMS = ? WHERE CODEMP = ? AND MES = ? AND ANO = ?"),
-                                      {QVariant::fromValue(irpj), QVariant::fromValue(csll), QVariant::fromValue(cofins),
-                                       QVariant::fromValue(pis), QVariant::fromValue(cpp), QVariant::fromValue(icms), company, month, year});
-    TdtmSistema(m_nucleo).WriteSystemLog(system, user,
-                                         QStringLiteral("Atualizando composição de Aliquotas Simples Nacional: Loja: ") + company
-                                             + QStringLiteral(" Ano: ") + QString::number(year) + QStringLiteral(" Mês: ") + QString::number(month));
-    return rows;
 }
 
 // Every store: no emitter filter; a store: its CNPJ, or no document at all
@@ -426,6 +364,7 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
     {
         db::Transaction t(d);
         QMap<QString, std::optional<QPair<Money, Money>>> rates; // company|year|month -> (without ICMS, ICMS)
+        TdtmEmpresa companies(m_nucleo);
         for (const Source& s : sources) {
             const bool nfce = s.kind == QStringLiteral("NFCe");
             const QString keyCols = nfce ? QStringLiteral("i.doc_emit, i.ambiente, i.serie, i.numnfce, i.item")
@@ -457,11 +396,11 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
                 const QString company = r.value(QStringLiteral("company")).toString();
                 const QString rateKey = company + QLatin1Char('|') + QString::number(when.year()) + QLatin1Char('|') + QString::number(when.month());
                 if (!rates.contains(rateKey)) {
-                    if (company.isEmpty() || SimplesRatesMissing(company, when.year(), when.month()))
+                    if (company.isEmpty() || companies.SimplesRatesMissing(company, when.year(), when.month()))
                         rates[rateKey] = std::nullopt;
                     else {
-                        const Money without = GetSimplesRateWithoutIcms(company, when.year(), when.month());
-                        rates[rateKey] = qMakePair(without, GetSimplesRateWithIcms(company, when.year(), when.month()) - without);
+                        const Money without = companies.GetSimplesRateWithoutIcms(company, when.year(), when.month());
+                        rates[rateKey] = qMakePair(without, companies.GetSimplesRateWithIcms(company, when.year(), when.month()) - without);
                     }
                 }
                 if (const auto& rr = rates[rateKey])

@@ -2,7 +2,7 @@
 
 #include "backoffice/general/DocumentNumbering.h"
 #include "backoffice/sales/ExchangeLines.h"
-#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/DocumentReceivables.h"
 #include "backoffice/general/LoyaltyLedger.h"
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
@@ -609,7 +609,7 @@ void TdtmVenda::DeleteDocumentPayments(const QString& store, const QString& numb
     db::Transaction t(d);
     db::exec(d, QStringLiteral("DELETE FROM Notven3 WHERE ") + paymentKeyOf(QStringLiteral("Notven3")),
              {number, store, date});
-    TdmFinanceiro(m_nucleo).DeleteDocumentReceivables(d, store, number, auditText, system, user, date);
+    DocumentReceivables(m_nucleo).DeleteDocumentReceivables(d, store, number, auditText, system, user, date);
     t.commit();
 }
 
@@ -727,14 +727,3 @@ void TdtmVenda::ReverseDocument(const QString& system, const QString& user, cons
             + QStringLiteral(";Lj:") + store + QStringLiteral(";Status:") + QString::number(status));
 }
 
-int TdtmVenda::CountStoreReferences(const QString& company)
-{
-    const QString store = company.mid(2, 2);
-    QSqlDatabase d = connection();
-    return db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Notven WHERE Codloj = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbFuncionarios WHERE Codemp = ? OR Codloj = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbLogOperadorCaixa WHERE CODEMP = ?) "
-                                        "+ (SELECT COUNT(*) FROM tbMovCaixaLoja WHERE Codemp = ?)"),
-                      {store, company, store, company, company})
-        .toInt();
-}

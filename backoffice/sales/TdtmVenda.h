@@ -132,9 +132,6 @@ public:
     int OpenCustomersWithSales(const QString& store, const QString& from, const QString& to);
     int OpenProductMovementSummary(const QString& store, const QString& from, const QString& to);
     const RowSet& qry() const { return m_qry; }
-    // One field of the till's open operator shift; empty when none is open,
-    // unchanged for a field number outside 1 to 11.
-    void GetOpenCashierSessionField(int field, const QString& company, const QString& till, QString& text);
     int OpenSellerCommissionByPaymentForm(const QString& seller, const QString& from, const QString& to);
     int OpenSellerCommissionByDepartment(const QString& seller, const QString& from, const QString& to);
     // Per seller the sales and commissions of the six lowest segment rates
@@ -145,9 +142,6 @@ public:
     const RowSet& qrRelComissaoDeptoGeral() const { return m_commissionSummary; }
     const RowSet& qrComissaoDeptoGeral() const { return m_commissionRates; }
 
-    // ---- references to a store (company code "00" + store): documents of
-    // the store, its employees, operator shifts and cash movements
-    int CountStoreReferences(const QString& company);
 
     // ---- document lock (Notven.NotaAberta)
     static QString DocumentOpenElsewhereText();

@@ -6,7 +6,7 @@
 // A document's day is matched as the whole day (Dtanfi >= day and <
 // the next day), whichever time the column holds.
 
-#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/DocumentReceivables.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/general/WorkSessions.h"
 #include "core/Counters.h"
@@ -88,7 +88,7 @@ void TdtmVenda::RemoveDocument(const QString& store, const QString& number, int 
 {
     QSqlDatabase d = connection();
     db::Transaction t(d);
-    TdmFinanceiro(m_nucleo).DeleteSaleInstallments(number, store, date.startOfDay());
+    DocumentReceivables(m_nucleo).DeleteSaleInstallments(number, store, date.startOfDay());
     log(system, user, reason + QStringLiteral(" REMOVEU PAGTO. DO DOC.: ") + number);
     db::exec(d, QStringLiteral("DELETE FROM Notven3 WHERE Numnfi = ? AND Codloj = ? AND ") + wholeDay(QStringLiteral("Dtanfi")),
              QVariantList{number, store} + dayBounds(date));

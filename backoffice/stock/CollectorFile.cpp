@@ -1,5 +1,12 @@
 #include "backoffice/stock/CollectorFile.h"
 
+#include "core/AppPaths.h"
+#include "core/Prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <QFile>
 
 #include <stdexcept>
@@ -41,3 +48,45 @@ QStringList ReadFile(const QString& path)
 }
 
 } // namespace collector
+
+CollectorSettings& collectorSettings()
+{
+    static CollectorSettings s;
+    return s;
+}
+
+QString DataCollectorCommandLine(const QString& file, const CollectorSettings& settings)
+{
+    QString line = u"232_read "_s + file + u',';
+    for (const QString& s : settings)
+        line += u',' + s;
+    return line;
+}
+
+QString DataCollectorMissingText(const QString& program)
+{
+    return u"O PROGRAMA DE DESCARGA DO COLETOR DE DADOS NÃO EXISTE NESTA ESTAÇÃO:\r\n"_s + QDir::toNativeSeparators(program);
+}
+
+QString DataCollectorNotStartedText(const QString& program)
+{
+    return u"O PROGRAMA DE DESCARGA DO COLETOR DE DADOS NÃO PÔDE SER INICIADO:\r\n"_s + QDir::toNativeSeparators(program);
+}
+
+bool LoadDataCollector(const QString& file, const CollectorSettings& settings,
+                       std::function<bool(const QString& program, const QStringList& args)> start)
+{
+    prompts::warning(u"ATENÇÃO\r\n\r\nANTES DE INICIAR O PROCESSO DE TRANSFERÊNCIA EXECUTE OS\r\nSEGUINTES PASSOS NO COLETOR DE "
+                     "DADOS:\r\n\r\n1. VOLTE AO MENU PRINCIPAL\r\n2. SELECIONE A OPÇÃO CARGA DE DADOS (2)\r\n\r\nAPÓS ISTO "
+                     "PRESSIONE A TECLA <ENTER> NO COMPUTADOR."_s);
+    // the reader's one argument: the file and the settings after it
+    const QString line = DataCollectorCommandLine(file, settings);
+    const QStringList args{line.mid(line.indexOf(u' ') + 1)};
+    const QString program = QDir(apppaths::programFolder()).filePath(u"232_read"_s);
+    if (!start)
+        start = [](const QString& p, const QStringList& a) { return QFileInfo(p).isFile() && QProcess::startDetached(p, a); };
+    if (start(program, args))
+        return true;
+    prompts::warning(QFileInfo::exists(program) ? DataCollectorNotStartedText(program) : DataCollectorMissingText(program));
+    return false;
+}

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <functional>
+
 namespace collector {
 
 // The file's codes, one a line whether lines end in CR LF, LF or CR;
@@ -18,3 +21,19 @@ namespace collector {
 QStringList ReadFile(const QString& path);
 
 } // namespace collector
+
+// The start of the collector's own reader, which unloads the collector into
+// the file; the collector's seven communication settings, passed on as text.
+using CollectorSettings = std::array<QString, 7>;
+CollectorSettings& collectorSettings();
+// "232_read " + file + "," then each setting preceded by ",".
+QString DataCollectorCommandLine(const QString& file, const CollectorSettings& settings);
+// The notice, then the outside reader started from the program folder
+// without waiting. `start` (true when the reader started) defaults to a
+// detached QProcess with the command line's arguments. A reader that did
+// not start is reported, saying when it does not exist on this
+// workstation; false then.
+bool LoadDataCollector(const QString& file, const CollectorSettings& settings = collectorSettings(),
+                       std::function<bool(const QString& program, const QStringList& args)> start = {});
+QString DataCollectorMissingText(const QString& program);
+QString DataCollectorNotStartedText(const QString& program);

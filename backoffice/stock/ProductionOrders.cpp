@@ -1,5 +1,6 @@
 #include "backoffice/stock/ProductionOrders.h"
 
+#include "backoffice/general/DocumentNumbering.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Counters.h"
 #include "core/Db.h"
@@ -17,7 +18,6 @@ using namespace Qt::StringLiterals;
 namespace production {
 
 namespace {
-constexpr qint64 kTop = 9999999;
 
 [[noreturn]] void refuse(const QString& text) { throw std::runtime_error(text.toStdString()); }
 } // namespace
@@ -29,22 +29,9 @@ QSqlDatabase ProductionOrders::connection() const { return m_nucleo.conexao().Ge
 QString ProductionOrders::NextNumber()
 {
     QSqlDatabase c = connection();
-    db::Transaction t(c);
-    const QString name = u"tbPCP01"_s;
-    const qint64 last = counters::lock(c, name, QString());
-    bool numeric = false;
     // read under the lock of the counter "tbPCP01" just taken
-    const qint64 highest = db::scalar(c, u"SELECT MAX(numpcp) FROM tbPCP01"_s).toString().trimmed().toLongLong(&numeric);
-    qint64 n = 0;
-    if (numeric && highest >= kTop && last > 0 && last < kTop)
-        n = last + 1;   // wrapped: the numbers handed out lead
-    else
-        n = std::max(last, numeric ? highest : 0) + 1;
-    if (n > kTop)
-        n = 1;
-    counters::set(c, name, QString(), n);
-    t.commit();
-    return QString::number(n).rightJustified(7, u'0');
+    return documentnumbers::NextSevenDigitNumber(c, u"tbPCP01"_s, QString(),
+                                                 [&] { return db::scalar(c, u"SELECT MAX(numpcp) FROM tbPCP01"_s).toString(); });
 }
 
 QString ProductionOrders::PadCode(const QString& code) const

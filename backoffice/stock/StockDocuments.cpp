@@ -1,5 +1,7 @@
 #include "backoffice/stock/StockDocuments.h"
 
+#include "backoffice/general/DocumentNumbering.h"
+
 #include "core/Db.h"
 #include "core/RowSet.h"
 #include "core/Dialect.h"
@@ -76,6 +78,22 @@ QList<QSqlRecord> Search(TNucleo& nucleo, const QString& number, const QDate& fr
 } // namespace production
 
 namespace manifests {
+
+QString Highest(TNucleo& nucleo, const QString& company)
+{
+    QSqlDatabase d = nucleo.conexao().GetAdoConnection();
+    const QVariant v = db::scalar(d,
+                                  QStringLiteral("SELECT MAX(") + db::Dialect::of(d).ciOrder(QStringLiteral("Codman"))
+                                      + QStringLiteral(") FROM tbMancar01 WHERE Codemp = ?"),
+                                  {company});
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString NextNumber(TNucleo& nucleo, const QString& company)
+{
+    return documentnumbers::NextSevenDigitNumber(nucleo.conexao().GetAdoConnection(), QStringLiteral("tbMancar01"), company,
+                                                 [&] { return Highest(nucleo, company); });
+}
 
 Totals ReadTotals(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company)
 {

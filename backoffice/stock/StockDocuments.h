@@ -37,6 +37,15 @@ QList<QSqlRecord> Search(TNucleo& nucleo, const QString& number, const QDate& fr
 } // namespace production
 
 namespace manifests {
+// Highest Codman of the company's cargo manifests (empty text when none).
+QString Highest(TNucleo& nucleo, const QString& company);
+// The next manifest number of the company, "0000001" to "9999999",
+// reserved under the counter "tbMancar01" of the company until the
+// editor writes its header: one past both the highest number and the
+// last one handed out. Once the highest is "9999999" the sequence has
+// started again at "0000001" and follows the numbers handed out.
+QString NextNumber(TNucleo& nucleo, const QString& company);
+
 struct Totals {
     Money weight, value;
     int volumes = 0;
@@ -59,7 +68,7 @@ struct Header {
     QDateTime emission, departure;
 };
 // Inserts the header (previous key empty: a new manifest, its number
-// reserved by Tdmpedidos::NextManifestNumber for its company) or rewrites the one of the previous key, its notes
+// reserved by NextNumber for its company) or rewrites the one of the previous key, its notes
 // following a changed key; the totals from its notes. Returns the number.
 QString Save(TNucleo& nucleo, const Header& h, const QString& previousNumber, const QDateTime& previousDate,
              const QString& previousCompany);

@@ -7,7 +7,7 @@
 #include "backoffice/sales/SaleSupport.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/general/CurrentSale.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/FiscalCouponRequest.h"

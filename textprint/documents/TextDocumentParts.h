@@ -2,7 +2,7 @@
 // What the text documents share: the document as they read it, the writer
 // of the print file, the kind label and the payment and delivery blocks.
 // Reading a stored document's rows is the back office's
-// (backoffice/printouts/DocumentRows.h).
+// (backoffice/sales/printouts/DocumentRows.h).
 
 #include "core/Money.h"
 #include "core/RowSet.h"

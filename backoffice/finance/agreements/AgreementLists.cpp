@@ -2,8 +2,8 @@
 
 #include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/registers/Tdmclientes.h"
-#include "backoffice/reports/documents/PageDocuments.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/documents/PageDocuments.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "backoffice/general/SheetExport.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

@@ -1,8 +1,8 @@
 #include "backoffice/finance/cashbook/CashBookPrintouts.h"
 
 #include "backoffice/finance/cashbook/ChartOfAccounts.h"
-#include "backoffice/reports/documents/LayoutParts.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/documents/LayoutParts.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "core/Db.h"
 
 using report::Aggregate;

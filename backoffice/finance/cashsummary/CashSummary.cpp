@@ -2,7 +2,7 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/payables/FinanceScreens.h"
-#include "backoffice/reports/cash/CashReports.h"
+#include "backoffice/sales/cash/CashReports.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/general/SheetExport.h"
 #include "backoffice/stock/TdtmProduto.h"

@@ -1,7 +1,7 @@
 #include "backoffice/finance/cashsummary/SalesSummaries.h"
 
 #include "backoffice/finance/payables/PrintoutFields.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TdmDataAccess.h"

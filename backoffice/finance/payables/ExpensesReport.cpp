@@ -1,7 +1,7 @@
 #include "backoffice/finance/payables/ExpensesReport.h"
 
 #include "backoffice/finance/payables/PrintoutFields.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "backoffice/general/SheetExport.h"
 #include "core/Db.h"
 #include "core/Dialect.h"

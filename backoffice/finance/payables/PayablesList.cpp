@@ -3,7 +3,7 @@
 #include "backoffice/finance/payables/PrintoutFields.h"
 
 #include "backoffice/finance/payables/SettlementContext.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"

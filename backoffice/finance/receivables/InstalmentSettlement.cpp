@@ -1,10 +1,10 @@
 #include "backoffice/finance/receivables/InstalmentSettlement.h"
 
-#include "backoffice/reports/cash/CashReports.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/cash/CashReports.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "backoffice/sales/NoteItems.h"
-#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/general/TillShifts.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -427,7 +427,7 @@ bool InstalmentSettlement::Confirm(const QString& paymentForm, const QString& do
     const QString company = u"00"_s + p.GetIdEstoqueAcabado();
     const QString till = p.GetCaixa();
     QString operatorId;
-    TdtmVenda(m_nucleo).GetOpenCashierSessionField(1, company, till, operatorId);
+    tillshifts::OpenShiftField(m_nucleo, 1, company, till, operatorId);
     const QDate today = m_nucleo.GetServerDate().isValid() ? m_nucleo.GetServerDate() : QDate::currentDate();
     Money remFine = m_fine, remDiscount = m_discount, remReceived = m_received;
     const bool hasOpen = !m_open.isZero();

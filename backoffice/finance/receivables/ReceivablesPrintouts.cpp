@@ -2,7 +2,7 @@
 
 #include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/finance/payables/PrintoutFields.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/TextRoutines.h"

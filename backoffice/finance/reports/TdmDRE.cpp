@@ -1,6 +1,6 @@
 #include "backoffice/finance/reports/TdmDRE.h"
 
-#include "backoffice/reports/documents/LayoutParts.h"
+#include "backoffice/sales/documents/LayoutParts.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"

@@ -1,8 +1,8 @@
 #include "backoffice/finance/salesettlement/AgreementBilling.h"
 
 #include "backoffice/registers/Tdmclientes.h"
-#include "backoffice/reports/documents/PageLayouts.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/documents/PageLayouts.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/RowLocks.h"

@@ -2,6 +2,7 @@
 // amount, instalment and plan maintenance, receipts with and without a cash
 // movement, their reversal.
 
+#include "backoffice/sales/DocumentReceivables.h"
 #include "backoffice/finance/tests/FinanceFixture.h"
 
 #include <QTime>
@@ -70,7 +71,7 @@ TEST_F(ReceivableTitles, SalePlanBecomesOneTitleWithItsInstalments)
 {
     const QDateTime date(QDate(2025, 3, 10), QTime(9, 30));
     for (int i = 1; i <= 3; ++i) {
-        TdmFinanceiro::SaleInstallment s;
+        DocumentReceivables::SaleInstallment s;
         s.store = QStringLiteral("01");
         s.number = QStringLiteral("000123");
         s.date = date;
@@ -81,11 +82,11 @@ TEST_F(ReceivableTitles, SalePlanBecomesOneTitleWithItsInstalments)
         s.documentNumber = QStringLiteral("000123");
         s.customer = QStringLiteral("C1");
         s.billed = true;
-        fin().InsertSaleInstallment(s);
+        DocumentReceivables(nucleo()).InsertSaleInstallment(s);
     }
     // a title of another document holds the first keys
     instalment(1, units(10), date.date());
-    fin().GenerateReceivableTitleFromDocument(QStringLiteral("01"), QStringLiteral("000123"), date, QStringLiteral("01"));
+    DocumentReceivables(nucleo()).GenerateReceivableTitleFromDocument(QStringLiteral("01"), QStringLiteral("000123"), date, QStringLiteral("01"));
 
     const QSqlRecord t = row(QStringLiteral("select idxcr0, Numtit, qtdParc, Vlrtit, Vlrtot, dtVenc, Codemp, NumLote, Status from tbContas00 "
                                             "where NumLote = '000123'"));
@@ -104,10 +105,10 @@ TEST_F(ReceivableTitles, SalePlanBecomesOneTitleWithItsInstalments)
         EXPECT_EQ(Money::fromDb(parts[i].value(2)), units(100));
     }
     // the plan's instalment is not settled until its instalment is
-    EXPECT_FALSE(fin().IsDocumentInstallmentSettled(QStringLiteral("01"), QStringLiteral("000123"), date, QStringLiteral("01")));
+    EXPECT_FALSE(DocumentReceivables(nucleo()).IsDocumentInstallmentSettled(QStringLiteral("01"), QStringLiteral("000123"), date, QStringLiteral("01")));
     sql(QStringLiteral("update tbContas01 set Status = 1 where idxcr1 = 3"));
-    EXPECT_TRUE(fin().IsDocumentInstallmentSettled(QStringLiteral("01"), QStringLiteral("000123"), date, QStringLiteral("01")));
-    EXPECT_FALSE(fin().IsDocumentInstallmentSettled(QStringLiteral("01"), QStringLiteral("000123"), date, QStringLiteral("02")));
+    EXPECT_TRUE(DocumentReceivables(nucleo()).IsDocumentInstallmentSettled(QStringLiteral("01"), QStringLiteral("000123"), date, QStringLiteral("01")));
+    EXPECT_FALSE(DocumentReceivables(nucleo()).IsDocumentInstallmentSettled(QStringLiteral("01"), QStringLiteral("000123"), date, QStringLiteral("02")));
 
     // moving a due date moves every plan row of the document due that day
     fin().SyncSaleInstallmentDueDate(3, QDate(2025, 5, 20));

@@ -85,7 +85,7 @@ private:
 };
 
 #include "backoffice/finance/agreements/NotaFiscalData.h"
-#include "backoffice/reports/documents/notafiscal/NotaFiscalIssue.h"
+#include "backoffice/finance/notafiscal/NotaFiscalIssue.h"
 
 #include <array>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "backoffice/finance/payables/AccountReport.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/GeneralReceiptPreview.h"
 #include "core/Db.h"

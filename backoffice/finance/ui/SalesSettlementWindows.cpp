@@ -2,7 +2,7 @@
 
 #include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"

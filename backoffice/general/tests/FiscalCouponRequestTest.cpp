@@ -2,6 +2,7 @@
 // its simulated printer, and the start of the data collector's reader.
 
 #include "backoffice/sales/FiscalCouponRequest.h"
+#include "backoffice/stock/CollectorFile.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillClock.h"

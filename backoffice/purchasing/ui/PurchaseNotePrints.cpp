@@ -4,7 +4,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/registers/TdtmEmpresa.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/general/SheetExport.h"
 #include "core/AppPaths.h"

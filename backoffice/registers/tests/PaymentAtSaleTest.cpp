@@ -3,7 +3,7 @@
 // limits of the payment kinds with the supervisor's release, and the till's
 // payment surcharge spread over the session's work lines.
 
-#include "backoffice/registers/SaleCustomerSelector.h"
+#include "backoffice/sales/SaleCustomerSelector.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmIDClienteRules.h"

@@ -1,9 +1,9 @@
 #include "backoffice/reports/rankings/RankingPrintouts.h"
 
 #include "backoffice/general/Pickers.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
-#include "backoffice/reports/documents/LayoutParts.h"
-#include "backoffice/reports/documents/RollLayouts.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/LayoutParts.h"
+#include "backoffice/sales/documents/RollLayouts.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"

@@ -1,6 +1,6 @@
 #include "backoffice/reports/rankings/SalesRanking.h"
 
-#include "backoffice/reports/documents/LayoutParts.h"
+#include "backoffice/sales/documents/LayoutParts.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,8 @@
 // The sales report and cash-summary queries on a small hand-computed fixture.
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/general/TillShifts.h"
+#include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
 namespace {
@@ -200,18 +202,18 @@ TEST_F(SalesReports, CashMovementsAndOpenShift)
     insertRow(QStringLiteral("tbLogOperadorCaixa"), {{QStringLiteral("CODEMP"), QStringLiteral("0001")}, {QStringLiteral("IDCaixa"), QStringLiteral("03")},
                                                      {QStringLiteral("CodCaixa"), QStringLiteral("00001")}, {QStringLiteral("Horfch"), QStringLiteral("18:00")}});
     QString t;
-    venda.GetOpenCashierSessionField(1, QStringLiteral("0001"), QStringLiteral("01"), t);
+    tillshifts::OpenShiftField(nucleo(), 1, QStringLiteral("0001"), QStringLiteral("01"), t);
     EXPECT_EQ(t, QStringLiteral("00001"));
-    venda.GetOpenCashierSessionField(4, QStringLiteral("0001"), QStringLiteral("01"), t);
+    tillshifts::OpenShiftField(nucleo(), 4, QStringLiteral("0001"), QStringLiteral("01"), t);
     EXPECT_EQ(t, QStringLiteral("100,00"));
-    venda.GetOpenCashierSessionField(10, QStringLiteral("0001"), QStringLiteral("01"), t);
+    tillshifts::OpenShiftField(nucleo(), 10, QStringLiteral("0001"), QStringLiteral("01"), t);
     EXPECT_EQ(t, QStringLiteral("ANA"));
-    venda.GetOpenCashierSessionField(12, QStringLiteral("0001"), QStringLiteral("01"), t);
+    tillshifts::OpenShiftField(nucleo(), 12, QStringLiteral("0001"), QStringLiteral("01"), t);
     EXPECT_EQ(t, QStringLiteral("ANA"));
     for (int f = 1; f <= 11; ++f) {
         t = QStringLiteral("x");
-        venda.GetOpenCashierSessionField(f, QStringLiteral("0001"), QStringLiteral("03"), t);
+        tillshifts::OpenShiftField(nucleo(), f, QStringLiteral("0001"), QStringLiteral("03"), t);
         EXPECT_TRUE(t.isEmpty()) << f;
     }
-    EXPECT_EQ(venda.CountStoreReferences(QStringLiteral("0001")), 3 + 0 + 2 + 2);
+    EXPECT_EQ(TdtmEmpresa(nucleo()).CountStoreReferences(QStringLiteral("0001")), 3 + 0 + 2 + 2);
 }

@@ -2,6 +2,7 @@
 
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/stock/StockDocuments.h"
 #include "core/ItemNumber.h"
 
 namespace {
@@ -74,21 +75,21 @@ TEST_F(NotesModule, ManifestNumbersAndLines)
     Tdmpedidos dm(nucleo());
     const QString company = QStringLiteral("0001");
     const QDateTime day(QDate(2026, 3, 2), QTime());
-    EXPECT_EQ(dm.MaxManifest(company), QString());
-    EXPECT_EQ(dm.NextManifestNumber(company), QStringLiteral("0000001"));
+    EXPECT_EQ(manifests::Highest(nucleo(), company), QString());
+    EXPECT_EQ(manifests::NextNumber(nucleo(), company), QStringLiteral("0000001"));
     // handed out, header not written yet: the next editor gets the one after
-    EXPECT_EQ(dm.NextManifestNumber(company), QStringLiteral("0000002"));
+    EXPECT_EQ(manifests::NextNumber(nucleo(), company), QStringLiteral("0000002"));
     insertRow(QStringLiteral("tbMancar01"), {{QStringLiteral("Codman"), QStringLiteral("0000041")}, {QStringLiteral("Dtaman"), day},
                                              {QStringLiteral("Codemp"), company}});
-    EXPECT_EQ(dm.MaxManifest(company), QStringLiteral("0000041"));
-    EXPECT_EQ(dm.NextManifestNumber(company), QStringLiteral("0000042"));
-    EXPECT_EQ(dm.NextManifestNumber(QStringLiteral("0002")), QStringLiteral("0000001"));
+    EXPECT_EQ(manifests::Highest(nucleo(), company), QStringLiteral("0000041"));
+    EXPECT_EQ(manifests::NextNumber(nucleo(), company), QStringLiteral("0000042"));
+    EXPECT_EQ(manifests::NextNumber(nucleo(), QStringLiteral("0002")), QStringLiteral("0000001"));
 
     // after the top number the sequence starts again and keeps going
     insertRow(QStringLiteral("tbMancar01"), {{QStringLiteral("Codman"), QStringLiteral("9999999")}, {QStringLiteral("Dtaman"), day},
                                              {QStringLiteral("Codemp"), QStringLiteral("0003")}});
-    EXPECT_EQ(dm.NextManifestNumber(QStringLiteral("0003")), QStringLiteral("0000001"));
-    EXPECT_EQ(dm.NextManifestNumber(QStringLiteral("0003")), QStringLiteral("0000002"));
+    EXPECT_EQ(manifests::NextNumber(nucleo(), QStringLiteral("0003")), QStringLiteral("0000001"));
+    EXPECT_EQ(manifests::NextNumber(nucleo(), QStringLiteral("0003")), QStringLiteral("0000002"));
 
     // lines 1, 2 of one manifest; another date is another manifest
     Tdmpedidos::ManifestLine l{QStringLiteral("0000041"), company, day, QStringLiteral("000009"), QStringLiteral("01"), day,

@@ -1,5 +1,6 @@
 // The Simples Nacional rates of a company's month and the store's CNPJ.
 
+#include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
@@ -7,7 +8,7 @@ using SimplesRates = BackOfficeTest;
 
 TEST_F(SimplesRates, MonthKeptOnceAndItsSums)
 {
-    TdtmFiscal dm(nucleo());
+    TdtmEmpresa dm(nucleo());
     const QString c = QStringLiteral("0001");
     auto pct = [](int hundredths) { return Money::fromCents(hundredths); };
     EXPECT_TRUE(dm.SimplesRatesMissing(c, 2026, 3));
@@ -240,7 +241,7 @@ TEST_F(FiscalLists, TaxationReportByGroupingWithSimplesRates)
     insertRow(QStringLiteral("Natureza"), {{QStringLiteral("CFOP"), QStringLiteral("1202")}, {QStringLiteral("natureza"), QStringLiteral("Devolução de venda")}});
     TdtmFiscal dm(nucleo());
     auto pct = [](int hundredths) { return Money::fromCents(hundredths); };
-    dm.InsertSimplesRates(QStringLiteral("0001"), 2026, 3, pct(55), pct(35), pct(127), pct(28), pct(434), pct(341), QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    TdtmEmpresa(nucleo()).InsertSimplesRates(QStringLiteral("0001"), 2026, 3, pct(55), pct(35), pct(127), pct(28), pct(434), pct(341), QStringLiteral("Marlune"), QStringLiteral("ANA"));
 
     auto nfe = [&](const QString& number, const QString& situation) {
         insertRow(QStringLiteral("tbNFe"), {{QStringLiteral("Num_NFe"), number}, {QStringLiteral("Num_Doc"), number}, {QStringLiteral("Ser_NFe"), QStringLiteral("1")},

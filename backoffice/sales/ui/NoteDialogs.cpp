@@ -2,8 +2,8 @@
 #include "backoffice/sales/ui/Grids.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/reports/documents/DocumentDispatcher.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/documents/DocumentDispatcher.h"
+#include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"

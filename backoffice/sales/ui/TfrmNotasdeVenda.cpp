@@ -6,8 +6,8 @@
 #include "core/ui/FormKeys.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/reports/documents/DocumentDispatcher.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/documents/DocumentDispatcher.h"
+#include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"

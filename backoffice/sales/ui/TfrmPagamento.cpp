@@ -5,7 +5,7 @@
 #include "backoffice/sales/NoteItems.h"
 
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/registers/SaleCustomerSelector.h"
+#include "backoffice/sales/SaleCustomerSelector.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmBancos.h"

@@ -3,7 +3,7 @@
 #include "backoffice/finance/payables/AccountReport.h"
 #include "backoffice/finance/ui/PayablesWindows.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
 #include "backoffice/school/FeeEntry.h"
 #include "backoffice/school/SchoolPrintouts.h"
 #include "core/Db.h"

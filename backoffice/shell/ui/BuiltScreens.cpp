@@ -34,7 +34,7 @@
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/TdmVestrane.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
-#include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/transfers/ui/TransferWindows.h"
 #include "backoffice/reports/campaigns/ui/CampaignWindows.h"
 #include "backoffice/reports/commissions/ui/CommissionDialogs.h"
 #include "backoffice/stock/ui/InventoryWindows.h"

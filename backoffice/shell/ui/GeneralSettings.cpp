@@ -1,7 +1,7 @@
 #include "backoffice/shell/ui/GeneralSettings.h"
 
 #include "backoffice/finance/agreements/AgreementFiles.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/Tfabertura.h"
 #include "core/IniFile.h"

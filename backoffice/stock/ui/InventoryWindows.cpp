@@ -16,7 +16,7 @@
 #include "backoffice/stock/InventoryPrintouts.h"
 #include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
-#include "backoffice/sales/FiscalCouponRequest.h"
+#include "backoffice/stock/CollectorFile.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>

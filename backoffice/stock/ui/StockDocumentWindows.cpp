@@ -1,6 +1,6 @@
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 
-#include "backoffice/sales/Tdmpedidos.h"
+#include "backoffice/stock/StockDocuments.h"
 #include "backoffice/stock/StockToolPrintouts.h"
 #include "backoffice/stock/ui/FormParts.h"
 #include "core/Db.h"
@@ -877,7 +877,7 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     } else {
         stockui::chooseData(cbemp, u"00"_s + nucleo.parametro().GetIdEstoqueAcabado());
         m_company = cbemp->currentData().toString();
-        guarded([&] { m_number = Tdmpedidos(nucleo).NextManifestNumber(m_company); });
+        guarded([&] { m_number = manifests::NextNumber(nucleo, m_company); });
     }
     lblCodman->setText(m_number);
     if (readOnly)
@@ -938,7 +938,7 @@ bool TfrmManifestoCarga::save()
         return false;
     }
     if (m_new && h.company != m_company)
-        guarded([&] { h.number = Tdmpedidos(m_nucleo).NextManifestNumber(h.company); });
+        guarded([&] { h.number = manifests::NextNumber(m_nucleo, h.company); });
     // the emission time is kept in its own column
     const bool ok = guarded([&] {
         m_number = manifests::Save(m_nucleo, h, m_new ? QString() : m_number, m_date, m_company);

@@ -4,7 +4,7 @@
 // number.
 
 #include "backoffice/stock/TdtmProduto.h"
-#include "backoffice/stock/transfers/TransferNotes.h"
+#include "backoffice/transfers/TransferNotes.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/ItemNumber.h"
 #include "programs/repolvo/Replenishment.h"

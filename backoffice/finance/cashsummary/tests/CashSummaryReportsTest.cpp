@@ -7,7 +7,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/cashsummary/CashSummary.h"
 #include "backoffice/general/Pickers.h"
-#include "backoffice/reports/cash/CashReports.h"
+#include "backoffice/sales/cash/CashReports.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "backoffice/testing/StoredDocuments.h"

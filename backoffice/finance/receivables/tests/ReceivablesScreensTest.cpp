@@ -11,7 +11,7 @@
 #include "backoffice/finance/receivables/ReceivablesPrintouts.h"
 #include "backoffice/finance/tests/FinanceFixture.h"
 #include "core/access/LoginSession.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "schema/procedures/Procedures.h"
-#include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
 
 #include <QAction>
 #include <QApplication>

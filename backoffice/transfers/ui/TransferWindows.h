@@ -1,0 +1,116 @@
+#pragma once
+// The transfer windows over the rules of TransferNotes.h: the list
+// "LISTA DE NOTAS DE TRANSFERÊNCIA" (TfrmListaTransferencia) with its keys,
+// the editor "TRANSFERÊNCIA DE PRODUTOS" (TfrmTransferencia), the filter
+// and the delivery-date dialogs.
+
+#include "backoffice/transfers/TransferNotes.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableWidget;
+
+class TfrmTransferencia : public QDialog {
+    Q_OBJECT
+public:
+    // An existing note when key is given, else a new note of the origin.
+    TfrmTransferencia(TNucleo& nucleo, const QString& system, const QString& user, const std::optional<transfers::Key>& key,
+                      QWidget* parent = nullptr);
+
+    transfers::TransferNote& rules() { return m_note; }
+    // The header from the boxes, then the save; false when refused.
+    bool Salvar();
+    void Ativa_Consulta_ItensNotas(const QString& barcode = QString());
+    void Atualiza_Total_Notas();
+
+    QComboBox *cbemp = nullptr, *cbforn = nullptr, *cbNatureza = nullptr, *cbTransportador = nullptr;
+    QLineEdit *edDtaent = nullptr, *edDtanfi = nullptr, *edDescComercial = nullptr, *edPDescComercial = nullptr,
+              *edFrete = nullptr, *edPFrete = nullptr, *edBCIcms = nullptr, *edVIcms = nullptr, *edBCSubst = nullptr,
+              *edVSubst = nullptr;
+    QLabel *lblNumnfi = nullptr, *lblResponsavel = nullptr, *lblTotais = nullptr;
+    QTableWidget* DBGrid0 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int r) override;
+
+private:
+    void fillHeader();
+    void readHeader();
+    bool gridKey(int key);
+    void printMenu();
+
+    TNucleo& m_nucleo;
+    TdtmProduto m_produto;
+    transfers::TransferNote m_note;
+    QString m_system, m_user;
+    bool m_loading = false;
+};
+
+class TfrmListaTransferencia : public QDialog {
+    Q_OBJECT
+public:
+    TfrmListaTransferencia(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile,
+                           QWidget* parent = nullptr);
+
+    transfers::TransfersList& list() { return m_list; }
+    void Ativa_Consulta_Notas();
+    // One key of the grid.
+    void keyAction(int key);
+
+    // F7: the current note's print menu.
+    enum class NotePrint { Summary, Cost, Sale, Both, Departments };
+    void printNote(NotePrint kind);
+
+    QTableWidget* grListaNotas = nullptr;
+    QLabel* lblFiltro = nullptr;
+    QMenu* MenuF7 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool allowed(const QString& right, const QString& heading);
+    void openEditor(bool existing);
+    void exportList();
+    // The print type the set-up dialog answers.
+    int askPrintType();
+    void checkIn();
+    // The rows into an .xlsx file of a folder the user chooses.
+    bool exportSheet(const QString& fileName, const QStringList& headings, const QList<QSqlRecord>& rows,
+                     const QStringList& moneyFields);
+    void exportAnalysis();
+    void search();
+
+    TNucleo& m_nucleo;
+    TdtmProduto m_produto;
+    transfers::TransfersList m_list;
+    transfers::TransferOperations m_ops;
+    QString m_system, m_user, m_profile;
+};
+
+// "FILTRO DE TRANSFERÊNCIAS": period, origin, destination and the five state boxes.
+class TfrmFiltroTransferencia : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFiltroTransferencia(TNucleo& nucleo, transfers::FilterState& state, QWidget* parent = nullptr);
+    void accept() override;
+
+    QCheckBox *ckData = nullptr, *ckOrigem = nullptr, *ckDestino = nullptr, *cbConfOrigem = nullptr, *cbConfDestino = nullptr,
+              *cbTransito = nullptr, *cbPendente = nullptr, *cbCancelada = nullptr;
+    QLineEdit *edDataI = nullptr, *edDataF = nullptr, *edAtrasoDI = nullptr, *edAtrasoDF = nullptr;
+    QComboBox *cbOrigem = nullptr, *cbDestino = nullptr;
+
+private:
+    transfers::FilterState& m_state;
+};
+
+// The delivery date of a note: a valid date, or none.
+std::optional<QDate> AskDeliveryDate(QWidget* parent);

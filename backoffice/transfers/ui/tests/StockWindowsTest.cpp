@@ -1,0 +1,420 @@
+// The transfer and inventory windows drive their rules: a transfer
+// confirmed from the list's F4, an inventory counted by reading codes and
+// confirmed from its list.
+
+#include "../../tests/StockDocsFixture.h"
+
+#include "PdfTools.h"
+
+#include "backoffice/general/Pickers.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/NoteCheckIn.h"
+#include "backoffice/stock/products/ItemEntry.h"
+#include "core/Db.h"
+#include "backoffice/transfers/ui/TransferWindows.h"
+#include "backoffice/stock/ui/InventoryWindows.h"
+#include "backoffice/stock/InventoryPrintouts.h"
+#include "backoffice/transfers/TransferPrints.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QComboBox>
+#include <QMenu>
+#include <QTemporaryDir>
+#include "report/Renderer.h"
+#include "report/ui/ReportPrinter.h"
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class StockWindows : public StockDocsTest {
+protected:
+    const QDate today = QDate::currentDate();
+
+    // A note of one 789100 from store 01 to 02, confirmed at the origin.
+    transfers::Key confirmedNote()
+    {
+        TdtmProduto produto(nucleo());
+        transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+        note.OpenNew(u"01"_s, nucleo().GetServerDate());
+        note.header().destination = u"02"_s;
+        note.header().nature = u"5152"_s;
+        EXPECT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
+        itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, note.key().date.startOfDay()});
+        entry.EnterCode(u"789100"_s);
+        transfers::TransferOperations ops(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+        EXPECT_TRUE(ops.Confirm(note.key(), false).isEmpty());
+        return note.key();
+    }
+
+    // The dialogs the list shows, by name; the print set-up answers kind and
+    // each preview's pages are read back from their PDF.
+    struct Shown {
+        QStringList names, pdfs;
+    };
+    void capture(Shown& shown, int kind)
+    {
+        pickers::shower() = [this, &shown, kind](QDialog& d) {
+            shown.names << d.objectName();
+            if (d.objectName() == u"TfrmSetupPrint"_s)
+                PrintChoice::instance().kind = kind;
+            if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d)) {
+                const QString file = m_dir.filePath(QString::number(shown.pdfs.size()) + u".pdf"_s);
+                report::writePdf(preview->document(), file, 300);
+                shown.pdfs << reporttest::pdfText(file);
+            }
+        };
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(StockWindows, TheTransfersListConfirmsTheNoteUnderItsCursor)
+{
+    TdtmProduto produto(nucleo());
+    transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+    note.OpenNew(u"01"_s, nucleo().GetServerDate());
+    note.header().destination = u"02"_s;
+    note.header().nature = u"5152"_s;
+    ASSERT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
+    itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, note.key().date.startOfDay()});
+    entry.EnterCode(u"789100"_s);
+
+    TfrmListaTransferencia list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    ASSERT_EQ(list.grListaNotas->rowCount(), 1);
+    EXPECT_EQ(list.grListaNotas->item(0, 10)->text(), u"PEND."_s);
+    list.grListaNotas->selectRow(0);
+    responder->yes();
+    QTest::keyClick(list.grListaNotas, Qt::Key_F4);
+    EXPECT_EQ(list.grListaNotas->item(0, 10)->text(), u"CONF."_s);
+    EXPECT_EQ(list.grListaNotas->item(0, 11)->text(), u"CONF."_s);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(9));
+    EXPECT_EQ(atual(u"02"_s), Money::fromUnits(1));
+}
+
+TEST_F(StockWindows, AnInventoryIsCountedAndConfirmedFromItsWindows)
+{
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    {
+        TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, QString());
+        EXPECT_EQ(screen.edInventario->text(), u"00000001"_s);
+        for (int i = 0; i < 3; ++i) {
+            screen.edCodigo->setText(u"789100"_s);
+            QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+        }
+        ASSERT_EQ(screen.grdInv->rowCount(), 1);
+        EXPECT_EQ(screen.grdInv->item(0, 3)->text(), u"3"_s);
+        screen.accept();
+    }
+    list.RefreshList();
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);
+    list.dbgrdListaInventarios->selectRow(0);
+    responder->yes().yes();
+    QTest::keyClick(list.dbgrdListaInventarios, Qt::Key_F4);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(3));
+    EXPECT_TRUE(responder->texts().contains(inventory::texts::Confirmed));
+    // the fresh list shows the pending ones; with the confirmed too, F4 again is refused
+    EXPECT_EQ(list.dbgrdListaInventarios->rowCount(), 0);
+    inventory::ListState::instance().confirmed = true;
+    list.RefreshList();
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);
+    list.dbgrdListaInventarios->selectRow(0);
+    QTest::keyClick(list.dbgrdListaInventarios, Qt::Key_F4);
+    EXPECT_EQ(responder->lastText(), inventory::texts::ListConfirmed);
+}
+
+// The counting screen's "&Limpar" asks first and clears only on Yes, with
+// its audit row; F5 in the grid moves to the product chosen or says why it
+// cannot; the company cannot be left unchosen.
+TEST_F(StockWindows, TheCountingScreenClearsLocatesAndWantsItsCompany)
+{
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, QString());
+    const auto lines = [&] { return value(u"SELECT COUNT(*) FROM tbInventario02"_s).toInt(); };
+    screen.edCodigo->setText(u"789100"_s);
+    QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+    ASSERT_EQ(screen.grdInv->rowCount(), 1);
+
+    struct Case {
+        QString chosen, message;
+        bool selected;
+    };
+    for (const Case& c : QList<Case>{{QString(), u"CÓDIGO NÃO LOCALIZADO!!!"_s, false},
+                                     {u"7890000000000"_s, u"CÓDIGO NÃO REGISTRADO NO INVENTÁRIO!!!"_s, false},
+                                     {u"789100"_s, QString(), true}}) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        responder->clear();
+        screen.grdInv->clearSelection();
+        screen.chooseFromCatalogue = [&] { return c.chosen; };
+        QTest::keyClick(screen.grdInv, Qt::Key_F5);
+        EXPECT_EQ(responder->texts().isEmpty() ? QString() : responder->lastText(), c.message);
+        EXPECT_EQ(screen.grdInv->selectionModel()->isRowSelected(0, {}), c.selected);
+    }
+
+    const QString audit = u"Limpando Inventário - Emp. 0001;Inv. "_s + screen.edInventario->text();
+    const auto audits = [&] { return value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s, {audit}).toInt(); };
+    responder->clear();
+    responder->no();
+    screen.btnLimparInv->click();
+    EXPECT_EQ(responder->lastText(), u"Você tem certeza que deseja limpar o inventário atual?"_s);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(audits(), 0);
+    responder->yes();
+    screen.btnLimparInv->click();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(screen.grdInv->rowCount(), 0);
+    EXPECT_EQ(audits(), 1);
+
+    // leaving the company box without a company
+    responder->clear();
+    screen.cbEmpresas->setCurrentIndex(-1);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(screen.cbEmpresas, &out);
+    EXPECT_EQ(responder->lastText(), u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s);
+}
+
+TEST_F(StockWindows, TheBlindSheetNumbersItsLinesInDescriptionOrder)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789200"_s, today, Money::fromUnits(1));
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(1));
+    sql(u"UPDATE tbInventario02 SET DESPRD = CASE Codprd WHEN '789100' THEN 'B' ELSE 'A' END"_s);
+    const auto rows = inventoryprint::BlindSheetRows(db(), u"0001"_s, u"00000001"_s);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(u"cod_produto"_s).toString(), u"789200"_s);
+    const report::Document doc = inventoryprint::BlindSheet(rows, u"00000001"_s, QDateTime::currentDateTime());
+    ASSERT_EQ(doc.pages.size(), 1);
+    QStringList texts;
+    for (const report::Item& i : doc.pages[0].items)
+        if (i.kind == report::Item::Text)
+            texts << i.text;
+    EXPECT_TRUE(texts.contains(u"INVENTÁRIO: 00000001"_s));
+    EXPECT_LT(texts.indexOf(u"1"_s), texts.indexOf(u"789200"_s));
+    EXPECT_LT(texts.indexOf(u"789200"_s), texts.indexOf(u"2"_s));
+    // no system quantity on the sheet
+    EXPECT_FALSE(texts.contains(u"10"_s));
+}
+
+TEST_F(StockWindows, TheA4NoteAtSalePriceEndsAtItsSaleValue)
+{
+    TdtmProduto produto(nucleo());
+    transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+    note.OpenNew(u"01"_s, today);
+    note.header().destination = u"02"_s;
+    note.header().nature = u"5152"_s;
+    note.header().st = Money::fromUnits(2);
+    ASSERT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
+    itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, today.startOfDay()});
+    entry.EnterCode(u"789100"_s);
+    entry.EnterCode(u"789100"_s);
+    note.Save(today, QTime(9, 0), QString());
+    const auto rows = transfers::OpenNoteRows(db(), note.key(), false);
+    ASSERT_EQ(rows.size(), 1);
+    const report::Document doc =
+        transfers::TransferNoteA4(rows, transfers::PriceMode::Sale, note.key().number, today, QDateTime::currentDateTime());
+    QStringList texts;
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& i : p.items)
+            texts << i.text;
+    // 2 x 9,00 + 2,00 of substitution
+    const int at = int(texts.indexOf(u"Valor Final da Nota:"_s));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(texts.at(at + 1), Money::fromUnits(20).format(u"###,###,##0.00"));
+    EXPECT_TRUE(texts.contains(u"01"_s));   // item numbers start at 01
+}
+
+TEST_F(StockWindows, F8OpensTheCheckInOnceUnlessRecheckingIsAllowed)
+{
+    confirmedNote();
+    TfrmListaTransferencia list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    list.grListaNotas->selectRow(0);
+    Shown shown;
+    capture(shown, 3);
+    QTest::keyClick(list.grListaNotas, Qt::Key_F8);
+    EXPECT_EQ(shown.names, QStringList{u"frmConfereNotaItens"_s});
+
+    sql(u"UPDATE Notven SET Conferido = 1 WHERE Status = 2"_s);
+    setParameter(u"PermiteReconferirTransferencia"_s, 0);
+    shown.names.clear();
+    QTest::keyClick(list.grListaNotas, Qt::Key_F8);
+    EXPECT_TRUE(shown.names.isEmpty());
+    EXPECT_EQ(responder->lastText(), checkin::texts::RecheckRefused);
+
+    setParameter(u"PermiteReconferirTransferencia"_s, 1);
+    responder->cancel();
+    QTest::keyClick(list.grListaNotas, Qt::Key_F8);
+    EXPECT_TRUE(shown.names.isEmpty());
+    responder->ok();
+    QTest::keyClick(list.grListaNotas, Qt::Key_F8);
+    EXPECT_EQ(shown.names, QStringList{u"frmConfereNotaItens"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = 'Realizando operacao de check-in na Transferencia novamente'"_s)
+                  .toInt(),
+              1);
+}
+
+// F5's search and F6's filter carry their own titles and captions; the
+// search lists the note with its value.
+TEST_F(StockWindows, TheTransferSearchAndFilterCarryTheirTitles)
+{
+    confirmedNote();
+    TfrmListaTransferencia list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    QString title;
+    QStringList headers, found;
+    const auto previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        title = d.windowTitle();
+        auto* grid = d.findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            headers << grid->horizontalHeaderItem(c)->text();
+        const QList<QLineEdit*> boxes = d.findChildren<QLineEdit*>();
+        ASSERT_EQ(boxes.size(), 4);
+        emit boxes.last()->returnPressed();
+        for (int c = 0; c < grid->columnCount() && grid->rowCount() > 0; ++c)
+            found << grid->item(0, c)->text();
+    };
+    QTest::keyClick(list.grListaNotas, Qt::Key_F5);
+    pickers::shower() = previous;
+    EXPECT_EQ(title, u"PESQUISA DE NOTAS DE TRANSFERÊNCIA"_s);
+    EXPECT_EQ(headers, (QStringList{u"NOTA"_s, u"DATA"_s, u"ORIGEM"_s, u"DESTINO"_s, u"VALOR"_s}));
+    ASSERT_EQ(found.size(), 5);
+    EXPECT_EQ(found.at(4), Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Status = 2"_s)).format(u"###,###,##0.00"));
+
+    transfers::FilterState state;
+    TfrmFiltroTransferencia filter(nucleo(), state);
+    EXPECT_EQ(filter.windowTitle(), u"FILTRO DE TRANSFERÊNCIAS"_s);
+    EXPECT_EQ(filter.cbConfOrigem->text(), u"CONF.ORIGEM"_s);
+    EXPECT_EQ(filter.cbConfDestino->text(), u"CONF.DESTINO"_s);
+}
+
+TEST_F(StockWindows, F7PrintsTheCurrentNoteInTheChosenForm)
+{
+    const transfers::Key key = confirmedNote();
+    TfrmListaTransferencia list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    list.grListaNotas->selectRow(0);
+    list.list().rows().current = 0;
+    const auto trigger = [&](const QString& caption) {
+        for (QAction* a : list.MenuF7->actions())
+            if (a->text() == caption)
+                a->trigger();
+    };
+    Shown shown;
+    // both prices: no print type asked
+    capture(shown, 1);
+    trigger(u"Nota com Preço de Custo e Venda"_s);
+    EXPECT_FALSE(shown.names.contains(u"TfrmSetupPrint"_s));
+    EXPECT_EQ(shown.names.last(), u"TFrmrelTransferencia"_s);
+    ASSERT_EQ(shown.pdfs.size(), 1);
+    EXPECT_TRUE(shown.pdfs[0].contains(u"NOTA DE TRANSFERÊNCIA - "_s + key.number));
+    EXPECT_TRUE(shown.pdfs[0].contains(u"Custo"_s));
+    EXPECT_TRUE(shown.pdfs[0].contains(u"Venda"_s));
+
+    // cost only, the print type cancelled: still the A4 note, without "Venda"
+    shown = {};
+    capture(shown, PrintChoice::Cancelled);
+    trigger(u"Nota Somente Preço de Custo"_s);
+    EXPECT_EQ(shown.names.first(), u"TfrmSetupPrint"_s);
+    EXPECT_EQ(shown.names.last(), u"TFrmrelTransferencia"_s);
+    ASSERT_EQ(shown.pdfs.size(), 1);
+    EXPECT_FALSE(shown.pdfs[0].contains(u"Venda"_s));
+
+    // departments on A4: the line's department and the final value at cost
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"VESTUARIO"_s}});
+    sql(u"UPDATE Linhas SET Codseg = '01'"_s);
+    shown = {};
+    capture(shown, 3);
+    trigger(u"Nota com Departamento"_s);
+    EXPECT_EQ(shown.names.last(), u"TfrmRelTransferenciacomDepartamento"_s);
+    ASSERT_EQ(shown.pdfs.size(), 1);
+    EXPECT_TRUE(shown.pdfs[0].contains(u"VESTUARIO"_s));
+    EXPECT_TRUE(shown.pdfs[0].contains(u"Departamento"_s));
+    EXPECT_TRUE(shown.pdfs[0].contains(u"DESTINO: LOJA 0002"_s));
+}
+
+TEST_F(StockWindows, F3AndF11PrintTheListAndTheAnalysis)
+{
+    confirmedNote();
+    TfrmListaTransferencia list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    list.grListaNotas->selectRow(0);
+    Shown shown;
+    capture(shown, 3);
+    QTest::keyClick(list.grListaNotas, Qt::Key_F3);
+    EXPECT_EQ(shown.names.last(), u"TfrmrelNotasdeTransferenciaGeral"_s);
+    ASSERT_EQ(shown.pdfs.size(), 1);
+    EXPECT_TRUE(shown.pdfs[0].contains(u"NOTAS DE TRANSFERÊNCIA DE PRODUTOS"_s));
+    EXPECT_TRUE(shown.pdfs[0].contains(u"LOJA 0001"_s));
+    EXPECT_EQ(shown.pdfs[0].count(u"CONF."_s), 2);   // confirmed at the origin and received
+
+    QTest::keyClick(list.grListaNotas, Qt::Key_F11);
+    EXPECT_EQ(shown.names.last(), u"TfrmrelTransferenciaAnalise"_s);
+    ASSERT_EQ(shown.pdfs.size(), 2);
+    EXPECT_TRUE(shown.pdfs[1].contains(u"ANÁLISE DE DOCUMENTOS DE TRANSFERÊNCIA"_s));
+    EXPECT_TRUE(shown.pdfs[1].contains(u"Total: 1"_s));
+    EXPECT_TRUE(shown.pdfs[1].contains(u"MARIA"_s));
+}
+
+TEST_F(StockWindows, TheInventoryListFiltersAndSearchesItsHeaders)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(2));
+    inv.AddCountedQuantity(u"0002"_s, u"00000001"_s, QString(), u"789100"_s, today.addDays(-40), Money::fromUnits(1));
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, QString());
+    inv.SaveHeader(u"0002"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, QString());
+    sql(u"UPDATE Empresas SET Nomfan = 'LOJA CENTRO' WHERE Codemp = '0002'"_s);
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);   // this month's, of the workstation's company
+
+    // F6: the company box unticked and the period cleared shows both stores' inventories
+    pickers::shower() = [](QDialog&) {};
+    inventory::ListState& state = inventory::ListState::instance();
+    {
+        TfrmFiltroListaInventarios filter(nucleo(), state, &list);
+        EXPECT_TRUE(filter.cbEmpresa->isChecked());
+        EXPECT_TRUE(filter.ckbCriacao->isChecked());
+        EXPECT_TRUE(filter.ckbPendente->isChecked());
+        filter.cbEmpresa->setChecked(false);
+        filter.ckbCriacao->setChecked(false);
+        filter.cbConfirmada->setChecked(true);
+        filter.accept();
+    }
+    list.RefreshList();
+    EXPECT_EQ(list.dbgrdListaInventarios->rowCount(), 2);
+    EXPECT_TRUE(state.company.isEmpty());
+
+    // F5: by the company's name, Enter on the row narrows the list to its day
+    TfrmPesquisaInventarios search(list.inventory(), state, &list);
+    search.edEmpresa->setText(u"CENTRO"_s);
+    search.Search();
+    ASSERT_EQ(search.grid->rowCount(), 1);
+    EXPECT_EQ(search.grid->item(0, 2)->text(), u"LOJA CENTRO"_s);
+    EXPECT_EQ(search.lblTotal->text(), u"Registros Encontrados: 1 - Total Itens: 1,00"_s);
+    search.grid->selectRow(0);
+    QTest::keyClick(search.grid, Qt::Key_Return);
+    ASSERT_TRUE(search.chosen());
+    list.RefreshList();
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);
+    EXPECT_EQ(list.dbgrdListaInventarios->item(0, 1)->text(), u"LOJA CENTRO"_s);
+    search.edData->setText(u"31/02/2026"_s);
+    search.Search();
+    EXPECT_EQ(responder->lastText(), u"Data Inválida !!!"_s);
+}
+
+TEST_F(StockWindows, TheBaseInventorysOkButtonBringsItsDifferences)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(7));
+    sql(u"UPDATE tbInventario02 SET Status = 1 WHERE C_Inv = '00000001'"_s);
+    db::exec(db(), u"UPDATE tbInventario02 SET Qtd_Sis = ? WHERE C_Inv = '00000001'"_s, {Money::fromUnits(10).toDb()});
+    inv.AddCountedQuantity(u"0001"_s, u"00000002"_s, QString(), u"789100"_s, today, Money::fromUnits(4));
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, u"00000002"_s);
+    const int base = screen.cbInvAnterior->findData(u"00000001"_s);
+    ASSERT_GE(base, 0);
+    screen.cbInvAnterior->setCurrentIndex(base);
+    screen.btnOKBase->click();
+    EXPECT_EQ(value(u"SELECT idInvAnterior FROM tbInventario02 WHERE C_Inv = '00000002'"_s).toString(), u"00000001"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT QtdDifAnterior FROM tbInventario02 WHERE C_Inv = '00000002'"_s)), Money::fromUnits(-3));
+}
