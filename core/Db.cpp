@@ -1597,6 +1597,34 @@ auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, R
     }
 }
 
+// A read with values on PostgreSQL through the connection's statement of
+// libpq, as Prepared::records reads (its columns of the types read there):
+// one round trip, the rows read in place; none when that way is not open
+// (columns of other types, a busy handle, a full list of statements), and
+// the call then goes through the kept statements of Qt's driver.
+std::optional<QList<QSqlRecord>> pgKeptRows(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty() || engineOf(db) != Engine::PostgreSQL || changesSchema(sql))
+        return std::nullopt;
+    const std::shared_ptr<PgStatement> st = pgStatement(db, sql, true);
+    if (!st || !st->readable)
+        return std::nullopt;
+    trace(db, sql, params);
+    try {
+        return pgRecords(*st, params);
+    } catch (const Error& e) {
+        // another program changed a table under the statement: it is
+        // described again at the next run; outside a transaction this run
+        // goes through Qt's driver
+        if (!e.message().contains(QStringLiteral("cached plan must not change result type")))
+            throw;
+        forgetPgStatement(db.connectionName(), sql);
+        if (Transaction::depth(db) > 0)
+            throw;
+        return std::nullopt;
+    }
+}
+
 QList<QSqlRecord> statementRecords(SqliteStatement& st)
 {
     QList<QSqlRecord> rows;
@@ -1626,6 +1654,8 @@ int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params
 
 QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    if (const std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
+        return rows->isEmpty() ? QVariant() : rows->first().value(0);
     return withRows(
         db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); },
         [](SqliteStatement& st) {
@@ -1639,6 +1669,8 @@ QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 
 std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    if (std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
+        return rows->isEmpty() ? std::nullopt : std::optional<QSqlRecord>(std::move(rows->first()));
     return withRows(
         db, sql, params, [](QSqlQuery& q) { return q.next() ? std::optional<QSqlRecord>(q.record()) : std::nullopt; },
         [](SqliteStatement& st) -> std::optional<QSqlRecord> {
@@ -1652,6 +1684,8 @@ std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QV
 
 QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    if (std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
+        return *std::move(rows);
     return withRows(db, sql, params, [](QSqlQuery& q) { return records(q); }, statementRecords);
 }
 
