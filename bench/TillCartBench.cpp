@@ -118,8 +118,11 @@ QList<QSqlRecord> products()
     return out;
 }
 
+// the whole cart, and its lines keyed (the rest: the totals and the
+// registration)
 struct Timing {
     double cart = 0, raw = 0;
+    double cartLines = 0, rawLines = 0;
 };
 std::map<std::string, Timing> g_times;
 
@@ -146,12 +149,15 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
         for (const QSqlRecord& p : rows)
             if (!cart.AppendSaleLine(p, u"S"_s, Money(), Money()))
                 throw std::runtime_error("a line was refused");
+        const auto t1 = std::chrono::steady_clock::now();
         cart.Calcula_TotalItens();
         sale.itemCount = kLines;
         if (cart.RegistraNota().isEmpty())
             throw std::runtime_error("the registration failed on " + key);
-        if (run > 1)   // the first sale of a connection prepares its statements
+        if (run > 1) {   // the first sale of a connection prepares its statements
             g_times[key].cart += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            g_times[key].cartLines += std::chrono::duration<double>(t1 - t0).count();
+        }
         // the screen's reset empties the cart (untimed, as in the baseline)
         carts.DeleteCartLines(u"01"_s, cart.session());
     }
@@ -212,6 +218,7 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                            m(base.percent(Money::fromUnits(90)))});
                 gross += price;
             }
+            const auto t1 = std::chrono::steady_clock::now();
             {
                 // the number under the till's numbering lock, the lines and
                 // their products' costs read back from the cart
@@ -243,8 +250,10 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 items.exec(values);
                 tx.commit();
             }
-            if (run > 1)
+            if (run > 1) {
                 g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                g_times[key].rawLines += std::chrono::duration<double>(t1 - t0).count();
+            }
             db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
         }
         state.SetItemsProcessed(state.iterations() * kLines);
@@ -435,9 +444,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [key, t] : g_times)
-        if (t.raw > 0 && t.cart > 0)
+        if (t.raw > 0 && t.cart > 0) {
             std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: %.2fx (%.3f s / %.3f s; goal <= 1.30x)\n",
                         key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw);
+            std::printf("%s: of which the lines keyed %.3f s / %.3f s, the totals and the registration %.3f s / %.3f s\n", key.c_str(),
+                        t.cartLines, t.rawLines, t.cart - t.cartLines, t.raw - t.rawLines);
+        }
     for (const auto& [key, t] : g_keyTimes)
         if (t.keyed > 0 && t.lookup > 0)
             std::printf("%s: an item keyed through ChecaCodigo with %d products / the same work by bare prepared statements: %.2fx "

@@ -1,9 +1,10 @@
 #pragma once
 // Counter rows of tbContador (name, key). Every number or key the suite takes
 // as "highest + 1" is taken while holding the lock of one counter row, so two
-// workstations never take the same one: on PostgreSQL the row is read
-// FOR UPDATE and a second writer waits until the first commits (and then sees
-// its rows); on SQLite BEGIN IMMEDIATE already lets one writer in at a time.
+// workstations never take the same one: on PostgreSQL the row is locked (by
+// the update of its upsert, which also makes it when missing) and a second
+// writer waits until the first commits (and then sees its rows); on SQLite
+// BEGIN IMMEDIATE already lets one writer in at a time.
 // The database routines and the core data modules share these functions.
 
 #include <QDate>

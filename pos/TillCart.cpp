@@ -154,7 +154,8 @@ const TillLineSettings& TillCart::SaleSettings()
                                         "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
                                         "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
                                         "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
-                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa")),
+                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa, "
+                                        "ECFImprimeIdentificadorSeq")),
                                     p.ParameterKey());
     TillLineSettings s;
     if (r) {
@@ -186,6 +187,7 @@ const TillLineSettings& TillCart::SaleSettings()
         s.rateSurcharge = integer(20) != 0;
         s.storeText = r->value(4).isNull() ? QString() : r->value(4).toString();
         s.till = r->value(21).isNull() ? QString() : r->value(21).toString();
+        s.dailyTicket = integer(22) != 0;
     }
     s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
     m_sale.lineSettings = s;
@@ -453,7 +455,7 @@ TdtmVenda::CartKinds TillCart::applyTotals(const TdtmVenda::CartKinds& k)
 
 QString TillCart::ticketText(const QString& store, int status)
 {
-    if (!m_nucleo.parametro().GetECFImprimeIdentificadorSeq())
+    if (!SaleSettings().dailyTicket)
         return QString();
     return QStringLiteral("SENHA: ")
         + QString::number(m_venda.NextDailyTicket(store, status, QDate::currentDate())).rightJustified(4, QLatin1Char('0'));
@@ -469,8 +471,10 @@ TillCart::Registration TillCart::prepareRegistration()
     r.till = s.till;
     // the mode as it stands now: a till switched to pre-sales registers so
     r.mode = m_nucleo.parametro().GetModoCaixa();
-    r.operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, r.company, r.till);
-    r.movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, r.company, r.till), QStringLiteral("dd/MM/yyyy"));
+    // the open shift's operator and opening day, in one read
+    const QStringList shift = tillcore::GetOpenShiftFields(m_nucleo, {1, 2}, r.company, r.till);
+    r.operatorCode = shift.value(0);
+    r.movement = QDate::fromString(shift.value(1), QStringLiteral("dd/MM/yyyy"));
     SaleWorkRecord& nature = currentSale().WorkRecord;
     r.status = StatusOfNature(nature.nomNatureza, m_sale.documentStatus);
     m_sale.documentStatus = r.status;
@@ -555,8 +559,10 @@ QString TillCart::RegistraNota()
     try {
         db::Transaction tx(db);
         if (r.mode == 0 || m_sale.couponOpenedByCommand)
-            m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, number);
-        const TdtmVenda::CartLoyalty loyalty = m_venda.GetCartLoyalty(m_terminal, m_session);
+            m_venda.AssignNextDocumentNumber(r.mode, r.store, m_terminal, QString::number(workingDate().year()), r.status, number);
+        // the lines read once: the header's loyalty values and the items
+        const QList<QSqlRecord> lines = linesForItems(r.store);
+        const TdtmVenda::CartLoyalty loyalty = TdtmVenda::CartLoyaltyOf(lines);
         QVariantMap values = headerValues(r);
         values.insert({
             {QStringLiteral("NumNfi"), number},
@@ -583,7 +589,7 @@ QString TillCart::RegistraNota()
         procedurecall::call(db, QStringLiteral("Sp_Insert_Notven"), values);
         if (reason)
             m_venda.SaveExchangeReason(number, r.store, r.status, r.today, *reason);
-        RegistraItens(number, r.store, r.status);
+        writeItems(number, r.store, r.status, lines);
         tx.commit();
     } catch (const std::exception& e) {
         const auto* dbError = dynamic_cast<const db::Error*>(&e);
@@ -597,28 +603,32 @@ QString TillCart::RegistraNota()
 
 void TillCart::RegistraItens(const QString& number, const QString& store, int status)
 {
-    const bool t = SaleSettings().truncate;
-    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    writeItems(number, store, status, linesForItems(store));
+}
+
+QList<QSqlRecord> TillCart::linesForItems(const QString& store)
+{
     // the lines as they are (one without a product still takes its number),
-    // by item, with the columns the items take
-    const QList<QSqlRecord> lines = db::fetchAllKept(
-        db,
-        QStringLiteral("SELECT deletado, codprd, TipoVenda, troca, referencia, und, undped, desprd, codtam, codlin, codigopadrao, qtdped, "
-                       "qtd, Precoped, nDesc, nAcres, vlrtot, icms, Comissao, Multiplo, VlrRevenda, VlrBaseFidelidade, AliqFidelidade, "
-                       "VlrCreditoFidelidade, Servico FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
-        {m_terminal, m_session});
+    // by item; the product's purchase price in the store beside each (its
+    // stock row is one per store and product)
+    return db::fetchAllKept(
+        m_nucleo.conexao().GetAdoConnection(),
+        QStringLiteral("SELECT o.deletado, o.codprd, o.TipoVenda, o.troca, o.referencia, o.und, o.undped, o.desprd, o.codtam, o.codlin, "
+                       "o.codigopadrao, o.qtdped, o.qtd, o.Precoped, o.nDesc, o.nAcres, o.vlrtot, o.icms, o.Comissao, o.Multiplo, "
+                       "o.VlrRevenda, o.VlrBaseFidelidade, o.AliqFidelidade, o.VlrCreditoFidelidade, o.Servico, e.PrecoCompra, "
+                       "o.idRevendedor FROM Orc2 o LEFT JOIN Estoq e ON e.Codloj = ? AND e.Codprd = o.codprd "
+                       "WHERE o.terminal = ? AND o.sessao = ? ORDER BY o.item"),
+        {store, m_terminal, m_session});
+}
+
+void TillCart::writeItems(const QString& number, const QString& store, int status, const QList<QSqlRecord>& lines)
+{
+    const bool t = SaleSettings().truncate;
     if (lines.isEmpty())
         return;
-    // the store's purchase price of every product of the cart, in one read
-    QHash<QString, Money> costs;
-    for (const QSqlRecord& r : db::fetchAllKept(db,
-                                                QStringLiteral("SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = ? AND Codprd IN "
-                                                               "(SELECT codprd FROM Orc2 WHERE terminal = ? AND sessao = ?)"),
-                                                {store, m_terminal, m_session}))
-        costs.insert(r.value(0).toString(), Money::fromDb(r.value(1)));
     const QDate today = QDate::currentDate();
     enum { deleted, codprd, tipoVenda, troca, referencia, und, undped, desprd, codtam, codlin, codigopadrao, qtdped, qtd, precoped,
-           ndesc, nacres, vlrtot, icms, comissao, multiplo, revenda, base, aliquota, credito, servico };
+           ndesc, nacres, vlrtot, icms, comissao, multiplo, revenda, base, aliquota, credito, servico, cost };
     const auto txt = [](const QSqlRecord& r, int i) { return r.value(i).toString(); };
     const auto amount = [](const QSqlRecord& r, int i) { return Money::fromDb(r.value(i)); };
     TdtmVenda::DocumentItem i;
@@ -649,7 +659,7 @@ void TillCart::RegistraItens(const QString& number, const QString& store, int st
             i.quantity = amount(l, qtd);
             i.orderPrice = amount(l, precoped);
             i.salePrice = Round(t, 2, i.orderPrice);
-            i.cost = Round(t, 2, costs.value(product));
+            i.cost = Round(t, 2, amount(l, cost));
             i.discount = Round(t, 2, amount(l, ndesc));
             i.surcharge = Round(t, 2, amount(l, nacres));
             i.total = Round(t, 2, amount(l, vlrtot));
@@ -686,7 +696,7 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
     db::Transaction tx(db);
     QString sale = m_sale.saleNumber;
     if (r.mode == 0 || m_sale.couponOpenedByCommand)
-        m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
+        m_venda.AssignNextDocumentNumber(r.mode, r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
     else if (replacePresale) {
         // the pre-sale's row held until the end: a second till waits here
         // and then finds it issued

@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <optional>
 
 namespace salesnumbers {
 
@@ -43,40 +44,43 @@ QString terminalKey(int status, const QString& store, const QString& terminal, c
 // table's next (fromTable, run under the lock) or the one after the last
 // reserved, then steps over numbers the store already has today.
 // fromTable gives the reservation key (kind|store|terminal|year) and the next
-// number by the documents.
+// number by the documents; knownKey, when not empty, is that key known
+// before the documents are read.
 struct TableNext {
     QString key;
     qint64 next;
 };
 
-qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, const std::function<TableNext()>& fromTable,
-            const std::function<QString(qint64)>& render, Taking taking = Taking::Reserve)
+qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, const QString& knownKey,
+            const std::function<TableNext()>& fromTable, const std::function<QString(qint64)>& render,
+            Taking taking = Taking::Reserve)
 {
     const db::Dialect d = db::Dialect::of(db);
     db::Transaction t(db);
     counters::lock(db, QStringLiteral("Notven"), QString::number(status) + QLatin1Char('|') + store);
-    TableNext tn = fromTable();
-    const QString reservationKey = tn.key;
+    std::optional<TableNext> tn;
+    if (knownKey.isEmpty())
+        tn = fromTable();
+    const QString reservationKey = tn ? tn->key : knownKey;
     const qint64 reserved = counters::lock(db, kReservation, reservationKey);
-    qint64 n = tn.next;
     // a reserved number whose header is written (dated since it was taken) is
     // behind the documents; one not written yet may lie ahead of them
     bool written = false;
-    if (reserved > 0 && reserved <= wrap) {
-        const QVariant since = db::scalarKept(db, QStringLiteral("SELECT dtAlterado FROM tbContador WHERE Nome = ? AND Chave = ?"),
-                                          {kReservation, reservationKey});
-        const QDate day = since.isNull() ? QDate() : db::toDateTime(since).date();
+    if (reserved > 0 && reserved <= wrap)
         written = db::scalarKept(db,
-                             QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ?"),
-                             {render(reserved), store, status, day.isValid() ? day : QDate(1900, 1, 1)})
+                                 QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= "
+                                                "COALESCE((SELECT ")
+                                     + d.dateOf(QStringLiteral("dtAlterado"))
+                                     + QStringLiteral(" FROM tbContador WHERE Nome = ? AND Chave = ?), ?)"),
+                                 {render(reserved), store, status, kReservation, reservationKey, QDate(1900, 1, 1)})
                       .toLongLong()
                   > 0;
-    }
-    // headers are written outside these locks: read the documents again, so
-    // they include the reserved one just seen written
-    if (written)
+    // headers are written outside these locks: the documents are read after
+    // that check (again when they were read for the key), so they include
+    // the reserved one just seen written
+    if (!tn || written)
         tn = fromTable();
-    n = tn.next;
+    qint64 n = tn->next;
     if (!written && reserved > 0 && reserved <= wrap) {
         // the reserved number at or ahead of the table's next (on the circle
         // of 1..wrap) has not been written yet: go on after it
@@ -124,8 +128,9 @@ QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& ye
 {
     const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
     const QVariantList params = QVariantList{status, store} + db::wholeYear(year.toInt());
+    const QString key = storeKey(status, store, year);
     const qint64 n = take(
-        db, status, store, 999999, [&] { return TableNext{storeKey(status, store, year), lastValue(db, where, params, 0, 6, true) + 1}; },
+        db, status, store, 999999, key, [&] { return TableNext{key, lastValue(db, where, params, 0, 6, true) + 1}; },
         [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
@@ -135,9 +140,9 @@ QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString&
 {
     const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
     const QVariantList params = QVariantList{status, store, terminal} + db::wholeYear(year.toInt());
+    const QString key = terminalKey(status, store, terminal, year);
     const qint64 n = take(
-        db, status, store, 9999,
-        [&] { return TableNext{terminalKey(status, store, terminal, year), lastValue(db, where, params, 2, 4, true) + 1}; },
+        db, status, store, 9999, key, [&] { return TableNext{key, lastValue(db, where, params, 2, 4, true) + 1}; },
         [&](qint64 v) { return terminal + pad(v, 4); }, taking);
     return terminal + pad(n, 4);
 }
@@ -160,7 +165,7 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Ta
         const qint64 v = digitsValue(highest);
         return TableNext{storeKey(status, store, year), v < 0 ? 1 : v + 1};
     };
-    const qint64 n = take(db, status, store, 999999, fromTable, [](qint64 v) { return pad(v, 6); }, taking);
+    const qint64 n = take(db, status, store, 999999, QString(), fromTable, [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
 
@@ -169,12 +174,13 @@ QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const 
 {
     const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
     const QVariantList params = QVariantList{status, store, terminal} + db::wholeYear(year.toInt());
+    const QString key = terminalKey(status, store, terminal, year);
     const auto fromTable = [&]() -> TableNext {
         const QString last = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Horven DESC")).mid(2, 4);
         const qint64 v = digitsValue(last);
-        return TableNext{terminalKey(status, store, terminal, year), (v < 0 || last == QStringLiteral("9999")) ? 1 : v + 1};
+        return TableNext{key, (v < 0 || last == QStringLiteral("9999")) ? 1 : v + 1};
     };
-    const qint64 n = take(db, status, store, 9999, fromTable, [&](qint64 v) { return terminal + pad(v, 4); });
+    const qint64 n = take(db, status, store, 9999, key, fromTable, [&](qint64 v) { return terminal + pad(v, 4); });
     return terminal + pad(n, 4);
 }
 

@@ -44,7 +44,13 @@ void TdtmVenda::log(const QString& system, const QString& user, const QString& t
 void TdtmVenda::AssignNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status,
                                          QString& number)
 {
-    if (m_nucleo.parametro().GetModoCaixa() != 0)
+    AssignNextDocumentNumber(m_nucleo.parametro().GetModoCaixa(), store, terminal, year, status, number);
+}
+
+void TdtmVenda::AssignNextDocumentNumber(int mode, const QString& store, const QString& terminal, const QString& year, int status,
+                                         QString& number)
+{
+    if (mode != 0)
         NextStoreNumber(store, year, status, number);
     else
         NextTerminalNumber(store, terminal, year, status, number);

@@ -34,6 +34,9 @@ public:
     // the terminal's (the workstation's terminal parameter).
     void AssignNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status,
                                   QString& number);
+    // The same with the modoCaixa its caller has just read.
+    void AssignNextDocumentNumber(int mode, const QString& store, const QString& terminal, const QString& year, int status,
+                                  QString& number);
     // The number AssignNextDocumentNumber would give now, nothing taken:
     // what a new document's window shows until it is saved.
     QString PeekNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status);
@@ -352,6 +355,10 @@ public:
         Money resale, base, credit;
     };
     CartLoyalty GetCartLoyalty(const QString& terminal, const QString& session);
+    // The same of the session's lines already read, in item order, with
+    // the columns idRevendedor, troca, deletado, VlrRevenda,
+    // VlrBaseFidelidade and VlrCreditoFidelidade.
+    static CartLoyalty CartLoyaltyOf(const QList<QSqlRecord>& lines);
     QString GetCartReseller(const QString& terminal, const QString& session);
     // Live sold lines minus live returned lines of VlrRevenda,
     // VlrBaseFidelidade or VlrCreditoFidelidade.

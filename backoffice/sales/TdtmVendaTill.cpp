@@ -387,22 +387,31 @@ int TdtmVenda::GetLastCartItem(const QString& terminal, const QString& session)
 
 TdtmVenda::CartLoyalty TdtmVenda::GetCartLoyalty(const QString& terminal, const QString& session)
 {
+    return CartLoyaltyOf(db::fetchAllKept(connection(),
+                                          QStringLiteral("SELECT idRevendedor, troca, deletado, VlrRevenda, VlrBaseFidelidade, "
+                                                         "VlrCreditoFidelidade FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
+                                          {terminal, session}));
+}
+
+TdtmVenda::CartLoyalty TdtmVenda::CartLoyaltyOf(const QList<QSqlRecord>& lines)
+{
     CartLoyalty c;
-    bool first = true;
-    for (const QSqlRecord& r : db::fetchAllKept(connection(),
-                                                QStringLiteral("SELECT idRevendedor, troca, coalesce(deletado, 0), VlrRevenda, VlrBaseFidelidade, "
-                                                               "VlrCreditoFidelidade FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
-                                                {terminal, session})) {
-        if (first)
-            c.reseller = r.value(0).toString();
-        first = false;
-        if (r.value(2).toInt() != 0)
+    if (lines.isEmpty())
+        return c;
+    const QSqlRecord& shape = lines.first();
+    const int reseller = shape.indexOf(QStringLiteral("idRevendedor")), kind = shape.indexOf(QStringLiteral("troca")),
+              deleted = shape.indexOf(QStringLiteral("deletado")), resale = shape.indexOf(QStringLiteral("VlrRevenda")),
+              base = shape.indexOf(QStringLiteral("VlrBaseFidelidade")), credit = shape.indexOf(QStringLiteral("VlrCreditoFidelidade"));
+    c.reseller = shape.value(reseller).toString();
+    for (const QSqlRecord& r : lines) {
+        // a line without the mark is live
+        if (r.value(deleted).toInt() != 0)
             continue;
-        const QString kind = r.value(1).toString();
-        const int sign = kind == u"S" ? 1 : kind == u"E" ? -1 : 0;
-        c.resale += Money::fromDb(r.value(3)) * sign;
-        c.base += Money::fromDb(r.value(4)) * sign;
-        c.credit += Money::fromDb(r.value(5)) * sign;
+        const QString k = r.value(kind).toString();
+        const int sign = k == u"S" ? 1 : k == u"E" ? -1 : 0;
+        c.resale += Money::fromDb(r.value(resale)) * sign;
+        c.base += Money::fromDb(r.value(base)) * sign;
+        c.credit += Money::fromDb(r.value(credit)) * sign;
     }
     return c;
 }

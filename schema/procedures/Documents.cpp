@@ -169,12 +169,12 @@ int sp_inotven(QSqlDatabase db, const QVariantMap& params, QString* error)
 void Sp_Insert_Notven(QSqlDatabase db, const QVariantMap& params)
 {
     const Args a(u"Sp_Insert_Notven"_s, params);
-    db::Transaction tx(db);
     Values v = headerValues(a, paramNames(u"Sp_Insert_Notven"_s));
     v.append({u"Numnfi"_s, a.str("NumNfi")});
     v.append({u"Dtamov"_s, a.value("Dtamov")});
+    // one statement, whole or not at all: no transaction of its own (the
+    // caller's holds the header with the rest of its document)
     insertRow(db, u"Notven"_s, v);
-    tx.commit();
 }
 
 void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params)
