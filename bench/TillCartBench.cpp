@@ -1,14 +1,19 @@
 // The till's cart: keying a 30-line cart through TillCart::AppendSaleLine,
 // its totals and its registration through TillCart::RegistraNota (header by
 // Sp_Insert_Notven, items numbered by RegistraItens), beside the same work
-// done with raw prepared statements in the same run. Both sides: for each
-// of the 30 product rows, look whether it has sale units and write its work
-// line (numbered after the session's highest, its own committed statement);
-// then in one transaction take the document number under the till's
-// numbering lock, read the cart's lines back with their loyalty values and
-// their products' purchase prices, and write the header and the 30 items
-// (one statement).
-// Prints the ratio (goal: 1.3 at most).
+// done with raw prepared statements in the same run. Both sides: read the
+// sale's parameters and the store's loyalty rate once (the lines take the
+// rate; the raw side reads them as a till that had no settings kept would
+// have to); for each of the 30 product rows, look whether it has sale units
+// and write its work line (numbered after the session's highest, its own
+// committed statement); then read the open shift's operator and opening day
+// (the header's Codcai and Dtamov), and in one transaction take the
+// document number under the till's numbering lock, read the cart's lines
+// back with their loyalty values and their products' purchase prices, and
+// write the header and the 30 items (one statement). The till also sums the
+// cart, reads the mode again and keeps the number reserved on its counter
+// (its numbering's own work).
+// Prints the ratio (goal: 1.3 at most), and the lines' part of each side.
 //
 // Then item entry without the screen, with 100,000 products in the
 // catalogue: codes keyed through SaleScreenRules::ChecaCodigo beside the
@@ -164,6 +169,43 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// What a sale's lines are built with, read once per sale by bare
+// statements, as the till reads them at the sale's first line: the
+// workstation's rules and the store's loyalty rate.
+class RawSaleSettings {
+public:
+    explicit RawSaleSettings(QSqlDatabase db)
+        : m_parameters(db, u"SELECT GeralIncluirMarcaDescVenda, GeralBalancaTruncarValor, idEstoqueAcabado, modoCaixa, "
+                           "ECFValorMaximoporItem, permiteEstoqueNegativo FROM tbParametroSistema WHERE terminal = ?"_s),
+          m_loyalty(db, u"SELECT AliqFidelidade FROM Empresas WHERE substr(Codemp, 3, 2) = ? ORDER BY Codemp LIMIT 1"_s)
+    {
+    }
+    struct Values {
+        bool brand = false;
+        QString store;
+        Money maxItem, loyaltyRate;
+    };
+    Values read(const std::string& key)
+    {
+        Values v;
+        const QList<QSqlRecord> parameters = m_parameters.records({u"01"_s});
+        if (parameters.isEmpty())
+            throw std::runtime_error("no parameters on " + key);
+        v.brand = parameters.first().value(0).toInt() != 0;
+        v.store = parameters.first().value(2).toString();
+        v.maxItem = Money::fromDb(parameters.first().value(4));
+        const QList<QSqlRecord> loyalty = m_loyalty.records({v.store});
+        v.loyaltyRate = loyalty.isEmpty() ? Money() : Money::fromDb(loyalty.first().value(0));
+        return v;
+    }
+
+private:
+    db::Prepared m_parameters, m_loyalty;
+};
+
+// The loyalty credit of a line's base at the rate, as the till computes it.
+Money loyaltyCredit(Money base, Money rate) { return base.mul(Money::fromUnits(1) - rate.div(Money::fromUnits(100))); }
+
 void throughRawStatements(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
     const QString conn = QString::fromStdString("bench-raw-" + key);
@@ -188,7 +230,7 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                                "WHERE terminal = '01' AND sessao = ?)"_s);
         db::Prepared header(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Dtamov, Codloj, Status, Tipo, HorVen, Qtdite, Vlrtab, Descon, "
                                 "Acrescimo, Vlrnfi, Codcai, Codcaixa, Terminal, Tipo_Nota, Emitido, Cupom, Troca, Selo, TipoVenda, "
-                                "Cancelado) VALUES (?, ?, ?, '01', 1, 1, '10:00:00', ?, ?, 0, 0, ?, '00001', '01', '01', 'P', 1, 1, 0, ' ', "
+                                "Cancelado) VALUES (?, ?, ?, '01', 1, 1, '10:00:00', ?, ?, 0, 0, ?, ?, '01', '01', 'P', 1, 1, 0, ' ', "
                                 "'VAREJO', 0)"_s);
         // the 30 items in one statement, as RegistraItens writes them
         const QString itemRow = u"('01', ?, ?, ?, ?, '', ?, 'UN', 'UN', '', 'S', 'S', ?, ?, 1, 'VAREJO', 0, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?, ?, "
@@ -198,12 +240,17 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                                "MARGEM, PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, "
                                "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES "_s
                                    + QStringList(kLines, itemRow).join(u", "_s));
+        // the open shift's operator and opening day, which the header takes
+        db::Prepared shift(db, u"SELECT T.CodCaixa, T.Dtaabt FROM tbLogOperadorCaixa T WHERE T.Codemp = ? AND T.IDCaixa = ? AND "
+                               "T.Horfch IS NULL"_s);
+        RawSaleSettings saleSettings(db);
         const Money one = Money::fromUnits(1);
         const QDate today = QDate::currentDate();
         int run = 0;
         for (auto _ : state) {
             const QString session = u"RAW"_s + QString::number(++run);
             const auto t0 = std::chrono::steady_clock::now();
+            const RawSaleSettings::Values sale = saleSettings.read(key);
             Money gross;
             int n = 0;
             for (const QSqlRecord& p : rows) {
@@ -214,12 +261,17 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                     throw std::runtime_error("a product has sale units on " + key);
                 line.records({session, session, p.value(u"Codlin"_s), p.value(u"Codprd"_s), p.value(u"Cod_Produto"_s), p.value(u"Reffab"_s),
                            m(one), m(one), m(one), m(price), m(price), m(price), m(Money::fromDb(p.value(u"Prccom"_s))),
-                           m(Money::fromUnits(18)), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base), m(Money::fromUnits(10)),
-                           m(base.percent(Money::fromUnits(90)))});
+                           m(Money::fromUnits(18)), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base), m(sale.loyaltyRate),
+                           m(loyaltyCredit(base, sale.loyaltyRate))});
                 gross += price;
             }
             const auto t1 = std::chrono::steady_clock::now();
             {
+                const QList<QSqlRecord> opened = shift.records({u"0001"_s, u"01"_s});
+                if (opened.isEmpty())
+                    throw std::runtime_error("no open shift on " + key);
+                const QVariant operatorCode = opened.first().value(0);
+                const QDateTime movement = db::toDate(opened.first().value(1)).startOfDay();
                 // the number under the till's numbering lock, the lines and
                 // their products' costs read back from the cart
                 db::Transaction tx(db);
@@ -236,7 +288,7 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 }
                 benchmark::DoNotOptimize(resale + base + credit);
                 benchmark::DoNotOptimize(costs.records({session}).size());
-                header.exec({number, today.startOfDay(), today.startOfDay(), m(Money::fromUnits(kLines)), m(gross), m(gross)});
+                header.exec({number, today.startOfDay(), movement, m(Money::fromUnits(kLines)), m(gross), m(gross), operatorCode});
                 n = 0;
                 QVariantList values;
                 for (const QSqlRecord& p : rows) {
@@ -245,7 +297,7 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                     values << number << p.value(u"Cod_Produto"_s) << p.value(u"Codprd"_s) << p.value(u"Codlin"_s) << p.value(u"Reffab"_s)
                            << today.startOfDay() << ++n << m(one) << m(one) << m(Money::fromDb(p.value(u"Prccom"_s))) << m(price)
                            << m(price) << m(price) << m(Money::fromUnits(18)) << m(one) << m(Money::fromDb(p.value(u"PrecoVenda2"_s)))
-                           << m(base) << m(Money::fromUnits(10)) << m(base.percent(Money::fromUnits(90)));
+                           << m(base) << m(sale.loyaltyRate) << m(loyaltyCredit(base, sale.loyaltyRate));
                 }
                 items.exec(values);
                 tx.commit();
@@ -319,9 +371,7 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
         QSqlDatabase db = db::open(settings, conn);
         db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
                      "GeralBalancaTruncarValor = 0, permiteEstoqueNegativo = 1, ECFValorMaximoporItem = 9999990000"_s);
-        db::Prepared parameters(db, u"SELECT GeralIncluirMarcaDescVenda, GeralBalancaTruncarValor, idEstoqueAcabado, modoCaixa, "
-                                    "ECFValorMaximoporItem, permiteEstoqueNegativo FROM tbParametroSistema WHERE terminal = ?"_s);
-        db::Prepared loyalty(db, u"SELECT AliqFidelidade FROM Empresas WHERE substr(Codemp, 3, 2) = ? ORDER BY Codemp LIMIT 1"_s);
+        RawSaleSettings saleSettings(db);
         const QString findSql = u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, l.tpBase, p.Formula, p.Servico, l.Reffab, p.Cod_Produto, "
                               "e.PrecoCompra, e.PrecoVenda, e.PrecoVenda2, p.Icms, p.Fracionado, p.Balanca, e.Atual, ma.Descri, "
                               "s.Nomseg, ("_s
@@ -362,16 +412,11 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
             const QString session = u"RAWKEY"_s + QString::number(++run);
             const auto t0 = std::chrono::steady_clock::now();
             // the sale's parameters, once
-            QSqlQuery& pq = parameters.exec({u"01"_s});
-            if (!pq.next())
-                throw std::runtime_error("no parameters on " + key);
-            const bool brand = pq.value(0).toInt() != 0;
-            const QString store = pq.value(2).toString();
-            const Money maxItem = Money::fromDb(pq.value(4));
-            pq.finish();
-            QSqlQuery& lq = loyalty.exec({store});
-            const Money rate = lq.next() ? Money::fromDb(lq.value(0)) : Money();
-            lq.finish();
+            const RawSaleSettings::Values sale = saleSettings.read(key);
+            const bool brand = sale.brand;
+            const QString store = sale.store;
+            const Money maxItem = sale.maxItem;
+            const Money rate = sale.loyaltyRate;
             Money gross, discounts, surcharges;
             int lines = 0;
             for (const QString& c : codes) {
@@ -395,8 +440,8 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
                 const QList<QSqlRecord> written = line.records(
                     {session, session, q.value(1), codprd, q.value(8), d, q.value(3), q.value(3), m(one), m(one), m(one),
                      m(price.round2()), m(price.round2()), m(total), m(Money::fromDb(q.value(9)).round2()),
-                     m(Money::fromDb(q.value(12))), m(price2.round2()), m(base), m(rate),
-                     m(base.mul(one - rate.div(Money::fromUnits(100)))), q.value(6).toInt() != 0});
+                     m(Money::fromDb(q.value(12))), m(price2.round2()), m(base), m(rate), m(loyaltyCredit(base, rate)),
+                     q.value(6).toInt() != 0});
                 if (written.isEmpty())
                     throw std::runtime_error("a line was not written on " + key);
                 benchmark::DoNotOptimize(written.first().value(0).toInt());

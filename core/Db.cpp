@@ -817,7 +817,7 @@ struct PgStatement {
 
 // PostgreSQL's numbers of the types read here.
 enum : Oid { kBool = 16, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-             kBpchar = 1042, kVarchar = 1043, kNumeric = 1700 };
+             kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kNumeric = 1700 };
 
 // The type Qt's driver gives a column of the type (none: not read here).
 QMetaType pgColumnType(Oid t)
@@ -840,6 +840,10 @@ QMetaType pgColumnType(Oid t)
     case kBpchar:
     case kVarchar:
         return QMetaType::fromType<QString>();
+    case kDate:
+        return QMetaType::fromType<QDate>();
+    case kTimestamp:
+        return QMetaType::fromType<QDateTime>();
     default:
         return QMetaType();
     }
@@ -868,6 +872,17 @@ QVariant pgValue(const PGresult* r, int row, int column, Oid t)
         return std::atoi(v);
     case kNumeric:
         return QString::fromLatin1(v, n);
+    case kDate:
+        // the server's ISO text ("2026-12-28"), as the driver parses it
+        return QDate::fromString(QString::fromLatin1(v, n), Qt::ISODate);
+    case kTimestamp: {
+        // "2026-12-28 08:00:00.123456": a local date and time of
+        // milliseconds rounded, as the driver gives it (no zone: local)
+        QString t = QString::fromLatin1(v, n);
+        if (t.size() > 10 && t.at(10) == u' ')
+            t[10] = u'T';
+        return QDateTime::fromString(t, Qt::ISODateWithMs);
+    }
     case kFloat4:
     case kFloat8: {
         bool ok = false;
@@ -1169,19 +1184,24 @@ bool changesSchema(const QString& sql)
     return false;
 }
 
+// A kept statement's place: while lent to a call it stays in the list,
+// marked, so the call gives it back without looking it up again.
 struct Kept {
     std::shared_ptr<QSqlQuery> query;             // PostgreSQL
     std::shared_ptr<SqliteStatement> statement;   // SQLite
     quint64 generation = 0;
     quint64 used = 0;
+    bool lent = false;
 };
 
 struct ConnectionStatements {
-    QHash<QString, Kept> bySql;
-    quint64 clock = 0;
+    QHash<QString, std::shared_ptr<Kept>> bySql;
 };
 
 constexpr int kKeptPerConnection = 128;
+
+// the order statements were last used in, for the one let go when a list is full
+std::atomic<quint64> g_keptClock{0};
 
 QMutex& keptMutex()
 {
@@ -1198,7 +1218,7 @@ QHash<QString, ConnectionStatements>& kept()
 void forgetStatements(const QString& connectionName)
 {
     forgetPgStatements(connectionName);
-    QHash<QString, Kept> gone;
+    QHash<QString, std::shared_ptr<Kept>> gone;
     {
         QMutexLocker lock(&keptMutex());
         gone = kept().take(connectionName).bySql;
@@ -1214,43 +1234,29 @@ public:
             QMutexLocker lock(&keptMutex());
             auto c = kept().find(m_connection);
             if (c != kept().end()) {
-                auto it = c->bySql.find(sql);
-                if (it != c->bySql.end()) {
-                    if (it->generation == g_schemaGeneration.load() && (!it->statement || it->statement->stmt)) {
-                        m_query = std::move(it->query);
-                        m_statement = std::move(it->statement);
-                        m_generation = it->generation;
+                auto it = c->bySql.constFind(sql);
+                // a call nested in the reading of the same text prepares its own
+                if (it != c->bySql.constEnd() && !(*it)->lent) {
+                    m_kept = *it;
+                    m_kept->lent = true;
+                    if (m_kept->generation == g_schemaGeneration.load() && (!m_kept->statement || m_kept->statement->stmt)) {
+                        m_query = m_kept->query;
+                        m_statement = m_kept->statement;
+                        m_generation = m_kept->generation;
                     }
-                    c->bySql.erase(it);
                 }
             }
         }
-        if (!m_query && !m_statement)
-            prepare(db);
-    }
-    ~Lent()
-    {
-        if (!m_query && !m_statement)
-            return;
-        if (m_query)
-            m_query->finish();
-        if (m_statement && m_statement->stmt)
-            sqlite3_reset(m_statement->stmt);
-        QMutexLocker lock(&keptMutex());
-        ConnectionStatements& c = kept()[m_connection];
-        if (c.bySql.size() >= kKeptPerConnection) {
-            auto oldest = c.bySql.begin();
-            for (auto it = c.bySql.begin(); it != c.bySql.end(); ++it)
-                if (it->used < oldest->used)
-                    oldest = it;
-            c.bySql.erase(oldest);
+        if (!m_query && !m_statement) {
+            try {
+                prepare(db);
+            } catch (...) {
+                giveBack();
+                throw;
+            }
         }
-        Kept& k = c.bySql[m_sql];
-        k.query = std::move(m_query);
-        k.statement = std::move(m_statement);
-        k.generation = m_generation;
-        k.used = ++c.clock;
     }
+    ~Lent() { giveBack(); }
     Lent(const Lent&) = delete;
     Lent& operator=(const Lent&) = delete;
 
@@ -1310,12 +1316,55 @@ private:
         }
     }
 
+    // The statement back to its place (none after a failure), or to a new
+    // place in the connection's list when it had none.
+    void giveBack()
+    {
+        if (m_query)
+            m_query->finish();
+        if (m_statement && m_statement->stmt)
+            sqlite3_reset(m_statement->stmt);
+        QMutexLocker lock(&keptMutex());
+        if (m_kept) {
+            // a list the connection's close took away keeps nothing: the
+            // place is gone with this call
+            m_kept->query = std::move(m_query);
+            m_kept->statement = std::move(m_statement);
+            m_kept->generation = m_generation;
+            m_kept->used = ++g_keptClock;
+            m_kept->lent = false;
+            m_kept.reset();
+            return;
+        }
+        if (!m_query && !m_statement)
+            return;
+        ConnectionStatements& c = kept()[m_connection];
+        if (c.bySql.contains(m_sql))
+            return;   // prepared beside the one lent: that one keeps the place
+        if (c.bySql.size() >= kKeptPerConnection) {
+            auto oldest = c.bySql.end();
+            for (auto it = c.bySql.begin(); it != c.bySql.end(); ++it)
+                if (!(*it)->lent && (oldest == c.bySql.end() || (*it)->used < (*oldest)->used))
+                    oldest = it;
+            if (oldest == c.bySql.end())
+                return;
+            c.bySql.erase(oldest);
+        }
+        auto k = std::make_shared<Kept>();
+        k->query = std::move(m_query);
+        k->statement = std::move(m_statement);
+        k->generation = m_generation;
+        k->used = ++g_keptClock;
+        c.bySql.insert(m_sql, std::move(k));
+    }
+
     QString m_connection;
     QString m_sql;
     bool m_sqlite;
     std::shared_ptr<QSqlQuery> m_query;
     std::shared_ptr<SqliteStatement> m_statement;
     quint64 m_generation = 0;
+    std::shared_ptr<Kept> m_kept;
 };
 
 } // namespace

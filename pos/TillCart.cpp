@@ -20,6 +20,8 @@
 #include "core/TextInput.h"
 
 #include <QHash>
+
+#include <array>
 #include <QTime>
 
 namespace {
@@ -48,8 +50,41 @@ QString fitted(const QString& column, const QString& text)
 
 Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.value(QString::fromLatin1(column))); }
 QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
-bool flag(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toInt() != 0; }
 QVariant m(Money v) { return QVariant::fromValue(v); }
+
+// The product record item entry passes, read by position: its columns are
+// found once for the records of one shape (the rows of one statement).
+class ProductFields {
+public:
+    enum Column { Codprd, Codlin, Codtam, Cod_Produto, Servico, Nomlin, Reffab, Nomcor, Marca, Und, tpBase, Formula, PrecoVenda, PrecoVenda2, PrecoVenda3, Promocao, PrecoCampanha, IdCampanha, Nomseg, VlrComissao, HasSaleUnits, Prccom, Icms, Count };
+    explicit ProductFields(const QSqlRecord& r) : m_r(r)
+    {
+        static const char* const names[Count] = {"Codprd", "Codlin", "Codtam", "Cod_Produto", "Servico", "Nomlin", "Reffab", "Nomcor", "Marca", "Und", "tpBase", "Formula", "PrecoVenda", "PrecoVenda2", "PrecoVenda3", "Promocao", "PrecoCampanha", "IdCampanha", "Nomseg", "VlrComissao", "HasSaleUnits", "Prccom", "Icms"};
+        thread_local QStringList shape;
+        thread_local std::array<int, Count> found;
+        bool same = shape.size() == r.count();
+        for (int i = 0; same && i < r.count(); ++i)
+            same = shape.at(i) == r.fieldName(i);
+        if (!same) {
+            shape.clear();
+            for (int i = 0; i < r.count(); ++i)
+                shape << r.fieldName(i);
+            for (int c = 0; c < Count; ++c)
+                found[c] = r.indexOf(QString::fromLatin1(names[c]));
+        }
+        m_at = found;
+    }
+    bool has(Column c) const { return m_at[c] >= 0; }
+    QVariant value(Column c) const { return m_r.value(m_at[c]); }
+    QString text(Column c) const { return value(c).toString(); }
+    bool flag(Column c) const { return value(c).toInt() != 0; }
+    Money money(Column c) const { return Money::fromDb(value(c)); }
+
+private:
+    const QSqlRecord& m_r;
+    std::array<int, Count> m_at;
+};
+
 
 QString nowText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 
@@ -221,59 +256,60 @@ std::optional<BasePriceAnswer> TillCart::askBasePrice(const QString& title)
 bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge)
 {
     const TillLineSettings s = SaleSettings();
+    const ProductFields f(product);
     WorkLine l;
     l.troca = kind;
-    l.codprd = text(product, "Codprd").trimmed();
-    l.codlin = text(product, "Codlin");
-    l.codtam = text(product, "Codtam");
-    l.codigopadrao = text(product, "Cod_Produto");
-    l.servico = flag(product, "Servico");
+    l.codprd = f.text(ProductFields::Codprd).trimmed();
+    l.codlin = f.text(ProductFields::Codlin);
+    l.codtam = f.text(ProductFields::Codtam);
+    l.codigopadrao = f.text(ProductFields::Cod_Produto);
+    l.servico = f.flag(ProductFields::Servico);
     if (m_sale.couponOpen) {
-        QString d = text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab"));
-        if (!rtrim(text(product, "Nomcor")).isEmpty())
-            d += QLatin1Char(' ') + rtrim(text(product, "Nomcor"));
-        if (!text(product, "Codtam").isEmpty())
-            d += QLatin1Char(' ') + text(product, "Codtam");
+        QString d = f.text(ProductFields::Nomlin) + QLatin1Char(' ') + rtrim(f.text(ProductFields::Reffab));
+        if (!rtrim(f.text(ProductFields::Nomcor)).isEmpty())
+            d += QLatin1Char(' ') + rtrim(f.text(ProductFields::Nomcor));
+        if (!f.text(ProductFields::Codtam).isEmpty())
+            d += QLatin1Char(' ') + f.text(ProductFields::Codtam);
         if (s.brandInDescription)
-            d += QStringLiteral(" (") + text(product, "Marca") + QLatin1Char(')');
+            d += QStringLiteral(" (") + f.text(ProductFields::Marca) + QLatin1Char(')');
         l.desprd = textinput::cut(d, 100);
-        l.und = l.undped = text(product, "Und");
-        if (!flag(product, "tpBase") && !flag(product, "Formula") && !l.servico) {
+        l.und = l.undped = f.text(ProductFields::Und);
+        if (!f.flag(ProductFields::tpBase) && !f.flag(ProductFields::Formula) && !l.servico) {
             // the price list of the sale: on every line, or once for the cart
             if (s.wholesale && TillCartDialogs::installed().priceList
                 && (s.choosePerItem || m_venda.GetLastCartItem(m_terminal, m_session) == 0))
                 TillCartDialogs::installed().priceList(product);
-            l.price = money(product, "PrecoVenda");
+            l.price = f.money(ProductFields::PrecoVenda);
             l.tipoVenda = QStringLiteral("VAREJO");
             if (m_sale.saleType == u"ATACADO") {
-                l.price = money(product, "PrecoVenda2");
+                l.price = f.money(ProductFields::PrecoVenda2);
                 l.tipoVenda = m_sale.saleType;
             } else if (m_sale.saleType == u"ESPECIAL") {
-                l.price = money(product, "PrecoVenda3");
+                l.price = f.money(ProductFields::PrecoVenda3);
                 l.tipoVenda = m_sale.saleType;
             }
             if (s.truncate)
                 l.price = TNucleo::TruncateDecimals(3, l.price);
-            const QVariant campaign = product.value(QStringLiteral("PrecoCampanha"));
-            if (flag(product, "Promocao") && campaign.isValid() && !campaign.isNull()) {
+            const QVariant campaign = f.value(ProductFields::PrecoCampanha);
+            if (f.flag(ProductFields::Promocao) && campaign.isValid() && !campaign.isNull()) {
                 l.price = TNucleo::TruncateDecimals(3, Money::fromDb(campaign));
-                l.idCampanha = text(product, "IdCampanha");
+                l.idCampanha = f.text(ProductFields::IdCampanha);
                 l.tipoVenda = QStringLiteral("CAMPANHA");
             }
         } else {
             const std::optional<BasePriceAnswer> a =
-                askBasePrice(flag(product, "tpBase") ? QStringLiteral("PREÇO DE VENDA") : QStringLiteral("PREÇO DA FÓRMULA"));
+                askBasePrice(f.flag(ProductFields::tpBase) ? QStringLiteral("PREÇO DE VENDA") : QStringLiteral("PREÇO DA FÓRMULA"));
             if (!a)
                 return false;
             l.price = a->value;
             l.tpBase = true;
             if (!a->reference.isEmpty()) {
-                l.desprd = (text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab")) + QLatin1Char(' ')
-                            + text(product, "Nomcor") + QLatin1Char(' ') + text(product, "Codtam") + QLatin1Char(' ') + a->reference);
+                l.desprd = (f.text(ProductFields::Nomlin) + QLatin1Char(' ') + rtrim(f.text(ProductFields::Reffab)) + QLatin1Char(' ')
+                            + f.text(ProductFields::Nomcor) + QLatin1Char(' ') + f.text(ProductFields::Codtam) + QLatin1Char(' ') + a->reference);
                 l.desprd = textinput::cut(l.desprd, 100);
-                l.marca = text(product, "Marca");
-                l.departamento = text(product, "Nomseg");
-                l.comissao = money(product, "VlrComissao");
+                l.marca = f.text(ProductFields::Marca);
+                l.departamento = f.text(ProductFields::Nomseg);
+                l.comissao = f.money(ProductFields::VlrComissao);
                 l.referencia = a->reference;
                 l.tipoVenda = QStringLiteral("VAREJO");
             }
@@ -285,13 +321,13 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
         l.desprd = text(line, "DESPRD");
         l.und = text(line, "UND");
         l.undped = text(line, "Undped");
-        l.idCampanha = text(product, "IdCampanha");
+        l.idCampanha = f.text(ProductFields::IdCampanha);
         l.price = nucleo::RoundDecimals(2, money(line, "PRCVEN"));
     }
     l.multiplo = Money::fromUnits(1);
     // item entry's search tells whether the product has sale units
-    const int units = product.indexOf(QStringLiteral("HasSaleUnits"));
-    const bool hasUnits = units < 0 || product.value(units).toInt() != 0 || l.codprd != text(product, "Codprd");
+    const bool hasUnits = !f.has(ProductFields::HasSaleUnits) || f.flag(ProductFields::HasSaleUnits)
+                          || l.codprd != f.text(ProductFields::Codprd);
     if (m_sale.couponOpen && !ChooseSaleUnitForLine(l, hasUnits))
         return false;
     const auto r = [&](int places, Money v) { return Round(s.truncate, places, v); };
@@ -301,11 +337,11 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
     l.ndesc = r(2, itemDiscount);
     l.nacres = r(2, itemSurcharge);
     l.vlrtot = r(2, l.price.mul(l.qtdped) + itemSurcharge - itemDiscount);
-    l.precoCusto = r(2, money(product, "Prccom"));
-    l.icms = money(product, "Icms");
+    l.precoCusto = r(2, f.money(ProductFields::Prccom));
+    l.icms = f.money(ProductFields::Icms);
     l.idRevendedor = m_sale.resellerCode;
-    l.vlrRevenda = nucleo::RoundDecimals(2, money(product, "PrecoVenda2"));
-    l.vlrBaseFidelidade = nucleo::RoundDecimals(2, money(product, "PrecoVenda") - money(product, "PrecoVenda2"));
+    l.vlrRevenda = nucleo::RoundDecimals(2, f.money(ProductFields::PrecoVenda2));
+    l.vlrBaseFidelidade = nucleo::RoundDecimals(2, f.money(ProductFields::PrecoVenda) - f.money(ProductFields::PrecoVenda2));
     l.aliqFidelidade = s.loyaltyRate;
     l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
     writeLine(l);
@@ -356,7 +392,7 @@ void TillCart::writeLine(const WorkLine& l)
         m_lastLine = written;
         // a line without a product is purged by the next sums: those read
         if (!written.codprd.isEmpty()) {
-            m_lineAddedTo = m_known.signature.text();
+            m_lineAddedTo = m_known.signature;
             const TdtmVenda::CartLineValues v{written.item, written.troca, written.precoped, written.qtdped, written.vlrtot,
                                               written.ndesc, written.nacres, written.icms};
             m_known.sums.add(v);
@@ -428,7 +464,7 @@ TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
 
 TdtmVenda::CartKinds TillCart::Calcula_TotalItens(const QString& signatureBeforeLine)
 {
-    if (!m_lineAddedTo || *m_lineAddedTo != signatureBeforeLine)
+    if (!m_lineAddedTo || m_lineAddedTo->text() != signatureBeforeLine)
         return Calcula_TotalItens();
     // the database held the cart known here when the line was keyed, and
     // the line is the one written since

@@ -193,6 +193,6 @@ private:
         TdtmVenda::CartSignature signature;
     };
     KnownCart m_known;
-    std::optional<QString> m_lineAddedTo;
+    std::optional<TdtmVenda::CartSignature> m_lineAddedTo;
     TdtmVenda::CartKinds applyTotals(const TdtmVenda::CartKinds& k);
 };

@@ -56,7 +56,13 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
             Taking taking = Taking::Reserve)
 {
     const db::Dialect d = db::Dialect::of(db);
-    db::Transaction t(db);
+    // the locks are held to the end of a transaction: a number taken alone
+    // (or only looked at) has one of its own; inside the caller's, the steps
+    // are the caller's, and a failure half-way leaves nothing that counts
+    // (the counter rows locked, one made at 0; the value is set last)
+    std::optional<db::Transaction> own;
+    if (taking == Taking::Peek || db::Transaction::depth(db) == 0)
+        own.emplace(db);
     counters::lock(db, QStringLiteral("Notven"), QString::number(status) + QLatin1Char('|') + store);
     std::optional<TableNext> tn;
     if (knownKey.isEmpty())
@@ -95,7 +101,8 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
     if (taking == Taking::Peek)
         return n;   // nothing kept: the transaction rolls back
     counters::set(db, kReservation, reservationKey, n);
-    t.commit();
+    if (own)
+        own->commit();
     return n;
 }
 

@@ -116,6 +116,9 @@ void TdtmVenda::InsertDocumentItems(const QList<DocumentItem>& items)
         "PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, VlrBaseFidelidade, "
         "AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES ");
     static const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+    // the items of a document share their day: its start computed once
+    QDate day;
+    QDateTime dayStart;
     for (qsizetype from = 0; from < items.size(); from += kRowsPerStatement) {
         const qsizetype n = std::min(kRowsPerStatement, items.size() - from);
         QStringList rows(n, row);
@@ -123,8 +126,12 @@ void TdtmVenda::InsertDocumentItems(const QList<DocumentItem>& items)
         params.reserve(n * 33);
         for (qsizetype k = from; k < from + n; ++k) {
             const DocumentItem& i = items[k];
+            if (i.date != day || !dayStart.isValid()) {
+                day = i.date;
+                dayStart = day.startOfDay();
+            }
             params << i.store << i.number << i.standardCode << i.productCode << i.line << i.size << i.description << i.orderUnit
-                   << i.unit << i.reference << i.itemPaid << i.inOut << i.date.startOfDay() << itemnumber::toDb(i.item) << i.status << i.saleType
+                   << i.unit << i.reference << i.itemPaid << i.inOut << dayStart << itemnumber::toDb(i.item) << i.status << i.saleType
                    << m(i.surcharge) << m(i.orderedQuantity) << m(i.quantity) << m(i.cost) << m(i.margin) << m(i.orderPrice)
                    << m(i.salePrice) << m(i.discount) << m(i.total) << m(i.commission) << m(i.icms) << m(i.multiple) << i.service
                    << m(i.resellerValue) << m(i.loyaltyBase) << m(i.loyaltyRate) << m(i.loyaltyCredit);
