@@ -30,6 +30,17 @@ void set(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 valu
                 {value, QDateTime::currentDateTime(), name, key});
 }
 
+bool setUnless(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 value, const QString& rowsSql,
+               const QVariantList& rowsParams)
+{
+    const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
+    return db::runKept(db,
+                       QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ? AND NOT EXISTS (")
+                           + rowsSql + QLatin1Char(')'),
+                       QVariantList{value, QDateTime::currentDateTime(), name, key} + rowsParams)
+        > 0;
+}
+
 qint64 reserveNext(QSqlDatabase db, const QString& name, const std::function<qint64()>& highest)
 {
     return reserveNext(db, name, QString(), highest);

@@ -20,6 +20,10 @@ namespace counters {
 // Call it inside a db::Transaction.
 qint64 lock(QSqlDatabase db, const QString& name, const QString& key = QString());
 void set(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
+// The same, in one statement, unless the query of rowsSql (run with its
+// values) finds a row; whether the counter was set.
+bool setUnless(QSqlDatabase db, const QString& name, const QString& key, qint64 value, const QString& rowsSql,
+               const QVariantList& rowsParams);
 
 // A number handed out before its row is written (a register form fills the
 // key and posts it later): under the counter's lock, in a transaction of its

@@ -94,13 +94,22 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
         if (ahead < wrap / 2)
             n = reserved % wrap + 1;
     }
-    const QString takenToday = QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ")
+    // a number the store already has today is stepped over; the one found
+    // free is reserved in the statement that finds it so
+    const QString takenToday = QStringLiteral("SELECT 1 FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ")
                                + d.currentDate() + QStringLiteral(" AND Dtanfi < ") + d.addDays(d.currentDate(), QStringLiteral("1"));
-    for (qint64 guard = 0; guard < wrap && db::scalarKept(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
+    bool reservedNow = false;
+    for (qint64 guard = 0; guard < wrap; ++guard) {
+        const QVariantList number{render(n), store, status};
+        if (taking == Taking::Peek ? !db::scalarKept(db, takenToday, number).isValid()
+                                   : (reservedNow = counters::setUnless(db, kReservation, reservationKey, n, takenToday, number)))
+            break;
         n = n % wrap + 1;
+    }
     if (taking == Taking::Peek)
         return n;   // nothing kept: the transaction rolls back
-    counters::set(db, kReservation, reservationKey, n);
+    if (!reservedNow)
+        counters::set(db, kReservation, reservationKey, n);
     if (own)
         own->commit();
     return n;
