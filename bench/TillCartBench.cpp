@@ -56,10 +56,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -125,10 +128,28 @@ QList<QSqlRecord> products()
 
 // the whole cart, and its lines keyed (the rest: the totals and the
 // registration)
+// The figure held against the goal: the median, over the rounds, of the
+// ratio of a round's median cart to the median cart of the other way's
+// round beside it. On the shared machine a cart now and then takes a spike
+// of someone else's load, and the engine's checkpoint of its log falls in
+// whichever round writes its thousandth page: the sums keep both (they are
+// printed too), a round's median cart does not; a round and its pair meet
+// about the same load.
 struct Timing {
     double cart = 0, raw = 0;
     double cartLines = 0, rawLines = 0;
+    std::vector<double> carts, raws;             // the current round's carts
+    std::vector<double> cartRounds, rawRounds;   // each round's median cart
 };
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 std::map<std::string, Timing> g_times;
 
 void throughCart(benchmark::State& state, const db::Settings& settings, const std::string& key)
@@ -160,12 +181,15 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
         if (cart.RegistraNota().isEmpty())
             throw std::runtime_error("the registration failed on " + key);
         if (run > 1) {   // the first sale of a connection prepares its statements
-            g_times[key].cart += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            g_times[key].cart += seconds;
+            g_times[key].carts.push_back(seconds);
             g_times[key].cartLines += std::chrono::duration<double>(t1 - t0).count();
         }
         // the screen's reset empties the cart (untimed, as in the baseline)
         carts.DeleteCartLines(u"01"_s, cart.session());
     }
+    g_times[key].cartRounds.push_back(median(std::exchange(g_times[key].carts, {})));
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
@@ -303,11 +327,14 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 tx.commit();
             }
             if (run > 1) {
-                g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                g_times[key].raw += seconds;
+                g_times[key].raws.push_back(seconds);
                 g_times[key].rawLines += std::chrono::duration<double>(t1 - t0).count();
             }
             db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
         }
+        g_times[key].rawRounds.push_back(median(std::exchange(g_times[key].raws, {})));
         state.SetItemsProcessed(state.iterations() * kLines);
     }
     db::close(conn);
@@ -483,15 +510,21 @@ int main(int argc, char** argv)
                         ->Unit(benchmark::kMillisecond)
                         ->Iterations(iterations);
         };
-        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 6);
+        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 12);
         alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 4);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [key, t] : g_times)
         if (t.raw > 0 && t.cart > 0) {
-            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: %.2fx (%.3f s / %.3f s; goal <= 1.30x)\n",
-                        key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw);
+            std::vector<double> ratios;
+            for (size_t r = 0; r < t.cartRounds.size() && r < t.rawRounds.size(); ++r)
+                if (t.rawRounds[r] > 0)
+                    ratios.push_back(t.cartRounds[r] / t.rawRounds[r]);
+            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: all carts summed %.2fx "
+                        "(%.3f s / %.3f s); the rounds' median carts %.2fx (%.2f ms / %.2f ms a cart; goal <= 1.30x)\n",
+                        key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw, median(ratios), median(t.cartRounds) * 1000,
+                        median(t.rawRounds) * 1000);
             std::printf("%s: of which the lines keyed %.3f s / %.3f s, the totals and the registration %.3f s / %.3f s\n", key.c_str(),
                         t.cartLines, t.rawLines, t.cart - t.cartLines, t.raw - t.rawLines);
         }

@@ -69,10 +69,14 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
         tn = fromTable();
     const QString reservationKey = tn ? tn->key : knownKey;
     const qint64 reserved = counters::lock(db, kReservation, reservationKey);
+    const bool reservedInRange = reserved > 0 && reserved <= wrap;
+    if (!tn)
+        tn = fromTable();
     // a reserved number whose header is written (dated since it was taken) is
-    // behind the documents; one not written yet may lie ahead of them
+    // behind the documents; one not written yet may lie ahead of them. When
+    // the documents' next already follows it, either way gives that next.
     bool written = false;
-    if (reserved > 0 && reserved <= wrap)
+    if (reservedInRange && tn->next != reserved % wrap + 1) {
         written = db::scalarKept(db,
                                  QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= "
                                                 "COALESCE((SELECT ")
@@ -81,13 +85,13 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
                                  {render(reserved), store, status, kReservation, reservationKey, QDate(1900, 1, 1)})
                       .toLongLong()
                   > 0;
-    // headers are written outside these locks: the documents are read after
-    // that check (again when they were read for the key), so they include
-    // the reserved one just seen written
-    if (!tn || written)
-        tn = fromTable();
+        // headers are written outside these locks: read the documents
+        // again, so they include the reserved one just seen written
+        if (written)
+            tn = fromTable();
+    }
     qint64 n = tn->next;
-    if (!written && reserved > 0 && reserved <= wrap) {
+    if (!written && reservedInRange) {
         // the reserved number at or ahead of the table's next (on the circle
         // of 1..wrap) has not been written yet: go on after it
         const qint64 ahead = ((reserved - n) % wrap + wrap) % wrap;
