@@ -131,10 +131,19 @@ QList<QSqlRecord> products()
 // The figure held against the goal: the median, over the rounds, of the
 // ratio of a round's median cart to the median cart of the other way's
 // round beside it. On the shared machine a cart now and then takes a spike
-// of someone else's load, and the engine's checkpoint of its log falls in
-// whichever round writes its thousandth page: the sums keep both (they are
-// printed too), a round's median cart does not; a round and its pair meet
-// about the same load.
+// of someone else's load: the sums keep it (they are printed too), a
+// round's median cart does not; a round and its pair meet about the same
+// load.
+// SQLite copies its log into the database once the log holds a thousand
+// pages, in the commit that writes the thousandth: between the carts, on
+// both sides, untimed, so it does not fall on whichever way's round writes
+// that page.
+void checkpointLog(QSqlDatabase db)
+{
+    if (!db::Dialect::of(db).isPostgres())
+        db::exec(db, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+}
+
 struct Timing {
     double cart = 0, raw = 0;
     double cartLines = 0, rawLines = 0;
@@ -188,6 +197,7 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
         }
         // the screen's reset empties the cart (untimed, as in the baseline)
         carts.DeleteCartLines(u"01"_s, cart.session());
+        checkpointLog(db);
     }
     g_times[key].cartRounds.push_back(median(std::exchange(g_times[key].carts, {})));
     state.SetItemsProcessed(state.iterations() * kLines);
@@ -333,6 +343,7 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 g_times[key].rawLines += std::chrono::duration<double>(t1 - t0).count();
             }
             db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
+            checkpointLog(db);
         }
         g_times[key].rawRounds.push_back(median(std::exchange(g_times[key].raws, {})));
         state.SetItemsProcessed(state.iterations() * kLines);

@@ -290,8 +290,44 @@ namespace {
 // A value bound to an SQLite statement as Qt's driver binds it: a null
 // text, bytes, date or time is NULL, whole numbers as integers, text in the
 // database's own encoding (SQLite then compares it with the keys as it is).
+// A text bound as its UTF-8, written straight into the memory SQLite then
+// keeps (no copy of a copy).
+int bindSqliteText(sqlite3_stmt* stmt, int index, const QString& t)
+{
+    if (t.isNull())
+        return sqlite3_bind_null(stmt, index);
+    const qsizetype n = t.size();
+    const ushort* u = t.utf16();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) {
+        if (u[i] == 0)
+            throw Error(QStringLiteral("Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."));
+        ascii = u[i] < 0x80;
+    }
+    if (!ascii) {
+        const QVariant checked = bindable(QVariant(t), Engine::SQLite);   // the NUL check of every text
+        const QByteArray b = checked.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    char* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(n) + 1));
+    if (!out)
+        return SQLITE_NOMEM;
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char(u[i]);
+    out[n] = 0;
+    return sqlite3_bind_text(stmt, index, out, int(n), sqlite3_free);
+}
+
 int bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& given)
 {
+    // the kinds bound most, straight
+    const int type = given.typeId();
+    if (type == QMetaType::QString)
+        return bindSqliteText(stmt, index, *static_cast<const QString*>(given.constData()));
+    if (type == qMetaTypeId<Money>())
+        return sqlite3_bind_int64(stmt, index, static_cast<const Money*>(given.constData())->raw());
+    if ((type == QMetaType::Int || type == QMetaType::LongLong) && !given.isNull())
+        return sqlite3_bind_int64(stmt, index, given.toLongLong());
     const QVariant v = bindable(given, Engine::SQLite);
     if (!v.isValid() || v.isNull())
         return sqlite3_bind_null(stmt, index);
