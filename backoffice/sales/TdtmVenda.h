@@ -172,6 +172,9 @@ public:
     // ---- work lines of a terminal session (troca "S" sold, "E" coming back)
     int CountCartLines(const QString& terminal, const QString& session, const QString& troca);
     void PurgeEmptyCartLines(const QString& terminal, const QString& session);
+    // What PurgeEmptyCartLines removes: a condition of terminal and session
+    // bound in that order.
+    static QString EmptyCartLinesCondition();
     // The sums of the session's live lines of one kind, after the empty
     // lines are purged, in one read: the number of lines, the gross (each
     // line's PrecoPed x qtdped rounded to cents), the line totals (vlrtot),

@@ -11,6 +11,7 @@
 #include "backoffice/general/WorkSessions.h"
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ItemNumber.h"
 #include "core/StatementCache.h"
 #include "core/ProcedureCall.h"
@@ -348,10 +349,22 @@ QString TdtmVenda::CartSignatureSql()
 
 TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, CartSignature* signature)
 {
-    PurgeEmptyCartLines(terminal, session);
+    const QString columns = QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item") + kLiveLines;
+    QList<QSqlRecord> lines;
+    if (db::Dialect::of(connection()).isPostgres()) {
+        // the purge and the read in one statement: the read sees the lines
+        // as they were before it, so it leaves out the ones it removes
+        lines = db::fetchAllKept(connection(),
+                                 QStringLiteral("WITH purged AS (DELETE FROM Orc2 WHERE ") + EmptyCartLinesCondition()
+                                     + QStringLiteral(" RETURNING 1) ") + columns + QStringLiteral(" AND NOT (") + EmptyCartLinesCondition()
+                                     + QLatin1Char(')'),
+                                 {terminal, session, terminal, session, terminal, session});
+    } else {
+        PurgeEmptyCartLines(terminal, session);
+        lines = db::fetchAllKept(connection(), columns, {terminal, session});
+    }
     CartKinds k;
-    for (const QSqlRecord& r : db::fetchAllKept(connection(), QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item") + kLiveLines,
-                                                {terminal, session})) {
+    for (const QSqlRecord& r : lines) {
         const CartLineValues l{r.value(7).toInt(),          r.value(0).toString(),        Money::fromDb(r.value(1)),
                                Money::fromDb(r.value(2)),   Money::fromDb(r.value(3)),    Money::fromDb(r.value(4)),
                                Money::fromDb(r.value(5)),   Money::fromDb(r.value(6))};
