@@ -1,14 +1,19 @@
 // The till's cart: keying a 30-line cart through TillCart::AppendSaleLine,
 // its totals and its registration through TillCart::RegistraNota (header by
 // Sp_Insert_Notven, items numbered by RegistraItens), beside the same work
-// done with raw prepared statements in the same run. Both sides: for each
-// of the 30 product rows, look whether it has sale units and write its work
-// line (numbered after the session's highest, its own committed statement);
-// then in one transaction take the document number under the till's
-// numbering lock, read the cart's lines back with their loyalty values and
-// their products' purchase prices, and write the header and the 30 items
-// (one statement).
-// Prints the ratio (goal: 1.3 at most).
+// done with raw prepared statements in the same run. Both sides: read the
+// sale's parameters and the store's loyalty rate once (the lines take the
+// rate; the raw side reads them as a till that had no settings kept would
+// have to); for each of the 30 product rows, look whether it has sale units
+// and write its work line (numbered after the session's highest, its own
+// committed statement); then read the open shift's operator and opening day
+// (the header's Codcai and Dtamov), and in one transaction take the
+// document number under the till's numbering lock, read the cart's lines
+// back with their loyalty values and their products' purchase prices, and
+// write the header and the 30 items (one statement). The till also sums the
+// cart, reads the mode again and keeps the number reserved on its counter
+// (its numbering's own work).
+// Prints the ratio (goal: 1.3 at most), and the lines' part of each side.
 //
 // Then item entry without the screen, with 100,000 products in the
 // catalogue: codes keyed through SaleScreenRules::ChecaCodigo beside the
@@ -51,10 +56,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -118,9 +126,39 @@ QList<QSqlRecord> products()
     return out;
 }
 
+// the whole cart, and its lines keyed (the rest: the totals and the
+// registration)
+// The figure held against the goal: the median, over the rounds, of the
+// ratio of a round's median cart to the median cart of the other way's
+// round beside it. On the shared machine a cart now and then takes a spike
+// of someone else's load: the sums keep it (they are printed too), a
+// round's median cart does not; a round and its pair meet about the same
+// load.
+// SQLite copies its log into the database once the log holds a thousand
+// pages, in the commit that writes the thousandth: between the carts, on
+// both sides, untimed, so it does not fall on whichever way's round writes
+// that page.
+void checkpointLog(QSqlDatabase db)
+{
+    if (!db::Dialect::of(db).isPostgres())
+        db::exec(db, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+}
+
 struct Timing {
     double cart = 0, raw = 0;
+    double cartLines = 0, rawLines = 0;
+    std::vector<double> carts, raws;             // the current round's carts
+    std::vector<double> cartRounds, rawRounds;   // each round's median cart
 };
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 std::map<std::string, Timing> g_times;
 
 void throughCart(benchmark::State& state, const db::Settings& settings, const std::string& key)
@@ -146,17 +184,61 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
         for (const QSqlRecord& p : rows)
             if (!cart.AppendSaleLine(p, u"S"_s, Money(), Money()))
                 throw std::runtime_error("a line was refused");
+        const auto t1 = std::chrono::steady_clock::now();
         cart.Calcula_TotalItens();
         sale.itemCount = kLines;
         if (cart.RegistraNota().isEmpty())
             throw std::runtime_error("the registration failed on " + key);
-        if (run > 1)   // the first sale of a connection prepares its statements
-            g_times[key].cart += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (run > 1) {   // the first sale of a connection prepares its statements
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            g_times[key].cart += seconds;
+            g_times[key].carts.push_back(seconds);
+            g_times[key].cartLines += std::chrono::duration<double>(t1 - t0).count();
+        }
         // the screen's reset empties the cart (untimed, as in the baseline)
         carts.DeleteCartLines(u"01"_s, cart.session());
+        checkpointLog(db);
     }
+    g_times[key].cartRounds.push_back(median(std::exchange(g_times[key].carts, {})));
     state.SetItemsProcessed(state.iterations() * kLines);
 }
+
+// What a sale's lines are built with, read once per sale by bare
+// statements, as the till reads them at the sale's first line: the
+// workstation's rules and the store's loyalty rate.
+class RawSaleSettings {
+public:
+    explicit RawSaleSettings(QSqlDatabase db)
+        : m_parameters(db, u"SELECT GeralIncluirMarcaDescVenda, GeralBalancaTruncarValor, idEstoqueAcabado, modoCaixa, "
+                           "ECFValorMaximoporItem, permiteEstoqueNegativo FROM tbParametroSistema WHERE terminal = ?"_s),
+          m_loyalty(db, u"SELECT AliqFidelidade FROM Empresas WHERE substr(Codemp, 3, 2) = ? ORDER BY Codemp LIMIT 1"_s)
+    {
+    }
+    struct Values {
+        bool brand = false;
+        QString store;
+        Money maxItem, loyaltyRate;
+    };
+    Values read(const std::string& key)
+    {
+        Values v;
+        const QList<QSqlRecord> parameters = m_parameters.records({u"01"_s});
+        if (parameters.isEmpty())
+            throw std::runtime_error("no parameters on " + key);
+        v.brand = parameters.first().value(0).toInt() != 0;
+        v.store = parameters.first().value(2).toString();
+        v.maxItem = Money::fromDb(parameters.first().value(4));
+        const QList<QSqlRecord> loyalty = m_loyalty.records({v.store});
+        v.loyaltyRate = loyalty.isEmpty() ? Money() : Money::fromDb(loyalty.first().value(0));
+        return v;
+    }
+
+private:
+    db::Prepared m_parameters, m_loyalty;
+};
+
+// The loyalty credit of a line's base at the rate, as the till computes it.
+Money loyaltyCredit(Money base, Money rate) { return base.mul(Money::fromUnits(1) - rate.div(Money::fromUnits(100))); }
 
 void throughRawStatements(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
@@ -182,7 +264,7 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                                "WHERE terminal = '01' AND sessao = ?)"_s);
         db::Prepared header(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Dtamov, Codloj, Status, Tipo, HorVen, Qtdite, Vlrtab, Descon, "
                                 "Acrescimo, Vlrnfi, Codcai, Codcaixa, Terminal, Tipo_Nota, Emitido, Cupom, Troca, Selo, TipoVenda, "
-                                "Cancelado) VALUES (?, ?, ?, '01', 1, 1, '10:00:00', ?, ?, 0, 0, ?, '00001', '01', '01', 'P', 1, 1, 0, ' ', "
+                                "Cancelado) VALUES (?, ?, ?, '01', 1, 1, '10:00:00', ?, ?, 0, 0, ?, ?, '01', '01', 'P', 1, 1, 0, ' ', "
                                 "'VAREJO', 0)"_s);
         // the 30 items in one statement, as RegistraItens writes them
         const QString itemRow = u"('01', ?, ?, ?, ?, '', ?, 'UN', 'UN', '', 'S', 'S', ?, ?, 1, 'VAREJO', 0, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?, ?, "
@@ -192,12 +274,17 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                                "MARGEM, PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, "
                                "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES "_s
                                    + QStringList(kLines, itemRow).join(u", "_s));
+        // the open shift's operator and opening day, which the header takes
+        db::Prepared shift(db, u"SELECT T.CodCaixa, T.Dtaabt FROM tbLogOperadorCaixa T WHERE T.Codemp = ? AND T.IDCaixa = ? AND "
+                               "T.Horfch IS NULL"_s);
+        RawSaleSettings saleSettings(db);
         const Money one = Money::fromUnits(1);
         const QDate today = QDate::currentDate();
         int run = 0;
         for (auto _ : state) {
             const QString session = u"RAW"_s + QString::number(++run);
             const auto t0 = std::chrono::steady_clock::now();
+            const RawSaleSettings::Values sale = saleSettings.read(key);
             Money gross;
             int n = 0;
             for (const QSqlRecord& p : rows) {
@@ -208,11 +295,17 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                     throw std::runtime_error("a product has sale units on " + key);
                 line.records({session, session, p.value(u"Codlin"_s), p.value(u"Codprd"_s), p.value(u"Cod_Produto"_s), p.value(u"Reffab"_s),
                            m(one), m(one), m(one), m(price), m(price), m(price), m(Money::fromDb(p.value(u"Prccom"_s))),
-                           m(Money::fromUnits(18)), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base), m(Money::fromUnits(10)),
-                           m(base.percent(Money::fromUnits(90)))});
+                           m(Money::fromUnits(18)), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base), m(sale.loyaltyRate),
+                           m(loyaltyCredit(base, sale.loyaltyRate))});
                 gross += price;
             }
+            const auto t1 = std::chrono::steady_clock::now();
             {
+                const QList<QSqlRecord> opened = shift.records({u"0001"_s, u"01"_s});
+                if (opened.isEmpty())
+                    throw std::runtime_error("no open shift on " + key);
+                const QVariant operatorCode = opened.first().value(0);
+                const QDateTime movement = db::toDate(opened.first().value(1)).startOfDay();
                 // the number under the till's numbering lock, the lines and
                 // their products' costs read back from the cart
                 db::Transaction tx(db);
@@ -229,7 +322,7 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 }
                 benchmark::DoNotOptimize(resale + base + credit);
                 benchmark::DoNotOptimize(costs.records({session}).size());
-                header.exec({number, today.startOfDay(), today.startOfDay(), m(Money::fromUnits(kLines)), m(gross), m(gross)});
+                header.exec({number, today.startOfDay(), movement, m(Money::fromUnits(kLines)), m(gross), m(gross), operatorCode});
                 n = 0;
                 QVariantList values;
                 for (const QSqlRecord& p : rows) {
@@ -238,15 +331,21 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                     values << number << p.value(u"Cod_Produto"_s) << p.value(u"Codprd"_s) << p.value(u"Codlin"_s) << p.value(u"Reffab"_s)
                            << today.startOfDay() << ++n << m(one) << m(one) << m(Money::fromDb(p.value(u"Prccom"_s))) << m(price)
                            << m(price) << m(price) << m(Money::fromUnits(18)) << m(one) << m(Money::fromDb(p.value(u"PrecoVenda2"_s)))
-                           << m(base) << m(Money::fromUnits(10)) << m(base.percent(Money::fromUnits(90)));
+                           << m(base) << m(sale.loyaltyRate) << m(loyaltyCredit(base, sale.loyaltyRate));
                 }
                 items.exec(values);
                 tx.commit();
             }
-            if (run > 1)
-                g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (run > 1) {
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                g_times[key].raw += seconds;
+                g_times[key].raws.push_back(seconds);
+                g_times[key].rawLines += std::chrono::duration<double>(t1 - t0).count();
+            }
             db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
+            checkpointLog(db);
         }
+        g_times[key].rawRounds.push_back(median(std::exchange(g_times[key].raws, {})));
         state.SetItemsProcessed(state.iterations() * kLines);
     }
     db::close(conn);
@@ -310,9 +409,7 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
         QSqlDatabase db = db::open(settings, conn);
         db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
                      "GeralBalancaTruncarValor = 0, permiteEstoqueNegativo = 1, ECFValorMaximoporItem = 9999990000"_s);
-        db::Prepared parameters(db, u"SELECT GeralIncluirMarcaDescVenda, GeralBalancaTruncarValor, idEstoqueAcabado, modoCaixa, "
-                                    "ECFValorMaximoporItem, permiteEstoqueNegativo FROM tbParametroSistema WHERE terminal = ?"_s);
-        db::Prepared loyalty(db, u"SELECT AliqFidelidade FROM Empresas WHERE substr(Codemp, 3, 2) = ? ORDER BY Codemp LIMIT 1"_s);
+        RawSaleSettings saleSettings(db);
         const QString findSql = u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, l.tpBase, p.Formula, p.Servico, l.Reffab, p.Cod_Produto, "
                               "e.PrecoCompra, e.PrecoVenda, e.PrecoVenda2, p.Icms, p.Fracionado, p.Balanca, e.Atual, ma.Descri, "
                               "s.Nomseg, ("_s
@@ -353,16 +450,11 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
             const QString session = u"RAWKEY"_s + QString::number(++run);
             const auto t0 = std::chrono::steady_clock::now();
             // the sale's parameters, once
-            QSqlQuery& pq = parameters.exec({u"01"_s});
-            if (!pq.next())
-                throw std::runtime_error("no parameters on " + key);
-            const bool brand = pq.value(0).toInt() != 0;
-            const QString store = pq.value(2).toString();
-            const Money maxItem = Money::fromDb(pq.value(4));
-            pq.finish();
-            QSqlQuery& lq = loyalty.exec({store});
-            const Money rate = lq.next() ? Money::fromDb(lq.value(0)) : Money();
-            lq.finish();
+            const RawSaleSettings::Values sale = saleSettings.read(key);
+            const bool brand = sale.brand;
+            const QString store = sale.store;
+            const Money maxItem = sale.maxItem;
+            const Money rate = sale.loyaltyRate;
             Money gross, discounts, surcharges;
             int lines = 0;
             for (const QString& c : codes) {
@@ -386,8 +478,8 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
                 const QList<QSqlRecord> written = line.records(
                     {session, session, q.value(1), codprd, q.value(8), d, q.value(3), q.value(3), m(one), m(one), m(one),
                      m(price.round2()), m(price.round2()), m(total), m(Money::fromDb(q.value(9)).round2()),
-                     m(Money::fromDb(q.value(12))), m(price2.round2()), m(base), m(rate),
-                     m(base.mul(one - rate.div(Money::fromUnits(100)))), q.value(6).toInt() != 0});
+                     m(Money::fromDb(q.value(12))), m(price2.round2()), m(base), m(rate), m(loyaltyCredit(base, rate)),
+                     q.value(6).toInt() != 0});
                 if (written.isEmpty())
                     throw std::runtime_error("a line was not written on " + key);
                 benchmark::DoNotOptimize(written.first().value(0).toInt());
@@ -429,15 +521,24 @@ int main(int argc, char** argv)
                         ->Unit(benchmark::kMillisecond)
                         ->Iterations(iterations);
         };
-        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 6);
+        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 12);
         alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 4);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [key, t] : g_times)
-        if (t.raw > 0 && t.cart > 0)
-            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: %.2fx (%.3f s / %.3f s; goal <= 1.30x)\n",
-                        key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw);
+        if (t.raw > 0 && t.cart > 0) {
+            std::vector<double> ratios;
+            for (size_t r = 0; r < t.cartRounds.size() && r < t.rawRounds.size(); ++r)
+                if (t.rawRounds[r] > 0)
+                    ratios.push_back(t.cartRounds[r] / t.rawRounds[r]);
+            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: all carts summed %.2fx "
+                        "(%.3f s / %.3f s); the rounds' median carts %.2fx (%.2f ms / %.2f ms a cart; goal <= 1.30x)\n",
+                        key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw, median(ratios), median(t.cartRounds) * 1000,
+                        median(t.rawRounds) * 1000);
+            std::printf("%s: of which the lines keyed %.3f s / %.3f s, the totals and the registration %.3f s / %.3f s\n", key.c_str(),
+                        t.cartLines, t.rawLines, t.cart - t.cartLines, t.raw - t.rawLines);
+        }
     for (const auto& [key, t] : g_keyTimes)
         if (t.keyed > 0 && t.lookup > 0)
             std::printf("%s: an item keyed through ChecaCodigo with %d products / the same work by bare prepared statements: %.2fx "

@@ -1,7 +1,6 @@
 #include "core/Counters.h"
 
 #include "core/Db.h"
-#include "core/Dialect.h"
 #include "core/StatementCache.h"
 
 #include <QDateTime>
@@ -12,12 +11,15 @@ namespace counters {
 
 qint64 lock(QSqlDatabase db, const QString& name, const QString& keyIn)
 {
-    const db::Dialect d = db::Dialect::of(db);
     const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
-    // taken for every number handed out: kept statements
-    db::runKept(db, QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"),
-                {name, key});
-    return db::scalarKept(db, QStringLiteral("SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?") + d.forUpdate(), {name, key})
+    // taken for every number handed out: one kept statement makes the row
+    // when missing and locks it. The update of the conflict holds the row
+    // until the transaction ends, as FOR UPDATE would on PostgreSQL: a
+    // second writer waits there, then reads the value the first committed.
+    return db::scalarKept(db,
+                          QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) "
+                                         "DO UPDATE SET Valor = tbContador.Valor RETURNING Valor"),
+                          {name, key})
         .toLongLong();
 }
 
@@ -26,6 +28,17 @@ void set(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 valu
     const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
     db::runKept(db, QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"),
                 {value, QDateTime::currentDateTime(), name, key});
+}
+
+bool setUnless(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 value, const QString& rowsSql,
+               const QVariantList& rowsParams)
+{
+    const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
+    return db::runKept(db,
+                       QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ? AND NOT EXISTS (")
+                           + rowsSql + QLatin1Char(')'),
+                       QVariantList{value, QDateTime::currentDateTime(), name, key} + rowsParams)
+        > 0;
 }
 
 qint64 reserveNext(QSqlDatabase db, const QString& name, const std::function<qint64()>& highest)

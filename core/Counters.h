@@ -1,9 +1,10 @@
 #pragma once
 // Counter rows of tbContador (name, key). Every number or key the suite takes
 // as "highest + 1" is taken while holding the lock of one counter row, so two
-// workstations never take the same one: on PostgreSQL the row is read
-// FOR UPDATE and a second writer waits until the first commits (and then sees
-// its rows); on SQLite BEGIN IMMEDIATE already lets one writer in at a time.
+// workstations never take the same one: on PostgreSQL the row is locked (by
+// the update of its upsert, which also makes it when missing) and a second
+// writer waits until the first commits (and then sees its rows); on SQLite
+// BEGIN IMMEDIATE already lets one writer in at a time.
 // The database routines and the core data modules share these functions.
 
 #include <QDate>
@@ -19,6 +20,10 @@ namespace counters {
 // Call it inside a db::Transaction.
 qint64 lock(QSqlDatabase db, const QString& name, const QString& key = QString());
 void set(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
+// The same, in one statement, unless the query of rowsSql (run with its
+// values) finds a row; whether the counter was set.
+bool setUnless(QSqlDatabase db, const QString& name, const QString& key, qint64 value, const QString& rowsSql,
+               const QVariantList& rowsParams);
 
 // A number handed out before its row is written (a register form fills the
 // key and posts it later): under the counter's lock, in a transaction of its

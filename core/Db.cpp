@@ -290,8 +290,44 @@ namespace {
 // A value bound to an SQLite statement as Qt's driver binds it: a null
 // text, bytes, date or time is NULL, whole numbers as integers, text in the
 // database's own encoding (SQLite then compares it with the keys as it is).
+// A text bound as its UTF-8, written straight into the memory SQLite then
+// keeps (no copy of a copy).
+int bindSqliteText(sqlite3_stmt* stmt, int index, const QString& t)
+{
+    if (t.isNull())
+        return sqlite3_bind_null(stmt, index);
+    const qsizetype n = t.size();
+    const ushort* u = t.utf16();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) {
+        if (u[i] == 0)
+            throw Error(QStringLiteral("Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."));
+        ascii = u[i] < 0x80;
+    }
+    if (!ascii) {
+        const QVariant checked = bindable(QVariant(t), Engine::SQLite);   // the NUL check of every text
+        const QByteArray b = checked.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    char* out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(n) + 1));
+    if (!out)
+        return SQLITE_NOMEM;
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char(u[i]);
+    out[n] = 0;
+    return sqlite3_bind_text(stmt, index, out, int(n), sqlite3_free);
+}
+
 int bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& given)
 {
+    // the kinds bound most, straight
+    const int type = given.typeId();
+    if (type == QMetaType::QString)
+        return bindSqliteText(stmt, index, *static_cast<const QString*>(given.constData()));
+    if (type == qMetaTypeId<Money>())
+        return sqlite3_bind_int64(stmt, index, static_cast<const Money*>(given.constData())->raw());
+    if ((type == QMetaType::Int || type == QMetaType::LongLong) && !given.isNull())
+        return sqlite3_bind_int64(stmt, index, given.toLongLong());
     const QVariant v = bindable(given, Engine::SQLite);
     if (!v.isValid() || v.isNull())
         return sqlite3_bind_null(stmt, index);
@@ -817,7 +853,7 @@ struct PgStatement {
 
 // PostgreSQL's numbers of the types read here.
 enum : Oid { kBool = 16, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-             kBpchar = 1042, kVarchar = 1043, kNumeric = 1700 };
+             kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kNumeric = 1700 };
 
 // The type Qt's driver gives a column of the type (none: not read here).
 QMetaType pgColumnType(Oid t)
@@ -840,6 +876,10 @@ QMetaType pgColumnType(Oid t)
     case kBpchar:
     case kVarchar:
         return QMetaType::fromType<QString>();
+    case kDate:
+        return QMetaType::fromType<QDate>();
+    case kTimestamp:
+        return QMetaType::fromType<QDateTime>();
     default:
         return QMetaType();
     }
@@ -868,6 +908,17 @@ QVariant pgValue(const PGresult* r, int row, int column, Oid t)
         return std::atoi(v);
     case kNumeric:
         return QString::fromLatin1(v, n);
+    case kDate:
+        // the server's ISO text ("2026-12-28"), as the driver parses it
+        return QDate::fromString(QString::fromLatin1(v, n), Qt::ISODate);
+    case kTimestamp: {
+        // "2026-12-28 08:00:00.123456": a local date and time of
+        // milliseconds rounded, as the driver gives it (no zone: local)
+        QString t = QString::fromLatin1(v, n);
+        if (t.size() > 10 && t.at(10) == u' ')
+            t[10] = u'T';
+        return QDateTime::fromString(t, Qt::ISODateWithMs);
+    }
     case kFloat4:
     case kFloat8: {
         bool ok = false;
@@ -1169,19 +1220,24 @@ bool changesSchema(const QString& sql)
     return false;
 }
 
+// A kept statement's place: while lent to a call it stays in the list,
+// marked, so the call gives it back without looking it up again.
 struct Kept {
     std::shared_ptr<QSqlQuery> query;             // PostgreSQL
     std::shared_ptr<SqliteStatement> statement;   // SQLite
     quint64 generation = 0;
     quint64 used = 0;
+    bool lent = false;
 };
 
 struct ConnectionStatements {
-    QHash<QString, Kept> bySql;
-    quint64 clock = 0;
+    QHash<QString, std::shared_ptr<Kept>> bySql;
 };
 
 constexpr int kKeptPerConnection = 128;
+
+// the order statements were last used in, for the one let go when a list is full
+std::atomic<quint64> g_keptClock{0};
 
 QMutex& keptMutex()
 {
@@ -1198,7 +1254,7 @@ QHash<QString, ConnectionStatements>& kept()
 void forgetStatements(const QString& connectionName)
 {
     forgetPgStatements(connectionName);
-    QHash<QString, Kept> gone;
+    QHash<QString, std::shared_ptr<Kept>> gone;
     {
         QMutexLocker lock(&keptMutex());
         gone = kept().take(connectionName).bySql;
@@ -1214,43 +1270,29 @@ public:
             QMutexLocker lock(&keptMutex());
             auto c = kept().find(m_connection);
             if (c != kept().end()) {
-                auto it = c->bySql.find(sql);
-                if (it != c->bySql.end()) {
-                    if (it->generation == g_schemaGeneration.load() && (!it->statement || it->statement->stmt)) {
-                        m_query = std::move(it->query);
-                        m_statement = std::move(it->statement);
-                        m_generation = it->generation;
+                auto it = c->bySql.constFind(sql);
+                // a call nested in the reading of the same text prepares its own
+                if (it != c->bySql.constEnd() && !(*it)->lent) {
+                    m_kept = *it;
+                    m_kept->lent = true;
+                    if (m_kept->generation == g_schemaGeneration.load() && (!m_kept->statement || m_kept->statement->stmt)) {
+                        m_query = m_kept->query;
+                        m_statement = m_kept->statement;
+                        m_generation = m_kept->generation;
                     }
-                    c->bySql.erase(it);
                 }
             }
         }
-        if (!m_query && !m_statement)
-            prepare(db);
-    }
-    ~Lent()
-    {
-        if (!m_query && !m_statement)
-            return;
-        if (m_query)
-            m_query->finish();
-        if (m_statement && m_statement->stmt)
-            sqlite3_reset(m_statement->stmt);
-        QMutexLocker lock(&keptMutex());
-        ConnectionStatements& c = kept()[m_connection];
-        if (c.bySql.size() >= kKeptPerConnection) {
-            auto oldest = c.bySql.begin();
-            for (auto it = c.bySql.begin(); it != c.bySql.end(); ++it)
-                if (it->used < oldest->used)
-                    oldest = it;
-            c.bySql.erase(oldest);
+        if (!m_query && !m_statement) {
+            try {
+                prepare(db);
+            } catch (...) {
+                giveBack();
+                throw;
+            }
         }
-        Kept& k = c.bySql[m_sql];
-        k.query = std::move(m_query);
-        k.statement = std::move(m_statement);
-        k.generation = m_generation;
-        k.used = ++c.clock;
     }
+    ~Lent() { giveBack(); }
     Lent(const Lent&) = delete;
     Lent& operator=(const Lent&) = delete;
 
@@ -1310,12 +1352,55 @@ private:
         }
     }
 
+    // The statement back to its place (none after a failure), or to a new
+    // place in the connection's list when it had none.
+    void giveBack()
+    {
+        if (m_query)
+            m_query->finish();
+        if (m_statement && m_statement->stmt)
+            sqlite3_reset(m_statement->stmt);
+        QMutexLocker lock(&keptMutex());
+        if (m_kept) {
+            // a list the connection's close took away keeps nothing: the
+            // place is gone with this call
+            m_kept->query = std::move(m_query);
+            m_kept->statement = std::move(m_statement);
+            m_kept->generation = m_generation;
+            m_kept->used = ++g_keptClock;
+            m_kept->lent = false;
+            m_kept.reset();
+            return;
+        }
+        if (!m_query && !m_statement)
+            return;
+        ConnectionStatements& c = kept()[m_connection];
+        if (c.bySql.contains(m_sql))
+            return;   // prepared beside the one lent: that one keeps the place
+        if (c.bySql.size() >= kKeptPerConnection) {
+            auto oldest = c.bySql.end();
+            for (auto it = c.bySql.begin(); it != c.bySql.end(); ++it)
+                if (!(*it)->lent && (oldest == c.bySql.end() || (*it)->used < (*oldest)->used))
+                    oldest = it;
+            if (oldest == c.bySql.end())
+                return;
+            c.bySql.erase(oldest);
+        }
+        auto k = std::make_shared<Kept>();
+        k->query = std::move(m_query);
+        k->statement = std::move(m_statement);
+        k->generation = m_generation;
+        k->used = ++g_keptClock;
+        c.bySql.insert(m_sql, std::move(k));
+    }
+
     QString m_connection;
     QString m_sql;
     bool m_sqlite;
     std::shared_ptr<QSqlQuery> m_query;
     std::shared_ptr<SqliteStatement> m_statement;
     quint64 m_generation = 0;
+    std::shared_ptr<Kept> m_kept;
 };
 
 } // namespace
@@ -1597,6 +1682,34 @@ auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, R
     }
 }
 
+// A read with values on PostgreSQL through the connection's statement of
+// libpq, as Prepared::records reads (its columns of the types read there):
+// one round trip, the rows read in place; none when that way is not open
+// (columns of other types, a busy handle, a full list of statements), and
+// the call then goes through the kept statements of Qt's driver.
+std::optional<QList<QSqlRecord>> pgKeptRows(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty() || engineOf(db) != Engine::PostgreSQL || changesSchema(sql))
+        return std::nullopt;
+    const std::shared_ptr<PgStatement> st = pgStatement(db, sql, true);
+    if (!st || !st->readable)
+        return std::nullopt;
+    trace(db, sql, params);
+    try {
+        return pgRecords(*st, params);
+    } catch (const Error& e) {
+        // another program changed a table under the statement: it is
+        // described again at the next run; outside a transaction this run
+        // goes through Qt's driver
+        if (!e.message().contains(QStringLiteral("cached plan must not change result type")))
+            throw;
+        forgetPgStatement(db.connectionName(), sql);
+        if (Transaction::depth(db) > 0)
+            throw;
+        return std::nullopt;
+    }
+}
+
 QList<QSqlRecord> statementRecords(SqliteStatement& st)
 {
     QList<QSqlRecord> rows;
@@ -1626,6 +1739,8 @@ int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params
 
 QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    if (const std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
+        return rows->isEmpty() ? QVariant() : rows->first().value(0);
     return withRows(
         db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); },
         [](SqliteStatement& st) {
@@ -1639,6 +1754,8 @@ QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 
 std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    if (std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
+        return rows->isEmpty() ? std::nullopt : std::optional<QSqlRecord>(std::move(rows->first()));
     return withRows(
         db, sql, params, [](QSqlQuery& q) { return q.next() ? std::optional<QSqlRecord>(q.record()) : std::nullopt; },
         [](SqliteStatement& st) -> std::optional<QSqlRecord> {
@@ -1652,6 +1769,8 @@ std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QV
 
 QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    if (std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
+        return *std::move(rows);
     return withRows(db, sql, params, [](QSqlQuery& q) { return records(q); }, statementRecords);
 }
 

@@ -54,13 +54,26 @@ bool TCaixa::IsOpenCashierSessionFromAnotherDate()
 
 QString TCaixa::GetOpenCashierSessionField(int kind)
 {
+    return GetOpenCashierSessionFields({kind}).value(0);
+}
+
+QStringList TCaixa::GetOpenCashierSessionFields(const QList<int>& kinds)
+{
     static const char* const columns[] = {"T.CodCaixa", "T.CodCaixa", "T.Dtaabt", "T.Horabt", "T.VlrSuprimento", "T.RespAbt",
                                           "T.Dtafch", "T.Horfch", "T.VlrSangria", "T.Respfch", "F.Nomabv"};
-    const int k = (kind >= 2 && kind <= 10) ? kind : 1;
+    QList<int> k;
+    QStringList selected;
+    for (const int kind : kinds) {
+        k << ((kind >= 2 && kind <= 10) ? kind : 1);
+        selected << QLatin1String(columns[k.last()]);
+    }
     // asked by every sale and every till function: a kept statement
     auto row = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
-                                QStringLiteral(" select ") + QLatin1String(columns[k]) + kOpenShift, {CompanyCode, TillCode});
-    return row ? fieldText(row->value(0), k) : QString();
+                                QStringLiteral(" select ") + selected.join(QStringLiteral(", ")) + kOpenShift, {CompanyCode, TillCode});
+    QStringList out;
+    for (int i = 0; i < k.size(); ++i)
+        out << (row ? fieldText(row->value(i), k[i]) : QString());
+    return out;
 }
 
 TLogOperadorCaixa::TLogOperadorCaixa(TNucleo& nucleo, const QString& company, const QString& till)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,6 +34,8 @@ public:
     // 8 VlrSangria, 9 Respfch, 10 Nomabv of the employee, any other CodCaixa;
     // dates as dd/mm/yyyy, amounts with two decimals; empty with no shift.
     QString GetOpenCashierSessionField(int kind);
+    // The fields of those kinds, in their order, in one read.
+    QStringList GetOpenCashierSessionFields(const QList<int>& kinds);
 
 private:
     TNucleo& m_nucleo;

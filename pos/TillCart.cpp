@@ -20,6 +20,8 @@
 #include "core/TextInput.h"
 
 #include <QHash>
+
+#include <array>
 #include <QTime>
 
 namespace {
@@ -48,8 +50,41 @@ QString fitted(const QString& column, const QString& text)
 
 Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.value(QString::fromLatin1(column))); }
 QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
-bool flag(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toInt() != 0; }
 QVariant m(Money v) { return QVariant::fromValue(v); }
+
+// The product record item entry passes, read by position: its columns are
+// found once for the records of one shape (the rows of one statement).
+class ProductFields {
+public:
+    enum Column { Codprd, Codlin, Codtam, Cod_Produto, Servico, Nomlin, Reffab, Nomcor, Marca, Und, tpBase, Formula, PrecoVenda, PrecoVenda2, PrecoVenda3, Promocao, PrecoCampanha, IdCampanha, Nomseg, VlrComissao, HasSaleUnits, Prccom, Icms, Count };
+    explicit ProductFields(const QSqlRecord& r) : m_r(r)
+    {
+        static const char* const names[Count] = {"Codprd", "Codlin", "Codtam", "Cod_Produto", "Servico", "Nomlin", "Reffab", "Nomcor", "Marca", "Und", "tpBase", "Formula", "PrecoVenda", "PrecoVenda2", "PrecoVenda3", "Promocao", "PrecoCampanha", "IdCampanha", "Nomseg", "VlrComissao", "HasSaleUnits", "Prccom", "Icms"};
+        thread_local QStringList shape;
+        thread_local std::array<int, Count> found;
+        bool same = shape.size() == r.count();
+        for (int i = 0; same && i < r.count(); ++i)
+            same = shape.at(i) == r.fieldName(i);
+        if (!same) {
+            shape.clear();
+            for (int i = 0; i < r.count(); ++i)
+                shape << r.fieldName(i);
+            for (int c = 0; c < Count; ++c)
+                found[c] = r.indexOf(QString::fromLatin1(names[c]));
+        }
+        m_at = found;
+    }
+    bool has(Column c) const { return m_at[c] >= 0; }
+    QVariant value(Column c) const { return m_r.value(m_at[c]); }
+    QString text(Column c) const { return value(c).toString(); }
+    bool flag(Column c) const { return value(c).toInt() != 0; }
+    Money money(Column c) const { return Money::fromDb(value(c)); }
+
+private:
+    const QSqlRecord& m_r;
+    std::array<int, Count> m_at;
+};
+
 
 QString nowText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 
@@ -154,7 +189,8 @@ const TillLineSettings& TillCart::SaleSettings()
                                         "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
                                         "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
                                         "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
-                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa")),
+                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa, "
+                                        "ECFImprimeIdentificadorSeq")),
                                     p.ParameterKey());
     TillLineSettings s;
     if (r) {
@@ -186,6 +222,7 @@ const TillLineSettings& TillCart::SaleSettings()
         s.rateSurcharge = integer(20) != 0;
         s.storeText = r->value(4).isNull() ? QString() : r->value(4).toString();
         s.till = r->value(21).isNull() ? QString() : r->value(21).toString();
+        s.dailyTicket = integer(22) != 0;
     }
     s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
     m_sale.lineSettings = s;
@@ -219,59 +256,60 @@ std::optional<BasePriceAnswer> TillCart::askBasePrice(const QString& title)
 bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge)
 {
     const TillLineSettings s = SaleSettings();
+    const ProductFields f(product);
     WorkLine l;
     l.troca = kind;
-    l.codprd = text(product, "Codprd").trimmed();
-    l.codlin = text(product, "Codlin");
-    l.codtam = text(product, "Codtam");
-    l.codigopadrao = text(product, "Cod_Produto");
-    l.servico = flag(product, "Servico");
+    l.codprd = f.text(ProductFields::Codprd).trimmed();
+    l.codlin = f.text(ProductFields::Codlin);
+    l.codtam = f.text(ProductFields::Codtam);
+    l.codigopadrao = f.text(ProductFields::Cod_Produto);
+    l.servico = f.flag(ProductFields::Servico);
     if (m_sale.couponOpen) {
-        QString d = text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab"));
-        if (!rtrim(text(product, "Nomcor")).isEmpty())
-            d += QLatin1Char(' ') + rtrim(text(product, "Nomcor"));
-        if (!text(product, "Codtam").isEmpty())
-            d += QLatin1Char(' ') + text(product, "Codtam");
+        QString d = f.text(ProductFields::Nomlin) + QLatin1Char(' ') + rtrim(f.text(ProductFields::Reffab));
+        if (!rtrim(f.text(ProductFields::Nomcor)).isEmpty())
+            d += QLatin1Char(' ') + rtrim(f.text(ProductFields::Nomcor));
+        if (!f.text(ProductFields::Codtam).isEmpty())
+            d += QLatin1Char(' ') + f.text(ProductFields::Codtam);
         if (s.brandInDescription)
-            d += QStringLiteral(" (") + text(product, "Marca") + QLatin1Char(')');
+            d += QStringLiteral(" (") + f.text(ProductFields::Marca) + QLatin1Char(')');
         l.desprd = textinput::cut(d, 100);
-        l.und = l.undped = text(product, "Und");
-        if (!flag(product, "tpBase") && !flag(product, "Formula") && !l.servico) {
+        l.und = l.undped = f.text(ProductFields::Und);
+        if (!f.flag(ProductFields::tpBase) && !f.flag(ProductFields::Formula) && !l.servico) {
             // the price list of the sale: on every line, or once for the cart
             if (s.wholesale && TillCartDialogs::installed().priceList
                 && (s.choosePerItem || m_venda.GetLastCartItem(m_terminal, m_session) == 0))
                 TillCartDialogs::installed().priceList(product);
-            l.price = money(product, "PrecoVenda");
+            l.price = f.money(ProductFields::PrecoVenda);
             l.tipoVenda = QStringLiteral("VAREJO");
             if (m_sale.saleType == u"ATACADO") {
-                l.price = money(product, "PrecoVenda2");
+                l.price = f.money(ProductFields::PrecoVenda2);
                 l.tipoVenda = m_sale.saleType;
             } else if (m_sale.saleType == u"ESPECIAL") {
-                l.price = money(product, "PrecoVenda3");
+                l.price = f.money(ProductFields::PrecoVenda3);
                 l.tipoVenda = m_sale.saleType;
             }
             if (s.truncate)
                 l.price = TNucleo::TruncateDecimals(3, l.price);
-            const QVariant campaign = product.value(QStringLiteral("PrecoCampanha"));
-            if (flag(product, "Promocao") && campaign.isValid() && !campaign.isNull()) {
+            const QVariant campaign = f.value(ProductFields::PrecoCampanha);
+            if (f.flag(ProductFields::Promocao) && campaign.isValid() && !campaign.isNull()) {
                 l.price = TNucleo::TruncateDecimals(3, Money::fromDb(campaign));
-                l.idCampanha = text(product, "IdCampanha");
+                l.idCampanha = f.text(ProductFields::IdCampanha);
                 l.tipoVenda = QStringLiteral("CAMPANHA");
             }
         } else {
             const std::optional<BasePriceAnswer> a =
-                askBasePrice(flag(product, "tpBase") ? QStringLiteral("PREÇO DE VENDA") : QStringLiteral("PREÇO DA FÓRMULA"));
+                askBasePrice(f.flag(ProductFields::tpBase) ? QStringLiteral("PREÇO DE VENDA") : QStringLiteral("PREÇO DA FÓRMULA"));
             if (!a)
                 return false;
             l.price = a->value;
             l.tpBase = true;
             if (!a->reference.isEmpty()) {
-                l.desprd = (text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab")) + QLatin1Char(' ')
-                            + text(product, "Nomcor") + QLatin1Char(' ') + text(product, "Codtam") + QLatin1Char(' ') + a->reference);
+                l.desprd = (f.text(ProductFields::Nomlin) + QLatin1Char(' ') + rtrim(f.text(ProductFields::Reffab)) + QLatin1Char(' ')
+                            + f.text(ProductFields::Nomcor) + QLatin1Char(' ') + f.text(ProductFields::Codtam) + QLatin1Char(' ') + a->reference);
                 l.desprd = textinput::cut(l.desprd, 100);
-                l.marca = text(product, "Marca");
-                l.departamento = text(product, "Nomseg");
-                l.comissao = money(product, "VlrComissao");
+                l.marca = f.text(ProductFields::Marca);
+                l.departamento = f.text(ProductFields::Nomseg);
+                l.comissao = f.money(ProductFields::VlrComissao);
                 l.referencia = a->reference;
                 l.tipoVenda = QStringLiteral("VAREJO");
             }
@@ -283,13 +321,13 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
         l.desprd = text(line, "DESPRD");
         l.und = text(line, "UND");
         l.undped = text(line, "Undped");
-        l.idCampanha = text(product, "IdCampanha");
+        l.idCampanha = f.text(ProductFields::IdCampanha);
         l.price = nucleo::RoundDecimals(2, money(line, "PRCVEN"));
     }
     l.multiplo = Money::fromUnits(1);
     // item entry's search tells whether the product has sale units
-    const int units = product.indexOf(QStringLiteral("HasSaleUnits"));
-    const bool hasUnits = units < 0 || product.value(units).toInt() != 0 || l.codprd != text(product, "Codprd");
+    const bool hasUnits = !f.has(ProductFields::HasSaleUnits) || f.flag(ProductFields::HasSaleUnits)
+                          || l.codprd != f.text(ProductFields::Codprd);
     if (m_sale.couponOpen && !ChooseSaleUnitForLine(l, hasUnits))
         return false;
     const auto r = [&](int places, Money v) { return Round(s.truncate, places, v); };
@@ -299,11 +337,11 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
     l.ndesc = r(2, itemDiscount);
     l.nacres = r(2, itemSurcharge);
     l.vlrtot = r(2, l.price.mul(l.qtdped) + itemSurcharge - itemDiscount);
-    l.precoCusto = r(2, money(product, "Prccom"));
-    l.icms = money(product, "Icms");
+    l.precoCusto = r(2, f.money(ProductFields::Prccom));
+    l.icms = f.money(ProductFields::Icms);
     l.idRevendedor = m_sale.resellerCode;
-    l.vlrRevenda = nucleo::RoundDecimals(2, money(product, "PrecoVenda2"));
-    l.vlrBaseFidelidade = nucleo::RoundDecimals(2, money(product, "PrecoVenda") - money(product, "PrecoVenda2"));
+    l.vlrRevenda = nucleo::RoundDecimals(2, f.money(ProductFields::PrecoVenda2));
+    l.vlrBaseFidelidade = nucleo::RoundDecimals(2, f.money(ProductFields::PrecoVenda) - f.money(ProductFields::PrecoVenda2));
     l.aliqFidelidade = s.loyaltyRate;
     l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
     writeLine(l);
@@ -354,7 +392,7 @@ void TillCart::writeLine(const WorkLine& l)
         m_lastLine = written;
         // a line without a product is purged by the next sums: those read
         if (!written.codprd.isEmpty()) {
-            m_lineAddedTo = m_known.signature.text();
+            m_lineAddedTo = m_known.signature;
             const TdtmVenda::CartLineValues v{written.item, written.troca, written.precoped, written.qtdped, written.vlrtot,
                                               written.ndesc, written.nacres, written.icms};
             m_known.sums.add(v);
@@ -426,7 +464,7 @@ TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
 
 TdtmVenda::CartKinds TillCart::Calcula_TotalItens(const QString& signatureBeforeLine)
 {
-    if (!m_lineAddedTo || *m_lineAddedTo != signatureBeforeLine)
+    if (!m_lineAddedTo || m_lineAddedTo->text() != signatureBeforeLine)
         return Calcula_TotalItens();
     // the database held the cart known here when the line was keyed, and
     // the line is the one written since
@@ -453,7 +491,7 @@ TdtmVenda::CartKinds TillCart::applyTotals(const TdtmVenda::CartKinds& k)
 
 QString TillCart::ticketText(const QString& store, int status)
 {
-    if (!m_nucleo.parametro().GetECFImprimeIdentificadorSeq())
+    if (!SaleSettings().dailyTicket)
         return QString();
     return QStringLiteral("SENHA: ")
         + QString::number(m_venda.NextDailyTicket(store, status, QDate::currentDate())).rightJustified(4, QLatin1Char('0'));
@@ -469,8 +507,10 @@ TillCart::Registration TillCart::prepareRegistration()
     r.till = s.till;
     // the mode as it stands now: a till switched to pre-sales registers so
     r.mode = m_nucleo.parametro().GetModoCaixa();
-    r.operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, r.company, r.till);
-    r.movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, r.company, r.till), QStringLiteral("dd/MM/yyyy"));
+    // the open shift's operator and opening day, in one read
+    const QStringList shift = tillcore::GetOpenShiftFields(m_nucleo, {1, 2}, r.company, r.till);
+    r.operatorCode = shift.value(0);
+    r.movement = QDate::fromString(shift.value(1), QStringLiteral("dd/MM/yyyy"));
     SaleWorkRecord& nature = currentSale().WorkRecord;
     r.status = StatusOfNature(nature.nomNatureza, m_sale.documentStatus);
     m_sale.documentStatus = r.status;
@@ -555,8 +595,10 @@ QString TillCart::RegistraNota()
     try {
         db::Transaction tx(db);
         if (r.mode == 0 || m_sale.couponOpenedByCommand)
-            m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, number);
-        const TdtmVenda::CartLoyalty loyalty = m_venda.GetCartLoyalty(m_terminal, m_session);
+            m_venda.AssignNextDocumentNumber(r.mode, r.store, m_terminal, QString::number(workingDate().year()), r.status, number);
+        // the lines read once: the header's loyalty values and the items
+        const QList<QSqlRecord> lines = linesForItems(r.store);
+        const TdtmVenda::CartLoyalty loyalty = TdtmVenda::CartLoyaltyOf(lines);
         QVariantMap values = headerValues(r);
         values.insert({
             {QStringLiteral("NumNfi"), number},
@@ -583,7 +625,7 @@ QString TillCart::RegistraNota()
         procedurecall::call(db, QStringLiteral("Sp_Insert_Notven"), values);
         if (reason)
             m_venda.SaveExchangeReason(number, r.store, r.status, r.today, *reason);
-        RegistraItens(number, r.store, r.status);
+        writeItems(number, r.store, r.status, lines);
         tx.commit();
     } catch (const std::exception& e) {
         const auto* dbError = dynamic_cast<const db::Error*>(&e);
@@ -597,28 +639,32 @@ QString TillCart::RegistraNota()
 
 void TillCart::RegistraItens(const QString& number, const QString& store, int status)
 {
-    const bool t = SaleSettings().truncate;
-    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    writeItems(number, store, status, linesForItems(store));
+}
+
+QList<QSqlRecord> TillCart::linesForItems(const QString& store)
+{
     // the lines as they are (one without a product still takes its number),
-    // by item, with the columns the items take
-    const QList<QSqlRecord> lines = db::fetchAllKept(
-        db,
-        QStringLiteral("SELECT deletado, codprd, TipoVenda, troca, referencia, und, undped, desprd, codtam, codlin, codigopadrao, qtdped, "
-                       "qtd, Precoped, nDesc, nAcres, vlrtot, icms, Comissao, Multiplo, VlrRevenda, VlrBaseFidelidade, AliqFidelidade, "
-                       "VlrCreditoFidelidade, Servico FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
-        {m_terminal, m_session});
+    // by item; the product's purchase price in the store beside each (its
+    // stock row is one per store and product)
+    return db::fetchAllKept(
+        m_nucleo.conexao().GetAdoConnection(),
+        QStringLiteral("SELECT o.deletado, o.codprd, o.TipoVenda, o.troca, o.referencia, o.und, o.undped, o.desprd, o.codtam, o.codlin, "
+                       "o.codigopadrao, o.qtdped, o.qtd, o.Precoped, o.nDesc, o.nAcres, o.vlrtot, o.icms, o.Comissao, o.Multiplo, "
+                       "o.VlrRevenda, o.VlrBaseFidelidade, o.AliqFidelidade, o.VlrCreditoFidelidade, o.Servico, e.PrecoCompra, "
+                       "o.idRevendedor FROM Orc2 o LEFT JOIN Estoq e ON e.Codloj = ? AND e.Codprd = o.codprd "
+                       "WHERE o.terminal = ? AND o.sessao = ? ORDER BY o.item"),
+        {store, m_terminal, m_session});
+}
+
+void TillCart::writeItems(const QString& number, const QString& store, int status, const QList<QSqlRecord>& lines)
+{
+    const bool t = SaleSettings().truncate;
     if (lines.isEmpty())
         return;
-    // the store's purchase price of every product of the cart, in one read
-    QHash<QString, Money> costs;
-    for (const QSqlRecord& r : db::fetchAllKept(db,
-                                                QStringLiteral("SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = ? AND Codprd IN "
-                                                               "(SELECT codprd FROM Orc2 WHERE terminal = ? AND sessao = ?)"),
-                                                {store, m_terminal, m_session}))
-        costs.insert(r.value(0).toString(), Money::fromDb(r.value(1)));
     const QDate today = QDate::currentDate();
     enum { deleted, codprd, tipoVenda, troca, referencia, und, undped, desprd, codtam, codlin, codigopadrao, qtdped, qtd, precoped,
-           ndesc, nacres, vlrtot, icms, comissao, multiplo, revenda, base, aliquota, credito, servico };
+           ndesc, nacres, vlrtot, icms, comissao, multiplo, revenda, base, aliquota, credito, servico, cost };
     const auto txt = [](const QSqlRecord& r, int i) { return r.value(i).toString(); };
     const auto amount = [](const QSqlRecord& r, int i) { return Money::fromDb(r.value(i)); };
     TdtmVenda::DocumentItem i;
@@ -649,7 +695,7 @@ void TillCart::RegistraItens(const QString& number, const QString& store, int st
             i.quantity = amount(l, qtd);
             i.orderPrice = amount(l, precoped);
             i.salePrice = Round(t, 2, i.orderPrice);
-            i.cost = Round(t, 2, costs.value(product));
+            i.cost = Round(t, 2, amount(l, cost));
             i.discount = Round(t, 2, amount(l, ndesc));
             i.surcharge = Round(t, 2, amount(l, nacres));
             i.total = Round(t, 2, amount(l, vlrtot));
@@ -686,7 +732,7 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
     db::Transaction tx(db);
     QString sale = m_sale.saleNumber;
     if (r.mode == 0 || m_sale.couponOpenedByCommand)
-        m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
+        m_venda.AssignNextDocumentNumber(r.mode, r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
     else if (replacePresale) {
         // the pre-sale's row held until the end: a second till waits here
         // and then finds it issued

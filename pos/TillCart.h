@@ -169,6 +169,11 @@ private:
     QVariantMap headerValues(const Registration& r) const;
     std::optional<QString> askExchangeReason();
     void writeLine(const WorkLine& line);
+    // The session's lines by item, with the columns the items and the
+    // header's loyalty values take and their products' purchase prices in
+    // the store, in one read.
+    QList<QSqlRecord> linesForItems(const QString& store);
+    void writeItems(const QString& number, const QString& store, int status, const QList<QSqlRecord>& lines);
     std::optional<BasePriceAnswer> askBasePrice(const QString& title);
     QString ticketText(const QString& store, int status);
     bool truncating() const;
@@ -188,6 +193,6 @@ private:
         TdtmVenda::CartSignature signature;
     };
     KnownCart m_known;
-    std::optional<QString> m_lineAddedTo;
+    std::optional<TdtmVenda::CartSignature> m_lineAddedTo;
     TdtmVenda::CartKinds applyTotals(const TdtmVenda::CartKinds& k);
 };

@@ -148,8 +148,13 @@ QString GetOpenShiftField(TNucleo& nucleo, int kind, const QString& company, con
         c.TillCode = registerCode;
         return c.HasOpenCashierSession() ? fallback : QString();
     }
+    return GetOpenShiftFields(nucleo, {kind}, company, registerCode).value(0);
+}
+
+QStringList GetOpenShiftFields(TNucleo& nucleo, const QList<int>& kinds, const QString& company, const QString& registerCode)
+{
     TLogOperadorCaixa shift(nucleo, company, registerCode);
-    return shift.caixa().GetOpenCashierSessionField(kind);
+    return shift.caixa().GetOpenCashierSessionFields(kinds);
 }
 
 int CountPendingNotesInPeriod(TNucleo& nucleo, const QString& store, const QString& registerCode, const QDate& end,

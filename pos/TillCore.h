@@ -56,6 +56,8 @@ QString GetCustomerDocument(TNucleo& nucleo, const QString& customerCode);
 // 10 Nomabv); empty with no open shift, the fallback for another kind.
 QString GetOpenShiftField(TNucleo& nucleo, int kind, const QString& company, const QString& registerCode,
                           const QString& fallback = QString());
+// The open shift's columns of those kinds (each 1 to 10), in one read.
+QStringList GetOpenShiftFields(TNucleo& nucleo, const QList<int>& kinds, const QString& company, const QString& registerCode);
 // Sale notes of the store and register dated start..end, neither issued
 // nor cancelled. With no open shift: "Movimento Encerrado..." and 0.
 int CountPendingNotesInPeriod(TNucleo& nucleo, const QString& store, const QString& registerCode, const QDate& end,

@@ -36,6 +36,8 @@ struct TillLineSettings {
     int labelCodeLength = 0;           // GeralBalancaCodigoComprimento
     int labelValueKind = 0;            // GeralBalancaCodigoDado: 0 price, 1 weight, 99 none
     bool rateSurcharge = false;        // CalcularAcrescimoAutomatico
+    // what the registration reads
+    bool dailyTicket = false;          // ECFImprimeIdentificadorSeq
 };
 
 struct TillSale {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace salesnumbers {
 
@@ -44,55 +45,78 @@ QString terminalKey(int status, const QString& store, const QString& terminal, c
 // table's next (fromTable, run under the lock) or the one after the last
 // reserved, then steps over numbers the store already has today.
 // fromTable gives the reservation key (kind|store|terminal|year) and the next
-// number by the documents.
+// number by the documents; knownKey, when not empty, is that key known
+// before the documents are read.
 struct TableNext {
     QString key;
     qint64 next;
 };
 
-qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, const std::function<TableNext()>& fromTable,
-            const std::function<QString(qint64)>& render, Taking taking = Taking::Reserve)
+qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, const QString& knownKey,
+            const std::function<TableNext()>& fromTable, const std::function<QString(qint64)>& render,
+            Taking taking = Taking::Reserve)
 {
     const db::Dialect d = db::Dialect::of(db);
-    db::Transaction t(db);
+    // the locks are held to the end of a transaction: a number taken alone
+    // (or only looked at) has one of its own; inside the caller's, the steps
+    // are the caller's, and a failure half-way leaves nothing that counts
+    // (the counter rows locked, one made at 0; the value is set last)
+    std::optional<db::Transaction> own;
+    if (taking == Taking::Peek || db::Transaction::depth(db) == 0)
+        own.emplace(db);
     counters::lock(db, QStringLiteral("Notven"), QString::number(status) + QLatin1Char('|') + store);
-    TableNext tn = fromTable();
-    const QString reservationKey = tn.key;
+    std::optional<TableNext> tn;
+    if (knownKey.isEmpty())
+        tn = fromTable();
+    const QString reservationKey = tn ? tn->key : knownKey;
     const qint64 reserved = counters::lock(db, kReservation, reservationKey);
-    qint64 n = tn.next;
+    const bool reservedInRange = reserved > 0 && reserved <= wrap;
+    if (!tn)
+        tn = fromTable();
     // a reserved number whose header is written (dated since it was taken) is
-    // behind the documents; one not written yet may lie ahead of them
+    // behind the documents; one not written yet may lie ahead of them. When
+    // the documents' next already follows it, either way gives that next.
     bool written = false;
-    if (reserved > 0 && reserved <= wrap) {
-        const QVariant since = db::scalarKept(db, QStringLiteral("SELECT dtAlterado FROM tbContador WHERE Nome = ? AND Chave = ?"),
-                                          {kReservation, reservationKey});
-        const QDate day = since.isNull() ? QDate() : db::toDateTime(since).date();
+    if (reservedInRange && tn->next != reserved % wrap + 1) {
         written = db::scalarKept(db,
-                             QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ?"),
-                             {render(reserved), store, status, day.isValid() ? day : QDate(1900, 1, 1)})
+                                 QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= "
+                                                "COALESCE((SELECT ")
+                                     + d.dateOf(QStringLiteral("dtAlterado"))
+                                     + QStringLiteral(" FROM tbContador WHERE Nome = ? AND Chave = ?), ?)"),
+                                 {render(reserved), store, status, kReservation, reservationKey, QDate(1900, 1, 1)})
                       .toLongLong()
                   > 0;
+        // headers are written outside these locks: read the documents
+        // again, so they include the reserved one just seen written
+        if (written)
+            tn = fromTable();
     }
-    // headers are written outside these locks: read the documents again, so
-    // they include the reserved one just seen written
-    if (written)
-        tn = fromTable();
-    n = tn.next;
-    if (!written && reserved > 0 && reserved <= wrap) {
+    qint64 n = tn->next;
+    if (!written && reservedInRange) {
         // the reserved number at or ahead of the table's next (on the circle
         // of 1..wrap) has not been written yet: go on after it
         const qint64 ahead = ((reserved - n) % wrap + wrap) % wrap;
         if (ahead < wrap / 2)
             n = reserved % wrap + 1;
     }
-    const QString takenToday = QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ")
+    // a number the store already has today is stepped over; the one found
+    // free is reserved in the statement that finds it so
+    const QString takenToday = QStringLiteral("SELECT 1 FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ")
                                + d.currentDate() + QStringLiteral(" AND Dtanfi < ") + d.addDays(d.currentDate(), QStringLiteral("1"));
-    for (qint64 guard = 0; guard < wrap && db::scalarKept(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
+    bool reservedNow = false;
+    for (qint64 guard = 0; guard < wrap; ++guard) {
+        const QVariantList number{render(n), store, status};
+        if (taking == Taking::Peek ? !db::scalarKept(db, takenToday, number).isValid()
+                                   : (reservedNow = counters::setUnless(db, kReservation, reservationKey, n, takenToday, number)))
+            break;
         n = n % wrap + 1;
+    }
     if (taking == Taking::Peek)
         return n;   // nothing kept: the transaction rolls back
-    counters::set(db, kReservation, reservationKey, n);
-    t.commit();
+    if (!reservedNow)
+        counters::set(db, kReservation, reservationKey, n);
+    if (own)
+        own->commit();
     return n;
 }
 
@@ -141,8 +165,9 @@ QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& ye
 {
     const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
     const QVariantList params = QVariantList{status, store} + db::wholeYear(year.toInt());
+    const QString key = storeKey(status, store, year);
     const qint64 n = take(
-        db, status, store, 999999, [&] { return TableNext{storeKey(status, store, year), lastValue(db, where, params, 0, 6, true) + 1}; },
+        db, status, store, 999999, key, [&] { return TableNext{key, lastValue(db, where, params, 0, 6, true) + 1}; },
         [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
@@ -152,9 +177,9 @@ QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString&
 {
     const QString where = terminalWhere();
     const QVariantList params = terminalParams(status, store, terminal, year);
+    const QString key = terminalKey(status, store, terminal, year);
     const qint64 n = take(
-        db, status, store, 9999,
-        [&] { return TableNext{terminalKey(status, store, terminal, year), lastValue(db, where, params, 2, 4, true) + 1}; },
+        db, status, store, 9999, key, [&] { return TableNext{key, lastValue(db, where, params, 2, 4, true) + 1}; },
         [&](qint64 v) { return terminal + pad(v, 4); }, taking);
     return terminal + pad(n, 4);
 }
@@ -177,7 +202,7 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Ta
         const qint64 v = digitsValue(highest);
         return TableNext{storeKey(status, store, year), v < 0 ? 1 : v + 1};
     };
-    const qint64 n = take(db, status, store, 999999, fromTable, [](qint64 v) { return pad(v, 6); }, taking);
+    const qint64 n = take(db, status, store, 999999, QString(), fromTable, [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
 
@@ -186,12 +211,13 @@ QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const 
 {
     const QString where = terminalWhere();
     const QVariantList params = terminalParams(status, store, terminal, year);
+    const QString key = terminalKey(status, store, terminal, year);
     const auto fromTable = [&]() -> TableNext {
         const QString last = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Horven DESC")).mid(2, 4);
         const qint64 v = digitsValue(last);
-        return TableNext{terminalKey(status, store, terminal, year), (v < 0 || last == QStringLiteral("9999")) ? 1 : v + 1};
+        return TableNext{key, (v < 0 || last == QStringLiteral("9999")) ? 1 : v + 1};
     };
-    const qint64 n = take(db, status, store, 9999, fromTable, [&](qint64 v) { return terminal + pad(v, 4); });
+    const qint64 n = take(db, status, store, 9999, key, fromTable, [&](qint64 v) { return terminal + pad(v, 4); });
     return terminal + pad(n, 4);
 }
 

@@ -44,7 +44,13 @@ void TdtmVenda::log(const QString& system, const QString& user, const QString& t
 void TdtmVenda::AssignNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status,
                                          QString& number)
 {
-    if (m_nucleo.parametro().GetModoCaixa() != 0)
+    AssignNextDocumentNumber(m_nucleo.parametro().GetModoCaixa(), store, terminal, year, status, number);
+}
+
+void TdtmVenda::AssignNextDocumentNumber(int mode, const QString& store, const QString& terminal, const QString& year, int status,
+                                         QString& number)
+{
+    if (mode != 0)
         NextStoreNumber(store, year, status, number);
     else
         NextTerminalNumber(store, terminal, year, status, number);
@@ -140,9 +146,13 @@ int TdtmVenda::CountCartLines(const QString& terminal, const QString& session, c
 void TdtmVenda::PurgeEmptyCartLines(const QString& terminal, const QString& session)
 {
     // run for every total of the cart: one kept statement (atomic by itself)
-    // for the lines without a product of any cart and the blank ones of this cart
-    db::runKept(connection(), QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL OR (terminal = ? AND sessao = ? AND codprd = '')"),
-                {terminal, session});
+    db::runKept(connection(), QStringLiteral("DELETE FROM Orc2 WHERE ") + EmptyCartLinesCondition(), {terminal, session});
+}
+
+QString TdtmVenda::EmptyCartLinesCondition()
+{
+    // the lines without a product of any cart and the blank ones of this cart
+    return QStringLiteral("codprd IS NULL OR (terminal = ? AND sessao = ? AND codprd = '')");
 }
 
 Money TdtmVenda::GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode)

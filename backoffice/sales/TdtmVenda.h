@@ -34,6 +34,9 @@ public:
     // the terminal's (the workstation's terminal parameter).
     void AssignNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status,
                                   QString& number);
+    // The same with the modoCaixa its caller has just read.
+    void AssignNextDocumentNumber(int mode, const QString& store, const QString& terminal, const QString& year, int status,
+                                  QString& number);
     // The number AssignNextDocumentNumber would give now, nothing taken:
     // what a new document's window shows until it is saved.
     QString PeekNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status);
@@ -163,6 +166,9 @@ public:
     // ---- work lines of a terminal session (troca "S" sold, "E" coming back)
     int CountCartLines(const QString& terminal, const QString& session, const QString& troca);
     void PurgeEmptyCartLines(const QString& terminal, const QString& session);
+    // What PurgeEmptyCartLines removes: a condition of terminal and session
+    // bound in that order.
+    static QString EmptyCartLinesCondition();
     // The sums of the session's live lines of one kind, after the empty
     // lines are purged, in one read: the number of lines, the gross (each
     // line's PrecoPed x qtdped rounded to cents), the line totals (vlrtot),
@@ -346,6 +352,10 @@ public:
         Money resale, base, credit;
     };
     CartLoyalty GetCartLoyalty(const QString& terminal, const QString& session);
+    // The same of the session's lines already read, in item order, with
+    // the columns idRevendedor, troca, deletado, VlrRevenda,
+    // VlrBaseFidelidade and VlrCreditoFidelidade.
+    static CartLoyalty CartLoyaltyOf(const QList<QSqlRecord>& lines);
     QString GetCartReseller(const QString& terminal, const QString& session);
     // Live sold lines minus live returned lines of VlrRevenda,
     // VlrBaseFidelidade or VlrCreditoFidelidade.

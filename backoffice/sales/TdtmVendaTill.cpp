@@ -11,6 +11,7 @@
 #include "backoffice/general/WorkSessions.h"
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/ItemNumber.h"
 #include "core/StatementCache.h"
 #include "core/ProcedureCall.h"
@@ -116,6 +117,9 @@ void TdtmVenda::InsertDocumentItems(const QList<DocumentItem>& items)
         "PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, VlrBaseFidelidade, "
         "AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES ");
     static const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+    // the items of a document share their day: its start computed once
+    QDate day;
+    QDateTime dayStart;
     for (qsizetype from = 0; from < items.size(); from += kRowsPerStatement) {
         const qsizetype n = std::min(kRowsPerStatement, items.size() - from);
         QStringList rows(n, row);
@@ -123,8 +127,12 @@ void TdtmVenda::InsertDocumentItems(const QList<DocumentItem>& items)
         params.reserve(n * 33);
         for (qsizetype k = from; k < from + n; ++k) {
             const DocumentItem& i = items[k];
+            if (i.date != day || !dayStart.isValid()) {
+                day = i.date;
+                dayStart = day.startOfDay();
+            }
             params << i.store << i.number << i.standardCode << i.productCode << i.line << i.size << i.description << i.orderUnit
-                   << i.unit << i.reference << i.itemPaid << i.inOut << i.date.startOfDay() << itemnumber::toDb(i.item) << i.status << i.saleType
+                   << i.unit << i.reference << i.itemPaid << i.inOut << dayStart << itemnumber::toDb(i.item) << i.status << i.saleType
                    << m(i.surcharge) << m(i.orderedQuantity) << m(i.quantity) << m(i.cost) << m(i.margin) << m(i.orderPrice)
                    << m(i.salePrice) << m(i.discount) << m(i.total) << m(i.commission) << m(i.icms) << m(i.multiple) << i.service
                    << m(i.resellerValue) << m(i.loyaltyBase) << m(i.loyaltyRate) << m(i.loyaltyCredit);
@@ -341,10 +349,22 @@ QString TdtmVenda::CartSignatureSql()
 
 TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, CartSignature* signature)
 {
-    PurgeEmptyCartLines(terminal, session);
+    const QString columns = QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item") + kLiveLines;
+    QList<QSqlRecord> lines;
+    if (db::Dialect::of(connection()).isPostgres()) {
+        // the purge and the read in one statement: the read sees the lines
+        // as they were before it, so it leaves out the ones it removes
+        lines = db::fetchAllKept(connection(),
+                                 QStringLiteral("WITH purged AS (DELETE FROM Orc2 WHERE ") + EmptyCartLinesCondition()
+                                     + QStringLiteral(" RETURNING 1) ") + columns + QStringLiteral(" AND NOT (") + EmptyCartLinesCondition()
+                                     + QLatin1Char(')'),
+                                 {terminal, session, terminal, session, terminal, session});
+    } else {
+        PurgeEmptyCartLines(terminal, session);
+        lines = db::fetchAllKept(connection(), columns, {terminal, session});
+    }
     CartKinds k;
-    for (const QSqlRecord& r : db::fetchAllKept(connection(), QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item") + kLiveLines,
-                                                {terminal, session})) {
+    for (const QSqlRecord& r : lines) {
         const CartLineValues l{r.value(7).toInt(),          r.value(0).toString(),        Money::fromDb(r.value(1)),
                                Money::fromDb(r.value(2)),   Money::fromDb(r.value(3)),    Money::fromDb(r.value(4)),
                                Money::fromDb(r.value(5)),   Money::fromDb(r.value(6))};
@@ -387,22 +407,31 @@ int TdtmVenda::GetLastCartItem(const QString& terminal, const QString& session)
 
 TdtmVenda::CartLoyalty TdtmVenda::GetCartLoyalty(const QString& terminal, const QString& session)
 {
+    return CartLoyaltyOf(db::fetchAllKept(connection(),
+                                          QStringLiteral("SELECT idRevendedor, troca, deletado, VlrRevenda, VlrBaseFidelidade, "
+                                                         "VlrCreditoFidelidade FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
+                                          {terminal, session}));
+}
+
+TdtmVenda::CartLoyalty TdtmVenda::CartLoyaltyOf(const QList<QSqlRecord>& lines)
+{
     CartLoyalty c;
-    bool first = true;
-    for (const QSqlRecord& r : db::fetchAllKept(connection(),
-                                                QStringLiteral("SELECT idRevendedor, troca, coalesce(deletado, 0), VlrRevenda, VlrBaseFidelidade, "
-                                                               "VlrCreditoFidelidade FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
-                                                {terminal, session})) {
-        if (first)
-            c.reseller = r.value(0).toString();
-        first = false;
-        if (r.value(2).toInt() != 0)
+    if (lines.isEmpty())
+        return c;
+    const QSqlRecord& shape = lines.first();
+    const int reseller = shape.indexOf(QStringLiteral("idRevendedor")), kind = shape.indexOf(QStringLiteral("troca")),
+              deleted = shape.indexOf(QStringLiteral("deletado")), resale = shape.indexOf(QStringLiteral("VlrRevenda")),
+              base = shape.indexOf(QStringLiteral("VlrBaseFidelidade")), credit = shape.indexOf(QStringLiteral("VlrCreditoFidelidade"));
+    c.reseller = shape.value(reseller).toString();
+    for (const QSqlRecord& r : lines) {
+        // a line without the mark is live
+        if (r.value(deleted).toInt() != 0)
             continue;
-        const QString kind = r.value(1).toString();
-        const int sign = kind == u"S" ? 1 : kind == u"E" ? -1 : 0;
-        c.resale += Money::fromDb(r.value(3)) * sign;
-        c.base += Money::fromDb(r.value(4)) * sign;
-        c.credit += Money::fromDb(r.value(5)) * sign;
+        const QString k = r.value(kind).toString();
+        const int sign = k == u"S" ? 1 : k == u"E" ? -1 : 0;
+        c.resale += Money::fromDb(r.value(resale)) * sign;
+        c.base += Money::fromDb(r.value(base)) * sign;
+        c.credit += Money::fromDb(r.value(credit)) * sign;
     }
     return c;
 }

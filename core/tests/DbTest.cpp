@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "core/testing/TestDatabase.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,37 @@ TEST_F(Database, ValuesRoundTripAlikeOnBothEngines)
     // aggregates of money stay exact
     db::exec(db, u"INSERT INTO tbTeste (id, Valor) VALUES (2, ?)"_s, {Money::fromRaw(1).toDb()});
     EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT SUM(Valor) FROM tbTeste"_s)).raw(), price.raw() + 1);
+}
+
+// A read with values goes through the connection's kept statement (on
+// PostgreSQL through libpq itself); each value as the driver reads the same
+// row, its type and its null mark included.
+TEST_F(Database, KeptReadsGiveWhatTheDriverGives)
+{
+    makeTable();
+    const QDate day(2026, 12, 18);
+    db::exec(db, u"INSERT INTO tbTeste (id, Nome, Valor, Ativo, Data, Momento) VALUES (?, ?, ?, ?, ?, ?)"_s,
+             {1, u"José"_s, Money::fromCents(123456).toDb(), true, day, QDateTime(day, QTime(23, 59, 59, 999))});
+    db::exec(db, u"INSERT INTO tbTeste (id, Data, Momento) VALUES (?, ?, ?)"_s, {2, QDate(1900, 1, 1), QDateTime(day, QTime(0, 0))});
+    db::exec(db, u"INSERT INTO tbTeste (id) VALUES (3)"_s);
+    const QString select = u"SELECT id, Nome, Valor, Ativo, Data, Momento FROM tbTeste WHERE id = "_s;
+    for (int id = 1; id <= 3; ++id) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(select + QString::number(id)) && q.next()) << id;
+        const auto kept = db::fetchOne(db, select + u'?', {id});
+        const QList<QSqlRecord> all = db::fetchAll(db, select + u'?', {id});
+        ASSERT_TRUE(kept.has_value()) << id;
+        ASSERT_EQ(all.size(), 1) << id;
+        for (int c = 0; c < 6; ++c) {
+            const QVariant driver = q.value(c);
+            for (const QVariant& v : {kept->value(c), all.first().value(c)}) {
+                EXPECT_EQ(v.metaType(), driver.metaType()) << id << " column " << c;
+                EXPECT_EQ(v.isNull(), driver.isNull()) << id << " column " << c;
+                EXPECT_EQ(v, driver) << id << " column " << c;
+            }
+        }
+        EXPECT_EQ(db::scalar(db, u"SELECT Momento FROM tbTeste WHERE id = ?"_s, {id}), q.value(5)) << id;
+    }
 }
 
 TEST_F(Database, CaseAndAccentInsensitiveComparison)

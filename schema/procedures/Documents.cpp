@@ -7,6 +7,7 @@
 #include "core/ItemNumber.h"
 #include "core/StatementCache.h"
 
+#include <QMutex>
 #include <QSqlField>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,7 @@ Values headerValues(const Args& a, const QStringList& names)
         {u"tipo_nota"_s, u"Tipo_Nota"_s}, {u"datentrega"_s, u"DataEntrega"_s}, {u"horentrega"_s, u"HoraEntrega"_s},
     };
     Values v;
+    v.reserve(names.size() + 2);
     for (const QString& n : names) {
         const QString l = n.toLower();
         if (l == u"codass"_s || l == u"dtamov"_s || l == u"numnfi"_s)
@@ -63,11 +65,19 @@ Values headerValues(const Args& a, const QStringList& names)
     return v;
 }
 
+// The declared parameters' names of a routine, read once per process.
 QStringList paramNames(const QString& routine)
 {
+    static QMutex lock;
+    static QHash<QString, QStringList> known;
+    const QString key = routine.toLower();
+    QMutexLocker l(&lock);
+    if (const auto it = known.constFind(key); it != known.cend())
+        return *it;
     QStringList out;
-    for (const QString& d : declarations().value(routine.toLower()))
+    for (const QString& d : declarations().value(key))
         out << d.left(d.indexOf(u' '));
+    known.insert(key, out);
     return out;
 }
 
@@ -169,12 +179,12 @@ int sp_inotven(QSqlDatabase db, const QVariantMap& params, QString* error)
 void Sp_Insert_Notven(QSqlDatabase db, const QVariantMap& params)
 {
     const Args a(u"Sp_Insert_Notven"_s, params);
-    db::Transaction tx(db);
     Values v = headerValues(a, paramNames(u"Sp_Insert_Notven"_s));
     v.append({u"Numnfi"_s, a.str("NumNfi")});
     v.append({u"Dtamov"_s, a.value("Dtamov")});
+    // one statement, whole or not at all: no transaction of its own (the
+    // caller's holds the header with the rest of its document)
     insertRow(db, u"Notven"_s, v);
-    tx.commit();
 }
 
 void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params)

@@ -9,6 +9,9 @@
 #include <QMutex>
 #include <QSqlField>
 
+#include <map>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace schema::procedures::detail {
@@ -104,14 +107,32 @@ QString declaredName(const QString& name)
     return byLower.value(name.toLower());
 }
 
-Args::Args(const QString& routine, const QVariantMap& params) : m_routine(routine)
+namespace {
+
+// The declared parameters' types of a routine (by their lowercase names),
+// read from its declaration once per process.
+const QHash<QString, ParamType>& parameterTypes(const QString& routine)
 {
-    const QStringList decl = declarations().value(routine.toLower());
+    static QMutex lock;
+    // a map's entries stay where they are as others are added
+    static std::map<QString, QHash<QString, ParamType>> known;
+    const QString key = routine.toLower();
+    QMutexLocker l(&lock);
+    if (const auto it = known.find(key); it != known.end())
+        return it->second;
     QHash<QString, ParamType> types;
-    for (const QString& d : decl) {
+    for (const QString& d : declarations().value(key)) {
         const int sp = d.indexOf(u' ');
         types.insert(d.left(sp).toLower(), parseType(d.mid(sp + 1)));
     }
+    return known.emplace(key, std::move(types)).first->second;
+}
+
+} // namespace
+
+Args::Args(const QString& routine, const QVariantMap& params) : m_routine(routine)
+{
+    const QHash<QString, ParamType>& types = parameterTypes(routine);
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QString n = normal(it.key());
         const auto t = types.constFind(n);
@@ -224,16 +245,51 @@ QString insertSql(const QString& table, const QStringList& columns)
 }
 } // namespace
 
+namespace {
+
+// The statement and the columns of an insert into a table of those
+// columns, made once per process (the routines write rows of the same
+// columns again and again).
+struct InsertShape {
+    QString sql;
+    QList<const ColumnDef*> defs;
+};
+
+std::shared_ptr<const InsertShape> insertShape(const QStringList& tableAndColumns)
+{
+    static QMutex lock;
+    static QHash<QStringList, std::shared_ptr<const InsertShape>> known;
+    {
+        QMutexLocker l(&lock);
+        if (const auto it = known.constFind(tableAndColumns); it != known.cend())
+            return *it;
+    }
+    const QString table = tableAndColumns.first();
+    const QStringList columns = tableAndColumns.mid(1);
+    auto shape = std::make_shared<InsertShape>();
+    shape->sql = insertSql(table, columns);
+    for (const QString& c : columns)
+        shape->defs << &columnOf(table, c);
+    QMutexLocker l(&lock);
+    known.insert(tableAndColumns, shape);
+    return shape;
+}
+
+} // namespace
+
 void insertRow(QSqlDatabase db, const QString& table, const Values& values)
 {
-    QStringList cols;
+    QStringList key;
+    key.reserve(values.size() + 1);
+    key << table;
+    for (const auto& value : values)
+        key << value.first;
+    const std::shared_ptr<const InsertShape> shape = insertShape(key);
     QVariantList vals;
-    for (const auto& [c, v] : values) {
-        cols << c;
-        vals << forColumn(table, c, v);
-    }
-    // the routines write rows of the same columns again and again
-    db::runKept(db, insertSql(table, cols), vals);
+    vals.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        vals << convertFor(shape->defs.at(i), values.at(i).second);
+    db::runKept(db, shape->sql, vals);
 }
 
 RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns)
