@@ -125,6 +125,8 @@ TEST(PlainCanonical, AnythingElseIsLeftToTheParser)
         {"xmlns:xml declaration", R"(<r xmlns:xml="http://www.w3.org/XML/1998/namespace"><e/></r>)"},
         {"undeclared prefix", R"(<r xmlns:p=""><e/></r>)"},
         {"mismatched end tag", "<r><e></f></r>"},
+        {"end tag longer than the open name", "<r><e></ee></r>"},
+        {"end tag shorter than the open name", "<r><ee></e></r>"},
         {"unclosed element", "<r><e>"},
         {"unquoted attribute", "<r><e a=1/></r>"},
         {"attributes run together", R"(<r><e a="1"b="2"/></r>)"},
