@@ -101,6 +101,7 @@ public:
     {
         // the canonical text is about as long as the text read
         out.reserve(n + n / 8);
+        stack.reserve(32);
     }
 
     bool run(PlainDocument& doc)
@@ -392,6 +393,17 @@ private:
         bool empty = false;
         // "<name>" as most tags stand: read as it is
         const bool bare = p < n && s[p] == '>';
+        if (bare && !stack.empty() && stack.size() < kMaxDepth && (found || element != wanted)) {
+            // neither the root nor the element asked for, nothing declared:
+            // its canonical form is its text
+            ++p;
+            if (element == "Signature")
+                doc.hasSignature = true;
+            if (capturing)
+                keep(tagAt, p);
+            stack.push_back({element, bindings.size()});
+            return true;
+        }
         for (;;) {
             const size_t before = p;
             skipSpaces();

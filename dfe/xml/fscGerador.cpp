@@ -87,6 +87,26 @@ std::string_view trimmed(std::string_view text)
     return text.substr(b, e - b);
 }
 
+// "<tag attribute>text</tag>" added to `out` in one piece.
+void appendElement(std::string& out, std::string_view tag, std::string_view attribute, std::string_view text)
+{
+    const size_t at = out.size();
+    out.resize(at + 2 * tag.size() + (attribute.empty() ? 0 : attribute.size() + 1) + text.size() + 5);
+    char* o = out.data() + at;
+    *o++ = '<';
+    o = std::copy(tag.begin(), tag.end(), o);
+    if (!attribute.empty()) {
+        *o++ = ' ';
+        o = std::copy(attribute.begin(), attribute.end(), o);
+    }
+    *o++ = '>';
+    o = std::copy(text.begin(), text.end(), o);
+    *o++ = '<';
+    *o++ = '/';
+    o = std::copy(tag.begin(), tag.end(), o);
+    *o = '>';
+}
+
 // Printable ASCII without markup characters or doubled blanks: the cleaning
 // of such a text only trims it.
 bool plainText(std::string_view text)
@@ -280,9 +300,15 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
         --Opcoes.NestingLevel;
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += indent();
-    ArquivoFormatoXML += '<';
-    ArquivoFormatoXML += tagText;
-    ArquivoFormatoXML += '>';
+    {
+        std::string& out = ArquivoFormatoXML;
+        const size_t at = out.size();
+        out.resize(at + tagText.size() + 2);
+        char* o = out.data() + at;
+        *o++ = '<';
+        o = std::copy(tagText.begin(), tagText.end(), o);
+        *o = '>';
+    }
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += "\r\n";
     if (!closing && adjustLevel)
@@ -477,22 +503,12 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
         return;
     if (Opcoes.IdentarXML)
         out += indent();
-    out += '<';
-    out += tag;
-    if (!attribute.empty()) {
-        out += ' ';
-        out += attribute;
-    }
-    out += '>';
     if (!escape)
-        out += text;
+        appendElement(out, tag, attribute, text);
     else if (plainText(text))
-        out += trimmed(text);   // what the cleaning gives for plain text
+        appendElement(out, tag, attribute, trimmed(text));   // what the cleaning gives for plain text
     else
-        out += CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";");
-    out += "</";
-    out += tag;
-    out += '>';
+        appendElement(out, tag, attribute, CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";"));
     if (Opcoes.IdentarXML)
         out += "\r\n";
 }

@@ -167,6 +167,8 @@ bool TNFeW::GerarXmlDocumento()
         Gerador.LayoutArquivoTXT = LayoutTXTLines(m_versaoStr);
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ArquivoFormatoTXT.clear();
+    // about 700 characters an item, 2,500 the rest: written without growing
+    Gerador.ArquivoFormatoXML.reserve(3072 + 1024 * size_t(NFe.det.Count()));
 
     const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
     const bool withProt = !NFe.procNFe.nProt.empty();
