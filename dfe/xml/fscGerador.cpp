@@ -3,6 +3,7 @@
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -21,6 +22,38 @@ int textLength(std::string_view s)
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80)
             ++n;
+    return n;
+}
+
+// What each byte is to a text's length and cleaning: 1, the first byte of
+// a character; 2, printable ASCII but for the markup characters and quotes.
+constexpr std::array<unsigned char, 256> kTextByte = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool first = (c & 0xC0) != 0x80;
+        const bool plain = c >= 32 && c <= 126 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+        t[size_t(c)] = static_cast<unsigned char>((first ? 1 : 0) | (plain ? 2 : 0));
+    }
+    return t;
+}();
+
+// The characters of a text, and whether it is printable ASCII without
+// markup characters or doubled blanks (the cleaning of such a text only
+// trims it), in one reading.
+int textLength(std::string_view s, bool& plain)
+{
+    int n = 0;
+    unsigned all = 2;
+    bool doubled = false;
+    char prev = 0;
+    for (const char c : s) {
+        const unsigned t = kTextByte[static_cast<unsigned char>(c)];
+        n += int(t & 1);
+        all &= t;
+        doubled |= c == ' ' && prev == ' ';
+        prev = c;
+    }
+    plain = all != 0 && !doubled;
     return n;
 }
 
@@ -105,20 +138,6 @@ void appendElement(std::string& out, std::string_view tag, std::string_view attr
     *o++ = '/';
     o = std::copy(tag.begin(), tag.end(), o);
     *o = '>';
-}
-
-// Printable ASCII without markup characters or doubled blanks: the cleaning
-// of such a text only trims it.
-bool plainText(std::string_view text)
-{
-    char prev = 0;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u > 126 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || (c == ' ' && prev == ' '))
-            return false;
-        prev = c;
-    }
-    return true;
 }
 
 int decimalsOf(TXmlFieldType t)
@@ -283,20 +302,21 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
                 if (p != std::string::npos)
                     ElementPath.erase(p);
             } else {
-                std::string open;
-                open.reserve(name.size() + 2);
-                open += '<';
-                open += name;
-                open += '>';
-                const size_t p = ElementPath.find(open);
-                if (p != std::string::npos)
-                    ElementPath.erase(p, open.size());
+                // the first "<name>" of the path, most often its end
+                const size_t size = name.size() + 2;
+                size_t p = ElementPath.find('<');
+                while (p != std::string::npos && p + size <= ElementPath.size()
+                       && !(ElementPath[p + size - 1] == '>' && ElementPath.compare(p + 1, name.size(), name) == 0))
+                    p = ElementPath.find('<', p + 1);
+                if (p != std::string::npos && p + size <= ElementPath.size())
+                    ElementPath.erase(p, size);
             }
         }
     }
     if (closing && adjustLevel)
         --Opcoes.NestingLevel;
-    if (current(m_indentIgnore, IndentIgnoreList).holds(tagText))
+    if ((!IndentIgnoreList.empty() || !m_indentIgnore.text().empty())
+        && current(m_indentIgnore, IndentIgnoreList).holds(tagText))
         --Opcoes.NestingLevel;
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += indent();
@@ -428,13 +448,33 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         }
     }
 
+    if (!empty && plainOutput()) {
+        // a value of the right size that needs no cleaning, as it stands
+        bool plain = false;
+        const int len = textLength(text, plain);
+        if (len >= minSize && len <= maxSize && (plain || !escape)) {
+            appendElement(ArquivoFormatoXML, tag, attribute, escape ? trimmed(text) : std::string_view(text));
+            return;
+        }
+    }
     writeFormatted(identifier, tag, minSize, maxSize, mandatory, text, empty, {}, &value, description, escape, attribute);
 }
 
 void TGerador::WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                               int occurrence, std::string_view value, std::string_view description)
 {
+    // An optional field left empty writes nothing and raises no alert.
+    if (value.empty() && occurrence != 1 && maxSize >= 0 && LayoutArquivoTXT.empty())
+        return;
     const std::string_view text = trimmed(value);
+    if (!text.empty() && plainOutput()) {
+        bool plain = false;
+        const int len = textLength(text, plain);
+        if (plain && len >= minSize && len <= maxSize) {
+            appendElement(ArquivoFormatoXML, trimmed(tag), {}, text);
+            return;
+        }
+    }
     writeFormatted(trimmed(identifier), trimmed(tag), minSize, maxSize, occurrence == 1, text, text.empty(), value,
                    nullptr, description, true, {});
 }
@@ -447,7 +487,8 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
     const char* message = nullptr;
     if (mandatory && empty && minSize > 0)
         message = kNoValue;
-    const int len = textLength(text);
+    bool plain = false;
+    const int len = escape ? textLength(text, plain) : textLength(text);
     if (!message && !text.empty() && len < minSize)
         message = "Tamanho menor que o mínimo permitido";
     if (len > maxSize)
@@ -505,7 +546,7 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
         out += indent();
     if (!escape)
         appendElement(out, tag, attribute, text);
-    else if (plainText(text))
+    else if (plain)
         appendElement(out, tag, attribute, trimmed(text));   // what the cleaning gives for plain text
     else
         appendElement(out, tag, attribute, CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";"));

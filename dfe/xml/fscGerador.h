@@ -118,6 +118,9 @@ private:
     static const fscAuxiliar::TagList& current(fscAuxiliar::TagList& read, const std::string& list);
 
     std::string indent() const;
+    // Elements written one after the other, without indentation, TXT or a
+    // check-only run: a field that raises no alert is written at once.
+    bool plainOutput() const { return !Opcoes.IdentarXML && !Opcoes.SomenteValidar && LayoutArquivoTXT.empty(); }
     // The checks of a formatted value and its element, common to every
     // type; an alert quotes the value given (`given`, or else `givenText`).
     void writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize, bool mandatory,
