@@ -154,15 +154,29 @@ bool declaresUtf8(const std::string& xml)
     return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
 }
 
-std::string withoutDeclaration(const std::string& xml)
+// Where the XML declaration at the start of `xml` ends (after blanks); 0
+// when it has none.
+size_t declarationEnd(const std::string& xml)
 {
     size_t a = 0;
     while (a < xml.size() && std::isspace(static_cast<unsigned char>(xml[a])))
         ++a;
     if (xml.compare(a, 5, "<?xml") != 0)
-        return xml;
+        return 0;
     const size_t b = xml.find("?>", a);
-    return b == std::string::npos ? xml : xml.substr(b + 2);
+    return b == std::string::npos ? 0 : b + 2;
+}
+
+std::string withoutDeclaration(const std::string& xml)
+{
+    const size_t end = declarationEnd(xml);
+    return end == 0 ? xml : xml.substr(end);
+}
+
+void dropDeclaration(std::string& xml)
+{
+    if (const size_t end = declarationEnd(xml))
+        xml.erase(0, end);
 }
 
 std::string withoutLineBreaks(std::string s)
@@ -303,14 +317,20 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     IniciarXmlSec();
     const bool utf8 = declaresUtf8(ConteudoXML);
     // Line breaks between and inside values would not survive the one-line
-    // form of the signed document; they go before the digest is taken.
-    std::string xml = withoutLineBreaks(utf8 ? ConteudoXML : withoutDeclaration(ConteudoXML));
-    if (!utf8)
-        xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+    // form of the signed document; they go before the digest is taken. A
+    // UTF-8 text without them (as this system writes its documents) is
+    // read where it stands.
+    const bool asGiven = (utf8 || declarationEnd(ConteudoXML) == 0) && ConteudoXML.find('\r') == std::string::npos
+        && ConteudoXML.find('\n') == std::string::npos;
+    std::string rewritten;
+    if (!asGiven) {
+        rewritten = withoutLineBreaks(utf8 ? ConteudoXML : withoutDeclaration(ConteudoXML));
+        if (!utf8)
+            rewritten = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + rewritten;
+    }
+    const std::string& xml = asGiven ? ConteudoXML : rewritten;
     const std::string attr = attributeName(IdAttribute);
     const std::string id = FscDFeUtil::ExtractURI(xml, docElement, attr);
-
-    const std::string tmpl = FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst);
 
     // The documents this system writes are read and canonicalised straight
     // from their text; anything else goes through the parser.
@@ -321,15 +341,19 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
             && (docElement.empty() || localName(docElement) == plain->rootName)
             && xml.rfind(closing) == plain->rootEndTag) {
             if (IdSignature.empty() && plain->rootDeclarations.find("xmlns:") == std::string::npos && plainId(id)) {
-                std::string out = xml.substr(0, plain->rootEndTag);
+                std::string out;
+                // the signature with its certificate is some 3,000 characters
+                out.reserve(xml.size() + 4096);
+                out.append(xml, 0, plain->rootEndTag);
                 appendSignature(out, id, plain->canonical);
                 out.append(xml, plain->rootEndTag, std::string::npos);
                 if (!utf8)
-                    out = withoutDeclaration(out);
+                    dropDeclaration(out);
                 return withoutLineBreaks(std::move(out));
             }
             // The signature is written as the root's last child: its
             // SignedInfo sees the root's namespaces.
+            const std::string tmpl = FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst);
             dfe::XmlDocument sigDoc = dfe::XmlDocument::Parse("<a" + plain->rootDeclarations + ">" + tmpl + "</a>");
             xmlNodePtr sig = xmlDocGetRootElement(sigDoc.doc())->children;
             fillSignature(sigDoc.doc(), sig, plain->canonical);
@@ -337,11 +361,12 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
             appendDump(out, sigDoc.doc(), sig);
             out.append(xml, plain->rootEndTag, std::string::npos);
             if (!utf8)
-                out = withoutDeclaration(out);
+                dropDeclaration(out);
             return withoutLineBreaks(std::move(out));
         }
     }
 
+    const std::string tmpl = FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst);
     dfe::XmlDocument parsed = [&] {
         try {
             return dfe::XmlDocument::Parse(xml);
@@ -397,7 +422,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
         xmlFree(buf);
     }
     if (!utf8)
-        out = withoutDeclaration(out);
+        dropDeclaration(out);
     return withoutLineBreaks(std::move(out));
 }
 
