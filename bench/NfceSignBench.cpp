@@ -87,7 +87,7 @@ public:
         fscNFeW::TNFeW writer(nfe);
         if (!writer.GerarXml())
             throw std::runtime_error("NFC-e not written");
-        return ssl.SignXml(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
+        return ssl.SignXml(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe", {}, {}, {}, {}, writer.CanonicalInfNFe);
     }
     // Documents first .. first + count - 1.
     void run(int first, int count)

@@ -152,7 +152,75 @@ int decimalsOf(TXmlFieldType t)
     }
 }
 
+bool nameChar(char c, bool first)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'
+        || (!first && ((c >= '0' && c <= '9') || c == '.' || c == '-'));
+}
+
+// A name of letters, digits, "_", "." and "-", not starting with a digit.
+bool plainName(std::string_view name)
+{
+    if (name.empty() || !nameChar(name[0], true))
+        return false;
+    for (const char c : name.substr(1))
+        if (!nameChar(c, false))
+            return false;
+    return true;
+}
+
+// `name="value"` of a plain name (no namespace declaration) and a value of
+// printable ASCII without markup characters or quotes: its canonical form.
+bool canonicalAttribute(std::string_view a)
+{
+    const size_t eq = a.find('=');
+    if (eq == std::string_view::npos || a.size() < eq + 3 || a[eq + 1] != '"' || a.back() != '"')
+        return false;
+    const std::string_view name = a.substr(0, eq);
+    if (!plainName(name) || name.compare(0, 5, "xmlns") == 0)
+        return false;
+    for (const char c : a.substr(eq + 2, a.size() - eq - 3))
+        if ((kTextByte[static_cast<unsigned char>(c)] & 2) == 0)
+            return false;
+    return true;
+}
+
 } // namespace
+
+void TGerador::checkCanonicalTag(std::string_view tagText)
+{
+    if (!m_canonical)
+        return;
+    if (!tagText.empty() && tagText[0] == '/') {
+        m_canonical = plainName(tagText.substr(1));
+        return;
+    }
+    const size_t blank = tagText.find(' ');
+    m_canonical = plainName(tagText.substr(0, blank))
+        && (blank == std::string_view::npos || canonicalAttribute(tagText.substr(blank + 1)));
+}
+
+void TGerador::checkCanonicalText(std::string_view text)
+{
+    if (!m_canonical)
+        return;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (kTextByte[c] & 2)
+            continue;
+        if (c == '&') {
+            const std::string_view rest = text.substr(i);
+            if (rest.compare(0, 5, "&amp;") == 0 || rest.compare(0, 4, "&lt;") == 0 || rest.compare(0, 4, "&gt;") == 0)
+                continue;
+        } else if (c == '"' || c == '\'' || c == '\t') {
+            continue;
+        }
+        // line breaks, other references, markup, controls, and the bytes
+        // of characters outside ASCII
+        m_canonical = false;
+        return;
+    }
+}
 
 // ---- FieldValue ----------------------------------------------------------------------
 
@@ -259,6 +327,7 @@ const TagList& TGerador::current(TagList& read, const std::string& list)
 
 void TGerador::WriteText(const std::string& text)
 {
+    m_canonical = false;
     ArquivoFormatoXML += text;
 }
 
@@ -318,8 +387,11 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
     if ((!IndentIgnoreList.empty() || !m_indentIgnore.text().empty())
         && current(m_indentIgnore, IndentIgnoreList).holds(tagText))
         --Opcoes.NestingLevel;
-    if (Opcoes.IdentarXML)
+    if (Opcoes.IdentarXML) {
+        m_canonical = false;
         ArquivoFormatoXML += indent();
+    }
+    checkCanonicalTag(tagText);
     {
         std::string& out = ArquivoFormatoXML;
         const size_t at = out.size();
@@ -453,6 +525,10 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         bool plain = false;
         const int len = textLength(text, plain);
         if (len >= minSize && len <= maxSize && (plain || !escape)) {
+            if (!plain)
+                checkCanonicalText(text);
+            if (!attribute.empty() && m_canonical)
+                m_canonical = canonicalAttribute(attribute);
             appendElement(ArquivoFormatoXML, tag, attribute, escape ? trimmed(text) : std::string_view(text));
             return;
         }
@@ -510,6 +586,10 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
         FillTXTField(std::string(tag), empty ? std::string() : std::string(text));
 
     std::string& out = ArquivoFormatoXML;
+    if (Opcoes.IdentarXML || (mandatory && empty && Opcoes.TagVaziaNoFormatoResumido))
+        m_canonical = false;
+    if (!attribute.empty() && m_canonical && (!empty || mandatory))
+        m_canonical = canonicalAttribute(attribute);
     if (mandatory && empty) {
         if (Opcoes.IdentarXML) {
             out += indent();
@@ -544,12 +624,16 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
         return;
     if (Opcoes.IdentarXML)
         out += indent();
-    if (!escape)
+    if (!escape) {
+        checkCanonicalText(text);
         appendElement(out, tag, attribute, text);
-    else if (plain)
+    } else if (plain) {
         appendElement(out, tag, attribute, trimmed(text));   // what the cleaning gives for plain text
-    else
-        appendElement(out, tag, attribute, CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";"));
+    } else {
+        const std::string cleaned = CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";");
+        checkCanonicalText(cleaned);
+        appendElement(out, tag, attribute, cleaned);
+    }
     if (Opcoes.IdentarXML)
         out += "\r\n";
 }

@@ -112,7 +112,20 @@ public:
     // The alert lines joined by line feeds.
     std::string AlertText() const;
 
+    // Whether everything written since BeginCanonical() stands as its
+    // canonical form (inclusive C14N 1.0) writes it: elements without
+    // indentation, start tags of a name and at most one attribute of plain
+    // characters, no empty-element tags, text of printable ASCII with no
+    // references but &amp; &lt; &gt;, nothing written as given.
+    void BeginCanonical() { m_canonical = true; }
+    bool WrittenCanonical() const { return m_canonical; }
+
 private:
+    bool m_canonical = true;
+    // Marks the text written as not canonical unless it is.
+    void checkCanonicalTag(std::string_view tagText);
+    void checkCanonicalText(std::string_view text);
+
     // The ignore lists read once, read again when changed.
     fscAuxiliar::TagList m_pathIgnore, m_indentIgnore;
     static const fscAuxiliar::TagList& current(fscAuxiliar::TagList& read, const std::string& list);

@@ -4,6 +4,7 @@
 #include "dfe/xml/fscAuxiliar.h"
 #include "dfe/xml/fscLayoutTXT.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fscNFeW {
@@ -175,7 +176,11 @@ bool TNFeW::GerarXmlDocumento()
     if (withProt)
         Gerador.WriteGroup("nfeProc " + NFe.infNFe.GetVersaoStr() + " " + ns);
     Gerador.WriteGroup("NFe " + ns);
-    Gerador.WriteGroup("infNFe " + NFe.infNFe.GetVersaoStr() + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
+    const std::string versao = NFe.infNFe.GetVersaoStr();
+    Gerador.WriteGroup("infNFe " + versao + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
+    const size_t bodyAt = Gerador.ArquivoFormatoXML.size();
+    Gerador.BeginCanonical();
+    CanonicalInfNFe.clear();
 
     GerarIde();
     GerarEmit();
@@ -204,6 +209,26 @@ bool TNFeW::GerarXmlDocumento()
         GerarAgropecuario();
     }
     Gerador.WriteGroup("/infNFe");
+    // Its canonical start tag: the namespace in scope, then the attributes
+    // in the order of their names (an Id of letters and digits, as the key
+    // makes it, reads the same there).
+    const auto lettersAndDigits = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+    };
+    if (Gerador.WrittenCanonical() && lettersAndDigits(id) && versao.find('&') == std::string::npos) {
+        const std::string_view body(Gerador.ArquivoFormatoXML.data() + bodyAt, Gerador.ArquivoFormatoXML.size() - bodyAt);
+        CanonicalInfNFe.reserve(body.size() + 128);
+        CanonicalInfNFe += "<infNFe ";
+        CanonicalInfNFe += ns;
+        CanonicalInfNFe += " Id=\"";
+        CanonicalInfNFe += id;
+        CanonicalInfNFe += "\" ";
+        CanonicalInfNFe += versao;
+        CanonicalInfNFe += '>';
+        CanonicalInfNFe += body;
+    }
 
     if (!NFe.infNFeSupl.qrCode.empty())
         GerarInfNFeSupl();

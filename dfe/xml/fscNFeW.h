@@ -42,6 +42,12 @@ public:
     // never an exception, and the text is left unfinished.
     bool GerarXml();
 
+    // The canonical form (inclusive C14N 1.0) of the infNFe just written,
+    // when the writer wrote it in that form but for its start tag (nothing
+    // indented, escaped beyond &amp; &lt; &gt;, written as given or outside
+    // ASCII); empty otherwise. The signature's digest is taken of it.
+    std::string CanonicalInfNFe;
+
     struct Municipio {
         int cMun;
         std::string xMun;
