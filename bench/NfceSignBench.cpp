@@ -2,16 +2,21 @@
 // one thread, beside OpenSSL alone making the same signatures, and prints
 // documents per second of both and the ratio.
 //
-// The suite's path, each document: the document model filled, the XML
-// written, its infNFe canonicalised, digested (SHA-1), the SignedInfo
-// written and signed (RSA-2048 SHA-1), the Signature put into the document.
+// The suite's path, each document, as the NFC-e component signs a note:
+// the document model filled, the XML written with the canonical form of its
+// infNFe beside it (when the writer wrote it in that form), that form
+// checked to be the one of the text (its start tag, content and the root
+// around it), digested (SHA-1), the SignedInfo written and signed (RSA-2048
+// SHA-1), the Signature put into the document. Neither side validates the
+// document against the schema.
 // OpenSSL alone, each document: the same canonical bytes of the same
-// document (made before the clock by the suite's own writer and
-// canonicaliser) digested, the same canonical SignedInfo written around the
-// digest and signed with the same key, read from the same file, both values
-// in Base64: the signature the suite puts in the document, which is checked
-// to be the same one. What the suite does beyond that (building, writing
-// and canonicalising the document) is what the ratio measures.
+// document (made before the clock by the suite's own writer, checked to be
+// what its canonical reader gives) digested, the same canonical SignedInfo
+// written around the digest and signed with the same key, read from the
+// same file, both values in Base64: the signature the suite puts in the
+// document, which is checked to be the same one. What the suite does beyond
+// that (building and writing the document, checking its canonical form,
+// putting the signature in) is what the ratio measures.
 // On a busy machine the two wall-clock runs see different loads, so the
 // ratio is also measured with both loops interleaved in small batches on
 // the thread's own processor time.
@@ -123,7 +128,9 @@ const std::vector<Canonical>& canonicalDocuments()
             const auto plain = FscDFeSSL::ReadPlainDocument(writer.Gerador.ArquivoFormatoXML, "infNFe", "Id");
             if (!plain || !plain->found || !plain->attribute)
                 throw std::runtime_error("NFC-e not canonicalised");
-            out.push_back({*plain->attribute, plain->canonical});
+            if (writer.CanonicalInfNFe != plain->canonical)
+                throw std::runtime_error("the writer's canonical infNFe is not the reader's");
+            out.push_back({*plain->attribute, writer.CanonicalInfNFe});
         }
         return out;
     }();
