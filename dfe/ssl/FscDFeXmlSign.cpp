@@ -209,7 +209,8 @@ std::vector<std::string_view> tagAttributes(std::string_view text)
 // form of the element there: a root of a name and its default namespace,
 // `inf` its first child, the same attributes (plain values without blanks)
 // and the same content, the root's end tag last and no Signature anywhere.
-// Empty when any of that does not hold (the text is then read).
+// Empty when any of that does not hold (the text is then read). Its
+// canonical text is left empty: it is `canonical`.
 std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string_view inf, const std::string& id,
                                              const std::string& canonical)
 {
@@ -266,7 +267,6 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     doc.rootDeclarations = " xmlns=\"" + std::string(uri) + "\"";
     doc.found = true;
     doc.attribute = id;
-    doc.canonical = canonical;
     return doc;
 }
 
@@ -430,8 +430,10 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
         std::optional<PlainDocument> plain;
         if (asGiven && !CanonicalInf.empty() && attr == "Id")
             plain = writtenDocument(xml, localName(infElement), id, CanonicalInf);
+        const bool written = plain.has_value();
         if (!plain)
             plain = ReadPlainDocument(xml, localName(infElement), attr);
+        const std::string& referenced = written ? CanonicalInf : plain->canonical;
         const std::string closing = plain ? "</" + plain->rootName + ">" : std::string();
         if (plain && plain->found && plain->attribute && !plain->hasSignature
             && (docElement.empty() || localName(docElement) == plain->rootName)
@@ -441,7 +443,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                 // the signature with its certificate is some 3,000 characters
                 out.reserve(xml.size() + 4096);
                 out.append(xml, 0, plain->rootEndTag);
-                appendSignature(out, id, plain->canonical);
+                appendSignature(out, id, referenced);
                 out.append(xml, plain->rootEndTag, std::string::npos);
                 if (!utf8)
                     dropDeclaration(out);
@@ -452,7 +454,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
             const std::string tmpl = FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst);
             dfe::XmlDocument sigDoc = dfe::XmlDocument::Parse("<a" + plain->rootDeclarations + ">" + tmpl + "</a>");
             xmlNodePtr sig = xmlDocGetRootElement(sigDoc.doc())->children;
-            fillSignature(sigDoc.doc(), sig, plain->canonical);
+            fillSignature(sigDoc.doc(), sig, referenced);
             std::string out = xml.substr(0, plain->rootEndTag);
             appendDump(out, sigDoc.doc(), sig);
             out.append(xml, plain->rootEndTag, std::string::npos);

@@ -719,7 +719,8 @@ void TNFeW::GerarDet()
 {
     for (auto& item : NFe.det) {
         Gerador.WriteGroup("det nItem=\"" + std::to_string(item.prod.nItem) + "\"", "H01");
-        Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
+        if (!Gerador.LayoutArquivoTXT.empty())
+            Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
         GerarProd(item);
         GerarImposto(item);
         if (item.pDevol)
