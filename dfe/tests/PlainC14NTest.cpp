@@ -174,6 +174,14 @@ TEST(WriterCanonical, SameTextAsTheParsersCanonicalisation)
         bool given;          // whether the writer gives its canonical form
         const char* shows;   // text the document has
     };
+    // an observation of the taxpayer of that field name (the group's attribute)
+    const auto observation = [](const char* field) {
+        return [field](fscNFe::TNFe& n, fscNFeW::TNFeW&) {
+            auto& o = n.infAdic.obsCont.New();
+            o.xCampo = field;
+            o.xTexto = "TEXTO";
+        };
+    };
     const Case cases[] = {
         {"the NFC-e as it is", [](fscNFe::TNFe&, fscNFeW::TNFeW&) {}, true, "<det nItem=\"1\">"},
         {"ampersand, less-than and greater-than in a text",
@@ -181,13 +189,7 @@ TEST(WriterCanonical, SameTextAsTheParsersCanonicalisation)
          "<xProd>CAFE &amp; LEITE &lt;1L&gt; 2&gt;1</xProd>"},
         {"line breaks and a tab in a text",
          [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.infAdic.infCpl = "LINHA 1\r\nLINHA 2\tFIM"; }, true, "<infCpl>LINHA 1;LINHA 2"},
-        {"plain attribute of a group",
-         [](fscNFe::TNFe& n, fscNFeW::TNFeW&) {
-             auto& o = n.infAdic.obsCont.New();
-             o.xCampo = "CAMPO 1";
-             o.xTexto = "TEXTO";
-         },
-         true, "<obsCont xCampo=\"CAMPO 1\">"},
+        {"plain attribute of a group", observation("CAMPO 1"), true, "<obsCont xCampo=\"CAMPO 1\">"},
         {"double quote in a text", [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.det[1].prod.xProd = "TELA 32\" LED"; }, false,
          "TELA 32&quot; LED"},
         {"apostrophe in a text", [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.det[1].prod.xProd = "PAO D'AGUA"; }, false, "PAO D&#39;AGUA"},
@@ -200,13 +202,7 @@ TEST(WriterCanonical, SameTextAsTheParsersCanonicalisation)
         {"characters outside ASCII taken off",
          [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.det[1].prod.xProd = "AÇÃO São João"; }, true,
          "<xProd>ACAO Sao Joao</xProd>"},
-        {"ampersand and tab in an attribute",
-         [](fscNFe::TNFe& n, fscNFeW::TNFeW&) {
-             auto& o = n.infAdic.obsCont.New();
-             o.xCampo = "A&B\tC";
-             o.xTexto = "TEXTO";
-         },
-         false, "xCampo=\"A&amp;B"},
+        {"ampersand and tab in an attribute", observation("A&B\tC"), false, "xCampo=\"A&amp;B"},
         {"empty element", [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.emit.xNome.clear(); }, false, "<xNome/>"},
         {"indented", [](fscNFe::TNFe&, fscNFeW::TNFeW& w) { w.Gerador.Opcoes.IdentarXML = true; }, false,
          "\r\n"},
