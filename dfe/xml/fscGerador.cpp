@@ -555,6 +555,31 @@ void TGerador::WriteTextField(std::string_view identifier, std::string_view tag,
                    nullptr, description, true, {});
 }
 
+void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag,
+                                 int minSize, int maxSize, int occurrence, const Decimal& value,
+                                 std::string_view description)
+{
+    const int places = decimalsOf(type);
+    if (places >= 0 && plainOutput() && !Opcoes.SuprimirDecimais) {
+        if (value.isZero() && occurrence != 1) {
+            // an optional zero is left out when "0.00", padded to the least
+            // size, raises no alert (as WriteField does)
+            if (std::max(places + 2, minSize + 1) <= maxSize + 1)
+                return;
+        } else if (kTextByte[static_cast<unsigned char>(Opcoes.DecimalChar)] & 2) {
+            // digits, the sign and the separator: plain text, of its length
+            // in characters; the separator counts beyond the sizes
+            const std::string text = value.toFixed(places, Opcoes.DecimalChar);
+            const int len = int(text.size());
+            if (len > minSize && len <= maxSize + 1 && text.front() != ' ' && text.back() != ' ') {
+                appendElement(ArquivoFormatoXML, trimmed(tag), {}, text);
+                return;
+            }
+        }
+    }
+    WriteField(type, identifier, tag, minSize, maxSize, occurrence, FieldValue(value), description);
+}
+
 void TGerador::writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                               bool mandatory, std::string_view text, bool empty, std::string_view givenText,
                               const FieldValue* given, std::string_view description, bool escape,

@@ -98,6 +98,11 @@ public:
     void WriteField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                     int maxSize, int occurrence, const FieldValue& value, std::string_view description = {},
                     bool escape = true, std::string_view attribute = {});
+    // A decimal field (xfDecimal2 .. xfDecimal10) of a decimal value: what
+    // WriteField writes of it, without the generic value around it when the
+    // number is written as it stands.
+    void WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
+                           int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
     // A text field (xfText) of a text as it stands, without a copy of it.
     void WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
                         std::string_view value, std::string_view description = {});

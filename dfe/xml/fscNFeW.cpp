@@ -64,6 +64,22 @@ void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag
     Gerador.WriteField(type, id, tag, minSize, maxSize, occ, value, desc);
 }
 
+// A decimal or an amount, the same as above, written without the generic
+// value around it.
+void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+                   const dfe::Decimal& value, std::string_view desc)
+{
+    if (value.isNegative())
+        Gerador.AddAlert(id, tag, "Valor negativo não permitido", desc);
+    Gerador.WriteDecimalField(type, id, tag, minSize, maxSize, occ, value, desc);
+}
+
+void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+                   Money value, std::string_view desc)
+{
+    number(type, id, tag, minSize, maxSize, occ, dfe::Decimal(value.raw(), 4), desc);
+}
+
 void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc)
 {
     if (m_ver310)
@@ -749,8 +765,9 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         if (!err.empty())
             Gerador.AddAlert("I03", "cEAN", err, "Código de Barra do Item");
     }
-    const std::string xProd = (p.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == fscConversao::taHomologacao)
-        ? std::string("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL") : p.xProd;
+    static const std::string kHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+    const std::string& xProd =
+        (p.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == fscConversao::taHomologacao) ? kHomologacao : p.xProd;
     if (ge(4))
         text("I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de barras diferente do padrão GTIN");
     text("I04", "xProd", 1, 120, 1, xProd, "Descrição do Produto ou Serviço");

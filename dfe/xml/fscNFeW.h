@@ -68,6 +68,10 @@ private:
     // A numeric field of any format; a negative value is an alert.
     void number(fscGerador::TXmlFieldType type, std::string_view id, std::string_view tag, int minSize,
                 int maxSize, int occ, const fscGerador::FieldValue& value, std::string_view desc);
+    void number(fscGerador::TXmlFieldType type, std::string_view id, std::string_view tag, int minSize,
+                int maxSize, int occ, const dfe::Decimal& value, std::string_view desc);
+    void number(fscGerador::TXmlFieldType type, std::string_view id, std::string_view tag, int minSize,
+                int maxSize, int occ, Money value, std::string_view desc);
     // A rate: four decimals up to 7 characters from 3.10, else two up to 5.
     void rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc);
     void dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
