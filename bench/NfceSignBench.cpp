@@ -2,18 +2,24 @@
 // one thread, beside OpenSSL alone making the same signatures, and prints
 // documents per second of both and the ratio.
 //
-// The suite's path, each document: the document model filled, the XML
-// written, its infNFe canonicalised, digested (SHA-1), the SignedInfo
-// written and signed (RSA-2048 SHA-1), the Signature put into the document.
+// The suite's path, each document, as the NFC-e component signs a note:
+// the document model filled, the XML written with the canonical form of its
+// infNFe beside it (when the writer wrote it in that form), that form
+// checked to be the one of the text (its start tag, content and the root
+// around it), digested (SHA-1), the SignedInfo written and signed (RSA-2048
+// SHA-1), the Signature put into the document. Neither side validates the
+// document against the schema.
 // OpenSSL alone, each document: the same canonical bytes of the same
-// document (made before the clock by the suite's own writer and
-// canonicaliser) digested, the same canonical SignedInfo written around the
-// digest and signed with the same key, read from the same file, both values
-// in Base64: the signature the suite puts in the document, which is checked
-// to be the same one. What the suite does beyond that (building, writing
-// and canonicalising the document) is what the ratio measures.
-// On a busy machine the two wall-clock runs see different loads, so the
-// ratio is also measured with both loops interleaved in small batches on
+// document (made before the clock by the suite's own writer, checked to be
+// what its canonical reader gives) digested, the same canonical SignedInfo
+// written around the digest and signed with the same key, read from the
+// same file, both values in Base64: the signature the suite puts in the
+// document, which is checked to be the same one. What the suite does beyond
+// that (building and writing the document, checking its canonical form,
+// putting the signature in) is what the ratio measures.
+// On a busy machine two runs one after the other see different loads, so
+// the ratios printed at the end come from both loops taking turns of 100
+// documents (each doing exactly the work above), on the wall clock and on
 // the thread's own processor time.
 
 #include "dfe/ssl/FscDFeSSL.h"
@@ -87,7 +93,7 @@ public:
         fscNFeW::TNFeW writer(nfe);
         if (!writer.GerarXml())
             throw std::runtime_error("NFC-e not written");
-        return ssl.SignXml(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe");
+        return ssl.SignXml(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe", {}, {}, {}, {}, writer.CanonicalInfNFe);
     }
     // Documents first .. first + count - 1.
     void run(int first, int count)
@@ -123,7 +129,9 @@ const std::vector<Canonical>& canonicalDocuments()
             const auto plain = FscDFeSSL::ReadPlainDocument(writer.Gerador.ArquivoFormatoXML, "infNFe", "Id");
             if (!plain || !plain->found || !plain->attribute)
                 throw std::runtime_error("NFC-e not canonicalised");
-            out.push_back({*plain->attribute, plain->canonical});
+            if (writer.CanonicalInfNFe != plain->canonical)
+                throw std::runtime_error("the writer's canonical infNFe is not the reader's");
+            out.push_back({*plain->attribute, writer.CanonicalInfNFe});
         }
         return out;
     }();
@@ -235,25 +243,33 @@ double threadSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Both loops in turns of 100 documents, kDocuments each in all, timed on
-// this thread's processor time: the ratio of the suite to OpenSSL alone.
-double interleavedRatio()
+// Both loops in turns of 100 documents, kDocuments each in all, each doing
+// exactly the work of its benchmark above, timed on the wall clock and on
+// this thread's processor time: taking turns, both see the same load of the
+// machine, so the ratios compare like with like.
+struct Interleaved {
+    double suiteWall = 0, bareWall = 0, suiteCpu = 0, bareCpu = 0;
+};
+
+Interleaved interleaved()
 {
     constexpr int kBatch = 100;
+    using Clock = std::chrono::steady_clock;
     SuiteSigner suite;
     BareSigner bare;
-    double suiteSeconds = 0, bareSeconds = 0;
+    Interleaved out;
+    const auto turn = [](auto&& run, double& wall, double& cpu) {
+        const auto w0 = Clock::now();
+        const double c0 = threadSeconds();
+        run();
+        cpu += threadSeconds() - c0;
+        wall += std::chrono::duration<double>(Clock::now() - w0).count();
+    };
     for (int first = 1; first <= kDocuments; first += kBatch) {
-        double t0 = threadSeconds();
-        suite.run(first, kBatch);
-        double t1 = threadSeconds();
-        suiteSeconds += t1 - t0;
-        t0 = threadSeconds();
-        bare.run(first, kBatch);
-        t1 = threadSeconds();
-        bareSeconds += t1 - t0;
+        turn([&] { suite.run(first, kBatch); }, out.suiteWall, out.suiteCpu);
+        turn([&] { bare.run(first, kBatch); }, out.bareWall, out.bareCpu);
     }
-    return bareSeconds / suiteSeconds;
+    return out;
 }
 
 BENCHMARK(BM_SuiteNFCeSigning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -271,11 +287,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_suiteSeconds > 0 && g_opensslSeconds > 0) {
-        const double suite = kDocuments / g_suiteSeconds, limit = kDocuments / g_opensslSeconds;
+        const Interleaved t = interleaved();
+        const double suite = kDocuments / t.suiteWall, limit = kDocuments / t.bareWall;
         std::printf("NFC-e of %d items built, written and signed: %.0f documents/s; OpenSSL RSA-2048 SHA-1 "
-                    "signatures of the same canonical bytes: %.0f/s; ratio %.0f %% (goal >= 92 %%)\n",
+                    "signatures of the same canonical bytes: %.0f/s (interleaved in turns of 100, wall clock); "
+                    "ratio %.0f %% (goal >= 92 %%)\n",
                     kItems, suite, limit, 100.0 * suite / limit);
-        std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %% (goal >= 92 %%)\n", 100.0 * interleavedRatio());
+        std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %% (goal >= 92 %%)\n",
+                    100.0 * t.bareCpu / t.suiteCpu);
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -185,7 +185,8 @@ void NotaFiscal::Sign()
     // signature out so the new one is not nested in it.
     m_nfe->signature = {};
     const std::string xml = FscDFe::ConverteXMLtoUTF8(GenerateXml());
-    const std::string signedXml = ssl.SignXml(xml, "NFe", "infNFe");
+    // the digest of the canonical infNFe the writer made, when it made one
+    const std::string signedXml = ssl.SignXml(xml, "NFe", "infNFe", {}, {}, {}, {}, m_writer->CanonicalInfNFe);
     m_xmlAssinado = signedXml;
     m_xmlOriginal = signedXml;
 

@@ -113,18 +113,18 @@ std::string Decimal::toFixed(int places, char sep) const
     while (len < places + 1)
         digits[len++] = '0';
     // `digits` holds them from the last to the first
-    std::string out;
-    out.reserve(size_t(len) + 2);
+    char text[2 * MaxScale + 26];
+    int at = 0;
     if (neg && !zero)
-        out += '-';
+        text[at++] = '-';
     for (int i = len - 1; i >= places; --i)
-        out += digits[i];
+        text[at++] = digits[i];
     if (places > 0) {
-        out += sep;
+        text[at++] = sep;
         for (int i = places - 1; i >= 0; --i)
-            out += digits[i];
+            text[at++] = digits[i];
     }
-    return out;
+    return std::string(text, size_t(at));
 }
 
 std::string Decimal::toString() const

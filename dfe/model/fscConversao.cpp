@@ -216,11 +216,11 @@ int StrToEnumValue(bool& ok, std::string_view code, std::span<const CodePair> ta
 
 std::string EnumValueToStr(int value, std::span<const CodePair> table)
 {
-    std::string result;
-    for (const auto& p : table)
-        if (p.value == value)
-            result = std::string(p.code);
-    return result;
+    // the last entry of that value
+    for (auto p = table.rbegin(); p != table.rend(); ++p)
+        if (p->value == value)
+            return std::string(p->code);
+    return {};
 }
 
 std::string CUFToUF(int cUF)

@@ -300,7 +300,7 @@ std::string TDFeSSLHttpClass::Enviar(const std::string&, const std::string&, con
 
 std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
                                          const std::string&, const std::string&, const std::string&,
-                                         const std::string&)
+                                         const std::string&, const std::string&)
 {
     throw EFscDFeException(std::string(ClassName()) + ".Assinar, não implementado");
 }
@@ -716,7 +716,7 @@ bool TDFeSSL::ValidarHash(const std::string& data, TSSLDgst digest, const std::s
 std::string TDFeSSL::SignXml(const std::string& ConteudoXML, const std::string& docElement,
                              const std::string& infElement, const std::string& SignatureNode,
                              const std::string& SelectionNamespaces, const std::string& IdSignature,
-                             const std::string& IdAttribute)
+                             const std::string& IdAttribute, const std::string& CanonicalInf)
 {
     const std::string decl = FscDFeUtil::DeclaresUtf8(ConteudoXML) ? declaration(ConteudoXML) : std::string();
     if (AntesDeAssinar) {
@@ -726,7 +726,7 @@ std::string TDFeSSL::SignXml(const std::string& ConteudoXML, const std::string& 
             return work;
     }
     std::string signedXml = m_xmlSign->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
-                                               SelectionNamespaces, IdSignature, IdAttribute);
+                                               SelectionNamespaces, IdSignature, IdAttribute, CanonicalInf);
     if (!decl.empty()) {
         const std::string own = signedXml.compare(0, 2, "<?") == 0 ? declaration(signedXml) : std::string();
         if (own.empty())

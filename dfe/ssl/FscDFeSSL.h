@@ -154,10 +154,12 @@ public:
     explicit TDFeSSLXmlSignClass(TDFeSSL& ssl) : FpDFeSSL(ssl) {}
     virtual ~TDFeSSLXmlSignClass() = default;
     virtual const char* ClassName() const { return "TDFeSSLXmlSignClass"; }
+    // `CanonicalInf`, when given: the canonical form of `infElement` as the
+    // writer of the text made it (used when it is that of the text).
     virtual std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
                                 const std::string& infElement, const std::string& SignatureNode,
                                 const std::string& SelectionNamespaces, const std::string& IdSignature,
-                                const std::string& IdAttribute);
+                                const std::string& IdAttribute, const std::string& CanonicalInf);
     virtual bool Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro);
     virtual bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
                                    const std::string& SignatureNode, const std::string& SelectionNamespaces);
@@ -277,10 +279,13 @@ public:
     std::string CalcHash(const std::string& data, TSSLDgst digest, int outputFormat = 0, bool sign = false);
     bool ValidarHash(const std::string& data, TSSLDgst digest, const std::string& expected, bool sign = false);
 
+    // `CanonicalInf`: the canonical form of `infElement` as the document's
+    // writer made it (TNFeW::CanonicalInfNFe), if it did; the digest is
+    // taken of it when it is that of the text, without reading the text.
     std::string SignXml(const std::string& ConteudoXML, const std::string& docElement = {},
                         const std::string& infElement = {}, const std::string& SignatureNode = {},
                         const std::string& SelectionNamespaces = {}, const std::string& IdSignature = {},
-                        const std::string& IdAttribute = {});
+                        const std::string& IdAttribute = {}, const std::string& CanonicalInf = {});
     // Verifies the enveloped signature of `infElement`; false with the
     // reason in msgErro.
     bool VerifySignature(const std::string& xml, std::string& msgErro, const std::string& infElement = {},

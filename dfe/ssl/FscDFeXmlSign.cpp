@@ -23,6 +23,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace FscDFeSSL {
 
@@ -154,15 +157,117 @@ bool declaresUtf8(const std::string& xml)
     return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
 }
 
-std::string withoutDeclaration(const std::string& xml)
+// Where the XML declaration at the start of `xml` ends (after blanks); 0
+// when it has none.
+size_t declarationEnd(const std::string& xml)
 {
     size_t a = 0;
     while (a < xml.size() && std::isspace(static_cast<unsigned char>(xml[a])))
         ++a;
     if (xml.compare(a, 5, "<?xml") != 0)
-        return xml;
+        return 0;
     const size_t b = xml.find("?>", a);
-    return b == std::string::npos ? xml : xml.substr(b + 2);
+    return b == std::string::npos ? 0 : b + 2;
+}
+
+std::string withoutDeclaration(const std::string& xml)
+{
+    const size_t end = declarationEnd(xml);
+    return end == 0 ? xml : xml.substr(end);
+}
+
+void dropDeclaration(std::string& xml)
+{
+    if (const size_t end = declarationEnd(xml))
+        xml.erase(0, end);
+}
+
+bool plainNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.'
+        || c == '-';
+}
+
+// The attributes of a start tag's text after its name, one blank before
+// each and none around "=", in the order of their text.
+std::vector<std::string_view> tagAttributes(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    size_t p = 0;
+    while (p < text.size()) {
+        if (text[p] != ' ')
+            return {};
+        const size_t next = text.find(' ', p + 1);
+        out.push_back(text.substr(p + 1, next == std::string_view::npos ? std::string_view::npos : next - p - 1));
+        p = next == std::string_view::npos ? text.size() : next;
+    }
+    return out;
+}
+
+// What the reader of plain documents gives for `xml`, made from the
+// canonical form of its element `inf` its writer gives, when that is the
+// form of the element there: a root of a name and its default namespace,
+// `inf` its first child, the same attributes (plain values without blanks)
+// and the same content, the root's end tag last and no Signature anywhere.
+// Empty when any of that does not hold (the text is then read). Its
+// canonical text is left empty: it is `canonical`.
+std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string_view inf, const std::string& id,
+                                             const std::string& canonical)
+{
+    const std::string_view text(xml);
+    const size_t r = declarationEnd(xml);
+    if (r >= text.size() || text[r] != '<')
+        return std::nullopt;
+    size_t q = r + 1;
+    while (q < text.size() && plainNameChar(text[q]))
+        ++q;
+    const std::string_view root = text.substr(r + 1, q - r - 1);
+    if (root.empty() || text.compare(q, 8, " xmlns=\"") != 0)
+        return std::nullopt;
+    const size_t uriEnd = text.find('"', q + 8);
+    if (uriEnd == std::string_view::npos || uriEnd + 1 >= text.size() || text[uriEnd + 1] != '>')
+        return std::nullopt;
+    const std::string_view uri = text.substr(q + 8, uriEnd - q - 8);
+    if (uri.find_first_of("&<") != std::string_view::npos)
+        return std::nullopt;
+    // the canonical start tag: the namespace, then the same attributes
+    const std::string head = "<" + std::string(inf) + " xmlns=\"" + std::string(uri) + "\"";
+    const size_t canonicalTagEnd = canonical.find('>');
+    if (canonical.compare(0, head.size(), head) != 0 || canonicalTagEnd == std::string::npos)
+        return std::nullopt;
+    const std::string_view body = std::string_view(canonical).substr(canonicalTagEnd + 1);
+    const std::string endTag = "</" + std::string(inf) + ">";
+    if (body.size() < endTag.size() || body.substr(body.size() - endTag.size()) != endTag)
+        return std::nullopt;
+    const size_t infAt = uriEnd + 2;
+    if (text.compare(infAt, inf.size() + 2, "<" + std::string(inf) + " ") != 0)
+        return std::nullopt;
+    const size_t infTagEnd = text.find('>', infAt);
+    if (infTagEnd == std::string_view::npos || text.compare(infTagEnd + 1, body.size(), body) != 0)
+        return std::nullopt;
+    auto given = tagAttributes(text.substr(infAt + 1 + inf.size(), infTagEnd - infAt - 1 - inf.size()));
+    auto written = tagAttributes(std::string_view(canonical).substr(head.size(), canonicalTagEnd - head.size()));
+    // in the order of their names, as the canonical form has them
+    const auto name = [](std::string_view a) { return a.substr(0, a.find('=')); };
+    std::sort(given.begin(), given.end(), [&](std::string_view a, std::string_view b) { return name(a) < name(b); });
+    if (given.empty() || given != written
+        || std::find(given.begin(), given.end(), "Id=\"" + id + "\"") == given.end())
+        return std::nullopt;
+    for (const std::string_view a : given)
+        if (a.find_first_of("&<>'\t") != std::string_view::npos || a.compare(0, 5, "xmlns") == 0)
+            return std::nullopt;
+    const std::string closing = "</" + std::string(root) + ">";
+    if (text.size() < closing.size() || text.substr(text.size() - closing.size()) != closing)
+        return std::nullopt;
+    if (memmem(xml.data(), xml.size(), "<Signature", 10) != nullptr)
+        return std::nullopt;
+    PlainDocument doc;
+    doc.rootName = std::string(root);
+    doc.rootEndTag = text.size() - closing.size();
+    doc.rootDeclarations = " xmlns=\"" + std::string(uri) + "\"";
+    doc.found = true;
+    doc.attribute = id;
+    return doc;
 }
 
 std::string withoutLineBreaks(std::string s)
@@ -298,50 +403,68 @@ void IniciarXmlSec()
 
 std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,
                                            const std::string& infElement, const std::string&, const std::string&,
-                                           const std::string& IdSignature, const std::string& IdAttribute)
+                                           const std::string& IdSignature, const std::string& IdAttribute,
+                                           const std::string& CanonicalInf)
 {
     IniciarXmlSec();
     const bool utf8 = declaresUtf8(ConteudoXML);
     // Line breaks between and inside values would not survive the one-line
-    // form of the signed document; they go before the digest is taken.
-    std::string xml = withoutLineBreaks(utf8 ? ConteudoXML : withoutDeclaration(ConteudoXML));
-    if (!utf8)
-        xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+    // form of the signed document; they go before the digest is taken. A
+    // UTF-8 text without them (as this system writes its documents) is
+    // read where it stands.
+    const bool asGiven = (utf8 || declarationEnd(ConteudoXML) == 0) && ConteudoXML.find('\r') == std::string::npos
+        && ConteudoXML.find('\n') == std::string::npos;
+    std::string rewritten;
+    if (!asGiven) {
+        rewritten = withoutLineBreaks(utf8 ? ConteudoXML : withoutDeclaration(ConteudoXML));
+        if (!utf8)
+            rewritten = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + rewritten;
+    }
+    const std::string& xml = asGiven ? ConteudoXML : rewritten;
     const std::string attr = attributeName(IdAttribute);
     const std::string id = FscDFeUtil::ExtractURI(xml, docElement, attr);
-
-    const std::string tmpl = FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst);
 
     // The documents this system writes are read and canonicalised straight
     // from their text; anything else goes through the parser.
     if (!id.empty() && !infElement.empty()) {
-        const auto plain = ReadPlainDocument(xml, localName(infElement), attr);
+        std::optional<PlainDocument> plain;
+        if (asGiven && !CanonicalInf.empty() && attr == "Id")
+            plain = writtenDocument(xml, localName(infElement), id, CanonicalInf);
+        const bool written = plain.has_value();
+        if (!plain)
+            plain = ReadPlainDocument(xml, localName(infElement), attr);
+        const std::string& referenced = written ? CanonicalInf : plain->canonical;
         const std::string closing = plain ? "</" + plain->rootName + ">" : std::string();
         if (plain && plain->found && plain->attribute && !plain->hasSignature
             && (docElement.empty() || localName(docElement) == plain->rootName)
             && xml.rfind(closing) == plain->rootEndTag) {
             if (IdSignature.empty() && plain->rootDeclarations.find("xmlns:") == std::string::npos && plainId(id)) {
-                std::string out = xml.substr(0, plain->rootEndTag);
-                appendSignature(out, id, plain->canonical);
+                std::string out;
+                // the signature with its certificate is some 3,000 characters
+                out.reserve(xml.size() + 4096);
+                out.append(xml, 0, plain->rootEndTag);
+                appendSignature(out, id, referenced);
                 out.append(xml, plain->rootEndTag, std::string::npos);
                 if (!utf8)
-                    out = withoutDeclaration(out);
+                    dropDeclaration(out);
                 return withoutLineBreaks(std::move(out));
             }
             // The signature is written as the root's last child: its
             // SignedInfo sees the root's namespaces.
+            const std::string tmpl = FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst);
             dfe::XmlDocument sigDoc = dfe::XmlDocument::Parse("<a" + plain->rootDeclarations + ">" + tmpl + "</a>");
             xmlNodePtr sig = xmlDocGetRootElement(sigDoc.doc())->children;
-            fillSignature(sigDoc.doc(), sig, plain->canonical);
+            fillSignature(sigDoc.doc(), sig, referenced);
             std::string out = xml.substr(0, plain->rootEndTag);
             appendDump(out, sigDoc.doc(), sig);
             out.append(xml, plain->rootEndTag, std::string::npos);
             if (!utf8)
-                out = withoutDeclaration(out);
+                dropDeclaration(out);
             return withoutLineBreaks(std::move(out));
         }
     }
 
+    const std::string tmpl = FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst);
     dfe::XmlDocument parsed = [&] {
         try {
             return dfe::XmlDocument::Parse(xml);
@@ -397,7 +520,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
         xmlFree(buf);
     }
     if (!utf8)
-        out = withoutDeclaration(out);
+        dropDeclaration(out);
     return withoutLineBreaks(std::move(out));
 }
 

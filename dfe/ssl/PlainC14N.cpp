@@ -101,6 +101,7 @@ public:
     {
         // the canonical text is about as long as the text read
         out.reserve(n + n / 8);
+        stack.reserve(32);
     }
 
     bool run(PlainDocument& doc)
@@ -137,6 +138,7 @@ public:
         if (p != n)
             return false;
         doc.found = found;
+        flush();
         doc.canonical = std::move(out);
         return true;
     }
@@ -158,6 +160,32 @@ private:
     bool capturing = false;
     size_t apexDepth = 0;
     std::string out;
+    // Text read that is its own canonical form and still to be copied into
+    // `out`: most of a document, copied in a few long runs.
+    size_t keptFrom = 0, keptTo = 0;
+
+    void keep(size_t from, size_t to)
+    {
+        if (keptTo != from) {
+            flush();
+            keptFrom = from;
+        }
+        keptTo = to;
+    }
+
+    void flush()
+    {
+        if (keptTo > keptFrom)
+            out.append(s.data() + keptFrom, keptTo - keptFrom);
+        keptFrom = keptTo = 0;
+    }
+
+    // `out`, with the text kept so far copied in first.
+    std::string& emit()
+    {
+        flush();
+        return out;
+    }
 
     void skipSpaces()
     {
@@ -356,12 +384,26 @@ private:
 
     bool startTag(PlainDocument& doc)
     {
+        const size_t tagAt = p;
         ++p;
         std::string_view element;
         if (!name(element) || (p < n && s[p] == ':'))
             return false;
         attributeCount = 0;
         bool empty = false;
+        // "<name>" as most tags stand: read as it is
+        const bool bare = p < n && s[p] == '>';
+        if (bare && !stack.empty() && stack.size() < kMaxDepth && (found || element != wanted)) {
+            // neither the root nor the element asked for, nothing declared:
+            // its canonical form is its text
+            ++p;
+            if (element == "Signature")
+                doc.hasSignature = true;
+            if (capturing)
+                keep(tagAt, p);
+            stack.push_back({element, bindings.size()});
+            return true;
+        }
         for (;;) {
             const size_t before = p;
             skipSpaces();
@@ -438,25 +480,26 @@ private:
                     doc.attribute = a.value;
         }
         if (capturing)
-            render(element, outer, apex);
+            render(element, outer, apex, bare ? tagAt : std::string_view::npos);
         stack.push_back({element, outer});
         if (empty)
-            return close();
+            return close(std::string_view::npos);
         return true;
     }
 
-    void render(std::string_view element, size_t outer, bool apex)
+    // The canonical start tag; `bareAt`, where the tag stands in the text
+    // when it is "<name>" (npos else).
+    void render(std::string_view element, size_t outer, bool apex, size_t bareAt)
     {
         // most elements carry neither attributes nor declarations
         if (!apex && attributeCount == 0 && outer == bindings.size()) {
-            // "<name>" as the text has it when nothing stands between the
-            // name and the ">"
-            if (element.data()[element.size()] == '>') {
-                out.append(element.data() - 1, element.size() + 2);
+            if (bareAt != std::string_view::npos) {
+                keep(bareAt, p);
             } else {
-                out += '<';
-                out += element;
-                out += '>';
+                std::string& o = emit();
+                o += '<';
+                o += element;
+                o += '>';
             }
             return;
         }
@@ -487,6 +530,7 @@ private:
             if (!attributes[i].declaration)
                 plain.push_back(&attributes[i]);
         std::sort(plain.begin(), plain.end(), [](const Attribute* a, const Attribute* b) { return a->name < b->name; });
+        flush();
         out += '<';
         out += element;
         for (const Binding* b : shown)
@@ -503,34 +547,40 @@ private:
 
     bool endTag()
     {
+        const size_t tagAt = p;
         p += 2;
+        if (stack.empty())
+            return false;
+        const std::string_view open = stack.back().name;
+        // "</name>" of the open element, as most end tags stand
+        if (s.compare(p, open.size(), open) == 0 && p + open.size() < n && s[p + open.size()] == '>') {
+            p += open.size() + 1;
+            return close(tagAt);
+        }
         std::string_view element;
-        if (!name(element) || stack.empty() || stack.back().name != element)
+        if (!name(element) || open != element)
             return false;
         skipSpaces();
         if (!literal(">"))
             return false;
-        return close();
+        return close(std::string_view::npos);
     }
 
-    bool close()
+    // Closes the innermost element; `bareAt`, where its end tag stands in
+    // the text when it is "</name>" (npos else).
+    bool close(size_t bareAt)
     {
         const Open top = stack.back();
         stack.pop_back();
         bindings.resize(top.bindings);
         if (capturing) {
-            // the end tag in one piece (names are short)
-            char tag[64];
-            if (top.name.size() + 3 <= sizeof tag) {
-                tag[0] = '<';
-                tag[1] = '/';
-                std::copy(top.name.begin(), top.name.end(), tag + 2);
-                tag[top.name.size() + 2] = '>';
-                out.append(tag, top.name.size() + 3);
+            if (bareAt != std::string_view::npos) {
+                keep(bareAt, p);
             } else {
-                out += "</";
-                out += top.name;
-                out += '>';
+                std::string& o = emit();
+                o += "</";
+                o += top.name;
+                o += '>';
             }
             if (stack.size() == apexDepth)
                 capturing = false;
@@ -571,6 +621,7 @@ private:
 
     void appendText(uint32_t cp)
     {
+        flush();
         switch (cp) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -586,9 +637,9 @@ private:
         if (stack.empty())
             return false;
         size_t run = p;
-        auto flush = [&](size_t to) {
-            if (capturing)
-                out.append(s.data() + run, to - run);
+        auto flushRun = [&](size_t to) {
+            if (capturing && to > run)
+                keep(run, to);
         };
         while (p < n && s[p] != '<') {
             while (p < n && (kClass[static_cast<unsigned char>(s[p])] & kPlainText) != 0)
@@ -597,7 +648,7 @@ private:
                 break;
             const char c = s[p];
             if (c == '&' || c == '>' || c == '\r') {
-                flush(p);
+                flushRun(p);
                 uint32_t cp;
                 bool reference;
                 if (c == '>' && p >= run + 2 && s[p - 1] == ']' && s[p - 2] == ']')
@@ -623,7 +674,7 @@ private:
             if (!character(cp, reference))
                 return false;
         }
-        flush(p);
+        flushRun(p);
         return true;
     }
 };

@@ -47,6 +47,20 @@ TEST(States, CodesAndAbbreviations)
     EXPECT_FALSE(IsValidUF("S"));
     EXPECT_TRUE(IsValidUFCode(91));
     EXPECT_FALSE(IsValidUFCode(10));
+    // every state's code and its abbreviation, both ways
+    const std::pair<int, const char*> states[] = {
+        {11, "RO"}, {12, "AC"}, {13, "AM"}, {14, "RR"}, {15, "PA"}, {16, "AP"}, {17, "TO"}, {21, "MA"}, {22, "PI"},
+        {23, "CE"}, {24, "RN"}, {25, "PB"}, {26, "PE"}, {27, "AL"}, {28, "SE"}, {29, "BA"}, {31, "MG"}, {32, "ES"},
+        {33, "RJ"}, {35, "SP"}, {41, "PR"}, {42, "SC"}, {43, "RS"}, {50, "MS"}, {51, "MT"}, {52, "GO"}, {53, "DF"}};
+    int valid = 0;
+    for (int code = -1; code <= 100; ++code)
+        valid += IsValidUFCode(code) ? 1 : 0;
+    EXPECT_EQ(valid, 29);   // the 27 states, and 90 and 91 for DF
+    for (const auto& [code, uf] : states) {
+        EXPECT_TRUE(IsValidUFCode(code)) << code;
+        EXPECT_EQ(GetUFFromCode(code), uf) << code;
+        EXPECT_EQ(GetCodeFromUF(uf), code) << uf;
+    }
 }
 
 TEST(AccessKey, CheckDigitByTheModulus11Rule)
@@ -186,6 +200,9 @@ TEST(Text, CleaningAndEntities)
     EXPECT_EQ(AdjustAddressNumber(false, "7"), "7");
     EXPECT_EQ(FormatIntZeroPadded(123456, 3), "456");
     EXPECT_EQ(FormatIntZeroPadded(5, 3), "005");
+    EXPECT_EQ(FormatIntZeroPadded(12345678, 8), "12345678");
+    EXPECT_EQ(FormatIntZeroPadded(0, 0), "");
+    EXPECT_EQ(FormatDateTimeXml(DateTime(999, 12, 31, 23, 59, 58)), "0999-12-31T23:59:58");
     EXPECT_EQ(FormatDateTimeXml(DateTime(2024, 1, 2, 3, 4, 5)), "2024-01-02T03:04:05");
     EXPECT_TRUE(TagInList("Reference URI=\"#x\"", "|Reference URI|SignatureMethod|"));
     EXPECT_FALSE(TagInList("/Reference", "|Reference URI|"));

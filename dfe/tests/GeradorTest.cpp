@@ -72,6 +72,49 @@ TEST(FieldWriter, DecimalSeparatorAndSuppressedDecimals)
     EXPECT_NE(s.ListaDeAlertas[0].find("Tamanho maior que o máximo permitido [12.5]"), std::string::npos);
 }
 
+// The decimal field of an amount writes, alerts and keeps the canonical
+// form exactly as the generic field of the same value, whatever the options.
+TEST(FieldWriter, DecimalFieldIsTheGenericFieldOfItsValue)
+{
+    struct Case {
+        TXmlFieldType type;
+        int min, max, occ;
+        const char* value;
+    };
+    const Case cases[] = {
+        {xfDecimal2, 1, 15, 0, "0"},        {xfDecimal2, 1, 15, 1, "0"},       {xfDecimal2, 1, 15, 0, "12.345"},
+        {xfDecimal2, 1, 15, 1, "-3.5"},     {xfDecimal2, 1, 4, 1, "12.5"},     {xfDecimal2, 1, 3, 0, "0"},
+        {xfDecimal2, 4, 15, 1, "1.25"},     {xfDecimal2, 0, 0, 0, "0"},        {xfDecimal4, 1, 7, 1, "18"},
+        {xfDecimal3, 1, 12, 1, "0.0005"},   {xfDecimal10, 0, 21, 1, "1.2345"}, {xfDecimal10, 11, 21, 1, "7"},
+        {xfDecimal2, 1, 15, 1, "99999999999.99"},
+    };
+    const auto options = [](int k, TGerador& g) {
+        if (k == 1)
+            g.Opcoes.DecimalChar = ',';
+        else if (k == 2)
+            g.Opcoes.SuprimirDecimais = true;
+        else if (k == 3)
+            g.Opcoes.IdentarXML = true;
+        else if (k == 4)
+            g.Opcoes.SomenteValidar = true;
+        else if (k == 5)
+            g.Opcoes.DecimalChar = '<';
+    };
+    for (const auto& c : cases) {
+        for (int k = 0; k <= 5; ++k) {
+            const dfe::Decimal value = dfe::Decimal(money(c.value).raw(), 4);
+            TGerador generic, decimal;
+            options(k, generic);
+            options(k, decimal);
+            generic.WriteField(c.type, "X01", "v", c.min, c.max, c.occ, value, "desc");
+            decimal.WriteDecimalField(c.type, "X01", "v", c.min, c.max, c.occ, value, "desc");
+            EXPECT_EQ(decimal.ArquivoFormatoXML, generic.ArquivoFormatoXML) << c.value << " options " << k;
+            EXPECT_EQ(decimal.AlertText(), generic.AlertText()) << c.value << " options " << k;
+            EXPECT_EQ(decimal.WrittenCanonical(), generic.WrittenCanonical()) << c.value << " options " << k;
+        }
+    }
+}
+
 TEST(FieldWriter, EmptyMandatoryAndSizeAlerts)
 {
     TGerador g;

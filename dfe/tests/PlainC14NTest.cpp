@@ -2,14 +2,18 @@
 // text libxml2's C14N gives for the same element; whatever the reader does
 // not take on is left to the parser.
 
+#include "Fixtures.h"
+
 #include "dfe/ssl/PlainC14N.h"
 #include "dfe/xml/XmlDocument.h"
+#include "dfe/xml/fscNFeW.h"
 
 #include <libxml/c14n.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using FscDFeSSL::ReadPlainDocument;
 
@@ -125,6 +129,8 @@ TEST(PlainCanonical, AnythingElseIsLeftToTheParser)
         {"xmlns:xml declaration", R"(<r xmlns:xml="http://www.w3.org/XML/1998/namespace"><e/></r>)"},
         {"undeclared prefix", R"(<r xmlns:p=""><e/></r>)"},
         {"mismatched end tag", "<r><e></f></r>"},
+        {"end tag longer than the open name", "<r><e></ee></r>"},
+        {"end tag shorter than the open name", "<r><ee></e></r>"},
         {"unclosed element", "<r><e>"},
         {"unquoted attribute", "<r><e a=1/></r>"},
         {"attributes run together", R"(<r><e a="1"b="2"/></r>)"},
@@ -153,5 +159,69 @@ TEST(PlainCanonical, AnythingElseIsLeftToTheParser)
     for (const auto& [what, xml] : cases) {
         SCOPED_TRACE(what);
         EXPECT_FALSE(ReadPlainDocument(xml, "e", "Id").has_value());
+    }
+}
+
+// The canonical infNFe the NF-e writer gives of what it wrote must be
+// libxml2's C14N of it; where its text is not in that form (references
+// other than &amp; &lt; &gt;, characters outside ASCII, empty-element tags,
+// indentation) it gives none and the text is read.
+TEST(WriterCanonical, SameTextAsTheParsersCanonicalisation)
+{
+    struct Case {
+        const char* what;
+        std::function<void(fscNFe::TNFe&, fscNFeW::TNFeW&)> change;
+        bool given;          // whether the writer gives its canonical form
+        const char* shows;   // text the document has
+    };
+    // an observation of the taxpayer of that field name (the group's attribute)
+    const auto observation = [](const char* field) {
+        return [field](fscNFe::TNFe& n, fscNFeW::TNFeW&) {
+            auto& o = n.infAdic.obsCont.New();
+            o.xCampo = field;
+            o.xTexto = "TEXTO";
+        };
+    };
+    const Case cases[] = {
+        {"the NFC-e as it is", [](fscNFe::TNFe&, fscNFeW::TNFeW&) {}, true, "<det nItem=\"1\">"},
+        {"ampersand, less-than and greater-than in a text",
+         [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.det[1].prod.xProd = "CAFE & LEITE <1L> 2>1"; }, true,
+         "<xProd>CAFE &amp; LEITE &lt;1L&gt; 2&gt;1</xProd>"},
+        {"line breaks and a tab in a text",
+         [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.infAdic.infCpl = "LINHA 1\r\nLINHA 2\tFIM"; }, true, "<infCpl>LINHA 1;LINHA 2"},
+        {"plain attribute of a group", observation("CAMPO 1"), true, "<obsCont xCampo=\"CAMPO 1\">"},
+        {"double quote in a text", [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.det[1].prod.xProd = "TELA 32\" LED"; }, false,
+         "TELA 32&quot; LED"},
+        {"apostrophe in a text", [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.det[1].prod.xProd = "PAO D'AGUA"; }, false, "PAO D&#39;AGUA"},
+        {"characters outside ASCII kept",
+         [](fscNFe::TNFe& n, fscNFeW::TNFeW& w) {
+             n.det[1].prod.xProd = "AÇÃO São João 😀";
+             w.Gerador.Opcoes.RetirarAcentos = false;
+         },
+         false, "AÇÃO São João 😀"},
+        {"characters outside ASCII taken off",
+         [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.det[1].prod.xProd = "AÇÃO São João"; }, true,
+         "<xProd>ACAO Sao Joao</xProd>"},
+        {"ampersand and tab in an attribute", observation("A&B\tC"), false, "xCampo=\"A&amp;B"},
+        {"empty element", [](fscNFe::TNFe& n, fscNFeW::TNFeW&) { n.emit.xNome.clear(); }, false, "<xNome/>"},
+        {"indented", [](fscNFe::TNFe&, fscNFeW::TNFeW& w) { w.Gerador.Opcoes.IdentarXML = true; }, false,
+         "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fscNFe::TNFe nfe;
+        fixtures::buildNFCe(nfe);
+        fscNFeW::TNFeW writer(nfe);
+        c.change(nfe, writer);
+        writer.GerarXml();
+        const std::string& xml = writer.Gerador.ArquivoFormatoXML;
+        EXPECT_NE(xml.find(c.shows), std::string::npos) << xml;
+        EXPECT_EQ(!writer.CanonicalInfNFe.empty(), c.given);
+        if (!writer.CanonicalInfNFe.empty()) {
+            EXPECT_EQ(writer.CanonicalInfNFe, parserCanonical(xml, "infNFe"));
+            const auto plain = ReadPlainDocument(xml, "infNFe", "Id");
+            ASSERT_TRUE(plain.has_value());
+            EXPECT_EQ(writer.CanonicalInfNFe, plain->canonical);
+        }
     }
 }

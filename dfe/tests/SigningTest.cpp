@@ -6,11 +6,13 @@
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/ssl/FscDFeXmlSign.h"
 #include "dfe/xml/DFeSchemas.h"
+#include "dfe/xml/fscNFeW.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <map>
+#include <tuple>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -376,6 +378,43 @@ TEST(XmlSignature, TextReadAndParsedDocumentsSignAlike)
             std::string msg;
             EXPECT_TRUE(ssl.VerifySignature(fromText, msg, "infNFe")) << msg;
         }
+    }
+}
+
+// The writer's canonical infNFe signs as the text read does; one that is not
+// the text's (another document's, a changed one) is not taken.
+TEST(XmlSignature, TheWritersCanonicalFormSignsAsTheTextRead)
+{
+    TDFeSSL ssl;
+    useA1(ssl);
+    const auto written = [](int number, const std::string& xProd) {
+        fscNFe::TNFe nfe;
+        fixtures::buildNFCe(nfe);
+        nfe.ide.nNF = number;
+        nfe.det[1].prod.xProd = xProd;
+        fscNFeW::TNFeW writer(nfe);
+        writer.GerarXml();
+        return std::pair{writer.Gerador.ArquivoFormatoXML, writer.CanonicalInfNFe};
+    };
+    const auto [xml, canonical] = written(1, "CAFE & LEITE");
+    const auto [other, otherCanonical] = written(2, "CAFE & LEITE");
+    ASSERT_FALSE(canonical.empty());
+    const std::string fromText = ssl.SignXml(xml, "NFe", "infNFe");
+    EXPECT_EQ(ssl.SignXml(xml, "NFe", "infNFe", {}, {}, {}, {}, canonical), fromText);
+    std::string msg;
+    EXPECT_TRUE(ssl.VerifySignature(fromText, msg, "infNFe")) << msg;
+    EXPECT_TRUE(fixtures::validate(fromText).empty()) << fixtures::validate(fromText);
+    std::string changedTag = canonical;
+    changedTag.replace(changedTag.find("versao=\"4.00\""), 13, "versao=\"3.10\"");
+    std::string changedText = canonical;
+    changedText.replace(changedText.find("CAFE &amp; LEITE"), 4, "CHAS");
+    const std::string withDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+    for (const auto& [what, text, given] :
+         {std::tuple{"another document's", xml, otherCanonical}, std::tuple{"another start tag", xml, changedTag},
+          std::tuple{"other content", xml, changedText}, std::tuple{"a declaration before", withDeclaration, canonical},
+          std::tuple{"a signature after", xml.substr(0, xml.size() - 6) + "<Signature/></NFe>", canonical}}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(ssl.SignXml(text, "NFe", "infNFe", {}, {}, {}, {}, given), ssl.SignXml(text, "NFe", "infNFe"));
     }
 }
 

@@ -19,6 +19,19 @@ namespace {
 constexpr std::string_view kUFCodes = ".12.27.16.13.29.23.53.32.52.21.51.50.31.15.25.41.26.22.33.24.43.11.14.42.35.28.17.90.91.";
 constexpr std::string_view kUFNames = ".AC.AL.AP.AM.BA.CE.DF.ES.GO.MA.MT.MS.MG.PA.PB.PR.PE.PI.RJ.RN.RS.RO.RR.SC.SP.SE.TO.DF.DF.";
 constexpr std::string_view kValidUFs = ".AC.AL.AP.AM.BA.CE.DF.ES.GO.MA.MT.MS.MG.PA.PB.PR.PE.PI.RJ.RN.RS.RO.RR.SC.SP.SE.TO.EX.";
+// For each number under 100, the position of its entry in kUFCodes (-1: no
+// state has it).
+constexpr std::array<int, 100> kUFCodeEntry = [] {
+    std::array<int, 100> t{};
+    for (int& v : t)
+        v = -1;
+    for (size_t i = 1; i + 2 < kUFCodes.size(); i += 3) {
+        const int code = (kUFCodes[i] - '0') * 10 + (kUFCodes[i + 1] - '0');
+        if (t[size_t(code)] < 0)
+            t[size_t(code)] = int(i);
+    }
+    return t;
+}();
 
 // Country codes of the Central Bank table accepted by the layout.
 constexpr int kCountries[] = {
@@ -149,11 +162,7 @@ std::string GetUFFromCode(int code)
 {
     if (!IsValidUFCode(code))
         return {};
-    const std::string key = "." + FormatIntZeroPadded(code, 2) + ".";
-    const size_t p = kUFCodes.find(key);
-    if (p == std::string_view::npos)
-        return {};
-    return std::string(kUFNames.substr(p + 1, 2));
+    return std::string(kUFNames.substr(size_t(kUFCodeEntry[size_t(code)]), 2));
 }
 
 int GetCodeFromUF(std::string_view uf)
@@ -169,9 +178,7 @@ int GetCodeFromUF(std::string_view uf)
 
 bool IsValidUFCode(int code)
 {
-    if (code < 10 || code > 99)
-        return false;
-    return kUFCodes.find("." + std::to_string(code) + ".") != std::string_view::npos;
+    return code >= 10 && code <= 99 && kUFCodeEntry[size_t(code)] >= 0;
 }
 
 bool IsValidUF(std::string_view uf)
@@ -591,12 +598,51 @@ std::string AdjustAddressNumber(bool adjust, std::string_view number)
 
 std::string FormatIntZeroPadded(long long value, int width)
 {
+    // the last `width` characters of that many zeros and the number
+    if (width >= 0 && width <= 32) {
+        char buf[64];
+        char* end = buf + sizeof buf;
+        char* p = end;
+        const bool negative = value < 0;
+        unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+        do {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (negative)
+            *--p = '-';
+        while (p > end - width)
+            *--p = '0';
+        return std::string(end - width, end);
+    }
     std::string s = std::string(size_t(width), '0') + std::to_string(value);
     return s.substr(s.size() - size_t(width));
 }
 
 std::string FormatDateTimeXml(const DateTime& dt)
 {
+    const auto inRange = [](int v, int most) { return v >= 0 && v <= most; };
+    if (inRange(dt.year, 9999) && inRange(dt.month, 99) && inRange(dt.day, 99) && inRange(dt.hour, 99)
+        && inRange(dt.minute, 99) && inRange(dt.second, 99)) {
+        char t[19];
+        const auto two = [&](int at, int v) {
+            t[at] = char('0' + v / 10);
+            t[at + 1] = char('0' + v % 10);
+        };
+        two(0, dt.year / 100);
+        two(2, dt.year % 100);
+        t[4] = '-';
+        two(5, dt.month);
+        t[7] = '-';
+        two(8, dt.day);
+        t[10] = 'T';
+        two(11, dt.hour);
+        t[13] = ':';
+        two(14, dt.minute);
+        t[16] = ':';
+        two(17, dt.second);
+        return std::string(t, sizeof t);
+    }
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt.year, dt.month, dt.day, dt.hour,
                   dt.minute, dt.second);

@@ -3,6 +3,7 @@
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -21,6 +22,38 @@ int textLength(std::string_view s)
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80)
             ++n;
+    return n;
+}
+
+// What each byte is to a text's length and cleaning: 1, the first byte of
+// a character; 2, printable ASCII but for the markup characters and quotes.
+constexpr std::array<unsigned char, 256> kTextByte = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool first = (c & 0xC0) != 0x80;
+        const bool plain = c >= 32 && c <= 126 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+        t[size_t(c)] = static_cast<unsigned char>((first ? 1 : 0) | (plain ? 2 : 0));
+    }
+    return t;
+}();
+
+// The characters of a text, and whether it is printable ASCII without
+// markup characters or doubled blanks (the cleaning of such a text only
+// trims it), in one reading.
+int textLength(std::string_view s, bool& plain)
+{
+    int n = 0;
+    unsigned all = 2;
+    bool doubled = false;
+    char prev = 0;
+    for (const char c : s) {
+        const unsigned t = kTextByte[static_cast<unsigned char>(c)];
+        n += int(t & 1);
+        all &= t;
+        doubled |= c == ' ' && prev == ' ';
+        prev = c;
+    }
+    plain = all != 0 && !doubled;
     return n;
 }
 
@@ -87,18 +120,24 @@ std::string_view trimmed(std::string_view text)
     return text.substr(b, e - b);
 }
 
-// Printable ASCII without markup characters or doubled blanks: the cleaning
-// of such a text only trims it.
-bool plainText(std::string_view text)
+// "<tag attribute>text</tag>" added to `out` in one piece.
+void appendElement(std::string& out, std::string_view tag, std::string_view attribute, std::string_view text)
 {
-    char prev = 0;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u > 126 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || (c == ' ' && prev == ' '))
-            return false;
-        prev = c;
+    const size_t at = out.size();
+    out.resize(at + 2 * tag.size() + (attribute.empty() ? 0 : attribute.size() + 1) + text.size() + 5);
+    char* o = out.data() + at;
+    *o++ = '<';
+    o = std::copy(tag.begin(), tag.end(), o);
+    if (!attribute.empty()) {
+        *o++ = ' ';
+        o = std::copy(attribute.begin(), attribute.end(), o);
     }
-    return true;
+    *o++ = '>';
+    o = std::copy(text.begin(), text.end(), o);
+    *o++ = '<';
+    *o++ = '/';
+    o = std::copy(tag.begin(), tag.end(), o);
+    *o = '>';
 }
 
 int decimalsOf(TXmlFieldType t)
@@ -113,7 +152,75 @@ int decimalsOf(TXmlFieldType t)
     }
 }
 
+bool nameChar(char c, bool first)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'
+        || (!first && ((c >= '0' && c <= '9') || c == '.' || c == '-'));
+}
+
+// A name of letters, digits, "_", "." and "-", not starting with a digit.
+bool plainName(std::string_view name)
+{
+    if (name.empty() || !nameChar(name[0], true))
+        return false;
+    for (const char c : name.substr(1))
+        if (!nameChar(c, false))
+            return false;
+    return true;
+}
+
+// `name="value"` of a plain name (no namespace declaration) and a value of
+// printable ASCII without markup characters or quotes: its canonical form.
+bool canonicalAttribute(std::string_view a)
+{
+    const size_t eq = a.find('=');
+    if (eq == std::string_view::npos || a.size() < eq + 3 || a[eq + 1] != '"' || a.back() != '"')
+        return false;
+    const std::string_view name = a.substr(0, eq);
+    if (!plainName(name) || name.compare(0, 5, "xmlns") == 0)
+        return false;
+    for (const char c : a.substr(eq + 2, a.size() - eq - 3))
+        if ((kTextByte[static_cast<unsigned char>(c)] & 2) == 0)
+            return false;
+    return true;
+}
+
 } // namespace
+
+void TGerador::checkCanonicalTag(std::string_view tagText)
+{
+    if (!m_canonical)
+        return;
+    if (!tagText.empty() && tagText[0] == '/') {
+        m_canonical = plainName(tagText.substr(1));
+        return;
+    }
+    const size_t blank = tagText.find(' ');
+    m_canonical = plainName(tagText.substr(0, blank))
+        && (blank == std::string_view::npos || canonicalAttribute(tagText.substr(blank + 1)));
+}
+
+void TGerador::checkCanonicalText(std::string_view text)
+{
+    if (!m_canonical)
+        return;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (kTextByte[c] & 2)
+            continue;
+        if (c == '&') {
+            const std::string_view rest = text.substr(i);
+            if (rest.compare(0, 5, "&amp;") == 0 || rest.compare(0, 4, "&lt;") == 0 || rest.compare(0, 4, "&gt;") == 0)
+                continue;
+        } else if (c == '"' || c == '\'' || c == '\t') {
+            continue;
+        }
+        // line breaks, other references, markup, controls, and the bytes
+        // of characters outside ASCII
+        m_canonical = false;
+        return;
+    }
+}
 
 // ---- FieldValue ----------------------------------------------------------------------
 
@@ -220,6 +327,7 @@ const TagList& TGerador::current(TagList& read, const std::string& list)
 
 void TGerador::WriteText(const std::string& text)
 {
+    m_canonical = false;
     ArquivoFormatoXML += text;
 }
 
@@ -263,26 +371,36 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
                 if (p != std::string::npos)
                     ElementPath.erase(p);
             } else {
-                std::string open;
-                open.reserve(name.size() + 2);
-                open += '<';
-                open += name;
-                open += '>';
-                const size_t p = ElementPath.find(open);
-                if (p != std::string::npos)
-                    ElementPath.erase(p, open.size());
+                // the first "<name>" of the path, most often its end
+                const size_t size = name.size() + 2;
+                size_t p = ElementPath.find('<');
+                while (p != std::string::npos && p + size <= ElementPath.size()
+                       && !(ElementPath[p + size - 1] == '>' && ElementPath.compare(p + 1, name.size(), name) == 0))
+                    p = ElementPath.find('<', p + 1);
+                if (p != std::string::npos && p + size <= ElementPath.size())
+                    ElementPath.erase(p, size);
             }
         }
     }
     if (closing && adjustLevel)
         --Opcoes.NestingLevel;
-    if (current(m_indentIgnore, IndentIgnoreList).holds(tagText))
+    if ((!IndentIgnoreList.empty() || !m_indentIgnore.text().empty())
+        && current(m_indentIgnore, IndentIgnoreList).holds(tagText))
         --Opcoes.NestingLevel;
-    if (Opcoes.IdentarXML)
+    if (Opcoes.IdentarXML) {
+        m_canonical = false;
         ArquivoFormatoXML += indent();
-    ArquivoFormatoXML += '<';
-    ArquivoFormatoXML += tagText;
-    ArquivoFormatoXML += '>';
+    }
+    checkCanonicalTag(tagText);
+    {
+        std::string& out = ArquivoFormatoXML;
+        const size_t at = out.size();
+        out.resize(at + tagText.size() + 2);
+        char* o = out.data() + at;
+        *o++ = '<';
+        o = std::copy(tagText.begin(), tagText.end(), o);
+        *o = '>';
+    }
     if (Opcoes.IdentarXML)
         ArquivoFormatoXML += "\r\n";
     if (!closing && adjustLevel)
@@ -402,15 +520,64 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         }
     }
 
+    if (!empty && plainOutput()) {
+        // a value of the right size that needs no cleaning, as it stands
+        bool plain = false;
+        const int len = textLength(text, plain);
+        if (len >= minSize && len <= maxSize && (plain || !escape)) {
+            if (!plain)
+                checkCanonicalText(text);
+            if (!attribute.empty() && m_canonical)
+                m_canonical = canonicalAttribute(attribute);
+            appendElement(ArquivoFormatoXML, tag, attribute, escape ? trimmed(text) : std::string_view(text));
+            return;
+        }
+    }
     writeFormatted(identifier, tag, minSize, maxSize, mandatory, text, empty, {}, &value, description, escape, attribute);
 }
 
 void TGerador::WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                               int occurrence, std::string_view value, std::string_view description)
 {
+    // An optional field left empty writes nothing and raises no alert.
+    if (value.empty() && occurrence != 1 && maxSize >= 0 && LayoutArquivoTXT.empty())
+        return;
     const std::string_view text = trimmed(value);
+    if (!text.empty() && plainOutput()) {
+        bool plain = false;
+        const int len = textLength(text, plain);
+        if (plain && len >= minSize && len <= maxSize) {
+            appendElement(ArquivoFormatoXML, trimmed(tag), {}, text);
+            return;
+        }
+    }
     writeFormatted(trimmed(identifier), trimmed(tag), minSize, maxSize, occurrence == 1, text, text.empty(), value,
                    nullptr, description, true, {});
+}
+
+void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag,
+                                 int minSize, int maxSize, int occurrence, const Decimal& value,
+                                 std::string_view description)
+{
+    const int places = decimalsOf(type);
+    if (places >= 0 && plainOutput() && !Opcoes.SuprimirDecimais) {
+        if (value.isZero() && occurrence != 1) {
+            // an optional zero is left out when "0.00", padded to the least
+            // size, raises no alert (as WriteField does)
+            if (std::max(places + 2, minSize + 1) <= maxSize + 1)
+                return;
+        } else if (kTextByte[static_cast<unsigned char>(Opcoes.DecimalChar)] & 2) {
+            // digits, the sign and the separator: plain text, of its length
+            // in characters; the separator counts beyond the sizes
+            const std::string text = value.toFixed(places, Opcoes.DecimalChar);
+            const int len = int(text.size());
+            if (len > minSize && len <= maxSize + 1 && text.front() != ' ' && text.back() != ' ') {
+                appendElement(ArquivoFormatoXML, trimmed(tag), {}, text);
+                return;
+            }
+        }
+    }
+    WriteField(type, identifier, tag, minSize, maxSize, occurrence, FieldValue(value), description);
 }
 
 void TGerador::writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
@@ -421,7 +588,8 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
     const char* message = nullptr;
     if (mandatory && empty && minSize > 0)
         message = kNoValue;
-    const int len = textLength(text);
+    bool plain = false;
+    const int len = escape ? textLength(text, plain) : textLength(text);
     if (!message && !text.empty() && len < minSize)
         message = "Tamanho menor que o mínimo permitido";
     if (len > maxSize)
@@ -443,6 +611,10 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
         FillTXTField(std::string(tag), empty ? std::string() : std::string(text));
 
     std::string& out = ArquivoFormatoXML;
+    if (Opcoes.IdentarXML || (mandatory && empty && Opcoes.TagVaziaNoFormatoResumido))
+        m_canonical = false;
+    if (!attribute.empty() && m_canonical && (!empty || mandatory))
+        m_canonical = canonicalAttribute(attribute);
     if (mandatory && empty) {
         if (Opcoes.IdentarXML) {
             out += indent();
@@ -477,22 +649,16 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
         return;
     if (Opcoes.IdentarXML)
         out += indent();
-    out += '<';
-    out += tag;
-    if (!attribute.empty()) {
-        out += ' ';
-        out += attribute;
+    if (!escape) {
+        checkCanonicalText(text);
+        appendElement(out, tag, attribute, text);
+    } else if (plain) {
+        appendElement(out, tag, attribute, trimmed(text));   // what the cleaning gives for plain text
+    } else {
+        const std::string cleaned = CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";");
+        checkCanonicalText(cleaned);
+        appendElement(out, tag, attribute, cleaned);
     }
-    out += '>';
-    if (!escape)
-        out += text;
-    else if (plainText(text))
-        out += trimmed(text);   // what the cleaning gives for plain text
-    else
-        out += CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";");
-    out += "</";
-    out += tag;
-    out += '>';
     if (Opcoes.IdentarXML)
         out += "\r\n";
 }

@@ -98,6 +98,11 @@ public:
     void WriteField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                     int maxSize, int occurrence, const FieldValue& value, std::string_view description = {},
                     bool escape = true, std::string_view attribute = {});
+    // A decimal field (xfDecimal2 .. xfDecimal10) of a decimal value: what
+    // WriteField writes of it, without the generic value around it when the
+    // number is written as it stands.
+    void WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
+                           int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
     // A text field (xfText) of a text as it stands, without a copy of it.
     void WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
                         std::string_view value, std::string_view description = {});
@@ -112,12 +117,28 @@ public:
     // The alert lines joined by line feeds.
     std::string AlertText() const;
 
+    // Whether everything written since BeginCanonical() stands as its
+    // canonical form (inclusive C14N 1.0) writes it: elements without
+    // indentation, start tags of a name and at most one attribute of plain
+    // characters, no empty-element tags, text of printable ASCII with no
+    // references but &amp; &lt; &gt;, nothing written as given.
+    void BeginCanonical() { m_canonical = true; }
+    bool WrittenCanonical() const { return m_canonical; }
+
 private:
+    bool m_canonical = true;
+    // Marks the text written as not canonical unless it is.
+    void checkCanonicalTag(std::string_view tagText);
+    void checkCanonicalText(std::string_view text);
+
     // The ignore lists read once, read again when changed.
     fscAuxiliar::TagList m_pathIgnore, m_indentIgnore;
     static const fscAuxiliar::TagList& current(fscAuxiliar::TagList& read, const std::string& list);
 
     std::string indent() const;
+    // Elements written one after the other, without indentation, TXT or a
+    // check-only run: a field that raises no alert is written at once.
+    bool plainOutput() const { return !Opcoes.IdentarXML && !Opcoes.SomenteValidar && LayoutArquivoTXT.empty(); }
     // The checks of a formatted value and its element, common to every
     // type; an alert quotes the value given (`given`, or else `givenText`).
     void writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize, bool mandatory,

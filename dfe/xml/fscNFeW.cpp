@@ -4,6 +4,7 @@
 #include "dfe/xml/fscAuxiliar.h"
 #include "dfe/xml/fscLayoutTXT.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fscNFeW {
@@ -61,6 +62,22 @@ void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag
     if (negative)
         Gerador.AddAlert(id, tag, "Valor negativo não permitido", desc);
     Gerador.WriteField(type, id, tag, minSize, maxSize, occ, value, desc);
+}
+
+// A decimal or an amount, the same as above, written without the generic
+// value around it.
+void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+                   const dfe::Decimal& value, std::string_view desc)
+{
+    if (value.isNegative())
+        Gerador.AddAlert(id, tag, "Valor negativo não permitido", desc);
+    Gerador.WriteDecimalField(type, id, tag, minSize, maxSize, occ, value, desc);
+}
+
+void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+                   Money value, std::string_view desc)
+{
+    number(type, id, tag, minSize, maxSize, occ, dfe::Decimal(value.raw(), 4), desc);
 }
 
 void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc)
@@ -167,13 +184,19 @@ bool TNFeW::GerarXmlDocumento()
         Gerador.LayoutArquivoTXT = LayoutTXTLines(m_versaoStr);
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ArquivoFormatoTXT.clear();
+    // about 700 characters an item, 2,500 the rest: written without growing
+    Gerador.ArquivoFormatoXML.reserve(3072 + 1024 * size_t(NFe.det.Count()));
 
     const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
     const bool withProt = !NFe.procNFe.nProt.empty();
     if (withProt)
         Gerador.WriteGroup("nfeProc " + NFe.infNFe.GetVersaoStr() + " " + ns);
     Gerador.WriteGroup("NFe " + ns);
-    Gerador.WriteGroup("infNFe " + NFe.infNFe.GetVersaoStr() + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
+    const std::string versao = NFe.infNFe.GetVersaoStr();
+    Gerador.WriteGroup("infNFe " + versao + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
+    const size_t bodyAt = Gerador.ArquivoFormatoXML.size();
+    Gerador.BeginCanonical();
+    CanonicalInfNFe.clear();
 
     GerarIde();
     GerarEmit();
@@ -202,6 +225,26 @@ bool TNFeW::GerarXmlDocumento()
         GerarAgropecuario();
     }
     Gerador.WriteGroup("/infNFe");
+    // Its canonical start tag: the namespace in scope, then the attributes
+    // in the order of their names (an Id of letters and digits, as the key
+    // makes it, reads the same there).
+    const auto lettersAndDigits = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+    };
+    if (Gerador.WrittenCanonical() && lettersAndDigits(id) && versao.find('&') == std::string::npos) {
+        const std::string_view body(Gerador.ArquivoFormatoXML.data() + bodyAt, Gerador.ArquivoFormatoXML.size() - bodyAt);
+        CanonicalInfNFe.reserve(body.size() + 128);
+        CanonicalInfNFe += "<infNFe ";
+        CanonicalInfNFe += ns;
+        CanonicalInfNFe += " Id=\"";
+        CanonicalInfNFe += id;
+        CanonicalInfNFe += "\" ";
+        CanonicalInfNFe += versao;
+        CanonicalInfNFe += '>';
+        CanonicalInfNFe += body;
+    }
 
     if (!NFe.infNFeSupl.qrCode.empty())
         GerarInfNFeSupl();
@@ -692,7 +735,8 @@ void TNFeW::GerarDet()
 {
     for (auto& item : NFe.det) {
         Gerador.WriteGroup("det nItem=\"" + std::to_string(item.prod.nItem) + "\"", "H01");
-        Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
+        if (!Gerador.LayoutArquivoTXT.empty())
+            Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
         GerarProd(item);
         GerarImposto(item);
         if (item.pDevol)
@@ -721,8 +765,9 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         if (!err.empty())
             Gerador.AddAlert("I03", "cEAN", err, "Código de Barra do Item");
     }
-    const std::string xProd = (p.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == fscConversao::taHomologacao)
-        ? std::string("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL") : p.xProd;
+    static const std::string kHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+    const std::string& xProd =
+        (p.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == fscConversao::taHomologacao) ? kHomologacao : p.xProd;
     if (ge(4))
         text("I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de barras diferente do padrão GTIN");
     text("I04", "xProd", 1, 120, 1, xProd, "Descrição do Produto ou Serviço");

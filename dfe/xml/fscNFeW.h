@@ -42,6 +42,12 @@ public:
     // never an exception, and the text is left unfinished.
     bool GerarXml();
 
+    // The canonical form (inclusive C14N 1.0) of the infNFe just written,
+    // when the writer wrote it in that form but for its start tag (nothing
+    // indented, escaped beyond &amp; &lt; &gt;, written as given or outside
+    // ASCII); empty otherwise. The signature's digest is taken of it.
+    std::string CanonicalInfNFe;
+
     struct Municipio {
         int cMun;
         std::string xMun;
@@ -62,6 +68,10 @@ private:
     // A numeric field of any format; a negative value is an alert.
     void number(fscGerador::TXmlFieldType type, std::string_view id, std::string_view tag, int minSize,
                 int maxSize, int occ, const fscGerador::FieldValue& value, std::string_view desc);
+    void number(fscGerador::TXmlFieldType type, std::string_view id, std::string_view tag, int minSize,
+                int maxSize, int occ, const dfe::Decimal& value, std::string_view desc);
+    void number(fscGerador::TXmlFieldType type, std::string_view id, std::string_view tag, int minSize,
+                int maxSize, int occ, Money value, std::string_view desc);
     // A rate: four decimals up to 7 characters from 3.10, else two up to 5.
     void rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc);
     void dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
