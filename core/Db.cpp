@@ -530,9 +530,24 @@ void finalizeSqliteStatements(const QString& connectionName)
         QMutexLocker lock(&sqliteStatementsMutex());
         list = sqliteStatements().take(connectionName).list;
     }
+    QList<sqlite3*> handles;   // those a statement was still prepared on
     for (const auto& w : list)
-        if (const auto s = w.lock())
+        if (const auto s = w.lock()) {
+            if (s->stmt && !handles.contains(s->handle))
+                handles.append(s->handle);
             s->finalize();
+        }
+    if (handles.isEmpty())
+        return;
+    // A connection closed through Qt while a statement of ours was prepared
+    // on it is not closed: SQLite refuses (busy) and the driver forgets the
+    // handle. Its statements finalized, it is closed here.
+    sqlite3* current = nullptr;
+    if (QSqlDatabase::contains(connectionName))
+        current = sqliteHandle(QSqlDatabase::database(connectionName, false));
+    for (sqlite3* h : handles)
+        if (h && h != current)
+            sqlite3_close_v2(h);
 }
 
 } // namespace
@@ -1520,8 +1535,9 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
 
 void close(const QString& connectionName)
 {
-    forgetStatements(connectionName);
+    // the statements finalized while the kept ones still name their handle
     finalizeSqliteStatements(connectionName);
+    forgetStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         optimizeSqlite(db);

@@ -69,7 +69,7 @@ TemplateInfo* ensureTemplate(const QString& templateName, const Builder& builder
     auto it = templates().find(templateName);
     if (it != templates().end())
         return *it;
-    auto* info = new TemplateInfo;
+    auto info = std::make_unique<TemplateInfo>();
     const QString conn = uniqueName("tmplconn");
     db::Settings s;
     if (engine == db::Engine::SQLite) {
@@ -83,17 +83,22 @@ TemplateInfo* ensureTemplate(const QString& templateName, const Builder& builder
         s = postgresServer();
         s.database = info->name;
     }
-    {
+    try {
         QSqlDatabase d = db::open(s, conn);
         db::installServerObjects(d);
         if (builder)
             builder(d);
         if (engine == db::Engine::SQLite)
             db::exec(d, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+        // a template that cannot be built leaves no connection behind
+        db::close(conn);
+        throw;
     }
     db::close(conn);
-    templates().insert(templateName, info);
-    return info;
+    TemplateInfo* kept = info.release();
+    templates().insert(templateName, kept);
+    return kept;
 }
 
 } // namespace

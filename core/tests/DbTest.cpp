@@ -4,8 +4,10 @@
 #include "core/Money.h"
 #include "core/testing/TestDatabase.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +369,30 @@ TEST_F(Database, PreparedStatementRunsManyTimes)
         t.commit();
     }
     EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT SUM(Valor) FROM tbTeste"_s)), Money::fromUnits(5050));
+}
+
+// A connection closed through Qt while the layer's statements were prepared
+// on it is let go of when it ends: the last connection to the file gone,
+// SQLite folds the write-ahead log back and removes it.
+TEST_F(Database, ASqliteConnectionClosedThroughQtEndsWithItsStatements)
+{
+    if (engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a handle of the SQLite library";
+    QTemporaryDir dir;
+    db::Settings s;
+    s.engine = db::Engine::SQLite;
+    s.database = dir.filePath(u"own.db"_s);
+    {
+        QSqlDatabase own = db::open(s, u"closedByQt"_s);
+        db::exec(own, u"CREATE TABLE tbTeste (id INTEGER PRIMARY KEY)"_s);
+        db::exec(own, u"INSERT INTO tbTeste (id) VALUES (?)"_s, {1});
+        // a statement with values: the layer keeps it prepared
+        EXPECT_EQ(db::scalar(own, u"SELECT COUNT(*) FROM tbTeste WHERE id >= ?"_s, {1}).toInt(), 1);
+        EXPECT_TRUE(QFile::exists(s.database + u"-wal"_s));
+        own.close();
+    }
+    db::close(u"closedByQt"_s);
+    EXPECT_FALSE(QFile::exists(s.database + u"-wal"_s));
 }
 
 } // namespace

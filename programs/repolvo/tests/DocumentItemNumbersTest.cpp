@@ -240,6 +240,9 @@ public:
                 return e;
         throw std::runtime_error("no element " + name.toStdString());
     }
+    // the element lives in its layout: a layout made for the call is gone
+    // before the element is read
+    static const report::Element& element(const report::Band&& band, const QString& name) = delete;
 
     // the item count of the page layouts: the highest item number of the lines
     static std::optional<QList<int>> itemCount(DocumentItemNumbers& t, const Document& d)
@@ -247,7 +250,9 @@ public:
         TdtmVenda venda(t.nucleo());
         venda.LoadDocumentForPrinting(d.store, d.number, d.date, d.status);
         const rolldocs::RowSetData invoice(venda.qrNotaFatura());
-        const report::Element& count = element(sheetdocs::ButcherQuoteLetter(invoice).summary, u"fldItens"_s);
+        // the layout holds the element the count is read through
+        const report::Layout letter = sheetdocs::ButcherQuoteLetter(invoice);
+        const report::Element& count = element(letter.summary, u"fldItens"_s);
         Money highest;
         for (int i = 0; i < invoice.rowCount(); ++i)
             highest = std::max(highest, count.aggregateOf(report::Row(&invoice, i)));
@@ -262,7 +267,8 @@ public:
     {
         const report::RecordDataSet rows(tillprint::ReturnNoteRows(t.nucleo(), d.number, d.store, d.date.toString(u"dd/MM/yyyy"_s),
                                                                    QString::number(d.status)));
-        const report::Element& item = element(tillprint::CustomerReturnNote(rows, u"LOJA"_s).detail, u"fldItem"_s);
+        const report::Layout note = tillprint::CustomerReturnNote(rows, u"LOJA"_s);
+        const report::Element& item = element(note.detail, u"fldItem"_s);
         QList<int> out;
         for (int i = 0; i < rows.rowCount(); ++i)
             out << item.expression(report::Row(&rows, i)).toInt();
