@@ -18,8 +18,8 @@
 //  - The product search by the start of the name (TdtmProduto's
 //    OpenProductSearch) and the customer search by part of the name
 //    (Tdmclientes::OpenCustomerSearch), 200 of each, on that database and on
-//    one of 10,000 products and customers; prints the cost of a search on
-//    each and the ratio (goal: at most 3).
+//    one of 10,000 products and customers, each search made on both in turn;
+//    prints the cost of a search on each and the ratio (goal: at most 3).
 // Then the product searches (detailed, quick, partial and parts, by code,
 // description, brand and sector, reference and "Somente Zerados") over a
 // catalogue of 100,000 plain products with open and issued sales, each
@@ -363,32 +363,52 @@ void sideBySide(benchmark::State& state, const db::Settings& settings, int produ
     state.SetItemsProcessed(state.iterations() * kLookups * 10);
 }
 
-// Seconds a search: 200 searches by the start of a line's name, and 200 by
-// part of a customer's name, each finding its own rows.
-void searches(const db::Settings& settings, int n, double& productSeconds, double& customerSeconds)
+// Seconds a search on each database: 200 searches by the start of a line's
+// name, and 200 by part of a customer's name, each finding its own rows;
+// each search made on both databases in turn (which goes first
+// alternating), so a moment of load on the machine or the server weighs on
+// both alike.
+void searches(const db::Settings& smallSettings, const db::Settings& largeSettings, SearchTiming& product, SearchTiming& customer)
 {
-    BackOffice office(settings);
-    const QList<int> lines = sample(kSearches, n / 4, 7), customers = sample(kSearches, n, 11);
-    auto productSearch = [&](int line) {
+    BackOffice small(smallSettings), large(largeSettings);
+    const QList<int> smallLines = sample(kSearches, kSmall / 4, 7), smallCustomers = sample(kSearches, kSmall, 11);
+    const QList<int> largeLines = sample(kSearches, kLarge / 4, 7), largeCustomers = sample(kSearches, kLarge, 11);
+    auto productSearch = [](BackOffice& office, int line) {
         TdtmProduto::ProductSearch s;
         s.L = db::likeStartsWith(lineWord(line) + u" CAM"_s);
         if (office.produto().OpenProductSearch(s) != 4)
             throw std::runtime_error("product search: " + lineWord(line).toStdString());
     };
-    auto customerSearch = [&](int c) {
+    auto customerSearch = [](BackOffice& office, int c) {
         if (office.clientes().OpenCustomerSearch(db::likeContains(customerWord(c) + u" da silva"_s)) != 1)
             throw std::runtime_error("customer search: " + customerWord(c).toStdString());
     };
-    productSearch(lines.first());   // the statements prepared, the pages read once
-    customerSearch(customers.first());
-    auto t0 = std::chrono::steady_clock::now();
-    for (int l : lines)
-        productSearch(l);
-    productSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSearches;
-    t0 = std::chrono::steady_clock::now();
-    for (int c : customers)
-        customerSearch(c);
-    customerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSearches;
+    // the statements prepared, the pages read once
+    productSearch(small, smallLines.first());
+    productSearch(large, largeLines.first());
+    customerSearch(small, smallCustomers.first());
+    customerSearch(large, largeCustomers.first());
+    product = customer = SearchTiming();
+    for (int k = 0; k < kSearches; ++k) {
+        if (k % 2 == 0) {
+            product.small += seconds([&] { productSearch(small, smallLines[k]); });
+            product.large += seconds([&] { productSearch(large, largeLines[k]); });
+        } else {
+            product.large += seconds([&] { productSearch(large, largeLines[k]); });
+            product.small += seconds([&] { productSearch(small, smallLines[k]); });
+        }
+        if (k % 2 == 0) {
+            customer.small += seconds([&] { customerSearch(small, smallCustomers[k]); });
+            customer.large += seconds([&] { customerSearch(large, largeCustomers[k]); });
+        } else {
+            customer.large += seconds([&] { customerSearch(large, largeCustomers[k]); });
+            customer.small += seconds([&] { customerSearch(small, smallCustomers[k]); });
+        }
+    }
+    for (SearchTiming* t : {&product, &customer}) {
+        t->small /= kSearches;
+        t->large /= kSearches;
+    }
 }
 
 void build(const db::Settings& settings, const QString& name, int n)
@@ -794,13 +814,9 @@ int main(int argc, char** argv)
         })).get();
         benchmark::RegisterBenchmark(("NameSearches/" + engine).c_str(), [=](benchmark::State& st) {
             (*catalogue)();
-            for (auto _ : st) {
-                double productSmall = 0, customerSmall = 0, productLarge = 0, customerLarge = 0;
-                searches(smallSettings, kSmall, productSmall, customerSmall);
-                searches(settings, kLarge, productLarge, customerLarge);
-                g_searches[engine + "/product search by the start of the name"] = {productSmall, productLarge};
-                g_searches[engine + "/customer search by part of the name"] = {customerSmall, customerLarge};
-            }
+            for (auto _ : st)
+                searches(smallSettings, settings, g_searches[engine + "/product search by the start of the name"],
+                         g_searches[engine + "/customer search by part of the name"]);
         })->Unit(benchmark::kMillisecond)->Iterations(1);
         for (const Kind kind : {Kind::Barcode, Kind::ProductId}) {
             const std::string key = engine + (kind == Kind::Barcode ? "/bar code" : "/internal code");
