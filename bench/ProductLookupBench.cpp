@@ -4,30 +4,39 @@
 //
 //  - 10,000 lookups by bar code and 10,000 by internal code through
 //    TdtmProduto::LookupProductInStore, beside the same lookups written
-//    against the engine's own C library (the SQLite C API, libpq), the two
-//    ways in alternate rounds and each way's best round taken; prints the
-//    ratios (goal: at most 1.1). Both run one statement prepared once (the
-//    product with its line, model, brand and the store's stock row, by bar
-//    code or internal code), bind the store and the code and read every
-//    column of the row found: the module into its rows of named values
+//    against the engine's own C library (the SQLite C API, libpq) on the
+//    module's own connection, the two ways interleaved in chunks of 100
+//    codes and each way's best pass taken; prints the ratios (goal: at most
+//    1.1). Both run
+//    the very same statement text (TdtmProduto::LookupInStoreStatement),
+//    prepared once, bind the store, the code and the code again, and read
+//    every column of the row found: the module into its rows of named values
 //    (QSqlRecord, QVariant), sorted by the product's name (on PostgreSQL by
 //    the statement; on SQLite, where a lookup finds one row, in the program
-//    when it finds more); the baselines into strings.
+//    when it finds more), the baseline into strings, sorted alike. Each way
+//    is given its codes in its own form (QString, std::string) made before.
 //  - The product search by the start of the name (TdtmProduto's
 //    OpenProductSearch) and the customer search by part of the name
 //    (Tdmclientes::OpenCustomerSearch), 200 of each, on that database and on
-//    one of 10,000 products and customers; prints the cost of a search on
-//    each and the ratio (goal: at most 3).
+//    one of 10,000 products and customers, each search made on both in turn;
+//    prints the cost of a search on each and the ratio (goal: at most 3).
 // Then the product searches (detailed, quick, partial and parts, by code,
 // description, brand and sector, reference and "Somente Zerados") over a
 // catalogue of 100,000 plain products with open and issued sales, each
-// through the search rules beside the same statement run bare and prepared
-// (goal: at most 1.2). Both build the search's statement from the same
-// fields, run it and read every row with its columns; the rules also turn
-// the quantities and the wholesale price into exact values, cut the texts
-// to their columns' widths, and on PostgreSQL have the statement planned
-// once for every value.
+// through the search rules beside the same work written against the
+// engine's C library on the rules' own connection, interleaved search by
+// search, each way's best pass (goal: at most 1.2). Both build the search's statement from the
+// same fields (TdtmProduto::ProductSearchStatement), run it prepared once
+// for its text (on PostgreSQL planned once for every value when it searches
+// by the name, as the rules plan it), read every row with its columns, and
+// then do the rules' work on every row: the stock, reservation and available
+// quantities as exact amounts, the wholesale price as the box quantity times
+// the second price (its two columns then dropped), and the texts cut to
+// their columns' widths. The rules also show and close the wait notice and
+// keep the rows as named values.
 // SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
+// Each database is written when the first benchmark that needs it runs, so
+// --benchmark_filter runs a part alone.
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -38,15 +47,20 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
+#include "core/Tconexao.h"
+#include "core/TextFold.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -139,40 +153,63 @@ QList<int> sample(int count, int upTo, unsigned seed)
     return out;
 }
 
-// The lookup's row in one statement, read column by column in the baselines.
-const char* kRawLookup =
-    "SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, l.Und AS und, "
-    "l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, e.PrecoCompra AS precocompra, "
-    "e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "
-    "COALESCE(l.Nomlin, '') || ' ' || COALESCE(mo.Reffab, '') || ' ' || COALESCE(mo.Descor, '') || ' ' || "
-    "COALESCE(p.Codtam, '') || ' ' || COALESCE(m.Descri, '') AS Produto FROM Prodto p "
-    "LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = $1 LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod "
-    "LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) LEFT JOIN Marcas m ON m.Codmar = l.Codmar "
-    "WHERE p.Codprd = $2 OR p.Cod_Produto = $2";
-
 using Row = std::vector<std::string>;
+
+// The engine's own handle of a connection of the SQL layer.
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw std::runtime_error("no SQLite handle");
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+PGconn* pgHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        throw std::runtime_error("no PostgreSQL handle");
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+// The text with its "?" numbered $1, $2... for libpq (the statements here
+// have none inside quotes).
+QByteArray numbered(const QString& sql)
+{
+    QByteArray out;
+    int n = 0;
+    for (const char c : sql.toUtf8())
+        if (c == '?')
+            out += '$' + QByteArray::number(++n);
+        else
+            out += c;
+    return out;
+}
+
+// The rows a lookup found in the order of the product's name, compared as
+// the module compares them (a code finds one row here: nothing to sort).
+void sortByName(std::vector<Row>& rows, size_t column)
+{
+    if (rows.size() > 1)
+        std::stable_sort(rows.begin(), rows.end(), [column](const Row& a, const Row& b) {
+            return textfold::compare(QString::fromStdString(a[column]), QString::fromStdString(b[column])) < 0;
+        });
+}
 
 // The lookups through the SQLite C API.
 class SqliteLookups {
 public:
-    explicit SqliteLookups(const QString& file)
+    explicit SqliteLookups(const QSqlDatabase& db) : m_db(sqliteHandle(db))
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2");
-        QByteArray sql(kRawLookup);
-        sql.replace("$1", "?1").replace("$2", "?2");
-        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+        const QByteArray sql = TdtmProduto::LookupInStoreStatement(db::Dialect::of(db)).toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db));
     }
-    ~SqliteLookups()
-    {
-        sqlite3_finalize(m_stmt);
-        sqlite3_close(m_db);
-    }
+    ~SqliteLookups() { sqlite3_finalize(m_stmt); }
     std::vector<Row> lookup(const std::string& store, const std::string& code)
     {
         sqlite3_bind_text(m_stmt, 1, store.c_str(), int(store.size()), SQLITE_STATIC);
         sqlite3_bind_text(m_stmt, 2, code.c_str(), int(code.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_stmt, 3, code.c_str(), int(code.size()), SQLITE_STATIC);
         std::vector<Row> rows;
         const int n = sqlite3_column_count(m_stmt);
         while (sqlite3_step(m_stmt) == SQLITE_ROW) {
@@ -183,6 +220,7 @@ public:
             rows.push_back(std::move(r));
         }
         sqlite3_reset(m_stmt);
+        sortByName(rows, 20);
         return rows;
     }
 
@@ -194,26 +232,24 @@ private:
 // The lookups through libpq.
 class PostgresLookups {
 public:
-    explicit PostgresLookups(const db::Settings& s)
+    explicit PostgresLookups(const QSqlDatabase& db) : m_conn(pgHandle(db))
     {
-        const QByteArray conninfo = u"host=%1 port=%2 dbname=%3 user=%4"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user).toUtf8()
-                                    + (s.password.isEmpty() ? QByteArray() : " password=" + s.password.toUtf8());
-        m_conn = PQconnectdb(conninfo.constData());
-        if (PQstatus(m_conn) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_conn));
-        // the module's order of the rows found, as its statement sorts them here
-        const QByteArray sql = QByteArray("SELECT * FROM (") + kRawLookup + ") q ORDER BY q.Produto";
-        PGresult* r = PQprepare(m_conn, "lookup", sql.constData(), 2, nullptr);
+        // the statement sorts the rows found here
+        PGresult* r = PQprepare(m_conn, "bench_lookup", numbered(TdtmProduto::LookupInStoreStatement(db::Dialect::of(db))).constData(), 3,
+                                nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
         if (!ok)
             throw std::runtime_error(PQerrorMessage(m_conn));
     }
-    ~PostgresLookups() { PQfinish(m_conn); }
+    ~PostgresLookups()
+    {
+        PQclear(PQexec(m_conn, "DEALLOCATE bench_lookup"));
+    }
     std::vector<Row> lookup(const std::string& store, const std::string& code)
     {
-        const char* values[2] = {store.c_str(), code.c_str()};
-        PGresult* r = PQexecPrepared(m_conn, "lookup", 2, values, nullptr, nullptr, 0);
+        const char* values[3] = {store.c_str(), code.c_str(), code.c_str()};
+        PGresult* r = PQexecPrepared(m_conn, "bench_lookup", 3, values, nullptr, nullptr, 0);
         std::vector<Row> rows;
         const int n = PQnfields(r);
         for (int t = 0; t < PQntuples(r); ++t) {
@@ -263,44 +299,63 @@ private:
 
 enum class Kind { Barcode, ProductId };
 
+template <typename Pass>
+double seconds(const Pass& pass)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    pass();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 QString code(Kind k, int i) { return k == Kind::Barcode ? barcode(i) : productId(i); }
 
-// Both ways side by side: five rounds, each the C library's pass and then
-// the module's over the same codes (both warmed first, so the same pages
-// are in the cache); each way's best round counts, so a moment of load on
-// the machine weighs on neither.
+// Both ways side by side on the module's connection, interleaved: the codes
+// in chunks of 100, each chunk looked up both ways (which goes first
+// alternating), each way's time summed over the chunks, so a moment of load
+// on the shared machine weighs on both alike; five such passes after one to
+// warm both, each way's best pass counting.
 template <typename Lookups>
-void sideBySide(benchmark::State& state, const db::Settings& settings, Lookups& raw, int products, const std::string& key, Kind kind)
+void sideBySide(benchmark::State& state, const db::Settings& settings, int products, const std::string& key, Kind kind)
 {
     BackOffice office(settings);
-    const QList<int> codes = sample(kLookups, products, 20251219);
+    Lookups raw(office.nucleo().conexao().GetAdoConnection());
+    const QList<int> picked = sample(kLookups, products, 20251219);
     std::vector<std::string> texts;
-    for (int i : codes)
-        texts.push_back(code(kind, i).toStdString());
+    QStringList codes;
+    for (int i : picked) {
+        codes << code(kind, i);
+        texts.push_back(codes.last().toStdString());
+    }
     const std::string store = "01";
-    auto rawPass = [&] {
-        for (const std::string& c : texts)
-            if (raw.lookup(store, c).size() != 1)
-                throw std::runtime_error("product not found: " + c);
+    const QString storeText = u"01"_s;
+    auto rawChunk = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            if (raw.lookup(store, texts[k]).size() != 1)
+                throw std::runtime_error("product not found: " + texts[k]);
     };
-    auto modulePass = [&] {
-        for (int i : codes)
-            if (office.produto().LookupProductInStore(code(kind, i), u"01"_s) != 1)
-                throw std::runtime_error("product not found: " + code(kind, i).toStdString());
+    auto moduleChunk = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            if (office.produto().LookupProductInStore(codes[qsizetype(k)], storeText) != 1)
+                throw std::runtime_error("product not found: " + texts[k]);
     };
-    auto seconds = [](const auto& pass) {
-        const auto t0 = std::chrono::steady_clock::now();
-        pass();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    };
-    rawPass();
-    modulePass();
+    rawChunk(0, texts.size());
+    moduleChunk(0, texts.size());
     for (auto _ : state) {
         double bestRaw = 0, bestModule = 0;
-        for (int round = 0; round < 5; ++round) {
-            const double r = seconds(rawPass), m = seconds(modulePass);
-            bestRaw = round == 0 ? r : std::min(bestRaw, r);
-            bestModule = round == 0 ? m : std::min(bestModule, m);
+        for (int pass = 0; pass < 5; ++pass) {
+            double r = 0, m = 0;
+            for (size_t from = 0, chunk = 0; from < texts.size(); from += 100, ++chunk) {
+                const size_t to = std::min(texts.size(), from + 100);
+                if (chunk % 2 == 0) {
+                    r += seconds([&] { rawChunk(from, to); });
+                    m += seconds([&] { moduleChunk(from, to); });
+                } else {
+                    m += seconds([&] { moduleChunk(from, to); });
+                    r += seconds([&] { rawChunk(from, to); });
+                }
+            }
+            bestRaw = pass == 0 ? r : std::min(bestRaw, r);
+            bestModule = pass == 0 ? m : std::min(bestModule, m);
         }
         g_lookups[key].raw = bestRaw;
         g_lookups[key].module = bestModule;
@@ -308,32 +363,52 @@ void sideBySide(benchmark::State& state, const db::Settings& settings, Lookups& 
     state.SetItemsProcessed(state.iterations() * kLookups * 10);
 }
 
-// Seconds a search: 200 searches by the start of a line's name, and 200 by
-// part of a customer's name, each finding its own rows.
-void searches(const db::Settings& settings, int n, double& productSeconds, double& customerSeconds)
+// Seconds a search on each database: 200 searches by the start of a line's
+// name, and 200 by part of a customer's name, each finding its own rows;
+// each search made on both databases in turn (which goes first
+// alternating), so a moment of load on the machine or the server weighs on
+// both alike.
+void searches(const db::Settings& smallSettings, const db::Settings& largeSettings, SearchTiming& product, SearchTiming& customer)
 {
-    BackOffice office(settings);
-    const QList<int> lines = sample(kSearches, n / 4, 7), customers = sample(kSearches, n, 11);
-    auto productSearch = [&](int line) {
+    BackOffice small(smallSettings), large(largeSettings);
+    const QList<int> smallLines = sample(kSearches, kSmall / 4, 7), smallCustomers = sample(kSearches, kSmall, 11);
+    const QList<int> largeLines = sample(kSearches, kLarge / 4, 7), largeCustomers = sample(kSearches, kLarge, 11);
+    auto productSearch = [](BackOffice& office, int line) {
         TdtmProduto::ProductSearch s;
         s.L = db::likeStartsWith(lineWord(line) + u" CAM"_s);
         if (office.produto().OpenProductSearch(s) != 4)
             throw std::runtime_error("product search: " + lineWord(line).toStdString());
     };
-    auto customerSearch = [&](int c) {
+    auto customerSearch = [](BackOffice& office, int c) {
         if (office.clientes().OpenCustomerSearch(db::likeContains(customerWord(c) + u" da silva"_s)) != 1)
             throw std::runtime_error("customer search: " + customerWord(c).toStdString());
     };
-    productSearch(lines.first());   // the statements prepared, the pages read once
-    customerSearch(customers.first());
-    auto t0 = std::chrono::steady_clock::now();
-    for (int l : lines)
-        productSearch(l);
-    productSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSearches;
-    t0 = std::chrono::steady_clock::now();
-    for (int c : customers)
-        customerSearch(c);
-    customerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSearches;
+    // the statements prepared, the pages read once
+    productSearch(small, smallLines.first());
+    productSearch(large, largeLines.first());
+    customerSearch(small, smallCustomers.first());
+    customerSearch(large, largeCustomers.first());
+    product = customer = SearchTiming();
+    for (int k = 0; k < kSearches; ++k) {
+        if (k % 2 == 0) {
+            product.small += seconds([&] { productSearch(small, smallLines[k]); });
+            product.large += seconds([&] { productSearch(large, largeLines[k]); });
+        } else {
+            product.large += seconds([&] { productSearch(large, largeLines[k]); });
+            product.small += seconds([&] { productSearch(small, smallLines[k]); });
+        }
+        if (k % 2 == 0) {
+            customer.small += seconds([&] { customerSearch(small, smallCustomers[k]); });
+            customer.large += seconds([&] { customerSearch(large, largeCustomers[k]); });
+        } else {
+            customer.large += seconds([&] { customerSearch(large, largeCustomers[k]); });
+            customer.small += seconds([&] { customerSearch(small, smallCustomers[k]); });
+        }
+    }
+    for (SearchTiming* t : {&product, &customer}) {
+        t->small /= kSearches;
+        t->large /= kSearches;
+    }
 }
 
 void build(const db::Settings& settings, const QString& name, int n)
@@ -347,6 +422,7 @@ void build(const db::Settings& settings, const QString& name, int n)
     db::close(u"bench-setup"_s);
     std::printf("%s: %d products, %d stock rows and %d customers written in %.1f s\n", qPrintable(name), n, n * int(kStores.size()), n,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    std::fflush(stdout);
 }
 
 std::map<std::string, Timing> g_searchRules;
@@ -424,16 +500,16 @@ QList<SearchCase> searchCases()
     };
     return {
         {"detailed by code", productsearch::Member::Detailed, f([](auto& x, int r) { x.code = lineCode(1 + r * 97 % kSearchProducts); }),
-         500},
+         100},
         {"quick by code", productsearch::Member::Quick, f([](auto& x, int r) { x.code = lineCode(1 + r * 89 % kSearchProducts); }),
-         500},
-        {"quick by description", productsearch::Member::Quick, f([](auto& x, int) { x.code = u"CAMISA"_s; }), 10},
+         100},
+        {"quick by description", productsearch::Member::Quick, f([](auto& x, int) { x.code = u"CAMISA"_s; }), 6},
         {"partial by brand and sector", productsearch::Member::Partial, f([](auto& x, int r) {
              x.brand = u"MARCA %1"_s.arg(1 + r % kBrands, 2, 10, QLatin1Char('0'));
              x.sector = u"SETOR %1"_s.arg(1 + r % kSectors, 2, 10, QLatin1Char('0'));
          }),
-         10},
-        {"detailed only zeroed", productsearch::Member::Detailed, f([](auto& x, int) { x.zeroed = true; }), 5},
+         6},
+        {"detailed only zeroed", productsearch::Member::Detailed, f([](auto& x, int) { x.zeroed = true; }), 4},
         {"parts by reference", productsearch::Member::Parts, f([](auto& x, int r) { x.reference = u"REF %1"_s.arg(r % 5000, 4, 10, QLatin1Char('0')); }),
          10},
     };
@@ -446,50 +522,275 @@ productsearch::Settings searchSettings()
     return s;
 }
 
-void searchThroughRules(benchmark::State& state, const db::Settings& settings, const std::string& key, const SearchCase& c)
+// A value of a search's row read through the C library: null, a whole
+// number (SQLite) or text.
+struct Cell {
+    enum Kind { Null, Integer, Text } kind = Null;
+    int64_t integer = 0;
+    std::string text;
+};
+using SearchRow = std::vector<Cell>;
+
+// The rules' work on the rows of a search, in plain code over the columns'
+// places: the quantities as exact amounts, the wholesale price (box
+// quantity times the second price, those two columns dropped), the texts
+// cut to their widths in characters.
+void finishRows(const std::vector<std::string>& columns, std::vector<SearchRow>& rows, bool plainProducts)
+{
+    auto place = [&](const char* name) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (qstricmp(columns[i].c_str(), name) == 0)
+                return int(i);
+        return -1;
+    };
+    auto exact = [](const Cell& c) {
+        if (c.kind == Cell::Integer)
+            return Money::fromRaw(c.integer);
+        if (c.kind == Cell::Null)
+            return Money();
+        int64_t n = 0;
+        const auto [end, error] = std::from_chars(c.text.data(), c.text.data() + c.text.size(), n);
+        if (error == std::errc() && end == c.text.data() + c.text.size())
+            return Money::fromRaw(n);
+        return Money::fromDb(QString::fromStdString(c.text));
+    };
+    auto amount = [](Money m) {
+        Cell c;
+        c.kind = Cell::Integer;
+        c.integer = m.raw();
+        return c;
+    };
+    std::vector<int> quantities;
+    for (const char* f : {"Atual", "Reserva", "Disponivel"})
+        quantities.push_back(place(f));
+    const int box = place("qtdcaixa_"), wholesale = place("precovenda2_");
+    // the places after the two columns dropped
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (!plainProducts || (int(i) != box && int(i) != wholesale))
+            kept.push_back(columns[i]);
+    std::vector<std::pair<int, size_t>> widths;
+    for (const auto& [name, width] : std::initializer_list<std::pair<const char*, size_t>>{
+             {"Codprd", 20}, {"Codlin", 6}, {"Und", 6}, {"Nomlin", 250}, {"Descri", 30}, {"Endereco", 200}, {"Reffab", 60},
+             {"Codmod", 10}, {"Cod_produto", 10}, {"Nomcor", 50}, {"Tam", 50}, {"Codloj", 4}, {"Produto", 250},
+             {"nomseg", 50}, {"Desgrp", 50}})
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (qstricmp(kept[i].c_str(), name) == 0) {
+                widths.push_back({int(i), width});
+                break;
+            }
+    for (SearchRow& r : rows) {
+        for (int q : quantities)
+            if (q >= 0)
+                r[size_t(q)] = amount(exact(r[size_t(q)]));
+        if (plainProducts && box >= 0 && wholesale >= 0) {
+            Cell price;
+            if (r[size_t(wholesale)].kind != Cell::Null)
+                price = amount(exact(r[size_t(box)]).mul(exact(r[size_t(wholesale)])));
+            r.erase(r.begin() + std::max(box, wholesale));
+            r.erase(r.begin() + std::min(box, wholesale));
+            r.push_back(std::move(price));
+        }
+        for (const auto& [i, width] : widths) {
+            std::string& t = r[size_t(i)].text;
+            if (r[size_t(i)].kind != Cell::Text)
+                continue;
+            // the first width characters of the UTF-8 text
+            size_t chars = 0, at = 0;
+            while (at < t.size() && chars < width) {
+                ++chars;
+                ++at;
+                while (at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80)
+                    ++at;
+            }
+            t.resize(at);
+        }
+    }
+}
+
+// The searches' statements through the engine's C library on a connection
+// of the SQL layer, each text prepared once.
+class RawSearches {
+public:
+    explicit RawSearches(const QSqlDatabase& db) : m_sqlite(db::engineOf(db) == db::Engine::SQLite)
+    {
+        if (m_sqlite)
+            m_lite = sqliteHandle(db);
+        else
+            m_pg = pgHandle(db);
+    }
+    ~RawSearches()
+    {
+        for (const auto& [sql, stmt] : m_liteStatements)
+            sqlite3_finalize(stmt);
+        for (const auto& [sql, name] : m_pgStatements)
+            PQclear(PQexec(m_pg, ("DEALLOCATE " + name).c_str()));
+        if (m_generic)
+            PQclear(PQexec(m_pg, "RESET plan_cache_mode"));
+    }
+    // The rows of the statement and the names of its columns.
+    std::vector<SearchRow> run(const TdtmProduto::Statement& st, bool generic, std::vector<std::string>& columns)
+    {
+        std::vector<SearchRow> rows;
+        if (m_sqlite) {
+            sqlite3_stmt*& stmt = m_liteStatements[st.sql];
+            if (!stmt) {
+                const QByteArray sql = st.sql.toUtf8();
+                if (sqlite3_prepare_v2(m_lite, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+                    throw std::runtime_error(sqlite3_errmsg(m_lite));
+            }
+            for (int i = 0; i < st.params.size(); ++i) {
+                const QVariant& v = st.params.at(i);
+                if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                    sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                } else {
+                    const QByteArray t = v.toString().toUtf8();
+                    sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                }
+            }
+            const int n = sqlite3_column_count(stmt);
+            columns.clear();
+            for (int i = 0; i < n; ++i)
+                columns.emplace_back(sqlite3_column_name(stmt, i));
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                SearchRow r(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    Cell& c = r[size_t(i)];
+                    switch (sqlite3_column_type(stmt, i)) {
+                    case SQLITE_NULL:
+                        break;
+                    case SQLITE_INTEGER:
+                        c.kind = Cell::Integer;
+                        c.integer = sqlite3_column_int64(stmt, i);
+                        break;
+                    default:
+                        c.kind = Cell::Text;
+                        c.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), size_t(sqlite3_column_bytes(stmt, i)));
+                    }
+                }
+                rows.push_back(std::move(r));
+            }
+            sqlite3_reset(stmt);
+            return rows;
+        }
+        if (generic != m_generic) {
+            PQclear(PQexec(m_pg, generic ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode"));
+            m_generic = generic;
+        }
+        std::string& name = m_pgStatements[st.sql];
+        if (name.empty()) {
+            name = "bench_search_" + std::to_string(m_pgStatements.size());
+            PGresult* r = PQprepare(m_pg, name.c_str(), numbered(st.sql).constData(), 0, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok)
+                throw std::runtime_error(PQerrorMessage(m_pg));
+        }
+        std::vector<QByteArray> texts;
+        std::vector<const char*> values;
+        for (const QVariant& v : st.params)
+            texts.push_back(v.toString().toUtf8());
+        for (const QByteArray& t : texts)
+            values.push_back(t.constData());
+        PGresult* r = PQexecPrepared(m_pg, name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const std::string message = PQresultErrorMessage(r);
+            PQclear(r);
+            throw std::runtime_error(message);
+        }
+        const int n = PQnfields(r);
+        columns.clear();
+        for (int i = 0; i < n; ++i)
+            columns.emplace_back(PQfname(r, i));
+        for (int t = 0; t < PQntuples(r); ++t) {
+            SearchRow row(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                if (!PQgetisnull(r, t, i)) {
+                    row[size_t(i)].kind = Cell::Text;
+                    row[size_t(i)].text.assign(PQgetvalue(r, t, i), size_t(PQgetlength(r, t, i)));
+                }
+            rows.push_back(std::move(row));
+        }
+        PQclear(r);
+        return rows;
+    }
+
+private:
+    bool m_sqlite;
+    sqlite3* m_lite = nullptr;
+    PGconn* m_pg = nullptr;
+    bool m_generic = false;
+    std::map<QString, sqlite3_stmt*> m_liteStatements;
+    std::map<QString, std::string> m_pgStatements;
+};
+
+// Both ways side by side on the rules' connection, interleaved: each search
+// made both ways (which goes first alternating), each way's time summed over
+// the searches; three such passes after one to warm both, each way's best
+// pass counting.
+void searchSideBySide(benchmark::State& state, const db::Settings& settings, const std::string& key, const SearchCase& c)
 {
     BackOffice office(settings);
     productsearch::SearchRules rules(c.member, office.nucleo(), office.produto(), office.produtos(), searchSettings());
-    for (int r = 0; r < c.rounds; ++r)   // the same pages in the cache for both ways
-        rules.search(c.fields(r));
+    RawSearches raw(office.nucleo().conexao().GetAdoConnection());
+    const db::Dialect d = db::Dialect::of(office.nucleo().conexao().GetAdoConnection());
+    std::vector<int> found(size_t(c.rounds), -1);
+    auto rawSearch = [&](int r) {
+        std::vector<std::string> columns;
+        const TdtmProduto::ProductSearch p = productsearch::parameters(c.member, c.fields(r), searchSettings());
+        const bool byName = p.Pv.isEmpty() && !std::all_of(p.L.cbegin(), p.L.cend(), [](QChar ch) { return ch == u'%'; });
+        std::vector<SearchRow> rows = raw.run(TdtmProduto::ProductSearchStatement(d, p), byName, columns);
+        finishRows(columns, rows, p.Tipo == 0);
+        if (found[size_t(r)] < 0)
+            found[size_t(r)] = int(rows.size());
+        else if (found[size_t(r)] != int(rows.size()))
+            throw std::runtime_error(std::string("rows differ: ") + c.name);
+    };
+    auto rulesSearch = [&](int r) {
+        const int shown = rules.search(c.fields(r));
+        if (int(rules.rows().size()) != found[size_t(r)] || (shown < 0) != (found[size_t(r)] == 0))
+            throw std::runtime_error(std::string("rows differ: ") + c.name);
+    };
+    for (int r = 0; r < c.rounds; ++r) {
+        rawSearch(r);
+        rulesSearch(r);
+    }
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int r = 0; r < c.rounds; ++r)
-            if (rules.search(c.fields(r)) < 0 && c.member != productsearch::Member::Parts)
-                throw std::runtime_error(std::string("nothing found: ") + c.name);
-        g_searchRules[key].module = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double bestRaw = 0, bestRules = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            double raws = 0, ruled = 0;
+            for (int r = 0; r < c.rounds; ++r)
+                if (r % 2 == 0) {
+                    raws += seconds([&] { rawSearch(r); });
+                    ruled += seconds([&] { rulesSearch(r); });
+                } else {
+                    ruled += seconds([&] { rulesSearch(r); });
+                    raws += seconds([&] { rawSearch(r); });
+                }
+            bestRaw = pass == 0 ? raws : std::min(bestRaw, raws);
+            bestRules = pass == 0 ? ruled : std::min(bestRules, ruled);
+        }
+        g_searchRules[key] = {bestRules, bestRaw};
     }
     state.SetItemsProcessed(state.iterations() * c.rounds);
 }
 
-void searchBare(benchmark::State& state, const db::Settings& settings, const std::string& key, const SearchCase& c)
-{
-    const QString conn = QString::fromStdString("bench-search-" + key);
+// A job done once, when the first benchmark that needs it runs.
+class Once {
+public:
+    explicit Once(std::function<void()> job) : m_job(std::move(job)) {}
+    void operator()()
     {
-        QSqlDatabase db = db::open(settings, conn);
-        const db::Dialect d = db::Dialect::of(db);
-        auto run = [&](int r) {
-            const TdtmProduto::Statement st =
-                TdtmProduto::ProductSearchStatement(d, productsearch::parameters(c.member, c.fields(r), searchSettings()));
-            db::Prepared q(db, st.sql);
-            QSqlQuery& rows = q.exec(st.params);
-            QList<QSqlRecord> out;
-            while (rows.next())
-                out << rows.record();
-            return out.size();
-        };
-        for (int r = 0; r < c.rounds; ++r)
-            run(r);
-        for (auto _ : state) {
-            const auto t0 = std::chrono::steady_clock::now();
-            for (int r = 0; r < c.rounds; ++r)
-                run(r);
-            g_searchRules[key].raw = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!m_done) {
+            m_done = true;
+            m_job();
         }
-        state.SetItemsProcessed(state.iterations() * c.rounds);
     }
-    db::close(conn);
-}
+
+private:
+    std::function<void()> m_job;
+    bool m_done = false;
+};
 
 } // namespace
 
@@ -497,62 +798,54 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // the searches show no wait notice here
+    prompts::install(std::make_shared<ConsoleResponder>([](const QString&) {}));
 
     const BenchEngines large(u"bench_product_lookup"_s), small(u"bench_product_lookup_small"_s, u"small.db"_s);
-    std::vector<std::unique_ptr<SqliteLookups>> sqliteRaw;
-    std::vector<std::unique_ptr<PostgresLookups>> postgresRaw;
+    const BenchEngines searchEngines(u"bench_product_search"_s);
+    std::vector<std::unique_ptr<Once>> jobs;
     for (size_t e = 0; e < large.list().size(); ++e) {
         const auto& [name, settings] = large.list().at(e);
-        build(small.list().at(e).second, name + u" (small)"_s, kSmall);
-        build(settings, name, kLarge);
+        const db::Settings smallSettings = small.list().at(e).second;
         const std::string engine = name.toStdString();
-        double productSmall = 0, customerSmall = 0, productLarge = 0, customerLarge = 0;
-        searches(small.list().at(e).second, kSmall, productSmall, customerSmall);
-        searches(settings, kLarge, productLarge, customerLarge);
-        g_searches[engine + "/product search by the start of the name"] = {productSmall, productLarge};
-        g_searches[engine + "/customer search by part of the name"] = {customerSmall, customerLarge};
-        if (settings.engine == db::Engine::SQLite)
-            sqliteRaw.push_back(std::make_unique<SqliteLookups>(settings.database));
-        else
-            postgresRaw.push_back(std::make_unique<PostgresLookups>(settings));
+        Once* catalogue = jobs.emplace_back(std::make_unique<Once>([=] {
+            build(smallSettings, name + u" (small)"_s, kSmall);
+            build(settings, name, kLarge);
+        })).get();
+        benchmark::RegisterBenchmark(("NameSearches/" + engine).c_str(), [=](benchmark::State& st) {
+            (*catalogue)();
+            for (auto _ : st)
+                searches(smallSettings, settings, g_searches[engine + "/product search by the start of the name"],
+                         g_searches[engine + "/customer search by part of the name"]);
+        })->Unit(benchmark::kMillisecond)->Iterations(1);
         for (const Kind kind : {Kind::Barcode, Kind::ProductId}) {
             const std::string key = engine + (kind == Kind::Barcode ? "/bar code" : "/internal code");
             const std::string label = engine + (kind == Kind::Barcode ? "/Barcode" : "/ProductId");
-            if (settings.engine == db::Engine::SQLite) {
-                SqliteLookups* raw = sqliteRaw.back().get();
-                benchmark::RegisterBenchmark(("SideBySide/" + label).c_str(), [s = settings, raw, key, kind](benchmark::State& st) {
-                    sideBySide(st, s, *raw, kLarge, key, kind);
-                })->Unit(benchmark::kMillisecond)->Iterations(1);
-            } else {
-                PostgresLookups* raw = postgresRaw.back().get();
-                benchmark::RegisterBenchmark(("SideBySide/" + label).c_str(), [s = settings, raw, key, kind](benchmark::State& st) {
-                    sideBySide(st, s, *raw, kLarge, key, kind);
-                })->Unit(benchmark::kMillisecond)->Iterations(1);
-            }
+            benchmark::RegisterBenchmark(("SideBySide/" + label).c_str(), [=](benchmark::State& st) {
+                (*catalogue)();
+                if (settings.engine == db::Engine::SQLite)
+                    sideBySide<SqliteLookups>(st, settings, kLarge, key, kind);
+                else
+                    sideBySide<PostgresLookups>(st, settings, kLarge, key, kind);
+            })->Unit(benchmark::kMillisecond)->Iterations(1);
         }
     }
-    // the searches show no wait notice here
-    prompts::install(std::make_shared<ConsoleResponder>([](const QString&) {}));
-    const BenchEngines searchEngines(u"bench_product_search"_s);
     for (const auto& [name, settings] : searchEngines.list()) {
-        const double seconds = benchsupport::createAndSeed(settings, seedSearchCatalogue);
-        std::printf("%s: search catalogue of %d products written in %.1f s\n", qPrintable(name), kSearchProducts, seconds);
+        Once* catalogue = jobs.emplace_back(std::make_unique<Once>([name, settings] {
+            const double seconds = benchsupport::createAndSeed(settings, seedSearchCatalogue);
+            std::printf("%s: search catalogue of %d products written in %.1f s\n", qPrintable(name), kSearchProducts, seconds);
+            std::fflush(stdout);
+        })).get();
         for (const SearchCase& c : searchCases()) {
             const std::string key = name.toStdString() + "/search " + c.name;
-            benchmark::RegisterBenchmark(("BareSearch/" + key).c_str(),
-                                         [s = settings, key, c](benchmark::State& st) { searchBare(st, s, key, c); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
-            benchmark::RegisterBenchmark(("SearchRules/" + key).c_str(),
-                                         [s = settings, key, c](benchmark::State& st) { searchThroughRules(st, s, key, c); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+            benchmark::RegisterBenchmark(("SearchSideBySide/" + key).c_str(), [s = settings, key, c, catalogue](benchmark::State& st) {
+                (*catalogue)();
+                searchSideBySide(st, s, key, c);
+            })->Unit(benchmark::kMillisecond)->Iterations(1);
         }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    sqliteRaw.clear();
-    postgresRaw.clear();
     for (const auto& [key, t] : g_lookups)
         if (t.raw > 0 && t.module > 0)
             std::printf("%s: %d lookups through TdtmProduto / the engine's C library: %.2fx (%.3f s / %.3f s; goal <= 1.10x)\n", key.c_str(), kLookups,
@@ -562,6 +855,7 @@ int main(int argc, char** argv)
                     t.large / t.small);
     for (const auto& [key, t] : g_searchRules)
         if (t.raw > 0 && t.module > 0)
-            std::printf("%s: through the search rules / bare: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n", key.c_str(), t.module / t.raw, t.module, t.raw);
+            std::printf("%s: through the search rules / the engine's C library: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n", key.c_str(),
+                        t.module / t.raw, t.module, t.raw);
     return 0;
 }

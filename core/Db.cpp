@@ -287,6 +287,28 @@ void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
 
 namespace {
 
+} // namespace
+
+// A text bound that holds a NUL is refused (bindable below).
+void refuseNul(const QString& text);
+
+namespace {
+
+// The text in UTF-8 into the bytes given, their room reused: plain ASCII
+// (codes, stores, patterns) written straight.
+void utf8Into(const QString& t, QByteArray& out)
+{
+    const qsizetype n = t.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(t.constData());
+    qsizetype i = 0;
+    out.resize(n);
+    char* d = out.data();
+    for (; i < n && u[i] < 0x80; ++i)
+        d[i] = char(u[i]);
+    if (i < n)
+        out = t.toUtf8();
+}
+
 // A value bound to an SQLite statement as Qt's driver binds it: a null
 // text, bytes, date or time is NULL, whole numbers as integers, text in the
 // database's own encoding (SQLite then compares it with the keys as it is).
@@ -318,12 +340,20 @@ int bindSqliteText(sqlite3_stmt* stmt, int index, const QString& t)
     return sqlite3_bind_text(stmt, index, out, int(n), sqlite3_free);
 }
 
-int bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& given)
+int bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& given, QByteArray* held = nullptr)
 {
     // the kinds bound most, straight
     const int type = given.typeId();
-    if (type == QMetaType::QString)
-        return bindSqliteText(stmt, index, *static_cast<const QString*>(given.constData()));
+    if (type == QMetaType::QString) {
+        const QString& t = *static_cast<const QString*>(given.constData());
+        if (!held || t.isNull())
+            return bindSqliteText(stmt, index, t);
+        // into the slot's own bytes when the statement keeps them until its
+        // next run, without SQLite's copy
+        refuseNul(t);
+        utf8Into(t, *held);
+        return sqlite3_bind_text(stmt, index, held->constData(), int(held->size()), SQLITE_STATIC);
+    }
     if (type == qMetaTypeId<Money>())
         return sqlite3_bind_int64(stmt, index, static_cast<const Money*>(given.constData())->raw());
     if ((type == QMetaType::Int || type == QMetaType::LongLong) && !given.isNull())
@@ -374,6 +404,8 @@ struct SqliteStatement {
     QString sql;
     QSqlRecord shape;
     bool described = false;
+    // the UTF-8 bytes of the text values bound, kept until the next run
+    QList<QByteArray> held;
 
     ~SqliteStatement() { finalize(); }
     void finalize()
@@ -394,8 +426,10 @@ struct SqliteStatement {
         if (params.size() < count)
             sqlite3_clear_bindings(stmt);   // the values not given are NULL
         const int n = std::min(int(params.size()), count);
+        if (held.size() < n)
+            held.resize(n);
         for (int i = 0; i < n; ++i)
-            if (bindSqliteValue(stmt, i + 1, params.at(i)) != SQLITE_OK)
+            if (bindSqliteValue(stmt, i + 1, params.at(i), &held[i]) != SQLITE_OK)
                 fail();
     }
 
@@ -436,6 +470,12 @@ struct SqliteStatement {
         for (int i = 0; i < r.count(); ++i)
             r.setValue(i, value(i));
         return r;
+    }
+    // The current row into a record of the statement's shape.
+    void recordInto(QSqlRecord& r) const
+    {
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, value(i));
     }
 
     // The columns, named and typed as the driver names and types them.
@@ -1130,23 +1170,27 @@ PgOutcome pgRun(const PgStatement& st, const QVariantList& params)
 }
 
 // The rows of a read through libpq, each value read as Qt's driver reads
-// it; none when the handle was busy.
-std::optional<QList<QSqlRecord>> pgRecords(const PgStatement& st, const QVariantList& params)
+// it; false when the handle was busy. The records already in rows (of an
+// earlier run of the statement) take the new values in place.
+bool pgRecords(const PgStatement& st, const QVariantList& params, QList<QSqlRecord>& rows)
 {
     PGresult* r = pgExec(st, params);
     if (!r)
-        return std::nullopt;
-    QList<QSqlRecord> rows;
+        return false;
     const int n = PQntuples(r);
     rows.reserve(n);
     for (int row = 0; row < n; ++row) {
-        QSqlRecord rec = st.shape;
+        if (row >= rows.size())
+            rows.append(st.shape);
+        else if (rows[row].count() != st.shape.count())
+            rows[row] = st.shape;
+        QSqlRecord& rec = rows[row];
         for (int c = 0; c < st.types.size(); ++c)
             rec.setValue(c, pgValue(r, row, c, st.types.at(c)));
-        rows.append(rec);
     }
+    rows.resize(n);
     PQclear(r);
-    return rows;
+    return true;
 }
 
 } // namespace
@@ -1440,6 +1484,12 @@ QString isoText(const QDateTime& dt)
 }
 } // namespace
 
+void refuseNul(const QString& text)
+{
+    if (text.contains(QChar(u'\0')))
+        throw Error(QStringLiteral("Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."));
+}
+
 QVariant bindable(const QVariant& v, Engine e)
 {
     if (!v.isValid())
@@ -1451,8 +1501,8 @@ QVariant bindable(const QVariant& v, Engine e)
         return QVariant();
     // PostgreSQL keeps no NUL in a text (its driver sends a broken
     // statement), SQLite would keep one that every reader then cuts short
-    if (t == QMetaType::QString && v.toString().contains(QChar(u'\0')))
-        throw Error(QStringLiteral("Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."));
+    if (t == QMetaType::QString)
+        refuseNul(*static_cast<const QString*>(v.constData()));
     if (t == QMetaType::Bool)
         return QVariant(v.toBool() ? 1 : 0);
     if (t == qMetaTypeId<Money>())
@@ -1666,6 +1716,34 @@ QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& para
 }
 
 namespace {
+// A read on PostgreSQL through libpq, its statement prepared once per
+// connection and text (Qt's driver sends the values as the text of an
+// EXECUTE, which the server parses again at every run, and copies every
+// row before the caller reads it): false when it did not run there (a
+// column of a type not read there, a busy handle, or a table changed
+// under the statement outside a transaction), the caller then reading
+// through Qt's driver.
+bool pgReadInto(QSqlDatabase db, const QString& sql, const QVariantList& params, QList<QSqlRecord>& rows)
+{
+    const std::shared_ptr<PgStatement> st = pgStatement(db, sql, true);
+    if (!st || !st->readable)
+        return false;
+    trace(db, sql, params);
+    try {
+        return pgRecords(*st, params, rows);
+    } catch (const Error& e) {
+        // another program changed a table under the statement: it is
+        // described again at the next run; outside a transaction this run
+        // goes through Qt's driver
+        if (!e.message().contains(QStringLiteral("cached plan must not change result type")))
+            throw;
+        forgetPgStatement(db.connectionName(), sql);
+        if (Transaction::depth(db) > 0)
+            throw;
+        return false;
+    }
+}
+
 // Runs a statement whose rows the call reads to the end: with values,
 // through the connection's kept statements (on SQLite through the C library).
 template <typename ReadQuery, typename ReadStatement>
@@ -1707,23 +1785,10 @@ std::optional<QList<QSqlRecord>> pgKeptRows(QSqlDatabase db, const QString& sql,
 {
     if (params.isEmpty() || engineOf(db) != Engine::PostgreSQL || changesSchema(sql))
         return std::nullopt;
-    const std::shared_ptr<PgStatement> st = pgStatement(db, sql, true);
-    if (!st || !st->readable)
+    QList<QSqlRecord> rows;
+    if (!pgReadInto(db, sql, params, rows))
         return std::nullopt;
-    trace(db, sql, params);
-    try {
-        return pgRecords(*st, params);
-    } catch (const Error& e) {
-        // another program changed a table under the statement: it is
-        // described again at the next run; outside a transaction this run
-        // goes through Qt's driver
-        if (!e.message().contains(QStringLiteral("cached plan must not change result type")))
-            throw;
-        forgetPgStatement(db.connectionName(), sql);
-        if (Transaction::depth(db) > 0)
-            throw;
-        return std::nullopt;
-    }
+    return rows;
 }
 
 QList<QSqlRecord> statementRecords(SqliteStatement& st)
@@ -1732,6 +1797,22 @@ QList<QSqlRecord> statementRecords(SqliteStatement& st)
     while (st.step())
         rows.append(st.record());
     return rows;
+}
+
+// The same into rows, its records (of an earlier run of the statement)
+// taking the new values in place.
+void statementRecordsInto(SqliteStatement& st, QList<QSqlRecord>& rows)
+{
+    qsizetype n = 0;
+    while (st.step()) {
+        if (n >= rows.size())
+            rows.append(st.shape);
+        else if (rows[n].count() != st.shape.count())
+            rows[n] = st.shape;
+        st.recordInto(rows[n]);
+        ++n;
+    }
+    rows.resize(n);
 }
 } // namespace
 
@@ -1811,30 +1892,22 @@ Prepared::Prepared(QSqlDatabase db, const QString& sql)
 
 QList<QSqlRecord> Prepared::records(const QVariantList& params)
 {
+    QList<QSqlRecord> rows;
+    records(params, rows);
+    return rows;
+}
+
+void Prepared::records(const QVariantList& params, QList<QSqlRecord>& rows)
+{
     if (m_engine != Engine::SQLite) {
         // the statement's own through libpq when its columns are of the
         // types read there
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (const std::shared_ptr<PgStatement> st = pgStatement(db, m_sql, true); st && st->readable) {
-            trace(db, m_sql, params);
-            try {
-                if (std::optional<QList<QSqlRecord>> rows = pgRecords(*st, params))
-                    return *std::move(rows);
-            } catch (const Error& e) {
-                // another program changed a table under the statement: it is
-                // described again at the next run; outside a transaction this
-                // run goes through Qt's driver
-                if (!e.message().contains(QStringLiteral("cached plan must not change result type")))
-                    throw;
-                forgetPgStatement(m_connection, m_sql);
-                if (Transaction::depth(db) > 0)
-                    throw;
-            }
-        }
+        if (pgReadInto(QSqlDatabase::database(m_connection, false), m_sql, params, rows))
+            return;
         QSqlQuery& q = exec(params);
-        QList<QSqlRecord> rows = db::records(q);
+        rows = db::records(q);
         q.finish();
-        return rows;
+        return;
     }
     if (tracer())
         tracer()(QSqlDatabase::database(m_connection, false), m_sql, params, {});
@@ -1842,7 +1915,7 @@ QList<QSqlRecord> Prepared::records(const QVariantList& params)
         throw Error(QStringLiteral("the statement was closed with its connection"), m_sql);
     m_query.finish();   // an earlier run's rows left unread
     m_statement->bind(params);
-    return statementRecords(*m_statement);
+    statementRecordsInto(*m_statement, rows);
 }
 
 QSqlQuery& Prepared::exec(const QVariantList& params)

@@ -9,7 +9,8 @@
 //  - db::exec()/scalar()/fetch*() run SQL with bound parameters and throw
 //    db::Error on failure. Every value that comes from outside is bound.
 //    scalar(), fetchOne(), fetchAll() and execAffected() keep their
-//    statements prepared per connection and run them again with new values.
+//    statements prepared per connection and run them again with new values
+//    (fetchAll on PostgreSQL through libpq when it can read every column).
 //  - db::Transaction is an RAII guard (BEGIN IMMEDIATE on SQLite; nested
 //    guards become savepoints).
 //  - db::Dialect (Dialect.h) holds the few differences between the engines.
@@ -132,6 +133,9 @@ public:
     // Runs it and reads every row (on SQLite through the C library, the
     // columns described once for the statement's life).
     QList<QSqlRecord> records(const QVariantList& params);
+    // The same into rows: the records there, from an earlier run of this
+    // statement, take the new values in place (no record made per row).
+    void records(const QVariantList& params, QList<QSqlRecord>& rows);
 
 private:
     QSqlQuery m_query;

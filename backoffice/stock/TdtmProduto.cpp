@@ -54,15 +54,19 @@ bool isPattern(const QString& store)
     return store.contains(u'%') || store.contains(u'_');
 }
 
-// Text columns of a result cut to the widths the screens show.
-void cutTexts(TdtmProduto::Rows& rows, const QHash<QString, int>& widths)
+// The text columns of a row cut to the widths the screens show, each
+// (place, width) of the rows' shape; a value already short enough is left
+// as it is.
+void cutTexts(QSqlRecord& r, const QList<QPair<int, int>>& widths)
 {
-    for (QSqlRecord& r : rows)
-        for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
-            const int i = r.indexOf(it.key());
-            if (i >= 0 && !r.isNull(i))
-                r.setValue(i, r.value(i).toString().left(it.value()));
-        }
+    for (const auto& [i, width] : widths) {
+        if (r.isNull(i))
+            continue;
+        const QVariant v = r.value(i);
+        if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->size() <= width)
+            continue;
+        r.setValue(i, v.toString().left(width));
+    }
 }
 
 QString textOrEmpty(const QVariant& v)
@@ -161,32 +165,46 @@ bool TdtmProduto::IsBarcodeInactive(const QString& code)
                .toInt() != 0;
 }
 
+QString TdtmProduto::LookupInStoreStatement(const db::Dialect& d)
+{
+    const QString product = joined({u"l.Nomlin"_s, u"mo.Reffab"_s, u"mo.Descor"_s, u"p.Codtam"_s, u"m.Descri"_s});
+    // the bar code and the internal id each through their own index; the
+    // rows in the order of their names (on SQLite sorted by the caller, by
+    // the collation's own comparison: a code finds one row but for a bar
+    // code that is another product's internal code)
+    const QString rows = u"SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, "
+                         "l.Und AS und, l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, "
+                         "e.PrecoCompra AS precocompra, e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, "
+                         "p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "_s
+        + product
+        + u" AS Produto FROM Prodto p LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
+          "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
+          "LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE p.Codprd = ? OR p.Cod_Produto = ?"_s;
+    return d.isSqlite() ? rows : u"SELECT * FROM ("_s + rows + u") q ORDER BY q.Produto"_s;
+}
+
 int TdtmProduto::LookupProductInStore(const QString& code, const QString& store)
 {
     QSqlDatabase c = connection();
     if (!m_lookupInStore || m_lookupInStoreDriver != c.driver()) {
-        const db::Dialect d = db::Dialect::of(c);
-        const QString product = joined({u"l.Nomlin"_s, u"mo.Reffab"_s, u"mo.Descor"_s, u"p.Codtam"_s, u"m.Descri"_s});
-        // the bar code and the internal id each through their own index;
-        // the rows in the order of their names (on SQLite sorted here, by
-        // the collation's own comparison: a code finds one row but for a
-        // bar code that is another product's internal code)
-        const QString rows = u"SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, "
-                             "l.Und AS und, l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, "
-                             "e.PrecoCompra AS precocompra, e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, "
-                             "p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "_s
-            + product
-            + u" AS Produto FROM Prodto p LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
-              "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
-              "LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE p.Codprd = ? OR p.Cod_Produto = ?"_s;
-        m_lookupInStore = std::make_shared<db::Prepared>(c, d.isSqlite() ? rows : u"SELECT * FROM ("_s + rows + u") q ORDER BY q.Produto"_s);
+        m_lookupInStore = std::make_shared<db::Prepared>(c, LookupInStoreStatement(db::Dialect::of(c)));
         m_lookupInStoreDriver = c.driver();
+        m_lookupRows.clear();
     }
-    m_qry = m_lookupInStore->records({store, code, code});
-    if (m_qry.size() > 1 && db::engineOf(c) == db::Engine::SQLite)
-        std::stable_sort(m_qry.begin(), m_qry.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
+    // the rows of the last lookup take the new values: qry() lets go of
+    // them first, so they are not copied
+    m_qry = Rows();
+    if (m_lookupValues.size() != 3)
+        m_lookupValues = {QString(), QString(), QString()};
+    m_lookupValues[0] = store;
+    m_lookupValues[1] = code;
+    m_lookupValues[2] = code;
+    m_lookupInStore->records(m_lookupValues, m_lookupRows);
+    if (m_lookupRows.size() > 1 && db::engineOf(c) == db::Engine::SQLite)
+        std::stable_sort(m_lookupRows.begin(), m_lookupRows.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
             return textfold::compare(a.value(20).toString(), b.value(20).toString()) < 0;
         });
+    m_qry = m_lookupRows;
     return int(m_qry.size());
 }
 
@@ -437,23 +455,55 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
             once.emplace(c);
         m_qrProduto = db::fetchAll(c, st.sql, st.params);
     }
+    if (m_qrProduto.isEmpty())
+        return 0;
+    // every row has the statement's columns: their places found once
+    const QSqlRecord& first = m_qrProduto.first();
+    const QString quantities[] = {u"Atual"_s, u"Reserva"_s, u"Disponivel"_s};
+    int quantityAt[3];
+    for (int q = 0; q < 3; ++q)
+        quantityAt[q] = first.indexOf(quantities[q]);
+    const int box = first.indexOf(u"qtdcaixa_"_s), wholesale = first.indexOf(u"precovenda2_"_s);
+    // the shape after the wholesale price's columns make way for it
+    QSqlRecord shape = first;
+    const bool plain = p.Tipo == 0 && box >= 0 && wholesale >= 0;
+    if (plain) {
+        shape.remove(box);
+        shape.remove(wholesale > box ? wholesale - 1 : wholesale);
+    }
+    const int wholesaleAt = shape.indexOf(u"Precoatacado"_s);
+    QList<QPair<int, int>> widths;
+    for (const auto& [name, width] : {std::pair{u"Codprd"_s, 20}, {u"Codlin"_s, 6}, {u"Und"_s, 6}, {u"Nomlin"_s, 250},
+                                      {u"Descri"_s, 30}, {u"Endereco"_s, 200}, {u"Reffab"_s, 60}, {u"Codmod"_s, 10},
+                                      {u"Cod_produto"_s, 10}, {u"Nomcor"_s, 50}, {u"Tam"_s, 50}, {u"Codloj"_s, 4},
+                                      {u"Produto"_s, 250}, {u"nomseg"_s, 50}, {u"Desgrp"_s, 50}})
+        if (const int i = shape.indexOf(name); i >= 0)
+            widths.append({i, width});
     for (QSqlRecord& r : m_qrProduto) {
         // quantities and the wholesale price as exact values
-        for (const char* f : {"Atual", "Reserva", "Disponivel"})
-            setRecordValue(r, QString::fromLatin1(f), Money::fromDb(r.value(QString::fromLatin1(f))).toDb());
+        for (int q = 0; q < 3; ++q)
+            if (quantityAt[q] >= 0)
+                r.setValue(quantityAt[q], Money::fromDb(r.value(quantityAt[q])).toDb());
+            else
+                setRecordValue(r, quantities[q], Money().toDb());
         if (p.Tipo == 0) {
-            const Money box = Money::fromDb(r.value(u"qtdcaixa_"_s));
-            const Money wholesale = Money::fromDb(r.value(u"precovenda2_"_s));
-            const bool none = r.isNull(u"precovenda2_"_s);
-            r.remove(r.indexOf(u"qtdcaixa_"_s));
-            r.remove(r.indexOf(u"precovenda2_"_s));
-            setRecordValue(r, u"Precoatacado"_s, none ? QVariant() : box.mul(wholesale).toDb());
+            QVariant price;
+            if (plain) {
+                if (!r.isNull(wholesale))
+                    price = Money::fromDb(r.value(box)).mul(Money::fromDb(r.value(wholesale))).toDb();
+                r.remove(box);
+                r.remove(wholesale > box ? wholesale - 1 : wholesale);
+            }
+            if (wholesaleAt >= 0) {
+                r.setValue(wholesaleAt, price);
+            } else {
+                QSqlField f(u"Precoatacado"_s, price.metaType());
+                f.setValue(price);
+                r.append(f);
+            }
         }
+        cutTexts(r, widths);
     }
-    cutTexts(m_qrProduto, {{u"Codprd"_s, 20}, {u"Codlin"_s, 6}, {u"Und"_s, 6}, {u"Nomlin"_s, 250}, {u"Descri"_s, 30},
-                           {u"Endereco"_s, 200}, {u"Reffab"_s, 60}, {u"Codmod"_s, 10}, {u"Cod_produto"_s, 10},
-                           {u"Nomcor"_s, 50}, {u"Tam"_s, 50}, {u"Codloj"_s, 4}, {u"Produto"_s, 250}, {u"nomseg"_s, 50},
-                           {u"Desgrp"_s, 50}});
     return int(m_qrProduto.size());
 }
 

@@ -61,6 +61,9 @@ public:
     // Products whose bar code or internal id is the code, with the store's
     // prices and stock (left in qry()).
     int LookupProductInStore(const QString& code, const QString& store);
+    // Its statement for the engine: values the store, the code and the code
+    // again; on SQLite the rows are in no order (the lookup sorts them).
+    static QString LookupInStoreStatement(const db::Dialect& d);
     // The supplier's brands (supplierBrands(): codmar, descri, codforn).
     int OpenSupplierBrands(const QString& supplier);
     void CloseSupplierBrands();
@@ -438,4 +441,7 @@ private:
     // is prepared once for the connection it was prepared on.
     std::shared_ptr<db::Prepared> m_lookupInStore;
     const QSqlDriver* m_lookupInStoreDriver = nullptr;
+    // its values and its rows, read in place at every run (qry() shares them)
+    QVariantList m_lookupValues;
+    Rows m_lookupRows;
 };

@@ -195,6 +195,39 @@ TEST_F(ProductCatalogue, OpenPreSalesAreReservedStock)
     EXPECT_EQ(p.qrProduto().first().value(u"Codlin"_s).toString(), u"L1"_s);
 }
 
+TEST_F(ProductCatalogue, SearchRowsCarryTheScreensColumns)
+{
+    // every row in the shape of the first: the box quantity and the second
+    // price give way to the wholesale price, last; the quantities exact
+    basics();
+    line(u"L1"_s, u"ACUCAR"_s, u"REF"_s, u"111"_s);
+    product(u"111"_s, u"P1"_s, u"L1"_s);
+    line(u"L2"_s, u"CAFE"_s, u"REF"_s, u"222"_s);
+    product(u"222"_s, u"P2"_s, u"L2"_s);
+    stock(u"01"_s, u"111"_s, u"P1"_s, 5);
+    sale(u"000001"_s, u"111"_s, 2, 0, 0);
+    TdtmProduto p(nucleo());
+    ASSERT_EQ(p.OpenProductSearch(TdtmProduto::ProductSearch()), 2);
+    for (const QSqlRecord& r : p.qrProduto()) {
+        SCOPED_TRACE(r.value(u"Codlin"_s).toString().toStdString());
+        EXPECT_EQ(r.indexOf(u"qtdcaixa_"_s), -1);
+        EXPECT_EQ(r.indexOf(u"precovenda2_"_s), -1);
+        EXPECT_EQ(r.fieldName(r.count() - 1), u"Precoatacado"_s);
+        for (const char* f : {"Atual", "Reserva", "Disponivel"})
+            EXPECT_EQ(r.value(QLatin1StringView(f)).typeId(), QMetaType::LongLong) << f;
+    }
+    const QSqlRecord& stocked = p.qrProduto().at(0);
+    EXPECT_EQ(stocked.value(u"Codlin"_s).toString(), u"L1"_s);
+    EXPECT_EQ(money(stocked.value(u"Disponivel"_s)), Money::fromUnits(3));
+    EXPECT_EQ(money(stocked.value(u"Precoatacado"_s)), Money::fromUnits(9));
+    EXPECT_EQ(stocked.value(u"Produto"_s).toString(), u"ACUCAR REF (ACME)"_s);
+    // no stock row in the store: no second price, no wholesale price
+    const QSqlRecord& unstocked = p.qrProduto().at(1);
+    EXPECT_EQ(unstocked.value(u"Codlin"_s).toString(), u"L2"_s);
+    EXPECT_EQ(money(unstocked.value(u"Disponivel"_s)), Money());
+    EXPECT_TRUE(unstocked.isNull(u"Precoatacado"_s));
+}
+
 TEST_F(ProductCatalogue, ClothingSearchListsOnlyProductsStockedInTheStore)
 {
     basics();
@@ -330,13 +363,23 @@ TEST_F(ProductCatalogue, LookupByBarCodeOrInternalIdInEachStore)
         {u"A1"_s, u"01"_s, {u"A1 3"_s}},
         {u"NADA"_s, u"01"_s, {}},
     };
+    auto shown = [](const TdtmProduto::Rows& rows) {
+        QStringList got;
+        for (const QSqlRecord& r : rows)
+            got << r.value(u"codprd"_s).toString() + u' '
+                       + (r.isNull(u"Atual"_s) ? u"-"_s : QString::number(money(r.value(u"Atual"_s)).units()));
+        return got;
+    };
+    // the rows of each lookup are read in place into those of the last
+    // one: a copy taken of them keeps its values
+    TdtmProduto::Rows kept;
+    QStringList keptRows;
     for (const Case& c : cases) {
         SCOPED_TRACE((c.code + u' ' + c.store).toStdString());
         EXPECT_EQ(p.LookupProductInStore(c.code, c.store), c.rows.size());
-        QStringList got;
-        for (const QSqlRecord& r : p.qry())
-            got << r.value(u"codprd"_s).toString() + u' '
-                       + (r.isNull(u"Atual"_s) ? u"-"_s : QString::number(money(r.value(u"Atual"_s)).units()));
-        EXPECT_EQ(got, c.rows);
+        EXPECT_EQ(shown(p.qry()), c.rows);
+        EXPECT_EQ(shown(kept), keptRows);
+        kept = p.qry();
+        keptRows = c.rows;
     }
 }
