@@ -4,6 +4,12 @@
 // movements, over the year before the sale): prints the cost of a sale in
 // each and its ratio to the first (goal: at most 1.3 at 1,000,000). SQLite
 // always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
+//
+// The three databases are written first; then the sales are made in rounds,
+// a few in each database in turn, so that whatever else the machine does
+// weighs on the three alike. The ratio held against the goal is the median,
+// over the rounds, of each round's cost against the first database's in
+// the same round; the sums over all rounds are printed beside it.
 
 #include "bench/BenchEngines.h"
 #include "bench/TillSale.h"
@@ -13,6 +19,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -22,7 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kSales = 300;
+constexpr int kRounds = 15;
+constexpr int kSalesARound = 20;
 constexpr int kWarmUp = 30;
 
 // n earlier item rows: n / 2 notes, every other one of the store (the
@@ -72,22 +80,32 @@ void history(QSqlDatabase db, int items)
     db::exec(db, u"ANALYZE"_s);
 }
 
-// Seconds a sale, after the first few.
-double perSale(const db::Settings& settings)
-{
-    QSqlDatabase db = db::open(settings, u"bench-sales"_s);
-    double seconds = 0;
-    for (int i = 0; i < kSales + kWarmUp; ++i) {
-        const QString session = u"S"_s + QString::number(i).rightJustified(8, u'0');
-        tillsale::workRows(db, session);
-        const auto t0 = std::chrono::steady_clock::now();
-        tillsale::finalise(db, session);
-        if (i >= kWarmUp)
+// One database's connection and the sales made in it so far.
+struct SaleRun {
+    QString connection;
+    QSqlDatabase db;
+    int made = 0;
+
+    // seconds the next n sales took, each one's work rows written untimed
+    double sales(int n)
+    {
+        double seconds = 0;
+        for (int i = 0; i < n; ++i, ++made) {
+            const QString session = u"S"_s + QString::number(made).rightJustified(8, u'0');
+            tillsale::workRows(db, session);
+            const auto t0 = std::chrono::steady_clock::now();
+            tillsale::finalise(db, session);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        return seconds;
     }
-    db = QSqlDatabase();
-    db::close(u"bench-sales"_s);
-    return seconds / kSales;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace
@@ -100,9 +118,10 @@ int main(int argc, char** argv)
     for (int items : sizes)
         databases.push_back(std::make_unique<BenchEngines>(u"bench_sale_history_%1"_s.arg(items), u"history%1.db"_s.arg(items)));
     for (size_t e = 0; e < databases.front()->list().size(); ++e) {
-        std::vector<double> costs;
+        std::vector<double> written;
+        std::vector<SaleRun> runs(sizes.size());
         for (size_t s = 0; s < sizes.size(); ++s) {
-            const auto& [name, settings] = databases.at(s)->list().at(e);
+            const db::Settings& settings = databases.at(s)->list().at(e).second;
             const auto t0 = std::chrono::steady_clock::now();
             {
                 QSqlDatabase db = db::open(settings, u"bench-setup"_s);
@@ -111,11 +130,34 @@ int main(int argc, char** argv)
                 history(db, sizes.at(s));
             }
             db::close(u"bench-setup"_s);
-            const double written = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            costs.push_back(perSale(settings));
-            std::printf("%s: %d earlier item rows (written in %.1f s): %.2f ms a sale, %.2fx the first (goal <= 1.30x)\n", qPrintable(name),
-                        sizes.at(s), written, costs.back() * 1000, costs.back() / costs.front());
+            written.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            runs[s].connection = u"bench-sales%1"_s.arg(s);
+            runs[s].db = db::open(settings, runs[s].connection);
+            runs[s].sales(kWarmUp);
+        }
+        std::vector<double> total(sizes.size(), 0.0);
+        std::vector<std::vector<double>> ratios(sizes.size());
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<double> cost(sizes.size());
+            for (size_t s = 0; s < sizes.size(); ++s) {
+                cost[s] = runs[s].sales(kSalesARound);
+                total[s] += cost[s];
+            }
+            for (size_t s = 0; s < sizes.size(); ++s)
+                ratios[s].push_back(cost[s] / cost.front());
+        }
+        const QString& name = databases.front()->list().at(e).first;
+        const int sales = kRounds * kSalesARound;
+        for (size_t s = 0; s < sizes.size(); ++s) {
+            std::printf("%s: %d earlier item rows (written in %.1f s): %.2f ms a sale, all rounds summed %.2fx the first; the rounds' "
+                        "median %.2fx the first (goal <= 1.30x)\n",
+                        qPrintable(name), sizes.at(s), written.at(s), total.at(s) / sales * 1000, total.at(s) / total.front(),
+                        median(ratios.at(s)));
             std::fflush(stdout);
+        }
+        for (SaleRun& run : runs) {
+            run.db = QSqlDatabase();
+            db::close(run.connection);
         }
     }
     (void)argc;
