@@ -211,9 +211,9 @@ TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
     g.WriteField(xfText, "YA02", "tPag", 2, 2, 1, "1", "Forma");
     EXPECT_NE(g.ListaDeAlertas.back().find("TAG:<pag><detPag> ID:YA02/tPag(Forma)"), std::string::npos);
     g.WriteGroup("/detPag");
-    EXPECT_EQ(g.ElementPath, "<pag>");
+    EXPECT_EQ(g.ElementPath(), "<pag>");
     g.WriteGroup("/pag");
-    EXPECT_EQ(g.ElementPath, "");
+    EXPECT_EQ(g.ElementPath(), "");
     EXPECT_EQ(g.ArquivoFormatoXML,
               "<pag>\r\n  <detPag>\r\n    <tPag>1</tPag>\r\n  </detPag>\r\n</pag>\r\n");
     EXPECT_EQ(g.Opcoes.NestingLevel, 0);
@@ -222,10 +222,10 @@ TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
     d.WriteGroup("det nItem=\"1\"", "H01");
     d.WriteGroup("prod", "I01");
     d.WriteGroup("detExport", "I50");
-    EXPECT_EQ(d.ElementPath, "<det nItem=\"1\"><prod><detExport>");
+    EXPECT_EQ(d.ElementPath(), "<det nItem=\"1\"><prod><detExport>");
     // Any closing tag whose name starts with "det" cuts the path before the first "<det".
     d.WriteGroup("/detExport");
-    EXPECT_EQ(d.ElementPath, "");
+    EXPECT_EQ(d.ElementPath(), "");
 
     TGerador c;
     c.Opcoes.FormatoAlerta = "[%ID%] %TAG% %MSG% (%DESCRICAO%) em %TAGNIVEL%";

@@ -152,21 +152,27 @@ int decimalsOf(TXmlFieldType t)
     }
 }
 
-bool nameChar(char c, bool first)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'
-        || (!first && ((c >= '0' && c <= '9') || c == '.' || c == '-'));
-}
+// What each byte is to a plain name: 1, it may start one (a letter or
+// "_"); 2, it may stand in one (those, digits, "." and "-").
+constexpr std::array<unsigned char, 256> kNameByte = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool first = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool inner = first || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        t[size_t(c)] = static_cast<unsigned char>((first ? 1 : 0) | (inner ? 2 : 0));
+    }
+    return t;
+}();
 
 // A name of letters, digits, "_", "." and "-", not starting with a digit.
 bool plainName(std::string_view name)
 {
-    if (name.empty() || !nameChar(name[0], true))
+    if (name.empty() || !(kNameByte[static_cast<unsigned char>(name[0])] & 1))
         return false;
+    unsigned all = 2;
     for (const char c : name.substr(1))
-        if (!nameChar(c, false))
-            return false;
-    return true;
+        all &= kNameByte[static_cast<unsigned char>(c)];
+    return all != 0;
 }
 
 // `name="value"` of a plain name (no namespace declaration) and a value of
@@ -331,57 +337,82 @@ void TGerador::WriteText(const std::string& text)
     ArquivoFormatoXML += text;
 }
 
-void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
+void TGerador::selectTXTGroup(std::string_view tagText, std::string_view identifier)
 {
-    // TXT: select the templates of this group.
     IDNivel.assign(identifier);
     for (char& c : IDNivel)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
-    if (!LayoutArquivoTXT.empty()) {
-        if (!identifier.empty()) {
-            const std::string key = "<" + IDNivel + ">";
-            for (const auto& line : LayoutArquivoTXT)
-                if (UpperCase(line).find(key) != std::string::npos)
-                    ArquivoFormatoTXT += line + "\r";
-        }
-        // The first attribute feeds the TXT.
-        const size_t eq =
-            tagText.find("=\"") != std::string_view::npos ? tagText.find("=\"") : tagText.find("= \"");
-        if (eq != std::string_view::npos) {
-            const size_t blank = tagText.find(' ');
-            const size_t eqSign = blank != std::string_view::npos ? tagText.find('=', blank) : std::string_view::npos;
-            const size_t q1 = tagText.find('"');
-            const size_t q2 = q1 != std::string_view::npos ? tagText.find('"', q1 + 1) : std::string_view::npos;
-            if (blank != std::string_view::npos && eqSign != std::string_view::npos && q2 != std::string_view::npos)
-                FillTXTField(Trim(tagText.substr(blank + 1, eqSign - blank - 1)),
-                             std::string(tagText.substr(q1 + 1, q2 - q1 - 1)));
-        }
+    if (!identifier.empty()) {
+        const std::string key = "<" + IDNivel + ">";
+        for (const auto& line : LayoutArquivoTXT)
+            if (UpperCase(line).find(key) != std::string::npos)
+                ArquivoFormatoTXT += line + "\r";
     }
+    // The first attribute feeds the TXT.
+    const size_t eq = tagText.find("=\"") != std::string_view::npos ? tagText.find("=\"") : tagText.find("= \"");
+    if (eq != std::string_view::npos) {
+        const size_t blank = tagText.find(' ');
+        const size_t eqSign = blank != std::string_view::npos ? tagText.find('=', blank) : std::string_view::npos;
+        const size_t q1 = tagText.find('"');
+        const size_t q2 = q1 != std::string_view::npos ? tagText.find('"', q1 + 1) : std::string_view::npos;
+        if (blank != std::string_view::npos && eqSign != std::string_view::npos && q2 != std::string_view::npos)
+            FillTXTField(Trim(tagText.substr(blank + 1, eqSign - blank - 1)),
+                         std::string(tagText.substr(q1 + 1, q2 - q1 - 1)));
+    }
+}
+
+void TGerador::followPath(std::string_view tagText)
+{
+    if (current(m_pathIgnore, PathIgnoreList).holds(tagText))
+        return;
+    if (tagText.empty() || tagText[0] != '/') {
+        m_elementPath += '<';
+        m_elementPath += tagText;
+        m_elementPath += '>';
+        return;
+    }
+    const std::string_view name = tagText.substr(1);
+    if (name.compare(0, 3, "det") == 0) {
+        const size_t p = m_elementPath.find("<det");
+        if (p != std::string::npos)
+            m_elementPath.erase(p);
+        return;
+    }
+    // the first "<name>" of the path, most often its end
+    const size_t size = name.size() + 2;
+    size_t p = m_elementPath.find('<');
+    while (p != std::string::npos && p + size <= m_elementPath.size()
+           && !(m_elementPath[p + size - 1] == '>' && m_elementPath.compare(p + 1, name.size(), name) == 0))
+        p = m_elementPath.find('<', p + 1);
+    if (p != std::string::npos && p + size <= m_elementPath.size())
+        m_elementPath.erase(p, size);
+}
+
+const std::string& TGerador::ElementPath()
+{
+    std::string_view log = m_groups;
+    size_t at = 0;
+    for (const uint32_t end : m_groupEnds) {
+        followPath(log.substr(at, end - at));
+        at = end;
+    }
+    m_groups.clear();
+    m_groupEnds.clear();
+    return m_elementPath;
+}
+
+void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
+{
+    if (!LayoutArquivoTXT.empty())
+        selectTXTGroup(tagText, identifier);
+    // The groups are kept as written; the path an alert quotes is made of
+    // them when one is raised.
+    m_groups.append(tagText);
+    m_groupEnds.push_back(uint32_t(m_groups.size()));
+    if (m_groups.size() > kGroupsKept)
+        ElementPath();
     const bool closing = !tagText.empty() && tagText[0] == '/';
-    if (!current(m_pathIgnore, PathIgnoreList).holds(tagText)) {
-        if (!closing) {
-            ElementPath += '<';
-            ElementPath += tagText;
-            ElementPath += '>';
-        } else {
-            const std::string_view name = tagText.substr(1);
-            if (name.compare(0, 3, "det") == 0) {
-                const size_t p = ElementPath.find("<det");
-                if (p != std::string::npos)
-                    ElementPath.erase(p);
-            } else {
-                // the first "<name>" of the path, most often its end
-                const size_t size = name.size() + 2;
-                size_t p = ElementPath.find('<');
-                while (p != std::string::npos && p + size <= ElementPath.size()
-                       && !(ElementPath[p + size - 1] == '>' && ElementPath.compare(p + 1, name.size(), name) == 0))
-                    p = ElementPath.find('<', p + 1);
-                if (p != std::string::npos && p + size <= ElementPath.size())
-                    ElementPath.erase(p, size);
-            }
-        }
-    }
     if (closing && adjustLevel)
         --Opcoes.NestingLevel;
     if ((!IndentIgnoreList.empty() || !m_indentIgnore.text().empty())
@@ -716,7 +747,7 @@ void TGerador::AddAlert(std::string_view identifier, std::string_view tag, std::
     if (trimmed(message).empty())
         return;
     std::string line = Opcoes.FormatoAlerta;
-    replaceAll(line, "%TAGNIVEL%", ElementPath);
+    replaceAll(line, "%TAGNIVEL%", ElementPath());
     replaceAll(line, "%TAG%", std::string(tag));
     replaceAll(line, "%ID%", std::string(identifier));
     replaceAll(line, "%MSG%", std::string(message));

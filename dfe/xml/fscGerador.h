@@ -89,7 +89,9 @@ public:
     TGeradorOpcoes Opcoes;
     std::string Prefixo;
 
-    std::string ElementPath;
+    // The groups open where the writer stands, as "<tag attributes>" each
+    // (those of PathIgnoreList left out), as alerts quote them.
+    const std::string& ElementPath();
     std::string PathIgnoreList;
     std::string IndentIgnoreList;
 
@@ -130,6 +132,16 @@ private:
     // Marks the text written as not canonical unless it is.
     void checkCanonicalTag(std::string_view tagText);
     void checkCanonicalText(std::string_view text);
+
+    // The groups written since the path was last made, one after the other
+    // (each ends where m_groupEnds says), and the path made of those before.
+    std::string m_groups;
+    std::vector<uint32_t> m_groupEnds;
+    std::string m_elementPath;
+    static constexpr size_t kGroupsKept = 1 << 16;
+    void followPath(std::string_view tagText);
+    // The TXT templates of a group and the first attribute's field.
+    void selectTXTGroup(std::string_view tagText, std::string_view identifier);
 
     // The ignore lists read once, read again when changed.
     fscAuxiliar::TagList m_pathIgnore, m_indentIgnore;
