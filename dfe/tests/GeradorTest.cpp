@@ -238,6 +238,28 @@ TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
     EXPECT_EQ(c.ListaDeAlertas[0], "[B02] cUF Conteúdo inválido (Estado) em <ide>");
 }
 
+TEST(FieldWriter, PathHoldsAcrossManyGroupsAndVeryLongTags)
+{
+    // thousands of groups opened and closed, and tags longer than all of
+    // them together, before the path is read
+    TGerador g;
+    g.WriteGroup("NFe");
+    for (int i = 0; i < 2000; ++i) {
+        g.WriteGroup("grupo" + std::to_string(i));
+        g.WriteGroup("/grupo" + std::to_string(i));
+    }
+    const std::string longTag = "longo" + std::string(9000, 'x');
+    g.WriteGroup(longTag);
+    g.WriteGroup("item");
+    EXPECT_EQ(g.ElementPath(), "<NFe><" + longTag + "><item>");
+    g.WriteGroup("/item");
+    g.WriteGroup("/" + longTag);
+    EXPECT_EQ(g.ElementPath(), "<NFe>");
+    g.WriteField(xfText, "X", "t", 2, 2, 1, "abc");
+    ASSERT_EQ(g.ListaDeAlertas.size(), 1u);
+    EXPECT_EQ(g.ListaDeAlertas[0].rfind("TAG:<NFe> ID:X/t", 0), 0u) << g.ListaDeAlertas[0];
+}
+
 TEST(FieldWriter, ValidateOnlyRecordsAlertsButWritesNoFields)
 {
     TGerador g;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace fscGerador {
 
@@ -120,6 +121,34 @@ std::string_view trimmed(std::string_view text)
     return text.substr(b, e - b);
 }
 
+// `s` copied to `o`; the end of the copy. Names and values are short: they
+// are moved in a few words instead of a call.
+inline char* put(char* o, std::string_view s)
+{
+    const size_t n = s.size();
+    const char* p = s.data();
+    if (n >= 16) {
+        std::memcpy(o, p, n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        std::memcpy(o, &a, 8);
+        std::memcpy(o + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        std::memcpy(o, &a, 4);
+        std::memcpy(o + n - 4, &b, 4);
+    } else if (n > 0) {
+        o[0] = p[0];
+        o[n / 2] = p[n / 2];
+        o[n - 1] = p[n - 1];
+    }
+    return o + n;
+}
+
 // "<tag attribute>text</tag>" added to `out` in one piece.
 void appendElement(std::string& out, std::string_view tag, std::string_view attribute, std::string_view text)
 {
@@ -127,16 +156,16 @@ void appendElement(std::string& out, std::string_view tag, std::string_view attr
     out.resize(at + 2 * tag.size() + (attribute.empty() ? 0 : attribute.size() + 1) + text.size() + 5);
     char* o = out.data() + at;
     *o++ = '<';
-    o = std::copy(tag.begin(), tag.end(), o);
+    o = put(o, tag);
     if (!attribute.empty()) {
         *o++ = ' ';
-        o = std::copy(attribute.begin(), attribute.end(), o);
+        o = put(o, attribute);
     }
     *o++ = '>';
-    o = std::copy(text.begin(), text.end(), o);
+    o = put(o, text);
     *o++ = '<';
     *o++ = '/';
-    o = std::copy(tag.begin(), tag.end(), o);
+    o = put(o, tag);
     *o = '>';
 }
 
@@ -197,13 +226,19 @@ void TGerador::checkCanonicalTag(std::string_view tagText)
 {
     if (!m_canonical)
         return;
-    if (!tagText.empty() && tagText[0] == '/') {
-        m_canonical = plainName(tagText.substr(1));
+    const bool closing = !tagText.empty() && tagText[0] == '/';
+    const std::string_view rest = closing ? tagText.substr(1) : tagText;
+    // the name, up to the first character that cannot stand in one
+    if (rest.empty() || !(kNameByte[static_cast<unsigned char>(rest[0])] & 1)) {
+        m_canonical = false;
         return;
     }
-    const size_t blank = tagText.find(' ');
-    m_canonical = plainName(tagText.substr(0, blank))
-        && (blank == std::string_view::npos || canonicalAttribute(tagText.substr(blank + 1)));
+    size_t i = 1;
+    while (i < rest.size() && (kNameByte[static_cast<unsigned char>(rest[i])] & 2))
+        ++i;
+    if (i == rest.size())
+        return;
+    m_canonical = !closing && rest[i] == ' ' && canonicalAttribute(rest.substr(i + 1));
 }
 
 void TGerador::checkCanonicalText(std::string_view text)
@@ -391,15 +426,34 @@ void TGerador::followPath(std::string_view tagText)
 
 const std::string& TGerador::ElementPath()
 {
-    std::string_view log = m_groups;
+    const std::string_view log(m_groups.data(), m_groupsUsed);
     size_t at = 0;
     for (const uint32_t end : m_groupEnds) {
         followPath(log.substr(at, end - at));
         at = end;
     }
-    m_groups.clear();
+    m_groupsUsed = 0;
     m_groupEnds.clear();
     return m_elementPath;
+}
+
+void TGerador::keepGroup(std::string_view tagText)
+{
+    if (m_groups.empty()) {
+        // a document's groups, most often: kept without growing
+        m_groups.resize(kGroupsKept);
+        m_groupEnds.reserve(512);
+    }
+    if (m_groupsUsed + tagText.size() > m_groups.size()) {
+        ElementPath();
+        if (tagText.size() > m_groups.size()) {
+            followPath(tagText);
+            return;
+        }
+    }
+    put(m_groups.data() + m_groupsUsed, tagText);
+    m_groupsUsed += tagText.size();
+    m_groupEnds.push_back(uint32_t(m_groupsUsed));
 }
 
 void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
@@ -408,10 +462,7 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
         selectTXTGroup(tagText, identifier);
     // The groups are kept as written; the path an alert quotes is made of
     // them when one is raised.
-    m_groups.append(tagText);
-    m_groupEnds.push_back(uint32_t(m_groups.size()));
-    if (m_groups.size() > kGroupsKept)
-        ElementPath();
+    keepGroup(tagText);
     const bool closing = !tagText.empty() && tagText[0] == '/';
     if (closing && adjustLevel)
         --Opcoes.NestingLevel;
@@ -429,7 +480,7 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
         out.resize(at + tagText.size() + 2);
         char* o = out.data() + at;
         *o++ = '<';
-        o = std::copy(tagText.begin(), tagText.end(), o);
+        o = put(o, tagText);
         *o = '>';
     }
     if (Opcoes.IdentarXML)

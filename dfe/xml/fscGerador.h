@@ -135,10 +135,12 @@ private:
 
     // The groups written since the path was last made, one after the other
     // (each ends where m_groupEnds says), and the path made of those before.
-    std::string m_groups;
+    std::vector<char> m_groups;
+    size_t m_groupsUsed = 0;
     std::vector<uint32_t> m_groupEnds;
     std::string m_elementPath;
-    static constexpr size_t kGroupsKept = 1 << 16;
+    static constexpr size_t kGroupsKept = 4096;
+    void keepGroup(std::string_view tagText);
     void followPath(std::string_view tagText);
     // The TXT templates of a group and the first attribute's field.
     void selectTXTGroup(std::string_view tagText, std::string_view identifier);
