@@ -497,6 +497,25 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         WriteTextField(identifierIn, tagIn, minSize, maxSize, occurrence, value.text(), description);
         return;
     }
+    long long number = 0;
+    if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty() && plainOutput()
+        && value.asInteger(number) && number >= 0 && (number > 0 || occurrence == 1)) {
+        // digits, padded with zeros to the least size: written at once when
+        // they fit
+        char digits[24];
+        int len = 0;
+        do {
+            digits[len++] = char('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (len < minSize && len < int(sizeof digits))
+            digits[len++] = '0';
+        if (len >= minSize && len <= maxSize) {
+            std::reverse(digits, digits + len);
+            appendElement(ArquivoFormatoXML, trimmed(tagIn), {}, std::string_view(digits, size_t(len)));
+            return;
+        }
+    }
     const std::string_view identifier = trimmed(identifierIn);
     const std::string_view tag = trimmed(tagIn);
     const std::string_view attribute = trimmed(attributeIn);
@@ -618,12 +637,9 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
     writeFormatted(identifier, tag, minSize, maxSize, mandatory, text, empty, {}, &value, description, escape, attribute);
 }
 
-void TGerador::WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
-                              int occurrence, std::string_view value, std::string_view description)
+void TGerador::writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                         int occurrence, std::string_view value, std::string_view description)
 {
-    // An optional field left empty writes nothing and raises no alert.
-    if (value.empty() && occurrence != 1 && maxSize >= 0 && LayoutArquivoTXT.empty())
-        return;
     const std::string_view text = trimmed(value);
     if (!text.empty() && plainOutput()) {
         bool plain = false;

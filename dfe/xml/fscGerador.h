@@ -106,8 +106,13 @@ public:
     void WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                            int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
     // A text field (xfText) of a text as it stands, without a copy of it.
+    // An optional field left empty writes nothing and raises no alert.
     void WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
-                        std::string_view value, std::string_view description = {});
+                        std::string_view value, std::string_view description = {})
+    {
+        if (!value.empty() || occurrence == 1 || maxSize < 0 || !LayoutArquivoTXT.empty())
+            writeText(identifier, tag, minSize, maxSize, occurrence, value, description);
+    }
     void WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& number,
                       bool mandatory = true, bool zeroPad = true);
     void WriteCNPJ(const std::string& identifier, const std::string& number, int countryCode, bool mandatory = true);
@@ -159,6 +164,8 @@ private:
                         std::string_view text, bool empty, std::string_view givenText, const FieldValue* given,
                         std::string_view description, bool escape, std::string_view attribute);
     std::vector<std::string> txtLines() const;
+    void writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
+                   std::string_view value, std::string_view description);
 };
 
 } // namespace fscGerador
