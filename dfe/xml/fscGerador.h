@@ -144,7 +144,7 @@ private:
     size_t m_groupsUsed = 0;
     std::vector<uint32_t> m_groupEnds;
     std::string m_elementPath;
-    static constexpr size_t kGroupsKept = 4096;
+    static constexpr size_t kGroupsKept = 2048;
     void keepGroup(std::string_view tagText);
     void followPath(std::string_view tagText);
     // The TXT templates of a group and the first attribute's field.
