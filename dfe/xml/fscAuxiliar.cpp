@@ -156,11 +156,14 @@ constexpr std::array<unsigned char, 256> kXmlAscii = [] {
     return t;
 }();
 
-// The end of the run from `i` of bytes of `kind` in kXmlAscii.
-size_t runEnd(std::string_view s, size_t i, unsigned char kind)
+// The run from `i` of bytes of `kind` in kXmlAscii added to `out` as it
+// stands; where it ends.
+size_t appendRun(std::string& out, std::string_view s, size_t i, unsigned char kind)
 {
+    const size_t from = i;
     while (i < s.size() && (kXmlAscii[static_cast<unsigned char>(s[i])] & kind))
         ++i;
+    out.append(s, from, i - from);
     return i;
 }
 
@@ -491,13 +494,9 @@ std::string EscapeXml(std::string_view text)
     size_t i = 0;
     while (i < text.size()) {
         // plain ASCII in runs
-        const size_t run = runEnd(text, i, 2);
-        if (run > i) {
-            out.append(text, i, run - i);
-            i = run;
-            if (i == text.size())
-                break;
-        }
+        i = appendRun(out, text, i, 2);
+        if (i == text.size())
+            break;
         bool ok = true;
         const size_t start = i;
         const uint32_t cp = decodeUtf8(text, i, ok);
@@ -523,13 +522,9 @@ std::string ReplaceInvalidXmlChars(std::string_view text)
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        const size_t run = runEnd(text, i, 1);
-        if (run > i) {
-            out.append(text, i, run - i);
-            i = run;
-            if (i == text.size())
-                break;
-        }
+        i = appendRun(out, text, i, 1);
+        if (i == text.size())
+            break;
         bool ok = true;
         const size_t start = i;
         const uint32_t cp = decodeUtf8(text, i, ok);
