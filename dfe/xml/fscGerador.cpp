@@ -222,7 +222,7 @@ bool canonicalAttribute(std::string_view a)
 
 } // namespace
 
-void TGerador::checkCanonicalTag(std::string_view tagText)
+inline void TGerador::checkCanonicalTag(std::string_view tagText)
 {
     if (!m_canonical)
         return;
@@ -437,7 +437,7 @@ const std::string& TGerador::ElementPath()
     return m_elementPath;
 }
 
-void TGerador::keepGroup(std::string_view tagText)
+inline void TGerador::keepGroup(std::string_view tagText)
 {
     if (m_groups.empty()) {
         // a document's groups, most often: kept without growing
