@@ -439,10 +439,12 @@ bool IsAcceptableNumericCode(int code, int documentNumber)
 
 std::string OnlyDigits(std::string_view text)
 {
-    std::string r;
-    for (char c : text)
+    std::string r(text.size(), '\0');
+    size_t n = 0;
+    for (const char c : text)
         if (isDigit(c))
-            r += c;
+            r[n++] = c;
+    r.resize(n);
     return r;
 }
 
