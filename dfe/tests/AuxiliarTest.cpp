@@ -503,3 +503,16 @@ TEST(Auxiliar, EscapingAndInvalidCharactersAroundPlainRuns)
         EXPECT_EQ(ReplaceInvalidXmlChars(c.in), c.replaced) << c.in;
     }
 }
+
+TEST(Auxiliar, OnlyDigitsKeepsTheDigitsInTheirOrder)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"SEM GTIN", ""},
+        {"5.102", "5102"},
+        {"11.222.333/0001-81", "11222333000181"},
+        {" CEP 01001-000 S\xC3\xA3o Paulo, fone (11) 3333-4444 ramal 12 ", "01001000113333444412"},
+    };
+    for (const auto& [in, digits] : cases)
+        EXPECT_EQ(OnlyDigits(in), digits) << in;
+}
