@@ -121,6 +121,17 @@ std::string_view trimmed(std::string_view text)
     return text.substr(b, e - b);
 }
 
+// `n` bytes, one to two words, copied as the word at each end.
+template <typename Word>
+void putEnds(char* o, const char* p, size_t n)
+{
+    Word a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + n - sizeof b, sizeof b);
+    std::memcpy(o, &a, sizeof a);
+    std::memcpy(o + n - sizeof b, &b, sizeof b);
+}
+
 // `s` copied to `o`; the end of the copy. Names and values are short: they
 // are moved in a few words instead of a call.
 inline char* put(char* o, std::string_view s)
@@ -130,17 +141,9 @@ inline char* put(char* o, std::string_view s)
     if (n >= 16) {
         std::memcpy(o, p, n);
     } else if (n >= 8) {
-        uint64_t a, b;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + n - 8, 8);
-        std::memcpy(o, &a, 8);
-        std::memcpy(o + n - 8, &b, 8);
+        putEnds<uint64_t>(o, p, n);
     } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        std::memcpy(o, &a, 4);
-        std::memcpy(o + n - 4, &b, 4);
+        putEnds<uint32_t>(o, p, n);
     } else if (n > 0) {
         o[0] = p[0];
         o[n / 2] = p[n / 2];
