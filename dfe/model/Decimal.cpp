@@ -98,33 +98,31 @@ std::string Decimal::toFixed(int places, char sep) const
     const Decimal r = places < m_scale ? rescaled(places) : *this;
     const bool neg = r.m_mantissa < 0;
     uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
-    // The mantissa's digits, then zeros up to the places, at least one digit
-    // before the separator; written into a buffer once (every amount of a
-    // document comes through here).
-    char digits[2 * MaxScale + 24];
-    int len = 0;
-    for (int z = r.m_scale; z < places; ++z)
-        digits[len++] = '0';
-    const bool zero = absM == 0;
-    do {
-        digits[len++] = char('0' + absM % 10);
-        absM /= 10;
-    } while (absM != 0);
-    while (len < places + 1)
-        digits[len++] = '0';
-    // `digits` holds them from the last to the first
+    // Written from the last digit back (every amount of a document comes
+    // through here): zeros up to the places, the mantissa's digits with the
+    // separator where the places end, at least one digit before it.
     char text[2 * MaxScale + 26];
-    int at = 0;
-    if (neg && !zero)
-        text[at++] = '-';
-    for (int i = len - 1; i >= places; --i)
-        text[at++] = digits[i];
-    if (places > 0) {
-        text[at++] = sep;
-        for (int i = places - 1; i >= 0; --i)
-            text[at++] = digits[i];
+    char* const end = text + sizeof text;
+    char* p = end;
+    for (int z = r.m_scale; z < places; ++z)
+        *--p = '0';
+    const bool zero = absM == 0;
+    int written = int(end - p);
+    do {
+        if (written == places && places > 0)
+            *--p = sep;
+        *--p = char('0' + absM % 10);
+        absM /= 10;
+        ++written;
+    } while (absM != 0);
+    for (; written <= places; ++written) {
+        if (written == places && places > 0)
+            *--p = sep;
+        *--p = '0';
     }
-    return std::string(text, size_t(at));
+    if (neg && !zero)
+        *--p = '-';
+    return std::string(p, size_t(end - p));
 }
 
 std::string Decimal::toString() const

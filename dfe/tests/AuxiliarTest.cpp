@@ -481,3 +481,38 @@ TEST(ProtocolWrapper, FromTextsFilesAndFields)
     for (const auto& path : {nfePath, situation, receipt})
         std::filesystem::remove(path);
 }
+
+TEST(Auxiliar, EscapingAndInvalidCharactersAroundPlainRuns)
+{
+    struct Case {
+        std::string in, escaped, replaced;
+    };
+    const std::vector<Case> cases = {
+        {"", "", ""},
+        {"PRODUTO 101", "PRODUTO 101", "PRODUTO 101"},
+        {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&#39;f", "a&b<c>d\"e'f"},
+        {"&", "&amp;", "&"},
+        {"CAF\xC3\x89 com a\xC3\xA7\xC3\xBA" "car", "CAF\xC3\x89 com a\xC3\xA7\xC3\xBA" "car", "CAF\xC3\x89 com a\xC3\xA7\xC3\xBA" "car"},
+        // controls but tab and line breaks, a broken sequence, a lone continuation byte
+        {"a\x01" "b\tc\r\nd\x7F", "a b\tc\r\nd\x7F", "a b\tc\r\nd\x7F"},
+        {"x\xC3(y\x80z", "x (y z", "x (y z"},
+        {"fim\xE2\x82", "fim  ", "fim  "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapeXml(c.in), c.escaped) << c.in;
+        EXPECT_EQ(ReplaceInvalidXmlChars(c.in), c.replaced) << c.in;
+    }
+}
+
+TEST(Auxiliar, OnlyDigitsKeepsTheDigitsInTheirOrder)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"SEM GTIN", ""},
+        {"5.102", "5102"},
+        {"11.222.333/0001-81", "11222333000181"},
+        {" CEP 01001-000 S\xC3\xA3o Paulo, fone (11) 3333-4444 ramal 12 ", "01001000113333444412"},
+    };
+    for (const auto& [in, digits] : cases)
+        EXPECT_EQ(OnlyDigits(in), digits) << in;
+}

@@ -1,5 +1,6 @@
 // Every code table in both directions, with the fallbacks and tie-breaks.
 
+#include "dfe/model/Decimal.h"
 #include "dfe/model/fscConversao.h"
 #include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/xml/DFeException.h"
@@ -358,4 +359,36 @@ TEST(NFeLayoutConversions, TableRuleAndVersions)
     EXPECT_EQ(FscDFe::VersaoQrCodeToStr(FscDFe::veqr200), "2");
     EXPECT_EQ(FscDFe::VersaoQrCodeToDbl(FscDFe::veqr000), 0);
     EXPECT_EQ(FscDFe::ModeloDFToPrefixo(FscDFe::moNFCe), "NFCe");
+}
+
+TEST(Decimal, FixedTextRoundsPadsAndKeepsOneDigitBeforeTheSeparator)
+{
+    struct Case {
+        dfe::Decimal value;
+        int places;
+        char sep;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {dfe::Decimal(49900, 4), 2, '.', "4.99"},
+        {dfe::Decimal(499, 2), 10, '.', "4.9900000000"},
+        {dfe::Decimal(5, 2), 2, '.', "0.05"},
+        {dfe::Decimal(5, 0), 3, ',', "5,000"},
+        {dfe::Decimal(0, 4), 2, '.', "0.00"},
+        {dfe::Decimal(0, 0), 0, '.', "0"},
+        {dfe::Decimal(12345, 3), 0, '.', "12"},
+        {dfe::Decimal(12500, 3), 0, '.', "13"},
+        {dfe::Decimal(-12500, 3), 0, '.', "-13"},
+        {dfe::Decimal(-125, 4), 2, '.', "-0.01"},
+        {dfe::Decimal(-4, 3), 2, '.', "0.00"},
+        {dfe::Decimal(-7, 0), 1, '.', "-7.0"},
+        {dfe::Decimal(1, 18), 18, '.', "0.000000000000000001"},
+        {dfe::Decimal(9223372036854775807LL, 0), 2, '.', "9223372036854775807.00"},
+        {dfe::Decimal(-9223372036854775807LL - 1, 18), 18, '.', "-9.223372036854775808"},
+        {dfe::Decimal(7, 2), -1, '.', "0"},
+        {dfe::Decimal(7, 0), 30, '.', "7.000000000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.toFixed(c.places, c.sep), c.text)
+            << c.value.mantissa() << "e-" << c.value.scale() << " to " << c.places;
 }

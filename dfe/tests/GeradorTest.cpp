@@ -211,9 +211,9 @@ TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
     g.WriteField(xfText, "YA02", "tPag", 2, 2, 1, "1", "Forma");
     EXPECT_NE(g.ListaDeAlertas.back().find("TAG:<pag><detPag> ID:YA02/tPag(Forma)"), std::string::npos);
     g.WriteGroup("/detPag");
-    EXPECT_EQ(g.ElementPath, "<pag>");
+    EXPECT_EQ(g.ElementPath(), "<pag>");
     g.WriteGroup("/pag");
-    EXPECT_EQ(g.ElementPath, "");
+    EXPECT_EQ(g.ElementPath(), "");
     EXPECT_EQ(g.ArquivoFormatoXML,
               "<pag>\r\n  <detPag>\r\n    <tPag>1</tPag>\r\n  </detPag>\r\n</pag>\r\n");
     EXPECT_EQ(g.Opcoes.NestingLevel, 0);
@@ -222,10 +222,10 @@ TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
     d.WriteGroup("det nItem=\"1\"", "H01");
     d.WriteGroup("prod", "I01");
     d.WriteGroup("detExport", "I50");
-    EXPECT_EQ(d.ElementPath, "<det nItem=\"1\"><prod><detExport>");
+    EXPECT_EQ(d.ElementPath(), "<det nItem=\"1\"><prod><detExport>");
     // Any closing tag whose name starts with "det" cuts the path before the first "<det".
     d.WriteGroup("/detExport");
-    EXPECT_EQ(d.ElementPath, "");
+    EXPECT_EQ(d.ElementPath(), "");
 
     TGerador c;
     c.Opcoes.FormatoAlerta = "[%ID%] %TAG% %MSG% (%DESCRICAO%) em %TAGNIVEL%";
@@ -236,6 +236,28 @@ TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
     c.AddAlert("B02", "cUF", "  ", "ignored");
     ASSERT_EQ(c.ListaDeAlertas.size(), 1u);
     EXPECT_EQ(c.ListaDeAlertas[0], "[B02] cUF Conteúdo inválido (Estado) em <ide>");
+}
+
+TEST(FieldWriter, PathHoldsAcrossManyGroupsAndVeryLongTags)
+{
+    // thousands of groups opened and closed, and tags longer than all of
+    // them together, before the path is read
+    TGerador g;
+    g.WriteGroup("NFe");
+    for (int i = 0; i < 2000; ++i) {
+        g.WriteGroup("grupo" + std::to_string(i));
+        g.WriteGroup("/grupo" + std::to_string(i));
+    }
+    const std::string longTag = "longo" + std::string(9000, 'x');
+    g.WriteGroup(longTag);
+    g.WriteGroup("item");
+    EXPECT_EQ(g.ElementPath(), "<NFe><" + longTag + "><item>");
+    g.WriteGroup("/item");
+    g.WriteGroup("/" + longTag);
+    EXPECT_EQ(g.ElementPath(), "<NFe>");
+    g.WriteField(xfText, "X", "t", 2, 2, 1, "abc");
+    ASSERT_EQ(g.ListaDeAlertas.size(), 1u);
+    EXPECT_EQ(g.ListaDeAlertas[0].rfind("TAG:<NFe> ID:X/t", 0), 0u) << g.ListaDeAlertas[0];
 }
 
 TEST(FieldWriter, ValidateOnlyRecordsAlertsButWritesNoFields)

@@ -516,3 +516,26 @@ TEST(NFeWriter, ValuesTooLargeForTheLayoutAreAlertsNeverExceptions)
     EXPECT_TRUE(has(w.xml, "<vProd>922337203685477.58</vProd>"));
     EXPECT_TRUE(has(w.xml, "<vUnCom>9223372036854775807.0000000000</vUnCom>"));
 }
+
+TEST(NFeWriter, AlertsQuoteTheGroupsOpenWhereTheyAreRaised)
+{
+    TNFe nfe;
+    buildNFCe(nfe);
+    addItem(nfe, "200", "1.00", "1");
+    nfe.det.Items(1).prod.cEAN = "96385075";
+    nfe.emit.enderEmit.cMun = 123;
+    nfe.total.ICMSTot.vDesc = m("-1");
+    const auto w = write(nfe);
+    // the root and infNFe stand outside every path; a closed item leaves it
+    const std::vector<std::string> expected = {
+        "TAG:<emit><enderEmit> ID:C10/cMun",
+        "TAG:<det nItem=\"2\"><prod> ID:I03/cEAN",
+        "TAG:<total><ICMSTot> ID:W10/vDesc",
+    };
+    std::vector<std::string> got;
+    for (const auto& a : w.alerts)
+        for (const auto& e : expected)
+            if (a.compare(0, e.size(), e) == 0)
+                got.push_back(e);
+    EXPECT_EQ(got, expected) << joined(w.alerts);
+}

@@ -137,10 +137,34 @@ char baseLetter(uint32_t cp)
 }
 
 // A character that an XML 1.0 document can carry.
-bool xmlChar(uint32_t cp)
+constexpr bool xmlChar(uint32_t cp)
 {
     return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF)
         || (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// What each byte is to a text written into XML: 1, an ASCII character XML
+// carries as it stands; 2, one that is not markup either (& < > " ').
+constexpr std::array<unsigned char, 256> kXmlAscii = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x80; ++c) {
+        if (!xmlChar(uint32_t(c)))
+            continue;
+        const bool markup = c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+        t[size_t(c)] = static_cast<unsigned char>(markup ? 1 : 3);
+    }
+    return t;
+}();
+
+// The run from `i` of bytes of `kind` in kXmlAscii added to `out` as it
+// stands; where it ends.
+size_t appendRun(std::string& out, std::string_view s, size_t i, unsigned char kind)
+{
+    const size_t from = i;
+    while (i < s.size() && (kXmlAscii[static_cast<unsigned char>(s[i])] & kind))
+        ++i;
+    out.append(s, from, i - from);
+    return i;
 }
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to)
@@ -415,10 +439,12 @@ bool IsAcceptableNumericCode(int code, int documentNumber)
 
 std::string OnlyDigits(std::string_view text)
 {
-    std::string r;
-    for (char c : text)
+    std::string r(text.size(), '\0');
+    size_t n = 0;
+    for (const char c : text)
         if (isDigit(c))
-            r += c;
+            r[n++] = c;
+    r.resize(n);
     return r;
 }
 
@@ -469,6 +495,10 @@ std::string EscapeXml(std::string_view text)
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
+        // plain ASCII in runs
+        i = appendRun(out, text, i, 2);
+        if (i == text.size())
+            break;
         bool ok = true;
         const size_t start = i;
         const uint32_t cp = decodeUtf8(text, i, ok);
@@ -494,6 +524,9 @@ std::string ReplaceInvalidXmlChars(std::string_view text)
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
+        i = appendRun(out, text, i, 1);
+        if (i == text.size())
+            break;
         bool ok = true;
         const size_t start = i;
         const uint32_t cp = decodeUtf8(text, i, ok);

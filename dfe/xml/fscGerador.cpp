@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace fscGerador {
 
@@ -120,6 +121,37 @@ std::string_view trimmed(std::string_view text)
     return text.substr(b, e - b);
 }
 
+// `n` bytes, one to two words, copied as the word at each end.
+template <typename Word>
+void putEnds(char* o, const char* p, size_t n)
+{
+    Word a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + n - sizeof b, sizeof b);
+    std::memcpy(o, &a, sizeof a);
+    std::memcpy(o + n - sizeof b, &b, sizeof b);
+}
+
+// `s` copied to `o`; the end of the copy. Names and values are short: they
+// are moved in a few words instead of a call.
+inline char* put(char* o, std::string_view s)
+{
+    const size_t n = s.size();
+    const char* p = s.data();
+    if (n >= 16) {
+        std::memcpy(o, p, n);
+    } else if (n >= 8) {
+        putEnds<uint64_t>(o, p, n);
+    } else if (n >= 4) {
+        putEnds<uint32_t>(o, p, n);
+    } else if (n > 0) {
+        o[0] = p[0];
+        o[n / 2] = p[n / 2];
+        o[n - 1] = p[n - 1];
+    }
+    return o + n;
+}
+
 // "<tag attribute>text</tag>" added to `out` in one piece.
 void appendElement(std::string& out, std::string_view tag, std::string_view attribute, std::string_view text)
 {
@@ -127,16 +159,16 @@ void appendElement(std::string& out, std::string_view tag, std::string_view attr
     out.resize(at + 2 * tag.size() + (attribute.empty() ? 0 : attribute.size() + 1) + text.size() + 5);
     char* o = out.data() + at;
     *o++ = '<';
-    o = std::copy(tag.begin(), tag.end(), o);
+    o = put(o, tag);
     if (!attribute.empty()) {
         *o++ = ' ';
-        o = std::copy(attribute.begin(), attribute.end(), o);
+        o = put(o, attribute);
     }
     *o++ = '>';
-    o = std::copy(text.begin(), text.end(), o);
+    o = put(o, text);
     *o++ = '<';
     *o++ = '/';
-    o = std::copy(tag.begin(), tag.end(), o);
+    o = put(o, tag);
     *o = '>';
 }
 
@@ -152,21 +184,27 @@ int decimalsOf(TXmlFieldType t)
     }
 }
 
-bool nameChar(char c, bool first)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'
-        || (!first && ((c >= '0' && c <= '9') || c == '.' || c == '-'));
-}
+// What each byte is to a plain name: 1, it may start one (a letter or
+// "_"); 2, it may stand in one (those, digits, "." and "-").
+constexpr std::array<unsigned char, 256> kNameByte = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool first = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool inner = first || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        t[size_t(c)] = static_cast<unsigned char>((first ? 1 : 0) | (inner ? 2 : 0));
+    }
+    return t;
+}();
 
 // A name of letters, digits, "_", "." and "-", not starting with a digit.
 bool plainName(std::string_view name)
 {
-    if (name.empty() || !nameChar(name[0], true))
+    if (name.empty() || !(kNameByte[static_cast<unsigned char>(name[0])] & 1))
         return false;
+    unsigned all = 2;
     for (const char c : name.substr(1))
-        if (!nameChar(c, false))
-            return false;
-    return true;
+        all &= kNameByte[static_cast<unsigned char>(c)];
+    return all != 0;
 }
 
 // `name="value"` of a plain name (no namespace declaration) and a value of
@@ -187,17 +225,23 @@ bool canonicalAttribute(std::string_view a)
 
 } // namespace
 
-void TGerador::checkCanonicalTag(std::string_view tagText)
+inline void TGerador::checkCanonicalTag(std::string_view tagText)
 {
     if (!m_canonical)
         return;
-    if (!tagText.empty() && tagText[0] == '/') {
-        m_canonical = plainName(tagText.substr(1));
+    const bool closing = !tagText.empty() && tagText[0] == '/';
+    const std::string_view rest = closing ? tagText.substr(1) : tagText;
+    // the name, up to the first character that cannot stand in one
+    if (rest.empty() || !(kNameByte[static_cast<unsigned char>(rest[0])] & 1)) {
+        m_canonical = false;
         return;
     }
-    const size_t blank = tagText.find(' ');
-    m_canonical = plainName(tagText.substr(0, blank))
-        && (blank == std::string_view::npos || canonicalAttribute(tagText.substr(blank + 1)));
+    size_t i = 1;
+    while (i < rest.size() && (kNameByte[static_cast<unsigned char>(rest[i])] & 2))
+        ++i;
+    if (i == rest.size())
+        return;
+    m_canonical = !closing && rest[i] == ' ' && canonicalAttribute(rest.substr(i + 1));
 }
 
 void TGerador::checkCanonicalText(std::string_view text)
@@ -331,57 +375,98 @@ void TGerador::WriteText(const std::string& text)
     ArquivoFormatoXML += text;
 }
 
-void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
+void TGerador::selectTXTGroup(std::string_view tagText, std::string_view identifier)
 {
-    // TXT: select the templates of this group.
     IDNivel.assign(identifier);
     for (char& c : IDNivel)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
-    if (!LayoutArquivoTXT.empty()) {
-        if (!identifier.empty()) {
-            const std::string key = "<" + IDNivel + ">";
-            for (const auto& line : LayoutArquivoTXT)
-                if (UpperCase(line).find(key) != std::string::npos)
-                    ArquivoFormatoTXT += line + "\r";
-        }
-        // The first attribute feeds the TXT.
-        const size_t eq =
-            tagText.find("=\"") != std::string_view::npos ? tagText.find("=\"") : tagText.find("= \"");
-        if (eq != std::string_view::npos) {
-            const size_t blank = tagText.find(' ');
-            const size_t eqSign = blank != std::string_view::npos ? tagText.find('=', blank) : std::string_view::npos;
-            const size_t q1 = tagText.find('"');
-            const size_t q2 = q1 != std::string_view::npos ? tagText.find('"', q1 + 1) : std::string_view::npos;
-            if (blank != std::string_view::npos && eqSign != std::string_view::npos && q2 != std::string_view::npos)
-                FillTXTField(Trim(tagText.substr(blank + 1, eqSign - blank - 1)),
-                             std::string(tagText.substr(q1 + 1, q2 - q1 - 1)));
+    if (!identifier.empty()) {
+        const std::string key = "<" + IDNivel + ">";
+        for (const auto& line : LayoutArquivoTXT)
+            if (UpperCase(line).find(key) != std::string::npos)
+                ArquivoFormatoTXT += line + "\r";
+    }
+    // The first attribute feeds the TXT.
+    const size_t eq = tagText.find("=\"") != std::string_view::npos ? tagText.find("=\"") : tagText.find("= \"");
+    if (eq != std::string_view::npos) {
+        const size_t blank = tagText.find(' ');
+        const size_t eqSign = blank != std::string_view::npos ? tagText.find('=', blank) : std::string_view::npos;
+        const size_t q1 = tagText.find('"');
+        const size_t q2 = q1 != std::string_view::npos ? tagText.find('"', q1 + 1) : std::string_view::npos;
+        if (blank != std::string_view::npos && eqSign != std::string_view::npos && q2 != std::string_view::npos)
+            FillTXTField(Trim(tagText.substr(blank + 1, eqSign - blank - 1)),
+                         std::string(tagText.substr(q1 + 1, q2 - q1 - 1)));
+    }
+}
+
+void TGerador::followPath(std::string_view tagText)
+{
+    if (current(m_pathIgnore, PathIgnoreList).holds(tagText))
+        return;
+    if (tagText.empty() || tagText[0] != '/') {
+        m_elementPath += '<';
+        m_elementPath += tagText;
+        m_elementPath += '>';
+        return;
+    }
+    const std::string_view name = tagText.substr(1);
+    if (name.compare(0, 3, "det") == 0) {
+        const size_t p = m_elementPath.find("<det");
+        if (p != std::string::npos)
+            m_elementPath.erase(p);
+        return;
+    }
+    // the first "<name>" of the path, most often its end
+    const size_t size = name.size() + 2;
+    size_t p = m_elementPath.find('<');
+    while (p != std::string::npos && p + size <= m_elementPath.size()
+           && !(m_elementPath[p + size - 1] == '>' && m_elementPath.compare(p + 1, name.size(), name) == 0))
+        p = m_elementPath.find('<', p + 1);
+    if (p != std::string::npos && p + size <= m_elementPath.size())
+        m_elementPath.erase(p, size);
+}
+
+const std::string& TGerador::ElementPath()
+{
+    const std::string_view log(m_groups.data(), m_groupsUsed);
+    size_t at = 0;
+    for (const uint32_t end : m_groupEnds) {
+        followPath(log.substr(at, end - at));
+        at = end;
+    }
+    m_groupsUsed = 0;
+    m_groupEnds.clear();
+    return m_elementPath;
+}
+
+inline void TGerador::keepGroup(std::string_view tagText)
+{
+    if (m_groups.empty()) {
+        // a document's groups, most often: kept without growing
+        m_groups.resize(kGroupsKept);
+        m_groupEnds.reserve(512);
+    }
+    if (m_groupsUsed + tagText.size() > m_groups.size()) {
+        ElementPath();
+        if (tagText.size() > m_groups.size()) {
+            followPath(tagText);
+            return;
         }
     }
+    put(m_groups.data() + m_groupsUsed, tagText);
+    m_groupsUsed += tagText.size();
+    m_groupEnds.push_back(uint32_t(m_groupsUsed));
+}
+
+void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
+{
+    if (!LayoutArquivoTXT.empty())
+        selectTXTGroup(tagText, identifier);
+    // The groups are kept as written; the path an alert quotes is made of
+    // them when one is raised.
+    keepGroup(tagText);
     const bool closing = !tagText.empty() && tagText[0] == '/';
-    if (!current(m_pathIgnore, PathIgnoreList).holds(tagText)) {
-        if (!closing) {
-            ElementPath += '<';
-            ElementPath += tagText;
-            ElementPath += '>';
-        } else {
-            const std::string_view name = tagText.substr(1);
-            if (name.compare(0, 3, "det") == 0) {
-                const size_t p = ElementPath.find("<det");
-                if (p != std::string::npos)
-                    ElementPath.erase(p);
-            } else {
-                // the first "<name>" of the path, most often its end
-                const size_t size = name.size() + 2;
-                size_t p = ElementPath.find('<');
-                while (p != std::string::npos && p + size <= ElementPath.size()
-                       && !(ElementPath[p + size - 1] == '>' && ElementPath.compare(p + 1, name.size(), name) == 0))
-                    p = ElementPath.find('<', p + 1);
-                if (p != std::string::npos && p + size <= ElementPath.size())
-                    ElementPath.erase(p, size);
-            }
-        }
-    }
     if (closing && adjustLevel)
         --Opcoes.NestingLevel;
     if ((!IndentIgnoreList.empty() || !m_indentIgnore.text().empty())
@@ -398,7 +483,7 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
         out.resize(at + tagText.size() + 2);
         char* o = out.data() + at;
         *o++ = '<';
-        o = std::copy(tagText.begin(), tagText.end(), o);
+        o = put(o, tagText);
         *o = '>';
     }
     if (Opcoes.IdentarXML)
@@ -414,6 +499,25 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
     if (type == xfText && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && escape) {
         WriteTextField(identifierIn, tagIn, minSize, maxSize, occurrence, value.text(), description);
         return;
+    }
+    long long number = 0;
+    if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty() && plainOutput()
+        && value.asInteger(number) && number >= 0 && (number > 0 || occurrence == 1)) {
+        // digits, padded with zeros to the least size: written at once when
+        // they fit
+        char digits[24];
+        int len = 0;
+        do {
+            digits[len++] = char('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (len < minSize && len < int(sizeof digits))
+            digits[len++] = '0';
+        if (len >= minSize && len <= maxSize) {
+            std::reverse(digits, digits + len);
+            appendElement(ArquivoFormatoXML, trimmed(tagIn), {}, std::string_view(digits, size_t(len)));
+            return;
+        }
     }
     const std::string_view identifier = trimmed(identifierIn);
     const std::string_view tag = trimmed(tagIn);
@@ -536,12 +640,9 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
     writeFormatted(identifier, tag, minSize, maxSize, mandatory, text, empty, {}, &value, description, escape, attribute);
 }
 
-void TGerador::WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
-                              int occurrence, std::string_view value, std::string_view description)
+void TGerador::writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                         int occurrence, std::string_view value, std::string_view description)
 {
-    // An optional field left empty writes nothing and raises no alert.
-    if (value.empty() && occurrence != 1 && maxSize >= 0 && LayoutArquivoTXT.empty())
-        return;
     const std::string_view text = trimmed(value);
     if (!text.empty() && plainOutput()) {
         bool plain = false;
@@ -716,7 +817,7 @@ void TGerador::AddAlert(std::string_view identifier, std::string_view tag, std::
     if (trimmed(message).empty())
         return;
     std::string line = Opcoes.FormatoAlerta;
-    replaceAll(line, "%TAGNIVEL%", ElementPath);
+    replaceAll(line, "%TAGNIVEL%", ElementPath());
     replaceAll(line, "%TAG%", std::string(tag));
     replaceAll(line, "%ID%", std::string(identifier));
     replaceAll(line, "%MSG%", std::string(message));

@@ -89,7 +89,9 @@ public:
     TGeradorOpcoes Opcoes;
     std::string Prefixo;
 
-    std::string ElementPath;
+    // The groups open where the writer stands, as "<tag attributes>" each
+    // (those of PathIgnoreList left out), as alerts quote them.
+    const std::string& ElementPath();
     std::string PathIgnoreList;
     std::string IndentIgnoreList;
 
@@ -104,8 +106,13 @@ public:
     void WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                            int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
     // A text field (xfText) of a text as it stands, without a copy of it.
+    // An optional field left empty writes nothing and raises no alert.
     void WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
-                        std::string_view value, std::string_view description = {});
+                        std::string_view value, std::string_view description = {})
+    {
+        if (!value.empty() || occurrence == 1 || maxSize < 0 || !LayoutArquivoTXT.empty())
+            writeText(identifier, tag, minSize, maxSize, occurrence, value, description);
+    }
     void WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& number,
                       bool mandatory = true, bool zeroPad = true);
     void WriteCNPJ(const std::string& identifier, const std::string& number, int countryCode, bool mandatory = true);
@@ -131,6 +138,18 @@ private:
     void checkCanonicalTag(std::string_view tagText);
     void checkCanonicalText(std::string_view text);
 
+    // The groups written since the path was last made, one after the other
+    // (each ends where m_groupEnds says), and the path made of those before.
+    std::vector<char> m_groups;
+    size_t m_groupsUsed = 0;
+    std::vector<uint32_t> m_groupEnds;
+    std::string m_elementPath;
+    static constexpr size_t kGroupsKept = 2048;
+    void keepGroup(std::string_view tagText);
+    void followPath(std::string_view tagText);
+    // The TXT templates of a group and the first attribute's field.
+    void selectTXTGroup(std::string_view tagText, std::string_view identifier);
+
     // The ignore lists read once, read again when changed.
     fscAuxiliar::TagList m_pathIgnore, m_indentIgnore;
     static const fscAuxiliar::TagList& current(fscAuxiliar::TagList& read, const std::string& list);
@@ -145,6 +164,8 @@ private:
                         std::string_view text, bool empty, std::string_view givenText, const FieldValue* given,
                         std::string_view description, bool escape, std::string_view attribute);
     std::vector<std::string> txtLines() const;
+    void writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
+                   std::string_view value, std::string_view description);
 };
 
 } // namespace fscGerador

@@ -66,7 +66,7 @@ void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag
 
 // A decimal or an amount, the same as above, written without the generic
 // value around it.
-void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+inline void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
                    const dfe::Decimal& value, std::string_view desc)
 {
     if (value.isNegative())
@@ -74,7 +74,7 @@ void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag
     Gerador.WriteDecimalField(type, id, tag, minSize, maxSize, occ, value, desc);
 }
 
-void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+inline void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
                    Money value, std::string_view desc)
 {
     number(type, id, tag, minSize, maxSize, occ, dfe::Decimal(value.raw(), 4), desc);
@@ -88,13 +88,13 @@ void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value
         number(xfDecimal2, id, tag, 1, 5, occ, value, desc);
 }
 
-void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
+inline void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
                  int minSize, int maxSize)
 {
     number(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
 }
 
-void TNFeW::text(std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+inline void TNFeW::text(std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
                  const std::string& value, std::string_view desc)
 {
     Gerador.WriteTextField(id, tag, minSize, maxSize, occ, value, desc);
