@@ -111,6 +111,35 @@ QGridLayout* pricingRows(QWidget* screen, const Rows& rows, Edit edit)
     return grid;
 }
 
+// A caption of a form's grid and the field it names: the caption stands at
+// (row, column), the field below it or at its right (see captionedFields),
+// over `span` columns. Without a field the caption stands alone and the
+// screen places what it names.
+struct CaptionedField {
+    int row;
+    int column;
+    QString caption;
+    QWidget* field = nullptr;
+    int span = 1;
+};
+
+enum class CaptionAt { Above, Left };
+
+// The form's captions with their fields, each caption above its field or at
+// its left.
+inline void captionedFields(QGridLayout* grid, QWidget* parent, CaptionAt at, std::initializer_list<CaptionedField> fields)
+{
+    for (const CaptionedField& f : fields) {
+        grid->addWidget(new QLabel(f.caption, parent), f.row, f.column);
+        if (!f.field)
+            continue;
+        if (at == CaptionAt::Above)
+            grid->addWidget(f.field, f.row + 1, f.column, 1, f.span);
+        else
+            grid->addWidget(f.field, f.row, f.column + 1, 1, f.span);
+    }
+}
+
 // Runs a screen's save; a refusal shows its message and gives false.
 template <class Save>
 bool savedOrShown(Save save)

@@ -111,13 +111,14 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
             });
 
     auto* top = new QGridLayout;
-    top->addWidget(new QLabel(u"Empresa"_s, this), 0, 0);
-    top->addWidget(cbEmpresas, 1, 0);
-    top->addWidget(new QLabel(u"Inventário"_s, this), 0, 1);
-    top->addWidget(edInventario, 1, 1);
-    top->addWidget(new QLabel(u"Data"_s, this), 0, 2);
-    top->addWidget(lblData, 1, 2);
-    top->addWidget(new QLabel(u"Inventário Base"_s, this), 0, 3);
+    stockui::captionedFields(top, this, stockui::CaptionAt::Above,
+                             {{0, 0, u"Empresa"_s, cbEmpresas},
+                              {0, 1, u"Inventário"_s, edInventario},
+                              {0, 2, u"Data"_s, lblData},
+                              {0, 3, u"Inventário Base"_s},
+                              {0, 4, u"Responsável"_s, lblResponsavel},
+                              {2, 0, u"Qtd."_s, edQtd},
+                              {2, 1, u"Código"_s, edCodigo, 3}});
     auto* baseRow = new QHBoxLayout;
     baseRow->addWidget(cbInvAnterior, 1);
     btnOKBase = new QPushButton(u"&OK"_s, this);
@@ -134,12 +135,6 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
             m_lastCode = grdInv->item(r, 0)->text();
         Atualiza_Totais();
     });
-    top->addWidget(new QLabel(u"Responsável"_s, this), 0, 4);
-    top->addWidget(lblResponsavel, 1, 4);
-    top->addWidget(new QLabel(u"Qtd."_s, this), 2, 0);
-    top->addWidget(edQtd, 3, 0);
-    top->addWidget(new QLabel(u"Código"_s, this), 2, 1);
-    top->addWidget(edCodigo, 3, 1, 1, 3);
     btnLimparInv = new QPushButton(u"&Limpar"_s, this);
     btnLimparInv->setObjectName(u"btnLimparInv"_s);
     btnLimparInv->setAutoDefault(false);
@@ -1040,12 +1035,8 @@ TfrmPesquisaInventarios::TfrmPesquisaInventarios(TdtmInventario& inventory, List
     grid->installEventFilter(this);
     lblTotal = new QLabel(this);
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(u"Inventário"_s, this), 0, 0);
-    form->addWidget(edtInventario, 1, 0);
-    form->addWidget(new QLabel(u"Data"_s, this), 0, 1);
-    form->addWidget(edData, 1, 1);
-    form->addWidget(new QLabel(u"Empresa"_s, this), 0, 2);
-    form->addWidget(edEmpresa, 1, 2);
+    stockui::captionedFields(form, this, stockui::CaptionAt::Above,
+                             {{0, 0, u"Inventário"_s, edtInventario}, {0, 1, u"Data"_s, edData}, {0, 2, u"Empresa"_s, edEmpresa}});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(grid);

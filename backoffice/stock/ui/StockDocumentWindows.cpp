@@ -487,17 +487,13 @@ TfrmOrdemProducao::TfrmOrdemProducao(TNucleo& nucleo, int productMode, const QSt
     }
     lblNumPCP->setText(m_number);
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(u"DATA"_s, this), 0, 0);
-    fields->addWidget(edDtaPCP, 1, 0);
-    fields->addWidget(new QLabel(u"CÓDIGO"_s, this), 0, 1);
-    fields->addWidget(edCodprd, 1, 1);
+    stockui::captionedFields(fields, this, stockui::CaptionAt::Above,
+                             {{0, 0, u"DATA"_s, edDtaPCP},
+                              {0, 1, u"CÓDIGO"_s, edCodprd},
+                              {0, 3, u"Nº ORDEM"_s, lblNumPCP},
+                              {2, 0, u"PRODUZIDO"_s, edQtdPr},
+                              {2, 1, u"UND."_s, edUndPrd}});
     fields->addWidget(lblProduto, 1, 2);
-    fields->addWidget(new QLabel(u"Nº ORDEM"_s, this), 0, 3);
-    fields->addWidget(lblNumPCP, 1, 3);
-    fields->addWidget(new QLabel(u"PRODUZIDO"_s, this), 2, 0);
-    fields->addWidget(edQtdPr, 3, 0);
-    fields->addWidget(new QLabel(u"UND."_s, this), 2, 1);
-    fields->addWidget(edUndPrd, 3, 1);
     auto* salvar = new QPushButton(u"&Salvar"_s, this);
     auto* imprimir = new QPushButton(u"&Imprimir"_s, this);
     auto* sair = new QPushButton(u"Sai&r"_s, this);

@@ -149,22 +149,15 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
     DBGrid0->installEventFilter(this);
 
     auto* head = new QGridLayout;
-    head->addWidget(new QLabel(u"Nº NOTA"_s, this), 0, 0);
-    head->addWidget(lblNumnfi, 0, 1);
-    head->addWidget(new QLabel(u"ORIGEM"_s, this), 1, 0);
-    head->addWidget(cbemp, 1, 1);
-    head->addWidget(new QLabel(u"EMISSÃO"_s, this), 1, 2);
-    head->addWidget(edDtaent, 1, 3);
-    head->addWidget(new QLabel(u"DESTINO"_s, this), 2, 0);
-    head->addWidget(cbforn, 2, 1);
-    head->addWidget(new QLabel(u"SAÍDA"_s, this), 2, 2);
-    head->addWidget(edDtanfi, 2, 3);
-    head->addWidget(new QLabel(u"TRANSPORTADOR"_s, this), 3, 0);
-    head->addWidget(cbTransportador, 3, 1);
-    head->addWidget(new QLabel(u"NATUREZA DA OPERAÇÃO"_s, this), 4, 0);
-    head->addWidget(cbNatureza, 4, 1);
-    head->addWidget(new QLabel(u"RESPONSÁVEL"_s, this), 4, 2);
-    head->addWidget(lblResponsavel, 4, 3);
+    stockui::captionedFields(head, this, stockui::CaptionAt::Left,
+                             {{0, 0, u"Nº NOTA"_s, lblNumnfi},
+                              {1, 0, u"ORIGEM"_s, cbemp},
+                              {1, 2, u"EMISSÃO"_s, edDtaent},
+                              {2, 0, u"DESTINO"_s, cbforn},
+                              {2, 2, u"SAÍDA"_s, edDtanfi},
+                              {3, 0, u"TRANSPORTADOR"_s, cbTransportador},
+                              {4, 0, u"NATUREZA DA OPERAÇÃO"_s, cbNatureza},
+                              {4, 2, u"RESPONSÁVEL"_s, lblResponsavel}});
 
     auto* pages = new QTabWidget(this);
     auto* products = new QWidget(pages);

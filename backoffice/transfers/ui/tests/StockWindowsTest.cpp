@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QMenu>
 #include <QTemporaryDir>
 #include "report/Renderer.h"
@@ -417,4 +418,53 @@ TEST_F(StockWindows, TheBaseInventorysOkButtonBringsItsDifferences)
     screen.btnOKBase->click();
     EXPECT_EQ(value(u"SELECT idInvAnterior FROM tbInventario02 WHERE C_Inv = '00000002'"_s).toString(), u"00000001"_s);
     EXPECT_EQ(Money::fromDb(value(u"SELECT QtdDifAnterior FROM tbInventario02 WHERE C_Inv = '00000002'"_s)), Money::fromUnits(-3));
+}
+
+// Each caption of the transfer note's head stands at the left of its field;
+// each of the counting screen's stands above its own.
+TEST_F(StockWindows, TheNoteAndCountingCaptionsStandByTheirFields)
+{
+    struct Case {
+        QString caption;
+        QWidget* field;
+        int rowStep, columnStep, span;
+    };
+    const auto check = [](QWidget* screen, const QList<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.caption.toStdString());
+            QGridLayout* grid = nullptr;
+            for (QGridLayout* g : screen->findChildren<QGridLayout*>())
+                if (g->indexOf(c.field) >= 0)
+                    grid = g;
+            ASSERT_NE(grid, nullptr);
+            const QLabel* label = nullptr;
+            for (const QLabel* l : screen->findChildren<QLabel*>())
+                if (l->text() == c.caption && grid->indexOf(l) >= 0)
+                    label = l;
+            ASSERT_NE(label, nullptr);
+            int lr, lc, fr, fc, rs, cs;
+            grid->getItemPosition(grid->indexOf(label), &lr, &lc, &rs, &cs);
+            grid->getItemPosition(grid->indexOf(c.field), &fr, &fc, &rs, &cs);
+            EXPECT_EQ(fr, lr + c.rowStep);
+            EXPECT_EQ(fc, lc + c.columnStep);
+            EXPECT_EQ(cs, c.span);
+        }
+    };
+    TfrmTransferencia note(nucleo(), u"Marlune"_s, u"MARIA"_s, std::nullopt);
+    check(&note, {{u"Nº NOTA"_s, note.lblNumnfi, 0, 1, 1},
+                  {u"ORIGEM"_s, note.cbemp, 0, 1, 1},
+                  {u"EMISSÃO"_s, note.edDtaent, 0, 1, 1},
+                  {u"SAÍDA"_s, note.edDtanfi, 0, 1, 1},
+                  {u"DESTINO"_s, note.cbforn, 0, 1, 1},
+                  {u"TRANSPORTADOR"_s, note.cbTransportador, 0, 1, 1},
+                  {u"NATUREZA DA OPERAÇÃO"_s, note.cbNatureza, 0, 1, 1},
+                  {u"RESPONSÁVEL"_s, note.lblResponsavel, 0, 1, 1}});
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    TfrmContaProdutos count(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, QString());
+    check(&count, {{u"Empresa"_s, count.cbEmpresas, 1, 0, 1},
+                   {u"Inventário"_s, count.edInventario, 1, 0, 1},
+                   {u"Data"_s, count.lblData, 1, 0, 1},
+                   {u"Responsável"_s, count.lblResponsavel, 1, 0, 1},
+                   {u"Qtd."_s, count.edQtd, 1, 0, 1},
+                   {u"Código"_s, count.edCodigo, 1, 0, 3}});
 }
