@@ -7,8 +7,10 @@
 // every timed run starts from the same state. The two are timed in turn,
 // iteration by iteration, the order swapped each time, so a change of the
 // machine's load falls on both alike. Both end at the same stock before
-// they are timed. Prints the statements each runs and the ratio. SQLite
-// always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
+// they are timed. Prints the statements each runs, the seconds of every
+// run, and the ratio of the two medians (a run slowed by another program of
+// a shared machine does not decide it). SQLite always; the PostgreSQL
+// server of TEST_PG_DSN as well when it is set.
 //
 // Both do, in one transaction: the workstation's parameters read (the
 // inventory's kind, the terminal), the inventory's header read under its
@@ -38,10 +40,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -154,9 +158,26 @@ void bareSql(QSqlDatabase db, const QVariantList& parameterKey)
 }
 
 struct Timing {
-    double module = 0, bare = 0;
+    std::vector<double> module, bare;   // seconds of each timed run
     int moduleStatements = 0, bareStatements = 0;
 };
+
+// The middle run's seconds (the mean of the two middle ones of an even
+// count): a run slowed by another program on the machine moves it little.
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString seconds(const std::vector<double>& v)
+{
+    QStringList s;
+    for (const double x : v)
+        s << QString::number(x, 'f', 3);
+    return s.join(u' ');
+}
 std::map<std::string, Timing> g_times;
 
 void run(benchmark::State& state, const db::Settings& settings, const std::string& key)
@@ -197,7 +218,7 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
             state.ResumeTiming();
             const auto t0 = std::chrono::steady_clock::now();
             confirm(module);
-            (module ? t.module : t.bare) += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            (module ? t.module : t.bare).push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
         moduleFirst = !moduleFirst;
     }
@@ -217,20 +238,25 @@ int main(int argc, char** argv)
         const double seconds = benchsupport::createAndSeed(settings, seed);
         std::printf("%s: an inventory of %d lines written in %.1f s\n", qPrintable(name), kLines, seconds);
         const std::string key = name.toStdString();
-        // each iteration: one confirmation through the module, one by the bare statements
+        // each iteration: one confirmation through the module, one by the
+        // bare statements; more of SQLite's shorter ones
         benchmark::RegisterBenchmark(("TdtmInventarioAndBareSql/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { run(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(4);
+            ->Iterations(settings.engine == db::Engine::SQLite ? 15 : 5);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& [key, t] : g_times)
+    for (const auto& [key, t] : g_times) {
         std::printf("%s: statements of one confirmation: %d through TdtmInventario, %d bare\n", key.c_str(), t.moduleStatements,
                     t.bareStatements);
+        std::printf("%s: seconds of each run: %s through TdtmInventario; %s bare\n", key.c_str(), qPrintable(seconds(t.module)),
+                    qPrintable(seconds(t.bare)));
+    }
     for (const auto& [key, t] : g_times)
-        if (t.bare > 0 && t.module > 0)
-            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n",
-                        key.c_str(), kLines, t.module / t.bare, t.module, t.bare);
+        if (!t.bare.empty() && !t.module.empty())
+            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL: %.2fx (medians of %zu runs: %.3f s / "
+                        "%.3f s; goal <= 1.20x)\n",
+                        key.c_str(), kLines, median(t.module) / median(t.bare), t.module.size(), median(t.module), median(t.bare));
     return 0;
 }
