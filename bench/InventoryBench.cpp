@@ -243,7 +243,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("TdtmInventarioAndBareSql/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { run(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(settings.engine == db::Engine::SQLite ? 15 : 5);
+            ->Iterations(settings.engine == db::Engine::SQLite ? 21 : 7);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
