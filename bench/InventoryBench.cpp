@@ -20,11 +20,13 @@
 // statement, then for each line its stock row updated and its movement row
 // inserted through two prepared statements, three rows of the system log,
 // and the header and the lines marked confirmed. The module also reads the
-// lines' status, takes the header's lock a second time (in the stock
-// routine it calls, inside a savepoint of its own), reads one parameter
-// more (the routine's price rule) and checks each value against its
-// column; the bare statements run on the database layer's direct paths
-// (db::Prepared, db::fetchAll), without the rules.
+// lines' status (in the statement that locks the header), takes the
+// header's lock a second time (in the stock routine it calls, inside a
+// savepoint of its own), reads its parameters one a statement and one more
+// of them (the routine's date format), and checks each value against its
+// column; the bare statements read both parameters in one and run on the
+// database layer's direct paths (db::Prepared, db::fetchAll), without the
+// rules.
 
 #include "backoffice/stock/TdtmInventario.h"
 #include "bench/BenchBackOffice.h"
