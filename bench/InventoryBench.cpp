@@ -1,22 +1,32 @@
 // The confirmation of a 10,000-line inventory (kind 0: counted minus system
 // posted to the store's stock with one movement row a line) through
 // TdtmInventario::ConfirmInventory, beside the same work written as bare
-// statements, in the same run; the stock is put back between iterations,
-// untimed. Both end at the same stock before they are timed. Prints the
-// ratio. SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it
-// is set.
+// statements, in the same run and on the same connection; the stock is put
+// back between runs, untimed, and each engine's leftovers of the run before
+// (SQLite's write-ahead log, PostgreSQL's dead rows) are cleared, so that
+// every timed run starts from the same state. The two are timed in turn,
+// iteration by iteration, the order swapped each time, so a change of the
+// machine's load falls on both alike. Both end at the same stock before
+// they are timed. Prints the statements each runs, the seconds of every
+// run, and the ratio of the two medians (a run slowed by another program of
+// a shared machine does not decide it). SQLite always; the PostgreSQL
+// server of TEST_PG_DSN as well when it is set.
 //
-// Both do, in one transaction: the inventory's header read under its lock,
-// the stock movements' counter locked and their highest number read, the
-// lines read with their stock rows (locked, in the order of the codes) in
-// one statement, then for each line its stock row updated and its movement
-// row inserted through two prepared statements, three rows of the system
-// log, and the header and the lines marked confirmed. The module also
-// checks that the inventory is still unconfirmed, takes the header's lock a
-// second time (in the stock routine it calls), reads the server's clock and
-// the routine's parameters, and checks each value against its column; the
-// bare statements run on the database layer's direct paths (db::Prepared,
-// db::fetchAll), without the rules.
+// Both do, in one transaction: the workstation's parameters read (the
+// inventory's kind, the terminal), the inventory's header read under its
+// lock and a confirmed one refused, the server's clock read, the stock
+// movements' counter locked and their highest number read, the lines read
+// with their stock rows (locked, in the order of the codes) in one
+// statement, then for each line its stock row updated and its movement row
+// inserted through two prepared statements, three rows of the system log,
+// and the header and the lines marked confirmed. The module also reads the
+// lines' status (in the statement that locks the header), takes the
+// header's lock a second time (in the stock routine it calls, inside a
+// savepoint of its own), reads its parameters one a statement and one more
+// of them (the routine's date format), and checks each value against its
+// column; the bare statements read both parameters in one and run on the
+// database layer's direct paths (db::Prepared, db::fetchAll), without the
+// rules.
 
 #include "backoffice/stock/TdtmInventario.h"
 #include "bench/BenchBackOffice.h"
@@ -24,6 +34,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
+#include "core/Tparametro.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QCoreApplication>
@@ -31,10 +42,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +82,9 @@ void seed(QSqlDatabase db)
     db::exec(db, u"ANALYZE"_s);
 }
 
-// The store's stock and the inventory's state as before the confirmation.
+// The store's stock and the inventory's state as before the confirmation,
+// and the engine's leftovers of the run before cleared: the write-ahead log
+// written back into the SQLite file, PostgreSQL's dead rows vacuumed.
 void putBack(QSqlDatabase db)
 {
     db::Transaction tx(db);
@@ -79,20 +94,32 @@ void putBack(QSqlDatabase db)
     db::exec(db, u"UPDATE tbInventario02 SET STATUS = 0"_s);
     db::exec(db, u"UPDATE tbInventario01 SET Status = 0"_s);
     tx.commit();
+    if (db::engineOf(db) == db::Engine::SQLite)
+        db::exec(db, u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    else
+        db::exec(db, u"VACUUM Estoq, tbMovEstoq, tbLogSystem, tbInventario01, tbInventario02"_s);
 }
 
 Money stockSum(QSqlDatabase db) { return Money::fromDb(db::scalar(db, u"SELECT SUM(Atual) FROM Estoq WHERE Codloj = '01'"_s)); }
 
 // Each line's difference added to its stock row, with its movement row.
-void bareSql(QSqlDatabase db)
+// parameterKey: the workstation's row of tbParametroSistema.
+void bareSql(QSqlDatabase db, const QVariantList& parameterKey)
 {
     const db::Dialect d = db::Dialect::of(db);
-    const QDateTime now = QDateTime::currentDateTime();
     const QDateTime day = kDay.startOfDay();
     const QString user = u"BENCH"_s;
     db::Transaction tx(db);
-    db::fetchAll(db, u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s + d.forUpdate(),
-                 {kCompany, kNumber, day});
+    const auto parameters =
+        db::fetchOne(db, u"SELECT WJXInventarioTipo, terminal FROM tbParametroSistema WHERE computador = ? AND TI = ?"_s, parameterKey);
+    if (!parameters || parameters->value(0).toInt() == 1)
+        throw std::runtime_error("the bare statements confirm an inventory of kind 0");
+    const QString terminal = parameters->value(1).toString();
+    const auto head = db::fetchOne(db, u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s + d.forUpdate(),
+                                   {kCompany, kNumber, day});
+    if (!head || head->value(0).toInt() == 1)
+        throw std::runtime_error("the inventory is confirmed already");
+    const QDateTime now = db::toDateTime(db::scalar(db, u"SELECT "_s + d.currentDateTime()));
     db::execAffected(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES ('tbMovEstoq', '', 0) ON CONFLICT (Nome, Chave) DO NOTHING"_s,
                      {});
     db::fetchAll(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {u"tbMovEstoq"_s, u""_s});
@@ -124,7 +151,7 @@ void bareSql(QSqlDatabase db)
     for (const QString& step : {u"Movimentação de Estoque para Inventário"_s, u"Ajuste de Estoque para Inventário"_s, u"Inventário"_s})
         db::exec(db, u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES (?, ?, ?, "_s
                          + d.currentDateTime() + u", ?, ?, ?)"_s,
-                 {u"Marlune"_s, user, u"CONFIRMACAO - "_s + step + tail, u"01"_s, u"BENCH"_s, u"127.0.0.1"_s});
+                 {u"Marlune"_s, user, u"CONFIRMACAO - "_s + step + tail, terminal, u"BENCH"_s, u"127.0.0.1"_s});
     db::exec(db, u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ? WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s,
              {now, user, kCompany, kNumber, day});
     db::exec(db, u"UPDATE tbInventario02 SET STATUS = 1, nomeResp = ? WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s,
@@ -133,40 +160,71 @@ void bareSql(QSqlDatabase db)
 }
 
 struct Timing {
-    double module = 0, bare = 0;
+    std::vector<double> module, bare;   // seconds of each timed run
+    int moduleStatements = 0, bareStatements = 0;
 };
+
+// The middle run's seconds (the mean of the two middle ones of an even
+// count): a run slowed by another program on the machine moves it little.
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString seconds(const std::vector<double>& v)
+{
+    QStringList s;
+    for (const double x : v)
+        s << QString::number(x, 'f', 3);
+    return s.join(u' ');
+}
 std::map<std::string, Timing> g_times;
 
-void run(benchmark::State& state, const db::Settings& settings, const std::string& key, bool module)
+void run(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
     benchsupport::BackOfficeCore office(settings);
     QSqlDatabase db = office.nucleo().conexao().GetAdoConnection();
+    const QVariantList parameterKey = office.nucleo().parametro().ParameterKey();
     TdtmInventario inventory(office.nucleo());
-    auto confirm = [&] {
+    auto confirm = [&](bool module) {
         if (module)
             inventory.ConfirmInventory(kCompany, kNumber, u"Marlune"_s, u"BENCH"_s, kDay);
         else
-            bareSql(db);
+            bareSql(db, parameterKey);
     };
-    // both ways end at the same stock
+    // both ways end at the same stock; the statements each sends, counted
+    // on this untimed run
+    Timing& t = g_times[key];
+    auto counted = [&](bool module) {
+        int n = 0;
+        db::setStatementTracer([&n](const QSqlDatabase&, const QString&, const QVariantList&, const QVariantMap&) { ++n; });
+        confirm(module);
+        db::setStatementTracer({});
+        (module ? t.moduleStatements : t.bareStatements) = n;
+    };
     putBack(db);
     const Money before = stockSum(db);
-    confirm();
+    counted(true);
     const Money after = stockSum(db);
     putBack(db);
-    bareSql(db);
+    counted(false);
     if (stockSum(db) != after || after == before)
         throw std::runtime_error("the module and the bare statements disagree on " + key);
+    bool moduleFirst = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        putBack(db);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        confirm();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        (module ? g_times[key].module : g_times[key].bare) += s;
+        for (const bool module : {moduleFirst, !moduleFirst}) {
+            state.PauseTiming();
+            putBack(db);
+            state.ResumeTiming();
+            const auto t0 = std::chrono::steady_clock::now();
+            confirm(module);
+            (module ? t.module : t.bare).push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        moduleFirst = !moduleFirst;
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetItemsProcessed(state.iterations() * 2 * kLines);
 }
 
 } // namespace
@@ -182,20 +240,25 @@ int main(int argc, char** argv)
         const double seconds = benchsupport::createAndSeed(settings, seed);
         std::printf("%s: an inventory of %d lines written in %.1f s\n", qPrintable(name), kLines, seconds);
         const std::string key = name.toStdString();
-        benchmark::RegisterBenchmark(("TdtmInventario/" + key).c_str(),
-                                     [s = settings, key](benchmark::State& st) { run(st, s, key, true); })
+        // each iteration: one confirmation through the module, one by the
+        // bare statements; more of SQLite's shorter ones
+        benchmark::RegisterBenchmark(("TdtmInventarioAndBareSql/" + key).c_str(),
+                                     [s = settings, key](benchmark::State& st) { run(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        benchmark::RegisterBenchmark(("BareSql/" + key).c_str(),
-                                     [s = settings, key](benchmark::State& st) { run(st, s, key, false); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(settings.engine == db::Engine::SQLite ? 21 : 7);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& [key, t] : g_times) {
+        std::printf("%s: statements of one confirmation: %d through TdtmInventario, %d bare\n", key.c_str(), t.moduleStatements,
+                    t.bareStatements);
+        std::printf("%s: seconds of each run: %s through TdtmInventario; %s bare\n", key.c_str(), qPrintable(seconds(t.module)),
+                    qPrintable(seconds(t.bare)));
+    }
     for (const auto& [key, t] : g_times)
-        if (t.bare > 0 && t.module > 0)
-            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n",
-                        key.c_str(), kLines, t.module / t.bare, t.module, t.bare);
+        if (!t.bare.empty() && !t.module.empty())
+            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL: %.2fx (medians of %zu runs: %.3f s / "
+                        "%.3f s; goal <= 1.20x)\n",
+                        key.c_str(), kLines, median(t.module) / median(t.bare), t.module.size(), median(t.module), median(t.bare));
     return 0;
 }

@@ -73,6 +73,8 @@ namespace {
 QVariantList day(const QDate& d) { return {d.startOfDay(), d.addDays(1).startOfDay()}; }
 
 const QString LineKey = u"CODEMP = ? AND C_INV = ?"_s;
+// The status of the inventory's lines (those of one inventory share it).
+const QString LinesStatus = u"SELECT STATUS FROM tbInventario02 WHERE "_s + LineKey + u" LIMIT 1"_s;
 
 QString filterWhere(const LineFilter& f)
 {
@@ -133,8 +135,7 @@ QString TdtmInventario::FindPendingInventory(const QString& company)
 
 bool TdtmInventario::IsInventoryConfirmed(const QString& company, const QString& number)
 {
-    const auto r = db::fetchOne(connection(), u"SELECT STATUS FROM tbInventario02 WHERE "_s + LineKey + u" LIMIT 1"_s,
-                                {company, number});
+    const auto r = db::fetchOne(connection(), LinesStatus, {company, number});
     return r && r->value(0).toInt() == 1;
 }
 
@@ -572,16 +573,14 @@ int TdtmInventario::CountUnjustifiedDivergences(const QString& company, const QS
         .toInt();
 }
 
-std::optional<int> TdtmInventario::lockHeader(const QString& company, const QString& number, const QDate& date)
+std::optional<QSqlRecord> TdtmInventario::lockHeader(const QString& company, const QString& number, const QDate& date)
 {
     QSqlDatabase c = connection();
-    const auto head = db::fetchOne(c,
-                                   u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv >= ? AND DtaInv < ?"_s +
-                                       db::Dialect::of(c).forUpdate(),
-                                   QVariantList{company, number} + day(date));
-    if (!head)
-        return std::nullopt;
-    return head->value(0).toInt();
+    return db::fetchOne(c,
+                        u"SELECT Status, ("_s + LinesStatus +
+                            u") FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv >= ? AND DtaInv < ?"_s +
+                            db::Dialect::of(c).forUpdate(),
+                        QVariantList{company, number, company, number} + day(date));
 }
 
 void TdtmInventario::postInventory(const QString& company, const QString& number, const QString& system, const QString& user,
@@ -605,9 +604,10 @@ void TdtmInventario::ConfirmInventory(const QString& company, const QString& num
     QSqlDatabase c = connection();
     db::Transaction t(c);
     // read again under the header's lock: another workstation may have confirmed it
-    if (lockHeader(company, number, date).value_or(0) == 1)
+    const std::optional<QSqlRecord> head = lockHeader(company, number, date);
+    if (head && head->value(0).toInt() == 1)
         throw std::runtime_error(texts::ListConfirmed.toStdString());
-    if (IsInventoryConfirmed(company, number))
+    if (head ? head->value(1).toInt() == 1 : IsInventoryConfirmed(company, number))
         throw std::runtime_error(texts::AlreadyConfirmed.toStdString());
     if (kind() == 0) {
         postInventory(company, number, system, user, date, true);
@@ -626,7 +626,8 @@ void TdtmInventario::ReverseInventory(const QString& company, const QString& num
                                       const QDate& date)
 {
     db::Transaction t(connection());
-    if (lockHeader(company, number, date).value_or(0) != 1)
+    const std::optional<QSqlRecord> head = lockHeader(company, number, date);
+    if (!head || head->value(0).toInt() != 1)
         throw std::runtime_error(texts::NotConfirmed.toStdString());
     postInventory(company, number, system, user, date, false);
     t.commit();

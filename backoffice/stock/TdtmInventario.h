@@ -194,8 +194,9 @@ private:
     // FROM and WHERE of the catalogue filter, with its parameters.
     QString catalogueFrom(const QString& company, const inventory::CatalogueFilter& f, const QDate& date, QVariantList& params,
                           const QString& extraJoin = {}, const QVariantList& extraParams = {});
-    // The header's status read under its lock; nothing without a header.
-    std::optional<int> lockHeader(const QString& company, const QString& number, const QDate& date);
+    // The header's status (0) and its lines' (1) read under the header's
+    // lock in one statement; nothing without a header.
+    std::optional<QSqlRecord> lockHeader(const QString& company, const QString& number, const QDate& date);
     // The stock-movement routine on the inventory: "C" confirms, "E" reverses.
     void postInventory(const QString& company, const QString& number, const QString& system, const QString& user,
                        const QDate& date, bool confirm);

@@ -12,6 +12,7 @@
 #include "backoffice/finance/salesettlement/SalesSettlement.h"
 #include "backoffice/finance/tests/FinanceFixture.h"
 #include "backoffice/stock/StockTools.h"
+#include "backoffice/stock/TdtmInventario.h"
 #include "core/RowLocks.h"
 
 #include <atomic>
@@ -68,6 +69,7 @@ public:
     using FinanceTest::count;
     using FinanceTest::fin;
     using FinanceTest::insertRow;
+    using FinanceTest::nucleo;
     using FinanceTest::m;
     using FinanceTest::sql;
     using FinanceTest::units;
@@ -342,6 +344,35 @@ const Case kCases[] = {
          EXPECT_EQ(t.money(u"SELECT PrecoVenda FROM Prodto WHERE Codprd = '000001'"_s), t.units(11));
          EXPECT_EQ(t.count(u"tbProdutoPrecoAlterado"_s), 1);
          EXPECT_EQ(t.money(u"SELECT PrecoVendaAnterior FROM tbProdutoPrecoAlterado"_s), t.units(10));
+     }},
+    {"ConfirmationOfAnInventory",
+     [](Workstations& t) {
+         // one in stock, three counted
+         t.product(u"000001"_s, t.units(5), t.units(10));
+         TdtmInventario inv(t.nucleo());
+         ASSERT_TRUE(inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"000001"_s, QDate::currentDate(), t.units(3)));
+         inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"ANA"_s);
+     },
+     [](Station& s, const std::function<void()>& listed) {
+         TdtmInventario inv(s.nucleo);
+         inventory::ListState pending;
+         pending.reset(QDate::currentDate(), u"0001"_s);
+         const bool found = inv.OpenInventoryList(pending) == 1;
+         listed();
+         try {
+             inv.ConfirmInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"ANA"_s, QDate::currentDate());
+             return found;
+         } catch (const std::runtime_error& e) {
+             if (QString::fromStdString(e.what()) != inventory::texts::ListConfirmed)
+                 throw;
+             return false;
+         }
+     },
+     [](Workstations& t) {
+         // the difference of two posted once
+         EXPECT_EQ(t.money(u"SELECT Atual FROM Estoq WHERE Codloj = '01' AND Codprd = '000001'"_s), t.units(3));
+         EXPECT_EQ(t.count(u"tbMovEstoq"_s, u"Tipdoc = 'INVENTARIO'"_s), 1);
+         EXPECT_EQ(t.count(u"tbInventario01"_s, u"Status = 1"_s), 1);
      }},
 };
 

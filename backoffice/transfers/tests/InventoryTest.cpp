@@ -131,6 +131,49 @@ TEST_F(Inventories, KindZeroPostsTheDifferenceAndTheReversalTakesItBack)
     EXPECT_THROW(inv.ReverseInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today), std::runtime_error);
 }
 
+// A confirmation is refused by the header's status, or by the lines' when
+// the header is open or missing; a reversal wants a confirmed header. A
+// refusal moves nothing.
+TEST_F(Inventories, ConfirmationAndReversalRefusedByTheStatusFound)
+{
+    struct Case {
+        const char* name;
+        bool header;
+        int headerStatus, linesStatus;
+        bool confirm;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"confirmed header", true, 1, 1, true, inventory::texts::ListConfirmed},
+        {"open header, confirmed lines", true, 0, 1, true, inventory::texts::AlreadyConfirmed},
+        {"no header, confirmed lines", false, 0, 1, true, inventory::texts::AlreadyConfirmed},
+        {"reversal of an open header", true, 0, 1, false, inventory::texts::NotConfirmed},
+        {"reversal without a header", false, 0, 1, false, inventory::texts::NotConfirmed},
+    };
+    TdtmInventario inv(nucleo());
+    ASSERT_TRUE(inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(4)));
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(u"DELETE FROM tbInventario01"_s);
+        if (c.header)
+            inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s);
+        sql(u"UPDATE tbInventario01 SET Status = ?"_s, {c.headerStatus});
+        sql(u"UPDATE tbInventario02 SET STATUS = ?"_s, {c.linesStatus});
+        try {
+            if (c.confirm)
+                inv.ConfirmInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today);
+            else
+                inv.ReverseInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today);
+            ADD_FAILURE() << "not refused";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), c.refusal);
+        }
+        EXPECT_EQ(atual(u"01"_s), Money::fromUnits(10));
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbMovEstoq"_s).toInt(), 0);
+    }
+}
+
 TEST_F(Inventories, KindOneReplaysTheMovementsSinceTheCount)
 {
     setParameter(u"WJXInventarioTipo"_s, 1);
