@@ -272,7 +272,7 @@ void TfrmListaContasPagar::forecast()
 
 Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, payables::PayableEntry::Mode mode,
                          const QSqlRecord& title, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), mode, title)
+    : FirstShowDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), mode, title)
 {
     const bool us = m_rules.monthFirst();
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmcontpag"_s, payables::PayableEntry::Heading());
@@ -451,12 +451,8 @@ void Tfrmcontpag::planTicked(bool on)
         edQtd->setFocus();
 }
 
-void Tfrmcontpag::showEvent(QShowEvent* e)
+void Tfrmcontpag::opened()
 {
-    QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
     prompts::responder().showWait(u"Aguarde..."_s);
     m_rules.OpenLists();
     finui::fill(cbemp, m_rules.companies(), u"CODEMP"_s, u"NOMFAN"_s);
@@ -600,7 +596,7 @@ void Tfrmcontpag::save()
 // ====================================================================== the filter
 
 TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, finance)
+    : FilterWindow(m_rules, parent), m_rules(nucleo, finance)
 {
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmFiltroContasPagar"_s, payables::PayablesFilter::Heading());
     layout->addWidget(finui::tickGroup(
@@ -662,8 +658,7 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     const bool periodOpen = !(v.periodStart > payables::PayablesFilter::OpenStart() || v.periodEnd < u"31/12/2050"_s);
     grpPeriodo->setEnabled(!periodOpen || b.dueDate || b.paymentDate || b.issueDate);
 
-    for (QCheckBox* box : {ckVenc, ckPag, ckEmis})
-        connect(box, &QCheckBox::toggled, this, [this, box](bool on) { dateTicked(box, on); });
+    watchDates({ckVenc, ckPag, ckEmis}, edDtIni, edDtFim);
     const QList<std::pair<QCheckBox*, QCheckBox*>> exclusive{{ckPagas, ckAPagar}, {ckContabil, ckNaoContabil}};
     for (const auto& [a, other] : exclusive) {
         connect(a, &QCheckBox::toggled, this, [other](bool on) {
@@ -712,26 +707,19 @@ QList<std::pair<QCheckBox*, bool*>> TfrmFiltroContasPagar::ticks(payables::Payab
             {ckTpCob, &b.chargeType},      {ckDocNota, &b.invoiceDocument}, {ckAutorizado, &b.authorised}};
 }
 
-void TfrmFiltroContasPagar::enableGroups()
+QList<std::pair<QGroupBox*, QCheckBox*>> TfrmFiltroContasPagar::groups() const
 {
-    for (const auto& [group, box] : {std::pair{grpContas, ckConta}, {grpFornecedor, ckFornecedor}, {grpEmpresa, ckEmpresa}, {grpCaixa, ckCaixa},
-                                     {grpDocPagto, ckDocPagto}, {grpTipCob, ckTpCob}, {grpDocNota, ckDocNota}})
-        group->setEnabled(box->isChecked());
+    return {{grpContas, ckConta},   {grpFornecedor, ckFornecedor}, {grpEmpresa, ckEmpresa}, {grpCaixa, ckCaixa},
+            {grpDocPagto, ckDocPagto}, {grpTipCob, ckTpCob},        {grpDocNota, ckDocNota}};
 }
 
-void TfrmFiltroContasPagar::dateTicked(QCheckBox* box, bool on)
+std::pair<QString, QString> TfrmFiltroContasPagar::storedPeriod() const
 {
-    if (on) {
-        finui::untickOthers(box, {ckVenc, ckPag, ckEmis});
-        grpPeriodo->setEnabled(true);
-        edDtIni->setText(payables::Criteria::instance().periodStart);
-        edDtFim->setText(payables::Criteria::instance().periodEnd);
-    } else if (!ckVenc->isChecked() && !ckPag->isChecked() && !ckEmis->isChecked()) {
-        grpPeriodo->setEnabled(false);
-        edDtIni->setText(payables::PayablesFilter::OpenStart());
-        edDtFim->setText(m_rules.OpenEnd());
-    }
+    return {payables::Criteria::instance().periodStart, payables::Criteria::instance().periodEnd};
 }
+
+// the period group follows the date ticks alone
+void TfrmFiltroContasPagar::periodTicked(bool any) { grpPeriodo->setEnabled(any); }
 
 void TfrmFiltroContasPagar::ok()
 {
@@ -910,7 +898,7 @@ bool TfrmPrevisaoDespesas::leaveFinal()
 
 Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows,
                              QSqlRecord current, bool receivableDateEditable, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), std::move(current))
+    : FirstShowDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), std::move(current))
     , m_receivableDateEditable(receivableDateEditable)
 {
     const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
@@ -981,12 +969,8 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
     formkeys::EnterMovesOn(this);
 }
 
-void Tfrmdtcontpag::showEvent(QShowEvent* e)
+void Tfrmdtcontpag::opened()
 {
-    QDialog::showEvent(e);
-    if (m_opened)
-        return;
-    m_opened = true;
     const QDate today = m_nucleo.GetServerDate().isValid() ? m_nucleo.GetServerDate() : QDate::currentDate();
     m_rules.Open(today, m_receivableDateEditable);
     finui::fill(cbCaixa, m_rules.cashAccounts(), u"Codcaixa"_s, u"Nomcaixa"_s);

@@ -61,7 +61,7 @@ private:
     std::unique_ptr<payables::PayablesList> m_rules;
 };
 
-class Tfrmcontpag : public QDialog {
+class Tfrmcontpag : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, payables::PayableEntry::Mode mode,
@@ -89,7 +89,7 @@ public:
     void save();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
 
 private:
     payables::PayableEntry::Fields fields() const;
@@ -103,10 +103,9 @@ private:
     TNucleo& m_nucleo;
     payables::PayableEntry m_rules;
     QString m_chargeCode = QStringLiteral("BOL");
-    bool m_shown = false;
 };
 
-class TfrmFiltroContasPagar : public QDialog {
+class TfrmFiltroContasPagar : public finui::FilterWindow {
     Q_OBJECT
 public:
     TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent = nullptr);
@@ -125,8 +124,9 @@ public:
     void ok();
 
 private:
-    void dateTicked(QCheckBox* box, bool on);
-    void enableGroups();
+    QList<std::pair<QGroupBox*, QCheckBox*>> groups() const override;
+    std::pair<QString, QString> storedPeriod() const override;
+    void periodTicked(bool any) override;
     // Each box with the filter's flag it shows.
     QList<std::pair<QCheckBox*, bool*>> ticks(payables::PayablesFilter::Boxes& b) const;
 
@@ -182,7 +182,7 @@ private:
 };
 
 // "PAGAMENTO DE TÍTULO": the settlement of the rows handed over.
-class Tfrmdtcontpag : public QDialog {
+class Tfrmdtcontpag : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, QSqlRecord current,
@@ -200,7 +200,7 @@ public:
     void ok();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
 
 private:
     void showValues();
@@ -208,5 +208,4 @@ private:
     TNucleo& m_nucleo;
     settlement::SettlementDialog m_rules;
     bool m_receivableDateEditable;
-    bool m_opened = false;
 };

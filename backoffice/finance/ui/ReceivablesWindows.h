@@ -76,7 +76,7 @@ private:
     std::unique_ptr<receivables::ReceivablesPrintouts> m_printouts;
 };
 
-class Tfrmconreceber : public QDialog {
+class Tfrmconreceber : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, int segment, QWidget* parent = nullptr);
@@ -100,7 +100,7 @@ public:
     void choosePaymentForm();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -113,10 +113,9 @@ private:
     TNucleo& m_nucleo;
     TdmFinanceiro& m_finance;
     receivables::ReceivableEntry m_rules;
-    bool m_shown = false;
 };
 
-class TfrmParcelaReceber : public QDialog {
+class TfrmParcelaReceber : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QWidget* parent = nullptr);
@@ -134,12 +133,11 @@ public:
     void save();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     receivables::InstalmentEditor m_rules;
-    bool m_shown = false;
 };
 
 class TfrmProrrogarTitulo : public finui::PeriodDialog {
@@ -149,7 +147,7 @@ public:
     QString newDateText() const;
 };
 
-class TfrmFiltroContasReceber : public QDialog {
+class TfrmFiltroContasReceber : public finui::FilterWindow {
     Q_OBJECT
 public:
     TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent = nullptr);
@@ -169,8 +167,10 @@ public:
     void ok();
 
 private:
-    void dateTicked(QCheckBox* box, bool on);
-    void enableGroups();
+    QList<std::pair<QGroupBox*, QCheckBox*>> groups() const override;
+    void enableGroups() override;
+    std::pair<QString, QString> storedPeriod() const override;
+    void periodTicked(bool) override { enableGroups(); }
     // Each box with the filter's flag it shows.
     QList<std::pair<QCheckBox*, bool*>> ticks(receivables::ReceivablesFilter::Boxes& b) const;
 
@@ -195,7 +195,7 @@ private:
 };
 
 // "PAGAMENTO DE TÍTULO": the receipt of a customer's chosen instalments.
-class TfrmPagarTitulo : public QDialog {
+class TfrmPagarTitulo : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, int mode,
@@ -213,18 +213,17 @@ public:
     void ok();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
 
 private:
     void showValues();
 
     TNucleo& m_nucleo;
     receivables::InstalmentSettlement m_rules;
-    bool m_opened = false;
 };
 
 // "VENCIMENTOS": a customer's open instalments.
-class TfrmInfVencCliente : public QDialog {
+class TfrmInfVencCliente : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     TfrmInfVencCliente(TNucleo& nucleo, finance::Session session, const QString& customer, QWidget* parent = nullptr);
@@ -241,7 +240,7 @@ public:
     void command(int key);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -252,7 +251,6 @@ private:
     finance::Session m_session;
     std::unique_ptr<TdmFinanceiro> m_finance;
     std::unique_ptr<receivables::CustomerOpenInstalments> m_rules;
-    bool m_opened = false;
 };
 
 namespace finui {
