@@ -4,6 +4,7 @@
 // typed, amounts, dates), the look-up boxes over rows of a query, the red
 // heading, the printout preview and the way dialogs are shown.
 
+#include "backoffice/finance/payables/FinanceScreens.h"
 #include "core/Money.h"
 #include "report/ReportDocument.h"
 
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 class QBoxLayout;
@@ -37,6 +39,10 @@ class TdmFinanceiro;
 namespace finance {
 class ListFilter;
 }
+
+// The registers a finance window's "..." buttons open (screen numbers of
+// the dispatcher).
+using ScreenOpener = std::function<void(int screen)>;
 
 namespace finui {
 
@@ -152,6 +158,28 @@ protected:
 
 private:
     Rules m_rules;
+};
+
+// A finance list over its own finance module and its rules (List, built on
+// the core, that module and the session).
+template <class List> class FinanceListWindow : public ListWindow {
+public:
+    List& rules() { return *m_rules; }
+    TdmFinanceiro& finance() { return *m_finance; }
+    // Screens opened by number (the registers of the entry's "..." buttons).
+    ScreenOpener openScreen;
+
+protected:
+    FinanceListWindow(TNucleo& nucleo, finance::Session session, const QString& objectName, const QString& title,
+                      const QStringList& columns, const QList<int>& widths, const QStringList& help, QWidget* parent)
+        : ListWindow(nucleo, objectName, title, columns, widths, help, parent)
+        , m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+        , m_rules(std::make_unique<List>(nucleo, *m_finance, std::move(session)))
+    {
+    }
+
+    std::unique_ptr<TdmFinanceiro> m_finance;
+    std::unique_ptr<List> m_rules;
 };
 
 // What the payables' and the receivables' filter windows share over their

@@ -70,10 +70,8 @@ finui::Cell payableCell(int column)
 } // namespace
 
 TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session session, QWidget* parent)
-    : finui::ListWindow(nucleo, u"frmListaContasPagar"_s, payables::PayablesList::Title(), finui::titlesOf(payables::Columns()), payableWidths(),
-                        payables::PayablesList::HelpLines(), parent)
-    , m_finance(std::make_unique<TdmFinanceiro>(nucleo))
-    , m_rules(std::make_unique<payables::PayablesList>(nucleo, *m_finance, std::move(session)))
+    : FinanceListWindow(nucleo, std::move(session), u"frmListaContasPagar"_s, payables::PayablesList::Title(),
+                        finui::titlesOf(payables::Columns()), payableWidths(), payables::PayablesList::HelpLines(), parent)
 {
     grListaContasPagar = grid;
     payables::PayablesList& r = *m_rules;

@@ -29,19 +29,11 @@ class QStatusBar;
 class QTableWidget;
 class TNucleo;
 
-// The registers the "..." buttons open (screen numbers of the dispatcher).
-using ScreenOpener = std::function<void(int screen)>;
-
-class TfrmListaContasPagar : public finui::ListWindow {
+class TfrmListaContasPagar : public finui::FinanceListWindow<payables::PayablesList> {
     Q_OBJECT
 public:
     TfrmListaContasPagar(TNucleo& nucleo, finance::Session session, QWidget* parent = nullptr);
     ~TfrmListaContasPagar() override;
-
-    payables::PayablesList& rules() { return *m_rules; }
-    TdmFinanceiro& finance() { return *m_finance; }
-    // Screens opened by number (the registers of the entry's "..." buttons).
-    ScreenOpener openScreen;
 
     // Reloads the list and shows it (Ativa_Consulta_ContaPagar).
     void Ativa_Consulta_ContaPagar() { reload(); }
@@ -56,9 +48,6 @@ private:
     void forecast();
     // F12: the expenses by account, analytic or synthetic.
     void expenseReport();
-
-    std::unique_ptr<TdmFinanceiro> m_finance;
-    std::unique_ptr<payables::PayablesList> m_rules;
 };
 
 class Tfrmcontpag : public finui::FirstShowDialog {

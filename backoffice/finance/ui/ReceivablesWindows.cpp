@@ -57,11 +57,10 @@ QColor ReceivableRowColour(receivables::RowState state)
 }
 
 TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent)
-    : finui::ListWindow(nucleo, u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(), finui::titlesOf(receivables::Columns()),
-                        {70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200},
+    : FinanceListWindow(nucleo, std::move(session), u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(),
+                        finui::titlesOf(receivables::Columns()), {70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200},
                         receivables::ReceivablesList::HelpLines(), parent)
-    , m_options(options), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
-    , m_rules(std::make_unique<receivables::ReceivablesList>(nucleo, *m_finance, std::move(session)))
+    , m_options(options)
 {
     grListaContasReceber = grid;
     receivables::ReceivablesList& r = *m_rules;

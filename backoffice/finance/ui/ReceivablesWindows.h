@@ -47,15 +47,11 @@ struct ReceivablesOptions {
 // before today, else black.
 QColor ReceivableRowColour(receivables::RowState state);
 
-class TfrmListaContasReceber : public finui::ListWindow {
+class TfrmListaContasReceber : public finui::FinanceListWindow<receivables::ReceivablesList> {
     Q_OBJECT
 public:
     TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent = nullptr);
     ~TfrmListaContasReceber() override;
-
-    receivables::ReceivablesList& rules() { return *m_rules; }
-    TdmFinanceiro& finance() { return *m_finance; }
-    ScreenOpener openScreen;
 
     void Ativa_Consulta_ContaReceber() { reload(); }
     void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
@@ -71,8 +67,6 @@ private:
     void receiptsReport();
 
     ReceivablesOptions m_options;
-    std::unique_ptr<TdmFinanceiro> m_finance;
-    std::unique_ptr<receivables::ReceivablesList> m_rules;
     std::unique_ptr<receivables::ReceivablesPrintouts> m_printouts;
 };
 
