@@ -183,6 +183,14 @@ void FirstShowDialog::showEvent(QShowEvent* e)
     opened();
 }
 
+void SettlementWindow::addOkCancel(QBoxLayout* layout)
+{
+    cmdok = button(QStringLiteral("&OK"));
+    cmdcancel = button(QStringLiteral("&CANCELAR"));
+    cmdok->setEnabled(false);
+    addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
+}
+
 FilterWindow::FilterWindow(finance::ListFilter& rules, QWidget* parent) : QDialog(parent), m_filter(rules) {}
 
 void FilterWindow::watchDates(const QList<QCheckBox*>& dates, QLineEdit* start, QLineEdit* end)

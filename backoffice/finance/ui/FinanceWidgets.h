@@ -160,6 +160,25 @@ private:
     Rules m_rules;
 };
 
+// The settlement dialogs of payables and receivables ("PAGAMENTO DE
+// TÍTULO"): "&OK", enabled by the dialog once the paid value is taken, and
+// "&CANCELAR" under the values, which show again after each box.
+class SettlementWindow : public FirstShowDialog {
+    Q_OBJECT
+public:
+    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
+
+    virtual void ok() = 0;
+
+protected:
+    SettlementWindow(TNucleo& nucleo, QWidget* parent) : FirstShowDialog(parent), m_nucleo(nucleo) {}
+    // The two buttons at the foot of the layout.
+    void addOkCancel(QBoxLayout* layout);
+    virtual void showValues() = 0;
+
+    TNucleo& m_nucleo;
+};
+
 // A finance list over its own finance module and its rules (List, built on
 // the core, that module and the session).
 template <class List> class FinanceListWindow : public ListWindow {

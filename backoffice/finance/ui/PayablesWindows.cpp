@@ -896,7 +896,7 @@ bool TfrmPrevisaoDespesas::leaveFinal()
 
 Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows,
                              QSqlRecord current, bool receivableDateEditable, QWidget* parent)
-    : FirstShowDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), std::move(current))
+    : SettlementWindow(nucleo, parent), m_rules(nucleo, finance, std::move(session), std::move(rows), std::move(current))
     , m_receivableDateEditable(receivableDateEditable)
 {
     const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
@@ -926,10 +926,7 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
         {u"DOCUMENTO"_s, edtDoc1},      {u"OBSERVAÇÃO"_s, mmoObservacao}, {u"SALDO"_s, lblDiferenca}};
     finui::labelledCells(grid, cells, 1);
     layout->addLayout(grid);
-    cmdok = button(u"&OK"_s);
-    cmdcancel = button(u"&CANCELAR"_s);
-    cmdok->setEnabled(false);
-    finui::addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
+    addOkCancel(layout);
 
     connect(edtData, &QLineEdit::editingFinished, this, [this] {
         if (!m_rules.LeaveDate(finui::dateText(edtData)))

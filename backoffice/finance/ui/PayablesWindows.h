@@ -171,7 +171,7 @@ private:
 };
 
 // "PAGAMENTO DE TÍTULO": the settlement of the rows handed over.
-class Tfrmdtcontpag : public finui::FirstShowDialog {
+class Tfrmdtcontpag : public finui::SettlementWindow {
     Q_OBJECT
 public:
     Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, QSqlRecord current,
@@ -184,17 +184,14 @@ public:
     QLabel *lblAtraso = nullptr, *lblOriginal = nullptr, *lblTotal = nullptr, *lblDiferenca = nullptr;
     QComboBox *cbCaixa = nullptr, *cbPag = nullptr;
     QPlainTextEdit* mmoObservacao = nullptr;
-    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
-
-    void ok();
+    void ok() override;
 
 protected:
     void opened() override;
 
 private:
-    void showValues();
+    void showValues() override;
 
-    TNucleo& m_nucleo;
     settlement::SettlementDialog m_rules;
     bool m_receivableDateEditable;
 };

@@ -908,7 +908,7 @@ bool TfrmPesquisaContasReceber::eventFilter(QObject* watched, QEvent* e)
 
 TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, int mode,
                                  QWidget* parent)
-    : FirstShowDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), mode)
+    : SettlementWindow(nucleo, parent), m_rules(nucleo, finance, std::move(session), std::move(rows), mode)
 {
     const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmPagarTitulo"_s, receivables::InstalmentSettlement::Heading());
@@ -939,10 +939,7 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
         {u"SALDO:"_s, lblVlrDiferenca}};
     finui::labelledCells(grid, cells, 2);
     layout->addLayout(grid);
-    cmdok = button(u"&OK"_s);
-    cmdcancel = button(u"&CANCELAR"_s);
-    cmdok->setEnabled(false);
-    finui::addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
+    addOkCancel(layout);
     m_rules.requestAuthorisation = [] { return RequestAccessPermission(2, 6, u"GeralClienteRegistarRecebimento"_s); };
 
     connect(edTxJurosMes, &QLineEdit::editingFinished, this, [this] {

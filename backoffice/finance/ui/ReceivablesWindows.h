@@ -189,7 +189,7 @@ private:
 };
 
 // "PAGAMENTO DE TÍTULO": the receipt of a customer's chosen instalments.
-class TfrmPagarTitulo : public finui::FirstShowDialog {
+class TfrmPagarTitulo : public finui::SettlementWindow {
     Q_OBJECT
 public:
     TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, int mode,
@@ -202,17 +202,14 @@ public:
     QComboBox* cmbPagto = nullptr;
     QLabel *lblVlrOriginal1 = nullptr, *lblVlrOriginal = nullptr, *lblVlrTotal = nullptr, *lblVlrDiferenca = nullptr;
     QTableWidget* grdVenc = nullptr;
-    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
-
-    void ok();
+    void ok() override;
 
 protected:
     void opened() override;
 
 private:
-    void showValues();
+    void showValues() override;
 
-    TNucleo& m_nucleo;
     receivables::InstalmentSettlement m_rules;
 };
 
