@@ -184,6 +184,7 @@ public:
     QLabel *lblAtraso = nullptr, *lblOriginal = nullptr, *lblTotal = nullptr, *lblDiferenca = nullptr;
     QComboBox *cbCaixa = nullptr, *cbPag = nullptr;
     QPlainTextEdit* mmoObservacao = nullptr;
+
     void ok() override;
 
 protected:

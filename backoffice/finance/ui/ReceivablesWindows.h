@@ -202,6 +202,7 @@ public:
     QComboBox* cmbPagto = nullptr;
     QLabel *lblVlrOriginal1 = nullptr, *lblVlrOriginal = nullptr, *lblVlrTotal = nullptr, *lblVlrDiferenca = nullptr;
     QTableWidget* grdVenc = nullptr;
+
     void ok() override;
 
 protected:
