@@ -18,12 +18,6 @@ namespace {
 
 bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 
-// The wait notice for the life of the object.
-struct Wait {
-    Wait() { prompts::responder().showWait(u"Aguarde..."_s); }
-    ~Wait() { prompts::responder().closeWait(); }
-};
-
 } // namespace
 
 QString NumberOf(const QSqlRecord& note) { return note.value(u"Numnfi"_s).toString(); }
@@ -94,7 +88,7 @@ LockedWrite WriteLocked(TNucleo& nucleo, const QSqlRecord& note, const std::func
 std::optional<LockedWrite> ConfirmPendingDocument(TNucleo& nucleo, const QSqlRecord& note, const QString& noItems,
                                                   const std::function<void()>& write)
 {
-    Wait wait;
+    const WaitNotice wait;
     const int items = db::scalar(nucleo.conexao().GetAdoConnection(),
                                  u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND DTASAI = ? AND Codloj = ? AND Status = ?"_s,
                                  {NumberOf(note), DateOf(note), StoreOf(note), StatusOf(note)})
