@@ -63,12 +63,6 @@ QString TitleTaken()
     return text;
 }
 
-QString Renumbered(const QString& shown, const QString& taken)
-{
-    return u"O NÚMERO "_s + shown + u" FOI UTILIZADO POR OUTRA ESTAÇÃO ENQUANTO ESTA NOTA ERA DIGITADA.\r\n\r\nA NOTA FOI GRAVADA COM O NÚMERO "_s
-           + taken + u'.';
-}
-
 } // namespace texts
 
 std::optional<Money> Amount(const QString& text)
