@@ -63,12 +63,6 @@ QString TitleTaken()
     return text;
 }
 
-QString Renumbered(const QString& shown, const QString& taken)
-{
-    return u"O NÚMERO "_s + shown + u" FOI UTILIZADO POR OUTRA ESTAÇÃO ENQUANTO ESTA NOTA ERA DIGITADA.\r\n\r\nA NOTA FOI GRAVADA COM O NÚMERO "_s
-           + taken + u'.';
-}
-
 } // namespace texts
 
 std::optional<Money> Amount(const QString& text)
@@ -618,31 +612,18 @@ purchase::SaveResult PurchaseNote::Salvar()
         if (m_mode == 0) {
             // taken under the numbering's lock, in the insert's transaction
             number = salesnumbers::NextDocumentNumber(c, 3, store);
-            QStringList columns{u"Numnfi"_s, u"RespCancel"_s};
-            QVariantList values{number, h.responsible.left(50)};
-            for (const auto& [column, v] : headerValues(store)) {
-                columns << column;
-                values << v;
-            }
-            QStringList marks;
-            for (qsizetype i = 0; i < values.size(); ++i)
-                marks << u"?"_s;
+            const salenote::HeaderWrite w({{u"Numnfi"_s, number}, {u"RespCancel"_s, h.responsible.left(50)}}, headerValues(store));
             db::exec(c,
                      u"INSERT INTO Notven (Tipo, Status, Tipo_Nota, EMITIDO, TROCA, Cupom, TipNatureza, Transferencia, Replicado, "_s
-                         + columns.join(u", "_s) + u") VALUES ('1', 3, 'N', '0', 0, 0, 'COMPRA', 0, 0, "_s + marks.join(u", "_s) + u')',
-                     values);
+                         + w.columnList() + u") VALUES ('1', 3, 'N', '0', 0, 0, 'COMPRA', 0, 0, "_s + w.marks() + u')',
+                     w.values);
             if (purchase::ClothingEdition())
                 audit(u"Realizando Inserção de uma nova Nota de Compra: "_s + number + editionAuditTail());
             else
                 audit(u"Criando Nota de Compra: "_s + number + u';' + h.entryDate + u';' + store);
         } else {
-            QStringList sets;
-            QVariantList values;
-            for (const auto& [column, v] : headerValues(store)) {
-                sets << column + u" = ?"_s;
-                values << v;
-            }
-            db::exec(c, u"UPDATE Notven SET "_s + sets.join(u", "_s) + u" WHERE "_s + kHeaderKey, values + keyOf(m_store, m_number, m_date));
+            const salenote::HeaderWrite w({}, headerValues(store));
+            db::exec(c, u"UPDATE Notven SET "_s + w.sets() + u" WHERE "_s + kHeaderKey, w.values + keyOf(m_store, m_number, m_date));
             // the lines go with the note to its new entry date and store
             db::exec(c, u"UPDATE Iteven SET DTASAI = ?, Codloj = ? WHERE "_s + kItemKey,
                      QVariantList{date, store} + keyOf(m_store, m_number, m_date));
@@ -762,13 +743,7 @@ void PurchaseNote::SetAcquisitionPrice(int row, Money price)
 
 bool PurchaseNote::DeleteLines(const QList<int>& items)
 {
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Exclusão"_s;
-    p.text = purchase::texts::DeleteQuestion;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!salenote::ConfirmLinesDeleted(purchase::texts::DeleteQuestion))
         return false;
     if (RefuseChange())
         return false;
@@ -833,13 +808,7 @@ int PurchaseNote::FindCode(const QString& code) const
     return -1;
 }
 
-int PurchaseNote::FindDescription(const QString& text) const
-{
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).value(u"DESPRD"_s).toString().startsWith(text.trimmed(), Qt::CaseInsensitive))
-            return i;
-    return -1;
-}
+int PurchaseNote::FindDescription(const QString& text) const { return salenote::LineWithDescription(m_items, text); }
 
 // ------------------------------------------------------------------ average cost
 

@@ -12,6 +12,7 @@
 // The editor never moves stock nor writes payables: the purchase notes list
 // confirms the note. Amounts are Money; every value reaches SQL bound.
 
+#include "backoffice/sales/SaleNote.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Money.h"
 
@@ -108,11 +109,12 @@ namespace texts {
 inline const QString Title = QStringLiteral("ENTRADA DE PRODUTOS");
 inline const QString ClothingTitle = QStringLiteral("NOTA DE COMPRA DE PRODUTOS");
 inline const QString Locked = QStringLiteral("NOTA JÁ CONFIRMADA/CANCELADA. VOCÊ NÃO PODE ALTERAR A MESMA");
-inline const QString NoStore = QStringLiteral("Você precisa selecionar uma Empresa!!!");
+// the texts the sale note words alike
+inline const QString& NoStore = salenote::texts::NoCompany;
 inline const QString NoSupplier = QStringLiteral("Você precisa selecionar um Fornacedor!!!");
-inline const QString NoCfop = QStringLiteral("Você precisa selecionar uma CFOP!!!");
+inline const QString& NoCfop = salenote::texts::NoNature;
 inline const QString NoCarrier = QStringLiteral("Você precisa selecionar um Transportador!!!");
-inline const QString CfopMissing = QStringLiteral("VOCÊ PRECISA INFORMAR A NATUREZA DA OPERAÇÃO!!!");
+inline const QString& CfopMissing = salenote::texts::NatureMissing;
 inline const QString BadIssueDate = QStringLiteral("Data Inválida.");
 inline const QString FutureIssueDate = QStringLiteral("Data informada acima da data Atual.");
 inline const QString BadEntryDate = QStringLiteral("Data informada Superior da data Atual do Sistema.");
@@ -120,7 +122,7 @@ inline const QString BadDueDate = QStringLiteral("Data Inválida. Favor Corrigir
 inline const QString NoTitle = QStringLiteral("Você Precisa Informar o Número do Título");
 inline const QString NoValue = QStringLiteral("Você Precisa Informar o Valor do Título");
 inline const QString BadValue = QStringLiteral("Você Precisa Informar um Valor Válido");
-inline const QString DeleteQuestion = QStringLiteral("Deseja realmente Excluir este(s) Item(ns) do Pedido");
+inline const QString& DeleteQuestion = salenote::texts::DeleteQuestion;
 inline const QString ReverseAgain = QStringLiteral("Tem certeza absoluta que deseja estornar esta Nota de Compra ?");
 inline const QString CancelAgain = QStringLiteral("Tem certeza absoluta de Cancelar esta Nota de Compra ?");
 inline const QString DeleteAgain = QStringLiteral("Tem certeza absoluta que deseja excluir esta Nota de Compra ?");
@@ -132,7 +134,7 @@ inline const QString ClothingItemsHelp = QStringLiteral(
     "INS - Incluir   DEL - Excluir   F3 - Lançar   F4 - Preço Custo   F5 - Localizar   F6 - Fracionamento   F7 - Código de Barra");
 QString InstalmentsDiffer(Money noteValue, Money instalments);
 QString TitleTaken();
-QString Renumbered(const QString& shown, const QString& taken);
+using salenote::texts::Renumbered;
 } // namespace texts
 
 } // namespace purchase

@@ -29,36 +29,20 @@ namespace purchaselist {
 namespace {
 
 using salenotes::DateOf;
+using salenotes::DocKeyOf;
 using salenotes::IsCancelled;
 using salenotes::IsConfirmed;
+using salenotes::LockedWrite;
 using salenotes::NumberOf;
 using salenotes::StatusOf;
 using salenotes::StoreOf;
 
-TdtmProduto::DocKey docKey(const QSqlRecord& note) { return {StoreOf(note), NumberOf(note), DateOf(note), StatusOf(note)}; }
-
-bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
-
-struct Wait {
-    Wait() { prompts::responder().showWait(u"Aguarde..."_s); }
-    ~Wait() { prompts::responder().closeWait(); }
-};
-
-// In one transaction: the note's flags read under its lock; write(confirmed)
-// when allowed(confirmed, cancelled). False when the note is gone or refused.
-bool writeLocked(QSqlDatabase d, const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
-                 const std::function<void(bool)>& write)
+// In one transaction: the note's flags read under its lock; write() when
+// allowed(confirmed, cancelled). False when the note is gone or refused.
+bool writeLocked(TNucleo& nucleo, const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
+                 const std::function<void()>& write)
 {
-    db::Transaction t(d);
-    const auto row = db::fetchOne(d,
-                                  u"SELECT Cupom, Cancelado FROM Notven WHERE Codloj = ? AND Numnfi = ? AND Status = ? AND Dtanfi = ?"_s
-                                      + db::Dialect::of(d).forUpdate(),
-                                  {StoreOf(note), NumberOf(note), StatusOf(note), DateOf(note)});
-    if (!row || !allowed(flag(row->value(0)), flag(row->value(1))))
-        return false;
-    write(flag(row->value(0)));
-    t.commit();
-    return true;
+    return salenotes::WriteLocked(nucleo, note, allowed, [&](bool) { write(); }) == LockedWrite::Written;
 }
 
 // An unfilled due date: empty, null or the editor's "  /  /    ".
@@ -99,18 +83,7 @@ void PurchaseOperations::log(const QString& text) { TdtmSistema(m_nucleo).WriteS
 
 std::optional<QSqlRecord> PurchaseOperations::reloadCurrent()
 {
-    const QSqlRecord* before = m_list.currentRow();
-    if (!before)
-        return std::nullopt;
-    const QString number = NumberOf(*before), store = StoreOf(*before);
-    const QDateTime date = DateOf(*before);
-    m_list.KeepCurrentKey();
-    m_list.Ativa_Consulta_Notas();
-    const QSqlRecord* now = m_list.currentRow();
-    // another workstation may have removed it: the cursor then stands elsewhere
-    if (!now || NumberOf(*now) != number || StoreOf(*now) != store || DateOf(*now) != date)
-        return std::nullopt;
-    return *now;
+    return salenotes::ReloadCurrent(m_list, [this] { m_list.Ativa_Consulta_Notas(); });
 }
 
 QString PurchaseOperations::stockStoreOf(const QSqlRecord& note)
@@ -121,6 +94,17 @@ QString PurchaseOperations::stockStoreOf(const QSqlRecord& note)
             return store;
     }
     return StoreOf(note);
+}
+
+void PurchaseOperations::postStock(const QSqlRecord& note, const QString& operation, const QString& documentName, bool prices)
+{
+    TdtmProduto::StockPosting p = salenotes::DocumentStockPosting(note, operation, documentName, m_user, m_system);
+    p.origin = stockStoreOf(note);
+    if (prices) {
+        p.adjustPrices = m_nucleo.parametro().GetAjustaPreco();
+        p.changePricesInAllStores = m_list.state().alterPriceAllStores;
+    }
+    TdtmProduto(m_nucleo).PostStockMovement(p);
 }
 
 int PurchaseOperations::InsertNotePayables(const QSqlRecord& note)
@@ -167,62 +151,33 @@ int PurchaseOperations::InsertNotePayables(const QSqlRecord& note)
 void PurchaseOperations::Confirm()
 {
     const QSqlRecord* row = m_list.currentRow();
-    if (row && !TdtmProduto(m_nucleo).AllItemsHaveStockRecord(docKey(*row))) {
+    if (row && !TdtmProduto(m_nucleo).AllItemsHaveStockRecord(DocKeyOf(*row))) {
         prompts::cancelBox(Prompt::Icon::Warning, texts::ItemsNotStocked);
         return;
     }
     if (!Allowed(rights::Confirm, u"CONFIRMAÇÃO (F4)"_s) || !row)
         return;
-    const std::optional<QSqlRecord> note = reloadCurrent();
-    if (!note)
-        return;
-    if (IsConfirmed(*note) || IsCancelled(*note)) {
-        prompts::info(texts::AlreadyConfirmed);
-        return;
-    }
-    if (!prompts::confirm(texts::ConfirmQuestion, texts::ConfirmTitle, false))
+    const std::optional<QSqlRecord> note =
+        salenotes::ReloadPending(m_list, [this] { m_list.Ativa_Consulta_Notas(); }, texts::AlreadyConfirmed);
+    if (!note || !prompts::confirm(texts::ConfirmQuestion, texts::ConfirmTitle, false))
         return;
     {
-        Wait wait;
-        QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-        const int items = db::scalar(d, u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND DTASAI = ?"_s,
-                                     {NumberOf(*note), StoreOf(*note), StatusOf(*note), DateOf(*note)})
-                              .toInt();
-        if (items == 0) {
-            prompts::responder().closeWait();
-            prompts::warning(texts::NoItems);
-            return;
-        }
         const int registerType = m_nucleo.parametro().GetGeralProdutoTipoCadastro();
-        const bool written = writeLocked(
-            d, *note, [](bool confirmed, bool cancelled) { return !confirmed && !cancelled; },
-            [&](bool) {
-                TdtmProduto::StockPosting p;
-                p.store = StoreOf(*note);
-                p.origin = stockStoreOf(*note);
-                p.documentNumber = NumberOf(*note);
-                p.documentDate = DateOf(*note);
-                p.documentKind = StatusOf(*note);
-                p.documentName = u"COMPRA"_s;
-                p.operation = u"C"_s;
-                p.adjustPrices = m_nucleo.parametro().GetAjustaPreco();
-                p.changePricesInAllStores = m_list.state().alterPriceAllStores;
-                p.deliveryStatus = 0;
-                p.responsible = m_user;
-                p.application = m_system;
-                TdtmProduto(m_nucleo).PostStockMovement(p);
-                if (registerType < 2 || purchase::ClothingEdition()) {
-                    InsertNotePayables(*note);
-                } else if (registerType == 2) {
-                    TdtmDocumento plan(m_nucleo);
-                    const TdtmDocumento::PlanKey key{u"00"_s + StoreOf(*note), NumberOf(*note), DateOf(*note), 3};
-                    if (!plan.HasBilledInstalments(key))
-                        plan.GeneratePayables(key, m_system, m_user);
-                }
-            });
-        if (!written) {
+        const std::optional<LockedWrite> written = salenotes::ConfirmPendingDocument(m_nucleo, *note, texts::NoItems, [&] {
+            postStock(*note, u"C"_s, u"COMPRA"_s, true);
+            if (registerType < 2 || purchase::ClothingEdition()) {
+                InsertNotePayables(*note);
+            } else if (registerType == 2) {
+                TdtmDocumento plan(m_nucleo);
+                const TdtmDocumento::PlanKey key{u"00"_s + StoreOf(*note), NumberOf(*note), DateOf(*note), 3};
+                if (!plan.HasBilledInstalments(key))
+                    plan.GeneratePayables(key, m_system, m_user);
+            }
+        });
+        if (!written)
+            return;
+        if (*written != LockedWrite::Written) {
             // another workstation was quicker
-            prompts::responder().closeWait();
             prompts::info(texts::AlreadyConfirmed);
         }
     }
@@ -233,36 +188,21 @@ void PurchaseOperations::Reverse()
 {
     if (!Allowed(rights::Reverse, u"ESTORNAR (F10)"_s))
         return;
-    const std::optional<QSqlRecord> note = reloadCurrent();
-    if (!note)
-        return;
     const auto refuse = [this] {
         prompts::warning(texts::ReverseNotConfirmed);
         m_list.KeepCurrentKey();
         m_list.Ativa_Consulta_Notas();
     };
-    if (!IsConfirmed(*note) || IsCancelled(*note)) {
-        refuse();
+    const std::optional<QSqlRecord> note = salenotes::ReloadConfirmed(m_list, [this] { m_list.Ativa_Consulta_Notas(); }, refuse);
+    if (!note)
         return;
-    }
     if (!prompts::confirm(texts::ReverseQuestion, texts::DeleteTitle, false)
         || (purchase::ClothingEdition() && !prompts::confirm(purchase::texts::ReverseAgain, texts::DeleteTitle, false)))
         return;
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const bool written = writeLocked(
-        d, *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
-        [&](bool) {
-            TdtmProduto::StockPosting p;
-            p.store = StoreOf(*note);
-            p.origin = stockStoreOf(*note);
-            p.documentNumber = NumberOf(*note);
-            p.documentDate = DateOf(*note);
-            p.documentKind = StatusOf(*note);
-            p.documentName = u"ESTORNO COMPRA"_s;
-            p.operation = u"E"_s;
-            p.responsible = m_user;
-            p.application = m_system;
-            TdtmProduto(m_nucleo).PostStockMovement(p);
+        m_nucleo, *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
+        [&] {
+            postStock(*note, u"E"_s, u"ESTORNO COMPRA"_s, false);
             TdmFinanceiro(m_nucleo).DeletePayablesOfPurchaseNote(
                 note->value(u"idCobranca"_s).toString(), note->value(u"Codcli"_s).toString(),
                 u"Excluido Titulo a Pagar: "_s + StoreOf(*note) + u";"_s + NumberOf(*note) + u";"_s + salenotes::DateText(DateOf(*note).date()),
@@ -296,8 +236,8 @@ void PurchaseOperations::Delete(const QDate& today)
             || (purchase::ClothingEdition() && !prompts::confirm(purchase::texts::CancelAgain, texts::DeleteTitle, false)))
             return;
         const bool written = writeLocked(
-            d, *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
-            [&](bool) {
+            m_nucleo, *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
+            [&] {
                 m_nucleo.conexao().CallProcedure(
                     u"Sp_Cancela_Nota_IMP"_s,
                     {{u"NumNfi"_s, NumberOf(*note)},
@@ -319,8 +259,8 @@ void PurchaseOperations::Delete(const QDate& today)
             return;
         const QVariantList key{NumberOf(*note), DateOf(*note), StoreOf(*note), StatusOf(*note)};
         const bool written = writeLocked(
-            d, *note, [](bool confirmed, bool) { return !confirmed; },
-            [&](bool) {
+            m_nucleo, *note, [](bool confirmed, bool) { return !confirmed; },
+            [&] {
                 db::exec(d, u"DELETE FROM Notven WHERE Numnfi = ? AND Dtanfi = ? AND Codloj = ? AND Status = ?"_s, key);
                 db::exec(d, u"DELETE FROM Iteven WHERE Numnfi = ? AND Dtasai = ? AND Codloj = ? AND Status = ?"_s, key);
                 TdtmSistema(m_nucleo).WriteSystemLog(d, m_system, m_user, u"Realizando Exclusão da Nota de Compra: "_s + logTail);
@@ -347,7 +287,7 @@ std::optional<QSqlRecord> PurchaseOperations::CheckIn()
     const QString recheckLog = clothing ? u"Realizando operacao de check-in novamentede da Nota de Compra: "_s + NumberOf(note) + u"; Loja: "_s
                                               + StoreOf(note) + u";"_s
                                         : u"Realizando operacao de check-in na Compra novamente"_s;
-    if (!checkin::MayCheckIn(m_nucleo, docKey(note), m_system, m_user, recheckLog))
+    if (!checkin::MayCheckIn(m_nucleo, DocKeyOf(note), m_system, m_user, recheckLog))
         return std::nullopt;
     return note;
 }

@@ -96,6 +96,9 @@ public:
 private:
     std::optional<QSqlRecord> reloadCurrent();
     QString stockStoreOf(const QSqlRecord& note);
+    // The note's lines through the stock writer from its stock store; with
+    // prices, the purchase's price adjustment as the parameters give it.
+    void postStock(const QSqlRecord& note, const QString& operation, const QString& documentName, bool prices);
     void log(const QString& text);
 
     TNucleo& m_nucleo;

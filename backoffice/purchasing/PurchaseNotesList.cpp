@@ -16,11 +16,7 @@ namespace purchaselist {
 
 namespace {
 
-struct SortOrder {
-    int column;
-    const char* clause;
-    QList<const char*> keys;   // "t:" text ordered without regard to case and accents
-};
+using salenotes::SortOrder;
 
 const QList<SortOrder>& sortOrders()
 {
@@ -37,15 +33,7 @@ const QList<SortOrder>& sortOrders()
     return orders;
 }
 
-const SortOrder& sortOrderOf(int column)
-{
-    for (const SortOrder& o : sortOrders())
-        if (o.column == column)
-            return o;
-    return sortOrders().last();
-}
-
-QString keyDate(const QVariant& v) { return salenotes::DateText(db::toDate(v)); }
+const SortOrder& sortOrderOf(int column) { return salenotes::SortOrderOf(sortOrders(), column); }
 
 const QString kJoins = u" FROM Notven P1 INNER JOIN Empresas E ON ('00' || P1.Codloj = E.Codemp) "
                        "LEFT OUTER JOIN tbDistribuidor F ON (P1.Codcli = F.Codforn) "_s;
@@ -88,16 +76,12 @@ void PurchaseNotesList::Open(const QDate& today)
 
 void PurchaseNotesList::Ativa_Consulta_Notas()
 {
-    prompts::responder().showWait(u"Aguarde..."_s);
-    struct CloseWait {
-        ~CloseWait() { prompts::responder().closeWait(); }
-    } closeWait;
+    const salenotes::WaitNotice wait;
     m_rows = RowSet();
-    const QDate from = salenotes::DateOfText(m_state.from), to = salenotes::DateOfText(m_state.to);
-    if (!from.isValid() || !to.isValid()) {
-        prompts::warning(u"Data Inválida !!!"_s);
+    const auto period = salenotes::ListPeriod(m_state.from, m_state.to);
+    if (!period)
         return;
-    }
+    const auto [from, to] = *period;
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect x = db::Dialect::of(d);
     // the clothing edition lists by issue date, shows the nature's CFOP and
@@ -138,15 +122,15 @@ void PurchaseNotesList::Ativa_Consulta_Notas()
 
 bool PurchaseNotesList::Locate(const QString& number, const QDate& date, const QString& store)
 {
-    for (int r = 0; r < m_rows.count(); ++r) {
-        const QSqlRecord& row = m_rows.rows.at(r);
-        if (row.value(u"Numnfi"_s).toString() == number && row.value(u"Codloj"_s).toString() == store
-            && db::toDate(row.value(u"Dtanfi"_s)) == date) {
-            m_rows.current = r;
-            return true;
-        }
-    }
-    return false;
+    salenotes::NoteKey key;
+    key.lastNumber = number;
+    key.lastDate = salenotes::DateText(date);
+    key.lastStore = store;
+    const int r = key.rowIn(m_rows.rows);
+    if (r < 0)
+        return false;
+    m_rows.current = r;
+    return true;
 }
 
 void PurchaseNotesList::Ordena_Lista(int column)
@@ -163,11 +147,8 @@ void PurchaseNotesList::setCurrent(int row)
 
 void PurchaseNotesList::KeepCurrentKey()
 {
-    if (const QSqlRecord* r = m_rows.row()) {
-        m_state.lastNumber = r->value(u"Numnfi"_s).toString();
-        m_state.lastStore = r->value(u"Codloj"_s).toString();
-        m_state.lastDate = keyDate(r->value(u"Dtanfi"_s));
-    }
+    if (const QSqlRecord* r = m_rows.row())
+        m_state.keep(*r);
 }
 
 QString SearchResult::Summary() const

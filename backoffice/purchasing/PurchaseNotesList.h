@@ -5,6 +5,7 @@
 // cursor's return to the last note, and the search of notes by invoice,
 // date and supplier.
 
+#include "backoffice/sales/SaleNotesList.h"
 #include "core/RowSet.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@ namespace purchaselist {
 
 // The list's filter values. Texts are values only: the period as dates, the
 // supplier name and the company code as LIKE patterns, all bound.
-struct FilterState {
+struct FilterState : salenotes::NoteKey {
     QString from;            // dd/mm/yyyy
     QString to;
     QString supplier;        // part of the supplier's company name; empty: any
@@ -28,8 +29,6 @@ struct FilterState {
     int sortColumn = 4;      // the column whose order applies
     int titleColumn = 0;     // the column whose title is drawn red
     bool filterOn = true;    // "F6 - Filtro (Ativado)"
-    // The note the cursor goes back to after a reload.
-    QString lastNumber, lastDate, lastStore;
     // The editors' "Alterar preço em todas as lojas".
     bool alterPriceAllStores = false;
 

@@ -27,6 +27,46 @@ const QStringList& FreightOptions()
 
 int FreightOptionOf(const QString& text) { return int(FreightOptions().indexOf(text.trimmed())); }
 
+HeaderWrite::HeaderWrite(const QList<QPair<QString, QVariant>>& fixed, const QList<QPair<QString, QVariant>>& header)
+{
+    for (const QList<QPair<QString, QVariant>>* part : {&fixed, &header})
+        for (const auto& [column, v] : *part) {
+            columns << column;
+            values << v;
+        }
+}
+
+QString HeaderWrite::columnList() const { return columns.join(u", "_s); }
+
+QString HeaderWrite::marks() const { return QStringList(columns.size(), u"?"_s).join(u", "_s); }
+
+QString HeaderWrite::sets() const
+{
+    QStringList out;
+    for (const QString& column : columns)
+        out << column + u" = ?"_s;
+    return out.join(u", "_s);
+}
+
+bool ConfirmLinesDeleted(const QString& question)
+{
+    Prompt p;
+    p.icon = Prompt::Icon::Question;
+    p.buttons = Prompt::Buttons::YesNo;
+    p.defaultYes = false;
+    p.caption = u"Exclusão"_s;
+    p.text = question;
+    return prompts::ask(p).button == PromptAnswer::Button::Yes;
+}
+
+int LineWithDescription(const QList<QSqlRecord>& items, const QString& text)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i).value(u"DESPRD"_s).toString().startsWith(text.trimmed(), Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
 } // namespace salenote
 
 namespace {
@@ -296,34 +336,20 @@ QList<QPair<QString, QVariant>> SaleNote::headerValues(const QString& store) con
 
 void SaleNote::insertHeader(const QString& number, const QString& store)
 {
-    QStringList columns{u"Numnfi"_s, u"RespCancel"_s};
-    QVariantList values{number, m_header.responsible};
-    for (const auto& [column, v] : headerValues(store)) {
-        columns << column;
-        values << v;
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        marks << u"?"_s;
+    const salenote::HeaderWrite w({{u"Numnfi"_s, number}, {u"RespCancel"_s, m_header.responsible}}, headerValues(store));
     db::exec(connection(),
              u"INSERT INTO Notven (NumeroNF, Tipo, Status, Tipo_Nota, EMITIDO, TROCA, Cupom, TipNatureza, Transferencia, Replicado, "
              "TIPOCONTA, "_s
-                 + columns.join(u", "_s) + u") VALUES ('', '1', 1, 'N', '0', 0, 0, 'VENDA', 0, 0, 0, "_s + marks.join(u", "_s)
-                 + u')',
-             values);
+                 + w.columnList() + u") VALUES ('', '1', 1, 'N', '0', 0, 0, 'VENDA', 0, 0, 0, "_s + w.marks() + u')',
+             w.values);
 }
 
 void SaleNote::updateHeader(const QString& store)
 {
     const QDateTime date(m_header.date, QTime(0, 0));
-    QStringList sets{u"NumeroNF = ''"_s};
-    QVariantList values;
-    for (const auto& [column, v] : headerValues(store)) {
-        sets << column + u" = ?"_s;
-        values << v;
-    }
-    if (db::execAffected(connection(), u"UPDATE Notven SET "_s + sets.join(u", "_s) + u" WHERE "_s + kHeaderKey,
-                         values + QVariantList{m_number, m_store, m_date})
+    const salenote::HeaderWrite w({}, headerValues(store));
+    if (db::execAffected(connection(), u"UPDATE Notven SET NumeroNF = '', "_s + w.sets() + u" WHERE "_s + kHeaderKey,
+                         w.values + QVariantList{m_number, m_store, m_date})
         == 0)
         throw std::runtime_error(("Nota de venda não encontrada: " + m_number + u' ' + m_store).toStdString());
     // the items, and the payment lines and instalments already keyed, go with
@@ -443,13 +469,7 @@ bool SaleNote::DeleteLines(const QList<int>& items, const salenote::TypedAmounts
 {
     if (items.isEmpty())
         return false;
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Exclusão"_s;
-    p.text = salenote::texts::DeleteQuestion;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!salenote::ConfirmLinesDeleted(salenote::texts::DeleteQuestion))
         return false;
     {
         db::Transaction t(connection());
@@ -502,12 +522,6 @@ int SaleNote::FindBarcode(const QString& code) const
     return -1;
 }
 
-int SaleNote::FindDescription(const QString& text) const
-{
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).value(u"DESPRD"_s).toString().startsWith(text.trimmed(), Qt::CaseInsensitive))
-            return i;
-    return -1;
-}
+int SaleNote::FindDescription(const QString& text) const { return salenote::LineWithDescription(m_items, text); }
 
 int SaleNote::FindProduct(const QString& productCode) const { return FindBarcode(productCode); }

@@ -66,6 +66,23 @@ struct LineEdit {
 
 enum class SaveResult { Saved, NoCompany, NoCustomer, NoNature };
 
+// A note's header written (sale and purchase notes): the fixed columns
+// first, then the header's own.
+struct HeaderWrite {
+    QStringList columns;
+    QVariantList values;
+    HeaderWrite(const QList<QPair<QString, QVariant>>& fixed, const QList<QPair<QString, QVariant>>& header);
+    // The insert's column list and its marks; the update's "column = ?" list.
+    QString columnList() const;
+    QString marks() const;
+    QString sets() const;
+};
+// The question before lines are deleted ("Exclusão", No by default).
+bool ConfirmLinesDeleted(const QString& question);
+// The first line whose description starts with the text, without regard to
+// case; -1 for none.
+int LineWithDescription(const QList<QSqlRecord>& items, const QString& text);
+
 // Texts of the screen.
 namespace texts {
 inline const QString Title = QStringLiteral("PEDIDO DE VENDA DE PRODUTOS");

@@ -18,14 +18,6 @@ namespace {
 
 bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 
-TdtmProduto::DocKey docKey(const QSqlRecord& note) { return {StoreOf(note), NumberOf(note), DateOf(note), StatusOf(note)}; }
-
-// The wait notice for the life of the object.
-struct Wait {
-    Wait() { prompts::responder().showWait(u"Aguarde..."_s); }
-    ~Wait() { prompts::responder().closeWait(); }
-};
-
 } // namespace
 
 QString NumberOf(const QSqlRecord& note) { return note.value(u"Numnfi"_s).toString(); }
@@ -39,6 +31,11 @@ Money MoneyOf(const QSqlRecord& note, const QString& field)
     const QVariant v = note.value(field);
     return v.isNull() ? Money() : Money::fromDb(v);
 }
+bool SameNote(const QSqlRecord& a, const QSqlRecord& b)
+{
+    return NumberOf(a) == NumberOf(b) && StoreOf(a) == StoreOf(b) && DateOf(a) == DateOf(b);
+}
+TdtmProduto::DocKey DocKeyOf(const QSqlRecord& note) { return {StoreOf(note), NumberOf(note), DateOf(note), StatusOf(note)}; }
 
 NoteOperations::NoteOperations(TNucleo& nucleo, SaleNotesList& list, const QString& system, const QString& user,
                                const QString& profile)
@@ -60,18 +57,7 @@ QString NoteOperations::ReceivablesLogText(const QSqlRecord& note)
 
 std::optional<QSqlRecord> NoteOperations::reloadCurrent()
 {
-    const QSqlRecord* before = m_list.currentRow();
-    if (!before)
-        return std::nullopt;
-    const QString number = NumberOf(*before), store = StoreOf(*before);
-    const QDateTime date = DateOf(*before);
-    m_list.KeepCurrentKey();
-    m_list.Ativa_Consulta_NotasdeVenda();
-    const QSqlRecord* now = m_list.currentRow();
-    // another workstation may have removed it: the cursor then stands elsewhere
-    if (!now || NumberOf(*now) != number || StoreOf(*now) != store || DateOf(*now) != date)
-        return std::nullopt;
-    return *now;
+    return ReloadCurrent(m_list, [this] { m_list.Ativa_Consulta_NotasdeVenda(); });
 }
 
 NoteOperations::Outcome NoteOperations::writeLocked(const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
@@ -99,6 +85,23 @@ LockedWrite WriteLocked(TNucleo& nucleo, const QSqlRecord& note, const std::func
     return LockedWrite::Written;
 }
 
+std::optional<LockedWrite> ConfirmPendingDocument(TNucleo& nucleo, const QSqlRecord& note, const QString& noItems,
+                                                  const std::function<void()>& write)
+{
+    const WaitNotice wait;
+    const int items = db::scalar(nucleo.conexao().GetAdoConnection(),
+                                 u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND DTASAI = ? AND Codloj = ? AND Status = ?"_s,
+                                 {NumberOf(note), DateOf(note), StoreOf(note), StatusOf(note)})
+                          .toInt();
+    if (items == 0) {
+        prompts::responder().closeWait();
+        prompts::warning(noItems);
+        return std::nullopt;
+    }
+    return WriteLocked(
+        nucleo, note, [](bool confirmed, bool cancelled) { return !confirmed && !cancelled; }, [&](bool) { write(); });
+}
+
 LockedWrite CancelSaleDocument(TNucleo& nucleo, const QSqlRecord& note, const CancelRequest& r)
 {
     return WriteLocked(
@@ -110,7 +113,7 @@ LockedWrite CancelSaleDocument(TNucleo& nucleo, const QSqlRecord& note, const Ca
                 PostDocumentStock(nucleo, note, u"E"_s, r.stockText, r.user, r.system);
             if (r.inside)
                 r.inside();
-            TdtmProduto(nucleo).CancelDocument(docKey(note), r.reason, r.user, r.system, r.cancelLog);
+            TdtmProduto(nucleo).CancelDocument(DocKeyOf(note), r.reason, r.user, r.system, r.cancelLog);
             DocumentReceivables(nucleo).DeleteDocumentReceivables(nucleo.conexao().GetAdoConnection(), StoreOf(note), NumberOf(note),
                                                             r.receivablesLog, r.system, r.user, DateOf(note));
         });
@@ -121,8 +124,8 @@ void NoteOperations::moveStock(const QSqlRecord& note, const QString& operation,
     PostDocumentStock(m_nucleo, note, operation, documentName, m_user, m_system);
 }
 
-void PostDocumentStock(TNucleo& nucleo, const QSqlRecord& note, const QString& operation, const QString& documentName,
-                       const QString& user, const QString& system)
+TdtmProduto::StockPosting DocumentStockPosting(const QSqlRecord& note, const QString& operation, const QString& documentName,
+                                               const QString& user, const QString& system)
 {
     TdtmProduto::StockPosting p;
     p.store = p.origin = StoreOf(note);
@@ -134,7 +137,13 @@ void PostDocumentStock(TNucleo& nucleo, const QSqlRecord& note, const QString& o
     p.deliveryStatus = 0;
     p.responsible = user;
     p.application = system;
-    TdtmProduto(nucleo).PostStockMovement(p);
+    return p;
+}
+
+void PostDocumentStock(TNucleo& nucleo, const QSqlRecord& note, const QString& operation, const QString& documentName,
+                       const QString& user, const QString& system)
+{
+    TdtmProduto(nucleo).PostStockMovement(DocumentStockPosting(note, operation, documentName, user, system));
 }
 
 void NoteOperations::Confirm()
@@ -142,17 +151,13 @@ void NoteOperations::Confirm()
     const QSqlRecord* row = m_list.currentRow();
     if (!row)
         return;
-    if (!TdtmProduto(m_nucleo).AllItemsHaveStockRecord(docKey(*row))) {
+    if (!TdtmProduto(m_nucleo).AllItemsHaveStockRecord(DocKeyOf(*row))) {
         prompts::warning(texts::ItemsNotStocked);
         return;
     }
-    const std::optional<QSqlRecord> note = reloadCurrent();
+    const std::optional<QSqlRecord> note = ReloadPending(m_list, [this] { m_list.Ativa_Consulta_NotasdeVenda(); }, texts::AlreadyConfirmed);
     if (!note)
         return;
-    if (IsConfirmed(*note) || IsCancelled(*note)) {
-        prompts::info(texts::AlreadyConfirmed);
-        return;
-    }
     TdtmVenda sales(m_nucleo);
     QString form;
     sales.GetDocumentPaymentForm(StoreOf(*note), NumberOf(*note), DateOf(*note), form);
@@ -168,26 +173,14 @@ void NoteOperations::Confirm()
     }
     if (!prompts::confirm(texts::ConfirmQuestion, texts::ConfirmTitle, false))
         return;
-    {
-        Wait wait;
-        QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-        const int items = db::scalar(d, u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND DTASAI = ? AND Codloj = ? AND Status = ?"_s,
-                                     {NumberOf(*note), DateOf(*note), StoreOf(*note), StatusOf(*note)})
-                              .toInt();
-        if (items == 0) {
-            prompts::responder().closeWait();
-            prompts::warning(texts::NoItems);
-            return;
-        }
-        const Outcome o = writeLocked(
-            *note, [](bool confirmed, bool cancelled) { return !confirmed && !cancelled; },
-            [&](bool) { moveStock(*note, u"C"_s, u"VENDA"_s); });
-        if (o == Outcome::Refused) {
-            // another workstation was quicker
-            prompts::responder().closeWait();
-            prompts::info(texts::AlreadyConfirmed);
-            return;
-        }
+    const std::optional<LockedWrite> o =
+        ConfirmPendingDocument(m_nucleo, *note, texts::NoItems, [&] { moveStock(*note, u"C"_s, u"VENDA"_s); });
+    if (!o)
+        return;
+    if (*o == LockedWrite::Refused) {
+        // another workstation was quicker
+        prompts::info(texts::AlreadyConfirmed);
+        return;
     }
     m_list.Ativa_Consulta_NotasdeVenda();
 }
@@ -241,17 +234,13 @@ void NoteOperations::Reverse()
         prompts::warning(texts::ReverseRefused);
         return;
     }
-    const std::optional<QSqlRecord> note = reloadCurrent();
-    if (!note)
-        return;
     const auto refuse = [this] {
         prompts::warning(texts::ReverseNotConfirmed);
         m_list.Ativa_Consulta_NotasdeVenda();
     };
-    if (!IsConfirmed(*note) || IsCancelled(*note)) {
-        refuse();
+    const std::optional<QSqlRecord> note = ReloadConfirmed(m_list, [this] { m_list.Ativa_Consulta_NotasdeVenda(); }, refuse);
+    if (!note)
         return;
-    }
     const Outcome o = writeLocked(
         *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
         [&](bool) { moveStock(*note, u"E"_s, u"ESTORNO VENDA"_s); });

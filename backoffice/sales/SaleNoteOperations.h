@@ -12,7 +12,9 @@
 // form, the adjustment dialog) through the hooks.
 
 #include "backoffice/sales/SaleNotesList.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -117,10 +119,18 @@ private:
 enum class LockedWrite { Written, Gone, Refused };
 LockedWrite WriteLocked(TNucleo& nucleo, const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
                         const std::function<void(bool)>& write);
+// F4's writing step, under the wait notice: a document without lines is
+// refused with the noItems warning (nothing, with nothing written), else
+// write() runs under the lock while the document stands pending.
+std::optional<LockedWrite> ConfirmPendingDocument(TNucleo& nucleo, const QSqlRecord& note, const QString& noItems,
+                                                  const std::function<void()>& write);
 // The document's lines through the one stock writer (operation "C" out,
 // "E" back) under the document name.
 void PostDocumentStock(TNucleo& nucleo, const QSqlRecord& note, const QString& operation, const QString& documentName,
                        const QString& user, const QString& system);
+// The posting of the document's lines from and to its own store.
+TdtmProduto::StockPosting DocumentStockPosting(const QSqlRecord& note, const QString& operation, const QString& documentName,
+                                               const QString& user, const QString& system);
 // A sale document's cancellation, in one transaction after the lock: a
 // confirmed document's stock comes back (returnStock) under the movement
 // text stockText, inside() runs (the loyalty debit, the customer of the
@@ -144,5 +154,48 @@ int StatusOf(const QSqlRecord& note);
 bool IsConfirmed(const QSqlRecord& note);
 bool IsCancelled(const QSqlRecord& note);
 Money MoneyOf(const QSqlRecord& note, const QString& field);
+// Number, store and date alike: the same note.
+bool SameNote(const QSqlRecord& a, const QSqlRecord& b);
+// The note's key in the stock module.
+TdtmProduto::DocKey DocKeyOf(const QSqlRecord& note);
+
+// The document list's current note read again: the list keeps its key and
+// runs again (rerun); nothing when the note is no longer there (another
+// workstation may have removed it: the cursor then stands elsewhere).
+template <class List, class Rerun> std::optional<QSqlRecord> ReloadCurrent(List& list, Rerun rerun)
+{
+    const QSqlRecord* before = list.currentRow();
+    if (!before)
+        return std::nullopt;
+    const QSqlRecord was = *before;
+    list.KeepCurrentKey();
+    rerun();
+    const QSqlRecord* now = list.currentRow();
+    if (!now || !SameNote(*now, was))
+        return std::nullopt;
+    return *now;
+}
+// The same for an operation on a pending note: one confirmed or cancelled
+// meanwhile shows alreadyConfirmed and gives nothing.
+template <class List, class Rerun> std::optional<QSqlRecord> ReloadPending(List& list, Rerun rerun, const QString& alreadyConfirmed)
+{
+    std::optional<QSqlRecord> note = ReloadCurrent(list, rerun);
+    if (note && (IsConfirmed(*note) || IsCancelled(*note))) {
+        prompts::info(alreadyConfirmed);
+        return std::nullopt;
+    }
+    return note;
+}
+// The same for an operation on a confirmed note: one pending or cancelled
+// runs refuse() and gives nothing.
+template <class List, class Rerun, class Refuse> std::optional<QSqlRecord> ReloadConfirmed(List& list, Rerun rerun, Refuse refuse)
+{
+    std::optional<QSqlRecord> note = ReloadCurrent(list, rerun);
+    if (note && (!IsConfirmed(*note) || IsCancelled(*note))) {
+        refuse();
+        return std::nullopt;
+    }
+    return note;
+}
 
 } // namespace salenotes

@@ -16,15 +16,8 @@ namespace salenotes {
 
 namespace {
 
-// One sort order: its text as the list shows it and the columns it orders by
-// (text columns ordered without regard to case and accents, flags with null
-// as 0 so both engines put them alike).
-struct SortOrder {
-    int column;
-    const char* clause;
-    QList<const char*> keys;
-};
-
+// The sort orders (text columns ordered without regard to case and
+// accents, flags with null as 0 so both engines put them alike).
 const QList<SortOrder>& sortOrders()
 {
     static const QList<SortOrder> orders{
@@ -43,13 +36,7 @@ const QList<SortOrder>& sortOrders()
     return orders;
 }
 
-const SortOrder& sortOrderOf(int column)
-{
-    for (const SortOrder& o : sortOrders())
-        if (o.column == column)
-            return o;
-    return sortOrders().last();
-}
+const SortOrder& sortOrderOf(int column) { return SortOrderOf(sortOrders(), column); }
 
 bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 
@@ -67,6 +54,46 @@ FilterState& FilterState::instance()
 {
     static FilterState s;
     return s;
+}
+
+void NoteKey::keep(const QSqlRecord& row)
+{
+    lastNumber = row.value(u"Numnfi"_s).toString();
+    lastStore = row.value(u"Codloj"_s).toString();
+    lastDate = DateText(db::toDate(row.value(u"Dtanfi"_s)));
+}
+
+int NoteKey::rowIn(const QList<QSqlRecord>& rows) const
+{
+    for (int r = 0; r < rows.size(); ++r) {
+        const QSqlRecord& row = rows.at(r);
+        if (row.value(u"Numnfi"_s).toString() == lastNumber && row.value(u"Codloj"_s).toString() == lastStore
+            && DateText(db::toDate(row.value(u"Dtanfi"_s))) == lastDate)
+            return r;
+    }
+    return -1;
+}
+
+const SortOrder& SortOrderOf(const QList<SortOrder>& orders, int column)
+{
+    for (const SortOrder& o : orders)
+        if (o.column == column)
+            return o;
+    return orders.last();
+}
+
+WaitNotice::WaitNotice() { prompts::responder().showWait(u"Aguarde..."_s); }
+
+WaitNotice::~WaitNotice() { prompts::responder().closeWait(); }
+
+std::optional<std::pair<QDate, QDate>> ListPeriod(const QString& from, const QString& to)
+{
+    const QDate start = DateOfText(from), end = DateOfText(to);
+    if (!start.isValid() || !end.isValid()) {
+        prompts::warning(u"Data Inválida !!!"_s);
+        return std::nullopt;
+    }
+    return std::pair{start, end};
 }
 
 QString FilterIndicator(bool on) { return on ? u"F6 - Filtro (Ativado)"_s : u"F6 - Filtro (Desativado)"_s; }
@@ -130,16 +157,12 @@ void SaleNotesList::Open(const QDate& today)
 
 void SaleNotesList::Ativa_Consulta_NotasdeVenda()
 {
-    prompts::responder().showWait(u"Aguarde..."_s);
-    struct CloseWait {
-        ~CloseWait() { prompts::responder().closeWait(); }
-    } closeWait;
+    const WaitNotice wait;
     m_rows = RowSet();
-    const QDate from = DateOfText(m_state.from), to = DateOfText(m_state.to);
-    if (!from.isValid() || !to.isValid()) {
-        prompts::warning(u"Data Inválida !!!"_s);
+    const auto period = ListPeriod(m_state.from, m_state.to);
+    if (!period)
         return;
-    }
+    const auto [from, to] = *period;
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect x = db::Dialect::of(d);
     QString sql = u"SELECT E.Nomfan AS Empresa, C.Nomcli AS Cliente, P1.*, F.Nomabv AS Nomven FROM Notven P1 "
@@ -161,14 +184,8 @@ void SaleNotesList::Ativa_Consulta_NotasdeVenda()
     sql += OrderBySql(x, sortOrderOf(m_state.sortColumn).keys);
     m_rows.rows = db::fetchAll(d, sql, params);
     m_rows.first();
-    for (int r = 0; r < m_rows.count(); ++r) {
-        const QSqlRecord& row = m_rows.rows.at(r);
-        if (row.value(u"Numnfi"_s).toString() == m_state.lastNumber && row.value(u"Codloj"_s).toString() == m_state.lastStore
-            && DateText(db::toDate(row.value(u"Dtanfi"_s))) == m_state.lastDate) {
-            m_rows.current = r;
-            break;
-        }
-    }
+    if (const int r = m_state.rowIn(m_rows.rows); r >= 0)
+        m_rows.current = r;
 }
 
 void SaleNotesList::Ordena_Lista(int column)
@@ -183,12 +200,7 @@ void SaleNotesList::setCurrent(int row)
         m_rows.current = row;
 }
 
-void SaleNotesList::keepKeyOf(const QSqlRecord& row)
-{
-    m_state.lastNumber = row.value(u"Numnfi"_s).toString();
-    m_state.lastStore = row.value(u"Codloj"_s).toString();
-    m_state.lastDate = DateText(db::toDate(row.value(u"Dtanfi"_s)));
-}
+void SaleNotesList::keepKeyOf(const QSqlRecord& row) { m_state.keep(row); }
 
 void SaleNotesList::KeepCurrentKey()
 {

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 class TNucleo;
 namespace db {
 class Dialect;
@@ -19,9 +22,21 @@ class Dialect;
 
 namespace salenotes {
 
+// The note a notes list's cursor goes back to after a reload.
+struct NoteKey {
+    QString lastNumber;
+    QString lastDate;   // dd/mm/yyyy
+    QString lastStore;
+
+    // The key of a row of the list kept.
+    void keep(const QSqlRecord& row);
+    // The row of the list that holds the kept note; -1 for none.
+    int rowIn(const QList<QSqlRecord>& rows) const;
+};
+
 // The list's filter values. Texts are used as values only: the period as
 // dates, the three filters as LIKE patterns wrapped in "%", all bound.
-struct FilterState {
+struct FilterState : NoteKey {
     QString from;       // dd/mm/yyyy
     QString to;
     QString customer;   // empty: no filter
@@ -29,14 +44,31 @@ struct FilterState {
     QString cfop;
     int sortColumn = 1;
     bool filterOn = true;   // the indicator "F6 - Filtro (Ativado)"
-    // The note the cursor goes back to after a reload.
-    QString lastNumber;
-    QString lastDate;   // dd/mm/yyyy
-    QString lastStore;
 
     // The program's one set of values.
     static FilterState& instance();
 };
+
+// One sort order of a notes list: its text as the list shows it and the
+// columns it orders by (see OrderBySql).
+struct SortOrder {
+    int column;
+    const char* clause;
+    QList<const char*> keys;
+};
+// The order of a column in a list's table; the table's last for any other.
+const SortOrder& SortOrderOf(const QList<SortOrder>& orders, int column);
+
+// The wait notice for the life of the object.
+struct WaitNotice {
+    WaitNotice();
+    ~WaitNotice();
+    WaitNotice(const WaitNotice&) = delete;
+    WaitNotice& operator=(const WaitNotice&) = delete;
+};
+// The period of a list's filter texts: nothing, with "Data Inválida !!!",
+// when either is not a date.
+std::optional<std::pair<QDate, QDate>> ListPeriod(const QString& from, const QString& to);
 
 // The indicator text and whether it is drawn red (else blue).
 QString FilterIndicator(bool on);

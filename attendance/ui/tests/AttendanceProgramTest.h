@@ -3,22 +3,33 @@
 // (00001, ANA), the first administrator, the database of the program's own
 // build, a clock that the tests may set, the Brazilian date format and the
 // program's own login host (Host). The start-up (m_startup) and the screens
-// a test opens are closed before the host goes.
+// a test opens are closed before the host goes. The answers, parameters and
+// checks both programs' screens share are here, for their tests to call.
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/ui/AttendanceStartup.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginHost.h"
 #include "core/access/PasswordHash.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "pos/TillCore.h"
+#include "pos/ui/SaleScreenDialogs.h"
+#include "pos/ui/TfrmDataAbertura.h"
+#include "report/PageOutput.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 template <class Host> class AttendanceProgramTest : public BackOfficeTest {
@@ -47,6 +58,8 @@ protected:
         closeScreens();
         m_startup.reset();
         m_host.reset();
+        if (m_prints)
+            report::installPageOutput(m_previousOutput);
         tillcore::installClockSetter(m_previousClock);
         nucleo::SetShortDateFormat(m_dateFormat);
         attendance::AttendanceSettings::instance() = attendance::AttendanceSettings();
@@ -66,6 +79,101 @@ protected:
                                {u"PrecoCompra"_s, Money::fromUnits(1).toDb()}});
     }
 
+    // The till 01 and the salesperson 00001 the screens sell with.
+    void sellerParameters()
+    {
+        using namespace Qt::Literals::StringLiterals;
+        setParameter(u"caixa"_s, u"01"_s);
+        setParameter(u"abrirOperador"_s, 1);
+        setParameter(u"vendedorPadrao"_s, 1);
+        setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+    }
+    // The three products the sale tests key in.
+    void threeProducts()
+    {
+        using namespace Qt::Literals::StringLiterals;
+        product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+        product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+        product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
+    }
+    // The recorded sales print from here on into a recording output (on
+    // the roll, one copy, the first layout): what they print is returned.
+    std::shared_ptr<RecordingPageOutput> recordPrints()
+    {
+        using namespace Qt::Literals::StringLiterals;
+        if (!m_prints)
+            m_previousOutput = report::installPageOutput(m_prints = std::make_shared<RecordingPageOutput>());
+        setParameter(u"checkoutTipoImpressao"_s, 1);
+        setParameter(u"copiasCupom"_s, 1);
+        setParameter(u"checkoutModeloRelatorioVenda"_s, 0);
+        setParameter(u"checkoutColuna"_s, 0);
+        return m_prints;
+    }
+
+    // Answers the modal window when it is a Dialog: names it in m_seen and
+    // fills it in. False when the window is another.
+    template <class Dialog, class Fill> bool answer(QWidget* modal, const QString& seen, Fill fill)
+    {
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (!dialog)
+            return false;
+        m_seen << seen;
+        fill(*dialog);
+        return true;
+    }
+    // The first administrator's login.
+    bool answerLogin(QWidget* modal)
+    {
+        return answer<TfrmLogin>(modal, QStringLiteral("login"), [this](TfrmLogin& login) {
+            login.txtnome->setText(firstadmin::kUserName);
+            login.txtsenha->setText(m_password);
+            login.cmdOK->click();
+        });
+    }
+    // The server's date as the opening date, confirmed with Enter.
+    bool answerOpeningDate(QWidget* modal)
+    {
+        return answer<TfrmDataAbertura>(modal, QStringLiteral("date"), [this](TfrmDataAbertura& date) {
+            date.Data->setFocus();
+            date.Data->setText(nucleo().GetServerDate().toString(QStringLiteral("dd/MM/yyyy")));
+            QTest::keyClick(date.Data, Qt::Key_Return);
+            QTest::keyClick(date.Hora, Qt::Key_Return);
+        });
+    }
+    // The walk-in customer's name (JOSE) and the pre-sale card (55), when
+    // the dialog shown is the one that asks for them.
+    static bool answerNameOrCard(QDialog& d)
+    {
+        using namespace Qt::Literals::StringLiterals;
+        if (auto* name = qobject_cast<TfrmPedeNomeCliente*>(&d)) {
+            name->txtNome->setText(u"JOSE"_s);
+            QTest::keyClick(name->txtNome, Qt::Key_Return);
+        } else if (auto* card = qobject_cast<TfrmPedeIDPrevenda*>(&d)) {
+            card->edit->setText(u"55"_s);
+            QTest::keyClick(card->edit, Qt::Key_Return);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    // Confirming a one-line walk-in sale that asks for the name and the
+    // card: the first confirmation shows the name window, the second the
+    // card window, each stopping with nothing written. shown holds the
+    // windows confirm opened.
+    template <class Screen> void expectNameThenCardStop(Screen& screen, const QStringList& shown, const std::function<void()>& confirm)
+    {
+        using namespace Qt::Literals::StringLiterals;
+        confirm();
+        EXPECT_EQ(shown, QStringList{u"TfrmPedeNomeCliente"_s}) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(screen.lblCliente->text(), u"JOSE"_s);
+        EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+        confirm();
+        EXPECT_EQ(shown, QStringList{u"TfrmPedeIDPrevenda"_s}) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(screen.lblIDPrevenda->text(), u"55"_s);
+        EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+        EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+    }
+
     QString m_password;
     QString m_dateFormat;
     tillcore::ClockSetter m_previousClock;
@@ -74,4 +182,6 @@ protected:
     // answers the modal dialogs; m_seen names each one answered
     QTimer m_driver;
     QStringList m_seen;
+    std::shared_ptr<RecordingPageOutput> m_prints;
+    std::shared_ptr<report::PageOutput> m_previousOutput;
 };

@@ -64,11 +64,7 @@ protected:
         m_driver.setInterval(20);
         QObject::connect(&m_driver, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
-                m_seen << u"login"_s;
-                login->txtnome->setText(firstadmin::kUserName);
-                login->txtsenha->setText(m_password);
-                login->cmdOK->click();
+            if (answerLogin(modal)) {
             } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
                 m_seen << u"shift"_s;
                 shift->edtOperador->setFocus();
@@ -89,12 +85,7 @@ protected:
                 }
                 nucleo().RequestTermination();
                 static_cast<QDialog*>(date)->reject();
-            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
-                m_seen << u"date"_s;
-                date->Data->setFocus();
-                date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
-                QTest::keyClick(date->Data, Qt::Key_Return);
-                QTest::keyClick(date->Hora, Qt::Key_Return);
+            } else if (answerOpeningDate(modal)) {
             } else if (auto* price = qobject_cast<TFrmPrecoBase*>(modal)) {
                 // the executor, the price and the complement, each with Enter
                 m_seen << u"price"_s;
@@ -150,19 +141,14 @@ protected:
     // the operator's opening, the date, the start screen's "&VENDAS".
     attendanceui::TfrmOrcamento& startScreen(bool shows = true)
     {
-        setParameter(u"caixa"_s, u"01"_s);
+        sellerParameters();
         setParameter(u"terminal"_s, u"07"_s);
-        setParameter(u"abrirOperador"_s, 1);
-        setParameter(u"vendedorPadrao"_s, 1);
-        setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
         setParameter(u"acumulativoItem"_s, 1);
         setParameter(u"pesqProdResumido"_s, 1);
         setParameter(u"modoCheckOut"_s, 0);
         for (int k = 1; k <= 12; ++k)
             setParameter(u"F"_s + QString::number(k), k);
-        product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
-        product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
-        product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
+        threeProducts();
 
         m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo());
         EXPECT_TRUE(m_startup->Run({u"menu"_s})) << responder->texts().join(u" | "_s).toStdString();
@@ -600,27 +586,13 @@ TEST_F(AttendanceScreen, TheCustomerNameAndThePreSaleCardStopTheConfirmationFirs
     QStringList shown;
     pickers::shower() = [&](QDialog& d) {
         shown << QString::fromLatin1(d.metaObject()->className());
-        if (auto* name = qobject_cast<TfrmPedeNomeCliente*>(&d)) {
-            name->txtNome->setText(u"JOSE"_s);
-            QTest::keyClick(name->txtNome, Qt::Key_Return);
-        } else if (auto* card = qobject_cast<TfrmPedeIDPrevenda*>(&d)) {
-            card->edit->setText(u"55"_s);
-            QTest::keyClick(card->edit, Qt::Key_Return);
-        }
+        answerNameOrCard(d);
     };
     const auto confirm = [&] {
         shown.clear();
         QTest::keyClick(screen.txtcod, Qt::Key_Return);
     };
-    confirm();
-    EXPECT_EQ(shown, QStringList{u"TfrmPedeNomeCliente"_s}) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(screen.lblCliente->text(), u"JOSE"_s);
-    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
-    confirm();
-    EXPECT_EQ(shown, QStringList{u"TfrmPedeIDPrevenda"_s}) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(screen.lblIDPrevenda->text(), u"55"_s);
-    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
-    EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+    expectNameThenCardStop(screen, shown, confirm);
     pickers::shower() = previous;
     m_seen.clear();
     m_driver.start();
@@ -799,16 +771,10 @@ TEST_F(AttendanceScreen, TheRecordedSalePrintsWithItsPaymentTypesOwnSettings)
 {
     attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
-    auto output = std::make_shared<RecordingPageOutput>();
-    const std::shared_ptr<report::PageOutput> previousOutput = report::installPageOutput(output);
-    const auto restore = qScopeGuard([&] { report::installPageOutput(previousOutput); });
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
     setParameter(u"modoCheckOut"_s, 2);
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
     setParameter(u"IndentificaCliente"_s, 0);
-    setParameter(u"checkoutTipoImpressao"_s, 1);
-    setParameter(u"copiasCupom"_s, 1);
-    setParameter(u"checkoutModeloRelatorioVenda"_s, 0);
-    setParameter(u"checkoutColuna"_s, 0);
     const struct Case {
         int own, copies;
     } cases[] = {{1, 2}, {0, 1}};

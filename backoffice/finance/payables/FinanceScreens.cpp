@@ -5,11 +5,22 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/Tparametro.h"
 #include "core/TextRoutines.h"
 
 namespace finance {
 
 QString Caption() { return QStringLiteral("WJX Quorvel"); }
+
+bool ListFilter::monthFirst() const { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
+
+QString ListFilter::OpenEnd() const { return monthFirst() ? QStringLiteral("12/31/2050") : QStringLiteral("31/12/2050"); }
+
+void ShowStored(bool& box, QString& field, const QString& stored)
+{
+    box = !stored.isEmpty();
+    field = stored;
+}
 
 QString BlockedText(const QString& label, const QString& reason)
 {

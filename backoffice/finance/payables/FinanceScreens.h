@@ -14,6 +14,7 @@
 #include <optional>
 
 class TNucleo;
+class TdmFinanceiro;
 
 namespace finance {
 
@@ -64,5 +65,24 @@ QString AmountText(Money value);
 // (turned into the workstation's), Backspace and Enter pass; anything else
 // gives a null character (dropped).
 QChar AmountKey(QChar typed, bool monthFirst);
+
+// What the payables' and the receivables' list filters share: the
+// workstation's date order and the period the dialog shows once every date
+// box is unticked.
+class ListFilter {
+public:
+    bool monthFirst() const;
+    static QString OpenStart() { return QStringLiteral("01/01/1900"); }
+    QString OpenEnd() const;
+
+protected:
+    ListFilter(TNucleo& nucleo, TdmFinanceiro& finance) : m_nucleo(nucleo), m_finance(finance) {}
+
+    TNucleo& m_nucleo;
+    TdmFinanceiro& m_finance;
+};
+// A filter's choice as the dialog opens from what was stored: its box
+// ticked when the stored value holds anything, the value in its field.
+void ShowStored(bool& box, QString& field, const QString& stored);
 
 } // namespace finance

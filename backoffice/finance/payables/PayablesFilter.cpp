@@ -6,6 +6,8 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace payables {
@@ -18,13 +20,9 @@ const QString kHighest = u"999999999999999"_s;
 } // namespace
 
 PayablesFilter::PayablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, Criteria& criteria, ListState& state)
-    : m_nucleo(nucleo), m_finance(finance), m_criteria(criteria), m_state(state)
+    : ListFilter(nucleo, finance), m_criteria(criteria), m_state(state)
 {
 }
-
-bool PayablesFilter::monthFirst() const { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
-
-QString PayablesFilter::OpenEnd() { return monthFirst() ? u"12/31/2050"_s : u"31/12/2050"_s; }
 
 void PayablesFilter::OpenLists()
 {
@@ -53,18 +51,12 @@ void PayablesFilter::Initial(Boxes& b, Values& v)
     b.paymentDate = c.byPaymentDate;
     b.issueDate = c.byIssueDate;
     b.account = c.accountFrom > kLowest || c.accountTo < kHighest;
-    b.supplier = !c.supplier.isEmpty();
-    v.supplier = c.supplier;
-    b.company = !c.companyCode.isEmpty();
-    v.company = c.companyCode;
-    b.cash = !c.cashAccount.isEmpty();
-    v.cashAccount = c.cashAccount;
-    b.paymentDocument = !c.paymentDocument.isEmpty();
-    v.paymentDocument = c.paymentDocument;
-    b.invoiceDocument = !c.invoiceDocument.isEmpty();
-    v.invoiceDocument = c.invoiceDocument;
-    b.chargeType = !c.collectionType.isEmpty();
-    v.chargeType = c.collectionType;
+    for (const auto& [box, field, stored] : {std::tuple{&b.supplier, &v.supplier, &c.supplier}, {&b.company, &v.company, &c.companyCode},
+                                             {&b.cash, &v.cashAccount, &c.cashAccount},
+                                             {&b.paymentDocument, &v.paymentDocument, &c.paymentDocument},
+                                             {&b.invoiceDocument, &v.invoiceDocument, &c.invoiceDocument},
+                                             {&b.chargeType, &v.chargeType, &c.collectionType}})
+        finance::ShowStored(*box, *field, *stored);
     b.paid = c.paidOnly;
     b.open = c.openOnly;
     b.authorised = c.authorisedOnly;

@@ -5,6 +5,7 @@
 // and store and narrows the list to the chosen title's due date.
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/finance/payables/PayablesList.h"
 
 #include <QDate>
@@ -16,13 +17,12 @@ class TNucleo;
 
 namespace payables {
 
-class PayablesFilter {
+class PayablesFilter : public finance::ListFilter {
 public:
     PayablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, Criteria& criteria = Criteria::instance(),
                    ListState& state = ListState::instance());
 
     static QString Heading() { return QStringLiteral("FILTRO A PAGAR"); }
-    bool monthFirst() const;
 
     // The boxes of the group "TIPO".
     struct Boxes {
@@ -48,9 +48,6 @@ public:
 
     // The dialog as it opens from the stored criteria.
     void Initial(Boxes& b, Values& v);
-    // The period a date box shows once every date box is unticked.
-    static QString OpenStart() { return QStringLiteral("01/01/1900"); }
-    QString OpenEnd();
     // "CONTA" unticked: the stored range is open again at once.
     void AccountUnticked();
     // OK: the criteria as the table of the dialog stores them; the list's
@@ -60,8 +57,6 @@ public:
     static bool FilterOn(const Boxes& b);
 
 private:
-    TNucleo& m_nucleo;
-    TdmFinanceiro& m_finance;
     Criteria& m_criteria;
     ListState& m_state;
     QList<QSqlRecord> m_accounts, m_companies, m_cash;

@@ -8,6 +8,8 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace receivables {
@@ -88,13 +90,9 @@ bool InstalmentEditor::Save(const Fields& f, bool allOpen)
 // ------------------------------------------------------------------ filter
 
 ReceivablesFilter::ReceivablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state)
-    : m_nucleo(nucleo), m_finance(finance), m_state(state)
+    : ListFilter(nucleo, finance), m_state(state)
 {
 }
-
-bool ReceivablesFilter::monthFirst() const { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
-
-QString ReceivablesFilter::OpenEnd() { return monthFirst() ? u"12/31/2050"_s : u"31/12/2050"_s; }
 
 void ReceivablesFilter::OpenLists()
 {
@@ -120,20 +118,14 @@ void ReceivablesFilter::Initial(Boxes& b, Values& v)
         b.paymentDate = s.ByPaymentDate != 0;
         b.dueDate = s.ByDueDate != 0 || (!b.emissionDate && !b.paymentDate);
     }
-    b.paymentForm = !s.PaymentFormText.isEmpty();
-    v.paymentForm = s.PaymentFormText;
+    finance::ShowStored(b.paymentForm, v.paymentForm, s.PaymentFormText);
     b.customer = !s.CustomerName.isEmpty() || !s.CustomerCode.isEmpty() || !s.CustomerDocument.isEmpty();
     v.customerName = s.CustomerName;
     v.customerCode = s.CustomerCode;
     v.customerDocument = s.CustomerDocument;
-    b.company = !s.CompanyCode.isEmpty();
-    v.company = s.CompanyCode;
-    b.seller = !s.SellerName.isEmpty();
-    v.seller = s.SellerName;
-    b.collector = !s.CollectorName.isEmpty();
-    v.collector = s.CollectorName;
-    b.document = !s.DocumentNumber.isEmpty();
-    v.document = s.DocumentNumber;
+    for (const auto& [box, field, stored] : {std::tuple{&b.company, &v.company, &s.CompanyCode}, {&b.seller, &v.seller, &s.SellerName},
+                                             {&b.collector, &v.collector, &s.CollectorName}, {&b.document, &v.document, &s.DocumentNumber}})
+        finance::ShowStored(*box, *field, *stored);
     b.settled = s.SettledOnly == 1;
     b.open = s.OpenOnly == 1;
     b.account = s.AccountRangeActive();

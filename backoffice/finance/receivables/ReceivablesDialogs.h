@@ -56,12 +56,11 @@ private:
     QList<QSqlRecord> m_accounts, m_collectors;
 };
 
-class ReceivablesFilter {
+class ReceivablesFilter : public finance::ListFilter {
 public:
     ReceivablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state = ReceivablesListState::instance());
 
     static QString Heading() { return QStringLiteral("FILTRO A RECEBER"); }
-    bool monthFirst() const;
 
     struct Boxes {
         bool dueDate = false, emissionDate = false, paymentDate = false, open = false, settled = false, paymentForm = false;
@@ -79,8 +78,6 @@ public:
     const QList<QSqlRecord>& accounts() const { return m_accounts; }
 
     void Initial(Boxes& b, Values& v);
-    static QString OpenStart() { return QStringLiteral("01/01/1900"); }
-    QString OpenEnd();
     // Unticked, these two change the state at once.
     void DocumentUnticked();
     void AccountUnticked();
@@ -93,8 +90,6 @@ public:
     static bool FilterOn(const Boxes& b);
 
 private:
-    TNucleo& m_nucleo;
-    TdmFinanceiro& m_finance;
     ReceivablesListState& m_state;
     QList<QSqlRecord> m_companies, m_accounts;
 };

@@ -25,6 +25,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace finui {
@@ -66,7 +68,7 @@ void SelectionGrid::clearOrder()
 
 ListWindow::ListWindow(TNucleo& nucleo, const QString& objectName, const QString& title, const QStringList& columns,
                        const QList<int>& widths, const QStringList& help, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo)
+    : FirstShowDialog(parent), m_nucleo(nucleo)
 {
     setObjectName(objectName);
     setWindowTitle(finance::Caption());
@@ -110,15 +112,6 @@ ListWindow::~ListWindow()
 {
     grid->disconnect(this);
     grid->horizontalHeader()->disconnect(this);
-}
-
-void ListWindow::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (m_opened)
-        return;
-    m_opened = true;
-    opened();
 }
 
 void ListWindow::opened()
@@ -179,6 +172,57 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void FirstShowDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_opened)
+        return;
+    m_opened = true;
+    opened();
+}
+
+void SettlementWindow::addOkCancel(QBoxLayout* layout)
+{
+    cmdok = button(QStringLiteral("&OK"));
+    cmdcancel = button(QStringLiteral("&CANCELAR"));
+    cmdok->setEnabled(false);
+    addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
+}
+
+FilterWindow::FilterWindow(finance::ListFilter& rules, QWidget* parent) : QDialog(parent), m_filter(rules) {}
+
+void FilterWindow::watchDates(const QList<QCheckBox*>& dates, QLineEdit* start, QLineEdit* end)
+{
+    m_dates = dates;
+    m_start = start;
+    m_end = end;
+    for (QCheckBox* box : dates)
+        connect(box, &QCheckBox::toggled, this, [this, box](bool on) { dateTicked(box, on); });
+}
+
+void FilterWindow::enableGroups()
+{
+    for (const auto& [group, box] : groups())
+        group->setEnabled(box->isChecked());
+}
+
+void FilterWindow::dateTicked(QCheckBox* box, bool on)
+{
+    if (on) {
+        untickOthers(box, m_dates);
+        const auto [start, end] = storedPeriod();
+        m_start->setText(start);
+        m_end->setText(end);
+        periodTicked(true);
+        return;
+    }
+    if (std::any_of(m_dates.begin(), m_dates.end(), [](const QCheckBox* b) { return b->isChecked(); }))
+        return;
+    m_start->setText(finance::ListFilter::OpenStart());
+    m_end->setText(m_filter.OpenEnd());
+    periodTicked(false);
 }
 
 PeriodDialog::PeriodDialog(const QString& objectName, const QString& headingText, const QString& firstCaption, QLineEdit* first,
@@ -496,7 +540,7 @@ void checkOnLeaving(QLineEdit* box, std::function<bool(const QString& text)> che
     });
 }
 
-void untickOthers(QCheckBox* box, std::initializer_list<QCheckBox*> group)
+void untickOthers(QCheckBox* box, const QList<QCheckBox*>& group)
 {
     for (QCheckBox* other : group)
         if (other != box) {

@@ -4,6 +4,7 @@
 // typed, amounts, dates), the look-up boxes over rows of a query, the red
 // heading, the printout preview and the way dialogs are shown.
 
+#include "backoffice/finance/payables/FinanceScreens.h"
 #include "core/Money.h"
 #include "report/ReportDocument.h"
 
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 class QBoxLayout;
@@ -33,6 +35,14 @@ class QStatusBar;
 class QWidget;
 class TNucleo;
 class TdmFinanceiro;
+
+namespace finance {
+class ListFilter;
+}
+
+// The registers a finance window's "..." buttons open (screen numbers of
+// the dispatcher).
+using ScreenOpener = std::function<void(int screen)>;
 
 namespace finui {
 
@@ -76,12 +86,25 @@ private:
     QList<int> m_order;
 };
 
+// A dialog that fills itself when it is first shown (its look-ups, the
+// values of what it edits): opened() runs once, on that showing.
+class FirstShowDialog : public QDialog {
+    Q_OBJECT
+protected:
+    using QDialog::QDialog;
+    virtual void opened() = 0;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_opened = false;
+};
+
 // The frame of the finance lists: the red title, the grid, the key legend
 // (two columns of two lines), the filter indicator, the row count and the
 // status bar. Insert, Delete, F2 to F12 and Esc on the grid reach command();
 // a click on a column title reaches titleClicked(); the first showing,
 // opened().
-class ListWindow : public QDialog {
+class ListWindow : public FirstShowDialog {
     Q_OBJECT
 public:
     QLabel* lblTitulo = nullptr;
@@ -114,7 +137,7 @@ protected:
     virtual void showRows() {}
     // The rules read again and the rows shown.
     void reload();
-    virtual void opened();
+    void opened() override;
     virtual void titleClicked(int column);
     virtual void currentChanged(int row);
     // After the rows are shown: the sorted column's title red (the others
@@ -129,14 +152,79 @@ protected:
     QList<int> work() const { return work(m_rules.current(), m_rules.count()); }
     QDate today() const;
 
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     TNucleo& m_nucleo;
 
 private:
-    bool m_opened = false;
     Rules m_rules;
+};
+
+// The settlement dialogs of payables and receivables ("PAGAMENTO DE
+// TÍTULO"): "&OK", enabled by the dialog once the paid value is taken, and
+// "&CANCELAR" under the values, which show again after each box.
+class SettlementWindow : public FirstShowDialog {
+    Q_OBJECT
+public:
+    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
+
+    virtual void ok() = 0;
+
+protected:
+    SettlementWindow(TNucleo& nucleo, QWidget* parent) : FirstShowDialog(parent), m_nucleo(nucleo) {}
+    // The two buttons at the foot of the layout.
+    void addOkCancel(QBoxLayout* layout);
+    virtual void showValues() = 0;
+
+    TNucleo& m_nucleo;
+};
+
+// A finance list over its own finance module and its rules (List, built on
+// the core, that module and the session).
+template <class List> class FinanceListWindow : public ListWindow {
+public:
+    List& rules() { return *m_rules; }
+    TdmFinanceiro& finance() { return *m_finance; }
+    // Screens opened by number (the registers of the entry's "..." buttons).
+    ScreenOpener openScreen;
+
+protected:
+    FinanceListWindow(TNucleo& nucleo, finance::Session session, const QString& objectName, const QString& title,
+                      const QStringList& columns, const QList<int>& widths, const QStringList& help, QWidget* parent)
+        : ListWindow(nucleo, objectName, title, columns, widths, help, parent)
+        , m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+        , m_rules(std::make_unique<List>(nucleo, *m_finance, std::move(session)))
+    {
+    }
+
+    std::unique_ptr<TdmFinanceiro> m_finance;
+    std::unique_ptr<List> m_rules;
+};
+
+// What the payables' and the receivables' filter windows share over their
+// filter rules: the date ticks over the period boxes (one at a time: a tick
+// shows the stored period, unticking the last shows the open one) and the
+// groups each enabled while its box is ticked.
+class FilterWindow : public QDialog {
+    Q_OBJECT
+protected:
+    FilterWindow(finance::ListFilter& rules, QWidget* parent);
+    // The date ticks and the period boxes they fill, connected.
+    void watchDates(const QList<QCheckBox*>& dates, QLineEdit* start, QLineEdit* end);
+    // Each group with the box that enables it.
+    virtual QList<std::pair<QGroupBox*, QCheckBox*>> groups() const = 0;
+    virtual void enableGroups();
+    // The stored period a date tick shows.
+    virtual std::pair<QString, QString> storedPeriod() const = 0;
+    // After a date tick; any: a date box stays ticked.
+    virtual void periodTicked(bool any) = 0;
+
+private:
+    void dateTicked(QCheckBox* box, bool on);
+
+    finance::ListFilter& m_filter;
+    QList<QCheckBox*> m_dates;
+    QLineEdit *m_start = nullptr, *m_end = nullptr;
 };
 
 // The two-box period dialogs (the forecast months, the new due date): the
@@ -218,7 +306,7 @@ bool choiceKeys(QDialog* dialog, QTableWidget* grid, QObject* watched, QEvent* e
 void checkOnLeaving(QLineEdit* box, std::function<bool(const QString& text)> check);
 // Ticking a box of a group of excluding boxes unticks the others (without
 // their signals).
-void untickOthers(QCheckBox* box, std::initializer_list<QCheckBox*> group);
+void untickOthers(QCheckBox* box, const QList<QCheckBox*>& group);
 // The amounts shown in their boxes or labels (the amount text), the totals
 // in theirs ("###,###,##0.00").
 void showAmounts(std::initializer_list<std::pair<QWidget*, Money>> amounts);

@@ -70,10 +70,8 @@ finui::Cell payableCell(int column)
 } // namespace
 
 TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session session, QWidget* parent)
-    : finui::ListWindow(nucleo, u"frmListaContasPagar"_s, payables::PayablesList::Title(), finui::titlesOf(payables::Columns()), payableWidths(),
-                        payables::PayablesList::HelpLines(), parent)
-    , m_finance(std::make_unique<TdmFinanceiro>(nucleo))
-    , m_rules(std::make_unique<payables::PayablesList>(nucleo, *m_finance, std::move(session)))
+    : FinanceListWindow(nucleo, std::move(session), u"frmListaContasPagar"_s, payables::PayablesList::Title(),
+                        finui::titlesOf(payables::Columns()), payableWidths(), payables::PayablesList::HelpLines(), parent)
 {
     grListaContasPagar = grid;
     payables::PayablesList& r = *m_rules;
@@ -272,7 +270,7 @@ void TfrmListaContasPagar::forecast()
 
 Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, payables::PayableEntry::Mode mode,
                          const QSqlRecord& title, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), mode, title)
+    : FirstShowDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), mode, title)
 {
     const bool us = m_rules.monthFirst();
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmcontpag"_s, payables::PayableEntry::Heading());
@@ -451,12 +449,8 @@ void Tfrmcontpag::planTicked(bool on)
         edQtd->setFocus();
 }
 
-void Tfrmcontpag::showEvent(QShowEvent* e)
+void Tfrmcontpag::opened()
 {
-    QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
     prompts::responder().showWait(u"Aguarde..."_s);
     m_rules.OpenLists();
     finui::fill(cbemp, m_rules.companies(), u"CODEMP"_s, u"NOMFAN"_s);
@@ -600,7 +594,7 @@ void Tfrmcontpag::save()
 // ====================================================================== the filter
 
 TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, finance)
+    : FilterWindow(m_rules, parent), m_rules(nucleo, finance)
 {
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmFiltroContasPagar"_s, payables::PayablesFilter::Heading());
     layout->addWidget(finui::tickGroup(
@@ -662,8 +656,7 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     const bool periodOpen = !(v.periodStart > payables::PayablesFilter::OpenStart() || v.periodEnd < u"31/12/2050"_s);
     grpPeriodo->setEnabled(!periodOpen || b.dueDate || b.paymentDate || b.issueDate);
 
-    for (QCheckBox* box : {ckVenc, ckPag, ckEmis})
-        connect(box, &QCheckBox::toggled, this, [this, box](bool on) { dateTicked(box, on); });
+    watchDates({ckVenc, ckPag, ckEmis}, edDtIni, edDtFim);
     const QList<std::pair<QCheckBox*, QCheckBox*>> exclusive{{ckPagas, ckAPagar}, {ckContabil, ckNaoContabil}};
     for (const auto& [a, other] : exclusive) {
         connect(a, &QCheckBox::toggled, this, [other](bool on) {
@@ -712,26 +705,19 @@ QList<std::pair<QCheckBox*, bool*>> TfrmFiltroContasPagar::ticks(payables::Payab
             {ckTpCob, &b.chargeType},      {ckDocNota, &b.invoiceDocument}, {ckAutorizado, &b.authorised}};
 }
 
-void TfrmFiltroContasPagar::enableGroups()
+QList<std::pair<QGroupBox*, QCheckBox*>> TfrmFiltroContasPagar::groups() const
 {
-    for (const auto& [group, box] : {std::pair{grpContas, ckConta}, {grpFornecedor, ckFornecedor}, {grpEmpresa, ckEmpresa}, {grpCaixa, ckCaixa},
-                                     {grpDocPagto, ckDocPagto}, {grpTipCob, ckTpCob}, {grpDocNota, ckDocNota}})
-        group->setEnabled(box->isChecked());
+    return {{grpContas, ckConta},   {grpFornecedor, ckFornecedor}, {grpEmpresa, ckEmpresa}, {grpCaixa, ckCaixa},
+            {grpDocPagto, ckDocPagto}, {grpTipCob, ckTpCob},        {grpDocNota, ckDocNota}};
 }
 
-void TfrmFiltroContasPagar::dateTicked(QCheckBox* box, bool on)
+std::pair<QString, QString> TfrmFiltroContasPagar::storedPeriod() const
 {
-    if (on) {
-        finui::untickOthers(box, {ckVenc, ckPag, ckEmis});
-        grpPeriodo->setEnabled(true);
-        edDtIni->setText(payables::Criteria::instance().periodStart);
-        edDtFim->setText(payables::Criteria::instance().periodEnd);
-    } else if (!ckVenc->isChecked() && !ckPag->isChecked() && !ckEmis->isChecked()) {
-        grpPeriodo->setEnabled(false);
-        edDtIni->setText(payables::PayablesFilter::OpenStart());
-        edDtFim->setText(m_rules.OpenEnd());
-    }
+    return {payables::Criteria::instance().periodStart, payables::Criteria::instance().periodEnd};
 }
+
+// the period group follows the date ticks alone
+void TfrmFiltroContasPagar::periodTicked(bool any) { grpPeriodo->setEnabled(any); }
 
 void TfrmFiltroContasPagar::ok()
 {
@@ -910,7 +896,7 @@ bool TfrmPrevisaoDespesas::leaveFinal()
 
 Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows,
                              QSqlRecord current, bool receivableDateEditable, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), std::move(current))
+    : SettlementWindow(nucleo, parent), m_rules(nucleo, finance, std::move(session), std::move(rows), std::move(current))
     , m_receivableDateEditable(receivableDateEditable)
 {
     const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
@@ -940,10 +926,7 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
         {u"DOCUMENTO"_s, edtDoc1},      {u"OBSERVAÇÃO"_s, mmoObservacao}, {u"SALDO"_s, lblDiferenca}};
     finui::labelledCells(grid, cells, 1);
     layout->addLayout(grid);
-    cmdok = button(u"&OK"_s);
-    cmdcancel = button(u"&CANCELAR"_s);
-    cmdok->setEnabled(false);
-    finui::addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
+    addOkCancel(layout);
 
     connect(edtData, &QLineEdit::editingFinished, this, [this] {
         if (!m_rules.LeaveDate(finui::dateText(edtData)))
@@ -981,12 +964,8 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
     formkeys::EnterMovesOn(this);
 }
 
-void Tfrmdtcontpag::showEvent(QShowEvent* e)
+void Tfrmdtcontpag::opened()
 {
-    QDialog::showEvent(e);
-    if (m_opened)
-        return;
-    m_opened = true;
     const QDate today = m_nucleo.GetServerDate().isValid() ? m_nucleo.GetServerDate() : QDate::currentDate();
     m_rules.Open(today, m_receivableDateEditable);
     finui::fill(cbCaixa, m_rules.cashAccounts(), u"Codcaixa"_s, u"Nomcaixa"_s);

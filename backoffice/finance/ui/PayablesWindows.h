@@ -29,19 +29,11 @@ class QStatusBar;
 class QTableWidget;
 class TNucleo;
 
-// The registers the "..." buttons open (screen numbers of the dispatcher).
-using ScreenOpener = std::function<void(int screen)>;
-
-class TfrmListaContasPagar : public finui::ListWindow {
+class TfrmListaContasPagar : public finui::FinanceListWindow<payables::PayablesList> {
     Q_OBJECT
 public:
     TfrmListaContasPagar(TNucleo& nucleo, finance::Session session, QWidget* parent = nullptr);
     ~TfrmListaContasPagar() override;
-
-    payables::PayablesList& rules() { return *m_rules; }
-    TdmFinanceiro& finance() { return *m_finance; }
-    // Screens opened by number (the registers of the entry's "..." buttons).
-    ScreenOpener openScreen;
 
     // Reloads the list and shows it (Ativa_Consulta_ContaPagar).
     void Ativa_Consulta_ContaPagar() { reload(); }
@@ -56,12 +48,9 @@ private:
     void forecast();
     // F12: the expenses by account, analytic or synthetic.
     void expenseReport();
-
-    std::unique_ptr<TdmFinanceiro> m_finance;
-    std::unique_ptr<payables::PayablesList> m_rules;
 };
 
-class Tfrmcontpag : public QDialog {
+class Tfrmcontpag : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, payables::PayableEntry::Mode mode,
@@ -89,7 +78,7 @@ public:
     void save();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
 
 private:
     payables::PayableEntry::Fields fields() const;
@@ -103,10 +92,9 @@ private:
     TNucleo& m_nucleo;
     payables::PayableEntry m_rules;
     QString m_chargeCode = QStringLiteral("BOL");
-    bool m_shown = false;
 };
 
-class TfrmFiltroContasPagar : public QDialog {
+class TfrmFiltroContasPagar : public finui::FilterWindow {
     Q_OBJECT
 public:
     TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent = nullptr);
@@ -125,8 +113,9 @@ public:
     void ok();
 
 private:
-    void dateTicked(QCheckBox* box, bool on);
-    void enableGroups();
+    QList<std::pair<QGroupBox*, QCheckBox*>> groups() const override;
+    std::pair<QString, QString> storedPeriod() const override;
+    void periodTicked(bool any) override;
     // Each box with the filter's flag it shows.
     QList<std::pair<QCheckBox*, bool*>> ticks(payables::PayablesFilter::Boxes& b) const;
 
@@ -182,7 +171,7 @@ private:
 };
 
 // "PAGAMENTO DE TÍTULO": the settlement of the rows handed over.
-class Tfrmdtcontpag : public QDialog {
+class Tfrmdtcontpag : public finui::SettlementWindow {
     Q_OBJECT
 public:
     Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, QSqlRecord current,
@@ -195,18 +184,15 @@ public:
     QLabel *lblAtraso = nullptr, *lblOriginal = nullptr, *lblTotal = nullptr, *lblDiferenca = nullptr;
     QComboBox *cbCaixa = nullptr, *cbPag = nullptr;
     QPlainTextEdit* mmoObservacao = nullptr;
-    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
 
-    void ok();
+    void ok() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
 
 private:
-    void showValues();
+    void showValues() override;
 
-    TNucleo& m_nucleo;
     settlement::SettlementDialog m_rules;
     bool m_receivableDateEditable;
-    bool m_opened = false;
 };

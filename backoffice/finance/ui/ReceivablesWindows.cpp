@@ -57,11 +57,10 @@ QColor ReceivableRowColour(receivables::RowState state)
 }
 
 TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent)
-    : finui::ListWindow(nucleo, u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(), finui::titlesOf(receivables::Columns()),
-                        {70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200},
+    : FinanceListWindow(nucleo, std::move(session), u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(),
+                        finui::titlesOf(receivables::Columns()), {70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200},
                         receivables::ReceivablesList::HelpLines(), parent)
-    , m_options(options), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
-    , m_rules(std::make_unique<receivables::ReceivablesList>(nucleo, *m_finance, std::move(session)))
+    , m_options(options)
 {
     grListaContasReceber = grid;
     receivables::ReceivablesList& r = *m_rules;
@@ -296,7 +295,7 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
 // ====================================================================== the title entry
 
 Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, int segment, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_finance(finance), m_rules(nucleo, finance, std::move(session), segment)
+    : FirstShowDialog(parent), m_nucleo(nucleo), m_finance(finance), m_rules(nucleo, finance, std::move(session), segment)
 {
     const bool us = m_rules.monthFirst();
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmconreceber"_s, receivables::ReceivableEntry::Heading());
@@ -442,12 +441,8 @@ void Tfrmconreceber::fillLists()
     finui::fill(cbBanco, m_rules.banks(), u"Codban"_s, u"Desban"_s);
 }
 
-void Tfrmconreceber::showEvent(QShowEvent* e)
+void Tfrmconreceber::opened()
 {
-    QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
     prompts::responder().showWait(u"Aguarde..."_s);
     m_rules.OpenLists();
     fillLists();
@@ -596,7 +591,7 @@ bool Tfrmconreceber::eventFilter(QObject* watched, QEvent* e)
 // ====================================================================== the instalment editor
 
 TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, finance, std::move(session))
+    : FirstShowDialog(parent), m_rules(nucleo, finance, std::move(session))
 {
     const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmParcelaReceber"_s, receivables::InstalmentEditor::Heading());
@@ -648,12 +643,8 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
     formkeys::EnterMovesOn(this);
 }
 
-void TfrmParcelaReceber::showEvent(QShowEvent* e)
+void TfrmParcelaReceber::opened()
 {
-    QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
     m_rules.OpenLists();
     finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
     finui::fill(cbCobrador, m_rules.collectors(), u"codfun"_s, u"nomfun"_s);
@@ -720,7 +711,7 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
 }
 
 TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, finance, state)
+    : FilterWindow(m_rules, parent), m_rules(nucleo, finance, state)
 {
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmFiltroContasReceber"_s, receivables::ReceivablesFilter::Heading());
     layout->addWidget(finui::tickGroup(
@@ -777,8 +768,7 @@ TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro&
     finui::setKey(cbConta2, v.accountTo);
     enableGroups();
 
-    for (QCheckBox* box : {ckVenc, ckEmis, ckPag})
-        connect(box, &QCheckBox::toggled, this, [this, box](bool on) { dateTicked(box, on); });
+    watchDates({ckVenc, ckEmis, ckPag}, edVencimento1, edVencimento2);
     connect(ckCliente, &QCheckBox::toggled, this, [this](bool on) {
         const ReceivablesListState& s = ReceivablesListState::instance();
         edtCodCliente->setText(on ? s.CustomerCode : QString());
@@ -828,28 +818,23 @@ QList<std::pair<QCheckBox*, bool*>> TfrmFiltroContasReceber::ticks(receivables::
             {ckCobrador, &b.collector}, {ckDocumento, &b.document}, {ckConta, &b.account}};
 }
 
+QList<std::pair<QGroupBox*, QCheckBox*>> TfrmFiltroContasReceber::groups() const
+{
+    return {{grpTpPag, ckTpPag},       {grpCliente, ckCliente},   {grpEmpresa, ckEmpresa}, {grpVendedor, ckVendedor},
+            {grpCobrador, ckCobrador}, {grpDocumento, ckDocumento}, {grpConta, ckConta}};
+}
+
+// the period group follows the date ticks with the others
 void TfrmFiltroContasReceber::enableGroups()
 {
     grpPeriodo->setEnabled(ckVenc->isChecked() || ckEmis->isChecked() || ckPag->isChecked());
-    const QList<std::pair<QGroupBox*, QCheckBox*>> groups{{grpTpPag, ckTpPag},       {grpCliente, ckCliente}, {grpEmpresa, ckEmpresa},
-                                                          {grpVendedor, ckVendedor}, {grpCobrador, ckCobrador}, {grpDocumento, ckDocumento},
-                                                          {grpConta, ckConta}};
-    for (const auto& [group, box] : groups)
-        group->setEnabled(box->isChecked());
+    FilterWindow::enableGroups();
 }
 
-void TfrmFiltroContasReceber::dateTicked(QCheckBox* box, bool on)
+std::pair<QString, QString> TfrmFiltroContasReceber::storedPeriod() const
 {
     const ReceivablesListState& s = ReceivablesListState::instance();
-    if (on) {
-        finui::untickOthers(box, {ckVenc, ckEmis, ckPag});
-        edVencimento1->setText(finance::DateText(s.PeriodStart, m_rules.monthFirst()));
-        edVencimento2->setText(finance::DateText(s.PeriodEnd, m_rules.monthFirst()));
-    } else if (!ckVenc->isChecked() && !ckEmis->isChecked() && !ckPag->isChecked()) {
-        edVencimento1->setText(receivables::ReceivablesFilter::OpenStart());
-        edVencimento2->setText(m_rules.OpenEnd());
-    }
-    enableGroups();
+    return {finance::DateText(s.PeriodStart, m_rules.monthFirst()), finance::DateText(s.PeriodEnd, m_rules.monthFirst())};
 }
 
 void TfrmFiltroContasReceber::ok()
@@ -923,7 +908,7 @@ bool TfrmPesquisaContasReceber::eventFilter(QObject* watched, QEvent* e)
 
 TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, int mode,
                                  QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), mode)
+    : SettlementWindow(nucleo, parent), m_rules(nucleo, finance, std::move(session), std::move(rows), mode)
 {
     const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
     QVBoxLayout* layout = finui::dialogFrame(this, u"frmPagarTitulo"_s, receivables::InstalmentSettlement::Heading());
@@ -954,10 +939,7 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
         {u"SALDO:"_s, lblVlrDiferenca}};
     finui::labelledCells(grid, cells, 2);
     layout->addLayout(grid);
-    cmdok = button(u"&OK"_s);
-    cmdcancel = button(u"&CANCELAR"_s);
-    cmdok->setEnabled(false);
-    finui::addConfirmAndClose(this, layout, cmdok, cmdcancel, [this] { ok(); });
+    addOkCancel(layout);
     m_rules.requestAuthorisation = [] { return RequestAccessPermission(2, 6, u"GeralClienteRegistarRecebimento"_s); };
 
     connect(edTxJurosMes, &QLineEdit::editingFinished, this, [this] {
@@ -986,12 +968,8 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
     formkeys::EnterMovesOn(this);
 }
 
-void TfrmPagarTitulo::showEvent(QShowEvent* e)
+void TfrmPagarTitulo::opened()
 {
-    QDialog::showEvent(e);
-    if (m_opened)
-        return;
-    m_opened = true;
     m_rules.Open(serverToday(m_nucleo));
     finui::fill(cmbPagto, m_rules.paymentForms(), u"Codope"_s, u"Descricao"_s, false);
     finui::setKey(cmbPagto, u"001"_s);
@@ -1037,7 +1015,7 @@ void TfrmPagarTitulo::ok()
 // ====================================================================== a customer's open instalments
 
 TfrmInfVencCliente::TfrmInfVencCliente(TNucleo& nucleo, finance::Session session, const QString& customer, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_session(session), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+    : FirstShowDialog(parent), m_nucleo(nucleo), m_session(session), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
     , m_rules(std::make_unique<receivables::CustomerOpenInstalments>(nucleo, *m_finance, session, customer))
 {
     setObjectName(u"frmInfVencCliente"_s);
@@ -1072,12 +1050,8 @@ TfrmInfVencCliente::TfrmInfVencCliente(TNucleo& nucleo, finance::Session session
 
 TfrmInfVencCliente::~TfrmInfVencCliente() = default;
 
-void TfrmInfVencCliente::showEvent(QShowEvent* e)
+void TfrmInfVencCliente::opened()
 {
-    QDialog::showEvent(e);
-    if (m_opened)
-        return;
-    m_opened = true;
     refresh();
 }
 

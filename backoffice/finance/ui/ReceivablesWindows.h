@@ -47,15 +47,11 @@ struct ReceivablesOptions {
 // before today, else black.
 QColor ReceivableRowColour(receivables::RowState state);
 
-class TfrmListaContasReceber : public finui::ListWindow {
+class TfrmListaContasReceber : public finui::FinanceListWindow<receivables::ReceivablesList> {
     Q_OBJECT
 public:
     TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent = nullptr);
     ~TfrmListaContasReceber() override;
-
-    receivables::ReceivablesList& rules() { return *m_rules; }
-    TdmFinanceiro& finance() { return *m_finance; }
-    ScreenOpener openScreen;
 
     void Ativa_Consulta_ContaReceber() { reload(); }
     void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
@@ -71,12 +67,10 @@ private:
     void receiptsReport();
 
     ReceivablesOptions m_options;
-    std::unique_ptr<TdmFinanceiro> m_finance;
-    std::unique_ptr<receivables::ReceivablesList> m_rules;
     std::unique_ptr<receivables::ReceivablesPrintouts> m_printouts;
 };
 
-class Tfrmconreceber : public QDialog {
+class Tfrmconreceber : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, int segment, QWidget* parent = nullptr);
@@ -100,7 +94,7 @@ public:
     void choosePaymentForm();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -113,10 +107,9 @@ private:
     TNucleo& m_nucleo;
     TdmFinanceiro& m_finance;
     receivables::ReceivableEntry m_rules;
-    bool m_shown = false;
 };
 
-class TfrmParcelaReceber : public QDialog {
+class TfrmParcelaReceber : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QWidget* parent = nullptr);
@@ -134,12 +127,11 @@ public:
     void save();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     receivables::InstalmentEditor m_rules;
-    bool m_shown = false;
 };
 
 class TfrmProrrogarTitulo : public finui::PeriodDialog {
@@ -149,7 +141,7 @@ public:
     QString newDateText() const;
 };
 
-class TfrmFiltroContasReceber : public QDialog {
+class TfrmFiltroContasReceber : public finui::FilterWindow {
     Q_OBJECT
 public:
     TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent = nullptr);
@@ -169,8 +161,10 @@ public:
     void ok();
 
 private:
-    void dateTicked(QCheckBox* box, bool on);
-    void enableGroups();
+    QList<std::pair<QGroupBox*, QCheckBox*>> groups() const override;
+    void enableGroups() override;
+    std::pair<QString, QString> storedPeriod() const override;
+    void periodTicked(bool) override { enableGroups(); }
     // Each box with the filter's flag it shows.
     QList<std::pair<QCheckBox*, bool*>> ticks(receivables::ReceivablesFilter::Boxes& b) const;
 
@@ -195,7 +189,7 @@ private:
 };
 
 // "PAGAMENTO DE TÍTULO": the receipt of a customer's chosen instalments.
-class TfrmPagarTitulo : public QDialog {
+class TfrmPagarTitulo : public finui::SettlementWindow {
     Q_OBJECT
 public:
     TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, int mode,
@@ -208,23 +202,20 @@ public:
     QComboBox* cmbPagto = nullptr;
     QLabel *lblVlrOriginal1 = nullptr, *lblVlrOriginal = nullptr, *lblVlrTotal = nullptr, *lblVlrDiferenca = nullptr;
     QTableWidget* grdVenc = nullptr;
-    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
 
-    void ok();
+    void ok() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
 
 private:
-    void showValues();
+    void showValues() override;
 
-    TNucleo& m_nucleo;
     receivables::InstalmentSettlement m_rules;
-    bool m_opened = false;
 };
 
 // "VENCIMENTOS": a customer's open instalments.
-class TfrmInfVencCliente : public QDialog {
+class TfrmInfVencCliente : public finui::FirstShowDialog {
     Q_OBJECT
 public:
     TfrmInfVencCliente(TNucleo& nucleo, finance::Session session, const QString& customer, QWidget* parent = nullptr);
@@ -241,7 +232,7 @@ public:
     void command(int key);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void opened() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -252,7 +243,6 @@ private:
     finance::Session m_session;
     std::unique_ptr<TdmFinanceiro> m_finance;
     std::unique_ptr<receivables::CustomerOpenInstalments> m_rules;
-    bool m_opened = false;
 };
 
 namespace finui {

@@ -1,6 +1,10 @@
 #include "backoffice/general/ui/NoteEditorParts.h"
 
+#include "core/ui/FormKeys.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +67,60 @@ void ShowFreight(QButtonGroup* group, int id)
     for (QAbstractButton* b : group->buttons())
         b->setChecked(group->id(b) == id);
     group->setExclusive(true);
+}
+
+bool BoxLeft(QComboBox* box, std::initializer_list<const QWidget*> besides)
+{
+    const QWidget* next = QApplication::focusWidget();
+    const bool ownList = next && (next == box->view() || box->view()->isAncestorOf(next));
+    return !ownList && std::find(besides.begin(), besides.end(), next) == besides.end();
+}
+
+std::optional<bool> RouteKeys(QObject* watched, QEvent* e, const EditorKeys& keys)
+{
+    if (e->type() != QEvent::KeyPress)
+        return std::nullopt;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    if (watched == keys.grid)
+        return keys.gridKey(k);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return false;
+    if (keys.amounts.contains(watched))
+        keys.amountEntered();
+    else if (keys.percentages.contains(watched))
+        keys.percentageEntered();
+    else if (!keys.entered || !keys.entered(watched))
+        formkeys::focusNext(keys.window);
+    return true;
+}
+
+void LineEditing::watch(QTableWidget* grid, QObject* context, const bool& filling, Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+    QObject::connect(grid, &QTableWidget::itemChanged, context, [this, &filling](QTableWidgetItem* item) {
+        if (!filling && (!m_hooks.accept || m_hooks.accept(item)))
+            m_row = item->row();
+    });
+    QObject::connect(grid, &QTableWidget::currentCellChanged, context, [this, grid, &filling](int row, int, int previous, int) {
+        if (filling)
+            return;
+        if (edited() && row != previous)
+            m_hooks.post();
+        m_hooks.current(grid->currentRow());
+    });
+}
+
+void LineEditing::postEdited()
+{
+    if (edited())
+        m_hooks.post();
+}
+
+int LineEditing::take(qsizetype count)
+{
+    const int row = m_row;
+    m_row = -1;
+    return row < count ? row : -1;
 }
 
 } // namespace noteparts

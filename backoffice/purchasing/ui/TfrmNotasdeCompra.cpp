@@ -226,23 +226,17 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     DBGrid0->setColumnWidth(ColDescricao, 220);
     DBGrid0->setColumnHidden(ColCst, grainDealer);
     DBGrid0->installEventFilter(this);
-    connect(DBGrid0, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_filling)
-            return;
-        // a change of QTD on a note confirmed meanwhile is cancelled
-        if (item->column() == ColQtd && m_rules.Mode() != 2 && m_rules.StoredLocked()) {
-            prompts::cancelBox(Prompt::Icon::Warning, purchase::texts::Locked);
-            showItems();
-            return;
-        }
-        m_editedRow = item->row();
-    });
-    connect(DBGrid0, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!m_filling && m_editedRow >= 0 && row != previous)
-            postEditedLine();
-        if (!m_filling)
-            m_rules.SetCurrentLine(DBGrid0->currentRow());
-    });
+    m_lines.watch(DBGrid0, this, m_filling,
+                  {[this](QTableWidgetItem* item) {
+                       // a change of QTD on a note confirmed meanwhile is cancelled
+                       if (item->column() == ColQtd && m_rules.Mode() != 2 && m_rules.StoredLocked()) {
+                           prompts::cancelBox(Prompt::Icon::Warning, purchase::texts::Locked);
+                           showItems();
+                           return false;
+                       }
+                       return true;
+                   },
+                   [this] { postEditedLine(); }, [this](int row) { m_rules.SetCurrentLine(row); }});
     DBGrid0->setMinimumHeight(160);
     pl->addWidget(DBGrid0, 1);
     pnlPesquisa = new ItemSearchPanel(products, DBGrid0, ColQtd,
@@ -680,7 +674,7 @@ void TfrmNotasdeCompra::showItems()
     }
     if (m_rules.CurrentLine() >= 0 && m_rules.CurrentLine() < DBGrid0->rowCount())
         DBGrid0->setCurrentCell(m_rules.CurrentLine(), ColQtd);
-    m_editedRow = -1;
+    m_lines.forget();
     m_filling = false;
 }
 
@@ -712,8 +706,7 @@ bool TfrmNotasdeCompra::cmdsalvarClick()
 {
     if (m_saving)
         return false;
-    if (m_editedRow >= 0)
-        postEditedLine();
+    m_lines.postEdited();
     m_saving = true;
     takeHeader();
     const PurchaseNote::SaveResult r = m_rules.Salvar();
@@ -891,9 +884,8 @@ void TfrmNotasdeCompra::afterLinesChanged()
 
 void TfrmNotasdeCompra::postEditedLine()
 {
-    const int row = m_editedRow;
-    m_editedRow = -1;
-    if (row < 0 || row >= m_rules.Items().size())
+    const int row = m_lines.take(m_rules.Items().size());
+    if (row < 0)
         return;
     if (m_rules.Mode() == 2 || m_rules.StoredLocked()) {
         showItems();
@@ -1045,7 +1037,7 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (m_editedRow >= 0) {
+        if (m_lines.edited()) {
             if (m_rules.RefuseChange()) {
                 showItems();
                 return true;
@@ -1059,8 +1051,7 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
     case Qt::Key_Enter:
         if (m_rules.Mode() != 2 && m_rules.RefuseChange())
             return true;
-        if (m_editedRow >= 0)
-            postEditedLine();
+        m_lines.postEdited();
         Atualiza_Total_Notas();
         return true;
     case Qt::Key_Escape:
@@ -1168,8 +1159,7 @@ bool TfrmNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
     if (watched == DBGrid0 && e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason != Qt::PopupFocusReason && !m_saving) {
-            if (m_editedRow >= 0)
-                postEditedLine();
+            m_lines.postEdited();
             Atualiza_Total_Notas();
         }
         return false;
@@ -1197,9 +1187,7 @@ bool TfrmNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
             if (!m_rules.EntryDateLeft())
                 edDtanfi->setFocus();
         } else if (watched == cbNatureza) {
-            QWidget* next = QApplication::focusWidget();
-            const bool ownList = next && (next == cbNatureza->view() || cbNatureza->view()->isAncestorOf(next));
-            if (!ownList && next != Button4 && next != cmdSair && cbNatureza->currentIndex() < 0 && isVisible()) {
+            if (noteparts::BoxLeft(cbNatureza, {Button4, cmdSair}) && cbNatureza->currentIndex() < 0 && isVisible()) {
                 Prompt p;
                 p.icon = Prompt::Icon::Warning;
                 p.text = purchase::texts::CfopMissing;
@@ -1209,36 +1197,31 @@ bool TfrmNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
         }
         return false;
     }
-    if (e->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, e);
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if (watched == DBGrid0)
-        return gridKey(k);
-    if (!isEnter(k))
-        return false;
-    for (QLineEdit* box : {edBCIcms, edVIcms, edBCSubst, edVSubst, edFrete, edDescComercial, edSeguro, edDespesas, edIPI, edDINumero,
-                           edDIData, edDILocalDesembaraco, edDIDataDesembaraco})
-        if (watched == box) {
-            amountEntered();
-            return true;
-        }
-    if (watched == edPFrete || watched == edPDescComercial) {
-        percentageEntered();
-        return true;
-    }
-    if (watched == cbTransportador) {
-        if (pages->currentIndex() == 0)
-            DBGrid0->setFocus(Qt::TabFocusReason);
-        else if (cbxCODBAN)
-            cbxCODBAN->setFocus();
-        else
-            formkeys::focusNext(this);
-        return true;
-    }
-    if (cbxCODBAN && watched == cbxCODBAN) {
-        edDVenc[0]->setFocus();
-        return true;
-    }
-    formkeys::focusNext(this);
-    return true;
+    const noteparts::EditorKeys keys{this,
+                                     DBGrid0,
+                                     [this](const QKeyEvent* k) { return gridKey(k); },
+                                     {edBCIcms, edVIcms, edBCSubst, edVSubst, edFrete, edDescComercial, edSeguro, edDespesas, edIPI,
+                                      edDINumero, edDIData, edDILocalDesembaraco, edDIDataDesembaraco},
+                                     {edPFrete, edPDescComercial},
+                                     [this] { amountEntered(); },
+                                     [this] { percentageEntered(); },
+                                     [this](QObject* box) {
+                                         if (box == cbTransportador) {
+                                             if (pages->currentIndex() == 0)
+                                                 DBGrid0->setFocus(Qt::TabFocusReason);
+                                             else if (cbxCODBAN)
+                                                 cbxCODBAN->setFocus();
+                                             else
+                                                 formkeys::focusNext(this);
+                                             return true;
+                                         }
+                                         if (cbxCODBAN && box == cbxCODBAN) {
+                                             edDVenc[0]->setFocus();
+                                             return true;
+                                         }
+                                         return false;
+                                     }};
+    if (const std::optional<bool> handled = noteparts::RouteKeys(watched, e, keys))
+        return *handled;
+    return QWidget::eventFilter(watched, e);
 }

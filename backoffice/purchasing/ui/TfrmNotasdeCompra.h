@@ -153,7 +153,7 @@ private:
     bool m_filling = false;
     bool m_saving = false;
     bool m_closing = false;
-    int m_editedRow = -1;
+    noteparts::LineEditing m_lines;
 };
 
 // The grain dealers' editor: the same window in its variant.

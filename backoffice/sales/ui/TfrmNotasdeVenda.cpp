@@ -43,8 +43,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-
 QLineEdit* amountBox(QWidget* parent, const char* name, bool editable)
 {
     auto* e = new QLineEdit(parent);
@@ -178,16 +176,7 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
         if (widths[c] > 0)
             grdItens->setColumnWidth(c, widths[c]);
     grdItens->installEventFilter(this);
-    connect(grdItens, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_filling)
-            m_editedRow = item->row();
-    });
-    connect(grdItens, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!m_filling && m_editedRow >= 0 && row != previous)
-            postEditedLine();
-        if (!m_filling)
-            m_rules.SetCurrentLine(grdItens->currentRow());
-    });
+    m_lines.watch(grdItens, this, m_filling, {{}, [this] { postEditedLine(); }, [this](int row) { m_rules.SetCurrentLine(row); }});
     pl->addWidget(grdItens, 1);
     pnlPesquisa = new ItemSearchPanel(products, grdItens, ColQtd,
                                       {{u"Item"_s, "txtPesqItem", 3, [this](const QString& t) { return m_rules.FindItem(t); }},
@@ -494,7 +483,7 @@ void TfrmNotasdeVenda::showItems()
     }
     if (m_rules.CurrentLine() >= 0 && m_rules.CurrentLine() < grdItens->rowCount())
         grdItens->setCurrentCell(m_rules.CurrentLine(), ColQtd);
-    m_editedRow = -1;
+    m_lines.forget();
     m_filling = false;
 }
 
@@ -507,9 +496,8 @@ void TfrmNotasdeVenda::Ativa_Consulta_ItensNotas()
 
 void TfrmNotasdeVenda::postEditedLine()
 {
-    const int row = m_editedRow;
-    m_editedRow = -1;
-    if (row < 0 || row >= m_rules.Items().size())
+    const int row = m_lines.take(m_rules.Items().size());
+    if (row < 0)
         return;
     const auto cell = [&](int col) {
         const QTableWidgetItem* it = grdItens->item(row, col);
@@ -588,21 +576,20 @@ bool TfrmNotasdeVenda::gridKey(const QKeyEvent* k)
         pnlPesquisa->start();
         return true;
     case Qt::Key_Down:
-        if (m_editedRow >= 0) {
+        if (m_lines.edited()) {
             postEditedLine();
             return true;
         }
         return grdItens->currentRow() >= grdItens->rowCount() - 1;   // no new line after the last
     case Qt::Key_Up:
-        if (m_editedRow >= 0) {
+        if (m_lines.edited()) {
             postEditedLine();
             return true;
         }
         return false;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_editedRow >= 0)
-            postEditedLine();
+        m_lines.postEdited();
         return true;
     case Qt::Key_Escape:
         formkeys::focusNext(this);
@@ -647,33 +634,25 @@ bool TfrmNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
             s.SaleCustomerDistrict = c.district;
             s.SaleCustomerPhones = c.phones;
         } else if (watched == cboNatureza) {
-            QWidget* next = QApplication::focusWidget();
-            // its own list opening on a click is not leaving it
-            const bool ownList = next && (next == cboNatureza->view() || cboNatureza->view()->isAncestorOf(next));
-            if (!ownList && next != btnNatureza && next != btnSair)
+            if (noteparts::BoxLeft(cboNatureza, {btnNatureza, btnSair}))
                 natureLeft();
         }
         return false;
     }
-    if (e->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, e);
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if (watched == grdItens)
-        return gridKey(k);
-    if (!isEnter(k))
-        return false;
-    if (watched == txtDesconto || watched == txtSeguro || watched == txtOutras || watched == txtFrete) {
-        amountEntered();
-        return true;
-    }
-    if (watched == txtPercDesconto || watched == txtPercFrete) {
-        percentageEntered();
-        return true;
-    }
-    if (watched == txtObservacao) {
-        grdItens->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    formkeys::focusNext(this);
-    return true;
+    const noteparts::EditorKeys keys{this,
+                                     grdItens,
+                                     [this](const QKeyEvent* k) { return gridKey(k); },
+                                     {txtDesconto, txtSeguro, txtOutras, txtFrete},
+                                     {txtPercDesconto, txtPercFrete},
+                                     [this] { amountEntered(); },
+                                     [this] { percentageEntered(); },
+                                     [this](QObject* box) {
+                                         if (box != txtObservacao)
+                                             return false;
+                                         grdItens->setFocus(Qt::TabFocusReason);
+                                         return true;
+                                     }};
+    if (const std::optional<bool> handled = noteparts::RouteKeys(watched, e, keys))
+        return *handled;
+    return QDialog::eventFilter(watched, e);
 }

@@ -114,7 +114,7 @@ private:
     QString m_savedState;
     bool m_filling = false;
     bool m_saving = false;
-    int m_editedRow = -1;
+    noteparts::LineEditing m_lines;
 };
 
 // Opens the sale note modally: formMode 0 a new note, 1 the note of the

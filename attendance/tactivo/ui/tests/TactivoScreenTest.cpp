@@ -68,11 +68,7 @@ protected:
         m_driver.setInterval(20);
         QObject::connect(&m_driver, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
-                m_seen << u"login"_s;
-                login->txtnome->setText(firstadmin::kUserName);
-                login->txtsenha->setText(m_password);
-                login->cmdOK->click();
+            if (answerLogin(modal)) {
             } else if (auto* shift = qobject_cast<tactivoui::TfrmDlgMovCaixaLoja*>(modal)) {
                 m_seen << u"shift"_s;
                 m_shiftCaption = shift->lblACCESS->text();
@@ -90,12 +86,7 @@ protected:
                 for (const char* k : {"5", "0", ",", "0", "0"})
                     pad.press(QString::fromLatin1(k));
                 shift->btnConfirmar->click();
-            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
-                m_seen << u"date"_s;
-                date->Data->setFocus();
-                date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
-                QTest::keyClick(date->Data, Qt::Key_Return);
-                QTest::keyClick(date->Hora, Qt::Key_Return);
+            } else if (answerOpeningDate(modal)) {
             } else if (auto* discount = qobject_cast<tactivoui::TfrmDesconto2016*>(modal)) {
                 m_seen << u"discount"_s;
                 // 10 % on the percentage toggle
@@ -198,6 +189,28 @@ protected:
         m_driver.start();
     }
 
+    // The sale's nature the checkout issues with, 5102.
+    void saleNature()
+    {
+        setParameter(u"checkoutCFOP"_s, u"5102"_s);
+        sql(u"delete from Natureza where CFOP = '5102'"_s);
+        insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    }
+    // The touch screen over what the start-up opened.
+    tactivoui::TfrmOrcamento& touchScreen()
+    {
+        m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                              m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                              m_startup->clientes(), m_startup->finance(), m_startup->session());
+        return *m_screen;
+    }
+    // A touch in the middle of a cell of the pre-sale grid.
+    void touch(int row, int column)
+    {
+        QTableWidget* grid = m_screen->grOrcamento;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, column)).center());
+    }
+
     std::unique_ptr<tactivoui::TfrmOrcamento> m_screen;
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
@@ -211,20 +224,13 @@ protected:
 
 TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
 {
-    setParameter(u"caixa"_s, u"01"_s);
+    sellerParameters();
     setParameter(u"terminal"_s, u"07"_s);
-    setParameter(u"abrirOperador"_s, 1);
-    setParameter(u"vendedorPadrao"_s, 1);
-    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
     setParameter(u"acumulativoItem"_s, 1);
     setParameter(u"pesqProdResumido"_s, 1);
     setParameter(u"modoCheckOut"_s, 0);
-    setParameter(u"checkoutCFOP"_s, u"5102"_s);
-    sql(u"delete from Natureza where CFOP = '5102'"_s);
-    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
-    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
-    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
-    product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
+    saleNature();
+    threeProducts();
 
     m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
     ASSERT_TRUE(m_startup->Run({u"menu"_s, u"two"_s})) << responder->texts().join(u" | "_s).toStdString();
@@ -236,10 +242,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(m_startup->screen(), nullptr);
     EXPECT_EQ(value(u"select count(*) from tbSessaoTerminal where Sessao = ?"_s, {m_startup->session()}).toInt(), 1);
 
-    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
-                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
-                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
-    tactivoui::TfrmOrcamento& screen = *m_screen;
+    tactivoui::TfrmOrcamento& screen = touchScreen();
     screen.show();
     screen.resize(1024, 768);
     driveDialogs();
@@ -279,10 +282,6 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(value(u"select count(*) from Orc2 where Terminal = '07' and Sessao = ?"_s, {m_startup->session()}).toInt(), 3);
 
     // the plus cell of the sugar: 2 x 4,75
-    const auto touch = [&](int row, int column) {
-        const QRect cell = screen.grOrcamento->visualItemRect(screen.grOrcamento->item(row, column));
-        QTest::mouseClick(screen.grOrcamento->viewport(), Qt::LeftButton, {}, cell.center());
-    };
     touch(1, tactivoui::TfrmOrcamento::ColSom);
     EXPECT_EQ(screen.grOrcamento->item(1, tactivoui::TfrmOrcamento::ColQtd)->text(), u"2"_s);
     EXPECT_EQ(screen.Qtde->text(), u"4"_s);
@@ -315,13 +314,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
 
     // what the recorded sales print from here on
-    auto output = std::make_shared<RecordingPageOutput>();
-    const std::shared_ptr<report::PageOutput> previousOutput = report::installPageOutput(output);
-    const auto restoreOutput = qScopeGuard([&] { report::installPageOutput(previousOutput); });
-    setParameter(u"checkoutTipoImpressao"_s, 1);
-    setParameter(u"copiasCupom"_s, 1);
-    setParameter(u"checkoutModeloRelatorioVenda"_s, 0);
-    setParameter(u"checkoutColuna"_s, 0);
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
 
     // a discount of 10 % keyed on the pad, paid in cash and by card, confirmed
     setParameter(u"GeralDescontoCalculo"_s, 0);
@@ -474,31 +467,19 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
 
 TEST_F(TactivoScreen, PriceCellTypedOnThePadAndTheLinePostedOnLeavingTheGrid)
 {
-    setParameter(u"caixa"_s, u"01"_s);
-    setParameter(u"abrirOperador"_s, 1);
-    setParameter(u"vendedorPadrao"_s, 1);
-    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+    sellerParameters();
     setParameter(u"modoCheckOut"_s, 0);
     setParameter(u"permiteAlteraPreco"_s, 1);
-    setParameter(u"checkoutCFOP"_s, u"5102"_s);
-    sql(u"delete from Natureza where CFOP = '5102'"_s);
-    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    saleNature();
     product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
     m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
     ASSERT_TRUE(m_startup->Run({}));
-    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
-                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
-                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
-    tactivoui::TfrmOrcamento& screen = *m_screen;
+    tactivoui::TfrmOrcamento& screen = touchScreen();
     screen.show();
     screen.resize(1024, 768);
     driveDialogs();
     ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
     m_driver.stop();
-    const auto touch = [&](int row, int column) {
-        const QRect cell = screen.grOrcamento->visualItemRect(screen.grOrcamento->item(row, column));
-        QTest::mouseClick(screen.grOrcamento->viewport(), Qt::LeftButton, {}, cell.center());
-    };
     // permiteAlteraPreco: a touch on the price cell opens it, the price is
     // typed on the on-screen keyboard and the line posted with it
     responder->clear();
@@ -548,9 +529,7 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     setParameter(u"caixa"_s, u"01"_s);
     m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
     ASSERT_TRUE(m_startup->Run({}));
-    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
-                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
-                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    touchScreen();
     QStringList rights;
     bool grant = false;
     m_screen->requestAccess = [&](int, int, const QString& right) {
@@ -626,25 +605,17 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
 // 46, found by the touch search, comes in as one "E" unit.
 TEST_F(TactivoScreen, TheNameAndTheCardStopTheConfirmationAndAReturnedItemComesInAsAnEntry)
 {
-    setParameter(u"caixa"_s, u"01"_s);
-    setParameter(u"abrirOperador"_s, 1);
-    setParameter(u"vendedorPadrao"_s, 1);
-    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+    sellerParameters();
     setParameter(u"modoCheckOut"_s, 0);
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
     setParameter(u"IndentificaCliente"_s, 0);
     setParameter(u"PedirSenhaDevolverItem"_s, 0);
-    setParameter(u"checkoutCFOP"_s, u"5102"_s);
-    sql(u"delete from Natureza where CFOP = '5102'"_s);
-    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    saleNature();
     product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
     product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
     m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
     ASSERT_TRUE(m_startup->Run({}));
-    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
-                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
-                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
-    tactivoui::TfrmOrcamento& screen = *m_screen;
+    tactivoui::TfrmOrcamento& screen = touchScreen();
     screen.show();
     driveDialogs();
     ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
@@ -661,12 +632,7 @@ TEST_F(TactivoScreen, TheNameAndTheCardStopTheConfirmationAndAReturnedItemComesI
     QString searched;
     pickers::shower() = [&](QDialog& d) {
         shown << QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
-        if (auto* name = qobject_cast<TfrmPedeNomeCliente*>(&d)) {
-            name->txtNome->setText(u"JOSE"_s);
-            QTest::keyClick(name->txtNome, Qt::Key_Return);
-        } else if (auto* card = qobject_cast<TfrmPedeIDPrevenda*>(&d)) {
-            card->edit->setText(u"55"_s);
-            QTest::keyClick(card->edit, Qt::Key_Return);
+        if (answerNameOrCard(d)) {
         } else if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
             // F5: the touch search fills the box, Enter keys it
             QTest::keyClick(returned->edit, Qt::Key_F5);
@@ -683,15 +649,7 @@ TEST_F(TactivoScreen, TheNameAndTheCardStopTheConfirmationAndAReturnedItemComesI
         shown.clear();
         screen.btnConfirmaVenda->click();
     };
-    confirm();
-    EXPECT_EQ(shown, QStringList{u"TfrmPedeNomeCliente"_s}) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(screen.lblCliente->text(), u"JOSE"_s);
-    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
-    confirm();
-    EXPECT_EQ(shown, QStringList{u"TfrmPedeIDPrevenda"_s}) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(screen.lblIDPrevenda->text(), u"55"_s);
-    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
-    EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+    expectNameThenCardStop(screen, shown, confirm);
 
     // function 46 (the returned-item button): refused without the right
     QStringList rights;
@@ -721,14 +679,10 @@ TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt
     setParameter(u"caixa"_s, u"01"_s);
     setParameter(u"abrirOperador"_s, 1);
     setParameter(u"modoCheckOut"_s, 0);
-    setParameter(u"checkoutCFOP"_s, u"5102"_s);
-    sql(u"delete from Natureza where CFOP = '5102'"_s);
-    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    saleNature();
     m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
     ASSERT_TRUE(m_startup->Run({}));
-    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
-                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
-                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    touchScreen();
     m_screen->show();
     // the shared dialogs' boxes bring up the keyboard as well
     tactivoui::AttachKeyboardToEveryBox();
