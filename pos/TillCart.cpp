@@ -8,6 +8,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/StatementCache.h"
+#include "core/StepTransaction.h"
 #include "core/ProcedureCall.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -730,6 +731,9 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
 
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     db::Transaction tx(db);
+    // any failure leaves through this guard: the steps below (the number,
+    // the payments' removal, the routine) take no savepoints of their own
+    const db::WholeOrNothing whole(db);
     QString sale = m_sale.saleNumber;
     if (r.mode == 0 || m_sale.couponOpenedByCommand)
         m_venda.AssignNextDocumentNumber(r.mode, r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);

@@ -45,7 +45,7 @@ const QString kLiveLines = QStringLiteral(" FROM Orc2 WHERE terminal = ? AND ses
 
 void TdtmVenda::MarkDocumentIssued(const QString& store, const QString& number, int status, const QDate& date)
 {
-    db::exec(connection(), QStringLiteral("UPDATE Notven SET Cupom = 1 WHERE ") + headerKey(), keyParams(number, store, status, date));
+    db::runKept(connection(), QStringLiteral("UPDATE Notven SET Cupom = 1 WHERE ") + headerKey(), keyParams(number, store, status, date));
 }
 
 void TdtmVenda::SetDocumentRating(const QString& store, const QString& number, int rating, int status, const QDate& date)

@@ -6,6 +6,7 @@
 #include "schema/procedures/Support.h"
 #include "core/ItemNumber.h"
 #include "core/StatementCache.h"
+#include "core/StepTransaction.h"
 
 #include <QMutex>
 #include <QSqlField>
@@ -202,8 +203,9 @@ void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params)
 
 namespace {
 
-// Writes the document; throws on any failure.
-void insertDocumento(QSqlDatabase db, const Args& a)
+// Writes the document; throws on any failure. serverTime: the server's
+// time when the caller read it already.
+void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime())
 {
     const QString number = a.str("idDoc");
     const QString store = a.str("idLoja");
@@ -211,7 +213,7 @@ void insertDocumento(QSqlDatabase db, const Args& a)
     const QString terminal = a.str("idTerminal");
     const QDateTime date = a.dateTime("dtDoc");
     const int tpDoc = a.integer("tpDoc");
-    const QDateTime now = serverNow(db);
+    const QDateTime now = serverTime.isValid() ? serverTime : serverNow(db);
     const LogContext log = logOf(a);
     const QString parts = docParts(store, number, date);
 
@@ -329,9 +331,26 @@ int sp_Insert_Documento(QSqlDatabase db, const QVariantMap& params, QString* err
 
 // ---------------------------------------------------------------- sp_Insert_Pagamento
 
+namespace {
+
+// The payments of sp_Insert_Pagamento, inside the caller's transaction.
+int insertPagamento(QSqlDatabase db, const Args& a);
+
+} // namespace
+
 int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
 {
     const Args a(u"sp_Insert_Pagamento"_s, params);
+    db::Transaction tx(db);
+    const int r = insertPagamento(db, a);
+    tx.commit();
+    return r;
+}
+
+namespace {
+
+int insertPagamento(QSqlDatabase db, const Args& a)
+{
     const db::Dialect d = db::Dialect::of(db);
     const QString number = a.str("idDoc");
     const QString store = a.str("idLoja");
@@ -342,7 +361,6 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
     const LogContext log = logOf(a);
     const QString parts = docParts(store, number, date);
 
-    db::Transaction tx(db);
     // payments, numbered from 1 in descending order of operation
     const QList<QSqlRecord> pays = db::fetchAll(
         db, u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY "_s + d.ciOrder(u"Codope"_s) + u" DESC"_s,
@@ -391,9 +409,10 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
             writeLog(db, log, u"Inserindo Parcelas dos Títulos do Pagamento de documento"_s + parts);
         }
     }
-    tx.commit();
     return asReturn(number);
 }
+
+} // namespace
 
 // ---------------------------------------------------------------- sp_Finalizacao_Documento
 
@@ -470,7 +489,9 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
     const QDateTime date = a.dateTime("dtDoc");
     const bool checkout = a.flag("Checkout"), presale = a.flag("Prevenda"), automatico = a.flag("Automatico");
     try {
-        db::Transaction tx(db);
+        // a savepoint inside a caller's transaction, unless the caller rolls
+        // it back whole on a failure (its registration of the sale)
+        db::StepTransaction tx(db);
         QString number = a.str("idDoc");
         lockNumbering(db, tpDoc, store);
         if (number.isEmpty()) {
@@ -488,22 +509,31 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             }
             return m;
         };
+        // the steps write inside this routine's transaction, which holds
+        // them together: a failed step rolls back the whole document
+        const QDateTime now = serverNow(db);
         auto documento = [&] {
-            QString err;
-            const int r = sp_Insert_Documento(db, sub(u"sp_Insert_Documento"_s), &err);
+            const Args da(u"sp_Insert_Documento"_s, sub(u"sp_Insert_Documento"_s));
+            try {
+                insertDocumento(db, da, now);
+            } catch (const std::exception& e) {
+                const QString err = QString::fromUtf8(e.what());
+                throw ProcedureError(err.startsWith(erroSalvarNota()) ? err : erroSalvarNota() + u": "_s + err);
+            }
+            const int r = asReturn(da.str("idDoc"));
             if (r == 0)
-                throw ProcedureError(err.isEmpty() ? erroSalvarNota() : err);
+                throw ProcedureError(erroSalvarNota());
             out.documento = r;
         };
         auto pagamento = [&](bool automatic) {
             QVariantMap m = sub(u"sp_Insert_Pagamento"_s);
             m.insert(u"automatico"_s, automatic);
-            out.pagamento = sp_Insert_Pagamento(db, m);
+            out.pagamento = insertPagamento(db, Args(u"sp_Insert_Pagamento"_s, m));
         };
         auto estoque = [&] {
             QVariantMap m = sub(u"spMovimentaEstoque"_s);
             m.insert(u"terminal"_s, a.str("idTerminal"));
-            spMovimentaEstoque(db, m);
+            moveDocumentStock(db, m, now);
             out.estoque = 0;
         };
         const bool attendance = app == u"ATENDIMENTO"_s || app == u"TACTIVO"_s;

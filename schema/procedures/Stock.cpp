@@ -138,6 +138,13 @@ private:
 
 void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
 {
+    db::Transaction tx(db);
+    detail::moveDocumentStock(db, params);
+    tx.commit();
+}
+
+void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime)
+{
     const Args a(u"spMovimentaEstoque"_s, params);
     const db::Dialect d = db::Dialect::of(db);
     const bool confirm = a.str("tpOperacao") == u"C"_s;
@@ -154,7 +161,6 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     const QString resp = a.str("nmResponsavel");
     const LogContext log{a.str("nmAplicativo"), resp, a.str("Terminal"), a.str("Computador"), a.str("IP")};
 
-    db::Transaction tx(db);
     // the document's header before the movements, in the order every
     // routine takes its locks
     if (tpDoc == 0) {
@@ -185,7 +191,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
                      {number, tpDoc, date, store});
     }
     lockMovements(db);
-    const QDateTime now = serverNow(db);
+    const QDateTime now = serverTime.isValid() ? serverTime : serverNow(db);
     MovementWriter movements(db);
     qint64 nextId = highestMovement(db) + 1;
 
@@ -235,7 +241,6 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
             db::exec(db, u"UPDATE tbInventario02 SET STATUS = 0, nomeResp = ?"_s + key2, {resp, emp, number, date});
         }
         logStep(u"Inventário"_s);
-        tx.commit();
         return;
     }
 
@@ -364,7 +369,6 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         if (any)
             logStep(u"Ajuste de QtdVendida dos itens em Campanha do Documento de "_s + nmDoc);
     }
-    tx.commit();
 }
 
 // ---------------------------------------------------------------- Sp_Cancela_Nota_IMP

@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -84,6 +85,13 @@ void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64
 
 // The server's current time and date.
 QDateTime serverNow(QSqlDatabase db);
+
+// The stock of a document moved as spMovimentaEstoque moves it, inside the
+// caller's transaction (a failure throws; the caller's guard rolls it back):
+// for a routine whose own transaction holds the movement with the rest of
+// its document. serverTime, when the caller read it already, is the time
+// stamped.
+void moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime = QDateTime());
 
 // Integer value of a numeric text column (NULL when it is not all digits).
 QString numericText(const db::Dialect& d, const QString& column);
