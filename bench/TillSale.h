@@ -121,7 +121,11 @@ inline QString insertSql(const QString& table, const QStringList& columns)
 // the sales of store 01 at terminal 01 by the application CAIXA.
 struct PlainStatements {
     explicit PlainStatements(QSqlDatabase db)
-        : lines(db, QStringLiteral("SELECT o.*, p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
+        : lines(db, QStringLiteral("SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, "
+                                   "o.PrecoCusto, o.qtdped, o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, "
+                                   "o.codigopadrao, o.icms, o.Comissao, o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, "
+                                   "o.VlrRevenda, o.VlrBaseFidelidade, o.AliqFidelidade, o.VlrCreditoFidelidade, o.IdCampanha, "
+                                   "p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
                                    "WHERE o.sessao = ? AND o.terminal = '01' AND o.deletado = 0 ORDER BY o.item")),
           header(db, insertSql(QStringLiteral("Notven"), kHeaderColumns)), item(db, insertSql(QStringLiteral("Iteven"), kItemColumns)),
           log(db, QStringLiteral("INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES ('CAIXA', "

@@ -506,8 +506,15 @@ TillCart::Registration TillCart::prepareRegistration()
     r.store = s.storeText;
     r.company = QStringLiteral("00") + r.store;
     r.till = s.till;
-    // the mode as it stands now: a till switched to pre-sales registers so
-    r.mode = m_nucleo.parametro().GetModoCaixa();
+    // the mode as it stands now (a till switched to pre-sales registers so),
+    // read as the parameter object reads it (a mode outside 1..4 is 0), with
+    // the configuration flag the finalisation passes on
+    Tparametro& p = m_nucleo.parametro();
+    const auto now = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
+                                      p.ParameterSelectSql(QStringLiteral("modoCaixa, GeralPadraoConfigWin")), p.ParameterKey());
+    const int mode = now ? now->value(0).toInt() : 0;
+    r.mode = mode >= 1 && mode <= 4 ? mode : 0;
+    r.configWin = now ? now->value(1).toInt() : 0;
     // the open shift's operator and opening day, in one read
     const QStringList shift = tillcore::GetOpenShiftFields(m_nucleo, {1, 2}, r.company, r.till);
     r.operatorCode = shift.value(0);
@@ -797,8 +804,11 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
         {QStringLiteral("Automatico"), false},
         {QStringLiteral("BaixaEstoque"), true},
     });
-    m_venda.FinalizeDocument(values);
-    m_venda.MarkDocumentIssued(r.store, sale, r.status, r.today);
+    bool stockConfirmed = false;
+    m_venda.FinalizeDocument(values, r.configWin, &stockConfirmed);
+    // a sale's stock confirmed by the routine marks its header issued already
+    if (!stockConfirmed || r.status != 1)
+        m_venda.MarkDocumentIssued(r.store, sale, r.status, r.today);
     tx.commit();
     m_sale.saleNumber = sale;
     number = sale;

@@ -217,9 +217,13 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
     const LogContext log = logOf(a);
     const QString parts = docParts(store, number, date);
 
+    // the work lines' columns the header and the items take
     const QList<QSqlRecord> lines = db::fetchAll(
         db,
-        u"SELECT o.*, p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
+        u"SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, o.qtdped, "
+        "o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, o.icms, o.Comissao, "
+        "o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, o.VlrRevenda, o.VlrBaseFidelidade, o.AliqFidelidade, "
+        "o.VlrCreditoFidelidade, o.IdCampanha, p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
         "WHERE o.sessao = ? AND o.terminal = ? AND o.deletado = 0 ORDER BY o.item"_s,
         {session, terminal});
     if (lines.isEmpty())
@@ -232,18 +236,23 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
         Money revenda, base, credito;
     };
     QList<Group> groups;
+    // the lines' columns by position, found once
+    const QSqlRecord& first = lines.first();
+    const auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
+    const int gRevendedor = at("idRevendedor"), gAliquota = at("AliqFidelidade"), gTroca = at("troca"), gRevenda = at("VlrRevenda"),
+              gBase = at("VlrBaseFidelidade"), gCredito = at("VlrCreditoFidelidade");
     for (const QSqlRecord& l : lines) {
-        const QString rev = l.value(u"idRevendedor"_s).toString();
-        const Money aliq = Money::fromDb(l.value(u"AliqFidelidade"_s));
+        const QString rev = l.value(gRevendedor).toString();
+        const Money aliq = Money::fromDb(l.value(gAliquota));
         auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.revendedor == rev && g.aliquota == aliq; });
         if (it == groups.end()) {
             groups.append(Group{rev, aliq, {}, {}, {}});
             it = groups.end() - 1;
         }
-        const int sign = l.value(u"troca"_s).toString() == u"S"_s ? 1 : -1;
-        it->revenda += Money::fromDb(l.value(u"VlrRevenda"_s)) * sign;
-        it->base += Money::fromDb(l.value(u"VlrBaseFidelidade"_s)) * sign;
-        it->credito += Money::fromDb(l.value(u"VlrCreditoFidelidade"_s)) * sign;
+        const int sign = l.value(gTroca).toString() == u"S"_s ? 1 : -1;
+        it->revenda += Money::fromDb(l.value(gRevenda)) * sign;
+        it->base += Money::fromDb(l.value(gBase)) * sign;
+        it->credito += Money::fromDb(l.value(gCredito)) * sign;
     }
     static const QStringList headerParams = {
         u"Tipo"_s, u"HorVen"_s, u"Qtdite"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Codven"_s, u"Codcai"_s, u"Percen"_s, u"Numpar"_s,
@@ -276,9 +285,6 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
         u"AliqFidelidade"_s, u"VlrCreditoFidelidade"_s, u"IdCampanha"_s, u"Cancelado"_s, u"Cupom"_s};
     RowWriter items(db, u"Iteven"_s, itemColumns);
     const bool askCommission = a.flag("lPede_Comissao_Vendedor");
-    // the lines' columns by position, found once
-    const QSqlRecord& first = lines.first();
-    const auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
     const int cPreco = at("PrecoPed"), cCusto = at("PrecoCusto"), cQtdped = at("qtdped"), cMultiplo = at("Multiplo"), cItem = at("item"),
               cCodprd = at("codprd"), cCodlin = at("codlin"), cCodtam = at("codtam"), cCodmod = at("prodto_codmod"),
               cDesprd = at("desprd"), cTroca = at("troca"), cUnd = at("und"), cUndped = at("undped"), cVlrtot = at("vlrtot"),
@@ -533,7 +539,8 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         auto estoque = [&] {
             QVariantMap m = sub(u"spMovimentaEstoque"_s);
             m.insert(u"terminal"_s, a.str("idTerminal"));
-            moveDocumentStock(db, m, now);
+            // after the header this routine wrote (or locked, a pre-sale's)
+            moveDocumentStock(db, m, now, true);
             out.estoque = 0;
         };
         const bool attendance = app == u"ATENDIMENTO"_s || app == u"TACTIVO"_s;

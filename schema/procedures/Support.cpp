@@ -293,10 +293,13 @@ void insertRow(QSqlDatabase db, const QString& table, const Values& values)
 }
 
 RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns)
-    : m_db(db), m_table(table), m_columns(columns), m_sql(insertSql(table, columns))
+    : m_db(db), m_table(table), m_columns(columns)
 {
-    for (const QString& c : columns)
-        m_defs << &columnOf(table, c);
+    // the statement and the columns' types made once per process, as
+    // insertRow's
+    const std::shared_ptr<const InsertShape> shape = insertShape(QStringList{table} + columns);
+    m_sql = shape->sql;
+    m_defs = shape->defs;
 }
 
 void RowWriter::write(const QVariantList& values)

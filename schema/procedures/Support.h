@@ -90,8 +90,10 @@ QDateTime serverNow(QSqlDatabase db);
 // caller's transaction (a failure throws; the caller's guard rolls it back):
 // for a routine whose own transaction holds the movement with the rest of
 // its document. serverTime, when the caller read it already, is the time
-// stamped.
-void moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime = QDateTime());
+// stamped; headerHeld: the caller wrote or locked the document's header (of
+// its store) in this transaction, so it is not read again to lock it.
+void moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime = QDateTime(),
+                       bool headerHeld = false);
 
 // Integer value of a numeric text column (NULL when it is not all digits).
 QString numericText(const db::Dialect& d, const QString& column);
