@@ -566,16 +566,16 @@ int main(int argc, char** argv)
         // the other left it (its statistics, its log), so neither pays for
         // the other's writes
         using Way = void (*)(benchmark::State&, const db::Settings&, const std::string&);
-        const auto alternate = [&, s = settings](const char* first, Way a, const char* second, Way b, int iterations) {
-            for (int round = 0; round < 8; ++round)
+        const auto alternate = [&, s = settings](const char* first, Way a, const char* second, Way b, int rounds, int iterations) {
+            for (int round = 0; round < rounds; ++round)
                 for (const auto& [label, way] : {std::pair{first, a}, std::pair{second, b}})
                     benchmark::RegisterBenchmark((std::string(label) + "/" + key).c_str(),
                                                  [s, key, w = way](benchmark::State& st) { w(st, s, key); })
                         ->Unit(benchmark::kMillisecond)
                         ->Iterations(iterations);
         };
-        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 12);
-        alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 4);
+        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 16, 12);
+        alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 8, 4);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

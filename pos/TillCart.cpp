@@ -413,7 +413,7 @@ void TillCart::DeleteLastSaleLine()
 
 bool TillCart::ChooseSaleUnitForLine(WorkLine& line, bool hasUnits)
 {
-    if (!hasUnits || FindSaleUnits(m_nucleo, line.codprd).isEmpty())
+    if (!hasUnits || !HasSaleUnits(m_nucleo, line.codprd))
         return true;
     SaleUnitChoice& c = SaleUnitChoice::instance();
     c = SaleUnitChoice();

@@ -11,6 +11,8 @@
 #include <QMutex>
 #include <QSqlField>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace schema::procedures {
@@ -52,18 +54,52 @@ bool numberTaken(QSqlDatabase db, const QString& number, const QDateTime& date, 
 // Header columns written from the parameters of the same meaning.
 Values headerValues(const Args& a, const QStringList& names)
 {
-    static const QHash<QString, QString> renamed = {
-        {u"tipo_nota"_s, u"Tipo_Nota"_s}, {u"datentrega"_s, u"DataEntrega"_s}, {u"horentrega"_s, u"HoraEntrega"_s},
+    // each list's columns and parameter names worked out once per process
+    struct Column {
+        QString column, parameter;
     };
-    Values v;
-    v.reserve(names.size() + 2);
-    for (const QString& n : names) {
-        const QString l = n.toLower();
-        if (l == u"codass"_s || l == u"dtamov"_s || l == u"numnfi"_s)
-            continue;
-        v.append({renamed.value(l, n), a.value(n.toLatin1().constData())});
+    static QMutex lock;
+    static QHash<QStringList, QList<Column>> known;
+    QList<Column> columns;
+    {
+        QMutexLocker l(&lock);
+        columns = known.value(names);
     }
+    if (columns.isEmpty()) {
+        static const QHash<QString, QString> renamed = {
+            {u"tipo_nota"_s, u"Tipo_Nota"_s}, {u"datentrega"_s, u"DataEntrega"_s}, {u"horentrega"_s, u"HoraEntrega"_s},
+        };
+        for (const QString& n : names) {
+            const QString l = n.toLower();
+            if (l == u"codass"_s || l == u"dtamov"_s || l == u"numnfi"_s)
+                continue;
+            columns.append({renamed.value(l, n), l});
+        }
+        QMutexLocker l(&lock);
+        known.insert(names, columns);
+    }
+    Values v;
+    v.reserve(columns.size() + 2);
+    for (const Column& c : columns)
+        v.append({c.column, a.valueOf(c.parameter)});
     return v;
+}
+
+// The declared parameters' lower-case names of a routine, read once per
+// process.
+const QStringList& lowerParamNames(const QString& routine)
+{
+    static QMutex lock;
+    // a map's entries stay where they are as others are added
+    static std::map<QString, QStringList> known;
+    const QString key = routine.toLower();
+    QMutexLocker l(&lock);
+    if (const auto it = known.find(key); it != known.end())
+        return it->second;
+    QStringList out;
+    for (const QString& d : declarations().value(key))
+        out << d.left(d.indexOf(u' ')).toLower();
+    return known.emplace(key, std::move(out)).first->second;
 }
 
 // The declared parameters' names of a routine, read once per process.
@@ -504,15 +540,13 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();
             number = nextNumber(db, tpDoc, store, year, a.str("idTerminal"), presale, date);
         }
-        QVariantMap p = a.map();
+        QHash<QString, QVariant> p = a.values();
         p.insert(u"iddoc"_s, number);
         auto sub = [&](const QString& routine) {
             QVariantMap m;
-            for (const QString& decl : declarations().value(routine.toLower())) {
-                const QString n = decl.left(decl.indexOf(u' ')).toLower();
-                if (p.contains(n))
-                    m.insert(n, p.value(n));
-            }
+            for (const QString& n : lowerParamNames(routine))
+                if (const auto it = p.constFind(n); it != p.cend())
+                    m.insert(n, *it);
             return m;
         };
         // the steps write inside this routine's transaction, which holds

@@ -44,13 +44,15 @@ public:
     bool flag(const char* name) const;
     Money money(const char* name) const;      // 0 when null
     QDateTime dateTime(const char* name) const;
-    // A copy with some values replaced (for calling another routine).
-    QVariantMap map() const { return m_values; }
+    // The converted values by lower-case name (for calling another routine).
+    const QHash<QString, QVariant>& values() const { return m_values; }
+    // The value of a lower-case name (null when missing).
+    QVariant valueOf(const QString& lowerName) const { return m_values.value(lowerName); }
 
 private:
     QVariant lookup(const char* name) const;
     QString m_routine;
-    QVariantMap m_values;   // lower-case name -> value
+    QHash<QString, QVariant> m_values;   // lower-case name -> value
 };
 
 using Values = QList<QPair<QString, QVariant>>;
