@@ -20,10 +20,11 @@
 // session's titles, for every item read its stock row under its lock, lower
 // it and write its movement (numbered under the movement lock), mark the
 // header confirmed (issued), and write the six log rows. The till also sums
-// the cart from the database, reads the mode and its configuration flag
-// again, keeps the number reserved on its counter (its numbering's own
-// work), takes the numbering lock again in the routine, reads the server's
-// time and the items back for the stock and locks the header it wrote.
+// the cart from the database (after purging the lines without a product),
+// reads the mode and its configuration flag as they stand, keeps the number
+// reserved on its counter (its numbering's own work), takes the numbering
+// lock again in the routine, and reads the server's time and the items back
+// for the stock. Each way runs sixteen rounds of twelve carts, in turns.
 // Prints the ratio (goal: 1.3 at most), and the lines' part of each side.
 //
 // Then item entry without the screen, with 100,000 products in the
@@ -297,8 +298,6 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
         db::Prepared instalments(db, u"DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = '0001' AND "
                                      "NumLote = ? AND dtEmissao = ?)"_s);
         db::Prepared titles(db, u"DELETE FROM tbContas00 WHERE Codemp = '0001' AND NumLote = ? AND dtEmissao = ?"_s);
-        db::Prepared log(db, u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES ('CAIXA', '', ?, "
-                             "?, '01', NULL, NULL)"_s);
         tillsale::PlainStatements work(db);
         RawSaleSettings saleSettings(db);
         const Money one = Money::fromUnits(1);
@@ -349,9 +348,10 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 receivables.exec({number, day});
                 instalments.exec({number, day});
                 titles.exec({number, day});
-                log.exec({u"Exclusão de pagamentos anteriores registrados no Documento:"_s + number + u";Dt:"_s
-                              + today.toString(u"dd/MM/yyyy"_s) + u";Lj:01"_s,
-                          QDateTime::currentDateTime()});
+                work.log.exec({QString(),
+                               u"Exclusão de pagamentos anteriores registrados no Documento:"_s + number + u";Dt:"_s
+                                   + today.toString(u"dd/MM/yyyy"_s) + u";Lj:01"_s,
+                               QDateTime::currentDateTime()});
                 // the header's values as the till passes them
                 QVariantList header(tillsale::kHeaderValues);
                 const auto set = [&](const char* column, const QVariant& v) {
