@@ -1,18 +1,30 @@
-// The till's cart: keying a 30-line cart through TillCart::AppendSaleLine,
-// its totals and its registration through TillCart::RegistraNota (header by
-// Sp_Insert_Notven, items numbered by RegistraItens), beside the same work
-// done with raw prepared statements in the same run. Both sides: read the
-// sale's parameters and the store's loyalty rate once (the lines take the
-// rate; the raw side reads them as a till that had no settings kept would
-// have to); for each of the 30 product rows, look whether it has sale units
-// and write its work line (numbered after the session's highest, its own
-// committed statement); then read the open shift's operator and opening day
-// (the header's Codcai and Dtamov), and in one transaction take the
-// document number under the till's numbering lock, read the cart's lines
-// back with their loyalty values and their products' purchase prices, and
-// write the header and the 30 items (one statement). The till also sums the
-// cart, reads the mode again and keeps the number reserved on its counter
-// (its numbering's own work).
+// The till's cart as a normal sale at a fiscal-printer till makes it:
+// keying the 30 lines through TillCart::AppendSaleLine, the cart's totals
+// (Calcula_TotalItens) and the registration through
+// TillCart::RegisterSaleOrder (the number, the payments registered earlier
+// under it removed, sp_Finalizacao_Documento), beside the same work done
+// with raw prepared statements in the same run. The cash payment of the
+// total the payment form keys between the two (tbPagamento) is written
+// untimed on both sides, as the screen's reset that empties the cart.
+// Both sides: read the sale's parameters and the store's loyalty rate once
+// (the lines take the rate); for each of the 30 product rows, look whether
+// it has sale units and write its work line (numbered after the session's
+// highest, its own committed statement); then read the open shift's
+// operator and opening day (the header's Codcai and Dtamov), and in one
+// transaction take the document number under the till's numbering lock (the
+// terminal's next, one the store has not had today), remove the payments,
+// receivables and titles registered earlier under it with their log row,
+// and do the routine's work (bench/TillSale.h): read the cart's lines with
+// their products' models, write the header, the 30 items and the payment
+// from the session's payment rows, put the customer on the header, read the
+// session's titles, for every item read its stock row under its lock, lower
+// it and write its movement (numbered under the movement lock), mark the
+// header confirmed (issued), and write the six log rows. The till also sums
+// the cart from the database (after purging the lines without a product),
+// reads the mode and its configuration flag as they stand, keeps the number
+// reserved on its counter (its numbering's own work), takes the numbering
+// lock again in the routine, and reads the server's time and the items back
+// for the stock. Each way runs sixteen rounds of twelve carts, in turns.
 // Prints the ratio (goal: 1.3 at most), and the lines' part of each side.
 //
 // Then item entry without the screen, with 100,000 products in the
@@ -47,12 +59,14 @@
 #include "pos/SaleView.h"
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"
+#include "bench/TillSale.h"
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 
 #include <QCoreApplication>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTime>
 
 #include <benchmark/benchmark.h>
 
@@ -172,6 +186,7 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
     db::exec(db, u"INSERT INTO tbLogOperadorCaixa (Codemp, IDCaixa, CodCaixa, Dtaabt, Horabt) VALUES ('0001', '01', '00001', ?, '08:00:00')"_s,
              {QDate::currentDate().startOfDay()});
     login::session().systemName = u"CAIXA"_s;
+    currentSale().WorkRecord = SaleWorkRecord();
     const QList<QSqlRecord> rows = products();
     TdtmVenda venda(nucleo);
     Tdm2 carts(nucleo);
@@ -179,24 +194,37 @@ void throughCart(benchmark::State& state, const db::Settings& settings, const st
     for (auto _ : state) {
         TillSale sale;
         sale.couponOpen = true;
-        TillCart cart(nucleo, venda, carts, sale, u"01"_s, u"ECFBENCH"_s + QString::number(++run));
+        sale.fiscalPrinterInUse = true;
+        const QString session = u"ECFBENCH"_s + QString::number(++run);
+        TillCart cart(nucleo, venda, carts, sale, u"01"_s, session);
         const auto t0 = std::chrono::steady_clock::now();
         for (const QSqlRecord& p : rows)
             if (!cart.AppendSaleLine(p, u"S"_s, Money(), Money()))
                 throw std::runtime_error("a line was refused");
         const auto t1 = std::chrono::steady_clock::now();
         cart.Calcula_TotalItens();
-        sale.itemCount = kLines;
-        if (cart.RegistraNota().isEmpty())
+        const auto t2 = std::chrono::steady_clock::now();
+        // the payment form keys the cash of the total (untimed, as in the
+        // baseline)
+        venda.AppendSessionPayment(u"01"_s, session, u"001"_s, QString(), QString(), QString(), QString(), QString(), sale.documentTotal(),
+                                   Money(), Money(), 1, 0, 0, QDate::currentDate().startOfDay());
+        sale.amountPaid = sale.documentTotal();
+        const auto t3 = std::chrono::steady_clock::now();
+        QString number = sale.saleNumber;
+        cart.RegisterSaleOrder(number);
+        const auto t4 = std::chrono::steady_clock::now();
+        if (number.isEmpty())
             throw std::runtime_error("the registration failed on " + key);
         if (run > 1) {   // the first sale of a connection prepares its statements
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const double seconds = std::chrono::duration<double>((t2 - t0) + (t4 - t3)).count();
             g_times[key].cart += seconds;
             g_times[key].carts.push_back(seconds);
             g_times[key].cartLines += std::chrono::duration<double>(t1 - t0).count();
         }
-        // the screen's reset empties the cart (untimed, as in the baseline)
-        carts.DeleteCartLines(u"01"_s, cart.session());
+        // the screen's reset empties the cart and its payments (untimed, as
+        // in the baseline)
+        carts.DeleteCartLines(u"01"_s, session);
+        venda.ClearSessionPayments(u"01"_s, session);
         checkpointLog(db);
     }
     g_times[key].cartRounds.push_back(median(std::exchange(g_times[key].carts, {})));
@@ -256,27 +284,21 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                               "o.sessao = ?), 'S', '', ?, '', ?, ?, ?, '', '', '', 'UN', 'UN', 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, "
                               "0, '', ?, ?, ?, ?, 0, 0, 0, 0) RETURNING item"_s);
         db::Prepared units(db, u"SELECT 1 FROM tbConversaoUND WHERE Codigo = ? LIMIT 1"_s);
+        // the terminal's numbers of the year, and whether the store has the
+        // next one today already
         db::Prepared highest(db, u"SELECT MAX(Numnfi) FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND "
                                  "Dtanfi >= ? AND Dtanfi < ?"_s);
-        db::Prepared lines(db, u"SELECT deletado, codprd, qtdped, Precoped, vlrtot, VlrRevenda, VlrBaseFidelidade, VlrCreditoFidelidade "
-                               "FROM Orc2 WHERE terminal = '01' AND sessao = ? ORDER BY item"_s);
-        db::Prepared costs(db, u"SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = '01' AND Codprd IN (SELECT codprd FROM Orc2 "
-                               "WHERE terminal = '01' AND sessao = ?)"_s);
-        db::Prepared header(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Dtamov, Codloj, Status, Tipo, HorVen, Qtdite, Vlrtab, Descon, "
-                                "Acrescimo, Vlrnfi, Codcai, Codcaixa, Terminal, Tipo_Nota, Emitido, Cupom, Troca, Selo, TipoVenda, "
-                                "Cancelado) VALUES (?, ?, ?, '01', 1, 1, '10:00:00', ?, ?, 0, 0, ?, ?, '01', '01', 'P', 1, 1, 0, ' ', "
-                                "'VAREJO', 0)"_s);
-        // the 30 items in one statement, as RegistraItens writes them
-        const QString itemRow = u"('01', ?, ?, ?, ?, '', ?, 'UN', 'UN', '', 'S', 'S', ?, ?, 1, 'VAREJO', 0, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?, ?, "
-                                "0, ?, ?, ?, ?, 0, 0)"_s;
-        db::Prepared items(db, u"INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, "
-                               "REFERENCIA, ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, "
-                               "MARGEM, PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, "
-                               "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES "_s
-                                   + QStringList(kLines, itemRow).join(u", "_s));
+        db::Prepared taken(db, u"SELECT 1 FROM Notven WHERE Numnfi = ? AND Codloj = '01' AND Status = 1 AND Dtanfi >= ? AND Dtanfi < ?"_s);
         // the open shift's operator and opening day, which the header takes
         db::Prepared shift(db, u"SELECT T.CodCaixa, T.Dtaabt FROM tbLogOperadorCaixa T WHERE T.Codemp = ? AND T.IDCaixa = ? AND "
                                "T.Horfch IS NULL"_s);
+        // the payments and receivables registered earlier under the number
+        db::Prepared payments(db, u"DELETE FROM Notven3 WHERE Numnfi = ? AND Codloj = '01' AND Dtanfi = ?"_s);
+        db::Prepared receivables(db, u"DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = '01' AND Dtanfi = ?"_s);
+        db::Prepared instalments(db, u"DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = '0001' AND "
+                                     "NumLote = ? AND dtEmissao = ?)"_s);
+        db::Prepared titles(db, u"DELETE FROM tbContas00 WHERE Codemp = '0001' AND NumLote = ? AND dtEmissao = ?"_s);
+        tillsale::PlainStatements work(db);
         RawSaleSettings saleSettings(db);
         const Money one = Money::fromUnits(1);
         const QDate today = QDate::currentDate();
@@ -286,7 +308,6 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
             const auto t0 = std::chrono::steady_clock::now();
             const RawSaleSettings::Values sale = saleSettings.read(key);
             Money gross;
-            int n = 0;
             for (const QSqlRecord& p : rows) {
                 const Money price = Money::fromDb(p.value(u"PrecoVenda"_s));
                 const Money base = price - Money::fromDb(p.value(u"PrecoVenda2"_s));
@@ -300,49 +321,81 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 gross += price;
             }
             const auto t1 = std::chrono::steady_clock::now();
+            // the payment form's cash of the total (untimed)
+            db::exec(db, u"INSERT INTO tbPagamento (idTerminal, idSessao, Item, Codope, Vlrpag, Troco, Dtavct, Qtdprc, Numdia, Intervalo) "
+                         "VALUES ('01', ?, 1, '001', ?, 0, ?, 1, 0, 0)"_s,
+                     {session, m(gross), today.startOfDay()});
+            const auto t2 = std::chrono::steady_clock::now();
             {
                 const QList<QSqlRecord> opened = shift.records({u"0001"_s, u"01"_s});
                 if (opened.isEmpty())
                     throw std::runtime_error("no open shift on " + key);
                 const QVariant operatorCode = opened.first().value(0);
-                const QDateTime movement = db::toDate(opened.first().value(1)).startOfDay();
-                // the number under the till's numbering lock, the lines and
-                // their products' costs read back from the cart
+                const QDate movement = db::toDate(opened.first().value(1));
+                const QDateTime day = today.startOfDay(), nextDay = today.addDays(1).startOfDay();
+                const QString now = QTime::currentTime().toString(u"hh:mm:ss"_s);
                 db::Transaction tx(db);
+                // the number under the till's numbering lock: the next of
+                // the terminal's, one the store has not had today
                 schema::procedures::detail::lockCounter(db, u"Notven"_s, u"1|01"_s);
-                const QList<QSqlRecord> top =
-                    highest.records({QDate(today.year(), 1, 1).startOfDay(), QDate(today.year() + 1, 1, 1).startOfDay()});
-                const QString last = top.isEmpty() ? QString() : top.first().value(0).toString();
+                const QString last =
+                    tillsale::scalarOf(highest, {QDate(today.year(), 1, 1).startOfDay(), QDate(today.year() + 1, 1, 1).startOfDay()})
+                        .toString();
                 const QString number = u"01"_s + QString::number(last.isEmpty() ? 1 : last.mid(2).toInt() + 1).rightJustified(4, u'0');
-                Money resale, base, credit;
-                for (const QSqlRecord& l : lines.records({session})) {
-                    resale += Money::fromDb(l.value(5));
-                    base += Money::fromDb(l.value(6));
-                    credit += Money::fromDb(l.value(7));
-                }
-                benchmark::DoNotOptimize(resale + base + credit);
-                benchmark::DoNotOptimize(costs.records({session}).size());
-                header.exec({number, today.startOfDay(), movement, m(Money::fromUnits(kLines)), m(gross), m(gross), operatorCode});
-                n = 0;
-                QVariantList values;
-                for (const QSqlRecord& p : rows) {
-                    const Money price = Money::fromDb(p.value(u"PrecoVenda"_s));
-                    const Money base = price - Money::fromDb(p.value(u"PrecoVenda2"_s));
-                    values << number << p.value(u"Cod_Produto"_s) << p.value(u"Codprd"_s) << p.value(u"Codlin"_s) << p.value(u"Reffab"_s)
-                           << today.startOfDay() << ++n << m(one) << m(one) << m(Money::fromDb(p.value(u"Prccom"_s))) << m(price)
-                           << m(price) << m(price) << m(Money::fromUnits(18)) << m(one) << m(Money::fromDb(p.value(u"PrecoVenda2"_s)))
-                           << m(base) << m(sale.loyaltyRate) << m(loyaltyCredit(base, sale.loyaltyRate));
-                }
-                items.exec(values);
+                if (tillsale::scalarOf(taken, {number, day, nextDay}).isValid())
+                    throw std::runtime_error("the number is taken on " + key);
+                payments.exec({number, day});
+                receivables.exec({number, day});
+                instalments.exec({number, day});
+                titles.exec({number, day});
+                work.log.exec({QString(),
+                               u"Exclusão de pagamentos anteriores registrados no Documento:"_s + number + u";Dt:"_s
+                                   + today.toString(u"dd/MM/yyyy"_s) + u";Lj:01"_s,
+                               QDateTime::currentDateTime()});
+                // the header's values as the till passes them
+                QVariantList header(tillsale::kHeaderValues);
+                const auto set = [&](const char* column, const QVariant& v) {
+                    header[tillsale::kHeaderColumns.indexOf(QString::fromLatin1(column))] = v;
+                };
+                set("Tipo", 1);
+                set("HorVen", now);
+                set("Qtdite", kLines);
+                set("Vlrnfi", m(gross));
+                set("Vlrtab", m(gross));
+                set("Codven", QString());
+                set("Codcai", operatorCode);
+                set("Percen", m(Money()));
+                set("Numpar", 0);
+                set("Descon", m(Money()));
+                set("Acrescimo", m(Money()));
+                set("Codcaixa", u"01"_s);
+                set("TIPO_NOTA", u"E"_s);
+                set("Aprazo", 0);
+                set("ValIcmFonte", m(Money()));
+                set("EMITIDO", 0);
+                set("Selo", u" "_s);
+                set("CUPOM", 1);
+                set("TROCA", 0);
+                set("Transferencia", 0);
+                set("ValBaseReduz", 0);
+                set("Dtaent", day);
+                set("DataEntrega", day);
+                set("HoraEntrega", now.left(5));   // the column holds hh:mm
+                set("TipoVenda", u"VAREJO"_s);
+                set("StatusEntrega", 0);
+                tillsale::plainFinalise(db, work, {number, session, QString(), QString(), day, header});
+                benchmark::DoNotOptimize(movement);
                 tx.commit();
             }
+            const auto t3 = std::chrono::steady_clock::now();
             if (run > 1) {
-                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                const double seconds = std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count();
                 g_times[key].raw += seconds;
                 g_times[key].raws.push_back(seconds);
                 g_times[key].rawLines += std::chrono::duration<double>(t1 - t0).count();
             }
             db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
+            db::exec(db, u"DELETE FROM tbPagamento WHERE idTerminal = '01' AND idSessao = ?"_s, {session});
             checkpointLog(db);
         }
         g_times[key].rawRounds.push_back(median(std::exchange(g_times[key].raws, {})));
@@ -513,16 +566,16 @@ int main(int argc, char** argv)
         // the other left it (its statistics, its log), so neither pays for
         // the other's writes
         using Way = void (*)(benchmark::State&, const db::Settings&, const std::string&);
-        const auto alternate = [&, s = settings](const char* first, Way a, const char* second, Way b, int iterations) {
-            for (int round = 0; round < 8; ++round)
+        const auto alternate = [&, s = settings](const char* first, Way a, const char* second, Way b, int rounds, int iterations) {
+            for (int round = 0; round < rounds; ++round)
                 for (const auto& [label, way] : {std::pair{first, a}, std::pair{second, b}})
                     benchmark::RegisterBenchmark((std::string(label) + "/" + key).c_str(),
                                                  [s, key, w = way](benchmark::State& st) { w(st, s, key); })
                         ->Unit(benchmark::kMillisecond)
                         ->Iterations(iterations);
         };
-        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 12);
-        alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 4);
+        alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 16, 12);
+        alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 8, 4);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,9 @@
 #pragma once
 // A sale finalised at the till through sp_Finalizacao_Documento, with the
 // few products and the stock it sells and the till's work rows of each sale,
-// for the benchmarks of the routines.
+// for the benchmarks of the routines; and the same work done by plain
+// prepared statements, the reference those benchmarks hold the routine
+// against.
 
 #include "core/Db.h"
 #include "core/Money.h"
@@ -9,7 +11,11 @@
 #include "schema/procedures/Support.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -66,6 +72,169 @@ inline void finalise(QSqlDatabase db, const QString& session)
              {QStringLiteral("tpOperacao"), QStringLiteral("C")}, {QStringLiteral("Checkout"), true}, {QStringLiteral("Ano"), QStringLiteral("2025")}});
     if (f.numnfi.isEmpty())
         throw std::runtime_error(f.error.toStdString());
+}
+
+// ---------------------------------------------------------------- the same work by plain statements
+
+// The routine's header and item columns.
+inline const QStringList kHeaderColumns = {
+    QStringLiteral("Tipo"), QStringLiteral("HorVen"), QStringLiteral("Qtdite"), QStringLiteral("Vlrnfi"), QStringLiteral("Vlrtab"),
+    QStringLiteral("Codven"), QStringLiteral("Codcai"), QStringLiteral("Percen"), QStringLiteral("Numpar"), QStringLiteral("Descon"),
+    QStringLiteral("Acrescimo"), QStringLiteral("Codcaixa"), QStringLiteral("TIPO_NOTA"), QStringLiteral("Aprazo"), QStringLiteral("CODOPE"),
+    QStringLiteral("ValIcmFonte"), QStringLiteral("NumeroNF"), QStringLiteral("EMITIDO"), QStringLiteral("Selo"), QStringLiteral("BcIcms"),
+    QStringLiteral("VICMS"), QStringLiteral("BCICMSSUB"), QStringLiteral("VICMSSUB"), QStringLiteral("ICMS"), QStringLiteral("TipNatureza"),
+    QStringLiteral("TROCA"), QStringLiteral("CUPOM"), QStringLiteral("Transferencia"), QStringLiteral("ValBaseReduz"), QStringLiteral("Dtaent"),
+    QStringLiteral("DataEntrega"), QStringLiteral("HoraEntrega"), QStringLiteral("IDEntregador"), QStringLiteral("TxEntrega"),
+    QStringLiteral("EndEntrega"), QStringLiteral("BaiEntrega"), QStringLiteral("RefEntrega"), QStringLiteral("StatusEntrega"),
+    QStringLiteral("InfAdicional1"), QStringLiteral("InfAdicional2"), QStringLiteral("InfAdicional3"), QStringLiteral("InfAdicional4"),
+    QStringLiteral("InfAdicional5"), QStringLiteral("ObsRecupe"), QStringLiteral("TipoVenda"), QStringLiteral("Placa"),
+    QStringLiteral("UF_Placa"), QStringLiteral("KmVeiculo"), QStringLiteral("RespCancel"), QStringLiteral("ITEPAG"),
+    QStringLiteral("idpedidodevolvido"), QStringLiteral("dtpedidodevolvido"), QStringLiteral("ljpedidodevolvido"),
+    // the document's own columns
+    QStringLiteral("Numnfi"), QStringLiteral("Dtanfi"), QStringLiteral("Codloj"), QStringLiteral("Codcli"), QStringLiteral("Status"),
+    QStringLiteral("Terminal"), QStringLiteral("DataMov"), QStringLiteral("Cancelado"), QStringLiteral("VlrRevenda"),
+    QStringLiteral("VlrBaseFidelidade"), QStringLiteral("VlrCreditoFidelidade"), QStringLiteral("AliqFidelidade"),
+    QStringLiteral("idRevendedor")};
+// the header columns the sale's values fill (the rest are the document's)
+constexpr int kHeaderValues = 53;
+inline const QStringList kItemColumns = {
+    QStringLiteral("Numnfi"), QStringLiteral("DTASAI"), QStringLiteral("ITENS"), QStringLiteral("Codprd"), QStringLiteral("CODLIN"),
+    QStringLiteral("CODTAM"), QStringLiteral("Codmod"), QStringLiteral("DESPRD"), QStringLiteral("PRCVEN"), QStringLiteral("Codloj"),
+    QStringLiteral("Codcli"), QStringLiteral("Quanti"), QStringLiteral("Qtdped"), QStringLiteral("ITEPAG"), QStringLiteral("entsai"),
+    QStringLiteral("UND"), QStringLiteral("Undped"), QStringLiteral("PrecoTotal"), QStringLiteral("DescItem"),
+    QStringLiteral("vlrAcrescimoItem"), QStringLiteral("REFERENCIA"), QStringLiteral("tpBase"), QStringLiteral("Servico"),
+    QStringLiteral("codigopadrao"), QStringLiteral("SIMBOLOSUBTRIB"), QStringLiteral("Icms"), QStringLiteral("SITTRIB"),
+    QStringLiteral("Comissao"), QStringLiteral("Status"), QStringLiteral("prccus"), QStringLiteral("MARGEM"), QStringLiteral("Prcped"),
+    QStringLiteral("Multiplo"), QStringLiteral("tipoVenda"), QStringLiteral("PRCTAB"), QStringLiteral("PERCEN"),
+    QStringLiteral("saldoAtual"), QStringLiteral("SaldoAnterior"), QStringLiteral("idExecutor"), QStringLiteral("CRM"),
+    QStringLiteral("idpedidodevolvido"), QStringLiteral("dtpedidodevolvido"), QStringLiteral("ljpedidodevolvido"),
+    QStringLiteral("VlrRevenda"), QStringLiteral("VlrBaseFidelidade"), QStringLiteral("AliqFidelidade"),
+    QStringLiteral("VlrCreditoFidelidade"), QStringLiteral("IdCampanha"), QStringLiteral("Cancelado"), QStringLiteral("Cupom")};
+
+inline QString insertSql(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+        + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The statements of the plain way, prepared once for the connection, for
+// the sales of store 01 at terminal 01 by the application CAIXA.
+struct PlainStatements {
+    explicit PlainStatements(QSqlDatabase db)
+        : lines(db, QStringLiteral("SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, "
+                                   "o.PrecoCusto, o.qtdped, o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, "
+                                   "o.codigopadrao, o.icms, o.Comissao, o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, "
+                                   "o.VlrRevenda, o.VlrBaseFidelidade, o.AliqFidelidade, o.VlrCreditoFidelidade, o.IdCampanha, "
+                                   "p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
+                                   "WHERE o.sessao = ? AND o.terminal = '01' AND o.deletado = 0 ORDER BY o.item")),
+          header(db, insertSql(QStringLiteral("Notven"), kHeaderColumns)), item(db, insertSql(QStringLiteral("Iteven"), kItemColumns)),
+          log(db, QStringLiteral("INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES ('CAIXA', "
+                                 "?, ?, ?, '01', NULL, NULL)")),
+          payments(db, QStringLiteral("SELECT Codope, Vlrpag, Troco, Qtdprc, Numdia, Codbanco, Agencia, Conta, Numdoc, Dtavct FROM tbPagamento "
+                                      "WHERE idSessao = ? AND idTerminal = '01' ORDER BY Codope DESC")),
+          payment(db, QStringLiteral("INSERT INTO Notven3 (Numnfi, Dtanfi, Codloj, Codope, Vlrpag, Troco, QtdPrc, NumDia, CodBan, Agencia, "
+                                     "Conta, Numdoc, Codcli, DTAVCT, Item) VALUES (?, ?, '01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          customer(db, QStringLiteral("UPDATE Notven SET Codcli = ? WHERE Numnfi = ? AND Codloj = '01' AND Status = 1 AND Dtanfi = ? AND "
+                                      "(Codcli IS NULL OR Codcli = '')")),
+          titles(db, QStringLiteral("SELECT t.*, COALESCE(k.FatAutRec, 0) AS fat FROM tbTitulo t LEFT JOIN Operac o ON o.Codope = t.Codope "
+                                    "LEFT JOIN Tipcrd k ON k.CODTIP = o.Codtip WHERE t.idSessao = ? AND t.idTerminal = '01'")),
+          balance(db, QStringLiteral("SELECT Atual FROM Estoq WHERE Codloj = '01' AND Codprd = ?") + db::Dialect::of(db).forUpdate()),
+          stock(db, QStringLiteral("UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?")),
+          lastMovement(db, QStringLiteral("SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq")),
+          movement(db, QStringLiteral("INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, "
+                                      "SaldoAtual, ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem, idDestino) VALUES (?, '0001', ?, "
+                                      "?, 'Venda', ?, ?, ?, ?, 'CONFIRMACAO', ?, ?, ?, ?, NULL, NULL)")),
+          confirmed(db, QStringLiteral("UPDATE Notven SET DataMov = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ? WHERE Numnfi = ? AND "
+                                       "Status = 1 AND Dtanfi = ? AND Codloj = '01'"))
+    {
+    }
+    db::Prepared lines, header, item, log, payments, payment, customer, titles, balance, stock, lastMovement, movement, confirmed;
+};
+
+inline QVariant scalarOf(db::Prepared& p, const QVariantList& values)
+{
+    QSqlQuery& q = p.exec(values);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return v;
+}
+
+// A sale whose number is taken, as the plain way writes it.
+struct PlainSale {
+    QString number, session, customer;
+    QString user;           // the responsible named in the logs and movements
+    QDateTime date;         // the document's day
+    QVariantList header;    // the first kHeaderValues header columns (none: all null)
+};
+
+// The routine's work for the sale, inside the caller's transaction and
+// under its numbering lock: read the session's work lines with their
+// products' models; write the header (one reseller and loyalty rate for
+// every line), the items and the payments from the session's payment rows,
+// put the customer on the header, read the session's titles (none); for
+// every item read the stock row, lower it and write its movement (numbered
+// under the movement lock); mark the header confirmed; and write the six
+// log rows.
+inline void plainFinalise(QSqlDatabase db, PlainStatements& st, const PlainSale& s)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    auto log = [&](const QString& what) { st.log.exec({s.user, what, now}); };
+    const QString parts = QStringLiteral(" - Loja:01; Documento:") + s.number;
+    const QList<QSqlRecord> lines = st.lines.records({s.session});
+    if (lines.isEmpty())
+        throw std::runtime_error("the session has no lines");
+    Money revenda, base, credito;
+    for (const QSqlRecord& l : lines) {
+        revenda += Money::fromDb(l.value(QStringLiteral("VlrRevenda")));
+        base += Money::fromDb(l.value(QStringLiteral("VlrBaseFidelidade")));
+        credito += Money::fromDb(l.value(QStringLiteral("VlrCreditoFidelidade")));
+    }
+    QVariantList h = s.header;
+    h.resize(kHeaderValues);
+    h << s.number << s.date << QStringLiteral("01") << s.customer << 1 << QStringLiteral("01") << now << 0 << revenda.toDb()
+      << base.toDb() << credito.toDb() << Money::fromDb(lines.first().value(QStringLiteral("AliqFidelidade"))).toDb()
+      << lines.first().value(QStringLiteral("idRevendedor"));
+    st.header.exec(h);
+    log(QStringLiteral("Inserindo Documento") + parts);
+    const auto v = [](const QSqlRecord& l, const char* name) { return l.value(QString::fromLatin1(name)); };
+    for (const QSqlRecord& l : lines) {
+        const Money preco = Money::fromDb(v(l, "PrecoPed"));
+        const Money custo = Money::fromDb(v(l, "PrecoCusto"));
+        const Money qtdped = Money::fromDb(v(l, "qtdped"));
+        const Money multiplo = v(l, "Multiplo").isNull() ? Money::fromUnits(1) : Money::fromDb(v(l, "Multiplo"));
+        const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
+        st.item.exec({s.number, s.date, v(l, "item"), v(l, "codprd"), v(l, "codlin"), v(l, "codtam"), v(l, "prodto_codmod"),
+                      v(l, "desprd"), preco.toDb(), QStringLiteral("01"), s.customer, multiplo.mul(qtdped).toDb(), qtdped.toDb(),
+                      QVariant(), v(l, "troca"), v(l, "und"), v(l, "undped"), v(l, "vlrtot"), v(l, "nDesc"), v(l, "nAcres"),
+                      v(l, "referencia"), v(l, "tpBase"), v(l, "Servico"), v(l, "codigopadrao"), QString(), v(l, "icms"), QString(),
+                      Money().toDb(), 1, custo.toDb(), margem.toDb(), preco.toDb(), multiplo.toDb(), v(l, "tipoVenda"), v(l, "Preco1"),
+                      Money().toDb(), 0, 0, v(l, "idExecutor"), v(l, "CRM"), QVariant(), QVariant(), QVariant(), v(l, "VlrRevenda"),
+                      v(l, "VlrBaseFidelidade"), v(l, "AliqFidelidade"), v(l, "VlrCreditoFidelidade"), v(l, "IdCampanha"), 0, 0});
+    }
+    log(QStringLiteral("Inserindo Itens do Documento") + parts);
+    int item = 0;
+    for (const QSqlRecord& p : st.payments.records({s.session}))
+        st.payment.exec({s.number, s.date, p.value(0), p.value(1), p.value(2), p.value(3), p.value(4), p.value(5), p.value(6), p.value(7),
+                         p.value(8), s.customer, p.value(9), ++item});
+    log(QStringLiteral("Inserindo Pagamento de documento") + parts);
+    st.customer.exec({s.customer, s.number, s.date});
+    if (!st.titles.records({s.session}).isEmpty())
+        throw std::runtime_error("the sale has titles");
+    // the stock of every item, its movements numbered under their lock
+    schema::procedures::detail::lockCounter(db, QStringLiteral("tbMovEstoq"), QString());
+    qint64 id = scalarOf(st.lastMovement, {}).toLongLong();
+    const QString hour = now.time().toString(QStringLiteral("HH:mm:ss"));
+    for (const QSqlRecord& l : lines) {
+        const QVariant p = v(l, "codprd");
+        const Money q = Money::fromDb(v(l, "qtdped"));
+        const Money before = Money::fromDb(scalarOf(st.balance, {p}));
+        st.stock.exec({(before - q).toDb(), now, p});
+        st.movement.exec({++id, s.number, s.date, p, before.toDb(), q.toDb(), (before - q).toDb(), s.user, now, hour, v(l, "codigopadrao")});
+    }
+    log(QStringLiteral("CONFIRMACAO - Movimentação de Estoque") + parts);
+    log(QStringLiteral("CONFIRMACAO - Venda") + parts);
+    st.confirmed.exec({now, s.header.value(37), s.user, s.number, s.date});
+    log(QStringLiteral("CONFIRMACAO - Documento") + parts);
 }
 
 } // namespace tillsale

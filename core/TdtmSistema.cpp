@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/Dialect.h"
+#include "core/StatementCache.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -38,11 +39,12 @@ void TdtmSistema::WriteSystemLog(const QString& system, const QString& user, con
 void TdtmSistema::WriteSystemLog(QSqlDatabase db, const QString& system, const QString& user, const QString& operation)
 {
     const Tparametro& p = m_nucleo.parametro();
-    const QString terminal = db::scalar(db, p.ParameterSelectSql(QStringLiteral("terminal")), p.ParameterKey()).toString().trimmed();
-    db::exec(db,
-             QStringLiteral("Insert into tbLogSystem(Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) Values(?, ?, ?, ")
-                 + db::Dialect::of(db).currentDateTime() + QStringLiteral(", ?, ?, ?)"),
-             {system, user, operation, terminal, nucleo::GetWorkstationName(), m_nucleo.GetIpAddress()});
+    // the workstation's terminal read in the statement that writes the row
+    db::runKept(db,
+                QStringLiteral("Insert into tbLogSystem(Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) Values(?, ?, ?, ")
+                    + db::Dialect::of(db).currentDateTime() + QStringLiteral(", COALESCE(TRIM((")
+                    + p.ParameterSelectSql(QStringLiteral("terminal")) + QStringLiteral(")), ''), ?, ?)"),
+                QVariantList{system, user, operation} + p.ParameterKey() + QVariantList{nucleo::GetWorkstationName(), m_nucleo.GetIpAddress()});
 }
 
 void TdtmSistema::WriteErrorLog(const QString& system, const QString& user, const QString& message, const QString& control,

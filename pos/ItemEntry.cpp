@@ -133,8 +133,15 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     const QList<schema::procedures::SearchColumn> checks = {{QStringLiteral("Inactive"), inactive, {}},
                                                             {QStringLiteral("HasSaleUnits"), units, {}},
                                                             {QStringLiteral("CartSignature"), cart, {m_terminal, m_session, m_terminal, m_session}}};
-    const QList<QSqlRecord> rows = schema::procedures::Sp_PesqProd(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
-                                                                   m_sale.saleNumber, checks);
+    QList<QSqlRecord> rows;
+    {
+        // the code's search filters by equal codes alone: on PostgreSQL it
+        // is planned once for every code, instead of again at each item (the
+        // plan of a search over the catalogue costs several times its run)
+        QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+        const db::GenericPlans once(db);
+        rows = schema::procedures::Sp_PesqProd(db, padded, storeCode(), type, m_sale.saleNumber, checks);
+    }
     if (rows.isEmpty())
         return 0;
     m_product = rows.first();

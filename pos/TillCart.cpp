@@ -8,6 +8,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/StatementCache.h"
+#include "core/StepTransaction.h"
 #include "core/ProcedureCall.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -412,7 +413,7 @@ void TillCart::DeleteLastSaleLine()
 
 bool TillCart::ChooseSaleUnitForLine(WorkLine& line, bool hasUnits)
 {
-    if (!hasUnits || FindSaleUnits(m_nucleo, line.codprd).isEmpty())
+    if (!hasUnits || !HasSaleUnits(m_nucleo, line.codprd))
         return true;
     SaleUnitChoice& c = SaleUnitChoice::instance();
     c = SaleUnitChoice();
@@ -505,8 +506,15 @@ TillCart::Registration TillCart::prepareRegistration()
     r.store = s.storeText;
     r.company = QStringLiteral("00") + r.store;
     r.till = s.till;
-    // the mode as it stands now: a till switched to pre-sales registers so
-    r.mode = m_nucleo.parametro().GetModoCaixa();
+    // the mode as it stands now (a till switched to pre-sales registers so),
+    // read as the parameter object reads it (a mode outside 1..4 is 0), with
+    // the configuration flag the finalisation passes on
+    Tparametro& p = m_nucleo.parametro();
+    const auto now = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
+                                      p.ParameterSelectSql(QStringLiteral("modoCaixa, GeralPadraoConfigWin")), p.ParameterKey());
+    const int mode = now ? now->value(0).toInt() : 0;
+    r.mode = mode >= 1 && mode <= 4 ? mode : 0;
+    r.configWin = now ? now->value(1).toInt() : 0;
     // the open shift's operator and opening day, in one read
     const QStringList shift = tillcore::GetOpenShiftFields(m_nucleo, {1, 2}, r.company, r.till);
     r.operatorCode = shift.value(0);
@@ -730,6 +738,9 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
 
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     db::Transaction tx(db);
+    // any failure leaves through this guard: the steps below (the number,
+    // the payments' removal, the routine) take no savepoints of their own
+    const db::WholeOrNothing whole(db);
     QString sale = m_sale.saleNumber;
     if (r.mode == 0 || m_sale.couponOpenedByCommand)
         m_venda.AssignNextDocumentNumber(r.mode, r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
@@ -793,8 +804,11 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
         {QStringLiteral("Automatico"), false},
         {QStringLiteral("BaixaEstoque"), true},
     });
-    m_venda.FinalizeDocument(values);
-    m_venda.MarkDocumentIssued(r.store, sale, r.status, r.today);
+    bool stockConfirmed = false;
+    m_venda.FinalizeDocument(values, r.configWin, &stockConfirmed);
+    // a sale's stock confirmed by the routine marks its header issued already
+    if (!stockConfirmed || r.status != 1)
+        m_venda.MarkDocumentIssued(r.store, sale, r.status, r.today);
     tx.commit();
     m_sale.saleNumber = sale;
     number = sale;

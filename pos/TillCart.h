@@ -162,6 +162,7 @@ private:
         QString store, company, till, operatorCode, now, ticket;
         QDate movement, today;
         int status = 1, mode = 0;
+        int configWin = 0;   // GeralPadraoConfigWin as stored
         bool truncate = false;
     };
     Registration prepareRegistration();

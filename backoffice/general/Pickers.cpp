@@ -46,6 +46,12 @@ QList<QSqlRecord> FindSaleUnits(TNucleo& nucleo, const QString& productCode)
 
 QString SaleUnitsCondition(const QString& code) { return u"EXISTS (SELECT 1"_s + saleUnitsOf(code) + u')'; }
 
+bool HasSaleUnits(TNucleo& nucleo, const QString& productCode)
+{
+    return !db::scalarKept(nucleo.conexao().GetAdoConnection(), u"SELECT 1"_s + saleUnitsOf(u"?"_s) + u" LIMIT 1"_s, {productCode})
+                .isNull();
+}
+
 bool ChooseSaleUnit(const QSqlRecord& unit, const std::function<bool()>& permission, SaleUnitChoice& choice)
 {
     // the column is text: a set mark reads 1, "true", "S" or "T"

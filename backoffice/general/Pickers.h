@@ -74,6 +74,8 @@ QList<QSqlRecord> FindSaleUnits(TNucleo& nucleo, const QString& productCode);
 // Its condition over the product code expression code: true when the
 // product has sale units.
 QString SaleUnitsCondition(const QString& code);
+// Whether the product code has sale units (one row looked at).
+bool HasSaleUnits(TNucleo& nucleo, const QString& productCode);
 // Enter on a unit: one with a password first needs the supervisor's
 // permission (refused: nothing chosen, false); otherwise its unit, factor,
 // price and commission become the chosen sale unit.

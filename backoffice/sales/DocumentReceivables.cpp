@@ -1,6 +1,8 @@
 #include "backoffice/sales/DocumentReceivables.h"
 
 #include "core/Db.h"
+#include "core/StatementCache.h"
+#include "core/StepTransaction.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -30,13 +32,13 @@ void DocumentReceivables::DeleteDocumentReceivables(QSqlDatabase d, const QStrin
 {
     const QString issued = QStringLiteral("dtEmissao = ?");
     const QString company = QStringLiteral("00") + store;
-    db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"), {number, store, date});
-    db::exec(d,
-             QStringLiteral("DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ")
-                 + issued + QStringLiteral(")"),
-             {company, number, date});
-    db::exec(d, QStringLiteral("DELETE FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ") + issued, {company, number, date});
+    db::StepTransaction t(d);
+    db::runKept(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"), {number, store, date});
+    db::runKept(d,
+                QStringLiteral("DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ")
+                    + issued + QStringLiteral(")"),
+                {company, number, date});
+    db::runKept(d, QStringLiteral("DELETE FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ") + issued, {company, number, date});
     TdtmSistema(m_nucleo).WriteSystemLog(d, system, user, auditText);
     t.commit();
 }

@@ -8,6 +8,7 @@
 #include "core/ProcedureCall.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
+#include "core/StepTransaction.h"
 #include "core/ItemNumber.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -616,9 +617,8 @@ void TdtmVenda::DeleteDocumentPayments(const QString& store, const QString& numb
                                        const QString& system, const QString& auditText)
 {
     QSqlDatabase d = connection();
-    db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM Notven3 WHERE ") + paymentKeyOf(QStringLiteral("Notven3")),
-             {number, store, date});
+    db::StepTransaction t(d);
+    db::runKept(d, QStringLiteral("DELETE FROM Notven3 WHERE ") + paymentKeyOf(QStringLiteral("Notven3")), {number, store, date});
     DocumentReceivables(m_nucleo).DeleteDocumentReceivables(d, store, number, auditText, system, user, date);
     t.commit();
 }

@@ -17,6 +17,8 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+
+#include <optional>
 #include <QVariantMap>
 
 class TNucleo;
@@ -322,10 +324,13 @@ public:
 
     // Runs sp_Finalizacao_Documento with the values (parameter names with or
     // without "@"); @Padrao from GeralPadraoConfigWin (0 or 1; another value
-    // leaves the previous call's), @Computador and @IP from the workstation.
-    // Throws db::Error with the routine's text when it reports a failure;
-    // returns the number it registered.
-    QString FinalizeDocument(const QVariantMap& values);
+    // leaves the previous call's), read here unless the caller read it with
+    // its own parameters (configWin), @Computador and @IP from the
+    // workstation. Throws db::Error with the routine's text when it reports a
+    // failure; returns the number it registered. stockConfirmed, when given,
+    // receives whether the routine moved the document's stock (its
+    // confirmation marks the header issued).
+    QString FinalizeDocument(const QVariantMap& values, std::optional<int> configWin = std::nullopt, bool* stockConfirmed = nullptr);
 
     // ---- the cart of a terminal session
     // nDesc = discount and vlrtot = Precoped x qtdped - discount on the live

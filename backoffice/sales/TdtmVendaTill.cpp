@@ -45,7 +45,7 @@ const QString kLiveLines = QStringLiteral(" FROM Orc2 WHERE terminal = ? AND ses
 
 void TdtmVenda::MarkDocumentIssued(const QString& store, const QString& number, int status, const QDate& date)
 {
-    db::exec(connection(), QStringLiteral("UPDATE Notven SET Cupom = 1 WHERE ") + headerKey(), keyParams(number, store, status, date));
+    db::runKept(connection(), QStringLiteral("UPDATE Notven SET Cupom = 1 WHERE ") + headerKey(), keyParams(number, store, status, date));
 }
 
 void TdtmVenda::SetDocumentRating(const QString& store, const QString& number, int rating, int status, const QDate& date)
@@ -246,9 +246,14 @@ int TdtmVenda::GetPaymentTypeDavPrinterType(const QString& store, const QString&
 
 // ---------------------------------------------------------------- finalisation
 
-QString TdtmVenda::FinalizeDocument(const QVariantMap& values)
+QString TdtmVenda::FinalizeDocument(const QVariantMap& values, std::optional<int> configWin, bool* stockConfirmed)
 {
-    const int padrao = m_nucleo.parametro().GetGeralPadraoConfigWin();
+    // the column as stored: a value other than 0 and 1 keeps the last call's
+    Tparametro& parameters = m_nucleo.parametro();
+    const int padrao = configWin ? *configWin
+                                 : db::scalarKept(connection(), parameters.ParameterSelectSql(QStringLiteral("GeralPadraoConfigWin")),
+                                                  parameters.ParameterKey())
+                                       .toInt();
     if (padrao == 0 || padrao == 1)
         m_padrao = padrao == 1;
     QVariantMap p;
@@ -261,6 +266,8 @@ QString TdtmVenda::FinalizeDocument(const QVariantMap& values)
     const QString number = r.outputs.value(QStringLiteral("numnfi")).toString();
     if (!r.error.isEmpty() || number.isEmpty())
         throw db::Error(r.error.isEmpty() ? QStringLiteral("sp_Finalizacao_Documento: nenhum documento registrado") : r.error);
+    if (stockConfirmed)
+        *stockConfirmed = !r.outputs.value(QStringLiteral("estoque")).isNull();
     return number;
 }
 

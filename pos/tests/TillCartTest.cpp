@@ -398,6 +398,8 @@ TEST_F(TillCartTest, RegisterSaleOrderNumbersByModeAndWritesTheSaleInOneStep)
     EXPECT_EQ(number, QStringLiteral("010001"));
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Vlrnfi from Notven where Numnfi = '010001'"))), Money::fromCents(1500));
     EXPECT_EQ(value(QStringLiteral("select count(*) from Iteven where Numnfi = '010001'")).toInt(), 2);
+    // both documents are issued: no other till registers them again
+    EXPECT_EQ(count(QStringLiteral("Notven"), QStringLiteral("Numnfi IN ('000777', '010001') AND Cupom = 1")), 2);
 }
 
 TEST_F(TillCartTest, TheNatureNamesTheStatusAndTheWordOfTheDocument)

@@ -6,9 +6,12 @@
 #include "schema/procedures/Support.h"
 #include "core/ItemNumber.h"
 #include "core/StatementCache.h"
+#include "core/StepTransaction.h"
 
 #include <QMutex>
 #include <QSqlField>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -51,18 +54,52 @@ bool numberTaken(QSqlDatabase db, const QString& number, const QDateTime& date, 
 // Header columns written from the parameters of the same meaning.
 Values headerValues(const Args& a, const QStringList& names)
 {
-    static const QHash<QString, QString> renamed = {
-        {u"tipo_nota"_s, u"Tipo_Nota"_s}, {u"datentrega"_s, u"DataEntrega"_s}, {u"horentrega"_s, u"HoraEntrega"_s},
+    // each list's columns and parameter names worked out once per process
+    struct Column {
+        QString column, parameter;
     };
-    Values v;
-    v.reserve(names.size() + 2);
-    for (const QString& n : names) {
-        const QString l = n.toLower();
-        if (l == u"codass"_s || l == u"dtamov"_s || l == u"numnfi"_s)
-            continue;
-        v.append({renamed.value(l, n), a.value(n.toLatin1().constData())});
+    static QMutex lock;
+    static QHash<QStringList, QList<Column>> known;
+    QList<Column> columns;
+    {
+        QMutexLocker l(&lock);
+        columns = known.value(names);
     }
+    if (columns.isEmpty()) {
+        static const QHash<QString, QString> renamed = {
+            {u"tipo_nota"_s, u"Tipo_Nota"_s}, {u"datentrega"_s, u"DataEntrega"_s}, {u"horentrega"_s, u"HoraEntrega"_s},
+        };
+        for (const QString& n : names) {
+            const QString l = n.toLower();
+            if (l == u"codass"_s || l == u"dtamov"_s || l == u"numnfi"_s)
+                continue;
+            columns.append({renamed.value(l, n), l});
+        }
+        QMutexLocker l(&lock);
+        known.insert(names, columns);
+    }
+    Values v;
+    v.reserve(columns.size() + 2);
+    for (const Column& c : columns)
+        v.append({c.column, a.valueOf(c.parameter)});
     return v;
+}
+
+// The declared parameters' lower-case names of a routine, read once per
+// process.
+const QStringList& lowerParamNames(const QString& routine)
+{
+    static QMutex lock;
+    // a map's entries stay where they are as others are added
+    static std::map<QString, QStringList> known;
+    const QString key = routine.toLower();
+    QMutexLocker l(&lock);
+    if (const auto it = known.find(key); it != known.end())
+        return it->second;
+    QStringList out;
+    for (const QString& d : declarations().value(key))
+        out << d.left(d.indexOf(u' ')).toLower();
+    return known.emplace(key, std::move(out)).first->second;
 }
 
 // The declared parameters' names of a routine, read once per process.
@@ -202,8 +239,9 @@ void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params)
 
 namespace {
 
-// Writes the document; throws on any failure.
-void insertDocumento(QSqlDatabase db, const Args& a)
+// Writes the document; throws on any failure. serverTime: the server's
+// time when the caller read it already.
+void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime())
 {
     const QString number = a.str("idDoc");
     const QString store = a.str("idLoja");
@@ -211,13 +249,17 @@ void insertDocumento(QSqlDatabase db, const Args& a)
     const QString terminal = a.str("idTerminal");
     const QDateTime date = a.dateTime("dtDoc");
     const int tpDoc = a.integer("tpDoc");
-    const QDateTime now = serverNow(db);
+    const QDateTime now = serverTime.isValid() ? serverTime : serverNow(db);
     const LogContext log = logOf(a);
     const QString parts = docParts(store, number, date);
 
+    // the work lines' columns the header and the items take
     const QList<QSqlRecord> lines = db::fetchAll(
         db,
-        u"SELECT o.*, p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
+        u"SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, o.qtdped, "
+        "o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, o.icms, o.Comissao, "
+        "o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, o.VlrRevenda, o.VlrBaseFidelidade, o.AliqFidelidade, "
+        "o.VlrCreditoFidelidade, o.IdCampanha, p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
         "WHERE o.sessao = ? AND o.terminal = ? AND o.deletado = 0 ORDER BY o.item"_s,
         {session, terminal});
     if (lines.isEmpty())
@@ -230,18 +272,23 @@ void insertDocumento(QSqlDatabase db, const Args& a)
         Money revenda, base, credito;
     };
     QList<Group> groups;
+    // the lines' columns by position, found once
+    const QSqlRecord& first = lines.first();
+    const auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
+    const int gRevendedor = at("idRevendedor"), gAliquota = at("AliqFidelidade"), gTroca = at("troca"), gRevenda = at("VlrRevenda"),
+              gBase = at("VlrBaseFidelidade"), gCredito = at("VlrCreditoFidelidade");
     for (const QSqlRecord& l : lines) {
-        const QString rev = l.value(u"idRevendedor"_s).toString();
-        const Money aliq = Money::fromDb(l.value(u"AliqFidelidade"_s));
+        const QString rev = l.value(gRevendedor).toString();
+        const Money aliq = Money::fromDb(l.value(gAliquota));
         auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.revendedor == rev && g.aliquota == aliq; });
         if (it == groups.end()) {
             groups.append(Group{rev, aliq, {}, {}, {}});
             it = groups.end() - 1;
         }
-        const int sign = l.value(u"troca"_s).toString() == u"S"_s ? 1 : -1;
-        it->revenda += Money::fromDb(l.value(u"VlrRevenda"_s)) * sign;
-        it->base += Money::fromDb(l.value(u"VlrBaseFidelidade"_s)) * sign;
-        it->credito += Money::fromDb(l.value(u"VlrCreditoFidelidade"_s)) * sign;
+        const int sign = l.value(gTroca).toString() == u"S"_s ? 1 : -1;
+        it->revenda += Money::fromDb(l.value(gRevenda)) * sign;
+        it->base += Money::fromDb(l.value(gBase)) * sign;
+        it->credito += Money::fromDb(l.value(gCredito)) * sign;
     }
     static const QStringList headerParams = {
         u"Tipo"_s, u"HorVen"_s, u"Qtdite"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Codven"_s, u"Codcai"_s, u"Percen"_s, u"Numpar"_s,
@@ -274,9 +321,6 @@ void insertDocumento(QSqlDatabase db, const Args& a)
         u"AliqFidelidade"_s, u"VlrCreditoFidelidade"_s, u"IdCampanha"_s, u"Cancelado"_s, u"Cupom"_s};
     RowWriter items(db, u"Iteven"_s, itemColumns);
     const bool askCommission = a.flag("lPede_Comissao_Vendedor");
-    // the lines' columns by position, found once
-    const QSqlRecord& first = lines.first();
-    const auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
     const int cPreco = at("PrecoPed"), cCusto = at("PrecoCusto"), cQtdped = at("qtdped"), cMultiplo = at("Multiplo"), cItem = at("item"),
               cCodprd = at("codprd"), cCodlin = at("codlin"), cCodtam = at("codtam"), cCodmod = at("prodto_codmod"),
               cDesprd = at("desprd"), cTroca = at("troca"), cUnd = at("und"), cUndped = at("undped"), cVlrtot = at("vlrtot"),
@@ -329,9 +373,26 @@ int sp_Insert_Documento(QSqlDatabase db, const QVariantMap& params, QString* err
 
 // ---------------------------------------------------------------- sp_Insert_Pagamento
 
+namespace {
+
+// The payments of sp_Insert_Pagamento, inside the caller's transaction.
+int insertPagamento(QSqlDatabase db, const Args& a);
+
+} // namespace
+
 int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
 {
     const Args a(u"sp_Insert_Pagamento"_s, params);
+    db::Transaction tx(db);
+    const int r = insertPagamento(db, a);
+    tx.commit();
+    return r;
+}
+
+namespace {
+
+int insertPagamento(QSqlDatabase db, const Args& a)
+{
     const db::Dialect d = db::Dialect::of(db);
     const QString number = a.str("idDoc");
     const QString store = a.str("idLoja");
@@ -342,7 +403,6 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
     const LogContext log = logOf(a);
     const QString parts = docParts(store, number, date);
 
-    db::Transaction tx(db);
     // payments, numbered from 1 in descending order of operation
     const QList<QSqlRecord> pays = db::fetchAll(
         db, u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY "_s + d.ciOrder(u"Codope"_s) + u" DESC"_s,
@@ -391,9 +451,10 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
             writeLog(db, log, u"Inserindo Parcelas dos Títulos do Pagamento de documento"_s + parts);
         }
     }
-    tx.commit();
     return asReturn(number);
 }
+
+} // namespace
 
 // ---------------------------------------------------------------- sp_Finalizacao_Documento
 
@@ -470,40 +531,50 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
     const QDateTime date = a.dateTime("dtDoc");
     const bool checkout = a.flag("Checkout"), presale = a.flag("Prevenda"), automatico = a.flag("Automatico");
     try {
-        db::Transaction tx(db);
+        // a savepoint inside a caller's transaction, unless the caller rolls
+        // it back whole on a failure (its registration of the sale)
+        db::StepTransaction tx(db);
         QString number = a.str("idDoc");
         lockNumbering(db, tpDoc, store);
         if (number.isEmpty()) {
             const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();
             number = nextNumber(db, tpDoc, store, year, a.str("idTerminal"), presale, date);
         }
-        QVariantMap p = a.map();
+        QHash<QString, QVariant> p = a.values();
         p.insert(u"iddoc"_s, number);
         auto sub = [&](const QString& routine) {
             QVariantMap m;
-            for (const QString& decl : declarations().value(routine.toLower())) {
-                const QString n = decl.left(decl.indexOf(u' ')).toLower();
-                if (p.contains(n))
-                    m.insert(n, p.value(n));
-            }
+            for (const QString& n : lowerParamNames(routine))
+                if (const auto it = p.constFind(n); it != p.cend())
+                    m.insert(n, *it);
             return m;
         };
+        // the steps write inside this routine's transaction, which holds
+        // them together: a failed step rolls back the whole document
+        const QDateTime now = serverNow(db);
         auto documento = [&] {
-            QString err;
-            const int r = sp_Insert_Documento(db, sub(u"sp_Insert_Documento"_s), &err);
+            const Args da(u"sp_Insert_Documento"_s, sub(u"sp_Insert_Documento"_s));
+            try {
+                insertDocumento(db, da, now);
+            } catch (const std::exception& e) {
+                const QString err = QString::fromUtf8(e.what());
+                throw ProcedureError(err.startsWith(erroSalvarNota()) ? err : erroSalvarNota() + u": "_s + err);
+            }
+            const int r = asReturn(da.str("idDoc"));
             if (r == 0)
-                throw ProcedureError(err.isEmpty() ? erroSalvarNota() : err);
+                throw ProcedureError(erroSalvarNota());
             out.documento = r;
         };
         auto pagamento = [&](bool automatic) {
             QVariantMap m = sub(u"sp_Insert_Pagamento"_s);
             m.insert(u"automatico"_s, automatic);
-            out.pagamento = sp_Insert_Pagamento(db, m);
+            out.pagamento = insertPagamento(db, Args(u"sp_Insert_Pagamento"_s, m));
         };
         auto estoque = [&] {
             QVariantMap m = sub(u"spMovimentaEstoque"_s);
             m.insert(u"terminal"_s, a.str("idTerminal"));
-            spMovimentaEstoque(db, m);
+            // after the header this routine wrote (or locked, a pre-sale's)
+            moveDocumentStock(db, m, now, true);
             out.estoque = 0;
         };
         const bool attendance = app == u"ATENDIMENTO"_s || app == u"TACTIVO"_s;

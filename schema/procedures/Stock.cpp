@@ -122,14 +122,21 @@ public:
     }
     void write(qint64 id, const MovementRow& r, const QDateTime& now)
     {
+        // a document's movements share their time: its text made once
+        if (now != m_time) {
+            m_time = now;
+            m_hour = now.time().toString(u"HH:mm:ss"_s);
+        }
         m_w.write({id, r.codemp, r.numdoc, r.dtadoc, r.tipdoc, r.codprd, QVariant::fromValue(r.before),
-                   QVariant::fromValue(r.quantity), QVariant::fromValue(r.after), r.obs, r.resp, now,
-                   now.time().toString(u"HH:mm:ss"_s), r.codProduto, r.origem, r.destino});
+                   QVariant::fromValue(r.quantity), QVariant::fromValue(r.after), r.obs, r.resp, now, m_hour, r.codProduto,
+                   r.origem, r.destino});
     }
 
 private:
     QSqlDatabase m_db;
     RowWriter m_w;
+    QDateTime m_time;
+    QString m_hour;
 };
 
 } // namespace
@@ -137,6 +144,13 @@ private:
 // ---------------------------------------------------------------- spMovimentaEstoque
 
 void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
+{
+    db::Transaction tx(db);
+    detail::moveDocumentStock(db, params);
+    tx.commit();
+}
+
+void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime, bool headerHeld)
 {
     const Args a(u"spMovimentaEstoque"_s, params);
     const db::Dialect d = db::Dialect::of(db);
@@ -154,7 +168,6 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     const QString resp = a.str("nmResponsavel");
     const LogContext log{a.str("nmAplicativo"), resp, a.str("Terminal"), a.str("Computador"), a.str("IP")};
 
-    db::Transaction tx(db);
     // the document's header before the movements, in the order every
     // routine takes its locks
     if (tpDoc == 0) {
@@ -179,13 +192,14 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     } else {
         // a transfer's destination finds its header by its own code
         const bool atDestination = tpDoc == 2 && store != origem;
-        db::fetchAll(db,
-                     u"SELECT Cupom FROM Notven WHERE Numnfi = ? AND Status = ? AND "_s + u"Dtanfi = ?"_s +
-                         (atDestination ? u" AND Codcli = ?"_s : u" AND Codloj = ?"_s) + d.forUpdate(),
-                     {number, tpDoc, date, store});
+        if (!headerHeld || atDestination)
+            db::fetchAll(db,
+                         u"SELECT Cupom FROM Notven WHERE Numnfi = ? AND Status = ? AND "_s + u"Dtanfi = ?"_s +
+                             (atDestination ? u" AND Codcli = ?"_s : u" AND Codloj = ?"_s) + d.forUpdate(),
+                         {number, tpDoc, date, store});
     }
     lockMovements(db);
-    const QDateTime now = serverNow(db);
+    const QDateTime now = serverTime.isValid() ? serverTime : serverNow(db);
     MovementWriter movements(db);
     qint64 nextId = highestMovement(db) + 1;
 
@@ -235,7 +249,6 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
             db::exec(db, u"UPDATE tbInventario02 SET STATUS = 0, nomeResp = ?"_s + key2, {resp, emp, number, date});
         }
         logStep(u"Inventário"_s);
-        tx.commit();
         return;
     }
 
@@ -364,7 +377,6 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         if (any)
             logStep(u"Ajuste de QtdVendida dos itens em Campanha do Documento de "_s + nmDoc);
     }
-    tx.commit();
 }
 
 // ---------------------------------------------------------------- Sp_Cancela_Nota_IMP

@@ -133,6 +133,7 @@ const QHash<QString, ParamType>& parameterTypes(const QString& routine)
 Args::Args(const QString& routine, const QVariantMap& params) : m_routine(routine)
 {
     const QHash<QString, ParamType>& types = parameterTypes(routine);
+    m_values.reserve(params.size());
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QString n = normal(it.key());
         const auto t = types.constFind(n);
@@ -144,8 +145,17 @@ Args::Args(const QString& routine, const QVariantMap& params) : m_routine(routin
 
 QVariant Args::lookup(const char* name) const
 {
-    return m_values.value(QString::fromLatin1(name).toLower());
+    // the names are the code's own ASCII texts: lowered as they are read
+    const qsizetype n = qsizetype(qstrlen(name));
+    QString key(n, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = name[i];
+        out[i] = QLatin1Char(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    }
+    return m_values.value(key);
 }
+
 
 bool Args::isNull(const char* name) const
 {
@@ -293,10 +303,13 @@ void insertRow(QSqlDatabase db, const QString& table, const Values& values)
 }
 
 RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns)
-    : m_db(db), m_table(table), m_columns(columns), m_sql(insertSql(table, columns))
+    : m_db(db), m_table(table), m_columns(columns)
 {
-    for (const QString& c : columns)
-        m_defs << &columnOf(table, c);
+    // the statement and the columns' types made once per process, as
+    // insertRow's
+    const std::shared_ptr<const InsertShape> shape = insertShape(QStringList{table} + columns);
+    m_sql = shape->sql;
+    m_defs = shape->defs;
 }
 
 void RowWriter::write(const QVariantList& values)

@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -43,13 +44,15 @@ public:
     bool flag(const char* name) const;
     Money money(const char* name) const;      // 0 when null
     QDateTime dateTime(const char* name) const;
-    // A copy with some values replaced (for calling another routine).
-    QVariantMap map() const { return m_values; }
+    // The converted values by lower-case name (for calling another routine).
+    const QHash<QString, QVariant>& values() const { return m_values; }
+    // The value of a lower-case name (null when missing).
+    QVariant valueOf(const QString& lowerName) const { return m_values.value(lowerName); }
 
 private:
     QVariant lookup(const char* name) const;
     QString m_routine;
-    QVariantMap m_values;   // lower-case name -> value
+    QHash<QString, QVariant> m_values;   // lower-case name -> value
 };
 
 using Values = QList<QPair<QString, QVariant>>;
@@ -84,6 +87,15 @@ void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64
 
 // The server's current time and date.
 QDateTime serverNow(QSqlDatabase db);
+
+// The stock of a document moved as spMovimentaEstoque moves it, inside the
+// caller's transaction (a failure throws; the caller's guard rolls it back):
+// for a routine whose own transaction holds the movement with the rest of
+// its document. serverTime, when the caller read it already, is the time
+// stamped; headerHeld: the caller wrote or locked the document's header (of
+// its store) in this transaction, so it is not read again to lock it.
+void moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime = QDateTime(),
+                       bool headerHeld = false);
 
 // Integer value of a numeric text column (NULL when it is not all digits).
 QString numericText(const db::Dialect& d, const QString& column);

@@ -5,6 +5,8 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "core/ItemNumber.h"
+#include "core/ProcedureCall.h"
+#include "schema/procedures/Procedures.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
 namespace {
@@ -256,4 +258,33 @@ TEST_F(TillSalesModule, TheTillsItemsAreNumberedAsEveryReaderTakesThem)
     venda.ApplyCartAdjustmentsToItems(QStringLiteral("01"), QStringLiteral("000011"), 1, day.date(), kSession, kTerm);
     EXPECT_EQ(Money::fromDb(of(QStringLiteral("select DescItem from Iteven where Numnfi = '000011' and ITENS = ?"), {itemnumber::toDb(3)})),
               Money::fromCents(30));
+}
+
+TEST_F(TillSalesModule, TheFinalisationPassesTheDateSettingAsStoredOrTheOneGiven)
+{
+    // @Padrao: 0 or 1 as the column holds it; another value keeps the last
+    // call's; a value read by the caller with its own parameters is taken
+    QList<QVariantMap> seen;
+    procedurecall::install([&](QSqlDatabase, const QString&, const QVariantMap& params) {
+        seen << params;
+        ProcedureResult r;
+        r.outputs = {{QStringLiteral("numnfi"), QStringLiteral("010001")}, {QStringLiteral("estoque"), 0}};
+        return r;
+    });
+    TdtmVenda venda(nucleo());
+    const struct Case {
+        QVariant stored;
+        std::optional<int> given;
+        bool padrao;
+    } cases[] = {{1, std::nullopt, true}, {2, std::nullopt, true}, {0, std::nullopt, false}, {7, std::nullopt, false}, {0, 1, true}};
+    for (const Case& c : cases) {
+        setParameter(QStringLiteral("GeralPadraoConfigWin"), c.stored);
+        bool stockConfirmed = false;
+        EXPECT_EQ(venda.FinalizeDocument({{QStringLiteral("@idLoja"), QStringLiteral("01")}}, c.given, &stockConfirmed),
+                  QStringLiteral("010001"));
+        EXPECT_TRUE(stockConfirmed);
+        EXPECT_EQ(seen.last().value(QStringLiteral("Padrao")).toBool(), c.padrao) << c.stored.toInt();
+        EXPECT_EQ(seen.last().value(QStringLiteral("idLoja")).toString(), QStringLiteral("01"));
+    }
+    schema::procedures::installCaller();
 }
