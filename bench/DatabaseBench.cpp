@@ -17,12 +17,12 @@
 
 #include <QCoreApplication>
 
-#include "bench/Timed.h"
-
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -48,7 +48,7 @@ void layerRun(const db::Settings& s)
             db::Transaction tr(d);
             db::Prepared ins(d, QStringLiteral("INSERT INTO t (id, nome, valor) VALUES (?, ?, ?)"));
             for (int i = 0; i < kRows; ++i)
-                ins.exec({i, QStringLiteral("produto %1").arg(i), Money::fromCents(i).toDb()});
+                ins.exec({i, QStringLiteral("produto ") + QString::number(i), Money::fromCents(i).toDb()});
             tr.commit();
         }
         Money total;
@@ -75,7 +75,7 @@ void sqliteRun(const QByteArray& file)
     for (int i = 0; i < kRows; ++i) {
         std::snprintf(name, sizeof name, "produto %d", i);
         sqlite3_bind_int(st, 1, i);
-        sqlite3_bind_text(st, 2, name, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name, -1, SQLITE_STATIC);   // the buffer outlives the step
         sqlite3_bind_int64(st, 3, int64_t(i) * 100);
         if (sqlite3_step(st) != SQLITE_DONE)
             throw std::runtime_error(sqlite3_errmsg(h));
@@ -142,6 +142,49 @@ void postgresRun(const db::Settings& s)
         throw std::runtime_error("postgres: wrong total");
 }
 
+// Seconds of one call.
+template <typename F>
+double seconds(F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Both ways in turn, which goes first alternating, after one pass of each
+// to warm them: each way's best pass counts, so a moment of load on the
+// shared machine does not weigh on one way only.
+void sideBySide(benchmark::State& state, const db::Settings& layer, const db::Settings& raw, Timing& t, int passes)
+{
+    auto rawPass = [&] {
+        if (raw.engine == db::Engine::SQLite)
+            sqliteRun(raw.database.toUtf8());
+        else
+            postgresRun(raw);
+    };
+    auto layerPass = [&] { layerRun(layer); };
+    for (auto _ : state) {
+        rawPass();
+        layerPass();
+        double bestRaw = 0, bestLayer = 0;
+        for (int pass = 0; pass < passes; ++pass) {
+            double r = 0, l = 0;
+            if (pass % 2 == 0) {
+                r = seconds(rawPass);
+                l = seconds(layerPass);
+            } else {
+                l = seconds(layerPass);
+                r = seconds(rawPass);
+            }
+            bestRaw = pass == 0 ? r : std::min(bestRaw, r);
+            bestLayer = pass == 0 ? l : std::min(bestLayer, l);
+        }
+        t.raw = bestRaw;
+        t.layer = bestLayer;
+    }
+    state.SetItemsProcessed(state.iterations() * passes * kRows);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,17 +197,11 @@ int main(int argc, char** argv)
         db::Settings raw = settings;
         if (settings.engine == db::Engine::SQLite)
             raw.database = settings.database + QStringLiteral(".raw");
-        benchmark::RegisterBenchmark(("RawDriver/" + key).c_str(), [raw, key](benchmark::State& st) {
-            timed(st, g_times[key].raw, kRows, [&] {
-                if (raw.engine == db::Engine::SQLite)
-                    sqliteRun(raw.database.toUtf8());
-                else
-                    postgresRun(raw);
-            });
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DatabaseLayer/" + key).c_str(), [s = settings, key](benchmark::State& st) {
-            timed(st, g_times[key].layer, kRows, [&] { layerRun(s); });
-        })->Unit(benchmark::kMillisecond);
+        // a pass on PostgreSQL is some twenty times one on SQLite
+        const int passes = settings.engine == db::Engine::SQLite ? 40 : 10;
+        benchmark::RegisterBenchmark(("SideBySide/" + key).c_str(), [layer = settings, raw, key, passes](benchmark::State& st) {
+            sideBySide(st, layer, raw, g_times[key], passes);
+        })->Unit(benchmark::kMillisecond)->Iterations(1);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
