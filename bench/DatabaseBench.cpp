@@ -4,12 +4,19 @@
 //
 // Both ways do the same: open a connection (SQLite in WAL with synchronous
 // NORMAL), drop and create the table, insert 10,000 rows (a whole number, a
-// text made for the row and an amount) through one prepared statement with
-// bound values in one transaction, then read every row back and add up the
-// amounts. The layer takes QVariant values (db::Prepared::exec) and gives
-// them back (db::exec, QSqlQuery::value); the baselines bind C values
-// (sqlite3_bind_*, PQexecPrepared with text values) and read them with
-// sqlite3_column_int64 / PQgetvalue.
+// text made for the row and an amount) through one statement prepared once,
+// its values bound, in one transaction, then read every row back and add up
+// the amounts; then close the connection. The layer is given QVariant values
+// (db::Prepared::exec, the text a QString) and gives them back (db::exec,
+// QSqlQuery::value, Money::fromDb); the baselines bind C values
+// (sqlite3_bind_* with the row's text from a buffer that outlives the step;
+// PQexecPrepared with text values) and read them with sqlite3_column_int64 /
+// PQgetvalue. On top the layer does what it does for every program: on
+// SQLite its open registers the collation and function and turns foreign
+// keys on, its close refreshes the planner's statistics (PRAGMA optimize);
+// on PostgreSQL it sets the session's date style and message level.
+// The two ways run in turn, which goes first alternating, and each way's
+// best pass counts.
 
 #include "bench/BenchEngines.h"
 #include "core/Db.h"
