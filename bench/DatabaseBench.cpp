@@ -54,8 +54,15 @@ void layerRun(const db::Settings& s)
         {
             db::Transaction tr(d);
             db::Prepared ins(d, QStringLiteral("INSERT INTO t (id, nome, valor) VALUES (?, ?, ?)"));
-            for (int i = 0; i < kRows; ++i)
-                ins.exec({i, QStringLiteral("produto ") + QString::number(i), Money::fromCents(i).toDb()});
+            // the values of a row in the places of the last one's, as the
+            // baselines keep their buffers
+            QVariantList values{0, QString(), qlonglong(0)};
+            for (int i = 0; i < kRows; ++i) {
+                values[0] = i;
+                values[1] = QStringLiteral("produto ") + QString::number(i);
+                values[2] = Money::fromCents(i).toDb();
+                ins.exec(values);
+            }
             tr.commit();
         }
         Money total;
@@ -205,7 +212,7 @@ int main(int argc, char** argv)
         if (settings.engine == db::Engine::SQLite)
             raw.database = settings.database + QStringLiteral(".raw");
         // a pass on PostgreSQL is some twenty times one on SQLite
-        const int passes = settings.engine == db::Engine::SQLite ? 40 : 10;
+        const int passes = settings.engine == db::Engine::SQLite ? 60 : 10;
         benchmark::RegisterBenchmark(("SideBySide/" + key).c_str(), [layer = settings, raw, key, passes](benchmark::State& st) {
             sideBySide(st, layer, raw, g_times[key], passes);
         })->Unit(benchmark::kMillisecond)->Iterations(1);
