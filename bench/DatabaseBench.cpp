@@ -16,7 +16,7 @@
 // keys on, its close refreshes the planner's statistics (PRAGMA optimize);
 // on PostgreSQL it sets the session's date style and message level.
 // The two ways run in turn, which goes first alternating, and each way's
-// best pass counts.
+// median pass counts.
 
 #include "bench/BenchEngines.h"
 #include "core/Db.h"
@@ -35,6 +35,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,9 +166,17 @@ double seconds(F&& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The middle of the times (of an even count, the mean of the two there).
+double median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    const size_t n = t.size();
+    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+}
+
 // Both ways in turn, which goes first alternating, after one pass of each
-// to warm them: each way's best pass counts, so a moment of load on the
-// shared machine does not weigh on one way only.
+// to warm them: each way's median pass counts, so a moment of load on the
+// shared machine (or of its disk) weighs on neither way alone.
 void sideBySide(benchmark::State& state, const db::Settings& layer, const db::Settings& raw, Timing& t, int passes)
 {
     auto rawPass = [&] {
@@ -180,21 +189,18 @@ void sideBySide(benchmark::State& state, const db::Settings& layer, const db::Se
     for (auto _ : state) {
         rawPass();
         layerPass();
-        double bestRaw = 0, bestLayer = 0;
+        std::vector<double> raws, layers;
         for (int pass = 0; pass < passes; ++pass) {
-            double r = 0, l = 0;
             if (pass % 2 == 0) {
-                r = seconds(rawPass);
-                l = seconds(layerPass);
+                raws.push_back(seconds(rawPass));
+                layers.push_back(seconds(layerPass));
             } else {
-                l = seconds(layerPass);
-                r = seconds(rawPass);
+                layers.push_back(seconds(layerPass));
+                raws.push_back(seconds(rawPass));
             }
-            bestRaw = pass == 0 ? r : std::min(bestRaw, r);
-            bestLayer = pass == 0 ? l : std::min(bestLayer, l);
         }
-        t.raw = bestRaw;
-        t.layer = bestLayer;
+        t.raw = median(raws);
+        t.layer = median(layers);
     }
     state.SetItemsProcessed(state.iterations() * passes * kRows);
 }
