@@ -4,12 +4,19 @@
 //
 // Both ways do the same: open a connection (SQLite in WAL with synchronous
 // NORMAL), drop and create the table, insert 10,000 rows (a whole number, a
-// text made for the row and an amount) through one prepared statement with
-// bound values in one transaction, then read every row back and add up the
-// amounts. The layer takes QVariant values (db::Prepared::exec) and gives
-// them back (db::exec, QSqlQuery::value); the baselines bind C values
-// (sqlite3_bind_*, PQexecPrepared with text values) and read them with
-// sqlite3_column_int64 / PQgetvalue.
+// text made for the row and an amount) through one statement prepared once,
+// its values bound, in one transaction, then read every row back and add up
+// the amounts; then close the connection. The layer is given QVariant values
+// (db::Prepared::exec, the text a QString) and gives them back (db::exec,
+// QSqlQuery::value, Money::fromDb); the baselines bind C values
+// (sqlite3_bind_* with the row's text from a buffer that outlives the step;
+// PQexecPrepared with text values) and read them with sqlite3_column_int64 /
+// PQgetvalue. On top the layer does what it does for every program: on
+// SQLite its open registers the collation and function and turns foreign
+// keys on, its close refreshes the planner's statistics (PRAGMA optimize);
+// on PostgreSQL it sets the session's date style and message level.
+// The two ways run in turn, which goes first alternating, and each way's
+// median pass counts.
 
 #include "bench/BenchEngines.h"
 #include "core/Db.h"
@@ -17,17 +24,18 @@
 
 #include <QCoreApplication>
 
-#include "bench/Timed.h"
-
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,8 +55,15 @@ void layerRun(const db::Settings& s)
         {
             db::Transaction tr(d);
             db::Prepared ins(d, QStringLiteral("INSERT INTO t (id, nome, valor) VALUES (?, ?, ?)"));
-            for (int i = 0; i < kRows; ++i)
-                ins.exec({i, QStringLiteral("produto %1").arg(i), Money::fromCents(i).toDb()});
+            // the values of a row in the places of the last one's, as the
+            // baselines keep their buffers
+            QVariantList values{0, QString(), qlonglong(0)};
+            for (int i = 0; i < kRows; ++i) {
+                values[0] = i;
+                values[1] = QStringLiteral("produto ") + QString::number(i);
+                values[2] = Money::fromCents(i).toDb();
+                ins.exec(values);
+            }
             tr.commit();
         }
         Money total;
@@ -75,7 +90,7 @@ void sqliteRun(const QByteArray& file)
     for (int i = 0; i < kRows; ++i) {
         std::snprintf(name, sizeof name, "produto %d", i);
         sqlite3_bind_int(st, 1, i);
-        sqlite3_bind_text(st, 2, name, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name, -1, SQLITE_STATIC);   // the buffer outlives the step
         sqlite3_bind_int64(st, 3, int64_t(i) * 100);
         if (sqlite3_step(st) != SQLITE_DONE)
             throw std::runtime_error(sqlite3_errmsg(h));
@@ -142,6 +157,54 @@ void postgresRun(const db::Settings& s)
         throw std::runtime_error("postgres: wrong total");
 }
 
+// Seconds of one call.
+template <typename F>
+double seconds(F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The middle of the times (of an even count, the mean of the two there).
+double median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    const size_t n = t.size();
+    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+}
+
+// Both ways in turn, which goes first alternating, after one pass of each
+// to warm them: each way's median pass counts, so a moment of load on the
+// shared machine (or of its disk) weighs on neither way alone.
+void sideBySide(benchmark::State& state, const db::Settings& layer, const db::Settings& raw, Timing& t, int passes)
+{
+    auto rawPass = [&] {
+        if (raw.engine == db::Engine::SQLite)
+            sqliteRun(raw.database.toUtf8());
+        else
+            postgresRun(raw);
+    };
+    auto layerPass = [&] { layerRun(layer); };
+    for (auto _ : state) {
+        rawPass();
+        layerPass();
+        std::vector<double> raws, layers;
+        for (int pass = 0; pass < passes; ++pass) {
+            if (pass % 2 == 0) {
+                raws.push_back(seconds(rawPass));
+                layers.push_back(seconds(layerPass));
+            } else {
+                layers.push_back(seconds(layerPass));
+                raws.push_back(seconds(rawPass));
+            }
+        }
+        t.raw = median(raws);
+        t.layer = median(layers);
+    }
+    state.SetItemsProcessed(state.iterations() * passes * kRows);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,17 +217,11 @@ int main(int argc, char** argv)
         db::Settings raw = settings;
         if (settings.engine == db::Engine::SQLite)
             raw.database = settings.database + QStringLiteral(".raw");
-        benchmark::RegisterBenchmark(("RawDriver/" + key).c_str(), [raw, key](benchmark::State& st) {
-            timed(st, g_times[key].raw, kRows, [&] {
-                if (raw.engine == db::Engine::SQLite)
-                    sqliteRun(raw.database.toUtf8());
-                else
-                    postgresRun(raw);
-            });
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DatabaseLayer/" + key).c_str(), [s = settings, key](benchmark::State& st) {
-            timed(st, g_times[key].layer, kRows, [&] { layerRun(s); });
-        })->Unit(benchmark::kMillisecond);
+        // a pass on PostgreSQL is some twenty times one on SQLite
+        const int passes = settings.engine == db::Engine::SQLite ? 60 : 10;
+        benchmark::RegisterBenchmark(("SideBySide/" + key).c_str(), [layer = settings, raw, key, passes](benchmark::State& st) {
+            sideBySide(st, layer, raw, g_times[key], passes);
+        })->Unit(benchmark::kMillisecond)->Iterations(1);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -726,7 +726,7 @@ private:
 
 // Both ways side by side on the rules' connection, interleaved: each search
 // made both ways (which goes first alternating), each way's time summed over
-// the searches; three such passes after one to warm both, each way's best
+// the searches; five such passes after one to warm both, each way's best
 // pass counting.
 void searchSideBySide(benchmark::State& state, const db::Settings& settings, const std::string& key, const SearchCase& c)
 {
@@ -757,7 +757,7 @@ void searchSideBySide(benchmark::State& state, const db::Settings& settings, con
     }
     for (auto _ : state) {
         double bestRaw = 0, bestRules = 0;
-        for (int pass = 0; pass < 3; ++pass) {
+        for (int pass = 0; pass < 5; ++pass) {
             double raws = 0, ruled = 0;
             for (int r = 0; r < c.rounds; ++r)
                 if (r % 2 == 0) {

@@ -13,12 +13,15 @@
 #include <QSqlResult>
 #include <QStringList>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -230,6 +233,12 @@ QHash<QString, int>& depths()
     return d;
 }
 
+int depthOf(const QString& connectionName)
+{
+    QMutexLocker lock(&depthMutex());
+    return depths().value(connectionName, 0);
+}
+
 void run(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
@@ -295,7 +304,8 @@ void refuseNul(const QString& text);
 namespace {
 
 // The text in UTF-8 into the bytes given, their room reused: plain ASCII
-// (codes, stores, patterns) written straight.
+// (codes, stores, patterns) written straight. A text that holds a NUL is
+// refused (refuseNul), looked for on the way.
 void utf8Into(const QString& t, QByteArray& out)
 {
     const qsizetype n = t.size();
@@ -303,10 +313,12 @@ void utf8Into(const QString& t, QByteArray& out)
     qsizetype i = 0;
     out.resize(n);
     char* d = out.data();
-    for (; i < n && u[i] < 0x80; ++i)
+    for (; i < n && u[i] < 0x80 && u[i] != 0; ++i)
         d[i] = char(u[i]);
-    if (i < n)
+    if (i < n) {
+        refuseNul(t);
         out = t.toUtf8();
+    }
 }
 
 // A value bound to an SQLite statement as Qt's driver binds it: a null
@@ -350,14 +362,22 @@ int bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& given, QByteA
             return bindSqliteText(stmt, index, t);
         // into the slot's own bytes when the statement keeps them until its
         // next run, without SQLite's copy
-        refuseNul(t);
         utf8Into(t, *held);
         return sqlite3_bind_text(stmt, index, held->constData(), int(held->size()), SQLITE_STATIC);
     }
+    // (a null number holds zero: only a zero asks whether it is null)
+    if (type == QMetaType::Int) {
+        const int n = *static_cast<const int*>(given.constData());
+        if (n != 0 || !given.isNull())
+            return sqlite3_bind_int64(stmt, index, n);
+    }
+    if (type == QMetaType::LongLong) {
+        const qlonglong n = *static_cast<const qlonglong*>(given.constData());
+        if (n != 0 || !given.isNull())
+            return sqlite3_bind_int64(stmt, index, n);
+    }
     if (type == qMetaTypeId<Money>())
         return sqlite3_bind_int64(stmt, index, static_cast<const Money*>(given.constData())->raw());
-    if ((type == QMetaType::Int || type == QMetaType::LongLong) && !given.isNull())
-        return sqlite3_bind_int64(stmt, index, given.toLongLong());
     const QVariant v = bindable(given, Engine::SQLite);
     if (!v.isValid() || v.isNull())
         return sqlite3_bind_null(stmt, index);
@@ -438,7 +458,9 @@ struct SqliteStatement {
     {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
-            if (!described)
+            // described again when a change of the schema gave it other
+            // columns (SQLite prepares it again on its own)
+            if (!described || shape.count() != sqlite3_column_count(stmt))
                 describe();
             return true;
         }
@@ -616,7 +638,24 @@ public:
             bindAt(i, params.at(i));
     }
 
+    // Runs it with the values, as QSqlQuery::exec runs it, without the copy
+    // of the last error it reads at every run (a run that follows a failure
+    // clears it).
+    bool run(const QVariantList& params)
+    {
+        resetBindCount();
+        if (m_failed)
+            setLastError(QSqlError());
+        bindAll(params);
+        return exec();
+    }
+
 protected:
+    void setLastError(const QSqlError& e) override
+    {
+        m_failed = e.isValid();
+        QSqlResult::setLastError(e);
+    }
     bool usable()
     {
         if (m_st && m_st->stmt)
@@ -636,7 +675,11 @@ protected:
     }
     void bindAt(int pos, const QVariant& v)
     {
-        const int rc = bindSqliteValue(m_st->stmt, pos + 1, v);
+        // a text into the statement's own bytes for the place, kept until
+        // the place is bound again
+        if (m_st->held.size() <= pos)
+            m_st->held.resize(pos + 1);
+        const int rc = bindSqliteValue(m_st->stmt, pos + 1, v, &m_st->held[pos]);
         if (rc != SQLITE_OK && !m_bindError)
             m_bindError = rc;
         m_bound = std::max(m_bound, pos + 1);
@@ -710,7 +753,7 @@ protected:
         m_lastId = sqlite3_last_insert_rowid(m_handle);
         if (rc == SQLITE_ROW) {
             m_stepped = m_pending = true;
-            if (!m_st->described)
+            if (!m_st->described || m_st->shape.count() != sqlite3_column_count(m_st->stmt))
                 m_st->describe();
         } else {
             sqlite3_reset(m_st->stmt);
@@ -795,6 +838,7 @@ private:
     std::shared_ptr<SqliteStatement> m_st;
     int m_bound = 0;
     int m_bindError = 0;
+    bool m_failed = false;    // the last error set is one
     bool m_stepped = false;   // the statement is on a row or before its end
     bool m_pending = false;   // the first row, stepped by exec, not yet fetched
     int m_changes = 0;
@@ -848,14 +892,16 @@ Error pgError(PGresult* r, const QString& sql)
     return Error(errorText(QSqlError(QString(), message, QSqlError::StatementError, code)), sql, code);
 }
 
-PGconn* pgHandle(const QSqlDatabase& db)
+PGconn* pgHandle(const QSqlDriver& driver)
 {
-    const QVariant v = db.driver()->handle();
+    const QVariant v = driver.handle();
     // the driver names the type by its struct
     if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
         return *static_cast<PGconn* const*>(v.constData());
     return nullptr;
 }
+
+PGconn* pgHandle(const QSqlDatabase& db) { return pgHandle(*db.driver()); }
 
 bool pgBusy(PGconn* c) { return PQtransactionStatus(c) == PQTRANS_ACTIVE; }
 
@@ -895,6 +941,8 @@ QByteArray numberedPlaceholders(const QString& sql, int& count)
     return out.toUtf8();
 }
 
+} // namespace
+
 struct PgStatement {
     PGconn* conn = nullptr;
     QByteArray name;
@@ -904,7 +952,15 @@ struct PgStatement {
     QSqlRecord shape;
     QList<Oid> types;
     bool readable = false;
+    // let go of by the connection's list (the connection closed, another
+    // session on it, the statement stale): a holder prepares it again
+    std::atomic<bool> gone{false};
+    // the bytes of the values sent, their room kept for the next run (a
+    // statement runs on its connection's thread, one run at a time)
+    QList<QByteArray> held;
 };
+
+namespace {
 
 // PostgreSQL's numbers of the types read here.
 enum : Oid { kBool = 16, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701,
@@ -954,9 +1010,16 @@ QVariant pgValue(const PGresult* r, int row, int column, Oid t)
     case kBool:
         return QVariant(v[0] == 't');
     case kInt8:
-        if (v[0] == '-')
-            return QByteArray::fromRawData(v, n).toLongLong();
-        return QByteArray::fromRawData(v, n).toULongLong();
+        if (v[0] == '-') {
+            qlonglong x = 0;
+            std::from_chars(v, v + n, x);
+            return x;
+        }
+        {
+            qulonglong x = 0;
+            std::from_chars(v, v + n, x);
+            return x;
+        }
     case kInt2:
     case kInt4:
     case kOid:
@@ -1012,16 +1075,30 @@ QHash<QString, PgStatements>& pgStatements()
     return s;
 }
 
+void markGone(const QHash<QString, std::shared_ptr<PgStatement>>& statements)
+{
+    for (const auto& st : statements)
+        st->gone = true;
+}
+
 void forgetPgStatements(const QString& connectionName)
 {
     QMutexLocker lock(&pgMutex());
-    pgStatements().remove(connectionName);
+    markGone(pgStatements().take(connectionName).bySql);
 }
 
-void forgetPgStatement(const QString& connectionName, const QString& sql)
+// One statement let go of (made stale under it): its place in the list
+// given up unless another already holds it.
+void forgetPgStatement(const QString& connectionName, PgStatement& st)
 {
     QMutexLocker lock(&pgMutex());
-    pgStatements()[connectionName].bySql.remove(sql);
+    st.gone = true;
+    const auto c = pgStatements().find(connectionName);
+    if (c == pgStatements().end())
+        return;
+    const auto it = c->bySql.constFind(st.sql);
+    if (it != c->bySql.constEnd() && it->get() == &st)
+        c->bySql.erase(it);
 }
 
 // The connection's statement for the text, prepared on first use; none for
@@ -1040,6 +1117,7 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
         PgStatements& c = pgStatements()[connection];
         if (c.conn != conn) {   // a new session: nothing of the old one is there
             c.conn = conn;
+            markGone(c.bySql);
             c.bySql.clear();
         }
         if (const auto it = c.bySql.constFind(sql); it != c.bySql.constEnd())
@@ -1126,29 +1204,68 @@ std::optional<QByteArray> pgText(const QVariant& given, bool& binary)
     }
 }
 
+// The same into the bytes given, their room reused: false for NULL. The
+// kinds sent most (texts, whole numbers, amounts) written straight.
+bool pgValueInto(const QVariant& given, QByteArray& out, bool& binary)
+{
+    binary = false;
+    const int type = given.typeId();
+    if (type == QMetaType::QString) {
+        const QString& t = *static_cast<const QString*>(given.constData());
+        if (t.isNull())
+            return false;
+        utf8Into(t, out);   // NUL refused: libpq reads a text to its first
+        return true;
+    }
+    qlonglong whole = 0;
+    bool isWhole = false;
+    if (type == QMetaType::Int) {
+        whole = *static_cast<const int*>(given.constData());
+        isWhole = whole != 0 || !given.isNull();
+    } else if (type == QMetaType::LongLong) {
+        whole = *static_cast<const qlonglong*>(given.constData());
+        isWhole = whole != 0 || !given.isNull();
+    } else if (type == qMetaTypeId<Money>()) {
+        whole = static_cast<const Money*>(given.constData())->raw();
+        isWhole = true;
+    }
+    if (isWhole) {
+        char b[24];
+        const auto written = std::to_chars(b, b + sizeof b, whole);
+        out.resize(written.ptr - b);
+        std::memcpy(out.data(), b, size_t(written.ptr - b));
+        return true;
+    }
+    std::optional<QByteArray> text = pgText(given, binary);
+    if (!text)
+        return false;
+    out = *std::move(text);
+    return true;
+}
+
 struct PgOutcome {
     bool ran = false;   // false: the handle was busy, nothing sent
     int affected = 0;
 };
 
-// Runs the statement with the values; throws db::Error on the server's error.
 // Runs the statement with the values: its result (none when the handle was
 // busy: nothing sent); throws db::Error on the server's error.
-PGresult* pgExec(const PgStatement& st, const QVariantList& params)
+PGresult* pgExec(PgStatement& st, const QVariantList& params)
 {
     if (pgBusy(st.conn))
         return nullptr;
     const int n = int(params.size());
-    const size_t count = size_t(n);
-    std::vector<std::optional<QByteArray>> texts(count);
-    std::vector<const char*> values(count);
-    std::vector<int> lengths(count), formats(count);
+    if (st.held.size() < n)
+        st.held.resize(n);
+    QVarLengthArray<const char*, 16> values(n);
+    QVarLengthArray<int, 16> lengths(n), formats(n);
     for (int i = 0; i < n; ++i) {
         bool binary = false;
-        texts[size_t(i)] = pgText(params.at(i), binary);
-        values[size_t(i)] = texts[size_t(i)] ? texts[size_t(i)]->constData() : nullptr;
-        lengths[size_t(i)] = texts[size_t(i)] ? int(texts[size_t(i)]->size()) : 0;
-        formats[size_t(i)] = binary ? 1 : 0;
+        QByteArray& bytes = st.held[i];
+        const bool given = pgValueInto(params.at(i), bytes, binary);
+        values[i] = given ? bytes.constData() : nullptr;
+        lengths[i] = given ? int(bytes.size()) : 0;
+        formats[i] = binary ? 1 : 0;
     }
     PGresult* r = PQexecPrepared(st.conn, st.name.constData(), n, values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(r);
@@ -1157,7 +1274,7 @@ PGresult* pgExec(const PgStatement& st, const QVariantList& params)
     return r;
 }
 
-PgOutcome pgRun(const PgStatement& st, const QVariantList& params)
+PgOutcome pgRun(PgStatement& st, const QVariantList& params)
 {
     PGresult* r = pgExec(st, params);
     if (!r)
@@ -1172,7 +1289,7 @@ PgOutcome pgRun(const PgStatement& st, const QVariantList& params)
 // The rows of a read through libpq, each value read as Qt's driver reads
 // it; false when the handle was busy. The records already in rows (of an
 // earlier run of the statement) take the new values in place.
-bool pgRecords(const PgStatement& st, const QVariantList& params, QList<QSqlRecord>& rows)
+bool pgRecords(PgStatement& st, const QVariantList& params, QList<QSqlRecord>& rows)
 {
     PGresult* r = pgExec(st, params);
     if (!r)
@@ -1193,6 +1310,34 @@ bool pgRecords(const PgStatement& st, const QVariantList& params, QList<QSqlReco
     return true;
 }
 
+// A statement that changes rows run through libpq on the connection's
+// session: st is the statement of the caller's last run, prepared again
+// when it is of an earlier session or the session no longer has it (once,
+// outside a transaction). Not run (nothing sent) when the connection is
+// closed, its handle busy or its list full: the caller goes through Qt's
+// driver.
+PgOutcome pgWrite(const QSqlDatabase& db, const QString& sql, std::shared_ptr<PgStatement>& st, const QVariantList& params)
+{
+    PGconn* conn = pgHandle(db);
+    for (int attempt = 0;; ++attempt) {
+        if (!st || st->gone || st->conn != conn) {
+            st = db.isOpen() ? pgStatement(db, sql) : nullptr;
+            if (!st)
+                return {};
+        }
+        try {
+            return pgRun(*st, params);
+        } catch (const Error& e) {
+            if (e.code() != u"26000")
+                throw;
+            forgetPgStatement(db.connectionName(), *st);
+            st.reset();
+            if (attempt > 0 || depthOf(db.connectionName()) > 0)
+                throw;
+        }
+    }
+}
+
 } // namespace
 
 // The result of a statement that changes rows on PostgreSQL, run through
@@ -1200,10 +1345,10 @@ bool pgRecords(const PgStatement& st, const QVariantList& params, QList<QSqlReco
 class PgWriteResult : public QSqlResult {
 public:
     PgWriteResult(const QSqlDatabase& db, std::shared_ptr<PgStatement> statement)
-        : QSqlResult(db.driver()), m_db(db), m_st(std::move(statement))
+        : QSqlResult(db.driver()), m_db(db), m_sql(statement->sql), m_st(std::move(statement))
     {
         QSqlResult::setForwardOnly(true);
-        setQuery(m_st->sql);
+        setQuery(m_sql);
     }
 
     // Runs it with the values; false with the error set.
@@ -1213,12 +1358,12 @@ public:
         setAt(QSql::BeforeFirstRow);
         setSelect(false);
         try {
-            const PgOutcome o = pgRun(*m_st, params);
+            const PgOutcome o = pgWrite(m_db, m_sql, m_st, params);
             if (o.ran) {
                 m_affected = o.affected;
             } else {
                 QSqlQuery q(m_db);
-                if (!q.prepare(m_st->sql)) {
+                if (!q.prepare(m_sql)) {
                     setLastError(q.lastError());
                     return false;
                 }
@@ -1252,6 +1397,7 @@ protected:
 
 private:
     QSqlDatabase m_db;
+    QString m_sql;
     std::shared_ptr<PgStatement> m_st;
     int m_affected = 0;
 };
@@ -1719,29 +1865,48 @@ namespace {
 // A read on PostgreSQL through libpq, its statement prepared once per
 // connection and text (Qt's driver sends the values as the text of an
 // EXECUTE, which the server parses again at every run, and copies every
-// row before the caller reads it): false when it did not run there (a
-// column of a type not read there, a busy handle, or a table changed
-// under the statement outside a transaction), the caller then reading
-// through Qt's driver.
+// row before the caller reads it). held is the statement of the caller's
+// last run (a Prepared's own, or none), run again while it is the list's
+// and conn (the connection's handle) the session it was prepared on. A
+// statement a change of its tables made stale (or that the session no
+// longer has) is let go of and, outside a transaction, prepared again at
+// once. False when it did not run there (a column of a type not read there,
+// a busy handle, a full list of statements): the caller then reads through
+// Qt's driver.
+bool pgRead(const QString& connection, PGconn* conn, const QString& sql, const QVariantList& params, QList<QSqlRecord>& rows,
+            std::shared_ptr<PgStatement>& held)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (!held || held->gone || held->conn != conn) {
+            held = pgStatement(QSqlDatabase::database(connection, false), sql, true);
+            if (!held)
+                return false;
+        }
+        if (!held->readable)
+            return false;
+        if (tracer())
+            trace(QSqlDatabase::database(connection, false), sql, params);
+        try {
+            return pgRecords(*held, params, rows);
+        } catch (const Error& e) {
+            // "cached plan must not change result type": another program
+            // changed a table under the statement; 26000: the session has
+            // no statement of that name
+            const bool stale = e.message().contains(QStringLiteral("cached plan must not change result type")) || e.code() == u"26000";
+            if (!stale)
+                throw;
+            forgetPgStatement(connection, *held);
+            held.reset();
+            if (attempt > 0 || depthOf(connection) > 0)
+                throw;
+        }
+    }
+}
+
 bool pgReadInto(QSqlDatabase db, const QString& sql, const QVariantList& params, QList<QSqlRecord>& rows)
 {
-    const std::shared_ptr<PgStatement> st = pgStatement(db, sql, true);
-    if (!st || !st->readable)
-        return false;
-    trace(db, sql, params);
-    try {
-        return pgRecords(*st, params, rows);
-    } catch (const Error& e) {
-        // another program changed a table under the statement: it is
-        // described again at the next run; outside a transaction this run
-        // goes through Qt's driver
-        if (!e.message().contains(QStringLiteral("cached plan must not change result type")))
-            throw;
-        forgetPgStatement(db.connectionName(), sql);
-        if (Transaction::depth(db) > 0)
-            throw;
-        return false;
-    }
+    std::shared_ptr<PgStatement> st;
+    return pgRead(db.connectionName(), pgHandle(db), sql, params, rows, st);
 }
 
 // Runs a statement whose rows the call reads to the end: with values,
@@ -1819,9 +1984,9 @@ void statementRecordsInto(SqliteStatement& st, QList<QSqlRecord>& rows)
 int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
     if (!params.isEmpty() && engineOf(db) == Engine::PostgreSQL)
-        if (const std::shared_ptr<PgStatement> st = pgStatement(db, sql)) {
+        if (std::shared_ptr<PgStatement> st = pgStatement(db, sql)) {
             trace(db, sql, params);
-            const PgOutcome o = pgRun(*st, params);
+            const PgOutcome o = pgWrite(db, sql, st, params);
             if (o.ran)
                 return o.affected;
         }
@@ -1901,8 +2066,9 @@ void Prepared::records(const QVariantList& params, QList<QSqlRecord>& rows)
 {
     if (m_engine != Engine::SQLite) {
         // the statement's own through libpq when its columns are of the
-        // types read there
-        if (pgReadInto(QSqlDatabase::database(m_connection, false), m_sql, params, rows))
+        // types read there, kept here while its session lasts
+        const QSqlDriver* driver = m_query.driver();
+        if (driver && pgRead(m_connection, pgHandle(*driver), m_sql, params, rows, m_read))
             return;
         QSqlQuery& q = exec(params);
         rows = db::records(q);
@@ -1925,17 +2091,29 @@ QSqlQuery& Prepared::exec(const QVariantList& params)
     // the query's own result: the C library's on SQLite, libpq's for a
     // statement that changes rows on PostgreSQL, Qt's otherwise
     if (m_statement) {
-        static_cast<SqliteResult*>(const_cast<QSqlResult*>(m_query.result()))->bindAll(params);
+        if (!static_cast<SqliteResult*>(const_cast<QSqlResult*>(m_query.result()))->run(params))
+            throw errorOf(m_query.lastError(), m_sql);
+        return m_query;
     } else if (auto* write = dynamic_cast<PgWriteResult*>(const_cast<QSqlResult*>(m_query.result()))) {
         if (!write->run(params))
             throw errorOf(m_query.lastError(), m_sql);
         return m_query;
-    } else {
-        bindAll(m_query, params, m_engine);
     }
-    if (!m_query.exec())
-        throw errorOf(m_query.lastError(), m_sql);
-    return m_query;
+    // Qt's result ends with its connection's driver
+    if (!m_query.driver())
+        throw Error(QStringLiteral("the statement was closed with its connection"), m_sql);
+    bindAll(m_query, params, m_engine);
+    if (m_query.exec())
+        return m_query;
+    // another program changed a table under the statement on PostgreSQL:
+    // outside a transaction it is prepared again
+    if (m_engine == Engine::PostgreSQL && errorText(m_query.lastError()).contains(QStringLiteral("cached plan must not change result type"))
+        && depthOf(m_connection) == 0 && m_query.prepare(m_sql)) {
+        bindAll(m_query, params, m_engine);
+        if (m_query.exec())
+            return m_query;
+    }
+    throw errorOf(m_query.lastError(), m_sql);
 }
 
 QDate toDate(const QVariant& v)

@@ -122,6 +122,7 @@ QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantLi
 QList<QSqlRecord> records(QSqlQuery& q);
 
 struct SqliteStatement;
+struct PgStatement;
 
 // A statement prepared once and run many times (bulk work, the lookups of
 // a screen).
@@ -143,6 +144,7 @@ private:
     QString m_connection;
     Engine m_engine;
     std::shared_ptr<SqliteStatement> m_statement;
+    std::shared_ptr<PgStatement> m_read;   // PostgreSQL: the libpq statement records() runs
 };
 
 // Every statement this layer runs goes, with its bound values (positional,

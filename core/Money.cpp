@@ -338,6 +338,9 @@ QString Money::toSqlNumber() const
 
 Money Money::fromDb(const QVariant& v)
 {
+    // a money column as it is read most, straight (a null one holds zero)
+    if (v.typeId() == QMetaType::LongLong)
+        return fromRaw(*static_cast<const qlonglong*>(v.constData()));
     if (!v.isValid() || v.isNull())
         return Money();
     // a value that already holds an amount (a routine's result row)

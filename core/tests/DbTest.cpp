@@ -9,6 +9,10 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -309,16 +313,124 @@ TEST_F(Database, ErrorsSayTheEnginesWordsWithoutTheStatement)
 TEST_F(Database, ANulInATextIsRefusedOnBothEngines)
 {
     makeTable();
-    const QString withNul = u"ANA"_s + QChar(u'\0') + u"BIA"_s;
-    try {
-        db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {1, withNul});
-        FAIL() << "stored";
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.message(), u"Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."_s);
+    const QString insert = u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, select = u"SELECT id FROM tbTeste WHERE Nome = ?"_s;
+    db::Prepared prepared(db, insert), read(db, select);
+    // every way a value reaches a statement, with a text of plain letters
+    // and one of accented letters (each converted its own way)
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> routes{
+        {"exec", [&](const QString& t) { db::exec(db, insert, {1, t}); }},
+        {"execAffected", [&](const QString& t) { db::execAffected(db, insert, {1, t}); }},
+        {"Prepared::exec", [&](const QString& t) { prepared.exec({1, t}); }},
+        {"scalar", [&](const QString& t) { db::scalar(db, select, {t}); }},
+        {"fetchAll", [&](const QString& t) { db::fetchAll(db, select, {t}); }},
+        {"Prepared::records", [&](const QString& t) { read.records({t}); }},
+    };
+    for (const QString& text : {u"ANA"_s, u"JOÃO"_s}) {
+        const QString withNul = text + QChar(u'\0') + u"BIA"_s;
+        for (const auto& [name, run] : routes) {
+            try {
+                run(withNul);
+                ADD_FAILURE() << name << " took " << text.toStdString();
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.message(), u"Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."_s)
+                    << name;
+            }
+            run(text);   // the statement still runs with a text that has none
+            db::exec(db, u"DELETE FROM tbTeste"_s);
+        }
     }
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 0);
     db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {2, u"ANA\tBIA\n"_s});   // other controls are the boxes' to refuse
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 1);
+}
+
+// The statements kept prepared (a Prepared's own, and those of the reads
+// with values) follow what happens to their connection: a table changed by
+// another connection gives them its new columns, a transaction rolled back
+// leaves them working, a connection closed and opened again (through Qt or
+// the layer) starts a session of its own, and two connections of one
+// process each keep theirs.
+TEST_F(Database, KeptStatementsFollowTheirConnection)
+{
+    makeTable();
+    db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {1, u"ANA"_s});
+    const QString select = u"SELECT * FROM tbTeste WHERE id >= ? ORDER BY id"_s;
+    db::Prepared prepared(db, select);
+    auto columns = [&](const QList<QSqlRecord>& rows) { return rows.isEmpty() ? -1 : rows.first().count(); };
+    auto names = [](const QList<QSqlRecord>& rows) {
+        QStringList n;
+        for (const QSqlRecord& r : rows)
+            n << r.value(u"Nome"_s).toString();
+        return n;
+    };
+    QList<QSqlRecord> reused;
+    prepared.records({0}, reused);
+    ASSERT_EQ(columns(reused), 6);
+    ASSERT_EQ(columns(db::fetchAll(db, select, {0})), 6);
+
+    // a column added by another connection (the updater)
+    {
+        QSqlDatabase other = m_test->openAnother(u"updater"_s);
+        db::exec(other, u"ALTER TABLE tbTeste ADD COLUMN Extra INTEGER"_s);
+        db::exec(other, u"UPDATE tbTeste SET Extra = 7"_s);
+    }
+    db::close(u"updater"_s);
+    prepared.records({0}, reused);
+    ASSERT_EQ(columns(reused), 7);
+    EXPECT_EQ(reused.first().value(u"Extra"_s).toInt(), 7);
+    EXPECT_EQ(columns(prepared.records({0})), 7);
+    const QList<QSqlRecord> kept = db::fetchAll(db, select, {0});
+    ASSERT_EQ(columns(kept), 7);
+    EXPECT_EQ(kept.first().value(u"Extra"_s).toInt(), 7);
+
+    // a transaction rolled back, after a statement of it failed
+    {
+        db::Transaction t(db);
+        db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {2, u"BIA"_s});
+        EXPECT_EQ(names(prepared.records({0})), (QStringList{u"ANA"_s, u"BIA"_s}));
+        EXPECT_THROW(db::fetchAll(db, u"SELECT Nenhuma FROM tbTeste WHERE id = ?"_s, {1}), db::Error);
+        t.rollback();
+    }
+    EXPECT_EQ(names(prepared.records({0})), QStringList{u"ANA"_s});
+    EXPECT_EQ(names(db::fetchAll(db, select, {0})), QStringList{u"ANA"_s});
+
+    // two connections: each reads through statements of its own
+    QSqlDatabase second = m_test->openAnother(u"second"_s);
+    db::Prepared onSecond(second, select);
+    {
+        db::Transaction t(db);
+        db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {3, u"CAIO"_s});
+        EXPECT_EQ(names(prepared.records({0})), (QStringList{u"ANA"_s, u"CAIO"_s}));
+        EXPECT_EQ(names(onSecond.records({0})), QStringList{u"ANA"_s});
+        EXPECT_EQ(names(db::fetchAll(second, select, {0})), QStringList{u"ANA"_s});
+        EXPECT_EQ(names(db::fetchAll(db, select, {0})), (QStringList{u"ANA"_s, u"CAIO"_s}));
+        t.commit();
+    }
+    EXPECT_EQ(names(onSecond.records({0})), (QStringList{u"ANA"_s, u"CAIO"_s}));
+
+    // the second connection closed and opened again through Qt: a new session
+    second.close();
+    ASSERT_TRUE(second.open());
+    EXPECT_EQ(names(onSecond.records({1})), (QStringList{u"ANA"_s, u"CAIO"_s}));
+    EXPECT_EQ(names(db::fetchAll(second, select, {1})), (QStringList{u"ANA"_s, u"CAIO"_s}));
+    db::Prepared insert(second, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s);
+    second.close();
+    ASSERT_TRUE(second.open());
+    insert.exec({4, u"DORA"_s});
+    EXPECT_EQ(db::scalar(db, u"SELECT Nome FROM tbTeste WHERE id = ?"_s, {4}).toString(), u"DORA"_s);
+
+    // closed by the layer: a statement of the connection gone is refused,
+    // and the connection opened again under the name prepares anew
+    const db::Settings settings = m_test->settings();
+    second = QSqlDatabase();
+    db::close(u"second"_s);
+    EXPECT_THROW(onSecond.records({0}), db::Error);
+    EXPECT_THROW(insert.exec({5, u"EVA"_s}), db::Error);
+    second = db::open(settings, u"second"_s);
+    EXPECT_EQ(names(db::fetchAll(second, select, {4})), QStringList{u"DORA"_s});
+    EXPECT_EQ(names(db::Prepared(second, select).records({4})), QStringList{u"DORA"_s});
+    second = QSqlDatabase();
+    db::close(u"second"_s);
 }
 
 // An SQLite file that fails its check is refused at the open, untouched;
