@@ -21,8 +21,9 @@
 // inserted through two prepared statements, three rows of the system log,
 // and the header and the lines marked confirmed. The module also reads the
 // lines' status (in the statement that locks the header), takes the
-// header's lock a second time (in the stock routine it calls, inside a
-// savepoint of its own), reads its parameters one a statement and one more
+// header's lock a second time (in the stock routine it calls, whose writes
+// are the confirmation's own: no savepoint, the module's guard rolling the
+// whole back on a failure), reads its parameters one a statement and one more
 // of them (the routine's date format), and checks each value against its
 // column; the bare statements read both parameters in one and run on the
 // database layer's direct paths (db::Prepared, db::fetchAll), without the

@@ -1722,6 +1722,10 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         run(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // a savepoint's journal (every step a routine nests in its caller's
+        // transaction) and the engine's temporary tables kept in memory, not
+        // in a temporary file made and removed for each
+        run(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
     } else {
         run(db, QStringLiteral("SET client_min_messages = warning"));
         run(db, QStringLiteral("SET datestyle = 'ISO, DMY'"));

@@ -6,6 +6,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ProcedureCall.h"
+#include "core/StepTransaction.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -603,6 +604,9 @@ void TdtmInventario::ConfirmInventory(const QString& company, const QString& num
 {
     QSqlDatabase c = connection();
     db::Transaction t(c);
+    // every failure leaves through the guard, which rolls the whole
+    // confirmation back: the stock routine's writes need no savepoint
+    const db::WholeOrNothing whole(c);
     // read again under the header's lock: another workstation may have confirmed it
     const std::optional<QSqlRecord> head = lockHeader(company, number, date);
     if (head && head->value(0).toInt() == 1)
@@ -626,6 +630,8 @@ void TdtmInventario::ReverseInventory(const QString& company, const QString& num
                                       const QDate& date)
 {
     db::Transaction t(connection());
+    // as the confirmation: one failure rolls back the whole reversal
+    const db::WholeOrNothing whole(connection());
     const std::optional<QSqlRecord> head = lockHeader(company, number, date);
     if (!head || head->value(0).toInt() != 1)
         throw std::runtime_error(texts::NotConfirmed.toStdString());

@@ -4,6 +4,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 #include "core/StatementCache.h"
+#include "core/StepTransaction.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -145,7 +146,9 @@ private:
 
 void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
 {
-    db::Transaction tx(db);
+    // a savepoint inside a caller's transaction, unless the caller rolls
+    // it back whole on a failure
+    db::StepTransaction tx(db);
     detail::moveDocumentStock(db, params);
     tx.commit();
 }

@@ -207,6 +207,9 @@ QVariant convertFor(const ColumnDef* c, const QVariant& v)
     case db::ColumnType::VarChar:
     case db::ColumnType::Char:
     case db::ColumnType::Text: {
+        // a text that fits its column, as it stands
+        if (v.typeId() == QMetaType::QString && (c->length <= 0 || static_cast<const QString*>(v.constData())->size() <= c->length))
+            return v;
         QString s;
         if (v.typeId() == QMetaType::Bool)
             s = v.toBool() ? u"1"_s : u"0"_s;
@@ -312,13 +315,13 @@ RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& c
     m_defs = shape->defs;
 }
 
-void RowWriter::write(const QVariantList& values)
+void RowWriter::write(QVariantList values)
 {
-    QVariantList vals;
-    vals.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i)
-        vals << convertFor(m_defs.at(i), values.at(i));
-    db::runKept(m_db, m_sql, vals);
+    // each row's values take their columns' forms where they stand: a
+    // routine writes thousands of rows through one writer
+    for (qsizetype i = 0; i < values.size(); ++i)
+        values[i] = convertFor(m_defs.at(i), values.at(i));
+    db::runKept(m_db, m_sql, values);
 }
 
 qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key)

@@ -68,7 +68,8 @@ void insertRow(QSqlDatabase db, const QString& table, const Values& values);
 class RowWriter {
 public:
     RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns);
-    void write(const QVariantList& values);
+    // values: one a column, in the columns' order (converted in place)
+    void write(QVariantList values);
 
 private:
     QSqlDatabase m_db;

@@ -174,6 +174,52 @@ TEST_F(Inventories, ConfirmationAndReversalRefusedByTheStatusFound)
     }
 }
 
+// A confirmation or reversal that fails at its last statement, after the
+// stock routine moved every line, keeps none of it: the stock, the
+// movements and the header stay as they were, and the retry goes through.
+TEST_F(Inventories, AConfirmationOrReversalThatFailsAtItsEndKeepsNothing)
+{
+    sql(u"UPDATE Estoq SET Atual = ? WHERE Codloj = '01' AND Codprd = '789100'"_s, {Money::fromUnits(12).toDb()});
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(10));
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s);
+    struct Case {
+        const char* name;
+        bool confirm;
+        QString failing;   // the start of the statement that fails
+        Money stockBefore, stockAfter;
+        int movementsBefore, statusBefore;
+    };
+    const Case cases[] = {
+        {"confirmation", true, u"UPDATE tbInventario02 SET STATUS = 1"_s, Money::fromUnits(12), Money::fromUnits(10), 0, 0},
+        {"reversal", false, u"UPDATE tbInventario02 SET STATUS = 0"_s, Money::fromUnits(10), Money::fromUnits(12), 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto post = [&] {
+            if (c.confirm)
+                inv.ConfirmInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today);
+            else
+                inv.ReverseInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today);
+        };
+        const int logs = value(u"SELECT COUNT(*) FROM tbLogSystem"_s).toInt();
+        db::setStatementTracer([&](const QSqlDatabase&, const QString& sql, const QVariantList&, const QVariantMap&) {
+            if (sql.startsWith(c.failing))
+                throw db::Error(u"injected failure"_s);
+        });
+        EXPECT_THROW(post(), db::Error);
+        db::setStatementTracer({});
+        EXPECT_EQ(atual(u"01"_s), c.stockBefore);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbMovEstoq"_s).toInt(), c.movementsBefore);
+        EXPECT_EQ(value(u"SELECT Status FROM tbInventario01"_s).toInt(), c.statusBefore);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem"_s).toInt(), logs);
+        post();
+        EXPECT_EQ(atual(u"01"_s), c.stockAfter);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbMovEstoq"_s).toInt(), c.movementsBefore + 1);
+        EXPECT_EQ(value(u"SELECT Status FROM tbInventario01"_s).toInt(), 1 - c.statusBefore);
+    }
+}
+
 TEST_F(Inventories, KindOneReplaysTheMovementsSinceTheCount)
 {
     setParameter(u"WJXInventarioTipo"_s, 1);
