@@ -466,7 +466,7 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
         const QString findSql = u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, l.tpBase, p.Formula, p.Servico, l.Reffab, p.Cod_Produto, "
                               "e.PrecoCompra, e.PrecoVenda, e.PrecoVenda2, p.Icms, p.Fracionado, p.Balanca, e.Atual, ma.Descri, "
                               "s.Nomseg, ("_s
-                                  + schema::procedures::ReservedByOpenPresalesSql(u"p.Codprd"_s, false)
+                                  + schema::procedures::ReservedByOpenPresalesSql(db::Dialect::of(db), u"p.Codprd"_s, false)
                                   + u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) "
                                     "THEN 1 ELSE 0 END, CASE WHEN "_s
                                   + TdtmProduto::InactiveCodeCondition(u"p.Codprd"_s) + u" THEN 1 ELSE 0 END, CASE WHEN "_s

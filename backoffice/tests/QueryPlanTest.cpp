@@ -291,6 +291,13 @@ QStringList fullReads(const Statement& s)
     return scans;
 }
 
+class QueryPlans;
+
+struct Path {
+    const char* name;
+    std::function<void(QueryPlans&, TNucleo&)> run;
+};
+
 class QueryPlans : public BackOfficeTest {
 public:
     using BackOfficeTest::db;
@@ -299,19 +306,56 @@ public:
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
-        if (HasFatalFailure())
+        if (!prepare())
             return;
-        schema::procedures::installCaller();
         history();
         seed();
         // the planner's statistics of a shop with some history
+        analyse();
+    }
+
+    bool prepare()
+    {
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return false;
+        schema::procedures::installCaller();
+        return true;
+    }
+
+    // The planner's statistics taken now, and read again by every
+    // connection open.
+    void analyse()
+    {
         db::exec(db(), u"ANALYZE"_s);
         if (m_db->engine() == db::Engine::SQLite)
             for (const QString& c : QSqlDatabase::connectionNames())
                 if (QSqlDatabase d = QSqlDatabase::database(c, false); d.isOpen() && db::engineOf(d) == db::Engine::SQLite)
                     db::exec(d, u"ANALYZE sqlite_schema"_s);
     }
+
+    // A shop's first days: a dozen pre-sales of store 01 still open, of 30
+    // items each.
+    void firstDays()
+    {
+        using testrows::insertSeries;
+        const db::Dialect d = db::Dialect::of(db());
+        const auto when = [&](const QString& note) { return testrows::dayPlus(d, QDate(2023, 2, 1), note, note); };
+        insertSeries(db(), u"Notven"_s, {{u"Numnfi"_s, testrows::padded(d, u"9"_s, u"x"_s, 5)}, {u"Codloj"_s, u"'01'"_s},
+                                         {u"Dtanfi"_s, when(u"x"_s)}, {u"Status"_s, u"1"_s}, {u"Cupom"_s, u"0"_s}, {u"Cancelado"_s, u"0"_s},
+                                         {u"Terminal"_s, u"'01'"_s}},
+                     12);
+        const QString k = u"(1 + (x - 1) / 30)"_s;
+        insertSeries(db(), u"Iteven"_s, {{u"Numnfi"_s, testrows::padded(d, u"9"_s, k, 5)}, {u"Codloj"_s, u"'01'"_s},
+                                         {u"DTASAI"_s, when(k)}, {u"Status"_s, u"1"_s},
+                                         {u"ITENS"_s, u"1 + (x - 1) % 30"_s}, {u"Codprd"_s, testrows::padded(d, u"788"_s, u"x"_s, 10)},
+                                         {u"Quanti"_s, u"10000"_s}, {u"entsai"_s, u"'S'"_s}},
+                     360);
+    }
+
+    // Runs each path and expects no statement it ran to read a large table
+    // whole.
+    void expectIndexedReads(const QList<Path>& paths);
 
     // Two years of four stores: the catalogue, customers, notes with their
     // items, payments and instalments, stock movements and the till's work rows.
@@ -408,11 +452,6 @@ public:
     }
 };
 
-struct Path {
-    const char* name;
-    std::function<void(QueryPlans&, TNucleo&)> run;
-};
-
 TEST_F(QueryPlans, NoBusyPathReadsALargeTableWhole)
 {
     const QDate today = QDate::currentDate();
@@ -485,6 +524,50 @@ TEST_F(QueryPlans, NoBusyPathReadsALargeTableWhole)
              EXPECT_FALSE(f.numnfi.isEmpty()) << f.error.toStdString();
          }},
     };
+    expectIndexedReads(paths);
+}
+
+// An embedded database refreshes its planner's statistics when a program
+// closes it and finds them old: a shop's database may go on for a while
+// with those of its first days, when every note was an open pre-sale and a
+// few hundred items had been sold.
+class OldStatistics : public QueryPlans {
+protected:
+    void SetUp() override
+    {
+        if (testdb::currentEngine() != db::Engine::SQLite)
+            GTEST_SKIP() << "a PostgreSQL server analyses its tables as they change";
+        if (!prepare())
+            return;
+        firstDays();
+        analyse();
+        history();
+        seed();
+    }
+};
+
+TEST_F(OldStatistics, ItemEntryAndTheReservationGoFromThePendingNotes)
+{
+    using schema::procedures::ReservedByOpenPresales;
+    using schema::procedures::Sp_PesqProd;
+    const QList<Path> paths = {
+        {"item keyed at the till by bar code", [](QueryPlans& t, TNucleo&) { Sp_PesqProd(t.db(), u"7890000000002"_s, u"01"_s, u"0"_s, u""_s); }},
+        {"item keyed at the till by code, its own note left out",
+         [](QueryPlans& t, TNucleo&) { Sp_PesqProd(t.db(), u"0000003"_s, u"01"_s, u"1"_s, u"000001"_s); }},
+        {"what the open pre-sales hold",
+         [](QueryPlans& t, TNucleo&) {
+             ReservedByOpenPresales(t.db(), u"7880000000007"_s, u"01"_s, QString());
+             ReservedByOpenPresales(t.db(), u"7880000000007"_s, u"01"_s, u"900001"_s);
+         }},
+    };
+    expectIndexedReads(paths);
+    // what the first days' pre-sales hold is found whatever the plan
+    EXPECT_EQ(ReservedByOpenPresales(db(), u"7880000000007"_s, u"01"_s, QString()), Money::fromUnits(1));
+    EXPECT_EQ(ReservedByOpenPresales(db(), u"7880000000007"_s, u"01"_s, u"900001"_s), Money());
+}
+
+void QueryPlans::expectIndexedReads(const QList<Path>& paths)
+{
     for (const Path& p : paths) {
         SCOPED_TRACE(p.name);
         QList<Statement> ran;

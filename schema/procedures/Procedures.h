@@ -17,6 +17,7 @@
 // dates take QDate or QDateTime; flags take bool or 0/1.
 
 #include "core/ProcedureCall.h"
+#include "core/Dialect.h"
 #include "core/Money.h"
 
 #include <QDateTime>
@@ -108,9 +109,9 @@ QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, con
 // What the open pre-sales (status 1, not cancelled, no coupon) of the store
 // hold of the product on their sold items; exceptDoc (not null) is left out.
 Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc);
-// Its statement over the product code expression product, with the store
-// and (withExcept) the document left out bound in that order.
-QString ReservedByOpenPresalesSql(const QString& product, bool withExcept);
+// Its statement in dialect d over the product code expression product,
+// with the store and (withExcept) the document left out bound in that order.
+QString ReservedByOpenPresalesSql(const db::Dialect& d, const QString& product, bool withExcept);
 QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params);
 QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 

@@ -489,14 +489,26 @@ QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, c
 
 } // namespace
 
-QString ReservedByOpenPresalesSql(const QString& product, bool withExcept)
+QString ReservedByOpenPresalesSql(const db::Dialect& d, const QString& product, bool withExcept)
 {
     // from the store's pending notes (few, through their index) to their
-    // items (through the items' key), not from every item the store sold
-    return u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i WHERE (i.Codloj, i.DTASAI, i.Numnfi, i.Status) IN (SELECT n.Codloj, "
-           "n.Dtanfi, n.Numnfi, n.Status FROM Notven n WHERE n.Codloj = ? AND n.Status = 1 AND (n.Cupom = 0 OR n.Cupom IS NULL) "
-           "AND COALESCE(n.Cancelado, 0) = 0"_s +
-           (withExcept ? u" AND n.Numnfi <> ?"_s : QString()) + u") AND i.entsai = 'S' AND i.Codprd = "_s + product;
+    // items (through the items' key, which starts with the note's), not
+    // from every item the store sold. A note's key is unique, so each item
+    // is summed once.
+    // On SQLite the joins keep that order, the notes' index is named and
+    // its coupon column is reached by one value at a time (no coupon yet,
+    // then none recorded): statistics taken while the shop was new say
+    // every note is pending and the items are few, and the planner would
+    // then read every item sold for each product keyed.
+    const bool pg = d.isPostgres();
+    return (pg ? u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Notven n CROSS JOIN Iteven i WHERE n.Codloj = ? AND n.Status = 1 "
+                 "AND (n.Cupom = 0 OR n.Cupom IS NULL)"_s
+               : u"SELECT COALESCE(SUM(i.Quanti), 0) FROM (SELECT 0 AS Cupom UNION ALL SELECT NULL) c CROSS JOIN Notven n "
+                 "INDEXED BY IX_Notven_Codloj_Status_Cupom CROSS JOIN Iteven i WHERE n.Codloj = ? AND n.Status = 1 "
+                 "AND n.Cupom IS c.Cupom"_s) +
+           u" AND COALESCE(n.Cancelado, 0) = 0"_s + (withExcept ? u" AND n.Numnfi <> ?"_s : QString()) +
+           u" AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Numnfi = n.Numnfi AND i.Status = n.Status AND "
+           "i.entsai = 'S' AND i.Codprd = "_s + product;
 }
 
 Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc)
@@ -505,7 +517,7 @@ Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QStri
     if (!exceptDoc.isNull())
         p << exceptDoc;
     p << codprd;
-    return Money::fromDb(db::scalarKept(db, ReservedByOpenPresalesSql(u"?"_s, !exceptDoc.isNull()), p));
+    return Money::fromDb(db::scalarKept(db, ReservedByOpenPresalesSql(db::Dialect::of(db), u"?"_s, !exceptDoc.isNull()), p));
 }
 
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
@@ -532,7 +544,7 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     // whether any campaign names it (its offers are read only then) and the
     // caller's columns
     QString select = pesqSelect(perLine);
-    QString added = u", ("_s + ReservedByOpenPresalesSql(u"p.Codprd"_s, !exceptDoc.isNull()) +
+    QString added = u", ("_s + ReservedByOpenPresalesSql(db::Dialect::of(db), u"p.Codprd"_s, !exceptDoc.isNull()) +
                     u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) THEN 1 ELSE 0 END"_s;
     QVariantList params{loja};
     if (!exceptDoc.isNull())
