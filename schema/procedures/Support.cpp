@@ -199,6 +199,36 @@ QVariant forColumn(const QString& table, const QString& column, const QVariant& 
 
 namespace {
 
+// Whether the value already has the form convertFor gives it for the column
+// (null, a text that fits, a Money, a whole number, a date-time): it is then
+// bound as it stands.
+bool inColumnForm(const ColumnDef* c, const QVariant& v)
+{
+    if (!v.isValid())
+        return true;
+    if (v.isNull())
+        return false;
+    const int t = v.typeId();
+    switch (c->type) {
+    case db::ColumnType::VarChar:
+    case db::ColumnType::Char:
+    case db::ColumnType::Text:
+        return t == QMetaType::QString && (c->length <= 0 || static_cast<const QString*>(v.constData())->size() <= c->length);
+    case db::ColumnType::Money:
+        return t == qMetaTypeId<Money>();
+    case db::ColumnType::Integer:
+    case db::ColumnType::SmallInt:
+    case db::ColumnType::BigInt:
+    case db::ColumnType::Identity:
+        return t == QMetaType::LongLong;
+    case db::ColumnType::Date:
+    case db::ColumnType::DateTime:
+        return t == QMetaType::QDateTime;
+    default:
+        return false;
+    }
+}
+
 QVariant convertFor(const ColumnDef* c, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -320,7 +350,8 @@ void RowWriter::write(QVariantList values)
     // each row's values take their columns' forms where they stand: a
     // routine writes thousands of rows through one writer
     for (qsizetype i = 0; i < values.size(); ++i)
-        values[i] = convertFor(m_defs.at(i), values.at(i));
+        if (!inColumnForm(m_defs.at(i), values.at(i)))
+            values[i] = convertFor(m_defs.at(i), values.at(i));
     db::runKept(m_db, m_sql, values);
 }
 
