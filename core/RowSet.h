@@ -34,14 +34,30 @@ inline void setRecordValue(QSqlRecord& r, const QString& name, const QVariant& v
     r.append(f);
 }
 
-// A record of named values: a row computed in the program.
+// A record of named values: a row computed in the program. A routine
+// makes rows of one shape again and again (a search's row for each item
+// keyed): the fields of the last shape made are kept by the thread and
+// only take the new values when the names and the values' types are the
+// same.
 inline QSqlRecord recordOf(const QStringList& names, const QVariantList& values)
 {
-    QSqlRecord r;
-    for (int i = 0; i < names.size(); ++i) {
-        QSqlField f(names.at(i), values.at(i).metaType());
-        f.setValue(values.at(i));
-        r.append(f);
+    thread_local QSqlRecord shape;
+    bool same = shape.count() == names.size();
+    for (int i = 0; same && i < names.size(); ++i)
+        same = shape.field(i).metaType() == values.at(i).metaType() && shape.fieldName(i) == names.at(i);
+    if (!same) {
+        QSqlRecord r;
+        for (int i = 0; i < names.size(); ++i) {
+            QSqlField f(names.at(i), values.at(i).metaType());
+            f.setValue(values.at(i));
+            r.append(f);
+        }
+        shape = r;
+        shape.clearValues();
+        return r;
     }
+    QSqlRecord r = shape;
+    for (int i = 0; i < names.size(); ++i)
+        r.setValue(i, values.at(i));
     return r;
 }

@@ -520,21 +520,22 @@ Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QStri
     return Money::fromDb(db::scalarKept(db, ReservedByOpenPresalesSql(db::Dialect::of(db), u"?"_s, !exceptDoc.isNull()), p));
 }
 
-QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
-                              const QString& idDoc, const QList<SearchColumn>& extra)
+namespace {
+
+// Sp_PesqProd's statement for the dialect, the kind of code, whether a
+// document is left out of the reservation and the caller's columns.
+QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra)
 {
-    const bool perLine = tipo == u"0"_s;
-    const QString exceptDoc = idDoc.isEmpty() ? QString() : idDoc;
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
-    const QString byCode = u" ORDER BY "_s + db::Dialect::of(db).ciOrder(u"p.Codprd"_s);
+    const QString byCode = u" ORDER BY "_s + d.ciOrder(u"p.Codprd"_s);
     // a line by its bar code, its own code or its box's bar code: each of
     // the three through its index (an OR across the two tables would read
     // the whole catalogue); a line has one product of its bar code
     // (on SQLite the box's through its index by name: most products have no
     // box bar code, and once the statistics say so the planner would read
     // the whole catalogue for it)
-    const QString boxIndex = db::Dialect::of(db).isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
+    const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
     const QString where = (perLine ? u"WHERE l.Codlin IN (SELECT Codlin FROM Linhas WHERE Codprd = ? UNION SELECT Codlin FROM Linhas "
                                      "WHERE Codlin = ? UNION SELECT l2.Codlin FROM Prodto p2"_s +
                                          boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?)"_s
@@ -544,20 +545,46 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     // whether any campaign names it (its offers are read only then) and the
     // caller's columns
     QString select = pesqSelect(perLine);
-    QString added = u", ("_s + ReservedByOpenPresalesSql(db::Dialect::of(db), u"p.Codprd"_s, !exceptDoc.isNull()) +
+    QString added = u", ("_s + ReservedByOpenPresalesSql(d, u"p.Codprd"_s, withExcept) +
                     u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) THEN 1 ELSE 0 END"_s;
+    for (const SearchColumn& c : extra)
+        added += u", "_s + c.sql;
+    select.insert(select.indexOf(u" FROM "_s), added);
+    return select + joins + where;
+}
+
+} // namespace
+
+QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
+                              const QString& idDoc, const QList<SearchColumn>& extra)
+{
+    const bool perLine = tipo == u"0"_s;
+    const QString exceptDoc = idDoc.isEmpty() ? QString() : idDoc;
+    const db::Dialect d = db::Dialect::of(db);
+    // the till keys item after item with the same columns: the statement's
+    // text of the last call is kept by the thread
+    struct Made {
+        bool pg = false, perLine = false, withExcept = false;
+        QStringList extra;
+        QString sql;
+    };
+    thread_local Made made;
+    QStringList extraSql;
+    for (const SearchColumn& c : extra)
+        extraSql << c.sql;
+    if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
+        || made.extra != extraSql)
+        made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra)};
     QVariantList params{loja};
     if (!exceptDoc.isNull())
         params << exceptDoc;
     QStringList names;
     for (const SearchColumn& c : extra) {
-        added += u", "_s + c.sql;
         params += c.params;
         names << c.name;
     }
-    select.insert(select.indexOf(u" FROM "_s), added);
     params += QVariantList{loja, vpesq, vpesq, vpesq};
-    const QList<QSqlRecord> rows = db::fetchAllKept(db, select + joins + where, params);
+    const QList<QSqlRecord> rows = db::fetchAllKept(db, made.sql, params);
     QList<QSqlRecord> out;
     for (const QSqlRecord& r : rows) {
         QVariantList values;
