@@ -41,23 +41,30 @@ inline void setRecordValue(QSqlRecord& r, const QString& name, const QVariant& v
 // same.
 inline QSqlRecord recordOf(const QStringList& names, const QVariantList& values)
 {
-    thread_local QSqlRecord shape;
-    bool same = shape.count() == names.size();
-    for (int i = 0; same && i < names.size(); ++i)
-        same = shape.field(i).metaType() == values.at(i).metaType() && shape.fieldName(i) == names.at(i);
+    struct Shape {
+        QStringList names;
+        QList<QMetaType> types;
+        QSqlRecord record;
+    };
+    thread_local Shape shape;
+    bool same = shape.names.size() == names.size();
+    for (qsizetype i = 0; same && i < names.size(); ++i)
+        same = shape.types.at(i) == values.at(i).metaType() && shape.names.at(i) == names.at(i);
     if (!same) {
         QSqlRecord r;
-        for (int i = 0; i < names.size(); ++i) {
+        QList<QMetaType> types;
+        for (qsizetype i = 0; i < names.size(); ++i) {
             QSqlField f(names.at(i), values.at(i).metaType());
             f.setValue(values.at(i));
             r.append(f);
+            types << values.at(i).metaType();
         }
-        shape = r;
-        shape.clearValues();
+        shape = {names, types, r};
+        shape.record.clearValues();
         return r;
     }
-    QSqlRecord r = shape;
-    for (int i = 0; i < names.size(); ++i)
-        r.setValue(i, values.at(i));
+    QSqlRecord r = shape.record;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        r.setValue(int(i), values.at(i));
     return r;
 }
