@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -149,14 +150,6 @@ bool registerId(xmlDocPtr doc, xmlNodePtr node, const std::string& attr)
     return ok;
 }
 
-bool declaresUtf8(const std::string& xml)
-{
-    std::string head = xml.substr(0, 50);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t e = head.find("encoding");
-    return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
-}
-
 // Where the XML declaration at the start of `xml` ends (after blanks); 0
 // when it has none.
 size_t declarationEnd(const std::string& xml)
@@ -202,6 +195,16 @@ std::vector<std::string_view> tagAttributes(std::string_view text)
         p = next == std::string_view::npos ? text.size() : next;
     }
     return out;
+}
+
+// Whether "<Signature" stands anywhere in `text`: skipping by the last
+// character of the window, most of a document is passed over ten
+// characters at a time.
+bool holdsSignatureTag(std::string_view text)
+{
+    static constexpr std::string_view tag = "<Signature";
+    static const std::boyer_moore_horspool_searcher searcher(tag.begin(), tag.end());
+    return std::search(text.begin(), text.end(), searcher) != text.end();
 }
 
 // What the reader of plain documents gives for `xml`, made from the
@@ -259,7 +262,7 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     const std::string closing = "</" + std::string(root) + ">";
     if (text.size() < closing.size() || text.substr(text.size() - closing.size()) != closing)
         return std::nullopt;
-    if (memmem(xml.data(), xml.size(), "<Signature", 10) != nullptr)
+    if (holdsSignatureTag(text))
         return std::nullopt;
     PlainDocument doc;
     doc.rootName = std::string(root);
@@ -270,9 +273,14 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     return doc;
 }
 
+bool hasLineBreak(std::string_view s)
+{
+    return s.find('\r') != std::string_view::npos || s.find('\n') != std::string_view::npos;
+}
+
 std::string withoutLineBreaks(std::string s)
 {
-    if (s.find('\r') != std::string::npos || s.find('\n') != std::string::npos)
+    if (hasLineBreak(s))
         s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
     return s;
 }
@@ -407,13 +415,12 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                                            const std::string& CanonicalInf)
 {
     IniciarXmlSec();
-    const bool utf8 = declaresUtf8(ConteudoXML);
+    const bool utf8 = FscDFeUtil::DeclaresUtf8(ConteudoXML);
     // Line breaks between and inside values would not survive the one-line
     // form of the signed document; they go before the digest is taken. A
     // UTF-8 text without them (as this system writes its documents) is
     // read where it stands.
-    const bool asGiven = (utf8 || declarationEnd(ConteudoXML) == 0) && ConteudoXML.find('\r') == std::string::npos
-        && ConteudoXML.find('\n') == std::string::npos;
+    const bool asGiven = (utf8 || declarationEnd(ConteudoXML) == 0) && !hasLineBreak(ConteudoXML);
     std::string rewritten;
     if (!asGiven) {
         rewritten = withoutLineBreaks(utf8 ? ConteudoXML : withoutDeclaration(ConteudoXML));
@@ -444,10 +451,16 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                 out.reserve(xml.size() + 4096);
                 out.append(xml, 0, plain->rootEndTag);
                 appendSignature(out, id, referenced);
+                // a text without line breaks can only get them from the
+                // signature put into it
+                const bool breaks = !asGiven
+                    || hasLineBreak(std::string_view(out).substr(plain->rootEndTag, out.size() - plain->rootEndTag));
                 out.append(xml, plain->rootEndTag, std::string::npos);
                 if (!utf8)
                     dropDeclaration(out);
-                return withoutLineBreaks(std::move(out));
+                if (breaks)
+                    return withoutLineBreaks(std::move(out));
+                return out;
             }
             // The signature is written as the root's last child: its
             // SignedInfo sees the root's namespaces.

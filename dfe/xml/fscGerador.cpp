@@ -27,35 +27,36 @@ int textLength(std::string_view s)
 }
 
 // What each byte is to a text's length and cleaning: 1, the first byte of
-// a character; 2, printable ASCII but for the markup characters and quotes.
+// a character; 2, printable ASCII but for the markup characters and quotes;
+// 4, a blank.
 constexpr std::array<unsigned char, 256> kTextByte = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c) {
         const bool first = (c & 0xC0) != 0x80;
         const bool plain = c >= 32 && c <= 126 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
-        t[size_t(c)] = static_cast<unsigned char>((first ? 1 : 0) | (plain ? 2 : 0));
+        t[size_t(c)] = static_cast<unsigned char>((first ? 1 : 0) | (plain ? 2 : 0) | (c == ' ' ? 4 : 0));
     }
     return t;
 }();
 
 // The characters of a text, and whether it is printable ASCII without
 // markup characters or doubled blanks (the cleaning of such a text only
-// trims it), in one reading.
+// trims it), in one reading: a text of printable ASCII has a character a
+// byte, and only one with a blank can have two together.
 int textLength(std::string_view s, bool& plain)
 {
-    int n = 0;
-    unsigned all = 2;
-    bool doubled = false;
-    char prev = 0;
+    unsigned all = 2, any = 0;
     for (const char c : s) {
         const unsigned t = kTextByte[static_cast<unsigned char>(c)];
-        n += int(t & 1);
         all &= t;
-        doubled |= c == ' ' && prev == ' ';
-        prev = c;
+        any |= t;
     }
-    plain = all != 0 && !doubled;
-    return n;
+    if (all == 0) {
+        plain = false;
+        return textLength(s);
+    }
+    plain = (any & 4) == 0 || s.find("  ") == std::string_view::npos;
+    return int(s.size());
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to)
@@ -111,7 +112,7 @@ std::string joinCRLF(const std::vector<std::string>& lines)
 
 const char* const kNoValue = "Nenhum valor informado";
 
-std::string_view trimmed(std::string_view text)
+[[gnu::always_inline]] inline std::string_view trimmed(std::string_view text)
 {
     size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
