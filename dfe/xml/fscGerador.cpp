@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fscGerador {
 
 using dfe::Decimal;
@@ -42,12 +46,37 @@ constexpr std::array<unsigned char, 256> kTextByte = [] {
 // The characters of a text, and whether it is printable ASCII without
 // markup characters or doubled blanks (the cleaning of such a text only
 // trims it), in one reading: a text of printable ASCII has a character a
-// byte, and only one with a blank can have two together.
-int textLength(std::string_view s, bool& plain)
+// byte, and only one with a blank can have two together. Sixteen bytes at
+// a time while they last, then a byte at a time (most texts are short:
+// setting up vectors for them costs more than reading them).
+__attribute__((optimize("no-tree-vectorize"))) int textLength(std::string_view s, bool& plain)
 {
+    const char* const p = s.data();
+    const size_t size = s.size();
+    size_t i = 0;
     unsigned all = 2, any = 0;
-    for (const char c : s) {
-        const unsigned t = kTextByte[static_cast<unsigned char>(c)];
+#if defined(__SSE2__)
+    if (size >= 16) {
+        __m128i bad = _mm_setzero_si128(), blank = _mm_setzero_si128();
+        const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+        for (; i + 16 <= size; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // below a blank as signed bytes: the controls and every byte
+            // outside ASCII
+            bad = _mm_or_si128(bad, _mm_cmplt_epi8(v, _mm_set1_epi8(' ')));
+            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '\x7F'), is(v, '&')));
+            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '<'), is(v, '>')));
+            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '"'), is(v, '\'')));
+            blank = _mm_or_si128(blank, is(v, ' '));
+        }
+        if (_mm_movemask_epi8(bad) != 0)
+            all = 0;
+        if (_mm_movemask_epi8(blank) != 0)
+            any = 4;
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned t = kTextByte[static_cast<unsigned char>(p[i])];
         all &= t;
         any |= t;
     }
@@ -56,7 +85,7 @@ int textLength(std::string_view s, bool& plain)
         return textLength(s);
     }
     plain = (any & 4) == 0 || s.find("  ") == std::string_view::npos;
-    return int(s.size());
+    return int(size);
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to)
