@@ -21,12 +21,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace FscDFeSSL {
 
@@ -197,14 +200,35 @@ std::vector<std::string_view> tagAttributes(std::string_view text)
     return out;
 }
 
-// Whether "<Signature" stands anywhere in `text`: skipping by the last
-// character of the window, most of a document is passed over ten
-// characters at a time.
+// Whether "<Signature" stands anywhere in `text`. A "<" before an "S" is
+// rare in a document: sixteen places at a time are looked at for one, and
+// only those are compared with the whole tag.
 bool holdsSignatureTag(std::string_view text)
 {
     static constexpr std::string_view tag = "<Signature";
-    static const std::boyer_moore_horspool_searcher searcher(tag.begin(), tag.end());
-    return std::search(text.begin(), text.end(), searcher) != text.end();
+    if (text.size() < tag.size())
+        return false;
+    const char* const p = text.data();
+    const size_t last = text.size() - tag.size();   // the last place the tag can start
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('<'), s = _mm_set1_epi8('S');
+    for (; i + 16 <= last; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        unsigned hits = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, open), _mm_cmpeq_epi8(b, s))));
+        while (hits != 0) {
+            const size_t at = i + size_t(__builtin_ctz(hits));
+            if (std::memcmp(p + at, tag.data(), tag.size()) == 0)
+                return true;
+            hits &= hits - 1;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (p[i] == '<' && std::memcmp(p + i, tag.data(), tag.size()) == 0)
+            return true;
+    return false;
 }
 
 // What the reader of plain documents gives for `xml`, made from the

@@ -148,7 +148,7 @@ const char* const kNoValue = "Nenhum valor informado";
         ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
         --e;
-    return text.substr(b, e - b);
+    return std::string_view(text.data() + b, e - b);   // b <= e <= size: no bounds to check
 }
 
 // `n` bytes, one to two words, copied as the word at each end.
