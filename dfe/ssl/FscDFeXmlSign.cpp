@@ -27,9 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace FscDFeSSL {
 
@@ -200,34 +197,38 @@ std::vector<std::string_view> tagAttributes(std::string_view text)
     return out;
 }
 
-// Whether "<Signature" stands anywhere in `text`. A "<" before an "S" is
-// rare in a document: sixteen places at a time are looked at for one, and
-// only those are compared with the whole tag.
+// Whether any of the characters of `set` stands in `text` (a character at a
+// time against a short set, not a search of the set for each of them).
+bool holdsAnyOf(std::string_view text, std::string_view set)
+{
+    for (const char c : text)
+        for (const char s : set)
+            if (c == s)
+                return true;
+    return false;
+}
+
+// Whether "<Signature" stands anywhere in `text`. Its "g" is rare in a
+// document (the lower case letters are those of the tags, and few of them
+// have one): the text is searched for that letter, and only where it stands
+// is the whole tag compared.
 bool holdsSignatureTag(std::string_view text)
 {
     static constexpr std::string_view tag = "<Signature";
+    static constexpr size_t g = tag.find('g');
     if (text.size() < tag.size())
         return false;
-    const char* const p = text.data();
-    const size_t last = text.size() - tag.size();   // the last place the tag can start
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('<'), s = _mm_set1_epi8('S');
-    for (; i + 16 <= last; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        unsigned hits = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, open), _mm_cmpeq_epi8(b, s))));
-        while (hits != 0) {
-            const size_t at = i + size_t(__builtin_ctz(hits));
-            if (std::memcmp(p + at, tag.data(), tag.size()) == 0)
-                return true;
-            hits &= hits - 1;
-        }
-    }
-#endif
-    for (; i <= last; ++i)
-        if (p[i] == '<' && std::memcmp(p + i, tag.data(), tag.size()) == 0)
+    const char* p = text.data() + g;
+    const char* const last = text.data() + (text.size() - tag.size()) + g;   // the last "g" that can be the tag's
+    while (p <= last) {
+        const void* hit = std::memchr(p, 'g', size_t(last - p) + 1);
+        if (!hit)
+            return false;
+        p = static_cast<const char*>(hit);
+        if (std::memcmp(p - g, tag.data(), tag.size()) == 0)
             return true;
+        ++p;
+    }
     return false;
 }
 
@@ -255,7 +256,7 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     if (uriEnd == std::string_view::npos || uriEnd + 1 >= text.size() || text[uriEnd + 1] != '>')
         return std::nullopt;
     const std::string_view uri = text.substr(q + 8, uriEnd - q - 8);
-    if (uri.find_first_of("&<") != std::string_view::npos)
+    if (holdsAnyOf(uri, "&<"))
         return std::nullopt;
     // the canonical start tag: the namespace, then the same attributes
     const std::string head = "<" + std::string(inf) + " xmlns=\"" + std::string(uri) + "\"";
@@ -281,7 +282,7 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
         || std::find(given.begin(), given.end(), "Id=\"" + id + "\"") == given.end())
         return std::nullopt;
     for (const std::string_view a : given)
-        if (a.find_first_of("&<>'\t") != std::string_view::npos || a.compare(0, 5, "xmlns") == 0)
+        if (holdsAnyOf(a, "&<>'\t") || a.compare(0, 5, "xmlns") == 0)
             return std::nullopt;
     const std::string closing = "</" + std::string(root) + ">";
     if (text.size() < closing.size() || text.substr(text.size() - closing.size()) != closing)
