@@ -99,27 +99,24 @@ std::string Decimal::toFixed(int places, char sep) const
     const bool neg = r.m_mantissa < 0;
     uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
     // Written from the last digit back (every amount of a document comes
-    // through here): zeros up to the places, the mantissa's digits with the
-    // separator where the places end, at least one digit before it.
+    // through here): zeros from the scale up to the places, the scale's
+    // digits, the separator, and the whole part, at least one digit.
     char text[2 * MaxScale + 26];
     char* const end = text + sizeof text;
     char* p = end;
     for (int z = r.m_scale; z < places; ++z)
         *--p = '0';
     const bool zero = absM == 0;
-    int written = int(end - p);
-    do {
-        if (written == places && places > 0)
-            *--p = sep;
+    for (int d = 0; d < r.m_scale; ++d) {
         *--p = char('0' + absM % 10);
         absM /= 10;
-        ++written;
-    } while (absM != 0);
-    for (; written <= places; ++written) {
-        if (written == places && places > 0)
-            *--p = sep;
-        *--p = '0';
     }
+    if (places > 0)
+        *--p = sep;
+    do {
+        *--p = char('0' + absM % 10);
+        absM /= 10;
+    } while (absM != 0);
     if (neg && !zero)
         *--p = '-';
     return std::string(p, size_t(end - p));

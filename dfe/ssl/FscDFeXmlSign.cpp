@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+
 namespace FscDFeSSL {
 
 using dfe::EFscDFeException;
@@ -149,14 +150,6 @@ bool registerId(xmlDocPtr doc, xmlNodePtr node, const std::string& attr)
     return ok;
 }
 
-bool declaresUtf8(const std::string& xml)
-{
-    std::string head = xml.substr(0, 50);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t e = head.find("encoding");
-    return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
-}
-
 // Where the XML declaration at the start of `xml` ends (after blanks); 0
 // when it has none.
 size_t declarationEnd(const std::string& xml)
@@ -204,6 +197,41 @@ std::vector<std::string_view> tagAttributes(std::string_view text)
     return out;
 }
 
+// Whether any of the characters of `set` stands in `text` (a character at a
+// time against a short set, not a search of the set for each of them).
+bool holdsAnyOf(std::string_view text, std::string_view set)
+{
+    for (const char c : text)
+        for (const char s : set)
+            if (c == s)
+                return true;
+    return false;
+}
+
+// Whether "<Signature" stands anywhere in `text`. Its "g" is rare in a
+// document (the lower case letters are those of the tags, and few of them
+// have one): the text is searched for that letter, and only where it stands
+// is the whole tag compared.
+bool holdsSignatureTag(std::string_view text)
+{
+    static constexpr std::string_view tag = "<Signature";
+    static constexpr size_t g = tag.find('g');
+    if (text.size() < tag.size())
+        return false;
+    const char* p = text.data() + g;
+    const char* const last = text.data() + (text.size() - tag.size()) + g;   // the last "g" that can be the tag's
+    while (p <= last) {
+        const void* hit = std::memchr(p, 'g', size_t(last - p) + 1);
+        if (!hit)
+            return false;
+        p = static_cast<const char*>(hit);
+        if (std::memcmp(p - g, tag.data(), tag.size()) == 0)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
 // What the reader of plain documents gives for `xml`, made from the
 // canonical form of its element `inf` its writer gives, when that is the
 // form of the element there: a root of a name and its default namespace,
@@ -228,7 +256,7 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     if (uriEnd == std::string_view::npos || uriEnd + 1 >= text.size() || text[uriEnd + 1] != '>')
         return std::nullopt;
     const std::string_view uri = text.substr(q + 8, uriEnd - q - 8);
-    if (uri.find_first_of("&<") != std::string_view::npos)
+    if (holdsAnyOf(uri, "&<"))
         return std::nullopt;
     // the canonical start tag: the namespace, then the same attributes
     const std::string head = "<" + std::string(inf) + " xmlns=\"" + std::string(uri) + "\"";
@@ -254,12 +282,12 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
         || std::find(given.begin(), given.end(), "Id=\"" + id + "\"") == given.end())
         return std::nullopt;
     for (const std::string_view a : given)
-        if (a.find_first_of("&<>'\t") != std::string_view::npos || a.compare(0, 5, "xmlns") == 0)
+        if (holdsAnyOf(a, "&<>'\t") || a.compare(0, 5, "xmlns") == 0)
             return std::nullopt;
     const std::string closing = "</" + std::string(root) + ">";
     if (text.size() < closing.size() || text.substr(text.size() - closing.size()) != closing)
         return std::nullopt;
-    if (memmem(xml.data(), xml.size(), "<Signature", 10) != nullptr)
+    if (holdsSignatureTag(text))
         return std::nullopt;
     PlainDocument doc;
     doc.rootName = std::string(root);
@@ -270,9 +298,14 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     return doc;
 }
 
+bool hasLineBreak(std::string_view s)
+{
+    return s.find('\r') != std::string_view::npos || s.find('\n') != std::string_view::npos;
+}
+
 std::string withoutLineBreaks(std::string s)
 {
-    if (s.find('\r') != std::string::npos || s.find('\n') != std::string::npos)
+    if (hasLineBreak(s))
         s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
     return s;
 }
@@ -407,13 +440,12 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                                            const std::string& CanonicalInf)
 {
     IniciarXmlSec();
-    const bool utf8 = declaresUtf8(ConteudoXML);
+    const bool utf8 = FscDFeUtil::DeclaresUtf8(ConteudoXML);
     // Line breaks between and inside values would not survive the one-line
     // form of the signed document; they go before the digest is taken. A
     // UTF-8 text without them (as this system writes its documents) is
     // read where it stands.
-    const bool asGiven = (utf8 || declarationEnd(ConteudoXML) == 0) && ConteudoXML.find('\r') == std::string::npos
-        && ConteudoXML.find('\n') == std::string::npos;
+    const bool asGiven = (utf8 || declarationEnd(ConteudoXML) == 0) && !hasLineBreak(ConteudoXML);
     std::string rewritten;
     if (!asGiven) {
         rewritten = withoutLineBreaks(utf8 ? ConteudoXML : withoutDeclaration(ConteudoXML));
@@ -444,10 +476,16 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                 out.reserve(xml.size() + 4096);
                 out.append(xml, 0, plain->rootEndTag);
                 appendSignature(out, id, referenced);
+                // a text without line breaks can only get them from the
+                // signature put into it
+                const bool breaks = !asGiven
+                    || hasLineBreak(std::string_view(out).substr(plain->rootEndTag, out.size() - plain->rootEndTag));
                 out.append(xml, plain->rootEndTag, std::string::npos);
                 if (!utf8)
                     dropDeclaration(out);
-                return withoutLineBreaks(std::move(out));
+                if (breaks)
+                    return withoutLineBreaks(std::move(out));
+                return out;
             }
             // The signature is written as the root's last child: its
             // SignedInfo sees the root's namespaces.

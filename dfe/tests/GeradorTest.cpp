@@ -177,6 +177,35 @@ TEST(FieldWriter, TextIsCleanedAndEscaped)
     EXPECT_EQ(keep.ArquivoFormatoXML, "<t>São  Paulo</t>");
 }
 
+// Long texts are read in blocks: what needs cleaning is found wherever it
+// stands, in a block, across two or in the bytes after the last one.
+TEST(FieldWriter, LongTextIsCleanedWhereverTheCharacterStands)
+{
+    struct Case {
+        const char* given;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&#39;"},
+        {"  ", " "},    {"\xC3\xA9", "e"},
+    };
+    for (const Case& c : cases) {
+        for (size_t at : {size_t(0), size_t(15), size_t(16), size_t(17), size_t(31), size_t(32), size_t(38)}) {
+            const std::string before(at, 'a'), after(39 - at, 'b');
+            TGerador g;
+            g.BeginCanonical();
+            g.WriteField(xfText, "", "t", 1, 500, 1, "x" + before + c.given + after + "x");
+            EXPECT_EQ(g.ArquivoFormatoXML, "<t>x" + before + c.written + after + "x</t>") << c.given << " at " << at;
+        }
+    }
+    TGerador plain;
+    plain.BeginCanonical();
+    const std::string text = "PRODUTO DE TESTE COM UMA DESCRICAO LONGA 0123456789";
+    plain.WriteField(xfText, "", "t", 1, 500, 1, text);
+    EXPECT_EQ(plain.ArquivoFormatoXML, "<t>" + text + "</t>");
+    EXPECT_TRUE(plain.WrittenCanonical());
+}
+
 TEST(FieldWriter, NoValueCanBreakTheDocument)
 {
     const char* hostile[] = {

@@ -416,6 +416,19 @@ TEST(XmlSignature, TheWritersCanonicalFormSignsAsTheTextRead)
         SCOPED_TRACE(what);
         EXPECT_EQ(ssl.SignXml(text, "NFe", "infNFe", {}, {}, {}, {}, given), ssl.SignXml(text, "NFe", "infNFe"));
     }
+    // A signature in infNFe, in the text and in the form given alike, at
+    // every place a block of the search can see it from.
+    const size_t bodyAt = xml.find("<ide>"), canonicalBodyAt = canonical.find("<ide>");
+    size_t end = bodyAt;
+    for (int k = 0; k < 18; ++k) {
+        end = xml.find("</", end + 1);
+        const size_t at = xml.find('>', end) + 1;
+        std::string text = xml, given = canonical;
+        text.insert(at, "<Signature/>");
+        given.insert(canonicalBodyAt + (at - bodyAt), "<Signature/>");
+        SCOPED_TRACE(at);
+        EXPECT_EQ(ssl.SignXml(text, "NFe", "infNFe", {}, {}, {}, {}, given), ssl.SignXml(text, "NFe", "infNFe"));
+    }
 }
 
 TEST(XmlSignature, SchemaValidationThroughTheFacade)

@@ -169,10 +169,17 @@ std::string ExtractURI(const std::string& xml, const std::string& element, const
 
 bool DeclaresUtf8(const std::string& xml)
 {
-    std::string head = xml.substr(0, 50);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t e = head.find("encoding");
-    return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
+    // the first 50 characters, in ASCII lower case (every document signed
+    // comes through here: no locale, no copy on the heap)
+    char head[50];
+    const size_t n = std::min(xml.size(), sizeof head);
+    for (size_t i = 0; i < n; ++i) {
+        const char c = xml[i];
+        head[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    const std::string_view text(head, n);
+    const size_t e = text.find("encoding");
+    return e != std::string_view::npos && text.find("utf-8", e) != std::string_view::npos;
 }
 
 bool XmlIsSigned(const std::string& xml)

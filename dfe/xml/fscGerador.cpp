@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fscGerador {
 
 using dfe::Decimal;
@@ -27,35 +31,61 @@ int textLength(std::string_view s)
 }
 
 // What each byte is to a text's length and cleaning: 1, the first byte of
-// a character; 2, printable ASCII but for the markup characters and quotes.
+// a character; 2, printable ASCII but for the markup characters and quotes;
+// 4, a blank.
 constexpr std::array<unsigned char, 256> kTextByte = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c) {
         const bool first = (c & 0xC0) != 0x80;
         const bool plain = c >= 32 && c <= 126 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
-        t[size_t(c)] = static_cast<unsigned char>((first ? 1 : 0) | (plain ? 2 : 0));
+        t[size_t(c)] = static_cast<unsigned char>((first ? 1 : 0) | (plain ? 2 : 0) | (c == ' ' ? 4 : 0));
     }
     return t;
 }();
 
 // The characters of a text, and whether it is printable ASCII without
 // markup characters or doubled blanks (the cleaning of such a text only
-// trims it), in one reading.
-int textLength(std::string_view s, bool& plain)
+// trims it), in one reading: a text of printable ASCII has a character a
+// byte, and only one with a blank can have two together. Sixteen bytes at
+// a time while they last, then a byte at a time (most texts are short:
+// setting up vectors for them costs more than reading them).
+__attribute__((optimize("no-tree-vectorize"))) int textLength(std::string_view s, bool& plain)
 {
-    int n = 0;
-    unsigned all = 2;
-    bool doubled = false;
-    char prev = 0;
-    for (const char c : s) {
-        const unsigned t = kTextByte[static_cast<unsigned char>(c)];
-        n += int(t & 1);
-        all &= t;
-        doubled |= c == ' ' && prev == ' ';
-        prev = c;
+    const char* const p = s.data();
+    const size_t size = s.size();
+    size_t i = 0;
+    unsigned all = 2, any = 0;
+#if defined(__SSE2__)
+    if (size >= 16) {
+        __m128i bad = _mm_setzero_si128(), blank = _mm_setzero_si128();
+        const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+        for (; i + 16 <= size; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // below a blank as signed bytes: the controls and every byte
+            // outside ASCII
+            bad = _mm_or_si128(bad, _mm_cmplt_epi8(v, _mm_set1_epi8(' ')));
+            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '\x7F'), is(v, '&')));
+            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '<'), is(v, '>')));
+            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '"'), is(v, '\'')));
+            blank = _mm_or_si128(blank, is(v, ' '));
+        }
+        if (_mm_movemask_epi8(bad) != 0)
+            all = 0;
+        if (_mm_movemask_epi8(blank) != 0)
+            any = 4;
     }
-    plain = all != 0 && !doubled;
-    return n;
+#endif
+    for (; i < size; ++i) {
+        const unsigned t = kTextByte[static_cast<unsigned char>(p[i])];
+        all &= t;
+        any |= t;
+    }
+    if (all == 0) {
+        plain = false;
+        return textLength(s);
+    }
+    plain = (any & 4) == 0 || s.find("  ") == std::string_view::npos;
+    return int(size);
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to)
@@ -111,14 +141,14 @@ std::string joinCRLF(const std::vector<std::string>& lines)
 
 const char* const kNoValue = "Nenhum valor informado";
 
-std::string_view trimmed(std::string_view text)
+[[gnu::always_inline]] inline std::string_view trimmed(std::string_view text)
 {
     size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
         ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
         --e;
-    return text.substr(b, e - b);
+    return std::string_view(text.data() + b, e - b);   // b <= e <= size: no bounds to check
 }
 
 // `n` bytes, one to two words, copied as the word at each end.
