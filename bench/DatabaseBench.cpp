@@ -19,6 +19,7 @@
 // median pass counts.
 
 #include "bench/BenchEngines.h"
+#include "bench/Timed.h"
 #include "core/Db.h"
 #include "core/Money.h"
 
@@ -164,14 +165,6 @@ double seconds(F&& f)
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The middle of the times (of an even count, the mean of the two there).
-double median(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    const size_t n = t.size();
-    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
 }
 
 // Both ways in turn, which goes first alternating, after one pass of each

@@ -32,6 +32,7 @@
 #include "backoffice/stock/TdtmInventario.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
+#include "bench/Timed.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -164,15 +165,6 @@ struct Timing {
     std::vector<double> module, bare;   // seconds of each timed run
     int moduleStatements = 0, bareStatements = 0;
 };
-
-// The middle run's seconds (the mean of the two middle ones of an even
-// count): a run slowed by another program on the machine moves it little.
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QString seconds(const std::vector<double>& v)
 {

@@ -11,9 +11,16 @@
 // the movement lock); mark the header confirmed; and write the routines'
 // six log rows. SQLite always; the PostgreSQL server of TEST_PG_DSN as well
 // when it is set.
+// The two take turns: sixteen rounds of twelve sales each, so both meet the
+// database as the other left it and about the same load of the machine;
+// between sales, untimed, SQLite's log is copied into the database. The
+// figure held against the goal is the median, over the rounds, of the ratio
+// of a round's median sale to the median sale of the other way's round
+// beside it.
 
 #include "bench/BenchEngines.h"
 #include "bench/TillSale.h"
+#include "bench/Timed.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -32,6 +39,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 namespace sp = schema::procedures;
@@ -41,9 +50,11 @@ namespace {
 using tillsale::kDay;
 using tillsale::kLines;
 
+constexpr int kRounds = 16;
+constexpr int kSales = 12;
+
 struct Timing {
-    double routine = 0, plain = 0;
-    int routineRuns = 0, plainRuns = 0;
+    std::vector<double> routineRounds, plainRounds;   // each round's median sale
 };
 std::map<QString, Timing> g_times;
 
@@ -79,7 +90,7 @@ void run(benchmark::State& state, const db::Settings& settings, const QString& e
     std::optional<PlainWay> plain;
     if (!routine)
         plain.emplace(db);
-    Timing& t = g_times[engine];
+    std::vector<double> sales;
     for (auto _ : state) {
         state.PauseTiming();
         const QString session = QUuid::createUuid().toString(QUuid::Id128).left(20);
@@ -90,10 +101,14 @@ void run(benchmark::State& state, const db::Settings& settings, const QString& e
             tillsale::finalise(db, session);
         else
             plainInserts(db, *plain, session);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        (routine ? t.routine : t.plain) += s;
-        ++(routine ? t.routineRuns : t.plainRuns);
+        sales.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.PauseTiming();
+        if (!db::Dialect::of(db).isPostgres())
+            db::exec(db, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+        state.ResumeTiming();
     }
+    Timing& t = g_times[engine];
+    (routine ? t.routineRounds : t.plainRounds).push_back(median(sales));
     plain.reset();
     db = QSqlDatabase();
     db::close(conn);
@@ -115,18 +130,24 @@ int main(int argc, char** argv)
         db::close(u"bench-setup"_s);
         const std::string plainName = (u"PlainInserts/"_s + name).toStdString();
         const std::string routineName = (u"sp_Finalizacao_Documento/"_s + name).toStdString();
-        benchmark::RegisterBenchmark(plainName.c_str(),
-                                     [s = settings, n = name](benchmark::State& st) { run(st, s, n, false); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(routineName.c_str(),
-                                     [s = settings, n = name](benchmark::State& st) { run(st, s, n, true); })
-            ->Unit(benchmark::kMillisecond);
+        for (int round = 0; round < kRounds; ++round)
+            for (const bool routine : {false, true})
+                benchmark::RegisterBenchmark((routine ? routineName : plainName).c_str(),
+                                             [s = settings, n = name, routine](benchmark::State& st) { run(st, s, n, routine); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(kSales);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& [name, t] : g_times)
-        if (t.plainRuns > 0 && t.routineRuns > 0)
-            std::printf("%s: 30-line sale through the routines / the same work by plain statements: %.2fx (goal <= 1.50x)\n", qPrintable(name),
-                        (t.routine / t.routineRuns) / (t.plain / t.plainRuns));
+    for (const auto& [name, t] : g_times) {
+        std::vector<double> ratios;
+        for (size_t r = 0; r < t.routineRounds.size() && r < t.plainRounds.size(); ++r)
+            if (t.plainRounds[r] > 0)
+                ratios.push_back(t.routineRounds[r] / t.plainRounds[r]);
+        if (!ratios.empty())
+            std::printf("%s: 30-line sale through the routines / the same work by plain statements: the rounds' median sales "
+                        "%.2fx (%.2f ms / %.2f ms a sale; goal <= 1.50x)\n",
+                        qPrintable(name), median(ratios), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000);
+    }
     return 0;
 }

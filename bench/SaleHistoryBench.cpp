@@ -13,6 +13,7 @@
 
 #include "bench/BenchEngines.h"
 #include "bench/TillSale.h"
+#include "bench/Timed.h"
 #include "core/Db.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
@@ -100,13 +101,6 @@ struct SaleRun {
         return seconds;
     }
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 } // namespace
 

@@ -60,6 +60,7 @@
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"
 #include "bench/TillSale.h"
+#include "bench/Timed.h"
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 
@@ -165,14 +166,6 @@ struct Timing {
     std::vector<double> cartRounds, rawRounds;   // each round's median cart
 };
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 std::map<std::string, Timing> g_times;
 
 void throughCart(benchmark::State& state, const db::Settings& settings, const std::string& key)
