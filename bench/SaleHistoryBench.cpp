@@ -13,7 +13,7 @@
 
 #include "bench/BenchEngines.h"
 #include "bench/TillSale.h"
-#include "bench/Timed.h"
+#include "bench/Median.h"
 #include "core/Db.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"

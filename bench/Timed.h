@@ -3,12 +3,12 @@
 // than once (a first short run finds the count of iterations): the last run
 // gives the time, so nothing of an earlier run is added in.
 
+#include "bench/Median.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <vector>
 
 template <typename F>
 void timed(benchmark::State& state, double& seconds, int64_t itemsPerPass, F&& f)
@@ -21,15 +21,4 @@ void timed(benchmark::State& state, double& seconds, int64_t itemsPerPass, F&& f
     }
     seconds = sum / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * itemsPerPass);
-}
-
-// The median of the times (0 for none): a pass slowed by another program of
-// a shared machine does not decide it.
-inline double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
