@@ -348,7 +348,13 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 // the header's values as the till passes them
                 QVariantList header(tillsale::kHeaderValues);
                 const auto set = [&](const char* column, const QVariant& v) {
-                    header[tillsale::kHeaderColumns.indexOf(QString::fromLatin1(column))] = v;
+                    // column names as SQL reads them, whatever their case
+                    for (int i = 0; i < tillsale::kHeaderValues; ++i)
+                        if (tillsale::kHeaderColumns.at(i).compare(QLatin1String(column), Qt::CaseInsensitive) == 0) {
+                            header[i] = v;
+                            return;
+                        }
+                    throw std::runtime_error(std::string("the routine writes no header column ") + column);
                 };
                 set("Tipo", 1);
                 set("HorVen", now);

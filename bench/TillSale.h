@@ -76,40 +76,17 @@ inline void finalise(QSqlDatabase db, const QString& session)
 
 // ---------------------------------------------------------------- the same work by plain statements
 
-// The routine's header and item columns.
-inline const QStringList kHeaderColumns = {
-    QStringLiteral("Tipo"), QStringLiteral("HorVen"), QStringLiteral("Qtdite"), QStringLiteral("Vlrnfi"), QStringLiteral("Vlrtab"),
-    QStringLiteral("Codven"), QStringLiteral("Codcai"), QStringLiteral("Percen"), QStringLiteral("Numpar"), QStringLiteral("Descon"),
-    QStringLiteral("Acrescimo"), QStringLiteral("Codcaixa"), QStringLiteral("TIPO_NOTA"), QStringLiteral("Aprazo"), QStringLiteral("CODOPE"),
-    QStringLiteral("ValIcmFonte"), QStringLiteral("NumeroNF"), QStringLiteral("EMITIDO"), QStringLiteral("Selo"), QStringLiteral("BcIcms"),
-    QStringLiteral("VICMS"), QStringLiteral("BCICMSSUB"), QStringLiteral("VICMSSUB"), QStringLiteral("ICMS"), QStringLiteral("TipNatureza"),
-    QStringLiteral("TROCA"), QStringLiteral("CUPOM"), QStringLiteral("Transferencia"), QStringLiteral("ValBaseReduz"), QStringLiteral("Dtaent"),
-    QStringLiteral("DataEntrega"), QStringLiteral("HoraEntrega"), QStringLiteral("IDEntregador"), QStringLiteral("TxEntrega"),
-    QStringLiteral("EndEntrega"), QStringLiteral("BaiEntrega"), QStringLiteral("RefEntrega"), QStringLiteral("StatusEntrega"),
-    QStringLiteral("InfAdicional1"), QStringLiteral("InfAdicional2"), QStringLiteral("InfAdicional3"), QStringLiteral("InfAdicional4"),
-    QStringLiteral("InfAdicional5"), QStringLiteral("ObsRecupe"), QStringLiteral("TipoVenda"), QStringLiteral("Placa"),
-    QStringLiteral("UF_Placa"), QStringLiteral("KmVeiculo"), QStringLiteral("RespCancel"), QStringLiteral("ITEPAG"),
-    QStringLiteral("idpedidodevolvido"), QStringLiteral("dtpedidodevolvido"), QStringLiteral("ljpedidodevolvido"),
-    // the document's own columns
-    QStringLiteral("Numnfi"), QStringLiteral("Dtanfi"), QStringLiteral("Codloj"), QStringLiteral("Codcli"), QStringLiteral("Status"),
-    QStringLiteral("Terminal"), QStringLiteral("DataMov"), QStringLiteral("Cancelado"), QStringLiteral("VlrRevenda"),
-    QStringLiteral("VlrBaseFidelidade"), QStringLiteral("VlrCreditoFidelidade"), QStringLiteral("AliqFidelidade"),
-    QStringLiteral("idRevendedor")};
+// The routine's header and item columns: the columns it writes from the
+// sale's values, then the document's own; its item columns.
+inline const QStringList kHeaderColumns =
+    schema::procedures::detail::documentHeaderColumns()
+    + QStringList{QStringLiteral("Numnfi"), QStringLiteral("Dtanfi"), QStringLiteral("Codloj"), QStringLiteral("Codcli"),
+                  QStringLiteral("Status"), QStringLiteral("Terminal"), QStringLiteral("DataMov"), QStringLiteral("Cancelado"),
+                  QStringLiteral("VlrRevenda"), QStringLiteral("VlrBaseFidelidade"), QStringLiteral("VlrCreditoFidelidade"),
+                  QStringLiteral("AliqFidelidade"), QStringLiteral("idRevendedor")};
 // the header columns the sale's values fill (the rest are the document's)
-constexpr int kHeaderValues = 53;
-inline const QStringList kItemColumns = {
-    QStringLiteral("Numnfi"), QStringLiteral("DTASAI"), QStringLiteral("ITENS"), QStringLiteral("Codprd"), QStringLiteral("CODLIN"),
-    QStringLiteral("CODTAM"), QStringLiteral("Codmod"), QStringLiteral("DESPRD"), QStringLiteral("PRCVEN"), QStringLiteral("Codloj"),
-    QStringLiteral("Codcli"), QStringLiteral("Quanti"), QStringLiteral("Qtdped"), QStringLiteral("ITEPAG"), QStringLiteral("entsai"),
-    QStringLiteral("UND"), QStringLiteral("Undped"), QStringLiteral("PrecoTotal"), QStringLiteral("DescItem"),
-    QStringLiteral("vlrAcrescimoItem"), QStringLiteral("REFERENCIA"), QStringLiteral("tpBase"), QStringLiteral("Servico"),
-    QStringLiteral("codigopadrao"), QStringLiteral("SIMBOLOSUBTRIB"), QStringLiteral("Icms"), QStringLiteral("SITTRIB"),
-    QStringLiteral("Comissao"), QStringLiteral("Status"), QStringLiteral("prccus"), QStringLiteral("MARGEM"), QStringLiteral("Prcped"),
-    QStringLiteral("Multiplo"), QStringLiteral("tipoVenda"), QStringLiteral("PRCTAB"), QStringLiteral("PERCEN"),
-    QStringLiteral("saldoAtual"), QStringLiteral("SaldoAnterior"), QStringLiteral("idExecutor"), QStringLiteral("CRM"),
-    QStringLiteral("idpedidodevolvido"), QStringLiteral("dtpedidodevolvido"), QStringLiteral("ljpedidodevolvido"),
-    QStringLiteral("VlrRevenda"), QStringLiteral("VlrBaseFidelidade"), QStringLiteral("AliqFidelidade"),
-    QStringLiteral("VlrCreditoFidelidade"), QStringLiteral("IdCampanha"), QStringLiteral("Cancelado"), QStringLiteral("Cupom")};
+inline const int kHeaderValues = int(schema::procedures::detail::documentHeaderColumns().size());
+inline const QStringList& kItemColumns = schema::procedures::detail::documentItemColumns();
 
 inline QString insertSql(const QString& table, const QStringList& columns)
 {

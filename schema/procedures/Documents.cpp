@@ -51,39 +51,92 @@ bool numberTaken(QSqlDatabase db, const QString& number, const QDateTime& date, 
                .toInt() > 0;
 }
 
+// The header columns written from the parameters of the same meaning, with
+// the parameter of each (lower case), worked out once per process for each
+// list of parameter names.
+struct HeaderColumn {
+    QString column, parameter;
+};
+QList<HeaderColumn> headerColumnsOf(const QStringList& names)
+{
+    static QMutex lock;
+    static QHash<QStringList, QList<HeaderColumn>> known;
+    {
+        QMutexLocker l(&lock);
+        if (const auto it = known.constFind(names); it != known.constEnd())
+            return *it;
+    }
+    static const QHash<QString, QString> renamed = {
+        {u"tipo_nota"_s, u"Tipo_Nota"_s}, {u"datentrega"_s, u"DataEntrega"_s}, {u"horentrega"_s, u"HoraEntrega"_s},
+    };
+    QList<HeaderColumn> columns;
+    for (const QString& n : names) {
+        const QString l = n.toLower();
+        if (l == u"codass"_s || l == u"dtamov"_s || l == u"numnfi"_s)
+            continue;
+        columns.append({renamed.value(l, n), l});
+    }
+    QMutexLocker l(&lock);
+    known.insert(names, columns);
+    return columns;
+}
+
 // Header columns written from the parameters of the same meaning.
 Values headerValues(const Args& a, const QStringList& names)
 {
-    // each list's columns and parameter names worked out once per process
-    struct Column {
-        QString column, parameter;
-    };
-    static QMutex lock;
-    static QHash<QStringList, QList<Column>> known;
-    QList<Column> columns;
-    {
-        QMutexLocker l(&lock);
-        columns = known.value(names);
-    }
-    if (columns.isEmpty()) {
-        static const QHash<QString, QString> renamed = {
-            {u"tipo_nota"_s, u"Tipo_Nota"_s}, {u"datentrega"_s, u"DataEntrega"_s}, {u"horentrega"_s, u"HoraEntrega"_s},
-        };
-        for (const QString& n : names) {
-            const QString l = n.toLower();
-            if (l == u"codass"_s || l == u"dtamov"_s || l == u"numnfi"_s)
-                continue;
-            columns.append({renamed.value(l, n), l});
-        }
-        QMutexLocker l(&lock);
-        known.insert(names, columns);
-    }
+    const QList<HeaderColumn> columns = headerColumnsOf(names);
     Values v;
     v.reserve(columns.size() + 2);
-    for (const Column& c : columns)
+    for (const HeaderColumn& c : columns)
         v.append({c.column, a.valueOf(c.parameter)});
     return v;
 }
+
+// The sale's values the finalisation writes on the header, by their
+// parameters' names.
+const QStringList& finalisationHeaderParameters()
+{
+    static const QStringList names = {
+        u"Tipo"_s, u"HorVen"_s, u"Qtdite"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Codven"_s, u"Codcai"_s, u"Percen"_s, u"Numpar"_s,
+        u"Descon"_s, u"Acrescimo"_s, u"Codcaixa"_s, u"TIPO_NOTA"_s, u"Aprazo"_s, u"CODOPE"_s, u"ValIcmFonte"_s,
+        u"NumeroNF"_s, u"EMITIDO"_s, u"Selo"_s, u"BcIcms"_s, u"VICMS"_s, u"BCICMSSUB"_s, u"VICMSSUB"_s, u"ICMS"_s,
+        u"TipNatureza"_s, u"TROCA"_s, u"CUPOM"_s, u"Transferencia"_s, u"ValBaseReduz"_s, u"Dtaent"_s, u"DatEntrega"_s,
+        u"HorEntrega"_s, u"IDEntregador"_s, u"TxEntrega"_s, u"EndEntrega"_s, u"BaiEntrega"_s, u"RefEntrega"_s,
+        u"StatusEntrega"_s, u"InfAdicional1"_s, u"InfAdicional2"_s, u"InfAdicional3"_s, u"InfAdicional4"_s,
+        u"InfAdicional5"_s, u"ObsRecupe"_s, u"TipoVenda"_s, u"Placa"_s, u"UF_Placa"_s, u"KmVeiculo"_s, u"RespCancel"_s,
+        u"ITEPAG"_s, u"idpedidodevolvido"_s, u"dtpedidodevolvido"_s, u"ljpedidodevolvido"_s};
+    return names;
+}
+
+} // namespace
+
+namespace detail {
+
+QStringList documentHeaderColumns()
+{
+    QStringList out;
+    for (const HeaderColumn& c : headerColumnsOf(finalisationHeaderParameters()))
+        out << c.column;
+    return out;
+}
+
+const QStringList& documentItemColumns()
+{
+    static const QStringList columns = {
+        u"Numnfi"_s, u"DTASAI"_s, u"ITENS"_s, u"Codprd"_s, u"CODLIN"_s, u"CODTAM"_s, u"Codmod"_s, u"DESPRD"_s,
+        u"PRCVEN"_s, u"Codloj"_s, u"Codcli"_s, u"Quanti"_s, u"Qtdped"_s, u"ITEPAG"_s, u"entsai"_s, u"UND"_s,
+        u"Undped"_s, u"PrecoTotal"_s, u"DescItem"_s, u"vlrAcrescimoItem"_s, u"REFERENCIA"_s, u"tpBase"_s,
+        u"Servico"_s, u"codigopadrao"_s, u"SIMBOLOSUBTRIB"_s, u"Icms"_s, u"SITTRIB"_s, u"Comissao"_s, u"Status"_s,
+        u"prccus"_s, u"MARGEM"_s, u"Prcped"_s, u"Multiplo"_s, u"tipoVenda"_s, u"PRCTAB"_s, u"PERCEN"_s,
+        u"saldoAtual"_s, u"SaldoAnterior"_s, u"idExecutor"_s, u"CRM"_s, u"idpedidodevolvido"_s,
+        u"dtpedidodevolvido"_s, u"ljpedidodevolvido"_s, u"VlrRevenda"_s, u"VlrBaseFidelidade"_s,
+        u"AliqFidelidade"_s, u"VlrCreditoFidelidade"_s, u"IdCampanha"_s, u"Cancelado"_s, u"Cupom"_s};
+    return columns;
+}
+
+} // namespace detail
+
+namespace {
 
 // The declared parameters' lower-case names of a routine, read once per
 // process.
@@ -290,17 +343,8 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
         it->base += Money::fromDb(l.value(gBase)) * sign;
         it->credito += Money::fromDb(l.value(gCredito)) * sign;
     }
-    static const QStringList headerParams = {
-        u"Tipo"_s, u"HorVen"_s, u"Qtdite"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Codven"_s, u"Codcai"_s, u"Percen"_s, u"Numpar"_s,
-        u"Descon"_s, u"Acrescimo"_s, u"Codcaixa"_s, u"TIPO_NOTA"_s, u"Aprazo"_s, u"CODOPE"_s, u"ValIcmFonte"_s,
-        u"NumeroNF"_s, u"EMITIDO"_s, u"Selo"_s, u"BcIcms"_s, u"VICMS"_s, u"BCICMSSUB"_s, u"VICMSSUB"_s, u"ICMS"_s,
-        u"TipNatureza"_s, u"TROCA"_s, u"CUPOM"_s, u"Transferencia"_s, u"ValBaseReduz"_s, u"Dtaent"_s, u"DatEntrega"_s,
-        u"HorEntrega"_s, u"IDEntregador"_s, u"TxEntrega"_s, u"EndEntrega"_s, u"BaiEntrega"_s, u"RefEntrega"_s,
-        u"StatusEntrega"_s, u"InfAdicional1"_s, u"InfAdicional2"_s, u"InfAdicional3"_s, u"InfAdicional4"_s,
-        u"InfAdicional5"_s, u"ObsRecupe"_s, u"TipoVenda"_s, u"Placa"_s, u"UF_Placa"_s, u"KmVeiculo"_s, u"RespCancel"_s,
-        u"ITEPAG"_s, u"idpedidodevolvido"_s, u"dtpedidodevolvido"_s, u"ljpedidodevolvido"_s};
     for (const Group& g : groups) {
-        Values v = headerValues(a, headerParams);
+        Values v = headerValues(a, finalisationHeaderParameters());
         v.append({{u"Numnfi"_s, number}, {u"Dtanfi"_s, date}, {u"Codloj"_s, store}, {u"Codcli"_s, a.str("idCliente")},
                   {u"Status"_s, tpDoc}, {u"Terminal"_s, terminal}, {u"DataMov"_s, now}, {u"Cancelado"_s, 0},
                   {u"VlrRevenda"_s, QVariant::fromValue(g.revenda)}, {u"VlrBaseFidelidade"_s, QVariant::fromValue(g.base)},
@@ -310,16 +354,7 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
     }
     writeLog(db, log, u"Inserindo Documento"_s + parts);
 
-    static const QStringList itemColumns = {
-        u"Numnfi"_s, u"DTASAI"_s, u"ITENS"_s, u"Codprd"_s, u"CODLIN"_s, u"CODTAM"_s, u"Codmod"_s, u"DESPRD"_s,
-        u"PRCVEN"_s, u"Codloj"_s, u"Codcli"_s, u"Quanti"_s, u"Qtdped"_s, u"ITEPAG"_s, u"entsai"_s, u"UND"_s,
-        u"Undped"_s, u"PrecoTotal"_s, u"DescItem"_s, u"vlrAcrescimoItem"_s, u"REFERENCIA"_s, u"tpBase"_s,
-        u"Servico"_s, u"codigopadrao"_s, u"SIMBOLOSUBTRIB"_s, u"Icms"_s, u"SITTRIB"_s, u"Comissao"_s, u"Status"_s,
-        u"prccus"_s, u"MARGEM"_s, u"Prcped"_s, u"Multiplo"_s, u"tipoVenda"_s, u"PRCTAB"_s, u"PERCEN"_s,
-        u"saldoAtual"_s, u"SaldoAnterior"_s, u"idExecutor"_s, u"CRM"_s, u"idpedidodevolvido"_s,
-        u"dtpedidodevolvido"_s, u"ljpedidodevolvido"_s, u"VlrRevenda"_s, u"VlrBaseFidelidade"_s,
-        u"AliqFidelidade"_s, u"VlrCreditoFidelidade"_s, u"IdCampanha"_s, u"Cancelado"_s, u"Cupom"_s};
-    RowWriter items(db, u"Iteven"_s, itemColumns);
+    RowWriter items(db, u"Iteven"_s, documentItemColumns());
     const bool askCommission = a.flag("lPede_Comissao_Vendedor");
     const int cPreco = at("PrecoPed"), cCusto = at("PrecoCusto"), cQtdped = at("qtdped"), cMultiplo = at("Multiplo"), cItem = at("item"),
               cCodprd = at("codprd"), cCodlin = at("codlin"), cCodtam = at("codtam"), cCodmod = at("prodto_codmod"),

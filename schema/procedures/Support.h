@@ -170,4 +170,10 @@ struct SalesFilter {
 // The conditions on the Notven alias n (to follow WHERE), params appended.
 QString issuedSales(const SalesFilter& f, QVariantList& params);
 
+// The header columns sp_Finalizacao_Documento writes from the sale's
+// values (the document's own columns, its key, customer, terminal, dates
+// and loyalty sums, follow them), and the item columns it writes.
+QStringList documentHeaderColumns();
+const QStringList& documentItemColumns();
+
 } // namespace schema::procedures::detail
