@@ -557,7 +557,7 @@ void writeLines(const QList<EscLine>& lines, EscPosWriter& out) {
 
 Document Layout::render() const {
     Document doc;
-    doc.title = name;
+    doc.title = documentTitle.isEmpty() ? name : documentTitle;
     renderInto(doc);
     if (doc.pages.isEmpty()) {
         doc.roll = roll;
@@ -573,7 +573,7 @@ void Layout::writeEscPos(EscPosWriter& out) const { writeLines(escLinesOf(printL
 Document Composite::render() const {
     Document doc;
     if (!parts.isEmpty())
-        doc.title = parts.first()->name;
+        doc.title = parts.first()->documentTitle.isEmpty() ? parts.first()->name : parts.first()->documentTitle;
     for (const Layout* l : parts)
         l->renderInto(doc);
     return doc;

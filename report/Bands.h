@@ -161,6 +161,8 @@ public:
     Layout(QString layoutName, QSizeF pageMm, bool rollPaper);
 
     QString name;
+    // The title the preview and the printer's queue show (empty: the name).
+    QString documentTitle;
     QSizeF page;            // width and, on sheets, the page length
     bool roll = false;      // a paper roll: one page as long as what is printed
     double topMargin = 0, bottomMargin = 0;

@@ -155,6 +155,7 @@ report::Document StatementSheet(const RowSet& entries, const QString& title, con
 {
     const rolldocs::RowSetData data(entries);
     Layout l = sheet(QStringLiteral("TfrmRelExtratoCaixaEmpresa_01"), data);
+    l.documentTitle = title;
     const QList<Col> cols = entryColumns(paymentName, true, nullptr);
     const double w = widthOf(cols);
     Band& h = l.pageHeader;
@@ -180,6 +181,7 @@ report::Document TransactionBalanceSheet(const RowSet& entries, const QString& t
     const rolldocs::RowSetData data(entries);
     const QList<Money> balances = RunningBalances(entries);
     Layout l = sheet(QStringLiteral("TfrmRelExtratoCaixaEmpresa_02"), data);
+    l.documentTitle = title;
     const QList<Col> cols = entryColumns(paymentName, false, &balances);
     const double w = widthOf(cols);
     Band& t = l.title;
@@ -205,6 +207,7 @@ report::Document CashFlowSheet(const RowSet& days, const QString& title, const Q
 {
     const rolldocs::RowSetData data(days);
     Layout l = sheet(QStringLiteral("TfrmRelFluxoCaixa"), data);
+    l.documentTitle = title;
     const QList<Col> cols{{QStringLiteral("Data"), 30, dateAt(QStringLiteral("Data"))},
                           {QStringLiteral("Inicial"), 32, moneyOf(QStringLiteral("SaldoIni")), true},
                           {QStringLiteral("Receber"), 32, moneyOf(QStringLiteral("Receber")), true},
@@ -237,6 +240,7 @@ report::Document CashByAccountSheet(const RowSet& accounts, const QDateTime& pri
 {
     const rolldocs::RowSetData data(accounts);
     Layout l = sheet(QStringLiteral("TfrmRelMovCaixaDRE"), data);
+    l.documentTitle = QStringLiteral("MOVIMENTO DE CAIXA");
     const QList<Col> cols{{QStringLiteral("Conta"), 30, [](const Row& r) { return chartaccounts::MaskedNumber(text(r, QStringLiteral("Conta"))); }},
                           {QStringLiteral("Descrição"), 70, fieldOf(QStringLiteral("Descricao"))},
                           {QStringLiteral("Tipo"), 12, fieldOf(QStringLiteral("Tipo"))},
@@ -274,6 +278,7 @@ report::Document AnnualCashSheet(const RowSet& accounts, const QString& companyN
 {
     const rolldocs::RowSetData data(accounts);
     Layout l = sheet(QStringLiteral("TfrmRelMovCaixaAnual"), data, A4Landscape);
+    l.documentTitle = QStringLiteral("MOVIMENTO DE CAIXA ANUAL");
     static const char* months[] = {"Jan.", "Fev.", "Mar.", "Abr.", "Mai.", "Jun.", "Jul.", "Ago.", "Set.", "Out.", "Nov.", "Dez."};
     static const char* fieldsOfMonths[] = {"JanV", "FevV", "MarV", "AbrV", "MaiV", "JunV", "JulV", "AgoV", "SetV", "OutV", "NovV", "DezV"};
     QList<Col> cols{{QStringLiteral("CONTA"), 22, [](const Row& r) { return chartaccounts::MaskedNumber(text(r, QStringLiteral("Conta"))); }},
@@ -313,6 +318,7 @@ report::Document ChartOfAccounts::Printout(const QList<QSqlRecord>& rows, const 
     set.rows = rows;
     const rolldocs::RowSetData data(set);
     Layout l(QStringLiteral("TfrmrelPlanoContas"), QSizeF(210, 297), false);
+    l.documentTitle = QStringLiteral("PLANO DE CONTAS");
     l.data = &data;
     l.topMargin = l.bottomMargin = 10;
     auto indent = [](const Row& r) {

@@ -66,6 +66,7 @@ report::Layout StoreSummary::Layout(const std::array<bool, 6>& shown) const
     using finance::printout::style;
     constexpr double L = 8;
     report::Layout l(u"TfrmRelResumoCaixaLojas"_s, QSizeF(297, 210), false);
+    l.documentTitle = u"RESUMO DE CAIXA POR LOJA"_s;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_data.get();
@@ -147,6 +148,7 @@ report::Layout YearSummary::Layout() const
     using finance::printout::style;
     constexpr double L = 8;
     report::Layout l(u"TfrmRelResumoCaixaAnual"_s, QSizeF(297, 210), false);
+    l.documentTitle = u"RESUMO DE MOVIMENTAÇÃO ANUAL DE CAIXA"_s;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_data.get();

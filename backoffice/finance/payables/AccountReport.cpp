@@ -162,6 +162,7 @@ report::Layout AccountReport::Layout(const QString& title, const QString& period
     constexpr double L = 10;
     const QString mask = u"###,###,##0.00"_s;
     report::Layout l(u"TfrmrelAnaliticoPC"_s, QSizeF(210, 297), false);
+    l.documentTitle = title;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_data.get();

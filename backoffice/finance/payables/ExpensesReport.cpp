@@ -119,6 +119,7 @@ report::Layout ExpensesReport::Layout() const
     const QString mask = u"###,###,##0.00"_s;
     const bool detailed = m_criteria.detailed;
     report::Layout l(u"TfrmRelDespesas"_s, QSizeF(210, 297), false);
+    l.documentTitle = u"Relatório de Despesas"_s;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_data.get();

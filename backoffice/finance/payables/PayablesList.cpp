@@ -426,6 +426,7 @@ void pageHeader(report::Layout& l, const QString& period, const QString& company
 report::Layout PayablesList::DetailedLayout(const QString& companyName) const
 {
     report::Layout l(u"TfrmrelContasPagarGeral"_s, QSizeF(210, 297), false);
+    l.documentTitle = u"CONTAS A PAGAR - GERAL"_s;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_printData.get();
@@ -484,6 +485,7 @@ report::Layout PayablesList::DetailedLayout(const QString& companyName) const
 report::Layout PayablesList::SummaryLayout(const QString& companyName) const
 {
     report::Layout l(u"TfrmrelContasPagarResumido"_s, QSizeF(297, 210), false);
+    l.documentTitle = u"CONTAS A PAGAR - GERAL"_s;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_printData.get();

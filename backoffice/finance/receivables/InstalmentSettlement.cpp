@@ -178,6 +178,7 @@ std::function<Money(const Row&)> moneyOf(const QString& field)
 report::Layout CustomerOpenInstalments::DueDateList40() const
 {
     report::Layout l(u"TfrmRelVencClientes40"_s, QSizeF(79.9, 110.3), true);
+    l.documentTitle = u"LISTA DE VENCIMENTOS"_s;
     l.data = m_data.get();
     const QString customer = m_rows.isEmpty() ? m_customer : m_customer + u'-' + m_rows.rows.first().value(u"Nomcli"_s).toString();
     l.title = report::Band(u"title"_s, 17);
@@ -209,6 +210,7 @@ report::Layout CustomerOpenInstalments::DueDateList40() const
 report::Layout CustomerOpenInstalments::DueDateListA4(const QDateTime& printed) const
 {
     report::Layout l(u"TfrmRelVencimentosClientes"_s, QSizeF(297, 210), false);
+    l.documentTitle = u"LISTA DE VENCIMENTOS"_s;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_data.get();
@@ -564,6 +566,7 @@ report::Layout InstalmentSettlement::RemainingInstalments40(const RowSet& pendin
     m_pendingCopy = std::make_unique<RowSet>(pending);
     m_pendingData = std::make_unique<rolldocs::RowSetData>(*m_pendingCopy);
     report::Layout l(u"TfrmRelParcelasRestantes40"_s, QSizeF(80, 100), true);
+    l.documentTitle = u"Parcelas Pendentes"_s;
     l.data = m_pendingData.get();
     l.title = report::Band(u"title"_s, 16);
     l.title.label({}, {1, 0, 78, 5}, u"Parcelas Pendentes"_s, flat(9, true, report::Align::Center));

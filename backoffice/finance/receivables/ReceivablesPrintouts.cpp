@@ -141,6 +141,8 @@ report::Layout ReceivablesPrintouts::GeneralLayout(bool detailed) const
 {
     const ReceivablesListState& s = m_list.state();
     report::Layout l(u"TfrmrelContasReceberGeral"_s, QSizeF(210, 297), false);
+    l.documentTitle = s.SellerName.isEmpty() ? u"RELATÓRIO DE CONTAS RECEBER - GERAL"_s
+                                             : u"RELATÓRIO DE CONTAS RECEBER - VENDEDOR: "_s + s.SellerName;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_listData.get();
@@ -217,6 +219,8 @@ report::Layout ReceivablesPrintouts::CollectionListLayout() const
 {
     const ReceivablesListState& s = m_list.state();
     report::Layout l(u"TfrmrelContasReceberCobranca"_s, QSizeF(297, 210), false);
+    l.documentTitle = s.SellerName.isEmpty() ? u"RELATÓRIO DE COBRANÇAS A RECEBER"_s
+                                             : u"RELATÓRIO DE COBRANÇAS A RECEBER - VENDEDOR: "_s + s.SellerName;
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = m_listData.get();
@@ -279,6 +283,7 @@ report::Layout ReceivablesPrintouts::StandardLetter(LetterKind kind, const QDate
     const RowSet& rows = m_list.rows();
     const QSqlRecord* row = kind == LetterKind::Unified ? (rows.isEmpty() ? nullptr : &rows.rows.first()) : rows.row();
     report::Layout l(u"TfrmrelCartaCobranca"_s, QSizeF(210, 297), false);
+    l.documentTitle = LetterTitle(kind);
     l.topMargin = 10;
     l.bottomMargin = 10;
     report::Band& b = l.title;
@@ -335,6 +340,7 @@ report::Layout ReceivablesPrintouts::PersonalisedLetter(const QDate& today) cons
     const QString name = v("Nomcli");
     const QString total = LetterTotal().format(Mask);
     report::Layout l(u"TfrmRelCartaCobrancaPersonalizada"_s, QSizeF(210, 297), false);
+    l.documentTitle = u"CARTA DE COBRANÇA"_s;
     l.topMargin = 15;
     l.bottomMargin = 15;
     l.data = m_letterData.get();

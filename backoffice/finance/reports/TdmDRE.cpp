@@ -301,6 +301,7 @@ report::Document TdmDRE::MonthSheet(const QString& companyName, int month, int y
     for (const Line& l : m_lines)
         data.append({l.item, l.description, QVariant::fromValue(l.value), QVariant::fromValue(l.percent)});
     report::Layout l = drePage(QStringLiteral("TfrmRelDRE"), data, QSizeF(210, 297));
+    l.documentTitle = QStringLiteral("DEMONSTRATIVO DE RESULTADO");
     Band& h = l.pageHeader;
     h = Band(QStringLiteral("pageHeader"), 0);
     dreHeading(h, 190, QStringLiteral("DEMONSTRATIVO DE RESULTADO"), companyName,
@@ -350,6 +351,7 @@ report::Document TdmDRE::YearSheet(const QString& companyName, int year, const Q
         data.append(v);
     }
     report::Layout l = drePage(QStringLiteral("TfrmRelDREAnual"), data, QSizeF(297, 210));
+    l.documentTitle = QStringLiteral("DEMONSTRATIVO DE RESULTADO ANUAL");
     Band& h = l.pageHeader;
     h = Band(QStringLiteral("pageHeader"), 0);
     dreHeading(h, 277, QStringLiteral("DEMONSTRATIVO DE RESULTADO ANUAL"), companyName, QStringLiteral("ANO: ") + QString::number(year), printedAt);

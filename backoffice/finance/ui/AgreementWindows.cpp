@@ -223,6 +223,8 @@ void TfrmListaConvenio::notaFiscal()
         }
     }
     Tfrmdlgnotafiscal d(m_nucleo, o, this);
+    // the agreement lists issue the products in agreement
+    d.rgTipo[2]->setChecked(true);
     d.issueBase.companyText = edEmpresa->text();
     if (period) {
         d.issueBase.dateText = finui::dateText(DataI);
@@ -352,6 +354,35 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
         g->addWidget(new QLabel(caption), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
+    // the recipient as its register holds it
+    const QSqlRecord* who = m_rules.recipient().row();
+    auto field = [who](const char* name) { return who ? who->value(QString::fromLatin1(name)).toString().trimmed() : QString(); };
+    const bool company = who && who->value(u"Tipcli"_s).toInt() == 1;
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    lblCliente = label("lblCliente", field("Nomcli"));
+    lblEndereco = label("lblEndereco", field("End1"));
+    lblCidade = label("lblCidade", field("Nomcid") + u" - "_s + field("SiglaEstado"));
+    lblDoc1Titulo = label("lblDoc1Titulo", company ? u"CNPJ:"_s : u"CPF:"_s);
+    lblDoc1 = label("lblDoc1", company ? field("Cgc") : field("Cpf"));
+    lblDoc2Titulo = label("lblDoc2Titulo", company ? u"I.E.:"_s : u"RG:"_s);
+    lblDoc2 = label("lblDoc2", company ? field("IE1") : field("Rg"));
+    g->addWidget(new QLabel(u"CLIENTE"_s), row, 0);
+    g->addWidget(lblCliente, row, 1, 1, 3);
+    g->addWidget(lblDoc1Titulo, row, 4);
+    g->addWidget(lblDoc1, row, 5);
+    ++row;
+    g->addWidget(new QLabel(u"ENDEREÇO"_s), row, 0);
+    g->addWidget(lblEndereco, row, 1, 1, 3);
+    g->addWidget(lblDoc2Titulo, row, 4);
+    g->addWidget(lblDoc2, row, 5);
+    ++row;
+    g->addWidget(new QLabel(u"CIDADE"_s), row, 0);
+    g->addWidget(lblCidade, row, 1, 1, 3);
+    ++row;
     NumNfi = new QLabel(opening.note.number);
     NF = box("NF", 10);
     Selo = box("Selo", 20);
@@ -367,15 +398,18 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     put(u"C.F.O.P.:"_s, cbNatureza, 0);
     put(u"VENDAS ATÉ"_s, Data, 1);
     ++row;
+    // three due dates a line, each with its value beside it
+    auto* dues = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
         edDVenc[size_t(i)] = box(QStringLiteral("edDVenc%1").arg(i + 1).toLatin1().constData(), 10);
         edVVenc[size_t(i)] = box(QStringLiteral("edVVenc%1").arg(i + 1).toLatin1().constData(), 15);
-        put(u"VENC."_s + QString::number(i + 1), edDVenc[size_t(i)], (i % 3) * 2 / 2);
-        g->addWidget(new QLabel(u"R$"_s), row, (i % 3) * 2 + 2);
-        g->addWidget(edVVenc[size_t(i)], row, (i % 3) * 2 + 3);
-        if (i % 3 == 2)
-            ++row;
+        const int line = i / 3, col = (i % 3) * 4;
+        dues->addWidget(new QLabel(u"VENC."_s + QString::number(i + 1)), line, col);
+        dues->addWidget(edDVenc[size_t(i)], line, col + 1);
+        dues->addWidget(new QLabel(u"R$"_s), line, col + 2);
+        dues->addWidget(edVVenc[size_t(i)], line, col + 3);
     }
+    g->addLayout(dues, row++, 0, 1, 6);
     rbEmitir = new QRadioButton(u"&Emitir Venc."_s);
     rbOmitir = new QRadioButton(u"&Omitir Venc."_s);
     rbEmitir->setChecked(true);

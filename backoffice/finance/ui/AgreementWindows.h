@@ -128,6 +128,10 @@ public:
     QLineEdit *edtDescon = nullptr, *edtDIcms = nullptr, *edtDPis = nullptr;
     std::array<QLineEdit*, 6> edAdic{};
     QLabel *Vlrnfi = nullptr, *VlrNota = nullptr, *NumNfi = nullptr;
+    // the recipient: name, address, city - state; CPF and RG of a person,
+    // CNPJ and state registration of a company
+    QLabel *lblCliente = nullptr, *lblEndereco = nullptr, *lblCidade = nullptr;
+    QLabel *lblDoc1Titulo = nullptr, *lblDoc1 = nullptr, *lblDoc2Titulo = nullptr, *lblDoc2 = nullptr;
     QRadioButton *rbEmitir = nullptr, *rbOmitir = nullptr;
     // "TIPO": products, the agreement's value, products in agreement
     std::array<QRadioButton*, 3> rgTipo{};

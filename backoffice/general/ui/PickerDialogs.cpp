@@ -5,10 +5,13 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "report/ui/ReportPrinter.h"
 #include "core/Tparametro.h"
+#include "core/Tmsn.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -78,17 +81,18 @@ bool listKeys(QDialog* dialog, QTableWidget* grid, int rows, QEvent* event, cons
     return true;
 }
 
-// A radio group whose buttons are numbered in order.
-QButtonGroup* radioGroup(QDialog* dialog, QVBoxLayout* layout, const QString& title, const QStringList& items)
+// A radio group whose buttons are numbered in order, filling its columns
+// line by line.
+QButtonGroup* radioGroup(QDialog* dialog, QVBoxLayout* layout, const QString& title, const QStringList& items, int columns = 1)
 {
     auto* box = new QGroupBox(title, dialog);
-    auto* inner = new QVBoxLayout(box);
+    auto* inner = new QGridLayout(box);
     auto* group = new QButtonGroup(dialog);
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], box);
         b->installEventFilter(dialog);
         group->addButton(b, i);
-        inner->addWidget(b);
+        inner->addWidget(b, i / columns, i % columns);
     }
     layout->addWidget(box);
     return group;
@@ -394,8 +398,20 @@ int& agreementExportType()
 TfrmPadraoExpConvenio::TfrmPadraoExpConvenio(int startType, QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"TfrmPadraoExpConvenio"_s);
+    setWindowTitle(Tmsn::defaultCaption());
     auto* layout = new QVBoxLayout(this);
-    rgtpExpConv = radioGroup(this, layout, QString(), {u"PLANILHA EXCEL"_s, u"DATASUL"_s, u"VELTRA"_s, u"ARQUIVO TEXTO"_s});
+    lblTitulo = new QLabel(u"EXPORTAÇÃO DE CONVÊNIO"_s, this);
+    lblTitulo->setObjectName(u"lblTitulo"_s);
+    lblTitulo->setAlignment(Qt::AlignCenter);
+    QFont bold = lblTitulo->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    lblTitulo->setFont(bold);
+    layout->addWidget(lblTitulo);
+    rgtpExpConv = radioGroup(this, layout, QString(), {u"PLANILHA EXCEL"_s, u"DATASUL"_s, u"VELTRA"_s, u"ARQUIVO TEXTO"_s}, 2);
+    // wide enough for the whole caption and title
+    setMinimumWidth(std::max(QFontMetrics(bold).horizontalAdvance(lblTitulo->text()),
+                             QFontMetrics(font()).horizontalAdvance(windowTitle()) + 160) + 40);
     check(rgtpExpConv, startType >= 0 && startType <= 3 ? startType : 0);
 }
 

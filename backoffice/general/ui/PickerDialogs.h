@@ -148,6 +148,7 @@ public:
     // startType: the association's TipoExpConv (0 when unreadable).
     explicit TfrmPadraoExpConvenio(int startType, QWidget* parent = nullptr);
     QButtonGroup* rgtpExpConv = nullptr;
+    QLabel* lblTitulo = nullptr;   // "EXPORTAÇÃO DE CONVÊNIO"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

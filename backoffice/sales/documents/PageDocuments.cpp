@@ -525,6 +525,7 @@ void PageDocuments::PreviewAgreementInvoice(const QString& title, const QString&
     Layout l = sheetdocs::AgreementInvoiceA4(invoices, screenOrigin == 2);
     setText(l, QStringLiteral("lblEmpresa"), m_nucleo.parametro().GetCompanyRazsoc());
     setText(l, QStringLiteral("lblTitulo"), title);
+    l.documentTitle = title;
     setText(l, QStringLiteral("lblLinha1"), headingLine1);
     setText(l, QStringLiteral("lblLinha2"), headingLine2);
     setText(l, QStringLiteral("lblLinha3"), QString());

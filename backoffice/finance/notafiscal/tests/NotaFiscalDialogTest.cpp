@@ -7,7 +7,9 @@
 #include "core/Db.h"
 #include "textprint/TextPrinter.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,6 +77,40 @@ TEST_F(NotaFiscalDialogTest, OkIssuesAProductsNoteOnModelFour)
     EXPECT_EQ(lines[2], QByteArray("\x0f") + QByteArray(94, ' ') + "000812-001\r");
     EXPECT_TRUE(lines[9].contains("JOSE DA SILVA"));
     EXPECT_TRUE(lines[12].contains("MG"));
+}
+
+// The dialog shows the recipient's register, and every due date keeps its
+// value box beside it, clear of the other boxes, on a 768-line screen.
+TEST_F(NotaFiscalDialogTest, TheRecipientAndEveryDueValueAreShown)
+{
+    document(QStringLiteral("000903"), 1, {{QStringLiteral("CODOPE"), QStringLiteral("5102")}});
+    agreements::NotaFiscalOpening o;
+    o.mode = 1;
+    o.note = {QStringLiteral("000903"), store, date, 1};
+    o.recipientCode = QStringLiteral("0100000001");
+    o.documents = {o.note};
+    Tfrmdlgnotafiscal d(nucleo(), o);
+    EXPECT_EQ(d.lblCliente->text(), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(d.lblEndereco->text(), QStringLiteral("RUA A"));
+    EXPECT_TRUE(d.lblCidade->text().endsWith(QStringLiteral(" - MG"))) << d.lblCidade->text().toStdString();
+    EXPECT_EQ(d.lblDoc1Titulo->text(), QStringLiteral("CPF:"));
+    EXPECT_EQ(d.lblDoc1->text(), QStringLiteral("12345678909"));
+    EXPECT_EQ(d.lblDoc2Titulo->text(), QStringLiteral("RG:"));
+    EXPECT_EQ(d.lblDoc2->text(), QStringLiteral("RG-998877"));
+    d.show();
+    QApplication::processEvents();
+    EXPECT_LE(d.height(), 768);
+    for (size_t i = 0; i < 6; ++i) {
+        ASSERT_TRUE(d.edVVenc[i]->isVisible());
+        const QRect value = d.edVVenc[i]->geometry();
+        EXPECT_GT(value.width(), 20) << i;
+        for (size_t j = 0; j < 6; ++j) {
+            EXPECT_FALSE(value.intersects(d.edDVenc[j]->geometry())) << "value " << i + 1 << " under date " << j + 1;
+            if (j != i) {
+                EXPECT_FALSE(value.intersects(d.edVVenc[j]->geometry())) << "value " << i + 1 << " under value " << j + 1;
+            }
+        }
+    }
 }
 
 // The products note of a sale-notes list's row (the clothing edition's

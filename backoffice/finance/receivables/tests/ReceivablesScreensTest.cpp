@@ -651,6 +651,11 @@ TEST_F(ReceivablesScreens, StandardLettersWriteTheirDaysAndRows)
     // a logo that does not load leaves its box empty; the letter still prints
     setParameter(u"GeralImagemRecibo"_s, u"/nao/existe/logo.png"_s);
     receivables::ReceivablesPrintouts p(nucleo(), *l);
+    // the preview is titled as the letter, never by the layout's name
+    for (const Case& c : cases)
+        EXPECT_EQ(p.StandardLetter(c.kind, today).render().title, c.title);
+    EXPECT_EQ(p.CollectionListLayout().render().title, u"RELATÓRIO DE COBRANÇAS A RECEBER"_s);
+    EXPECT_EQ(p.GeneralLayout(true).render().title, u"RELATÓRIO DE CONTAS RECEBER - GERAL"_s);
     const report::Document doc = p.StandardLetter(receivables::LetterKind::Unified, today).render();
     ASSERT_EQ(doc.pages.size(), 1);
     const QStringList t = textsOf(doc);

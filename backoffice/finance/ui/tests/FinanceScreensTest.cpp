@@ -417,7 +417,8 @@ TEST_F(FinanceScreens, TheAgreementPurchasesOfAPeriodAreListedFromTheMenu)
     insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CV"_s}, {u"TipConv"_s, 1}});
     insertRow(u"Operac"_s, {{u"Codope"_s, u"050"_s}, {u"Descri"_s, u"CONVENIO"_s}, {u"CODTIP"_s, u"CV"_s}});
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"P1"_s}, {u"Nomcli"_s, u"PREFEITURA"_s}, {u"Tipass"_s, 1}, {u"Tipcli"_s, 1},
-                              {u"Desconto"_s, QVariant::fromValue(units(10))}, {u"DescAuto"_s, 0}, {u"OrdLisConv"_s, 0}});
+                              {u"Desconto"_s, QVariant::fromValue(units(10))}, {u"DescAuto"_s, 0}, {u"OrdLisConv"_s, 0},
+                              {u"Cgc"_s, u"11222333000181"_s}, {u"IE1"_s, u"0620011223344"_s}});
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"M1"_s}, {u"Nomcli"_s, u"ANA"_s}, {u"Codass"_s, u"P1"_s}, {u"Codmat"_s, u"345"_s}});
     const QDate day(today.year(), today.month(), 1);
     insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000700"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
@@ -449,6 +450,13 @@ TEST_F(FinanceScreens, TheAgreementPurchasesOfAPeriodAreListedFromTheMenu)
             EXPECT_EQ(nf->Vlrnfi->text(), u"180,00"_s);
             EXPECT_FALSE(nf->ok->isVisibleTo(nf));
             EXPECT_EQ(nf->rules().opening().documents.size(), 1);
+            // the products in agreement, for the partner the list names
+            EXPECT_TRUE(nf->rgTipo[2]->isChecked());
+            EXPECT_EQ(nf->lblCliente->text(), u"PREFEITURA"_s);
+            EXPECT_EQ(nf->lblDoc1Titulo->text(), u"CNPJ:"_s);
+            EXPECT_EQ(nf->lblDoc1->text(), u"11222333000181"_s);
+            EXPECT_EQ(nf->lblDoc2Titulo->text(), u"I.E.:"_s);
+            EXPECT_EQ(nf->lblDoc2->text(), u"0620011223344"_s);
         };
         w.btnNFiscal->click();
         EXPECT_TRUE(notaFiscal);

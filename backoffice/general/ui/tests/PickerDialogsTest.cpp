@@ -7,9 +7,13 @@
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/access/LoginSession.h"
+#include "core/Tmsn.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +97,16 @@ TEST(PrinterDialog, OkKeepsTheSelectedPrinterElseTheCurrentOne)
 TEST(AgreementExportDialog, EnterTakesTheType)
 {
     TfrmPadraoExpConvenio d(2);
+    // the product's name as caption, the title whole, the kinds in two columns
+    EXPECT_EQ(d.windowTitle(), Tmsn::defaultCaption());
+    EXPECT_EQ(d.lblTitulo->text(), u"EXPORTAÇÃO DE CONVÊNIO"_s);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_GE(d.lblTitulo->width(), QFontMetrics(d.lblTitulo->font()).horizontalAdvance(d.lblTitulo->text()));
+    EXPECT_GE(d.width(), QFontMetrics(d.font()).horizontalAdvance(d.windowTitle()) + 160);
+    EXPECT_EQ(d.rgtpExpConv->button(0)->y(), d.rgtpExpConv->button(1)->y());
+    EXPECT_LT(d.rgtpExpConv->button(0)->x(), d.rgtpExpConv->button(1)->x());
+    EXPECT_EQ(d.rgtpExpConv->button(2)->x(), d.rgtpExpConv->button(0)->x());
     EXPECT_EQ(d.rgtpExpConv->checkedId(), 2);
     EXPECT_EQ(TfrmPadraoExpConvenio(9).rgtpExpConv->checkedId(), 0);
     d.rgtpExpConv->button(3)->setChecked(true);
