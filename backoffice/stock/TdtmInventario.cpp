@@ -184,9 +184,10 @@ QString TdtmInventario::catalogueFrom(const QString& company, const CatalogueFil
                " LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ?"_s;
         params << store << date.startOfDay() << date.addDays(1).startOfDay() << store;
     }
-    from += u" LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(m.Codlin, p.Codlin) "
-            "LEFT JOIN Marcas mr ON mr.Codmar = l.Codmar LEFT JOIN Segmento sg ON sg.Codseg = l.Codseg "
-            "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp"_s + extraJoin + u" WHERE "_s;
+    // a product counts with its model, line, brand, department and sector
+    from += u" JOIN Modelo m ON m.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = COALESCE(m.Codlin, p.Codlin) "
+            "JOIN Marcas mr ON mr.Codmar = l.Codmar JOIN Segmento sg ON sg.Codseg = l.Codseg "
+            "JOIN Grupos g ON g.Codgrp = l.Codgrp"_s + extraJoin + u" WHERE "_s;
     params << extraParams;
     if (kind() == 0) {
         from += u"e.Codloj = ? AND "_s;
@@ -677,9 +678,20 @@ int TdtmInventario::OpenInventoryList(const ListState& s)
         sql += u" AND i.Status = 1"_s;
     if (s.pending && !s.confirmed)
         sql += u" AND COALESCE(i.Status, 0) = 0"_s;
-    static const QStringList orders = {u"i.C_Inv"_s, u"e.Nomfan"_s, u"i.DtaInv"_s, u"i.Itens"_s, u"i.Qtd"_s, u"i.Qtd_Sis"_s,
-                                       u"i.QtdDif"_s, u"i.NomeResp"_s, u"i.Status"_s};
-    sql += u" ORDER BY "_s + orders.value(s.sortColumn, u"i.C_Inv"_s) + u", i.C_Inv"_s;
+    // the list's column: its field first, then number, company and date
+    static const QStringList orders = {QString(),          u"i.Codemp"_s,         u"i.DtaInv"_s,         u"i.Itens"_s,
+                                       u"i.Qtd"_s,         u"i.Qtd_Sis"_s,        u"i.QtdDif"_s,         u"i.NomeResp"_s,
+                                       u"i.Status"_s,      u"i.idInvAnterior"_s,  u"i.QtdDifAnterior"_s, u"i.dtaConfirmacao"_s,
+                                       u"i.RespConfirmacao"_s, u"i.Justificativa"_s};
+    const QString first = orders.value(s.sortColumn);
+    if (first.isEmpty())
+        sql += u" ORDER BY i.C_Inv, i.Codemp, i.DtaInv"_s;
+    else if (s.sortColumn == 1)
+        sql += u" ORDER BY i.Codemp, i.C_Inv, i.DtaInv"_s;
+    else if (s.sortColumn == 2)
+        sql += u" ORDER BY i.DtaInv, i.C_Inv, i.Codemp"_s;
+    else
+        sql += u" ORDER BY "_s + first + u", i.C_Inv, i.Codemp, i.DtaInv"_s;
     m_list.rows = db::fetchAll(c, sql, p);
     m_list.first();
     return m_list.count();

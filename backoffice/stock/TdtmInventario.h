@@ -43,7 +43,7 @@ inline const QString Confirmed = QStringLiteral("INVENTÁRIO LANÇADO COM SUCESS
 inline const QString Reversed = QStringLiteral("INVENTÁRIO ESTORNADO COM SUCESSO!");
 inline const QString NotConfirmed = QStringLiteral("Inventário não pode ser estornado pois ainda não foi confirmado!");
 inline const QString ListConfirmed =
-    QStringLiteral("CONFIRMAR (F4)\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nINVENTÁRIO JÁ CONFIRMADO.");
+    QStringLiteral("CONFIRMAÇÃO (F4)\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nINVENTÁRIO JÁ CONFIRMADO.");
 inline const QString NoDivergence = QStringLiteral("NÃO EXISTEM ITENS DIVERGENTES REGISTRADOS NESTE INVENTÁRIO!!!");
 QString NotInCatalogue(const QString& code);
 QString Pending(const QString& number, const QString& company);

@@ -445,11 +445,11 @@ QList<QSqlRecord> FindTransfers(TNucleo& nucleo, const QString& number, const QD
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(c);
     return db::fetchAll(c,
-                        u"SELECT P1.Numnfi, P1.Dtanfi, P1.Codloj, P1.Status, P1.Vlrnfi, E.Nomfan AS Origem, F.Nomfan AS Destino FROM Notven P1 "
+                        u"SELECT P1.Numnfi, P1.Dtanfi, P1.Codloj, P1.Status, P1.Vlrnfi, E.Razsoc AS Origem, F.Razsoc AS Destino FROM Notven P1 "
                         "JOIN Empresas E ON E.Codemp = '00' || P1.Codloj JOIN Empresas F ON F.Codemp = '00' || P1.Codcli "
                         "WHERE P1.Status = 2 AND P1.Dtanfi >= ? AND P1.Numnfi LIKE ? AND "_s +
-                            d.ciLike(u"E.Nomfan"_s, u"?"_s) + u" AND "_s + d.ciLike(u"F.Nomfan"_s, u"?"_s) +
-                            u" ORDER BY P1.Dtanfi, P1.Numnfi"_s,
+                            d.ciLike(u"COALESCE(E.Razsoc, '')"_s, u"?"_s) + u" AND "_s + d.ciLike(u"COALESCE(F.Razsoc, '')"_s, u"?"_s) +
+                            u" ORDER BY P1.Dtanfi, P1.Numnfi, E.Razsoc, F.Razsoc"_s,
                         {from.startOfDay(), u"%"_s + number + u"%"_s, u"%"_s + origin + u"%"_s, u"%"_s + destination + u"%"_s});
 }
 

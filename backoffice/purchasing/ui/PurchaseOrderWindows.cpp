@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,6 +120,17 @@ TfrmPedidosdeCompra::TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const
         if (previous >= 0 && !m_filling && m_mode == 0)
             postLine(previous);
     });
+    // the suggestion lists: F3 or the right mouse button on the plain grid
+    if (m_mode == 0) {
+        PopupMenu1 = new QMenu(this);
+        PopupMenu1->setObjectName(u"PopupMenu1"_s);
+        const QStringList entries{u"Faltas"_s, u"Reposição de Vendas"_s, u"Zerados"_s, u"Sugestão"_s};
+        for (int i = 0; i < entries.size(); ++i)
+            connect(PopupMenu1->addAction(entries[i]), &QAction::triggered, this, [this, i] { openSuggestions(i); });
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { PopupMenu1->popup(grid->viewport()->mapToGlobal(at)); });
+    }
 
     auto* header = new QGridLayout;
     int r = 0;
@@ -510,7 +522,7 @@ void TfrmPedidosdeCompra::openRegister(int screen, QComboBox* box, const QString
 void TfrmPedidosdeCompra::openSuggestions(int kind)
 {
     TfrmSugestaoPedido list(m_nucleo, kind, header(), this);
-    list.exec();
+    pickers::shower()(list);
     Ativa_Consulta_ItensPedidosCompra();
 }
 
@@ -576,15 +588,8 @@ bool TfrmPedidosdeCompra::eventFilter(QObject* watched, QEvent* event)
                 editLine();
             return true;
         case Qt::Key_F3:
-            if (m_mode == 0) {
-                QMenu menu(this);
-                const QStringList entries{u"Faltas"_s, u"Reposição de Vendas"_s, u"Zerados"_s, u"Sugestão"_s};
-                QList<QAction*> actions;
-                for (const QString& e : entries)
-                    actions << menu.addAction(e);
-                if (QAction* a = menu.exec(grid->mapToGlobal(QPoint(0, 0))))
-                    openSuggestions(int(actions.indexOf(a)));
-            }
+            if (PopupMenu1)
+                PopupMenu1->popup(grid->mapToGlobal(QPoint(0, 0)));
             return true;
         case Qt::Key_Escape:
             (m_mode == 1 ? edFrete : edDesc1)->setFocus();

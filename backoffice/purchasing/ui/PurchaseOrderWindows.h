@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QMenu;
 class QTableWidget;
 class TNucleo;
 
@@ -45,6 +46,8 @@ public:
               *edPDesc2 = nullptr, *edDesc3 = nullptr, *edPDesc3 = nullptr;
     QLabel *lblNumero = nullptr, *lblItens = nullptr, *lblQtd = nullptr, *lblTabela = nullptr, *lblTotal = nullptr;
     QTableWidget* grid = nullptr;
+    // "Faltas", "Reposição de Vendas", "Zerados", "Sugestão" (plain grid only)
+    QMenu* PopupMenu1 = nullptr;
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
 
     // The "..." buttons' registers (1001 company, 1003 supplier, 1004

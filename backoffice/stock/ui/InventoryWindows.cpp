@@ -20,6 +20,7 @@
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -678,6 +679,9 @@ TfrmListaInventario::TfrmListaInventario(TNucleo& nucleo, const QString& system,
              this);
     dbgrdListaInventarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgrdListaInventarios->installEventFilter(this);
+    // a column title orders the list by its column
+    connect(dbgrdListaInventarios->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaInventario::SetListOrder);
+    dbgrdListaInventarios->horizontalHeader()->setSectionsClickable(true);
     lblFiltro = new QLabel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"LISTA DE INVENTÁRIOS"_s, this));
@@ -688,13 +692,44 @@ TfrmListaInventario::TfrmListaInventario(TNucleo& nucleo, const QString& system,
     layout->addWidget(new QLabel(u"INS  - Inserir"_s, this));
     layout->addWidget(lblFiltro);
     ListState::instance().reset(m_nucleo.GetServerDate(), u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado());
+    paintOrderTitle(-1, ListState::instance().sortColumn);
     RefreshList();
     screenfit::fitToScreen(this);
 }
 
+void TfrmListaInventario::paintOrderTitle(int previous, int current)
+{
+    if (QTableWidgetItem* p = dbgrdListaInventarios->horizontalHeaderItem(previous))
+        p->setForeground(QColor(Qt::blue));
+    if (QTableWidgetItem* c = dbgrdListaInventarios->horizontalHeaderItem(current))
+        c->setForeground(QColor(Qt::red));
+}
+
+void TfrmListaInventario::SetListOrder(int column)
+{
+    ListState& s = ListState::instance();
+    paintOrderTitle(s.sortColumn, column);
+    s.sortColumn = column;
+    RefreshList();
+}
+
+void TfrmListaInventario::moveTo(const QString& number, const QString& company)
+{
+    const RowSet& rows = m_inv.qrListaInventario();
+    for (int i = 0; i < rows.count(); ++i)
+        if (rows.rows[i].value(u"C_Inv"_s).toString() == number && (company.isEmpty() || rows.rows[i].value(u"Codemp"_s).toString() == company)) {
+            dbgrdListaInventarios->selectRow(i);
+            return;
+        }
+}
+
 void TfrmListaInventario::RefreshList()
 {
-    const int keep = dbgrdListaInventarios->currentRow();
+    // the current inventory stays current
+    const RowSet& before = m_inv.qrListaInventario();
+    const int at = dbgrdListaInventarios->currentRow();
+    const QString keepNumber = at >= 0 && at < before.count() ? before.rows[at].value(u"C_Inv"_s).toString() : QString();
+    const QString keepCompany = at >= 0 && at < before.count() ? before.rows[at].value(u"Codemp"_s).toString() : QString();
     const ListState& s = ListState::instance();
     m_inv.OpenInventoryList(s);
     lblFiltro->setText(s.any() ? u"F6 - Filtro (Ativado)"_s : u"F6 - Filtro (Desativado)"_s);
@@ -720,8 +755,11 @@ void TfrmListaInventario::RefreshList()
         for (int c = 0; c < cells.size(); ++c)
             dbgrdListaInventarios->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
-    if (rows.count() > 0)
-        dbgrdListaInventarios->selectRow(std::clamp(keep, 0, rows.count() - 1));
+    if (rows.count() > 0) {
+        dbgrdListaInventarios->selectRow(0);
+        if (!keepNumber.isEmpty())
+            moveTo(keepNumber, keepCompany);
+    }
 }
 
 bool TfrmListaInventario::allowed(const QString& right, const QString& heading)
@@ -780,6 +818,7 @@ void TfrmListaInventario::keyAction(int key)
         const QString pending = m_inv.FindPendingInventory(company);
         if (!pending.isEmpty() && !m_nucleo.parametro().GetWJXInventarioPermiteAbrirQuorvelInventario()) {
             prompts::warning(texts::Pending(pending, company));
+            moveTo(pending, company);
             return;
         }
         TfrmContaProdutos screen(m_nucleo, m_inv, m_system, m_user, company, QString(), this);
@@ -789,7 +828,7 @@ void TfrmListaInventario::keyAction(int key)
         return;
     }
     case Qt::Key_F2:
-        if (row && allowed(rights::Edit, u"EDITAR (F2)"_s)) {
+        if (row && allowed(rights::Edit, u"EDIÇÃO (F2)"_s)) {
             TfrmContaProdutos screen(m_nucleo, m_inv, m_system, m_user, row->value(u"Codemp"_s).toString(),
                                      row->value(u"C_Inv"_s).toString(), this);
             screen.askPrintType = askPrintType;
@@ -798,7 +837,7 @@ void TfrmListaInventario::keyAction(int key)
         }
         return;
     case Qt::Key_F4:
-        if (!row || !allowed(rights::Confirm, u"CONFIRMAR (F4)"_s))
+        if (!row || !allowed(rights::Confirm, u"CONFIRMAÇÃO (F4)"_s))
             return;
         if (row->value(u"Status"_s).toInt() != 0) {
             prompts::warning(texts::ListConfirmed);

@@ -109,6 +109,9 @@ public:
                         QWidget* parent = nullptr);
 
     void RefreshList();
+    // Orders the list by a column (its title turns red, the previous one's
+    // blue) and refreshes it.
+    void SetListOrder(int column);
     void keyAction(int key);
     TdtmInventario& inventory() { return m_inv; }
     // Handed to the counting screens it opens.
@@ -122,6 +125,9 @@ protected:
 
 private:
     bool allowed(const QString& right, const QString& heading);
+    void paintOrderTitle(int previous, int current);
+    // Makes the inventory of that number (and company, when given) current.
+    void moveTo(const QString& number, const QString& company);
     void confirm(const QSqlRecord& r);
     void reverse(const QSqlRecord& r);
 

@@ -3,6 +3,7 @@
 #include "backoffice/stock/StockDocuments.h"
 #include "backoffice/stock/StockToolPrintouts.h"
 #include "backoffice/stock/ui/FormParts.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -14,6 +15,7 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "report/ui/ReportPrinter.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -498,7 +501,15 @@ TfrmOrdemProducao::TfrmOrdemProducao(TNucleo& nucleo, int productMode, const QSt
     auto* imprimir = new QPushButton(u"&Imprimir"_s, this);
     auto* sair = new QPushButton(u"Sai&r"_s, this);
     connect(salvar, &QPushButton::clicked, this, [this] { save(); });
-    connect(imprimir, &QPushButton::clicked, this, [this] { print(true, true); });
+    // "&Imprimir": cost, sale or both, from the menu at the items' corner
+    MenuImprimir = new QMenu(this);
+    MenuImprimir->setObjectName(u"MenuImprimir"_s);
+    const QList<std::tuple<QString, bool, bool>> prints{{u"Nota Somente Preço de Custo"_s, true, false},
+                                                        {u"Nota Somente com Preço de Venda"_s, false, true},
+                                                        {u"Nota com Preço de Custo e Venda"_s, true, true}};
+    for (const auto& [caption, cost, sale] : prints)
+        connect(MenuImprimir->addAction(caption), &QAction::triggered, this, [this, cost, sale] { print(cost, sale); });
+    connect(imprimir, &QPushButton::clicked, this, [this] { MenuImprimir->popup(dbgrd1->mapToGlobal(QPoint(0, 0))); });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     auto* body = new QVBoxLayout;
     body->addLayout(fields);
@@ -595,11 +606,9 @@ void TfrmOrdemProducao::print(bool cost, bool sale)
     const auto order = db::fetchOne(m_nucleo.conexao().GetAdoConnection(), u"SELECT * FROM tbPCP01 WHERE numpcp = ?"_s, {m_number});
     if (!order)
         return;
-    reportui::ReportPreview preview(stockprint::ProductionOrder(*order, m_items, m_nucleo.parametro().GetCompanyRazsoc(), cost, sale,
-                                                                QDateTime::currentDateTime()),
-                                    this);
-    preview.setObjectName(u"TFrmrelOrdemProducao"_s);
-    preview.exec();
+    pickers::PreviewOnChosenPrinter(stockprint::ProductionOrder(*order, m_items, m_nucleo.parametro().GetCompanyRazsoc(), cost, sale,
+                                                               QDateTime::currentDateTime()),
+                                    u"TFrmrelOrdemProducao"_s, this);
 }
 
 bool TfrmOrdemProducao::eventFilter(QObject* watched, QEvent* event)

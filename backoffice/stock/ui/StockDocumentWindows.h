@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QLineEdit;
 class QTableWidget;
@@ -171,6 +172,8 @@ public:
     QLineEdit *edDtaPCP = nullptr, *edCodprd = nullptr, *edQtdPr = nullptr, *edUndPrd = nullptr;
     QLabel *lblProduto = nullptr, *lblNumPCP = nullptr, *lblTotCompra = nullptr, *lblTotVenda = nullptr;
     QTableWidget* dbgrd1 = nullptr;
+    // "&Imprimir"'s menu: cost only, sale only, both
+    QMenu* MenuImprimir = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

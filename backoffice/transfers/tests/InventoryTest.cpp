@@ -259,9 +259,25 @@ TEST_F(Inventories, JustificationsAndTheExportFile)
 
 TEST_F(Inventories, LoadingFromTheCatalogueAddsEachProductOnce)
 {
+    // the catalogue's products with their model, brand, department and
+    // sector; a line without brand leaves its product out
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"DEPTO"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"SETOR"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000123"_s}, {u"Reffab"_s, u"R1"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000777"_s}, {u"Nomlin"_s, u"SEM MARCA"_s}, {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000002"_s}, {u"Codlin"_s, u"000777"_s}, {u"Reffab"_s, u"R2"_s}});
+    sql(u"UPDATE Linhas SET Codmar = '01', Codseg = '01', Codgrp = '01' WHERE Codlin = '000123'"_s);
+    sql(u"UPDATE Prodto SET CodMod = '000001'"_s);
+    product(u"789300"_s, u"000125"_s);
+    sql(u"UPDATE Prodto SET CodMod = '000002', Codlin = '000777' WHERE Codprd = '789300'"_s);
+    stock(u"01"_s, u"789300"_s, 4);
     TdtmInventario inv(nucleo());
     inventory::CatalogueFilter f;
     EXPECT_EQ(inv.SearchCatalogueProducts(u"0001"_s, f, today), 2);
+    f.brand = u"acme"_s;
+    EXPECT_EQ(inv.SearchCatalogueProducts(u"0001"_s, f, today), 2);
+    f.brand.clear();
     EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000001"_s, QString(), f, today, 0), 2);
     EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000001"_s, QString(), f, today, 0), 0);
     EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money());

@@ -259,9 +259,14 @@ TEST_F(Transfers, TheListFollowsItsFilter)
     state.confirmedAtOrigin = false;
     state.origin = u"0002"_s;
     EXPECT_EQ(list.Refresh(), 0);
-    // the search finds it by the destination's trade name, from any day before
-    const auto found = FindTransfers(nucleo(), QString(), QDate(1900, 1, 1), QString(), u"loja 0002"_s);
+    // the search finds it by the destination's legal name, from any day
+    // before, and shows the legal names; a trade name finds nothing
+    sql(u"UPDATE Empresas SET Razsoc = 'COMERCIAL ' || Codemp || ' LTDA'"_s);
+    const auto found = FindTransfers(nucleo(), QString(), QDate(1900, 1, 1), QString(), u"comercial 0002"_s);
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().value(u"Numnfi"_s).toString(), k.number);
+    EXPECT_EQ(found.first().value(u"Origem"_s).toString(), u"COMERCIAL 0001 LTDA"_s);
+    EXPECT_EQ(found.first().value(u"Destino"_s).toString(), u"COMERCIAL 0002 LTDA"_s);
+    EXPECT_TRUE(FindTransfers(nucleo(), QString(), QDate(1900, 1, 1), QString(), u"loja 0002"_s).isEmpty());
     EXPECT_TRUE(FindTransfers(nucleo(), QString(), today.addDays(1), QString(), QString()).isEmpty());
 }

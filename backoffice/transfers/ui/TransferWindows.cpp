@@ -41,6 +41,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -861,8 +863,6 @@ TfrmFiltroTransferencia::TfrmFiltroTransferencia(TNucleo& nucleo, FilterState& s
     fillCompanies(cbDestino, companies);
     const bool openPeriod = state.from == u"01/01/1900"_s && state.to == u"31/12/2050"_s;
     ckData->setChecked(!openPeriod);
-    inputboxes::show(edDataI, state.from);
-    inputboxes::show(edDataF, state.to);
     ckOrigem->setChecked(!state.origin.isEmpty());
     selectData(cbOrigem, state.origin);
     ckDestino->setChecked(!state.destination.isEmpty());
@@ -872,6 +872,35 @@ TfrmFiltroTransferencia::TfrmFiltroTransferencia(TNucleo& nucleo, FilterState& s
     cbTransito->setChecked(state.inTransit);
     cbPendente->setChecked(state.pending);
     cbCancelada->setChecked(state.cancelled);
+    // each box's group follows its tick: the period opens wide when DATA
+    // goes, the origin starts empty, the destination shows the list's
+    const bool monthFirst = nucleo.parametro().GetGeralPadraoConfigWin();
+    const auto periodGroup = [this, monthFirst](bool on) {
+        edDataI->setEnabled(on);
+        edDataF->setEnabled(on);
+        inputboxes::show(edDataI, on ? m_state.from : u"01/01/1900"_s);
+        inputboxes::show(edDataF, on ? m_state.to : (monthFirst ? u"12/31/2050"_s : u"31/12/2050"_s));
+    };
+    periodGroup(ckData->isChecked());
+    inputboxes::show(edDataI, state.from);
+    inputboxes::show(edDataF, state.to);
+    connect(ckData, &QCheckBox::toggled, this, periodGroup);
+    cbOrigem->setEnabled(ckOrigem->isChecked());
+    connect(ckOrigem, &QCheckBox::toggled, this, [this](bool on) {
+        cbOrigem->setCurrentIndex(0);
+        cbOrigem->setEnabled(on);
+    });
+    cbDestino->setEnabled(ckDestino->isChecked());
+    connect(ckDestino, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            selectData(cbDestino, m_state.destination);
+        else
+            cbDestino->setCurrentIndex(0);
+        cbDestino->setEnabled(on);
+    });
+    // the delays: digits and the point, nothing else
+    for (QLineEdit* delay : {edAtrasoDI, edAtrasoDF})
+        delay->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), delay));
     auto* form = new QGridLayout;
     form->addWidget(ckData, 0, 0);
     form->addWidget(edDataI, 0, 1);

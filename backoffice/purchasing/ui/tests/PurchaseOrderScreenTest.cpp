@@ -4,10 +4,14 @@
 
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "core/access/LoginSession.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
@@ -102,6 +106,36 @@ TEST_F(PurchaseOrderScreens, EditorSuggestionsListAndListing)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos01"_s).toInt(), 0);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos02"_s).toInt(), 0);
     EXPECT_EQ(list.grid->rowCount(), 0);
+}
+
+// The suggestion menu opens on F3 and on the right mouse button over the
+// plain grid, and each entry opens its list; the size grid has none.
+TEST_F(PurchaseOrderScreens, TheRightButtonOpensTheSuggestionMenu)
+{
+    TfrmPedidosdeCompra editor(nucleo(), 0, u"ANA"_s, nullptr);
+    editor.show();
+    ASSERT_TRUE(editor.PopupMenu1);
+    QStringList entries;
+    for (QAction* a : editor.PopupMenu1->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{u"Faltas"_s, u"Reposição de Vendas"_s, u"Zerados"_s, u"Sugestão"_s}));
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), editor.grid->viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(editor.grid->viewport(), &right);
+    EXPECT_TRUE(editor.PopupMenu1->isVisible());
+    editor.PopupMenu1->hide();
+    key(editor.grid, Qt::Key_F3);
+    EXPECT_TRUE(editor.PopupMenu1->isVisible());
+    editor.PopupMenu1->hide();
+    QString opened;
+    const auto previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) { opened = d.objectName(); };
+    editor.PopupMenu1->actions().at(2)->trigger();
+    pickers::shower() = previous;
+    EXPECT_EQ(opened, u"TfrmFiltroZerados"_s);
+
+    TfrmPedidosdeCompra sizes(nucleo(), 1, u"ANA"_s, nullptr);
+    EXPECT_EQ(sizes.PopupMenu1, nullptr);
+    EXPECT_NE(sizes.grid->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(PurchaseOrderScreens, RegisterButtonsAndTheSizeGridLookups)

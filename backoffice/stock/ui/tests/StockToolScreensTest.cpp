@@ -5,11 +5,15 @@
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "backoffice/stock/ui/FormParts.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "report/ui/ReportPrinter.h"
 #include "report/ReportDocument.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -207,6 +211,37 @@ TEST_F(StockScreens, ProductionEditorAndListConfirm)
         EXPECT_EQ(editor.dbgrd1->item(1, 5)->text(), u"6"_s);
         EXPECT_TRUE(editor.save());
         EXPECT_EQ(editor.lblTotCompra->text(), u"Total Custo: R$ 12,00"_s);
+        // "&Imprimir" asks cost, sale or both, and prints the choice
+        QStringList entries;
+        for (QAction* a : editor.MenuImprimir->actions())
+            entries << a->text();
+        EXPECT_EQ(entries, (QStringList{u"Nota Somente Preço de Custo"_s, u"Nota Somente com Preço de Venda"_s,
+                                        u"Nota com Preço de Custo e Venda"_s}));
+        editor.show();
+        for (QPushButton* b : editor.findChildren<QPushButton*>())
+            if (b->text() == u"&Imprimir"_s)
+                b->click();
+        EXPECT_TRUE(editor.MenuImprimir->isVisible());
+        editor.MenuImprimir->hide();
+        const auto previous = pickers::shower();
+        QStringList printed;
+        pickers::shower() = [&](QDialog& d) {
+            if (auto* p = qobject_cast<reportui::ReportPreview*>(&d))
+                for (const report::Page& page : p->document().pages)
+                    for (const report::Item& i : page.items)
+                        printed << i.text;
+        };
+        struct Case {
+            int entry;
+            bool cost, sale;
+        };
+        for (const Case& c : QList<Case>{{0, true, false}, {1, false, true}, {2, true, true}}) {
+            printed.clear();
+            editor.MenuImprimir->actions().at(c.entry)->trigger();
+            EXPECT_EQ(printed.contains(u"Tot Custo"_s), c.cost) << c.entry;
+            EXPECT_EQ(printed.contains(u"Tot Venda"_s), c.sale) << c.entry;
+        }
+        pickers::shower() = previous;
     }
     TfrmListaOrdemProducao list(nucleo(), 0, u"ANA"_s);
     ASSERT_EQ(list.grid->rowCount(), 1);

@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QComboBox>
@@ -291,6 +293,57 @@ TEST_F(StockWindows, TheTransferSearchAndFilterCarryTheirTitles)
     EXPECT_EQ(filter.cbConfDestino->text(), u"CONF.DESTINO"_s);
 }
 
+// The filter's boxes rule their groups: DATA untick opens the period and
+// locks it, ORIGEM starts empty, DESTINO shows the list's; the delays take
+// digits only.
+TEST_F(StockWindows, TheTransferFilterBoxesRuleTheirGroups)
+{
+    transfers::FilterState state;
+    state.reset(today, u"01"_s);
+    state.destination = u"0002"_s;
+    TfrmFiltroTransferencia f(nucleo(), state);
+    ASSERT_TRUE(f.ckData->isChecked());
+    EXPECT_TRUE(f.edDataI->isEnabled());
+    EXPECT_EQ(f.edDataI->text(), state.from);
+    f.ckData->setChecked(false);
+    EXPECT_FALSE(f.edDataI->isEnabled());
+    EXPECT_FALSE(f.edDataF->isEnabled());
+    EXPECT_EQ(f.edDataI->text(), u"01/01/1900"_s);
+    EXPECT_EQ(f.edDataF->text(), u"31/12/2050"_s);
+    f.ckData->setChecked(true);
+    EXPECT_TRUE(f.edDataF->isEnabled());
+    EXPECT_EQ(f.edDataF->text(), state.to);
+
+    ASSERT_TRUE(f.ckOrigem->isChecked());
+    EXPECT_TRUE(f.cbOrigem->isEnabled());
+    f.ckOrigem->setChecked(false);
+    EXPECT_FALSE(f.cbOrigem->isEnabled());
+    EXPECT_TRUE(f.cbOrigem->currentData().toString().isEmpty());
+    f.ckOrigem->setChecked(true);
+    EXPECT_TRUE(f.cbOrigem->isEnabled());
+    EXPECT_TRUE(f.cbOrigem->currentData().toString().isEmpty());
+
+    ASSERT_TRUE(f.ckDestino->isChecked());
+    f.ckDestino->setChecked(false);
+    EXPECT_FALSE(f.cbDestino->isEnabled());
+    EXPECT_TRUE(f.cbDestino->currentData().toString().isEmpty());
+    f.ckDestino->setChecked(true);
+    EXPECT_EQ(f.cbDestino->currentData().toString(), u"0002"_s);
+
+    f.edAtrasoDI->clear();
+    QTest::keyClicks(f.edAtrasoDI, u"1a2-b.3"_s);
+    EXPECT_EQ(f.edAtrasoDI->text(), u"12.3"_s);
+
+    // with DATA unticked the list gets the open period
+    f.ckData->setChecked(false);
+    f.edAtrasoDI->setText(u"0"_s);
+    f.accept();
+    EXPECT_EQ(state.from, u"01/01/1900"_s);
+    EXPECT_EQ(state.to, u"31/12/2050"_s);
+    EXPECT_TRUE(state.origin.isEmpty());
+    EXPECT_EQ(state.destination, u"0002"_s);
+}
+
 TEST_F(StockWindows, F7PrintsTheCurrentNoteInTheChosenForm)
 {
     const transfers::Key key = confirmedNote();
@@ -355,6 +408,53 @@ TEST_F(StockWindows, F3AndF11PrintTheListAndTheAnalysis)
     EXPECT_TRUE(shown.pdfs[1].contains(u"ANÁLISE DE DOCUMENTOS DE TRANSFERÊNCIA"_s));
     EXPECT_TRUE(shown.pdfs[1].contains(u"Total: 1"_s));
     EXPECT_TRUE(shown.pdfs[1].contains(u"MARIA"_s));
+}
+
+// A column title orders the inventory list (red title, the previous one
+// blue) keeping the current inventory; Ins with a pending inventory moves
+// the list to it; refusals carry the list's titles.
+TEST_F(StockWindows, TheInventoryListSortsByItsTitlesAndFindsThePendingOne)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(2));
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789200"_s, today, Money::fromUnits(1));
+    inv.AddCountedQuantity(u"0001"_s, u"00000002"_s, QString(), u"789100"_s, today, Money::fromUnits(1));
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, QString());
+    inv.SaveHeader(u"0001"_s, u"00000002"_s, u"Marlune"_s, u"MARIA"_s, QString());
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    QTableWidget* g = list.dbgrdListaInventarios;
+    const auto numbers = [g] {
+        QStringList n;
+        for (int r = 0; r < g->rowCount(); ++r)
+            n << g->item(r, 0)->text();
+        return n;
+    };
+    ASSERT_EQ(numbers(), (QStringList{u"00000001"_s, u"00000002"_s}));
+    EXPECT_EQ(g->horizontalHeaderItem(0)->foreground().color(), QColor(Qt::red));
+    g->selectRow(0);
+    list.show();
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g->horizontalHeader()->sectionViewportPosition(3) + 5, 5));
+    EXPECT_EQ(numbers(), (QStringList{u"00000002"_s, u"00000001"_s}));   // by items
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->horizontalHeaderItem(3)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(g->horizontalHeaderItem(0)->foreground().color(), QColor(Qt::blue));
+
+    g->selectRow(0);
+    list.keyAction(Qt::Key_Insert);
+    EXPECT_TRUE(responder->lastText().contains(u"00000001"_s)) << responder->lastText().toStdString();
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->item(g->currentRow(), 0)->text(), u"00000001"_s);
+
+    insertRow(u"tbPerfilUsuarios"_s, {{u"codperfil"_s, u"005"_s}});
+    TfrmListaInventario limited(nucleo(), u"Marlune"_s, u"MARIA"_s, u"005"_s);
+    limited.dbgrdListaInventarios->selectRow(0);
+    for (const auto& [key, title] : QList<std::pair<int, QString>>{{Qt::Key_F2, u"EDIÇÃO (F2)"_s}, {Qt::Key_F4, u"CONFIRMAÇÃO (F4)"_s}}) {
+        limited.keyAction(key);
+        EXPECT_EQ(responder->lastText(), title + u"\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nVOCÊ NÃO POSSUI AUTORIZAÇÃO PARA REALIZAR A "
+                                                  "OPERAÇÃO SOLICITADA."_s);
+    }
+    EXPECT_TRUE(inventory::texts::ListConfirmed.startsWith(u"CONFIRMAÇÃO (F4)\r\n"_s));
 }
 
 TEST_F(StockWindows, TheInventoryListFiltersAndSearchesItsHeaders)
