@@ -222,16 +222,17 @@ int TdtmFiscal::openNfe(RowSet& set, const QString& from, const QString& to, con
     QVariantList emitterParam;
     const QString byEmitter = emitterClause(store, QStringLiteral("Doc_Emit"), emitterParam);
 
-    db::exec(d, QStringLiteral("UPDATE tbNFe SET bcicms = 0, vlicms = 0 WHERE sit_nfe LIKE 'Cancelamen%' AND ") + byEmitter, emitterParam);
-
-    QVariantList params = db::wholeDays(a, b);
+    // a cancelled note lists its ICMS as 0 (below); its stored values stay
+    // as it was authorised
+    // the period ends at the start of its last day
+    QVariantList params{db::dayStart(a), db::dayStart(b)};
     params << emitterParam;
     const auto found = db::fetchAll(
         d,
         QStringLiteral("SELECT n.Num_NFe, c.Nomcli, c.idEstado, n.Emt_NFe, n.CFOP_NFe, n.sit_nfe, n.Total_Produtos, n.Desconto, n.Total_Nota, "
                        "n.bcicms, n.vlicms FROM tbNFe n LEFT JOIN Clientes c ON (c.Codcli = (SELECT MIN(c2.Codcli) FROM Clientes c2 "
                        "WHERE c2.Cgc = n.DOC_Dest OR c2.Cpf = n.DOC_Dest)) WHERE n.Amb_NFe LIKE 'P%' AND ")
-            + listedSituation(QStringLiteral("n.sit_nfe")) + QStringLiteral(" AND ") + db::inRange(QStringLiteral("n.Emt_NFe"))
+            + listedSituation(QStringLiteral("n.sit_nfe")) + QStringLiteral(" AND n.Emt_NFe >= ? AND n.Emt_NFe <= ?")
             + QStringLiteral(" AND ") + QString(byEmitter).replace(QStringLiteral("Doc_Emit"), QStringLiteral("n.Doc_Emit")),
         params);
 

@@ -524,7 +524,7 @@ QList<QSqlRecord> Sp_Cardex(QSqlDatabase db, const QVariantMap& params)
         u"SELECT m.Codemp, m.idOrigem, m.idDestino, m.Numdoc AS Numnfi, CASE WHEN COALESCE(m.NomResp, '') = '' AND m.Tipdoc = 'VENDA' "
         "THEN (SELECT f.Nomabv FROM Notven n JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Numnfi = m.Numdoc AND "
         "'00' || n.Codloj = m.Codemp AND n.Status = 1 ORDER BY n.Dtanfi DESC LIMIT 1) ELSE m.NomResp END AS Nomfun, "
-        "m.Dtamov AS Dtasai, '' AS Horven, m.ObsDoc AS Documento, m.Tipdoc AS Status, m.SaldoAnterior, m.Quanti, m.SaldoAtual, "
+        "m.Dtamov AS Dtasai, '' AS Horven, m.Numdoc AS Documento, m.Tipdoc AS Status, m.SaldoAnterior, m.Quanti, m.SaldoAtual, "
         "NULL AS PrecoVenda, NULL AS PrecoVendido, 0 AS Desconto, m.Codprd AS Codigo_de_Barra, ? AS Desprd, '' AS Referencia "
         "FROM tbMovEstoq m WHERE m.Codprd = ? AND m.Codemp LIKE ? ESCAPE '\\' AND "_s
             + d.ciLike(u"COALESCE(m.Tipdoc, '')"_s, u"?"_s)

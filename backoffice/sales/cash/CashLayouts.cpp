@@ -859,8 +859,9 @@ Layout FiscalListSheet(const report::DataSet& documents, SheetList kind)
     g.name = QStringLiteral("situacao");
     g.key = cfop ? std::function<QString(const Row&)>([](const Row& r) { return text(r, QStringLiteral("situacao")) + QLatin1Char('|') + text(r, QStringLiteral("codope")); })
             : kind == SheetList::NfcePayment
+                // the sheet joins payments alike in their first seven characters
                 ? std::function<QString(const Row&)>(
-                      [](const Row& r) { return text(r, QStringLiteral("situacao")) + QLatin1Char('|') + text(r, QStringLiteral("Pagamento")); })
+                      [](const Row& r) { return text(r, QStringLiteral("situacao")) + QLatin1Char('|') + text(r, QStringLiteral("Pagamento")).left(7); })
                 : fieldOf(QStringLiteral("situacao"));
     g.footer = Band(QStringLiteral("groupFooter"), Ln + 2);
     g.footer.rule({x, 0.4, w, 0}, 0.1);

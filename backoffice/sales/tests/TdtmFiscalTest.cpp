@@ -162,7 +162,8 @@ TEST_F(FiscalLists, NfeListsByStore)
                                             {QStringLiteral("Fin_NFe"), QStringLiteral("1")}, {QStringLiteral("Alq_NFe"), QStringLiteral("0")},
                                             {QStringLiteral("Dst_NFe"), QStringLiteral("1")}, {QStringLiteral("UF_Dest"), QStringLiteral("SP")},
                                             {QStringLiteral("Doc_Emit"), emitter}, {QStringLiteral("DOC_Dest"), dest}, {QStringLiteral("Amb_NFe"), env},
-                                            {QStringLiteral("sit_nfe"), situation}, {QStringLiteral("CFOP_NFe"), cfop}, {QStringLiteral("Emt_NFe"), day},
+                                            {QStringLiteral("sit_nfe"), situation}, {QStringLiteral("CFOP_NFe"), cfop},
+                                            {QStringLiteral("Emt_NFe"), QDateTime(day.date(), QTime())},   // as the issuer stores it
                                             {QStringLiteral("Total_Produtos"), m(Money::fromUnits(200))}, {QStringLiteral("Desconto"), m(Money())},
                                             {QStringLiteral("Total_Nota"), m(Money::fromUnits(200))}, {QStringLiteral("bcicms"), m(Money::fromUnits(200))},
                                             {QStringLiteral("vlicms"), m(Money::fromUnits(36))}});
@@ -187,6 +188,15 @@ TEST_F(FiscalLists, NfeListsByStore)
     ASSERT_EQ(dm.OpenNfeCfopList(QStringLiteral("10/03/2026"), QStringLiteral("10/03/2026"), QStringLiteral("01")), 2);
     EXPECT_EQ(column(dm.qryRelNFeCFOP(), QStringLiteral("codope")), QStringList({"5102", "6102"}));
     EXPECT_EQ(dm.OpenNfeList(QStringLiteral("11/03/2026"), QStringLiteral("11/03/2026"), QStringLiteral("01")), 0);
+    // the cancelled note lists no ICMS, and its stored values stay
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select vlicms from tbNFe where Num_NFe = '000011'"))), Money::fromUnits(36));
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select bcicms from tbNFe where Num_NFe = '000011'"))), Money::fromUnits(200));
+    // the period ends at the start of its last day, unlike the NFC-e lists
+    nfe(QStringLiteral("000013"), a, QStringLiteral("Produção"), QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("5102"),
+        QStringLiteral("12345678909"));
+    sql(QStringLiteral("update tbNFe set Emt_NFe = ? where Num_NFe = '000013'"), {day});
+    EXPECT_EQ(dm.OpenNfeList(QStringLiteral("10/03/2026"), QStringLiteral("10/03/2026"), QStringLiteral("01")), 2);
+    EXPECT_EQ(dm.OpenNfeList(QStringLiteral("10/03/2026"), QStringLiteral("11/03/2026"), QStringLiteral("01")), 3);
 }
 
 TEST_F(FiscalLists, EntryIcmsByEntryAndRate)

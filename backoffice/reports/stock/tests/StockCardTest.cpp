@@ -56,7 +56,7 @@ protected:
                                     {u"Hormov"_s, at.time().toString(u"HH:mm:ss"_s)},
                                     {u"Tipdoc"_s, kind},
                                     {u"Numdoc"_s, doc},
-                                    {u"ObsDoc"_s, doc},
+                                    {u"ObsDoc"_s, u"CONFIRMACAO"_s},   // the remark differs from the number
                                     {u"NomResp"_s, who},
                                     {u"SaldoAnterior"_s, Money::fromUnits(before).toDb()},
                                     {u"Quanti"_s, Money::fromUnits(qty).toDb()},
@@ -103,6 +103,8 @@ TEST_F(StockCardTest, MovementsFromTheStartDateToThePresentByStoreAndKind)
     EXPECT_EQ(Money::fromDb(rows[1].value(u"SaldoAnterior"_s)), Money::fromUnits(10));
     EXPECT_EQ(Money::fromDb(rows[1].value(u"SaldoAtual"_s)), Money::fromUnits(8));
     EXPECT_EQ(rows[0].value(u"Desprd"_s).toString(), u"CAMISA   M"_s);
+    EXPECT_EQ(rows[0].value(u"Documento"_s).toString(), u"000040"_s);   // the document's number, not its remark
+    EXPECT_EQ(rows[1].value(u"Documento"_s).toString(), u"000050"_s);
 }
 
 TEST_F(StockCardTest, TheScreenFromTheMenuSearchesAndPrints)
@@ -124,6 +126,8 @@ TEST_F(StockCardTest, TheScreenFromTheMenuSearchesAndPrints)
     ASSERT_EQ(screen->dbgmodelo->rowCount(), 3);
     EXPECT_EQ(screen->dbgmodelo->item(1, 0)->text(), u"JOANA"_s);
     EXPECT_EQ(screen->dbgmodelo->item(2, 8)->text(), u"10"_s);
+    EXPECT_EQ(screen->dbgmodelo->horizontalHeaderItem(3)->text(), u"DOC."_s);
+    EXPECT_EQ(screen->dbgmodelo->item(0, 3)->text(), u"000040"_s);
     EXPECT_EQ(screen->lblProduto->text(), u"CAMISA   M"_s);
     // the printout runs to today
     QStringList texts;
@@ -138,6 +142,8 @@ TEST_F(StockCardTest, TheScreenFromTheMenuSearchesAndPrints)
                                + QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
     EXPECT_TRUE(texts.contains(u"PRODUTO: CAMISA   M"_s));
     EXPECT_TRUE(texts.contains(u"TRANSF(S)"_s));
+    EXPECT_TRUE(texts.contains(u"000060"_s));
+    EXPECT_FALSE(texts.contains(u"CONFIRMACAO"_s));
     // "..." writes the product the search chose
     screen->chooseProduct = [] { return u"7891000000017"_s; };
     screen->Button1->click();

@@ -249,7 +249,7 @@ TEST_F(CashReportsTest, NfceListsKeepCancelledDocumentsInTheirOwnGroupWithoutIcm
     EXPECT_FALSE(textsOf(m_output->jobs[2].doc).contains(QStringLiteral("TODAS")));
 }
 
-TEST_F(CashReportsTest, PaymentListGroupsByTheWholePaymentTextOnRollAndSheet)
+TEST_F(CashReportsTest, PaymentListGroupsBySevenCharactersOnTheSheetAndTheWholeTextOnTheRoll)
 {
     insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("11")}, {QStringLiteral("Descri"), QStringLiteral("CARTAO CREDITO")}});
     insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("12")}, {QStringLiteral("Descri"), QStringLiteral("CARTAO DEBITO")}});
@@ -269,8 +269,9 @@ TEST_F(CashReportsTest, PaymentListGroupsByTheWholePaymentTextOnRollAndSheet)
     lists.PreviewNfcePaymentList(day, day);
     lists.PrintNfcePaymentList40(day, day, store);
     ASSERT_EQ(m_output->jobs.size(), 2);
-    // "CARTAO C..." and "CARTAO D..." share their first seven letters, yet make two groups on both
-    EXPECT_EQ(pdf(0).count(QStringLiteral("NOTAS")), 3);
+    // "CARTAO C..." and "CARTAO D..." share their first seven letters: one
+    // group on the sheet, two on the roll
+    EXPECT_EQ(pdf(0).count(QStringLiteral("NOTAS")), 2);   // one group and the summary
     EXPECT_EQ(textsOf(m_output->jobs[1].doc).count(QStringLiteral("=")), 3);   // two groups and the summary
 }
 

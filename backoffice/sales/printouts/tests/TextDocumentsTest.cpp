@@ -226,6 +226,83 @@ TEST_F(TextDocumentsTest, TransferGoesToTheTextPrinterAsManyTimesAsTheCopiesAndN
     EXPECT_TRUE(responder->lastText().contains(QStringLiteral("Não foi possível imprimir")));
 }
 
+// The caution document: on 80 columns the company's header with the kind
+// label, the customer's block, the items with their brand column and the
+// signature; on 40 columns the company for a customer and the supplier's
+// name and address for a supplier; the file replaces what the printer path
+// held, once per copy.
+TEST_F(TextDocumentsTest, CautionCarriesItsHeadersItemsAndSignatureInBothLayouts)
+{
+    PrintChoice::instance() = PrintChoice{1, 2};
+    insertRow(QStringLiteral("tbDistribuidor"), {{QStringLiteral("Codforn"), QStringLiteral("F00001")}, {QStringLiteral("Razsoc"), QStringLiteral("FORNECEDORA LTDA")},
+                                                  {QStringLiteral("End1"), QStringLiteral("AV. DAS INDUSTRIAS")}, {QStringLiteral("Fone"), QStringLiteral("1144445555")}});
+    document(QStringLiteral("000300"), 6, {{QStringLiteral("TipNatureza"), QStringLiteral("CAUTELA")}});
+    document(QStringLiteral("000301"), 6, {{QStringLiteral("TipNatureza"), QStringLiteral("CAUTELA")}, {QStringLiteral("Codcli"), QStringLiteral("F00001")}});
+    for (const char* n : {"000300", "000301"}) {
+        item(QString::fromLatin1(n), 6, 1, QStringLiteral("7891000100103"), QString(70, QLatin1Char('C')), units(2), units(10));
+        item(QString::fromLatin1(n), 6, 2, QStringLiteral("7891000100110"), QStringLiteral("LAPIS"), units(3), units(1));
+    }
+    textdocs::TextDocuments docs(nucleo());
+    const QString file = temp(QStringLiteral("CauteSP.txt"));
+    docs.PrintConsignmentDocument(QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("000300"), store, QStringLiteral("01/03/2024"), QStringLiteral("6"));
+    QStringList l = lines(file);
+    ASSERT_GE(l.size(), 22) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(l[0], QString());
+    EXPECT_EQ(l[1], SI + QStringLiteral("CASA QUORVEL LTDA (01)").leftJustified(110) + QStringLiteral("PAGINA   : 001"));
+    EXPECT_EQ(l[2], SI + QStringLiteral("END. COM. : RUA DAS FLORES  Fone(s): 1133334444").leftJustified(110) + QStringLiteral("CAUT.SAID: 000300/T1"));
+    EXPECT_EQ(l[3], SI + QStringLiteral("CNPJ: 12345678000195  INSC.EST.: 110042490114  INSC.MUN.: 4455").leftJustified(110)
+                         + QStringLiteral("EMISSAO  : 01/03/2024"));
+    EXPECT_EQ(l[4], SI + QStringLiteral("CLIENTE   : JOSE DA SILVA").leftJustified(110) + QStringLiteral("HORA     : 10:15:00"));
+    EXPECT_EQ(l[5], SI + QStringLiteral("ENDERECO  : RUA A").leftJustified(110) + QStringLiteral("BAIRRO   : VILA NOVA"));
+    EXPECT_TRUE(l[6].startsWith(SI + QStringLiteral("REFERENCIA: PERTO DA PRACA").leftJustified(110) + QStringLiteral("VENDEDOR : "))) << l[6].toStdString();
+    EXPECT_EQ(l[7], SI + QStringLiteral("FONES(S) PARA CONTATO: 1199990000 /  / ").leftJustified(110));
+    EXPECT_EQ(l[8], EscSO + QStringLiteral("CAUTELA DE VENDA  - 000300/T1") + EscDC2);
+    EXPECT_EQ(l[9], rule137());
+    EXPECT_EQ(l[10], SI + QStringLiteral("CODIGO").leftJustified(11) + QStringLiteral("PRODUTO").leftJustified(61) + QStringLiteral("MARCA").leftJustified(20)
+                         + QStringLiteral("    QTD.") + sp(36));
+    EXPECT_EQ(l[11], rule137());
+    // the description cut at 60 in its column of 61; quantity and unit
+    EXPECT_EQ(l[12], SI + QStringLiteral("100103").leftJustified(11) + QString(60, QLatin1Char('C')) + QLatin1Char(' ') + sp(20) + QStringLiteral("    2 UN")
+                         + sp(36));
+    EXPECT_EQ(l[13], SI + QStringLiteral("100110").leftJustified(11) + QStringLiteral("LAPIS").leftJustified(61) + sp(20) + QStringLiteral("    3 UN") + sp(36));
+    EXPECT_EQ(l[14], rule137());
+    EXPECT_EQ(l[15], SI + sp(11) + QStringLiteral("ITENS: 2").leftJustified(61) + QStringLiteral("QTD: 5").leftJustified(20));
+    EXPECT_EQ(l[16], rule137());
+    for (int i = 17; i < 20; ++i)
+        EXPECT_EQ(l[i], SI + QLatin1Char(' ')) << i;
+    EXPECT_EQ(l[20], SI + sp(11) + QStringLiteral("______________________    ____/____/____").leftJustified(61) + sp(20));
+    EXPECT_EQ(l[21], SI + sp(11) + QStringLiteral("    ASSINATURA                 DATA       ").leftJustified(61) + sp(20));
+    // two copies, in place of what the printer path held
+    const QByteArray wide = read(file);
+    EXPECT_EQ(read(path(QStringLiteral("texto.prn"))), wide + wide);
+    docs.PrintConsignmentDocument(QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("000300"), store, QStringLiteral("01/03/2024"), QStringLiteral("6"));
+    EXPECT_EQ(read(path(QStringLiteral("texto.prn"))), wide + wide);
+
+    // 40 columns: the company for a customer, the supplier for a supplier
+    setParameter(QStringLiteral("checkoutColuna"), 0);
+    docs.PrintConsignmentDocument(QStringLiteral("S"), QStringLiteral("2"), QStringLiteral("000300"), store, QStringLiteral("01/03/2024"), QStringLiteral("6"));
+    l = lines(file);
+    ASSERT_GE(l.size(), 20);
+    EXPECT_EQ(l.mid(0, 10), (QStringList{QString(), SI + QString(40, QLatin1Char('-')), EscSO + QStringLiteral("  CAUTELA DE VENDA "),
+                                         SI + QStringLiteral("LOJA CENTRO (01)"), SI + QStringLiteral("RUA DAS FLORES"),
+                                         SI + QStringLiteral("Fone(s):1133334444"), SI + QString(40, QLatin1Char('-')),
+                                         EscSO + QStringLiteral("    REIMPRESSAO    "), EscSO + QStringLiteral("REQ.: 000300/T1"),
+                                         SI + QStringLiteral("EMISSAO: 01/03/2024 10:15:00")}));
+    EXPECT_EQ(l[11], SI + QStringLiteral("CODIGO ") + QStringLiteral("DESCRICAO").leftJustified(26));
+    EXPECT_EQ(l[12], SI + QStringLiteral("  QTD.") + sp(18));
+    EXPECT_EQ(l[14], SI + QStringLiteral("100103 ") + QString(70, QLatin1Char('C')));   // 70 characters, written whole
+    EXPECT_EQ(l[15], SI + QStringLiteral("     2") + sp(18));
+    EXPECT_EQ(l[18], SI + QStringLiteral("CONTROLE INTERNO"));
+    EXPECT_EQ(l[20], SI + QStringLiteral("ITENS: 2    QTD: 5"));
+    EXPECT_TRUE(l.contains(SI + QStringLiteral("            ASS. RESPONSAVEL           ")));
+    docs.PrintConsignmentDocument(QStringLiteral("E"), QStringLiteral("1"), QStringLiteral("000301"), store, QStringLiteral("01/03/2024"), QStringLiteral("6"));
+    l = lines(file);
+    ASSERT_GE(l.size(), 10);
+    EXPECT_EQ(l.mid(2, 4), (QStringList{EscSO + QStringLiteral("CAUTELA DE COMPRA"), SI + QStringLiteral("FORNECEDORA LTDA"),
+                                        SI + QStringLiteral("AV. DAS INDUSTRIAS"), SI + QStringLiteral("Fone(s):1144445555")}));
+    EXPECT_EQ(l[7], EscSO + QStringLiteral("REQ.: 000301/T1"));   // no kind label, no reprint line
+}
+
 TEST_F(TextDocumentsTest, ExchangeShowsWhatTheCustomerPaysOrGetsBackInBothLayouts)
 {
     struct Case {
