@@ -72,6 +72,14 @@ void NotaFiscalData::Load(const NotaFiscalOpening& o)
         f.pisDiscount = moneyOf(n, u"VDPis"_s);
         f.tableValue = moneyOf(n, u"Vlrtab"_s);
     }
+    // a sale note's salesperson, for the additional data's F5
+    m_seller.clear();
+    if (note && o.mode == 1 && m_opening.operationType == u"S"_s) {
+        const QString code = note->value(u"Codven"_s).toString().trimmed();
+        const QString name = db::scalar(m_db, u"SELECT Nomabv FROM tbFuncionarios WHERE Codfun = ?"_s, {code}).toString().trimmed();
+        if (!code.isEmpty())
+            m_seller = u"VENDEDOR: "_s + code + u" - "_s + name;
+    }
     if (!o.firstDueDate.isEmpty()) {
         f.dueDates[0] = o.firstDueDate;
         f.dueValues[0] = Money::parse(o.firstDueValue).value_or(Money());

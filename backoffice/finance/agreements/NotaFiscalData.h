@@ -73,6 +73,10 @@ public:
     const RowSet& operations() const { return m_operations; }
     const RowSet& recipient() const { return m_recipient; }
 
+    // "VENDEDOR: " + code + " - " + short name of the sale note's
+    // salesperson; empty outside a sale note of a notes list.
+    const QString& SellerText() const { return m_seller; }
+
     // The recipient's gaps, each a warning text (empty: complete).
     QString RecipientProblem() const;
     // The carrier's or the operation's gap, empty when complete.
@@ -102,6 +106,7 @@ private:
     NotaFiscalOpening m_opening;
     NotaFiscalFields m_fields;
     RowSet m_carriers, m_operations, m_recipient;
+    QString m_seller;
 };
 
 } // namespace agreements

@@ -29,6 +29,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using agreements::ListKind;
 
@@ -739,6 +741,21 @@ bool Tfrmdlgnotafiscal::eventFilter(QObject* watched, QEvent* e)
                     edVVenc[i]->setText(Money().format(u"#####0.00"));
                     return true;
                 }
+            // these fields share the first due date's key handler
+            const QList<QObject*> firstDue{edDVenc[0], edtBIcms, edtVIcms, edtBSIcms, edtVSIcms, edtOutDesp, edEspecie, edPlaca,
+                                           edUFPlaca, edQtd, edMarca, edNumeros, edPBruto, edPLiq};
+            if (firstDue.contains(watched) || std::find(edAdic.begin(), edAdic.end(), watched) != edAdic.end()) {
+                edDVenc[0]->clear();
+                edVVenc[0]->setText(Money().format(u"#####0.00"));
+                return true;
+            }
+        }
+        // F5 on an empty additional line: the sale note's salesperson
+        if (k->key() == Qt::Key_F5 && std::find(edAdic.begin(), edAdic.end(), watched) != edAdic.end()) {
+            auto* line = static_cast<QLineEdit*>(watched);
+            if (line->text().isEmpty() && !m_rules.SellerText().isEmpty())
+                line->setText(m_rules.SellerText().left(line->maxLength()));
+            return true;
         }
         if (watched == edCFrete && !k->text().isEmpty() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return
             && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Escape && k->text() != u"1"_s && k->text() != u"2"_s)

@@ -958,8 +958,10 @@ void TfrmFiltroTransferencia::accept()
 std::optional<QDate> AskDeliveryDate(QWidget* parent)
 {
     QDialog d(parent);
-    d.setObjectName(u"TfrmDataEntrega"_s);
-    d.setWindowTitle(u"DATA DE ENTREGA"_s);
+    d.setObjectName(u"TfrmTransfDataEntrega"_s);
+    d.setWindowTitle(u"Data de Entrega"_s);
+    auto* heading = new QLabel(u"DATA DE ENTREGA"_s, &d);
+    heading->setObjectName(u"lblTitulo"_s);
     auto* edit = new QLineEdit(&d);
     edit->setObjectName(u"edtDataEntrega"_s);
     inputboxes::date(edit);
@@ -967,6 +969,7 @@ std::optional<QDate> AskDeliveryDate(QWidget* parent)
     buttons->addButton(u"&OK"_s, QDialogButtonBox::AcceptRole);
     buttons->addButton(u"&FECHAR"_s, QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(&d);
+    layout->addWidget(heading);
     layout->addWidget(edit);
     layout->addWidget(buttons);
     std::optional<QDate> result;
@@ -981,6 +984,6 @@ std::optional<QDate> AskDeliveryDate(QWidget* parent)
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     edit->setFocus();
-    d.exec();
+    pickers::shower()(d);
     return result;
 }

@@ -12,9 +12,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 namespace {
+
+void press(QWidget* w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
 
 class NotaFiscalDialogTest : public StoredDocumentsTest {
 protected:
@@ -97,6 +104,15 @@ TEST_F(NotaFiscalDialogTest, TheRecipientAndEveryDueValueAreShown)
     EXPECT_EQ(d.lblDoc1->text(), QStringLiteral("12345678909"));
     EXPECT_EQ(d.lblDoc2Titulo->text(), QStringLiteral("RG:"));
     EXPECT_EQ(d.lblDoc2->text(), QStringLiteral("RG-998877"));
+    // Esc in a field of the first due date's handler clears that date;
+    // F5 on an empty additional line writes the sale's salesperson
+    d.edDVenc[0]->setText(QStringLiteral("10/03/2024"));
+    d.edVVenc[0]->setText(QStringLiteral("12,00"));
+    press(d.edEspecie, Qt::Key_Escape);
+    EXPECT_TRUE(d.edDVenc[0]->text().remove(QLatin1Char('/')).trimmed().isEmpty()) << d.edDVenc[0]->text().toStdString();
+    EXPECT_EQ(d.edVVenc[0]->text(), Money().format(u"#####0.00"));
+    press(d.edAdic[2], Qt::Key_F5);
+    EXPECT_EQ(d.edAdic[2]->text(), QStringLiteral("VENDEDOR: 00001 - MARIA"));
     d.show();
     QApplication::processEvents();
     EXPECT_LE(d.height(), 768);

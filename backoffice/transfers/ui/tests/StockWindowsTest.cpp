@@ -344,6 +344,38 @@ TEST_F(StockWindows, TheTransferFilterBoxesRuleTheirGroups)
     EXPECT_EQ(state.destination, u"0002"_s);
 }
 
+// F12's delivery date: its caption and title; OK takes a valid date only,
+// "&FECHAR" registers none.
+TEST_F(StockWindows, TheDeliveryDateDialogTakesAValidDateOnly)
+{
+    const auto previous = pickers::shower();
+    struct Case {
+        QString typed;
+        bool ok;
+        std::optional<QDate> result;
+        QString message;
+    };
+    for (const Case& c : QList<Case>{{u"15/03/2026"_s, true, QDate(2026, 3, 15), QString()},
+                                     {u"31/02/2026"_s, true, std::nullopt, u"Data inválida"_s},
+                                     {u"15/03/2026"_s, false, std::nullopt, QString()}}) {
+        responder->clear();
+        QString caption, heading;
+        pickers::shower() = [&](QDialog& d) {
+            caption = d.windowTitle();
+            heading = d.findChild<QLabel*>(u"lblTitulo"_s)->text();
+            d.findChild<QLineEdit*>(u"edtDataEntrega"_s)->setText(c.typed);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == (c.ok ? u"&OK"_s : u"&FECHAR"_s))
+                    b->click();
+        };
+        EXPECT_EQ(AskDeliveryDate(nullptr), c.result) << c.typed.toStdString();
+        EXPECT_EQ(caption, u"Data de Entrega"_s);
+        EXPECT_EQ(heading, u"DATA DE ENTREGA"_s);
+        EXPECT_EQ(responder->texts().isEmpty() ? QString() : responder->lastText(), c.message);
+    }
+    pickers::shower() = previous;
+}
+
 TEST_F(StockWindows, F7PrintsTheCurrentNoteInTheChosenForm)
 {
     const transfers::Key key = confirmedNote();
