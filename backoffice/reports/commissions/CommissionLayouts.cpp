@@ -107,6 +107,7 @@ void sums(Band& b, double y, double x0, const Spec& s, const QString& caption, d
 Layout build(const report::DataSet& rows, const Spec& s)
 {
     Layout l(s.name, s.landscape ? A4Landscape : A4, false);
+    l.documentTitle = s.title;
     l.data = &rows;
     l.topMargin = l.bottomMargin = 10;
     const double pageW = (s.landscape ? A4Landscape : A4).width();

@@ -173,6 +173,7 @@ Layout frameOf(const QString& name, const QString& title, double margin, const Q
                const report::DataSet& data)
 {
     Layout l(name, QSizeF(297, 210), false);
+    l.documentTitle = title;
     l.topMargin = margin;
     l.bottomMargin = margin;
     l.data = &data;

@@ -73,6 +73,7 @@ report::Document TaxesDocument(const QList<QSqlRecord>& rows, TaxKind kind, cons
     const Heads h = headsOf(kind);
     const bool withTax = kind != TaxKind::Cfop;
     Layout l(u"TfrmRelTributos"_s, QSizeF(210, 297), false);
+    l.documentTitle = u"RELATÓRIO TRIBUTAÇÃO"_s;
     l.topMargin = 12.7;
     l.bottomMargin = 12.7;
     l.data = &data;

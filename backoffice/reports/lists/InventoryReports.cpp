@@ -76,6 +76,7 @@ report::Document AdjustmentsDocument(const QList<QSqlRecord>& rows, bool byLine,
 {
     const report::RecordDataSet data(rows);
     Layout l(byLine ? u"TfrmrelAjustesporLinha"_s : u"TfrmrelAjustesGrupo"_s, QSizeF(210, 297), false);
+    l.documentTitle = title;
     l.topMargin = 8;
     l.bottomMargin = 10;
     l.data = &data;
@@ -184,6 +185,7 @@ report::Document FiscalBookDocument(const QList<QSqlRecord>& rows)
     const report::RecordDataSet data(rows);
     const QSqlRecord first = rows.value(0);
     Layout l(u"TfrmrelInventarioFiscal"_s, QSizeF(210, 297), false);
+    l.documentTitle = u"REGISTRO DE INVENTÁRIO"_s;
     l.topMargin = 8;
     l.bottomMargin = 10;
     l.data = &data;

@@ -68,6 +68,7 @@ void pageHeader(Layout& l, const LayoutOptions& o, double width, double left)
 {
     l.pageHeader = Band(u"pageHeader"_s, 15);
     l.pageHeader.label(u"qrtitulo"_s, {left, 0, width, 6}, o.title, style(12, true, Align::Center));
+    l.documentTitle = o.title;
     l.pageHeader.label(u"qrlblEmpresa"_s, {left, 7, width * 0.6, 5}, o.company, style(9, true));
     l.pageHeader.label(u"qrData"_s, {left + width * 0.6, 7, width * 0.25, 5}, o.printed.toString(u"dd/MM/yyyy"_s),
                        style(8, false, Align::Right));

@@ -36,6 +36,7 @@ Layout listLayout(const QString& name, const QString& title, const QStringList& 
                   const report::DataSet& data)
 {
     Layout l(name, QSizeF(297, 210), false);
+    l.documentTitle = title;
     l.topMargin = 9;
     l.bottomMargin = 5;
     l.data = &data;

@@ -437,6 +437,9 @@ void setText(Layout& l, const QString& name, const QString& text)
 {
     if (report::Element* e = l.find(name))
         e->text = text;
+    // the printout's title names its preview too
+    if ((name == QLatin1String("lblTitulo") || name == QLatin1String("qrlblTitulo")) && !text.isEmpty())
+        l.documentTitle = text;
 }
 
 void rollCaptions(Layout& l, TNucleo& nucleo, const QString& store, const QString& start, const QString& end)

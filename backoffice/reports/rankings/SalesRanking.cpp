@@ -159,6 +159,7 @@ Layout positioned(const QString& name, const QString& title, const report::DataS
                   const QString& subtitleName = QString())
 {
     Layout l(name, Letter, false);
+    l.documentTitle = title;
     l.data = &rows;
     l.topMargin = l.bottomMargin = 10;
     Band& t = l.title;

@@ -143,6 +143,7 @@ Layout columnSheet(const QString& name, const report::DataSet& data, QSizeF size
                    const QList<Col>& cols, double detailHeight = Ln + 0.3)
 {
     Layout l = page(name, data, size);
+    l.documentTitle = title;
     Band& t = l.title;
     t = Band(QStringLiteral("title"), 0);
     const double y = heads(t, sheetHeading(t, title, x, w), x, cols, SheetBold, SheetBoldRight);
@@ -254,6 +255,7 @@ Layout CashMovements40(const report::DataSet& movements)
 Layout PeriodMovement(const report::DataSet& lines, bool check)
 {
     Layout l = page(check ? QStringLiteral("TfrmRelMovimentoPeriodoConf") : QStringLiteral("TfrmRelMovimentoPeriodo"), lines, Letter);
+    l.documentTitle = check ? QStringLiteral("Lista para Conferência") : QStringLiteral("MOVIMENTO DE CAIXA");
     constexpr double x = 10, w = 195.9;
     Band& t = l.title;
     t = Band(QStringLiteral("title"), 0);
@@ -349,6 +351,7 @@ Layout CashAnalysis40(const report::DataSet& lines)
 Layout CashAnalysisA4(const report::DataSet& lines)
 {
     Layout l = page(QStringLiteral("TfrmRelAnaliticoCaixa"), lines, A4);
+    l.documentTitle = QStringLiteral("ANALÍTICO DE CAIXA");
     constexpr double x = 10, w = 190;
     Band& t = l.title;
     t = Band(QStringLiteral("title"), 0);
@@ -619,6 +622,7 @@ Layout ExchangedProducts(const report::DataSet& items)
 {
     const double x = 10, w = 190;
     Layout l = page(QStringLiteral("TfrmRelProdutosTroca"), items, A4);
+    l.documentTitle = QStringLiteral("PRODUTOS DE TROCA");
     Band& h = l.pageHeader;
     h = Band(QStringLiteral("pageHeader"), 2 * Ln + 8);
     h.label({}, {x, 0, 60, Ln}, QDate::currentDate().toString(nucleo::ShortDateFormat()), SheetPlain);
@@ -803,6 +807,7 @@ Layout FiscalListSheet(const report::DataSet& documents, SheetList kind)
     const bool nfe = kind == SheetList::Nfe || kind == SheetList::NfeCfop;
     const bool cfop = kind == SheetList::NfceCfop || kind == SheetList::NfeCfop;
     Layout l = page(QString::fromLatin1(names[int(kind)]), documents, A4Landscape, 12.7);
+    l.documentTitle = QStringLiteral("DOCUMENTOS FISCAIS EMITIDOS");
     const double x = 12.7, w = 297 - 2 * 12.7;
     const TextStyle small = style(7), smallBold = style(7, true), smallRight = style(7, false, Align::Right),
                     smallBoldRight = style(7, true, Align::Right);

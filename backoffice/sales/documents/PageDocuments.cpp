@@ -30,6 +30,9 @@ void setText(Layout& l, const QString& name, const QString& text)
 {
     if (Element* e = l.find(name))
         e->text = text;
+    // the printout's title names its preview too
+    if ((name == QLatin1String("lblTitulo") || name == QLatin1String("qrlblTitulo")) && !text.isEmpty())
+        l.documentTitle = text;
 }
 
 // Both halves of a booklet.
@@ -525,7 +528,6 @@ void PageDocuments::PreviewAgreementInvoice(const QString& title, const QString&
     Layout l = sheetdocs::AgreementInvoiceA4(invoices, screenOrigin == 2);
     setText(l, QStringLiteral("lblEmpresa"), m_nucleo.parametro().GetCompanyRazsoc());
     setText(l, QStringLiteral("lblTitulo"), title);
-    l.documentTitle = title;
     setText(l, QStringLiteral("lblLinha1"), headingLine1);
     setText(l, QStringLiteral("lblLinha2"), headingLine2);
     setText(l, QStringLiteral("lblLinha3"), QString());

@@ -191,6 +191,7 @@ TEST_F(CashReportsTest, CancelledNotesCountWithTheCountMaskAndVouchersPrintTheir
     ASSERT_EQ(m_output->jobs.size(), 3);
     EXPECT_TRUE(m_output->jobs[2].preview);
     EXPECT_EQ(m_output->jobs[2].copies, 3);
+    EXPECT_EQ(m_output->jobs[2].doc.title, QStringLiteral("SANGRIA DE CAIXA"));   // the preview is titled as the voucher
     const QStringList sheet = textsOf(m_output->jobs[2].doc);
     EXPECT_EQ(sheet.count(QStringLiteral("SANGRIA DE CAIXA")), 2);
     EXPECT_EQ(sheet.count(QStringLiteral("DATA: 01/03/2024 HORA: 18:00")), 2);
@@ -220,6 +221,7 @@ TEST_F(CashReportsTest, NfceListsKeepCancelledDocumentsInTheirOwnGroupWithoutIcm
     cashreports::FiscalLists lists(nucleo(), fiscal);
     lists.PreviewNfceList(day, day);
     ASSERT_EQ(m_output->jobs.size(), 1);
+    EXPECT_EQ(m_output->jobs[0].doc.title, QStringLiteral("DOCUMENTOS FISCAIS EMITIDOS"));   // the preview's title, not the layout's name
     const QString sheet = pdf(0);
     EXPECT_TRUE(sheet.contains(QStringLiteral("DOCUMENTOS FISCAIS EMITIDOS")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("CASA QUORVEL LTDA")));
