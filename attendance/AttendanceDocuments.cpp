@@ -151,6 +151,8 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
                                 && !s.natureName.trimmed().startsWith(u"CAUTE"_s));
     const QString now = QTime::currentTime().toString(u"hh:mm:ss"_s);
     const bool delivery = s.deliveryFlag;
+    AttendanceTotals::OperationPresets presets;
+    AttendanceTotals::Prepara_Operacao(s, m_ctx.today, presets);
     return {
         {u"idDoc"_s, number},
         {u"idLoja"_s, m_ctx.store},
@@ -170,14 +172,14 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
         {u"Descon"_s, m(f.saleDiscount + f.itemDiscounts)},
         {u"Acrescimo"_s, m(f.saleSurcharge + f.itemSurcharges + f.extraSurcharge)},
         {u"Codcaixa"_s, m_ctx.till},
-        {u"TIPO_NOTA"_s, exchange ? u"T"_s : u"P"_s},
+        {u"TIPO_NOTA"_s, presets.tipoNota},
         {u"Aprazo"_s, w.aprazo == u"S"_s},
         {u"Codass"_s, s.customer.company},
         {u"CODOPE"_s, s.natureCode},
         {u"ValIcmFonte"_s, m(Money())},
-        {u"NumeroNF"_s, QString()},
+        {u"NumeroNF"_s, presets.numeroNF},
         {u"EMITIDO"_s, true},
-        {u"Selo"_s, u" "_s},
+        {u"Selo"_s, presets.selo},
         {u"BcIcms"_s, m(Money())},
         {u"VICMS"_s, m(Money())},
         {u"BCICMSSUB"_s, m(Money())},
@@ -190,7 +192,7 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
         {u"CUPOM"_s, !exchange && !sale},
         {u"Transferencia"_s, w.seTransferencia},
         {u"ValBaseReduz"_s, net.isPositive()},
-        {u"Dtaent"_s, m_ctx.today},
+        {u"Dtaent"_s, presets.dtaent},
         {u"DatEntrega"_s, delivery ? QVariant(m_ctx.today) : QVariant()},
         {u"HorEntrega"_s, delivery ? QVariant(now.left(5)) : QVariant()},
         {u"IDEntregador"_s, QString()},

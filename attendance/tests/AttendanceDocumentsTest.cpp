@@ -7,6 +7,7 @@
 
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceSettings.h"
+#include "attendance/AttendanceTotals.h"
 #include "attendance/AttendanceVehicle.h"
 #include "attendance/OperationChoice.h"
 #include "backoffice/registers/TdmVeiculo.h"
@@ -753,6 +754,19 @@ TEST_F(AttendanceDocumentsTest, AnExchangeMadeEffectiveKeepsItsReasonAndAPreSale
     ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(rights, QStringList{u"AtendimentoRegistrarTrocas"_s});
     EXPECT_EQ(value(u"SELECT MotivoTroca FROM Notven WHERE Numnfi = ?"_s, {number}).toString(), u"AVARIA - CAIXA AMASSADA"_s);
+    // the header starts from the operation's presets: an exchange note, a
+    // blank seal, no fiscal number yet
+    const auto head = db::fetchOne(db(), u"SELECT Tipo_Nota, Selo, COALESCE(NumeroNF, '') FROM Notven WHERE Numnfi = ?"_s, {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toString(), u"T"_s);
+    EXPECT_EQ(head->value(1).toString(), u" "_s);
+    EXPECT_EQ(head->value(2).toString(), QString());
+    AttendanceTotals::OperationPresets presets;
+    currentSale().WorkRecord.escolheuCliente = true;
+    EXPECT_EQ(AttendanceTotals::Prepara_Operacao(state(), QDate(2026, 12, 1), presets), 1);
+    EXPECT_EQ(presets.dtaent, QDate(2026, 12, 1));
+    currentSale().WorkRecord.escolheuCliente = false;
+    EXPECT_EQ(AttendanceTotals::Prepara_Operacao(state(), QDate(2026, 12, 1), presets), 2);
 
     // a pre-sale with table ids: the table is shown in large type
     setParameter(u"modoCheckOut"_s, 1);
