@@ -10,6 +10,7 @@
 #include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/documents/RollLayouts.h"
 #include "backoffice/general/DocumentNumbering.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Db.h"
@@ -386,8 +387,8 @@ int DocumentRecovery::RecoverDocument(const QString& number, const QString& stor
         m_venda.connection(),
         u"SELECT i.CODPRD, i.ENTSAI, i.DESPRD, i.Undped, i.QUANTI, i.Qtdped, i.Multiplo, i.PrcPed, i.DESCITEM, i.vlrAcrescimoItem, "
         "i.TPBASE, i.TipoVenda, i.idExecutor, n.InfAdicional1, n.InfAdicional2, n.InfAdicional3, n.InfAdicional5, n.InfAdicional6, "
-        "n.CODCLI, n.Descon, n.Acrescimo, n.Placa, n.UF_Placa, n.KmVeiculo FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj "
-        "AND n.Dtanfi = i.Dtasai AND n.Status = i.Status WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = ? "
+        "n.CODCLI, n.Descon, n.Acrescimo, n.Placa, n.UF_Placa, n.KmVeiculo, c.Nomcli FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi "
+        "AND n.Codloj = i.Codloj AND n.Dtanfi = i.Dtasai AND n.Status = i.Status LEFT JOIN Clientes c ON c.Codcli = n.CODCLI WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = ? "
         "AND i.Dtasai >= ? AND i.Dtasai < ? ORDER BY i.Itens"_s,
         {number, store, status, date.startOfDay(), date.addDays(1).startOfDay()});
     int added = 0;
@@ -416,7 +417,11 @@ int DocumentRecovery::RecoverDocument(const QString& number, const QString& stor
         // the customer's vehicle with the document's odometer reading
         TdmVeiculo vehicles(m_nucleo);
         RecoverDocumentVehicle(vehicles, m_state, text(21), text(22), rows.isEmpty() ? Money() : money(last, 23));
-        m_totals.LoadCustomer(customer);
+        // found again by name among the active customers (an inactive one,
+        // or one of an inactive agreement company, stays out of the sale)
+        SaleSupport search(m_nucleo);
+        if (search.SearchCustomers(u"F"_s, QString(), text(24).trimmed(), QString(), QString(), QString()) > 0)
+            m_totals.LoadCustomer(search.qrPesqCliente().value(u"Codcli"_s).toString());
     }
     m_lines.OpenCartLines();
     m_totals.RecalculateSaleTotals();
@@ -450,6 +455,8 @@ bool DocumentRecovery::AddRecoveredItem(const QString& code, const QString& inOu
                           Tmsn::defaultCaption());
             return false;
         }
+        if (AttendanceParameters(m_nucleo).GetAvisaEstoqueNegativo())
+            prompts::info(u"ATENÇÃO\r\n \r\nQuantidade Disponível em Estoque: "_s + amount, Tmsn::defaultCaption());
     }
     m_lines.OpenCartLines();
     const QString product = text("Codprd");

@@ -186,6 +186,55 @@ TEST_F(AttendanceDocumentsTest, APreSaleWaitsAtTheTillAndIsFoundByItsCardAndSave
     EXPECT_EQ(value(u"SELECT InfAdicional5 FROM Notven WHERE Status = 1"_s).toString(), u"77"_s);
 }
 
+TEST_F(AttendanceDocumentsTest, AReopenedPreSaleChecksItsStockLeavesAnInactiveCustomerOutAndIsReleased)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    keySale();
+    const QString number = writer().Gera_Documento();
+    // since then the product ran out and the customer was made inactive
+    db::exec(db(), u"UPDATE Estoq SET Atual = 0 WHERE Codprd = '000777'"_s);
+    db::exec(db(), u"UPDATE Clientes SET Inativo = 1 WHERE Codcli = '0000000007'"_s);
+    // the pre-sale itself still reserves its two units
+    const QString warned = u"ATENÇÃO\r\n \r\nQuantidade Disponível em Estoque: -2"_s;
+
+    // negative stock refused: the line stays out with the stock text
+    setParameter(u"permiteEstoqueNegativo"_s, 0);
+    m_rules->ResetSale();
+    responder->clear();
+    DocumentRecovery r = recovery();
+    EXPECT_EQ(r.RecoverDocument(number, u"01"_s, 1, today()), 0);
+    ASSERT_EQ(responder->texts().size(), 1);
+    EXPECT_TRUE(responder->texts().first().startsWith(u"ATENÇÃO\r\n \r\nQuantidade Solicitada Acima da Quantidade Disponível."_s));
+    EXPECT_TRUE(state().customer.code.isEmpty()) << "an inactive customer is not found again";
+
+    // allowed with the warning: warned, then added as ordinary entry does
+    setParameter(u"permiteEstoqueNegativo"_s, 1);
+    setParameter(u"AvisaEstoqueNegativo"_s, 1);
+    m_rules->ResetSale();
+    responder->clear();
+    EXPECT_EQ(r.RecoverDocument(number, u"01"_s, 1, today()), 1);
+    ASSERT_FALSE(responder->texts().isEmpty());
+    EXPECT_EQ(responder->texts().first(), warned) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(lineOf(u"000777"_s).qtdped, units(2));
+
+    // an active customer is found again by name
+    db::exec(db(), u"UPDATE Clientes SET Inativo = 0 WHERE Codcli = '0000000007'"_s);
+    m_rules->ResetSale();
+    r.RecoverDocument(number, u"01"_s, 1, today());
+    EXPECT_EQ(state().customer.code, u"0000000007"_s);
+
+    // released at the end: the check's audit row, and the open mark cleared
+    const QString parts = number + u";Dt:"_s + today().toString(u"dd/MM/yyyy"_s) + u";Lj:01;Status:1"_s;
+    r.ReleaseReopenedDocument();   // not marked open: only the check is written
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Verificação de Documento aberto ao Finalizar Atendimento:"_s + parts + u";"_s}), 1);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Sinalizando Doc. Fechado ao Finalizar Atendimento:"_s + parts}), 0);
+    db::exec(db(), u"UPDATE Notven SET NotaAberta = 1 WHERE Numnfi = ?"_s, {number});
+    r.ReleaseReopenedDocument();
+    EXPECT_EQ(value(u"SELECT NotaAberta FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 0);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Sinalizando Doc. Fechado ao Finalizar Atendimento:"_s + parts}), 1);
+}
+
 TEST_F(AttendanceDocumentsTest, ADocumentChosenInTheListComesBackWithItsSalespersonAndIsMarkedOpen)
 {
     setParameter(u"modoCheckOut"_s, 1);
