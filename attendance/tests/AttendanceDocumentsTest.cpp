@@ -40,7 +40,8 @@ protected:
                                 {u"InformarParcelas"_s, 1}});
         insertRow(u"Operac"_s, {{u"Codope"_s, u"006"_s}, {u"Descri"_s, u"CREDIARIO"_s}, {u"Codtip"_s, u"06"_s}, {u"QTDPRC"_s, 6},
                                 {u"NUMDIA"_s, 30}, {u"PERCEN"_s, QVariant::fromValue(Money())}});
-        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"LimiteCred"_s, units(1000).toDb()}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"LimiteCred"_s, units(1000).toDb()},
+                                  {u"Inativo"_s, 0}});
         state().salespersonCode = u"00001"_s;
         state().salespersonName = u"ANA"_s;
     }
