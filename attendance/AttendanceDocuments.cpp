@@ -10,6 +10,7 @@
 #include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/documents/RollLayouts.h"
 #include "backoffice/general/DocumentNumbering.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Db.h"
@@ -151,6 +152,8 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
                                 && !s.natureName.trimmed().startsWith(u"CAUTE"_s));
     const QString now = QTime::currentTime().toString(u"hh:mm:ss"_s);
     const bool delivery = s.deliveryFlag;
+    AttendanceTotals::OperationPresets presets;
+    AttendanceTotals::Prepara_Operacao(s, m_ctx.today, presets);
     return {
         {u"idDoc"_s, number},
         {u"idLoja"_s, m_ctx.store},
@@ -170,14 +173,14 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
         {u"Descon"_s, m(f.saleDiscount + f.itemDiscounts)},
         {u"Acrescimo"_s, m(f.saleSurcharge + f.itemSurcharges + f.extraSurcharge)},
         {u"Codcaixa"_s, m_ctx.till},
-        {u"TIPO_NOTA"_s, exchange ? u"T"_s : u"P"_s},
+        {u"TIPO_NOTA"_s, presets.tipoNota},
         {u"Aprazo"_s, w.aprazo == u"S"_s},
         {u"Codass"_s, s.customer.company},
         {u"CODOPE"_s, s.natureCode},
         {u"ValIcmFonte"_s, m(Money())},
-        {u"NumeroNF"_s, QString()},
+        {u"NumeroNF"_s, presets.numeroNF},
         {u"EMITIDO"_s, true},
-        {u"Selo"_s, u" "_s},
+        {u"Selo"_s, presets.selo},
         {u"BcIcms"_s, m(Money())},
         {u"VICMS"_s, m(Money())},
         {u"BCICMSSUB"_s, m(Money())},
@@ -190,7 +193,7 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
         {u"CUPOM"_s, !exchange && !sale},
         {u"Transferencia"_s, w.seTransferencia},
         {u"ValBaseReduz"_s, net.isPositive()},
-        {u"Dtaent"_s, m_ctx.today},
+        {u"Dtaent"_s, presets.dtaent},
         {u"DatEntrega"_s, delivery ? QVariant(m_ctx.today) : QVariant()},
         {u"HorEntrega"_s, delivery ? QVariant(now.left(5)) : QVariant()},
         {u"IDEntregador"_s, QString()},
@@ -384,8 +387,8 @@ int DocumentRecovery::RecoverDocument(const QString& number, const QString& stor
         m_venda.connection(),
         u"SELECT i.CODPRD, i.ENTSAI, i.DESPRD, i.Undped, i.QUANTI, i.Qtdped, i.Multiplo, i.PrcPed, i.DESCITEM, i.vlrAcrescimoItem, "
         "i.TPBASE, i.TipoVenda, i.idExecutor, n.InfAdicional1, n.InfAdicional2, n.InfAdicional3, n.InfAdicional5, n.InfAdicional6, "
-        "n.CODCLI, n.Descon, n.Acrescimo, n.Placa, n.UF_Placa, n.KmVeiculo FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj "
-        "AND n.Dtanfi = i.Dtasai AND n.Status = i.Status WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = ? "
+        "n.CODCLI, n.Descon, n.Acrescimo, n.Placa, n.UF_Placa, n.KmVeiculo, c.Nomcli FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi "
+        "AND n.Codloj = i.Codloj AND n.Dtanfi = i.Dtasai AND n.Status = i.Status LEFT JOIN Clientes c ON c.Codcli = n.CODCLI WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = ? "
         "AND i.Dtasai >= ? AND i.Dtasai < ? ORDER BY i.Itens"_s,
         {number, store, status, date.startOfDay(), date.addDays(1).startOfDay()});
     int added = 0;
@@ -414,7 +417,11 @@ int DocumentRecovery::RecoverDocument(const QString& number, const QString& stor
         // the customer's vehicle with the document's odometer reading
         TdmVeiculo vehicles(m_nucleo);
         RecoverDocumentVehicle(vehicles, m_state, text(21), text(22), rows.isEmpty() ? Money() : money(last, 23));
-        m_totals.LoadCustomer(customer);
+        // found again by name among the active customers (an inactive one,
+        // or one of an inactive agreement company, stays out of the sale)
+        SaleSupport search(m_nucleo);
+        if (search.SearchCustomers(u"F"_s, QString(), text(24).trimmed(), QString(), QString(), QString()) > 0)
+            m_totals.LoadCustomer(search.qrPesqCliente().value(u"Codcli"_s).toString());
     }
     m_lines.OpenCartLines();
     m_totals.RecalculateSaleTotals();
@@ -448,6 +455,8 @@ bool DocumentRecovery::AddRecoveredItem(const QString& code, const QString& inOu
                           Tmsn::defaultCaption());
             return false;
         }
+        if (AttendanceParameters(m_nucleo).GetAvisaEstoqueNegativo())
+            prompts::info(u"ATENÇÃO\r\n \r\nQuantidade Disponível em Estoque: "_s + amount, Tmsn::defaultCaption());
     }
     m_lines.OpenCartLines();
     const QString product = text("Codprd");

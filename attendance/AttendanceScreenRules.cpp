@@ -83,6 +83,13 @@ QString AttendanceScreenRules::TouchWorkTablesErrorText(const QString& error)
              "IF IN DOUBT CONTACT THE TECHNICAL SUPPORT."_s;
 }
 
+QString AttendanceScreenRules::TouchInvalidCfopText(const QString& cfop)
+{
+    return u"WARNING !!!\r\n\r\nINVALID FISCAL OPERATING CODE (CFOP)\r\nCFOP:"_s + cfop
+           + u"\r\n\r\nPLEASE CHECK THE REGISTRATION OF THIS CODE ON THE SCREEN\r\nAUXILIARY REGISTRATION, NATURE GUIDE."
+             "\r\n\r\nIN CASE OF DOUBT CONTACT THE TECHNICAL SUPPORT"_s;
+}
+
 QString AttendanceScreenRules::TouchNoOperatorText()
 {
     return u"MISSING MAKE OPERATOR ACCESS !!!\r\n\r\nSYSTEM IMPOSSIBILITATED TO MAKE SALES.\r\nPLEASE CONTACT THE RESPONSIBLE."
@@ -193,7 +200,7 @@ void AttendanceScreenRules::takeSaleNature()
         m_state.natureType = nature->value(2).toString();
         m_state.natureMovesStock = nature->value(3).toInt() != 0;
     } else {
-        prompts::info(InvalidCfopText(cfop), Tmsn::defaultCaption());
+        prompts::info(m_state.touch ? TouchInvalidCfopText(cfop) : InvalidCfopText(cfop), Tmsn::defaultCaption());
         m_state.natureCode.clear();
         m_state.natureName = u"VENDA"_s;
         m_state.natureType = u"S"_s;

@@ -72,6 +72,7 @@ public:
     static QString WorkTablesErrorText(const QString& error);
     // The touch attendance's texts of the same checks.
     static QString TouchNoOperatorText();
+    static QString TouchInvalidCfopText(const QString& cfop);
     static QString TouchOpeningFailedText();
     static QString TouchWorkTablesErrorText(const QString& error);
     static QString InvalidCfopText(const QString& cfop);

@@ -1,4 +1,5 @@
 #include "attendance/AttendanceTotals.h"
+#include "backoffice/general/CurrentSale.h"
 
 #include "attendance/AttendanceState.h"
 #include "attendance/QuoteLines.h"
@@ -203,10 +204,13 @@ QString AttendanceTotals::JoinDescription(const QStringList& pieces)
     return five.join(u" "_s);
 }
 
-int AttendanceTotals::Prepara_Operacao(bool counterpartChosen, QString& noteKind) const
+int AttendanceTotals::Prepara_Operacao(const AttendanceState& state, const QDate& workingDate, OperationPresets& presets)
 {
-    noteKind = m_state.exchangeMode ? u"T"_s : u"P"_s;
-    return counterpartChosen ? 1 : 2;
+    presets.numeroNF.clear();
+    presets.selo = u" "_s;
+    presets.dtaent = workingDate;
+    presets.tipoNota = state.exchangeMode ? u"T"_s : u"P"_s;
+    return currentSale().WorkRecord.escolheuCliente ? 1 : 2;
 }
 
 } // namespace attendance

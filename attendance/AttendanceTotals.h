@@ -60,8 +60,15 @@ public:
     // description they make (joined by blanks).
     static QStringList SplitDescription(const QString& description);
     static QString JoinDescription(const QStringList& pieces);
-    // Prepara_Operacao: 1 when a counterpart was chosen, 2 otherwise.
-    int Prepara_Operacao(bool counterpartChosen, QString& noteKind) const;
+    // Prepara_Operacao: the header values every generated document starts
+    // from (no fiscal note number, a blank seal, the working date as entry
+    // date, note kind "T" for an exchange and "P" otherwise); 1 when the
+    // operation dialog chose a counterpart, 2 otherwise.
+    struct OperationPresets {
+        QString numeroNF, selo, tipoNota;
+        QDate dtaent;
+    };
+    static int Prepara_Operacao(const AttendanceState& state, const QDate& workingDate, OperationPresets& presets);
 
 private:
     TNucleo& m_nucleo;

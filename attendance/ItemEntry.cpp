@@ -143,6 +143,11 @@ QString ItemEntry::TouchInactiveText()
            "In Case of Doubt Contact the Registrant."_s;
 }
 
+QString ItemEntry::TouchNoSalespersonText()
+{
+    return u"Salesman Not Registered. You Need to Inform a Correct Salesman Code Before Registering any Item."_s;
+}
+
 QString ItemEntry::TouchStockShortageText(const QString& available)
 {
     return u"WARNING\r\n \r\nQuantity Requested Above Amount Available.\r\nQuantity Available in Stock:"_s + available
@@ -180,6 +185,12 @@ void ItemEntry::salespersonOrCode(const QString& text, const QString& kind)
         return;
     }
     if (numeric(text) && m_state.salespersonCode.isEmpty()) {
+        // a bar code is no salesperson's number: nothing is added and the
+        // salesperson is asked for first
+        if (text.size() >= 6) {
+            prompts::warning(TouchNoSalespersonText());
+            return;
+        }
         SaleSupport support(m_nucleo);
         if (support.ValidateSalesperson(text)) {
             m_state.salespersonCode = SaleState::instance().salespersonCode;

@@ -78,6 +78,8 @@ public:
     static QString TouchInactiveText();
     static QString TouchStockShortageText(const QString& available);
     static QString TouchUnregisteredCodeText(const QString& code);
+    // A code too long to be a salesperson's, typed before any salesperson.
+    static QString TouchNoSalespersonText();
 
     // The product row of the last search.
     const std::optional<QSqlRecord>& product() const { return m_product; }

@@ -7,6 +7,7 @@
 
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceSettings.h"
+#include "attendance/AttendanceTotals.h"
 #include "attendance/AttendanceVehicle.h"
 #include "attendance/OperationChoice.h"
 #include "backoffice/registers/TdmVeiculo.h"
@@ -39,7 +40,8 @@ protected:
                                 {u"InformarParcelas"_s, 1}});
         insertRow(u"Operac"_s, {{u"Codope"_s, u"006"_s}, {u"Descri"_s, u"CREDIARIO"_s}, {u"Codtip"_s, u"06"_s}, {u"QTDPRC"_s, 6},
                                 {u"NUMDIA"_s, 30}, {u"PERCEN"_s, QVariant::fromValue(Money())}});
-        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"LimiteCred"_s, units(1000).toDb()}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"LimiteCred"_s, units(1000).toDb()},
+                                  {u"Inativo"_s, 0}});
         state().salespersonCode = u"00001"_s;
         state().salespersonName = u"ANA"_s;
     }
@@ -183,6 +185,55 @@ TEST_F(AttendanceDocumentsTest, APreSaleWaitsAtTheTillAndIsFoundByItsCardAndSave
     EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ?"_s, {number}), 2);
     EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Status = 1"_s)), units(120));
     EXPECT_EQ(value(u"SELECT InfAdicional5 FROM Notven WHERE Status = 1"_s).toString(), u"77"_s);
+}
+
+TEST_F(AttendanceDocumentsTest, AReopenedPreSaleChecksItsStockLeavesAnInactiveCustomerOutAndIsReleased)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    keySale();
+    const QString number = writer().Gera_Documento();
+    // since then the product ran out and the customer was made inactive
+    db::exec(db(), u"UPDATE Estoq SET Atual = 0 WHERE Codprd = '000777'"_s);
+    db::exec(db(), u"UPDATE Clientes SET Inativo = 1 WHERE Codcli = '0000000007'"_s);
+    // the pre-sale itself still reserves its two units
+    const QString warned = u"ATENÇÃO\r\n \r\nQuantidade Disponível em Estoque: -2"_s;
+
+    // negative stock refused: the line stays out with the stock text
+    setParameter(u"permiteEstoqueNegativo"_s, 0);
+    m_rules->ResetSale();
+    responder->clear();
+    DocumentRecovery r = recovery();
+    EXPECT_EQ(r.RecoverDocument(number, u"01"_s, 1, today()), 0);
+    ASSERT_EQ(responder->texts().size(), 1);
+    EXPECT_TRUE(responder->texts().first().startsWith(u"ATENÇÃO\r\n \r\nQuantidade Solicitada Acima da Quantidade Disponível."_s));
+    EXPECT_TRUE(state().customer.code.isEmpty()) << "an inactive customer is not found again";
+
+    // allowed with the warning: warned, then added as ordinary entry does
+    setParameter(u"permiteEstoqueNegativo"_s, 1);
+    setParameter(u"AvisaEstoqueNegativo"_s, 1);
+    m_rules->ResetSale();
+    responder->clear();
+    EXPECT_EQ(r.RecoverDocument(number, u"01"_s, 1, today()), 1);
+    ASSERT_FALSE(responder->texts().isEmpty());
+    EXPECT_EQ(responder->texts().first(), warned) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(lineOf(u"000777"_s).qtdped, units(2));
+
+    // an active customer is found again by name
+    db::exec(db(), u"UPDATE Clientes SET Inativo = 0 WHERE Codcli = '0000000007'"_s);
+    m_rules->ResetSale();
+    r.RecoverDocument(number, u"01"_s, 1, today());
+    EXPECT_EQ(state().customer.code, u"0000000007"_s);
+
+    // released at the end: the check's audit row, and the open mark cleared
+    const QString parts = number + u";Dt:"_s + today().toString(u"dd/MM/yyyy"_s) + u";Lj:01;Status:1"_s;
+    r.ReleaseReopenedDocument();   // not marked open: only the check is written
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Verificação de Documento aberto ao Finalizar Atendimento:"_s + parts + u";"_s}), 1);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Sinalizando Doc. Fechado ao Finalizar Atendimento:"_s + parts}), 0);
+    db::exec(db(), u"UPDATE Notven SET NotaAberta = 1 WHERE Numnfi = ?"_s, {number});
+    r.ReleaseReopenedDocument();
+    EXPECT_EQ(value(u"SELECT NotaAberta FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 0);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Sinalizando Doc. Fechado ao Finalizar Atendimento:"_s + parts}), 1);
 }
 
 TEST_F(AttendanceDocumentsTest, ADocumentChosenInTheListComesBackWithItsSalespersonAndIsMarkedOpen)
@@ -753,6 +804,19 @@ TEST_F(AttendanceDocumentsTest, AnExchangeMadeEffectiveKeepsItsReasonAndAPreSale
     ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(rights, QStringList{u"AtendimentoRegistrarTrocas"_s});
     EXPECT_EQ(value(u"SELECT MotivoTroca FROM Notven WHERE Numnfi = ?"_s, {number}).toString(), u"AVARIA - CAIXA AMASSADA"_s);
+    // the header starts from the operation's presets: an exchange note, a
+    // blank seal, no fiscal number yet
+    const auto head = db::fetchOne(db(), u"SELECT Tipo_Nota, Selo, COALESCE(NumeroNF, '') FROM Notven WHERE Numnfi = ?"_s, {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toString(), u"T"_s);
+    EXPECT_EQ(head->value(1).toString(), u" "_s);
+    EXPECT_EQ(head->value(2).toString(), QString());
+    AttendanceTotals::OperationPresets presets;
+    currentSale().WorkRecord.escolheuCliente = true;
+    EXPECT_EQ(AttendanceTotals::Prepara_Operacao(state(), QDate(2026, 12, 1), presets), 1);
+    EXPECT_EQ(presets.dtaent, QDate(2026, 12, 1));
+    currentSale().WorkRecord.escolheuCliente = false;
+    EXPECT_EQ(AttendanceTotals::Prepara_Operacao(state(), QDate(2026, 12, 1), presets), 2);
 
     // a pre-sale with table ids: the table is shown in large type
     setParameter(u"modoCheckOut"_s, 1);

@@ -1090,6 +1090,10 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
             AbandonAttendance();
             return true;
         }
+        if (watched == txtcod && k->key() == Qt::Key_End) {
+            close();   // "&Fechar"
+            return true;
+        }
         if (watched == grOrcamento && k->key() == Qt::Key_F10 && m_rules->lines().count() > 0) {
             AddItemsToPresale();
             return true;

@@ -6,6 +6,7 @@
 #include "backoffice/stock/PriceFormation.h"
 #include "backoffice/stock/ProductError.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/reports/lists/PriceTables.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/ClothingCatalogue.h"
 #include "clothing/ClothingSearch.h"
@@ -563,4 +564,58 @@ TEST_F(WholeGrade, StorePricesOfTheEditionRecordOnlyChangedSalePrices)
     // no purchase price: refused before anything is written
     p.purchasePrice = Money();
     EXPECT_THROW(m_catalogue->AdjustLinePricesInStore(p, u"000001"_s), ProductError);
+}
+
+// The shared price tables read through the edition's hierarchy: a line saved
+// by the edition carries no reference of its own, its models do.
+TEST_F(WholeGrade, ThePriceTablesListTheLinesTheEditionRegistersByTheirModelsReference)
+{
+    insertRow(u"Fornecedor"_s, {{u"Codforn"_s, u"0009"_s}, {u"Razsoc"_s, u"CONFECCOES SUL LTDA"_s}});
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"0009"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"CAMISARIA"_s}});
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MASCULINO"_s}});
+    const QString lineCode = m_catalogue->SaveLine({QString(), u"CAMISA POLO"_s, QString(), u"PC"_s, u"0123"_s, u"01"_s, u"01"_s,
+                                                     QString(), QString()},
+                                                    true);
+    const QString active = m_catalogue->InsertModel(lineCode, u"R10"_s, u"AZUL"_s, QString(), QString(), u"WJX"_s, u"MARIA"_s);
+    const QString inactive = m_catalogue->InsertModel(lineCode, u"R11"_s, u"PRETA"_s, QString(), QString(), u"WJX"_s, u"MARIA"_s);
+    const auto sizeOf = [&](const QString& modelCode, const QString& reference, const QString& sizeText) {
+        const ClothingCatalogue::SizeCodes codes = m_catalogue->GenerateSizeCodes();
+        ClothingCatalogue::SizeProduct p;
+        p.productId = codes.productId;
+        p.barcode = codes.barcode;
+        p.line = lineCode;
+        p.reference = reference;
+        p.size = sizeText;
+        p.colourCode = u"0000"_s;
+        p.model = modelCode;
+        p.purchasePrice = Money::fromUnits(10);
+        p.salePrice = Money::fromUnits(20);
+        ClothingCatalogue::SizeStock st;
+        st.user = u"MARIA"_s;
+        st.module = u"WJX"_s;
+        m_catalogue->SaveSizeInEveryStore(p, st);
+    };
+    sizeOf(active, u"R10"_s, u"P"_s);
+    sizeOf(active, u"R10"_s, u"*M"_s);   // an inactive size
+    sizeOf(inactive, u"R11"_s, u"G"_s);
+    m_catalogue->MarkModelInactive(inactive);
+
+    pricetables::Filters f;
+    f.store = u"01"_s;
+    f.byModel = true;
+    for (const pricetables::Model m : {pricetables::Model::Standard, pricetables::Model::Plans, pricetables::Model::Remarks,
+                                       pricetables::Model::MultiplePrices}) {
+        const QList<QSqlRecord> rows = pricetables::PriceTableRows(db(), m, f);
+        ASSERT_EQ(rows.size(), 1) << int(m);
+        EXPECT_EQ(rows.at(0).value(u"NOMLIN"_s).toString(), u"CAMISA POLO"_s);
+        EXPECT_EQ(rows.at(0).value(u"REFFAB"_s).toString(), u"R10"_s);
+        EXPECT_EQ(rows.at(0).value(u"CODTAM"_s).toString(), u"P"_s);
+        // the plans' stock join takes only a positive stock
+        EXPECT_EQ(Money::fromDb(rows.at(0).value(u"PrecoVenda"_s)), m == pricetables::Model::Plans ? Money() : Money::fromUnits(20));
+    }
+    f.reference = u"R1"_s;   // the model's reference is the one matched
+    EXPECT_EQ(pricetables::PriceTableRows(db(), pricetables::Model::Standard, f).size(), 1);
+    f.reference = u"R2"_s;
+    EXPECT_TRUE(pricetables::PriceTableRows(db(), pricetables::Model::Standard, f).isEmpty());
 }

@@ -8,7 +8,7 @@
 #include "clothing/ClothingCatalogue.h"
 #include "clothing/TDmProd.h"
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
-#include "clothing/ui/TfrmGradesdeProdutos.h"
+#include "backoffice/stock/ui/TfrmGradesdeProdutos.h"
 #include "backoffice/sales/SaleSupport.h"
 #include "backoffice/stock/products/TdmVestrane.h"
 #include "core/Tparametro.h"
@@ -1188,7 +1188,7 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
     insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"0009"_s}});
     insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"CAMISARIA"_s}});
     insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MASCULINO"_s}});
-    db::exec(db(), u"UPDATE Linhas SET Codmar = '0123', Codgrp = '01', Codseg = '01', Reffab = 'R10'"_s);
+    db::exec(db(), u"UPDATE Linhas SET Codmar = '0123', Codgrp = '01', Codseg = '01'"_s);
     db::exec(db(), u"UPDATE Prodto SET Dtaatu = ?"_s, {QDateTime::currentDateTime()});
     for (const menu::ScreenRow& r : vestrane::screenRows())
         if (r.number == 1201)

@@ -177,6 +177,7 @@ void UseEditionPriceTables(TfrmdlgRelTabelaPrecos& dialog, TNucleo& nucleo)
         if (auto* grid = qobject_cast<QGridLayout*>(options->layout()))
             delete grid->replaceWidget(dialog.cbAtacadoVarejo, dialog.cbPrecoCusto);  // the item given back is ours
     }
+    dialog.byModel = true;
     dialog.editionModel = [&dialog, &nucleo](int& model) {
         switch (model) {
         case 0:

@@ -29,7 +29,6 @@
 #include "core/access/LoginSession.h"
 #include "clothing/TDmProd.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
-#include "clothing/ui/TfrmGradesdeProdutos.h"
 #include "core/TdtmSistema.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
 
@@ -406,21 +405,6 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
             return catalogue.AdjustProductPricesInStore(p, e.row().value(QStringLiteral("Codprd")).toString());
         return catalogue.AdjustLinePricesInStore(p, e.line());
     };
-    dispatcher.registerScreen(QStringLiteral("TfrmGradesdeProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        return new TfrmGradesdeProdutos(nucleo, owner);
-    });
-    // the purchase order's size grid shows the size-grade register
-    const ScreenDispatcher::Factory orders = dispatcher.factory(QStringLiteral("TfrmListaPedidosCompra"));
-    if (orders)
-        dispatcher.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [orders, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
-            QWidget* w = orders(owner, row);
-            if (auto* list = qobject_cast<TfrmListaPedidosCompra*>(w))
-                list->showSizeGrades = [&nucleo](QWidget* parent) {
-                    TfrmGradesdeProdutos grades(nucleo, parent);
-                    grades.exec();
-                };
-            return w;
-        });
     RegisterSaleScreens(dispatcher, nucleo);
 }
 

@@ -3,6 +3,7 @@
 // cells, the totals, the price-table switch, the shift dialog's rules in
 // English and the touch product search's parameters.
 
+#include "attendance/AttendanceScreenRules.h"
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/tactivo/TouchDiscount.h"
 #include "attendance/tactivo/TouchLeadCustomer.h"
@@ -90,12 +91,24 @@ TEST_F(TactivoTest, RefusalsSpeakEnglish)
                                             u"WARNING\r\n\r\nQuantity Available in Stock:0"_s}));
     EXPECT_EQ(m_touch->state().searchOrigin, 2);
     EXPECT_EQ(touchLines(), 1);
+
+    // a sale nature that is not registered is named in English too
+    responder->clear();
+    setParameter(u"checkoutCFOP"_s, u"5999"_s);
+    m_touch->rules().ResetSale();
+    EXPECT_EQ(responder->texts(), QStringList{attendance::AttendanceScreenRules::TouchInvalidCfopText(u"5999"_s)});
+    EXPECT_TRUE(responder->texts().value(0).startsWith(u"WARNING !!!\r\n\r\nINVALID FISCAL OPERATING CODE (CFOP)\r\nCFOP:5999"_s));
 }
 
 TEST_F(TactivoTest, TypedNumberWithoutSellerChoosesTheSeller)
 {
     product(u"000123"_s, units(10), units(9), units(8), units(50));
     m_touch->state().salespersonCode.clear();
+    // a bar code before any salesperson adds nothing and says why
+    key(u"7891234567895"_s);
+    EXPECT_EQ(responder->texts(), QStringList{ItemEntry::TouchNoSalespersonText()});
+    EXPECT_TRUE(m_touch->state().salespersonCode.isEmpty());
+    EXPECT_EQ(touchLines(), 0);
     key(u"1"_s);
     EXPECT_EQ(m_touch->state().salespersonCode, u"00001"_s);
     EXPECT_EQ(m_touch->state().salespersonName, u"ANA"_s);

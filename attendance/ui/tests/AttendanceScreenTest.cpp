@@ -488,6 +488,19 @@ TEST_F(AttendanceScreen, TheGridKeys)
     QTest::keyClick(dialog.edExecutor, Qt::Key_Return);
     EXPECT_EQ(dialog.edExecutor->text(), u"00012"_s);
     EXPECT_EQ(responder->lastText(), TFrmPrecoBase::ExecutorUnknownText());
+    dialog.close();
+
+    // End in the code box closes the screen as "&Fechar" does, after its
+    // question (answered "Não" here: the attendance goes on)
+    attendance::AttendanceSettings::instance().menuMode = false;
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    responder->clear();
+    screen.txtcod->setFocus();
+    screen.txtcod->setText(u"12"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_End);
+    EXPECT_EQ(responder->texts(), QStringList{u"Encerrar este PROGRAMA?"_s});
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 3);
 }
 
 // Function 20 keys a collector's file one unit a line, 46 keys returned

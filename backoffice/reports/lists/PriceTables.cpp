@@ -28,20 +28,20 @@ QString patternOf(const QString& text, bool leadingOnly)
     return leadingOnly ? db::likeStartsWith(text) : db::likeContains(text);
 }
 
-QString orderOf(const db::Dialect& raw, Grouping g)
+QString orderOf(const db::Dialect& raw, Grouping g, const QString& reference)
 {
     // an absent register sorts first on both engines
     struct {
         const db::Dialect& d;
         QString ciOrder(const QString& c) const { return d.ciOrder(u"COALESCE("_s + c + u", '')"_s); }
     } d{raw};
-    const QString rest = d.ciOrder(u"l.Nomlin"_s) + u", "_s + d.ciOrder(u"l.Reffab"_s) + u", p.Cod_Produto, "_s + d.ciOrder(u"f.Razsoc"_s);
+    const QString rest = d.ciOrder(u"l.Nomlin"_s) + u", "_s + d.ciOrder(reference) + u", p.Cod_Produto, "_s + d.ciOrder(u"f.Razsoc"_s);
     switch (g) {
     case Grouping::Sector: return d.ciOrder(u"g.Desgrp"_s) + u", "_s + rest;
     case Grouping::Department: return d.ciOrder(u"s.Nomseg"_s) + u", "_s + rest;
     case Grouping::Brand: return d.ciOrder(u"m.Descri"_s) + u", "_s + rest;
     case Grouping::Supplier:
-        return d.ciOrder(u"f.Razsoc"_s) + u", "_s + d.ciOrder(u"l.Nomlin"_s) + u", "_s + d.ciOrder(u"l.Reffab"_s) + u", p.Cod_Produto"_s;
+        return d.ciOrder(u"f.Razsoc"_s) + u", "_s + d.ciOrder(u"l.Nomlin"_s) + u", "_s + d.ciOrder(reference) + u", p.Cod_Produto"_s;
     case Grouping::None: break;
     }
     return rest;
@@ -161,8 +161,9 @@ QList<QSqlRecord> PriceTableRows(QSqlDatabase db, Model model, const Filters& f)
         where << (mayBeAbsent ? u"("_s + column + u" IS NULL OR "_s + c + u")"_s : c);
         params << patternOf(text, f.leadingOnly);
     };
+    const QString reference = f.byModel ? u"mo.Reffab"_s : u"l.Reffab"_s;
     like(u"l.Nomlin"_s, f.product, false);
-    like(u"l.Reffab"_s, f.reference, false);
+    like(reference, f.reference, false);
     like(u"s.Nomseg"_s, f.department, absentPasses);
     like(u"g.Desgrp"_s, f.sector, absentPasses);
     like(u"m.Descri"_s, f.brand, absentPasses);
@@ -170,19 +171,22 @@ QList<QSqlRecord> PriceTableRows(QSqlDatabase db, Model model, const Filters& f)
     where << u"p.Dtaatu >= ?"_s;
     params << QDateTime(f.changedSince.value_or(QDate(1900, 1, 1)), QTime(0, 0));
     where << u"substr(COALESCE(l.Nomlin, ''), 1, 1) <> '*'"_s;
+    if (f.byModel)
+        where << u"substr(COALESCE(mo.Reffab, ''), 1, 1) <> '*'"_s << u"substr(COALESCE(p.Codtam, ''), 1, 1) <> '*'"_s;
     if (model == Model::Standard && !f.includeZeroStock)
         where << u"e.Atual > 0"_s;
     const QString sql =
         u"SELECT p.CodMod AS CODMOD, l.Nomlin AS NOMLIN, l.Und AS Und, m.Descri AS DESCRI, f.Razsoc AS Razsoc, p.Codprd AS CODPRD, "
-        "p.Cod_Produto AS COD_PRODUTO, p.Codtam AS CODTAM, mo.Descor AS DESCOR, g.Desgrp AS DESGRP, s.Nomseg AS NOMSEG, "
-        "l.Reffab AS REFFAB, l.obsLinha AS OBSLINHA, p.Icms AS ICMS, e.PrecoVenda AS PrecoVenda, e.PrecoVenda2 AS PrecoVenda2, "
+        "p.Cod_Produto AS COD_PRODUTO, p.Codtam AS CODTAM, mo.Descor AS DESCOR, g.Desgrp AS DESGRP, s.Nomseg AS NOMSEG, "_s
+        + reference + u" AS REFFAB, l.obsLinha AS OBSLINHA, p.Icms AS ICMS, e.PrecoVenda AS PrecoVenda, e.PrecoVenda2 AS PrecoVenda2, "
         "e.PrecoVenda3 AS PrecoVenda3, e.PrecoVenda4 AS PrecoVenda4, e.PrecoCompra AS PrecoCompra, e.Atual AS Atual "
         "FROM Prodto p LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND "_s
         + stock
-        + u" LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "
-          "LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Fornecedor f ON f.Codforn = m.Codforn "
+        + u" LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = "_s
+        + (f.byModel ? u"mo.Codlin"_s : u"p.Codlin"_s)
+        + u" LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Fornecedor f ON f.Codforn = m.Codforn "
           "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE "_s
-        + where.join(u" AND "_s) + u" ORDER BY "_s + orderOf(d, f.grouping) + u", e.Codloj"_s;
+        + where.join(u" AND "_s) + u" ORDER BY "_s + orderOf(d, f.grouping, reference) + u", e.Codloj"_s;
     return db::fetchAll(db, sql, params);
 }
 

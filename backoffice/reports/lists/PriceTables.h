@@ -44,6 +44,10 @@ struct Filters {
     // "INCLUIR ZERADOS/NEGATIVOS" (standard model only).
     bool includeZeroStock = true;
     Grouping grouping = Grouping::Sector;
+    // The clothing edition's hierarchy: a product reaches its line through its
+    // model, the reference is the model's, and an inactive line, model or
+    // size ("*" in front) never prints.
+    bool byModel = false;
 };
 
 // "TABELA PREÇOS REAJUSTADOS - A PARTIR DE dd/mm/yyyy" or "TABELA GERAL DE

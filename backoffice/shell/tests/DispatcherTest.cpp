@@ -1,6 +1,7 @@
 // The main window and the dispatcher: a menu item opened with and without
 // the right, single lists, parameter-chosen screens, sibling programs.
 
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
@@ -254,6 +255,21 @@ TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(d().singleList(55), nullptr);
     delete d().singleList(1005);
+}
+
+TEST_F(Dispatcher, ThePurchaseOrdersSizeGridShowsTheSizeGradeRegister)
+{
+    logIn(QStringLiteral("000"));
+    const menu::ScreenRow row{};
+    std::unique_ptr<QWidget> w(d().factory(QStringLiteral("TfrmListaPedidosCompra"))(m_menu.get(), row));
+    auto* list = qobject_cast<TfrmListaPedidosCompra*>(w.get());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(bool(list->showSizeGrades));
+    QStringList seen;
+    closeActiveModalSoon(seen);
+    list->showSizeGrades(list);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("TfrmGradesdeProdutos")});
+    EXPECT_TRUE(bool(d().factory(QStringLiteral("TfrmGradesdeProdutos"))));
 }
 
 TEST_F(Dispatcher, StockSearchScreenFollowsItsParameter)

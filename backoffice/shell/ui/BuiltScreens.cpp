@@ -40,6 +40,7 @@
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/ui/TfrmGradesdeProdutos.h"
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
@@ -259,7 +260,15 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         const ProgramValues& pv = ProgramValues::instance();
         auto* list = new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        // the size-grid dialog's "..." shows the size-grade register
+        list->showSizeGrades = [&nucleo](QWidget* parent) {
+            TfrmGradesdeProdutos grades(nucleo, parent);
+            grades.exec();
+        };
         return list;
+    });
+    d.registerScreen(QStringLiteral("TfrmGradesdeProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmGradesdeProdutos(nucleo, owner);
     });
     // the stock card (1102)
     d.registerScreen(QStringLiteral("TfrmPesqCardex"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {

@@ -226,6 +226,7 @@ void TfrmdlgRelTabelaPrecos::run()
     }
     f.includeZeroStock = cbEstoqueZerado->isChecked();
     f.grouping = Grouping(std::max(0, rgAgrupar->checkedId()));
+    f.byModel = byModel;
     int parameter = p.GetGeralModeloRelatorioTabeladePrecos();
     if (editionModel && editionModel(parameter))
         return;

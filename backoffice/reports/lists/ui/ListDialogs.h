@@ -47,6 +47,8 @@ public:
     // it printed its own table; otherwise it may rewrite the value into the
     // shared model to print.
     std::function<bool(int& model)> editionModel;
+    // The clothing edition reads its tables through the product's model.
+    bool byModel = false;
 
 private:
     TNucleo& m_nucleo;

@@ -1,4 +1,4 @@
-#include "clothing/ui/TfrmGradesdeProdutos.h"
+#include "backoffice/stock/ui/TfrmGradesdeProdutos.h"
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
