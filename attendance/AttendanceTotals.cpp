@@ -7,6 +7,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"
+#include "pos/TillCore.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -137,7 +138,11 @@ bool AttendanceTotals::LoadCustomer(const QString& code)
     c.creditInstalments = r.value(u"ParcCred"_s).toInt();
     c.needsAuthorisation = r.value(u"PedAutorizacao"_s).toInt() != 0;
     const QDate today = m_nucleo.GetServerDate();
-    c.agreementDue = AgreementDueDate(r.value(u"DtaFec"_s).toInt(), r.value(u"DtaVen"_s).toInt(), today, today);
+    if (c.birthMonth == today.month() && birthdayNotice)
+        birthdayNotice(c.name, u"%1/%2"_s.arg(c.birthDay, 2, 10, QChar(u'0')).arg(c.birthMonth, 2, 10, QChar(u'0')));
+    const QString opened = tillcore::GetOpenShiftField(m_nucleo, 2, u"00"_s + m_state.store, m_nucleo.parametro().GetCaixa());
+    const QDate opening = QDate::fromString(opened, u"dd/MM/yyyy"_s);
+    c.agreementDue = AgreementDueDate(r.value(u"DtaFec"_s).toInt(), r.value(u"DtaVen"_s).toInt(), today, opening.isValid() ? opening : today);
     c.bonusBalance = mv("VlrBonus") - m_clientes.GetBonusBalance(code);
     c.agreementBalance = mv("Limite") - m_clientes.GetOpenAgreementDebt(code);
     c.storeCreditBalance = mv("LimiteCred") - m_clientes.GetOpenStoreCreditDebt(code);

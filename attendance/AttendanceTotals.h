@@ -9,6 +9,7 @@
 #include "core/Money.h"
 
 #include <QDate>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -34,8 +35,12 @@ public:
     TotalsTexts RecalculateSaleTotals();
     TotalsTexts ShowTotals();
     void ApplyCustomerDiscount();
-    // LoadCustomer: false when the code is no customer.
+    // LoadCustomer: false when the code is no customer. A customer whose
+    // birthday falls in this month is announced through birthdayNotice
+    // (name, "dd/mm"); the agreement's due date falls back on the operator
+    // session's opening date.
     bool LoadCustomer(const QString& code);
+    std::function<void(const QString& name, const QString& date)> birthdayNotice;
     // The agreement's due date: the due day of this month when the closing
     // day is not before today's, otherwise of the next month; an invalid
     // date (day 31 in a short month) gives the fallback.

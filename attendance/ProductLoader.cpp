@@ -1,5 +1,7 @@
 #include "attendance/ProductLoader.h"
 
+#include <QFileInfo>
+
 #include "attendance/AttendanceSettings.h"
 #include "attendance/AttendanceState.h"
 #include "attendance/RowValues.h"
@@ -79,12 +81,30 @@ bool ProductLoader::AppendKitComponentCartLine(const QSqlRecord& component, cons
     return append(component, &kit, code, troca, kits);
 }
 
+QString ProductLoader::ProductPicturePath(const QString& line) const
+{
+    const QString photo = db::scalar(m_nucleo.conexao().GetAdoConnection(), u"SELECT caminhoFoto FROM especifica WHERE codlin = ?"_s, {line})
+                              .toString()
+                              .trimmed();
+    if (!photo.isEmpty() && QFileInfo::exists(photo))
+        return photo;
+    QString fallback = m_nucleo.parametro().GetGeralImagemPrevenda();
+    fallback.remove(u'"');
+    return !fallback.isEmpty() && QFileInfo::exists(fallback) ? fallback : QString();
+}
+
 bool ProductLoader::append(const QSqlRecord& p, const QSqlRecord* kit, const QString& code, const QString& troca, Money quantity)
 {
     Tparametro& par = m_nucleo.parametro();
     AttendanceParameters ap(m_nucleo);
     const bool linesBefore = m_lines.count() > 0;
     // 1.-2.
+    // 4. the product's photo
+    if (dialogs.productPicture) {
+        const QString picture = ProductPicturePath(text(p, u"Codlin"_s));
+        if (!picture.isEmpty())
+            dialogs.productPicture(picture);
+    }
     QuoteLine& l = m_lines.Append();
     m_state.executorCode.clear();
     Money price;

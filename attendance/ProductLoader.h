@@ -51,6 +51,8 @@ struct LoaderDialogs {
     std::function<bool(const QString& productCode)> unitConversion;
     // The prescriber of a product that needs one; its CRM.
     std::function<std::optional<QString>()> prescriber;
+    // The screen's product picture: the file to show.
+    std::function<void(const QString& path)> productPicture;
 };
 
 class ProductLoader {
@@ -65,6 +67,11 @@ public:
     // the kit whose search row is kit.
     bool AppendKitComponentCartLine(const QSqlRecord& component, const QSqlRecord& kit, const QString& code,
                                     const QString& troca, Money kits);
+
+    // The picture of a product of the line: its specification's photo when
+    // the file exists, else the screen's picture (GeralImagemPrevenda) when
+    // that exists; empty when neither does.
+    QString ProductPicturePath(const QString& line) const;
 
     static QString NoPriceText(const QString& description, const QString& table);
     static QString NotInCustomerTableText();

@@ -30,6 +30,12 @@ QString TouchPayment::NoPaymentText()
     return u"You Need to Define the Form of Payment!!!"_s;
 }
 
+QString TouchPayment::UnregisteredFormText(const QString& form)
+{
+    return u"Payment Form "_s + form + (form == u"001"_s ? u" (Cash)"_s : u" (Card)"_s)
+           + u" Is Not Registered!!!\n\rPlease Register It on the Auxiliary Registration Screen, Payments Guide."_s;
+}
+
 Money TouchPayment::Show()
 {
     attendance::AttendanceState& st = m_rules.state();
@@ -62,6 +68,15 @@ TouchPayment::Outcome TouchPayment::Ok(Money cash, Money card)
     attendance::AttendanceState& st = m_rules.state();
     const QDateTime today = m_nucleo.GetServerDate().startOfDay();
     const std::pair<const char16_t*, Money> parts[] = {{u"001", cash}, {u"002", card}};
+    // a payment stored under a form the database does not have would reach
+    // the documents and the cash summary without a name
+    for (const auto& [form, value] : parts) {
+        const QString code = QString::fromUtf16(form);
+        if (value.isPositive() && !db::fetchOne(m_venda.connection(), u"SELECT Codope FROM Operac WHERE Codope = ?"_s, {code})) {
+            Tmsn::ShowNoticeDialog(UnregisteredFormText(code), 12);
+            return Outcome::UnregisteredForm;
+        }
+    }
     for (const auto& [form, value] : parts) {
         if (!value.isPositive())
             continue;

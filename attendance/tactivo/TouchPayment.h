@@ -29,15 +29,18 @@ public:
     // nothing is left.
     QString BalanceText(Money cash, Money card) const;
 
-    enum class Outcome { Short, NoPayment, Done };
+    enum class Outcome { Short, NoPayment, UnregisteredForm, Done };
     // OKClick: short of the amount refused ("Sum of Payments Less than
     // Total Buy!!!"); the two amounts above zero appended; nothing appended
     // on a sale without returned lines refused ("You Need to Define the
-    // Form of Payment!!!"); else the payment is done.
+    // Form of Payment!!!"); an amount whose payment form ("001" cash,
+    // "002" card) is not registered refused before anything is stored;
+    // else the payment is done.
     Outcome Ok(Money cash, Money card);
 
     static QString ShortText();
     static QString NoPaymentText();
+    static QString UnregisteredFormText(const QString& form);
 
 private:
     Money standardDiscount(const QString& form);

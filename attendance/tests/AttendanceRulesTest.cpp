@@ -7,6 +7,9 @@
 #include "attendance/AttendanceFiscal.h"
 #include "core/Tparametro.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 TEST_F(AttendanceTest, ACodeWithNoSalespersonChoosesTheSalespersonThenKeysItems)
 {
     product(u"000123"_s, units(10), units(9), units(8), units(50));
@@ -245,6 +248,69 @@ TEST_F(AttendanceTest, TotalsOfAnExchangeAndOfHalfCentLines)
     t = m_rules->totals().RecalculateSaleTotals();
     EXPECT_EQ(m_rules->state().figures.gross, cents(2));
     EXPECT_EQ(t.products, u"0,02"_s);
+}
+
+TEST_F(AttendanceTest, ACustomerBringsTheAgreementsDiscountItsDueDateAndTheBirthdayNotice)
+{
+    const QDate opened = today().addDays(-3);
+    openShiftRow(u"00001"_s, opened);
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000100"_s}, {u"Nomcli"_s, u"CONVENIADA LTDA"_s}, {u"Inativo"_s, 0}, {u"DescAuto"_s, 1},
+                              {u"Desconto"_s, units(10).toDb()}, {u"DtaFec"_s, 31}, {u"DtaVen"_s, 10}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000101"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}, {u"Inativo"_s, 0},
+                              {u"Codass"_s, u"0000000100"_s}, {u"Tipass"_s, 1}, {u"Diaanv"_s, 7}, {u"MesAnv"_s, today().month()}});
+    QStringList notices;
+    m_rules->totals().birthdayNotice = [&](const QString& name, const QString& date) { notices << name + u" "_s + date; };
+    ASSERT_TRUE(m_rules->totals().LoadCustomer(u"0000000101"_s));
+    EXPECT_EQ(notices, QStringList{u"JOAO DA SILVA 07/"_s + QString::number(today().month()).rightJustified(2, u'0')});
+    // closing day 31 is never before today: the 10th of this month
+    EXPECT_EQ(m_rules->state().customer.agreementDue, QDate(today().year(), today().month(), 10));
+    // the company's 10 % on every recomputation with lines
+    product(u"000555"_s, units(40), units(40), units(40), units(10));
+    m_rules->state().salespersonCode = u"00001"_s;
+    enter(u"555"_s);
+    m_rules->totals().RecalculateSaleTotals();
+    EXPECT_EQ(m_rules->state().figures.gross, units(40));
+    EXPECT_EQ(m_rules->state().figures.saleDiscount, units(4));
+    EXPECT_EQ(m_rules->state().figures.netTotal(), units(36));
+
+    // a due day no month has: the operator session's opening date
+    db::exec(db(), u"UPDATE Clientes SET DtaVen = 32, DtaFec = 0 WHERE Codcli = '0000000100'"_s);
+    db::exec(db(), u"UPDATE Clientes SET MesAnv = ? WHERE Codcli = '0000000101'"_s, {today().month() % 12 + 1});
+    ASSERT_TRUE(m_rules->totals().LoadCustomer(u"0000000101"_s));
+    EXPECT_EQ(m_rules->state().customer.agreementDue, opened);
+    EXPECT_EQ(notices.size(), 1) << "no birthday this month";
+    // the rule itself: December rolls into January, a short month's 31 falls back
+    EXPECT_EQ(AttendanceTotals::AgreementDueDate(30, 5, QDate(2026, 12, 31), opened), QDate(2027, 1, 5));
+    EXPECT_EQ(AttendanceTotals::AgreementDueDate(30, 31, QDate(2026, 11, 10), opened), opened);
+}
+
+TEST_F(AttendanceTest, AKeyedItemShowsItsLinesPhotoOrTheScreensPicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto file = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName();
+    };
+    const QString photo = file(u"camisa.jpg"_s), screen = file(u"logopre.jpg"_s);
+    product(u"000601"_s, units(10), units(10), units(10), units(50));
+    product(u"000602"_s, units(10), units(10), units(10), units(50));
+    const QString line = value(u"SELECT Codlin FROM Prodto WHERE Codprd = '000601'"_s).toString();
+    insertRow(u"especifica"_s, {{u"codlin"_s, line}, {u"caminhoFoto"_s, photo}});
+    QStringList shown;
+    m_rules->loader().dialogs.productPicture = [&](const QString& path) { shown << path; };
+    m_rules->state().salespersonCode = u"00001"_s;
+    enter(u"601"_s);
+    EXPECT_EQ(shown, QStringList{photo});
+    // a line without a photo: the screen's picture, written with quotes
+    setParameter(u"GeralImagemPrevenda"_s, u"\""_s + screen + u"\""_s);
+    enter(u"602"_s);
+    EXPECT_EQ(shown, (QStringList{photo, screen}));
+    // neither file: the picture stays
+    QFile::remove(screen);
+    enter(u"602"_s);
+    EXPECT_EQ(shown.size(), 2);
 }
 
 TEST_F(AttendanceTest, AnEarlierGoneSessionOfTheTerminalIsAdoptedOthersStay)

@@ -146,6 +146,9 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_produtos = std::make_unique<TdmProdutos>(nucleo, produto);
     m_recovery = std::make_unique<DocumentRecovery>(nucleo, venda, m_rules->lines(), m_rules->totals(), m_rules->state());
     m_confirm = std::make_unique<AttendanceConfirmation>(nucleo, venda, m_rules->lines(), m_rules->totals(), m_rules->state());
+    m_rules->totals().birthdayNotice = [this](const QString& name, const QString& date) {
+        ShowCustomerBirthdayNotice(m_nucleo, name, date, this);
+    };
     requestAccess = [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); };
     openOperator = [this] {
         TfrmDlgMovCaixaLoja dlg(m_nucleo, m_finance, this);
@@ -194,6 +197,7 @@ TfrmOrcamento::~TfrmOrcamento()
 void TfrmOrcamento::installDialogs()
 {
     InstallLoaderDialogs(m_nucleo, m_rules->loader(), m_rules->state(), this);
+    m_rules->loader().dialogs.productPicture = [this](const QString& path) { ImFoto->setPixmap(QPixmap(path)); };
     m_rules->lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     SessionDialogs& s = m_rules->dialogs;
     s.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
@@ -703,8 +707,13 @@ void TfrmOrcamento::runFunction(int n)
         currentSale().SaleCustomerCode.clear();
         IdentifyCustomer(m_nucleo, m_clientes, mode, false, this);
         const QString code = currentSale().SaleCustomerCode;
-        if (!code.isEmpty() && m_rules->totals().LoadCustomer(code))
-            m_rules->totals().RecalculateSaleTotals();
+        // the identification window has announced the birthday already
+        AttendanceTotals& totals = m_rules->totals();
+        const auto notice = std::exchange(totals.birthdayNotice, {});
+        const bool loaded = !code.isEmpty() && totals.LoadCustomer(code);
+        totals.birthdayNotice = notice;
+        if (loaded)
+            totals.RecalculateSaleTotals();
         refresh();
     };
     if (runItemFunction(n))

@@ -145,17 +145,13 @@ void build500(CatalogueBuilder& b)
         b.seed(u"Tipcrd"_s, columns, {u"CODTIP"_s}, rows);
     }
 
-    // The cash operation and the card operation (the touch attendance takes
-    // its card payments under "002").
+    // The cash operation.
     b.seed(u"Operac"_s,
            {u"CODOPE"_s, u"DESCRI"_s, u"CODTIP"_s, u"CODCRE"_s, u"QTDPRC"_s, u"NUMDIA"_s, u"PERCEN"_s,
             u"DIALIM"_s, u"PERCOM"_s, u"PERDEC"_s, u"PERVST"_s, u"PERPRC"_s, u"COMVST"_s, u"COMPRC"_s,
             u"IDCONTA"_s, u"TEF"_s, u"LOTE"_s, u"DescPadrao"_s, u"PercAcrescimo"_s},
            {u"CODOPE"_s},
            {{u"001"_s, u"DINHEIRO"_s, u"01"_s, QVariant(QMetaType::fromType<QString>()), 1, 0, money("0"), 0,
-             money("0"), money("0"), money("0"), money("0"), money("0"), money("0"), u"0"_s, 0, u"0"_s, money("0"),
-             money("0")},
-            {u"002"_s, u"CARTAO"_s, u"02"_s, QVariant(QMetaType::fromType<QString>()), 1, 0, money("0"), 0,
              money("0"), money("0"), money("0"), money("0"), money("0"), money("0"), u"0"_s, 0, u"0"_s, money("0"),
              money("0")}});
 

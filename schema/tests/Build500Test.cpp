@@ -124,7 +124,7 @@ TEST(Build500Catalogue, DeclaresTheFinalFormOfTheColumns)
 TEST_F(Build500, SeedsThePaymentKindsTheCashOperationAndTheCfops)
 {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Tipcrd"_s), 4);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Operac"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Operac"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Natureza"_s), 16);
 
     // each kind is the means its name says
@@ -160,8 +160,6 @@ TEST_F(Build500, SeedsThePaymentKindsTheCashOperationAndTheCfops)
     EXPECT_EQ(count(u"SELECT QTDPRC FROM Operac WHERE CODOPE = '001'"_s), 1);
     EXPECT_TRUE(value(u"SELECT CODCRE FROM Operac WHERE CODOPE = '001'"_s).isNull());
     EXPECT_EQ(Money::fromDb(value(u"SELECT PERCEN FROM Operac WHERE CODOPE = '001'"_s)), Money());
-    EXPECT_EQ(value(u"SELECT DESCRI FROM Operac WHERE CODOPE = '002'"_s).toString(), u"CARTAO");
-    EXPECT_EQ(value(u"SELECT CODTIP FROM Operac WHERE CODOPE = '002'"_s).toString(), u"02");
 
     // the return operation of build 500 stands
     EXPECT_EQ(value(u"SELECT NATUREZA FROM Natureza WHERE CFOP = 'DEV'"_s).toString(), u"DEVOLUCAO");
@@ -177,7 +175,7 @@ TEST_F(Build500, EnforcesTheFlagsAndFillsTheDefaults)
     // a payment kind without its flags is refused
     EXPECT_TRUE(refused(u"INSERT INTO Tipcrd (CODTIP, NOMTIP) VALUES ('05', 'CHEQUE')"_s));
     // an operation needs its counts and rates
-    EXPECT_TRUE(refused(u"INSERT INTO Operac (CODOPE, DESCRI) VALUES ('003', 'CHEQUE')"_s));
+    EXPECT_TRUE(refused(u"INSERT INTO Operac (CODOPE, DESCRI) VALUES ('002', 'CHEQUE')"_s));
     // the payables key is unique
     db::exec(db, u"INSERT INTO Duppag (idxctp, Numdpl) VALUES (1, 'A1')"_s);
     EXPECT_TRUE(refused(u"INSERT INTO Duppag (idxctp, Numdpl) VALUES (1, 'A2')"_s));

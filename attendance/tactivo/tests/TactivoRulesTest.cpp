@@ -379,9 +379,9 @@ TEST_F(TactivoTest, ATouchSaleWithDiscountAndTwoPaymentsIsConfirmedAndRetrievedU
     setParameter(u"GeralDescontoCalculo"_s, 0);
     setParameter(u"GeralDescontoValorMaximo"_s, units(10).toDb());
     openShiftRow(u"00001"_s, today());
-    for (const QString& form : {u"001"_s, u"002"_s})
-        if (count(u"Operac"_s, u"Codope = ?"_s, {form}) == 0)
-            insertRow(u"Operac"_s, {{u"Codope"_s, form}, {u"Descri"_s, form == u"001"_s ? u"DINHEIRO"_s : u"CARTAO"_s}, {u"Codtip"_s, u"01"_s}});
+    db::exec(db(), u"DELETE FROM Operac WHERE Codope = '002'"_s);
+    if (count(u"Operac"_s, u"Codope = '001'"_s) == 0)
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"001"_s}, {u"Descri"_s, u"DINHEIRO"_s}, {u"Codtip"_s, u"01"_s}});
     // 3 x 66,66 + 0,02: lines of 66,66, 66,67 and 66,67
     product(u"000201"_s, cents(6666), cents(6666), cents(6666), units(50));
     product(u"000202"_s, cents(6667), cents(6667), cents(6667), units(50));
@@ -405,6 +405,12 @@ TEST_F(TactivoTest, ATouchSaleWithDiscountAndTwoPaymentsIsConfirmedAndRetrievedU
     EXPECT_EQ(payment.Show(), units(180));
     EXPECT_EQ(payment.BalanceText(units(100), units(50)), u"30.00"_s);
     EXPECT_EQ(payment.Ok(units(100), units(50)), tactivo::TouchPayment::Outcome::Short);
+    // the card's form is not registered yet: refused, nothing stored
+    responder->clear();
+    EXPECT_EQ(payment.Ok(units(100), units(80)), tactivo::TouchPayment::Outcome::UnregisteredForm);
+    EXPECT_EQ(responder->texts(), QStringList{tactivo::TouchPayment::UnregisteredFormText(u"002"_s)});
+    EXPECT_EQ(count(u"tbPagamento"_s, u"idSessao = ?"_s, {m_touchSession}), 0);
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"002"_s}, {u"Descri"_s, u"CARTAO"_s}, {u"Codtip"_s, u"01"_s}});
     EXPECT_EQ(payment.Ok(units(100), units(80)), tactivo::TouchPayment::Outcome::Done);
     EXPECT_EQ(count(u"tbPagamento"_s, u"idSessao = ?"_s, {m_touchSession}), 2);
 
