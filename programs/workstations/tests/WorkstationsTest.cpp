@@ -11,6 +11,19 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/ClothingCatalogue.h"
 #include "core/Counters.h"
+#include "backoffice/general/WorkSessions.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/access/LoginSession.h"
+#include "devices/till/RotinasECF.h"
+#include "pos/SaleFinalisation.h"
+#include "pos/SaleFlowSupport.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/SaleView.h"
+#include "pos/TillCart.h"
+#include "pos/TillSale.h"
+#include "schema/procedures/Procedures.h"
 
 #include <QHash>
 #include <QProcess>
@@ -108,9 +121,9 @@ protected:
         return out;
     }
 
-    int count(const QString& table, const QString& where = u"1 = 1"_s)
+    int count(const QString& table, const QString& where = u"1 = 1"_s, const QVariantList& params = {})
     {
-        return value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE "_s + where).toInt();
+        return value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE "_s + where, params).toInt();
     }
 };
 
@@ -202,4 +215,90 @@ TEST_F(Workstations, EightProgramsWritingDocumentsAtOnceGiveEachNumberOnce)
     EXPECT_EQ(value(u"SELECT COUNT(DISTINCT Numtit) FROM tbContas00"_s).toInt(), kPrograms * kRounds);
     // each title settled once, by the program that wrote it
     EXPECT_EQ(count(u"tbContas01"_s, u"Status = 1"_s), kPrograms * kRounds);
+}
+
+// A till killed right after its sale's registration committed: the restart
+// tells the cashier which document it resumes and finishes it (its NFC-e,
+// the reset of the cart), and nothing of the sale is written twice.
+TEST_F(Workstations, ATillKilledRightAfterItsSaleIsRegisteredFinishesThatSaleOnceAtTheRestart)
+{
+    schema::procedures::installCaller();
+    login::session().systemName = u"CAIXA"_s;
+    for (const auto& [column, v] : QList<std::pair<QString, QVariant>>{{u"terminal"_s, u"01"_s}, {u"caixa"_s, u"01"_s},
+                                                                       {u"idEstoqueAcabado"_s, u"01"_s}, {u"modoCaixa"_s, 0},
+                                                                       {u"ECF"_s, 8}, {u"GeralBalancaTruncarValor"_s, 0},
+                                                                       {u"checkoutCFOP"_s, u"5102"_s}})
+        setParameter(column, v);
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"LOJA"_s}});
+    for (const auto& [code, name, cents] : QList<std::tuple<QString, QString, int>>{{u"000123"_s, u"CAFE TORRADO"_s, 1050},
+                                                                                    {u"001234"_s, u"QUEIJO MINAS"_s, 4000}}) {
+        schema::procedures::call(db(), u"Sp_Insert_Produtos_Simples"_s,
+                                 {{u"Tipo"_s, u"C"_s}, {u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s},
+                                  {u"Precovenda"_s, QVariant::fromValue(Money::fromCents(cents))},
+                                  {u"Icms"_s, QVariant::fromValue(Money::fromUnits(18))}, {u"Fracionado"_s, 1}, {u"Codloj"_s, u"01"_s},
+                                  {u"Terminal"_s, u"01"_s}, {u"Computador"_s, u"PC1"_s}});
+        sql(u"UPDATE Estoq SET Atual = ? WHERE Codprd = ?"_s, {QVariant::fromValue(Money::fromUnits(10)), code});
+    }
+    ASSERT_EQ(runOne({u"open"_s, folder()}).exitCode, 0);
+
+    // the till's sale, killed where it leaves the registration for the coupon
+    const Run killed = runOne({u"till-sale"_s, folder(), u"123"_s, u"1234"_s});
+    ASSERT_EQ(killed.exitCode, -1) << killed.out.join(u'\n').toStdString() << killed.err.toStdString();
+    ASSERT_EQ(count(u"Notven"_s), 1);
+    const QString number = value(u"SELECT Numnfi FROM Notven"_s).toString();
+    // the registration's own transaction marked the cart and emptied what paid it
+    EXPECT_EQ(count(u"Orc2"_s, u"idDocumento IS NULL"_s), 0);
+    EXPECT_EQ(count(u"Orc2"_s), 2);
+    EXPECT_EQ(count(u"tbPagamento"_s), 0);
+
+    // the restart on the same database, a new session of the terminal
+    const QString session = worksessions::Register(db(), u"ECF"_s, u"01"_s, u"ECF"_s);
+    TdtmVenda venda(nucleo());
+    Tdm2 carts(nucleo());
+    TdtmProduto produto(nucleo());
+    FiscalContext ctx;
+    RotinasECF fiscal(ctx, [] { return 8; }, [](int) -> FiscalDriver* { return nullptr; });
+    TillSale sale;
+    sale.operatorName = u"ANA"_s;
+    sale.fiscalPrinterInUse = sale.fiscalMode = true;
+    RecordedSaleView view;
+    SaleScreenRules rules(nucleo(), venda, carts, produto, fiscal, sale, view, u"01"_s, session);
+    SaleFinalisation finalisation(nucleo(), venda, fiscal, rules, u"01"_s, session);
+    finalisation.pause = [](int) {};
+    QStringList issued;
+    finalisation.issueElectronicDocument = [&](int model, const QString& n, const QString&, const QString&, Money) {
+        issued << QString::number(model) + u":"_s + n;
+        return true;
+    };
+    ASSERT_TRUE(saleflow::OpenWorkTables(nucleo(), carts, venda, u"01"_s, session));
+    ASSERT_EQ(count(u"Orc2"_s, u"sessao = ?"_s, {session}), 2);
+    // the adopted cart is the document's: it is not registered a second time
+    QString again;
+    try {
+        rules.cart().RegisterSaleOrder(again);
+        ADD_FAILURE() << "registered again: " << again.toStdString();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), TillCart::AlreadyRegisteredText(number));
+    }
+    EXPECT_TRUE(finalisation.ResumeRegisteredSale());
+    EXPECT_TRUE(responder->texts().contains(SaleFinalisation::ResumedSaleText(number))) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(issued, QStringList{u"8:"_s + number});
+    EXPECT_EQ(rules.status(), SaleScreenRules::AvailableText());
+    EXPECT_FALSE(finalisation.pending());
+
+    // one document, one item and one stock movement a line, one payment
+    EXPECT_EQ(count(u"Notven"_s), 1);
+    EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ?"_s, {number}), 2);
+    EXPECT_EQ(count(u"tbMovEstoq"_s, u"Numdoc = ?"_s, {number}), 2);
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ?"_s, {number}), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrpag FROM Notven3"_s)), Money::fromCents(5050));
+    for (const char* product : {"000123", "001234"})
+        EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = ?"_s, {QString::fromLatin1(product)})),
+                  Money::fromUnits(9))
+            << product;
+    EXPECT_EQ(value(u"SELECT COALESCE(NotaAberta, 0) FROM Notven"_s).toInt(), 0);
+    EXPECT_EQ(count(u"Orc2"_s), 0);
+    // nothing left to resume
+    EXPECT_FALSE(finalisation.ResumeRegisteredSale());
 }

@@ -8,6 +8,10 @@
 //       (its shift open), then one sale numbered and written
 //   workstation_drill drill FOLDER WORKER N  N rounds of a sale, a purchase
 //       order, a campaign and a receivable title settled
+//   workstation_drill till-sale FOLDER CODE... the till's sale of the codes
+//       keyed and paid in cash (operation 001), finalised; the program
+//       kills itself (SIGKILL) the moment the finalisation goes from the
+//       registration to the coupon, as a till that stops there
 //
 // Every number taken is printed ("sale 000001", ...), and every message the
 // program raises on one line ("message ..."); an error that stops it goes to
@@ -26,13 +30,25 @@
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
 #include "core/Tparametro.h"
+#include "backoffice/general/WorkSessions.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/access/LoginSession.h"
+#include "devices/till/RotinasECF.h"
+#include "pos/SaleFinalisation.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/SaleView.h"
 #include "pos/TillCore.h"
+#include "pos/TillSale.h"
+#include "schema/procedures/Procedures.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QStringList>
 #include <QTime>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -59,6 +75,53 @@ QString sale(TNucleo& nucleo, const QString& store, const QString& till)
     return number;
 }
 
+// The sale screen without a window that stops the program where the
+// finalisation leaves the registration for the coupon.
+class StoppedAtTheCoupon : public RecordedSaleView {
+public:
+    void setLabel(Label l, const QString& text) override
+    {
+        if (l == Label::Aviso && text == u"FINALIZANDO CUPOM FISCAL...") {
+            std::fflush(stdout);
+            std::raise(SIGKILL);
+        }
+        RecordedSaleView::setLabel(l, text);
+    }
+};
+
+int tillSale(TNucleo& nucleo, const QStringList& codes)
+{
+    schema::procedures::installCaller();
+    login::session().systemName = QStringLiteral("CAIXA");
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const QString terminal = nucleo.parametro().GetTerminal();
+    const QString session = worksessions::Register(c, QStringLiteral("ECF"), terminal, QStringLiteral("ECF"));
+    TdtmVenda venda(nucleo);
+    Tdm2 carts(nucleo);
+    TdtmProduto produto(nucleo);
+    FiscalContext ctx;
+    RotinasECF fiscal(ctx, RotinasECF::modelFromParameters(nucleo.parametro()), [](int) -> FiscalDriver* { return nullptr; });
+    TillSale sale;
+    sale.operatorName = QStringLiteral("ANA");
+    sale.fiscalPrinterInUse = sale.fiscalMode = fiscal.model() != 0;
+    StoppedAtTheCoupon view;
+    SaleScreenRules rules(nucleo, venda, carts, produto, fiscal, sale, view, terminal, session);
+    SaleFinalisation finalisation(nucleo, venda, fiscal, rules, terminal, session);
+    finalisation.pause = [](int) {};
+    rules.LimpaOrcamento();
+    for (const QString& code : codes)
+        rules.ChecaCodigo(code, QStringLiteral("S"), sale.nextItemQuantity, Money(), Money(), 1);
+    const Money total = sale.documentTotal();
+    venda.AppendSessionPayment(terminal, session, QStringLiteral("001"), QString(), QString(), QString(), QString(), QString(), total,
+                               Money(), Money(), 1, 0, 0, QDateTime());
+    sale.amountPaid = total;
+    sale.paymentStepStarted = true;
+    finalisation.Confirm();
+    // reached only when the finalisation never came to the coupon
+    say(QStringLiteral("finished"), sale.saleNumber);
+    return 1;
+}
+
 int run(const QStringList& args)
 {
     prompts::install(std::make_shared<ConsoleResponder>([](const QString& text) {
@@ -76,6 +139,8 @@ int run(const QStringList& args)
     const QDate today = QDate::currentDate();
     if (mode == u"register")
         return 0;
+    if (mode == u"till-sale")
+        return tillSale(nucleo, args.mid(3));
     if (mode == u"open") {
         db::exec(nucleo.conexao().GetAdoConnection(),
                  QStringLiteral("INSERT INTO tbLogOperadorCaixa (CODEMP, IDCaixa, CodCaixa, Dtaabt, Horabt) VALUES (?, ?, ?, ?, ?)"),
