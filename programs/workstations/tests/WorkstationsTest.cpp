@@ -11,6 +11,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/ClothingCatalogue.h"
 #include "core/Counters.h"
+#include "backoffice/stock/TdtmInventario.h"
 #include "backoffice/general/WorkSessions.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -25,6 +26,8 @@
 #include "pos/TillSale.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -121,6 +124,25 @@ protected:
         return out;
     }
 
+    // A product of the catalogue with its stock in store 01.
+    void product(const QString& code, const QString& name, Money price, int stock)
+    {
+        schema::procedures::installCaller();
+        schema::procedures::call(db(), u"Sp_Insert_Produtos_Simples"_s,
+                                 {{u"Tipo"_s, u"C"_s}, {u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s},
+                                  {u"Precovenda"_s, QVariant::fromValue(price)}, {u"Icms"_s, QVariant::fromValue(Money::fromUnits(18))},
+                                  {u"Fracionado"_s, 1}, {u"Codloj"_s, u"01"_s}, {u"Terminal"_s, u"01"_s}, {u"Computador"_s, u"PC1"_s}});
+        sql(u"UPDATE Estoq SET Atual = ? WHERE Codprd = ?"_s, {QVariant::fromValue(Money::fromUnits(stock)), code});
+    }
+    QString writeFile(const QString& name, const QStringList& lines)
+    {
+        const QString path = QDir(folder()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
+        return path;
+    }
+
     int count(const QString& table, const QString& where = u"1 = 1"_s, const QVariantList& params = {})
     {
         return value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE "_s + where, params).toInt();
@@ -182,6 +204,32 @@ TEST_F(Workstations, EightProgramsStartedTogetherRegisterOneWorkstationWhoseTill
     EXPECT_EQ(numbers(sold, u"sale"_s), QStringList{u"000001"_s});
 }
 
+TEST_F(Workstations, EightProgramsStartedTogetherOnANewWorkstationNeverMissTheStoreParameter)
+{
+    // the NFC-e console among the programs of a workstation never seen
+    sql(u"DELETE FROM tbParametroSistema"_s);
+    sql(u"DELETE FROM tbComputador"_s);
+    QList<QStringList> arguments;
+    for (int i = 0; i < 8; ++i)
+        arguments << QStringList{i % 2 ? u"nfce-console"_s : u"register"_s, folder()};
+    for (const Run& r : runTogether(arguments)) {
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.join(u'\n').toStdString();
+        EXPECT_EQ(numbers(r, u"message"_s), QStringList{});
+    }
+    EXPECT_EQ(count(u"tbComputador"_s), 1);
+    EXPECT_EQ(count(u"tbParametroSistema"_s), 1);
+}
+
+TEST_F(Workstations, TillsStartedTogetherOnOneWorkstationAllPrepareTheLocalDatabase)
+{
+    const QList<Run> runs = runTogether(QList<QStringList>(6, {u"till-local"_s, folder()}));
+    for (const Run& r : runs) {
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(numbers(r, u"message"_s), QStringList{});
+        EXPECT_EQ(numbers(r, u"prepared"_s), QStringList{u"01"_s});
+    }
+}
+
 TEST_F(Workstations, EightProgramsWritingDocumentsAtOnceGiveEachNumberOnce)
 {
     if (m_db->engine() != db::Engine::PostgreSQL)
@@ -231,15 +279,8 @@ TEST_F(Workstations, ATillKilledRightAfterItsSaleIsRegisteredFinishesThatSaleOnc
         setParameter(column, v);
     insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"LOJA"_s}});
-    for (const auto& [code, name, cents] : QList<std::tuple<QString, QString, int>>{{u"000123"_s, u"CAFE TORRADO"_s, 1050},
-                                                                                    {u"001234"_s, u"QUEIJO MINAS"_s, 4000}}) {
-        schema::procedures::call(db(), u"Sp_Insert_Produtos_Simples"_s,
-                                 {{u"Tipo"_s, u"C"_s}, {u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s},
-                                  {u"Precovenda"_s, QVariant::fromValue(Money::fromCents(cents))},
-                                  {u"Icms"_s, QVariant::fromValue(Money::fromUnits(18))}, {u"Fracionado"_s, 1}, {u"Codloj"_s, u"01"_s},
-                                  {u"Terminal"_s, u"01"_s}, {u"Computador"_s, u"PC1"_s}});
-        sql(u"UPDATE Estoq SET Atual = ? WHERE Codprd = ?"_s, {QVariant::fromValue(Money::fromUnits(10)), code});
-    }
+    product(u"000123"_s, u"CAFE TORRADO"_s, Money::fromCents(1050), 10);
+    product(u"001234"_s, u"QUEIJO MINAS"_s, Money::fromUnits(40), 10);
     ASSERT_EQ(runOne({u"open"_s, folder()}).exitCode, 0);
 
     // the till's sale, killed where it leaves the registration for the coupon
@@ -301,4 +342,62 @@ TEST_F(Workstations, ATillKilledRightAfterItsSaleIsRegisteredFinishesThatSaleOnc
     EXPECT_EQ(count(u"Orc2"_s), 0);
     // nothing left to resume
     EXPECT_FALSE(finalisation.ResumeRegisteredSale());
+}
+
+// Four workstations importing their collector files into one inventory at
+// once: every reading of every file counted; one file imported by two
+// workstations at once is counted once, by the one that took it, and ends in
+// CONFERIDO; the other is told another workstation took it.
+TEST_F(Workstations, CollectorFilesImportedIntoOneInventoryAtOnceAreEachCountedOnce)
+{
+    constexpr int kProducts = 40;
+    QStringList codes;
+    for (int i = 0; i < kProducts; ++i) {
+        codes << u"78%1"_s.arg(i, 4, 10, QChar(u'0'));
+        product(codes.last(), u"PRODUTO %1"_s.arg(i), Money::fromUnits(5), 0);
+    }
+    const QString company = u"0001"_s, number = u"00000001"_s;
+    // workstation w reads each code w + 1 times, starting at a code of its own
+    QList<QStringList> runs;
+    for (int w = 0; w < 4; ++w) {
+        QStringList lines;
+        for (int i = 0; i < kProducts; ++i)
+            for (int r = 0; r <= w; ++r)
+                lines << codes.at((i + 10 * w) % kProducts);
+        runs << QStringList{u"inventory-import"_s, folder(), company, number, writeFile(u"coletor%1.txt"_s.arg(w), lines)};
+    }
+    for (const Run& r : runTogether(runs)) {
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(numbers(r, u"message"_s), QStringList{});
+        EXPECT_EQ(numbers(r, u"counted"_s), QStringList{QString::number(kProducts)});
+    }
+    EXPECT_EQ(count(u"tbInventario02"_s, u"CODEMP = ? AND C_INV = ?"_s, {company, number}), kProducts);
+    for (const QString& code : codes)
+        EXPECT_EQ(Money::fromDb(value(u"SELECT qtd FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND Codprd = ?"_s,
+                                      {company, number, code})),
+                  Money::fromUnits(1 + 2 + 3 + 4))
+            << code.toStdString();
+    for (int w = 0; w < 4; ++w)
+        EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"CONFERIDO/coletor%1.txt"_s.arg(w)))) << w;
+
+    // one file, two workstations
+    const QString shared = writeFile(u"compartilhado.txt"_s, {codes.at(0), codes.at(1), codes.at(0)});
+    const QStringList arguments{u"inventory-import"_s, folder(), company, number, shared};
+    const QList<Run> both = runTogether({arguments, arguments});
+    int counted = 0;
+    for (const Run& r : both) {
+        if (r.exitCode == 0) {
+            ++counted;
+            EXPECT_EQ(numbers(r, u"counted"_s), QStringList{u"2"_s});
+        } else {
+            EXPECT_EQ(r.err.trimmed(), TdtmInventario::TakenText(shared)) << r.err.toStdString();
+        }
+    }
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT qtd FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND Codprd = ?"_s,
+                                  {company, number, codes.at(0)})),
+              Money::fromUnits(12));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"CONFERIDO/compartilhado.txt"_s)));
+    EXPECT_FALSE(QFile::exists(shared));
+    EXPECT_EQ(QDir(folder()).entryList({u"*.IMPORTANDO"_s}, QDir::Files), QStringList{});
 }

@@ -8,6 +8,12 @@
 //       (its shift open), then one sale numbered and written
 //   workstation_drill drill FOLDER WORKER N  N rounds of a sale, a purchase
 //       order, a campaign and a receivable title settled
+//   workstation_drill nfce-console FOLDER    the NFC-e console's start (its
+//       connection, the workstation's registration, its parameters)
+//   workstation_drill till-local FOLDER      the till's local database
+//       prepared in the data folder, as the till's start prepares it
+//   workstation_drill inventory-import FOLDER COMPANY NUMBER FILE  the
+//       collector file imported into the inventory ("counted N")
 //   workstation_drill till-sale FOLDER CODE... the till's sale of the codes
 //       keyed and paid in cash (operation 001), finalised; the program
 //       kills itself (SIGKILL) the moment the finalisation goes from the
@@ -22,6 +28,7 @@
 #include "backoffice/reports/campaigns/TdtmCampanhas.h"
 #include "backoffice/general/DocumentNumbering.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/ComputerRegistration.h"
 #include "core/Db.h"
 #include "core/Money.h"
@@ -33,9 +40,12 @@
 #include "backoffice/general/WorkSessions.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/TdtmInventario.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/access/LoginSession.h"
 #include "devices/till/RotinasECF.h"
+#include "nfce/NFCeConsole.h"
+#include "nfce/TdmNFCe.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/SaleView.h"
@@ -131,6 +141,12 @@ int run(const QStringList& args)
     apppaths::setProgramFolder(args.value(2));
     TdmDataAccess access;
     TNucleo nucleo;
+    if (mode == u"nfce-console") {
+        nfce::TdmNFCe dm(nucleo);
+        dm.hostedByTill = false;
+        nfce::NFCeConsole console(nucleo, dm);
+        return console.FormCreate() ? 0 : 1;
+    }
     if (!nucleo.conexao().Connect(QStringLiteral("Marlune")))
         return 2;
     computers::ComputerRegistration(nucleo, QStringLiteral("tbParametroSistema"));
@@ -141,6 +157,19 @@ int run(const QStringList& args)
         return 0;
     if (mode == u"till-sale")
         return tillSale(nucleo, args.mid(3));
+    if (mode == u"till-local") {
+        apppaths::setDataFolder(args.value(2));
+        if (!tillcore::PrepareLocalWorkDatabase(nucleo))
+            return 1;
+        say(QStringLiteral("prepared"), till);
+        return 0;
+    }
+    if (mode == u"inventory-import") {
+        TdtmInventario inventory(nucleo);
+        inventory.SetCurrentInventory(args.value(3), args.value(4), today);
+        say(QStringLiteral("counted"), QString::number(inventory.ImportCollectorFile(args.value(5))));
+        return 0;
+    }
     if (mode == u"open") {
         db::exec(nucleo.conexao().GetAdoConnection(),
                  QStringLiteral("INSERT INTO tbLogOperadorCaixa (CODEMP, IDCaixa, CodCaixa, Dtaabt, Horabt) VALUES (?, ?, ?, ?, ?)"),
