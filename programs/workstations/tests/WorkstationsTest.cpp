@@ -401,3 +401,36 @@ TEST_F(Workstations, CollectorFilesImportedIntoOneInventoryAtOnceAreEachCountedO
     EXPECT_FALSE(QFile::exists(shared));
     EXPECT_EQ(QDir(folder()).entryList({u"*.IMPORTANDO"_s}, QDir::Files), QStringList{});
 }
+
+// One SQLite file, eight programs writing sales, purchase orders, campaigns
+// and settled titles at once for a bounded time (20 seconds, short for a
+// test run): no program is told the database is locked, and each one gets
+// its turn (at least a third of the average's rounds).
+TEST_F(Workstations, EightProgramsWritingOnOneSqliteFileAllGetTheirTurn)
+{
+    if (m_db->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "the writers' turns of an SQLite file";
+    constexpr int kPrograms = 8;
+    constexpr int kSeconds = 20;
+    QList<QStringList> arguments;
+    for (int w = 0; w < kPrograms; ++w)
+        arguments << QStringList{u"drill"_s, folder(), QString::number(w), u"100000"_s, QString::number(kSeconds)};
+    QList<int> rounds;
+    QStringList sales;
+    for (const Run& r : runTogether(arguments)) {
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(u"locked"_s, Qt::CaseInsensitive)) << r.err.toStdString();
+        EXPECT_EQ(numbers(r, u"message"_s), QStringList{});
+        rounds << numbers(r, u"rounds"_s).value(0).toInt();
+        sales << numbers(r, u"sale"_s);
+    }
+    int total = 0;
+    for (int n : rounds)
+        total += n;
+    const double average = double(total) / kPrograms;
+    for (int w = 0; w < kPrograms; ++w)
+        EXPECT_GE(rounds.at(w) * 3.0, average) << "program " << w << " made " << rounds.at(w) << " rounds of an average " << average;
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(QSet<QString>(sales.begin(), sales.end()).size(), sales.size());
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), total);
+}

@@ -6,8 +6,9 @@
 //   workstation_drill open FOLDER            opens the till's shift of the day
 //   workstation_drill sell FOLDER            the till's check before a sale
 //       (its shift open), then one sale numbered and written
-//   workstation_drill drill FOLDER WORKER N  N rounds of a sale, a purchase
-//       order, a campaign and a receivable title settled
+//   workstation_drill drill FOLDER WORKER N [SECONDS]  N rounds of a sale, a
+//       purchase order, a campaign and a receivable title settled (fewer
+//       when the seconds given run out first; "rounds R" at the end)
 //   workstation_drill nfce-console FOLDER    the NFC-e console's start (its
 //       connection, the workstation's registration, its parameters)
 //   workstation_drill till-local FOLDER      the till's local database
@@ -55,6 +56,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTime>
 
@@ -191,10 +193,14 @@ int run(const QStringList& args)
         return 64;
     const int worker = args.value(3).toInt();
     const int rounds = args.value(4).toInt();
+    const int seconds = args.value(5).toInt();
+    QElapsedTimer clock;
+    clock.start();
     purchaseorders::PurchaseOrders orders(nucleo);
     campaigns::TdtmCampanhas campaignData(nucleo, QStringLiteral("Marlune"));
     TdmFinanceiro finance(nucleo);
-    for (int i = 0; i < rounds; ++i) {
+    int i = 0;
+    for (; i < rounds && (seconds <= 0 || clock.elapsed() < seconds * 1000); ++i) {
         say(QStringLiteral("sale"), sale(nucleo, store, till));
 
         purchaseorders::Header h;
@@ -222,6 +228,7 @@ int run(const QStringList& args)
         say(QStringLiteral("title"), k.titleNumber);
         say(QStringLiteral("instalment"), QString::number(k.instalmentId));
     }
+    say(QStringLiteral("rounds"), QString::number(i));
     return 0;
 }
 
