@@ -20,6 +20,10 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -286,6 +290,48 @@ QString turnFileOf(const QSqlDatabase& db)
     return file + QStringLiteral("-turno");
 }
 
+// The turn waited for in the kernel, which hands it to a waiting program as
+// it is given back, by a thread of its own on a copy of the descriptor (the
+// lock is the open file description's, so it is the connection's): past a
+// minute (a program that keeps its transaction open) the transaction goes
+// on to SQLite's own wait, and a turn that comes later is given back at once.
+bool waitForTurn(int fd)
+{
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false, got = false, abandoned = false;
+    };
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return false;
+    auto state = std::make_shared<State>();
+    std::thread([state, copy] {
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0;
+        l.l_len = 1;
+        int r;
+        do
+            r = ::fcntl(copy, F_OFD_SETLKW, &l);
+        while (r != 0 && errno == EINTR);
+        std::lock_guard<std::mutex> lock(state->m);
+        if (r == 0 && state->abandoned) {
+            l.l_type = F_UNLCK;
+            ::fcntl(copy, F_OFD_SETLK, &l);
+        }
+        ::close(copy);
+        state->got = r == 0;
+        state->done = true;
+        state->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(state->m);
+    if (!state->cv.wait_for(lock, std::chrono::seconds(60), [&] { return state->done; }))
+        state->abandoned = true;
+    return state->done && state->got;
+}
+
 void takeTurn(const QSqlDatabase& db)
 {
 #if defined(F_OFD_SETLKW)
@@ -317,12 +363,12 @@ void takeTurn(const QSqlDatabase& db)
     l.l_whence = SEEK_SET;
     l.l_start = 0;
     l.l_len = 1;
-    int r;
-    do
-        r = ::fcntl(fd, F_OFD_SETLKW, &l);
-    while (r != 0 && errno == EINTR);
-    if (r != 0)
-        return;
+    if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+        if (errno != EAGAIN && errno != EACCES)
+            return;
+        if (!waitForTurn(fd))
+            return;
+    }
     QMutexLocker lock(&turnMutex());
     Turn& t = turns()[name];
     t.held = true;
