@@ -223,13 +223,17 @@ bool SaleFinalisation::ResumeRegisteredSale()
     // a printer of items that holds no coupon any more closed it before the stop
     const int model = m_fiscal.model();
     const bool itemPrinter = m_sale.fiscalPrinterInUse && model != 8 && model != 10;
+    const bool issueAtEnd = m_screen.cart().SaleSettings().issueAtEnd;
     const bool printerCoupon = itemPrinter && m_fiscal.PrinterCouponOpen().value_or(false);
-    if (itemPrinter && !printerCoupon && !m_screen.cart().SaleSettings().issueAtEnd) {
+    if (itemPrinter && !printerCoupon && !issueAtEnd) {
         progress.closingStarted = progress.paymentsFinished = progress.couponClosed = true;
         progress.paymentsRegistered = std::numeric_limits<int>::max();
     }
+    // the coupon as the sale's items left it: open item by item unless the
+    // whole coupon is issued at the end
+    const bool couponOpen = itemPrinter ? printerCoupon : m_sale.fiscalPrinterInUse && !issueAtEnd;
     m_fiscal.context().couponOpen = printerCoupon;
-    m_sale.couponOpen = true;
+    m_sale.couponOpen = couponOpen;
     m_pending = progress;
     status(SaleScreenRules::OpenCouponText());
     prompts::info(ResumedSaleText(doc->number));
@@ -241,7 +245,7 @@ bool SaleFinalisation::ResumeRegisteredSale()
     QString document = m_sale.customerCode.isEmpty() ? QString() : tillcore::GetCustomerDocument(m_nucleo, m_sale.customerCode);
     document.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     m_sale.finalising = true;
-    if (FinalizaVenda(doc->number, store, document, printerCoupon) == Result::Done)
+    if (FinalizaVenda(doc->number, store, document, couponOpen) == Result::Done)
         afterDocumented(store, doc->number, doc->status, doc->date);
     m_sale.finalising = false;
     return true;
