@@ -139,6 +139,15 @@ TEST_F(Inventories, ATakenFileIsCountedOnceWhateverTheRetry)
     EXPECT_TRUE(QFile::exists(other));
     EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
 
+    // taken by an import of this workstation that stopped before its counts:
+    // taken over and counted once
+    const QString computer = taken.mid(QStringLiteral("leitura.txt.").size()).section(u'-', 0, -2);
+    writeFile(u"parada.txt."_s + computer + u"-999999999.IMPORTANDO"_s, u"789200\n"_s);
+    EXPECT_EQ(inv.ImportCollectorFile(QDir(folder()).filePath(u"parada.txt"_s)), 1);
+    EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), Money::fromUnits(2));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"CONFERIDO/parada.txt"_s)));
+    EXPECT_EQ(QDir(folder()).entryList({u"parada.txt.*"_s}, QDir::Files), QStringList{});
+
     // a file that does not read gets its name back, nothing counted
     const QString bad = writeFile(u"ruim.txt"_s, u"789100\n78\u00019200\n"_s);
     try {
