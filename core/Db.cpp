@@ -4,6 +4,7 @@
 #include "core/TextFold.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -19,11 +20,19 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -237,6 +246,164 @@ int depthOf(const QString& connectionName)
 {
     QMutexLocker lock(&depthMutex());
     return depths().value(connectionName, 0);
+}
+
+// --- the writers' turns of an SQLite file ----------------------------------
+//
+// SQLite's own wait for its write lock is a sleep and a retry: a program that
+// has just committed takes the lock again before the others wake up, and
+// under several writers one program may wait past its busy timeout while
+// another does most of the work. So every write transaction of a file first
+// takes the file's turn, a lock of the kernel on the file beside it
+// ("<file>-turno"): the programs waiting for it are woken as it is given back
+// and the transaction that took it finds the write lock free. The lock is of
+// the open file description (one per connection), so the connections of one
+// program's threads queue like programs; a thread that holds the turn through
+// another connection to the same file does not wait for itself (it falls back
+// to SQLite's own wait). Without the file (a folder that cannot be written),
+// SQLite's own wait alone.
+
+struct Turn {
+    int fd = -1;
+    QString path;
+    bool held = false;
+    QThread* thread = nullptr;
+};
+
+QMutex& turnMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, Turn>& turns()
+{
+    static QHash<QString, Turn> t;
+    return t;
+}
+
+QString turnFileOf(const QSqlDatabase& db)
+{
+    const QString file = db.databaseName();
+    if (file.isEmpty() || file == u":memory:" || file.startsWith(u"file:"))
+        return QString();
+    return file + QStringLiteral("-turno");
+}
+
+// The turn waited for in the kernel, which hands it to a waiting program as
+// it is given back, by a thread of its own on a copy of the descriptor (the
+// lock is the open file description's, so it is the connection's): past a
+// minute (a program that keeps its transaction open) the transaction goes
+// on to SQLite's own wait, and a turn that comes later is given back at once.
+bool waitForTurn(int fd)
+{
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false, got = false, abandoned = false;
+    };
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return false;
+    auto state = std::make_shared<State>();
+    std::thread([state, copy] {
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0;
+        l.l_len = 1;
+        int r;
+        do
+            r = ::fcntl(copy, F_OFD_SETLKW, &l);
+        while (r != 0 && errno == EINTR);
+        std::lock_guard<std::mutex> lock(state->m);
+        if (r == 0 && state->abandoned) {
+            l.l_type = F_UNLCK;
+            ::fcntl(copy, F_OFD_SETLK, &l);
+        }
+        ::close(copy);
+        state->got = r == 0;
+        state->done = true;
+        state->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(state->m);
+    if (!state->cv.wait_for(lock, std::chrono::seconds(60), [&] { return state->done; }))
+        state->abandoned = true;
+    return state->done && state->got;
+}
+
+void takeTurn(const QSqlDatabase& db)
+{
+#if defined(F_OFD_SETLKW)
+    const QString path = turnFileOf(db);
+    if (path.isEmpty())
+        return;
+    const QString name = db.connectionName();
+    int fd = -1;
+    {
+        QMutexLocker lock(&turnMutex());
+        for (auto it = turns().cbegin(); it != turns().cend(); ++it)
+            if (it.key() != name && it->held && it->path == path && it->thread == QThread::currentThread())
+                return;
+        Turn& t = turns()[name];
+        if (t.fd >= 0 && t.path != path) {
+            ::close(t.fd);
+            t.fd = -1;
+        }
+        if (t.fd < 0) {
+            t.fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            t.path = path;
+        }
+        fd = t.fd;
+    }
+    if (fd < 0)
+        return;
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+        if (errno != EAGAIN && errno != EACCES)
+            return;
+        if (!waitForTurn(fd))
+            return;
+    }
+    QMutexLocker lock(&turnMutex());
+    Turn& t = turns()[name];
+    t.held = true;
+    t.thread = QThread::currentThread();
+#else
+    Q_UNUSED(db);
+#endif
+}
+
+void giveTurn(const QString& connectionName, bool closeFile = false)
+{
+#if defined(F_OFD_SETLKW)
+    QMutexLocker lock(&turnMutex());
+    auto it = turns().find(connectionName);
+    if (it == turns().end())
+        return;
+    if (it->held && it->fd >= 0) {
+        struct flock l {};
+        l.l_type = F_UNLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0;
+        l.l_len = 1;
+        ::fcntl(it->fd, F_OFD_SETLK, &l);
+    }
+    it->held = false;
+    it->thread = nullptr;
+    if (closeFile) {
+        if (it->fd >= 0)
+            ::close(it->fd);
+        turns().erase(it);
+    }
+#else
+    Q_UNUSED(connectionName);
+    Q_UNUSED(closeFile);
+#endif
 }
 
 void run(QSqlDatabase& db, const QString& sql)
@@ -1752,6 +1919,7 @@ void close(const QString& connectionName)
         QMutexLocker lock(&depthMutex());
         depths().remove(connectionName);
     }
+    giveTurn(connectionName, true);
     QSqlDatabase::removeDatabase(connectionName);
 }
 
@@ -2159,8 +2327,17 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db)
         QMutexLocker lock(&depthMutex());
         level = depths().value(name, 0);
     }
-    if (level == 0)
-        run(m_db, engineOf(m_db) == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (level == 0 && engineOf(m_db) == Engine::SQLite) {
+        // the file's turn, then its write lock at once
+        takeTurn(m_db);
+        try {
+            run(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            giveTurn(name);
+            throw;
+        }
+    } else if (level == 0)
+        run(m_db, QStringLiteral("BEGIN"));
     else
         run(m_db, QStringLiteral("SAVEPOINT sp_%1").arg(level));
     m_level = level + 1;
@@ -2209,10 +2386,18 @@ void Transaction::commit()
         QMutexLocker lock(&depthMutex());
         depths()[m_db.connectionName()] = m_level - 1;
     }
-    if (m_level == 1)
-        run(m_db, QStringLiteral("COMMIT"));
-    else
+    if (m_level == 1) {
+        const QString name = m_db.connectionName();
+        try {
+            run(m_db, QStringLiteral("COMMIT"));
+        } catch (...) {
+            giveTurn(name);
+            throw;
+        }
+        giveTurn(name);
+    } else {
         run(m_db, QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(m_level - 1));
+    }
 }
 
 void Transaction::rollback()
@@ -2225,7 +2410,14 @@ void Transaction::rollback()
         depths()[m_db.connectionName()] = m_level - 1;
     }
     if (m_level == 1) {
-        run(m_db, QStringLiteral("ROLLBACK"));
+        const QString name = m_db.connectionName();
+        try {
+            run(m_db, QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            giveTurn(name);
+            throw;
+        }
+        giveTurn(name);
     } else {
         run(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(m_level - 1));
         run(m_db, QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(m_level - 1));

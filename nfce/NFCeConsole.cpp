@@ -1,6 +1,7 @@
 #include "nfce/NFCeConsole.h"
 
 #include "core/AppPaths.h"
+#include "core/ComputerRegistration.h"
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "core/SecretStore.h"
@@ -73,6 +74,9 @@ bool NFCeConsole::FormCreate()
             return false;
         m_nucleo.GetServerDate();
         m_nucleo.parametro().EnsureParameterTable();
+        // the workstation registered as every program registers it, before
+        // its parameters are read
+        computers::ComputerRegistration(m_nucleo, u"tbParametroSistema"_s);
         if (m_nucleo.parametro().GetIdEstoqueAcabado().trimmed() < u"00"_s) {
             prompts::cancelBox(Prompt::Icon::Warning,
                                u"ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA (ESTABELECIMENTO)\r\n\r\nAPLICAÇÃO SERÁ ENCERRADA!!"_s,

@@ -31,6 +31,8 @@
 #include <QSqlRecord>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 const QString kOk = QStringLiteral("OK");
@@ -141,26 +143,112 @@ SaleFinalisation::Result SaleFinalisation::Confirm()
     QString document = m_nucleo.CustomerDocument();
     document.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     const int documentStatus = m_sale.documentStatus;
+    const QDate day = m_pending ? m_pending->day : today();
     const Result r = FinalizaVenda(m_sale.saleNumber, store, document, m_sale.couponOpen);
-    if (r == Result::Done) {
-        // the document's open mark goes once the sale is documented; a
-        // pending or failed sale keeps it
-        const QString number = m_registeredNumber;
-        m_venda.ReleaseDocument(store, number, today().startOfDay(), 1);
-        audit::write(QStringLiteral("CAIXA"), m_nucleo.GetUserName(),
-                     QStringLiteral("Sinalizando Doc. Fechado após finalização do mesmo:") + number + QStringLiteral(";Dt:")
-                         + dayText(today()) + QStringLiteral(";Lj:") + store + QStringLiteral(";Status:")
-                         + QString::number(documentStatus));
-        if (TillParameters(m_nucleo).GetGeralAvaliacaoVendedor() && rateSalesperson)
-            rateSalesperson(store, m_registeredNumber, 1, m_nucleo.GetServerDate());
-        if (printTefReceipts)
-            printTefReceipts();
-        // the customer signs for the sale's instalments
-        if (m_nucleo.parametro().GetGeralIncluirEspacoAssinatura())
-            RollDocuments(m_nucleo).PrintSaleSignature40(store, number, documentStatus, today().startOfDay());
-    }
+    if (r == Result::Done)
+        afterDocumented(store, m_registeredNumber, documentStatus, day);
     m_sale.finalising = false;
     return r;
+}
+
+void SaleFinalisation::afterDocumented(const QString& store, const QString& number, int status, const QDate& day)
+{
+    // the document's open mark goes once the sale is documented; a pending
+    // or failed sale keeps it
+    m_venda.ReleaseDocument(store, number, day.startOfDay(), 1);
+    audit::write(QStringLiteral("CAIXA"), m_nucleo.GetUserName(),
+                 QStringLiteral("Sinalizando Doc. Fechado após finalização do mesmo:") + number + QStringLiteral(";Dt:") + dayText(day)
+                     + QStringLiteral(";Lj:") + store + QStringLiteral(";Status:") + QString::number(status));
+    if (TillParameters(m_nucleo).GetGeralAvaliacaoVendedor() && rateSalesperson)
+        rateSalesperson(store, number, 1, m_nucleo.GetServerDate());
+    if (printTefReceipts)
+        printTefReceipts();
+    // the customer signs for the sale's instalments
+    if (m_nucleo.parametro().GetGeralIncluirEspacoAssinatura())
+        RollDocuments(m_nucleo).PrintSaleSignature40(store, number, status, day.startOfDay());
+}
+
+// ---------------------------------------------------------------- a registered cart at the start
+
+QString SaleFinalisation::ResumedSaleText(const QString& number)
+{
+    return QStringLiteral("ATENÇÃO!\r\nA VENDA ") + number
+        + QStringLiteral(" JÁ ESTAVA REGISTRADA QUANDO O CAIXA FOI INTERROMPIDO.\r\n\r\n"
+                         "O CAIXA CONCLUI AGORA ESTE DOCUMENTO (CUPOM, NFC-e, GAVETA E NÚMERO DO CUPOM) SEM REGISTRÁ-LO NOVAMENTE.");
+}
+
+QString SaleFinalisation::ResumedSaleMissingText(const QString& number)
+{
+    return QStringLiteral("ATENÇÃO!\r\nOS ITENS DESTE CAIXA PERTENCEM À VENDA ") + number
+        + QStringLiteral(", QUE NÃO EXISTE MAIS.\r\n\r\nOS ITENS SÃO DESCARTADOS E NADA É REGISTRADO NOVAMENTE.");
+}
+
+bool SaleFinalisation::ResumeRegisteredSale()
+{
+    const std::optional<TillCart::RegisteredDocument> doc = m_screen.cart().RegisteredCart();
+    if (!doc)
+        return false;
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    const QVariantList key{doc->number, store, doc->status, doc->date.startOfDay(), doc->date.addDays(1).startOfDay()};
+    const QString where = QStringLiteral(" WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ? AND Dtanfi < ?");
+    const auto head = db::fetchOne(c, QStringLiteral("SELECT COALESCE(TROCA, 0), Codcli, Descon, Acrescimo FROM Notven") + where, key);
+    if (!head) {
+        // removed since (in the back office): the lines are no sale any more
+        prompts::warning(ResumedSaleMissingText(doc->number));
+        m_screen.LimpaOrcamento();
+        return true;
+    }
+    const auto paid = db::fetchOne(c,
+                                   QStringLiteral("SELECT SUM(Vlrpag), SUM(Troco) FROM Notven3 WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? "
+                                                  "AND Dtanfi < ?"),
+                                   {doc->number, store, doc->date.startOfDay(), doc->date.addDays(1).startOfDay()});
+    // the sale's values as the document holds them: the lines' sums, the
+    // coupon's discount and surcharge the header's less the lines'
+    m_sale.saleNumber = doc->number;
+    m_sale.documentStatus = doc->status;
+    m_sale.customerCode = head->value(1).toString();
+    m_screen.cart().Calcula_TotalItens();
+    m_sale.couponDiscount = Money::fromDb(head->value(2)) - m_sale.itemDiscountsTotal;
+    m_sale.couponSurcharge = Money::fromDb(head->value(3)) - m_sale.itemSurchargesTotal;
+    m_sale.amountPaid = paid ? Money::fromDb(paid->value(0)) : Money();
+    m_sale.saleChange = paid ? Money::fromDb(paid->value(1)) : Money();
+    m_sale.exchangeSale = head->value(0).toInt() != 0;
+    m_sale.paymentStepStarted = true;
+    Progress progress;
+    progress.number = doc->number;
+    progress.exchange = m_sale.exchangeSale;
+    progress.change = m_sale.saleChange;
+    progress.day = doc->date;
+    // a printer of items that holds no coupon any more closed it before the stop
+    const int model = m_fiscal.model();
+    const bool itemPrinter = m_sale.fiscalPrinterInUse && model != 8 && model != 10;
+    const bool issueAtEnd = m_screen.cart().SaleSettings().issueAtEnd;
+    const bool printerCoupon = itemPrinter && m_fiscal.PrinterCouponOpen().value_or(false);
+    if (itemPrinter && !printerCoupon && !issueAtEnd) {
+        progress.closingStarted = progress.paymentsFinished = progress.couponClosed = true;
+        progress.paymentsRegistered = std::numeric_limits<int>::max();
+    }
+    // the coupon as the sale's items left it: open item by item unless the
+    // whole coupon is issued at the end
+    const bool couponOpen = itemPrinter ? printerCoupon : m_sale.fiscalPrinterInUse && !issueAtEnd;
+    m_fiscal.context().couponOpen = printerCoupon;
+    m_sale.couponOpen = couponOpen;
+    m_pending = progress;
+    status(SaleScreenRules::OpenCouponText());
+    prompts::info(ResumedSaleText(doc->number));
+    if (TillParameters(m_nucleo).GetAbriGaveta()) {
+        status(QStringLiteral("ACIONANDO GAVETA DE TROCO..."));
+        QString drawer;
+        m_fiscal.OpenDrawer(drawer);
+    }
+    QString document = m_sale.customerCode.isEmpty() ? QString() : tillcore::GetCustomerDocument(m_nucleo, m_sale.customerCode);
+    document.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    m_sale.finalising = true;
+    if (FinalizaVenda(doc->number, store, document, couponOpen) == Result::Done)
+        afterDocumented(store, doc->number, doc->status, doc->date);
+    m_sale.finalising = false;
+    return true;
 }
 
 // ---------------------------------------------------------------- the claim
@@ -193,10 +281,10 @@ SaleFinalisation::Result SaleFinalisation::keepPending(const QString& answer)
 SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, const QString& store,
                                                          const QString& customerDocument, bool couponOpen)
 {
-    Tparametro& p = m_nucleo.parametro();
     TillParameters till(m_nucleo);
     FiscalContext& ctx = m_fiscal.context();
-    const QDate day = today();
+    // a pending (or resumed) sale's steps are its document's day's
+    const QDate day = m_pending ? m_pending->day : today();
     const Money total = m_sale.documentTotal();
     const int model = m_fiscal.model();
 
@@ -232,6 +320,7 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
     if (!m_pending) {
         Progress progress;
         progress.change = change;
+        progress.day = day;
         const bool replace = m_screen.cart().SaleSettings().mode == 1 && till.GetECFPermiteIncluirItemnaPrevenda()
             && !m_sale.couponOpenedByCommand;
         try {
@@ -253,9 +342,7 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
                                 .toInt()
             != 0;
         m_sale.exchangeSale = progress.exchange;
-        // 8. the reseller's loyalty credit
-        if (p.GetGeralCreditoRevendedor() && !m_venda.GetCartReseller(m_terminal, m_session).trimmed().isEmpty())
-            m_screen.cart().CreditResellerLoyalty(progress.number);
+        // 8. the reseller's loyalty credit went with the registration
         // 9. the drawer
         if (till.GetAbriGaveta()) {
             status(QStringLiteral("ACIONANDO GAVETA DE TROCO..."));

@@ -94,6 +94,15 @@ public:
     Result FinalizaVenda(const QString& number, const QString& store, const QString& customerDocument, bool couponOpen);
     // A sale registered whose coupon the printer did not finish.
     bool pending() const { return m_pending.has_value(); }
+    // At the start, a cart that a registration marked (the till stopped
+    // between the registration and the screen's reset): the cashier is told
+    // which document it is (ResumedSaleText), the drawer opens and the
+    // document's remaining steps run (the coupon on the printer, the NFC-e,
+    // the coupon's number, the reset), as a retry of a pending sale; it is
+    // never registered again. False when the cart is no registered one.
+    bool ResumeRegisteredSale();
+    static QString ResumedSaleText(const QString& number);
+    static QString ResumedSaleMissingText(const QString& number);
 
     // ---- the checks before a new sale starts at an idle till (true: it
     // may start)
@@ -137,7 +146,11 @@ private:
         bool paymentsFinished = false;
         bool couponClosed = false;
         Money change;
+        QDate day;                    // the document's date
     };
+    // What follows a documented sale: its open mark cleared, the rating,
+    // the TEF receipts, the signature slip.
+    void afterDocumented(const QString& store, const QString& number, int status, const QDate& day);
     bool claim();
     void release();
     void status(const QString& text);

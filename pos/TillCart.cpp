@@ -727,6 +727,26 @@ QString TillCart::PresaleTakenText(const QString& number)
     return QStringLiteral("NOTA JÁ EMITIDA OU CANCELADA: ") + number;
 }
 
+QString TillCart::AlreadyRegisteredText(const QString& number)
+{
+    return QStringLiteral("ESTA VENDA JÁ FOI REGISTRADA NO DOCUMENTO ") + number + QStringLiteral(": ELA NÃO É REGISTRADA NOVAMENTE.");
+}
+
+std::optional<TillCart::RegisteredDocument> TillCart::RegisteredCart()
+{
+    const auto r = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
+                                QStringLiteral("SELECT idDocumento, dtDocumento, tpDocumento FROM Orc2 WHERE terminal = ? AND sessao = ? "
+                                               "AND idDocumento IS NOT NULL ORDER BY item LIMIT 1"),
+                                {m_terminal, m_session});
+    if (!r)
+        return std::nullopt;
+    RegisteredDocument d;
+    d.number = r->value(0).toString();
+    d.date = db::toDate(r->value(1));
+    d.status = r->isNull(2) ? 1 : r->value(2).toInt();
+    return d;
+}
+
 void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
 {
     const Registration r = prepareRegistration();
@@ -741,6 +761,9 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
     // any failure leaves through this guard: the steps below (the number,
     // the payments' removal, the routine) take no savepoints of their own
     const db::WholeOrNothing whole(db);
+    // a cart a registration marked already is that document's: never a second one
+    if (const std::optional<RegisteredDocument> done = RegisteredCart())
+        throw db::Error(AlreadyRegisteredText(done->number));
     QString sale = m_sale.saleNumber;
     if (r.mode == 0 || m_sale.couponOpenedByCommand)
         m_venda.AssignNextDocumentNumber(r.mode, r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
@@ -809,6 +832,14 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
     // a sale's stock confirmed by the routine marks its header issued already
     if (!stockConfirmed || r.status != 1)
         m_venda.MarkDocumentIssued(r.store, sale, r.status, r.today);
+    // the reseller's credit of the cart, once with the document
+    if (m_nucleo.parametro().GetGeralCreditoRevendedor() && !m_venda.GetCartReseller(m_terminal, m_session).trimmed().isEmpty())
+        CreditResellerLoyalty(sale);
+    // the cart says what it became; what paid it is the document's now
+    db::exec(db, QStringLiteral("UPDATE Orc2 SET idDocumento = ?, dtDocumento = ?, tpDocumento = ? WHERE terminal = ? AND sessao = ?"),
+             {sale, r.today.startOfDay(), r.status, m_terminal, m_session});
+    m_venda.ClearSessionPayments(m_terminal, m_session);
+    m_venda.ClearSessionTitles(m_terminal, m_session);
     tx.commit();
     m_sale.saleNumber = sale;
     number = sale;

@@ -133,9 +133,23 @@ public:
     // at the till) is removed and registered anew with the cart, in the
     // same transaction; a pre-sale issued or cancelled meanwhile (by
     // another till) is refused. The document is marked issued in it too, so
-    // no second till registers it again.
+    // no second till registers it again. In the same transaction the
+    // reseller's loyalty credit is posted (GeralCreditoRevendedor), the
+    // session's lines are marked with the document they became and its
+    // temporary payments and titles are emptied: a till that stops after
+    // the commit leaves a cart that says it was registered, never one that
+    // sells again. A cart marked so is refused (AlreadyRegisteredText).
     void RegisterSaleOrder(QString& number, bool replacePresale = false);
     static QString PresaleTakenText(const QString& number);
+    static QString AlreadyRegisteredText(const QString& number);
+    // The document the session's lines became, when a registration marked
+    // them (the till stopped before the screen's reset emptied them).
+    struct RegisteredDocument {
+        QString number;
+        QDate date;
+        int status = 1;
+    };
+    std::optional<RegisteredDocument> RegisteredCart();
     void CreditResellerLoyalty(const QString& number);
 
     // The till's money rule.

@@ -18,6 +18,7 @@
 #include "schema/CreateDatabase.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -75,16 +76,29 @@ void EnsureParameterRow(TNucleo& nucleo)
     computers::ComputerRegistration(nucleo, QStringLiteral("tbParametroSistema"));
 }
 
-bool PrepareLocalWorkDatabase(TNucleo& nucleo)
+QString LocalDatabaseBusyText()
+{
+    return QStringLiteral("O BANCO DE DADOS LOCAL DO CAIXA ESTÁ SENDO PREPARADO POR OUTRO CAIXA DESTA ESTAÇÃO.\r\n\r\n"
+                          "AGUARDE ALGUNS INSTANTES E ABRA O CAIXA NOVAMENTE.");
+}
+
+bool PrepareLocalWorkDatabase(TNucleo& nucleo, int waitMilliseconds)
 {
     const QString name = Tconexao::localConnectionName();
+    const QString folder = apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("TEMP"));
+    if (!QDir().mkpath(folder)) {
+        prompts::error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA DO BANCO DE DADOS LOCAL DO CAIXA:\r\n") + folder,
+                       Tmsn::defaultCaption());
+        return false;
+    }
+    // tills of one workstation started together prepare the folder's
+    // database one after the other: the second finds it made
+    QLockFile lock(QDir(folder).filePath(QStringLiteral("BANCOLOCAL.LCK")));
+    if (!lock.tryLock(waitMilliseconds)) {
+        prompts::error(LocalDatabaseBusyText(), Tmsn::defaultCaption());
+        return false;
+    }
     if (!QSqlDatabase::contains(name)) {
-        const QString folder = apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("TEMP"));
-        if (!QDir().mkpath(folder)) {
-            prompts::error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA DO BANCO DE DADOS LOCAL DO CAIXA:\r\n") + folder,
-                           Tmsn::defaultCaption());
-            return false;
-        }
         // its own message when the file does not open
         nucleo.conexao().OpenLocalDatabase();
         if (!QSqlDatabase::contains(name))

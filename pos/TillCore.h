@@ -31,7 +31,12 @@ void EnsureParameterRow(TNucleo& nucleo);
 // on a new installation the folder, the file and its tables (with the
 // change fund's operations) are created; on an existing one what is
 // missing is added. False, after its message, when it cannot be made.
-bool PrepareLocalWorkDatabase(TNucleo& nucleo);
+// It is done under the lock of its folder: a second till of the
+// workstation started at the same time waits for the first (up to
+// waitMilliseconds), then finds the tables made; one that waited in vain is
+// refused with LocalDatabaseBusyText.
+bool PrepareLocalWorkDatabase(TNucleo& nucleo, int waitMilliseconds = 30000);
+QString LocalDatabaseBusyText();
 
 // Operator code of the open shift of company and register (empty: none).
 QString GetOpenCashierSessionCode(TNucleo& nucleo, const QString& company, const QString& registerCode);

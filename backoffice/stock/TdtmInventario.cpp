@@ -16,7 +16,9 @@
 #include "core/TWinini.h"
 #include "core/TextRoutines.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -288,26 +290,43 @@ bool TdtmInventario::AddCountedQuantity(const QString& company, const QString& n
         return false;
     }
     db::Transaction t(c);
-    const int n = db::execAffected(c, u"UPDATE tbInventario02 SET qtd = COALESCE(qtd, 0) + ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
-                                   {quantity.round2().toDb(), company, number, code});
-    if (n == 0) {
-        const QVariant previous =
-            baseNumber.isEmpty()
-                ? QVariant()
-                : db::scalar(c, u"SELECT qtd - qtd_sis FROM tbInventario02 WHERE "_s + LineKey + u" AND Codprd = ?"_s,
-                             {company, baseNumber, code});
-        auto text = [&](int i) { return p->value(i).toString(); };
-        const QString desc = (text(4) + u" Ref.:"_s + text(6) + u" "_s + text(8) + u" "_s + text(2) + u" "_s + text(7)).left(250);
-        db::exec(c,
-                 u"INSERT INTO tbInventario02 (CODEMP, C_INV, DTAINV, CODLIN, CODMOD, CODTAM, Codprd, Cod_Produto, DESPRD, qtd_sis, "
-                 "qtd, idInvAnterior, QtdDifAnterior, Prccus, Prcven, UND, STATUS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, 0)"_s,
-                 {company, number, date.startOfDay(), text(3), text(9), text(2), text(0), text(1), desc,
-                  Money::fromDb(p->value(12)).toDb(), quantity.toDb(), baseNumber, Money::fromDb(previous).toDb(),
-                  Money::fromDb(p->value(11)).toDb(), Money::fromDb(p->value(10)).toDb(), text(5)});
+    try {
+        const int n = db::execAffected(c, u"UPDATE tbInventario02 SET qtd = COALESCE(qtd, 0) + ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+                                       {quantity.round2().toDb(), company, number, code});
+        if (n == 0) {
+            const QVariant previous =
+                baseNumber.isEmpty()
+                    ? QVariant()
+                    : db::scalar(c, u"SELECT qtd - qtd_sis FROM tbInventario02 WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+                                 {company, baseNumber, code});
+            auto text = [&](int i) { return p->value(i).toString(); };
+            const QString desc = (text(4) + u" Ref.:"_s + text(6) + u" "_s + text(8) + u" "_s + text(2) + u" "_s + text(7)).left(250);
+            // the line written, or added to when another workstation wrote it
+            // since the update above: one statement, no window between them
+            db::exec(c,
+                     u"INSERT INTO tbInventario02 (CODEMP, C_INV, DTAINV, CODLIN, CODMOD, CODTAM, Codprd, Cod_Produto, DESPRD, qtd_sis, "
+                     "qtd, idInvAnterior, QtdDifAnterior, Prccus, Prcven, UND, STATUS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, 0) ON CONFLICT (CODEMP, DTAINV, C_INV, Codprd) DO UPDATE SET qtd = COALESCE(tbInventario02.qtd, 0) + excluded.qtd"_s,
+                     {company, number, date.startOfDay(), text(3), text(9), text(2), text(0), text(1), desc,
+                      Money::fromDb(p->value(12)).toDb(), quantity.round2().toDb(), baseNumber, Money::fromDb(previous).toDb(),
+                      Money::fromDb(p->value(11)).toDb(), Money::fromDb(p->value(10)).toDb(), text(5)});
+        }
+    } catch (const db::Error& e) {
+        // a key or lock conflict with another workstation: the suite's words
+        static const QStringList conflicts{u"23505"_s, u"40001"_s, u"40P01"_s, u"5"_s, u"6"_s, u"19"_s, u"1555"_s, u"2067"_s};
+        if (conflicts.contains(e.code()) || e.message().contains(u"UNIQUE constraint"_s, Qt::CaseInsensitive)
+            || e.message().contains(u"database is locked"_s, Qt::CaseInsensitive))
+            throw db::Error(CountConflictText(code));
+        throw;
     }
     t.commit();
     return true;
+}
+
+QString TdtmInventario::CountConflictText(const QString& code)
+{
+    return u"A CONTAGEM DO PRODUTO "_s + code
+        + u" NÃO FOI SOMADA: OUTRA ESTAÇÃO GRAVAVA O MESMO ITEM DESTE INVENTÁRIO AO MESMO TEMPO.\r\nIMPORTE OU LANCE A CONTAGEM NOVAMENTE."_s;
 }
 
 void TdtmInventario::SetCountedQuantity(const QString& company, const QString& number, Money quantity, const QString& barcode)
@@ -457,26 +476,117 @@ int TdtmInventario::LoadCollectorCounts(const QString& company, const QString& n
     return counted;
 }
 
+QString TdtmInventario::TakenText(const QString& fileName)
+{
+    return u"O ARQUIVO "_s + fileName
+        + u" NÃO ESTÁ MAIS NA PASTA: OUTRA ESTAÇÃO O TOMOU PARA IMPORTAR (VEJA A PASTA CONFERIDO). NADA FOI CONTADO AQUI."_s;
+}
+
+QString TdtmInventario::AlreadyCountedText(const QString& fileName)
+{
+    return u"O ARQUIVO "_s + fileName + u" JÁ FOI CONTADO NO INVENTÁRIO E FOI MOVIDO PARA A PASTA CONFERIDO: NADA FOI CONTADO NOVAMENTE."_s;
+}
+
+namespace {
+
+const QString kClaimSuffix = u".IMPORTANDO"_s;
+
+// The owner part of a taken file's name: the workstation and its process.
+QString claimOwner()
+{
+    return nucleo::GetWorkstationName().remove(QRegularExpression(u"[^A-Za-z0-9_]"_s)) + u"-"_s
+        + QString::number(QCoreApplication::applicationPid());
+}
+
+// Whether a taken file's owner is an import of this workstation whose
+// program is gone (it stopped before its counts).
+bool ownedByAGoneImport(const QString& claim, const QString& original)
+{
+    const QString owner = claim.mid(original.size() + 1, claim.size() - original.size() - 1 - kClaimSuffix.size());
+    const QString mine = claimOwner();
+    const QString computer = mine.section(u'-', 0, -2);
+    if (owner.section(u'-', 0, -2) != computer)
+        return false;
+    bool ok = false;
+    const qint64 pid = owner.section(u'-', -1).toLongLong(&ok);
+    if (!ok || pid == QCoreApplication::applicationPid())
+        return ok;
+    return !QFileInfo::exists(u"/proc/"_s + QString::number(pid));
+}
+
+} // namespace
+
 int TdtmInventario::ImportCollectorFile(const QString& fileName)
 {
-    const QStringList codes = collector::ReadFile(fileName);
-    // the counts and the file's move into CONFERIDO beside it stand or fall
-    // together: the counts are committed only once the file has left its
-    // folder, so a move that fails leaves nothing counted and a retry
-    // counts the file once
-    QSqlDatabase c = connection();
-    db::Transaction t(c);
-    const int counted = LoadCollectorCounts(m_company, m_number, QString(), codes);
     const QFileInfo info(fileName);
     QDir folder = info.absoluteDir();
-    if (!folder.exists(u"CONFERIDO"_s) && !folder.mkdir(u"CONFERIDO"_s))
+    const QString name = info.fileName();
+    // the folder first: a file that cannot end in it is not taken
+    if (!QFileInfo(folder.filePath(u"CONFERIDO"_s)).isDir() && !folder.mkdir(u"CONFERIDO"_s))
         throw std::runtime_error((u"Não foi possível criar a pasta CONFERIDO em "_s + folder.path()).toStdString());
-    const QString target = folder.filePath(u"CONFERIDO/"_s + info.fileName());
-    if (QFile::exists(target) && !QFile::remove(target))
-        throw std::runtime_error((u"Não foi possível substituir o arquivo "_s + target).toStdString());
-    if (!QFile::rename(info.absoluteFilePath(), target))
-        throw std::runtime_error((u"Não foi possível mover o arquivo para "_s + target + u": nada foi contado."_s).toStdString());
-    t.commit();
+    QSqlDatabase c = connection();
+    const QString target = folder.filePath(u"CONFERIDO/"_s + name);
+    auto moveOn = [&](const QString& claimed) {
+        if (QFile::exists(target) && !QFile::remove(target))
+            throw std::runtime_error((u"A contagem foi gravada, mas não foi possível substituir o arquivo "_s + target
+                                      + u". Importe o arquivo novamente para movê-lo: nada será contado de novo."_s)
+                                         .toStdString());
+        if (!QFile::rename(claimed, target))
+            throw std::runtime_error((u"A contagem foi gravada, mas não foi possível mover o arquivo para "_s + target
+                                      + u". Importe o arquivo novamente para movê-lo: nada será contado de novo."_s)
+                                         .toStdString());
+    };
+    auto recorded = [&](const QString& claimName) {
+        return db::scalar(c, u"SELECT COUNT(*) FROM tbColetorImportado WHERE Arquivo = ?"_s, {claimName}).toInt() > 0;
+    };
+
+    // 1. the file taken under a name of this import's own: one rename, so
+    // of two workstations only one finds the file
+    const QString claimName = name + u"."_s + claimOwner() + kClaimSuffix;
+    const QString claimed = folder.filePath(claimName);
+    if (!QFile::rename(info.absoluteFilePath(), claimed)) {
+        if (QFile::exists(info.absoluteFilePath()))
+            throw std::runtime_error((u"Não foi possível tomar o arquivo "_s + fileName + u" para importar: nada foi contado."_s).toStdString());
+        // gone: a stop of an earlier import left it taken, or another
+        // workstation has it
+        bool takenOver = false;
+        for (const QString& left : folder.entryList({name + u".*"_s + kClaimSuffix}, QDir::Files, QDir::Name)) {
+            if (recorded(left)) {
+                moveOn(folder.filePath(left));
+                throw std::runtime_error(AlreadyCountedText(fileName).toStdString());
+            }
+            if (!takenOver && ownedByAGoneImport(left, name) && QFile::rename(folder.filePath(left), claimed))
+                takenOver = true;
+        }
+        if (!takenOver) {
+            if (!QFile::exists(target) && folder.entryList({name + u".*"_s + kClaimSuffix}, QDir::Files).isEmpty())
+                collector::ReadFile(fileName);   // no such file: its own message
+            throw std::runtime_error(TakenText(fileName).toStdString());
+        }
+    }
+    // 2. read; a file that cannot be read gets its name back
+    QStringList codes;
+    try {
+        codes = collector::ReadFile(claimed);
+    } catch (const std::exception& e) {
+        QFile::rename(claimed, info.absoluteFilePath());
+        // the refusal names the file as the operator chose it
+        throw std::runtime_error(QString::fromUtf8(e.what()).replace(claimed, fileName).toStdString());
+    }
+    // 3. the counts and the record of the taken name, committed together
+    int counted = 0;
+    try {
+        db::Transaction t(c);
+        counted = LoadCollectorCounts(m_company, m_number, QString(), codes);
+        db::exec(c, u"INSERT INTO tbColetorImportado (Arquivo, CODEMP, C_INV, Estacao, Data) VALUES (?, ?, ?, ?, ?)"_s,
+                 {claimName, m_company, m_number, nucleo::GetWorkstationName(), QDateTime::currentDateTime()});
+        t.commit();
+    } catch (...) {
+        QFile::rename(claimed, info.absoluteFilePath());
+        throw;
+    }
+    // 4. into CONFERIDO
+    moveOn(claimed);
     return counted;
 }
 

@@ -150,10 +150,21 @@ public:
     void ExportCountList(const QString& company, const QString& number, const QString& fileName);
     // The collector's codes counted, each once with its number of readings.
     int LoadCollectorCounts(const QString& company, const QString& number, const QString& baseNumber, const QStringList& codes);
-    // A collector file into the current inventory: its lines into
-    // tbColetor, the counts, then the file moved into the sub-folder
-    // "CONFERIDO" of its folder. Returns the codes counted.
+    // A collector file into the current inventory. The file is taken first:
+    // moved in its folder to a name of this import's own
+    // ("NAME.<workstation>-<process>.IMPORTANDO"), so of two workstations
+    // importing it the second finds it gone (TakenText); then it is read,
+    // its counts committed with the record of the name it was taken under
+    // (tbColetorImportado), and it is moved into the sub-folder "CONFERIDO"
+    // of its folder. A file that cannot be read is given its name back. A
+    // retry that finds the file taken under a recorded name moves it on and
+    // counts nothing (AlreadyCountedText); one taken by an import of this
+    // workstation that stopped before its counts is taken over. Returns the
+    // codes counted.
     int ImportCollectorFile(const QString& fileName);
+    static QString TakenText(const QString& fileName);
+    static QString AlreadyCountedText(const QString& fileName);
+    static QString CountConflictText(const QString& code);
 
     // The period before an inventory: from the latest earlier inventory day
     // (the day before when there is none) to the inventory's; the store's

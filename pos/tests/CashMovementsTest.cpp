@@ -9,6 +9,7 @@
 #include "pos/TillParameters.h"
 #include "pos/tests/TillTestSupport.h"
 
+#include <QLockFile>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -332,6 +333,21 @@ TEST_F(ChangeFund, AFreshTillAcceptsASupplyAndAWithdrawal)
     EXPECT_EQ(count(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Tipmov = 'S' and Suprimento = 0")), 1);
     // the next start finds its tables and adds nothing
     ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    EXPECT_EQ(db::scalar(local(), QStringLiteral("select count(*) from Legendas")).toInt(), 3);
+}
+
+// The local database is prepared under the lock of its folder: a till that
+// finds another preparing it waits, and is refused clearly when the wait
+// runs out.
+TEST_F(ChangeFund, ASecondTillWaitsForTheLocalDatabaseOrIsRefusedClearly)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(folder()).filePath(QStringLiteral("TEMP"))));
+    QLockFile other(QDir(folder()).filePath(QStringLiteral("TEMP/BANCOLOCAL.LCK")));
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_FALSE(tillcore::PrepareLocalWorkDatabase(nucleo(), 100));
+    EXPECT_EQ(responder->lastText(), tillcore::LocalDatabaseBusyText());
+    other.unlock();
+    EXPECT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo(), 100));
     EXPECT_EQ(db::scalar(local(), QStringLiteral("select count(*) from Legendas")).toInt(), 3);
 }
 

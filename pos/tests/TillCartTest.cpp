@@ -392,7 +392,27 @@ TEST_F(TillCartTest, RegisterSaleOrderNumbersByModeAndWritesTheSaleInOneStep)
                     {QStringLiteral("Exclusão de pagamentos anteriores registrados no Documento:000777;Dt:") + today + QStringLiteral(";Lj:01")}),
               1);
 
+    // the registered cart says which document it became, its payments are
+    // the document's, and it is never registered a second time
+    EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("sessao = ? and idDocumento = '000777'"), {m_session}), 2);
+    ASSERT_TRUE(m_cart->RegisteredCart());
+    EXPECT_EQ(m_cart->RegisteredCart()->number, QStringLiteral("000777"));
+    EXPECT_EQ(count(QStringLiteral("tbPagamento"), QStringLiteral("idSessao = ?"), {m_session}), 0);
+    QString again = QStringLiteral("untouched");
+    try {
+        m_cart->RegisterSaleOrder(again);
+        ADD_FAILURE() << "registered twice";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), TillCart::AlreadyRegisteredText(QStringLiteral("000777")));
+    }
+    EXPECT_EQ(again, QStringLiteral("untouched"));
+
     // checkout mode: a number of the terminal, and the document with its items
+    // (the next cart of the session, keyed anew)
+    m_carts->DeleteCartLines(QStringLiteral("01"), m_session);
+    key(QStringLiteral("000001"), Money::fromCents(1000));
+    key(QStringLiteral("000002"), Money::fromCents(500));
+    m_cart->Calcula_TotalItens();
     setParameter(QStringLiteral("modoCaixa"), 0);
     m_cart->RegisterSaleOrder(number);
     EXPECT_EQ(number, QStringLiteral("010001"));

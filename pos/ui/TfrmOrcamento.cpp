@@ -1032,8 +1032,10 @@ bool TfrmOrcamento::FormShow()
     if (!CheckCashDayAndShift())
         return false;
     // 10. the coupon a run left open comes back; a pre-sale till without a
-    // fiscal printer starts empty
-    if (model == 0 || model == 8 || model == 10) {
+    // fiscal printer starts empty; a cart registered before the run stopped
+    // finishes its document
+    if (m_finalisation->ResumeRegisteredSale()) {
+    } else if (model == 0 || model == 8 || model == 10) {
         if (m_nucleo.parametro().GetModoCaixa() == 1)
             m_rules->LimpaOrcamento();
         else

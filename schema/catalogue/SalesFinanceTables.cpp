@@ -129,7 +129,13 @@ void salesTables(CatalogueBuilder& b)
                "Usocon bit NULL default 0",
                "Liberado bit NULL default 0",
                "Controlado bit NULL default 0",
-               "Formula bit NULL default 0"});
+               "Formula bit NULL default 0",
+               // the document the till's registration made of the lines
+               // (number, day, status), set in its transaction: a till
+               // that stopped before emptying them finishes that document
+               "idDocumento varchar(10) NULL",
+               "dtDocumento datetime NULL",
+               "tpDocumento int NULL"});
 
     // The work sessions of the programs that key lines into Orc2 (the
     // till's "ECF...", the attendance programs' "ATD..."): one row per

@@ -46,6 +46,15 @@ void stockTables(CatalogueBuilder& b)
     b.table(QStringLiteral("tbColetor")).progress(QStringLiteral("Criando: tbColetor."))
         .cols({"Codigo varchar(20)"});
 
+    // The collector files an inventory counted, by the name each import gave
+    // its file when it took it (one row, written with the counts): a file
+    // left under that name by a stop after the counts is moved on, never
+    // counted again.
+    b.table(QStringLiteral("tbColetorImportado")).progress(QStringLiteral("Criando: tbColetorImportado."))
+        .cols({"Arquivo varchar(250) NOT NULL", "CODEMP varchar(4) NULL", "C_INV varchar(10) NULL", "Estacao varchar(150) NULL",
+               "Data datetime NULL"})
+        .pk(QStringLiteral("PK_tbColetorImportado"), {QStringLiteral("Arquivo")});
+
     b.table(QStringLiteral("tbTabelaPreco")).progress(QStringLiteral("Criando: tbTabelaPreco."))
         .cols({"idTabela int NOT NULL", "nomeTabela varchar(50) NOT NULL", "MargemTabela money NOT NULL default 0",
                "SenhaTabela bit NULL default 0"})

@@ -104,6 +104,62 @@ TEST_F(Inventories, AFileThatCannotBeMovedAwayCountsNothingAndItsRetryCountsItOn
     EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), Money::fromUnits(1));
 }
 
+// A stop between the counts and the move into CONFERIDO leaves the file
+// under the name the import took it by, recorded with the counts: the retry
+// moves it on and counts nothing; a file another workstation has taken is
+// not counted here.
+TEST_F(Inventories, ATakenFileIsCountedOnceWhateverTheRetry)
+{
+    TdtmInventario inv(nucleo());
+    inv.SetCurrentInventory(u"0001"_s, u"00000001"_s, today);
+    const QString path = writeFile(u"leitura.txt"_s, u"789100\n789200\n789100\n"_s);
+    EXPECT_EQ(inv.ImportCollectorFile(path), 2);
+    const QString taken = value(u"SELECT Arquivo FROM tbColetorImportado"_s).toString();
+    ASSERT_TRUE(taken.startsWith(u"leitura.txt."_s) && taken.endsWith(u".IMPORTANDO"_s)) << taken.toStdString();
+    const QString checked = QDir(folder()).filePath(u"CONFERIDO/leitura.txt"_s);
+    ASSERT_TRUE(QFile::rename(checked, QDir(folder()).filePath(taken)));
+    try {
+        inv.ImportCollectorFile(path);
+        ADD_FAILURE() << "counted again";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), TdtmInventario::AlreadyCountedText(path));
+    }
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+    EXPECT_TRUE(QFile::exists(checked));
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(taken)));
+
+    // taken by another workstation, its counts not yet committed
+    const QString other = writeFile(u"outra.txt.OUTRAESTACAO-1.IMPORTANDO"_s, u"789100\n"_s);
+    try {
+        inv.ImportCollectorFile(QDir(folder()).filePath(u"outra.txt"_s));
+        ADD_FAILURE() << "counted a file another workstation holds";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), TdtmInventario::TakenText(QDir(folder()).filePath(u"outra.txt"_s)));
+    }
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+
+    // taken by an import of this workstation that stopped before its counts:
+    // taken over and counted once
+    const QString computer = taken.mid(QStringLiteral("leitura.txt.").size()).section(u'-', 0, -2);
+    writeFile(u"parada.txt."_s + computer + u"-999999999.IMPORTANDO"_s, u"789200\n"_s);
+    EXPECT_EQ(inv.ImportCollectorFile(QDir(folder()).filePath(u"parada.txt"_s)), 1);
+    EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), Money::fromUnits(2));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"CONFERIDO/parada.txt"_s)));
+    EXPECT_EQ(QDir(folder()).entryList({u"parada.txt.*"_s}, QDir::Files), QStringList{});
+
+    // a file that does not read gets its name back, nothing counted
+    const QString bad = writeFile(u"ruim.txt"_s, u"789100\n78\u00019200\n"_s);
+    try {
+        inv.ImportCollectorFile(bad);
+        ADD_FAILURE() << "a refused file counted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(u"LINHA 2 DO ARQUIVO "_s + bad + u" INVÁLIDA"_s)) << e.what();
+    }
+    EXPECT_TRUE(QFile::exists(bad));
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+}
+
 TEST_F(Inventories, KindZeroPostsTheDifferenceAndTheReversalTakesItBack)
 {
     sql(u"UPDATE Estoq SET Atual = ? WHERE Codloj = '01' AND Codprd = '789100'"_s, {Money::fromUnits(12).toDb()});

@@ -1183,6 +1183,50 @@ TEST_F(TillSaleEnd, APrinterFailureAtTheClosingLeavesTheSalePendingUntilTheRetry
     EXPECT_FALSE(value(QStringLiteral("select NumeroNF from Notven")).toString().isEmpty());
 }
 
+// A till stopped while its registered sale waits for the printer: at the
+// restart the sale screen tells the cashier which document it resumes and
+// closes its coupon on the printer, with its payment and number, without a
+// second document, payment or stock movement.
+TEST_F(TillSaleEnd, ARegisteredSaleOfAStoppedTillIsFinishedAtTheRestart)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString session = TillSettings::instance().sessionId;
+    key(screen, QStringLiteral("123"));
+    SimulatedPrinter::State s = screen->fiscal().printer().load();
+    s.failNext = -1;   // the closing fails: the sale stays registered and pending
+    screen->fiscal().printer().save(s);
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    ASSERT_TRUE(screen->finalisation().pending()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString number = value(QStringLiteral("select Numnfi from Notven")).toString();
+
+    // the program stops there
+    sql(QStringLiteral("update tbSessaoTerminal set Processo = ? where Sessao = ?"), {QStringLiteral("gone:999999999:1"), session});
+    m_host->setScreen(nullptr);
+    m_startup.reset();
+    TillSettings::instance() = TillSettings();
+    responder->clear();
+
+    screen = showSaleScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(responder->texts().contains(SaleFinalisation::ResumedSaleText(number))) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const SimulatedPrinter::State done = screen->fiscal().printer().load();
+    EXPECT_FALSE(done.couponOpen);
+    EXPECT_EQ(done.payments.size(), 1u);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Iteven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovEstoq where Numdoc = ?"), {number}).toInt(), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(49));
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven")).toString(),
+              QString::number(done.couponNumber).rightJustified(6, QLatin1Char('0')));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2")).toInt(), 0);
+    EXPECT_FALSE(screen->finalisation().pending());
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+}
+
 // A till with no fiscal document at all (model 0) shows a sale in progress
 // as a sale, not as a coupon, and its X reading says why it prints nothing.
 TEST_F(TillSaleEnd, WithoutAFiscalPrinterTheSaleIsNoCouponAndTheXReadingSaysWhy)

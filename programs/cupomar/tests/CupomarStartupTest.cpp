@@ -158,6 +158,23 @@ TEST_F(Cupomar, WithoutTheStoreParameterTheProgramEnds)
         u"ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA (ESTABELECIMENTO)\r\n\r\nAPLICAÇÃO SERÁ ENCERRADA!!"_s));
 }
 
+// A workstation no other program has seen: the console registers it as the
+// other programs do and starts on its new parameter row.
+TEST_F(Cupomar, AloneOnANewWorkstationItRegistersItAndStarts)
+{
+    sql(u"delete from tbParametroSistema"_s);
+    sql(u"delete from tbComputador"_s);
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbComputador"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbParametroSistema"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select idEstoqueAcabado from tbParametroSistema"_s).toString(), u"01"_s);
+    drive(m_password);
+    EXPECT_TRUE(startup.Show()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    EXPECT_FALSE(responder->texts().join(u" | "_s).contains(u"FALTA DEFINIR"_s));
+}
+
 TEST_F(Cupomar, TheLoginDialogTogglesItsServerBox)
 {
     nfce::ConsoleAccess access;

@@ -6,8 +6,19 @@
 //   workstation_drill open FOLDER            opens the till's shift of the day
 //   workstation_drill sell FOLDER            the till's check before a sale
 //       (its shift open), then one sale numbered and written
-//   workstation_drill drill FOLDER WORKER N  N rounds of a sale, a purchase
-//       order, a campaign and a receivable title settled
+//   workstation_drill drill FOLDER WORKER N [SECONDS]  N rounds of a sale, a
+//       purchase order, a campaign and a receivable title settled (fewer
+//       when the seconds given run out first; "rounds R" at the end)
+//   workstation_drill nfce-console FOLDER    the NFC-e console's start (its
+//       connection, the workstation's registration, its parameters)
+//   workstation_drill till-local FOLDER      the till's local database
+//       prepared in the data folder, as the till's start prepares it
+//   workstation_drill inventory-import FOLDER COMPANY NUMBER FILE  the
+//       collector file imported into the inventory ("counted N")
+//   workstation_drill till-sale FOLDER CODE... the till's sale of the codes
+//       keyed and paid in cash (operation 001), finalised; the program
+//       kills itself (SIGKILL) the moment the finalisation goes from the
+//       registration to the coupon, as a till that stops there
 //
 // Every number taken is printed ("sale 000001", ...), and every message the
 // program raises on one line ("message ..."); an error that stops it goes to
@@ -18,6 +29,7 @@
 #include "backoffice/reports/campaigns/TdtmCampanhas.h"
 #include "backoffice/general/DocumentNumbering.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/ComputerRegistration.h"
 #include "core/Db.h"
 #include "core/Money.h"
@@ -26,13 +38,29 @@
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
 #include "core/Tparametro.h"
+#include "backoffice/general/WorkSessions.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/TdtmInventario.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/access/LoginSession.h"
+#include "devices/till/RotinasECF.h"
+#include "nfce/NFCeConsole.h"
+#include "nfce/TdmNFCe.h"
+#include "pos/SaleFinalisation.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/SaleView.h"
 #include "pos/TillCore.h"
+#include "pos/TillSale.h"
+#include "schema/procedures/Procedures.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTime>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -59,6 +87,53 @@ QString sale(TNucleo& nucleo, const QString& store, const QString& till)
     return number;
 }
 
+// The sale screen without a window that stops the program where the
+// finalisation leaves the registration for the coupon.
+class StoppedAtTheCoupon : public RecordedSaleView {
+public:
+    void setLabel(Label l, const QString& text) override
+    {
+        if (l == Label::Aviso && text == u"FINALIZANDO CUPOM FISCAL...") {
+            std::fflush(stdout);
+            std::raise(SIGKILL);
+        }
+        RecordedSaleView::setLabel(l, text);
+    }
+};
+
+int tillSale(TNucleo& nucleo, const QStringList& codes)
+{
+    schema::procedures::installCaller();
+    login::session().systemName = QStringLiteral("CAIXA");
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const QString terminal = nucleo.parametro().GetTerminal();
+    const QString session = worksessions::Register(c, QStringLiteral("ECF"), terminal, QStringLiteral("ECF"));
+    TdtmVenda venda(nucleo);
+    Tdm2 carts(nucleo);
+    TdtmProduto produto(nucleo);
+    FiscalContext ctx;
+    RotinasECF fiscal(ctx, RotinasECF::modelFromParameters(nucleo.parametro()), [](int) -> FiscalDriver* { return nullptr; });
+    TillSale sale;
+    sale.operatorName = QStringLiteral("ANA");
+    sale.fiscalPrinterInUse = sale.fiscalMode = fiscal.model() != 0;
+    StoppedAtTheCoupon view;
+    SaleScreenRules rules(nucleo, venda, carts, produto, fiscal, sale, view, terminal, session);
+    SaleFinalisation finalisation(nucleo, venda, fiscal, rules, terminal, session);
+    finalisation.pause = [](int) {};
+    rules.LimpaOrcamento();
+    for (const QString& code : codes)
+        rules.ChecaCodigo(code, QStringLiteral("S"), sale.nextItemQuantity, Money(), Money(), 1);
+    const Money total = sale.documentTotal();
+    venda.AppendSessionPayment(terminal, session, QStringLiteral("001"), QString(), QString(), QString(), QString(), QString(), total,
+                               Money(), Money(), 1, 0, 0, QDateTime());
+    sale.amountPaid = total;
+    sale.paymentStepStarted = true;
+    finalisation.Confirm();
+    // reached only when the finalisation never came to the coupon
+    say(QStringLiteral("finished"), sale.saleNumber);
+    return 1;
+}
+
 int run(const QStringList& args)
 {
     prompts::install(std::make_shared<ConsoleResponder>([](const QString& text) {
@@ -68,6 +143,12 @@ int run(const QStringList& args)
     apppaths::setProgramFolder(args.value(2));
     TdmDataAccess access;
     TNucleo nucleo;
+    if (mode == u"nfce-console") {
+        nfce::TdmNFCe dm(nucleo);
+        dm.hostedByTill = false;
+        nfce::NFCeConsole console(nucleo, dm);
+        return console.FormCreate() ? 0 : 1;
+    }
     if (!nucleo.conexao().Connect(QStringLiteral("Marlune")))
         return 2;
     computers::ComputerRegistration(nucleo, QStringLiteral("tbParametroSistema"));
@@ -76,6 +157,21 @@ int run(const QStringList& args)
     const QDate today = QDate::currentDate();
     if (mode == u"register")
         return 0;
+    if (mode == u"till-sale")
+        return tillSale(nucleo, args.mid(3));
+    if (mode == u"till-local") {
+        apppaths::setDataFolder(args.value(2));
+        if (!tillcore::PrepareLocalWorkDatabase(nucleo))
+            return 1;
+        say(QStringLiteral("prepared"), till);
+        return 0;
+    }
+    if (mode == u"inventory-import") {
+        TdtmInventario inventory(nucleo);
+        inventory.SetCurrentInventory(args.value(3), args.value(4), today);
+        say(QStringLiteral("counted"), QString::number(inventory.ImportCollectorFile(args.value(5))));
+        return 0;
+    }
     if (mode == u"open") {
         db::exec(nucleo.conexao().GetAdoConnection(),
                  QStringLiteral("INSERT INTO tbLogOperadorCaixa (CODEMP, IDCaixa, CodCaixa, Dtaabt, Horabt) VALUES (?, ?, ?, ?, ?)"),
@@ -97,10 +193,14 @@ int run(const QStringList& args)
         return 64;
     const int worker = args.value(3).toInt();
     const int rounds = args.value(4).toInt();
+    const int seconds = args.value(5).toInt();
+    QElapsedTimer clock;
+    clock.start();
     purchaseorders::PurchaseOrders orders(nucleo);
     campaigns::TdtmCampanhas campaignData(nucleo, QStringLiteral("Marlune"));
     TdmFinanceiro finance(nucleo);
-    for (int i = 0; i < rounds; ++i) {
+    int i = 0;
+    for (; i < rounds && (seconds <= 0 || clock.elapsed() < seconds * 1000); ++i) {
         say(QStringLiteral("sale"), sale(nucleo, store, till));
 
         purchaseorders::Header h;
@@ -128,6 +228,7 @@ int run(const QStringList& args)
         say(QStringLiteral("title"), k.titleNumber);
         say(QStringLiteral("instalment"), QString::number(k.instalmentId));
     }
+    say(QStringLiteral("rounds"), QString::number(i));
     return 0;
 }
 
