@@ -704,7 +704,7 @@ void TfrmOrcamento::installFiscalMenu()
             openShiftDialog(ShiftMovementRules::Opening);
             showShiftOperator();
         };
-        menu.closeShift = [this, &menu] {
+        menu.closeShift = [this] {
             const QString opened = tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa());
             const QDate day = QDate::fromString(opened, QStringLiteral("dd/MM/yyyy"));
             if (!day.isValid()) {
@@ -733,15 +733,11 @@ void TfrmOrcamento::installFiscalMenu()
             }
             if (!m_fiscalMenu->Granted(5, QStringLiteral("GeralEncerrarOperador")))
                 return;
+            // the shift closed, the program goes on: the day's Z can be read next
             openShiftDialog(ShiftMovementRules::Closing);
             showShiftOperator();
             if (m_nucleo.parametro().GetECFEmitirResumodeItensVendidos())
                 fiscalmenu::ZeroSnackSectorStock(m_nucleo, login::session().systemName, m_nucleo.GetUserName());
-            // the shift closed: the program ends, as its message said
-            if (m_nucleo.TerminationRequested()) {
-                menu.close();
-                closeWithoutAsking();
-            }
         };
         menu.changeFund = [this](const QString& operation) { changeFund(operation); };
         menu.tefAdministration = [] {
@@ -803,8 +799,10 @@ bool TfrmOrcamento::openShiftDialog(int kind)
     TfrmDlgMovCaixaLoja dlg(m_nucleo, m_finance, this);
     dlg.SetMovementKind(kind);
     dlg.exec();
-    if (kind == ShiftMovementRules::Closing && dlg.outcome() == ShiftMovementRules::Outcome::Closed)
-        end();
+    // a closed shift leaves the program running: the day's end (the Z) and a
+    // new shift are read from the same screen
+    if (kind == ShiftMovementRules::Closing)
+        return dlg.outcome() == ShiftMovementRules::Outcome::Closed;
     return dlg.confirmed();
 }
 
@@ -1241,10 +1239,7 @@ bool TfrmOrcamento::runFunction(int n)
         if (!permitted(QStringLiteral("GeralEncerrarOperador"), 5))
             return true;
         openShiftDialog(ShiftMovementRules::Closing);
-        if (m_nucleo.TerminationRequested())
-            closeWithoutAsking();
-        else
-            showShiftOperator();
+        showShiftOperator();
         break;
     case 18:
         if (!permitted(QStringLiteral("GeralResumoCaixaDia"), 6))

@@ -26,6 +26,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "devices/till/SimulatedPrinter.h"
+#include "devices/till/TillClock.h"
 #include "devices/tef/tests/TefManagerPeer.h"
 #include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
@@ -72,6 +73,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -277,7 +279,9 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
                     {QStringLiteral("Solicitação da Função 17 - ENCERRAR OPERADOR CAIXA")})
                   .toInt(),
               1);
-    EXPECT_TRUE(nucleo().TerminationRequested());
+    // the shift closed, the till goes on without an operator
+    EXPECT_FALSE(nucleo().TerminationRequested());
+    EXPECT_TRUE(screen.lblUsuario->text().isEmpty());
 }
 
 // A damaged SQLite file stops the till at its connection: the box names the
@@ -1625,6 +1629,55 @@ TEST_F(TillStartup, TheFiscalMenuRunsXAndZOnThePrinterAndRefusesZWithAShiftOpen)
     EXPECT_EQ(fund->value(1).toDateTime().date(), nucleo().GetServerDate().addDays(1));
 }
 
+// A cashier without a mouse: Enter on each focused button of the fiscal
+// menu presses it, as a click does.
+TEST_F(TillStartup, EnterOnAFocusedButtonOfTheFiscalMenuPressesIt)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    // every right refused and every window the buttons open closed at once:
+    // each press is counted, nothing of it reaches the printer's day
+    screen->requestAccess = [](int, int, const QString&) { return false; };
+    const zdialogs::Windows readings = installReadingWindows([](QDialog& d) { d.reject(); });
+    const pickers::Shower previous = pickers::shower();
+    QStringList pressed, notPressed;
+    pickers::shower() = [&](QDialog& d) {
+        auto* menu = qobject_cast<TFrmFuncoes*>(&d);
+        if (!menu)
+            return;
+        menu->runFunction = [](int) {};
+        menu->openShift = menu->closeShift = menu->tefAdministration = [] {};
+        menu->cancelCfe = menu->registerPos = menu->registerAcquirer = menu->registerRequestKey = [] {};
+        menu->closeProgram = [] {};
+        menu->changeFund = [](const QString&) {};
+        menu->showFile = [](const QString&) {};
+        QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
+        // the button that closes the menu goes last
+        std::stable_partition(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() != u"Voltar ao Sistema"; });
+        menu->show();
+        for (QPushButton* b : buttons) {
+            if (b->isHidden())
+                continue;
+            b->setEnabled(true);
+            QSignalSpy clicked(b, &QAbstractButton::clicked);
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Return);
+            (clicked.count() == 1 ? pressed : notPressed) << b->text();
+        }
+    };
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previous;
+        zdialogs::install(readings);
+    });
+    screen->RunFunction(9);
+    EXPECT_TRUE(notPressed.isEmpty()) << notPressed.join(u',').toStdString();
+    for (const QString& caption : {u"Cancelar Item"_s, u"Encerrar Dia (Redução Z)"_s, u"Encerrar Turno"_s, u"Leitura X"_s, u"Voltar ao Sistema"_s})
+        EXPECT_TRUE(pressed.contains(caption)) << caption.toStdString();
+    EXPECT_GE(pressed.size(), 20);
+}
+
 // Function 8 opens the cash movement list: Insert posts a withdrawal with
 // its receipt, F9 reverses it; function 18 opens the daily summary.
 TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
@@ -2022,24 +2075,31 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     });
     EXPECT_TRUE(screen->fiscal().printer().load().printed.contains(QStringLiteral("LEITURA X"))) << responder->texts().join(u'|').toStdString();
 
-    // 10. the shift closed from the menu: the program ends, as it says
+    // 10. the shift closed from the menu: the program goes on, no operator
+    // on the screen
     fundAmount(QStringLiteral("0,00"));
     fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(QStringLiteral("Encerrar Turno"))->click(); });
     m_driver.stop();
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 0);
     EXPECT_TRUE(responder->texts().join(u'|').contains(QStringLiteral("O caixa foi encerrado com sucesso!")));
-    EXPECT_TRUE(nucleo().TerminationRequested());
-    EXPECT_FALSE(screen->isVisible());
+    EXPECT_FALSE(nucleo().TerminationRequested());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(screen->lblUsuario->text().isEmpty());
 
-    // 11. the Z reading closes the day
+    // 11. the Z read in the same sitting from the menu's button, its date
+    // question answered
     const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
         if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
             z->btnOk->click();
     });
-    FiscalMenuRules menu(nucleo(), screen->fiscal().dispatcher(), screen->sale(), [](int, int, const QString&) { return true; });
-    responder->yes();
-    EXPECT_EQ(menu.ZReduction(), QStringLiteral("OK")) << responder->texts().join(u'|').toStdString();
+    responder->clear();
+    fiscalMenu(screen, [this](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+    });
     zdialogs::install(readings);
+    EXPECT_FALSE(responder->texts().contains(FiscalMenuRules::OperatorOpenText())) << responder->texts().join(u'|').toStdString();
+    EXPECT_FALSE(responder->texts().contains(FiscalMenuRules::PrinterFaultText())) << responder->texts().join(u'|').toStdString();
 
     // the day's rows and the printer's
     const Money day = Money::fromCents(2050 + 1050 + 1000 + 2100 + 1050);
@@ -2064,4 +2124,64 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     ASSERT_EQ(z.reductions.size(), 1u);
     EXPECT_EQ(z.reductions[0].gross, day);
     EXPECT_EQ(z.grandTotal, day);
+    // the Z kept with the printer's counters and the printer's time of it
+    const auto kept = db::fetchOne(db(), QStringLiteral("select CRZ, CRO, COO, GrandeTotal, DataReducao, DataMovimento, NumeroSerie, Caixa "
+                                                        "from tbReducaoZ where Codloj = ?"),
+                                   {store});
+    ASSERT_TRUE(kept) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(kept->value(0).toInt(), 1);
+    EXPECT_EQ(kept->value(1).toInt(), z.restartCounter);
+    EXPECT_EQ(kept->value(2).toInt(), z.couponCounter);
+    EXPECT_EQ(Money::fromDb(kept->value(3)), day);
+    EXPECT_EQ(db::toDateTime(kept->value(4)), QDateTime(z.lastZ.date(), QTime(z.lastZ.time().hour(), z.lastZ.time().minute(),
+                                                                                  z.lastZ.time().second())));
+    EXPECT_EQ(db::toDate(kept->value(5)), z.reductions[0].movementDate);
+    EXPECT_EQ(kept->value(6).toString(), z.serial);
+    EXPECT_EQ(kept->value(7).toString(), nucleo().parametro().GetCaixa());
+
+    // 12. no sale after the Z: no operator on shift in this sitting; after a
+    // restart the same day, the shift opened again, the printer's closed day
+    // said in its own words and no coupon opened
+    const int couponsAtZ = z.couponCounter;
+    responder->clear();
+    key(screen, QStringLiteral("123"));
+    EXPECT_FALSE(printer().load().couponOpen);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2")).toInt(), 0);
+    kill();
+    responder->clear();
+    screen = start();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 1);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
+    const auto closedDay = [&] {
+        for (const QString& t : responder->texts())
+            if (t.contains(QStringLiteral("ECF COM MOVIMENTAÇÃO DE VENDAS ENCERRADA")) && t.contains(today))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(closedDay()) << responder->texts().join(u'|').toStdString();
+    responder->clear();
+    key(screen, QStringLiteral("123"));
+    EXPECT_TRUE(closedDay()) << responder->texts().join(u'|').toStdString();
+    EXPECT_FALSE(responder->texts().join(u'|').contains(QStringLiteral("Erro de Execução de Função com o ECF")));
+    EXPECT_FALSE(printer().load().couponOpen);
+    EXPECT_EQ(printer().load().couponCounter, couponsAtZ);
+
+    // 13. the next day (the printer's clock and the till's a day on): the
+    // restart sells, the printer's new movement day opened by its first coupon
+    kill();
+    TillClock::set(QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
+    const auto clockBack = qScopeGuard([] { TillClock::reset(); });
+    responder->clear();
+    screen = start();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(closedDay()) << responder->texts().join(u'|').toStdString();
+    key(screen, QStringLiteral("123"));
+    ASSERT_TRUE(printer().load().couponOpen) << responder->texts().join(u'|').toStdString();
+    pay(screen, QStringLiteral("1"), QStringLiteral("10,50"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+    const SimulatedPrinter::State next = printer().load();
+    EXPECT_EQ(next.movementDate, QDate::currentDate().addDays(1));
+    EXPECT_EQ(next.couponCounter, couponsAtZ + 1);
+    EXPECT_EQ(next.reductions.size(), 1u);
 }
