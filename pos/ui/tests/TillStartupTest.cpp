@@ -56,7 +56,11 @@
 #include "devices/till/SimulatedPrinter.h"
 #include "nfce/ui/TfrmListaNFCe.h"
 #include "nfce/ui/TillNfceHost.h"
+#include "programs/livrofix/SpedFeeding.h"
 #include "schema/procedures/Procedures.h"
+#include "sped/efd/FscSPEDFiscal.h"
+#include "sped/sintegra/PrinterDays.h"
+#include "sped/sintegra/SalesExport.h"
 
 #include <QTemporaryDir>
 #include <QAbstractButton>
@@ -2138,6 +2142,117 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(db::toDate(kept->value(5)), z.reductions[0].movementDate);
     EXPECT_EQ(kept->value(6).toString(), z.serial);
     EXPECT_EQ(kept->value(7).toString(), nucleo().parametro().GetCaixa());
+
+    // the month's files follow from the day: the Sintegra file's 60M with
+    // the Z's counters and its 60A, the EFD's C400, C405 and C490, read at
+    // their layouts' positions
+    sql(QStringLiteral("update Empresas set Razsoc = 'LOJA DO DIA LTDA', CodCgc = '44555666000181', InsEst = '041234567', "
+                       "NomeMunic = 'MANAUS', NomeUf = 'AM', idEstado = '13', idCidade = '02603', EndCom = 'RUA A', Numero = '10', "
+                       "Bairro = 'CENTRO', CodCep = '69010001' where Codemp = ?"),
+        {QStringLiteral("00") + store});
+    const QDate movement = z.reductions[0].movementDate;
+    const QDate monthStart(movement.year(), movement.month(), 1), monthEnd = monthStart.addMonths(1).addDays(-1);
+    {
+        sintegra::SalesExportRequest rq;
+        rq.from = monthStart;
+        rq.to = monthEnd;
+        rq.store = store;
+        rq.serial = z.serial;
+        rq.printerOrder = 1;
+        rq.counters = [&](const QDate& d) { return sintegra::ReadPrinterDay(db(), store, nucleo().parametro().GetCaixa(), d); };
+        const QString path = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
+        ASSERT_NO_THROW(sintegra::WriteSalesFile(db(), rq, path));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QString date = movement.toString(QStringLiteral("yyyyMMdd"));
+        QStringList m60, a60;
+        for (const QString& l : lines) {
+            EXPECT_EQ(l.size(), 126) << l.toStdString();
+            if (l.startsWith(QStringLiteral("60M") + date))
+                m60 << l;
+            if (l.startsWith(QStringLiteral("60A") + date))
+                a60 << l;
+        }
+        ASSERT_EQ(m60.size(), 1);
+        const QString& m = m60.first();
+        EXPECT_EQ(m.mid(11, 20), z.serial.leftJustified(20));   // serial 12-31
+        EXPECT_EQ(m.mid(31, 3), QStringLiteral("001"));          // order 32-34
+        EXPECT_EQ(m.mid(34, 2), QStringLiteral("2D"));           // model 35-36
+        EXPECT_EQ(m.mid(42, 6), QString::number(z.couponCounter).rightJustified(6, u'0'));   // last COO 43-48
+        EXPECT_EQ(m.mid(48, 6), QStringLiteral("000001"));       // CRZ 49-54
+        EXPECT_EQ(m.mid(54, 3), QString::number(z.restartCounter).rightJustified(3, u'0'));  // CRO 55-57
+        EXPECT_EQ(m.mid(57, 16), QString::number(day.cents()).rightJustified(16, u'0'));     // gross sales 58-73
+        EXPECT_EQ(m.mid(73, 16), QString::number(z.grandTotal.cents()).rightJustified(16, u'0'));   // GT 74-89
+        Money situations;
+        for (const QString& a : a60) {
+            EXPECT_EQ(a.mid(11, 20), z.serial.leftJustified(20));
+            situations += Money::fromCents(a.mid(35, 12).toLongLong());   // value 36-47
+        }
+        EXPECT_FALSE(a60.isEmpty());
+        EXPECT_EQ(situations, day);
+    }
+    {
+        sped::TFscSPEDFiscal efd;
+        QStringList errors;
+        efd.SetDelimitador(QStringLiteral("|"));
+        efd.SetTrimString(true);
+        efd.SetCurMascara(QStringLiteral("#0.00"));
+        efd.SetOnError([&errors](const QString& e) { errors << e; });
+        efd.SetPath(folder() + QStringLiteral("/"));
+        efd.SetArquivo(QStringLiteral("SPED.TXT"));
+        efd.SetDT_INI(monthStart);
+        efd.SetDT_FIN(monthEnd);
+        spedapp::SpedFeeding feed(db(), efd);
+        feed.SetStore(store);
+        feed.SetPeriod(monthStart, monthEnd);
+        feed.FillBlock0();
+        feed.FillBlockC();
+        feed.FillBlockD();
+        feed.FillBlockE();
+        feed.FillBlockH();
+        feed.FillBlockK();
+        feed.FillBlock1();
+        efd.GenerateFile();
+        QFile f(QDir(folder()).filePath(QStringLiteral("SPED.TXT")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QMap<QString, QList<QStringList>> records;
+        for (const QString& l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QStringList fields = l.split(u'|');
+            if (fields.size() > 2)
+                records[fields.at(1)] << fields;
+        }
+        // C400: REG, COD_MOD, ECF_MOD, ECF_FAB, ECF_CX
+        ASSERT_EQ(records.value(QStringLiteral("C400")).size(), 1);
+        const QStringList c400 = records.value(QStringLiteral("C400")).first();
+        ASSERT_EQ(c400.size(), 5 + 2);
+        EXPECT_EQ(c400.at(2), QStringLiteral("2D"));
+        EXPECT_EQ(c400.at(3), QStringLiteral("BEMATECH"));
+        EXPECT_EQ(c400.at(4), z.serial);
+        EXPECT_EQ(c400.at(5).toInt(), nucleo().parametro().GetCaixa().toInt());
+        // C405: REG, DT_DOC, CRO, CRZ, NUM_COO_FIN, GT_FIN, VL_BRT
+        ASSERT_EQ(records.value(QStringLiteral("C405")).size(), 1);
+        const QStringList c405 = records.value(QStringLiteral("C405")).first();
+        ASSERT_EQ(c405.size(), 7 + 2);
+        EXPECT_EQ(c405.at(2), movement.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(c405.at(3).toInt(), z.restartCounter);
+        EXPECT_EQ(c405.at(4).toInt(), 1);
+        EXPECT_EQ(c405.at(5).toInt(), z.couponCounter);
+        EXPECT_EQ(c405.at(6), QStringLiteral("72,50"));
+        EXPECT_EQ(c405.at(7), QStringLiteral("72,50"));
+        // C490: REG, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, COD_OBS;
+        // the day's 18 % on 52,50 and 20,00, and the period's debits in E110
+        Money operations, icms;
+        for (const QStringList& c490 : records.value(QStringLiteral("C490"))) {
+            ASSERT_EQ(c490.size(), 8 + 2);
+            operations += Money::parse(c490.at(5)).value_or(Money());
+            icms += Money::parse(c490.at(7)).value_or(Money());
+        }
+        EXPECT_EQ(operations, day);
+        EXPECT_EQ(icms, Money::fromCents(5 * 189 + 2 * 180));
+        ASSERT_EQ(records.value(QStringLiteral("E110")).size(), 1);
+        EXPECT_EQ(Money::parse(records.value(QStringLiteral("E110")).first().at(2)).value_or(Money()), icms);
+    }
 
     // 12. no sale after the Z: no operator on shift in this sitting; after a
     // restart the same day, the shift opened again, the printer's closed day
