@@ -95,8 +95,7 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
                              + u" foi gravado, mas nenhum programa desta estação o abriu: abra-o pelo gerenciador de arquivos."_s);
     };
     chooseSintegraFile = [this] {
-        return QFileDialog::getSaveFileName(this, u"Gerar Sintegra"_s, QDir(QDir::homePath()).filePath(u"Sintegra.Txt"_s),
-                                            u"Arquivo texto (*.txt *.Txt)"_s);
+        return QFileDialog::getSaveFileName(this, u"Gerar Sintegra"_s, ProposedSintegraFile(), u"Arquivo texto (*.txt *.Txt)"_s);
     };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle(), apppaths::programFolder()); };
     openCustomerForm = [this](const QString& code) { customerforms::OpenCustomerForm(m_nucleo, code, this); };
@@ -612,6 +611,12 @@ void TfrmListaNotas::PaymentBooklet(Page page)
     if (!row)
         return;
     PageDocuments(m_nucleo).PreviewDocumentBooklet(salenotes::StoreOf(*row), salenotes::NumberOf(*row), salenotes::DateOf(*row).date());
+}
+
+QString TfrmListaNotas::ProposedSintegraFile()
+{
+    // the data folder, where the suite keeps the files it writes
+    return QDir(apppaths::dataFolder()).filePath(u"Sintegra.Txt"_s);
 }
 
 void TfrmListaNotas::WriteSintegra()
