@@ -1081,9 +1081,16 @@ void TfrmOrcamento::showPendingPresales()
     f.from = f.to = QDate::currentDate();
     m_sale.automaticModePaused = true;
     TfrmListaPrevenda list(m_nucleo.conexao().GetAdoConnection(), f, this);
-    if (list.exec() == QDialog::Accepted && !list.chosenNumber().isEmpty())
-        txtcod->setText(list.chosenNumber());
+    const bool chosen = list.exec() == QDialog::Accepted && !list.chosenNumber().isEmpty();
     m_sale.automaticModePaused = false;
+    if (!chosen)
+        return;
+    // pre-sale mode: the number waits in the code box, where Enter brings
+    // it; any other mode never reads it as an item code
+    if (p.GetModoCaixa() == 1)
+        txtcod->setText(list.chosenNumber());
+    else
+        m_rules->BringPresale(list.chosenNumber());
 }
 
 void TfrmOrcamento::RunFunction(int n)
@@ -1483,7 +1490,8 @@ void TfrmOrcamento::payment()
             form.tefExchange().SetReceiptPrinter(tillprint::PrintTefReceipt);
             m_mfe->cardSequence = [&form] { return form.capture().MfeCounter(); };
             const auto sequenceDone = qScopeGuard([this] { m_mfe->cardSequence = nullptr; });
-            if (m_nucleo.parametro().GetModoCaixa() == 1) {
+            // the sale's own mode: a pre-sale brought into a checkout till pays as a pre-sale
+            if (m_rules->cart().SaleSettings().mode == 1) {
                 const QDate opened = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa()),
                                                        QStringLiteral("dd/MM/yyyy"));
                 form.SetDocument(false, m_sale.saleNumber, m_nucleo.parametro().GetIdEstoqueAcabado(), opened.startOfDay());
@@ -1552,6 +1560,11 @@ void TfrmOrcamento::showNotesList()
         };
     pickers::shower()(list);
     if (const auto& chosen = list.chosenForSale()) {
+        if (chosen->search && m_nucleo.parametro().GetModoCaixa() != 1) {
+            // a pre-sale, never an item code
+            m_rules->BringPresale(chosen->number);
+            return;
+        }
         txtcod->setText(chosen->number);
         if (chosen->search) {
             onEnter();

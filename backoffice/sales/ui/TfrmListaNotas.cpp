@@ -816,6 +816,15 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
             run([&] { Observations(page); });
         return true;
     case Qt::Key_F8:
+        // "F8 - Recuperar Pedido" at the till: the pre-sale goes to the sale
+        // screen as Enter sends it
+        if (m_till && page == Pending) {
+            if (const std::optional<QSqlRecord> r = currentRow(page)) {
+                m_chosen = SaleScreenNumber{salenotes::NumberOf(*r), true};
+                accept();
+            }
+            return true;
+        }
         if (retrieveDocument && (page == Pending || page == Quotes || page == Confirmed))
             run([&] {
                 const std::optional<QSqlRecord> r = currentRow(page);

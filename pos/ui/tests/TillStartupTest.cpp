@@ -45,6 +45,7 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/MfeMonitor.h"
@@ -1854,6 +1855,141 @@ TEST_F(TillSaleEnd, AnAttendancePreSaleIsCollectedAndFinalisedAtTheTill)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
     EXPECT_EQ(rows(QStringLiteral("Notven3"), number), 1);
     EXPECT_EQ(stock(QStringLiteral("000123")), before - Money::fromUnits(2));
+}
+
+// A pre-sale made effective by the attendance program's document writer,
+// brought in at the till by the ways a cashier has (the pending list's
+// "Selecionar", "F8 - Recuperar Pedido" of the notes list, its number in
+// the code box) in checkout mode, the till's default, and in pre-sale
+// mode; paid and finalised once into that document, never read as an item
+// code. A mode changed while the till runs counts at once; a sale on the
+// screen refuses the pre-sale, saying why.
+TEST_F(TillSaleEnd, APreSaleIsBroughtInByTheListsAndByItsNumberInBothModes)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    auto presale = [&] {
+        attendance::AttendanceState attendance;
+        attendance.terminal = QStringLiteral("05");
+        attendance.session = QStringLiteral("ATD1234");
+        attendance.store = store;
+        attendance.natureName = QStringLiteral("VENDA");
+        attendance.natureCode = QStringLiteral("5102");
+        attendance.salespersonCode = QStringLiteral("00001");
+        attendance.figures.gross = Money::fromUnits(21);
+        const auto m = [](Money v) { return v.toDb(); };
+        db::exec(db(),
+                 QStringLiteral("INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, "
+                                "qtdped, PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', 1, "
+                                "'S', '000123', '000123', '000123', 'CAFE TORRADO', 'UN', 'UN', ?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"),
+                 {m(Money::fromUnits(2)), m(Money::fromUnits(2)), m(Money::fromCents(1050)), m(Money::fromUnits(21)),
+                  m(Money::fromUnits(21)), m(Money::fromUnits(18)), m(Money::fromUnits(1))});
+        attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
+        context.system = QStringLiteral("ATENDIMENTO");
+        context.checkoutMode = 1;
+        context.numbering = 1;
+        const QString number = attendance::DocumentWriter(nucleo(), db(), context, attendance).Gera_Documento();
+        sql(QStringLiteral("update Notven set CodCaixa = ? where Numnfi = ?"), {nucleo().parametro().GetCaixa(), number});
+        sql(QStringLiteral("delete from Orc2 where sessao = 'ATD1234'"));
+        return number;
+    };
+    // the pending list's "Selecionar" on the chosen row
+    auto fromPendingList = [&](const QString& number) {
+        QTimer pick;
+        pick.setInterval(20);
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            if (auto* list = qobject_cast<TfrmListaPrevenda*>(QApplication::activeModalWidget())) {
+                for (int r = 0; r < list->GridVendas->rowCount(); ++r)
+                    if (list->GridVendas->item(r, 0)->text() == number)
+                        list->GridVendas->setCurrentCell(r, 0);
+                list->btnSelecionar->click();
+            }
+        });
+        pick.start();
+        screen->RunFunction(20);
+        pick.stop();
+    };
+    // F8 on the notes list's pre-sales page
+    auto fromNotesList = [&](const QString& number) {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* list = qobject_cast<TfrmListaNotas*>(&d);
+            if (!list)
+                return previous(d);
+            list->show();
+            list->pages->setCurrentIndex(documentlist::Pending);
+            QTableWidget* g = list->grids[documentlist::Pending];
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, 0)->text() == number)
+                    g->setCurrentCell(r, 0);
+            QTest::keyClick(g, Qt::Key_F8);
+        };
+        screen->RunFunction(10);
+        pickers::shower() = previous;
+    };
+    auto typed = [&](const QString& number) { key(screen, QString::number(number.toInt())); };
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void(const QString&)> bring;
+    } cases[] = {
+        {"checkout, the pending list", 0, fromPendingList},
+        {"checkout, F8 of the notes list", 0, fromNotesList},
+        {"pre-sale mode, its number", 1, typed},
+        {"pre-sale mode, the pending list and Enter", 1, [&](const QString& n) {
+             fromPendingList(n);
+             EXPECT_EQ(screen->txtcod->text(), n);
+             QTest::keyClick(screen->txtcod, Qt::Key_Return);
+         }},
+        {"pre-sale mode, F8 of the notes list", 1, fromNotesList},
+    };
+    int sales = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // the mode set while the till runs: it counts at the next sale
+        setParameter(QStringLiteral("modoCaixa"), c.mode);
+        const QString number = presale();
+        ++sales;
+        const Money before = stock(QStringLiteral("000123"));
+        responder->clear();
+        c.bring(number);
+        ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(u'|').toStdString();
+        EXPECT_FALSE(responder->texts().contains(QStringLiteral("Codigo Não Localizado!")));
+        EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("21,00"));
+        EXPECT_EQ(value(QStringLiteral("select NotaAberta from Notven where Numnfi = ?"), {number}).toInt(), 1);
+        EXPECT_TRUE(screen->fiscal().printer().load().couponOpen);
+        payAtTheForm(screen, QStringLiteral("21,00"));
+        EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+        const auto note = db::fetchOne(db(), QStringLiteral("select COALESCE(NotaAberta, 0), Cupom, NumeroNF from Notven where Numnfi = ?"),
+                                       {number});
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->value(0).toInt(), 0);
+        EXPECT_EQ(note->value(1).toInt(), 1);
+        EXPECT_FALSE(note->value(2).toString().isEmpty());
+        // the document itself finalised: no second sale written
+        EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), sales);
+        EXPECT_EQ(rows(QStringLiteral("Notven3"), number), 1);
+        EXPECT_EQ(stock(QStringLiteral("000123")), before - Money::fromUnits(2));
+        EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    }
+    // back in checkout, a code is an item again
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    key(screen, QStringLiteral("123"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where codprd = '000123'")).toInt(), 1);
+    // a mode that takes no pre-sale by hand says so
+    responder->yes();
+    screen->RunFunction(27);
+    setParameter(QStringLiteral("modoCaixa"), 3);
+    const QString waiting = presale();
+    responder->clear();
+    fromNotesList(waiting);
+    EXPECT_TRUE(responder->texts().contains(SaleScreenRules::PresaleModeText(3))) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = ?"), {waiting}).toInt(), 0);
 }
 
 // ---------------------------------------------------------------- a whole day
