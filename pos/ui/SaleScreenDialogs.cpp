@@ -572,7 +572,16 @@ void TfrmAvaliacaoVendedor::enter(const QString& text)
 
 // ---------------------------------------------------------------- help
 
-TFrmAjuda::TFrmAjuda(QWidget* parent) : QDialog(parent)
+QList<std::pair<QString, QString>> TFrmAjuda::CodeBoxKeys()
+{
+    return {{QStringLiteral("*"), QStringLiteral("QUANTIDADE DO PRÓXIMO ITEM (DIGITE A QUANTIDADE E *)")},
+            {QStringLiteral("#"), QStringLiteral("LIGA/DESLIGA O ECF NESTA VENDA")},
+            {QStringLiteral("ENTER"), QStringLiteral("CÓDIGO DO ITEM; SEM CÓDIGO, EFETIVA A VENDA")},
+            {QStringLiteral("ESC"), QStringLiteral("SAIR DO CAIXA (DIREITO DO SUPERVISOR)")},
+            {QStringLiteral("END"), QStringLiteral("FECHAR O PROGRAMA (DIREITO DO SUPERVISOR)")}};
+}
+
+TFrmAjuda::TFrmAjuda(QWidget* parent, const QStringList& functionKeys) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Perolax Marlune"));
     auto* box = new QVBoxLayout(this);
@@ -586,6 +595,19 @@ TFrmAjuda::TFrmAjuda(QWidget* parent) : QDialog(parent)
         key->setStyleSheet(QStringLiteral("font-weight: bold; background: navy; color: white; padding: 4px;"));
         grid->addWidget(key, row, 0);
         grid->addWidget(new QLabel(QString::fromUtf8(k[1]), this), row++, 1);
+    }
+    QList<std::pair<QString, QString>> more;
+    for (const QString& caption : functionKeys) {
+        const qsizetype dash = caption.indexOf(QStringLiteral(" - "));
+        if (dash > 0 && !caption.mid(dash + 3).trimmed().isEmpty() && caption.mid(dash + 3).trimmed() != u"DESATIVADO")
+            more.append({caption.left(dash), caption.mid(dash + 3).trimmed()});
+    }
+    more << CodeBoxKeys();
+    for (const auto& [k, text] : more) {
+        auto* key = new QLabel(k, this);
+        key->setStyleSheet(QStringLiteral("font-weight: bold; background: navy; color: white; padding: 4px;"));
+        grid->addWidget(key, row, 0);
+        grid->addWidget(new QLabel(text, this), row++, 1);
     }
     box->addLayout(grid);
 }

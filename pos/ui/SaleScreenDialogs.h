@@ -212,11 +212,15 @@ private:
     QDate m_date;
 };
 
-// "TECLAS DE AJUDA": the main keys of the till.
+// "TECLAS DE AJUDA": the main keys of the till, then every key its code box
+// takes: the function keys as this workstation maps them ("F1 - AJUDA",
+// ...; a key without a function is left out) and the keys of the box.
 class TFrmAjuda : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmAjuda(QWidget* parent = nullptr);
+    explicit TFrmAjuda(QWidget* parent = nullptr, const QStringList& functionKeys = {});
+    // The keys of the code box itself: key and what it does.
+    static QList<std::pair<QString, QString>> CodeBoxKeys();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

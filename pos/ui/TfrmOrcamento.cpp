@@ -1432,7 +1432,7 @@ void TfrmOrcamento::showHelp()
     const bool automatic = TillSettings::instance().mode == u"AUTOMATICO";
     if (automatic)
         m_sale.automaticModePaused = true;
-    TFrmAjuda help(this);
+    TFrmAjuda help(this, m_rules->FunctionKeyCaptions());
     pickers::shower()(help);
     if (automatic)
         m_sale.automaticModePaused = false;

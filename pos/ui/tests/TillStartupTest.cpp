@@ -1683,6 +1683,41 @@ TEST_F(TillStartup, EnterOnAFocusedButtonOfTheFiscalMenuPressesIt)
     EXPECT_GE(pressed.size(), 20);
 }
 
+// F1's help names every key the till takes: the function keys as this
+// workstation maps them and the keys of the code box, the quantity's "*"
+// among them.
+TEST_F(TillStartup, TheHelpListsEveryKeyOfTheTill)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    setParameter(QStringLiteral("caixaF8"), 20);
+    QStringList shown;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (qobject_cast<TFrmAjuda*>(&d))
+            for (QLabel* l : d.findChildren<QLabel*>())
+                shown << l->text();
+    };
+    screen->RunFunction(1);
+    pickers::shower() = previous;
+    // the title and the five fixed panels come first
+    ASSERT_GT(shown.size(), 11);
+    EXPECT_TRUE(shown.contains(QStringLiteral("*")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("QUANTIDADE DO PRÓXIMO ITEM (DIGITE A QUANTIDADE E *)")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("#")));
+    for (int key = 1; key <= 12; ++key) {
+        const QString name = TillParameters::GetFunctionName(TillParameters(nucleo()).GetCaixaF(key));
+        if (name.isEmpty() || name == u"DESATIVADO")
+            continue;
+        const qsizetype at = shown.indexOf(QStringLiteral("F%1").arg(key), 11);
+        ASSERT_GE(at, 0) << key;
+        EXPECT_EQ(shown.value(at + 1), name) << key;
+    }
+    EXPECT_EQ(shown.value(shown.indexOf(u"F8"_s, 11) + 1), TillParameters::GetFunctionName(20));
+}
+
 // Function 8 opens the cash movement list: Insert posts a withdrawal with
 // its receipt, F9 reverses it; function 18 opens the daily summary.
 TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
