@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,30 +124,36 @@ TfrmDesconto2016::TfrmDesconto2016(saledialogs::CouponDiscount rules, Money item
     lblTotal = pair(QStringLiteral("TOTAL:"));
     lblPercDesc = pair(QStringLiteral("DESC %:"));
     box->addLayout(grid);
-    box->addWidget(new QLabel(QStringLiteral("&DESCONTO"), this));
-    VlrDesc = new QLineEdit(QStringLiteral("0,00"), this);
-    box->addWidget(VlrDesc);
-    box->addWidget(new QLabel(QStringLiteral("&ACRÉSCIMO"), this));
-    vlrAcrescimo = new QLineEdit(QStringLiteral("0,00"), this);
-    box->addWidget(vlrAcrescimo);
+    // the groups' "&" marks their keys (Alt+D, Alt+A), never shown
+    auto group = [&](const QString& caption) {
+        auto* g = new QGroupBox(caption, this);
+        auto* edit = new QLineEdit(QStringLiteral("0,00"), g);
+        (new QVBoxLayout(g))->addWidget(edit);
+        box->addWidget(g);
+        return edit;
+    };
+    VlrDesc = group(QStringLiteral("&DESCONTO"));
+    vlrAcrescimo = group(QStringLiteral("&ACRÉSCIMO"));
     auto* buttons = new QHBoxLayout;
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancelar);
     box->addLayout(buttons);
-    auto* status = new QStatusBar(this);
-    status->showMessage(objectName());
-    box->addWidget(status);
+    // the form's name, as every form of the program shows it, the caller
+    // fills (it holds the core object)
+    statusBar = new QStatusBar(this);
+    box->addWidget(statusBar);
     for (QWidget* w : {static_cast<QWidget*>(VlrDesc), static_cast<QWidget*>(vlrAcrescimo), static_cast<QWidget*>(btnOk),
                        static_cast<QWidget*>(btnCancelar)})
         w->installEventFilter(this);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmDesconto2016::cancel);
     connect(btnOk, &QPushButton::clicked, this, [this] {
-        // the edit the cashier is in is taken first
-        if (VlrDesc->isEnabled() && !leaveDiscount())
+        // the edit the cashier is in is taken first, unless its value was
+        // taken already (and its authorisation given once)
+        if (VlrDesc->isEnabled() && VlrDesc->text() != m_takenDiscount && !leaveDiscount())
             return;
-        if (vlrAcrescimo->isEnabled() && !leaveSurcharge())
+        if (vlrAcrescimo->isEnabled() && vlrAcrescimo->text() != m_takenSurcharge && !leaveSurcharge())
             return;
         accept();
     });
@@ -186,6 +193,7 @@ bool TfrmDesconto2016::leaveDiscount()
         return false;
     }
     VlrDesc->setText(v->format(u"######0.00"));
+    m_takenDiscount = VlrDesc->text();
     // a sale gets a discount or a surcharge, not both
     vlrAcrescimo->setEnabled(v->isZero());
     showValues();
@@ -200,6 +208,7 @@ bool TfrmDesconto2016::leaveSurcharge()
         return false;
     }
     vlrAcrescimo->setText(v->format(u"######0.00"));
+    m_takenSurcharge = vlrAcrescimo->text();
     VlrDesc->setEnabled(v->isZero());
     showValues();
     return true;

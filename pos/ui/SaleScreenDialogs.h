@@ -19,6 +19,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QStatusBar;
 class QPushButton;
 class QTextEdit;
 class SaleScreenRules;
@@ -53,6 +54,7 @@ public:
     QLineEdit* vlrAcrescimo = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancelar = nullptr;
+    QStatusBar* statusBar = nullptr;
     const saledialogs::CouponDiscount& rules() const { return m_rules; }
 
 protected:
@@ -65,6 +67,8 @@ private:
     void cancel();
     saledialogs::CouponDiscount m_rules;
     Money m_itemDiscounts;
+    // the values already taken (and authorised): OK does not ask again
+    QString m_takenDiscount, m_takenSurcharge;
 };
 
 // "CANCELAR ITEM": the number of the item; item() is 0 when none.

@@ -1460,6 +1460,7 @@ void TfrmOrcamento::couponDiscount()
         cap = saledialogs::CouponDiscount::CapOfLimit(Money(), base);
     saledialogs::CouponDiscount rules(base, cap, [] { return login::session().discountLimit; }, requestAccess);
     TfrmDesconto2016 dialog(std::move(rules), m_sale.itemDiscountsTotal, this);
+    nucleoui::ShowFormInStatusBar(m_nucleo, dialog.statusBar, &dialog);
     pickers::shower()(dialog);
     if (dialog.result() == QDialog::Accepted) {
         m_rules->ApplyCouponDiscount(dialog.rules().discount(), dialog.rules().surcharge());

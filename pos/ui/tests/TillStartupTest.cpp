@@ -994,6 +994,12 @@ TEST_F(TillSaleEnd, ACreditSaleCarriesTheCustomerAndEndsAsOneTitleWithItsInstalm
             EXPECT_EQ(db::toDate(parts[i].value(2)).toString(QStringLiteral("dd/MM/yyyy")), dues[i]);
         }
         EXPECT_EQ(total, Money::fromCents(1050));
+        // the title is the whole sale: its total and its three instalments
+        const auto head = db::fetchOne(db(), QStringLiteral("select Vlrtot, qtdParc from tbContas00 where NumLote = ? and Codcli = ?"),
+                                       {number, customer});
+        ASSERT_TRUE(head);
+        EXPECT_EQ(Money::fromDb(head->value(0)), Money::fromCents(1050));
+        EXPECT_EQ(head->value(1).toInt(), 3);
     };
 
     struct Case {
@@ -2136,6 +2142,12 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     pay(screen, QStringLiteral("1"), QStringLiteral("30,00"));
     EXPECT_EQ(shownCount(noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))), 1)
         << responder->texts().join(u'|').toStdString();
+    // the change drawn large, in the box's own caption
+    for (const Prompt& p : responder->shown())
+        if (p.text == noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))) {
+            EXPECT_EQ(p.fontSize, noteitems::TfrmTroco::ChangeFontSize());
+            EXPECT_EQ(p.caption, noteitems::TfrmTroco::Caption());
+        }
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
     // a new database names no CFOP of sale: told once per sale, before its payment
     EXPECT_EQ(shownCount(cfop), 1);
