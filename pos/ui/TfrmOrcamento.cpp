@@ -757,6 +757,9 @@ void TfrmOrcamento::installFiscalMenu()
         pickers::shower()(menu);
         if (automatic)
             m_sale.automaticModePaused = false;
+        // the day closed by the menu's Z: the screen says so
+        if (m_fiscal.context().form.lblAviso == u"CAIXA ENCERRADO" && label(Label::Aviso) == availableText())
+            m_rules->setStatus(m_fiscal.context().form.lblAviso);
     };
 }
 

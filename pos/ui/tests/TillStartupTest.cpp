@@ -2287,6 +2287,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     zdialogs::install(readings);
     EXPECT_FALSE(responder->texts().contains(FiscalMenuRules::OperatorOpenText())) << responder->texts().join(u'|').toStdString();
     EXPECT_FALSE(responder->texts().contains(FiscalMenuRules::PrinterFaultText())) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO"));
 
     // the day's rows and the printer's
     const Money day = Money::fromCents(2050 + 1050 + 1000 + 2100 + 1050);
