@@ -63,9 +63,17 @@ void KeepPrinterCounters(TNucleo& nucleo, RotinasECF& fiscal)
         return;
     }
     Tparametro& p = nucleo.parametro();
+    // the reduction's own time as the printer keeps it; a printer that does
+    // not give it: the server's time of now (read again, not the one the
+    // core kept since its last reading)
+    QDateTime madeAt = c->reducedAt;
+    if (!madeAt.isValid()) {
+        nucleo.GetServerDate();
+        madeAt = nucleo.GetServerDateTime();
+    }
     sintegra::SavePrinterDay(nucleo.conexao().GetAdoConnection(),
                              {p.GetIdEstoqueAcabado(), p.GetCaixa(), c->serial, c->movementDate, c->crz, c->cro, c->coo,
-                              c->grandTotal, nucleo.GetServerDateTime()});
+                              c->grandTotal, madeAt});
 }
 
 QString RunZReduction(TNucleo& nucleo, RotinasECF& fiscal)

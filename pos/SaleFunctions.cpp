@@ -313,6 +313,8 @@ void SaleScreenRules::EndDay(const AccessRequest& requestAccess)
         return;
     if (fiscalmenu::RunZReduction(m_nucleo, m_fiscal) != kOk)
         prompts::info(FiscalMenuRules::PrinterFaultText());
+    else if (m_fiscal.context().form.lblAviso == u"CAIXA ENCERRADO")
+        setStatus(m_fiscal.context().form.lblAviso);
 }
 
 // ---------------------------------------------------------------- function 41

@@ -520,15 +520,16 @@ bool SaleScreenRules::EnterCode(const QString& typed)
     const Money total = Money::parse(shown).value_or(Money());
     if (m_sale.amountPaid < total && !m_sale.couponOpen)
         return false;
+    // an idle till reads its mode as it stands now: a mode changed in the
+    // configuration takes effect at the next code
+    if (!m_sale.couponOpen && status() == AvailableText())
+        m_sale.lineSettings.reset();
     const int mode = m_cart.SaleSettings().mode;
     if (mode == 1) {
         if (!code.isEmpty() && m_sale.couponOpen) {
             ChecaCodigo(code, QStringLiteral("S"), m_sale.nextItemQuantity, Money(), Money(), 1);
         } else if (!code.isEmpty()) {
-            // the pre-sale's number: its first six characters as a six-digit number
-            bool number = false;
-            const qlonglong n = code.left(6).toLongLong(&number);
-            const QString document = number && n >= 0 ? QString::number(n).rightJustified(6, QLatin1Char('0')) : code.left(6);
+            const QString document = PresaleNumber(code);
             if (status() == AvailableText() && presaleLookup)
                 m_sale.couponOpen = presaleLookup(document) && TillParameters(m_nucleo).GetECFPermiteIncluirItemnaPrevenda();
         } else if (status() == AvailableText()) {
@@ -545,6 +546,42 @@ bool SaleScreenRules::EnterCode(const QString& typed)
     }
     m_view.clearCode();
     return false;
+}
+
+QString SaleScreenRules::PresaleNumber(const QString& typed)
+{
+    // the pre-sale's number: its first six characters as a six-digit number
+    const QString code = typed.trimmed();
+    bool number = false;
+    const qlonglong n = code.left(6).toLongLong(&number);
+    return number && n >= 0 ? QString::number(n).rightJustified(6, QLatin1Char('0')) : code.left(6);
+}
+
+bool SaleScreenRules::BringPresale(const QString& number)
+{
+    if (number.trimmed().isEmpty() || !presaleLookup)
+        return false;
+    if (m_sale.couponOpen || status() != AvailableText()) {
+        prompts::info(PresaleWhileSellingText());
+        return false;
+    }
+    m_sale.lineSettings.reset();
+    const int mode = m_cart.SaleSettings().mode;
+    if (mode != 0 && mode != 1) {
+        prompts::info(PresaleModeText(mode));
+        return false;
+    }
+    if (mode == 0) {
+        m_sale.lineSettings->mode = 1;
+        m_sale.lineSettings->presaleAtCheckout = true;
+    }
+    const bool found = presaleLookup(PresaleNumber(number));
+    m_sale.couponOpen = found && TillParameters(m_nucleo).GetECFPermiteIncluirItemnaPrevenda();
+    // refused (not found, issued before, an exchange receipt...): the
+    // checkout till stays a checkout till
+    if (status() != OpenCouponText())
+        m_sale.lineSettings.reset();
+    return found && status() == OpenCouponText();
 }
 
 bool SaleScreenRules::ApplyItemDiscount(const std::function<Money(Money lineTotal)>& ask)

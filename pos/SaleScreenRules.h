@@ -171,6 +171,23 @@ public:
     // Looks a pre-sale up by its number and brings it to the till; true when
     // it did (set by the pre-sale recovery).
     std::function<bool(const QString& number)> presaleLookup;
+    // A pre-sale chosen from a list (the pending pre-sales, the notes list's
+    // Enter or F8) brought in by its number, never as an item code: in
+    // pre-sale mode as the code box brings it; a checkout till runs that one
+    // sale as a pre-sale. Refused, with the reason, with a sale on the
+    // screen or in a mode that takes no pre-sale by hand. True when it came.
+    bool BringPresale(const QString& number);
+    static QString PresaleNumber(const QString& typed);
+    static QString PresaleWhileSellingText()
+    {
+        return QStringLiteral("HÁ UMA VENDA EM ANDAMENTO NESTE CAIXA.\r\n\r\nFINALIZE OU CANCELE A VENDA ANTES DE RECUPERAR UMA PRÉ-VENDA.");
+    }
+    static QString PresaleModeText(int mode)
+    {
+        return QStringLiteral("ESTE CAIXA ESTÁ NO ") + ModeText(mode)
+            + QStringLiteral(".\r\n\r\nNESTE MODO A PRÉ-VENDA NÃO É RECUPERADA PELO OPERADOR.\r\n"
+                             "PARA RECUPERAR PRÉ-VENDAS, DEFINA O MODO DO CAIXA COMO CHECKOUT OU PREVENDA NO PROGRAMA CONFIG.");
+    }
 
     // ---- function 22, the item discount
     // The cart's last line is the current one; ask gives the discount the

@@ -514,6 +514,9 @@ TillCart::Registration TillCart::prepareRegistration()
                                       p.ParameterSelectSql(QStringLiteral("modoCaixa, GeralPadraoConfigWin")), p.ParameterKey());
     const int mode = now ? now->value(0).toInt() : 0;
     r.mode = mode >= 1 && mode <= 4 ? mode : 0;
+    // a pre-sale brought into a checkout till registers as a pre-sale
+    if (m_sale.lineSettings && m_sale.lineSettings->presaleAtCheckout)
+        r.mode = 1;
     r.configWin = now ? now->value(1).toInt() : 0;
     // the open shift's operator and opening day, in one read
     const QStringList shift = tillcore::GetOpenShiftFields(m_nucleo, {1, 2}, r.company, r.till);

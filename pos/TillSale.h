@@ -38,6 +38,10 @@ struct TillLineSettings {
     bool rateSurcharge = false;        // CalcularAcrescimoAutomatico
     // what the registration reads
     bool dailyTicket = false;          // ECFImprimeIdentificadorSeq
+    // a pre-sale brought into a checkout till: this one sale runs as the
+    // pre-sale mode runs it (mode 1), and the till is in checkout again
+    // once the screen is reset
+    bool presaleAtCheckout = false;
 };
 
 struct TillSale {

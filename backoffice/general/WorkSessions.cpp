@@ -28,7 +28,8 @@ QString readFirstLine(const QString& path)
 }
 
 // Field 22 of /proc/<pid>/stat (the start time); nullopt when the process
-// has no entry there.
+// has no entry there, or has ended and only waits to be reaped (state Z,
+// zombie, or X): a killed program stays a zombie for a while after its end.
 std::optional<qint64> processStart(qint64 pid)
 {
     const QString stat = readFirstLine(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -37,6 +38,8 @@ std::optional<qint64> processStart(qint64 pid)
     // the command name (field 2) may hold blanks: count from its ")"
     const qsizetype close = stat.lastIndexOf(QLatin1Char(')'));
     const QStringList after = stat.mid(close + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!after.isEmpty() && (after.at(0) == u"Z" || after.at(0) == u"X" || after.at(0) == u"x"))
+        return std::nullopt;
     // after[0] is field 3
     constexpr int index = 22 - 3;
     return after.size() > index ? after.at(index).toLongLong() : 0;

@@ -28,8 +28,9 @@ struct ProcessIdentity {
     // This process.
     static ProcessIdentity current();
     // False only when it can be told that the process is gone: same
-    // computer, and another boot, no such process, or a process of that id
-    // that started at another moment.
+    // computer, and another boot, no such process, a process that has ended
+    // and waits to be reaped (a zombie), or a process of that id that
+    // started at another moment.
     bool running() const;
 };
 

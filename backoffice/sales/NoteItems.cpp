@@ -165,7 +165,13 @@ QString TfrmTroco::SaleChangeText(Money given, Money change)
 void TfrmTroco::ShowSaleChange(Money given, Money change)
 {
     m_amount = u"R$ "_s + change.format(u"##0.00");
-    prompts::info(SaleChangeText(given, change), Caption());
+    // drawn large, for the cashier to read it out across the counter, in a
+    // box wide enough for its caption
+    Prompt q;
+    q.caption = Caption();
+    q.text = SaleChangeText(given, change);
+    q.fontSize = ChangeFontSize();
+    prompts::ask(q);
 }
 
 } // namespace noteitems

@@ -110,6 +110,7 @@ public:
     // The till's change of a sale: the amount the customer gave and the
     // change ("R$ " and "##0.00" each), closed with Enter.
     static QString SaleChangeText(Money given, Money change);
+    static int ChangeFontSize() { return 28; }
     void ShowSaleChange(Money given, Money change);
 
 private:

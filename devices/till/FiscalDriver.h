@@ -66,6 +66,7 @@ struct PrinterCounters {
     Money grandTotal;
     QDate movementDate;
     QString serial;
+    QDateTime reducedAt;   // the printer's date and time of the reduction (invalid: not given)
 };
 
 // A tax rate programmed in the printer: the code its item sale takes, the
@@ -83,6 +84,9 @@ struct FiscalContext {
     QString itemNumber;           // "001", "002", ... of the current item
     Money itemDiscount;           // of the item just sold
     bool couponOpen = false;      // the printer reports an open coupon
+    // The day (the till's clock) a Z closed on the printer, by this run or
+    // as the pre-sale check found it: no coupon opens again that day.
+    QDate dayClosedOn;
     SaleFormFields form;
     TillFiscalSettings settings;
 

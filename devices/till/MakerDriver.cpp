@@ -256,8 +256,23 @@ void FiDriver::CheckPrinterAndDay(bool, QString& result)
         prompts::info(fiscal::closedDayMessage(fiscal::slashDate(pDate), fiscal::slashDate(recordText),
                                                fiscal::slashDate(movement), shift));
         m_ctx.form.closeRequested = true;
+        m_ctx.dayClosedOn = today;
     }
     leave(result);
+}
+
+void FiDriver::ReadCounters(PrinterCounters& counters, QString& result)
+{
+    MakerDriver::ReadCounters(counters, result);
+    if (m_ctx.result != OK)
+        return;
+    QString date(8, u' '), time(8, u' ');
+    if (m_fi.DataHoraReducao(date, time) != 1)
+        return;
+    const auto day = fiscal::dateFromDdmmyy(date.trimmed());
+    const auto at = fiscal::timeFromHhmmss(time.trimmed());
+    if (day && at)
+        counters.reducedAt = QDateTime(*day, *at);
 }
 
 void FiDriver::sendItem(const QString& code, const QString& description, const QString& rate, Money unitPrice,

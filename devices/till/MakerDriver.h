@@ -90,6 +90,8 @@ public:
     void ReadFullFiscalMemoryByDate(const QString& first, const QString& last, QString& result) override;
     void ReadFullFiscalMemoryByReduction(const QString& first, const QString& last, QString& result) override;
     void ReadCouponOpen(bool& open, QString& result) override;
+    // The counters with the printer's date and time of the reduction.
+    void ReadCounters(PrinterCounters& counters, QString& result) override;
 
     // A one-character rate code is doubled ("F" becomes "FF").
     static QString rateText(const QString& rate);

@@ -224,7 +224,10 @@ int FiLibrary::DataHoraImpressora(QString& date, QString& time)
 
 int FiLibrary::DataMovimento(QString& date)
 {
-    return read(QStringLiteral("DataMovimento"), [&](const State& s) { date = ddmmyy(s.movementDate); });
+    // after a Z and before the next day's first document the printer still
+    // names the movement the Z closed
+    return read(QStringLiteral("DataMovimento"),
+                [&](const State& s) { date = ddmmyy(s.movementDate.isValid() ? s.movementDate : s.lastRecordDate); });
 }
 
 int FiLibrary::SubTotal(QString& subtotal)

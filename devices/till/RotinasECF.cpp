@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/Tparametro.h"
+#include "devices/till/TillClock.h"
 
 namespace {
 const QString OK = QStringLiteral("OK");
@@ -59,8 +60,10 @@ void RotinasECF::ReducaoZECF(QString& result)
     if (FiscalDriver* d = driver(m)) {
         QString ignored;
         d->ReduceZ(ignored);
-        if (m_ctx.result == OK)
+        if (m_ctx.result == OK) {
             m_ctx.form.lblAviso = QStringLiteral("CAIXA ENCERRADO");
+            m_ctx.dayClosedOn = TillClock::now().date();
+        }
     }
 }
 
@@ -194,6 +197,13 @@ void RotinasECF::OpenCoupon(const QString& customerDocument, QString& result)
     const int m = model();
     if (printerSwitchedOff() || noPrinter(m)) {
         m_ctx.result = OK;
+    } else if (m_ctx.dayClosedOn.isValid() && m_ctx.dayClosedOn == TillClock::now().date()) {
+        // the printer takes no coupon until its date changes: the day's
+        // state said, instead of the bare refusal of the opening command
+        const QString day = m_ctx.dayClosedOn.toString(QStringLiteral("dd/MM/yy"));
+        prompts::info(fiscal::closedDayMessage(day, day, day, m_ctx.openShiftDate ? m_ctx.openShiftDate() : QString()));
+        m_ctx.result = DayClosedText();
+        m_ctx.couponOpen = false;
     } else if (FiscalDriver* d = driver(m)) {
         QString r;
         d->OpenCoupon(m == 2 ? customerDocument : QString(), r);

@@ -25,6 +25,9 @@ public:
                std::function<FiscalDriver*(int model)> driverFor);
     static std::function<int()> modelFromParameters(Tparametro& parametro);
 
+    // The driver result of a coupon refused on a day closed by its Z.
+    static QString DayClosedText() { return QStringLiteral("DIA JÁ ENCERRADO"); }
+
     int model() const;
     bool printerSwitchedOff() const;
     // A model that drives a fiscal printer (not none, NFC-e or MF-e).

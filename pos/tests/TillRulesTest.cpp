@@ -12,10 +12,15 @@
 #include "pos/TillSettings.h"
 #include "pos/tests/TillTestSupport.h"
 
+#include <QFile>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using TillParameterRow = TillTest;
 
@@ -365,4 +370,41 @@ TEST_F(TillParameterRow, OpeningTheWorkTablesTakesOverOnlyTheCartsOfGoneSessions
     worksessions::Unregister(c, running);
     EXPECT_FALSE(worksessions::IsRunning(c, running));
     EXPECT_FALSE(nucleo().TerminationRequested());
+}
+
+// A till killed a moment ago stays a zombie until its parent reaps it: its
+// session is gone for the restart that looks at it in that moment.
+TEST(WorkSessionLiveness, AZombieProcessIsNotRunning)
+{
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(gate[1]);
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(gate[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(gate[0]);
+    worksessions::ProcessIdentity identity = worksessions::ProcessIdentity::current();
+    identity.pid = child;
+    identity.started = 0;
+    EXPECT_TRUE(identity.running());
+    ::close(gate[1]);
+    // the child ends and is left unreaped
+    auto state = [child] {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QString line = QString::fromLatin1(f.readLine());
+        return line.mid(line.lastIndexOf(u')') + 2, 1);
+    };
+    for (int i = 0; i < 200 && state() != u"Z"; ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(state(), QStringLiteral("Z"));
+    EXPECT_FALSE(identity.running());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(identity.running());
 }

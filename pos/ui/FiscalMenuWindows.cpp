@@ -140,6 +140,19 @@ QPushButton* TFrmFuncoes::add(QWidget* box, const QString& caption, const std::f
     return b;
 }
 
+void TFrmFuncoes::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && m_buttons.contains(b)) {
+            if (b->isEnabled() && b->isVisible())
+                b->click();
+            e->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
+}
+
 QPushButton* TFrmFuncoes::button(const QString& caption) const
 {
     for (QPushButton* b : m_buttons)

@@ -35,6 +35,11 @@ public:
     // The buttons' states of the moment (the show handler).
     void Prepare(bool fiscalMode, int printerModel, bool drawerAllowed);
 
+protected:
+    // Enter (or the keypad's Enter) on the focused button presses it, as a
+    // click does; Esc goes back to the sale screen.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QPushButton* add(QWidget* box, const QString& caption, const std::function<void()>& action);
     FiscalMenuRules& m_rules;

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,30 +124,36 @@ TfrmDesconto2016::TfrmDesconto2016(saledialogs::CouponDiscount rules, Money item
     lblTotal = pair(QStringLiteral("TOTAL:"));
     lblPercDesc = pair(QStringLiteral("DESC %:"));
     box->addLayout(grid);
-    box->addWidget(new QLabel(QStringLiteral("&DESCONTO"), this));
-    VlrDesc = new QLineEdit(QStringLiteral("0,00"), this);
-    box->addWidget(VlrDesc);
-    box->addWidget(new QLabel(QStringLiteral("&ACRÉSCIMO"), this));
-    vlrAcrescimo = new QLineEdit(QStringLiteral("0,00"), this);
-    box->addWidget(vlrAcrescimo);
+    // the groups' "&" marks their keys (Alt+D, Alt+A), never shown
+    auto group = [&](const QString& caption) {
+        auto* g = new QGroupBox(caption, this);
+        auto* edit = new QLineEdit(QStringLiteral("0,00"), g);
+        (new QVBoxLayout(g))->addWidget(edit);
+        box->addWidget(g);
+        return edit;
+    };
+    VlrDesc = group(QStringLiteral("&DESCONTO"));
+    vlrAcrescimo = group(QStringLiteral("&ACRÉSCIMO"));
     auto* buttons = new QHBoxLayout;
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancelar);
     box->addLayout(buttons);
-    auto* status = new QStatusBar(this);
-    status->showMessage(objectName());
-    box->addWidget(status);
+    // the form's name, as every form of the program shows it, the caller
+    // fills (it holds the core object)
+    statusBar = new QStatusBar(this);
+    box->addWidget(statusBar);
     for (QWidget* w : {static_cast<QWidget*>(VlrDesc), static_cast<QWidget*>(vlrAcrescimo), static_cast<QWidget*>(btnOk),
                        static_cast<QWidget*>(btnCancelar)})
         w->installEventFilter(this);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmDesconto2016::cancel);
     connect(btnOk, &QPushButton::clicked, this, [this] {
-        // the edit the cashier is in is taken first
-        if (VlrDesc->isEnabled() && !leaveDiscount())
+        // the edit the cashier is in is taken first, unless its value was
+        // taken already (and its authorisation given once)
+        if (VlrDesc->isEnabled() && VlrDesc->text() != m_takenDiscount && !leaveDiscount())
             return;
-        if (vlrAcrescimo->isEnabled() && !leaveSurcharge())
+        if (vlrAcrescimo->isEnabled() && vlrAcrescimo->text() != m_takenSurcharge && !leaveSurcharge())
             return;
         accept();
     });
@@ -186,6 +193,7 @@ bool TfrmDesconto2016::leaveDiscount()
         return false;
     }
     VlrDesc->setText(v->format(u"######0.00"));
+    m_takenDiscount = VlrDesc->text();
     // a sale gets a discount or a surcharge, not both
     vlrAcrescimo->setEnabled(v->isZero());
     showValues();
@@ -200,6 +208,7 @@ bool TfrmDesconto2016::leaveSurcharge()
         return false;
     }
     vlrAcrescimo->setText(v->format(u"######0.00"));
+    m_takenSurcharge = vlrAcrescimo->text();
     VlrDesc->setEnabled(v->isZero());
     showValues();
     return true;
@@ -572,7 +581,16 @@ void TfrmAvaliacaoVendedor::enter(const QString& text)
 
 // ---------------------------------------------------------------- help
 
-TFrmAjuda::TFrmAjuda(QWidget* parent) : QDialog(parent)
+QList<std::pair<QString, QString>> TFrmAjuda::CodeBoxKeys()
+{
+    return {{QStringLiteral("*"), QStringLiteral("QUANTIDADE DO PRÓXIMO ITEM (DIGITE A QUANTIDADE E *)")},
+            {QStringLiteral("#"), QStringLiteral("LIGA/DESLIGA O ECF NESTA VENDA")},
+            {QStringLiteral("ENTER"), QStringLiteral("CÓDIGO DO ITEM; SEM CÓDIGO, EFETIVA A VENDA")},
+            {QStringLiteral("ESC"), QStringLiteral("SAIR DO CAIXA (DIREITO DO SUPERVISOR)")},
+            {QStringLiteral("END"), QStringLiteral("FECHAR O PROGRAMA (DIREITO DO SUPERVISOR)")}};
+}
+
+TFrmAjuda::TFrmAjuda(QWidget* parent, const QStringList& functionKeys) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Perolax Marlune"));
     auto* box = new QVBoxLayout(this);
@@ -586,6 +604,19 @@ TFrmAjuda::TFrmAjuda(QWidget* parent) : QDialog(parent)
         key->setStyleSheet(QStringLiteral("font-weight: bold; background: navy; color: white; padding: 4px;"));
         grid->addWidget(key, row, 0);
         grid->addWidget(new QLabel(QString::fromUtf8(k[1]), this), row++, 1);
+    }
+    QList<std::pair<QString, QString>> more;
+    for (const QString& caption : functionKeys) {
+        const qsizetype dash = caption.indexOf(QStringLiteral(" - "));
+        if (dash > 0 && !caption.mid(dash + 3).trimmed().isEmpty() && caption.mid(dash + 3).trimmed() != u"DESATIVADO")
+            more.append({caption.left(dash), caption.mid(dash + 3).trimmed()});
+    }
+    more << CodeBoxKeys();
+    for (const auto& [k, text] : more) {
+        auto* key = new QLabel(k, this);
+        key->setStyleSheet(QStringLiteral("font-weight: bold; background: navy; color: white; padding: 4px;"));
+        grid->addWidget(key, row, 0);
+        grid->addWidget(new QLabel(text, this), row++, 1);
     }
     box->addLayout(grid);
 }

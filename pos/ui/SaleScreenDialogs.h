@@ -19,6 +19,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QStatusBar;
 class QPushButton;
 class QTextEdit;
 class SaleScreenRules;
@@ -53,6 +54,7 @@ public:
     QLineEdit* vlrAcrescimo = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnCancelar = nullptr;
+    QStatusBar* statusBar = nullptr;
     const saledialogs::CouponDiscount& rules() const { return m_rules; }
 
 protected:
@@ -65,6 +67,8 @@ private:
     void cancel();
     saledialogs::CouponDiscount m_rules;
     Money m_itemDiscounts;
+    // the values already taken (and authorised): OK does not ask again
+    QString m_takenDiscount, m_takenSurcharge;
 };
 
 // "CANCELAR ITEM": the number of the item; item() is 0 when none.
@@ -212,11 +216,15 @@ private:
     QDate m_date;
 };
 
-// "TECLAS DE AJUDA": the main keys of the till.
+// "TECLAS DE AJUDA": the main keys of the till, then every key its code box
+// takes: the function keys as this workstation maps them ("F1 - AJUDA",
+// ...; a key without a function is left out) and the keys of the box.
 class TFrmAjuda : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmAjuda(QWidget* parent = nullptr);
+    explicit TFrmAjuda(QWidget* parent = nullptr, const QStringList& functionKeys = {});
+    // The keys of the code box itself: key and what it does.
+    static QList<std::pair<QString, QString>> CodeBoxKeys();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -704,7 +704,7 @@ void TfrmOrcamento::installFiscalMenu()
             openShiftDialog(ShiftMovementRules::Opening);
             showShiftOperator();
         };
-        menu.closeShift = [this, &menu] {
+        menu.closeShift = [this] {
             const QString opened = tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa());
             const QDate day = QDate::fromString(opened, QStringLiteral("dd/MM/yyyy"));
             if (!day.isValid()) {
@@ -733,15 +733,11 @@ void TfrmOrcamento::installFiscalMenu()
             }
             if (!m_fiscalMenu->Granted(5, QStringLiteral("GeralEncerrarOperador")))
                 return;
+            // the shift closed, the program goes on: the day's Z can be read next
             openShiftDialog(ShiftMovementRules::Closing);
             showShiftOperator();
             if (m_nucleo.parametro().GetECFEmitirResumodeItensVendidos())
                 fiscalmenu::ZeroSnackSectorStock(m_nucleo, login::session().systemName, m_nucleo.GetUserName());
-            // the shift closed: the program ends, as its message said
-            if (m_nucleo.TerminationRequested()) {
-                menu.close();
-                closeWithoutAsking();
-            }
         };
         menu.changeFund = [this](const QString& operation) { changeFund(operation); };
         menu.tefAdministration = [] {
@@ -761,6 +757,9 @@ void TfrmOrcamento::installFiscalMenu()
         pickers::shower()(menu);
         if (automatic)
             m_sale.automaticModePaused = false;
+        // the day closed by the menu's Z: the screen says so
+        if (m_fiscal.context().form.lblAviso == u"CAIXA ENCERRADO" && label(Label::Aviso) == availableText())
+            m_rules->setStatus(m_fiscal.context().form.lblAviso);
     };
 }
 
@@ -803,8 +802,10 @@ bool TfrmOrcamento::openShiftDialog(int kind)
     TfrmDlgMovCaixaLoja dlg(m_nucleo, m_finance, this);
     dlg.SetMovementKind(kind);
     dlg.exec();
-    if (kind == ShiftMovementRules::Closing && dlg.outcome() == ShiftMovementRules::Outcome::Closed)
-        end();
+    // a closed shift leaves the program running: the day's end (the Z) and a
+    // new shift are read from the same screen
+    if (kind == ShiftMovementRules::Closing)
+        return dlg.outcome() == ShiftMovementRules::Outcome::Closed;
     return dlg.confirmed();
 }
 
@@ -1085,9 +1086,16 @@ void TfrmOrcamento::showPendingPresales()
     f.from = f.to = QDate::currentDate();
     m_sale.automaticModePaused = true;
     TfrmListaPrevenda list(m_nucleo.conexao().GetAdoConnection(), f, this);
-    if (list.exec() == QDialog::Accepted && !list.chosenNumber().isEmpty())
-        txtcod->setText(list.chosenNumber());
+    const bool chosen = list.exec() == QDialog::Accepted && !list.chosenNumber().isEmpty();
     m_sale.automaticModePaused = false;
+    if (!chosen)
+        return;
+    // pre-sale mode: the number waits in the code box, where Enter brings
+    // it; any other mode never reads it as an item code
+    if (p.GetModoCaixa() == 1)
+        txtcod->setText(list.chosenNumber());
+    else
+        m_rules->BringPresale(list.chosenNumber());
 }
 
 void TfrmOrcamento::RunFunction(int n)
@@ -1243,10 +1251,7 @@ bool TfrmOrcamento::runFunction(int n)
         if (!permitted(QStringLiteral("GeralEncerrarOperador"), 5))
             return true;
         openShiftDialog(ShiftMovementRules::Closing);
-        if (m_nucleo.TerminationRequested())
-            closeWithoutAsking();
-        else
-            showShiftOperator();
+        showShiftOperator();
         break;
     case 18:
         if (!permitted(QStringLiteral("GeralResumoCaixaDia"), 6))
@@ -1432,7 +1437,7 @@ void TfrmOrcamento::showHelp()
     const bool automatic = TillSettings::instance().mode == u"AUTOMATICO";
     if (automatic)
         m_sale.automaticModePaused = true;
-    TFrmAjuda help(this);
+    TFrmAjuda help(this, m_rules->FunctionKeyCaptions());
     pickers::shower()(help);
     if (automatic)
         m_sale.automaticModePaused = false;
@@ -1460,6 +1465,7 @@ void TfrmOrcamento::couponDiscount()
         cap = saledialogs::CouponDiscount::CapOfLimit(Money(), base);
     saledialogs::CouponDiscount rules(base, cap, [] { return login::session().discountLimit; }, requestAccess);
     TfrmDesconto2016 dialog(std::move(rules), m_sale.itemDiscountsTotal, this);
+    nucleoui::ShowFormInStatusBar(m_nucleo, dialog.statusBar, &dialog);
     pickers::shower()(dialog);
     if (dialog.result() == QDialog::Accepted) {
         m_rules->ApplyCouponDiscount(dialog.rules().discount(), dialog.rules().surcharge());
@@ -1490,7 +1496,8 @@ void TfrmOrcamento::payment()
             form.tefExchange().SetReceiptPrinter(tillprint::PrintTefReceipt);
             m_mfe->cardSequence = [&form] { return form.capture().MfeCounter(); };
             const auto sequenceDone = qScopeGuard([this] { m_mfe->cardSequence = nullptr; });
-            if (m_nucleo.parametro().GetModoCaixa() == 1) {
+            // the sale's own mode: a pre-sale brought into a checkout till pays as a pre-sale
+            if (m_rules->cart().SaleSettings().mode == 1) {
                 const QDate opened = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa()),
                                                        QStringLiteral("dd/MM/yyyy"));
                 form.SetDocument(false, m_sale.saleNumber, m_nucleo.parametro().GetIdEstoqueAcabado(), opened.startOfDay());
@@ -1559,6 +1566,11 @@ void TfrmOrcamento::showNotesList()
         };
     pickers::shower()(list);
     if (const auto& chosen = list.chosenForSale()) {
+        if (chosen->search && m_nucleo.parametro().GetModoCaixa() != 1) {
+            // a pre-sale, never an item code
+            m_rules->BringPresale(chosen->number);
+            return;
+        }
         txtcod->setText(chosen->number);
         if (chosen->search) {
             onEnter();

@@ -482,7 +482,8 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
     std::stable_sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) { return a.codPart < b.codPart; });
 
     TBloco_C& bc = *m_sped.Bloco_C();
-    bc.RegistroC001()->IND_MOV = docs.isEmpty() ? imSemDados : imComDados;
+    const bool printers = fillFiscalPrinters();
+    bc.RegistroC001()->IND_MOV = docs.isEmpty() && !printers ? imSemDados : imComDados;
     const Money hundred = Money::fromUnits(100);
     for (const Document& d : docs) {
         TRegistroC100& c = *bc.AddRegistroC100();
@@ -610,6 +611,116 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
         if (afterDocument)
             afterDocument();
     }
+}
+
+// ---- the fiscal printers' days (C400) ----------------------------------------------
+
+bool SpedFeeding::fillFiscalPrinters()
+{
+    // the days the tills kept at their Z reductions, one C400 per printer
+    // (till and serial number) with one C405 a day
+    const QList<QSqlRecord> days = db::fetchAll(
+        m_db,
+        QStringLiteral("SELECT z.Caixa, z.NumeroSerie, z.DataMovimento, z.CRZ, z.CRO, z.COO, z.GrandeTotal,"
+                       " (SELECT MAX(p.ECF) FROM tbParametroSistema p WHERE p.caixa = z.Caixa) AS x_model"
+                       " FROM tbReducaoZ z WHERE z.Codloj = ? AND z.DataMovimento >= ? AND z.DataMovimento < ?"
+                       " ORDER BY z.Caixa, z.NumeroSerie, z.DataMovimento"),
+        {m_store, from(), until()});
+    static const char* const makers[] = {"", "BEMATECH", "SWEDA", "DARUMA", "DATAREGIS", "SCHALTER", "ELGIN", "YANCO"};
+    TRegistroC001& c001 = *m_sped.Bloco_C()->RegistroC001();
+    TRegistroC400* printer = nullptr;
+    QString printerKey;
+    for (const QSqlRecord& z : days) {
+        const QString till = trimmed(z, "Caixa"), serial = trimmed(z, "NumeroSerie");
+        if (!printer || printerKey != till + QLatin1Char('|') + serial) {
+            printer = c001.RegistroC400.New();
+            printerKey = till + QLatin1Char('|') + serial;
+            printer->COD_MOD = QStringLiteral("2D");
+            const int model = z.value(QStringLiteral("x_model")).toInt() & 0x7F;
+            printer->ECF_MOD = QString::fromLatin1(model >= 1 && model <= 7 ? makers[model] : "ECF");
+            printer->ECF_FAB = serial;
+            bool numeric = false;
+            const int number = till.toInt(&numeric);
+            printer->ECF_CX = numeric ? QString::number(number) : till;
+        }
+        const QDate day = db::toDate(z.value(QStringLiteral("DataMovimento")));
+        TRegistroC405& r = *printer->RegistroC405.New();
+        r.DT_DOC = day;
+        r.CRO = z.value(QStringLiteral("CRO")).toInt();
+        r.CRZ = z.value(QStringLiteral("CRZ")).toInt();
+        r.NUM_COO_FIN = z.value(QStringLiteral("COO")).toInt();
+        r.GT_FIN = money(z, "GrandeTotal");
+
+        // the day's coupons of that till (an NFC-e is no coupon of the
+        // printer): the gross sales hold the cancelled coupons and the
+        // discounts, the analytic lines what was sold by tax situation
+        struct Analytic {
+            QString cst, cfop;
+            Money rate, operation, base, icms;
+        };
+        QList<Analytic> analytic;
+        Money gross;
+        for (const QSqlRecord& it : db::fetchAll(
+                 m_db,
+                 QStringLiteral("SELECT n.Descon, n.Vlrtab, COALESCE(n.Cancelado, 0) AS x_cancelled, i.Quanti, i.PrecoTotal,"
+                                " i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst"
+                                " FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi"
+                                " AND i.Status = n.Status LEFT JOIN Prodto p ON p.Codprd = i.Codprd"
+                                " WHERE n.Status = 1 AND n.Codloj = ? AND n.CodCaixa = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"
+                                " AND n.Cupom = 1 AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> ''"
+                                " AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi"
+                                " AND (e.NUMNFCE = n.NumeroNF OR 'CT-' || e.NUMNFCE = n.NumeroNF))"
+                                " ORDER BY n.Numnfi, i.ITENS"),
+                 {m_store, z.value(QStringLiteral("Caixa")), db::bindable(day.startOfDay(), db::engineOf(m_db)),
+                  db::bindable(day.addDays(1).startOfDay(), db::engineOf(m_db))})) {
+            const Money quantity = money(it, "Quanti");
+            const Money vlrtab = money(it, "Vlrtab");
+            const Money total = money(it, "PrecoTotal");
+            const Money net = (vlrtab.isZero() ? total : total - total.mul(money(it, "Descon")).div(vlrtab)).round2();
+            if (it.value(QStringLiteral("x_cancelled")).toInt() != 0) {
+                if (quantity.isPositive())
+                    gross += net;
+                continue;
+            }
+            if (!quantity.isPositive())
+                continue;
+            const Money discount = total.round2() - net;
+            gross += discount.isPositive() ? net + discount : net;
+            QString cst = trimmed(it, "x_pcst");
+            if (cst.isEmpty())
+                cst = trimmed(it, "x_icst");
+            cst = cst.isEmpty() ? QStringLiteral("000") : cst.rightJustified(3, QLatin1Char('0'));
+            const QString situation = cst.right(2);
+            const bool taxed = situation == QLatin1String("00") || situation == QLatin1String("20");
+            const Money rate = taxed ? (it.isNull(QStringLiteral("x_rate")) ? money(it, "x_prate") : money(it, "x_rate")) : Money();
+            // the coupon's own operation: a sale to the consumer, of goods
+            // under tax substitution when the situation says so
+            const QString cfop = situation == QLatin1String("60") ? QStringLiteral("5405") : QStringLiteral("5102");
+            auto found = std::find_if(analytic.begin(), analytic.end(),
+                                      [&](const Analytic& a) { return a.cst == cst && a.cfop == cfop && a.rate == rate; });
+            if (found == analytic.end()) {
+                analytic << Analytic{cst, cfop, rate, Money(), Money(), Money()};
+                found = analytic.end() - 1;
+            }
+            found->operation += net;
+            if (taxed && rate.isPositive()) {
+                found->base += net;
+                found->icms += net.percent(rate).round2();
+            }
+        }
+        r.VL_BRT = gross;
+        for (const Analytic& a : analytic) {
+            TRegistroC490& l = *r.RegistroC490.New();
+            l.CST_ICMS = a.cst;
+            l.CFOP = a.cfop;
+            l.ALIQ_ICMS = a.rate;
+            l.VL_OPR = a.operation;
+            l.VL_BC_ICMS = a.base;
+            l.VL_ICMS = a.icms;
+            m_salesIcms += a.icms;
+        }
+    }
+    return !days.isEmpty();
 }
 
 // ---- blocks D, E, H, K and 1 ----------------------------------------------------

@@ -2,7 +2,7 @@
 // The SPED generator's feeding of each block from the shared database: the
 // establishment (company "00" + store code), its accountant, participants,
 // units, items and operation codes (block 0), the period's goods documents
-// (block C), the CT-e received (block D), the ICMS assessment (block E), the
+// and the fiscal printers' days with their coupon sales (block C), the CT-e received (block D), the ICMS assessment (block E), the
 // February inventory (block H), the empty production block (K) and block 1.
 // Every value reaches SQL as a bound parameter, and dates are compared as
 // half-open ranges of the period. The feeding reads the shared tables and
@@ -62,6 +62,11 @@ private:
     QVariant until() const;
     void fillParticipants(const QString& taxId);
     void fillUnitsAndItems(const QString& taxId);
+    // The C400 group: each fiscal printer of the store with the days its Z
+    // reductions kept (C405) and their sales by tax situation (C490); the
+    // ICMS of those sales is added to the sales' total. False when the
+    // period has no printer day.
+    bool fillFiscalPrinters();
 
     QSqlDatabase m_db;
     sped::TFscSPEDFiscal& m_sped;

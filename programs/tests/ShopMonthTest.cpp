@@ -873,7 +873,8 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     m_driver.stop();
     sefazClerk.stop();
     EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
-    EXPECT_TRUE(nucleo().TerminationRequested());
+    // the shift closed, the till goes on: the Z is read in the same sitting
+    EXPECT_FALSE(nucleo().TerminationRequested());
     {
         const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
             if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))

@@ -362,9 +362,17 @@ void SalesSettlement::bill()
         if (m_kind == Kind::Cash) {
             t.seller = sellerOf(head);
         } else {
-            bool ok = false;
-            const int last = textOf(head, u"Ultima"_s).toInt(&ok);
-            t.count = ok ? last : 1;
+            // the title of a store-credit sale is the whole sale: its amounts
+            // are the sums of the instalments it holds and its count theirs
+            // (the first instalment's alone would leave a title of 11,60
+            // over three instalments of 11,60)
+            t.count = end - first;
+            t.value = t.discount = t.total = Money();
+            for (int k = first; k < end; ++k) {
+                t.value += moneyOf(m_rows.at(k), u"Bruto"_s);
+                t.discount += moneyOf(m_rows.at(k), u"Descon"_s);
+                t.total += moneyOf(m_rows.at(k), u"Liquido"_s);
+            }
         }
         QList<TdmFinanceiro::BillingInstalment> parts;
         for (int k = first; k < end; ++k) {

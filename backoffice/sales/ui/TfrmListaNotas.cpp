@@ -95,8 +95,7 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
                              + u" foi gravado, mas nenhum programa desta estação o abriu: abra-o pelo gerenciador de arquivos."_s);
     };
     chooseSintegraFile = [this] {
-        return QFileDialog::getSaveFileName(this, u"Gerar Sintegra"_s, QDir(QDir::homePath()).filePath(u"Sintegra.Txt"_s),
-                                            u"Arquivo texto (*.txt *.Txt)"_s);
+        return QFileDialog::getSaveFileName(this, u"Gerar Sintegra"_s, ProposedSintegraFile(), u"Arquivo texto (*.txt *.Txt)"_s);
     };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle(), apppaths::programFolder()); };
     openCustomerForm = [this](const QString& code) { customerforms::OpenCustomerForm(m_nucleo, code, this); };
@@ -614,6 +613,12 @@ void TfrmListaNotas::PaymentBooklet(Page page)
     PageDocuments(m_nucleo).PreviewDocumentBooklet(salenotes::StoreOf(*row), salenotes::NumberOf(*row), salenotes::DateOf(*row).date());
 }
 
+QString TfrmListaNotas::ProposedSintegraFile()
+{
+    // the data folder, where the suite keeps the files it writes
+    return QDir(apppaths::dataFolder()).filePath(u"Sintegra.Txt"_s);
+}
+
 void TfrmListaNotas::WriteSintegra()
 {
     readFilters();
@@ -811,6 +816,15 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
             run([&] { Observations(page); });
         return true;
     case Qt::Key_F8:
+        // "F8 - Recuperar Pedido" at the till: the pre-sale goes to the sale
+        // screen as Enter sends it
+        if (m_till && page == Pending) {
+            if (const std::optional<QSqlRecord> r = currentRow(page)) {
+                m_chosen = SaleScreenNumber{salenotes::NumberOf(*r), true};
+                accept();
+            }
+            return true;
+        }
         if (retrieveDocument && (page == Pending || page == Quotes || page == Confirmed))
             run([&] {
                 const std::optional<QSqlRecord> r = currentRow(page);

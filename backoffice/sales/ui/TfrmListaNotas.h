@@ -46,6 +46,9 @@ public:
     // The file the Sintegra export writes (a save dialog; tests replace it);
     // empty: cancelled.
     std::function<QString()> chooseSintegraFile;
+    // The file the Sintegra export's dialog proposes: Sintegra.Txt in the
+    // workstation's data folder.
+    static QString ProposedSintegraFile();
     // The fiscal-printer counters of a day for the Sintegra file; unset, the
     // ones the till kept at that day's Z reduction for the filter's store and
     // the workstation's till.

@@ -26,6 +26,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "devices/till/SimulatedPrinter.h"
+#include "devices/till/TillClock.h"
 #include "devices/tef/tests/TefManagerPeer.h"
 #include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
@@ -44,6 +45,7 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/MfeMonitor.h"
@@ -55,7 +57,11 @@
 #include "devices/till/SimulatedPrinter.h"
 #include "nfce/ui/TfrmListaNFCe.h"
 #include "nfce/ui/TillNfceHost.h"
+#include "programs/livrofix/SpedFeeding.h"
 #include "schema/procedures/Procedures.h"
+#include "sped/efd/FscSPEDFiscal.h"
+#include "sped/sintegra/PrinterDays.h"
+#include "sped/sintegra/SalesExport.h"
 
 #include <QTemporaryDir>
 #include <QAbstractButton>
@@ -72,6 +78,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -277,7 +284,9 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
                     {QStringLiteral("Solicitação da Função 17 - ENCERRAR OPERADOR CAIXA")})
                   .toInt(),
               1);
-    EXPECT_TRUE(nucleo().TerminationRequested());
+    // the shift closed, the till goes on without an operator
+    EXPECT_FALSE(nucleo().TerminationRequested());
+    EXPECT_TRUE(screen.lblUsuario->text().isEmpty());
 }
 
 // A damaged SQLite file stops the till at its connection: the box names the
@@ -985,6 +994,12 @@ TEST_F(TillSaleEnd, ACreditSaleCarriesTheCustomerAndEndsAsOneTitleWithItsInstalm
             EXPECT_EQ(db::toDate(parts[i].value(2)).toString(QStringLiteral("dd/MM/yyyy")), dues[i]);
         }
         EXPECT_EQ(total, Money::fromCents(1050));
+        // the title is the whole sale: its total and its three instalments
+        const auto head = db::fetchOne(db(), QStringLiteral("select Vlrtot, qtdParc from tbContas00 where NumLote = ? and Codcli = ?"),
+                                       {number, customer});
+        ASSERT_TRUE(head);
+        EXPECT_EQ(Money::fromDb(head->value(0)), Money::fromCents(1050));
+        EXPECT_EQ(head->value(1).toInt(), 3);
     };
 
     struct Case {
@@ -1669,6 +1684,90 @@ TEST_F(TillStartup, TheFiscalMenuRunsXAndZOnThePrinterAndRefusesZWithAShiftOpen)
     EXPECT_EQ(fund->value(1).toDateTime().date(), nucleo().GetServerDate().addDays(1));
 }
 
+// A cashier without a mouse: Enter on each focused button of the fiscal
+// menu presses it, as a click does.
+TEST_F(TillStartup, EnterOnAFocusedButtonOfTheFiscalMenuPressesIt)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    // every right refused and every window the buttons open closed at once:
+    // each press is counted, nothing of it reaches the printer's day
+    screen->requestAccess = [](int, int, const QString&) { return false; };
+    const zdialogs::Windows readings = installReadingWindows([](QDialog& d) { d.reject(); });
+    const pickers::Shower previous = pickers::shower();
+    QStringList pressed, notPressed;
+    pickers::shower() = [&](QDialog& d) {
+        auto* menu = qobject_cast<TFrmFuncoes*>(&d);
+        if (!menu)
+            return;
+        menu->runFunction = [](int) {};
+        menu->openShift = menu->closeShift = menu->tefAdministration = [] {};
+        menu->cancelCfe = menu->registerPos = menu->registerAcquirer = menu->registerRequestKey = [] {};
+        menu->closeProgram = [] {};
+        menu->changeFund = [](const QString&) {};
+        menu->showFile = [](const QString&) {};
+        QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
+        // the button that closes the menu goes last
+        std::stable_partition(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() != u"Voltar ao Sistema"; });
+        menu->show();
+        for (QPushButton* b : buttons) {
+            if (b->isHidden())
+                continue;
+            b->setEnabled(true);
+            QSignalSpy clicked(b, &QAbstractButton::clicked);
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Return);
+            (clicked.count() == 1 ? pressed : notPressed) << b->text();
+        }
+    };
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previous;
+        zdialogs::install(readings);
+    });
+    screen->RunFunction(9);
+    EXPECT_TRUE(notPressed.isEmpty()) << notPressed.join(u',').toStdString();
+    for (const QString& caption : {u"Cancelar Item"_s, u"Encerrar Dia (Redução Z)"_s, u"Encerrar Turno"_s, u"Leitura X"_s, u"Voltar ao Sistema"_s})
+        EXPECT_TRUE(pressed.contains(caption)) << caption.toStdString();
+    EXPECT_GE(pressed.size(), 20);
+}
+
+// F1's help names every key the till takes: the function keys as this
+// workstation maps them and the keys of the code box, the quantity's "*"
+// among them.
+TEST_F(TillStartup, TheHelpListsEveryKeyOfTheTill)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    setParameter(QStringLiteral("caixaF8"), 20);
+    QStringList shown;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (qobject_cast<TFrmAjuda*>(&d))
+            for (QLabel* l : d.findChildren<QLabel*>())
+                shown << l->text();
+    };
+    screen->RunFunction(1);
+    pickers::shower() = previous;
+    // the title and the five fixed panels come first
+    ASSERT_GT(shown.size(), 11);
+    EXPECT_TRUE(shown.contains(QStringLiteral("*")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("QUANTIDADE DO PRÓXIMO ITEM (DIGITE A QUANTIDADE E *)")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("#")));
+    for (int key = 1; key <= 12; ++key) {
+        const QString name = TillParameters::GetFunctionName(TillParameters(nucleo()).GetCaixaF(key));
+        if (name.isEmpty() || name == u"DESATIVADO")
+            continue;
+        const qsizetype at = shown.indexOf(QStringLiteral("F%1").arg(key), 11);
+        ASSERT_GE(at, 0) << key;
+        EXPECT_EQ(shown.value(at + 1), name) << key;
+    }
+    EXPECT_EQ(shown.value(shown.indexOf(u"F8"_s, 11) + 1), TillParameters::GetFunctionName(20));
+}
+
 // Function 8 opens the cash movement list: Insert posts a withdrawal with
 // its receipt, F9 reverses it; function 18 opens the daily summary.
 TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
@@ -1843,6 +1942,141 @@ TEST_F(TillSaleEnd, AnAttendancePreSaleIsCollectedAndFinalisedAtTheTill)
     EXPECT_EQ(stock(QStringLiteral("000123")), before - Money::fromUnits(2));
 }
 
+// A pre-sale made effective by the attendance program's document writer,
+// brought in at the till by the ways a cashier has (the pending list's
+// "Selecionar", "F8 - Recuperar Pedido" of the notes list, its number in
+// the code box) in checkout mode, the till's default, and in pre-sale
+// mode; paid and finalised once into that document, never read as an item
+// code. A mode changed while the till runs counts at once; a sale on the
+// screen refuses the pre-sale, saying why.
+TEST_F(TillSaleEnd, APreSaleIsBroughtInByTheListsAndByItsNumberInBothModes)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    auto presale = [&] {
+        attendance::AttendanceState attendance;
+        attendance.terminal = QStringLiteral("05");
+        attendance.session = QStringLiteral("ATD1234");
+        attendance.store = store;
+        attendance.natureName = QStringLiteral("VENDA");
+        attendance.natureCode = QStringLiteral("5102");
+        attendance.salespersonCode = QStringLiteral("00001");
+        attendance.figures.gross = Money::fromUnits(21);
+        const auto m = [](Money v) { return v.toDb(); };
+        db::exec(db(),
+                 QStringLiteral("INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, "
+                                "qtdped, PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', 1, "
+                                "'S', '000123', '000123', '000123', 'CAFE TORRADO', 'UN', 'UN', ?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"),
+                 {m(Money::fromUnits(2)), m(Money::fromUnits(2)), m(Money::fromCents(1050)), m(Money::fromUnits(21)),
+                  m(Money::fromUnits(21)), m(Money::fromUnits(18)), m(Money::fromUnits(1))});
+        attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
+        context.system = QStringLiteral("ATENDIMENTO");
+        context.checkoutMode = 1;
+        context.numbering = 1;
+        const QString number = attendance::DocumentWriter(nucleo(), db(), context, attendance).Gera_Documento();
+        sql(QStringLiteral("update Notven set CodCaixa = ? where Numnfi = ?"), {nucleo().parametro().GetCaixa(), number});
+        sql(QStringLiteral("delete from Orc2 where sessao = 'ATD1234'"));
+        return number;
+    };
+    // the pending list's "Selecionar" on the chosen row
+    auto fromPendingList = [&](const QString& number) {
+        QTimer pick;
+        pick.setInterval(20);
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            if (auto* list = qobject_cast<TfrmListaPrevenda*>(QApplication::activeModalWidget())) {
+                for (int r = 0; r < list->GridVendas->rowCount(); ++r)
+                    if (list->GridVendas->item(r, 0)->text() == number)
+                        list->GridVendas->setCurrentCell(r, 0);
+                list->btnSelecionar->click();
+            }
+        });
+        pick.start();
+        screen->RunFunction(20);
+        pick.stop();
+    };
+    // F8 on the notes list's pre-sales page
+    auto fromNotesList = [&](const QString& number) {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* list = qobject_cast<TfrmListaNotas*>(&d);
+            if (!list)
+                return previous(d);
+            list->show();
+            list->pages->setCurrentIndex(documentlist::Pending);
+            QTableWidget* g = list->grids[documentlist::Pending];
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, 0)->text() == number)
+                    g->setCurrentCell(r, 0);
+            QTest::keyClick(g, Qt::Key_F8);
+        };
+        screen->RunFunction(10);
+        pickers::shower() = previous;
+    };
+    auto typed = [&](const QString& number) { key(screen, QString::number(number.toInt())); };
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void(const QString&)> bring;
+    } cases[] = {
+        {"checkout, the pending list", 0, fromPendingList},
+        {"checkout, F8 of the notes list", 0, fromNotesList},
+        {"pre-sale mode, its number", 1, typed},
+        {"pre-sale mode, the pending list and Enter", 1, [&](const QString& n) {
+             fromPendingList(n);
+             EXPECT_EQ(screen->txtcod->text(), n);
+             QTest::keyClick(screen->txtcod, Qt::Key_Return);
+         }},
+        {"pre-sale mode, F8 of the notes list", 1, fromNotesList},
+    };
+    int sales = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // the mode set while the till runs: it counts at the next sale
+        setParameter(QStringLiteral("modoCaixa"), c.mode);
+        const QString number = presale();
+        ++sales;
+        const Money before = stock(QStringLiteral("000123"));
+        responder->clear();
+        c.bring(number);
+        ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(u'|').toStdString();
+        EXPECT_FALSE(responder->texts().contains(QStringLiteral("Codigo Não Localizado!")));
+        EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("21,00"));
+        EXPECT_EQ(value(QStringLiteral("select NotaAberta from Notven where Numnfi = ?"), {number}).toInt(), 1);
+        EXPECT_TRUE(screen->fiscal().printer().load().couponOpen);
+        payAtTheForm(screen, QStringLiteral("21,00"));
+        EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+        const auto note = db::fetchOne(db(), QStringLiteral("select COALESCE(NotaAberta, 0), Cupom, NumeroNF from Notven where Numnfi = ?"),
+                                       {number});
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->value(0).toInt(), 0);
+        EXPECT_EQ(note->value(1).toInt(), 1);
+        EXPECT_FALSE(note->value(2).toString().isEmpty());
+        // the document itself finalised: no second sale written
+        EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), sales);
+        EXPECT_EQ(rows(QStringLiteral("Notven3"), number), 1);
+        EXPECT_EQ(stock(QStringLiteral("000123")), before - Money::fromUnits(2));
+        EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    }
+    // back in checkout, a code is an item again
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    key(screen, QStringLiteral("123"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where codprd = '000123'")).toInt(), 1);
+    // a mode that takes no pre-sale by hand says so
+    responder->yes();
+    screen->RunFunction(27);
+    setParameter(QStringLiteral("modoCaixa"), 3);
+    const QString waiting = presale();
+    responder->clear();
+    fromNotesList(waiting);
+    EXPECT_TRUE(responder->texts().contains(SaleScreenRules::PresaleModeText(3))) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = ?"), {waiting}).toInt(), 0);
+}
+
 // ---------------------------------------------------------------- a whole day
 
 // A new shop's first day at a till over the simulated printer (a Bematech),
@@ -1952,6 +2186,12 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     pay(screen, QStringLiteral("1"), QStringLiteral("30,00"));
     EXPECT_EQ(shownCount(noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))), 1)
         << responder->texts().join(u'|').toStdString();
+    // the change drawn large, in the box's own caption
+    for (const Prompt& p : responder->shown())
+        if (p.text == noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))) {
+            EXPECT_EQ(p.fontSize, noteitems::TfrmTroco::ChangeFontSize());
+            EXPECT_EQ(p.caption, noteitems::TfrmTroco::Caption());
+        }
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
     // a new database names no CFOP of sale: told once per sale, before its payment
     EXPECT_EQ(shownCount(cfop), 1);
@@ -2066,24 +2306,32 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     });
     EXPECT_TRUE(screen->fiscal().printer().load().printed.contains(QStringLiteral("LEITURA X"))) << responder->texts().join(u'|').toStdString();
 
-    // 10. the shift closed from the menu: the program ends, as it says
+    // 10. the shift closed from the menu: the program goes on, no operator
+    // on the screen
     fundAmount(QStringLiteral("0,00"));
     fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(QStringLiteral("Encerrar Turno"))->click(); });
     m_driver.stop();
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 0);
     EXPECT_TRUE(responder->texts().join(u'|').contains(QStringLiteral("O caixa foi encerrado com sucesso!")));
-    EXPECT_TRUE(nucleo().TerminationRequested());
-    EXPECT_FALSE(screen->isVisible());
+    EXPECT_FALSE(nucleo().TerminationRequested());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(screen->lblUsuario->text().isEmpty());
 
-    // 11. the Z reading closes the day
+    // 11. the Z read in the same sitting from the menu's button, its date
+    // question answered
     const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
         if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
             z->btnOk->click();
     });
-    FiscalMenuRules menu(nucleo(), screen->fiscal().dispatcher(), screen->sale(), [](int, int, const QString&) { return true; });
-    responder->yes();
-    EXPECT_EQ(menu.ZReduction(), QStringLiteral("OK")) << responder->texts().join(u'|').toStdString();
+    responder->clear();
+    fiscalMenu(screen, [this](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+    });
     zdialogs::install(readings);
+    EXPECT_FALSE(responder->texts().contains(FiscalMenuRules::OperatorOpenText())) << responder->texts().join(u'|').toStdString();
+    EXPECT_FALSE(responder->texts().contains(FiscalMenuRules::PrinterFaultText())) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO"));
 
     // the day's rows and the printer's
     const Money day = Money::fromCents(2050 + 1050 + 1000 + 2100 + 1050);
@@ -2108,4 +2356,175 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     ASSERT_EQ(z.reductions.size(), 1u);
     EXPECT_EQ(z.reductions[0].gross, day);
     EXPECT_EQ(z.grandTotal, day);
+    // the Z kept with the printer's counters and the printer's time of it
+    const auto kept = db::fetchOne(db(), QStringLiteral("select CRZ, CRO, COO, GrandeTotal, DataReducao, DataMovimento, NumeroSerie, Caixa "
+                                                        "from tbReducaoZ where Codloj = ?"),
+                                   {store});
+    ASSERT_TRUE(kept) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(kept->value(0).toInt(), 1);
+    EXPECT_EQ(kept->value(1).toInt(), z.restartCounter);
+    EXPECT_EQ(kept->value(2).toInt(), z.couponCounter);
+    EXPECT_EQ(Money::fromDb(kept->value(3)), day);
+    EXPECT_EQ(db::toDateTime(kept->value(4)), QDateTime(z.lastZ.date(), QTime(z.lastZ.time().hour(), z.lastZ.time().minute(),
+                                                                                  z.lastZ.time().second())));
+    EXPECT_EQ(db::toDate(kept->value(5)), z.reductions[0].movementDate);
+    EXPECT_EQ(kept->value(6).toString(), z.serial);
+    EXPECT_EQ(kept->value(7).toString(), nucleo().parametro().GetCaixa());
+
+    // the month's files follow from the day: the Sintegra file's 60M with
+    // the Z's counters and its 60A, the EFD's C400, C405 and C490, read at
+    // their layouts' positions
+    sql(QStringLiteral("update Empresas set Razsoc = 'LOJA DO DIA LTDA', CodCgc = '44555666000181', InsEst = '041234567', "
+                       "NomeMunic = 'MANAUS', NomeUf = 'AM', idEstado = '13', idCidade = '02603', EndCom = 'RUA A', Numero = '10', "
+                       "Bairro = 'CENTRO', CodCep = '69010001' where Codemp = ?"),
+        {QStringLiteral("00") + store});
+    const QDate movement = z.reductions[0].movementDate;
+    const QDate monthStart(movement.year(), movement.month(), 1), monthEnd = monthStart.addMonths(1).addDays(-1);
+    {
+        sintegra::SalesExportRequest rq;
+        rq.from = monthStart;
+        rq.to = monthEnd;
+        rq.store = store;
+        rq.serial = z.serial;
+        rq.printerOrder = 1;
+        rq.counters = [&](const QDate& d) { return sintegra::ReadPrinterDay(db(), store, nucleo().parametro().GetCaixa(), d); };
+        const QString path = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
+        ASSERT_NO_THROW(sintegra::WriteSalesFile(db(), rq, path));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QString date = movement.toString(QStringLiteral("yyyyMMdd"));
+        QStringList m60, a60;
+        for (const QString& l : lines) {
+            EXPECT_EQ(l.size(), 126) << l.toStdString();
+            if (l.startsWith(QStringLiteral("60M") + date))
+                m60 << l;
+            if (l.startsWith(QStringLiteral("60A") + date))
+                a60 << l;
+        }
+        ASSERT_EQ(m60.size(), 1);
+        const QString& m = m60.first();
+        EXPECT_EQ(m.mid(11, 20), z.serial.leftJustified(20));   // serial 12-31
+        EXPECT_EQ(m.mid(31, 3), QStringLiteral("001"));          // order 32-34
+        EXPECT_EQ(m.mid(34, 2), QStringLiteral("2D"));           // model 35-36
+        EXPECT_EQ(m.mid(42, 6), QString::number(z.couponCounter).rightJustified(6, u'0'));   // last COO 43-48
+        EXPECT_EQ(m.mid(48, 6), QStringLiteral("000001"));       // CRZ 49-54
+        EXPECT_EQ(m.mid(54, 3), QString::number(z.restartCounter).rightJustified(3, u'0'));  // CRO 55-57
+        EXPECT_EQ(m.mid(57, 16), QString::number(day.cents()).rightJustified(16, u'0'));     // gross sales 58-73
+        EXPECT_EQ(m.mid(73, 16), QString::number(z.grandTotal.cents()).rightJustified(16, u'0'));   // GT 74-89
+        Money situations;
+        for (const QString& a : a60) {
+            EXPECT_EQ(a.mid(11, 20), z.serial.leftJustified(20));
+            situations += Money::fromCents(a.mid(35, 12).toLongLong());   // value 36-47
+        }
+        EXPECT_FALSE(a60.isEmpty());
+        EXPECT_EQ(situations, day);
+    }
+    {
+        sped::TFscSPEDFiscal efd;
+        QStringList errors;
+        efd.SetDelimitador(QStringLiteral("|"));
+        efd.SetTrimString(true);
+        efd.SetCurMascara(QStringLiteral("#0.00"));
+        efd.SetOnError([&errors](const QString& e) { errors << e; });
+        efd.SetPath(folder() + QStringLiteral("/"));
+        efd.SetArquivo(QStringLiteral("SPED.TXT"));
+        efd.SetDT_INI(monthStart);
+        efd.SetDT_FIN(monthEnd);
+        spedapp::SpedFeeding feed(db(), efd);
+        feed.SetStore(store);
+        feed.SetPeriod(monthStart, monthEnd);
+        feed.FillBlock0();
+        feed.FillBlockC();
+        feed.FillBlockD();
+        feed.FillBlockE();
+        feed.FillBlockH();
+        feed.FillBlockK();
+        feed.FillBlock1();
+        efd.GenerateFile();
+        QFile f(QDir(folder()).filePath(QStringLiteral("SPED.TXT")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QMap<QString, QList<QStringList>> records;
+        for (const QString& l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QStringList fields = l.split(u'|');
+            if (fields.size() > 2)
+                records[fields.at(1)] << fields;
+        }
+        // C400: REG, COD_MOD, ECF_MOD, ECF_FAB, ECF_CX
+        ASSERT_EQ(records.value(QStringLiteral("C400")).size(), 1);
+        const QStringList c400 = records.value(QStringLiteral("C400")).first();
+        ASSERT_EQ(c400.size(), 5 + 2);
+        EXPECT_EQ(c400.at(2), QStringLiteral("2D"));
+        EXPECT_EQ(c400.at(3), QStringLiteral("BEMATECH"));
+        EXPECT_EQ(c400.at(4), z.serial);
+        EXPECT_EQ(c400.at(5).toInt(), nucleo().parametro().GetCaixa().toInt());
+        // C405: REG, DT_DOC, CRO, CRZ, NUM_COO_FIN, GT_FIN, VL_BRT
+        ASSERT_EQ(records.value(QStringLiteral("C405")).size(), 1);
+        const QStringList c405 = records.value(QStringLiteral("C405")).first();
+        ASSERT_EQ(c405.size(), 7 + 2);
+        EXPECT_EQ(c405.at(2), movement.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(c405.at(3).toInt(), z.restartCounter);
+        EXPECT_EQ(c405.at(4).toInt(), 1);
+        EXPECT_EQ(c405.at(5).toInt(), z.couponCounter);
+        EXPECT_EQ(c405.at(6), QStringLiteral("72,50"));
+        EXPECT_EQ(c405.at(7), QStringLiteral("72,50"));
+        // C490: REG, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, COD_OBS;
+        // the day's 18 % on 52,50 and 20,00, and the period's debits in E110
+        Money operations, icms;
+        for (const QStringList& c490 : records.value(QStringLiteral("C490"))) {
+            ASSERT_EQ(c490.size(), 8 + 2);
+            operations += Money::parse(c490.at(5)).value_or(Money());
+            icms += Money::parse(c490.at(7)).value_or(Money());
+        }
+        EXPECT_EQ(operations, day);
+        EXPECT_EQ(icms, Money::fromCents(5 * 189 + 2 * 180));
+        ASSERT_EQ(records.value(QStringLiteral("E110")).size(), 1);
+        EXPECT_EQ(Money::parse(records.value(QStringLiteral("E110")).first().at(2)).value_or(Money()), icms);
+    }
+
+    // 12. no sale after the Z: no operator on shift in this sitting; after a
+    // restart the same day, the shift opened again, the printer's closed day
+    // said in its own words and no coupon opened
+    const int couponsAtZ = z.couponCounter;
+    responder->clear();
+    key(screen, QStringLiteral("123"));
+    EXPECT_FALSE(printer().load().couponOpen);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2")).toInt(), 0);
+    kill();
+    responder->clear();
+    screen = start();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 1);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
+    const auto closedDay = [&] {
+        for (const QString& t : responder->texts())
+            if (t.contains(QStringLiteral("ECF COM MOVIMENTAÇÃO DE VENDAS ENCERRADA")) && t.contains(today))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(closedDay()) << responder->texts().join(u'|').toStdString();
+    responder->clear();
+    key(screen, QStringLiteral("123"));
+    EXPECT_TRUE(closedDay()) << responder->texts().join(u'|').toStdString();
+    EXPECT_FALSE(responder->texts().join(u'|').contains(QStringLiteral("Erro de Execução de Função com o ECF")));
+    EXPECT_FALSE(printer().load().couponOpen);
+    EXPECT_EQ(printer().load().couponCounter, couponsAtZ);
+
+    // 13. the next day (the printer's clock and the till's a day on): the
+    // restart sells, the printer's new movement day opened by its first coupon
+    kill();
+    TillClock::set(QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
+    const auto clockBack = qScopeGuard([] { TillClock::reset(); });
+    responder->clear();
+    screen = start();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(closedDay()) << responder->texts().join(u'|').toStdString();
+    key(screen, QStringLiteral("123"));
+    ASSERT_TRUE(printer().load().couponOpen) << responder->texts().join(u'|').toStdString();
+    pay(screen, QStringLiteral("1"), QStringLiteral("10,50"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+    const SimulatedPrinter::State next = printer().load();
+    EXPECT_EQ(next.movementDate, QDate::currentDate().addDays(1));
+    EXPECT_EQ(next.couponCounter, couponsAtZ + 1);
+    EXPECT_EQ(next.reductions.size(), 1u);
 }

@@ -14,6 +14,7 @@
 #include "pos/TillSale.h"
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/SaleScreenDialogs.h"
+#include "core/ui/NucleoWidgets.h"
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmListaPrevenda.h"
@@ -23,7 +24,9 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -370,6 +373,38 @@ TEST_F(TillWindows, TheSaleDialogsTakeTheirKeys)
         dialog.btnOk->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.rules().discount(), Money::fromUnits(20));
+    }
+    // above the company's cap the supervisor is asked once, at the value,
+    // not again at OK; the groups' captions show their keys, never an "&",
+    // and the status bar the form's name as every form shows it
+    {
+        int asked = 0;
+        saledialogs::CouponDiscount rules(Money::fromUnits(200), Money::fromUnits(10), [] { return Money::fromUnits(50); },
+                                          [&asked](int, int, const QString&) {
+                                              ++asked;
+                                              return true;
+                                          });
+        TfrmDesconto2016 dialog(std::move(rules), Money());
+        nucleoui::ShowFormInStatusBar(nucleo(), dialog.statusBar, &dialog);
+        dialog.show();
+        dialog.VlrDesc->clear();
+        QTest::keyClicks(dialog.VlrDesc, QStringLiteral("50"));
+        QTest::keyClick(dialog.VlrDesc, Qt::Key_Return);
+        EXPECT_EQ(asked, 1);
+        dialog.btnOk->click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.rules().discount(), Money::fromUnits(50));
+        QStringList groups;
+        for (QGroupBox* g : dialog.findChildren<QGroupBox*>())
+            groups << g->title();
+        EXPECT_EQ(groups, (QStringList{QStringLiteral("&DESCONTO"), QStringLiteral("&ACRÉSCIMO")}));
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(u'&')) << l->text().toStdString();
+        QStringList status;
+        for (QLabel* l : dialog.statusBar->findChildren<QLabel*>())
+            status << l->text();
+        EXPECT_FALSE(status.join(u' ').contains(QStringLiteral("frmDesconto2016"))) << status.join(u' ').toStdString();
     }
     // the help screen closes on Esc
     {

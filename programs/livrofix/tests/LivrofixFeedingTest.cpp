@@ -9,6 +9,7 @@
 #include "core/testing/TestDatabase.h"
 #include "schema/CreateDatabase.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "sped/sintegra/PrinterDays.h"
 #include "programs/livrofix/XmlImport.h"
 
 #include <QDir>
@@ -198,6 +199,93 @@ TEST_F(LivrofixFeeding, GoodsDocumentsOfTheMonth)
     // The shared tables are read, never rewritten.
     EXPECT_EQ(db::scalar(db, u"SELECT CodCgc FROM Empresas"_s).toString(), u"44.555.666/0001-81"_s);
     EXPECT_EQ(db::scalar(db, u"SELECT Und FROM Linhas"_s).toString(), u"UN"_s);
+}
+
+// The fiscal printers' days the tills kept at their Z reductions: one C400
+// per printer, a C405 a day with the printer's counters and the day's
+// gross sales (its cancelled coupons and discounts within), and its
+// coupons' sales by tax situation in C490, whose ICMS is a sales debit. An
+// NFC-e sale and another till's coupon are not this printer's.
+TEST_F(LivrofixFeeding, FiscalPrinterDaysAreC400WithTheirCoupons)
+{
+    sintegra::SavePrinterDay(db, {u"01"_s, u"01"_s, u"BE0001"_s, QDate(2019, 12, 10), 7, 2, 120, Money::fromUnits(5000),
+                                  QDateTime(QDate(2019, 12, 10), QTime(22, 5, 7))});
+    sintegra::SavePrinterDay(db, {u"01"_s, u"01"_s, u"BE0001"_s, QDate(2019, 12, 11), 8, 2, 121, Money::fromUnits(5000),
+                                  QDateTime(QDate(2019, 12, 11), QTime(22, 0))});
+    struct Coupon {
+        const char *number, *coupon, *till;
+        int cancelled;
+        const char *discount, *table;
+    };
+    for (const Coupon& c : {Coupon{"000301", "000118", "01", 0, "10", "150"}, Coupon{"000302", "000119", "01", 1, "0", "30"},
+                            Coupon{"000303", "000077", "01", 0, "0", "40"}, Coupon{"000304", "000050", "02", 0, "0", "60"}}) {
+        db::exec(db,
+                 u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Cupom, Cancelado, NumeroNF, CodCaixa, Descon, Vlrtab, Vlrnfi, Troca)"
+                 " VALUES (?, ?, '01', 1, 1, ?, ?, ?, ?, ?, ?, 0)"_s,
+                 {QString::fromLatin1(c.number), day(db, 2019, 12, 10), c.cancelled, QString::fromLatin1(c.coupon),
+                  QString::fromLatin1(c.till), money(c.discount), money(c.table), money(c.table)});
+    }
+    struct Line {
+        const char *number;
+        int item;
+        const char *total, *rate, *cst;
+    };
+    for (const Line& l : {Line{"000301", 1, "100", "18", "000"}, Line{"000301", 2, "50", "0", "060"}, Line{"000302", 1, "30", "18", "000"},
+                          Line{"000303", 1, "40", "18", "000"}, Line{"000304", 1, "60", "18", "000"}})
+        db::exec(db,
+                 u"INSERT INTO Iteven (Numnfi, Dtasai, Codloj, Status, Itens, Codprd, Quanti, PrecoTotal, Icms, CSTICMS)"
+                 " VALUES (?, ?, '01', 1, ?, '000123', ?, ?, ?, ?)"_s,
+                 {QString::fromLatin1(l.number), day(db, 2019, 12, 10), l.item, money("1"), money(l.total), money(l.rate),
+                  QString::fromLatin1(l.cst)});
+    // the third sale was documented by an NFC-e
+    db::exec(db, u"INSERT INTO tbNFCe (Doc_Emit, Ambiente, Serie, NumNFCe, Situacao, Data, Numnfi) VALUES (?, 'Homologacao', '001',"
+                 " '000077', 'Autorizado o uso da NF-e', ?, '000303')"_s,
+             {kShop, day(db, 2019, 12, 10)});
+
+    const QList<QByteArray> lines = generate();
+    efdtest::expectStructure(bytes);
+    const auto c400 = records(lines, "C400");
+    ASSERT_EQ(c400.size(), 1);
+    EXPECT_EQ(c400[0][2], "2D");
+    EXPECT_EQ(c400[0][4], "BE0001");
+    EXPECT_EQ(c400[0][5], "1");
+    const auto c405 = records(lines, "C405");
+    ASSERT_EQ(c405.size(), 2);
+    EXPECT_EQ(c405[0][2], "10122019");
+    EXPECT_EQ(c405[0][3].toInt(), 2);
+    EXPECT_EQ(c405[0][4].toInt(), 7);
+    EXPECT_EQ(c405[0][5].toInt(), 120);
+    EXPECT_EQ(c405[0][6], "5000,00");
+    // 150,00 sold (10,00 of it discounted) and the cancelled 30,00
+    EXPECT_EQ(c405[0][7], "180,00");
+    // the second day had no coupon of that printer
+    EXPECT_EQ(c405[1][2], "11122019");
+    EXPECT_EQ(c405[1][7], "0,00");
+    // net of the coupon's discount, share by share: 93,33 at 18 % and 46,67
+    // under tax substitution
+    const auto c490 = records(lines, "C490");
+    ASSERT_EQ(c490.size(), 2);
+    EXPECT_EQ(c490[0][2], "000");
+    EXPECT_EQ(c490[0][3], "5102");
+    EXPECT_EQ(c490[0][4], "18,00");
+    EXPECT_EQ(c490[0][5], "93,33");
+    EXPECT_EQ(c490[0][6], "93,33");
+    EXPECT_EQ(c490[0][7], "16,80");
+    EXPECT_EQ(c490[1][2], "060");
+    EXPECT_EQ(c490[1][3], "5405");
+    EXPECT_EQ(c490[1][5], "46,67");
+    EXPECT_EQ(c490[1][7], "0,00");
+    EXPECT_EQ(sales, Money::fromCents(1680));
+    EXPECT_EQ(records(lines, "E110")[0][2], "16,80");
+    // a month without printer days leaves block C without data
+    db::exec(db, u"DELETE FROM tbReducaoZ"_s);
+    db::exec(db, u"DELETE FROM tbNFCe"_s);
+    sped::TFscSPEDFiscal empty;
+    spedapp::SpedFeeding feed(db, empty);
+    feed.SetStore(u"01"_s);
+    feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+    feed.FillBlockC();
+    EXPECT_EQ(empty.Bloco_C()->RegistroC001()->IND_MOV, sped::imSemDados);
 }
 
 // The registers as the back office keeps them: the CEP typed with its

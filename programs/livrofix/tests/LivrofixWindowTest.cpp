@@ -5,6 +5,8 @@
 
 #include "sped/tests/EfdStructureCheck.h"
 
+#include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
@@ -13,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,7 +79,9 @@ TEST_F(LivrofixWindow, WriteAsFedGrowsTheFileBlockByBlock)
     EXPECT_TRUE(efdtest::fileLines(bytes).last().startsWith("|9999|"));
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>(u"memoTXT"_s)->toPlainText().contains(u"|9999|"_s));
     EXPECT_TRUE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isEnabled());
-    EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+    // one message, naming the file written
+    ASSERT_EQ(responder->shown().size(), 1) << responder->lastText().toStdString();
+    EXPECT_EQ(responder->lastText(), u"Arquivo SPED gerado: "_s + QDir::toNativeSeparators(m_dir.filePath(u"SPED.TXT"_s)));
 
     // A second file in the same run starts afresh.
     click("btnB_0");
@@ -98,6 +103,7 @@ TEST_F(LivrofixWindow, WholeFileModeWritesOnGerarTxtAndImportsAFolder)
     EXPECT_TRUE(file().isEmpty());
     click("btnTXT");
     efdtest::expectStructure(file());
+    EXPECT_EQ(responder->lastText(), u"Arquivo SPED gerado: "_s + QDir::toNativeSeparators(m_dir.filePath(u"SPED.TXT"_s)));
     EXPECT_TRUE(button("btnB_0")->isEnabled());
 
     // The import panel: CTe chosen, the folder of the fixtures.
@@ -110,6 +116,34 @@ TEST_F(LivrofixWindow, WholeFileModeWritesOnGerarTxtAndImportsAFolder)
     EXPECT_EQ(responder->lastText(), u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s);
     EXPECT_EQ(db::scalar(m_test->db(), u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
     EXPECT_TRUE(w.ImportFolder().endsWith(u"/import/"_s));
+}
+
+// The file's name is proposed in the data folder and the "..." beside it
+// chooses another; the file goes where it was chosen.
+TEST_F(LivrofixWindow, TheFileGoesToTheChosenFolderProposedInTheDataFolder)
+{
+    spedappui::TfrmSpedFiscal fresh;
+    EXPECT_EQ(fresh.findChild<QLineEdit*>(u"edtFile"_s)->text(), QDir(apppaths::dataFolder()).filePath(u"SPED.TXT"_s));
+    QString proposed;
+    const QString chosen = m_dir.filePath(u"escolhida/SPED_12_2019.TXT"_s);
+    QDir().mkpath(m_dir.filePath(u"escolhida"_s));
+    w.chooseFile = [&](const QString& p) {
+        proposed = p;
+        return chosen;
+    };
+    w.findChild<QToolButton*>(u"btnArquivo"_s)->click();
+    EXPECT_EQ(proposed, m_dir.filePath(u"SPED.TXT"_s));
+    EXPECT_EQ(w.findChild<QLineEdit*>(u"edtFile"_s)->text(), chosen);
+    w.findChild<QCheckBox*>(u"cbConcomitante"_s)->setChecked(false);
+    for (const char* b : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnTXT"})
+        click(b);
+    efdtest::expectStructure(efdtest::readFile(chosen));
+    EXPECT_EQ(w.OutputFile(), chosen);
+    EXPECT_EQ(responder->lastText(), u"Arquivo SPED gerado: "_s + QDir::toNativeSeparators(chosen));
+    // a cancelled choice keeps the name
+    w.chooseFile = [](const QString&) { return QString(); };
+    w.findChild<QToolButton*>(u"btnArquivo"_s)->click();
+    EXPECT_EQ(w.findChild<QLineEdit*>(u"edtFile"_s)->text(), chosen);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "programs/livrofix/ui/TfrmSpedFiscal.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 
@@ -54,6 +55,10 @@ TfrmSpedFiscal::TfrmSpedFiscal(QWidget* parent) : QMainWindow(parent)
     chooseFolder = [this](const QString& start) {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione uma pasta"), start);
     };
+    chooseFile = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Nome do Arquivo"), proposed,
+                                            QStringLiteral("Arquivos texto (*.txt *.TXT);;Todos os arquivos (*)"));
+    };
     buildWindow();
 }
 
@@ -100,9 +105,22 @@ void TfrmSpedFiscal::buildWindow()
     edtDF->setObjectName(QStringLiteral("edtDF"));
     period->addStretch();
     form->addRow(QStringLiteral("Período"), period);
-    edtFile = new QLineEdit(QDir::home().filePath(QStringLiteral("SPED.TXT")), step1);
+    // the file goes where the user chooses, proposed in the data folder,
+    // where the suite keeps the files it writes
+    edtFile = new QLineEdit(QDir(apppaths::dataFolder()).filePath(QStringLiteral("SPED.TXT")), step1);
     edtFile->setObjectName(QStringLiteral("edtFile"));
-    form->addRow(QStringLiteral("Nome do Arquivo"), edtFile);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(edtFile, 1);
+    auto* btnArquivo = new QToolButton(step1);
+    btnArquivo->setObjectName(QStringLiteral("btnArquivo"));
+    btnArquivo->setText(QStringLiteral("..."));
+    fileRow->addWidget(btnArquivo);
+    form->addRow(QStringLiteral("Nome do Arquivo"), fileRow);
+    connect(btnArquivo, &QToolButton::clicked, this, [this] {
+        const QString chosen = chooseFile ? chooseFile(edtFile->text()) : QString();
+        if (!chosen.isEmpty())
+            edtFile->setText(chosen);
+    });
     main->addWidget(step1);
 
     auto* step2 = new QGroupBox(QStringLiteral("2 - Clique em cada botão dos Blocos e em seguida no botão Gerar TXT"),
@@ -471,6 +489,7 @@ void TfrmSpedFiscal::btnB_9Click()
         btnB_9->setEnabled(false);
         m_sped.WriteBlock9();
         ReloadPreview();
+        announceFile();
         // The file is complete: the next press of block 0 starts a new one.
         m_sped.EncerraGeracao();
         setBlocks({btnB_0, btnB_1, btnB_C, btnB_D, btnB_E, btnB_H}, true);
@@ -487,9 +506,20 @@ void TfrmSpedFiscal::btnTXTClick()
         memoError->clear();
         m_sped.GenerateFile();
         ReloadPreview();
+        announceFile();
     });
     setBlocks({btnB_0, btnB_1, btnB_C, btnB_D, btnB_E, btnB_H, btnB_K, btnTXT}, true);
     cbConcomitante->setEnabled(true);
+}
+
+QString TfrmSpedFiscal::OutputFile() const
+{
+    return QDir(m_sped.Path()).absoluteFilePath(m_sped.Arquivo());
+}
+
+void TfrmSpedFiscal::announceFile()
+{
+    prompts::info(QStringLiteral("Arquivo SPED gerado: ") + QDir::toNativeSeparators(OutputFile()));
 }
 
 void TfrmSpedFiscal::btnErrorClick()

@@ -45,6 +45,11 @@ public:
     // The folder dialog of the import ("Selecione uma pasta"); tests replace
     // it. Returns the chosen folder, empty when cancelled.
     std::function<QString(const QString& start)> chooseFolder;
+    // The save dialog of the file's name, from the "..." beside it,
+    // proposing the name in the box; tests replace it. Empty when cancelled.
+    std::function<QString(const QString& proposed)> chooseFile;
+    // The full path of the file the component writes.
+    QString OutputFile() const;
 
     sped::TFscSPEDFiscal& Component() { return m_sped; }
     QString ImportFolder() const { return m_importFolder; }
@@ -80,6 +85,8 @@ private:
     // shows it, with what was filled before left in memory.
     void guarded(const std::function<void()>& body);
     void setBlocks(std::initializer_list<QPushButton*> buttons, bool enabled);
+    // The message naming the file just completed.
+    void announceFile();
 
     QSqlDatabase m_db;
     spedapp::LivrofixSettings m_settings;

@@ -144,9 +144,12 @@ TEST_F(SalesSettlementTest, AStoreCreditSaleBecomesOneTitleWithItsInstalments)
     }
     EXPECT_EQ(db::toDate(r.at(2).value(4)), QDate(2025, 6, 10));
     EXPECT_EQ(Money::fromDb(r.at(0).value(5)), units(40));
-    // the title carries the first row's instalment number and amounts
-    EXPECT_EQ(r.at(0).value(7).toInt(), 1);
-    EXPECT_EQ(Money::fromDb(r.at(0).value(8)), units(40));
+    // the title is the whole sale: its three instalments and their sums
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.at(i).value(7).toInt(), 3);
+        EXPECT_EQ(Money::fromDb(r.at(i).value(8)), units(100));
+        EXPECT_EQ(Money::fromDb(r.at(i).value(10)), units(100));
+    }
     EXPECT_EQ(count(u"tbContasReceber"_s, u"Faturado = 1"_s), 3);
     EXPECT_EQ(responder->lastText(), u"Não Existem Vendas a serem Faturadas para este cliente neste período"_s);
 }

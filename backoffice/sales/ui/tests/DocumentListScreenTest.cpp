@@ -9,6 +9,7 @@
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "sped/sintegra/PrinterDays.h"
@@ -135,6 +136,8 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
     EXPECT_TRUE(responder->texts().join(u' ').contains(QDir::toNativeSeparators(sintegraPath)))
         << responder->texts().join(u" | "_s).toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(apppaths::programFolder()).filePath(u"Temp/Sintegra.Txt"_s)));
+    // the dialog proposes the data folder, where the suite keeps its files
+    EXPECT_EQ(TfrmListaNotas::ProposedSintegraFile(), QDir(apppaths::dataFolder()).filePath(u"Sintegra.Txt"_s));
     // a cancelled choice writes nothing
     sintegraPath.clear();
     key(window->grids[documentlist::Confirmed], Qt::Key_F9);
