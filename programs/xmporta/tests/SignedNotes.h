@@ -19,13 +19,24 @@ inline const QString kFixture = QStringLiteral(XMPORTA_TEST_DATA) + QStringLiter
 
 struct Notes {
     QString good, changedValue, foreignNamespace, noNamespace, withoutProtocol, negative;
+    // re-signed with a certificate of another CNPJ, and with one out of its
+    // validity on the issue date
+    QString otherCompany, outOfValidity;
 };
 
 // The supplier's processed NF-e (an nfeProc) signed again with its
-// certificate, made by the test authority in folder.
-inline std::string signedBySupplier(const std::string& xml, const std::string& folder)
+// certificate, made by the test authority in folder (valid from eleven
+// years back, so on the fixture's issue date too); or with another one.
+struct Signer {
+    std::string holder = "CONFECCOES PAULISTA SA";
+    std::string cnpj = "77888999000181";
+    int fromDays = -4000;
+    int toDays = 365;
+};
+
+inline std::string signedBySupplier(const std::string& xml, const std::string& folder, const Signer& s = {})
 {
-    const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", "CONFECCOES PAULISTA SA", "77888999000181");
+    const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", s.holder, s.cnpj, s.fromDays, s.toDays);
     FscDFeSSL::TDFeSSL ssl;
     ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
     ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
@@ -63,6 +74,14 @@ inline const Notes& notes()
         const size_t prot = good.find("<protNFe"), protEnd = good.find("</protNFe>") + 10;
         out.withoutProtocol = write("semprot.xml", good.substr(0, prot) + good.substr(protEnd), {});
         out.negative = write("negativa.xml", good, {{"<qCom>20.0000</qCom>", "<qCom>-20.0000</qCom>"}});
+        const std::string fixture = testpki::ReadFile(kFixture.toStdString());
+        const std::string changed = [&] {
+            std::string t = fixture;
+            t.replace(t.find("<vUnCom>12.5000000000</vUnCom>"), 30, "<vUnCom>0.0100000000</vUnCom>");
+            return t;
+        }();
+        out.otherCompany = write("outra.xml", signedBySupplier(changed, folder, {"QUALQUER PESSOA", "11222333000181"}), {});
+        out.outOfValidity = write("vencido.xml", signedBySupplier(fixture, folder, {.fromDays = -30}), {});
         return out;
     }();
     return n;

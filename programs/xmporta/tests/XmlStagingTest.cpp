@@ -217,6 +217,10 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
         {"another namespace", notes().foreignNamespace, false, "não é uma NF-e"},
         {"no namespace", notes().noNamespace, false, "não é uma NF-e"},
         {"a negative quantity", notes().negative, false, "negativo"},
+        {"changed and signed with another company's certificate", notes().otherCompany, true,
+         "do CNPJ 11222333000181 (C=BR, O=ICP-Brasil, CN=QUALQUER PESSOA:11222333000181), não da raiz do CNPJ 77888999000181"},
+        {"signed with a certificate not valid on the issue date", notes().outOfValidity, true,
+         "não era válido na emissão (2019-12-03T09:15:00-03:00"},
     };
     for (const auto& c : cases) {
         responder->clear();
@@ -246,6 +250,14 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
     complete(kept);
     ASSERT_TRUE(kept.Save().noteWritten);
     EXPECT_TRUE(db::scalar(db, u"SELECT InfAdicional5 FROM Notven WHERE Status = 3"_s).toString().startsWith(xmporta::texts::UnverifiedMark));
+
+    // a note signed by someone else is kept only the same way, with its reason
+    responder->clear();
+    xmporta::XmlStaging foreign(db, true);
+    responder->yes();
+    ASSERT_TRUE(foreign.LoadNote(notes().otherCompany));
+    EXPECT_EQ(responder->texts().filter(xmporta::texts::Unverified).size(), 1);
+    EXPECT_TRUE(foreign.Unverified().contains(u"não da raiz do CNPJ 77888999000181"_s)) << foreign.Unverified().toStdString();
 }
 
 TEST_F(XmlStagingTest, PricingEdits)
