@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <utility>
+
 namespace fscecf {
 QString Format(const QString& pattern, const QStringList& args);
 }
@@ -61,8 +63,12 @@ TFscECF::~TFscECF()
         Desativar();
     } catch (...) {
     }
-    SetRFD(nullptr);
-    SetECFVirtual(nullptr);
+    // the links go without the setters' checks: a printer that would not
+    // deactivate still lets its companions go
+    if (TFscRFD* rfd = std::exchange(m_rfd, nullptr); rfd && rfd->ECF() == this)
+        rfd->SetECF(nullptr);
+    if (TFscECFVirtual* v = std::exchange(m_virtual, nullptr); v && v->ECF() == this)
+        v->SetECF(nullptr);
     m_driver = nullptr;
     m_driverProprio.reset();
 }
@@ -120,7 +126,11 @@ void TFscECF::SetModelo(TFscECFModelo value)
         throw EFscECFErro(QStringLiteral("Não é possível mudar o Modelo com o ECF Ativo"));
     if (value == TFscECFModelo::ecfECFVirtual && !m_virtual)
         throw EFscECFErro(QStringLiteral("FscECF.ECFVirtual não foi atribuido"));
+    TrocaDriver(value);
+}
 
+void TFscECF::TrocaDriver(TFscECFModelo value)
+{
     const TFscECFClass& o = *m_driver;
     const bool reTentar = o.ReTentar, controlePorta = o.ControlePorta, bloqueia = o.BloqueiaMouseTeclado,
                exibe = o.ExibeMensagem, arredondaQtd = o.ArredondaPorQtd, arredondaMFD = o.ArredondaItemMFD,
@@ -143,8 +153,10 @@ void TFscECF::SetModelo(TFscECFModelo value)
 
     m_driver = nullptr;
     m_driverProprio.reset();
-    if (value == TFscECFModelo::ecfECFVirtual)
+    if (value == TFscECFModelo::ecfECFVirtual && m_virtual)
         m_driver = &m_virtual->Driver();
+    else if (value == TFscECFModelo::ecfECFVirtual)
+        m_driverProprio = std::make_unique<TFscECFClass>(this);   // until a virtual printer is linked
     else if (value == TFscECFModelo::ecfFiscNET)
         m_driverProprio = std::make_unique<TFscECFFiscNET>(this);
     else if (value == TFscECFModelo::ecfDaruma)
@@ -202,8 +214,14 @@ void TFscECF::Ativar()
         return;
     if (m_modelo == TFscECFModelo::ecfNenhum)
         throw EFscECFErro(QStringLiteral("Modelo não definido"));
-    if (Porta().isEmpty() || Porta().toLower() == QLatin1String("procurar"))
+    if (m_modelo == TFscECFModelo::ecfECFVirtual && !m_virtual)
+        throw EFscECFErro(QStringLiteral("FscECF.ECFVirtual não foi atribuido"));
+    if (Porta().isEmpty() || Porta().toLower() == QLatin1String("procurar")) {
+        // the virtual printer has no port to look for
+        if (m_modelo == TFscECFModelo::ecfECFVirtual)
+            throw EFscECFErro(QStringLiteral("Porta não definida"));
         AcharPorta(3);
+    }
     m_driver->Ativar();
     m_ativo = true;
     m_numSerieCache.clear();
@@ -236,6 +254,8 @@ void TFscECF::SetRFD(TFscRFD* rfd)
 {
     if (rfd == m_rfd)
         return;
+    if (m_ativo)
+        throw EFscECFErro(QStringLiteral("Não é possível mudar FscECF.RFD com o componente ativo"));
     TFscRFD* antigo = m_rfd;
     m_rfd = rfd;
     if (antigo && antigo->ECF() == this)
@@ -248,20 +268,35 @@ void TFscECF::SetECFVirtual(TFscECFVirtual* virtualEcf)
 {
     if (virtualEcf == m_virtual)
         return;
+    if (m_ativo)
+        throw EFscECFErro(QStringLiteral("Não é possível mudar FscECF.ECFVirtual com o componente ativo"));
     TFscECFVirtual* antigo = m_virtual;
-    if (antigo && m_modelo == TFscECFModelo::ecfECFVirtual) {
-        // The current driver belongs to the virtual printer going away.
-        try {
-            Desativar();
-        } catch (...) {
-        }
-        SetModelo(TFscECFModelo::ecfNenhum);
-    }
     m_virtual = virtualEcf;
+    // on the virtual model the driver is the linked virtual printer's (none
+    // linked: the component's own base driver, which refuses activation)
+    if (m_modelo == TFscECFModelo::ecfECFVirtual)
+        TrocaDriver(TFscECFModelo::ecfECFVirtual);
     if (antigo && antigo->ECF() == this)
         antigo->SetECF(nullptr);
     if (virtualEcf && virtualEcf->ECF() != this)
         virtualEcf->SetECF(this);
+}
+
+void TFscECF::RFDRemovido(TFscRFD* rfd)
+{
+    if (m_rfd == rfd)
+        m_rfd = nullptr;
+}
+
+void TFscECF::ECFVirtualRemovido(TFscECFVirtual* virtualEcf)
+{
+    if (m_virtual != virtualEcf)
+        return;
+    m_virtual = nullptr;
+    if (m_modelo == TFscECFModelo::ecfECFVirtual && m_driver == &virtualEcf->Driver()) {
+        m_ativo = false;
+        TrocaDriver(TFscECFModelo::ecfECFVirtual);
+    }
 }
 
 bool TFscECF::RFDAtivo() const { return m_rfd && m_rfd->Ativo(); }

@@ -2,7 +2,11 @@
 
 #include "devices/FscECF.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace fscecf {
@@ -1370,22 +1374,90 @@ void TFscECFFiscNET::ErroBiblioteca(const QString&) const
     throw EFscECFErro(QStringLiteral("Erro ao carregar a função:") + funcao + QStringLiteral(" de: ") + pasta + lib);
 }
 
-void TFscECFFiscNET::ArquivoMF_Binario_DLL(const QString& nomeArquivo) { ErroBiblioteca(nomeArquivo); }
-
-void TFscECFFiscNET::ArquivoMFD_Binario_DLL(const QString&, const QString& nomeArquivo, const QString&, const QString&)
+// The memory files. The makers' libraries that write them read the
+// printer's memories over its port; in their place the driver's own layer
+// reads them over the printer's protocol, the fiscal memory as its reading
+// by reductions or dates and the detail memory as its reading by COO or
+// dates, and writes what it read to the file. As around the libraries, the
+// driver is as active at the end as it was at the start.
+void TFscECFFiscNET::GravaArquivoMemoria(const QString& nomeArquivo, const QString& temporario,
+                                         const std::function<void(QStringList&)>& le)
 {
-    ErroBiblioteca(nomeArquivo);
+    if (nomeArquivo.trimmed().isEmpty())
+        throw EFscECFErro(QStringLiteral("Nome do arquivo não informado"));
+    const QString destino = QFileInfo(nomeArquivo).absoluteFilePath();
+    const QString arquivo = temporario.isEmpty() ? destino : QFileInfo(destino).absoluteDir().filePath(temporario);
+    QFile::remove(arquivo);
+    QFile::remove(destino);
+    const bool ativo = Ativo();
+    const auto restaura = qScopeGuard([&] {
+        try {
+            if (!ativo && Ativo())
+                Desativar();
+        } catch (...) {
+        }
+        // the file read so far reaches its name, also after a failure
+        if (arquivo.toUpper() != destino.toUpper() && QFile::exists(arquivo)) {
+            QFile::remove(destino);
+            QFile::copy(arquivo, destino);
+        }
+    });
+    if (!ativo)
+        Ativar();
+    QStringList linhas;
+    le(linhas);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFscECFErro(QStringLiteral("Erro ao gravar o arquivo: ") + arquivo + QStringLiteral("\r\n") + f.errorString());
+    const QByteArray texto = linhas.join(QStringLiteral("\r\n")).toLatin1();
+    if (f.write(texto) != texto.size() || !f.flush())
+        throw EFscECFErro(QStringLiteral("Erro ao gravar o arquivo: ") + arquivo + QStringLiteral("\r\n") + f.errorString());
 }
 
-void TFscECFFiscNET::ArquivoMFD_DLL(int, int, const QString& nomeArquivo, TFscECFTipoDocumentoSet, int, int)
+void TFscECFFiscNET::ArquivoMF_Binario_DLL(const QString& nomeArquivo)
 {
-    ErroBiblioteca(nomeArquivo);
+    GravaArquivoMemoria(nomeArquivo, QStringLiteral("FscMF.MF"),
+                        [&](QStringList& linhas) { LeituraMemoriaFiscalSerial(1, 9999, linhas, false); });
 }
 
-void TFscECFFiscNET::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QString& nomeArquivo,
-                                    TFscECFTipoDocumentoSet, int)
+void TFscECFFiscNET::ArquivoMFD_Binario_DLL(const QString&, const QString& nomeArquivo, const QString& inicio,
+                                            const QString& fim)
 {
-    ErroBiblioteca(nomeArquivo);
+    // the range as the library takes it: two COO, or two dates
+    bool cooOk = false, fimOk = false;
+    const int cooInicial = inicio.trimmed().toInt(&cooOk), cooFinal = fim.trimmed().toInt(&fimOk);
+    const QDateTime di(QDate::fromString(inicio.trimmed(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+    const QDateTime df(QDate::fromString(fim.trimmed(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+    if (!(cooOk && fimOk) && !(di.isValid() && df.isValid()))
+        throw EFscECFErro(QStringLiteral("Intervalo inválido: ") + inicio + QStringLiteral(" a ") + fim);
+    GravaArquivoMemoria(nomeArquivo, QStringLiteral("FscMFD.MFD"), [&](QStringList& linhas) {
+        if (cooOk && fimOk)
+            LeituraMFDSerial(cooInicial, cooFinal, linhas, TFscECFTipoDocumentoSet());
+        else
+            LeituraMFDSerial(di, df, linhas, TFscECFTipoDocumentoSet());
+    });
+}
+
+void TFscECFFiscNET::ArquivoMFD_DLL(int contadorInicial, int contadorFinal, const QString& nomeArquivo,
+                                    TFscECFTipoDocumentoSet tipos, int, int)
+{
+    GravaArquivoMemoria(nomeArquivo, QString(),
+                        [&](QStringList& linhas) { LeituraMFDSerial(contadorInicial, contadorFinal, linhas, tipos); });
+}
+
+void TFscECFFiscNET::ArquivoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
+                                    TFscECFTipoDocumentoSet tipos, int finalidade)
+{
+    QString nome = nomeArquivo;
+    // the daily-record file name when only a folder is given
+    if (finalidade == 6 && QFileInfo(nome).fileName().isEmpty())
+        nome += TFscECF::MontaNomeArquivoCAT52(SiglaFabricante, NumSerie(), dataInicial.date());
+    GravaArquivoMemoria(nome, QString(), [&](QStringList& linhas) {
+        if (finalidade == 0)
+            LeituraMemoriaFiscalSerial(dataInicial, dataFinal, linhas, false);
+        else
+            LeituraMFDSerial(dataInicial, dataFinal, linhas, tipos);
+    });
 }
 
 // ------------------------------------------------------------ fiscal memory, cheque, identification

@@ -342,6 +342,22 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
                     if (m == u"S" && t.barras.size() < 12)
                         t.barras = QStringLiteral("SEM GTIN");
                 }
+                if (m == u"C" && !txt(r, "diNumero").isEmpty()) {
+                    // an imported purchase: its import declaration, the
+                    // addition numbers in three digits without blanks
+                    t.diNumero = txt(r, "diNumero");
+                    t.diData = db::toDate(r.value(QStringLiteral("diData")));
+                    t.diLocalDesembaraco = txt(r, "diLocalDesembaraco");
+                    t.diDataDesembaraco = db::toDate(r.value(QStringLiteral("diDataDesembaraco")));
+                    t.codfabDI = txt(r, "codfabDI");
+                    const auto addition = [&](const char* column) {
+                        return txt(r, column).remove(QLatin1Char(' ')).rightJustified(3, QLatin1Char('0'));
+                    };
+                    t.adiDI = addition("adiDI");
+                    t.seqadiDI = addition("seqadiDI");
+                }
+                if (m == u"C")
+                    t.vDescDI = num(r, "vDescDI");
                 if (m == u"T" || m == u"C") {
                     t.vIcmsSub = num(r, "VICMSSUB");
                     t.vFrete = num(r, "VFrete");
