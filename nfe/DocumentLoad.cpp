@@ -361,6 +361,7 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
                 if (m == u"T" || m == u"C") {
                     t.vIcmsSub = num(r, "VICMSSUB");
                     t.vFrete = num(r, "VFrete");
+                    t.vSeguro = num(r, "vseguro");
                     t.outDesp = num(r, "out_desp");
                     t.freteItem = num(r, "FreteItem");
                     t.seguroItem = num(r, "SeguroItem");
@@ -369,6 +370,8 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
                 taxValues(t, t.total);
                 if (m == u"T")
                     t.valorIpi = Money();
+                else if (m == u"C")
+                    t.valorIpi = r5(num(r, "vtipi"));   // the purchase's whole IPI on every row
                 d.AddTempItem(t, truncate);
             }
         }

@@ -130,8 +130,9 @@ TEST_F(NFeLoad, APurchaseSpreadsItsSubstitutionIcmsOverItsCst60RowsOnly)
 
 // A purchase of imported goods brings its import declaration: the header's
 // number, dates and clearance place, the brand's manufacturer and each
-// row's addition numbers (three digits, no blanks) and DI discount; a
-// purchase without a declaration keeps today and "0".
+// row's addition numbers (three digits, no blanks) and DI discount, with the
+// header's insurance and IPI; a purchase without a declaration keeps today
+// and "0".
 TEST_F(NFeLoad, AnImportedPurchaseBringsItsImportDeclaration)
 {
     insertRow(QStringLiteral("Marcas"), {{QStringLiteral("Codmar"), QStringLiteral("M1")}, {QStringLiteral("Codforn"), QStringLiteral("FAB01")}});
@@ -145,6 +146,7 @@ TEST_F(NFeLoad, AnImportedPurchaseBringsItsImportDeclaration)
               QDateTime(cleared, QTime(0, 0)), QStringLiteral("000310")});
     db::exec(db(), QStringLiteral("UPDATE Iteven SET adiDI = ' 1', seqadiDI = '2', vDescDI = ? WHERE Numnfi = ? AND ITENS = 1"),
              {mv("1.5"), QStringLiteral("000310")});
+    db::exec(db(), QStringLiteral("UPDATE Notven SET vtipi = ?, vseguro = ? WHERE Numnfi = ?"), {mv("3.5"), mv("2"), QStringLiteral("000310")});
     DocumentRequest req = request("C - COMPRA", QStringLiteral("000310"));
     req.cfop.chosenCfop = QStringLiteral("3102");
     ASSERT_TRUE(m_entry->LoadDocument(req).found);
@@ -159,6 +161,11 @@ TEST_F(NFeLoad, AnImportedPurchaseBringsItsImportDeclaration)
     EXPECT_EQ(items[0].seqadiDI, QStringLiteral("002"));
     EXPECT_EQ(items[0].vDescDI, m("1.5"));
     EXPECT_EQ(items[1].adiDI, QStringLiteral("000"));
+    // the header's insurance and its whole IPI reach every row
+    for (const TempItem& t : items) {
+        EXPECT_EQ(t.vSeguro, m("2"));
+        EXPECT_EQ(t.valorIpi, m("3.5"));
+    }
     EXPECT_EQ(items[1].diNumero, QStringLiteral("2512345678"));
 
     // a purchase without a declaration
