@@ -225,20 +225,14 @@ void TFscECF::Ativar()
     m_driver->Ativar();
     m_ativo = true;
     m_numSerieCache.clear();
-    if (BobinaEmUso())
-        CarregaParametrosBobina();
     const TFscECFEstado e = Estado();
     if (e == TFscECFEstado::estVenda || e == TFscECFEstado::estPagamento) {
         m_itemCupom = NumUltimoItem();
         m_subtotalCupom = Subtotal();
         m_totalPagoCupom = TotalPago();
     }
-    if (m_operadorAlterado) {
-        try {
-            IdentificaOperador(Operador());
-        } catch (...) {
-        }
-    }
+    if (BobinaEmUso())
+        CarregaParametrosBobina();
     if (m_rfd && m_modelo != TFscECFModelo::ecfNaoFiscal && m_modelo != TFscECFModelo::ecfECFVirtual
         && !(PossuiMFD() && m_rfd->IgnoraEcfMfd)) {
         try {
@@ -246,6 +240,13 @@ void TFscECF::Ativar()
         } catch (...) {
             Desativar();
             throw;
+        }
+    }
+    // the operator goes to the printer once the daily record is running
+    if (m_operadorAlterado) {
+        try {
+            IdentificaOperador(Operador());
+        } catch (...) {
         }
     }
 }
