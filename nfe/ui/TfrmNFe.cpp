@@ -471,7 +471,7 @@ QWidget* TfrmNFe::buildReferencesPage()
     edtNFeComp = box(page, "edtNFeComp");
     edtNFeComp->setInputMask(QStringLiteral("999.999.999;_"));
     edtChaveNfeComp = box(page, "edtChaveNfeComp");
-    edtChaveNfeComp->setInputMask(QStringLiteral("9999 9999 9999 9999 9999 9999 9999 9999 9999 9999 9999;_"));
+    edtChaveNfeComp->setInputMask(QStringLiteral("9999.9999.9999.9999.9999.9999.9999.9999.9999.9999.9999;_"));
     listaNFeRef = new QListWidget(page);
     listaNFeRef->setObjectName(QStringLiteral("listaNFeRef"));
     f->addRow(QStringLiteral("PESQUISA NFe"), edtNFeComp);
