@@ -22,6 +22,8 @@ struct Notes {
     // re-signed with a certificate of another CNPJ, and with one out of its
     // validity on the issue date
     QString otherCompany, outOfValidity;
+    // the protocol signed by SEFAZ, as it is and with its text changed after
+    QString protocolSigned, protocolChanged;
 };
 
 // The supplier's processed NF-e (an nfeProc) signed again with its
@@ -50,6 +52,26 @@ inline std::string signedBySupplier(const std::string& xml, const std::string& f
     if (signedNote.rfind("<?xml", 0) == 0)
         signedNote.erase(0, signedNote.find("?>") + 2);
     return xml.substr(0, from) + signedNote + xml.substr(to);
+}
+
+// The protocol of a processed note signed as SEFAZ signs it, with a
+// certificate of the test authority.
+inline std::string withSignedProtocol(const std::string& xml, const std::string& folder)
+{
+    const testpki::Certificate c = testpki::Make(folder, "sefaz", "senha", "SECRETARIA DA FAZENDA", "46377222000129");
+    FscDFeSSL::TDFeSSL ssl;
+    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    ssl.SetArquivoPFX(c.pfxPath);
+    ssl.SetSenha("senha");
+    const size_t from = xml.find("<protNFe"), to = xml.find("</protNFe>") + 10;
+    std::string prot = xml.substr(from, to - from);
+    prot.replace(prot.find("<protNFe "), 9, "<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" ");
+    prot.replace(prot.find("<infProt>"), 9, "<infProt Id=\"ID135190009876543\">");
+    std::string signedProt = ssl.SignXml(prot, "protNFe", "infProt");
+    if (signedProt.rfind("<?xml", 0) == 0)
+        signedProt.erase(0, signedProt.find("?>") + 2);
+    return xml.substr(0, from) + signedProt + xml.substr(to);
 }
 
 inline const Notes& notes()
@@ -82,6 +104,9 @@ inline const Notes& notes()
         }();
         out.otherCompany = write("outra.xml", signedBySupplier(changed, folder, {"QUALQUER PESSOA", "11222333000181"}), {});
         out.outOfValidity = write("vencido.xml", signedBySupplier(fixture, folder, {.fromDays = -30}), {});
+        const std::string protocol = withSignedProtocol(good, folder);
+        out.protocolSigned = write("protassinado.xml", protocol, {});
+        out.protocolChanged = write("protalterado.xml", protocol, {{"<cStat>100</cStat>", "<cStat>150</cStat>"}});
         return out;
     }();
     return n;

@@ -221,6 +221,7 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
          "do CNPJ 11222333000181 (C=BR, O=ICP-Brasil, CN=QUALQUER PESSOA:11222333000181), não da raiz do CNPJ 77888999000181"},
         {"signed with a certificate not valid on the issue date", notes().outOfValidity, true,
          "não era válido na emissão (2019-12-03T09:15:00-03:00"},
+        {"a signed protocol changed after its signature", notes().protocolChanged, true, "a assinatura do protocolo não confere"},
     };
     for (const auto& c : cases) {
         responder->clear();
@@ -235,12 +236,14 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), 0) << c.what;
     }
 
-    // the signed note loads without a question
-    responder->clear();
-    xmporta::XmlStaging good(db, true);
-    ASSERT_TRUE(good.LoadNote(notes().good));
-    EXPECT_TRUE(good.Unverified().isEmpty()) << good.Unverified().toStdString();
-    EXPECT_TRUE(responder->texts().filter(xmporta::texts::Unverified).isEmpty());
+    // the signed note loads without a question, and so does one whose protocol carries its own good signature
+    for (const QString& file : {notes().good, notes().protocolSigned}) {
+        responder->clear();
+        xmporta::XmlStaging good(db, true);
+        ASSERT_TRUE(good.LoadNote(file)) << file.toStdString();
+        EXPECT_TRUE(good.Unverified().isEmpty()) << good.Unverified().toStdString();
+        EXPECT_TRUE(responder->texts().filter(xmporta::texts::Unverified).isEmpty());
+    }
 
     // the user's explicit choice keeps a changed note, and its purchase note says so
     xmporta::XmlStaging kept(db, false);
