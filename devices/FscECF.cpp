@@ -347,8 +347,12 @@ bool TFscECF::AcharPorta(int timeOut)
                     Desativar();
                     m_device.Desativar();
                     SetPorta(p);
-                    m_driver->MostraMensagem(fscecf::Format(QStringLiteral("Procurando por ECF: %s na porta: %s "),
-                                                            {ModeloStr(), p}));
+                    QString texto = fscecf::Format(QStringLiteral("Procurando por ECF: %s na porta: %s "), {ModeloStr(), p});
+                    if (m_driver->ExibeMensagem || m_driver->BloqueiaMouseTeclado)
+                        texto += QStringLiteral(" Pressione <C> para cancelar");
+                    m_driver->MostraMensagem(texto);
+                    if (m_driver->EstadoFormMsg != 1)
+                        break;
                     Ativar();
                     achou = true;
                 } catch (...) {

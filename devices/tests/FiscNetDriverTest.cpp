@@ -113,6 +113,21 @@ TEST_F(FiscNetDriver, LongWaitShowsTheWaitNoticeThroughThePrompts)
     EXPECT_TRUE(responder->shown().isEmpty());
 }
 
+// The port search names the model and the port it tries, and says which
+// key stops it when the driver shows its messages.
+TEST_F(FiscNetDriver, PortSearchSaysWhatItTriesAndHowToStopIt)
+{
+    ScopedResponder responder;
+    ecf.ECF().ExibeMensagem = true;
+    const QString model = ecf.ModeloStr();   // as it reads before the printer answers
+    ASSERT_TRUE(ecf.AcharPorta(3));
+    EXPECT_TRUE(ecf.Ativo());
+    const QString expected = QStringLiteral("Procurando por ECF: ") + model + QStringLiteral(" na porta: ")
+                             + sim->portName() + QStringLiteral("  Pressione <C> para cancelar");
+    EXPECT_TRUE(responder->waitTexts().contains(expected)) << responder->waitTexts().join(u" | ").toStdString();
+    ecf.Desativar();
+}
+
 TEST_F(FiscNetDriver, ActivationReadsTheModel)
 {
     const QPair<const char*, int> models[] = {
