@@ -1075,9 +1075,13 @@ void TFscECF::AbreCupomVinculado(const QString& coo, const QString& codFormaPagt
 void TFscECF::LinhaCupomVinculado(const QString& linha)
 {
     const int max = m_driver->MaxLinhasBuffer;
+    if (BobinaEmUso())
+        OperacaoBobina = QStringLiteral("linhacupomvinculado");
     if (max == 0) {
         SetComando(QStringLiteral("LinhaCupomVinculado( ") + linha + QStringLiteral(" )"));
         m_driver->LinhaCupomVinculado(DecodificarTagsFormatacao(linha, true));
+        if (BobinaEmUso())
+            AdicionaLinhasBobina(fscecf::QuebraLinhas(linha, ColunasBobina));
         return;
     }
     const QStringList linhas = fscecf::QuebraLinhas(DecodificarTagsFormatacao(linha, true), Colunas(), 0).split(u'\n');
@@ -1094,12 +1098,21 @@ void TFscECF::LinhaCupomVinculado(const QString& linha)
     }
     if (!buffer.isEmpty())
         envia();
+    if (BobinaEmUso())
+        AdicionaLinhasBobina(fscecf::QuebraLinhas(linha, ColunasBobina));
 }
 
 void TFscECF::PulaLinhas(int numLinhas)
 {
     SetComando(QStringLiteral("PulaLinhas( ") + QString::number(numLinhas) + QStringLiteral(" ) "));
     m_driver->PulaLinhas(numLinhas);
+    if (BobinaEmUso()) {
+        // the mirror feeds what the paper was fed (0: the lines between coupons)
+        OperacaoBobina = QStringLiteral("pulalinhas");
+        const int linhas = numLinhas == 0 ? m_driver->LinhasEntreCupons : numLinhas;
+        if (linhas > 0)
+            AdicionaLinhasBobina(QString(linhas, u'\n'));
+    }
 }
 
 void TFscECF::CortaPapel(bool corteParcial)
