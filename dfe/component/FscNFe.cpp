@@ -274,6 +274,8 @@ void NotaFiscal::Validate()
 
 bool NotaFiscal::LoadXml(const std::string& xml)
 {
+    // a text read in is no longer what the writer made: its alerts go
+    m_alertas.clear();
     SetXmlOriginal(xml);
     if (!m_reader->LerXml(m_xmlOriginal))
         throw EFscNFeException(m_reader->Erro);
