@@ -1145,8 +1145,7 @@ void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, QStringList& linhas
         l = m_driver->DecodificaPaginaDeCodigo(l);
 }
 
-namespace {
-void salvaLinhas(const QStringList& linhas, const QString& nomeArquivo)
+void TFscECF::GravaLinhas(const QStringList& linhas, const QString& nomeArquivo)
 {
     QFile f(nomeArquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -1157,7 +1156,6 @@ void salvaLinhas(const QStringList& linhas, const QString& nomeArquivo)
     if (f.write(out) != out.size())
         throw EFscECFErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
 }
-} // namespace
 
 void TFscECF::LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                                TFscECFTipoDocumentoSet tipos)
@@ -1167,7 +1165,7 @@ void TFscECF::LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& da
                + nomeArquivo + QStringLiteral(" ) "));
     QStringList linhas;
     LeituraMFDSerial(dataInicial, dataFinal, linhas, tipos);
-    salvaLinhas(linhas, nomeArquivo);
+    GravaLinhas(linhas, nomeArquivo);
 }
 
 void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, const QString& nomeArquivo, TFscECFTipoDocumentoSet tipos)
@@ -1176,7 +1174,7 @@ void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, const QString& nome
                + QString::number(cooFinal) + QStringLiteral(" , ") + nomeArquivo + QStringLiteral(" ) "));
     QStringList linhas;
     LeituraMFDSerial(cooInicial, cooFinal, linhas, tipos);
-    salvaLinhas(linhas, nomeArquivo);
+    GravaLinhas(linhas, nomeArquivo);
 }
 
 // ------------------------------------------------------------ auxiliary file

@@ -283,6 +283,8 @@ public:
     // ----- helpers used by drivers and the daily record
     static QChar DigitoBase36(int n);
     static QString MontaNomeArquivoCAT52(const QString& codigo, const QString& numSerie, const QDate& data);
+    // Writes the lines to the file, each ended by CR LF.
+    static void GravaLinhas(const QStringList& linhas, const QString& nomeArquivo);
 
 private:
     void SetComando(const QString& texto);

@@ -1355,25 +1355,6 @@ void TFscECFFiscNET::LeituraMFDSerial(int cooInicial, int cooFinal, QStringList&
 
 // ------------------------------------------------------------ memory files
 
-// The makers' libraries are Windows libraries that no Linux system holds:
-// loading the brand's first entry point fails with the loader's message.
-void TFscECFFiscNET::ErroBiblioteca(const QString&) const
-{
-    QString lib, funcao;
-    if (QStringLiteral("dataregis|termoprinter").contains(m_marcaLida) && !m_marcaLida.isEmpty()) {
-        lib = QStringLiteral("DLLG2_Gerador.dll");
-        funcao = QStringLiteral("Gera_AtoCotepe1704_Periodo_MFD");
-    } else if (m_marcaLida == QLatin1String("elgin")) {
-        lib = QStringLiteral("Elgin.dll");
-        funcao = QStringLiteral("Elgin_AbrePortaSerial");
-    } else {
-        lib = QStringLiteral("Leitura.dll");
-        funcao = QStringLiteral("DLLReadLeMemorias");
-    }
-    const QString pasta = PastaDLL.isEmpty() || PastaDLL.endsWith(u'/') ? PastaDLL : PastaDLL + u'/';
-    throw EFscECFErro(QStringLiteral("Erro ao carregar a função:") + funcao + QStringLiteral(" de: ") + pasta + lib);
-}
-
 // The memory files. The makers' libraries that write them read the
 // printer's memories over its port; in their place the driver's own layer
 // reads them over the printer's protocol, the fiscal memory as its reading
@@ -1406,12 +1387,7 @@ void TFscECFFiscNET::GravaArquivoMemoria(const QString& nomeArquivo, const QStri
         Ativar();
     QStringList linhas;
     le(linhas);
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFscECFErro(QStringLiteral("Erro ao gravar o arquivo: ") + arquivo + QStringLiteral("\r\n") + f.errorString());
-    const QByteArray texto = linhas.join(QStringLiteral("\r\n")).toLatin1();
-    if (f.write(texto) != texto.size() || !f.flush())
-        throw EFscECFErro(QStringLiteral("Erro ao gravar o arquivo: ") + arquivo + QStringLiteral("\r\n") + f.errorString());
+    TFscECF::GravaLinhas(linhas, arquivo);
 }
 
 void TFscECFFiscNET::ArquivoMF_Binario_DLL(const QString& nomeArquivo)
@@ -1708,15 +1684,12 @@ QString TFscECFFiscNET::DadosUltimaReducaoZ()
 void TFscECFFiscNET::EspelhoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                                     TFscECFTipoDocumentoSet tipos)
 {
-    if (m_marcaLida == QLatin1String("elgin"))
-        ErroBiblioteca(nomeArquivo);
+    // on every brand, the printer's own reading (Elgin's library in its place)
     ECF()->LeituraMFDSerial(dataInicial, dataFinal, nomeArquivo, tipos);
 }
 
 void TFscECFFiscNET::EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& nomeArquivo,
                                     TFscECFTipoDocumentoSet tipos)
 {
-    if (m_marcaLida == QLatin1String("elgin"))
-        ErroBiblioteca(nomeArquivo);
     ECF()->LeituraMFDSerial(cooInicial, cooFinal, nomeArquivo, tipos);
 }

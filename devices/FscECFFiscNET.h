@@ -212,7 +212,6 @@ private:
     void LeImpressao(QStringList& linhas, int pausaMs);
     void LeituraMF(const QDateTime* di, const QDateTime* df, int ri, int rf, bool serial, QStringList* linhas,
                    bool simplificada);
-    [[noreturn]] void ErroBiblioteca(const QString& funcao) const;
     // Reads a memory into the file nomeArquivo (through temporario in its
     // folder when given), leaving the driver as active as it found it.
     void GravaArquivoMemoria(const QString& nomeArquivo, const QString& temporario,

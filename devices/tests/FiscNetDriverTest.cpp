@@ -412,6 +412,8 @@ TEST_F(FiscNetReducao, MemoryFilesAreWrittenFromThePrintersReadings)
          ";EmiteLeituraFitaDetalhe;", "COOFinal=9 COOInicial=1"},
         {"detail memory by counters", true, [&] { ecf.ECF().ArquivoMFD_DLL(1, 9, file, 1u << 18, 2, 0); },
          ";EmiteLeituraFitaDetalhe;", "COOFinal=9 COOInicial=1"},
+        {"mirror of the detail memory", true, [&] { ecf.ECF().EspelhoMFD_DLL(1, 9, file, 0); }, ";EmiteLeituraFitaDetalhe;",
+         "COOFinal=9 COOInicial=1"},
         {"fiscal memory by dates", false,
          [&] {
              ecf.ECF().ArquivoMFD_DLL(QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 18), QTime(0, 0)),
@@ -431,7 +433,7 @@ TEST_F(FiscNetReducao, MemoryFilesAreWrittenFromThePrintersReadings)
             f.run();
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-            EXPECT_EQ(out.readAll(), QByteArray("MEMORIA\r\nLINHA 2\r\nFIM"));
+            EXPECT_EQ(out.readAll(), QByteArray("MEMORIA\r\nLINHA 2\r\nFIM\r\n"));
             EXPECT_EQ(ecf.ECF().Ativo(), f.active) << "the activation is as it was";
             const QStringList sent = sim->frames().filter(QString::fromLatin1(f.command));
             ASSERT_FALSE(sent.isEmpty());
