@@ -522,7 +522,7 @@ TEST_F(TransdalRuns, UsersTravelOnlyToAStoreThatAcceptsThem)
 }
 
 // A recordset goes into its table row by row, never whole: a package of
-// 2 MB holding a recordset of twelve and a half million rows (250 MiB) is
+// 2 MB holding a recordset of thirteen million rows (200 MiB) is
 // read with bounded memory (refused here by a bad value in its last row,
 // before anything is written), and nothing it unpacked is left behind.
 TEST_F(TransdalRuns, ARecordsetOfMillionsOfRowsIsReadWithBoundedMemory)
@@ -537,14 +537,14 @@ TEST_F(TransdalRuns, ARecordsetOfMillionsOfRowsIsReadWithBoundedMemory)
 
     // the recordset's head and foot as the writer makes them
     const schema::TableDef& t = catalogueTable(S("transportadora"));
-    writeRecordset(t, Recordset{{S("Codtrans"), S("TipTransp")}, {{S("T0"), 1}}}, work + S("/modelo.xml"));
+    writeRecordset(t, Recordset{{S("Codtrans"), S("Cep"), S("TipTransp")}, {{S("T0"), S("0"), 1}}}, work + S("/modelo.xml"));
     QFile model(work + S("/modelo.xml"));
     ASSERT_TRUE(model.open(QIODevice::ReadOnly));
     const QByteArray text = model.readAll();
     const QByteArray head = text.left(text.indexOf("<z:row")), foot = text.mid(text.indexOf("</rs:data>"));
     ASSERT_FALSE(head.isEmpty());
 
-    constexpr qint64 kRows = 12'500'000;
+    constexpr qint64 kRows = 13'000'000;
     z_stream z{};
     ASSERT_EQ(deflateInit(&z, 6), Z_OK);
     QByteArray stored;
@@ -564,7 +564,7 @@ TEST_F(TransdalRuns, ARecordsetOfMillionsOfRowsIsReadWithBoundedMemory)
     put(head, Z_NO_FLUSH);
     QByteArray chunk;
     for (qint64 i = 0; i < kRows; ++i) {
-        chunk += "<z:row Codtrans=\"";
+        chunk += "<z:row Cep=\"";
         chunk += char('0' + (i / 20) % 10);
         chunk += "\"/>";
         if (chunk.size() >= (1 << 20)) {
@@ -572,7 +572,7 @@ TEST_F(TransdalRuns, ARecordsetOfMillionsOfRowsIsReadWithBoundedMemory)
             chunk.clear();
         }
     }
-    put(chunk + "<z:row Codtrans=\"9\" TipTransp=\"x\"/>" + foot, Z_FINISH);
+    put(chunk + "<z:row Cep=\"9\" TipTransp=\"x\"/>" + foot, Z_FINISH);
     deflateEnd(&z);
     ASSERT_LT(size, qint64(256) << 20);
     // folder length, name length, name, sizes
