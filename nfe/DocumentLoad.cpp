@@ -321,6 +321,9 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
                 TempItem t = baseRow(r, issuer, req, i + 1);
                 t.qtd = num(r, "Quanti");
                 if (m == u"T") {
+                    // a transferred row without its line takes the product's
+                    if (t.codigo.isEmpty())
+                        t.codigo = txt(r, "ProdCodlin");
                     t.valor = num(r, "Prcped");
                     t.total = askedQuantity(r).mul(askedPrice(r));
                     t.percDesc = headerDiscountShare(r);

@@ -787,7 +787,7 @@ QList<QSqlRecord> TdmNFe::DocumentItems(int status, const QString& store, const 
         "N.Descon, N.Acrescimo, N.Vlrtab, N.VICMSSUB, N.VFrete, N.vseguro, N.out_desp, N.vtipi, P.Icms, P.Ipi, P.Pis, P.Cofins, "
         "P.Iss, P.CSTORIGEM, P.CSTICMS, P.CSTIPI, P.CSTPIS, P.CSTCOFINS, P.CSOSN, COALESCE(NULLIF(P.NCM, ''), L.NCM) AS NCM, "
         "P.RedBase, N.diNumero, N.diData, N.diLocalDesembaraco, N.diDataDesembaraco, M.Codforn AS codfabDI, I.adiDI, "
-        "I.seqadiDI, I.vDescDI "
+        "I.seqadiDI, I.vDescDI, P.Codlin AS ProdCodlin "
         "FROM Iteven I JOIN Notven N ON (N.Numnfi = I.Numnfi AND N.Dtanfi = I.DTASAI AND N.Status = I.Status "
         "AND N.Codloj = I.Codloj) "
         "LEFT JOIN Prodto P ON (P.Codprd = I.Codprd) LEFT JOIN Linhas L ON (L.Codlin = P.Codlin) "

@@ -103,6 +103,18 @@ TEST_F(NFeLoad, OtherMovementsTakeTheNatureCfopAndNumberFromOne)
     EXPECT_EQ(items[0].cfop, QStringLiteral("5949"));
 }
 
+// A transferred row stored without its product line takes the product's.
+TEST_F(NFeLoad, ATransferRowWithoutItsLineTakesTheProducts)
+{
+    header(2, QStringLiteral("000400"), "0");
+    row(2, QStringLiteral("000400"), 1, "7891000100103", "1", "10", "0", "00");
+    db::exec(db(), QStringLiteral("UPDATE Iteven SET CODLIN = NULL WHERE Numnfi = '000400'"));
+    DocumentRequest req = request("T - TRANSF.", QStringLiteral("000400"));
+    req.cfop.chosenCfop = QStringLiteral("5152");
+    ASSERT_TRUE(m_entry->LoadDocument(req).found);
+    EXPECT_EQ(m_dm->TempItems().value(0).codigo, QStringLiteral("L1"));
+}
+
 TEST_F(NFeLoad, APurchaseSpreadsItsSubstitutionIcmsOverItsCst60RowsOnly)
 {
     header(3, QStringLiteral("000300"), "0", "9");
