@@ -190,6 +190,12 @@ void TFscCedente::SetConta(const QString& text)
 
 void TFscCedente::SetCNPJCPF(const QString& text)
 {
+    // The new CNPJ carries letters; the banks' layouts hold digits only, and
+    // dropping the letters would register someone else's number.
+    for (const QChar c : text)
+        if (c.isLetter())
+            throw Error(QStringLiteral("O CNPJ da empresa \"%1\" tem letras: a remessa do banco %2 só aceita números")
+                            .arg(text.trimmed(), m_owner->Banco().Nome()));
     const QString d = cnab::digits(text);
     if (d.isEmpty()) {
         m_cnpjcpf.clear();

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <utility>
+
 namespace fscecf {
 QString Format(const QString& pattern, const QStringList& args);
 }
@@ -61,8 +63,12 @@ TFscECF::~TFscECF()
         Desativar();
     } catch (...) {
     }
-    SetRFD(nullptr);
-    SetECFVirtual(nullptr);
+    // the links go without the setters' checks: a printer that would not
+    // deactivate still lets its companions go
+    if (TFscRFD* rfd = std::exchange(m_rfd, nullptr); rfd && rfd->ECF() == this)
+        rfd->SetECF(nullptr);
+    if (TFscECFVirtual* v = std::exchange(m_virtual, nullptr); v && v->ECF() == this)
+        v->SetECF(nullptr);
     m_driver = nullptr;
     m_driverProprio.reset();
 }
@@ -120,7 +126,11 @@ void TFscECF::SetModelo(TFscECFModelo value)
         throw EFscECFErro(QStringLiteral("Não é possível mudar o Modelo com o ECF Ativo"));
     if (value == TFscECFModelo::ecfECFVirtual && !m_virtual)
         throw EFscECFErro(QStringLiteral("FscECF.ECFVirtual não foi atribuido"));
+    TrocaDriver(value);
+}
 
+void TFscECF::TrocaDriver(TFscECFModelo value)
+{
     const TFscECFClass& o = *m_driver;
     const bool reTentar = o.ReTentar, controlePorta = o.ControlePorta, bloqueia = o.BloqueiaMouseTeclado,
                exibe = o.ExibeMensagem, arredondaQtd = o.ArredondaPorQtd, arredondaMFD = o.ArredondaItemMFD,
@@ -143,8 +153,10 @@ void TFscECF::SetModelo(TFscECFModelo value)
 
     m_driver = nullptr;
     m_driverProprio.reset();
-    if (value == TFscECFModelo::ecfECFVirtual)
+    if (value == TFscECFModelo::ecfECFVirtual && m_virtual)
         m_driver = &m_virtual->Driver();
+    else if (value == TFscECFModelo::ecfECFVirtual)
+        m_driverProprio = std::make_unique<TFscECFClass>(this);   // until a virtual printer is linked
     else if (value == TFscECFModelo::ecfFiscNET)
         m_driverProprio = std::make_unique<TFscECFFiscNET>(this);
     else if (value == TFscECFModelo::ecfDaruma)
@@ -202,25 +214,25 @@ void TFscECF::Ativar()
         return;
     if (m_modelo == TFscECFModelo::ecfNenhum)
         throw EFscECFErro(QStringLiteral("Modelo não definido"));
-    if (Porta().isEmpty() || Porta().toLower() == QLatin1String("procurar"))
+    if (m_modelo == TFscECFModelo::ecfECFVirtual && !m_virtual)
+        throw EFscECFErro(QStringLiteral("FscECF.ECFVirtual não foi atribuido"));
+    if (Porta().isEmpty() || Porta().toLower() == QLatin1String("procurar")) {
+        // the virtual printer has no port to look for
+        if (m_modelo == TFscECFModelo::ecfECFVirtual)
+            throw EFscECFErro(QStringLiteral("Porta não definida"));
         AcharPorta(3);
+    }
     m_driver->Ativar();
     m_ativo = true;
     m_numSerieCache.clear();
-    if (BobinaEmUso())
-        CarregaParametrosBobina();
     const TFscECFEstado e = Estado();
     if (e == TFscECFEstado::estVenda || e == TFscECFEstado::estPagamento) {
         m_itemCupom = NumUltimoItem();
         m_subtotalCupom = Subtotal();
         m_totalPagoCupom = TotalPago();
     }
-    if (m_operadorAlterado) {
-        try {
-            IdentificaOperador(Operador());
-        } catch (...) {
-        }
-    }
+    if (BobinaEmUso())
+        CarregaParametrosBobina();
     if (m_rfd && m_modelo != TFscECFModelo::ecfNaoFiscal && m_modelo != TFscECFModelo::ecfECFVirtual
         && !(PossuiMFD() && m_rfd->IgnoraEcfMfd)) {
         try {
@@ -230,12 +242,21 @@ void TFscECF::Ativar()
             throw;
         }
     }
+    // the operator goes to the printer once the daily record is running
+    if (m_operadorAlterado) {
+        try {
+            IdentificaOperador(Operador());
+        } catch (...) {
+        }
+    }
 }
 
 void TFscECF::SetRFD(TFscRFD* rfd)
 {
     if (rfd == m_rfd)
         return;
+    if (m_ativo)
+        throw EFscECFErro(QStringLiteral("Não é possível mudar FscECF.RFD com o componente ativo"));
     TFscRFD* antigo = m_rfd;
     m_rfd = rfd;
     if (antigo && antigo->ECF() == this)
@@ -248,20 +269,35 @@ void TFscECF::SetECFVirtual(TFscECFVirtual* virtualEcf)
 {
     if (virtualEcf == m_virtual)
         return;
+    if (m_ativo)
+        throw EFscECFErro(QStringLiteral("Não é possível mudar FscECF.ECFVirtual com o componente ativo"));
     TFscECFVirtual* antigo = m_virtual;
-    if (antigo && m_modelo == TFscECFModelo::ecfECFVirtual) {
-        // The current driver belongs to the virtual printer going away.
-        try {
-            Desativar();
-        } catch (...) {
-        }
-        SetModelo(TFscECFModelo::ecfNenhum);
-    }
     m_virtual = virtualEcf;
+    // on the virtual model the driver is the linked virtual printer's (none
+    // linked: the component's own base driver, which refuses activation)
+    if (m_modelo == TFscECFModelo::ecfECFVirtual)
+        TrocaDriver(TFscECFModelo::ecfECFVirtual);
     if (antigo && antigo->ECF() == this)
         antigo->SetECF(nullptr);
     if (virtualEcf && virtualEcf->ECF() != this)
         virtualEcf->SetECF(this);
+}
+
+void TFscECF::RFDRemovido(TFscRFD* rfd)
+{
+    if (m_rfd == rfd)
+        m_rfd = nullptr;
+}
+
+void TFscECF::ECFVirtualRemovido(TFscECFVirtual* virtualEcf)
+{
+    if (m_virtual != virtualEcf)
+        return;
+    m_virtual = nullptr;
+    if (m_modelo == TFscECFModelo::ecfECFVirtual && m_driver == &virtualEcf->Driver()) {
+        m_ativo = false;
+        TrocaDriver(TFscECFModelo::ecfECFVirtual);
+    }
 }
 
 bool TFscECF::RFDAtivo() const { return m_rfd && m_rfd->Ativo(); }
@@ -311,8 +347,12 @@ bool TFscECF::AcharPorta(int timeOut)
                     Desativar();
                     m_device.Desativar();
                     SetPorta(p);
-                    m_driver->MostraMensagem(fscecf::Format(QStringLiteral("Procurando por ECF: %s na porta: %s "),
-                                                            {ModeloStr(), p}));
+                    QString texto = fscecf::Format(QStringLiteral("Procurando por ECF: %s na porta: %s "), {ModeloStr(), p});
+                    if (m_driver->ExibeMensagem || m_driver->BloqueiaMouseTeclado)
+                        texto += QStringLiteral(" Pressione <C> para cancelar");
+                    m_driver->MostraMensagem(texto);
+                    if (m_driver->EstadoFormMsg != 1)
+                        break;
                     Ativar();
                     achou = true;
                 } catch (...) {
@@ -1035,9 +1075,13 @@ void TFscECF::AbreCupomVinculado(const QString& coo, const QString& codFormaPagt
 void TFscECF::LinhaCupomVinculado(const QString& linha)
 {
     const int max = m_driver->MaxLinhasBuffer;
+    if (BobinaEmUso())
+        OperacaoBobina = QStringLiteral("linhacupomvinculado");
     if (max == 0) {
         SetComando(QStringLiteral("LinhaCupomVinculado( ") + linha + QStringLiteral(" )"));
         m_driver->LinhaCupomVinculado(DecodificarTagsFormatacao(linha, true));
+        if (BobinaEmUso())
+            AdicionaLinhasBobina(fscecf::QuebraLinhas(linha, ColunasBobina));
         return;
     }
     const QStringList linhas = fscecf::QuebraLinhas(DecodificarTagsFormatacao(linha, true), Colunas(), 0).split(u'\n');
@@ -1054,12 +1098,21 @@ void TFscECF::LinhaCupomVinculado(const QString& linha)
     }
     if (!buffer.isEmpty())
         envia();
+    if (BobinaEmUso())
+        AdicionaLinhasBobina(fscecf::QuebraLinhas(linha, ColunasBobina));
 }
 
 void TFscECF::PulaLinhas(int numLinhas)
 {
     SetComando(QStringLiteral("PulaLinhas( ") + QString::number(numLinhas) + QStringLiteral(" ) "));
     m_driver->PulaLinhas(numLinhas);
+    if (BobinaEmUso()) {
+        // the mirror feeds what the paper was fed (0: the lines between coupons)
+        OperacaoBobina = QStringLiteral("pulalinhas");
+        const int linhas = numLinhas == 0 ? m_driver->LinhasEntreCupons : numLinhas;
+        if (linhas > 0)
+            AdicionaLinhasBobina(QString(linhas, u'\n'));
+    }
 }
 
 void TFscECF::CortaPapel(bool corteParcial)
@@ -1092,8 +1145,7 @@ void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, QStringList& linhas
         l = m_driver->DecodificaPaginaDeCodigo(l);
 }
 
-namespace {
-void salvaLinhas(const QStringList& linhas, const QString& nomeArquivo)
+void TFscECF::GravaLinhas(const QStringList& linhas, const QString& nomeArquivo)
 {
     QFile f(nomeArquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -1104,7 +1156,6 @@ void salvaLinhas(const QStringList& linhas, const QString& nomeArquivo)
     if (f.write(out) != out.size())
         throw EFscECFErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
 }
-} // namespace
 
 void TFscECF::LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                                TFscECFTipoDocumentoSet tipos)
@@ -1114,7 +1165,7 @@ void TFscECF::LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& da
                + nomeArquivo + QStringLiteral(" ) "));
     QStringList linhas;
     LeituraMFDSerial(dataInicial, dataFinal, linhas, tipos);
-    salvaLinhas(linhas, nomeArquivo);
+    GravaLinhas(linhas, nomeArquivo);
 }
 
 void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, const QString& nomeArquivo, TFscECFTipoDocumentoSet tipos)
@@ -1123,7 +1174,7 @@ void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, const QString& nome
                + QString::number(cooFinal) + QStringLiteral(" , ") + nomeArquivo + QStringLiteral(" ) "));
     QStringList linhas;
     LeituraMFDSerial(cooInicial, cooFinal, linhas, tipos);
-    salvaLinhas(linhas, nomeArquivo);
+    GravaLinhas(linhas, nomeArquivo);
 }
 
 // ------------------------------------------------------------ auxiliary file

@@ -249,6 +249,10 @@ public:
     // owned; its driver is the driver of the model ecfECFVirtual.
     TFscECFVirtual* ECFVirtual() const { return m_virtual; }
     void SetECFVirtual(TFscECFVirtual* virtualEcf);
+    // A linked daily record or virtual printer going away: the link is
+    // cleared without the setters' checks.
+    void RFDRemovido(TFscRFD* rfd);
+    void ECFVirtualRemovido(TFscECFVirtual* virtualEcf);
 
     void SetRFD(TFscRFD* rfd);
     bool RFDAtivo() const;
@@ -279,6 +283,8 @@ public:
     // ----- helpers used by drivers and the daily record
     static QChar DigitoBase36(int n);
     static QString MontaNomeArquivoCAT52(const QString& codigo, const QString& numSerie, const QDate& data);
+    // Writes the lines to the file, each ended by CR LF.
+    static void GravaLinhas(const QStringList& linhas, const QString& nomeArquivo);
 
 private:
     void SetComando(const QString& texto);
@@ -292,6 +298,8 @@ private:
     void RecarregaAAC();
 
     TFscDevice m_device;
+    // Makes the driver of a model, carrying the settings of the current one.
+    void TrocaDriver(TFscECFModelo value);
     std::unique_ptr<TFscECFClass> m_driverProprio;   // every model's driver but the virtual one
     TFscECFClass* m_driver = nullptr;                // the current driver
     TFscECFVirtual* m_virtual = nullptr;

@@ -2,7 +2,11 @@
 
 #include "devices/FscECF.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace fscecf {
@@ -1351,41 +1355,85 @@ void TFscECFFiscNET::LeituraMFDSerial(int cooInicial, int cooFinal, QStringList&
 
 // ------------------------------------------------------------ memory files
 
-// The makers' libraries are Windows libraries that no Linux system holds:
-// loading the brand's first entry point fails with the loader's message.
-void TFscECFFiscNET::ErroBiblioteca(const QString&) const
+// The memory files. The makers' libraries that write them read the
+// printer's memories over its port; in their place the driver's own layer
+// reads them over the printer's protocol, the fiscal memory as its reading
+// by reductions or dates and the detail memory as its reading by COO or
+// dates, and writes what it read to the file. As around the libraries, the
+// driver is as active at the end as it was at the start.
+void TFscECFFiscNET::GravaArquivoMemoria(const QString& nomeArquivo, const QString& temporario,
+                                         const std::function<void(QStringList&)>& le)
 {
-    QString lib, funcao;
-    if (QStringLiteral("dataregis|termoprinter").contains(m_marcaLida) && !m_marcaLida.isEmpty()) {
-        lib = QStringLiteral("DLLG2_Gerador.dll");
-        funcao = QStringLiteral("Gera_AtoCotepe1704_Periodo_MFD");
-    } else if (m_marcaLida == QLatin1String("elgin")) {
-        lib = QStringLiteral("Elgin.dll");
-        funcao = QStringLiteral("Elgin_AbrePortaSerial");
-    } else {
-        lib = QStringLiteral("Leitura.dll");
-        funcao = QStringLiteral("DLLReadLeMemorias");
-    }
-    const QString pasta = PastaDLL.isEmpty() || PastaDLL.endsWith(u'/') ? PastaDLL : PastaDLL + u'/';
-    throw EFscECFErro(QStringLiteral("Erro ao carregar a função:") + funcao + QStringLiteral(" de: ") + pasta + lib);
+    if (nomeArquivo.trimmed().isEmpty())
+        throw EFscECFErro(QStringLiteral("Nome do arquivo não informado"));
+    const QString destino = QFileInfo(nomeArquivo).absoluteFilePath();
+    const QString arquivo = temporario.isEmpty() ? destino : QFileInfo(destino).absoluteDir().filePath(temporario);
+    QFile::remove(arquivo);
+    QFile::remove(destino);
+    const bool ativo = Ativo();
+    const auto restaura = qScopeGuard([&] {
+        try {
+            if (!ativo && Ativo())
+                Desativar();
+        } catch (...) {
+        }
+        // the file read so far reaches its name, also after a failure
+        if (arquivo.toUpper() != destino.toUpper() && QFile::exists(arquivo)) {
+            QFile::remove(destino);
+            QFile::copy(arquivo, destino);
+        }
+    });
+    if (!ativo)
+        Ativar();
+    QStringList linhas;
+    le(linhas);
+    TFscECF::GravaLinhas(linhas, arquivo);
 }
 
-void TFscECFFiscNET::ArquivoMF_Binario_DLL(const QString& nomeArquivo) { ErroBiblioteca(nomeArquivo); }
-
-void TFscECFFiscNET::ArquivoMFD_Binario_DLL(const QString&, const QString& nomeArquivo, const QString&, const QString&)
+void TFscECFFiscNET::ArquivoMF_Binario_DLL(const QString& nomeArquivo)
 {
-    ErroBiblioteca(nomeArquivo);
+    GravaArquivoMemoria(nomeArquivo, QStringLiteral("FscMF.MF"),
+                        [&](QStringList& linhas) { LeituraMemoriaFiscalSerial(1, 9999, linhas, false); });
 }
 
-void TFscECFFiscNET::ArquivoMFD_DLL(int, int, const QString& nomeArquivo, TFscECFTipoDocumentoSet, int, int)
+void TFscECFFiscNET::ArquivoMFD_Binario_DLL(const QString&, const QString& nomeArquivo, const QString& inicio,
+                                            const QString& fim)
 {
-    ErroBiblioteca(nomeArquivo);
+    // the range as the library takes it: two COO, or two dates
+    bool cooOk = false, fimOk = false;
+    const int cooInicial = inicio.trimmed().toInt(&cooOk), cooFinal = fim.trimmed().toInt(&fimOk);
+    const QDateTime di(QDate::fromString(inicio.trimmed(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+    const QDateTime df(QDate::fromString(fim.trimmed(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+    if (!(cooOk && fimOk) && !(di.isValid() && df.isValid()))
+        throw EFscECFErro(QStringLiteral("Intervalo inválido: ") + inicio + QStringLiteral(" a ") + fim);
+    GravaArquivoMemoria(nomeArquivo, QStringLiteral("FscMFD.MFD"), [&](QStringList& linhas) {
+        if (cooOk && fimOk)
+            LeituraMFDSerial(cooInicial, cooFinal, linhas, TFscECFTipoDocumentoSet());
+        else
+            LeituraMFDSerial(di, df, linhas, TFscECFTipoDocumentoSet());
+    });
 }
 
-void TFscECFFiscNET::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QString& nomeArquivo,
-                                    TFscECFTipoDocumentoSet, int)
+void TFscECFFiscNET::ArquivoMFD_DLL(int contadorInicial, int contadorFinal, const QString& nomeArquivo,
+                                    TFscECFTipoDocumentoSet tipos, int, int)
 {
-    ErroBiblioteca(nomeArquivo);
+    GravaArquivoMemoria(nomeArquivo, QString(),
+                        [&](QStringList& linhas) { LeituraMFDSerial(contadorInicial, contadorFinal, linhas, tipos); });
+}
+
+void TFscECFFiscNET::ArquivoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
+                                    TFscECFTipoDocumentoSet tipos, int finalidade)
+{
+    QString nome = nomeArquivo;
+    // the daily-record file name when only a folder is given
+    if (finalidade == 6 && QFileInfo(nome).fileName().isEmpty())
+        nome += TFscECF::MontaNomeArquivoCAT52(SiglaFabricante, NumSerie(), dataInicial.date());
+    GravaArquivoMemoria(nome, QString(), [&](QStringList& linhas) {
+        if (finalidade == 0)
+            LeituraMemoriaFiscalSerial(dataInicial, dataFinal, linhas, false);
+        else
+            LeituraMFDSerial(dataInicial, dataFinal, linhas, tipos);
+    });
 }
 
 // ------------------------------------------------------------ fiscal memory, cheque, identification
@@ -1636,15 +1684,12 @@ QString TFscECFFiscNET::DadosUltimaReducaoZ()
 void TFscECFFiscNET::EspelhoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                                     TFscECFTipoDocumentoSet tipos)
 {
-    if (m_marcaLida == QLatin1String("elgin"))
-        ErroBiblioteca(nomeArquivo);
+    // on every brand, the printer's own reading (Elgin's library in its place)
     ECF()->LeituraMFDSerial(dataInicial, dataFinal, nomeArquivo, tipos);
 }
 
 void TFscECFFiscNET::EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& nomeArquivo,
                                     TFscECFTipoDocumentoSet tipos)
 {
-    if (m_marcaLida == QLatin1String("elgin"))
-        ErroBiblioteca(nomeArquivo);
     ECF()->LeituraMFDSerial(cooInicial, cooFinal, nomeArquivo, tipos);
 }

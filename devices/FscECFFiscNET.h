@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class TFscECFFiscNETComando {
 public:
     QString Nome() const { return m_nome; }
@@ -210,7 +212,10 @@ private:
     void LeImpressao(QStringList& linhas, int pausaMs);
     void LeituraMF(const QDateTime* di, const QDateTime* df, int ri, int rf, bool serial, QStringList* linhas,
                    bool simplificada);
-    [[noreturn]] void ErroBiblioteca(const QString& funcao) const;
+    // Reads a memory into the file nomeArquivo (through temporario in its
+    // folder when given), leaving the driver as active as it found it.
+    void GravaArquivoMemoria(const QString& nomeArquivo, const QString& temporario,
+                             const std::function<void(QStringList&)>& le);
     void VendeItemInterno(const QString& codigo, const QString& descricao, const QString& aliquotaICMS, Money qtd,
                           Money valorUnitario, Money valorDescontoAcrescimo, const QString& unidade,
                           const QString& tipoDescontoAcrescimo, const QString& descontoAcrescimo, int codDepartamento,

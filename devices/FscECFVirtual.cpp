@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 #include <QSaveFile>
 
 namespace fscecf {
@@ -1651,8 +1653,22 @@ TFscECFVirtual::TFscECFVirtual() { CriarClasseVirtual(); }
 
 TFscECFVirtual::~TFscECFVirtual()
 {
-    if (m_ecf)
-        SetECF(nullptr);
+    // a printer still driven by this component's driver stops and has no model
+    if (m_ecf && &m_ecf->ECF() == m_driver.get()) {
+        try {
+            m_ecf->Desativar();
+        } catch (...) {
+        }
+        try {
+            m_ecf->SetModelo(TFscECFModelo::ecfNenhum);
+        } catch (...) {
+        }
+    }
+    if (TFscECF* ecf = std::exchange(m_ecf, nullptr)) {
+        if (ecf->ECFVirtual() == this)
+            ecf->ECFVirtualRemovido(this);
+        m_driver->Vincula(nullptr);
+    }
 }
 
 void TFscECFVirtual::CriarClasseVirtual() { m_driver = std::make_unique<TFscECFVirtualClass>(this); }

@@ -188,7 +188,7 @@ TFscRFD::TFscRFD() : m_ead(std::make_unique<FscEAD::TFscEAD>()) { LimpaEstado();
 TFscRFD::~TFscRFD()
 {
     if (m_ecf && m_ecf->RFD() == this)
-        m_ecf->SetRFD(nullptr);
+        m_ecf->RFDRemovido(this);
 }
 
 void TFscRFD::SetECF(TFscECF* ecf)

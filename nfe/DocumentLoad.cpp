@@ -321,6 +321,9 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
                 TempItem t = baseRow(r, issuer, req, i + 1);
                 t.qtd = num(r, "Quanti");
                 if (m == u"T") {
+                    // a transferred row without its line takes the product's
+                    if (t.codigo.isEmpty())
+                        t.codigo = txt(r, "ProdCodlin");
                     t.valor = num(r, "Prcped");
                     t.total = askedQuantity(r).mul(askedPrice(r));
                     t.percDesc = headerDiscountShare(r);
@@ -342,9 +345,26 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
                     if (m == u"S" && t.barras.size() < 12)
                         t.barras = QStringLiteral("SEM GTIN");
                 }
+                if (m == u"C" && !txt(r, "diNumero").isEmpty()) {
+                    // an imported purchase: its import declaration, the
+                    // addition numbers in three digits without blanks
+                    t.diNumero = txt(r, "diNumero");
+                    t.diData = db::toDate(r.value(QStringLiteral("diData")));
+                    t.diLocalDesembaraco = txt(r, "diLocalDesembaraco");
+                    t.diDataDesembaraco = db::toDate(r.value(QStringLiteral("diDataDesembaraco")));
+                    t.codfabDI = txt(r, "codfabDI");
+                    const auto addition = [&](const char* column) {
+                        return txt(r, column).remove(QLatin1Char(' ')).rightJustified(3, QLatin1Char('0'));
+                    };
+                    t.adiDI = addition("adiDI");
+                    t.seqadiDI = addition("seqadiDI");
+                }
+                if (m == u"C")
+                    t.vDescDI = num(r, "vDescDI");
                 if (m == u"T" || m == u"C") {
                     t.vIcmsSub = num(r, "VICMSSUB");
                     t.vFrete = num(r, "VFrete");
+                    t.vSeguro = num(r, "vseguro");
                     t.outDesp = num(r, "out_desp");
                     t.freteItem = num(r, "FreteItem");
                     t.seguroItem = num(r, "SeguroItem");
@@ -353,6 +373,8 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
                 taxValues(t, t.total);
                 if (m == u"T")
                     t.valorIpi = Money();
+                else if (m == u"C")
+                    t.valorIpi = r5(num(r, "vtipi"));   // the purchase's whole IPI on every row
                 d.AddTempItem(t, truncate);
             }
         }

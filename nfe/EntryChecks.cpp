@@ -3,6 +3,7 @@
 // codes, each stopping at its first failing rule.
 
 #include "nfe/NFeEntry.h"
+#include "nfe/DllInscE32.h"
 
 #include "core/TaxIds.h"
 #include "dfe/component/FscNFeAvisos.h"
@@ -45,8 +46,10 @@ int NFeEntry::CheckStateRegistration(const QString& registration, const QString&
     const QString ie = registration.trimmed();
     if (ie.isEmpty() || ie.compare(QStringLiteral("ISENTO"), Qt::CaseInsensitive) == 0)
         return 0;
-    // the suite's one state-registration check, shared with the NFC-e console
-    return nfce::NFCeSale::CheckStateRegistration(ie, state.trimmed().toUpper());
+    // judged by the state-registration library's entry point, called anew
+    // each time with both texts in 8 bits
+    const QByteArray ieText = ie.toLatin1(), stateText = state.trimmed().toUpper().toLatin1();
+    return dllinsce32::ConsisteInscricaoEstadual(ieText.constData(), stateText.constData());
 }
 
 std::optional<CheckFailure> NFeEntry::CheckItems(const QList<TempItem>& items)

@@ -786,10 +786,12 @@ QList<QSqlRecord> TdmNFe::DocumentItems(int status, const QString& store, const 
         "I.Servico, I.Codven, F.Nomabv AS Nomven, F.Codcpf AS CPFVendedor, N.Codcli, N.Codtrans, R.Cgc AS CNPJRevendedor, "
         "N.Descon, N.Acrescimo, N.Vlrtab, N.VICMSSUB, N.VFrete, N.vseguro, N.out_desp, N.vtipi, P.Icms, P.Ipi, P.Pis, P.Cofins, "
         "P.Iss, P.CSTORIGEM, P.CSTICMS, P.CSTIPI, P.CSTPIS, P.CSTCOFINS, P.CSOSN, COALESCE(NULLIF(P.NCM, ''), L.NCM) AS NCM, "
-        "P.RedBase "
+        "P.RedBase, N.diNumero, N.diData, N.diLocalDesembaraco, N.diDataDesembaraco, M.Codforn AS codfabDI, I.adiDI, "
+        "I.seqadiDI, I.vDescDI, P.Codlin AS ProdCodlin "
         "FROM Iteven I JOIN Notven N ON (N.Numnfi = I.Numnfi AND N.Dtanfi = I.DTASAI AND N.Status = I.Status "
         "AND N.Codloj = I.Codloj) "
         "LEFT JOIN Prodto P ON (P.Codprd = I.Codprd) LEFT JOIN Linhas L ON (L.Codlin = P.Codlin) "
+        "LEFT JOIN Marcas M ON (M.Codmar = L.Codmar) "
         "LEFT JOIN tbFuncionarios F ON (F.Codfun = I.Codven) LEFT JOIN Clientes R ON (R.Codcli = N.idRevendedor) "
         "WHERE N.Numnfi = ? AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj = ? AND N.Status = ? AND N.Cancelado = 0 "
         "AND N.Cupom = 1");

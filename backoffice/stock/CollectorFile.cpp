@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <stdexcept>
 
@@ -20,26 +21,34 @@ QStringList ReadFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error((u"Não foi possível ler o arquivo "_s + path + u": "_s + f.errorString()).toStdString());
-    const QString text = QString::fromUtf8(f.readAll());
+    const QByteArray bytes = f.readAll();
     const auto refuse = [&](int number, const QString& why) {
         return std::runtime_error((u"LINHA "_s + QString::number(number) + u" DO ARQUIVO "_s + path + u" INVÁLIDA: "_s + why).toStdString());
     };
     QStringList codes;
     int number = 0;
     // a line ends at CR LF, LF or a lone CR, whichever the collector writes
-    for (qsizetype at = 0; at < text.size();) {
+    for (qsizetype at = 0; at < bytes.size();) {
         qsizetype end = at;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        const QString raw = text.mid(at, end - at);
-        at = end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? end + 2 : end + 1;
+        const QByteArray rawBytes = bytes.mid(at, end - at);
+        at = end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
         ++number;
+        // each line on its own, so a byte that is not UTF-8 is refused on
+        // its line instead of becoming a code
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString raw = utf8.decode(rawBytes);
+        if (utf8.hasError())
+            throw refuse(number, u"BYTES QUE NÃO SÃO TEXTO UTF-8."_s);
         for (const QChar c : raw)
-            if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f)
+            if ((c.unicode() < 0x20 && c != u'\t') || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
                 throw refuse(number, u"CARACTERE DE CONTROLE (CÓDIGO "_s + QString::number(c.unicode()) + u")."_s);
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
+        if (line.contains(u'\t'))
+            throw refuse(number, u"TABULAÇÃO NO MEIO DO CÓDIGO."_s);
         if (line.size() > 20)
             throw refuse(number, u"O CÓDIGO TEM MAIS DE 20 CARACTERES."_s);
         codes << line;

@@ -15,9 +15,10 @@ namespace collector {
 
 // The file's codes, one a line whether lines end in CR LF, LF or CR;
 // leading and trailing blanks, tabs and empty lines skipped. A line holding
-// a NUL or another control character, or longer than the buffer's column
-// (20), is refused with its line number, a file that cannot be read naming
-// it (std::runtime_error).
+// a NUL or another control character (C0, DEL or C1), a tab inside its
+// code, bytes that are not UTF-8, or longer than the buffer's column (20),
+// is refused with its line number, a file that cannot be read naming it
+// (std::runtime_error).
 QStringList ReadFile(const QString& path);
 
 } // namespace collector

@@ -109,6 +109,19 @@ TEST(SlipComponent, CnpjOrCpfOfTheCedente)
     EXPECT_TRUE(b.Cedente().CNPJCPF().isEmpty());
 }
 
+TEST(SlipComponent, CedenteCnpjWithLettersNamesTheBank)
+{
+    TFscBoleto b;
+    b.Banco().SetTipoCobranca(TFscTipoCobranca::cobItau);
+    b.Cedente().SetCNPJCPF(QStringLiteral("11222333000181"));
+    const QString m = messageOf([&] { b.Cedente().SetCNPJCPF(QStringLiteral("12.ABC.345/01DE-35")); });
+    EXPECT_TRUE(m.contains(QStringLiteral("tem letras"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(b.Banco().Nome())) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("12.ABC.345/01DE-35"))) << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("inválido"))) << m.toStdString();
+    EXPECT_EQ(b.Cedente().CNPJCPF(), u"11.222.333/0001-81");
+}
+
 TEST(SlipComponent, OwnNumberWalletAndInterestCodeWriters)
 {
     TFscBoleto b;

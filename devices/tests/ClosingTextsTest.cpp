@@ -180,6 +180,31 @@ TEST_F(ClosingTexts, MirrorSettingsAndHtml)
     ecf.OnBobinaAdicionaLinhas = nullptr;
 }
 
+// A linked voucher's lines and the paper fed between copies reach the
+// mirror too, each under its operation's name.
+TEST_F(ClosingTexts, MirrorOfVoucherLinesAndLineFeeds)
+{
+    QStringList recebidos, operacoes;
+    ecf.OnBobinaAdicionaLinhas = [&](const QString& l, const QString& o) {
+        recebidos << l;
+        operacoes << o;
+    };
+    QStringList params = TFscECF::MemoParamsPadrao();
+    params.replaceInStrings(QStringLiteral("HTML=1"), QStringLiteral("HTML=0"));
+    ecf.MemoParams = params;
+    ecf.CarregaParametrosBobina();
+    ecf.LinhaCupomVinculado(QStringLiteral("VIA DO CLIENTE"));
+    ecf.PulaLinhas(2);
+    ecf.ECF().LinhasEntreCupons = 3;
+    ecf.PulaLinhas(0);
+    ASSERT_EQ(recebidos.size(), 3) << recebidos.join(u" | ").toStdString();
+    EXPECT_TRUE(recebidos[0].contains(QStringLiteral("VIA DO CLIENTE")));
+    EXPECT_EQ(recebidos[1].count(QStringLiteral("\r\n")), 1) << "two empty lines";
+    EXPECT_EQ(recebidos[2].count(QStringLiteral("\r\n")), 2) << "the lines between coupons";
+    EXPECT_EQ(operacoes, (QStringList{QStringLiteral("linhacupomvinculado"), QStringLiteral("pulalinhas"), QStringLiteral("pulalinhas")}));
+    ecf.OnBobinaAdicionaLinhas = nullptr;
+}
+
 TEST_F(ClosingTexts, MirrorOfACancelledReceipt)
 {
     QStringList memo;

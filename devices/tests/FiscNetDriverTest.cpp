@@ -113,6 +113,21 @@ TEST_F(FiscNetDriver, LongWaitShowsTheWaitNoticeThroughThePrompts)
     EXPECT_TRUE(responder->shown().isEmpty());
 }
 
+// The port search names the model and the port it tries, and says which
+// key stops it when the driver shows its messages.
+TEST_F(FiscNetDriver, PortSearchSaysWhatItTriesAndHowToStopIt)
+{
+    ScopedResponder responder;
+    ecf.ECF().ExibeMensagem = true;
+    const QString model = ecf.ModeloStr();   // as it reads before the printer answers
+    ASSERT_TRUE(ecf.AcharPorta(3));
+    EXPECT_TRUE(ecf.Ativo());
+    const QString expected = QStringLiteral("Procurando por ECF: ") + model + QStringLiteral(" na porta: ")
+                             + sim->portName() + QStringLiteral("  Pressione <C> para cancelar");
+    EXPECT_TRUE(responder->waitTexts().contains(expected)) << responder->waitTexts().join(u" | ").toStdString();
+    ecf.Desativar();
+}
+
 TEST_F(FiscNetDriver, ActivationReadsTheModel)
 {
     const QPair<const char*, int> models[] = {
@@ -375,24 +390,57 @@ TEST_F(FiscNetReducao, ReadingsThroughTheSerialLine)
         QStringLiteral("COOFinal=5 COOInicial=1 Destino=\"S\" TipoDocumento=\"1,2\";")));
 }
 
-TEST_F(FiscNetReducao, MemoryFilesNeedTheMakersLibrary)
+// The memory files come from the printer's own readings in place of the
+// makers' libraries: each operation writes its file (the binary ones through
+// their working file in the same folder), whatever the brand, and leaves the
+// driver as active as it was.
+TEST_F(FiscNetReducao, MemoryFilesAreWrittenFromThePrintersReadings)
 {
-    ecf.Ativar();
+    sim->setPrintText(QStringLiteral("MEMORIA\nLINHA 2\nFIM"));
     const QString file = dir.filePath(QStringLiteral("mf.bin"));
-    const QPair<const char*, std::function<void()>> files[] = {
-        {"binary fiscal memory", [&] { ecf.ECF().ArquivoMF_Binario_DLL(file); }},
-        {"binary detail memory", [&] { ecf.ECF().ArquivoMFD_Binario_DLL(QStringLiteral("2"), file, QStringLiteral("1"), QStringLiteral("9")); }},
-        {"detail memory by counters", [&] { ecf.ECF().ArquivoMFD_DLL(1, 9, file, 1u << 18, 2, 0); }},
+    const struct {
+        const char* what;
+        bool active;
+        std::function<void()> run;
+        const char* command;
+        const char* parameters;
+    } files[] = {
+        {"binary fiscal memory", true, [&] { ecf.ECF().ArquivoMF_Binario_DLL(file); }, ";EmiteLeituraMF;",
+         "ReducaoFinal=9999 ReducaoInicial=1;"},
+        {"binary detail memory by COO", false,
+         [&] { ecf.ECF().ArquivoMFD_Binario_DLL(QStringLiteral("2"), file, QStringLiteral("1"), QStringLiteral("9")); },
+         ";EmiteLeituraFitaDetalhe;", "COOFinal=9 COOInicial=1"},
+        {"detail memory by counters", true, [&] { ecf.ECF().ArquivoMFD_DLL(1, 9, file, 1u << 18, 2, 0); },
+         ";EmiteLeituraFitaDetalhe;", "COOFinal=9 COOInicial=1"},
+        {"mirror of the detail memory", true, [&] { ecf.ECF().EspelhoMFD_DLL(1, 9, file, 0); }, ";EmiteLeituraFitaDetalhe;",
+         "COOFinal=9 COOInicial=1"},
+        {"fiscal memory by dates", false,
+         [&] {
+             ecf.ECF().ArquivoMFD_DLL(QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 18), QTime(0, 0)),
+                                      file, 0, 0);
+         },
+         ";EmiteLeituraMF;", "DataFinal=#18/12/2026# DataInicial=#01/12/2026#"},
     };
-    for (const auto& f : files) {
-        try {
-            f.second();
-            ADD_FAILURE() << f.first;
-        } catch (const EFscECFErro& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Erro ao carregar a função:Elgin_AbrePortaSerial de: Elgin.dll")) << f.first;
+    for (const QString& brand : {QStringLiteral("Elgin"), QStringLiteral("Urano")}) {
+        sim->setText(QStringLiteral("Marca"), brand);
+        for (const auto& f : files) {
+            SCOPED_TRACE(brand.toStdString() + ": " + f.what);
+            if (f.active)
+                ecf.Ativar();
+            else
+                ecf.Desativar();
+            sim->clearFrames();
+            f.run();
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+            EXPECT_EQ(out.readAll(), QByteArray("MEMORIA\r\nLINHA 2\r\nFIM\r\n"));
+            EXPECT_EQ(ecf.ECF().Ativo(), f.active) << "the activation is as it was";
+            const QStringList sent = sim->frames().filter(QString::fromLatin1(f.command));
+            ASSERT_FALSE(sent.isEmpty());
+            EXPECT_TRUE(sent.first().contains(QString::fromLatin1(f.parameters))) << sent.first().toStdString();
         }
-        EXPECT_FALSE(QFile::exists(file)) << f.first;
     }
+    ecf.Desativar();
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "devices/FscECF.h"
 #include "devices/FscECFVirtual.h"
 #include "devices/FscIniTexto.h"
+#include "devices/FscRFD.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -479,3 +482,65 @@ TEST(VirtualPrinterLink, DestroyingTheVirtualPrinterUnlinksIt)
 }
 
 } // namespace
+
+// The linked daily record and virtual printer change only while the
+// printer is inactive; unlinking the virtual printer keeps the model, and
+// the virtual printer has no port to look for.
+TEST(VirtualPrinterLink, LinksChangeOnlyWhileInactiveAndThePortIsNeverSearched)
+{
+    QTemporaryDir dir;
+    TFscECF ecf;
+    TFscECFVirtual v;
+    v.SetECF(&ecf);
+    v.Driver().SetNomeArqINI(dir.filePath(QStringLiteral("fscecf001.ini")));
+    ecf.SetModelo(TFscECFModelo::ecfECFVirtual);
+
+    for (const QString& port : {QString(), QStringLiteral("procurar"), QStringLiteral("PROCURAR")}) {
+        ecf.SetPorta(port);
+        try {
+            ecf.Ativar();
+            ADD_FAILURE() << "activated with port \"" << port.toStdString() << "\"";
+        } catch (const EFscECFErro& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Porta não definida"));
+        }
+        EXPECT_FALSE(ecf.Ativo());
+        EXPECT_EQ(ecf.Porta(), port) << "no search ran";
+    }
+    ecf.SetPorta(QStringLiteral("COM1"));
+    ecf.Ativar();
+    ASSERT_TRUE(ecf.Ativo());
+
+    TFscRFD rfd;
+    TFscECFVirtual other;
+    const auto refused = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EFscECFErro& e) {
+            return e.Message();
+        }
+        return QStringLiteral("(nothing raised)");
+    };
+    EXPECT_EQ(refused([&] { ecf.SetRFD(&rfd); }), QStringLiteral("Não é possível mudar FscECF.RFD com o componente ativo"));
+    EXPECT_EQ(refused([&] { ecf.SetECFVirtual(&other); }),
+              QStringLiteral("Não é possível mudar FscECF.ECFVirtual com o componente ativo"));
+    EXPECT_EQ(refused([&] { ecf.SetECFVirtual(nullptr); }),
+              QStringLiteral("Não é possível mudar FscECF.ECFVirtual com o componente ativo"));
+    EXPECT_TRUE(ecf.Ativo());
+    EXPECT_EQ(ecf.ECFVirtual(), &v);
+    EXPECT_EQ(ecf.RFD(), nullptr);
+    EXPECT_EQ(ecf.Modelo(), TFscECFModelo::ecfECFVirtual);
+
+    // inactive: unlinked, the model stays and activation asks for a virtual printer
+    ecf.Desativar();
+    ecf.SetECFVirtual(nullptr);
+    EXPECT_EQ(ecf.ECFVirtual(), nullptr);
+    EXPECT_EQ(v.ECF(), nullptr);
+    EXPECT_EQ(ecf.Modelo(), TFscECFModelo::ecfECFVirtual);
+    EXPECT_EQ(refused([&] { ecf.Ativar(); }), QStringLiteral("FscECF.ECFVirtual não foi atribuido"));
+    // another virtual printer's driver becomes the driver
+    ecf.SetECFVirtual(&other);
+    EXPECT_EQ(other.ECF(), &ecf);
+    EXPECT_EQ(&ecf.ECF(), static_cast<TFscECFClass*>(&other.Driver()));
+    ecf.SetRFD(&rfd);
+    EXPECT_EQ(ecf.RFD(), &rfd);
+}

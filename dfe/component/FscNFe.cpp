@@ -185,6 +185,9 @@ void NotaFiscal::Sign()
     // signature out so the new one is not nested in it.
     m_nfe->signature = {};
     const std::string xml = FscDFe::ConverteXMLtoUTF8(GenerateXml());
+    // A value the writer refused leaves no signed document behind: its
+    // alert is the refusal.
+    RefuseWriterAlerts();
     // the digest of the canonical infNFe the writer made, when it made one
     const std::string signedXml = ssl.SignXml(xml, "NFe", "infNFe", {}, {}, {}, {}, m_writer->CanonicalInfNFe);
     m_xmlAssinado = signedXml;
@@ -206,12 +209,23 @@ void NotaFiscal::Sign()
         if (version >= 4.00 - 1e-9)
             m_nfe->infNFeSupl.urlChave = comp.GetConsultationUrl(m_nfe->ide.cUF, m_nfe->ide.tpAmb, version);
         GenerateXml();
+        RefuseWriterAlerts();
         m_xmlAssinado = m_xmlOriginal;
     }
 
     const auto& files = conf().Arquivos();
     if (files.Salvar && !files.SalvarApenasNFeProcessadas)
         comp.SaveXmlFile(m_nomeArq.empty() ? BuildFileName() : m_nomeArq, m_xmlAssinado, {}, true);
+}
+
+void NotaFiscal::RefuseWriterAlerts()
+{
+    if (m_alertas.empty())
+        return;
+    m_xmlAssinado.clear();
+    m_erroValidacao = "Falha na geração do XML da nota: " + std::to_string(m_nfe->ide.nNF) + "\n" + m_alertas;
+    m_erroValidacaoCompleto = m_erroValidacao;
+    throw EFscNFeException(m_erroValidacao);
 }
 
 void NotaFiscal::Validate()
@@ -246,7 +260,9 @@ void NotaFiscal::Validate()
         ok = comp.SSL().ValidateSchema(text, schema, messages);
     else
         messages = "Schema não encontrado para a versão " + comp.VersionToText(version);
-    if (ok) {
+    // The schema alone may take what the writer refused: its alerts fail
+    // the note as well.
+    if (ok && m_alertas.empty()) {
         m_erroValidacao.clear();
         m_erroValidacaoCompleto.clear();
         return;
@@ -258,6 +274,8 @@ void NotaFiscal::Validate()
 
 bool NotaFiscal::LoadXml(const std::string& xml)
 {
+    // a text read in is no longer what the writer made: its alerts go
+    m_alertas.clear();
     SetXmlOriginal(xml);
     if (!m_reader->LerXml(m_xmlOriginal))
         throw EFscNFeException(m_reader->Erro);

@@ -100,6 +100,10 @@ private:
     std::unique_ptr<fscNFe::TNFe> m_nfe;
     std::unique_ptr<fscNFeW::TNFeW> m_writer;
     std::unique_ptr<fscNFeR::TNFeR> m_reader;
+    // Raises the writer's alerts of the last generation, if any, as the
+    // note's refusal.
+    void RefuseWriterAlerts();
+
     std::string m_xmlAssinado, m_xmlOriginal, m_alertas, m_erroValidacao, m_erroValidacaoCompleto, m_nomeArq;
 };
 

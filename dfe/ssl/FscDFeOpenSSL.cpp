@@ -11,6 +11,7 @@
 #include <openssl/pkcs12.h>
 #include <openssl/rsa.h>
 #include <openssl/x509v3.h>
+#include <ctime>
 
 #include <p11-kit/pkcs11.h>
 
@@ -555,6 +556,50 @@ void TDFePKCS11::DescarregarCertificado()
         ENGINE_free(m_engine);
         m_engine = nullptr;
     }
+}
+
+TCertificadoAssinante LerCertificadoAssinante(const std::string& base64Der)
+{
+    TCertificadoAssinante out;
+    std::string der;
+    try {
+        der = Base64Decode(base64Der);
+    } catch (const EFscDFeException&) {
+        return out;
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+    std::unique_ptr<X509, decltype(&X509_free)> cert(d2i_X509(nullptr, &p, long(der.size())), X509_free);
+    if (!cert)
+        return out;
+    out.Lido = true;
+    out.Titular = nameText(X509_get_subject_name(cert.get()));
+    const auto seconds = [](const ASN1_TIME* t) {
+        std::tm tm{};
+        return ASN1_TIME_to_tm(t, &tm) == 1 ? static_cast<long long>(timegm(&tm)) : 0LL;
+    };
+    out.ValidoDe = seconds(X509_get0_notBefore(cert.get()));
+    out.ValidoAte = seconds(X509_get0_notAfter(cert.get()));
+    GENERAL_NAMES* names =
+        static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(cert.get(), NID_subject_alt_name, nullptr, nullptr));
+    if (!names)
+        return out;
+    for (int i = 0; i < sk_GENERAL_NAME_num(names) && out.CNPJ.empty(); ++i) {
+        const GENERAL_NAME* g = sk_GENERAL_NAME_value(names, i);
+        if (g->type != GEN_OTHERNAME)
+            continue;
+        char oid[64] = {};
+        OBJ_obj2txt(oid, sizeof oid, g->d.otherName->type_id, 1);
+        if (std::string(oid) != "2.16.76.1.3.3")
+            continue;
+        const ASN1_TYPE* v = g->d.otherName->value;
+        if (!v || (v->type != V_ASN1_OCTET_STRING && v->type != V_ASN1_PRINTABLESTRING && v->type != V_ASN1_UTF8STRING
+                   && v->type != V_ASN1_IA5STRING))
+            continue;
+        const ASN1_STRING* str = v->value.asn1_string;
+        out.CNPJ.assign(reinterpret_cast<const char*>(ASN1_STRING_get0_data(str)), size_t(ASN1_STRING_length(str)));
+    }
+    GENERAL_NAMES_free(names);
+    return out;
 }
 
 } // namespace FscDFeSSL

@@ -337,4 +337,17 @@ std::string HexEncode(const std::string& bytes);
 // Blanks and line breaks are ignored; malformed text raises.
 std::string Base64Decode(const std::string& text);
 
+// The certificate that made a signature, read from the base64 text of its
+// X509Certificate: the CNPJ of its ICP-Brasil other name 2.16.76.1.3.3 in
+// the subject alternative names (empty when it carries none; the holder's
+// name is no CNPJ field) and its validity, in seconds since 1970 (UTC).
+struct TCertificadoAssinante {
+    bool Lido = false;
+    std::string CNPJ;
+    std::string Titular;
+    long long ValidoDe = 0;
+    long long ValidoAte = 0;
+};
+TCertificadoAssinante LerCertificadoAssinante(const std::string& base64Der);
+
 } // namespace FscDFeSSL

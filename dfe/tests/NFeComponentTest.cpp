@@ -237,6 +237,49 @@ TEST(NFeComponent, SignedNFeValidatesAndAForeignIssuerIsRefused)
     EXPECT_TRUE(other.XmlAssinado().empty());
 }
 
+// A value the writer refuses is the note's refusal: nothing signed, no file
+// written, and no CPF made of the digits of an alphanumeric CNPJ.
+TEST(NFeComponent, WriterAlertsRefuseTheNoteWithTheirText)
+{
+    const struct {
+        const char* name;
+        bool nfce;
+        bool issuer;
+        std::string number;
+        std::string expected;
+    } cases[] = {
+        {"NF-e, recipient CNPJ with letters", false, false, "12ABC34501DE35",
+         "CNPJ do destinatário \"12ABC34501DE35\" tem letras: o leiaute 4.00 só aceita números"},
+        {"NFC-e, recipient CNPJ with letters", true, false, "12.ABC.345/01DE-35",
+         "CNPJ do destinatário \"12.ABC.345/01DE-35\" tem letras: o leiaute 4.00 só aceita números"},
+        {"NF-e, recipient CPF of 12 digits", false, false, "123456789012", "CNPJ-CPF"},
+        {"NFC-e, recipient CPF of 12 digits", true, false, "123456789012", "CNPJ-CPF"},
+        {"NF-e, issuer CNPJ with letters", false, true, "12ABC34501DE35",
+         "CNPJ do emitente \"12ABC34501DE35\" tem letras: o leiaute 4.00 só aceita números"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Component c(k.nfce ? moNFCe : moNFe);
+        c.nfe.Configuracoes().Arquivos().Salvar = true;
+        c.nfe.Configuracoes().Arquivos().PathNFe = folder().dir + "/recusadas";
+        // the certificate's own issuer check is not what is under test
+        if (k.issuer)
+            c.nfe.SSL().AntesDeAssinar = [](std::string&, const std::string&, const std::string&, const std::string&,
+                                            const std::string&, const std::string&) {};
+        NotaFiscal& n = c.addFixture(k.nfce);
+        (k.issuer ? n.NFe().emit.CNPJCPF : n.NFe().dest.CNPJCPF) = k.number;
+        const std::string msg = raised([&] { n.Sign(); });
+        EXPECT_NE(msg.find(k.expected), std::string::npos) << msg;
+        EXPECT_NE(msg.find(n.Alertas()), std::string::npos) << msg;
+        EXPECT_FALSE(n.Alertas().empty());
+        EXPECT_TRUE(n.XmlAssinado().empty());
+        EXPECT_EQ(n.XmlOriginal().find("<CPF>"), std::string::npos) << n.XmlOriginal();
+        EXPECT_FALSE(fs::exists(folder().dir + "/recusadas")) << "a refused note left a file";
+        // nor does it pass as valid on its schema alone
+        EXPECT_NE(raised([&] { n.Validate(); }), "(nothing raised)");
+    }
+}
+
 TEST(NFeComponent, SchemaFailureNamesTheElement)
 {
     Component c;

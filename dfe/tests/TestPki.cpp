@@ -29,7 +29,7 @@ EVP_PKEY* rsaKey()
 }
 
 X509* newCert(EVP_PKEY* key, const std::string& subjectCN, X509* issuer, EVP_PKEY* issuerKey, int fromDays,
-              int toDays, const std::array<unsigned char, 4>& serial, bool ca)
+              int toDays, const std::array<unsigned char, 4>& serial, bool ca, const std::string& cnpj = {})
 {
     X509* c = X509_new();
     X509_set_version(c, 2);
@@ -52,6 +52,15 @@ X509* newCert(EVP_PKEY* key, const std::string& subjectCN, X509* issuer, EVP_PKE
                                                                                           : "CA:FALSE");
     X509_add_ext(c, ext, -1);
     X509_EXTENSION_free(ext);
+    if (!cnpj.empty()) {
+        // the ICP-Brasil CNPJ field of a company's certificate
+        const std::string alt = "otherName:2.16.76.1.3.3;PRINTABLESTRING:" + cnpj;
+        ext = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, alt.c_str());
+        if (!ext)
+            throw std::runtime_error("subjectAltName");
+        X509_add_ext(c, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
     X509_sign(c, issuerKey ? issuerKey : key, EVP_sha256());
     return c;
 }
@@ -76,7 +85,7 @@ Certificate Make(const std::string& folder, const std::string& name, const std::
     EVP_PKEY* caKey = rsaKey();
     X509* ca = newCert(caKey, "AC TESTE RFB G5", nullptr, nullptr, -3650, 3650, {0, 0, 0, 0x7f}, true);
     EVP_PKEY* key = rsaKey();
-    X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {1, 2, 3, serialTail}, false);
+    X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {1, 2, 3, serialTail}, false, cnpj);
     if (serialTail == 0) {
         // Serial number 01 02 03 exactly.
         BIGNUM* bn = BN_new();

@@ -15,7 +15,8 @@ struct Certificate {
     std::string caPem;       // the issuing authority's certificate, PEM
 };
 
-// Holder "CN=<holder>:<cnpj>", issuer "CN=AC TESTE RFB G5"; validity from
+// Holder "CN=<holder>:<cnpj>" and the CNPJ in the ICP-Brasil CNPJ field of
+// the subject alternative names, issuer "CN=AC TESTE RFB G5"; validity from
 // `fromDays` to `toDays` days around now; serial number 01 02 03 + `serialTail`.
 Certificate Make(const std::string& folder, const std::string& name, const std::string& password,
                  const std::string& holder = "EMPRESA TESTE LTDA", const std::string& cnpj = "11222333000181",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -795,8 +796,19 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
 }
 
 void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& numberIn,
-                            bool mandatory, bool zeroPad)
+                            bool mandatory, bool zeroPad, std::string_view whose, std::string_view layoutVersion)
 {
+    const std::string given = Trim(numberIn);
+    if (std::any_of(given.begin(), given.end(), [](unsigned char c) { return std::isalpha(c); })) {
+        std::string party = "CNPJ";
+        if (!whose.empty())
+            party += " " + std::string(whose);
+        const std::string layout =
+            layoutVersion.empty() ? std::string("o leiaute em uso") : "o leiaute " + std::string(layoutVersion);
+        AddAlert(idCNPJ, "CNPJ", party + " \"" + given + "\" tem letras: " + layout + " só aceita números",
+                 "CNPJ");
+        return;
+    }
     std::string number = OnlyDigits(Trim(numberIn));
     size_t L = number.size();
     // A CNPJ that lost its leading zero (13 digits) gets it back, and a short

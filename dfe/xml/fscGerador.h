@@ -113,8 +113,12 @@ public:
         if (!value.empty() || occurrence == 1 || maxSize < 0 || !LayoutArquivoTXT.empty())
             writeText(identifier, tag, minSize, maxSize, occurrence, value, description);
     }
+    // A number with letters (the alphanumeric CNPJ) is refused with an alert
+    // naming whose number it is ("do emitente") and the layout version, and
+    // nothing is written: its digits alone would be someone else's number.
     void WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& number,
-                      bool mandatory = true, bool zeroPad = true);
+                      bool mandatory = true, bool zeroPad = true, std::string_view whose = {},
+                      std::string_view layoutVersion = {});
     void WriteCNPJ(const std::string& identifier, const std::string& number, int countryCode, bool mandatory = true);
     void AddAlert(std::string_view identifier, std::string_view tag, std::string_view message,
                   std::string_view description);

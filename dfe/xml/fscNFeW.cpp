@@ -454,7 +454,7 @@ void TNFeW::GerarRefs()
             Gerador.WriteField(xfDigits, "B16", "AAMM", 4, 4, 1, r.refNF.AAMM, "Ano e Mês");
             if (!IsValidYearMonth(r.refNF.AAMM))
                 Gerador.AddAlert("B16", "AAMM", "Periodo inválido", "Ano e Mês");
-            Gerador.WriteCNPJCPF("B17", "B17", r.refNF.CNPJ, true, true);
+            Gerador.WriteCNPJCPF("B17", "B17", r.refNF.CNPJ, true, true, "da nota referenciada", m_versaoStr);
             Gerador.WriteField(xfInteger, "B18", "mod", 2, 2, 1, r.refNF.mod, "Modelo");
             if (!IsValidReferencedModel(r.refNF.mod, m_versao))
                 Gerador.AddAlert("B18", "mod", "Modelo de documento inválido", "Modelo");
@@ -470,7 +470,7 @@ void TNFeW::GerarRefs()
             Gerador.WriteField(xfDigits, "B20c", "AAMM", 4, 4, 1, r.refNFP.AAMM, "Ano e Mês");
             if (!IsValidYearMonth(r.refNFP.AAMM))
                 Gerador.AddAlert("B20c", "AAMM", "Periodo inválido", "Ano e Mês");
-            Gerador.WriteCNPJCPF("B20d", "B20e", r.refNFP.CNPJCPF, true, true);
+            Gerador.WriteCNPJCPF("B20d", "B20e", r.refNFP.CNPJCPF, true, true, "do produtor referenciado", m_versaoStr);
             text("B20f", "IE", 1, 14, 1, r.refNFP.IE, "Inscrição Estadual");
             Gerador.WriteField(xfInteger, "B20f", "mod", 2, 2, 1, r.refNFP.mod, "Modelo");
             Gerador.WriteField(xfInteger, "B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
@@ -503,7 +503,7 @@ void TNFeW::GerarEmit()
 {
     const auto& e = NFe.emit;
     Gerador.WriteGroup("emit", "C01");
-    Gerador.WriteCNPJCPF("C02", "C02a", e.CNPJCPF, true, true);
+    Gerador.WriteCNPJCPF("C02", "C02a", e.CNPJCPF, true, true, "do emitente", m_versaoStr);
     text("C03", "xNome", 2, 60, 1, e.xNome, "Razão Social ou Nome");
     text("C04", "xFant", 1, 60, 0, e.xFant, "Nome de Fantasia");
     GerarEnderEmit();
@@ -578,7 +578,7 @@ void TNFeW::GerarDest()
     if (ge(3) && (!d.idEstrangeiro.empty() || (cPais != 0 && cPais != 1058)))
         text("E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
     else
-        Gerador.WriteCNPJCPF("E02", "E03", d.CNPJCPF, mod55, true);
+        Gerador.WriteCNPJCPF("E02", "E03", d.CNPJCPF, mod55, true, "do destinatário", m_versaoStr);
     const std::string nome = NFe.ide.tpAmb == fscConversao::taHomologacao
         ? std::string("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL") : d.xNome;
     text("E04", "xNome", 2, 60, mod55 ? 1 : 0, nome, "Razão Social ou Nome");
@@ -658,7 +658,7 @@ void TNFeW::GerarRetirada()
         return;
     const Municipio m = NormalizeMunicipality(r.cMun, r.xMun, r.UF, NFe.emit.enderEmit.cPais);
     Gerador.WriteGroup("retirada", "F01");
-    Gerador.WriteCNPJCPF("F02", "F02a", r.CNPJCPF, true, false);
+    Gerador.WriteCNPJCPF("F02", "F02a", r.CNPJCPF, true, false, "do local de retirada", m_versaoStr);
     text("F02b", "xNome", 2, 60, 0, r.xNome, "Razão Social ou Nome");
     text("F03", "xLgr", 2, 60, 1, r.xLgr, "Logradouro");
     text("F04", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
@@ -691,7 +691,7 @@ void TNFeW::GerarEntrega()
     if (Trim(r.xLgr).empty())
         return;
     Gerador.WriteGroup("entrega", "G01");
-    Gerador.WriteCNPJCPF("G02", "G02a", r.CNPJCPF, true, false);
+    Gerador.WriteCNPJCPF("G02", "G02a", r.CNPJCPF, true, false, "do local de entrega", m_versaoStr);
     text("G02b", "xNome", 2, 60, 0, r.xNome, "Razão Social ou Nome");
     text("G03", "xLgr", 2, 60, 1, r.xLgr, "Logradouro");
     text("G04", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
@@ -722,7 +722,7 @@ void TNFeW::GerarAutXML()
 {
     for (const auto& a : NFe.autXML) {
         Gerador.WriteGroup("autXML", "G50");
-        Gerador.WriteCNPJCPF("G51", "G52", a.CNPJCPF, true, true);
+        Gerador.WriteCNPJCPF("G51", "G52", a.CNPJCPF, true, true, "autorizado a obter o XML", m_versaoStr);
         Gerador.WriteGroup("/autXML");
     }
     if (NFe.autXML.Count() > 10)
@@ -881,7 +881,7 @@ void TNFeW::GerarDI(const TProd& p)
                 dec2("I23b", "vAFRMM", 1, di.vAFRMM.value_or(Money()), "Valor da AFRMM", 0, 15);
             text("I23c", "tpIntermedio", 1, 1, 1, fscConversao::TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
             if (!Trim(di.CNPJ).empty())
-                Gerador.WriteCNPJCPF("I23d", "I23d", di.CNPJ, false, false);
+                Gerador.WriteCNPJCPF("I23d", "I23d", di.CNPJ, false, false, "do adquirente da importação", m_versaoStr);
             text("I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
             if (!di.UFTerceiro.empty() && !IsValidUF(di.UFTerceiro))
                 Gerador.AddAlert("I23e", "UFTerceiro", "Conteúdo inválido", "Sigla da UF");
@@ -2270,7 +2270,7 @@ void TNFeW::GerarTransp()
         || !Trim(c.xMun).empty() || !Trim(c.UF).empty()) {
         Gerador.WriteGroup("transporta", "X03");
         if (!c.CNPJCPF.empty())
-            Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true);
+            Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true, "do transportador", m_versaoStr);
         text("X06", "xNome", 1, 60, 0, c.xNome, "Razão Social ou Nome");
         text("X07", "IE", 2, 14, 0, ieDigitsOrIsento(c.IE), "Inscrição Estadual");
         if (Opcoes.ValidarInscricoes && !c.IE.empty() && Trim(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))

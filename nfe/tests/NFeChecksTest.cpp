@@ -2,6 +2,7 @@
 // the identification in turn, exports, mobile phones, e-mail, tax ids with
 // their check digits, state registrations and the items' bar codes.
 
+#include "nfe/DllInscE32.h"
 #include "nfe/NFeEntry.h"
 
 #include <gtest/gtest.h>
@@ -165,4 +166,24 @@ TEST(EntryChecks, BarCodesIdentificationAndItems)
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->message, QStringLiteral("você precisa informar o Código NCM deste Item"));
     EXPECT_EQ(f->item, 1);
+}
+
+// The state-registration library's entry point, as the entry calls it: two
+// 8-bit texts, 0 valid, 1 invalid for the state, 2 the parameters refused;
+// "ISENTO" and an empty registration never reach it.
+TEST(EntryChecks, StateRegistrationLibraryEntryPoint)
+{
+    const struct {
+        const char* ie;
+        const char* uf;
+        int result;
+    } cases[] = {
+        {"110042490114", "SP", 0}, {"110042490115", "SP", 1}, {"110042490114", "RJ", 1},
+        {"110042490114", "XX", 2}, {"110042490114", "", 2},   {"", "SP", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dllinsce32::ConsisteInscricaoEstadual(c.ie, c.uf), c.result) << c.ie << " " << c.uf;
+    EXPECT_EQ(nfe::NFeEntry::CheckStateRegistration(QStringLiteral("ISENTO"), QStringLiteral("XX")), 0);
+    EXPECT_EQ(nfe::NFeEntry::CheckStateRegistration(QString(), QStringLiteral("XX")), 0);
+    EXPECT_EQ(nfe::NFeEntry::CheckStateRegistration(QStringLiteral("110042490114"), QStringLiteral("sp")), 0);
 }

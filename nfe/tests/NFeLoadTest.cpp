@@ -29,8 +29,8 @@ TEST_F(NFeLoad, ASaleGivesTheLastRowTheDiscountRemainderAndLoadsTheCustomer)
 {
     header(1, QStringLiteral("000123"), "12");
     row(1, QStringLiteral("000123"), 1, "7891000100103", "2", "10", "4");
-    row(1, QStringLiteral("000123"), 2, "7891000100104", "1", "20", "6");
-    row(1, QStringLiteral("000123"), 3, "7891000100105", "3", "5", "0");
+    row(1, QStringLiteral("000123"), 2, "7891000100110", "1", "20", "6");
+    row(1, QStringLiteral("000123"), 3, "7891000100127", "3", "5", "0");
     DocumentRequest req = request("V - VENDA", NFeEntry::FormatDocumentNumber(QStringLiteral("123")));
     EXPECT_EQ(req.number, QStringLiteral("000123"));
     QStringList loadedCustomers;
@@ -103,12 +103,24 @@ TEST_F(NFeLoad, OtherMovementsTakeTheNatureCfopAndNumberFromOne)
     EXPECT_EQ(items[0].cfop, QStringLiteral("5949"));
 }
 
+// A transferred row stored without its product line takes the product's.
+TEST_F(NFeLoad, ATransferRowWithoutItsLineTakesTheProducts)
+{
+    header(2, QStringLiteral("000400"), "0");
+    row(2, QStringLiteral("000400"), 1, "7891000100103", "1", "10", "0", "00");
+    db::exec(db(), QStringLiteral("UPDATE Iteven SET CODLIN = NULL WHERE Numnfi = '000400'"));
+    DocumentRequest req = request("T - TRANSF.", QStringLiteral("000400"));
+    req.cfop.chosenCfop = QStringLiteral("5152");
+    ASSERT_TRUE(m_entry->LoadDocument(req).found);
+    EXPECT_EQ(m_dm->TempItems().value(0).codigo, QStringLiteral("L1"));
+}
+
 TEST_F(NFeLoad, APurchaseSpreadsItsSubstitutionIcmsOverItsCst60RowsOnly)
 {
     header(3, QStringLiteral("000300"), "0", "9");
     row(3, QStringLiteral("000300"), 1, "7891000100103", "2", "10", "0", "60");
-    row(3, QStringLiteral("000300"), 2, "7891000100104", "1", "10", "0", "00");
-    row(3, QStringLiteral("000300"), 3, "7891000100105", "1", "20", "0", "60");
+    row(3, QStringLiteral("000300"), 2, "7891000100110", "1", "10", "0", "00");
+    row(3, QStringLiteral("000300"), 3, "7891000100127", "1", "20", "0", "60");
     DocumentRequest req = request("C - COMPRA", QStringLiteral("000300"));
     req.cfop.chosenCfop = QStringLiteral("1102");
     ASSERT_TRUE(m_entry->LoadDocument(req).found);
@@ -126,6 +138,57 @@ TEST_F(NFeLoad, APurchaseSpreadsItsSubstitutionIcmsOverItsCst60RowsOnly)
     EXPECT_EQ(spread[0] + spread[1] + spread[2], m("10"));
     const QList<Money> none = NFeEntry::SpreadSubstitutionIcms({m("10")}, {m("1")}, {true}, Money());
     EXPECT_EQ(none[0], Money());
+}
+
+// A purchase of imported goods brings its import declaration: the header's
+// number, dates and clearance place, the brand's manufacturer and each
+// row's addition numbers (three digits, no blanks) and DI discount, with the
+// header's insurance and IPI; a purchase without a declaration keeps today
+// and "0".
+TEST_F(NFeLoad, AnImportedPurchaseBringsItsImportDeclaration)
+{
+    insertRow(QStringLiteral("Marcas"), {{QStringLiteral("Codmar"), QStringLiteral("M1")}, {QStringLiteral("Codforn"), QStringLiteral("FAB01")}});
+    db::exec(db(), QStringLiteral("UPDATE Linhas SET Codmar = 'M1' WHERE Codlin = 'L1'"));
+    header(3, QStringLiteral("000310"), "0");
+    row(3, QStringLiteral("000310"), 1, "7891000100103", "2", "10", "0", "00");
+    row(3, QStringLiteral("000310"), 2, "7891000100110", "1", "10", "0", "00");
+    const QDate cleared = day.addDays(-3), registered = day.addDays(-5);
+    db::exec(db(), QStringLiteral("UPDATE Notven SET diNumero = ?, diData = ?, diLocalDesembaraco = ?, diDataDesembaraco = ? WHERE Numnfi = ?"),
+             {QStringLiteral("2512345678"), QDateTime(registered, QTime(0, 0)), QStringLiteral("PORTO DE SANTOS"),
+              QDateTime(cleared, QTime(0, 0)), QStringLiteral("000310")});
+    db::exec(db(), QStringLiteral("UPDATE Iteven SET adiDI = ' 1', seqadiDI = '2', vDescDI = ? WHERE Numnfi = ? AND ITENS = 1"),
+             {mv("1.5"), QStringLiteral("000310")});
+    db::exec(db(), QStringLiteral("UPDATE Notven SET vtipi = ?, vseguro = ? WHERE Numnfi = ?"), {mv("3.5"), mv("2"), QStringLiteral("000310")});
+    DocumentRequest req = request("C - COMPRA", QStringLiteral("000310"));
+    req.cfop.chosenCfop = QStringLiteral("3102");
+    ASSERT_TRUE(m_entry->LoadDocument(req).found);
+    const QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].diNumero, QStringLiteral("2512345678"));
+    EXPECT_EQ(items[0].diData, registered);
+    EXPECT_EQ(items[0].diLocalDesembaraco, QStringLiteral("PORTO DE SANTOS"));
+    EXPECT_EQ(items[0].diDataDesembaraco, cleared);
+    EXPECT_EQ(items[0].codfabDI, QStringLiteral("FAB01"));
+    EXPECT_EQ(items[0].adiDI, QStringLiteral("001"));
+    EXPECT_EQ(items[0].seqadiDI, QStringLiteral("002"));
+    EXPECT_EQ(items[0].vDescDI, m("1.5"));
+    EXPECT_EQ(items[1].adiDI, QStringLiteral("000"));
+    // the header's insurance and its whole IPI reach every row
+    for (const TempItem& t : items) {
+        EXPECT_EQ(t.vSeguro, m("2"));
+        EXPECT_EQ(t.valorIpi, m("3.5"));
+    }
+    EXPECT_EQ(items[1].diNumero, QStringLiteral("2512345678"));
+
+    // a purchase without a declaration
+    m_entry->ClearItems();
+    header(3, QStringLiteral("000311"), "0");
+    row(3, QStringLiteral("000311"), 1, "7891000100103", "1", "10", "0", "00");
+    ASSERT_TRUE(m_entry->LoadDocument(request("C - COMPRA", QStringLiteral("000311"))).found);
+    const TempItem plain = m_dm->TempItems().value(0);
+    EXPECT_TRUE(plain.diNumero.isEmpty());
+    EXPECT_EQ(plain.diData, QDate::currentDate());
+    EXPECT_EQ(plain.adiDI, QStringLiteral("0"));
 }
 
 // Sale 123 turned into the NF-e: the file named by its access key, signed

@@ -43,7 +43,7 @@ protected:
             return;
         insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L1")}, {QStringLiteral("NCM"), QStringLiteral("22021000")}});
         int code = 0;
-        for (const char* p : {"7891000100103", "7891000100104", "7891000100105", "SHORT1"})
+        for (const char* p : {"7891000100103", "7891000100110", "7891000100127", "SHORT1"})
             insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)},
                                                  {QStringLiteral("Cod_produto"), QString::number(++code)},
                                                  {QStringLiteral("Codlin"), QStringLiteral("L1")},
@@ -142,8 +142,8 @@ protected:
     {
         header(1, QStringLiteral("000123"), "12");
         row(1, QStringLiteral("000123"), 1, "7891000100103", "2", "10", "4");
-        row(1, QStringLiteral("000123"), 2, "7891000100104", "1", "20", "6");
-        row(1, QStringLiteral("000123"), 3, "7891000100105", "3", "5", "0");
+        row(1, QStringLiteral("000123"), 2, "7891000100110", "1", "20", "6");
+        row(1, QStringLiteral("000123"), 3, "7891000100127", "3", "5", "0");
         nfe::DocumentRequest req = request("V - VENDA", QStringLiteral("000123"));
         req.loadRecipient = [](const QString&) { return QStringLiteral("SP"); };
         EXPECT_TRUE(m_entry->LoadDocument(req).found);

@@ -278,8 +278,9 @@ void TfrmNFe::buildIdentification()
     for (const char* t : {"1 - NORMAL", "2 - COMPLEMENTAR", "3 - AJUSTE", "4 - DEVOLUCAO"})
         cmbFinalidade->addItem(QString::fromLatin1(t));
     cmbPagamento = combo(GroupBox1, "cmbPagamento");
-    for (const char* t : {"1 - DINHEIRO", "2 - CHEQUE", "3 - CARTÃO DE CRÉDITO", "4 - CARTÃO DE DÉBITO", "5 - CRÉDITO LOJA",
-                          "6 - VALE ALIMENTAÇÃO", "7 - VALE REFEIÇÃO", "8 - SEM PAGAMENTO", "9 - OUTROS"})
+    // in the order of the payment kinds the builder gives each item
+    for (const char* t : {"1 - DINHEIRO", "2 - CARTÃO CREDITO", "3 - CARTAO DÉBITO", "4 - CHEQUE", "5 - CREDITO LOJA",
+                          "6 - DUPLICATA MERCANTIL", "7 - BOLETO BANCÁRIO", "8 - SEM PAGAMENTO", "9 - OUTROS"})
         cmbPagamento->addItem(QString::fromUtf8(t));
     cmbUF = combo(GroupBox1, "cmbUF");
     cmbMun = combo(GroupBox1, "cmbMun");
@@ -471,7 +472,7 @@ QWidget* TfrmNFe::buildReferencesPage()
     edtNFeComp = box(page, "edtNFeComp");
     edtNFeComp->setInputMask(QStringLiteral("999.999.999;_"));
     edtChaveNfeComp = box(page, "edtChaveNfeComp");
-    edtChaveNfeComp->setInputMask(QStringLiteral("9999 9999 9999 9999 9999 9999 9999 9999 9999 9999 9999;_"));
+    edtChaveNfeComp->setInputMask(QStringLiteral("9999.9999.9999.9999.9999.9999.9999.9999.9999.9999.9999;_"));
     listaNFeRef = new QListWidget(page);
     listaNFeRef->setObjectName(QStringLiteral("listaNFeRef"));
     f->addRow(QStringLiteral("PESQUISA NFe"), edtNFeComp);

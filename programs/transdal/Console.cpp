@@ -3,6 +3,7 @@
 #include "programs/transdal/TransferRuns.h"
 
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -123,6 +124,8 @@ QStringList Console::downloadAndImport(const QStringList& names, const QString& 
         r.user = user;
         r.programFolder = programFolder;
         TImportaTabelas run(m_dm, r);
+        // a downloaded package is read once, imported or refused
+        QFile::remove(local);
         if (!run.error().isEmpty())
             errors.append(run.error());
     }

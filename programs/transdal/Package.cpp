@@ -267,7 +267,7 @@ private:
     void walk()
     {
         QStringDecoder cp1252("windows-1252");
-        qint64 pos = 0, total = 0;
+        qint64 pos = 0, total = 0, stored = 0;
         const auto read = [&](qint64 n) {
             if (pos + n > m_end || !m_in.seek(pos))
                 throw PackageError(QStringLiteral("Pacote %1 incompleto ou danificado.").arg(m_label));
@@ -305,6 +305,12 @@ private:
                 throw refusal(QStringLiteral("os arquivos somam mais de %1 bytes").arg(m_limits.maxTotal));
             if (e.size > m_limits.ratioFrom && e.size > std::max<qint64>(e.stored, 1) * m_limits.maxRatio)
                 throw refusal(QStringLiteral("o arquivo %1 descompacta mais de %2 vezes o seu tamanho").arg(e.name).arg(m_limits.maxRatio));
+            // the package as a whole inflates no more than an entry may:
+            // a thousand entries just under the entry's threshold are
+            // held to the same ratio
+            stored += e.stored;
+            if (total > m_limits.ratioFrom && total > std::max<qint64>(stored, 1) * m_limits.maxRatio)
+                throw refusal(QStringLiteral("os arquivos descompactam mais de %1 vezes o tamanho do pacote").arg(m_limits.maxRatio));
             pos += e.stored;
             m_entries.append(e);
         }
@@ -444,7 +450,8 @@ bool safeEntryName(const QString& name)
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") || name.size() > 255)
         return false;
     for (QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20
+            || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
             return false;
     return !name.contains(QStringLiteral(".."));
 }

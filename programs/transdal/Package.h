@@ -2,8 +2,8 @@
 // Data-movement packages (.datmov): a flat set of files carried from one
 // store to another, each entry a zlib stream. Names inside a package are
 // plain file names in Windows-1252: a folder part, a path separator, "..", a
-// drive or a control character refuses the whole package before anything is
-// written.
+// drive or a control character (C0, DEL or C1) refuses the whole package
+// before anything is written.
 //
 // Every package ends with one more entry, "pacote.mac", holding the
 // HMAC-SHA256 of all the bytes before it under the chain's key (the same
@@ -56,7 +56,8 @@ bool packageMatches(const QString& name, const QString& from, const QString& to)
 bool safeEntryName(const QString& name);
 
 // What a package may inflate to: each entry, all of them together, and the
-// ratio of an entry's size to its stored bytes once it is above ratioFrom.
+// ratio of an entry's size to its stored bytes once it is above ratioFrom
+// (the same ratio holds the entries' total against their stored total).
 struct PackageLimits {
     qint64 maxEntry = qint64(256) << 20;
     qint64 maxTotal = qint64(1) << 30;

@@ -182,42 +182,107 @@ void writeRecordset(const schema::TableDef& table, const Recordset& rs, const QS
         throw PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
 }
 
-Recordset readRecordset(const schema::TableDef& table, const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw PackageError(QStringLiteral("Não foi possível abrir %1: %2").arg(path, f.errorString()));
-    QXmlStreamReader r(&f);
-    Recordset rs;
+struct RecordsetReader::Impl {
+    QFile file;
+    QXmlStreamReader xml;
     QList<const schema::ColumnDef*> defs;
-    while (!r.atEnd()) {
-        if (r.readNext() != QXmlStreamReader::StartElement)
+    bool atRow = false;
+};
+
+RecordsetReader::RecordsetReader(const schema::TableDef& table, const QString& path)
+    : m_table(table), m_path(path), m_impl(new Impl)
+{
+    m_impl->file.setFileName(path);
+    if (!m_impl->file.open(QIODevice::ReadOnly)) {
+        const QString why = m_impl->file.errorString();
+        delete m_impl;
+        throw PackageError(QStringLiteral("Não foi possível abrir %1: %2").arg(path, why));
+    }
+    try {
+        rewind();
+    } catch (...) {
+        delete m_impl;
+        throw;
+    }
+}
+
+RecordsetReader::~RecordsetReader()
+{
+    delete m_impl;
+}
+
+void RecordsetReader::rewind()
+{
+    Impl& d = *m_impl;
+    if (!d.file.seek(0))
+        throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(m_path, d.file.errorString()));
+    d.xml.clear();
+    d.xml.setDevice(&d.file);
+    d.defs.clear();
+    m_columns.clear();
+    d.atRow = false;
+    // the schema, up to the first row
+    while (!d.xml.atEnd()) {
+        if (d.xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        if (r.namespaceUri() == kS && r.name() == QStringLiteral("AttributeType")) {
-            const QString name = r.attributes().value(QStringLiteral("name")).toString();
-            const schema::ColumnDef* c = table.column(name);
+        if (d.xml.namespaceUri() == kS && d.xml.name() == QStringLiteral("AttributeType")) {
+            const QString name = d.xml.attributes().value(QStringLiteral("name")).toString();
+            const schema::ColumnDef* c = m_table.column(name);
             if (!c)
-                throw PackageError(QStringLiteral("Coluna desconhecida %1 na tabela %2 (arquivo %3).").arg(name, table.name, path));
-            defs.append(c);
-            rs.columns.append(c->name);
-        } else if (r.namespaceUri() == kZ && r.name() == QStringLiteral("row")) {
-            QVariantList row;
-            for (qsizetype i = 0; i < defs.size(); ++i)
-                row.append(QVariant());
-            for (const QXmlStreamAttribute& a : r.attributes()) {
-                qsizetype at = -1;
-                for (qsizetype k = 0; k < rs.columns.size(); ++k)
-                    if (rs.columns[k].compare(a.name(), Qt::CaseInsensitive) == 0)
-                        at = k;
-                if (at < 0)
-                    throw PackageError(QStringLiteral("Coluna %1 fora do esquema do arquivo %2.").arg(a.name().toString(), path));
-                row[at] = fromText(*defs[at], a.value().toString(), path);
-            }
-            rs.rows.append(row);
+                throw PackageError(QStringLiteral("Coluna desconhecida %1 na tabela %2 (arquivo %3).").arg(name, m_table.name, m_path));
+            d.defs.append(c);
+            m_columns.append(c->name);
+        } else if (d.xml.namespaceUri() == kZ && d.xml.name() == QStringLiteral("row")) {
+            d.atRow = true;
+            return;
         }
     }
-    if (r.hasError())
-        throw PackageError(QStringLiteral("Arquivo %1 ilegível: %2").arg(path, r.errorString()));
+    if (d.xml.hasError())
+        throw PackageError(QStringLiteral("Arquivo %1 ilegível: %2").arg(m_path, d.xml.errorString()));
+}
+
+bool RecordsetReader::next(QVariantList& row)
+{
+    Impl& d = *m_impl;
+    if (!d.atRow)
+        return false;
+    row.clear();
+    for (qsizetype i = 0; i < d.defs.size(); ++i)
+        row.append(QVariant());
+    for (const QXmlStreamAttribute& a : d.xml.attributes()) {
+        qsizetype at = -1;
+        for (qsizetype k = 0; k < m_columns.size(); ++k)
+            if (m_columns[k].compare(a.name(), Qt::CaseInsensitive) == 0)
+                at = k;
+        if (at < 0)
+            throw PackageError(QStringLiteral("Coluna %1 fora do esquema do arquivo %2.").arg(a.name().toString(), m_path));
+        row[at] = fromText(*d.defs[at], a.value().toString(), m_path);
+    }
+    // on to the next row, or the end
+    d.atRow = false;
+    while (!d.xml.atEnd()) {
+        if (d.xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (d.xml.namespaceUri() == kS && d.xml.name() == QStringLiteral("AttributeType"))
+            throw PackageError(QStringLiteral("Arquivo %1 ilegível: esquema depois das linhas.").arg(m_path));
+        if (d.xml.namespaceUri() == kZ && d.xml.name() == QStringLiteral("row")) {
+            d.atRow = true;
+            break;
+        }
+    }
+    if (d.xml.hasError())
+        throw PackageError(QStringLiteral("Arquivo %1 ilegível: %2").arg(m_path, d.xml.errorString()));
+    return true;
+}
+
+Recordset readRecordset(const schema::TableDef& table, const QString& path)
+{
+    RecordsetReader reader(table, path);
+    Recordset rs;
+    rs.columns = reader.columns();
+    QVariantList row;
+    while (reader.next(row))
+        rs.rows.append(row);
     return rs;
 }
 

@@ -33,4 +33,28 @@ void writeRecordset(const schema::TableDef& table, const Recordset& rs, const QS
 // columns in the catalogue, else PackageError.
 Recordset readRecordset(const schema::TableDef& table, const QString& path);
 
+// The same file row by row, whatever its row count: the columns are known
+// once the schema at its head is read, and each row is read when asked for.
+class RecordsetReader {
+public:
+    RecordsetReader(const schema::TableDef& table, const QString& path);
+    ~RecordsetReader();
+    RecordsetReader(const RecordsetReader&) = delete;
+    RecordsetReader& operator=(const RecordsetReader&) = delete;
+
+    const QStringList& columns() const { return m_columns; }
+    // The next row into row (one value a column, NULL where the row has
+    // none); false after the last. A bad value or column raises.
+    bool next(QVariantList& row);
+    // Back to the head of the file for another pass.
+    void rewind();
+
+private:
+    struct Impl;
+    const schema::TableDef& m_table;
+    QString m_path;
+    QStringList m_columns;
+    Impl* m_impl = nullptr;
+};
+
 } // namespace transdal

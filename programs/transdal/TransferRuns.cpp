@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QThread>
 
@@ -547,7 +548,10 @@ void dropAdministrators(TdtmDB& dm, const QString& folder, const schema::TableDe
     rows = kept;
 }
 
-// One recordset file into its table (the four merge routines).
+// One recordset file into its table (the four merge routines). The file is
+// read row by row, never whole: a first pass checks every value and finds
+// what the range routines delete, then the rows go to the table a batch at
+// a time.
 void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
 {
     const QString path = findEntry(folder, m.file);
@@ -556,12 +560,13 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
         return;
     }
     const schema::TableDef& t = catalogueTable(m.table);
-    const Recordset rs = readRecordset(t, path);
+    RecordsetReader reader(t, path);
+    const QStringList columns = reader.columns();
     QList<qsizetype> keyAt;
     QStringList keys;
     for (const QString& k : m.keys) {
         const schema::ColumnDef* c = t.column(k);
-        const qsizetype at = indexOfCi(rs.columns, k);
+        const qsizetype at = indexOfCi(columns, k);
         if (!c || at < 0)
             throw PackageError(QStringLiteral("Arquivo %1 sem a coluna chave %2.").arg(m.file, k));
         keys.append(c->name);
@@ -577,42 +582,52 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
     // the columns the update sets
     QStringList chosen;
     QList<qsizetype> chosenAt;
-    for (qsizetype i = 0; i < rs.columns.size(); ++i) {
-        const bool listed = containsCi(m.list, rs.columns[i]);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const bool listed = containsCi(m.list, columns[i]);
         if (m.routine == Routine::Tabela || (m.routine == Routine::Colunas && listed) || (m.routine == Routine::Exceto && !listed)) {
-            chosen.append(rs.columns[i]);
+            chosen.append(columns[i]);
             chosenAt.append(i);
         }
     }
-    QList<QVariantList> rows = rs.rows;
-    if (m.routine == Routine::Exceto) {
-        const qsizetype codloj = indexOfCi(rs.columns, QStringLiteral("Codloj"));
-        const qsizetype codcli = indexOfCi(rs.columns, QStringLiteral("Codcli"));
-        const qsizetype status = indexOfCi(rs.columns, QStringLiteral("Status"));
-        const qsizetype cancelado = indexOfCi(rs.columns, QStringLiteral("Cancelado"));
-        const qsizetype cupom = indexOfCi(rs.columns, QStringLiteral("Cupom"));
-        const qsizetype conferido = indexOfCi(rs.columns, QStringLiteral("Conferido"));
-        const qsizetype atual = indexOfCi(rs.columns, QStringLiteral("Atual"));
-        for (QVariantList& row : rows) {
-            if (isNotven && status >= 0) {
-                const int st = row.value(status).toInt();
-                const bool cancelled = cancelado >= 0 && row.value(cancelado).toInt() != 0;
-                const bool purchase = codloj >= 0 && QStringLiteral("00") + row.value(codloj).toString() == dm.ownCode() && st == 3 && !cancelled;
-                const bool transfer = codcli >= 0 && QStringLiteral("00") + row.value(codcli).toString() == dm.ownCode() && st == 2 && !cancelled;
-                if (purchase || transfer) {
-                    if (cupom >= 0)
-                        row[cupom] = 0;
-                    if (conferido >= 0)
-                        row[conferido] = 0;
-                }
+    const qsizetype codloj = indexOfCi(columns, QStringLiteral("Codloj"));
+    const qsizetype codcli = indexOfCi(columns, QStringLiteral("Codcli"));
+    const qsizetype status = indexOfCi(columns, QStringLiteral("Status"));
+    const qsizetype cancelado = indexOfCi(columns, QStringLiteral("Cancelado"));
+    const qsizetype cupom = indexOfCi(columns, QStringLiteral("Cupom"));
+    const qsizetype conferido = indexOfCi(columns, QStringLiteral("Conferido"));
+    const qsizetype atual = indexOfCi(columns, QStringLiteral("Atual"));
+    const auto adjust = [&](QVariantList& row) {
+        if (m.routine != Routine::Exceto)
+            return;
+        if (isNotven && status >= 0) {
+            const int st = row.value(status).toInt();
+            const bool cancelled = cancelado >= 0 && row.value(cancelado).toInt() != 0;
+            const bool purchase = codloj >= 0 && QStringLiteral("00") + row.value(codloj).toString() == dm.ownCode() && st == 3 && !cancelled;
+            const bool transfer = codcli >= 0 && QStringLiteral("00") + row.value(codcli).toString() == dm.ownCode() && st == 2 && !cancelled;
+            if (purchase || transfer) {
+                if (cupom >= 0)
+                    row[cupom] = 0;
+                if (conferido >= 0)
+                    row[conferido] = 0;
             }
-            if (isEstoq && atual >= 0)
-                row[atual] = 0;
         }
+        if (isEstoq && atual >= 0)
+            row[atual] = 0;
+    };
+
+    // first pass: every value read and checked before anything is written,
+    // and what the range routines need from the whole file
+    const bool faixa = m.routine == Routine::Faixa;
+    qint64 rowCount = 0;
+    QStringList companies;
+    const qsizetype codemp = isMoves ? indexOfCi(columns, QStringLiteral("Codemp")) : -1;
+    QVariantList row;
+    while (reader.next(row)) {
+        ++rowCount;
+        if (codemp >= 0 && !companies.contains(row.value(codemp).toString()))
+            companies.append(row.value(codemp).toString());
     }
-    if (!dm.settings().acceptAdministrators)
-        dropAdministrators(dm, folder, t, rs.columns, rows);
-    if (rows.isEmpty())
+    if (rowCount == 0)
         return;
 
     // keys compare NULL with NULL as equal, so a package imported again finds its rows
@@ -620,21 +635,22 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
     QString keyWhere;
     for (const QString& k : keys)
         keyWhere += (keyWhere.isEmpty() ? QString() : QStringLiteral(" AND ")) + q(k) + same;
-    auto keyValues = [&](const QVariantList& row) {
+    auto keyValues = [&](const QVariantList& r) {
         QVariantList v;
         for (qsizetype at : keyAt)
-            v.append(row.value(at));
+            v.append(r.value(at));
         return v;
     };
 
-    if (m.routine == Routine::Faixa) {
+    if (faixa) {
         if (isNotven3) {
-            const qsizetype n = indexOfCi(rs.columns, QStringLiteral("Numnfi"));
-            const qsizetype l = indexOfCi(rs.columns, QStringLiteral("Codloj"));
-            const qsizetype d = indexOfCi(rs.columns, QStringLiteral("Dtanfi"));
+            const qsizetype n = indexOfCi(columns, QStringLiteral("Numnfi"));
+            const qsizetype l = indexOfCi(columns, QStringLiteral("Codloj"));
+            const qsizetype d = indexOfCi(columns, QStringLiteral("Dtanfi"));
             if (n < 0 || l < 0 || d < 0)
                 throw PackageError(QStringLiteral("Arquivo %1 sem a nota dos pagamentos.").arg(m.file));
-            for (const QVariantList& row : rows)
+            reader.rewind();
+            while (reader.next(row))
                 db::exec(db, QStringLiteral("DELETE FROM Notven3 WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"), {row[n], row[l], row[d]});
         }
         const schema::ColumnDef* rangeColumn = t.column(m.list.value(0));
@@ -645,11 +661,13 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
             // the inventory's movements: from the first to the last counting day
             const QString inv = findEntry(folder, QStringLiteral("tbinventario02.xml"));
             if (!inv.isEmpty()) {
-                const Recordset items = readRecordset(catalogueTable(QStringLiteral("tbInventario02")), inv);
-                const qsizetype at = indexOfCi(items.columns, QStringLiteral("Dtainv"));
-                if (at >= 0 && !items.rows.isEmpty()) {
-                    lo = QDateTime(items.rows.first().value(at).toDateTime().date(), QTime(0, 0));
-                    hi = QDateTime(items.rows.last().value(at).toDateTime().date(), QTime(0, 0));
+                RecordsetReader items(catalogueTable(QStringLiteral("tbInventario02")), inv);
+                const qsizetype at = indexOfCi(items.columns(), QStringLiteral("Dtainv"));
+                QVariantList item;
+                for (bool first = true; at >= 0 && items.next(item); first = false) {
+                    if (first)
+                        lo = QDateTime(item.value(at).toDateTime().date(), QTime(0, 0));
+                    hi = QDateTime(item.value(at).toDateTime().date(), QTime(0, 0));
                 }
             }
         } else if (rangeColumn->isText()) {
@@ -660,11 +678,6 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
                           + q(rangeColumn->name) + QStringLiteral(" <= ?");
             QVariantList params{lo, hi};
             if (isMoves) {
-                const qsizetype at = indexOfCi(rs.columns, QStringLiteral("Codemp"));
-                QStringList companies;
-                for (const QVariantList& row : rows)
-                    if (at >= 0 && !companies.contains(row.value(at).toString()))
-                        companies.append(row.value(at).toString());
                 QStringList marks;
                 for (const QString& c : companies) {
                     marks.append(QStringLiteral("?"));
@@ -676,12 +689,7 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
         }
     }
 
-    // which rows the table holds before the file is merged
-    QList<bool> present;
-    for (const QVariantList& row : rows)
-        present.append(db::fetchOne(db, QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + keyWhere, keyValues(row)).has_value());
-
-    const bool update = m.routine != Routine::Faixa && !chosen.isEmpty() && !(isNotven3 && m.routine == Routine::Exceto && !dm.permiteSobrescreverVendaCentral);
+    const bool update = !faixa && !chosen.isEmpty() && !(isNotven3 && m.routine == Routine::Exceto && !dm.permiteSobrescreverVendaCentral);
     QString updateSql;
     if (update) {
         QStringList sets;
@@ -692,26 +700,48 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
             updateSql += QStringLiteral(" AND COALESCE(StatusEntrega, 0) <> 3");
     }
     QStringList cols, marks;
-    for (const QString& c : rs.columns) {
+    for (const QString& c : columns) {
         cols.append(q(c));
         marks.append(QStringLiteral("?"));
     }
     const QString insertSql = QStringLiteral("INSERT INTO ") + table + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
                               + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QVariantList& row = rows[r];
-        if (present[r]) {
-            if (!update)
-                continue;
-            QVariantList values;
-            for (qsizetype at : chosenAt)
-                values.append(row.value(at));
-            values.append(keyValues(row));
-            db::exec(db, updateSql, values);
-        } else {
-            db::exec(db, insertSql, row);
+
+    // the rows a batch at a time: which of them the table holds before the
+    // batch is written, then each updated or inserted
+    constexpr qsizetype kBatch = 1000;
+    QList<QVariantList> rows;
+    const auto writeBatch = [&] {
+        if (!dm.settings().acceptAdministrators)
+            dropAdministrators(dm, folder, t, columns, rows);
+        QList<bool> present;
+        for (const QVariantList& r : rows)
+            present.append(db::fetchOne(db, QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + keyWhere, keyValues(r)).has_value());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QVariantList& values = rows[r];
+            if (present[r]) {
+                if (!update)
+                    continue;
+                QVariantList set;
+                for (qsizetype at : chosenAt)
+                    set.append(values.value(at));
+                set.append(keyValues(values));
+                db::exec(db, updateSql, set);
+            } else {
+                db::exec(db, insertSql, values);
+            }
         }
+        rows.clear();
+    };
+    reader.rewind();
+    while (reader.next(row)) {
+        adjust(row);
+        rows.append(row);
+        if (rows.size() == kBatch)
+            writeBatch();
     }
+    if (!rows.isEmpty())
+        writeBatch();
 }
 
 } // namespace
@@ -738,10 +768,7 @@ TImportaTabelas::TImportaTabelas(TdtmDB& dm, const ImportRequest& request) : m_d
         ReceberArquivos();
         m_dm.MarcarConcluido(m_r.scheduleId);
         m_dm.setStatus(QString());
-        const QString manifest = m_lastFolder.isEmpty() ? QString() : findEntry(m_lastFolder, QStringLiteral("config.ini"));
-        m_summary = importSummary(manifest.isEmpty() ? Manifest{} : Manifest::read(manifest));
-        if (manifest.isEmpty())
-            m_summary = QStringLiteral("Origem: \n");
+        m_summary = m_lastManifest ? importSummary(*m_lastManifest) : QStringLiteral("Origem: \n");
         if (!m_r.interactive)
             m_dm.notify(QStringLiteral("Importação Finalizada"));
     } catch (const std::exception& e) {
@@ -788,6 +815,8 @@ void TImportaTabelas::ReceberArquivos()
                 } catch (const std::exception& e) {
                     m_dm.writeError(m_r.user, QString::fromUtf8(e.what()));
                 }
+                // read once, imported or refused: the error rows tell which
+                QFile::remove(local);
             }
         }
     } else if (m_r.connection == 0 && m_r.folderMode) {
@@ -813,6 +842,8 @@ void TImportaTabelas::ImportarPacote(const QString& packagePath)
     m_dm.LogTransdal(QStringLiteral("Começou importação"));
     const QString folder = QDir(m_r.programFolder).filePath(stamp(QDateTime::currentDateTime()) + QStringLiteral("-import"));
     QDir(folder).removeRecursively();
+    // what was unpacked (users' and profiles' files among it) goes with the import
+    const auto unpacked = qScopeGuard([&] { QDir(folder).removeRecursively(); });
     const QString label = QFileInfo(packagePath).fileName();
     // the sender and the groups are judged from the manifest before anything is unpacked
     Manifest m;
@@ -823,7 +854,7 @@ void TImportaTabelas::ImportarPacote(const QString& packagePath)
             throw PackageError(QStringLiteral("Pacote %1 recusado: traz usuários e perfis, e esta loja não aceita usuários de outras lojas.").arg(label));
         m = manifest;
     });
-    m_lastFolder = folder;
+    m_lastManifest = m;
 
     QElapsedTimer timer;
     timer.start();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace transdal {
 
 struct ExportRequest {
@@ -72,7 +74,8 @@ private:
     QString m_error;
     QString m_summary;
     QString m_groups;
-    QString m_lastFolder;
+    // the manifest of the last package unpacked
+    std::optional<Manifest> m_lastManifest;
     int m_imported = 0;
 };
 

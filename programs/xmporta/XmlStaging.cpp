@@ -8,6 +8,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/XmlFileRead.h"
 #include "dfe/xml/fscSignature.h"
@@ -15,6 +16,8 @@
 #include "programs/livrofix/XmlImport.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +166,44 @@ std::optional<QSqlRecord> XmlStaging::row(int seq)
     return db::fetchOne(m_db, u"SELECT * FROM ProdutoImportarXML WHERE Estacao = ? AND SEQ = ?"_s, {m_station, seq});
 }
 
+namespace {
+
+// A signature proves the note only when it was made with a certificate of
+// the issuer (the CNPJ field of the certificate shares the issuer's root,
+// as SEFAZ itself requires) that was valid when the note was issued.
+QString signerDoubts(xmlNodePtr nfe, xmlNodePtr inf)
+{
+    const xmlNodePtr signature = dfe::xmlnode::child(nfe, "Signature");
+    const xmlNodePtr keyInfo = signature ? dfe::xmlnode::child(signature, "KeyInfo") : nullptr;
+    const xmlNodePtr data = keyInfo ? dfe::xmlnode::child(keyInfo, "X509Data") : nullptr;
+    const FscDFeSSL::TCertificadoAssinante signer =
+        FscDFeSSL::LerCertificadoAssinante(data ? dfe::xmlnode::text(data, "X509Certificate") : std::string());
+    if (!signer.Lido)
+        return u"o certificado da assinatura não pôde ser lido"_s;
+    const QString holder = q(signer.Titular);
+    const QString issuer = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "emit"), "CNPJ"));
+    const QString certCnpj = q(signer.CNPJ).remove(QRegularExpression(u"[^0-9A-Za-z]"_s));
+    if (certCnpj.isEmpty())
+        return u"o certificado que assinou a nota (%1) não traz o campo CNPJ; o emitente é %2"_s.arg(holder, issuer);
+    if (issuer.size() != 14 || certCnpj.size() != 14 || certCnpj.left(8) != issuer.left(8))
+        return u"o certificado que assinou a nota é do CNPJ %1 (%2), não da raiz do CNPJ %3 do emitente"_s.arg(
+            certCnpj, holder, issuer);
+    const QString issuedText = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "ide"), "dhEmi"));
+    const QDateTime issued = QDateTime::fromString(issuedText, Qt::ISODate);
+    const auto shown = [](long long s) {
+        return QDateTime::fromSecsSinceEpoch(s, QTimeZone::utc()).toString(u"dd/MM/yyyy HH:mm"_s) + u" UTC"_s;
+    };
+    if (!issued.isValid())
+        return u"a data de emissão \"%1\" não se lê: a validade do certificado não pôde ser conferida"_s.arg(issuedText);
+    const long long at = issued.toSecsSinceEpoch();
+    if (at < signer.ValidoDe || at > signer.ValidoAte)
+        return u"o certificado que assinou a nota não era válido na emissão (%1; válido de %2 a %3)"_s.arg(
+            issuedText, shown(signer.ValidoDe), shown(signer.ValidoAte));
+    return {};
+}
+
+} // namespace
+
 QString XmlStaging::CheckNote(const std::string& xml)
 {
     const auto refuse = [&](const QString& why) {
@@ -199,6 +240,12 @@ QString XmlStaging::CheckNote(const std::string& xml)
     ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
     if (!ssl.VerifySignature(xml, why, "infNFe"))
         doubts << u"a assinatura não confere com o certificado que a nota traz ("_s + q(why).simplified() + u")"_s;
+    else
+        doubts << signerDoubts(nfe, inf);
+    // SEFAZ's own signature of the protocol, where it carries one
+    if (prot && dfe::xmlnode::has(prot, "Signature") && !ssl.VerifySignature(xml, why, "infProt"))
+        doubts << u"a assinatura do protocolo não confere ("_s + q(why).simplified() + u")"_s;
+    doubts.removeAll(QString());
     return doubts.join(u"; "_s);
 }
 

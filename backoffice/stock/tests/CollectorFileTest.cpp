@@ -1,5 +1,6 @@
 // The collector's text file: whatever line end the collector writes gives
-// one code a line, and a byte no code holds refuses the file naming its line.
+// one code a line, and a byte no code holds (a control, a tab inside a code,
+// bytes that are not UTF-8) refuses the file naming its line.
 
 #include "backoffice/stock/CollectorFile.h"
 
@@ -29,6 +30,12 @@ TEST(CollectorFile, LinesEndAtCrLfOrCrAndControlCharactersAreRefused)
         {"a control character", "789100\n789\x1b" "200\n", {}, "LINHA 2 "},
         {"DEL after CR lines", "1\r2\r3\x7f\r", {}, "LINHA 3 "},
         {"a code too long", "123456789012345678901\n", {}, "LINHA 1 "},
+        {"a TAB inside a code", "789100\n7891\t00\n", {}, "LINHA 2 DO ARQUIVO"},
+        {"the C1 control U+0085", "789100\n789200\n7893\xc2\x85" "00\n", {}, "LINHA 3 DO ARQUIVO"},
+        {"the C1 control U+009B", "\xc2\x9b" "789100\n", {}, "LINHA 1 DO ARQUIVO"},
+        {"a byte that is not UTF-8", "789100\r\n7892\xe7" "00\r\n", {}, "LINHA 2 DO ARQUIVO"},
+        {"a sequence cut short", "789100\n789200\xc3", {}, "LINHA 2 DO ARQUIVO"},
+        {"accented text is still text", "CAFÉ01\n", {u"CAFÉ01"_s}, nullptr},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(u"coletor.txt"_s);

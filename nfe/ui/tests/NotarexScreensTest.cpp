@@ -501,11 +501,15 @@ TEST_F(NotarexScreens, ANoteKeyedInTheEntryFormIsSentAndShowsGreen)
     f.cmbNatureza->setCurrentIndex(f.cmbNatureza->findData(QStringLiteral("5102")));
     f.btnTotalizar->click();
     ASSERT_TRUE(f.btnGerar->isEnabled());
+    // paid by cheque: the payment box's item is the note's payment kind
+    f.cmbPagamento->setCurrentIndex(f.cmbPagamento->findText(QStringLiteral("4 - CHEQUE")));
+    ASSERT_GE(f.cmbPagamento->currentIndex(), 0);
     responder->clear();
     f.btnGerar->click();
     ASSERT_TRUE(responder->lastText().startsWith(QStringLiteral("Arquivo gerado em: "))) << responder->texts().join(u" | ").toStdString();
     const QString file = f.generatedFile;
     const std::string xml = testpki::ReadFile(file.toStdString());
+    EXPECT_EQ(nfcetest::tag(xml, "tPag"), "02");
     const std::string key = QFileInfo(file).fileName().left(44).toStdString();
     const std::string digest = nfcetest::tag(xml, "DigestValue");
 

@@ -6,11 +6,15 @@
 #include "core/Db.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
+#include "programs/transdal/SingleInstance.h"
 #include "programs/transdal/ui/TfrmMainForm.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace transdal;
 using namespace transdalui;
@@ -124,4 +130,42 @@ TEST_F(TransdalConsoleScreen, TheConsoleHasAnIconAndNoticesWithoutATray)
     dm.notify(S("Exportação iniciada"));
     EXPECT_EQ(console.lblMainStatus->text(), S("Exportação iniciada"));
     EXPECT_FALSE(console.lblMainStatus->isHidden());
+}
+
+// A second start while the first is at its login (or any other box over the
+// console) brings that window forward, not only the console behind it.
+TEST_F(TransdalConsoleScreen, ASecondStartShowsTheWindowTheFirstIsShowing)
+{
+    Settings settings;
+    settings.ownCode = S("0001");
+    TdtmDB dm(db(), settings);
+    TfrmMainForm console(nucleo(), dm);
+    QTemporaryDir dir;
+    const QString name = S("transdal-tela-%1").arg(::getpid());
+    SingleInstance first(name, dir.path());
+    first.activated = [&] { console.bringToFront(); };
+    ASSERT_TRUE(first.claim());
+    bool seen = false, minimized = true, visible = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* login = QApplication::activeModalWidget();
+        if (!login || login == &console)
+            return;
+        seen = true;
+        login->showMinimized();
+        SingleInstance second(name, dir.path());
+        EXPECT_FALSE(second.claim());
+        EXPECT_TRUE(second.reachedFirst());
+        QElapsedTimer waited;
+        waited.start();
+        while ((login->windowState() & Qt::WindowMinimized) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        minimized = (login->windowState() & Qt::WindowMinimized) != 0;
+        visible = login->isVisible();
+        login->close();
+    });
+    // the first start opens its console: the login comes up over it
+    console.bringToFront();
+    ASSERT_TRUE(seen) << "the console opened no login";
+    EXPECT_FALSE(minimized);
+    EXPECT_TRUE(visible);
 }

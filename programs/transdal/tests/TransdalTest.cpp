@@ -140,7 +140,7 @@ TEST(TransdalPackage, NamesStampsAndSelection)
     };
     for (const Case& c : cases)
         EXPECT_EQ(packageMatches(S(c.name), S(c.from), S("0003")), c.taken) << c.name;
-    for (const char* bad : {"../x", "a/b", "a\\b", "..", "", "c:x", "x\n"})
+    for (const char* bad : {"../x", "a/b", "a\\b", "..", "", "c:x", "x\n", "x\t", "x\x7f", "x\u0081", "x\u0085", "x\u009b"})
         EXPECT_FALSE(safeEntryName(S(bad))) << bad;
     EXPECT_TRUE(safeEntryName(S("notven-vendas.xml")));
 }
@@ -164,7 +164,11 @@ TEST(TransdalPackage, RoundTripSkipsEmptyFilesAndRefusesUnsafeEntries)
     EXPECT_EQ(f.readAll(), big);
 
     // a good entry followed by a hostile one: nothing at all is written
-    for (const QByteArray& hostile : {rawEntry("../x", "evil"), rawEntry("x", "evil", "sub"), rawEntry("/etc/x", "evil")}) {
+    // a folder, a path, and the control characters C0 (TAB), DEL and C1
+    // (the bytes 0x81 and 0x8d, which Windows-1252 leaves undefined)
+    for (const QByteArray& hostile : {rawEntry("../x", "evil"), rawEntry("x", "evil", "sub"), rawEntry("/etc/x", "evil"),
+                                      rawEntry("a\tb.xml", "evil"), rawEntry("a\x7f.xml", "evil"), rawEntry("a\x81.xml", "evil"),
+                                      rawEntry("a\x8d.xml", "evil")}) {
         const QString path = dir.filePath(S("bad.datmov"));
         writeSigned(path, rawEntry("ok.xml", "fine") + hostile);
         const QString target = dir.filePath(S("t/inner"));
@@ -266,6 +270,17 @@ TEST(TransdalPackage, InflationIsBoundedAndARefusedPackageWritesNothing)
                                        + entry("d.xml", 200 << 20, filler) + entry("e.xml", 200 << 20, filler) + entry("f.xml", 200 << 20, filler)},
         {"an inflation ratio of a bomb", rawEntry("ok.xml", "fine") + entry("z.xml", zeros.size(), packed)},
         {"a stream that gives more than it claims", rawEntry("ok.xml", "fine") + entry("z.xml", 1000, packed)},
+        {"a thousand entries of 1 MiB, each at the ratio's threshold", [&] {
+             const QByteArray mib(1 << 20, 'y');
+             QByteArray stored(qsizetype(compressBound(uLong(mib.size()))), Qt::Uninitialized);
+             uLongf n = uLongf(stored.size());
+             compress2(reinterpret_cast<Bytef*>(stored.data()), &n, reinterpret_cast<const Bytef*>(mib.constData()), uLong(mib.size()), 9);
+             stored.truncate(qsizetype(n));
+             QByteArray all;
+             for (int i = 0; i < 1000; ++i)
+                 all += entry(QByteArray("e") + QByteArray::number(i) + ".xml", mib.size(), stored);
+             return all;
+         }()},
     };
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
@@ -390,6 +405,8 @@ TEST_F(TransdalRuns, ImportFollowsTheMergeRulesAndASecondImportChangesNothing)
     TImportaTabelas run = importInto(package);
     ASSERT_TRUE(run.error().isEmpty()) << run.error().toStdString();
     EXPECT_TRUE(run.summary().startsWith(S("Origem: 0001\nVendas\r\nCompras\r\n"))) << run.summary().toStdString();
+    EXPECT_TRUE(QDir(dir.filePath(S("prog"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "nothing unpacked is left: " << QDir(dir.filePath(S("prog"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(S(", ")).toStdString();
 
     EXPECT_EQ(Money::fromDb(to->value(S("SELECT Vlrnfi FROM Notven WHERE Numnfi = '200'"))), Money::fromUnits(50));
     EXPECT_EQ(Money::fromDb(to->value(S("SELECT Vlrnfi FROM Notven WHERE Numnfi = '201'"))), Money::fromUnits(1)) << "StatusEntrega 3 untouched";
@@ -502,6 +519,88 @@ TEST_F(TransdalRuns, UsersTravelOnlyToAStoreThatAcceptsThem)
     ASSERT_TRUE(all.error().isEmpty()) << all.error().toStdString();
     EXPECT_EQ(count("se_Nomope = 'ADMINISTRADOR' AND CodPerfil = '000'"), 1);
     EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbPerfilUsuarios WHERE codperfil = '009'")).toInt(), 1);
+}
+
+// A recordset goes into its table row by row, never whole: a package of
+// 2 MB holding a recordset of thirteen million rows (200 MiB) is
+// read with bounded memory (refused here by a bad value in its last row,
+// before anything is written), and nothing it unpacked is left behind.
+TEST_F(TransdalRuns, ARecordsetOfMillionsOfRowsIsReadWithBoundedMemory)
+{
+    const QString work = dir.filePath(S("grande"));
+    QDir().mkpath(work);
+    Manifest::writeStart(work + S("/config.ini"), S("0001"), S("LOJA 0001"), kStart, kEnd);
+    Manifest::setGroup(work + S("/config.ini"), Transportadora);
+    QFile ini(work + S("/config.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    QByteArray entries = rawEntry("config.ini", ini.readAll());
+
+    // the recordset's head and foot as the writer makes them
+    const schema::TableDef& t = catalogueTable(S("transportadora"));
+    writeRecordset(t, Recordset{{S("Codtrans"), S("Cep"), S("TipTransp")}, {{S("T0"), S("0"), 1}}}, work + S("/modelo.xml"));
+    QFile model(work + S("/modelo.xml"));
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    const QByteArray text = model.readAll();
+    const QByteArray head = text.left(text.indexOf("<z:row")), foot = text.mid(text.indexOf("</rs:data>"));
+    ASSERT_FALSE(head.isEmpty());
+
+    constexpr qint64 kRows = 13'000'000;
+    z_stream z{};
+    ASSERT_EQ(deflateInit(&z, 6), Z_OK);
+    QByteArray stored;
+    qint64 size = 0;
+    const auto put = [&](const QByteArray& chunk, int flush) {
+        size += chunk.size();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData()));
+        z.avail_in = uInt(chunk.size());
+        char out[65536];
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, flush);
+            stored.append(out, qsizetype(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    put(head, Z_NO_FLUSH);
+    QByteArray chunk;
+    for (qint64 i = 0; i < kRows; ++i) {
+        chunk += "<z:row Cep=\"";
+        chunk += char('0' + (i / 20) % 10);
+        chunk += "\"/>";
+        if (chunk.size() >= (1 << 20)) {
+            put(chunk, Z_NO_FLUSH);
+            chunk.clear();
+        }
+    }
+    put(chunk + "<z:row Cep=\"9\" TipTransp=\"x\"/>" + foot, Z_FINISH);
+    deflateEnd(&z);
+    ASSERT_LT(size, qint64(256) << 20);
+    // folder length, name length, name, sizes
+    const QByteArray name = "transportadora.xml";
+    QByteArray header;
+    header.append(char(0));
+    header.append(char(name.size()));
+    header.append(name);
+    for (quint32 v : {quint32(size), quint32(stored.size())})
+        for (int i = 0; i < 4; ++i)
+            header.append(char((v >> (8 * i)) & 0xff));
+    entries += header + stored;
+    stored.clear();
+    const QString package = dir.filePath(S("0001-0003-01-12-2026.datmov"));
+    writeSigned(package, entries);
+    entries.clear();
+    EXPECT_LT(QFileInfo(package).size(), 3 << 20);
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    TImportaTabelas run = importInto(package);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_TRUE(run.error().contains(S("Valor inválido \"x\" na coluna TipTransp"))) << run.error().toStdString();
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Transportadora")).toInt(), 0);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kB of peak memory spent reading the recordset";
+    EXPECT_TRUE(QDir(dir.filePath(S("prog"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "nothing unpacked is left";
 }
 
 // Each run tells the console when it starts and ends; an import the user
@@ -751,7 +850,7 @@ TEST_F(TransdalRuns, PackagesTravelThroughTheFtpAccount)
     EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven WHERE Numnfi = '200'")).toInt(), 1);
     EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(name))) << "deleted on the server after the download";
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0004-01-12-2026.datmov"))));
-    EXPECT_TRUE(QFileInfo::exists(QDir(in.programFolder).filePath(name))) << "the download stays in the program folder";
+    EXPECT_FALSE(QFileInfo::exists(QDir(in.programFolder).filePath(name))) << "a download is removed once read";
     EXPECT_GT(to->value(S("SELECT COUNT(*) FROM logTransdal WHERE operac LIKE 'Atenção: FTP sem criptografia%'")).toInt(), 0);
 
     // the download dialog's run: only the ticked names, then gone from the server
@@ -762,6 +861,9 @@ TEST_F(TransdalRuns, PackagesTravelThroughTheFtpAccount)
     EXPECT_TRUE(console.downloadAndImport({S("0001-0003-03-12-2026.datmov")}, S("MARIA"), in.programFolder).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(S("0001-0003-03-12-2026.datmov"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0003-02-12-2026.datmov"))));
+    // nothing downloaded or unpacked is left in the program folder
+    EXPECT_TRUE(QDir(in.programFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << QDir(in.programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(S(", ")).toStdString();
 }
 
 namespace {

@@ -505,6 +505,14 @@ void TfrmMainForm::bringToFront()
     show();
     raise();
     activateWindow();
+    // a dialog open over the console (the login, a question, a run's box)
+    // is what the user has to answer: it comes forward too
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->setWindowState((modal->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        modal->show();
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void TfrmMainForm::notify(const QString& text)

@@ -19,13 +19,26 @@ inline const QString kFixture = QStringLiteral(XMPORTA_TEST_DATA) + QStringLiter
 
 struct Notes {
     QString good, changedValue, foreignNamespace, noNamespace, withoutProtocol, negative;
+    // re-signed with a certificate of another CNPJ, and with one out of its
+    // validity on the issue date
+    QString otherCompany, outOfValidity;
+    // the protocol signed by SEFAZ, as it is and with its text changed after
+    QString protocolSigned, protocolChanged;
 };
 
 // The supplier's processed NF-e (an nfeProc) signed again with its
-// certificate, made by the test authority in folder.
-inline std::string signedBySupplier(const std::string& xml, const std::string& folder)
+// certificate, made by the test authority in folder (valid from eleven
+// years back, so on the fixture's issue date too); or with another one.
+struct Signer {
+    std::string holder = "CONFECCOES PAULISTA SA";
+    std::string cnpj = "77888999000181";
+    int fromDays = -4000;
+    int toDays = 365;
+};
+
+inline std::string signedBySupplier(const std::string& xml, const std::string& folder, const Signer& s = {})
 {
-    const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", "CONFECCOES PAULISTA SA", "77888999000181");
+    const testpki::Certificate c = testpki::Make(folder, "fornecedor", "senha", s.holder, s.cnpj, s.fromDays, s.toDays);
     FscDFeSSL::TDFeSSL ssl;
     ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
     ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
@@ -39,6 +52,26 @@ inline std::string signedBySupplier(const std::string& xml, const std::string& f
     if (signedNote.rfind("<?xml", 0) == 0)
         signedNote.erase(0, signedNote.find("?>") + 2);
     return xml.substr(0, from) + signedNote + xml.substr(to);
+}
+
+// The protocol of a processed note signed as SEFAZ signs it, with a
+// certificate of the test authority.
+inline std::string withSignedProtocol(const std::string& xml, const std::string& folder)
+{
+    const testpki::Certificate c = testpki::Make(folder, "sefaz", "senha", "SECRETARIA DA FAZENDA", "46377222000129");
+    FscDFeSSL::TDFeSSL ssl;
+    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    ssl.SetArquivoPFX(c.pfxPath);
+    ssl.SetSenha("senha");
+    const size_t from = xml.find("<protNFe"), to = xml.find("</protNFe>") + 10;
+    std::string prot = xml.substr(from, to - from);
+    prot.replace(prot.find("<protNFe "), 9, "<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" ");
+    prot.replace(prot.find("<infProt>"), 9, "<infProt Id=\"ID135190009876543\">");
+    std::string signedProt = ssl.SignXml(prot, "protNFe", "infProt");
+    if (signedProt.rfind("<?xml", 0) == 0)
+        signedProt.erase(0, signedProt.find("?>") + 2);
+    return xml.substr(0, from) + signedProt + xml.substr(to);
 }
 
 inline const Notes& notes()
@@ -63,6 +96,17 @@ inline const Notes& notes()
         const size_t prot = good.find("<protNFe"), protEnd = good.find("</protNFe>") + 10;
         out.withoutProtocol = write("semprot.xml", good.substr(0, prot) + good.substr(protEnd), {});
         out.negative = write("negativa.xml", good, {{"<qCom>20.0000</qCom>", "<qCom>-20.0000</qCom>"}});
+        const std::string fixture = testpki::ReadFile(kFixture.toStdString());
+        const std::string changed = [&] {
+            std::string t = fixture;
+            t.replace(t.find("<vUnCom>12.5000000000</vUnCom>"), 30, "<vUnCom>0.0100000000</vUnCom>");
+            return t;
+        }();
+        out.otherCompany = write("outra.xml", signedBySupplier(changed, folder, {"QUALQUER PESSOA", "11222333000181"}), {});
+        out.outOfValidity = write("vencido.xml", signedBySupplier(fixture, folder, {.fromDays = -30}), {});
+        const std::string protocol = withSignedProtocol(good, folder);
+        out.protocolSigned = write("protassinado.xml", protocol, {});
+        out.protocolChanged = write("protalterado.xml", protocol, {{"<cStat>100</cStat>", "<cStat>150</cStat>"}});
         return out;
     }();
     return n;

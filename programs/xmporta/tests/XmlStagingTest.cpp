@@ -217,6 +217,11 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
         {"another namespace", notes().foreignNamespace, false, "não é uma NF-e"},
         {"no namespace", notes().noNamespace, false, "não é uma NF-e"},
         {"a negative quantity", notes().negative, false, "negativo"},
+        {"changed and signed with another company's certificate", notes().otherCompany, true,
+         "do CNPJ 11222333000181 (C=BR, O=ICP-Brasil, CN=QUALQUER PESSOA:11222333000181), não da raiz do CNPJ 77888999000181"},
+        {"signed with a certificate not valid on the issue date", notes().outOfValidity, true,
+         "não era válido na emissão (2019-12-03T09:15:00-03:00"},
+        {"a signed protocol changed after its signature", notes().protocolChanged, true, "a assinatura do protocolo não confere"},
     };
     for (const auto& c : cases) {
         responder->clear();
@@ -231,12 +236,14 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), 0) << c.what;
     }
 
-    // the signed note loads without a question
-    responder->clear();
-    xmporta::XmlStaging good(db, true);
-    ASSERT_TRUE(good.LoadNote(notes().good));
-    EXPECT_TRUE(good.Unverified().isEmpty()) << good.Unverified().toStdString();
-    EXPECT_TRUE(responder->texts().filter(xmporta::texts::Unverified).isEmpty());
+    // the signed note loads without a question, and so does one whose protocol carries its own good signature
+    for (const QString& file : {notes().good, notes().protocolSigned}) {
+        responder->clear();
+        xmporta::XmlStaging good(db, true);
+        ASSERT_TRUE(good.LoadNote(file)) << file.toStdString();
+        EXPECT_TRUE(good.Unverified().isEmpty()) << good.Unverified().toStdString();
+        EXPECT_TRUE(responder->texts().filter(xmporta::texts::Unverified).isEmpty());
+    }
 
     // the user's explicit choice keeps a changed note, and its purchase note says so
     xmporta::XmlStaging kept(db, false);
@@ -246,6 +253,14 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
     complete(kept);
     ASSERT_TRUE(kept.Save().noteWritten);
     EXPECT_TRUE(db::scalar(db, u"SELECT InfAdicional5 FROM Notven WHERE Status = 3"_s).toString().startsWith(xmporta::texts::UnverifiedMark));
+
+    // a note signed by someone else is kept only the same way, with its reason
+    responder->clear();
+    xmporta::XmlStaging foreign(db, true);
+    responder->yes();
+    ASSERT_TRUE(foreign.LoadNote(notes().otherCompany));
+    EXPECT_EQ(responder->texts().filter(xmporta::texts::Unverified).size(), 1);
+    EXPECT_TRUE(foreign.Unverified().contains(u"não da raiz do CNPJ 77888999000181"_s)) << foreign.Unverified().toStdString();
 }
 
 TEST_F(XmlStagingTest, PricingEdits)
