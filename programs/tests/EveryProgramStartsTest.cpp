@@ -38,7 +38,7 @@ const Program kPrograms[] = {
     // the attendance programs warn first of the workstation's sale CFOP a
     // new database lacks, or ask the login or the shift
     {"clivora", "^(QMessageBox \\|.*CFOP\\) DE VENDA INV|TfrmLogin \\||TfrmDlgMovCaixaLoja \\||attendanceui::TfrmOrcamento \\|)"},
-    {"tactivo", "^(QMessageBox \\|.*CFOP\\) DE VENDA INV|TfrmLogin \\||TfrmDlgMovCaixaLoja \\||tactivoui::TfrmOrcamento \\|)"},
+    {"tactivo", "^(QMessageBox \\|.*INVALID FISCAL OPERATING CODE \\(CFOP\\)|TfrmLogin \\||TfrmDlgMovCaixaLoja \\||tactivoui::TfrmOrcamento \\|)"},
     {"cupomar", "^QMessageBox \\|.*\\| EMITENTE NÃO CADASTRADA!"},
     {"notarex", "^nfceui::TfrmLoginNFCe \\|"},
     {"livrofix", "^spedappui::TfrmSpedFiscal \\|"},

@@ -1147,7 +1147,11 @@ TEST_F(TillSaleEnd, TheSnackSectorStockIsZeroedThroughAConfirmedInventory)
     ASSERT_TRUE(startSelling());
     EXPECT_TRUE(fiscalmenu::ZeroSnackSectorStock(nucleo(), QStringLiteral("CAIXA"), QStringLiteral("ADMIN")).isEmpty());
     insertRow(QStringLiteral("Grupos"), {{QStringLiteral("Codgrp"), QStringLiteral("000009")}, {QStringLiteral("Desgrp"), QStringLiteral("SALGADOS")}});
-    sql(QStringLiteral("update Linhas set Codgrp = '000009' where Codlin = (select Codlin from Prodto where Codprd = '000123')"));
+    // the inventory counts a line with its brand, department and sector
+    insertRow(QStringLiteral("Marcas"), {{QStringLiteral("Codmar"), QStringLiteral("0001")}, {QStringLiteral("Descri"), QStringLiteral("CASA")}});
+    insertRow(QStringLiteral("Segmento"), {{QStringLiteral("Codseg"), QStringLiteral("01")}, {QStringLiteral("Nomseg"), QStringLiteral("LANCHONETE")}});
+    sql(QStringLiteral("update Linhas set Codgrp = '000009', Codmar = '0001', Codseg = '01' "
+                       "where Codlin = (select Codlin from Prodto where Codprd = '000123')"));
     sql(QStringLiteral("update Estoq set PrecoCompra = 5"));
     ASSERT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(50));
     const QString number = fiscalmenu::ZeroSnackSectorStock(nucleo(), QStringLiteral("CAIXA"), QStringLiteral("ADMIN"));
