@@ -20,6 +20,7 @@
 #include "report/PageOutput.h"
 #include "report/ReportDocument.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -161,7 +162,12 @@ TEST_F(VestraneSaleScreens, TheInventoryDialogsGroupingsAndTheFiscalBookWithoutS
         EXPECT_TRUE(p.second.contains(u"Tot.Venda"_s));
         EXPECT_TRUE(p.second.contains(u"BLUSA"_s));
     }
-    EXPECT_EQ(previews[0].second, previews[1].second);
+    // the same summary twice (the printing time may fall a second apart)
+    const auto withoutTime = [](QStringList texts) {
+        texts.removeIf([](const QString& t) { return QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"_s).match(t).hasMatch(); });
+        return texts;
+    };
+    EXPECT_EQ(withoutTime(previews[0].second), withoutTime(previews[1].second));
 
     // "Fiscal": only store and number count; no Sintegra file is written
     EXPECT_FALSE(w->writesSintegraFile);
