@@ -40,6 +40,25 @@ void leave(QWidget* w)
 
 } // namespace
 
+// A screen of 1366 x 768 shows the whole dialog: the last rows of each half
+// and the two buttons.
+TEST(PriceFormationForm, FitsAScreenOf1366By768)
+{
+    PriceFormationValues values;
+    TfrmFormaPrecoConstrucao form(values);
+    form.QDialog::show();
+    QApplication::processEvents();
+    EXPECT_LE(form.frameGeometry().height(), 768 - 40);   // below the task bar
+    EXPECT_LE(form.frameGeometry().width(), 1366);
+    const QRect inside = form.rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{form.field(F::ePrecoaVista), form.field(F::ePrecoaPrazo), form.field(F::ePrecoReal),
+                                                       form.bConfirmar, form.bSair}) {
+        ASSERT_NE(w, nullptr);
+        const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inside.contains(at)) << w->objectName().toStdString();
+    }
+}
+
 TEST(PriceFormationForm, TypedFieldsWorkOutThePricesAndConfirm)
 {
     ScopedResponder responder;
