@@ -504,13 +504,14 @@ const Catalogue& Catalogue::atBuild(int build)
 
 void Catalogue::removeLaterColumns(int build)
 {
-    // the columns the rungs of build 1600 and 2000 add with first values
-    // of their own
+    // the columns the rungs of builds 1600, 2000 and the sprints of 2500
+    // add with first values of their own
     struct Column { int build; const char* table; const char* column; };
     static const Column later[] = {
         {1600, "tbContas01", "idxcr0"},   {1600, "tbContas01", "Saldo"},    {2000, "tbConversaoUND", "Codprd"},
         {2000, "tbPCP01", "idEstoque"},   {2000, "tbPCP02", "vlrCusto"},    {2000, "tbPCP02", "totCusto"},
-        {2000, "tbPCP02", "vlrVenda"},    {2000, "tbPCP02", "totVenda"},
+        {2000, "tbPCP02", "vlrVenda"},    {2000, "tbPCP02", "totVenda"},    {2500, "Prodto", "kit"},
+        {2500, "Prodto", "DecomporNaVenda"}, {2500, "Iteven", "CSTICMS"},
     };
     for (const Column& a : later)
         if (a.build >= build)

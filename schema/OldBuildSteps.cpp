@@ -239,6 +239,30 @@ void TdmAtualiza2::addColumnsWithFirstValues()
                         .arg(u8(total), toCents(QStringLiteral("(COALESCE(%1, 0) * COALESCE(QtdProduzido, 0) / 10000)").arg(u8(unit)))));
             });
     }
+    addSprintColumnsWithFirstValues(first);
+}
+
+void TdmAtualiza2::addSprintColumnsWithFirstValues(int first)
+{
+    // sprint 12: the kit and decomposition flags move from the line to its
+    // products; sprint 15: a sale item's tax situation is its product's
+    if (first <= 5)
+        for (const auto& [column, progress] : {std::pair{"kit", "Adicionando: Prodto.kit"},
+                                               std::pair{"DecomporNaVenda", "Adicionando Prodto.DecomporNaVenda"}})
+            addColumnWithFirstValues(u8("Prodto"), u8(column), u8(progress), {u8("Codlin")}, [&] {
+                if (!has(u8("Linhas"), u8(column)))
+                    return;
+                run(QStringLiteral("UPDATE Prodto SET %1 = COALESCE((SELECT MIN(l.%1) FROM Linhas l WHERE l.Codlin = Prodto.Codlin), 0)")
+                        .arg(u8(column)));
+                say(u8("Excluindo: Linhas.") + u8(column) + u8("."));
+                ops::DropColumn(m_db, u8("Linhas"), u8(column));
+            });
+    addColumnWithFirstValues(u8("Iteven"), u8("CSTICMS"), u8("Adicionando: Iteven.CSTICMS"), {u8("codigopadrao")}, [&] {
+        if (!has(u8("Prodto"), u8("CSTICMS")) || !has(u8("Prodto"), u8("Cod_Produto")))
+            return;
+        say(u8("Atualizando: Iteven.CSTICMS"));
+        run(QStringLiteral("UPDATE Iteven SET CSTICMS = (SELECT MIN(p.CSTICMS) FROM Prodto p WHERE p.Cod_Produto = Iteven.codigopadrao)"));
+    });
 }
 
 void TdmAtualiza2::addColumnWithFirstValues(const QString& table, const QString& column, const QString& progress,

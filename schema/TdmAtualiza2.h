@@ -124,6 +124,7 @@ private:
     void addColumnWithFirstValues(const QString& table, const QString& column, const QString& progress,
                                   const QStringList& needs, const std::function<void()>& fill);
     QString computerParameter(const QString& column);
+    void addSprintColumnsWithFirstValues(int first);
     void build500LinesAndProducts();
     void removeOldOperationCodes();
     void copyInternalProductCodes();

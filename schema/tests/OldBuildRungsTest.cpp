@@ -92,7 +92,15 @@ void fillBuild1600(QSqlDatabase d)
     // the internal product code became required at build 2000
     for (const char* t : {"Prodto", "Estoq"})
         ops::AlterColumnDeclared(d, QString::fromLatin1(t), u"Cod_Produto varchar(10) NULL"_s);
-    db::exec(d, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin) VALUES ('P1', '0001', 'L1'), ('P2', NULL, 'L1')"_s);
+    // the kit and decomposition flags were the line's
+    ops::AddColumnDeclared(d, u"Linhas"_s, u"kit bit NOT NULL DEFAULT 0"_s);
+    ops::AddColumnDeclared(d, u"Linhas"_s, u"DecomporNaVenda bit NOT NULL DEFAULT 0"_s);
+    db::exec(d, u"INSERT INTO Linhas (Codlin, Nomlin, kit, DecomporNaVenda) VALUES ('L1', 'KIT', 1, 0), ('L2', 'AVULSO', 0, 1)"_s);
+    db::exec(d, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, CSTICMS) VALUES ('P1', '0001', 'L1', '060'), ('P2', NULL, 'L1', '000'), "
+                "('P3', '0003', 'L2', '000')"_s);
+    db::exec(d, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd, codigopadrao) VALUES "
+                "('000001', ?, '01', 1, 1, 'P1', '0001'), ('000001', ?, '01', 1, 2, 'P9', '0009')"_s,
+             {QDateTime(QDate(2017, 6, 1), QTime(0, 0)), QDateTime(QDate(2017, 6, 1), QTime(0, 0))});
     db::exec(d, u"INSERT INTO Estoq (Codprd, Codloj, Codlin, Cod_Produto, PrecoCompra, PrecoVenda) VALUES "
                 "('P1', '02', 'L1', '0001', ?, ?), ('P1', '01', 'L1', NULL, ?, ?), ('P2', '01', 'L1', '0002', ?, ?)"_s,
              {raw(23450), m(5), m(1), m(2), m(1), m(2)});
@@ -273,6 +281,12 @@ TEST_F(OldBuildRungs, Build2000FillsProductsStoresAndProductionValues)
         {"product's code from its stock", "SELECT Cod_Produto FROM Prodto WHERE Codprd = 'P2'", u"0002"_s},
         {"stock's code from its product", "SELECT Cod_Produto FROM Estoq WHERE Codprd = 'P1' AND Codloj = '01'", u"0001"_s},
         {"plan's store", "SELECT idEstoque FROM tbPCP01", u"03"_s},
+        // the flags of the products' lines, the item's tax situation of its product
+        {"kit of the line", "SELECT kit FROM Prodto WHERE Codprd = 'P1'", u"1"_s},
+        {"decomposition of the line", "SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'P3'", u"1"_s},
+        {"no kit", "SELECT kit FROM Prodto WHERE Codprd = 'P3'", u"0"_s},
+        {"item's tax situation", "SELECT CSTICMS FROM Iteven WHERE Codprd = 'P1'", u"060"_s},
+        {"item of no product", "SELECT CSTICMS FROM Iteven WHERE Codprd = 'P9'", u"NULL"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(QString::fromLatin1(c.sql)), c.expected) << c.what;
@@ -286,7 +300,10 @@ TEST_F(OldBuildRungs, Build2000FillsProductsStoresAndProductionValues)
         EXPECT_EQ(Money::fromDb(r->value(2)).toDecimalString(2), QString::fromLatin1(c.totalCost)) << c.item;
         EXPECT_EQ(Money::fromDb(r->value(3)).toDecimalString(2), QString::fromLatin1(c.totalPrice)) << c.item;
     }
-    for (const char* t : {"tabela: tbConversaoUND.Codprd", "tabela: tbPCP01.idEstoque", "tabela: tbPCP02.vlrCusto",
+    EXPECT_FALSE(ops::ColumnExists(db, u"Linhas"_s, u"kit"_s));
+    EXPECT_FALSE(ops::ColumnExists(db, u"Linhas"_s, u"DecomporNaVenda"_s));
+    for (const char* t : {"Adicionando: Prodto.kit", "Excluindo: Linhas.kit.", "Atualizando: Iteven.CSTICMS",
+                          "tabela: tbConversaoUND.Codprd", "tabela: tbPCP01.idEstoque", "tabela: tbPCP02.vlrCusto",
                           "tabela: tbPCP02.totVenda", "tabela: Prodto.Cod_produto", "tabela: Estoq.Cod_produto"})
         EXPECT_TRUE(log.contains(QString::fromLatin1(t))) << t;
 }
