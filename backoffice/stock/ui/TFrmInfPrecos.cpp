@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <span>
+
 using namespace Qt::StringLiterals;
 using Fields = PriceInformation::Fields;
 
@@ -92,7 +95,11 @@ TFrmInfPrecos::TFrmInfPrecos(PriceFormationValues& values, QWidget* parent) : QD
         m_edits.insert(e->objectName(), e);
         return e;
     };
-    QGridLayout* grid = stockui::pricingRows(this, kRows, edit);
+    // the acquisition half down to its price at the left, the sale at its right
+    const std::size_t acquisition = std::size_t(std::find_if(std::begin(kRows), std::end(kRows), [](const Row& r) {
+                                                    return QLatin1StringView(r.value.name) == QLatin1StringView("ePrecoReal");
+                                                }) - std::begin(kRows)) + 1;
+    QHBoxLayout* grid = stockui::pricingHalves(this, std::span<const Row>(kRows), acquisition, edit);
     stockui::confirmAndLeave(this, bConfirmar, bSair);
     connect(bConfirmar, &QPushButton::clicked, this, [this] {
         if (!readFields())

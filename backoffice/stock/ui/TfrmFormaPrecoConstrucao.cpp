@@ -102,12 +102,7 @@ TfrmFormaPrecoConstrucao::TfrmFormaPrecoConstrucao(PriceFormationValues& values,
     // the sale half at its right: the rows fit a screen of 768 lines
     const std::size_t acquisition =
         std::size_t(std::find_if(std::begin(kRows), std::end(kRows), [](const Row& r) { return r.value == F::ePrecoReal; }) - std::begin(kRows)) + 1;
-    auto* grid = new QHBoxLayout;
-    grid->addLayout(stockui::pricingRows(this, std::span<const Row>(kRows, acquisition), edit), 0);
-    grid->addSpacing(16);
-    QGridLayout* sale = stockui::pricingRows(this, std::span<const Row>(kRows).subspan(acquisition), edit);
-    sale->setRowStretch(sale->rowCount(), 1);
-    grid->addLayout(sale, 0);
+    QHBoxLayout* grid = stockui::pricingHalves(this, std::span<const Row>(kRows), acquisition, edit);
     stockui::confirmAndLeave(this, bConfirmar, bSair);
     connect(bConfirmar, &QPushButton::clicked, this, [this] {
         if (!readFields())

@@ -59,6 +59,23 @@ TEST(PriceFormationForm, FitsAScreenOf1366By768)
     }
 }
 
+TEST(PriceInformationForm, FitsAScreenOf1366By768)
+{
+    PriceFormationValues values;
+    TFrmInfPrecos form(values);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LE(form.frameGeometry().height(), 768 - 40);
+    EXPECT_LE(form.frameGeometry().width(), 1366);
+    const QRect inside = form.rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{form.field(u"ePrecoSemLucro"_s), form.field(u"ePrecoReal"_s), form.bConfirmar,
+                                                       form.bSair}) {
+        ASSERT_NE(w, nullptr);
+        const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inside.contains(at)) << w->objectName().toStdString();
+    }
+}
+
 TEST(PriceFormationForm, TypedFieldsWorkOutThePricesAndConfirm)
 {
     ScopedResponder responder;
