@@ -694,9 +694,48 @@ void TdmAtualiza2::AtualizarBuild1600()
         if (has(u8(table), QStringLiteral("Qtd")))
             step(u8(text), [&] { run(QStringLiteral("DELETE FROM %1 WHERE Qtd = 0").arg(u8(table))); });
     step(u8("tabela: Grupos.Margem"), [&] { fillNulls(QStringLiteral("Grupos"), QStringLiteral("Margem"), 0); });
+    widenCustomerCodes();
+    if (has(QStringLiteral("Iteven"), QStringLiteral("Margem")) && has(QStringLiteral("Iteven"), QStringLiteral("prccus"))
+        && has(QStringLiteral("Iteven"), QStringLiteral("prcven")))
+        step(u8("tabela: Iteven.Margem"), [&] {
+            // an item without its margin: sale over cost, in percent (value
+            // x 10000 both ways, half away from zero)
+            run(QStringLiteral("UPDATE Iteven SET Margem = CASE WHEN prcven >= prccus THEN ((prcven - prccus) * 1000000 + prccus / 2) / prccus "
+                               "ELSE -(((prccus - prcven) * 1000000 + prccus / 2) / prccus) END WHERE COALESCE(Margem, 0) = 0 AND prccus > 0 "
+                               "AND prcven IS NOT NULL"));
+        });
     // fiscal: the operation codes without their full stops, the old
     // three-digit ones gone
     removeOldOperationCodes();
+}
+
+void TdmAtualiza2::widenCustomerCodes()
+{
+    // A customer code of six characters (the store, four digits) becomes
+    // the ten of today: the store, "0000" and the same digits, in the
+    // register and in every row that names the customer; a document only
+    // when it is a sale, a work line never. One transaction for them all.
+    struct Code { const char* table; const char* column; const char* where; };
+    const Code codes[] = {
+        {"Clientes", "Codcli", ""}, {"Clientes", "CodAss", ""}, {"tbClienteBonus", "idCliente", ""},
+        {"tbClienteVeiculo", "idCliente", ""}, {"tbPrecoporCliente", "Codcli", ""}, {"Notven3", "Codcli", ""},
+        {"Notven", "Codcli", " AND Status = 1"}, {"Iteven", "Codcli", ""}, {"tbContas01", "Codcli", ""}, {"tbContas00", "Codcli", ""},
+        {"tbContasReceber", "Codcli", ""}, {"tbBoleto", "idSacado", ""},
+    };
+    step(u8("tabela: Clientes.Codcli"), [&] {
+        for (const Code& c : codes) {
+            const QString table = u8(c.table), column = u8(c.column);
+            if (!has(table, column))
+                continue;
+            const QString wide = QStringLiteral("substr(%1, 1, 2) || '0000' || substr(%1, 3, 4)").arg(column);
+            // the register keeps a code whose wide form another customer has
+            const QString free = table == u8("Clientes") && column == u8("Codcli")
+                                     ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Clientes o WHERE o.Codcli = %1)")
+                                           .arg(QStringLiteral("substr(Clientes.Codcli, 1, 2) || '0000' || substr(Clientes.Codcli, 3, 4)"))
+                                     : QString();
+            run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE length(%2) = 6%4%5").arg(table, column, wide, u8(c.where), free));
+        }
+    });
 }
 
 void TdmAtualiza2::removeOldOperationCodes()

@@ -127,6 +127,7 @@ private:
     void addSprintColumnsWithFirstValues(int first);
     void build500LinesAndProducts();
     void removeOldOperationCodes();
+    void widenCustomerCodes();
     void copyInternalProductCodes();
     void renumberReceivableKeys();
     void stripProductCodeBlanks();

@@ -78,6 +78,14 @@ void fillBuild500(QSqlDatabase d)
     db::exec(d, u"DELETE FROM Natureza"_s);
     db::exec(d, u"INSERT INTO Natureza (CFOP, NATUREZA, TIPO) VALUES ('DEV', 'MINHA DEVOLUCAO', 'E'), ('510', 'VENDA ANTIGA', 'S'), "
                 "('5.102', 'VENDA COM PONTO', 'S'), ('5.933', 'SERVICO', 'S')"_s);
+    // customers of six characters, their sales, returns and items
+    db::exec(d, u"INSERT INTO Clientes (Codcli, Nomcli) VALUES ('010025', 'ANA'), ('0100000031', 'RUI'), ('0100027', 'LIA')"_s);
+    for (const auto& [number, status] : {std::pair{"000010", 1}, std::pair{"000011", 2}})
+        db::exec(d, u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Cancelado, Codcli) VALUES (?, ?, '01', ?, 0, '010025')"_s,
+                 {QString::fromLatin1(number), day, status});
+    db::exec(d, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd, Quanti, prccus, prcven, Margem, Codcli) "
+                "VALUES ('000010', ?, '01', 1, 1, 'P1', ?, ?, ?, ?, '010025')"_s,
+             {day, m(1), m(4), m(10), m(0)});
     db::exec(d, u"UPDATE tbFiscalNCM SET descricao = '' WHERE NCM = '01012100'"_s);
     db::exec(d, u"INSERT INTO tbFiscalNCM (NCM, descricao) VALUES ('01019999', 'DA LOJA')"_s);
 }
@@ -256,6 +264,19 @@ TEST_F(OldBuildRungs, Build1600LinksInstalmentsFillsBalancesAndCleansTheCodes)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Natureza WHERE CFOP = '5102'"_s).toInt(), 1);
     EXPECT_EQ(text(u"SELECT NATUREZA FROM Natureza WHERE CFOP = '5933'"_s), u"SERVICO"_s);
     EXPECT_TRUE(log.contains(u"Removendo CFOPs Antigas"_s));
+
+    // six-character customer codes widened; a sale's, not another document's
+    struct Case { const char* what; const char* sql; QString expected; };
+    const Case cases[] = {
+        {"register", "SELECT COUNT(*) FROM Clientes WHERE Codcli IN ('0100000025', '0100000031', '0100027')", u"3"_s},
+        {"sale", "SELECT Codcli FROM Notven WHERE Numnfi = '000010'", u"0100000025"_s},
+        {"other document", "SELECT Codcli FROM Notven WHERE Numnfi = '000011'", u"010025"_s},
+        {"item", "SELECT Codcli FROM Iteven", u"0100000025"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QString::fromLatin1(c.sql)), c.expected) << c.what;
+    // an item's margin from its cost and price
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Margem FROM Iteven"_s)).toDecimalString(2), u"150.00"_s);
 
     // the NCM table: an empty description filled, the shop's own code kept
     EXPECT_EQ(text(u"SELECT descricao FROM tbFiscalNCM WHERE NCM = '01012100'"_s), u"Reprodutores de raça pura"_s);
