@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,6 +281,17 @@ TEST_F(StockForms, FilterDialogChecksItsBoxesAndWritesTheValues)
     {
         TfrmFiltroProdutoSimples form(nucleo(), values);
         EXPECT_EQ(form.windowTitle(), u"FILTRO DE PRODUTOS"_s);
+        // the groups the boxes enable, with their titles and the captions of their fields
+        QStringList groups, captions;
+        for (const QGroupBox* g : form.findChildren<QGroupBox*>())
+            groups << g->title();
+        for (const QLabel* l : form.findChildren<QLabel*>())
+            captions << l->text();
+        for (const QString& g : {u"CÓDIGO"_s, u"PREÇO COMPRA"_s, u"PREÇO VENDA"_s, u"SETOR"_s, u"ESTABELECIMENTOS"_s})
+            EXPECT_TRUE(groups.contains(g)) << g.toStdString();
+        EXPECT_EQ(captions.count(u"DE"_s), 4);
+        EXPECT_EQ(captions.count(u"ATÉ"_s), 4);
+        EXPECT_TRUE(captions.contains(u"NCM"_s) && captions.contains(u"CST"_s));
         EXPECT_TRUE(form.box(B::Purchase)->isChecked());
         EXPECT_TRUE(form.edCompra2->isEnabled());
         EXPECT_FALSE(form.box(B::Code)->isChecked());
