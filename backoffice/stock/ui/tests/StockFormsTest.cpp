@@ -162,6 +162,19 @@ TEST(PricingForms, TheDecimalKeyFollowsTheWorkstationsParameter)
     EXPECT_EQ(typed(formation, formation.field(F::ePrecoaVista), u'.'), u"1.5"_s);
 }
 
+// Deductions show their thousands; the acquisition price and the
+// inventory price do not.
+TEST(PriceInformationForm, EachFieldShowsItsMask)
+{
+    PriceFormationValues values;
+    values.initialPrice = Money::fromUnits(123456);
+    values.commercialDiscount = Money::fromUnits(10);
+    TFrmInfPrecos form(values);
+    EXPECT_EQ(form.field(u"eDescComl"_s)->text(), u"12.345,6000"_s);
+    EXPECT_EQ(form.field(u"ePrecoInv"_s)->text(), u"111110,4000"_s);
+    EXPECT_EQ(form.field(u"ePrecoReal"_s)->text(), u"111110,4000"_s);
+}
+
 TEST(PriceInformationForm, ATargetProfitGivesThePriceAndConfirms)
 {
     ScopedResponder responder;
