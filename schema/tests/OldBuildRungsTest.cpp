@@ -352,13 +352,41 @@ TEST_F(OldBuildRungs, Build420FillsEachCodeOfTheFiscalStockInAStepOfItsOwn)
     open(u"rungs-build-420"_s, [](QSqlDatabase d) {
         fillBuild420(d);
         addSnapshotColumns(d);
-        db::exec(d, u"INSERT INTO tbFiscalEstoque (Codprd, Codloj, Data, Qtd) VALUES ('P1', '01', ?, ?)"_s,
-                 {QDateTime(QDate(2014, 6, 1), QTime(0, 0)), m(2)});
+        const QDateTime t(QDate(2014, 6, 1), QTime(0, 0));
+        db::exec(d, u"INSERT INTO tbFiscalEstoque (Codprd, Codloj, Data, Qtd) VALUES ('P1', '01', ?, ?)"_s, {t, m(2)});
+        // notes without a series, an operation code with its full stop,
+        // items without their issuer (the tables of that build had no keys)
+        for (const auto& [table, column] : {std::pair{"tbNFe", "Ser_NFe varchar(50) NULL"}, std::pair{"tbNFeItem", "Doc_Emit varchar(50) NULL"},
+                                            std::pair{"tbNFCe", "SERIE varchar(3) NULL"}, std::pair{"tbNFCeItem", "serie varchar(50) NULL"},
+                                            std::pair{"tbNFCeItem", "doc_emit varchar(50) NULL"}}) {
+            ops::DropKeyConstraints(d, QString::fromLatin1(table));
+            ops::AlterColumnDeclared(d, QString::fromLatin1(table), QString::fromLatin1(column));
+        }
+        db::exec(d, u"INSERT INTO tbNFe (Doc_Emit, Amb_NFe, Ser_NFe, Num_NFe, CFOP_NFe, Emt_NFe, Num_Doc, Tip_Doc, DOC_Dest, Path_NFe) VALUES "
+                    "('E1', '2', NULL, '1', '5.102', ?, '1', 'S', 'D1', 'a.xml'), ('E1', '2', '001', '2', '5102', ?, '2', 'S', 'D1', 'b.xml')"_s,
+                 {t, t});
+        db::exec(d, u"INSERT INTO tbNFeItem (Doc_Emit, Amb_NFe, Ser_NFe, Num_Nfe, Item, Codigo) VALUES (NULL, '2', '001', '2', 1, 'P1')"_s);
+        db::exec(d, u"INSERT INTO tbNFCe (Doc_Emit, ambiente, SERIE, NUMNFCE, Data, PATH) VALUES ('E1', '2', NULL, '7', ?, 'c.xml')"_s, {t});
+        db::exec(d, u"INSERT INTO tbNFCeItem (doc_emit, ambiente, serie, numnfce, item, CODPRD) VALUES (NULL, '2', NULL, '7', 1, 'P1')"_s);
     });
     const QStringList log = update(db);
     for (const char* t : {"codlin", "codfab", "codmar", "codseg", "codgrp", "codmod"})
         EXPECT_EQ(log.count(u"tbEstoqueFiscal: Atualizando %1 nulos."_s.arg(QString::fromLatin1(t))), 1) << t;
     EXPECT_EQ(text(u"SELECT Codlin || Codfab || Codmar || Codseg || Codgrp || Codmod FROM tbFiscalEstoque"_s), u"L1F1M1S1G1MD1"_s);
+    struct Case { const char* what; const char* sql; QString expected; };
+    const Case cases[] = {
+        {"series of a note", "SELECT Ser_NFe FROM tbNFe WHERE Num_NFe = '1'", u"001"_s},
+        {"operation without its full stop", "SELECT CFOP_NFe FROM tbNFe WHERE Num_NFe = '1'", u"5102"_s},
+        {"operation kept", "SELECT CFOP_NFe FROM tbNFe WHERE Num_NFe = '2'", u"5102"_s},
+        {"item's issuer from its note", "SELECT Doc_Emit FROM tbNFeItem", u"E1"_s},
+        {"series of an NFC-e", "SELECT SERIE FROM tbNFCe", u"001"_s},
+        {"series of its item", "SELECT serie FROM tbNFCeItem", u"001"_s},
+        {"NFC-e item's issuer", "SELECT doc_emit FROM tbNFCeItem", u"E1"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QString::fromLatin1(c.sql)), c.expected) << c.what;
+    for (const char* t : {"tabela: tbNFe.CFOP_NFe", "tabela: tbNFCe.Serie", "tabela: tbNFeItem.Doc_Emit", "tabela: tbNFCeItem.Doc_Emit"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(t))) << t;
 }
 
 } // namespace
