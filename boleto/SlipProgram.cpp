@@ -117,13 +117,18 @@ QString SlipProgram::BaseFolder() const
 void SlipProgram::LoadRecords()
 {
     m_config = m_data.CarregarConfiguracao();
+    // the load has just said the configuration is missing
+    m_missingShown = !m_config.exists;
     m_company = m_data.CarregarEmpresa(m_nucleo);
 }
 
 bool SlipProgram::ConfigurarComponenteBoleto()
 {
     if (!m_config.exists) {
-        prompts::warning(u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s);
+        // said once: not again right after the load that said it
+        if (!m_missingShown)
+            prompts::warning(u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s);
+        m_missingShown = false;
         return false;
     }
     const auto tipo = TdtmBoleto::BancoParaTipoCobranca(m_config.CodigoBanco);

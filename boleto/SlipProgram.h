@@ -105,6 +105,7 @@ private:
     TFscBoleto m_boleto;
     TFscBoletoFCFortes m_printout;
     TBoletoConfiguracao m_config;
+    bool m_missingShown = false;   // the last load warned of a missing configuration
     TBoletoEmpresa m_company;
     QString m_baseFolder;
 };

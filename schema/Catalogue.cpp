@@ -463,6 +463,7 @@ const Catalogue& Catalogue::atBuild(int build)
             for (TableDef& t : c.m_tables)
                 if (t.name.compare(QLatin1String(a.table), Qt::CaseInsensitive) == 0)
                     t.columns.removeIf([&](const ColumnDef& col) { return col.name.compare(QLatin1String(a.column), Qt::CaseInsensitive) == 0; });
+        c.removeLaterColumns(1600);
         return c;
     }();
     // columns that databases of build 500 have narrower, or wider, than
@@ -481,9 +482,45 @@ const Catalogue& Catalogue::atBuild(int build)
                             col.length = w.length;
         return c;
     }();
+    static const Catalogue at500Only = [] {
+        Catalogue c = at500;
+        c.removeLaterColumns(1600);
+        return c;
+    }();
+    // builds 1600 and 2000 have the widths of today's
+    static const Catalogue at1600 = [] {
+        Catalogue c = current();
+        c.removeLaterColumns(2000);
+        return c;
+    }();
     if (build < 500)
         return at420;
-    return at500;
+    if (build < 1600)
+        return at500Only;
+    if (build < 2000)
+        return at1600;
+    return current();
+}
+
+void Catalogue::removeLaterColumns(int build)
+{
+    // the columns the rungs of builds 1600, 2000 and the sprints of 2500
+    // add with first values of their own
+    struct Column { int build; const char* table; const char* column; };
+    static const Column later[] = {
+        {1600, "tbContas01", "idxcr0"},   {1600, "tbContas01", "Saldo"},    {2000, "tbConversaoUND", "Codprd"},
+        {2000, "tbPCP01", "idEstoque"},   {2000, "tbPCP02", "vlrCusto"},    {2000, "tbPCP02", "totCusto"},
+        {2000, "tbPCP02", "vlrVenda"},    {2000, "tbPCP02", "totVenda"},    {2500, "Prodto", "kit"},
+        {2500, "Prodto", "DecomporNaVenda"}, {2500, "Iteven", "CSTICMS"},
+    };
+    for (const Column& a : later)
+        if (a.build >= build)
+            for (TableDef& t : m_tables)
+                if (t.name.compare(QLatin1String(a.table), Qt::CaseInsensitive) == 0) {
+                    const auto named = [&](const QString& n) { return n.compare(QLatin1String(a.column), Qt::CaseInsensitive) == 0; };
+                    t.columns.removeIf([&](const ColumnDef& col) { return named(col.name); });
+                    t.indexes.removeIf([&](const IndexDef& i) { return std::any_of(i.columns.begin(), i.columns.end(), named); });
+                }
 }
 
 void installColumnWidths()

@@ -161,6 +161,8 @@ public:
     // build's column widths: 420 is the oldest tables alone, 500 adds the
     // columns of the build 420 rung. The updater's tests build their old
     // databases from it.
+    // 1600 is today's without the columns the rungs from build 2000 on add
+    // with first values; 2000 and later are today's.
     static const Catalogue& atBuild(int build);
 
     const QList<TableDef>& tables() const { return m_tables; }
@@ -185,6 +187,8 @@ private:
     QList<SeedDef> m_seeds;
     QStringList m_conflicts;
     void finish();
+    // Drops the columns the rungs from `build` on add with first values.
+    void removeLaterColumns(int build);
     // A catalogue declared by one declaration routine, finished.
     static Catalogue built(void (*declare)(CatalogueBuilder&));
 };

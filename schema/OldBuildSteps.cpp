@@ -60,6 +60,12 @@ QString firstOf(const QList<QSqlRecord>& rows)
     return shown.join(QStringLiteral(", ")) + (rows.size() > shown.size() ? u8(", ...") : QString());
 }
 
+// A money expression (value x 10000) rounded to the cent, half away from zero.
+QString toCents(const QString& value)
+{
+    return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 + 50) / 100 * 100 ELSE -((50 - %1) / 100 * 100) END)").arg(value);
+}
+
 } // namespace
 
 bool TdmAtualiza2::has(const QString& table, const QString& column)
@@ -170,23 +176,118 @@ void TdmAtualiza2::addColumnsWithFirstValues()
         {"Clientes", "ModeloVeiculo", "tabela: Clientes.ModeloVeiculo", {}, {u8("UPDATE Clientes SET ModeloVeiculo = ''")}},
         {"Clientes", "CorVeiculo", "tabela: Clientes.CorVeiculo", {}, {u8("UPDATE Clientes SET CorVeiculo = ''")}},
     };
-    const db::Dialect d = db::Dialect::of(m_db);
-    for (const FirstValues& f : list) {
-        const QString table = u8(f.table);
-        const TableDef* t = Catalogue::current().table(table);
-        const ColumnDef* c = t ? t->column(u8(f.column)) : nullptr;
-        if (!c || !ops::TableExists(m_db, table) || has(table, c->name))
-            continue;
-        bool complete = true;
-        for (const QString& n : f.needs)
-            complete = complete && has(table, n);
-        step(u8(f.progress), [&] {
-            run(ddl::addColumn(*t, *c, d));
-            if (complete)
+    const int first = firstRung(GetDatabaseSprint());
+    if (first == 0)
+        for (const FirstValues& f : list)
+            addColumnWithFirstValues(u8(f.table), u8(f.column), u8(f.progress), f.needs, [&] {
                 for (const QString& s : f.statements)
                     run(s);
-        });
+            });
+
+    // builds 1600 and 2000: the instalment's title and balance, the unit
+    // conversion's product, the production plan's store and its
+    // components' values
+    if (first <= 2) {
+        // the title of the same number, customer and company due on the
+        // instalment's day, else any one of them
+        addColumnWithFirstValues(
+            u8("tbContas01"), u8("idxcr0"), u8("tabela: tbContas01.idxcr0"),
+            {u8("Numtit"), u8("Codcli"), u8("Codemp"), u8("Venc")}, [&] {
+                if (!has(u8("tbContas00"), u8("idxcr0")) || !has(u8("tbContas00"), u8("dtVenc")))
+                    return;
+                const QString title = QStringLiteral("(SELECT MIN(t.idxcr0) FROM tbContas00 t WHERE t.Numtit = tbContas01.Numtit AND "
+                                                     "t.Codcli = tbContas01.Codcli AND t.Codemp = tbContas01.Codemp%1)");
+                run(QStringLiteral("UPDATE tbContas01 SET idxcr0 = %1").arg(title.arg(QStringLiteral(" AND t.dtVenc = tbContas01.Venc"))));
+                run(QStringLiteral("UPDATE tbContas01 SET idxcr0 = %1 WHERE idxcr0 IS NULL").arg(title.arg(QString())));
+            });
+        // what is left to receive: value less discount plus interest and
+        // protest, less what was paid, to the cent
+        addColumnWithFirstValues(u8("tbContas01"), u8("Saldo"), u8("tabela: tbContas01.Saldo"),
+                                 {u8("Valor"), u8("Desconto"), u8("TotJuros"), u8("Protesto"), u8("Vlrpag")}, [&] {
+                                     const QString balance = QStringLiteral(
+                                         "(COALESCE(Valor, 0) - COALESCE(Desconto, 0) + COALESCE(TotJuros, 0) + COALESCE(Protesto, 0) "
+                                         "- COALESCE(Vlrpag, 0))");
+                                     run(QStringLiteral("UPDATE tbContas01 SET Saldo = %1").arg(toCents(balance)));
+                                 });
     }
+    if (first <= 3) {
+        addColumnWithFirstValues(u8("tbConversaoUND"), u8("Codprd"), u8("tabela: tbConversaoUND.Codprd"), {u8("Codigo")}, [&] {
+            run(QStringLiteral("UPDATE tbConversaoUND SET Codprd = (SELECT MIN(p.Codprd) FROM Prodto p WHERE p.Cod_Produto = "
+                               "tbConversaoUND.Codigo)"));
+        });
+        addColumnWithFirstValues(u8("tbPCP01"), u8("idEstoque"), u8("tabela: tbPCP01.idEstoque"), {}, [&] {
+            const QString store = computerParameter(u8("idEstoqueAcabado"));
+            if (!store.isEmpty())
+                run(QStringLiteral("UPDATE tbPCP01 SET idEstoque = ? WHERE idEstoque IS NULL"), {store});
+        });
+        // a component's unit values from its stock row in the input store,
+        // its totals from the quantity produced
+        const QString inputStore = computerParameter(u8("idEstoqueInsumo"));
+        for (const auto& [column, price] : {std::pair{"vlrCusto", "PrecoCompra"}, std::pair{"vlrVenda", "PrecoVenda"}})
+            addColumnWithFirstValues(u8("tbPCP02"), u8(column), u8("tabela: tbPCP02.") + u8(column), {u8("codite")}, [&] {
+                if (inputStore.isEmpty())
+                    return;
+                const QString value = QStringLiteral("(SELECT MIN(e.%1) FROM Estoq e WHERE e.Cod_Produto = tbPCP02.codite AND e.Codloj = ?)")
+                                          .arg(u8(price));
+                const QString sql = QStringLiteral("UPDATE tbPCP02 SET %1 = COALESCE(%2, 0) WHERE COALESCE(%1, 0) = 0")
+                                        .arg(u8(column), toCents(value));
+                run(sql, QVariantList(sql.count(u'?'), inputStore));
+            });
+        for (const auto& [total, unit] : {std::pair{"totCusto", "vlrCusto"}, std::pair{"totVenda", "vlrVenda"}})
+            addColumnWithFirstValues(u8("tbPCP02"), u8(total), u8("tabela: tbPCP02.") + u8(total), {u8(unit), u8("QtdProduzido")}, [&] {
+                run(QStringLiteral("UPDATE tbPCP02 SET %1 = %2")
+                        .arg(u8(total), toCents(QStringLiteral("(COALESCE(%1, 0) * COALESCE(QtdProduzido, 0) / 10000)").arg(u8(unit)))));
+            });
+    }
+    addSprintColumnsWithFirstValues(first);
+}
+
+void TdmAtualiza2::addSprintColumnsWithFirstValues(int first)
+{
+    // sprint 12: the kit and decomposition flags move from the line to its
+    // products; sprint 15: a sale item's tax situation is its product's
+    if (first <= 5)
+        for (const auto& [column, progress] : {std::pair{"kit", "Adicionando: Prodto.kit"},
+                                               std::pair{"DecomporNaVenda", "Adicionando Prodto.DecomporNaVenda"}})
+            addColumnWithFirstValues(u8("Prodto"), u8(column), u8(progress), {u8("Codlin")}, [&] {
+                if (!has(u8("Linhas"), u8(column)))
+                    return;
+                run(QStringLiteral("UPDATE Prodto SET %1 = COALESCE((SELECT MIN(l.%1) FROM Linhas l WHERE l.Codlin = Prodto.Codlin), 0)")
+                        .arg(u8(column)));
+                say(u8("Excluindo: Linhas.") + u8(column) + u8("."));
+                ops::DropColumn(m_db, u8("Linhas"), u8(column));
+            });
+    addColumnWithFirstValues(u8("Iteven"), u8("CSTICMS"), u8("Adicionando: Iteven.CSTICMS"), {u8("codigopadrao")}, [&] {
+        if (!has(u8("Prodto"), u8("CSTICMS")) || !has(u8("Prodto"), u8("Cod_Produto")))
+            return;
+        say(u8("Atualizando: Iteven.CSTICMS"));
+        run(QStringLiteral("UPDATE Iteven SET CSTICMS = (SELECT MIN(p.CSTICMS) FROM Prodto p WHERE p.Cod_Produto = Iteven.codigopadrao)"));
+    });
+}
+
+void TdmAtualiza2::addColumnWithFirstValues(const QString& table, const QString& column, const QString& progress,
+                                            const QStringList& needs, const std::function<void()>& fill)
+{
+    // the column and its first values in one transaction: a run stopped
+    // before the commit leaves the column missing and the next run adds it
+    // and its values again; after the commit it is never redone
+    const TableDef* t = Catalogue::current().table(table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    if (!c || !ops::TableExists(m_db, table) || has(table, c->name))
+        return;
+    bool complete = true;
+    for (const QString& n : needs)
+        complete = complete && has(table, n);
+    step(progress, [&] {
+        run(ddl::addColumn(*t, *c, db::Dialect::of(m_db)));
+        if (complete)
+            fill();
+    });
+}
+
+QString TdmAtualiza2::computerParameter(const QString& column)
+{
+    return m_options.computerParameter ? m_options.computerParameter(column).trimmed() : QString();
 }
 
 // --- build 420 ------------------------------------------------------------------
@@ -290,11 +391,11 @@ void TdmAtualiza2::build420Finance()
 
 void TdmAtualiza2::build420Fiscal()
 {
+    // each code of the fiscal stock rows from the product, step by step
     if (ops::TableExists(m_db, QStringLiteral("tbFiscalEstoque")))
-        step(u8("tbEstoqueFiscal: Atualizando códigos nulos."), [&] {
-            for (const char* c : {"Codlin", "Codfab", "Codmar", "Codseg", "Codgrp", "Codmod"})
-                backFill(QStringLiteral("tbFiscalEstoque"), u8(c));
-        });
+        for (const char* c : {"Codlin", "Codfab", "Codmar", "Codseg", "Codgrp", "Codmod"})
+            step(u8("tbEstoqueFiscal: Atualizando %1 nulos.").arg(u8(c).toLower()),
+                 [&] { backFill(QStringLiteral("tbFiscalEstoque"), u8(c)); });
     if (ops::TableExists(m_db, QStringLiteral("tbNFe")))
         step(u8("tabela: tbNFe.CFOP_NFe"), [&] {
             fillNulls(QStringLiteral("tbNFe"), QStringLiteral("Ser_NFe"), QStringLiteral("001"));
@@ -497,6 +598,8 @@ void TdmAtualiza2::AtualizarBuild500()
                     .arg(width > 0 ? width : 1 << 20));
         });
 
+    build500LinesAndProducts();
+
     // registers and sales documents
     if (ops::TableExists(m_db, QStringLiteral("Empresas")))
         step(u8("tabela: Empresas.CRT"), [&] {
@@ -525,6 +628,202 @@ void TdmAtualiza2::AtualizarBuild500()
         fillNulls(QStringLiteral("tbDistribuidor"), QStringLiteral("Inativo"), 0);
         fillNulls(QStringLiteral("Tipcrd"), QStringLiteral("ExigirAutorizacao"), 0);
         fillNulls(QStringLiteral("Iteven"), QStringLiteral("vlrAcrescimoItem"), 0);
+    });
+}
+
+void TdmAtualiza2::build500LinesAndProducts()
+{
+    const QString lines = QStringLiteral("Linhas");
+    if (has(lines, QStringLiteral("NCM")) && ops::TableExists(m_db, QStringLiteral("tbFiscalNCM"))) {
+        step(u8("tabela: Prodto.NCM"), [&] {
+            // a line whose NCM is not in the code table takes the NCM of the
+            // first line of its group that has a known one, or none; the
+            // lines changed are reported
+            const QString known = QStringLiteral("EXISTS (SELECT 1 FROM tbFiscalNCM f WHERE f.NCM = %1.NCM)");
+            const QList<QSqlRecord> unknown = db::fetchAll(
+                m_db, QStringLiteral("SELECT Codlin, NCM FROM Linhas WHERE NCM IS NOT NULL AND NCM <> '' AND NOT %1 ORDER BY Codlin")
+                          .arg(known.arg(lines)));
+            if (has(lines, QStringLiteral("Codgrp"))) {
+                const QString group = QStringLiteral("(SELECT g.NCM FROM Linhas g WHERE g.Codgrp = Linhas.Codgrp AND %1 "
+                                                     "ORDER BY g.Codlin LIMIT 1)")
+                                          .arg(known.arg(QStringLiteral("g")));
+                run(QStringLiteral("UPDATE Linhas SET NCM = %1 WHERE Codgrp IS NOT NULL AND (NCM IS NULL OR NCM = '' OR NOT %2)")
+                        .arg(group, known.arg(lines)));
+            }
+            run(QStringLiteral("UPDATE Linhas SET NCM = NULL WHERE NCM IS NOT NULL AND NOT %1").arg(known.arg(lines)));
+            if (!unknown.isEmpty()) {
+                QStringList shown;
+                for (const QSqlRecord& r : unknown) {
+                    const QString now = db::scalar(m_db, QStringLiteral("SELECT NCM FROM Linhas WHERE Codlin = ?"), {r.value(0)}).toString();
+                    shown << u8("%1 (%2 -> %3)").arg(r.value(0).toString(), r.value(1).toString(), now.isEmpty() ? u8("vazio") : now);
+                }
+                say(u8("Linhas com NCM fora da tabela de NCM: %1: %2").arg(unknown.size()).arg(shown.join(u8(", "))));
+            }
+        });
+    }
+    if (has(QStringLiteral("Prodto"), QStringLiteral("NCM")) && has(QStringLiteral("Prodto"), QStringLiteral("Codlin"))
+        && has(lines, QStringLiteral("NCM")))
+        step(u8("Prodto: Atualizando NCM."), [&] {
+            // a product without its own NCM takes its line's; one with the
+            // tax situation of goods under substitution takes the CEST of
+            // its NCM, or of an NCM of the same heading
+            run(QStringLiteral("UPDATE Prodto SET NCM = (SELECT MIN(l.NCM) FROM Linhas l WHERE l.Codlin = Prodto.Codlin) "
+                               "WHERE (NCM IS NULL OR NCM = '') AND EXISTS (SELECT 1 FROM Linhas l WHERE l.Codlin = Prodto.Codlin "
+                               "AND l.NCM IS NOT NULL AND l.NCM <> '')"));
+            if (!has(QStringLiteral("Prodto"), QStringLiteral("CEST")) || !has(QStringLiteral("Prodto"), QStringLiteral("CSTICMS"))
+                || !ops::TableExists(m_db, QStringLiteral("tbFiscalCEST")))
+                return;
+            const QString empty = QStringLiteral("(CEST IS NULL OR CEST = '') AND CSTICMS = '60' AND NCM IS NOT NULL AND NCM <> ''");
+            for (const QString& match : {QStringLiteral("c.NCM = Prodto.NCM"), QStringLiteral("substr(c.NCM, 1, 4) = substr(Prodto.NCM, 1, 4)")})
+                run(QStringLiteral("UPDATE Prodto SET CEST = (SELECT MIN(c.CEST) FROM tbFiscalCEST c WHERE %1) WHERE %2 AND EXISTS "
+                                   "(SELECT 1 FROM tbFiscalCEST c WHERE %1)")
+                        .arg(match, empty));
+        });
+    if (has(lines, QStringLiteral("Reffab")))
+        step(u8("Limpando Referências Nulas ."),
+             [&] { run(QStringLiteral("UPDATE Linhas SET Reffab = '.' WHERE Reffab IS NULL OR trim(Reffab) = ''")); });
+}
+
+// --- build 1600 -----------------------------------------------------------------
+
+void TdmAtualiza2::AtualizarBuild1600()
+{
+    // companies, products and stock: the stock snapshots keep no empty rows
+    for (const auto& [text, table] : {std::pair{"Excluindo produtos com qtd=0 na tbFiscalEstoque", "tbFiscalEstoque"},
+                                      std::pair{"Excluindo produtos com qtd=0 na tbInventarioEstoque", "tbInventarioEstoque"}})
+        if (has(u8(table), QStringLiteral("Qtd")))
+            step(u8(text), [&] { run(QStringLiteral("DELETE FROM %1 WHERE Qtd = 0").arg(u8(table))); });
+    step(u8("tabela: Grupos.Margem"), [&] { fillNulls(QStringLiteral("Grupos"), QStringLiteral("Margem"), 0); });
+    widenCustomerCodes();
+    if (has(QStringLiteral("Iteven"), QStringLiteral("Margem")) && has(QStringLiteral("Iteven"), QStringLiteral("prccus"))
+        && has(QStringLiteral("Iteven"), QStringLiteral("prcven")))
+        step(u8("tabela: Iteven.Margem"), [&] {
+            // an item without its margin: sale over cost, in percent (value
+            // x 10000 both ways, half away from zero)
+            run(QStringLiteral("UPDATE Iteven SET Margem = CASE WHEN prcven >= prccus THEN ((prcven - prccus) * 1000000 + prccus / 2) / prccus "
+                               "ELSE -(((prccus - prcven) * 1000000 + prccus / 2) / prccus) END WHERE COALESCE(Margem, 0) = 0 AND prccus > 0 "
+                               "AND prcven IS NOT NULL"));
+        });
+    // fiscal: the operation codes without their full stops, the old
+    // three-digit ones gone
+    removeOldOperationCodes();
+}
+
+void TdmAtualiza2::widenCustomerCodes()
+{
+    // A customer code of six characters (the store, four digits) becomes
+    // the ten of today: the store, "0000" and the same digits, in the
+    // register and in every row that names the customer; a document only
+    // when it is a sale, a work line never. One transaction for them all.
+    struct Code { const char* table; const char* column; const char* where; };
+    const Code codes[] = {
+        {"Clientes", "Codcli", ""}, {"Clientes", "CodAss", ""}, {"tbClienteBonus", "idCliente", ""},
+        {"tbClienteVeiculo", "idCliente", ""}, {"tbPrecoporCliente", "Codcli", ""}, {"Notven3", "Codcli", ""},
+        {"Notven", "Codcli", " AND Status = 1"}, {"Iteven", "Codcli", ""}, {"tbContas01", "Codcli", ""}, {"tbContas00", "Codcli", ""},
+        {"tbContasReceber", "Codcli", ""}, {"tbBoleto", "idSacado", ""},
+    };
+    step(u8("tabela: Clientes.Codcli"), [&] {
+        for (const Code& c : codes) {
+            const QString table = u8(c.table), column = u8(c.column);
+            if (!has(table, column))
+                continue;
+            const QString wide = QStringLiteral("substr(%1, 1, 2) || '0000' || substr(%1, 3, 4)").arg(column);
+            // the register keeps a code whose wide form another customer has
+            const QString free = table == u8("Clientes") && column == u8("Codcli")
+                                     ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Clientes o WHERE o.Codcli = %1)")
+                                           .arg(QStringLiteral("substr(Clientes.Codcli, 1, 2) || '0000' || substr(Clientes.Codcli, 3, 4)"))
+                                     : QString();
+            run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE length(%2) = 6%4%5").arg(table, column, wide, u8(c.where), free));
+        }
+    });
+}
+
+void TdmAtualiza2::removeOldOperationCodes()
+{
+    if (!has(QStringLiteral("Natureza"), QStringLiteral("CFOP")))
+        return;
+    step(u8("Removendo CFOPs Antigas"), [&] {
+        // a code written with full stops whose plain form is already there
+        // goes: the plain row is the one the documents name
+        const QList<QSqlRecord> twice = db::fetchAll(
+            m_db, QStringLiteral("SELECT CFOP FROM Natureza n WHERE CFOP LIKE ? AND EXISTS (SELECT 1 FROM Natureza o WHERE o.CFOP = "
+                                 "replace(n.CFOP, '.', '')) ORDER BY CFOP"),
+            {QStringLiteral("%.%")});
+        for (const QSqlRecord& r : twice)
+            run(QStringLiteral("DELETE FROM Natureza WHERE CFOP = ?"), {r.value(0)});
+        if (!twice.isEmpty())
+            say(u8("Natureza: CFOPs com pontos excluídos (o código sem pontos já existe): ") + firstOf(twice));
+        run(QStringLiteral("UPDATE Natureza SET CFOP = replace(CFOP, '.', '') WHERE CFOP LIKE ?"), {QStringLiteral("%.%")});
+        run(QStringLiteral("DELETE FROM Natureza WHERE length(CFOP) = 3 AND CFOP <> 'DEV'"));
+    });
+}
+
+// --- build 2000 -----------------------------------------------------------------
+
+void TdmAtualiza2::AtualizarBuild2000()
+{
+    copyInternalProductCodes();
+    renumberReceivableKeys();
+}
+
+void TdmAtualiza2::copyInternalProductCodes()
+{
+    // a product without its internal code takes the one of its stock row,
+    // and a stock row without it the product's (same bar code and line)
+    struct Copy { const char* text; const char* to; const char* from; };
+    for (const Copy& c : {Copy{"tabela: Prodto.Cod_produto", "Prodto", "Estoq"}, Copy{"tabela: Estoq.Cod_produto", "Estoq", "Prodto"}}) {
+        const QString to = u8(c.to), from = u8(c.from);
+        bool complete = true;
+        for (const QString& t : {to, from})
+            for (const char* col : {"Cod_Produto", "Codprd", "Codlin"})
+                complete = complete && has(t, u8(col));
+        if (!complete)
+            continue;
+        step(u8(c.text), [&] {
+            const QString source = QStringLiteral("(SELECT MIN(s.Cod_Produto) FROM %1 s WHERE s.Codprd = %2.Codprd AND s.Codlin = %2.Codlin "
+                                                  "AND s.Cod_Produto IS NOT NULL AND s.Cod_Produto <> '')")
+                                       .arg(from, to);
+            run(QStringLiteral("UPDATE %1 SET Cod_Produto = %2 WHERE (Cod_Produto IS NULL OR Cod_Produto = '') AND %2 IS NOT NULL")
+                    .arg(to, source));
+        });
+    }
+}
+
+void TdmAtualiza2::renumberReceivableKeys()
+{
+    // Titles that share a key: every title and instalment is numbered
+    // again from 1, and each instalment finds its title by number,
+    // company, customer and batch. Only while a key is shared.
+    for (const char* c : {"idxcr0", "Numtit", "Codemp", "Codcli", "NumLote"})
+        if (!has(QStringLiteral("tbContas00"), u8(c)) || !has(QStringLiteral("tbContas01"), u8(c)))
+            return;
+    if (!has(QStringLiteral("tbContas01"), QStringLiteral("idxcr1")))
+        return;
+    if (db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (SELECT idxcr0 FROM tbContas00 WHERE idxcr0 IS NOT NULL GROUP BY idxcr0 "
+                                        "HAVING COUNT(*) > 1) d"))
+            .toInt()
+        == 0)
+        return;
+    const QString row = db::engineOf(m_db) == db::Engine::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    step(u8("tabela: tbcontas00.idxcr0"), [&] {
+        const int titles = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbContas00")).toInt();
+        const int instalments = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbContas01")).toInt();
+        // through the negative numbers, so no row takes a key another
+        // still holds
+        for (const auto& [table, key] : {std::pair{"tbContas00", "idxcr0"}, std::pair{"tbContas01", "idxcr1"}}) {
+            run(QStringLiteral("UPDATE %1 SET %2 = -n.rn FROM (SELECT x.%3 AS r, row_number() OVER (ORDER BY x.%2, x.%3) AS rn FROM %1 x) n "
+                               "WHERE %1.%3 = n.r")
+                    .arg(u8(table), u8(key), row));
+            run(QStringLiteral("UPDATE %1 SET %2 = -%2").arg(u8(table), u8(key)));
+        }
+        // the title of the instalment's batch; failing that, one of the
+        // same number, company and customer
+        const QString title = QStringLiteral("(SELECT MIN(t.idxcr0) FROM tbContas00 t WHERE t.Numtit = tbContas01.Numtit AND "
+                                             "t.Codemp = tbContas01.Codemp AND t.Codcli = tbContas01.Codcli%1)");
+        run(QStringLiteral("UPDATE tbContas01 SET idxcr0 = %1")
+                .arg(title.arg(QStringLiteral(" AND COALESCE(t.NumLote, '') = COALESCE(tbContas01.NumLote, '')"))));
+        run(QStringLiteral("UPDATE tbContas01 SET idxcr0 = %1 WHERE idxcr0 IS NULL").arg(title.arg(QString())));
+        say(u8("tbContas00: chaves repetidas renumeradas (%1 títulos, %2 parcelas)").arg(titles).arg(instalments));
     });
 }
 

@@ -286,10 +286,9 @@ void TdmAtualiza2::CriarNovasTabelas()
         AtualizarDireitos();
     // a database of a build before 500 has narrower text columns than the
     // rows step 4 loads and the programs write
-    if (firstRung(GetDatabaseSprint()) == 0) {
+    if (firstRung(GetDatabaseSprint()) == 0)
         widenTextColumns();
-        addColumnsWithFirstValues();
-    }
+    addColumnsWithFirstValues();
     createCurrentDatabase(m_db, [this](const QString& t) { say(t); });
     RemoverDireitosObsoletos();
     registerParameterRows(true);
@@ -363,6 +362,10 @@ void TdmAtualiza2::AtualizarBuilds()
             AtualizarBuild420();
         else if (i == 1)
             AtualizarBuild500();
+        else if (i == 2)
+            AtualizarBuild1600();
+        else if (i == 3)
+            AtualizarBuild2000();
         GravarSprint(ladder.at(i).sprint);
     }
     m_sink.SetBuildLine(QString());

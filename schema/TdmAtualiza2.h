@@ -64,6 +64,10 @@ public:
         // The parameter-row creation for "tbParametroSistemaDef" and
         // "tbParametroSistema" (the core's ComputerRegistration); not run when empty.
         std::function<void(const QString& table)> registerComputer;
+        // A column of this computer's row of "tbParametroSistema" (the
+        // stores the build 2000 rung takes for production plans); empty
+        // when not set.
+        std::function<QString(const QString& column)> computerParameter;
     };
 
     TdmAtualiza2(QSqlDatabase db, UpdateSink& sink, Options options);
@@ -90,6 +94,8 @@ public:
     // undone, and the next run does it from its start.
     void AtualizarBuild420();
     void AtualizarBuild500();
+    void AtualizarBuild1600();
+    void AtualizarBuild2000();
     void RemoverTabelasAntigas();
     void AtualizarSPs();
     void AtualizarRestricoes();
@@ -115,6 +121,15 @@ private:
     void scaleDocumentItemNumbers();
     void reportPaidInstalmentMismatches();
     void addColumnsWithFirstValues();
+    void addColumnWithFirstValues(const QString& table, const QString& column, const QString& progress,
+                                  const QStringList& needs, const std::function<void()>& fill);
+    QString computerParameter(const QString& column);
+    void addSprintColumnsWithFirstValues(int first);
+    void build500LinesAndProducts();
+    void removeOldOperationCodes();
+    void widenCustomerCodes();
+    void copyInternalProductCodes();
+    void renumberReceivableKeys();
     void stripProductCodeBlanks();
     void build420Products();
     void build420Finance();

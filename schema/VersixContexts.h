@@ -28,6 +28,7 @@ struct WizardContext {
     std::function<db::Settings()> settings;      // of the current connection (backup)
     std::function<void(const QString& text)> writeLog;   // one tbLogSystem row
     std::function<void(const QString& table)> registerComputer;
+    std::function<QString(const QString& column)> computerParameter;   // this computer's parameter row
     // The application's error handler (log row and message box).
     std::function<void(const std::exception& e, const QString& form, const QString& control)> onError;
 };

@@ -1,6 +1,7 @@
 #include "schema/VersixProgram.h"
 
 #include "core/ComputerRegistration.h"
+#include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
@@ -175,6 +176,17 @@ void VersixProgram::registerWorkstationIfPossible()
     m_registered = true;
 }
 
+QString VersixProgram::computerParameter(const QString& column)
+{
+    // this workstation's row, as the programs read their parameters
+    const QSqlDatabase d = connection();
+    if (!ops::ColumnExists(d, QStringLiteral("tbParametroSistema"), column))
+        return QString();
+    return db::scalar(d, QStringLiteral("SELECT %1 FROM tbParametroSistema WHERE computador = ? AND TI = ?").arg(ops::checkedName(column)),
+                      {nucleo::GetWorkstationName(), m_nucleo->winini().GetTI()})
+        .toString();
+}
+
 QSqlDatabase VersixProgram::connection() const
 {
     return db::connection(Tconexao::mainConnectionName());
@@ -312,6 +324,7 @@ WizardContext VersixProgram::wizardContext()
         registerWorkstationIfPossible();
         computers::ComputerRegistration(*m_nucleo, table);
     };
+    w.computerParameter = [this](const QString& column) { return computerParameter(column); };
     return w;
 }
 
@@ -359,6 +372,7 @@ int VersixProgram::runCommandLine(std::FILE* out, std::FILE* err)
         registerWorkstationIfPossible();
         computers::ComputerRegistration(*m_nucleo, table);
     };
+    o.computerParameter = [this](const QString& column) { return computerParameter(column); };
     try {
         TdmAtualiza2(connection(), sink, o).ExecutarAtualizacao();
     } catch (const UpdateRunning& e) {

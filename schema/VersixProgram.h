@@ -62,6 +62,7 @@ public:
 private:
     bool connectOrThrow();
     void registerWorkstationIfPossible();
+    QString computerParameter(const QString& column);
     void flushLog();
 
     std::unique_ptr<TNucleo> m_nucleo;

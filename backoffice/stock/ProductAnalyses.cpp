@@ -71,8 +71,9 @@ int TdtmProduto::OpenReplenishmentRanking(const QString& store, const QString& c
           "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
           "LEFT JOIN Estoq e ON e.Codloj = n.Codloj AND e.Codprd = i.Codprd "
           "WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 AND n.Codloj LIKE ? ESCAPE '\\' AND n.Dtanfi >= ? AND n.Dtanfi < ? AND "_s
-        + d.ciOrder(u"n.Horven"_s) + u" BETWEEN ? AND ? AND "_s + d.ciLike(u"COALESCE(s.Nomseg, '')"_s, u"?"_s) + u" AND "_s
-        + d.ciLike(u"COALESCE(g.Desgrp, '')"_s, u"?"_s)
+        // a line without department or section matches no pattern, not even an empty one
+        + d.ciOrder(u"n.Horven"_s) + u" BETWEEN ? AND ? AND "_s + d.ciLike(u"s.Nomseg"_s, u"?"_s) + u" AND "_s
+        + d.ciLike(u"g.Desgrp"_s, u"?"_s)
         + u" GROUP BY i.Codprd, i.Desprd, s.Nomseg, g.Desgrp, e.Minimo, e.Maximo, e.Atual"_s;
     // the suggestion: up to the maximum when there is one, else what was sold; never below 0
     const QString raw = u"(CASE WHEN COALESCE(q.max, 0) > 0 THEN q.max - COALESCE(q.EstoqLoja, 0) ELSE q.qtd END)"_s;

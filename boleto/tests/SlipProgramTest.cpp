@@ -371,3 +371,17 @@ TEST(SlipPrintoutSettings, CopiesLogoAndFileName)
     EXPECT_EQ(p.Filtro, boleto::TFscBoletoFCFiltro::fiNenhum);
     EXPECT_TRUE(p.MostrarPreview);
 }
+
+// Without a configuration the program says so once at start (the load, then
+// the component's set-up), and again at every later set-up.
+TEST_F(SlipProgramTest, AMissingConfigurationIsToldOnceAtStart)
+{
+    sql(u"DELETE FROM tbBoletoConfiguracao"_s);
+    responder->clear();
+    boleto::SlipProgram program(nucleo(), db());
+    program.LoadRecords();
+    EXPECT_FALSE(program.ConfigurarComponenteBoleto());
+    EXPECT_EQ(responder->texts().count(u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s), 1);
+    EXPECT_FALSE(program.ConfigurarComponenteBoleto());
+    EXPECT_EQ(responder->texts().count(u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s), 2);
+}

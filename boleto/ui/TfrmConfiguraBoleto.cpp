@@ -95,6 +95,9 @@ TfrmConfiguraBoleto::TfrmConfiguraBoleto(boleto::SlipProgram& program, QWidget* 
     cmbLayout = new QComboBox(this);
     cmbLayout->setObjectName(u"cmbLayout"_s);
     cmbLayout->addItems({u"Padrão"_s, u"Carnê"_s, u"Fatura"_s, u"Entrega"_s});
+    // kept hidden on its first entry: the dialog saves the standard layout
+    cmbLayout->setCurrentIndex(0);
+    cmbLayout->setVisible(false);
 
     auto* agency = new QHBoxLayout;
     agency->addWidget(edtAgencia, 3);
@@ -123,7 +126,6 @@ TfrmConfiguraBoleto::TfrmConfiguraBoleto(boleto::SlipProgram& program, QWidget* 
     form->addRow(u"Mora"_s, late);
     form->addRow(u"Instrução 1"_s, edtInstrucao1);
     form->addRow(u"Instrução 2"_s, edtInstrucao2);
-    form->addRow(u"Layout"_s, cmbLayout);
 
     auto* buttons = new QDialogButtonBox(this);
     btnOK = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
@@ -159,7 +161,6 @@ void TfrmConfiguraBoleto::ExibirConfiguracao()
     (c.TipoMora == 1 ? rdMoraValor : rdMoraPercent)->setChecked(true);
     edtInstrucao1->setText(c.Instrucao1Padrao);
     edtInstrucao2->setText(c.Instrucao2Padrao);
-    cmbLayout->setCurrentIndex(int(boleto::TdtmBoleto::LayoutDe(c.LayoutPadrao)));
 }
 
 QString TfrmConfiguraBoleto::LayoutSelecionado() const

@@ -12,6 +12,8 @@
 #include "pos/ui/TfrmRaruv.h"
 #include "schema/procedures/Procedures.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
@@ -21,6 +23,11 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "raruv: argumento desconhecido: %s\nuso: raruv [--config ARQUIVO]\n", qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
 
     TdmDataAccess access;
     TNucleo nucleo;

@@ -42,23 +42,17 @@ bool KeepAlive::reopen()
 
 KeepAlive::State KeepAlive::Probe()
 {
+    if (m_lost)
+        return State::Lost;
     if (QSqlDatabase::contains(m_connection)) {
         QSqlDatabase db = db::connection(m_connection);
         if (db.isOpen()) {
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("select 1")) && q.next()) {
-                if (!m_lost)
-                    return State::Open;
-                m_lost = false;
-                m_message = texts::Reconnected;
-                return State::Reconnected;
-            }
+            if (q.exec(QStringLiteral("select 1")) && q.next())
+                return State::Open;
         }
-    }
-    if (reopen()) {
-        m_lost = false;
-        m_message = texts::Reconnected;
-        return State::Reconnected;
+        // the connection is closed until "Conectar"
+        db.close();
     }
     m_lost = true;
     m_message = texts::ConnectionLost;

@@ -155,6 +155,22 @@ TEST_F(EveryProgramStarts, FromTheBuild)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
 }
 
+// An argument the kiosk and the other single-window programs do not know
+// is refused with the usage before anything starts.
+TEST_F(EveryProgramStarts, AnUnknownArgumentIsRefused)
+{
+    QProcessEnvironment env;
+    env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
+    env.insert(u"XDG_DATA_HOME"_s, path(u"home"_s));
+    for (const char* name : {"raruv", "precolux", "cobrix", "gradix"}) {
+        const testprog::Run r = testprog::run(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(QString::fromLatin1(name)),
+                                              {u"--config"_s, config(), u"--bogus"_s}, m_dir.path(), env);
+        EXPECT_EQ(r.exitCode, 2) << name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(u"argumento desconhecido: --bogus"_s)) << name << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(u"FIRST WINDOW"_s)) << name;
+    }
+}
+
 TEST_F(EveryProgramStarts, FromAReadOnlyInstall)
 {
     const QString prefix = path(u"prefixo"_s);

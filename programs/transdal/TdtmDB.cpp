@@ -114,6 +114,16 @@ Settings Settings::read(const IniFile& ini, const QString& ftpPassword)
     return s;
 }
 
+void Settings::takeChosenServer(const QString& branch)
+{
+    const QString b = branch.trimmed();
+    if (b.isEmpty())
+        return;
+    bool number = false;
+    const int n = b.toInt(&number);
+    ownCode = (number && n >= 0 ? QString::number(n) : b).rightJustified(4, QLatin1Char('0'));
+}
+
 QString Settings::defaultOutputFolder()
 {
     return QDir::rootPath() + QCoreApplication::applicationName().toLower() + QStringLiteral("-arquivos");

@@ -41,6 +41,9 @@ struct Settings {
     // aceitaadministradores; the password from the secret store under
     // ftpPasswordName() (an ftppassword left in the ini is not read).
     static Settings read(const IniFile& ini, const QString& ftpPassword);
+    // A server chosen at start-up from the local list gives the own company
+    // code: its branch as four digits ("7" is "0007"); none keeps codloj's.
+    void takeChosenServer(const QString& branch);
     static QString defaultOutputFolder();
     static QString ftpPasswordName() { return QStringLiteral("transdal.ftpPassword"); }
     // The chain's package key, the same on every store.

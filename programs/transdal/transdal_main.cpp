@@ -19,6 +19,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/Screens.h"
 #include "programs/transdal/TdtmDB.h"
+#include "programs/transdal/ui/TFormSelecionaServidor.h"
 #include "programs/transdal/ui/TfrmMainForm.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "programs/transdal/Backup.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     TdmDataAccess access;
     TNucleo nucleo;
     nucleo.SetStartupMode(6);
+    transdalui::installServerChoice();
     if (!nucleo.conexao().Connect(QStringLiteral("Marlune")))
         return 1;
     TdtmSistema sistema(nucleo);
@@ -92,7 +94,9 @@ int main(int argc, char** argv)
     } catch (const SecretStoreError& e) {
         prompts::error(QString::fromUtf8(e.what()));
     }
-    transdal::TdtmDB dm(db::connection(Tconexao::mainConnectionName()), transdal::Settings::read(ini, ftpPassword));
+    transdal::Settings settings = transdal::Settings::read(ini, ftpPassword);
+    settings.takeChosenServer(nucleo.GetChosenBranchId());
+    transdal::TdtmDB dm(db::connection(Tconexao::mainConnectionName()), settings);
     dm.chainKey = chainKey.toUtf8();
     Tparametro& p = nucleo.parametro();
     dm.centralCode = QStringLiteral("00") + p.GetIdCentralTransdal().trimmed().right(2);

@@ -756,6 +756,17 @@ QList<QSqlRecord> XmlStaging::SearchLookup(const QString& kind, const QStringLis
     return db::fetchAll(m_db, sql, params);
 }
 
+QList<QSqlRecord> XmlStaging::ListLookup(const QString& kind)
+{
+    if (kind == u"Segmento"_s)
+        return db::fetchAll(m_db, u"SELECT codseg, nomseg FROM Segmento"_s);
+    if (kind == u"Marca"_s)
+        return db::fetchAll(m_db, u"SELECT codmar, descri FROM Marcas"_s);
+    if (kind == u"Grupo"_s)
+        return db::fetchAll(m_db, u"SELECT CodGrp, DesGrp FROM Grupos"_s);
+    return {};
+}
+
 void XmlStaging::ApplyLookup(const QString& kind, const QString& rowCode, const QSqlRecord& c)
 {
     auto v = [&](const char* name) { return c.value(QString::fromLatin1(name)); };

@@ -144,6 +144,9 @@ public:
     // The classification lookups: kind is "Modelo", "Linha", "Segmento",
     // "Marca" or "Grupo"; the choice writes the rows of the passed code.
     QList<QSqlRecord> SearchLookup(const QString& kind, const QStringList& texts);
+    // The whole table of the segment, brand or group dialog as it opens
+    // (also the rows marked "*"); nothing for the others.
+    QList<QSqlRecord> ListLookup(const QString& kind);
     void ApplyLookup(const QString& kind, const QString& rowCode, const QSqlRecord& chosen);
 
     // "Salvar".

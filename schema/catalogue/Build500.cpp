@@ -163,7 +163,7 @@ void build500(CatalogueBuilder& b)
         struct Cfop { const char* code; const char* nature; const char* kind; int issues; int stock; };
         const Cfop cfops[] = {
             {"DEV", "DEVOLUCAO", "E", 0, 1},
-            {"1102", "COMPRA PARA COMERCIALIZACAO", "E", 1, 0},
+            {"1102", "COMPRA PARA COMERCIALIZAcao", "E", 1, 0},
             {"1202", "DEVOLUCAO DE VENDA", "E", 1, 0},
             {"1403", "COMPRA P/ COMERC OP MERC ST", "E", 1, 0},
             {"1411", "DEVOLUCAO DE MERCADORIA C/ST", "E", 1, 0},

@@ -100,8 +100,8 @@ TEST_F(Build420Upgrade, TheDataStepsCompleteAndCleanTheOldRows)
 {
     const QStringList log = runUpdate(db);
     expectValues(db, {
-        {"NCM without dots", "SELECT NCM FROM Linhas WHERE Codlin = 'L1'", u"12345678"_s},
-        {"NCM cut to eight digits", "SELECT NCM FROM Linhas WHERE Codlin = 'L2'", u"12345678"_s},
+        {"NCM without dots", "SELECT NCM FROM Linhas WHERE Codlin = 'L1'", u"22021000"_s},
+        {"NCM cut to eight digits", "SELECT NCM FROM Linhas WHERE Codlin = 'L2'", u"22029900"_s},
         {"unit without blanks", "SELECT Und FROM Linhas WHERE Codlin = 'L1'", u"UN"_s},
         // the product code loses its blanks and its rows follow it
         {"product code", "SELECT COUNT(*) FROM Prodto WHERE Codprd = 'P3'", u"1"_s},

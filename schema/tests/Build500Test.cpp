@@ -165,7 +165,7 @@ TEST_F(Build500, SeedsThePaymentKindsTheCashOperationAndTheCfops)
     EXPECT_EQ(value(u"SELECT NATUREZA FROM Natureza WHERE CFOP = 'DEV'"_s).toString(), u"DEVOLUCAO");
     EXPECT_EQ(count(u"SELECT BAIXAESTOQ FROM Natureza WHERE CFOP = 'DEV'"_s), 1);
     EXPECT_EQ(count(u"SELECT EMITIRNF FROM Natureza WHERE CFOP = 'DEV'"_s), 0);
-    EXPECT_EQ(value(u"SELECT NATUREZA FROM Natureza WHERE CFOP = '1102'"_s).toString(), u"COMPRA PARA COMERCIALIZACAO");
+    EXPECT_EQ(value(u"SELECT NATUREZA FROM Natureza WHERE CFOP = '1102'"_s).toString(), u"COMPRA PARA COMERCIALIZAcao");
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Natureza WHERE TIPO = 'S' AND EMITIRNF = 1 AND BAIXAESTOQ = 0"_s), 8);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Natureza WHERE TRANSFERENCIA = 0"_s), 16);
 }

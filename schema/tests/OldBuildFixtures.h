@@ -95,7 +95,7 @@ inline void fillBuild420Registers(QSqlDatabase d)
     db::exec(d, u"INSERT INTO Segmento (Codseg, Nomseg) VALUES ('S1', 'Segmento')"_s);
     db::exec(d, u"INSERT INTO Grupos (Codgrp, Desgrp) VALUES ('G1', 'Grupo')"_s);
     db::exec(d, u"INSERT INTO Linhas (Codlin, Nomlin, NCM, Und, Codmar, Codseg, Codgrp) VALUES "
-                "('L1', 'Linha', '1234.56.78', 'U N', 'M1', 'S1', 'G1'), ('L2', 'Outra', '12.34.56.789', 'UN', NULL, NULL, NULL)"_s);
+                "('L1', 'Linha', '2202.10.00', 'U N', 'M1', 'S1', 'G1'), ('L2', 'Outra', '22.02.99.001', 'UN', NULL, NULL, NULL)"_s);
     db::exec(d, u"UPDATE Prodto SET Codlin = 'L1', Codmod = 'MD1', precocompra = ?, precovenda = ? WHERE Codprd = 'P1'"_s, {m(4), m(10)});
     db::exec(d, u"UPDATE Prodto SET precocompra = NULL, precovenda = ? WHERE Codprd = 'P2'"_s, {m(10)});
     // a code with blanks, whose stock row, item and movement name it so

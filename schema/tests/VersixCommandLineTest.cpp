@@ -2,11 +2,15 @@
 // run non-zero with the message that says what is wrong on standard error.
 
 #include "core/SecretStore.h"
+#include "core/TNucleo.h"
 #include "core/testing/ProgramRun.h"
 #include "core/testing/TestDatabase.h"
+#include "schema/Catalogue.h"
+#include "schema/CreateDatabase.h"
 #include "schema/SchemaOps.h"
 #include "schema/UpdateLock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -183,6 +187,29 @@ TEST_F(VersixCommandLine, OneUpdateAtATime)
     }
     EXPECT_GE(completed, 1);
     EXPECT_EQ(db::scalar(db, u"SELECT BUILD FROM tbVersaoSistema"_s).toString(), u"2019.5.31  ( Build 2500 )"_s);
+}
+
+} // namespace
+
+namespace {
+
+// A database of build 1600 updated by the program: its production plans take
+// the finished-goods store of this computer's parameter row.
+TEST_F(VersixCommandLine, AnOldProductionPlanTakesTheStoreOfThisComputer)
+{
+    QSqlDatabase d = db;
+    schema::createFromCatalogue(d, schema::Catalogue::atBuild(1600));
+    db::exec(d, u"DELETE FROM tbVersaoSistema"_s);
+    db::exec(d, u"INSERT INTO tbVersaoSistema (build, sprintAtualizacao) VALUES ('2017.6.30 (Build 1600)', 6)"_s);
+    db::exec(d, u"INSERT INTO tbParametroSistema (computador, TI, terminal, idEstoqueAcabado) VALUES (?, 1, '01', '03')"_s,
+             {nucleo::GetWorkstationName()});
+    db::exec(d, u"INSERT INTO tbPCP01 (numpcp, dtapcp, idProduto, desprd, undplanejado, undproduzido) VALUES ('000001', ?, 'P1', 'KIT', "
+                "'UN', 'UN')"_s,
+             {QDateTime(QDate(2017, 6, 1), QTime(0, 0))});
+    writeConfig(connectionLines());
+    const testprog::Run r = update(path(u"config.ini"_s));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(db::scalar(d, u"SELECT idEstoque FROM tbPCP01"_s).toString(), u"03"_s);
 }
 
 } // namespace

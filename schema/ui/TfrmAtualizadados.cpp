@@ -282,6 +282,7 @@ void TfrmAtualizadados::runUpdate()
         o.databaseName = database;
         o.versionText = m_ctx.versionText;
         o.registerComputer = m_ctx.registerComputer;
+        o.computerParameter = m_ctx.computerParameter;
         TdmAtualiza2(db, *this, o).ExecutarAtualizacao();
         ok = true;
     } catch (const std::exception& e) {

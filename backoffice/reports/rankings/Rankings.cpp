@@ -337,69 +337,6 @@ QString ReplenishmentError(const ReplenishmentFilter& f)
     return e;
 }
 
-RowSet OpenReplenishment(QSqlDatabase db, const ReplenishmentFilter& f)
-{
-    const db::Dialect d = db::Dialect::of(db);
-    QVariantList p{f.centralStore.trimmed()};
-    p << wholeDays(f.from, f.to) << f.firstHour.trimmed() << f.lastHour.trimmed() << f.store.trimmed()
-      << db::likeContains(f.department.trimmed()) << db::likeContains(f.sector.trimmed());
-    // hours compared as their hh:mm texts
-    const QString sql =
-        QStringLiteral("SELECT i.Codprd AS codprd, i.Desprd AS produto, s.Nomseg AS depto, g.Desgrp AS secao, "
-                       "e.Minimo AS emin, e.Maximo AS emax, e.Atual AS eatual, cd.Atual AS cd, SUM(i.Quanti) AS qtd ")
-        + kItemsOfDocuments
-        + QStringLiteral("JOIN Linhas l ON l.Codlin = i.Codlin LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
-                         "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp "
-                         "LEFT JOIN Estoq e ON e.Codprd = i.Codprd AND e.Codloj = n.Codloj "
-                         "LEFT JOIN Estoq cd ON cd.Codprd = i.Codprd AND cd.Codloj = ? "
-                         "WHERE n.Status = 1 AND n.Cupom = 1 AND n.Cancelado = 0 AND n.Dtanfi >= ? AND n.Dtanfi < ? "
-                         "AND substr(n.Horven, 1, 5) >= ? AND substr(n.Horven, 1, 5) <= ? AND n.Codloj = ? AND ")
-        + d.ciLike(QStringLiteral("s.Nomseg"), QStringLiteral("?")) + QStringLiteral(" AND ")
-        + d.ciLike(QStringLiteral("g.Desgrp"), QStringLiteral("?"))
-        + QStringLiteral(" GROUP BY i.Codprd, i.Desprd, s.Nomseg, g.Desgrp, e.Minimo, e.Maximo, e.Atual, cd.Atual");
-    struct Line {
-        QSqlRecord r;
-        QString depto, secao, produto;
-        Money qtd;
-    };
-    QList<Line> lines;
-    for (const QSqlRecord& r : db::fetchAll(db, sql, p)) {
-        const Money qtd = money(r, QStringLiteral("qtd"));
-        const QVariant max = r.value(QStringLiteral("emax"));
-        const Money maximum = Money::fromDb(max);
-        Money suggestion = maximum > Money() ? maximum - Money::fromDb(r.value(QStringLiteral("eatual"))) : qtd;
-        if (suggestion.isNegative())
-            suggestion = Money();
-        if (f.suggestedOnly && !(suggestion > Money()))
-            continue;
-        Line l;
-        l.depto = r.value(QStringLiteral("depto")).toString();
-        l.secao = r.value(QStringLiteral("secao")).toString();
-        l.produto = r.value(QStringLiteral("produto")).toString();
-        l.qtd = qtd;
-        l.r = recordOf({QStringLiteral("codprd"), QStringLiteral("Produto"), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Qtd"),
-                      QStringLiteral("EstoqLoja"), QStringLiteral("CD"), QStringLiteral("Sugestao"), QStringLiteral("Depto"),
-                      QStringLiteral("Secao")},
-                     {r.value(QStringLiteral("codprd")), l.produto, r.value(QStringLiteral("emin")), max, qtd.toDb(),
-                      r.value(QStringLiteral("eatual")), r.value(QStringLiteral("cd")), suggestion.toDb(), l.depto, l.secao});
-        lines << l;
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        if (const int c = a.depto.localeAwareCompare(b.depto))
-            return c < 0;
-        if (const int c = a.secao.localeAwareCompare(b.secao))
-            return c < 0;
-        if (const int c = a.produto.localeAwareCompare(b.produto))
-            return c < 0;
-        return a.qtd > b.qtd;
-    });
-    RowSet out;
-    for (const Line& l : lines)
-        out.rows << l.r;
-    out.first();
-    return out;
-}
-
 Money NeededQuantity(Money goal, Money sold, Money totalSales)
 {
     if (totalSales.isZero())

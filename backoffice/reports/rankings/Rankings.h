@@ -89,9 +89,7 @@ QString ReplenishmentError(const ReplenishmentFilter& f);
 QString HourError(const QString& hour, bool first);
 // "HORÁRIO INVÁLIDO!!!" ... when the start hour is after the end hour.
 QString HourOrderError(const QString& firstHour, const QString& lastHour);
-// qrReposicao: one row per product sold; the filter must pass
-// ReplenishmentError.
-RowSet OpenReplenishment(QSqlDatabase db, const ReplenishmentFilter& f);
+// The list itself is the product module's (TdtmProduto::OpenReplenishmentRanking).
 
 // The sales ranking's replenishment calculator: goal x sold / total sales
 // of the scope (0 when that total is 0), in the four-decimal scale.

@@ -58,6 +58,23 @@ bool PreviewSheets(const report::Document& doc, int copies)
     return true;
 }
 
+bool PrintSheets(const report::Document& doc, int copies)
+{
+    report::PageOutput* out = report::installedPageOutput();
+    if (!out) {
+        prompts::warning(QStringLiteral("Não foi possível imprimir o documento: nenhuma impressora está disponível neste programa."));
+        return false;
+    }
+    const QString printer = out->choosePrinter();
+    try {
+        out->print(doc, printer, std::max(1, copies));
+    } catch (const std::exception& e) {
+        ReportFailure(e);
+        return false;
+    }
+    return true;
+}
+
 void ReportFailure(const std::exception& e)
 {
     prompts::warning(QStringLiteral("Não foi possível imprimir o documento: ") + QString::fromUtf8(e.what()));

@@ -39,6 +39,10 @@ void PrintRoll(const report::Composite& job);
 // output in the program the preview is refused with the message (false).
 bool PreviewSheets(const report::Document& doc, int copies);
 
+// The printer choice, then the sheets straight to it, without a preview;
+// a failure is shown (false).
+bool PrintSheets(const report::Document& doc, int copies);
+
 // "Não foi possível imprimir o documento: " and the reason, shown.
 void ReportFailure(const std::exception& e);
 

@@ -57,6 +57,16 @@ void preview(const std::optional<report::Document>& doc)
         docoutput::PreviewSheets(*doc, 1);
 }
 
+// A payment proof: the narrow voucher ("40") goes straight to the printer
+// in one copy, the receipt to the preview.
+void printProof(const QString& kind, const std::optional<report::Document>& doc)
+{
+    if (doc && kind == u"40"_s)
+        docoutput::PrintSheets(*doc, 1);
+    else
+        preview(doc);
+}
+
 const QString kBlocked = u"VOCÊ NÃO PODE REALIZAR A OPERAÇÃO SOLICITADA"_s;
 
 } // namespace
@@ -552,7 +562,8 @@ void TfrmListaContasReceberEscola::printout(const QString& entry)
         return;
     }
     if (entry == u"Comprovante de Pagamento"_s || entry == u"Recibo de Pagamento"_s) {
-        preview(r.Receipt(entry == u"Recibo de Pagamento"_s ? u"80"_s : u"40"_s));
+        const QString kind = entry == u"Recibo de Pagamento"_s ? u"80"_s : u"40"_s;
+        printProof(kind, r.Receipt(kind));
         return;
     }
     preview(r.Letter(entry.startsWith(u"2o."_s) ? 2 : 1, today()));
@@ -1651,8 +1662,10 @@ void TfrmClienteEscola::accountsKey(int key, Qt::KeyboardModifiers modifiers)
         QAction* voucher = m.addAction(u"Comprovante de Pagamento"_s);
         m.addAction(u"Recibo de Pagamento"_s);
         QAction* chosen = m.exec(grdReceber->mapToGlobal(QPoint(100, 220)));
-        if (chosen)
-            preview(school::PaymentReceipt(m_nucleo, *m_school, chosen == voucher ? u"40"_s : u"80"_s, m_code, at->value(u"idxcr1"_s).toInt()));
+        if (chosen) {
+            const QString kind = chosen == voucher ? u"40"_s : u"80"_s;
+            printProof(kind, school::PaymentReceipt(m_nucleo, *m_school, kind, m_code, at->value(u"idxcr1"_s).toInt()));
+        }
         return;
     }
     case Qt::Key_F7:
@@ -1687,7 +1700,7 @@ void TfrmClienteEscola::settle()
     if (!m_school->SettlementCancelled) {
         const QString kind = m_nucleo.parametro().GetCheckoutColuna() ? u"80"_s : u"40"_s;
         school::ApplySettlement(*m_finance, m_session, fees, [this, &kind](int id) {
-            preview(school::PaymentReceipt(m_nucleo, *m_school, kind, m_code, id));
+            printProof(kind, school::PaymentReceipt(m_nucleo, *m_school, kind, m_code, id));
         });
     }
     openAccounts();

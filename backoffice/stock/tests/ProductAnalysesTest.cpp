@@ -93,7 +93,9 @@ TEST_F(ProductAnalyses, ReplenishmentSuggestions)
     for (const char* code : {"A1", "A2"}) {
         insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(code)}, {u"Cod_Produto"_s, QString::fromLatin1(code)}, {u"Codlin"_s, u"L1"_s}});
     }
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"CAFE"_s}});
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"BEBIDAS"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"QUENTES"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"CAFE"_s}, {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
     insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"A1"_s}, {u"Cod_Produto"_s, u"A1"_s}, {u"Atual"_s, m(12)}, {u"Maximo"_s, m(10)}});
     insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"A2"_s}, {u"Cod_Produto"_s, u"A2"_s}, {u"Atual"_s, m(1)}});
     insertRow(u"Estoq"_s, {{u"Codloj"_s, u"09"_s}, {u"Codprd"_s, u"A2"_s}, {u"Cod_Produto"_s, u"A2"_s}, {u"Atual"_s, m(40)}});
@@ -114,6 +116,16 @@ TEST_F(ProductAnalyses, ReplenishmentSuggestions)
     }
     EXPECT_EQ(p.OpenReplenishmentRanking(u"01"_s, u"09"_s, QString(), QString(), kDay, kDay, u"08:00"_s, u"18:00"_s, true), 1);
     EXPECT_EQ(p.OpenReplenishmentRanking(u"01"_s, u"09"_s, QString(), QString(), kDay, kDay, u"11:00"_s, u"18:00"_s, false), 0);
+
+    // the stores like the one given; the department and section like theirs
+    EXPECT_EQ(p.OpenReplenishmentRanking(u"0_"_s, u"09"_s, QString(), QString(), kDay, kDay, u"08:00"_s, u"18:00"_s, false), 2);
+    EXPECT_EQ(p.OpenReplenishmentRanking(u"01"_s, u"09"_s, u"beb"_s, u"QUEN"_s, kDay, kDay, u"08:00"_s, u"18:00"_s, false), 2);
+    EXPECT_EQ(p.OpenReplenishmentRanking(u"01"_s, u"09"_s, u"ROUPAS"_s, QString(), kDay, kDay, u"08:00"_s, u"18:00"_s, false), 0);
+    // a line without department and section drops out, even with empty patterns
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L2"_s}, {u"Nomlin"_s, u"SOLTO"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"A3"_s}, {u"Cod_Produto"_s, u"A3"_s}, {u"Codlin"_s, u"L2"_s}});
+    item(u"000001"_s, 1, 3, u"A3"_s, 1);
+    EXPECT_EQ(p.OpenReplenishmentRanking(u"01"_s, u"09"_s, QString(), QString(), kDay, kDay, u"08:00"_s, u"18:00"_s, false), 2);
 }
 
 TEST_F(ProductAnalyses, ExchangedItemsByTill)

@@ -31,6 +31,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include <span>
+
 namespace stockui {
 
 // The screen's body above its buttons, which stand at the right.
@@ -109,6 +111,21 @@ QGridLayout* pricingRows(QWidget* screen, const Rows& rows, Edit edit)
         ++r;
     }
     return grid;
+}
+
+// The rows of a pricing dialog in two halves side by side: the first
+// `firstHalf` rows (the acquisition, down to its price) at the left, the
+// others (the sale) at the right, so the dialog fits a screen of 768 lines.
+template <class Row, class Edit>
+QHBoxLayout* pricingHalves(QWidget* screen, std::span<const Row> rows, std::size_t firstHalf, Edit edit)
+{
+    auto* halves = new QHBoxLayout;
+    halves->addLayout(pricingRows(screen, rows.first(firstHalf), edit), 0);
+    halves->addSpacing(16);
+    QGridLayout* sale = pricingRows(screen, rows.subspan(firstHalf), edit);
+    sale->setRowStretch(sale->rowCount(), 1);
+    halves->addLayout(sale, 0);
+    return halves;
 }
 
 // A caption of a form's grid and the field it names: the caption stands at

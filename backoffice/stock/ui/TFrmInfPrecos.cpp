@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <span>
+
 using namespace Qt::StringLiterals;
 using Fields = PriceInformation::Fields;
 
@@ -92,7 +95,11 @@ TFrmInfPrecos::TFrmInfPrecos(PriceFormationValues& values, QWidget* parent) : QD
         m_edits.insert(e->objectName(), e);
         return e;
     };
-    QGridLayout* grid = stockui::pricingRows(this, kRows, edit);
+    // the acquisition half down to its price at the left, the sale at its right
+    const std::size_t acquisition = std::size_t(std::find_if(std::begin(kRows), std::end(kRows), [](const Row& r) {
+                                                    return QLatin1StringView(r.value.name) == QLatin1StringView("ePrecoReal");
+                                                }) - std::begin(kRows)) + 1;
+    QHBoxLayout* grid = stockui::pricingHalves(this, std::span<const Row>(kRows), acquisition, edit);
     stockui::confirmAndLeave(this, bConfirmar, bSair);
     connect(bConfirmar, &QPushButton::clicked, this, [this] {
         if (!readFields())
@@ -106,10 +113,31 @@ TFrmInfPrecos::TFrmInfPrecos(PriceFormationValues& values, QWidget* parent) : QD
     showAll();
 }
 
+namespace {
+
+// The mask a field shows its value with: the deductions, fee and
+// anticipation with thousands, the inventory price, the freights, the
+// financial cost and the acquisition price in wider fields.
+QString maskOf(const QString& name)
+{
+    static const QStringList thousands = {u"eDescComl"_s, u"eCreditoIcms"_s, u"eIncentivo"_s, u"eCredPis"_s,
+                                          u"eCredCofins"_s, u"eSuframa"_s, u"eAntecipacaoIcms"_s};
+    static const QStringList wide = {u"eFrete"_s, u"eIcmsST"_s, u"eCustoFin"_s, u"ePrecoReal"_s};
+    if (thousands.contains(name))
+        return u"####,###,##0.0000"_s;
+    if (name == u"ePrecoInv"_s)
+        return u"######0.0000"_s;
+    if (wide.contains(name))
+        return u"#########0.0000"_s;
+    return u"0.0000"_s;
+}
+
+} // namespace
+
 void TFrmInfPrecos::showAll()
 {
     for (auto it = m_edits.begin(); it != m_edits.end(); ++it)
-        it.value()->setText((m_rules.fields().*(cellNamed(it.key())->member)).format(u"0.0000"));
+        it.value()->setText((m_rules.fields().*(cellNamed(it.key())->member)).format(maskOf(it.key())));
 }
 
 bool TFrmInfPrecos::readFields()

@@ -10,8 +10,10 @@
 #include "backoffice/stock/ui/FormParts.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,17 +63,33 @@ TfrmFiltroProdutoSimples::TfrmFiltroProdutoSimples(TNucleo& nucleo, ProductFilte
 
     auto* grid = new QGridLayout;
     int row = 0;
-    const auto add = [&](B b, const char* caption, std::initializer_list<QWidget*> widgets) {
+    // A box, the group it enables (titled when the group has a title) and
+    // the group's fields, each after its own caption when it has one.
+    struct Part {
+        const char* caption;
+        QWidget* field;
+    };
+    const auto add = [&](B b, const char* caption, const char* group, std::initializer_list<Part> parts) {
         auto* check = new QCheckBox(QString::fromUtf8(caption), this);
         m_boxes.insert(b, check);
         grid->addWidget(check, row, 0);
-        int col = 1;
-        m_groups.insert(b, QList<QWidget*>(widgets));
-        for (QWidget* w : widgets) {
-            w->setEnabled(false);
-            grid->addWidget(w, row, col++);
+        QList<QWidget*> widgets;
+        if (parts.size() > 0) {
+            QWidget* holder = group ? static_cast<QWidget*>(new QGroupBox(QString::fromUtf8(group), this)) : new QWidget(this);
+            auto* line = new QHBoxLayout(holder);
+            line->setContentsMargins(group ? 6 : 0, group ? 2 : 0, group ? 6 : 0, group ? 2 : 0);
+            for (const Part& part : parts) {
+                if (part.caption)
+                    line->addWidget(new QLabel(QString::fromUtf8(part.caption), holder));
+                part.field->setParent(holder);
+                part.field->setEnabled(false);
+                line->addWidget(part.field, 1);
+                widgets << part.field;
+            }
+            grid->addWidget(holder, row, 1);
         }
-        connect(check, &QCheckBox::toggled, this, [this, b, widgets = QList<QWidget*>(widgets)](bool on) {
+        m_groups.insert(b, widgets);
+        connect(check, &QCheckBox::toggled, this, [this, b, widgets](bool on) {
             fromFields();
             m_rules.setChecked(b, on, m_values);
             toFields();
@@ -82,20 +100,20 @@ TfrmFiltroProdutoSimples::TfrmFiltroProdutoSimples(TNucleo& nucleo, ProductFilte
         });
         ++row;
     };
-    add(B::Code, "CÓDIGO", {edCodigo1, edCodigo2});
-    add(B::Description, "DESCRIÇÃO", {edDescr});
-    add(B::Brand, "MARCA", {cbMarca});
-    add(B::Quantity, "QUANTIDADE", {edQtd1, edQtd2});
-    add(B::Purchase, "COMPRA", {edCompra1, edCompra2});
-    add(B::Sale, "VENDA", {edVenda1, edVenda2});
-    add(B::Section, "SEÇÃO", {cbSecao});
-    add(B::Department, "DEPARTAMENTO", {cbDepartamento});
-    add(B::Company, "EMPRESA", {cbEmpresa});
-    add(B::Taxation, "TRIBUTAÇÃO", {edNCM, edCST});
-    add(B::Observation, "OBSERVAÇÃO", {edObs});
-    add(B::Reference, "REFERÊNCIA", {edReferencia});
-    add(B::Inactive, "INATIVOS", {});
-    add(B::Supplier, "FORNECEDOR", {cbFornecedor});
+    add(B::Code, "CÓDIGO", "CÓDIGO", {{"DE", edCodigo1}, {"ATÉ", edCodigo2}});
+    add(B::Description, "DESCRIÇÃO", nullptr, {{nullptr, edDescr}});
+    add(B::Brand, "MARCA", nullptr, {{nullptr, cbMarca}});
+    add(B::Quantity, "QUANTIDADE", nullptr, {{"DE", edQtd1}, {"ATÉ", edQtd2}});
+    add(B::Purchase, "COMPRA", "PREÇO COMPRA", {{"DE", edCompra1}, {"ATÉ", edCompra2}});
+    add(B::Sale, "VENDA", "PREÇO VENDA", {{"DE", edVenda1}, {"ATÉ", edVenda2}});
+    add(B::Section, "SEÇÃO", "SETOR", {{nullptr, cbSecao}});
+    add(B::Department, "DEPARTAMENTO", nullptr, {{nullptr, cbDepartamento}});
+    add(B::Company, "EMPRESA", "ESTABELECIMENTOS", {{nullptr, cbEmpresa}});
+    add(B::Taxation, "TRIBUTAÇÃO", nullptr, {{"NCM", edNCM}, {"CST", edCST}});
+    add(B::Observation, "OBSERVAÇÃO", nullptr, {{nullptr, edObs}});
+    add(B::Reference, "REFERÊNCIA", nullptr, {{nullptr, edReferencia}});
+    add(B::Inactive, "INATIVOS", nullptr, {});
+    add(B::Supplier, "FORNECEDOR", nullptr, {{nullptr, cbFornecedor}});
     for (QLineEdit* e : {edCodigo1, edCodigo2})
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             QString t = e->text();

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <span>
+
 using namespace Qt::StringLiterals;
 using F = PriceFormation::Field;
 
@@ -95,7 +98,11 @@ TfrmFormaPrecoConstrucao::TfrmFormaPrecoConstrucao(PriceFormationValues& values,
         m_edits.insert(f, e);
         return e;
     };
-    QGridLayout* grid = stockui::pricingRows(this, kRows, edit);
+    // the acquisition half at the left, down to the acquisition price, and
+    // the sale half at its right: the rows fit a screen of 768 lines
+    const std::size_t acquisition =
+        std::size_t(std::find_if(std::begin(kRows), std::end(kRows), [](const Row& r) { return r.value == F::ePrecoReal; }) - std::begin(kRows)) + 1;
+    QHBoxLayout* grid = stockui::pricingHalves(this, std::span<const Row>(kRows), acquisition, edit);
     stockui::confirmAndLeave(this, bConfirmar, bSair);
     connect(bConfirmar, &QPushButton::clicked, this, [this] {
         if (!readFields())

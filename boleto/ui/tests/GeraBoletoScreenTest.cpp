@@ -64,10 +64,15 @@ TEST_F(GeraBoletoScreen, LoadsASaleAndGeneratesItsSlips)
     EXPECT_TRUE(w.edtNumeroTitulo->text().isEmpty());
 }
 
-TEST_F(GeraBoletoScreen, ConfigurationNeedsTheAgencyDigitAndSavesTheLayout)
+TEST_F(GeraBoletoScreen, ConfigurationNeedsTheAgencyDigitAndSavesTheStandardLayout)
 {
+    // a layout placed in the table by other means is replaced at the save
+    db::exec(db(), u"UPDATE tbBoletoConfiguracao SET LayoutPadrao = 'CARNE'"_s);
     boleto::SlipProgram program(nucleo(), db());
     boletoui::TfrmConfiguraBoleto dialog(program);
+    dialog.show();
+    EXPECT_FALSE(dialog.cmbLayout->isVisible());
+    EXPECT_EQ(dialog.cmbLayout->currentIndex(), 0);
     EXPECT_EQ(dialog.edtAgencia->text(), u"1234"_s);
     dialog.edtAgenciaDig->clear();
     EXPECT_FALSE(dialog.SalvarConfiguracao());
@@ -78,10 +83,9 @@ TEST_F(GeraBoletoScreen, ConfigurationNeedsTheAgencyDigitAndSavesTheLayout)
     EXPECT_EQ(dialog.edtConta->text(), u"123,"_s);
     dialog.edtAgenciaDig->setText(u"0"_s);
     dialog.cmbBancoCobranca->setCurrentIndex(6);
-    dialog.cmbLayout->setCurrentIndex(1);
     EXPECT_TRUE(dialog.SalvarConfiguracao());
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoletoConfiguracao"_s).toInt(), 1);
-    EXPECT_EQ(value(u"SELECT LayoutPadrao FROM tbBoletoConfiguracao"_s).toString(), u"CARNE"_s);
+    EXPECT_EQ(value(u"SELECT LayoutPadrao FROM tbBoletoConfiguracao"_s).toString(), u"PADRAO"_s);
     EXPECT_EQ(value(u"SELECT CodigoBanco FROM tbBoletoConfiguracao"_s).toInt(), 6);
     EXPECT_EQ(program.configuration().CodigoBanco, 6);
 }

@@ -88,11 +88,20 @@ TEST(RepolvoWindow, DistributeTypedRequestsAndWatchTheConnection)
     EXPECT_FALSE(window.transferButton()->isEnabled());
     EXPECT_TRUE(window.grid()->isColumnHidden(repolvoui::TfrmListaReposicao::RequestColumn(0)));
 
-    // a connection closed under the program is opened again, and it says so
+    // a connection lost under the program stays closed, the light red,
+    // until "Conectar" opens it again
     EXPECT_EQ(keepAlive.Probe(), repolvo::KeepAlive::State::Open);
     db.close();
-    EXPECT_EQ(keepAlive.Probe(), repolvo::KeepAlive::State::Reconnected);
+    EXPECT_EQ(keepAlive.Probe(), repolvo::KeepAlive::State::Lost);
+    EXPECT_EQ(keepAlive.Probe(), repolvo::KeepAlive::State::Lost);
+    EXPECT_FALSE(keepAlive.IsConnected());
+    EXPECT_FALSE(db::connection(test.connectionName()).isOpen());
     window.CheckConnection();
+    EXPECT_EQ(window.connectionLabel()->text(), repolvo::texts::ConnectionLost);
+    EXPECT_TRUE(window.connectButton()->isEnabled());
+    window.connectButton()->click();
+    EXPECT_TRUE(keepAlive.IsConnected());
+    EXPECT_EQ(keepAlive.Probe(), repolvo::KeepAlive::State::Open);
     EXPECT_EQ(window.connectionLabel()->text(), repolvo::texts::Reconnected);
     // the reopened connection serves the rules at once
     window.RunDistribuicao();

@@ -50,6 +50,7 @@ public:
     QDateEdit* purchasesTo() const { return m_cTo; }
     QLabel* modeLabel() const { return m_mode; }
     QLabel* connectionLabel() const { return m_connection; }
+    QPushButton* connectButton() const { return m_connect; }
     QPushButton* transferButton() const { return m_transfer; }
     QPushButton* sheetButton() const { return m_xls; }
 

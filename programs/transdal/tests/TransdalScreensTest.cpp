@@ -6,14 +6,20 @@
 #include "core/Db.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
+#include "core/Tconexao.h"
+#include "core/TNucleo.h"
 #include "programs/transdal/SingleInstance.h"
+#include "programs/transdal/ui/TFormSelecionaServidor.h"
 #include "programs/transdal/ui/TfrmMainForm.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -21,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -168,4 +175,49 @@ TEST_F(TransdalConsoleScreen, ASecondStartShowsTheWindowTheFirstIsShowing)
     ASSERT_TRUE(seen) << "the console opened no login";
     EXPECT_FALSE(minimized);
     EXPECT_TRUE(visible);
+}
+
+// Without a server in config.ini the program's own server choice lists the
+// local servers by name; Enter takes the row's server and database, and its
+// branch becomes the own company code.
+TEST_F(TransdalConsoleScreen, TheServerChoiceGivesTheServerAndTheOwnCompanyCode)
+{
+    QTemporaryDir dir;
+    const bool hadLocal = QSqlDatabase::contains(Tconexao::localConnectionName());
+    if (!hadLocal) {
+        db::Settings local;
+        local.database = QDir(dir.path()).filePath(S("dbLocal.db"));
+        db::open(local, Tconexao::localConnectionName());
+    }
+    QSqlDatabase l = db::connection(Tconexao::localConnectionName());
+    db::exec(l, S("create table if not exists Servers (nome varchar(50), Server varchar(100), Database varchar(255), idfilial varchar(2), "
+                  "odbc varchar(50))"));
+    db::exec(l, S("delete from Servers"));
+    db::exec(l, S("insert into Servers values ('LOJA SETE', ' srv7 ', ' loja7 ', '7', ''), ('A MATRIZ', 'srv1', 'matriz', '01', '')"));
+    {
+        TFormSelecionaServidor d(nucleo());
+        ASSERT_TRUE(d.opened());
+        EXPECT_EQ(d.windowTitle(), S("Selecione o Servidor Desejado"));
+        EXPECT_TRUE(d.windowFlags() & Qt::Tool);
+        ASSERT_EQ(d.grid()->model()->rowCount(), 2);
+        EXPECT_EQ(d.grid()->model()->headerData(0, Qt::Horizontal).toString(), QString());
+        EXPECT_EQ(d.grid()->model()->index(1, 0).data().toString(), S("LOJA SETE"));
+        d.grid()->selectRow(1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(d.grid(), &enter);
+        EXPECT_TRUE(d.chosen());
+    }
+    EXPECT_EQ(nucleo().GetChosenServer(), S("srv7"));
+    EXPECT_EQ(nucleo().GetChosenDatabase(), S("loja7"));
+    Settings settings;
+    settings.ownCode = S("0002");   // codloj of config.ini
+    settings.takeChosenServer(nucleo().GetChosenBranchId());
+    EXPECT_EQ(settings.ownCode, S("0007"));
+    settings.takeChosenServer(QString());
+    EXPECT_EQ(settings.ownCode, S("0007"));
+    db::exec(l, S("drop table Servers"));
+    l = QSqlDatabase();
+    if (!hadLocal)
+        db::close(Tconexao::localConnectionName());
+    nucleo().SetChosenServer(QString(), QString(), QString(), QString());
 }

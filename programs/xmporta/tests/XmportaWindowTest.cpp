@@ -9,8 +9,12 @@
 #include "programs/xmporta/ui/TfrmXml.h"
 #include "schema/CreateDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -63,6 +67,63 @@ TEST(XmportaWindow, LoadsEditsAndSaves)
     window.Save();
     EXPECT_TRUE(responder->lastText().startsWith(u"NOTA NÃO INSERIDA:\r\n2 produtos"_s));
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
+}
+
+// The segment dialog opens on every segment, the inactive ones too; its
+// searches leave those out.
+TEST(XmportaWindow, TheSegmentDialogOpensOnTheWholeTable)
+{
+    testdb::TestDatabase test(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+    QSqlDatabase db = test.db();
+    ScopedResponder responder;
+    db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44555666000181')"_s);
+    db::exec(db, u"INSERT INTO Segmento (codseg, nomseg) VALUES ('01', 'FEMININO'), ('*9', 'INATIVO'), ('02', '*VELHO')"_s);
+    xmporta::XmlStaging staging(db, true);
+    xmportaui::TfrmXml window(staging);
+    responder->yes();
+    window.LoadFile(QStringLiteral(XMPORTA_TEST_DATA) + u"/nfe-compra.xml"_s);
+    QTableWidget* grid = window.grid();
+    ASSERT_GT(grid->rowCount(), 0);
+    grid->setCurrentCell(0, int(xmportaui::TfrmXml::Columns().indexOf(u"Segmento"_s)));
+    int listed = -1, searched = -1;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<xmportaui::TfrmPesquisa*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        caption = d->windowTitle();
+        listed = d->grid()->rowCount();
+        d->Search();
+        searched = d->grid()->rowCount();
+        d->reject();
+    });
+    window.HandleKey(Qt::Key_Return);
+    EXPECT_EQ(caption, u"frmPesquisaSegmento"_s);
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(searched, 1);
+}
+
+// The model search runs at every key typed in the size, with the texts
+// typed before the key.
+TEST(XmportaWindow, TheModelSearchRunsAtEveryKeyOfTheSize)
+{
+    QStringList seen;
+    xmportaui::TfrmPesquisa d(u"PESQUISA MODELO"_s, {u"Referência"_s, u"Cor"_s, u"Tamanho"_s}, {{u"LINHA"_s, u"Codlin"_s, 70}},
+                              [&](const QStringList& t) {
+                                  seen << t.join(u'|');
+                                  return QList<QSqlRecord>();
+                              },
+                              false);
+    d.searchAtEveryKey = true;
+    d.fields().at(0)->setText(u"REF"_s);
+    d.show();
+    d.fields().at(2)->setFocus();
+    for (const QChar c : u"ML"_s) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(d.fields().at(2), &press);
+    }
+    EXPECT_EQ(seen, (QStringList{u"REF||"_s, u"REF||M"_s}));
+    EXPECT_EQ(d.fields().at(2)->text(), u"ML"_s);
 }
 
 } // namespace

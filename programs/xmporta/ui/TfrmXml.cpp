@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,7 +106,12 @@ void TfrmPesquisa::Search()
     QStringList texts;
     for (QLineEdit* f : m_fields)
         texts << f->text();
-    m_rows = m_search(texts);
+    ShowRows(m_search(texts));
+}
+
+void TfrmPesquisa::ShowRows(const QList<QSqlRecord>& rows)
+{
+    m_rows = rows;
     m_grid->setRowCount(int(m_rows.size()));
     for (int r = 0; r < m_rows.size(); ++r)
         for (int c = 0; c < m_columns.size(); ++c) {
@@ -123,6 +129,8 @@ bool TfrmPesquisa::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
+    if (searchAtEveryKey && o == m_fields.last())
+        Search();
     if (key == Qt::Key_Escape) {
         if (!escOnlyInFirstField || o == m_fields.first())
             reject();
@@ -140,7 +148,8 @@ bool TfrmPesquisa::eventFilter(QObject* o, QEvent* e)
     }
     const int i = int(m_fields.indexOf(static_cast<QLineEdit*>(o)));
     if (i == m_fields.size() - 1) {
-        Search();
+        if (!searchAtEveryKey)
+            Search();
         m_grid->setFocus();
     } else if (i >= 0) {
         m_fields[i + 1]->setFocus();
@@ -353,29 +362,38 @@ void TfrmXml::openLookup(const QString& kind)
         return;
     auto search = [this, kind](const QStringList& t) { return m_staging.SearchLookup(kind, t); };
     std::unique_ptr<TfrmPesquisa> dlg;
-    if (kind == u"Modelo"_s)
+    if (kind == u"Modelo"_s) {
         dlg = std::make_unique<TfrmPesquisa>(
             u"PESQUISA MODELO"_s, QStringList{u"Referência"_s, u"Cor"_s, u"Tamanho"_s},
             QList<TfrmPesquisa::Column>{{u"LINHA"_s, u"Codlin"_s, 70}, {u"DESCRIÇÃO"_s, u"Nomlin"_s, 250},
                                         {u"REFFAB"_s, u"Reffab"_s, 120}, {u"COR"_s, u"Descor"_s, 80}, {u"TAM."_s, u"Codtam"_s, 60}},
             search, false, this);
-    else if (kind == u"Linha"_s)
+        dlg->searchAtEveryKey = true;
+    } else if (kind == u"Linha"_s)
         dlg = std::make_unique<TfrmPesquisa>(u"PESQUISA LINHA"_s, QStringList{u"Linha"_s, u"Descrição"_s},
                                              QList<TfrmPesquisa::Column>{{u"LINHA"_s, u"Codlin"_s, 80}, {u"DESCRIÇÃO"_s, u"Nomlin"_s, 300}},
                                              search, false, this);
     else if (kind == u"Segmento"_s)
         dlg = std::make_unique<TfrmPesquisa>(u"PESQUISA SEGMENTO"_s, QStringList{u"Segmento"_s, u"Descrição"_s},
                                              QList<TfrmPesquisa::Column>{{u"Código"_s, u"codseg"_s, 80}, {u"Descrição"_s, u"nomseg"_s, 300}},
-                                             search, true, this);
+                                             search, false, this);
     else if (kind == u"Marca"_s) {
         dlg = std::make_unique<TfrmPesquisa>(u"PESQUISA MARCAS"_s, QStringList{u"Marca"_s, u"Descrição"_s},
                                              QList<TfrmPesquisa::Column>{{u"Marca"_s, u"codmar"_s, 80}, {u"Descrição"_s, u"descri"_s, 300}},
-                                             search, true, this);
+                                             search, false, this);
         dlg->escOnlyInFirstField = true;
     } else
         dlg = std::make_unique<TfrmPesquisa>(u"PESQUISA GRUPO"_s, QStringList{u"Marca"_s, u"Descrição"_s},
                                              QList<TfrmPesquisa::Column>{{u"Código"_s, u"codgrp"_s, 80}, {u"Descrição"_s, u"desgrp"_s, 300}},
-                                             search, true, this);
+                                             search, false, this);
+    // the window captions the dialogs have always had
+    static const QHash<QString, QString> captions = {{u"Modelo"_s, u"frmPesquisaModelo"_s}, {u"Linha"_s, u"Pesquisa Segmento"_s},
+                                                     {u"Segmento"_s, u"frmPesquisaSegmento"_s}, {u"Marca"_s, u"Pesquisa Marcas"_s},
+                                                     {u"Grupo"_s, u"Pesquisa Grupos"_s}};
+    dlg->setWindowTitle(captions.value(kind));
+    // the segment, brand and group dialogs open on their whole table
+    if (kind == u"Segmento"_s || kind == u"Marca"_s || kind == u"Grupo"_s)
+        dlg->ShowRows(m_staging.ListLookup(kind));
     if (dlg->exec() == QDialog::Accepted)
         m_staging.ApplyLookup(kind, code, dlg->chosen());
     RefreshList();

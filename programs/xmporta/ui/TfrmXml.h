@@ -33,12 +33,17 @@ public:
                  std::function<QList<QSqlRecord>(const QStringList&)> search, bool listAtShow, QWidget* parent = nullptr);
 
     void Search();
+    // Shows rows found by other means (the whole table as the dialog opens).
+    void ShowRows(const QList<QSqlRecord>& rows);
     QList<QLineEdit*> fields() const { return m_fields; }
     QTableWidget* grid() const { return m_grid; }
     // The chosen row after exec() returned Accepted.
     const QSqlRecord& chosen() const { return m_chosen; }
     // Esc only in the first field closes (the brand dialog).
     bool escOnlyInFirstField = false;
+    // Every key pressed in the last field searches with the texts typed so
+    // far, the key not yet in them (the model dialog).
+    bool searchAtEveryKey = false;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

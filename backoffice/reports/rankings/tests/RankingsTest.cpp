@@ -127,29 +127,8 @@ TEST_F(RankingsTest, GroupsRankByKindAgainstTheItemTotal)
     EXPECT_EQ(money(r.qRankProdutos(), 0, "PART"), units(120));   // need not add up to 100
 }
 
-TEST_F(RankingsTest, ReplenishmentSuggestsTheMaximumLessTheStockOrTheQuantitySold)
+TEST_F(RankingsTest, ReplenishmentFilterChecks)
 {
-    insertRow(QStringLiteral("Segmento"), {{QStringLiteral("Codseg"), QStringLiteral("01")}, {QStringLiteral("Nomseg"), QStringLiteral("BEBIDAS")}});
-    insertRow(QStringLiteral("Grupos"), {{QStringLiteral("Codgrp"), QStringLiteral("01")}, {QStringLiteral("Desgrp"), QStringLiteral("SUCOS")}});
-    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("000001")}, {QStringLiteral("Nomlin"), QStringLiteral("SUCO")},
-                                         {QStringLiteral("Codseg"), QStringLiteral("01")}, {QStringLiteral("Codgrp"), QStringLiteral("01")}});
-    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("000002")}, {QStringLiteral("Nomlin"), QStringLiteral("SOLTO")}});
-    struct Stock {
-        const char* product;
-        int max, atual;
-    };
-    for (const Stock& s : {Stock{"0000000001", 10, 4}, Stock{"0000000003", 5, 9}})
-        insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), store}, {QStringLiteral("Codprd"), QString::fromLatin1(s.product)},
-                                            {QStringLiteral("Maximo"), m(units(s.max))}, {QStringLiteral("Atual"), m(units(s.atual))},
-                                            {QStringLiteral("Cod_produto"), QString::fromLatin1(s.product).right(6)}});
-    insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), QStringLiteral("09")}, {QStringLiteral("Codprd"), QStringLiteral("0000000001")},
-                                        {QStringLiteral("Atual"), m(units(70))}, {QStringLiteral("Cod_produto"), QStringLiteral("000001")}});
-    document(QStringLiteral("000001"), 1, {{QStringLiteral("Horven"), QStringLiteral("23:59:30")}});
-    for (const auto& [i, product, qty, line] : {std::tuple{1, "0000000001", 2, "000001"}, std::tuple{2, "0000000002", 3, "000001"},
-                                                std::tuple{3, "0000000003", 1, "000001"}, std::tuple{4, "0000000004", 1, "000002"}})
-        sold(QStringLiteral("000001"), i, QString::fromLatin1(product), QStringLiteral("P") + QString::number(i), qty, 1,
-             {{QStringLiteral("Codlin"), QString::fromLatin1(line)}});
-
     ReplenishmentFilter f;
     f.from = f.to = date.date();
     EXPECT_EQ(ReplenishmentError(f), u8("Você precisa Parametrizar o ID da Central"));
@@ -157,19 +136,6 @@ TEST_F(RankingsTest, ReplenishmentSuggestsTheMaximumLessTheStockOrTheQuantitySol
     EXPECT_EQ(ReplenishmentError(f), u8("Você precisa Selecionar um Estabelecimento"));
     f.store = store;
     ASSERT_EQ(ReplenishmentError(f), QString());
-    // the line without department and sector drops out, even with empty filters
-    RowSet rows = OpenReplenishment(db(), f);
-    ASSERT_EQ(rows.count(), 3);
-    EXPECT_EQ(Money::fromDb(rows.rows[0].value(QStringLiteral("Sugestao"))), units(6));   // 10 - 4
-    EXPECT_EQ(Money::fromDb(rows.rows[0].value(QStringLiteral("CD"))), units(70));
-    EXPECT_EQ(Money::fromDb(rows.rows[1].value(QStringLiteral("Sugestao"))), units(3));   // no stock row: the quantity sold
-    EXPECT_TRUE(rows.rows[1].value(QStringLiteral("Max")).isNull());
-    EXPECT_EQ(Money::fromDb(rows.rows[2].value(QStringLiteral("Sugestao"))), Money());    // above its maximum
-    f.suggestedOnly = true;
-    EXPECT_EQ(OpenReplenishment(db(), f).count(), 2);
-    f.department = QStringLiteral("ROUPAS");
-    EXPECT_EQ(OpenReplenishment(db(), f).count(), 0);
-
     EXPECT_EQ(HourError(QStringLiteral("25:00"), true).section(QLatin1Char('\n'), 2, 2), u8("O VALOR INFORMADO PARA HORA INICIAL"));
     EXPECT_EQ(HourOrderError(QStringLiteral("09:30"), QStringLiteral("10:00")), QString());
     EXPECT_TRUE(HourOrderError(QStringLiteral("10:30"), QStringLiteral("10:00")).startsWith(u8("HORÁRIO INVÁLIDO!!!")));

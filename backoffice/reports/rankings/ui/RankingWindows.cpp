@@ -4,6 +4,7 @@
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/reports/rankings/RankingPrintouts.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/general/SheetExport.h"
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
@@ -662,7 +663,13 @@ void TfrmRankProdutosReposicao::run()
         prompts::WaitNotice wait;
         if (!filter(f))
             return;
-        m_rows = rankings::OpenReplenishment(m_nucleo.conexao().GetAdoConnection(), f);
+        // the product module's ranking: the stores like the one chosen
+        TdtmProduto products(m_nucleo);
+        products.OpenReplenishmentRanking(f.store.trimmed(), f.centralStore.trimmed(), f.department.trimmed(), f.sector.trimmed(), f.from,
+                                          f.to, f.firstHour.trimmed(), f.lastHour.trimmed(), f.suggestedOnly);
+        m_rows = RowSet();
+        m_rows.rows = products.qrReposicao();
+        m_rows.first();
     }
     const QStringList fields{u"Produto"_s, u"Min"_s, u"Max"_s, u"Qtd"_s, u"EstoqLoja"_s, u"CD"_s, u"Sugestao"_s};
     DBGrid1->setRowCount(m_rows.count());

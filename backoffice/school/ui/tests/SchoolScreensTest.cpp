@@ -279,6 +279,12 @@ TEST_F(SchoolScreens, F8InTheStudentRegisterSettlesTheFeeAndPrintsItsVoucher)
     // one voucher per fee (checkoutColuna off)
     ASSERT_EQ(output->jobs.size(), 2);
     EXPECT_TRUE(textsOf(output->jobs[0].doc).contains(u"COMPROVANTE DE PAGAMENTO"_s));
+    // the narrow voucher goes straight to the printer chosen, one copy
+    for (const RecordingPageOutput::Job& job : output->jobs) {
+        EXPECT_FALSE(job.preview);
+        EXPECT_EQ(job.copies, 1);
+        EXPECT_EQ(job.printer, output->chosenPrinter);
+    }
     EXPECT_TRUE(form->lblPago->text().contains(u"400,00"_s)) << form->lblPago->text().toStdString();
     // nothing open: F8 does nothing
     key(form->grdReceber, Qt::Key_F8);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,42 @@ void leave(QWidget* w)
 }
 
 } // namespace
+
+// A screen of 1366 x 768 shows the whole dialog: the last rows of each half
+// and the two buttons.
+TEST(PriceFormationForm, FitsAScreenOf1366By768)
+{
+    PriceFormationValues values;
+    TfrmFormaPrecoConstrucao form(values);
+    form.QDialog::show();
+    QApplication::processEvents();
+    EXPECT_LE(form.frameGeometry().height(), 768 - 40);   // below the task bar
+    EXPECT_LE(form.frameGeometry().width(), 1366);
+    const QRect inside = form.rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{form.field(F::ePrecoaVista), form.field(F::ePrecoaPrazo), form.field(F::ePrecoReal),
+                                                       form.bConfirmar, form.bSair}) {
+        ASSERT_NE(w, nullptr);
+        const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inside.contains(at)) << w->objectName().toStdString();
+    }
+}
+
+TEST(PriceInformationForm, FitsAScreenOf1366By768)
+{
+    PriceFormationValues values;
+    TFrmInfPrecos form(values);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LE(form.frameGeometry().height(), 768 - 40);
+    EXPECT_LE(form.frameGeometry().width(), 1366);
+    const QRect inside = form.rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{form.field(u"ePrecoSemLucro"_s), form.field(u"ePrecoReal"_s), form.bConfirmar,
+                                                       form.bSair}) {
+        ASSERT_NE(w, nullptr);
+        const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inside.contains(at)) << w->objectName().toStdString();
+    }
+}
 
 TEST(PriceFormationForm, TypedFieldsWorkOutThePricesAndConfirm)
 {
@@ -123,6 +160,19 @@ TEST(PricingForms, TheDecimalKeyFollowsTheWorkstationsParameter)
     // a value field keeps what was typed
     formation.SetDecimalFormat(false);
     EXPECT_EQ(typed(formation, formation.field(F::ePrecoaVista), u'.'), u"1.5"_s);
+}
+
+// Deductions show their thousands; the acquisition price and the
+// inventory price do not.
+TEST(PriceInformationForm, EachFieldShowsItsMask)
+{
+    PriceFormationValues values;
+    values.initialPrice = Money::fromUnits(123456);
+    values.commercialDiscount = Money::fromUnits(10);
+    TFrmInfPrecos form(values);
+    EXPECT_EQ(form.field(u"eDescComl"_s)->text(), u"12.345,6000"_s);
+    EXPECT_EQ(form.field(u"ePrecoInv"_s)->text(), u"111110,4000"_s);
+    EXPECT_EQ(form.field(u"ePrecoReal"_s)->text(), u"111110,4000"_s);
 }
 
 TEST(PriceInformationForm, ATargetProfitGivesThePriceAndConfirms)
@@ -244,6 +294,17 @@ TEST_F(StockForms, FilterDialogChecksItsBoxesAndWritesTheValues)
     {
         TfrmFiltroProdutoSimples form(nucleo(), values);
         EXPECT_EQ(form.windowTitle(), u"FILTRO DE PRODUTOS"_s);
+        // the groups the boxes enable, with their titles and the captions of their fields
+        QStringList groups, captions;
+        for (const QGroupBox* g : form.findChildren<QGroupBox*>())
+            groups << g->title();
+        for (const QLabel* l : form.findChildren<QLabel*>())
+            captions << l->text();
+        for (const QString& g : {u"CÓDIGO"_s, u"PREÇO COMPRA"_s, u"PREÇO VENDA"_s, u"SETOR"_s, u"ESTABELECIMENTOS"_s})
+            EXPECT_TRUE(groups.contains(g)) << g.toStdString();
+        EXPECT_EQ(captions.count(u"DE"_s), 4);
+        EXPECT_EQ(captions.count(u"ATÉ"_s), 4);
+        EXPECT_TRUE(captions.contains(u"NCM"_s) && captions.contains(u"CST"_s));
         EXPECT_TRUE(form.box(B::Purchase)->isChecked());
         EXPECT_TRUE(form.edCompra2->isEnabled());
         EXPECT_FALSE(form.box(B::Code)->isChecked());

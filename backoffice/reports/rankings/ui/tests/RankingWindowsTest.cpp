@@ -130,6 +130,19 @@ TEST_F(RankingScreens, TheStoresRankingOpensInItsKindWithItsTitle)
 TEST_F(RankingScreens, TheReplenishmentListAsksForAStoreFirst)
 {
     GeneralSettings::instance().centralStore = u"09"_s;
+    // a product of a line with department and section, sold at 10:00; an
+    // item whose code no product has is none of the list
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"S1"_s}, {u"Nomseg"_s, u"BEBIDAS"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"G1"_s}, {u"Desgrp"_s, u"SUCOS"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"SUCO"_s}, {u"Codseg"_s, u"S1"_s}, {u"Codgrp"_s, u"G1"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"P1"_s}, {u"Cod_Produto"_s, u"P1"_s}, {u"Codlin"_s, u"L1"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"P1"_s}, {u"Cod_Produto"_s, u"P1"_s},
+                           {u"Maximo"_s, QVariant::fromValue(Money::fromUnits(10))}, {u"Atual"_s, QVariant::fromValue(Money::fromUnits(4))}});
+    for (const auto& [n, product] : {std::pair{1, "P1"}, std::pair{2, "P7"}})
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, QDateTime(today, QTime())}, {u"Status"_s, 1},
+                                {u"ITENS"_s, QVariant::fromValue(Money::fromUnits(n))}, {u"Codprd"_s, QString::fromLatin1(product)},
+                                {u"Codlin"_s, u"L1"_s}, {u"Desprd"_s, u"SUCO "_s + QString::fromLatin1(product)},
+                                {u"Quanti"_s, QVariant::fromValue(Money::fromUnits(2))}});
     const bool shown = open<rankingui::TfrmRankProdutosReposicao>(1103, [&](rankingui::TfrmRankProdutosReposicao& w) {
         EXPECT_EQ(w.lblCentral->text(), u"ID Depósito Central: 09"_s);
         EXPECT_EQ(w.cbemp->count(), 1);
@@ -137,7 +150,10 @@ TEST_F(RankingScreens, TheReplenishmentListAsksForAStoreFirst)
         EXPECT_TRUE(responder->texts().join(u" "_s).contains(u"Você precisa Selecionar um Estabelecimento"_s));
         w.cbemp->setCurrentIndex(0);
         w.btnOk->click();
-        EXPECT_EQ(w.lblItens->text(), u"Total de Itens: 0"_s);
+        EXPECT_EQ(w.lblItens->text(), u"Total de Itens: 1"_s);
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), u"SUCO P1"_s);
+        EXPECT_EQ(w.DBGrid1->item(0, 6)->text(), u"6"_s);   // up to the maximum
     });
     EXPECT_TRUE(shown);
 }

@@ -1,0 +1,392 @@
+// The data steps of the rungs of builds 500, 1600 and 2000, each on a
+// database made at the build before it (the catalogue of that build, with
+// none of the columns the rung adds with first values), upgraded by the
+// updater's whole run.
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/testing/TestDatabase.h"
+#include "schema/Catalogue.h"
+#include "schema/CreateDatabase.h"
+#include "schema/SchemaOps.h"
+#include "schema/TdmAtualiza2.h"
+#include "schema/tests/OldBuildFixtures.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace schema;
+using namespace oldbuilds;
+
+namespace {
+
+QVariant raw(qlonglong scaled)
+{
+    return QVariant::fromValue(scaled);
+}
+
+void stamp(QSqlDatabase d, const QString& build, int sprint)
+{
+    db::exec(d, u"DELETE FROM tbVersaoSistema"_s);
+    db::exec(d, u"INSERT INTO tbVersaoSistema (build, sprintAtualizacao) VALUES (?, ?)"_s, {build, sprint});
+}
+
+// The fiscal stock snapshot of the old builds (the catalogue of the oldest
+// builds holds only its product columns).
+void addSnapshotColumns(QSqlDatabase d)
+{
+    for (const char* c : {"Codloj varchar(4)", "Data datetime", "Qtd bigint"})
+        if (!ops::ColumnExists(d, u"tbFiscalEstoque"_s, QString::fromLatin1(c).section(u' ', 0, 0)))
+            ops::AddColumnDeclared(d, u"tbFiscalEstoque"_s, QString::fromLatin1(c));
+}
+
+// Build 500: lines with NCMs outside the code table, products without NCM
+// and CEST, references left empty; receivables without the instalment's
+// title and balance, empty stock snapshots, operation codes of the old
+// forms and a code of the NCM table without its description.
+void fillBuild500(QSqlDatabase d)
+{
+    createFromCatalogue(d, Catalogue::atBuild(500));
+    stamp(d, u"2016.8.31 (Build 500)"_s, 3);
+    db::exec(d, u"INSERT INTO Linhas (Codlin, Nomlin, Codgrp, NCM, Reffab) VALUES ('L1', 'Uma', 'G1', '12345678', ''), "
+                "('L2', 'Outra', 'G1', '22021000', NULL), ('L3', 'Terceira', 'G2', '87654321', 'R3')"_s);
+    db::exec(d, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, NCM, CEST, CSTICMS) VALUES "
+                "('P1', '1', 'L1', NULL, NULL, '60'), ('P2', '2', 'L2', '21061000', NULL, '60'), "
+                "('P3', '3', 'L2', NULL, NULL, '00'), ('P4', '4', 'L3', NULL, NULL, '60')"_s);
+
+    const QDateTime day(QDate(2016, 8, 1), QTime(0, 0));
+    const char* title = "INSERT INTO tbContas00 (idxcr0, Numtit, Codcli, Codemp, dtVenc) VALUES (?, ?, 'C1', '0001', ?)";
+    db::exec(d, QString::fromLatin1(title), {1, u"101"_s, day.addDays(9)});
+    db::exec(d, QString::fromLatin1(title), {2, u"101"_s, day.addDays(40)});
+    db::exec(d, QString::fromLatin1(title), {3, u"102"_s, day.addDays(9)});
+    const char* inst = "INSERT INTO tbContas01 (idxcr1, Numtit, Codcli, Codemp, Venc, Valor, Desconto, TotJuros, Protesto, Vlrpag) "
+                       "VALUES (?, ?, 'C1', '0001', ?, ?, ?, ?, ?, ?)";
+    db::exec(d, QString::fromLatin1(inst), {1, u"101"_s, day.addDays(40), m(100), m(10), m(5), m(0), m(0)});
+    db::exec(d, QString::fromLatin1(inst), {2, u"102"_s, day.addDays(120), m(50), m(0), m(0), m(0), m(50)});
+    db::exec(d, QString::fromLatin1(inst), {3, u"999"_s, day, raw(333367), m(0), m(0), m(0), m(0)});
+
+    addSnapshotColumns(d);
+    for (const char* t : {"tbFiscalEstoque", "tbInventarioEstoque"}) {
+        db::exec(d, u"INSERT INTO %1 (Codprd, Codloj, Data, Qtd) VALUES ('P1', '01', ?, ?), ('P2', '01', ?, ?)"_s.arg(QString::fromLatin1(t)),
+                 {day, m(0), day, m(3)});
+    }
+    db::exec(d, u"DELETE FROM Natureza"_s);
+    db::exec(d, u"INSERT INTO Natureza (CFOP, NATUREZA, TIPO) VALUES ('DEV', 'MINHA DEVOLUCAO', 'E'), ('510', 'VENDA ANTIGA', 'S'), "
+                "('5.102', 'VENDA COM PONTO', 'S'), ('5.933', 'SERVICO', 'S')"_s);
+    // customers of six characters, their sales, returns and items
+    db::exec(d, u"INSERT INTO Clientes (Codcli, Nomcli) VALUES ('010025', 'ANA'), ('0100000031', 'RUI'), ('0100027', 'LIA')"_s);
+    for (const auto& [number, status] : {std::pair{"000010", 1}, std::pair{"000011", 2}})
+        db::exec(d, u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Cancelado, Codcli) VALUES (?, ?, '01', ?, 0, '010025')"_s,
+                 {QString::fromLatin1(number), day, status});
+    db::exec(d, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd, Quanti, prccus, prcven, Margem, Codcli) "
+                "VALUES ('000010', ?, '01', 1, 1, 'P1', ?, ?, ?, ?, '010025')"_s,
+             {day, m(1), m(4), m(10), m(0)});
+    db::exec(d, u"UPDATE tbFiscalNCM SET descricao = '' WHERE NCM = '01012100'"_s);
+    db::exec(d, u"INSERT INTO tbFiscalNCM (NCM, descricao) VALUES ('01019999', 'DA LOJA')"_s);
+}
+
+// Build 1600: unit conversions without their product, production plans
+// without their store and components without their values, products and
+// stock rows without the internal code.
+void fillBuild1600(QSqlDatabase d)
+{
+    createFromCatalogue(d, Catalogue::atBuild(1600));
+    stamp(d, u"2017.6.30 (Build 1600)"_s, 6);
+    // the internal product code became required at build 2000
+    for (const char* t : {"Prodto", "Estoq"})
+        ops::AlterColumnDeclared(d, QString::fromLatin1(t), u"Cod_Produto varchar(10) NULL"_s);
+    // the kit and decomposition flags were the line's
+    ops::AddColumnDeclared(d, u"Linhas"_s, u"kit bit NOT NULL DEFAULT 0"_s);
+    ops::AddColumnDeclared(d, u"Linhas"_s, u"DecomporNaVenda bit NOT NULL DEFAULT 0"_s);
+    db::exec(d, u"INSERT INTO Linhas (Codlin, Nomlin, kit, DecomporNaVenda) VALUES ('L1', 'KIT', 1, 0), ('L2', 'AVULSO', 0, 1)"_s);
+    db::exec(d, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, CSTICMS) VALUES ('P1', '0001', 'L1', '060'), ('P2', NULL, 'L1', '000'), "
+                "('P3', '0003', 'L2', '000')"_s);
+    db::exec(d, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd, codigopadrao) VALUES "
+                "('000001', ?, '01', 1, 1, 'P1', '0001'), ('000001', ?, '01', 1, 2, 'P9', '0009')"_s,
+             {QDateTime(QDate(2017, 6, 1), QTime(0, 0)), QDateTime(QDate(2017, 6, 1), QTime(0, 0))});
+    db::exec(d, u"INSERT INTO Estoq (Codprd, Codloj, Codlin, Cod_Produto, PrecoCompra, PrecoVenda) VALUES "
+                "('P1', '02', 'L1', '0001', ?, ?), ('P1', '01', 'L1', NULL, ?, ?), ('P2', '01', 'L1', '0002', ?, ?)"_s,
+             {raw(23450), m(5), m(1), m(2), m(1), m(2)});
+    db::exec(d, u"INSERT INTO tbConversaoUND (Codigo, Und, Multiplo) VALUES ('0001', 'CX', ?), ('0077', 'CX', ?)"_s, {m(12), m(6)});
+    db::exec(d, u"INSERT INTO tbPCP01 (numpcp, dtapcp, idProduto, desprd, undplanejado, undproduzido, qtdproduzido) "
+                "VALUES ('000001', ?, 'P1', 'KIT', 'UN', 'UN', ?)"_s,
+             {QDateTime(QDate(2017, 6, 1), QTime(0, 0)), m(3)});
+    db::exec(d, u"INSERT INTO tbPCP02 (numpcp, numite, codite, desite, undite, QtdProduzido) VALUES ('000001', 1, '0001', 'A', 'UN', ?), "
+                "('000001', 2, '0009', 'B', 'UN', ?)"_s,
+             {m(3), m(2)});
+}
+
+// Build 2000: titles that share a key (a database of that build had no key
+// on them).
+void fillBuild2000(QSqlDatabase d)
+{
+    createFromCatalogue(d, Catalogue::atBuild(2000));
+    stamp(d, u"2018.5.31 (Build 2000)"_s, 9);
+    ops::DropKeyConstraints(d, u"tbContas00"_s);
+    ops::DropKeyConstraints(d, u"tbContas01"_s);
+    const char* title = "INSERT INTO tbContas00 (idxcr0, Numtit, Codcli, Codemp, NumLote, Vlrtot) VALUES (?, ?, 'C1', '0001', ?, ?)";
+    db::exec(d, QString::fromLatin1(title), {5, u"201"_s, u"A"_s, m(10)});
+    db::exec(d, QString::fromLatin1(title), {5, u"202"_s, u"B"_s, m(20)});
+    db::exec(d, QString::fromLatin1(title), {7, u"203"_s, u"C"_s, m(30)});
+    const char* inst = "INSERT INTO tbContas01 (idxcr1, idxcr0, Numtit, Codcli, Codemp, NumLote, Valor) VALUES (?, ?, ?, 'C1', '0001', ?, ?)";
+    db::exec(d, QString::fromLatin1(inst), {10, 5, u"201"_s, u"A"_s, m(10)});
+    db::exec(d, QString::fromLatin1(inst), {11, 5, u"202"_s, u"B"_s, m(20)});
+    db::exec(d, QString::fromLatin1(inst), {12, 7, u"203"_s, u"C"_s, m(30)});
+}
+
+// The whole run with this computer's parameters; its progress texts.
+QStringList update(QSqlDatabase d, const QHash<QString, QString>& parameters = {})
+{
+    Sink sink;
+    TdmAtualiza2::Options o;
+    o.databaseName = d.databaseName();
+    o.versionText = versionText(u"2019.5.31.2500"_s);
+    o.computerParameter = [parameters](const QString& column) { return parameters.value(column); };
+    try {
+        TdmAtualiza2(d, sink, o).ExecutarAtualizacao();
+    } catch (const db::Error& e) {
+        ADD_FAILURE() << e.what() << " after: " << sink.lines.mid(sink.lines.size() - 3).join(u" / "_s).toStdString();
+    }
+    return sink.lines;
+}
+
+class OldBuildRungs : public ::testing::Test {
+protected:
+    void open(const QString& name, const testdb::Builder& fill)
+    {
+        m_test = std::make_unique<testdb::TestDatabase>(name, fill);
+        db = m_test->db();
+    }
+    void TearDown() override
+    {
+        db = QSqlDatabase();
+        m_test.reset();
+    }
+    QVariant value(const QString& sql, const QVariantList& p = {}) { return db::scalar(db, sql, p); }
+    QString text(const QString& sql, const QVariantList& p = {})
+    {
+        const QVariant v = value(sql, p);
+        return v.isNull() ? u"NULL"_s : v.toString();
+    }
+
+    // The rows a query reads, fields joined by ':' and rows by ','.
+    QString rows(const QString& sql)
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db, sql)) {
+            QStringList f;
+            for (int i = 0; i < r.count(); ++i)
+                f << r.value(i).toString();
+            out << f.join(u':');
+        }
+        return out.join(u',');
+    }
+
+    std::unique_ptr<testdb::TestDatabase> m_test;
+    QSqlDatabase db;
+};
+
+TEST_F(OldBuildRungs, Build500RepairsTheFiscalCodesOfLinesAndProducts)
+{
+    open(u"rungs-build-500"_s, fillBuild500);
+    const QStringList log = update(db);
+    const QString cestOfNcm = text(u"SELECT MIN(CEST) FROM tbFiscalCEST WHERE NCM = '22021000'"_s);
+    const QString cestOfHeading = text(u"SELECT MIN(CEST) FROM tbFiscalCEST WHERE substr(NCM, 1, 4) = '2106'"_s);
+    ASSERT_NE(cestOfNcm, u"NULL"_s);
+    ASSERT_NE(cestOfHeading, u"NULL"_s);
+    ASSERT_EQ(value(u"SELECT COUNT(*) FROM tbFiscalCEST WHERE NCM = '21061000'"_s).toInt(), 0);
+
+    struct Case { const char* what; const char* sql; QString expected; };
+    const Case cases[] = {
+        // an NCM outside the table takes the one of its group, or none
+        {"unknown NCM, group has one", "SELECT NCM FROM Linhas WHERE Codlin = 'L1'", u"22021000"_s},
+        {"known NCM", "SELECT NCM FROM Linhas WHERE Codlin = 'L2'", u"22021000"_s},
+        {"unknown NCM, group has none", "SELECT NCM FROM Linhas WHERE Codlin = 'L3'", u"NULL"_s},
+        // products: the line's NCM; the CEST of the NCM, else of its heading
+        {"product NCM from the line", "SELECT NCM FROM Prodto WHERE Codprd = 'P1'", u"22021000"_s},
+        {"CEST of the NCM", "SELECT CEST FROM Prodto WHERE Codprd = 'P1'", cestOfNcm},
+        {"own NCM kept", "SELECT NCM FROM Prodto WHERE Codprd = 'P2'", u"21061000"_s},
+        {"CEST of the heading", "SELECT CEST FROM Prodto WHERE Codprd = 'P2'", cestOfHeading},
+        {"no CEST outside substitution", "SELECT CEST FROM Prodto WHERE Codprd = 'P3'", u"NULL"_s},
+        {"no NCM, no CEST", "SELECT COALESCE(NCM, '') || '|' || COALESCE(CEST, '') FROM Prodto WHERE Codprd = 'P4'", u"|"_s},
+        // an empty reference is a full stop
+        {"empty reference", "SELECT Reffab FROM Linhas WHERE Codlin = 'L1'", u"."_s},
+        {"null reference", "SELECT Reffab FROM Linhas WHERE Codlin = 'L2'", u"."_s},
+        {"reference kept", "SELECT Reffab FROM Linhas WHERE Codlin = 'L3'", u"R3"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QString::fromLatin1(c.sql)), c.expected) << c.what;
+    const QString report = log.filter(u"NCM fora da tabela"_s).join(u'\n');
+    EXPECT_TRUE(report.contains(u"L1 (12345678 -> 22021000)"_s)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(report.contains(u"L3 (87654321 -> vazio)"_s)) << report.toStdString();
+    for (const char* t : {"tabela: Prodto.NCM", "Prodto: Atualizando NCM.", "Limpando Referências Nulas ."})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(t))) << t;
+}
+
+TEST_F(OldBuildRungs, Build1600LinksInstalmentsFillsBalancesAndCleansTheCodes)
+{
+    open(u"rungs-build-500"_s, fillBuild500);
+    const QStringList log = update(db);
+    EXPECT_EQ(value(u"SELECT sprintAtualizacao FROM tbVersaoSistema"_s).toInt(), 15);
+
+    // the title due on the instalment's day; else one of its number
+    EXPECT_EQ(value(u"SELECT idxcr0 FROM tbContas01 WHERE idxcr1 = 1"_s).toInt(), 2);
+    EXPECT_EQ(value(u"SELECT idxcr0 FROM tbContas01 WHERE idxcr1 = 2"_s).toInt(), 3);
+    EXPECT_TRUE(value(u"SELECT idxcr0 FROM tbContas01 WHERE idxcr1 = 3"_s).isNull());
+    // value - discount + interest + protest - paid, to the cent
+    struct Balance { int id; const char* expected; };
+    for (const Balance& b : {Balance{1, "95.00"}, Balance{2, "0.00"}, Balance{3, "33.34"}})
+        EXPECT_EQ(Money::fromDb(value(u"SELECT Saldo FROM tbContas01 WHERE idxcr1 = ?"_s, {b.id})).toDecimalString(4),
+                  QString::fromLatin1(b.expected) + u"00"_s)
+            << b.id;
+
+    // stock snapshots keep no empty rows
+    for (const char* t : {"tbFiscalEstoque", "tbInventarioEstoque"}) {
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1"_s.arg(QString::fromLatin1(t))).toInt(), 1) << t;
+        EXPECT_EQ(text(u"SELECT Codprd FROM %1"_s.arg(QString::fromLatin1(t))), u"P2"_s) << t;
+    }
+    EXPECT_TRUE(log.contains(u"Excluindo produtos com qtd=0 na tbFiscalEstoque"_s));
+    EXPECT_TRUE(log.contains(u"Excluindo produtos com qtd=0 na tbInventarioEstoque"_s));
+
+    // operation codes: the seed complete, no full stops, no three-digit codes
+    EXPECT_EQ(text(u"SELECT NATUREZA FROM Natureza WHERE CFOP = 'DEV'"_s), u"MINHA DEVOLUCAO"_s);
+    EXPECT_EQ(text(u"SELECT NATUREZA FROM Natureza WHERE CFOP = '1102'"_s), u"COMPRA PARA COMERCIALIZAcao"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Natureza WHERE CFOP IN ('1102', '1202', '1403', '1411', '2102', '2202', '2403', '5102', "
+                    "'5202', '5405', '5411', '5949', '6102', '6202', '6404')"_s)
+                  .toInt(),
+              15);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Natureza WHERE CFOP = '510' OR CFOP LIKE '%.%'"_s).toInt(), 0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Natureza WHERE CFOP = '5102'"_s).toInt(), 1);
+    EXPECT_EQ(text(u"SELECT NATUREZA FROM Natureza WHERE CFOP = '5933'"_s), u"SERVICO"_s);
+    EXPECT_TRUE(log.contains(u"Removendo CFOPs Antigas"_s));
+
+    // six-character customer codes widened; a sale's, not another document's
+    struct Case { const char* what; const char* sql; QString expected; };
+    const Case cases[] = {
+        {"register", "SELECT COUNT(*) FROM Clientes WHERE Codcli IN ('0100000025', '0100000031', '0100027')", u"3"_s},
+        {"sale", "SELECT Codcli FROM Notven WHERE Numnfi = '000010'", u"0100000025"_s},
+        {"other document", "SELECT Codcli FROM Notven WHERE Numnfi = '000011'", u"010025"_s},
+        {"item", "SELECT Codcli FROM Iteven", u"0100000025"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QString::fromLatin1(c.sql)), c.expected) << c.what;
+    // an item's margin from its cost and price
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Margem FROM Iteven"_s)).toDecimalString(2), u"150.00"_s);
+
+    // the NCM table: an empty description filled, the shop's own code kept
+    EXPECT_EQ(text(u"SELECT descricao FROM tbFiscalNCM WHERE NCM = '01012100'"_s), u"Reprodutores de raça pura"_s);
+    EXPECT_EQ(text(u"SELECT descricao FROM tbFiscalNCM WHERE NCM = '01019999'"_s), u"DA LOJA"_s);
+
+    // a second run changes none of it
+    const QString balances = text(u"SELECT SUM(Saldo) FROM tbContas01"_s);
+    update(db);
+    EXPECT_EQ(text(u"SELECT SUM(Saldo) FROM tbContas01"_s), balances);
+    EXPECT_EQ(value(u"SELECT idxcr0 FROM tbContas01 WHERE idxcr1 = 1"_s).toInt(), 2);
+}
+
+TEST_F(OldBuildRungs, Build2000FillsProductsStoresAndProductionValues)
+{
+    open(u"rungs-build-1600"_s, fillBuild1600);
+    const QStringList log = update(db, {{u"idEstoqueAcabado"_s, u"03"_s}, {u"idEstoqueInsumo"_s, u"02"_s}});
+    EXPECT_EQ(value(u"SELECT sprintAtualizacao FROM tbVersaoSistema"_s).toInt(), 15);
+
+    struct Case { const char* what; const char* sql; QString expected; };
+    const Case cases[] = {
+        {"conversion's product", "SELECT Codprd FROM tbConversaoUND WHERE Codigo = '0001'", u"P1"_s},
+        {"conversion of no product", "SELECT Codprd FROM tbConversaoUND WHERE Codigo = '0077'", u"NULL"_s},
+        {"product's code from its stock", "SELECT Cod_Produto FROM Prodto WHERE Codprd = 'P2'", u"0002"_s},
+        {"stock's code from its product", "SELECT Cod_Produto FROM Estoq WHERE Codprd = 'P1' AND Codloj = '01'", u"0001"_s},
+        {"plan's store", "SELECT idEstoque FROM tbPCP01", u"03"_s},
+        // the flags of the products' lines, the item's tax situation of its product
+        {"kit of the line", "SELECT kit FROM Prodto WHERE Codprd = 'P1'", u"1"_s},
+        {"decomposition of the line", "SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'P3'", u"1"_s},
+        {"no kit", "SELECT kit FROM Prodto WHERE Codprd = 'P3'", u"0"_s},
+        {"item's tax situation", "SELECT CSTICMS FROM Iteven WHERE Codprd = 'P1'", u"060"_s},
+        {"item of no product", "SELECT CSTICMS FROM Iteven WHERE Codprd = 'P9'", u"NULL"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QString::fromLatin1(c.sql)), c.expected) << c.what;
+    // unit values from the input store, to the cent; totals by the quantity produced
+    struct Component { int item; const char* cost; const char* price; const char* totalCost; const char* totalPrice; };
+    for (const Component& c : {Component{1, "2.35", "5.00", "7.05", "15.00"}, Component{2, "0.00", "0.00", "0.00", "0.00"}}) {
+        const auto r = db::fetchOne(db, u"SELECT vlrCusto, vlrVenda, totCusto, totVenda FROM tbPCP02 WHERE numite = ?"_s, {c.item});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(Money::fromDb(r->value(0)).toDecimalString(2), QString::fromLatin1(c.cost)) << c.item;
+        EXPECT_EQ(Money::fromDb(r->value(1)).toDecimalString(2), QString::fromLatin1(c.price)) << c.item;
+        EXPECT_EQ(Money::fromDb(r->value(2)).toDecimalString(2), QString::fromLatin1(c.totalCost)) << c.item;
+        EXPECT_EQ(Money::fromDb(r->value(3)).toDecimalString(2), QString::fromLatin1(c.totalPrice)) << c.item;
+    }
+    EXPECT_FALSE(ops::ColumnExists(db, u"Linhas"_s, u"kit"_s));
+    EXPECT_FALSE(ops::ColumnExists(db, u"Linhas"_s, u"DecomporNaVenda"_s));
+    for (const char* t : {"Adicionando: Prodto.kit", "Excluindo: Linhas.kit.", "Atualizando: Iteven.CSTICMS",
+                          "tabela: tbConversaoUND.Codprd", "tabela: tbPCP01.idEstoque", "tabela: tbPCP02.vlrCusto",
+                          "tabela: tbPCP02.totVenda", "tabela: Prodto.Cod_produto", "tabela: Estoq.Cod_produto"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(t))) << t;
+}
+
+TEST_F(OldBuildRungs, Build2000RenumbersTitlesThatShareAKey)
+{
+    open(u"rungs-build-2000"_s, fillBuild2000);
+    const QStringList log = update(db);
+    EXPECT_EQ(value(u"SELECT sprintAtualizacao FROM tbVersaoSistema"_s).toInt(), 15);
+    EXPECT_TRUE(ops::HasKeyConstraint(db, u"P"_s, u"tbContas00"_s));
+    EXPECT_EQ(rows(u"SELECT idxcr0, Numtit FROM tbContas00 ORDER BY idxcr0"_s), u"1:201,2:202,3:203"_s);
+    // every instalment with a key of its own and the title of its batch
+    EXPECT_EQ(rows(u"SELECT idxcr1, idxcr0, Numtit FROM tbContas01 ORDER BY idxcr1"_s), u"1:1:201,2:2:202,3:3:203"_s);
+    EXPECT_TRUE(log.contains(u"tabela: tbcontas00.idxcr0"_s)) << log.join(u'\n').toStdString();
+
+    // keys of their own are not numbered again
+    db::exec(db, u"UPDATE tbContas00 SET idxcr0 = idxcr0 + 10"_s);
+    db::exec(db, u"UPDATE tbContas01 SET idxcr0 = idxcr0 + 10"_s);
+    EXPECT_FALSE(update(db).contains(u"tabela: tbcontas00.idxcr0"_s));
+    EXPECT_EQ(value(u"SELECT MIN(idxcr0) FROM tbContas00"_s).toInt(), 11);
+}
+
+TEST_F(OldBuildRungs, Build420FillsEachCodeOfTheFiscalStockInAStepOfItsOwn)
+{
+    open(u"rungs-build-420"_s, [](QSqlDatabase d) {
+        fillBuild420(d);
+        addSnapshotColumns(d);
+        const QDateTime t(QDate(2014, 6, 1), QTime(0, 0));
+        db::exec(d, u"INSERT INTO tbFiscalEstoque (Codprd, Codloj, Data, Qtd) VALUES ('P1', '01', ?, ?)"_s, {t, m(2)});
+        // notes without a series, an operation code with its full stop,
+        // items without their issuer (the tables of that build had no keys)
+        for (const auto& [table, column] : {std::pair{"tbNFe", "Ser_NFe varchar(50) NULL"}, std::pair{"tbNFeItem", "Doc_Emit varchar(50) NULL"},
+                                            std::pair{"tbNFCe", "SERIE varchar(3) NULL"}, std::pair{"tbNFCeItem", "serie varchar(50) NULL"},
+                                            std::pair{"tbNFCeItem", "doc_emit varchar(50) NULL"}}) {
+            ops::DropKeyConstraints(d, QString::fromLatin1(table));
+            ops::AlterColumnDeclared(d, QString::fromLatin1(table), QString::fromLatin1(column));
+        }
+        db::exec(d, u"INSERT INTO tbNFe (Doc_Emit, Amb_NFe, Ser_NFe, Num_NFe, CFOP_NFe, Emt_NFe, Num_Doc, Tip_Doc, DOC_Dest, Path_NFe) VALUES "
+                    "('E1', '2', NULL, '1', '5.102', ?, '1', 'S', 'D1', 'a.xml'), ('E1', '2', '001', '2', '5102', ?, '2', 'S', 'D1', 'b.xml')"_s,
+                 {t, t});
+        db::exec(d, u"INSERT INTO tbNFeItem (Doc_Emit, Amb_NFe, Ser_NFe, Num_Nfe, Item, Codigo) VALUES (NULL, '2', '001', '2', 1, 'P1')"_s);
+        db::exec(d, u"INSERT INTO tbNFCe (Doc_Emit, ambiente, SERIE, NUMNFCE, Data, PATH) VALUES ('E1', '2', NULL, '7', ?, 'c.xml')"_s, {t});
+        db::exec(d, u"INSERT INTO tbNFCeItem (doc_emit, ambiente, serie, numnfce, item, CODPRD) VALUES (NULL, '2', NULL, '7', 1, 'P1')"_s);
+    });
+    const QStringList log = update(db);
+    for (const char* t : {"codlin", "codfab", "codmar", "codseg", "codgrp", "codmod"})
+        EXPECT_EQ(log.count(u"tbEstoqueFiscal: Atualizando %1 nulos."_s.arg(QString::fromLatin1(t))), 1) << t;
+    EXPECT_EQ(text(u"SELECT Codlin || Codfab || Codmar || Codseg || Codgrp || Codmod FROM tbFiscalEstoque"_s), u"L1F1M1S1G1MD1"_s);
+    struct Case { const char* what; const char* sql; QString expected; };
+    const Case cases[] = {
+        {"series of a note", "SELECT Ser_NFe FROM tbNFe WHERE Num_NFe = '1'", u"001"_s},
+        {"operation without its full stop", "SELECT CFOP_NFe FROM tbNFe WHERE Num_NFe = '1'", u"5102"_s},
+        {"operation kept", "SELECT CFOP_NFe FROM tbNFe WHERE Num_NFe = '2'", u"5102"_s},
+        {"item's issuer from its note", "SELECT Doc_Emit FROM tbNFeItem", u"E1"_s},
+        {"series of an NFC-e", "SELECT SERIE FROM tbNFCe", u"001"_s},
+        {"series of its item", "SELECT serie FROM tbNFCeItem", u"001"_s},
+        {"NFC-e item's issuer", "SELECT doc_emit FROM tbNFCeItem", u"E1"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QString::fromLatin1(c.sql)), c.expected) << c.what;
+    for (const char* t : {"tabela: tbNFe.CFOP_NFe", "tabela: tbNFCe.Serie", "tabela: tbNFeItem.Doc_Emit", "tabela: tbNFCeItem.Doc_Emit"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(t))) << t;
+}
+
+} // namespace
