@@ -493,6 +493,11 @@ bool TLibTEF::ConfirmaTransacaoTEF(int n, bool noOverwrite)
 bool TLibTEF::ConfirmPendingTransaction(bool noOverwrite)
 {
     RequestWait wait(*this);
+    return confirmPending([this, noOverwrite](int n) { return SendTefConfirmation(n, noOverwrite); });
+}
+
+bool TLibTEF::confirmPending(const std::function<bool(int n)>& confirm)
+{
     const QString pending = ExeFile(kPending);
     if (!QFile::exists(pending))
         return true;
@@ -504,7 +509,7 @@ bool TLibTEF::ConfirmPendingTransaction(bool noOverwrite)
         QFile::remove(pending);
         return true;
     }
-    if (!SendTefConfirmation(n, noOverwrite))
+    if (!confirm(n))
         return false;   // left pending: tried again before the next request
     QFile::remove(pending);
     return true;
@@ -607,7 +612,8 @@ void TLibTEF::SetFixedFolders(const QString& requestFolder, const QString& respo
     m_fixedResp = withDelimiter(responseFolder);
 }
 
-int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t)
+int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t,
+                                TRespostaTransacao* given)
 {
     RequestWait wait(*this);
     SetFolders(m_fixedReq, m_fixedResp);
@@ -617,7 +623,8 @@ int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, i
     QFile::remove(work);
     removeIfPresent(ExeFile(Numbered(QStringLiteral("IMPRIME"), n, QStringLiteral(".TXT"))));
 
-    TRespostaTransacao answer;
+    TRespostaTransacao own;
+    TRespostaTransacao& answer = given ? *given : own;
     int result = Pending;
     bool done = false;
     for (int poll = 0; poll < 7 && !done && !waitSpent(); ++poll) {
@@ -662,6 +669,12 @@ bool TLibTEF::ConfirmTefTransaction(int n)
     SetFolders(m_fixedReq, m_fixedResp);
     const QString file = n == 0 ? RespFile(kReq) : RespFile(Numbered(QStringLiteral("INTPOS"), n, QStringLiteral(".001")));
     return sendConfirmationFrom(file, true, false);
+}
+
+bool TLibTEF::ConfirmPendingFixedTransaction()
+{
+    RequestWait wait(*this);
+    return confirmPending([this](int n) { return ConfirmTefTransaction(n); });
 }
 
 } // namespace tef
