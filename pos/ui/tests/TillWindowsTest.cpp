@@ -18,14 +18,19 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TillCartDialogs.h"
+#include "pos/ui/FiscalMenuWindows.h"
+#include "core/ui/FormKeys.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -378,4 +383,147 @@ TEST_F(TillWindows, TheSaleDialogsTakeTheirKeys)
         QTest::keyClick(&help, Qt::Key_Escape);
         EXPECT_FALSE(help.isVisible());
     }
+}
+
+// The three MF-e registers of the fiscal menu: what each saves from what is
+// typed and chosen, and what each refuses.
+TEST_F(TillWindows, TheMfeRegistersSaveTheAcquirerItsRequestKeyAndThePosTerminal)
+{
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA CENTRO")},
+                                           {QStringLiteral("Codcgc"), QStringLiteral("12345678000195")}});
+    // the dialog the register shows, driven by the step of the moment
+    std::function<void(QDialog&)> step;
+    pickers::shower() = [&](QDialog& d) {
+        ASSERT_TRUE(step);
+        step(d);
+    };
+    const auto edit = [](QDialog& d, const char* name) {
+        auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_TRUE(e) << name;
+        return e;
+    };
+    const auto combo = [](QDialog& d, const char* name) {
+        auto* c = d.findChild<QComboBox*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    };
+    const auto ok = [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); };
+    const auto rows = [this](const QString& sql) {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db(), sql)) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << r.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QRegularExpression guid(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+
+    // "Cadastrar Adquirente": code, tax id and name as typed; a code twice is refused
+    const auto registerAcquirer = [&](const QString& code, const QString& taxId, const QString& name) {
+        int result = -1;
+        step = [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Adquirente"));
+            EXPECT_TRUE(formkeys::entersMoveOn(&d));
+            edit(d, "edtCodigoAdquirente")->setText(code);
+            edit(d, "edtCNPJAdquirente")->setText(taxId);
+            edit(d, "edtNomeAdquirente")->setText(name);
+            ok(d);
+            result = d.result();
+        };
+        mferegisters::ShowAcquirerRegister(nucleo(), nullptr);
+        return result == QDialog::Accepted;
+    };
+    EXPECT_TRUE(registerAcquirer(QStringLiteral("CIELO"), QStringLiteral("01027058000191"), QStringLiteral("CIELO S.A.")));
+    EXPECT_TRUE(registerAcquirer(QStringLiteral("REDE"), QStringLiteral("01425787000104"), QStringLiteral("REDECARD")));
+    EXPECT_EQ(responder->texts(), (QStringList{QStringLiteral("Adquirente cadastrado com sucesso!"), QStringLiteral("Adquirente cadastrado com sucesso!")}));
+    responder->clear();
+    EXPECT_FALSE(registerAcquirer(QStringLiteral("CIELO"), QStringLiteral("1"), QStringLiteral("OUTRA")));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Código de adquirente já registrado!")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodigoAdquirente, DescricaoAdquirente, CNPJAdquirente FROM tbFiscalMFeAdquirente ORDER BY CodigoAdquirente")),
+              (QStringList{QStringLiteral("CIELO|CIELO S.A.|01027058000191"), QStringLiteral("REDE|REDECARD|01425787000104")}));
+
+    // "CadastrarChave Req.": every change of acquirer makes another key; the one shown at OK is stored
+    QString shownKey;
+    const auto registerKey = [&](const QStringList& acquirers) {
+        int result = -1;
+        step = [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadastro Chave Requisição"));
+            QComboBox* company = combo(d, "cbbCodigoFilial");
+            EXPECT_EQ(company->findText(QStringLiteral("0001")), 0);
+            company->setCurrentText(QStringLiteral("0001"));
+            EXPECT_EQ(edit(d, "edtNomeFilial")->text(), QStringLiteral("LOJA CENTRO"));
+            EXPECT_EQ(edit(d, "edtCNPJFilial")->text(), QStringLiteral("12345678000195"));
+            QStringList keys;
+            for (const QString& a : acquirers) {
+                combo(d, "cbbCodigoAdquirente")->setCurrentText(a);
+                keys << edit(d, "edtChaveRequisicao")->text();
+                EXPECT_TRUE(guid.match(keys.last()).hasMatch()) << keys.last().toStdString();
+            }
+            EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+            EXPECT_TRUE(edit(d, "edtChaveRequisicao")->isReadOnly());
+            EXPECT_EQ(edit(d, "edtNomeAdquirente")->text(), acquirers.last() == QStringLiteral("CIELO") ? QStringLiteral("CIELO S.A.") : QStringLiteral("REDECARD"));
+            shownKey = keys.last();
+            ok(d);
+            result = d.result();
+        };
+        mferegisters::ShowRequestKeyRegister(nucleo(), nullptr);
+        return result == QDialog::Accepted;
+    };
+    responder->clear();
+    EXPECT_TRUE(registerKey({QStringLiteral("REDE"), QStringLiteral("CIELO")}));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Chave de requisição cadastrada com sucesso!")});
+    const QString cieloKey = shownKey;
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodigoAdquirente, IDEmpresa, ChaveRequisicao FROM tbFiscalMFeChaveRequisicao")),
+              QStringList{QStringLiteral("CIELO|0001|") + cieloKey});
+    responder->clear();
+    EXPECT_FALSE(registerKey({QStringLiteral("CIELO")}));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Chave de requisição já registrada!")});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbFiscalMFeChaveRequisicao")).toInt(), 1);
+
+    // "Cadastrar POS": the terminal takes the key of its acquirer and company; the required fields are named
+    const auto registerPos = [&](const QString& code, const QString& description, const QString& acquirer, QString* keyShown) {
+        int result = -1;
+        step = [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadastrar POS"));
+            EXPECT_TRUE(formkeys::entersMoveOn(&d));
+            edit(d, "edtCodigoPOS")->setText(code);
+            edit(d, "edtDescricaoPOS")->setText(description);
+            combo(d, "cmbCodigoFilial")->setCurrentText(QStringLiteral("0001"));
+            combo(d, "cmbCodigoAdquirente")->setCurrentText(acquirer);
+            if (keyShown)
+                *keyShown = edit(d, "edtChaveRequisicao")->text();
+            EXPECT_EQ(edit(d, "edtAdquirenteDescricao")->text(), acquirer == QStringLiteral("CIELO") ? QStringLiteral("CIELO S.A.") : QStringLiteral("REDECARD"));
+            ok(d);
+            result = d.result();
+        };
+        mferegisters::ShowPosRegister(nucleo(), nullptr);
+        return result == QDialog::Accepted;
+    };
+    responder->clear();
+    QString posKey;
+    EXPECT_TRUE(registerPos(QStringLiteral("POS1"), QStringLiteral("BALCAO"), QStringLiteral("CIELO"), &posKey));
+    EXPECT_EQ(posKey, cieloKey);
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("POS POS1 cadastrado com sucesso!")});
+    // an acquirer without a key for the company: the key stays empty, and that is allowed
+    QString noKey = QStringLiteral("x");
+    EXPECT_TRUE(registerPos(QStringLiteral("POS2"), QStringLiteral("CAIXA 2"), QStringLiteral("REDE"), &noKey));
+    EXPECT_TRUE(noKey.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodigoPOS, DescricaoPOS, IDEmpresa, CNPJEmpresa, CodigoAdquirente, coalesce(ChaveRequisicao, '') "
+                                  "FROM tbFiscalMFePOS ORDER BY CodigoPOS")),
+              (QStringList{QStringLiteral("POS1|BALCAO|0001|12345678000195|CIELO|") + cieloKey,
+                           QStringLiteral("POS2|CAIXA 2|0001|12345678000195|REDE|")}));
+    responder->clear();
+    EXPECT_FALSE(registerPos(QStringLiteral("POS3"), QString(), QStringLiteral("CIELO"), nullptr));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Preencher campos obrigatórios vazios:\r\nDescrição POS")});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbFiscalMFePOS")).toInt(), 2);
+
+    // Cancelar closes without saving
+    step = [&](QDialog& d) {
+        edit(d, "edtCodigoAdquirente")->setText(QStringLiteral("STONE"));
+        d.findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
+    };
+    mferegisters::ShowAcquirerRegister(nucleo(), nullptr);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbFiscalMFeAdquirente")).toInt(), 2);
 }
