@@ -127,11 +127,31 @@ QString CentsText(const Money& value)
     return QString::number(value.cents());
 }
 
+namespace {
+QString& fixedRequestDefault()
+{
+    static QString folder = QStringLiteral("C:/TEF_DIAL/REQ/");
+    return folder;
+}
+QString& fixedResponseDefault()
+{
+    static QString folder = QStringLiteral("C:/TEF_DIAL/RESP/");
+    return folder;
+}
+} // namespace
+
 TLibTEF::TLibTEF()
-    : m_programFolder(withDelimiter(apppaths::dataFolder()))
+    : m_programFolder(withDelimiter(apppaths::dataFolder())), m_fixedReq(fixedRequestDefault()),
+      m_fixedResp(fixedResponseDefault())
 {
     m_req = QStringLiteral("C:/Client/Req/");
     m_resp = QStringLiteral("C:/Client/Resp/");
+}
+
+void TLibTEF::SetFixedFolderDefaults(const QString& requestFolder, const QString& responseFolder)
+{
+    fixedRequestDefault() = requestFolder.isEmpty() ? QStringLiteral("C:/TEF_DIAL/REQ/") : withDelimiter(requestFolder);
+    fixedResponseDefault() = responseFolder.isEmpty() ? QStringLiteral("C:/TEF_DIAL/RESP/") : withDelimiter(responseFolder);
 }
 
 TLibTEF::RequestWait::RequestWait(TLibTEF& t) : m_t(t)

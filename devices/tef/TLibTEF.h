@@ -140,6 +140,9 @@ public:
     // existing request never replaced, the manager's messages shown, an
     // answer to another request read again until the manager replaces it.
     void SetFixedFolders(const QString& requestFolder, const QString& responseFolder);
+    // The fixed folders every client starts with ("C:/TEF_DIAL/REQ/" and
+    // "C:/TEF_DIAL/RESP/"); empty texts put those back.
+    static void SetFixedFolderDefaults(const QString& requestFolder, const QString& responseFolder);
     // answer, when given, receives the transaction's answer.
     int SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t,
                            TRespostaTransacao* answer = nullptr);
@@ -187,8 +190,8 @@ private:
     QString m_programFolder;
     QString m_req;
     QString m_resp;
-    QString m_fixedReq = QStringLiteral("C:/TEF_DIAL/REQ/");
-    QString m_fixedResp = QStringLiteral("C:/TEF_DIAL/RESP/");
+    QString m_fixedReq;
+    QString m_fixedResp;
     Sleeper m_sleep;
     ReceiptPrinter m_printer;
     int m_waitLimit = 60;

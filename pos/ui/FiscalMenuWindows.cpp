@@ -331,9 +331,11 @@ TfrmInfDadosPagCartao::TfrmInfDadosPagCartao(TNucleo& nucleo, TdtmMFE& mfe, QWid
     ok->setAutoDefault(false);
     layout->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    // Enter moves to the next control
-    for (QLineEdit* e : {edtDtVenc, edtNrAtorizacao, edtNSU, edtParcelas, edtValor})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // typed text is taken as it stands, not added to the lists
+    cmbAdquirente->setInsertPolicy(QComboBox::NoInsert);
+    cmbBandeira->setInsertPolicy(QComboBox::NoInsert);
+    // Enter in any control moves to the next one, the lists too
+    formkeys::EnterMovesOn(this);
 }
 
 void TfrmInfDadosPagCartao::Preset(const mfe::CardData& data)

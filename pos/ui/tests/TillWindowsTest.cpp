@@ -19,6 +19,7 @@
 #include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TillCartDialogs.h"
 #include "pos/ui/FiscalMenuWindows.h"
+#include "pos/TillSettings.h"
 #include "core/ui/FormKeys.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <tuple>
 #include <utility>
 
 class TillWindows : public BackOfficeTest {
@@ -526,4 +528,99 @@ TEST_F(TillWindows, TheMfeRegistersSaveTheAcquirerItsRequestKeyAndThePosTerminal
     };
     mferegisters::ShowAcquirerRegister(nucleo(), nullptr);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbFiscalMFeAdquirente")).toInt(), 2);
+}
+
+// The Integrador's card dialogs: the POS choice and the card data, keys
+// and what they leave.
+TEST_F(TillWindows, TheCardDataDialogMovesOnEnterAndSavesOnlyWhenEverythingIsGiven)
+{
+    insertRow(QStringLiteral("tbFiscalMFeAdquirente"), {{QStringLiteral("CodigoAdquirente"), QStringLiteral("CIELO")},
+                                                        {QStringLiteral("DescricaoAdquirente"), QStringLiteral("CIELO S.A.")}});
+    insertRow(QStringLiteral("tbFiscalMFEPagamento"), {{QStringLiteral("Identificador"), QStringLiteral("ID-01")}});
+    TdtmMFE mfe(nucleo(), TillSettings::instance());
+    TfrmInfDadosPagCartao d(nucleo(), mfe);
+    mfe::CardData given;
+    given.identificador = QStringLiteral("ID-01");
+    given.instituicaoFinanceira = QStringLiteral("CIELO S.A.");
+    given.tipo = QStringLiteral("visa");
+    given.idFila = QStringLiteral("77");
+    d.Preset(given);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    // the preset's acquirer is added again and chosen; its brand in upper case
+    EXPECT_EQ(d.cmbAdquirente->count(), 2);
+    EXPECT_EQ(d.cmbAdquirente->currentIndex(), 1);
+    EXPECT_EQ(d.cmbBandeira->currentText(), QStringLiteral("VISA"));
+    EXPECT_EQ(d.cmbBandeira->currentIndex(), 7);
+
+    // Enter in each control goes to the next one, in their order, up to OK
+    const QList<QWidget*> order{d.cmbAdquirente, d.cmbBandeira, d.edtDtVenc, d.edtNrAtorizacao, d.edtNSU, d.edtParcelas, d.edtValor};
+    for (int i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        order[i]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* now = QApplication::focusWidget();
+        if (i + 1 < order.size())
+            EXPECT_TRUE(now == order[i + 1] || (now && now->parentWidget() == order[i + 1]))
+                << (now ? now->metaObject()->className() : "none");
+        else
+            EXPECT_TRUE(qobject_cast<QPushButton*>(now)) << (now ? now->metaObject()->className() : "none");
+    }
+    // Enter in the lists added nothing to them
+    EXPECT_EQ(d.cmbAdquirente->count(), 2);
+    EXPECT_EQ(d.cmbBandeira->count(), 8);
+
+    // a field left empty refuses; with all seven the row takes them
+    responder->clear();
+    d.btnOKClick();
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Preencha todos os campos!")});
+    EXPECT_EQ(d.result(), 0);
+    QTest::keyClicks(d.edtDtVenc, QStringLiteral("1228"));
+    d.edtNrAtorizacao->setText(QStringLiteral("AUT1"));
+    d.edtNSU->setText(QStringLiteral("NSU9"));
+    d.edtParcelas->setText(QStringLiteral("2"));
+    d.edtValor->setText(QStringLiteral("45.50"));
+    responder->clear();
+    d.btnOKClick();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    const auto row = db::fetchOne(db(), QStringLiteral("SELECT InstituicaoFinanceira, Tipo, DataExpiracao, CodigoAutorizacao, CodigoPagamento, "
+                                                       "Parcelas, ValorPagamento, IdFila FROM tbFiscalMFEPagamento WHERE Identificador = 'ID-01'"));
+    ASSERT_TRUE(row);
+    QStringList saved;
+    for (int i = 0; i < row->count(); ++i)
+        saved << row->value(i).toString();
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("CIELO S.A."), QStringLiteral("VISA"), QStringLiteral("12/28"), QStringLiteral("AUT1"),
+                                  QStringLiteral("NSU9"), QStringLiteral("2"), QStringLiteral("45.50"), QStringLiteral("77")}));
+}
+
+TEST_F(TillWindows, ThePosChoiceListsTheCompanysTerminalsAndGivesTheChosenOne)
+{
+    for (const auto& [code, description, company] : {std::tuple{"POS2", "CAIXA 2", "0001"}, std::tuple{"POS1", "BALCAO", "0001"},
+                                                      std::tuple{"POS9", "OUTRA LOJA", "0002"}})
+        insertRow(QStringLiteral("tbFiscalMFePOS"), {{QStringLiteral("CodigoPOS"), QString::fromLatin1(code)},
+                                                     {QStringLiteral("DescricaoPOS"), QString::fromLatin1(description)},
+                                                     {QStringLiteral("IDEmpresa"), QString::fromLatin1(company)}});
+    struct Case {
+        int key;
+        int index;
+        QString chosen;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, 1, QStringLiteral("POS2")}, Case{Qt::Key_Escape, 1, QString()}}) {
+        SCOPED_TRACE(c.key);
+        TfrmSelecionaPOS d(nucleo());
+        d.Prepare(QStringLiteral("0001"), Money::fromCents(123450));
+        EXPECT_EQ(d.lblValor->text(), QStringLiteral("R$ 1.234,50"));
+        ASSERT_EQ(d.cmbPOS->count(), 2);
+        EXPECT_EQ(d.cmbPOS->itemText(0), QStringLiteral("BALCAO"));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.cmbPOS->setCurrentIndex(c.index);
+        d.cmbPOS->setFocus();
+        QTest::keyClick(d.cmbPOS, Qt::Key(c.key));
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.GetChosenPOS(), c.chosen);
+    }
 }
