@@ -20,11 +20,15 @@
 #include "pos/ui/TillCartDialogs.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/TillSettings.h"
+#include "pos/CashLists.h"
+#include "pos/ui/CashListWindows.h"
+#include "backoffice/finance/TdmFinanceiro.h"
 #include "core/ui/FormKeys.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
@@ -622,5 +626,64 @@ TEST_F(TillWindows, ThePosChoiceListsTheCompanysTerminalsAndGivesTheChosenOne)
         QTest::keyClick(d.cmbPOS, Qt::Key(c.key));
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.GetChosenPOS(), c.chosen);
+    }
+}
+
+// The cash movement list: it opens on a new movement (without an open
+// shift it says why and shows the list), Enter moves through its fields,
+// and the account's code box chooses the account of the chart.
+TEST_F(TillWindows, TheCashMovementListOpensOnANewMovementAndTheCodeBoxChoosesTheAccount)
+{
+    for (const auto& [code, name] : {std::pair{"000012", "DESPESAS"}, std::pair{"000020", "LUZ"}})
+        insertRow(QStringLiteral("tbPlanoContas"), {{QStringLiteral("Codigo"), QString::fromLatin1(code)}, {QStringLiteral("Descricao"), QString::fromLatin1(name)},
+                                                    {QStringLiteral("Conta"), QString::fromLatin1(code)}, {QStringLiteral("Grau"), QStringLiteral("1")},
+                                                    {QStringLiteral("Tipo"), QStringLiteral("A")}, {QStringLiteral("CD"), QStringLiteral("D")}});
+    TdmFinanceiro finance(nucleo());
+    TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
+    responder->clear();
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    EXPECT_EQ(responder->texts(), QStringList{CashMovementListRules::NoShiftText()});
+    EXPECT_FALSE(list.pnlRegistro->isVisible());
+    // shown only once: a later activation asks nothing
+    responder->clear();
+    list.hide();
+    list.show();
+    EXPECT_TRUE(responder->texts().isEmpty());
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+
+    // Enter in a filter field goes to the next one; the store takes digits only
+    list.edtLoja->setFocus();
+    QTest::keyClick(list.edtLoja, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), list.edtCaixa);
+    list.edtLoja->clear();
+    QTest::keyClicks(list.edtLoja, QStringLiteral("a1"));
+    EXPECT_EQ(list.edtLoja->text(), QStringLiteral("1"));
+
+    // the code box: Enter writes six digits, chooses the account and goes to the list
+    list.pnlRegistro->show();
+    struct Case {
+        const char* typed;
+        bool enter;
+        const char* shown;
+        const char* account;
+    };
+    for (const Case& c : {Case{"12", true, "000012", "000012"}, Case{"20", false, "000020", "000020"},
+                          Case{"99", true, "000099", ""}, Case{"x", true, "000000", ""}, Case{"x", false, "", ""}}) {
+        SCOPED_TRACE(c.typed);
+        list.cmbConta->setCurrentIndex(1);
+        list.edtConta->setFocus();
+        list.edtConta->clear();
+        QTest::keyClicks(list.edtConta, QString::fromLatin1(c.typed));
+        if (c.enter) {
+            QTest::keyClick(list.edtConta, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), list.cmbConta);
+        } else {
+            list.edtValor->setFocus();
+        }
+        EXPECT_EQ(list.edtConta->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(list.cmbConta->currentData().toString(), QString::fromLatin1(c.account));
     }
 }
