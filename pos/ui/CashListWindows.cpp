@@ -114,6 +114,10 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     btnImprimir = new QPushButton(u"&IMPRIMIR"_s, this);
     btnImprimir->setAutoDefault(false);
     filters->addWidget(btnImprimir);
+    btnFechar = new QPushButton(u"&FECHAR"_s, this);
+    btnFechar->setAutoDefault(false);
+    filters->addWidget(btnFechar);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     layout->addLayout(filters);
     grid = new QTableWidget(0, 9, this);
     grid->setHorizontalHeaderLabels(

@@ -53,6 +53,7 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnSair = nullptr;
     QPushButton* btnImprimir = nullptr;
+    QPushButton* btnFechar = nullptr;
 
     void Refresh();
     void StartNew();       // Insert

@@ -686,4 +686,7 @@ TEST_F(TillWindows, TheCashMovementListOpensOnANewMovementAndTheCodeBoxChoosesTh
         EXPECT_EQ(list.edtConta->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(list.cmbConta->currentData().toString(), QString::fromLatin1(c.account));
     }
+    // the close button closes
+    list.btnFechar->click();
+    EXPECT_FALSE(list.isVisible());
 }
