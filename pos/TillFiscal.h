@@ -40,6 +40,8 @@ public:
     TillFiscal& operator=(const TillFiscal&) = delete;
 
     RotinasECF& dispatcher() { return *m_dispatcher; }
+    // The driver of a printer model code (1 to 7), nullptr for the others.
+    FiscalDriver* driverFor(int model) { return m_printers->driverFor(model); }
     FiscalContext& context() { return m_ctx; }
     SimulatedPrinter& printer() { return m_printers->printer(); }
     TFscECF& component() { return m_component; }

@@ -79,17 +79,35 @@ CardCapture::Outcome CardCapture::CardValueLeft(PaymentEntry& entry)
     }
     if (ValueExceedsBalance(entry.value))
         return out;
-    m_tef.LoadTefFolders();
+    // the fixed-folder client shows the manager's messages itself
+    const bool fixed = bool(m_fixedCoupon);
+    const auto confirmPending = [&] { return fixed ? m_tef.ConfirmPendingFixedTransaction() : m_tef.ConfirmPendingTransaction(false); };
+    if (!fixed)
+        m_tef.LoadTefFolders();
     if (!m_awaiting) {
-        m_tef.ConfirmPendingTransaction(false);
+        confirmPending();
         tef::TRespostaTransacao answer;
-        sale.lastTefRequest = QTime::currentTime();
-        const int result = m_tef.RunTefTransaction(sale.saleNumber, tef::CentsText(entry.value), m_tefNumber, answer,
-                                                   sale.lastTefRequest, false);
+        int result = tef::NotActive;
+        if (fixed) {
+            const std::optional<QString> coupon = m_fixedCoupon();
+            if (!coupon) {
+                m_approved = false;
+                out.next = Next::BackToCode;
+                return out;
+            }
+            sale.lastTefRequest = QTime::currentTime();
+            result = m_tef.SendTefCardRequest(*coupon, tef::CentsText(entry.value), m_tefNumber, sale.lastTefRequest, &answer);
+        } else {
+            sale.lastTefRequest = QTime::currentTime();
+            result = m_tef.RunTefTransaction(sale.saleNumber, tef::CentsText(entry.value), m_tefNumber, answer,
+                                             sale.lastTefRequest, false);
+        }
         if (result != tef::Approved) {
             if (!answer.Mensagem.isEmpty()) {
-                out.panelMessage = answer.Mensagem;
-                out.panelMilliseconds = 15000;
+                if (!fixed) {
+                    out.panelMessage = answer.Mensagem;
+                    out.panelMilliseconds = 15000;
+                }
                 audit(answer.Mensagem, entry);
             }
             m_approved = false;
@@ -104,13 +122,15 @@ CardCapture::Outcome CardCapture::CardValueLeft(PaymentEntry& entry)
         ++m_tefCount;
         publish();
         if (!answer.Mensagem.isEmpty()) {
-            out.panelMessage = answer.Mensagem;
-            out.panelClosesItself = true;
-            out.panelMilliseconds = 15000;
+            if (!fixed) {
+                out.panelMessage = answer.Mensagem;
+                out.panelClosesItself = true;
+                out.panelMilliseconds = 15000;
+            }
             audit(answer.Mensagem, entry);
         }
         if (!answer.Comprovante.isEmpty() || !answer.PrimeiraVia.isEmpty() || !answer.SegundaVia.isEmpty())
-            m_tef.ConfirmPendingTransaction(false);
+            confirmPending();
         m_rules.RegisterCardInstalments(entry.instalments, entry.interval, entry.value, answer.Campo010, answer.Autorizacao,
                                         answer.NSU);
         m_rules.Registra_Pagamento_Temporario(entry);

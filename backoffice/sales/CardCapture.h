@@ -6,6 +6,7 @@
 
 #include "backoffice/sales/PaymentRules.h"
 
+#include <functional>
 #include <optional>
 
 namespace tef {
@@ -59,6 +60,12 @@ public:
 
     CardCapture(PaymentRules& rules, tef::TLibTEF& tef);
     void SetMfe(MfeCardPayments* mfe) { m_mfe = mfe; }
+    // A till whose coupon runs on a Bematech printer: the card requests go
+    // through the TEF manager's fixed folders with the open coupon's number
+    // as the document number, which the printer gives after checking it is
+    // fit (nothing when it is not: no request is sent).
+    using CouponNumber = std::function<std::optional<QString>()>;
+    void SetFixedFolderTef(CouponNumber couponNumber) { m_fixedCoupon = std::move(couponNumber); }
 
     // When the form opens: the TEF transaction number and count, and the
     // MF-e payment counter, start at 1.
@@ -87,6 +94,7 @@ private:
     PaymentRules& m_rules;
     tef::TLibTEF& m_tef;
     MfeCardPayments* m_mfe = nullptr;
+    CouponNumber m_fixedCoupon;
     int m_tefNumber = 1;
     int m_tefCount = 1;
     int m_mfeCounter = 1;

@@ -81,23 +81,24 @@ void DocumentActions::AuthorisePreSale(const QSqlRecord& document, const QDateTi
     m_list.Refresh(Pending);
 }
 
-void DocumentActions::ChangeCustomer(Page page, const QList<QSqlRecord>& rows)
+void DocumentActions::ChangeCustomer(Page page, const std::optional<QSqlRecord>& current, int selected)
 {
     if (!permitted(rights::ChangeCustomer))
         return;
-    if (rows.isEmpty()) {
-        if (page == Confirmed)
-            prompts::warning(texts::SelectRow);
+    if (page == Confirmed && selected == 0) {
+        prompts::warning(texts::SelectRow);
         return;
     }
+    if (!current)
+        return;
     if (!prompts::confirm(texts::ChangeCustomerQuestion, texts::ChangeCustomerTitle, false))
         return;
     const std::optional<QString> customer = m_hooks.askCustomer ? m_hooks.askCustomer() : std::nullopt;
     if (!customer || customer->isEmpty())
         return;
-    for (const QSqlRecord& row : rows)
-        if (const std::optional<QSqlRecord> d = reload(row))
-            setColumn(*d, u"Codcli"_s, *customer, u"Trocar o Cliente do Documento:"_s + LogKey(*d) + u";IdCliente:"_s + *customer);
+    // only the current row changes, however many rows are selected
+    if (const std::optional<QSqlRecord> d = reload(*current))
+        setColumn(*d, u"Codcli"_s, *customer, u"Trocar o Cliente do Documento:"_s + LogKey(*d) + u";IdCliente:"_s + *customer);
     m_list.Refresh(page);
 }
 

@@ -69,9 +69,10 @@ public:
     // F4 on the pre-sales: authorised becomes not authorised and back, with
     // the user and the server's time.
     void AuthorisePreSale(const QSqlRecord& document, const QDateTime& now);
-    // The customer of the rows (the pre-sales page: its current row; the
-    // confirmed page: every selected row, a selection required), asked once.
-    void ChangeCustomer(Page page, const QList<QSqlRecord>& rows);
+    // The customer of the current row; the confirmed page requires a
+    // selection (selected: the number of selected rows), yet only the
+    // current row changes.
+    void ChangeCustomer(Page page, const std::optional<QSqlRecord>& current, int selected);
     // The salesperson of every selected row, asked for each in turn.
     void ChangeSeller(const QList<QSqlRecord>& selected);
     // "&CANCEL." on pages 0, 1, 2 and 5. today: the server's date.

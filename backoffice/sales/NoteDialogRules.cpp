@@ -30,6 +30,9 @@ bool TfrmPesquisaListaNotasRules::SearchNotes(const Filter& f)
         return false;
     }
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    // notes without a fiscal number get an empty one, as every reader of
+    // the column takes a null for
+    db::exec(d, u"UPDATE Notven SET NumeroNF = '' WHERE NumeroNF IS NULL"_s);
     const db::Dialect x = db::Dialect::of(d);
     QString sql = u"SELECT N.Dtanfi, N.Numnfi, N.NumeroNF, N.Codloj, C.Nomcli, N.Placa FROM Notven N "
                   "LEFT OUTER JOIN Clientes C ON (C.Codcli = N.Codcli) "

@@ -45,9 +45,9 @@ public:
         QString start{}, end{};   // dd/mm/yyyy
         QString order{}, fiscalNumber{}, customer{}, plate{};
     };
-    // Reads only. A period that is not two dates searches nothing (false,
-    // with the notice). An empty text adds no condition, so notes without a
-    // fiscal number are found too.
+    // A period that is not two dates searches nothing (false, with the
+    // notice). Notes without a fiscal number get an empty one first; an
+    // empty text adds no condition.
     bool SearchNotes(const Filter& f);
     const QList<QSqlRecord>& rows() const { return m_rows.rows; }
     int current() const { return m_rows.current; }

@@ -75,7 +75,6 @@ Grid NotePaymentsView::MoveToLine(int row)
 
 bool NotePaymentsView::ChangePayments(const QString& system, const QString& user)
 {
-    bool changed = false;
     if (!m_lines.isEmpty()) {
         const QString form = m_lines.value(u"Codope"_s).toString();
         if (DocumentReceivables(m_nucleo).IsDocumentInstallmentSettled(m_store, m_number, m_date, form)) {
@@ -88,14 +87,13 @@ bool NotePaymentsView::ChangePayments(const QString& system, const QString& user
         }
         const Origin origin = PaymentScreenOrigin();
         if ((origin == Origin::DocumentList || origin == Origin::SaleNotesList) && openPaymentForm)
-            changed = openPaymentForm(m_number, m_store, m_date, m_table, m_discount, m_surcharge,
-                                      Money::fromDb(m_lines.value(u"Percen"_s)));
+            openPaymentForm(m_number, m_store, m_date, m_table, m_discount, m_surcharge, Money::fromDb(m_lines.value(u"Percen"_s)));
     }
-    // only a change that was made is an alteration to log
-    if (changed)
-        TdtmSistema(m_nucleo).WriteSystemLog(system, user,
-                                             u"Alterando forma de pagamento - Nota: "_s + m_number + u";Lj: "_s + m_store
-                                                 + u";DtNota: "_s + m_date.date().toString(u"dd/MM/yyyy"_s));
+    // the command is logged once it got past the checks, whether or not the
+    // payment form changed anything
+    TdtmSistema(m_nucleo).WriteSystemLog(system, user,
+                                         u"Alterando forma de pagamento - Nota: "_s + m_number + u";Lj: "_s + m_store
+                                             + u";DtNota: "_s + m_date.date().toString(u"dd/MM/yyyy"_s));
     const int at = m_lines.current;
     Open();
     if (at >= 0 && at < m_lines.count())

@@ -127,11 +127,31 @@ QString CentsText(const Money& value)
     return QString::number(value.cents());
 }
 
+namespace {
+QString& fixedRequestDefault()
+{
+    static QString folder = QStringLiteral("C:/TEF_DIAL/REQ/");
+    return folder;
+}
+QString& fixedResponseDefault()
+{
+    static QString folder = QStringLiteral("C:/TEF_DIAL/RESP/");
+    return folder;
+}
+} // namespace
+
 TLibTEF::TLibTEF()
-    : m_programFolder(withDelimiter(apppaths::dataFolder()))
+    : m_programFolder(withDelimiter(apppaths::dataFolder())), m_fixedReq(fixedRequestDefault()),
+      m_fixedResp(fixedResponseDefault())
 {
     m_req = QStringLiteral("C:/Client/Req/");
     m_resp = QStringLiteral("C:/Client/Resp/");
+}
+
+void TLibTEF::SetFixedFolderDefaults(const QString& requestFolder, const QString& responseFolder)
+{
+    fixedRequestDefault() = requestFolder.isEmpty() ? QStringLiteral("C:/TEF_DIAL/REQ/") : withDelimiter(requestFolder);
+    fixedResponseDefault() = responseFolder.isEmpty() ? QStringLiteral("C:/TEF_DIAL/RESP/") : withDelimiter(responseFolder);
 }
 
 TLibTEF::RequestWait::RequestWait(TLibTEF& t) : m_t(t)
@@ -493,6 +513,11 @@ bool TLibTEF::ConfirmaTransacaoTEF(int n, bool noOverwrite)
 bool TLibTEF::ConfirmPendingTransaction(bool noOverwrite)
 {
     RequestWait wait(*this);
+    return confirmPending([this, noOverwrite](int n) { return SendTefConfirmation(n, noOverwrite); });
+}
+
+bool TLibTEF::confirmPending(const std::function<bool(int n)>& confirm)
+{
     const QString pending = ExeFile(kPending);
     if (!QFile::exists(pending))
         return true;
@@ -504,7 +529,7 @@ bool TLibTEF::ConfirmPendingTransaction(bool noOverwrite)
         QFile::remove(pending);
         return true;
     }
-    if (!SendTefConfirmation(n, noOverwrite))
+    if (!confirm(n))
         return false;   // left pending: tried again before the next request
     QFile::remove(pending);
     return true;
@@ -607,7 +632,8 @@ void TLibTEF::SetFixedFolders(const QString& requestFolder, const QString& respo
     m_fixedResp = withDelimiter(responseFolder);
 }
 
-int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t)
+int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t,
+                                TRespostaTransacao* given)
 {
     RequestWait wait(*this);
     SetFolders(m_fixedReq, m_fixedResp);
@@ -617,7 +643,8 @@ int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, i
     QFile::remove(work);
     removeIfPresent(ExeFile(Numbered(QStringLiteral("IMPRIME"), n, QStringLiteral(".TXT"))));
 
-    TRespostaTransacao answer;
+    TRespostaTransacao own;
+    TRespostaTransacao& answer = given ? *given : own;
     int result = Pending;
     bool done = false;
     for (int poll = 0; poll < 7 && !done && !waitSpent(); ++poll) {
@@ -662,6 +689,12 @@ bool TLibTEF::ConfirmTefTransaction(int n)
     SetFolders(m_fixedReq, m_fixedResp);
     const QString file = n == 0 ? RespFile(kReq) : RespFile(Numbered(QStringLiteral("INTPOS"), n, QStringLiteral(".001")));
     return sendConfirmationFrom(file, true, false);
+}
+
+bool TLibTEF::ConfirmPendingFixedTransaction()
+{
+    RequestWait wait(*this);
+    return confirmPending([this](int n) { return ConfirmTefTransaction(n); });
 }
 
 } // namespace tef

@@ -140,8 +140,16 @@ public:
     // existing request never replaced, the manager's messages shown, an
     // answer to another request read again until the manager replaces it.
     void SetFixedFolders(const QString& requestFolder, const QString& responseFolder);
-    int SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t);
+    // The fixed folders every client starts with ("C:/TEF_DIAL/REQ/" and
+    // "C:/TEF_DIAL/RESP/"); empty texts put those back.
+    static void SetFixedFolderDefaults(const QString& requestFolder, const QString& responseFolder);
+    // answer, when given, receives the transaction's answer.
+    int SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t,
+                           TRespostaTransacao* answer = nullptr);
     bool ConfirmTefTransaction(int n);
+    // Confirms the transaction left in PENDENTE.TXT through the fixed
+    // folders, if any.
+    bool ConfirmPendingFixedTransaction();
 
     // Paths used by the exchange.
     QString ExeFile(const QString& name) const;
@@ -174,13 +182,16 @@ private:
     bool keepAnswerCopy(const QString& from, const QString& to);
     void writeReceiptFiles(int n, const TRespostaTransacao& answer);
     bool sendConfirmationFrom(const QString& answerFile, bool noOverwrite, bool exclusive);
+    // The transaction of PENDENTE.TXT confirmed by confirm(n); the file goes
+    // once confirmed (or when it names none).
+    bool confirmPending(const std::function<bool(int n)>& confirm);
     void removeIfPresent(const QString& path);
 
     QString m_programFolder;
     QString m_req;
     QString m_resp;
-    QString m_fixedReq = QStringLiteral("C:/TEF_DIAL/REQ/");
-    QString m_fixedResp = QStringLiteral("C:/TEF_DIAL/RESP/");
+    QString m_fixedReq;
+    QString m_fixedResp;
     Sleeper m_sleep;
     ReceiptPrinter m_printer;
     int m_waitLimit = 60;

@@ -183,6 +183,19 @@ void BematechFiscal::PrintPafIdentification(const QString& identificationFile, Q
     leave(result);
 }
 
+std::optional<QString> BematechFiscal::TefDocumentNumber()
+{
+    QString number(6, u' ');
+    const int code = m_lib.NumeroCupom(number);
+    if (!CheckTefPrinterReturn(code))
+        return std::nullopt;
+    if (code != 1) {
+        ReportReturnCode(QString::number(code));
+        return std::nullopt;
+    }
+    return number.trimmed();
+}
+
 bool BematechFiscal::CheckTefPrinterReturn(int returnCode)
 {
     if (returnCode != 1)

@@ -6,6 +6,8 @@
 #include "devices/till/Bemafi32.h"
 #include "devices/till/MakerDriver.h"
 
+#include <optional>
+
 class BematechFiscal : public FiDriver {
 public:
     // model: 1 or 7 (7 runs the utility Y8000MF for complete readings,
@@ -25,6 +27,11 @@ public:
     // The return code of a printing call made during a card payment: true
     // when the printer is fit to go on.
     bool CheckTefPrinterReturn(int returnCode);
+    // The document number of a card request through the TEF manager's
+    // fixed folders: the open coupon's number, its call checked as every
+    // printing call of a card payment; nothing when the printer is unfit or
+    // does not give it.
+    std::optional<QString> TefDocumentNumber();
 
     void ReportReturnCode(const QString& code) override;
 

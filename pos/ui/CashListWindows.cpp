@@ -10,6 +10,7 @@
 #include "pos/CashMovements.h"
 #include "pos/TillPrintouts.h"
 #include "pos/TillSettings.h"
+#include "core/ui/FormKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -112,6 +114,10 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     btnImprimir = new QPushButton(u"&IMPRIMIR"_s, this);
     btnImprimir->setAutoDefault(false);
     filters->addWidget(btnImprimir);
+    btnFechar = new QPushButton(u"&FECHAR"_s, this);
+    btnFechar->setAutoDefault(false);
+    filters->addWidget(btnFechar);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
     layout->addLayout(filters);
     grid = new QTableWidget(0, 9, this);
     grid->setHorizontalHeaderLabels(
@@ -141,7 +147,13 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     cmbConta->addItem(QString(), QString());
     for (const auto& [code, name] : m_rules.Accounts())
         cmbConta->addItem(code + u" - "_s + name, code);
-    form->addRow(u"CONTA"_s, cmbConta);
+    // the account's code box beside the chart of accounts
+    edtConta = new QLineEdit(pnlRegistro);
+    edtConta->setMaxLength(6);
+    auto* account = new QHBoxLayout;
+    account->addWidget(edtConta);
+    account->addWidget(cmbConta, 1);
+    form->addRow(u"CONTA"_s, account);
     edtDescricao = new QLineEdit(pnlRegistro);
     edtDescricao->setMaxLength(120);
     form->addRow(u"DESCRIÇÃO"_s, edtDescricao);
@@ -160,6 +172,27 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
         pnlRegistro->hide();
         m_mode = Mode::None;
     });
+    // Enter in the code box: six digits (a non-number gives "000000"), that
+    // account chosen and the focus on the list; leaving it: six digits (a
+    // non-number clears it) and that account chosen
+    const auto chooseAccount = [this] {
+        const int at = cmbConta->findData(edtConta->text());
+        cmbConta->setCurrentIndex(cmbConta->count() > 1 && at >= 0 ? at : 0);
+    };
+    connect(edtConta, &QLineEdit::returnPressed, this, [this, chooseAccount] {
+        edtConta->setText(sixDigits(edtConta->text(), u"000000"_s));
+        chooseAccount();
+        cmbConta->setFocus();
+    });
+    connect(edtConta, &QLineEdit::editingFinished, this, [this, chooseAccount] {
+        edtConta->setText(sixDigits(edtConta->text(), QString()));
+        chooseAccount();
+    });
+    formkeys::keepOnEnter(edtConta);
+    // the date, store and till fields take digits only
+    for (QLineEdit* e : {edtLoja, edtCaixa})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), e));
+    formkeys::EnterMovesOn(this);
     connect(edtContaDe, &QLineEdit::editingFinished, this, [this] { edtContaDe->setText(sixDigits(edtContaDe->text(), u"000001"_s)); });
     connect(edtContaAte, &QLineEdit::returnPressed, this, [this] {
         edtContaAte->setText(sixDigits(edtContaAte->text(), u"999999"_s));
@@ -209,6 +242,7 @@ void TfrmMovCaixaLoja::StartNew()
     m_mode = Mode::Insert;
     edtValor->setText(u"0.00"_s);
     edtDescricao->setText(u"RETIRADA DE VALOR DO CAIXA"_s);
+    edtConta->clear();
     cmbConta->setCurrentIndex(0);
     rbRetirada->setChecked(true);
     const int cash = cmbOperacao->findData(u"001"_s);
@@ -231,6 +265,7 @@ void TfrmMovCaixaLoja::EditCurrent()
     edtValor->setText(Money::fromDb(r.value(u"Valor"_s)).toDecimalString(2));
     edtDescricao->setText(r.value(u"Observacao"_s).toString());
     cmbConta->setCurrentIndex(std::max(0, cmbConta->findData(r.value(u"Conta"_s).toString().trimmed())));
+    edtConta->setText(cmbConta->currentData().toString());
     chkRemessa->setChecked(r.value(u"RemessaParaCentral"_s).toInt() != 0);
     // only the operation, the account and the remittance change
     for (QWidget* w : std::initializer_list<QWidget*>{rbSuprimento, rbRetirada, edtValor, edtDescricao})
@@ -314,6 +349,17 @@ void TfrmMovCaixaLoja::Print()
         return;
     }
     tillprint::PrintCashExpensesReport(m_nucleo, f.accountFrom, f.accountTo, f.start, f.end);
+}
+
+void TfrmMovCaixaLoja::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // the list opens on a new movement (without an open shift it says why
+    // and shows the list)
+    if (!m_shown) {
+        m_shown = true;
+        StartNew();
+    }
 }
 
 bool TfrmMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)

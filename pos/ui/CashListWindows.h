@@ -47,11 +47,13 @@ public:
     QComboBox* cmbOperacao = nullptr;
     QLineEdit* edtValor = nullptr;
     QComboBox* cmbConta = nullptr;
+    QLineEdit* edtConta = nullptr;   // the account's code
     QLineEdit* edtDescricao = nullptr;
     QCheckBox* chkRemessa = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnSair = nullptr;
     QPushButton* btnImprimir = nullptr;
+    QPushButton* btnFechar = nullptr;
 
     void Refresh();
     void StartNew();       // Insert
@@ -67,6 +69,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     CashMovementListRules::Filter filter() const;
@@ -76,6 +79,7 @@ private:
     QList<QSqlRecord> m_rows;
     enum class Mode { None, Insert, Edit } m_mode = Mode::None;
     bool m_usFormat = false;
+    bool m_shown = false;
 };
 
 class TfrmResumoCaixaDia : public QDialog {

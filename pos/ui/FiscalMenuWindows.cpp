@@ -6,6 +6,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/access/AuditLog.h"
+#include "core/ui/FormKeys.h"
 #include "pos/TillSettings.h"
 
 #include <QComboBox>
@@ -343,9 +344,11 @@ TfrmInfDadosPagCartao::TfrmInfDadosPagCartao(TNucleo& nucleo, TdtmMFE& mfe, QWid
     ok->setAutoDefault(false);
     layout->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    // Enter moves to the next control
-    for (QLineEdit* e : {edtDtVenc, edtNrAtorizacao, edtNSU, edtParcelas, edtValor})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // typed text is taken as it stands, not added to the lists
+    cmbAdquirente->setInsertPolicy(QComboBox::NoInsert);
+    cmbBandeira->setInsertPolicy(QComboBox::NoInsert);
+    // Enter in any control moves to the next one, the lists too
+    formkeys::EnterMovesOn(this);
 }
 
 void TfrmInfDadosPagCartao::Preset(const mfe::CardData& data)
@@ -410,6 +413,24 @@ QStringList column(TNucleo& nucleo, const QString& sql)
     return out;
 }
 
+template <typename W> W* named(W* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+// The registers' OK and Cancelar; Enter in a field moves to the next one.
+std::pair<QPushButton*, QPushButton*> okCancel(QDialog& d, QFormLayout* layout)
+{
+    auto* ok = named(new QPushButton(u"OK"_s, &d), u"btnOK"_s);
+    auto* cancel = named(new QPushButton(u"Cancelar"_s, &d), u"btnCancelar"_s);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    layout->addRow(ok, cancel);
+    formkeys::EnterMovesOn(&d);
+    return {ok, cancel};
+}
+
 std::optional<QSqlRecord> companyRow(TNucleo& nucleo, const QString& code)
 {
     return db::fetchOne(nucleo.conexao().GetAdoConnection(), u"SELECT Codcgc, Nomfan FROM Empresas WHERE Codemp = ?"_s, {code});
@@ -421,17 +442,16 @@ void ShowAcquirerRegister(TNucleo& nucleo, QWidget* parent)
 {
     QDialog d(parent);
     d.setWindowTitle(u"Adquirente"_s);
+    d.setObjectName(u"frmCadastroAdquirente"_s);
     auto* layout = new QFormLayout(&d);
     layout->addRow(new QLabel(u"CADASTRO ADQUIRENTE"_s, &d));
-    auto* code = new QLineEdit(&d);
-    auto* taxId = new QLineEdit(&d);
-    auto* name = new QLineEdit(&d);
+    auto* code = named(new QLineEdit(&d), u"edtCodigoAdquirente"_s);
+    auto* taxId = named(new QLineEdit(&d), u"edtCNPJAdquirente"_s);
+    auto* name = named(new QLineEdit(&d), u"edtNomeAdquirente"_s);
     layout->addRow(u"Código"_s, code);
     layout->addRow(u"CNPJ"_s, taxId);
     layout->addRow(u"Nome"_s, name);
-    auto* ok = new QPushButton(u"OK"_s, &d);
-    auto* cancel = new QPushButton(u"Cancelar"_s, &d);
-    layout->addRow(ok, cancel);
+    auto [ok, cancel] = okCancel(d, layout);
     TdtmMFE mfe(nucleo, TillSettings::instance());
     QObject::connect(ok, &QPushButton::clicked, &d, [&] {
         if (mfe.RegisterAcquirer(code->text().trimmed(), name->text().trimmed(), taxId->text().trimmed())) {
@@ -447,18 +467,19 @@ void ShowRequestKeyRegister(TNucleo& nucleo, QWidget* parent)
 {
     QDialog d(parent);
     d.setWindowTitle(u"Cadastro Chave Requisição"_s);
+    d.setObjectName(u"frmCadastroChaveRequisicao"_s);
     auto* layout = new QFormLayout(&d);
     layout->addRow(new QLabel(u"CHAVE REQUISIÇÃO"_s, &d));
-    auto* company = new QComboBox(&d);
+    auto* company = named(new QComboBox(&d), u"cbbCodigoFilial"_s);
     company->addItems(column(nucleo, u"SELECT CodEmp FROM Empresas"_s));
     company->setCurrentIndex(-1);
-    auto* companyName = new QLineEdit(&d);
-    auto* companyTaxId = new QLineEdit(&d);
-    auto* acquirer = new QComboBox(&d);
+    auto* companyName = named(new QLineEdit(&d), u"edtNomeFilial"_s);
+    auto* companyTaxId = named(new QLineEdit(&d), u"edtCNPJFilial"_s);
+    auto* acquirer = named(new QComboBox(&d), u"cbbCodigoAdquirente"_s);
     acquirer->addItems(column(nucleo, u"SELECT CodigoAdquirente FROM tbFiscalMFeAdquirente"_s));
     acquirer->setCurrentIndex(-1);
-    auto* acquirerName = new QLineEdit(&d);
-    auto* key = new QLineEdit(&d);
+    auto* acquirerName = named(new QLineEdit(&d), u"edtNomeAdquirente"_s);
+    auto* key = named(new QLineEdit(&d), u"edtChaveRequisicao"_s);
     for (QLineEdit* e : {companyName, companyTaxId, acquirerName, key})
         e->setReadOnly(true);
     layout->addRow(u"Filial"_s, company);
@@ -467,9 +488,7 @@ void ShowRequestKeyRegister(TNucleo& nucleo, QWidget* parent)
     layout->addRow(u"Adquirente"_s, acquirer);
     layout->addRow(u"Nome"_s, acquirerName);
     layout->addRow(u"Chave de Requisição do Adquirente"_s, key);
-    auto* ok = new QPushButton(u"OK"_s, &d);
-    auto* cancel = new QPushButton(u"Cancelar"_s, &d);
-    layout->addRow(ok, cancel);
+    auto [ok, cancel] = okCancel(d, layout);
     QObject::connect(company, &QComboBox::currentTextChanged, &d, [&](const QString& c) {
         if (const auto r = companyRow(nucleo, c)) {
             companyTaxId->setText(r->value(0).toString());
@@ -500,21 +519,22 @@ void ShowPosRegister(TNucleo& nucleo, QWidget* parent)
 {
     QDialog d(parent);
     d.setWindowTitle(u"Cadastrar POS"_s);
+    d.setObjectName(u"frmCadastroPOS"_s);
     auto* layout = new QFormLayout(&d);
     layout->addRow(new QLabel(u"CADASTRO POS"_s, &d));
-    auto* code = new QLineEdit(&d);
-    auto* description = new QLineEdit(&d);
-    auto* company = new QComboBox(&d);
+    auto* code = named(new QLineEdit(&d), u"edtCodigoPOS"_s);
+    auto* description = named(new QLineEdit(&d), u"edtDescricaoPOS"_s);
+    auto* company = named(new QComboBox(&d), u"cmbCodigoFilial"_s);
     company->addItems(column(nucleo, u"SELECT CodEmp FROM Empresas"_s));
     company->setCurrentIndex(-1);
-    auto* companyName = new QLineEdit(&d);
-    auto* companyTaxId = new QLineEdit(&d);
-    auto* acquirer = new QComboBox(&d);
+    auto* companyName = named(new QLineEdit(&d), u"edtNomeFilial"_s);
+    auto* companyTaxId = named(new QLineEdit(&d), u"edtCNPJFilial"_s);
+    auto* acquirer = named(new QComboBox(&d), u"cmbCodigoAdquirente"_s);
     acquirer->addItems(column(nucleo, u"SELECT CodigoAdquirente FROM tbFiscalMFeAdquirente"_s));
     acquirer->setCurrentIndex(-1);
-    auto* acquirerName = new QLineEdit(&d);
-    auto* acquirerTaxId = new QLineEdit(&d);
-    auto* key = new QLineEdit(&d);
+    auto* acquirerName = named(new QLineEdit(&d), u"edtAdquirenteDescricao"_s);
+    auto* acquirerTaxId = named(new QLineEdit(&d), u"edtCNPJAdquirente"_s);
+    auto* key = named(new QLineEdit(&d), u"edtChaveRequisicao"_s);
     for (QLineEdit* e : {companyName, companyTaxId, acquirerName, acquirerTaxId, key})
         e->setReadOnly(true);
     layout->addRow(u"Código POS"_s, code);
@@ -526,9 +546,7 @@ void ShowPosRegister(TNucleo& nucleo, QWidget* parent)
     layout->addRow(u"Nome"_s, acquirerName);
     layout->addRow(u"CNPJ"_s, acquirerTaxId);
     layout->addRow(u"Chave de Requisição do Adquirente"_s, key);
-    auto* ok = new QPushButton(u"OK"_s, &d);
-    auto* cancel = new QPushButton(u"Cancelar"_s, &d);
-    layout->addRow(ok, cancel);
+    auto [ok, cancel] = okCancel(d, layout);
     TdtmMFE mfe(nucleo, TillSettings::instance());
     auto keyOf = [&] { key->setText(mfe.RequestKeyOf(acquirer->currentText(), company->currentText())); };
     QObject::connect(company, &QComboBox::currentTextChanged, &d, [&](const QString& c) {

@@ -1494,6 +1494,12 @@ void TfrmOrcamento::payment()
             TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
             form.SetMfe(m_mfe.get());
             form.tefExchange().SetReceiptPrinter(tillprint::PrintTefReceipt);
+            // a coupon on a Bematech printer: the card requests go through
+            // the manager's fixed folders, numbered by the open coupon
+            if (const int model = m_fiscal.dispatcher().model();
+                (model == 1 || model == 7) && !m_fiscal.dispatcher().printerSwitchedOff())
+                if (auto* bematech = dynamic_cast<BematechFiscal*>(m_fiscal.driverFor(model)))
+                    form.capture().SetFixedFolderTef([bematech] { return bematech->TefDocumentNumber(); });
             m_mfe->cardSequence = [&form] { return form.capture().MfeCounter(); };
             const auto sequenceDone = qScopeGuard([this] { m_mfe->cardSequence = nullptr; });
             // the sale's own mode: a pre-sale brought into a checkout till pays as a pre-sale

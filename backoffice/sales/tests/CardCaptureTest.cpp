@@ -217,3 +217,72 @@ TEST_F(CardCaptureTest, APendingTransactionOfAnEarlierSaleIsConfirmedFirst)
     EXPECT_EQ(kinds.mid(0, 3), (QStringList{QStringLiteral("CRT"), QStringLiteral("CNF"), QStringLiteral("CRT")}));
     EXPECT_TRUE(peer->requests().at(1).contains(QStringLiteral("001-000 = 090000\r\n002-000 = 000069\r\n")));
 }
+
+// A till whose coupon runs on a Bematech printer: the card request goes to
+// the manager's fixed folders with the coupon's number as the document.
+TEST_F(CardCaptureTest, ABematechTillChargesThroughTheFixedFoldersWithTheCouponNumber)
+{
+    QDir(folder()).mkpath(QStringLiteral("fixreq"));
+    QDir(folder()).mkpath(QStringLiteral("fixresp"));
+    lib.SetFixedFolders(folder() + QStringLiteral("/fixreq"), folder() + QStringLiteral("/fixresp"));
+    TefManagerPeer fixedPeer(folder() + QStringLiteral("/fixreq"), folder() + QStringLiteral("/fixresp"));
+    fixedPeer.setInstalments(QStringLiteral("02"));
+    std::optional<QString> coupon = QStringLiteral("000042");
+    int printerChecks = 0;
+    capture->SetFixedFolderTef([&] {
+        ++printerChecks;
+        return coupon;
+    });
+
+    PaymentEntry e = card(QStringLiteral("007"), Money::fromUnits(60), 30);
+    const CardCapture::Outcome o = capture->CardValueLeft(e);
+    ASSERT_EQ(o.next, CardCapture::Next::Registered) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(printerChecks, 1);
+    EXPECT_EQ(e.instalments, 2);
+    EXPECT_EQ(titles(), 2);
+    EXPECT_EQ(payments(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbTitulo where idSessao = 'T1' and AutorizacaoCartao = 'AUT987' and "
+                                   "LoteCartao = '123456'")).toInt(), 2);
+    // the request carried the coupon's number, the receipt was confirmed at once, and the
+    // configured folders saw nothing
+    ASSERT_EQ(fixedPeer.kinds(), (QStringList{QStringLiteral("CRT"), QStringLiteral("CNF")}));
+    EXPECT_TRUE(fixedPeer.requests().first().contains(QStringLiteral("002-000 = 000042\r\n003-000 = 6000\r\n")));
+    EXPECT_TRUE(peer->kinds().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(QStringLiteral("PENDENTE.TXT"))));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QStringLiteral("IMPRIME1.TXT"))));
+    // the client showed the manager's message itself; the form's panel stays hidden
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Transacao OK!")});
+    EXPECT_TRUE(o.panelMessage.isEmpty());
+    EXPECT_EQ(capture->TefNumber(), 2);
+
+    // a printer that is not fit: nothing is sent, the form of payment is chosen again
+    coupon.reset();
+    PaymentEntry again = card(QStringLiteral("007"), Money::fromUnits(40), 30);
+    EXPECT_EQ(capture->CardValueLeft(again).next, CardCapture::Next::BackToCode);
+    EXPECT_EQ(printerChecks, 2);
+    EXPECT_EQ(fixedPeer.kinds().size(), 2);
+    EXPECT_EQ(titles(), 2);
+    EXPECT_EQ(payments(), 1);
+    EXPECT_FALSE(capture->TefApproved());
+}
+
+TEST_F(CardCaptureTest, ABematechTillConfirmsThePendingTransactionThroughTheFixedFolders)
+{
+    QDir(folder()).mkpath(QStringLiteral("fixreq"));
+    QDir(folder()).mkpath(QStringLiteral("fixresp"));
+    lib.SetFixedFolders(folder() + QStringLiteral("/fixreq"), folder() + QStringLiteral("/fixresp"));
+    TefManagerPeer fixedPeer(folder() + QStringLiteral("/fixreq"), folder() + QStringLiteral("/fixresp"));
+    // an earlier sale stopped between approval and confirmation
+    ASSERT_EQ(lib.SendTefCardRequest(QStringLiteral("000041"), QStringLiteral("1000"), 1, QTime(9, 0, 0)), tef::Approved);
+    ASSERT_TRUE(QFile::exists(QDir(folder()).filePath(QStringLiteral("PENDENTE.TXT"))));
+    capture->SetFixedFolderTef([] { return std::optional<QString>(QStringLiteral("000042")); });
+
+    PaymentEntry e = card(QStringLiteral("007"), Money::fromUnits(30), 30);
+    ASSERT_EQ(capture->CardValueLeft(e).next, CardCapture::Next::Registered);
+    const QStringList kinds = fixedPeer.kinds();
+    ASSERT_GE(kinds.size(), 3);
+    EXPECT_EQ(kinds.mid(0, 3), (QStringList{QStringLiteral("CRT"), QStringLiteral("CNF"), QStringLiteral("CRT")}));
+    EXPECT_TRUE(fixedPeer.requests().at(1).contains(QStringLiteral("001-000 = 090000\r\n002-000 = 000041\r\n")));
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(QStringLiteral("PENDENTE.TXT"))));
+    EXPECT_TRUE(peer->kinds().isEmpty());
+}

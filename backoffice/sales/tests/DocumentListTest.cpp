@@ -237,18 +237,22 @@ TEST_F(DocumentListTest, ReceiptsNameTheItemsAndTheServicesAfterTheDiscountShare
 
 namespace {
 
-TEST_F(DocumentListTest, TheCustomerOfEverySelectedRowChanges)
+TEST_F(DocumentListTest, OnlyTheCurrentRowsCustomerChangesWhateverIsSelected)
 {
     actions->hooks().askCustomer = [] { return std::optional<QString>(u"0100000009"_s); };
     list->Refresh(documentlist::Confirmed);
     responder->yes();
-    actions->ChangeCustomer(documentlist::Confirmed,
-                            {*row(documentlist::Confirmed, u"000010"_s), *row(documentlist::Confirmed, u"000011"_s)});
-    EXPECT_EQ(count(u"Notven"_s, u"Codcli = '0100000009'"_s), 2);
+    // two rows selected, 000011 the current one
+    actions->ChangeCustomer(documentlist::Confirmed, *row(documentlist::Confirmed, u"000011"_s), 2);
+    EXPECT_EQ(count(u"Notven"_s, u"Codcli = '0100000009'"_s), 1);
+    EXPECT_EQ(count(u"Notven"_s, u"Codcli = '0100000009' AND Numnfi = '000011'"_s), 1);
     EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = 'Trocar o Cliente do Documento:000011;Dt:02/03/2026;Lj:01;Status:1;IdCliente:0100000009'"_s), 1);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao LIKE 'Trocar o Cliente do Documento:%'"_s), 1);
+    // the confirmed page asks for a selection first
     responder->clear();
-    actions->ChangeCustomer(documentlist::Confirmed, {});
+    actions->ChangeCustomer(documentlist::Confirmed, *row(documentlist::Confirmed, u"000010"_s), 0);
     EXPECT_EQ(responder->texts(), QStringList{documentlist::texts::SelectRow});
+    EXPECT_EQ(count(u"Notven"_s, u"Codcli = '0100000009'"_s), 1);
 }
 
 TEST_F(DocumentListTest, CancellingAResellersSaleDebitsTheCreditOfThatSale)

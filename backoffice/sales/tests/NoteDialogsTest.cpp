@@ -138,7 +138,7 @@ TEST_F(NoteDialogs, TheDeliveryAddressStampsTheMomentAndLogsOnlyAChangedText)
     EXPECT_TRUE(pending.confirmed && pending.given);
 }
 
-TEST_F(NoteDialogs, PaymentsShowTheirInstalmentsAndAChangeIsLoggedOnlyWhenMade)
+TEST_F(NoteDialogs, PaymentsShowTheirInstalmentsAndEveryChangeCommandIsLogged)
 {
     using notepayments::Origin;
     kind(u"20"_s, {{u"TipCheq"_s, 1}});
@@ -164,19 +164,20 @@ TEST_F(NoteDialogs, PaymentsShowTheirInstalmentsAndAChangeIsLoggedOnlyWhenMade)
     ASSERT_EQ(view.qrParcelas().count(), 1);
     EXPECT_EQ(view.qrParcelas().rows.first().value(u"agencia"_s).toString(), u"1234"_s);
 
-    // the form closed without a change: nothing to log
+    // the form closed without a change: the command is logged all the same
+    const QString logged = u"Operacao = 'Alterando forma de pagamento - Nota: 000010;Lj: 01;DtNota: 02/03/2026'"_s;
     EXPECT_TRUE(view.ChangePayments(u"WJX"_s, u"ANA"_s));
     EXPECT_EQ(permissions, 1);
     EXPECT_EQ(forms, 1);
-    EXPECT_EQ(count(u"tbLogSystem"_s), 0);
+    EXPECT_EQ(count(u"tbLogSystem"_s, logged), 1);
     changes = true;
     EXPECT_TRUE(view.ChangePayments(u"WJX"_s, u"ANA"_s));
-    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = 'Alterando forma de pagamento - Nota: 000010;Lj: 01;DtNota: 02/03/2026'"_s), 1);
-    // the customer screens only look
+    EXPECT_EQ(count(u"tbLogSystem"_s, logged), 2);
+    // the customer screens only look, and the command is logged
     notepayments::PaymentScreenOrigin() = Origin::CustomerScreens;
     EXPECT_TRUE(view.ChangePayments(u"WJX"_s, u"ANA"_s));
     EXPECT_EQ(forms, 2);
-    EXPECT_EQ(count(u"tbLogSystem"_s), 1);
+    EXPECT_EQ(count(u"tbLogSystem"_s), 3);
     notepayments::PaymentScreenOrigin() = Origin::SaleNotesList;
 
     // a settled instalment of the form refuses the change before the permission
@@ -187,18 +188,20 @@ TEST_F(NoteDialogs, PaymentsShowTheirInstalmentsAndAChangeIsLoggedOnlyWhenMade)
     EXPECT_EQ(responder->lastText(), notepayments::NotePaymentsView::SettledText());
     EXPECT_EQ(permissions, 3);
     EXPECT_EQ(forms, 2);
+    EXPECT_EQ(count(u"tbLogSystem"_s), 3);
 
-    // a note without payments says so, and F3 changes and logs nothing
+    // a note without payments says so; F3 opens no form and still logs
     sql(u"DELETE FROM Notven3"_s);
     responder->clear();
     EXPECT_EQ(view.Open(), 0);
     EXPECT_EQ(responder->lastText(), notepayments::NotePaymentsView::NoPaymentText());
     view.ChangePayments(u"WJX"_s, u"ANA"_s);
     EXPECT_EQ(forms, 2);
-    EXPECT_EQ(count(u"tbLogSystem"_s), 1);
+    EXPECT_EQ(permissions, 3);
+    EXPECT_EQ(count(u"tbLogSystem"_s), 4);
 }
 
-TEST_F(NoteDialogs, TheConfirmedNoteSearchOnlyReads)
+TEST_F(NoteDialogs, TheConfirmedNoteSearchEmptiesTheMissingFiscalNumbersAndFindsThem)
 {
     sql(u"UPDATE Notven SET Cupom = 1, Placa = 'ABC1D23', NumeroNF = NULL"_s);
     note(u"000011"_s, noteDate.addDays(3), Money::fromUnits(5));
@@ -222,7 +225,7 @@ TEST_F(NoteDialogs, TheConfirmedNoteSearchOnlyReads)
         {{u"01/03/2026"_s, u"31/03/2026"_s, QString(), QString(), QString(), u"abc1"_s}, {u"000010"_s}},
         {{u"01/03/2026"_s, u"31/03/2026"_s, QString(), QString(), u"' OR '1'='1"_s}, {}},
     };
-    const QStringList before = picture();
+    sql(u"UPDATE Notven SET NumeroNF = NULL WHERE Numnfi = '000012'"_s);
     for (const Case& c : cases) {
         ASSERT_TRUE(search.SearchNotes(c.filter));
         QStringList found;
@@ -231,7 +234,11 @@ TEST_F(NoteDialogs, TheConfirmedNoteSearchOnlyReads)
         EXPECT_EQ(found, c.found) << c.filter.order.toStdString() << "|" << c.filter.fiscalNumber.toStdString() << "|"
                                   << c.filter.customer.toStdString() << "|" << c.filter.plate.toStdString();
     }
-    EXPECT_EQ(picture(), before);   // the note without fiscal number keeps its null
+    // every note without a fiscal number has an empty one now, whatever
+    // the search's period and conditions; the numbers given stay
+    EXPECT_EQ(count(u"Notven"_s, u"NumeroNF IS NULL"_s), 0);
+    EXPECT_EQ(count(u"Notven"_s, u"NumeroNF = '' AND Numnfi IN ('000010', '000012')"_s), 2);
+    EXPECT_EQ(value(u"SELECT NumeroNF FROM Notven WHERE Numnfi = '000011'"_s).toString(), u"000123"_s);
     // what is typed is searched as it stands: its "%" and "_" are no wildcards
     const auto customersFound = [&](const QString& name, const QString& typed) {
         sql(u"UPDATE Clientes SET Nomcli = ?"_s, {name});
@@ -245,7 +252,6 @@ TEST_F(NoteDialogs, TheConfirmedNoteSearchOnlyReads)
     EXPECT_EQ(customersFound(u"MARIA 50 OFF"_s, u"a_50"_s), 0);
     EXPECT_EQ(customersFound(u"MARIA_50 OFF"_s, u"a_50"_s), 2);
     EXPECT_EQ(customersFound(u"MARIA\\50"_s, u"a\\5"_s), 2);
-    EXPECT_TRUE(value(u"SELECT NumeroNF FROM Notven WHERE Numnfi = '000010'"_s).isNull());
     EXPECT_FALSE(search.SearchNotes({u"32/03/2026"_s, u"31/03/2026"_s}));
     EXPECT_EQ(responder->lastText(), salenotes::TfrmPesquisaListaNotasRules::InvalidDateText());
     EXPECT_TRUE(search.rows().isEmpty());

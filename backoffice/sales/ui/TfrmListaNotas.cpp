@@ -792,11 +792,11 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
         if (page == Pending)
             run([&] { if (auto r = currentRow(page)) m_actions.AuthorisePreSale(*r, QDateTime::currentDateTime()); showPage(page); });
         else if (page == Confirmed)
-            run([&] { m_actions.ChangeCustomer(page, selectedRows(page)); showPage(page); });
+            run([&] { m_actions.ChangeCustomer(page, currentRow(page), int(selectedRows(page).size())); showPage(page); });
         return true;
     case Qt::Key_F5:
         if (page == Pending)
-            run([&] { if (auto r = currentRow(page)) m_actions.ChangeCustomer(page, {*r}); showPage(page); });
+            run([&] { m_actions.ChangeCustomer(page, currentRow(page), 0); showPage(page); });
         else if (page == Confirmed)
             run([&] { LocateNote(); });
         return true;

@@ -4,6 +4,8 @@
 #include "devices/till/BematechFiscal.h"
 #include "devices/till/tests/TillSupport.h"
 
+#include <functional>
+
 namespace {
 
 class Bematech : public TillFixture {
@@ -292,4 +294,47 @@ TEST_F(Bematech, CountersOfTheLastReduction)
     driver.ReadCounters(none, result);
     EXPECT_NE(result, QStringLiteral("OK"));
     EXPECT_EQ(none.crz, 0);
+}
+
+// The card payment's document number: the open coupon's number, read with
+// the printer's check of a card payment's printing calls.
+TEST_F(Bematech, TheCardRequestTakesTheCouponNumberOfAFitPrinter)
+{
+    ASSERT_EQ(printer.openCoupon(), SimulatedPrinter::Error::None);
+    const QString coupon = driver.ReadCouponNumber();
+    ASSERT_FALSE(coupon.isEmpty());
+    lib.log().clear();
+    EXPECT_EQ(driver.TefDocumentNumber(), std::optional<QString>(coupon));
+    EXPECT_EQ(lib.log().names(), (QStringList{QStringLiteral("Bematech_FI_NumeroCupom"), QStringLiteral("Bematech_FI_RetornoImpressora")}));
+    EXPECT_TRUE(answers->texts().isEmpty());
+
+    struct Case {
+        const char* what;
+        std::function<void(SimulatedPrinter::State&)> set;
+        QString shown;
+        bool tefModeEnded;
+    };
+    const Case cases[] = {
+        {"paper out", [](SimulatedPrinter::State& s) { s.paperOut = true; }, QStringLiteral("Fim de Papel\r"), true},
+        {"NAK", [](SimulatedPrinter::State& s) { s.ack = 21; },
+         QStringLiteral("A Impressora retornou NAK !\rErro de Protocolo de Comunicação !"), true},
+        {"status bits", [](SimulatedPrinter::State& s) { s.st1 = 0x01; s.st2 = 0x01; },
+         QStringLiteral("Número de Parâmetros Inválidos\rComando não executado\r"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer.edit([](SimulatedPrinter::State& s) { s.paperOut = false; s.ack = 6; s.st1 = 0; s.st2 = 0; s.online = true; });
+        printer.edit(c.set);
+        answers->clear();
+        lib.log().clear();
+        EXPECT_EQ(driver.TefDocumentNumber(), std::nullopt);
+        EXPECT_EQ(answers->texts(), QStringList{c.shown});
+        EXPECT_EQ(lib.log().names().contains(QStringLiteral("Bematech_FI_FinalizaModoTEF")), c.tefModeEnded);
+    }
+    // a printer that does not answer: its code is reported, no number
+    printer.edit([](SimulatedPrinter::State& s) { s.paperOut = false; s.ack = 6; s.st1 = 0; s.st2 = 0; s.online = false; });
+    answers->clear();
+    EXPECT_EQ(driver.TefDocumentNumber(), std::nullopt);
+    ASSERT_EQ(answers->texts().size(), 1);
+    EXPECT_TRUE(answers->texts().first().startsWith(QStringLiteral("Ocorreu uma Falha de Comunicação com o ECF.")));
 }

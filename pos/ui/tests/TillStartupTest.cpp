@@ -27,6 +27,7 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "devices/till/SimulatedPrinter.h"
 #include "devices/till/TillClock.h"
+#include "devices/tef/TLibTEF.h"
 #include "devices/tef/tests/TefManagerPeer.h"
 #include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
@@ -2091,6 +2092,11 @@ TEST_F(TillSaleEnd, APreSaleIsBroughtInByTheListsAndByItsNumberInBothModes)
 // shift closed and the Z reading; the printer and the rows tell the same day.
 class TillWholeDay : public TillSaleEnd {
 protected:
+    void TearDown() override
+    {
+        tef::TLibTEF::SetFixedFolderDefaults(QString(), QString());
+        TillSaleEnd::TearDown();
+    }
     void SetUp() override
     {
         TillSaleEnd::SetUp();
@@ -2101,6 +2107,8 @@ protected:
         // make run's till: till "01", checkout mode, no printer named; the TEF manager's folders
         writeConfig(QStringLiteral("[REDE]\nSELECIONACOMPUTADOR=0\n[Caixa]\nModo=CHECKOUT\nECF=NULO\n[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n")
                         .arg(folder()));
+        // the Bematech printer's card payments use the manager's fixed folders, here the same
+        tef::TLibTEF::SetFixedFolderDefaults(folder() + QStringLiteral("/req"), folder() + QStringLiteral("/resp"));
         setParameter(QStringLiteral("ECF"), 1);
         setParameter(QStringLiteral("modoCaixa"), 0);
         setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
@@ -2216,9 +2224,14 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     {
         TefManagerPeer peer(folder() + QStringLiteral("/req"), folder() + QStringLiteral("/resp"));
         key(screen, QStringLiteral("1234"));
+        const QString coupon = QString::number(printer().load().couponNumber).rightJustified(6, u'0');
         pay(screen, QStringLiteral("7"), QString());
         EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
         EXPECT_TRUE(peer.kinds().contains(QStringLiteral("CRT"))) << peer.kinds().join(u',').toStdString();
+        // on the Bematech printer the request is numbered by the open coupon
+        ASSERT_FALSE(peer.requests().isEmpty());
+        EXPECT_TRUE(peer.requests().first().contains(QStringLiteral("002-000 = ") + coupon + QStringLiteral("\r\n")))
+            << peer.requests().first().toStdString();
     }
 
     // 4. two items on a card in three instalments

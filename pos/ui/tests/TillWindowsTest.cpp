@@ -19,9 +19,17 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TillCartDialogs.h"
+#include "pos/ui/FiscalMenuWindows.h"
+#include "pos/TillSettings.h"
+#include "pos/CashLists.h"
+#include "pos/ui/CashListWindows.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "core/ui/FormKeys.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QGroupBox>
@@ -29,9 +37,12 @@
 #include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
+#include <tuple>
 #include <utility>
 
 class TillWindows : public BackOfficeTest {
@@ -413,4 +424,304 @@ TEST_F(TillWindows, TheSaleDialogsTakeTheirKeys)
         QTest::keyClick(&help, Qt::Key_Escape);
         EXPECT_FALSE(help.isVisible());
     }
+}
+
+// The three MF-e registers of the fiscal menu: what each saves from what is
+// typed and chosen, and what each refuses.
+TEST_F(TillWindows, TheMfeRegistersSaveTheAcquirerItsRequestKeyAndThePosTerminal)
+{
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA CENTRO")},
+                                           {QStringLiteral("Codcgc"), QStringLiteral("12345678000195")}});
+    // the dialog the register shows, driven by the step of the moment
+    std::function<void(QDialog&)> step;
+    pickers::shower() = [&](QDialog& d) {
+        ASSERT_TRUE(step);
+        step(d);
+    };
+    const auto edit = [](QDialog& d, const char* name) {
+        auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_TRUE(e) << name;
+        return e;
+    };
+    const auto combo = [](QDialog& d, const char* name) {
+        auto* c = d.findChild<QComboBox*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    };
+    const auto ok = [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); };
+    const auto rows = [this](const QString& sql) {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db(), sql)) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << r.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QRegularExpression guid(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+
+    // "Cadastrar Adquirente": code, tax id and name as typed; a code twice is refused
+    const auto registerAcquirer = [&](const QString& code, const QString& taxId, const QString& name) {
+        int result = -1;
+        step = [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Adquirente"));
+            EXPECT_TRUE(formkeys::entersMoveOn(&d));
+            edit(d, "edtCodigoAdquirente")->setText(code);
+            edit(d, "edtCNPJAdquirente")->setText(taxId);
+            edit(d, "edtNomeAdquirente")->setText(name);
+            ok(d);
+            result = d.result();
+        };
+        mferegisters::ShowAcquirerRegister(nucleo(), nullptr);
+        return result == QDialog::Accepted;
+    };
+    EXPECT_TRUE(registerAcquirer(QStringLiteral("CIELO"), QStringLiteral("01027058000191"), QStringLiteral("CIELO S.A.")));
+    EXPECT_TRUE(registerAcquirer(QStringLiteral("REDE"), QStringLiteral("01425787000104"), QStringLiteral("REDECARD")));
+    EXPECT_EQ(responder->texts(), (QStringList{QStringLiteral("Adquirente cadastrado com sucesso!"), QStringLiteral("Adquirente cadastrado com sucesso!")}));
+    responder->clear();
+    EXPECT_FALSE(registerAcquirer(QStringLiteral("CIELO"), QStringLiteral("1"), QStringLiteral("OUTRA")));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Código de adquirente já registrado!")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodigoAdquirente, DescricaoAdquirente, CNPJAdquirente FROM tbFiscalMFeAdquirente ORDER BY CodigoAdquirente")),
+              (QStringList{QStringLiteral("CIELO|CIELO S.A.|01027058000191"), QStringLiteral("REDE|REDECARD|01425787000104")}));
+
+    // "CadastrarChave Req.": every change of acquirer makes another key; the one shown at OK is stored
+    QString shownKey;
+    const auto registerKey = [&](const QStringList& acquirers) {
+        int result = -1;
+        step = [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadastro Chave Requisição"));
+            QComboBox* company = combo(d, "cbbCodigoFilial");
+            EXPECT_EQ(company->findText(QStringLiteral("0001")), 0);
+            company->setCurrentText(QStringLiteral("0001"));
+            EXPECT_EQ(edit(d, "edtNomeFilial")->text(), QStringLiteral("LOJA CENTRO"));
+            EXPECT_EQ(edit(d, "edtCNPJFilial")->text(), QStringLiteral("12345678000195"));
+            QStringList keys;
+            for (const QString& a : acquirers) {
+                combo(d, "cbbCodigoAdquirente")->setCurrentText(a);
+                keys << edit(d, "edtChaveRequisicao")->text();
+                EXPECT_TRUE(guid.match(keys.last()).hasMatch()) << keys.last().toStdString();
+            }
+            EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+            EXPECT_TRUE(edit(d, "edtChaveRequisicao")->isReadOnly());
+            EXPECT_EQ(edit(d, "edtNomeAdquirente")->text(), acquirers.last() == QStringLiteral("CIELO") ? QStringLiteral("CIELO S.A.") : QStringLiteral("REDECARD"));
+            shownKey = keys.last();
+            ok(d);
+            result = d.result();
+        };
+        mferegisters::ShowRequestKeyRegister(nucleo(), nullptr);
+        return result == QDialog::Accepted;
+    };
+    responder->clear();
+    EXPECT_TRUE(registerKey({QStringLiteral("REDE"), QStringLiteral("CIELO")}));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Chave de requisição cadastrada com sucesso!")});
+    const QString cieloKey = shownKey;
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodigoAdquirente, IDEmpresa, ChaveRequisicao FROM tbFiscalMFeChaveRequisicao")),
+              QStringList{QStringLiteral("CIELO|0001|") + cieloKey});
+    responder->clear();
+    EXPECT_FALSE(registerKey({QStringLiteral("CIELO")}));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Chave de requisição já registrada!")});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbFiscalMFeChaveRequisicao")).toInt(), 1);
+
+    // "Cadastrar POS": the terminal takes the key of its acquirer and company; the required fields are named
+    const auto registerPos = [&](const QString& code, const QString& description, const QString& acquirer, QString* keyShown) {
+        int result = -1;
+        step = [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadastrar POS"));
+            EXPECT_TRUE(formkeys::entersMoveOn(&d));
+            edit(d, "edtCodigoPOS")->setText(code);
+            edit(d, "edtDescricaoPOS")->setText(description);
+            combo(d, "cmbCodigoFilial")->setCurrentText(QStringLiteral("0001"));
+            combo(d, "cmbCodigoAdquirente")->setCurrentText(acquirer);
+            if (keyShown)
+                *keyShown = edit(d, "edtChaveRequisicao")->text();
+            EXPECT_EQ(edit(d, "edtAdquirenteDescricao")->text(), acquirer == QStringLiteral("CIELO") ? QStringLiteral("CIELO S.A.") : QStringLiteral("REDECARD"));
+            ok(d);
+            result = d.result();
+        };
+        mferegisters::ShowPosRegister(nucleo(), nullptr);
+        return result == QDialog::Accepted;
+    };
+    responder->clear();
+    QString posKey;
+    EXPECT_TRUE(registerPos(QStringLiteral("POS1"), QStringLiteral("BALCAO"), QStringLiteral("CIELO"), &posKey));
+    EXPECT_EQ(posKey, cieloKey);
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("POS POS1 cadastrado com sucesso!")});
+    // an acquirer without a key for the company: the key stays empty, and that is allowed
+    QString noKey = QStringLiteral("x");
+    EXPECT_TRUE(registerPos(QStringLiteral("POS2"), QStringLiteral("CAIXA 2"), QStringLiteral("REDE"), &noKey));
+    EXPECT_TRUE(noKey.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodigoPOS, DescricaoPOS, IDEmpresa, CNPJEmpresa, CodigoAdquirente, coalesce(ChaveRequisicao, '') "
+                                  "FROM tbFiscalMFePOS ORDER BY CodigoPOS")),
+              (QStringList{QStringLiteral("POS1|BALCAO|0001|12345678000195|CIELO|") + cieloKey,
+                           QStringLiteral("POS2|CAIXA 2|0001|12345678000195|REDE|")}));
+    responder->clear();
+    EXPECT_FALSE(registerPos(QStringLiteral("POS3"), QString(), QStringLiteral("CIELO"), nullptr));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Preencher campos obrigatórios vazios:\r\nDescrição POS")});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbFiscalMFePOS")).toInt(), 2);
+
+    // Cancelar closes without saving
+    step = [&](QDialog& d) {
+        edit(d, "edtCodigoAdquirente")->setText(QStringLiteral("STONE"));
+        d.findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
+    };
+    mferegisters::ShowAcquirerRegister(nucleo(), nullptr);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tbFiscalMFeAdquirente")).toInt(), 2);
+}
+
+// The Integrador's card dialogs: the POS choice and the card data, keys
+// and what they leave.
+TEST_F(TillWindows, TheCardDataDialogMovesOnEnterAndSavesOnlyWhenEverythingIsGiven)
+{
+    insertRow(QStringLiteral("tbFiscalMFeAdquirente"), {{QStringLiteral("CodigoAdquirente"), QStringLiteral("CIELO")},
+                                                        {QStringLiteral("DescricaoAdquirente"), QStringLiteral("CIELO S.A.")}});
+    insertRow(QStringLiteral("tbFiscalMFEPagamento"), {{QStringLiteral("Identificador"), QStringLiteral("ID-01")}});
+    TdtmMFE mfe(nucleo(), TillSettings::instance());
+    TfrmInfDadosPagCartao d(nucleo(), mfe);
+    mfe::CardData given;
+    given.identificador = QStringLiteral("ID-01");
+    given.instituicaoFinanceira = QStringLiteral("CIELO S.A.");
+    given.tipo = QStringLiteral("visa");
+    given.idFila = QStringLiteral("77");
+    d.Preset(given);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    // the preset's acquirer is added again and chosen; its brand in upper case
+    EXPECT_EQ(d.cmbAdquirente->count(), 2);
+    EXPECT_EQ(d.cmbAdquirente->currentIndex(), 1);
+    EXPECT_EQ(d.cmbBandeira->currentText(), QStringLiteral("VISA"));
+    EXPECT_EQ(d.cmbBandeira->currentIndex(), 7);
+
+    // Enter in each control goes to the next one, in their order, up to OK
+    const QList<QWidget*> order{d.cmbAdquirente, d.cmbBandeira, d.edtDtVenc, d.edtNrAtorizacao, d.edtNSU, d.edtParcelas, d.edtValor};
+    for (int i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        order[i]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* now = QApplication::focusWidget();
+        if (i + 1 < order.size())
+            EXPECT_TRUE(now == order[i + 1] || (now && now->parentWidget() == order[i + 1]))
+                << (now ? now->metaObject()->className() : "none");
+        else
+            EXPECT_TRUE(qobject_cast<QPushButton*>(now)) << (now ? now->metaObject()->className() : "none");
+    }
+    // Enter in the lists added nothing to them
+    EXPECT_EQ(d.cmbAdquirente->count(), 2);
+    EXPECT_EQ(d.cmbBandeira->count(), 8);
+
+    // a field left empty refuses; with all seven the row takes them
+    responder->clear();
+    d.btnOKClick();
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Preencha todos os campos!")});
+    EXPECT_EQ(d.result(), 0);
+    QTest::keyClicks(d.edtDtVenc, QStringLiteral("1228"));
+    d.edtNrAtorizacao->setText(QStringLiteral("AUT1"));
+    d.edtNSU->setText(QStringLiteral("NSU9"));
+    d.edtParcelas->setText(QStringLiteral("2"));
+    d.edtValor->setText(QStringLiteral("45.50"));
+    responder->clear();
+    d.btnOKClick();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    const auto row = db::fetchOne(db(), QStringLiteral("SELECT InstituicaoFinanceira, Tipo, DataExpiracao, CodigoAutorizacao, CodigoPagamento, "
+                                                       "Parcelas, ValorPagamento, IdFila FROM tbFiscalMFEPagamento WHERE Identificador = 'ID-01'"));
+    ASSERT_TRUE(row);
+    QStringList saved;
+    for (int i = 0; i < row->count(); ++i)
+        saved << row->value(i).toString();
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("CIELO S.A."), QStringLiteral("VISA"), QStringLiteral("12/28"), QStringLiteral("AUT1"),
+                                  QStringLiteral("NSU9"), QStringLiteral("2"), QStringLiteral("45.50"), QStringLiteral("77")}));
+}
+
+TEST_F(TillWindows, ThePosChoiceListsTheCompanysTerminalsAndGivesTheChosenOne)
+{
+    for (const auto& [code, description, company] : {std::tuple{"POS2", "CAIXA 2", "0001"}, std::tuple{"POS1", "BALCAO", "0001"},
+                                                      std::tuple{"POS9", "OUTRA LOJA", "0002"}})
+        insertRow(QStringLiteral("tbFiscalMFePOS"), {{QStringLiteral("CodigoPOS"), QString::fromLatin1(code)},
+                                                     {QStringLiteral("DescricaoPOS"), QString::fromLatin1(description)},
+                                                     {QStringLiteral("IDEmpresa"), QString::fromLatin1(company)}});
+    struct Case {
+        int key;
+        int index;
+        QString chosen;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, 1, QStringLiteral("POS2")}, Case{Qt::Key_Escape, 1, QString()}}) {
+        SCOPED_TRACE(c.key);
+        TfrmSelecionaPOS d(nucleo());
+        d.Prepare(QStringLiteral("0001"), Money::fromCents(123450));
+        EXPECT_EQ(d.lblValor->text(), QStringLiteral("R$ 1.234,50"));
+        ASSERT_EQ(d.cmbPOS->count(), 2);
+        EXPECT_EQ(d.cmbPOS->itemText(0), QStringLiteral("BALCAO"));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.cmbPOS->setCurrentIndex(c.index);
+        d.cmbPOS->setFocus();
+        QTest::keyClick(d.cmbPOS, Qt::Key(c.key));
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.GetChosenPOS(), c.chosen);
+    }
+}
+
+// The cash movement list: it opens on a new movement (without an open
+// shift it says why and shows the list), Enter moves through its fields,
+// and the account's code box chooses the account of the chart.
+TEST_F(TillWindows, TheCashMovementListOpensOnANewMovementAndTheCodeBoxChoosesTheAccount)
+{
+    for (const auto& [code, name] : {std::pair{"000012", "DESPESAS"}, std::pair{"000020", "LUZ"}})
+        insertRow(QStringLiteral("tbPlanoContas"), {{QStringLiteral("Codigo"), QString::fromLatin1(code)}, {QStringLiteral("Descricao"), QString::fromLatin1(name)},
+                                                    {QStringLiteral("Conta"), QString::fromLatin1(code)}, {QStringLiteral("Grau"), QStringLiteral("1")},
+                                                    {QStringLiteral("Tipo"), QStringLiteral("A")}, {QStringLiteral("CD"), QStringLiteral("D")}});
+    TdmFinanceiro finance(nucleo());
+    TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
+    responder->clear();
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    EXPECT_EQ(responder->texts(), QStringList{CashMovementListRules::NoShiftText()});
+    EXPECT_FALSE(list.pnlRegistro->isVisible());
+    // shown only once: a later activation asks nothing
+    responder->clear();
+    list.hide();
+    list.show();
+    EXPECT_TRUE(responder->texts().isEmpty());
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+
+    // Enter in a filter field goes to the next one; the store takes digits only
+    list.edtLoja->setFocus();
+    QTest::keyClick(list.edtLoja, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), list.edtCaixa);
+    list.edtLoja->clear();
+    QTest::keyClicks(list.edtLoja, QStringLiteral("a1"));
+    EXPECT_EQ(list.edtLoja->text(), QStringLiteral("1"));
+
+    // the code box: Enter writes six digits, chooses the account and goes to the list
+    list.pnlRegistro->show();
+    struct Case {
+        const char* typed;
+        bool enter;
+        const char* shown;
+        const char* account;
+    };
+    for (const Case& c : {Case{"12", true, "000012", "000012"}, Case{"20", false, "000020", "000020"},
+                          Case{"99", true, "000099", ""}, Case{"x", true, "000000", ""}, Case{"x", false, "", ""}}) {
+        SCOPED_TRACE(c.typed);
+        list.cmbConta->setCurrentIndex(1);
+        list.edtConta->setFocus();
+        list.edtConta->clear();
+        QTest::keyClicks(list.edtConta, QString::fromLatin1(c.typed));
+        if (c.enter) {
+            QTest::keyClick(list.edtConta, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), list.cmbConta);
+        } else {
+            list.edtValor->setFocus();
+        }
+        EXPECT_EQ(list.edtConta->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(list.cmbConta->currentData().toString(), QString::fromLatin1(c.account));
+    }
+    // the close button closes
+    list.btnFechar->click();
+    EXPECT_FALSE(list.isVisible());
 }

@@ -593,7 +593,11 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
         EXPECT_FALSE(m_seen.isEmpty()) << n;
     }
     m_driver.stop();
-    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    // the cash movement list (22) opens on a new movement, and without an
+    // open shift it says why; nothing else is said
+    EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(responder->lastText().startsWith(u"SANGRIA / SUPRIMENTO\r\n"_s)) << responder->lastText().toStdString();
+    responder->clear();
     // 38: the drawer through the printer dispatcher; without a printer the
     // text printer's port is tried, and this workstation has none
     m_screen->ExecuteFunction(38);

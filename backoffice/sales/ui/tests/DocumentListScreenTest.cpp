@@ -118,6 +118,28 @@ TEST_F(DocumentListScreen, F1AsksTheSalespersonOfEachSelectedRow)
     EXPECT_EQ(count(u"Notven"_s, u"Codven = '00007'"_s), 2);
 }
 
+TEST_F(DocumentListScreen, F4ChangesOnlyTheCurrentRowsCustomerWithSeveralSelected)
+{
+    QTableWidget* g = window->grids[documentlist::Confirmed];
+    window->actions().hooks().askCustomer = [] { return std::optional<QString>(u"0100000009"_s); };
+    // no selection: the list says a row must be chosen
+    g->clearSelection();
+    key(g, Qt::Key_F4);
+    EXPECT_EQ(responder->texts(), QStringList{documentlist::texts::SelectRow});
+    EXPECT_EQ(count(u"Notven"_s, u"Codcli = '0100000009'"_s), 0);
+    // both rows selected, the second one current
+    responder->clear();
+    g->selectAll();
+    g->setCurrentCell(1, 0, QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(g->selectionModel()->selectedRows().size(), 2);
+    ASSERT_EQ(g->item(g->currentRow(), 0)->text(), u"000011"_s);
+    responder->yes();
+    key(g, Qt::Key_F4);
+    EXPECT_EQ(count(u"Notven"_s, u"Codcli = '0100000009'"_s), 1);
+    EXPECT_EQ(count(u"Notven"_s, u"Codcli = '0100000009' AND Numnfi = '000011'"_s), 1);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao LIKE 'Trocar o Cliente do Documento:%'"_s), 1);
+}
+
 TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
 {
     sql(u"UPDATE Empresas SET CODCGC = '12345678000195', idEstado = 'SP' WHERE Codemp = '0001'"_s);
