@@ -403,15 +403,15 @@ TEST_F(Workstations, CollectorFilesImportedIntoOneInventoryAtOnceAreEachCountedO
 }
 
 // One SQLite file, eight programs writing sales, purchase orders, campaigns
-// and settled titles at once for a bounded time (20 seconds, short for a
-// test run): no program is told the database is locked, and each one gets
-// its turn (at least a third of the average's rounds).
+// and settled titles at once for a minute: no program is told the database
+// is locked, and each one gets its turn (at least a third of the average's
+// rounds).
 TEST_F(Workstations, EightProgramsWritingOnOneSqliteFileAllGetTheirTurn)
 {
     if (m_db->engine() != db::Engine::SQLite)
         GTEST_SKIP() << "the writers' turns of an SQLite file";
     constexpr int kPrograms = 8;
-    constexpr int kSeconds = 20;
+    constexpr int kSeconds = 60;
     QList<QStringList> arguments;
     for (int w = 0; w < kPrograms; ++w)
         arguments << QStringList{u"drill"_s, folder(), QString::number(w), u"100000"_s, QString::number(kSeconds)};
