@@ -76,8 +76,12 @@ TEST(Nucleo, DateFormatCheckSetsTheSeparators)
     const QString saved = nucleo::ShortDateFormat();
     nucleo::SetShortDateFormat(u"dd/MM/yy"_s);
     EXPECT_FALSE(nucleo::CheckDateFormatAndSetLocale(0));
-    EXPECT_TRUE(r->lastText().startsWith(u"O formato da data no windows está invalída para o Ostrel! \rSolução: troque o formato: [dd/MM/yy]"_s));
-    EXPECT_EQ(r->shown().last().caption, u"\\Painel de Controle\\Configurações regionais\\");
+    // the message names what a shop changes on this system
+    EXPECT_TRUE(r->lastText().startsWith(u"O formato da data dos programas [dd/MM/yy] não é o que a configuração desta estação pede (Formato Padrão: PT-BR)"_s))
+        << r->lastText().toStdString();
+    EXPECT_TRUE(r->lastText().contains(u"programa de configuração (config)"_s));
+    EXPECT_FALSE(r->lastText().contains(u"windows"_s, Qt::CaseInsensitive));
+    EXPECT_EQ(r->shown().last().caption, u"Formato da Data");
     nucleo::SetShortDateFormat(u"MM/dd/yyyy"_s);
     EXPECT_TRUE(nucleo::CheckDateFormatAndSetLocale(1));
     EXPECT_EQ(numberSeparators().decimal, QLatin1Char('.'));

@@ -489,6 +489,8 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
         EXPECT_EQ(f.lstMarcas->item(0)->text(), QStringLiteral("BETA"));
 
         f.pages->setCurrentIndex(1);
+        // the brands page names the manufacturer they belong to
+        EXPECT_EQ(f.lblCodigoFornecedor->text(), QStringLiteral("0002"));
         f.btnInserirMarca->click();
         EXPECT_EQ(f.lblCodigoMarca->text(), QStringLiteral("0003"));
         type(f.edtMarca, QStringLiteral("beta plus"));
@@ -540,7 +542,36 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
             EXPECT_TRUE(cities->item(cities->currentRow(), 3)->text().startsWith(QStringLiteral("SÃO PAULO")))
                 << cities->item(cities->currentRow(), 3)->text().toStdString();
         }
-        // a department
+        // a department and a section: the cursor in the name after Novo, no
+        // save without the name, typed data not thrown away unasked
+        const int departments = value(QStringLiteral("select count(*) from Segmento")).toInt();
+        const int sections = value(QStringLiteral("select count(*) from Grupos")).toInt();
+        for (AuxPageWidget* page : {f.pgDepartamentos, f.pgSecoes}) {
+            const bool department = page == f.pgDepartamentos;
+            SCOPED_TRACE(department ? "department" : "section");
+            auto* name = page->findChild<QLineEdit*>(department ? QStringLiteral("edtNomseg") : QStringLiteral("edtDesgrp"));
+            f.pages->setCurrentWidget(page);
+            responder->clear();
+            page->btnNovo->click();
+            EXPECT_EQ(QApplication::focusWidget(), name);
+            page->btnConfirmar->click();
+            EXPECT_EQ(responder->texts(),
+                      QStringList{AuxPage::requiredText(department ? QStringLiteral("DEPARTAMENTO") : QStringLiteral("SEÇÃO"))});
+            EXPECT_TRUE(page->btnConfirmar->isEnabled());
+            type(name, QStringLiteral("rascunho"));
+            responder->clear();
+            responder->no();
+            page->btnCancelar->click();
+            EXPECT_EQ(responder->texts(), QStringList{AuxPage::discardQuestion()});
+            EXPECT_EQ(name->text(), QStringLiteral("RASCUNHO"));
+            EXPECT_TRUE(page->btnConfirmar->isEnabled());
+            responder->yes();
+            page->btnCancelar->click();
+            EXPECT_TRUE(page->btnNovo->isEnabled());
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from Segmento")).toInt(), departments);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from Grupos")).toInt(), sections);
+        responder->clear();
         f.pages->setCurrentWidget(f.pgDepartamentos);
         f.pgDepartamentos->btnNovo->click();
         EXPECT_EQ(f.pgDepartamentos->lblCodigo->text(), QStringLiteral("0001"));
@@ -564,6 +595,7 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
         f.pages->setCurrentWidget(f.pgTipos);
         f.pgTipos->btnEditar->click();
         f.kindFlags.value(QStringLiteral("Tef"))->click();
+        responder->yes();
         f.pgTipos->btnCancelar->click();
         EXPECT_EQ(value(QStringLiteral("select TEF from Operac where Codope = '001'")).toInt(), 1);
 

@@ -82,6 +82,42 @@ void RecordBoxes::setEditable(bool on) const
     }
 }
 
+QWidget* RecordBoxes::firstEditable() const
+{
+    for (const QString& c : m_columns) {
+        QWidget* w = m_boxes.value(c);
+        if (!w || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly())
+            continue;
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && p->isReadOnly())
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+bool RecordBoxes::differsFrom(const regfamily::RecordEditor& record) const
+{
+    for (const QString& c : m_columns) {
+        QWidget* w = m_boxes.value(c);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (inputboxes::stored(e).trimmed() != record.text(c).trimmed())
+                return true;
+        } else if (auto* l = qobject_cast<QComboBox*>(w)) {
+            if (key(l).trimmed() != record.text(c).trimmed())
+                return true;
+        } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            if (b->isChecked() != record.flag(c))
+                return true;
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            if (p->toPlainText() != record.text(c))
+                return true;
+        }
+    }
+    return false;
+}
+
 void RecordBoxes::focus(const QString& column) const
 {
     for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)

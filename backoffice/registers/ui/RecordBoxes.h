@@ -25,6 +25,10 @@ public:
     void collect(regfamily::RecordEditor& record) const;
     void setEditable(bool on) const;
     void focus(const QString& column) const;
+    // The first box that takes what is typed (null when none does).
+    QWidget* firstEditable() const;
+    // True when a box holds other than the record's value (typed data).
+    bool differsFrom(const regfamily::RecordEditor& record) const;
     QWidget* box(const QString& column) const { return m_boxes.value(column); }
 
     // Fills a pick list with the rows' key and text; the first item is empty.

@@ -221,7 +221,7 @@ void TfrmClienteVAREJO::build()
     sl->addWidget(txtPesquisa);
     sl->addWidget(grdPesquisa);
     buildAccountTabs();
-    const int searchTab = tabs->addTab(search, QStringLiteral("&Consulta"));
+    const int searchTab = tabs->addTab(search, QStringLiteral("Cons&ulta"));
     root->addWidget(tabs);
 
     customerui::RecordButtons record;

@@ -71,21 +71,33 @@ AuxPageWidget::AuxPageWidget(AuxPage& page, QWidget* parent) : QWidget(parent), 
     connect(btnAnterior, &QPushButton::clicked, this, [move, &r] { move(std::max(0, r.list().current() - 1)); });
     connect(btnProximo, &QPushButton::clicked, this, [move, &r] { move(std::min(r.list().count() - 1, r.list().current() + 1)); });
     connect(btnUltimo, &QPushButton::clicked, this, [move, &r] { move(r.list().count() - 1); });
-    connect(btnNovo, &QPushButton::clicked, this, [this] {
+    // the cursor in the record's first box, as a new or edited record starts
+    auto focusFirst = [this] {
+        QWidget* first = keyBox && !keyBox->isReadOnly() ? keyBox : boxes.firstEditable();
+        if (first)
+            formkeys::focusField(first);
+    };
+    connect(btnNovo, &QPushButton::clicked, this, [this, focusFirst] {
         if (onNovo)
             onNovo();
         else
             m_page.Novo();
         setEditState(true);
         show();
+        focusFirst();
     });
-    connect(btnEditar, &QPushButton::clicked, this, [this, &r] {
+    connect(btnEditar, &QPushButton::clicked, this, [this, &r, focusFirst] {
         if (r.list().count() == 0)
             return;
         r.beginEdit();
         setEditState(true);
+        focusFirst();
     });
     connect(btnCancelar, &QPushButton::clicked, this, [this, &r] {
+        // what was typed is not thrown away without a question
+        const bool typed = boxes.differsFrom(r) || (keyBox && r.inserting() && keyBox->text().trimmed() != r.key().trimmed());
+        if (typed && !prompts::confirm(AuxPage::discardQuestion(), QString(), false))
+            return;
         r.cancel();
         setEditState(false);
         show();

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -78,7 +80,9 @@ QList<QAbstractButton*> windowButtons(QWidget* w)
 QStringList misfits(QWidget* w, const QRect& screen)
 {
     QStringList out;
-    const QRect frame = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    // a window with the title bar and borders a window manager adds
+    const QRect frame = w->isWindow() ? w->geometry().marginsAdded(screenfit::frameMargins(w))
+                                      : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     if (!screen.contains(frame))
         out << u"window %1x%2 at %3,%4"_s.arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y());
     const QRect inside(QPoint(0, 0), w->size());
@@ -87,6 +91,46 @@ QStringList misfits(QWidget* w, const QRect& screen)
         if (!inside.contains(r))
             out << u"button \"%1\" at %2,%3"_s.arg(b->text()).arg(r.x()).arg(r.y());
     }
+    return out;
+}
+
+// The letter a text's "&" marks, in lower case; none for "&&" or no mark.
+QChar mnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return QChar();
+}
+
+// The letters that mean two things in a window: its shown buttons, the
+// tabs of its shown tab bars and the labels that lead to a box. Empty when
+// each letter means one thing.
+QStringList duplicateMnemonics(QWidget* w)
+{
+    QHash<QChar, QStringList> uses;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(w) && b->isVisible() && !mnemonic(b->text()).isNull())
+            uses[mnemonic(b->text())] << b->text();
+    for (QTabBar* t : w->findChildren<QTabBar*>())
+        if (t->isVisible())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabEnabled(i) && t->isTabVisible(i) && !mnemonic(t->tabText(i)).isNull())
+                    uses[mnemonic(t->tabText(i))] << u"tab "_s + t->tabText(i);
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisible() && l->buddy() && !mnemonic(l->text()).isNull())
+            uses[mnemonic(l->text())] << l->text();
+    QStringList out;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        if (it.value().size() > 1)
+            out << u"Alt+%1: %2"_s.arg(it.key().toUpper(), it.value().join(u", "_s));
+    out.sort();
     return out;
 }
 
@@ -316,6 +360,8 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
             for (const QString& p : misfits(w, screen))
                 problems << node.caption + u": "_s + p;
             for (const QString& p : hiddenContents(w))
+                problems << node.caption + u": "_s + p;
+            for (const QString& p : duplicateMnemonics(w))
                 problems << node.caption + u": "_s + p;
             // a new record has its country and state lists on a new database
             QAbstractButton* novo = nullptr;

@@ -525,6 +525,49 @@ TEST_F(Config, TheScaleTestShowsTheAnswerOfTheScale)
     EXPECT_GE(fake.requests(), 1);
 }
 
+TEST_F(Config, AConfirmarWithNothingChangedLeavesTheRowAsItWas)
+{
+    // a row as the programs left it: an empty store column beside the store
+    // of finished goods, a flag held as 2, a window position never set
+    addComputer(kComputer, 1, u"01"_s,
+                {{u"loja"_s, QVariant(QMetaType(QMetaType::QString))}, {u"idEstoqueAcabado"_s, u"01"_s},
+                 {u"modoDepurador"_s, 2}, {u"GeralPadraoConfigWin"_s, QVariant(QMetaType(QMetaType::Int))}});
+    const QSqlRecord before = parameterRow(kComputer, 1);
+    {
+        configui::TfrmParametroSistema editor(nucleo());
+        editor.SetComputador(kComputer);
+        editor.SetTI(1);
+        editor.SetTabela(config::kWorkstationTable);
+        editor.show();
+        // "Acabados" shows the store the save writes
+        EXPECT_EQ(editor.as<QComboBox>(u"Loja"_s)->currentText(), u"01"_s);
+        editor.cmdSalvar->click();
+    }
+    const QSqlRecord after = parameterRow(kComputer, 1);
+    ASSERT_EQ(after.count(), before.count());
+    for (int i = 0; i < before.count(); ++i)
+        EXPECT_EQ(after.value(i), before.value(i)) << before.fieldName(i).toStdString();
+
+    // one box changed: only its column (and, for "Acabados", both store columns)
+    {
+        configui::TfrmParametroSistema editor(nucleo());
+        editor.SetComputador(kComputer);
+        editor.SetTI(1);
+        editor.SetTabela(config::kWorkstationTable);
+        editor.show();
+        editor.as<QComboBox>(u"Loja"_s)->setEditText(u"02"_s);
+        editor.cmdSalvar->click();
+    }
+    const QSqlRecord changed = parameterRow(kComputer, 1);
+    for (int i = 0; i < before.count(); ++i) {
+        const QString name = before.fieldName(i);
+        if (name.compare(u"loja"_s, Qt::CaseInsensitive) == 0 || name.compare(u"idEstoqueAcabado"_s, Qt::CaseInsensitive) == 0)
+            EXPECT_EQ(changed.value(i).toString(), u"02"_s) << name.toStdString();
+        else
+            EXPECT_EQ(changed.value(i), before.value(i)) << name.toStdString();
+    }
+}
+
 TEST_F(Config, PadraoOpensTheEditorOnTheTemplateRow)
 {
     configui::TfrmMenu menu(nucleo());

@@ -2,7 +2,9 @@
 // saves what it plans and refuses a past date; the list shows the rows; the
 // export dialog refuses an export without destination.
 
+#include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "nfce/ui/TfrmLoginNFCe.h"
 #include "core/Db.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
@@ -10,7 +12,9 @@
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,4 +128,32 @@ TEST_F(TransdalConsoleScreen, TheConsoleHasAnIconAndNoticesWithoutATray)
     dm.notify(S("Exportação iniciada"));
     EXPECT_EQ(console.lblMainStatus->text(), S("Exportação iniciada"));
     EXPECT_FALSE(console.lblMainStatus->isHidden());
+}
+
+// The console's login on a new database: the first administrator opens it
+// (the right the console checks is a column of the profiles).
+TEST_F(TransdalConsoleScreen, TheFirstAdministratorOpensTheConsole)
+{
+    const QString password = firstadmin::CreateFirstAdministrator(db());
+    Settings settings;
+    settings.ownCode = S("0001");
+    TdtmDB dm(db(), settings);
+    TfrmMainForm console(nucleo(), dm);
+    bool asked = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<nfceui::TfrmLoginNFCe*>(QApplication::activeModalWidget())) {
+            asked = true;
+            login->txtnome->setText(firstadmin::kUserName);
+            login->txtsenha->setText(password);
+            login->cmdOK->click();
+        }
+    });
+    driver.start();
+    console.show();
+    driver.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(console.userName, firstadmin::kUserName) << responder->texts().join(S(" | ")).toStdString();
+    EXPECT_FALSE(responder->texts().join(S(" ")).contains(S("Não Existe")));
 }
