@@ -67,8 +67,9 @@ QMargins frameMargins(const QWidget* window)
         return QMargins();
     const Qt::WindowFlags flags = window->windowFlags();
     const Qt::WindowType type = window->windowType();
+    // a maximised window has its title bar inside the screen already
     if ((flags & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen
-        || type == Qt::Desktop)
+        || type == Qt::Desktop || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return decoration(window);
     // room for a title bar and the borders, before the window manager has
     // decorated the window and where its title bar is thinner

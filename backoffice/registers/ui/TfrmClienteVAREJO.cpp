@@ -195,7 +195,7 @@ void TfrmClienteVAREJO::build()
     columns->addWidget(birthday);
     columns->addStretch(1);
     tabs->addTab(data, QStringLiteral("Dados Cadastrais"));
-    tabs->addTab(buildAdditional(), QStringLiteral("&Adicionais"));
+    tabs->addTab(buildAdditional(), QStringLiteral("Adicionai&s"));
 
     auto* notes = new QWidget;
     auto* nl = new QVBoxLayout(notes);

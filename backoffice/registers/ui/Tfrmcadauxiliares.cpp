@@ -186,7 +186,7 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
                 formkeys::focusField(pgDepartamentos->btnConfirmar);
         });
     }
-    pages->addTab(pgDepartamentos, QStringLiteral("&Departamentos"));
+    pages->addTab(pgDepartamentos, QStringLiteral("De&partamentos"));
 
     // sections
     pgSecoes = new AuxPageWidget(m_rules.sections, pages);

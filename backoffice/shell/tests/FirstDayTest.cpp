@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -187,6 +188,38 @@ QStringList hiddenContents(QWidget* w)
             out << u"field %1 at %2,%3 outside %4x%5"_s.arg(name(f)).arg(r.x()).arg(r.y()).arg(w->width()).arg(w->height());
     }
     return out;
+}
+
+// Clicks `b` of window `from` and checks the window it opens in front of
+// it (a dialog or message box) as the menu's windows are checked: inside
+// the screen with its title bar, its buttons in it, its fields in view.
+// The window is closed again; nothing opened is fine unless `mustOpen`.
+QStringList checkWindowOpenedBy(QWidget* from, QAbstractButton* b, const QRect& screen, bool mustOpen = false)
+{
+    QStringList problems;
+    QTimer closer;
+    closer.setInterval(10);
+    QList<QPointer<QWidget>> seen;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == from || seen.contains(w))
+            return;
+        seen << w;
+        for (const QString& p : misfits(w, screen))
+            problems << p;
+        for (const QString& p : hiddenContents(w))
+            problems << p;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    });
+    closer.start();
+    b->click();
+    closer.stop();
+    if (mustOpen && seen.isEmpty())
+        problems << u"no window opened"_s;
+    return problems;
 }
 
 } // namespace
@@ -363,6 +396,14 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
                 problems << node.caption + u": "_s + p;
             for (const QString& p : duplicateMnemonics(w))
                 problems << node.caption + u": "_s + p;
+            // one level down: the windows its "..." buttons open
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                const QString text = b->text().trimmed();
+                if (!b->isVisible() || !b->isEnabled() || (text != u"..."_s && text != u"…"_s))
+                    continue;
+                for (const QString& p : checkWindowOpenedBy(w, b, screen))
+                    problems << node.caption + u" \""_s + b->objectName() + u"\": "_s + p;
+            }
             // a new record has its country and state lists on a new database
             QAbstractButton* novo = nullptr;
             for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -458,6 +499,12 @@ TEST_F(FirstDay, TheProductRegistersButtonsLieInsideItsWindow)
             }
             for (const QString& p : misfits(f, shopScreen()))
                 outside << p;
+            // the price formation its cost button opens fits too, with its
+            // rows, Alterar and Sair in view
+            if (auto* cost = f->findChild<QLineEdit*>(u"CUSTO"_s))
+                cost->setText(u"10,00"_s);
+            for (const QString& p : checkWindowOpenedBy(f, f->costButton(), shopScreen(), true))
+                outside << u"price formation: "_s + p;
             f->closeButton()->click();
         });
         QTest::keyClick(list->grid(), Qt::Key_Insert);
