@@ -32,7 +32,7 @@ public:
     {
         return QStringLiteral("O CAMPO ") + name + QStringLiteral(" É OBRIGATÓRIO PARA O FUNCIONAMENTO DO SISTEMA");
     }
-    static QString discardQuestion() { return QStringLiteral("Deseja descartar os dados digitados?"); }
+
 
 private:
     TNucleo& m_nucleo;

@@ -8,6 +8,7 @@
 #include "backoffice/registers/ui/TfrmFabricantes.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
+#include "core/forms/TfrmPadraoRules.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
@@ -562,7 +563,7 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
             responder->clear();
             responder->no();
             page->btnCancelar->click();
-            EXPECT_EQ(responder->texts(), QStringList{AuxPage::discardQuestion()});
+            EXPECT_EQ(responder->texts(), QStringList{TfrmPadraoRules::discardQuestion()});
             EXPECT_EQ(name->text(), QStringLiteral("RASCUNHO"));
             EXPECT_TRUE(page->btnConfirmar->isEnabled());
             responder->yes();

@@ -6,6 +6,7 @@
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
+#include "core/forms/TfrmPadraoRules.h"
 #include "core/forms/ui/FormFrame.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/ListSearch.h"
@@ -96,7 +97,7 @@ AuxPageWidget::AuxPageWidget(AuxPage& page, QWidget* parent) : QWidget(parent), 
     connect(btnCancelar, &QPushButton::clicked, this, [this, &r] {
         // what was typed is not thrown away without a question
         const bool typed = boxes.differsFrom(r) || (keyBox && r.inserting() && keyBox->text().trimmed() != r.key().trimmed());
-        if (typed && !prompts::confirm(AuxPage::discardQuestion(), QString(), false))
+        if (typed && !prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
             return;
         r.cancel();
         setEditState(false);

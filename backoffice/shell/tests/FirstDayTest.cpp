@@ -456,6 +456,108 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
 }
 
+// Every register of the menu, as a new shop keys its first records: after
+// Novo the cursor is in the first box; Enter from there walks the boxes and
+// reaches Confirmar without passing a button that leaves the record; a
+// record with nothing typed is refused with the field it needs named, and
+// nothing is saved; Cancelar after typing asks first.
+TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    struct Register {
+        int tag;
+        const char* table;
+    };
+    const Register registers[] = {
+        {1001, "Empresas"}, {1002, "Fornecedor"}, {1003, "tbDistribuidor"}, {1004, "Transportadora"},
+        {2001, "Clientes"}, {2002, "tbFuncionarios"}, {2003, "cCargo"}, {3001, "Bancos"},
+    };
+    const auto plain = [](const QAbstractButton* b) { return b->text().remove(u'&').trimmed(); };
+    const auto named = [](const QWidget* w) {
+        return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) : u"(none)"_s;
+    };
+    QStringList problems;
+    for (const Register& r : registers) {
+        QAction* a = m_menu->menuAction(r.tag);
+        ASSERT_TRUE(a && a->isEnabled()) << r.tag;
+        const QString caption = a->text().remove(u'&');
+        const QString table = QString::fromLatin1(r.table);
+        const int before = value(u"SELECT COUNT(*) FROM "_s + table).toInt();
+        bool opened = false;
+        driveModals([&](QWidget* w) {
+            opened = true;
+            QAbstractButton *novo = nullptr, *confirm = nullptr, *cancel = nullptr;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                if (!b->isVisible())
+                    continue;
+                if (plain(b) == u"Novo" && !novo)
+                    novo = b;
+                else if (plain(b) == u"Confirmar" && !confirm)
+                    confirm = b;
+                else if (plain(b) == u"Cancelar" && !cancel)
+                    cancel = b;
+            }
+            if (!novo || !confirm || !cancel) {
+                problems << caption + u": no Novo, Confirmar and Cancelar"_s;
+                return;
+            }
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                problems << caption + u": the window is not active"_s;
+            // nothing typed: refused, naming the field
+            novo->click();
+            QWidget* first = QApplication::focusWidget();
+            if (!first || first->window() != w || qobject_cast<QAbstractButton*>(first))
+                problems << caption + u": after Novo the focus is on "_s + named(first);
+            responder->clear();
+            confirm->click();
+            if (responder->texts().isEmpty())
+                problems << caption + u": an empty record is not refused"_s;
+            if (!confirm->isEnabled())
+                problems << caption + u": the empty record left editing"_s;
+            // Enter walks to Confirmar
+            if (QWidget* start = first && !qobject_cast<QAbstractButton*>(first) ? first : nullptr) {
+                formkeys::focusField(start);
+                QStringList walked{named(start)};
+                responder->clear();
+                for (int i = 0; i < 80 && QApplication::focusWidget() && QApplication::focusWidget() != confirm; ++i) {
+                    QWidget* at = QApplication::focusWidget();
+                    if (auto* b = qobject_cast<QAbstractButton*>(at); b && !qobject_cast<QCheckBox*>(b) && !b->inherits("QRadioButton")) {
+                        problems << caption + u": Enter reached the button \""_s + plain(b) + u"\" after "_s + walked.join(u" "_s);
+                        break;
+                    }
+                    QTest::keyClick(at, Qt::Key_Return);
+                    walked << named(QApplication::focusWidget());
+                    if (!responder->texts().isEmpty())
+                        break;   // a box that refuses its empty value: the walk ends there
+                }
+                if (QApplication::focusWidget() != confirm && responder->texts().isEmpty())
+                    problems << caption + u": Enter did not reach Confirmar: "_s + walked.join(u" "_s);
+            }
+            // typed data, then Cancelar: a question first
+            if (auto* box = qobject_cast<QLineEdit*>(first)) {
+                formkeys::focusField(box);
+                QTest::keyClicks(box, u"X"_s);
+                responder->clear();
+                responder->no();
+                cancel->click();
+                if (responder->texts().isEmpty())
+                    problems << caption + u": Cancelar discarded typed data without a question"_s;
+                responder->clear();
+                responder->yes();
+                if (cancel->isEnabled())
+                    cancel->click();
+            }
+            responder->clear();
+        });
+        a->trigger();
+        m_driver.stop();
+        EXPECT_TRUE(opened) << caption.toStdString();
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table).toInt(), before) << caption.toStdString();
+    }
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}
+
 // The product register, opened from the products list for a new product
 // (the standard form and the grain dealers'): the "..." buttons beside the
 // bar code, the NCM, the cost, the brand, the department and the section

@@ -16,6 +16,7 @@
 #include "programs/config/TechnicianLogin.h"
 #include "programs/config/Workstations.h"
 #include "programs/config/ui/ConfigWindows.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -533,12 +534,20 @@ TEST_F(Config, AConfirmarWithNothingChangedLeavesTheRowAsItWas)
                 {{u"loja"_s, QVariant(QMetaType(QMetaType::QString))}, {u"idEstoqueAcabado"_s, u"01"_s},
                  {u"modoDepurador"_s, 2}, {u"GeralPadraoConfigWin"_s, QVariant(QMetaType(QMetaType::Int))}});
     const QSqlRecord before = parameterRow(kComputer, 1);
+    // windows are fitted to the screen as the program fits them
+    screenfit::install();
     {
         configui::TfrmParametroSistema editor(nucleo());
         editor.SetComputador(kComputer);
         editor.SetTI(1);
         editor.SetTabela(config::kWorkstationTable);
         editor.show();
+        QCoreApplication::processEvents();
+        // the editor inside a 1366 x 768 screen, its title bar too
+        const QRect area = screenfit::availableArea(&editor);
+        EXPECT_TRUE(area.contains(editor.geometry().marginsAdded(screenfit::frameMargins(&editor))))
+            << editor.x() << "," << editor.y() << " " << editor.width() << "x" << editor.height();
+        EXPECT_TRUE(area.contains(QRect(editor.cmdSalvar->mapToGlobal(QPoint(0, 0)), editor.cmdSalvar->size())));
         // "Acabados" shows the store the save writes
         EXPECT_EQ(editor.as<QComboBox>(u"Loja"_s)->currentText(), u"01"_s);
         editor.cmdSalvar->click();
