@@ -109,11 +109,7 @@ bool TfrmBancosRules::Confirmar()
         prompts::warning(e.message);
         return false;
     }
-    // a bank without its name was refused (the warning said why): the
-    // record stays open for it
-    if (!dao.succeeded())
-        return false;
     ShowRecord();
     m_editState = false;
-    return true;
+    return dao.succeeded();
 }

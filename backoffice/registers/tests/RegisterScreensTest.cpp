@@ -185,6 +185,23 @@ TEST_F(RegisterScreens, Employees)
         EXPECT_EQ(f.edNome->text(), QStringLiteral("ANA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        // Enter from the last box of "Pessoal" goes on to "Profissional" and
+        // through its boxes, the required role and store among them, to Confirmar
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.TXTEMAIL);
+        QStringList walked;
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f.btnConfirmar; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << QApplication::focusWidget()->objectName();
+            if (QApplication::focusWidget() == f.cbEmpresa) {
+                EXPECT_EQ(f.pages->currentIndex(), 1);
+            }
+        }
+        EXPECT_EQ(walked.join(u' ').toStdString(),
+                  "cbEmpresa edCtps edSerie edRegistro edEntrada edIntervalo edSaida cblcodcar cblcodloj edTipSal edSalario "
+                  "edValComissao btnConfirmar");
+        f.pages->setCurrentIndex(0);
         type(f.edNome, QStringLiteral("jose"));
         f.btnConfirmar->click();
         EXPECT_EQ(responder->lastText(), TfrmcadfuncionariosRules::cityText());
