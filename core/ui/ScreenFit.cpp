@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMdiArea>
@@ -212,6 +214,16 @@ QSize contentsShortfall(const QWidget* window)
     return QSize(std::max(0, dw), std::max(0, dh));
 }
 
+int titleWidth(const QWidget* window)
+{
+    const QString title = window->windowTitle().trimmed();
+    if (title.isEmpty())
+        return 0;
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarButtons;
+}
+
 QSize room(const QWidget* window)
 {
     if (auto* sub = qobject_cast<const QMdiSubWindow*>(window); sub && sub->mdiArea())
@@ -234,6 +246,12 @@ void fitContents(QWidget* window)
     const QSize max = room(window);
     if (max.isEmpty())
         return;
+    // a dialog as wide as its title, which the window manager cuts otherwise
+    if (!sub && window->windowType() != Qt::Tool) {
+        const int wanted = std::min(titleWidth(window), max.width());
+        if (window->width() < wanted)
+            window->resize(wanted, window->height());
+    }
     // a field in a column of the window's layout gets only part of what the
     // window grows: measured again after each step
     for (int pass = 0; pass < 4; ++pass) {

@@ -86,6 +86,10 @@ QStringList misfits(QWidget* w, const QRect& screen)
                                       : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     if (!screen.contains(frame))
         out << u"window %1x%2 at %3,%4"_s.arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y());
+    // a title the window manager would cut
+    if (w->isWindow() && w->windowType() != Qt::Tool && !(w->windowState() & Qt::WindowMaximized)
+        && w->width() < std::min(screenfit::titleWidth(w), screen.width()))
+        out << u"title \"%1\" cut at %2 px"_s.arg(w->windowTitle()).arg(w->width());
     const QRect inside(QPoint(0, 0), w->size());
     for (QAbstractButton* b : windowButtons(w)) {
         const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());

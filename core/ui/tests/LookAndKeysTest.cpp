@@ -12,6 +12,7 @@
 #include "core/ui/ListSearch.h"
 #include "core/ui/MouseWheel.h"
 #include "core/ui/ScreenFit.h"
+#include "core/ui/WindowFit.h"
 #include "core/ui/Screens.h"
 #include "core/ui/WidgetResponder.h"
 
@@ -430,4 +431,11 @@ TEST(Screen, AWindowLargerThanTheScreenIsKeptInside)
         form->addRow(u"Campo %1"_s.arg(i), new QLineEdit(body));
     tall.show();
     EXPECT_TRUE(area.contains(tall.geometry().marginsAdded(screenfit::frameMargins(&tall)))) << tall.height();
+    // a small dialog shows its whole title
+    QDialog small;
+    small.setWindowTitle(u"Confirmação da Alteração dos Preços de Venda dos Produtos"_s);
+    new QLineEdit(&small);
+    small.resize(120, 60);
+    small.show();
+    EXPECT_GE(small.width(), screenfit::titleWidth(&small));
 }
