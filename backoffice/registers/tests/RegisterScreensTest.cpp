@@ -594,8 +594,20 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
         f.pgDepartamentos->btnNovo->click();
         EXPECT_EQ(f.pgDepartamentos->lblCodigo->text(), QStringLiteral("0001"));
         type(f.pgDepartamentos->findChild<QLineEdit*>(QStringLiteral("edtNomseg")), QStringLiteral("bebidas"));
+        // an amount that is none is refused as its box is left; one that is
+        // shows as money
+        auto* commission = f.pgDepartamentos->findChild<QLineEdit*>(QStringLiteral("edtVlrComissao"));
+        formkeys::focusField(commission);
+        commission->setText(QStringLiteral("1O00,00"));
+        responder->clear();
+        QTest::keyClick(commission, Qt::Key_Return);
+        ASSERT_EQ(responder->texts().size(), 1);
+        EXPECT_TRUE(responder->texts().first().contains(QStringLiteral("1O00,00"))) << responder->texts().first().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), commission);
+        commission->setText(QStringLiteral("1000"));
         f.pgDepartamentos->btnConfirmar->click();
         EXPECT_TRUE(f.pgDepartamentos->btnNovo->isEnabled());
+        EXPECT_EQ(commission->text(), QStringLiteral("1.000,00"));
 
         // a term of kind 03, then TEF ticked on the kind
         f.pages->setCurrentWidget(f.pgPagamentos);

@@ -96,7 +96,7 @@ AuxPageWidget::AuxPageWidget(AuxPage& page, QWidget* parent) : QWidget(parent), 
     });
     connect(btnCancelar, &QPushButton::clicked, this, [this, &r] {
         // what was typed is not thrown away without a question
-        const bool typed = boxes.differsFrom(r) || (keyBox && r.inserting() && keyBox->text().trimmed() != r.key().trimmed());
+        const bool typed = boxes.changedSinceShown() || (keyBox && r.inserting() && keyBox->text().trimmed() != r.key().trimmed());
         if (typed && !prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
             return;
         r.cancel();
