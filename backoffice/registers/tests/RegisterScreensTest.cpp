@@ -255,8 +255,8 @@ TEST_F(RegisterScreens, Employees)
         f.btnExcluir->click();
     }));
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), 1);
-    EXPECT_EQ(auditRows(QStringLiteral("Ins. Funcionario: 00002")), 1);
-    EXPECT_EQ(auditRows(QStringLiteral("Alt. Funcionario: 00002")), 1);
+    // the insert and the change, one entry each
+    EXPECT_EQ(auditRows(QStringLiteral("Ins/Alt. Funcionario: 00002")), 2);
     EXPECT_EQ(auditRows(QStringLiteral("Exc. Funcionario: 00002")), 1);
     refusedWithout(2002, QStringLiteral("WJXFuncionarioAcessar"));
 }

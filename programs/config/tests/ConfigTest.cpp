@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -550,6 +551,15 @@ TEST_F(Config, AConfirmarWithNothingChangedLeavesTheRowAsItWas)
         EXPECT_TRUE(area.contains(QRect(editor.cmdSalvar->mapToGlobal(QPoint(0, 0)), editor.cmdSalvar->size())));
         // "Acabados" shows the store the save writes
         EXPECT_EQ(editor.as<QComboBox>(u"Loja"_s)->currentText(), u"01"_s);
+        // the product search's flag "Ativado" stands under its label "Fechar Tela"
+        QCheckBox* closeSearch = editor.as<QCheckBox>(u"GeralFecharPesquisaProduto"_s);
+        ASSERT_TRUE(closeSearch);
+        auto* closeForm = qobject_cast<QFormLayout*>(closeSearch->parentWidget()->layout());
+        ASSERT_TRUE(closeForm);
+        auto* closeLabel = qobject_cast<QLabel*>(closeForm->labelForField(closeSearch));
+        ASSERT_TRUE(closeLabel);
+        EXPECT_EQ(closeLabel->text(), u"Fechar Tela"_s);
+        EXPECT_EQ(closeSearch->text(), u"Ativado"_s);
         editor.cmdSalvar->click();
     }
     const QSqlRecord after = parameterRow(kComputer, 1);
