@@ -1,5 +1,6 @@
 // raruv: the price-check kiosk. "--config PATH" names the config.ini to
-// use; closing the window ends the program.
+// use (any other argument is refused with the usage); closing the window
+// ends the program.
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
@@ -12,6 +13,8 @@
 #include "pos/ui/TfrmRaruv.h"
 #include "schema/procedures/Procedures.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
@@ -21,6 +24,12 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "raruv: argumento desconhecido: %s\nuso: raruv [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
 
     TdmDataAccess access;
     TNucleo nucleo;

@@ -157,8 +157,8 @@ TEST_F(EveryProgramStarts, FromTheBuild)
 
 TEST_F(EveryProgramStarts, ProgramsThatTakeOnlyTheirConfigRefuseAnyOtherArgument)
 {
-    for (const char* name : {"config", "notarex", "livrofix", "vestrane", "dbfolk", "gradix", "precolux", "repolvo",
-                             "cobrix", "xmporta", "transdal"}) {
+    for (const char* name : {"marlune", "pontalvo", "config", "notarex", "livrofix", "vestrane", "dbfolk", "gradix",
+                             "precolux", "repolvo", "cobrix", "xmporta", "transdal", "cupomar", "raruv", "guardix"}) {
         const testprog::Run r = runTool(QString::fromLatin1(name), {u"--bogus"_s});
         EXPECT_EQ(r.exitCode, 2) << name;
         EXPECT_TRUE(r.err.contains(u"argumento desconhecido: --bogus"_s)) << name << ": " << r.err.toStdString();
