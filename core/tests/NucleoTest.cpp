@@ -70,6 +70,17 @@ TEST(Nucleo, MasksFormatsAndChecks)
     EXPECT_EQ(Tconexao::FormatVersionText(u"2.8.8.82"_s), u"2.8.8  ( Build 82 )");
 }
 
+// A program started from a shell of another language (LC_ALL=C, no
+// LC_TIME) reads and shows Brazilian dates all the same.
+TEST(Nucleo, TheProgramsDatesAreBrazilianWhateverTheLocale)
+{
+    ScopedResponder r;
+    EXPECT_EQ(nucleo::ShortDateFormat(), u"dd/MM/yyyy");
+    EXPECT_EQ(QDate(2026, 3, 9).toString(nucleo::ShortDateFormat()), u"09/03/2026");
+    EXPECT_TRUE(nucleo::CheckDateFormatAndSetLocale(0));
+    EXPECT_TRUE(r->shown().isEmpty());
+}
+
 TEST(Nucleo, DateFormatCheckSetsTheSeparators)
 {
     ScopedResponder r;
