@@ -281,7 +281,10 @@ QString CurrToSqlNumber(Money value)
 namespace {
 QString& shortDateFormat()
 {
-    static QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
+    // Brazilian dates whatever the environment's locale: a program started
+    // from a desktop menu or a shell of another language reads and shows
+    // dates as the shop does
+    static QString f = QStringLiteral("dd/MM/yyyy");
     return f;
 }
 } // namespace
@@ -410,14 +413,15 @@ bool CheckDateFormatAndSetLocale(int mode)
     const QString current = ShortDateFormat();
     const QString wanted = mode == 0 ? QStringLiteral("DD/MM/YYYY") : QStringLiteral("MM/DD/YYYY");
     if (current.toUpper() != wanted) {
-        const QString phrase = mode == 0 ? QStringLiteral(" pelo formato do Ostrel: [dd/mm/yyyy]")
-                                         : QStringLiteral(" pelo formato do Ostrel: [m/dd/yy]");
-        prompts::error(QStringLiteral("O formato da data no windows está invalída para o Ostrel! \rSolução: troque o formato: [")
-                           + current + QLatin1Char(']') + phrase + QLatin1Char('\r')
-                           + QStringLiteral("Caminho: Menu iniciar \\ Configurações \\ Painel de Controle \\ Opções Regionais e de idiomas")
-                           + QLatin1Char('\r') + QStringLiteral("Clique no botão ( personalizar ) e na aba Data.")
-                           + QLatin1Char('\r') + QStringLiteral("A aplicação irá finalizar agora"),
-                       QStringLiteral("\\Painel de Controle\\Configurações regionais\\"));
+        // the programs keep their own date format; only the workstation's
+        // "Formato Padrão" of the configuration program can ask another
+        const QString asked = mode == 0 ? QStringLiteral("PT-BR") : QStringLiteral("EN-US");
+        prompts::error(QStringLiteral("O formato da data dos programas [") + current
+                           + QStringLiteral("] não é o que a configuração desta estação pede (Formato Padrão: ") + asked
+                           + QStringLiteral(").\rSolução: no programa de configuração (config), guia Geral, escolha o ")
+                           + QStringLiteral("Formato Padrão \"PT-BR\" (datas dd/mm/aaaa) para esta estação.\r")
+                           + QStringLiteral("A aplicação irá finalizar agora"),
+                       QStringLiteral("Formato da Data"));
         return false;
     }
     NumberSeparators& seps = numberSeparators();

@@ -160,12 +160,12 @@ QString GetWindowsComputerName();
 QString GetWorkstationName();
 QString GetWindowsUserName();
 int DigitValue(QChar c);
-// The program's short date format (Qt notation, "dd/MM/yyyy"); taken from
-// the process locale at start.
+// The program's short date format (Qt notation): "dd/MM/yyyy" whatever the
+// environment's locale.
 QString ShortDateFormat();
 void SetShortDateFormat(const QString& format);
 // Mode 0: dd/mm/yyyy and Brazilian separators; mode 1: mm/dd/yyyy and US
-// separators; other modes change nothing.
+// separators; other modes change nothing (another format: the message).
 bool CheckDateFormatAndSetLocale(int mode);
 // The workstation's IP address (first non-loopback IPv4 address).
 QString GetLocalIpAddress();

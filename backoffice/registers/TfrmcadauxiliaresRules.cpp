@@ -31,6 +31,10 @@ bool AuxPage::Confirmar()
         prompts::warning(QStringLiteral("INFORME O CÓDIGO!"));
         return false;
     }
+    if (!requiredColumn.isEmpty() && m_record.text(requiredColumn).trimmed().isEmpty()) {
+        prompts::warning(requiredText(requiredName));
+        return false;
+    }
     const QString text = auditText ? auditText(m_record) : QString();
     try {
         m_record.post([&](QSqlDatabase, const QString&) {
@@ -131,6 +135,17 @@ TfrmcadauxiliaresRules::TfrmcadauxiliaresRules(TNucleo& nucleo)
     terms.record().setInsertDefaults({{QStringLiteral("DIALIM"), 0}, {QStringLiteral("PERCOM"), 0}, {QStringLiteral("PERDEC"), 0},
                                       {QStringLiteral("PERVST"), 0}, {QStringLiteral("PERPRC"), 0}, {QStringLiteral("COMPRC"), 0}});
     departments.refusalCaption = sections.refusalCaption = QStringLiteral("Alerta");
+    // none is saved without its name
+    departments.requiredColumn = QStringLiteral("Nomseg");
+    departments.requiredName = QStringLiteral("DEPARTAMENTO");
+    sections.requiredColumn = QStringLiteral("Desgrp");
+    sections.requiredName = QStringLiteral("SEÇÃO");
+    natures.requiredColumn = QStringLiteral("natureza");
+    natures.requiredName = QStringLiteral("DESCRIÇÃO");
+    kinds.requiredColumn = QStringLiteral("NOMTIP");
+    kinds.requiredName = QStringLiteral("DESCRIÇÃO");
+    terms.requiredColumn = QStringLiteral("Descri");
+    terms.requiredName = QStringLiteral("DESCRIÇÃO");
 }
 
 void TfrmcadauxiliaresRules::FormShow()

@@ -25,6 +25,14 @@ public:
 
     std::function<QString(const regfamily::RecordEditor&)> auditText;
     QString refusalCaption;
+    // The column a record cannot be saved without, and its name in the
+    // refusal.
+    QString requiredColumn, requiredName;
+    static QString requiredText(const QString& name)
+    {
+        return QStringLiteral("O CAMPO ") + name + QStringLiteral(" É OBRIGATÓRIO PARA O FUNCIONAMENTO DO SISTEMA");
+    }
+
 
 private:
     TNucleo& m_nucleo;

@@ -108,11 +108,9 @@ bool TfrmcadfuncionariosRules::Confirmar()
     }
     if (!CheckCpf())
         return false;
-    const bool inserting = m_record.inserting();
     try {
         m_record.post([&](QSqlDatabase, const QString& code) {
-            regfamily::audit(m_nucleo, s_names,
-                             (inserting ? QStringLiteral("Ins. Funcionario: ") : QStringLiteral("Alt. Funcionario: ")) + code);
+            regfamily::audit(m_nucleo, s_names, QStringLiteral("Ins/Alt. Funcionario: ") + code);
         });
     } catch (const regfamily::RegisterError& e) {
         prompts::warning(e.message);

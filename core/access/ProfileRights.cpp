@@ -343,6 +343,8 @@ const QList<GroupButton>& groupButtons()
 const QStringList& columnsWithoutBox()
 {
     static const QStringList list{
+    u"Transdal"_s,
+    u"AtendimentoAlterarDescricao"_s,
     u"GeralMovimentarProdutos"_s,
     u"GeralCriarArquivo_Cotepe_25_04"_s,
     u"GeralRegistrarRecebimentoCliente"_s,

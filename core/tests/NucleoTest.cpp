@@ -70,14 +70,29 @@ TEST(Nucleo, MasksFormatsAndChecks)
     EXPECT_EQ(Tconexao::FormatVersionText(u"2.8.8.82"_s), u"2.8.8  ( Build 82 )");
 }
 
+// A program started from a shell of another language (LC_ALL=C, no
+// LC_TIME) reads and shows Brazilian dates all the same.
+TEST(Nucleo, TheProgramsDatesAreBrazilianWhateverTheLocale)
+{
+    ScopedResponder r;
+    EXPECT_EQ(nucleo::ShortDateFormat(), u"dd/MM/yyyy");
+    EXPECT_EQ(QDate(2026, 3, 9).toString(nucleo::ShortDateFormat()), u"09/03/2026");
+    EXPECT_TRUE(nucleo::CheckDateFormatAndSetLocale(0));
+    EXPECT_TRUE(r->shown().isEmpty());
+}
+
 TEST(Nucleo, DateFormatCheckSetsTheSeparators)
 {
     ScopedResponder r;
     const QString saved = nucleo::ShortDateFormat();
     nucleo::SetShortDateFormat(u"dd/MM/yy"_s);
     EXPECT_FALSE(nucleo::CheckDateFormatAndSetLocale(0));
-    EXPECT_TRUE(r->lastText().startsWith(u"O formato da data no windows está invalída para o Ostrel! \rSolução: troque o formato: [dd/MM/yy]"_s));
-    EXPECT_EQ(r->shown().last().caption, u"\\Painel de Controle\\Configurações regionais\\");
+    // the message names what a shop changes on this system
+    EXPECT_TRUE(r->lastText().startsWith(u"O formato da data dos programas [dd/MM/yy] não é o que a configuração desta estação pede (Formato Padrão: PT-BR)"_s))
+        << r->lastText().toStdString();
+    EXPECT_TRUE(r->lastText().contains(u"programa de configuração (config)"_s));
+    EXPECT_FALSE(r->lastText().contains(u"windows"_s, Qt::CaseInsensitive));
+    EXPECT_EQ(r->shown().last().caption, u"Formato da Data");
     nucleo::SetShortDateFormat(u"MM/dd/yyyy"_s);
     EXPECT_TRUE(nucleo::CheckDateFormatAndSetLocale(1));
     EXPECT_EQ(numberSeparators().decimal, QLatin1Char('.'));

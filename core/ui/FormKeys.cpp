@@ -185,14 +185,55 @@ void keepOnEnter(QWidget* box)
         box->setProperty(kKeepProperty, true);
 }
 
+namespace {
+
+QString plainCaption(const QAbstractButton* b)
+{
+    return b->text().remove(QLatin1Char('&')).trimmed();
+}
+
+// Buttons a box's Enter never lands on: they discard or leave the record
+// being keyed, or move to another one.
+bool leavesTheRecord(const QWidget* c)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(c);
+    if (!b || qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c))
+        return false;
+    static const QStringList captions{QStringLiteral("Cancelar"), QStringLiteral("Fechar"), QStringLiteral("Sair"),
+                                      QStringLiteral("Excluir"),  QStringLiteral("Novo"),   QStringLiteral("Editar"),
+                                      QStringLiteral("|<"),       QStringLiteral("<"),      QStringLiteral(">"),
+                                      QStringLiteral(">|")};
+    return captions.contains(plainCaption(b), Qt::CaseInsensitive);
+}
+
+// The window's Confirmar that may be pressed.
+QWidget* confirmButton(QWidget* window)
+{
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == window && b->isVisible() && b->isEnabled()
+            && plainCaption(b).compare(QStringLiteral("Confirmar"), Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
 QWidget* nextField(QWidget* from)
 {
     if (!from)
         return nullptr;
     QWidget* window = from->window();
-    for (QWidget* c = from->nextInFocusChain(); c && c != from; c = c->nextInFocusChain())
-        if (takesField(c, window))
-            return c;
+    for (QWidget* c = from->nextInFocusChain(); c && c != from; c = c->nextInFocusChain()) {
+        if (!takesField(c, window))
+            continue;
+        // the last box of a record goes to Confirmar, never to Cancelar
+        // or the navigator
+        if (!qobject_cast<QAbstractButton*>(from) || qobject_cast<QCheckBox*>(from) || qobject_cast<QRadioButton*>(from))
+            if (leavesTheRecord(c))
+                if (QWidget* confirm = confirmButton(window))
+                    return confirm;
+        return c;
+    }
     return nullptr;
 }
 

@@ -27,7 +27,9 @@ bool entersMoveOn(const QWidget* window);
 void keepOnEnter(QWidget* box);
 
 // The control after `from` in its window's focus chain that may take the
-// focus (see above); null when there is none.
+// focus (see above); null when there is none. From a box, a button that
+// leaves the record (Cancelar, Fechar, Novo, the navigator...) gives way
+// to the window's Confirmar when it may be pressed.
 QWidget* nextField(QWidget* from);
 // Moves the focus from the window's focus widget to the next field (and
 // scrolls it into view); true when it moved.

@@ -189,8 +189,15 @@ void show(QLineEdit* box, const QString& value)
         box->setText(d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : keepDigits(value, false));
         break;
     }
+    case Kind::Amount: {
+        // the amount as money shows: its places and the thousands point
+        const std::optional<Money> m = value.trimmed().isEmpty() ? std::nullopt : Money::parse(value.trimmed());
+        const int places = box->property(kDecimals).toInt();
+        const QString mask = QStringLiteral("###,###,##0") + (places > 0 ? QStringLiteral(".") + QString(places, QLatin1Char('0')) : QString());
+        box->setText(m ? m->format(mask) : value);
+        break;
+    }
     case Kind::StateRegistration:
-    case Kind::Amount:
     case Kind::DatePart:
     case Kind::None: box->setText(value); break;
     }

@@ -63,6 +63,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // a list box or number box takes no focus from the wheel: Qt would
+        // give it the focus first, and the turn would then change it
+        if (e->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+                && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+                w->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
         if (e->type() != QEvent::Wheel || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);

@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMdiArea>
@@ -49,6 +51,35 @@ QWidget* scrollBody(QWidget* page)
     return body;
 }
 
+namespace {
+
+// The frame the window manager has added so far (none before the first show).
+QMargins decoration(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect g = window->geometry();
+    return QMargins(g.left() - frame.left(), g.top() - frame.top(), frame.right() - g.right(), frame.bottom() - g.bottom());
+}
+
+} // namespace
+
+QMargins frameMargins(const QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return QMargins();
+    const Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowType type = window->windowType();
+    // a maximised window has its title bar inside the screen already
+    if ((flags & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen
+        || type == Qt::Desktop || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return decoration(window);
+    // room for a title bar and the borders, before the window manager has
+    // decorated the window and where its title bar is thinner
+    const QMargins d = decoration(window);
+    return QMargins(std::max(d.left(), kAssumedBorder), std::max(d.top(), kAssumedTitleBar), std::max(d.right(), kAssumedBorder),
+                    std::max(d.bottom(), kAssumedBorder));
+}
+
 void fitToScreen(QWidget* window)
 {
     if (!window || !window->isWindow() || (window->windowFlags() & Qt::Popup) == Qt::Popup)
@@ -58,19 +89,20 @@ void fitToScreen(QWidget* window)
     const QRect area = availableArea(window);
     if (area.isEmpty())
         return;
-    // the frame the window manager adds (none before the first show)
-    const QRect frame = window->frameGeometry();
-    const int extraW = std::max(0, frame.width() - window->width());
-    const int extraH = std::max(0, frame.height() - window->height());
-    const int maxW = area.width() - extraW;
-    const int maxH = area.height() - extraH;
+    // the frame the window manager adds (before the first show, the room
+    // a title bar and borders take)
+    const QMargins m = frameMargins(window);
+    const QMargins d = decoration(window);
+    const bool decorated = !d.isNull();
+    const int maxW = area.width() - m.left() - m.right();
+    const int maxH = area.height() - m.top() - m.bottom();
     QSize size = window->size();
     if (size.width() > maxW || size.height() > maxH) {
         size = size.boundedTo(QSize(maxW, maxH)).expandedTo(window->minimumSize());
         window->resize(size);
     }
-    // inside the area, as near to where it was as it can be
-    QRect g = window->frameGeometry();
+    // inside the area, title bar included, as near to where it was as it can be
+    QRect g = window->geometry().marginsAdded(m);
     if (g.width() <= area.width())
         g.moveLeft(std::clamp(g.left(), area.left(), area.right() - g.width() + 1));
     else
@@ -79,8 +111,14 @@ void fitToScreen(QWidget* window)
         g.moveTop(std::clamp(g.top(), area.top(), area.bottom() - g.height() + 1));
     else
         g.moveTop(area.top());
-    if (g.topLeft() != window->frameGeometry().topLeft())
-        window->move(g.topLeft());
+    const QRect client = g.marginsRemoved(m);
+    if (client.topLeft() == window->geometry().topLeft())
+        return;
+    // a decorated window moves by its frame
+    if (decorated)
+        window->move(client.topLeft() - QPoint(d.left(), d.top()));
+    else
+        window->setGeometry(client);
 }
 
 namespace {
@@ -176,13 +214,23 @@ QSize contentsShortfall(const QWidget* window)
     return QSize(std::max(0, dw), std::max(0, dh));
 }
 
+int titleWidth(const QWidget* window)
+{
+    const QString title = window->windowTitle().trimmed();
+    if (title.isEmpty())
+        return 0;
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarButtons;
+}
+
 QSize room(const QWidget* window)
 {
     if (auto* sub = qobject_cast<const QMdiSubWindow*>(window); sub && sub->mdiArea())
         return sub->mdiArea()->viewport()->size();
     const QRect area = availableArea(window);
-    const QRect frame = window->frameGeometry();
-    return QSize(area.width() - std::max(0, frame.width() - window->width()), area.height() - std::max(0, frame.height() - window->height()));
+    const QMargins m = frameMargins(window);
+    return QSize(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
 }
 
 void fitContents(QWidget* window)
@@ -198,6 +246,12 @@ void fitContents(QWidget* window)
     const QSize max = room(window);
     if (max.isEmpty())
         return;
+    // a dialog as wide as its title, which the window manager cuts otherwise
+    if (!sub && window->windowType() != Qt::Tool) {
+        const int wanted = std::min(titleWidth(window), max.width());
+        if (window->width() < wanted)
+            window->resize(wanted, window->height());
+    }
     // a field in a column of the window's layout gets only part of what the
     // window grows: measured again after each step
     for (int pass = 0; pass < 4; ++pass) {

@@ -4,6 +4,7 @@
 // them in a scrolling page, so its buttons stay on screen, and every window
 // is kept inside the screen's free area when it is shown.
 
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -14,15 +15,22 @@ namespace screenfit {
 // screen, or of the primary screen.
 QRect availableArea(const QWidget* window);
 
+// The frame the window manager adds to a window: at least the room a title
+// bar and borders take (before the window is decorated, or where its title
+// bar is thinner); a frameless window or a popup only what it has.
+inline constexpr int kAssumedTitleBar = 32;
+inline constexpr int kAssumedBorder = 4;
+QMargins frameMargins(const QWidget* window);
+
 // Turns `page` into a scrolling page: it gets a frameless scroll area that
 // fills it, and returns the body inside it, where the page's own layout
 // goes (`new QFormLayout(screenfit::scrollBody(page))`). The body keeps
 // the page's width and scrolls up and down when it is taller than the page.
 QWidget* scrollBody(QWidget* page);
 
-// Keeps a window inside the free area of its screen: a window larger than
-// the area is made as large as the area (as far as its minimum size lets
-// it) and moved inside it. Runs by itself for every window once
+// Keeps a window inside the free area of its screen, its title bar
+// included: a window larger than the area is made as large as the area (as
+// far as its minimum size lets it) and moved inside it. Runs by itself for every window once
 // install() was called; windows shown before may call it.
 void fitToScreen(QWidget* window);
 

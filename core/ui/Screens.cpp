@@ -67,6 +67,8 @@ public:
 
 void installScreens()
 {
+    // the boxes show Brazilian dates and numbers whatever the environment's locale
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     prompts::install(std::make_shared<WidgetResponder>());
     installScreenHooks();
     installLook();

@@ -2,8 +2,8 @@
 // Windows that show their contents whole: at its first show a window (or a
 // sub-window of a main window's work area) grows until its scrolling pages
 // and its grids' columns are all in view, as far as the screen (the work
-// area) goes, and the grids' headings cut narrower than their text are
-// widened. screenfit::install() (core/ui/ScreenFit.h) sets it going for
+// area) goes, the grids' headings cut narrower than their text are
+// widened, and a dialog is as wide as its title. screenfit::install() (core/ui/ScreenFit.h) sets it going for
 // every window.
 
 #include <QSize>
@@ -25,6 +25,10 @@ void widenCutHeadings(QWidget* window);
 // maximised in it. Runs by itself once for every window and sub-window
 // after its first show once install() was called.
 void fitContents(QWidget* window);
+// The width a window needs to show its title whole in a title bar: the
+// title in bold and the title bar's buttons and icon.
+inline constexpr int kTitleBarButtons = 120;
+int titleWidth(const QWidget* window);
 // The room a window or sub-window has: the screen's free area, or the work
 // area of the main window a sub-window lives in.
 QSize room(const QWidget* window);

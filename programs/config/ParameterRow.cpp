@@ -117,9 +117,45 @@ QVariant ParameterRow::ControlValue(const Field& f) const
         return FormatMoney(v, f.pattern);
     case Kind::Text:
     case Kind::Lookup:
+        // "Acabados" saves both store columns: a row whose loja is empty
+        // shows the store of finished goods the programs read
+        if (isColumn(f, u"Loja") && storedText(v).trimmed().isEmpty())
+            return storedText(m_row->value(u"idEstoqueAcabado"_s));
         return storedText(v);
     }
     return {};
+}
+
+QStringList ParameterRow::ChangedColumns(const EditorState& state) const
+{
+    QStringList out;
+    for (const Field& f : fields()) {
+        if (!m_row) {
+            out << f.column;
+            continue;
+        }
+        const QVariant shown = ControlValue(f);
+        const QVariant now = state.value(f.column);
+        bool changed = false;
+        switch (f.kind) {
+        case Kind::Flag:
+        case Kind::IntFlag:
+            changed = shown.toBool() != now.toBool();
+            break;
+        case Kind::Position:
+        case Kind::Number:
+            changed = shown.toInt() != now.toInt();
+            break;
+        case Kind::Money:
+        case Kind::Text:
+        case Kind::Lookup:
+            changed = shown.toString() != now.toString();
+            break;
+        }
+        if (changed)
+            out << f.column;
+    }
+    return out;
 }
 
 EditorState ParameterRow::LoadedState() const
@@ -188,7 +224,8 @@ QStringList ParameterRow::ChangeEntries(const EditorState& state) const
             break;
         case Kind::Text:
         case Kind::Lookup:
-            oldText = storedText(stored);
+            // against what the box showed ("Acabados" shows either store column)
+            oldText = ControlValue(f).toString();
             newText = now.toString();
             changed = oldText != newText;
             break;
@@ -233,21 +270,29 @@ bool ParameterRow::numericColumn(const QString& column) const
     }
 }
 
-QString ParameterRow::UpdateSql() const
+QString ParameterRow::UpdateSql(const EditorState& state) const
 {
+    const QStringList changed = ChangedColumns(state);
+    if (changed.isEmpty())
+        return QString();
     QStringList sets;
-    for (const Field& f : fields())
-        sets << f.column + u" = ?"_s;
-    sets << u"idEstoqueAcabado = ?"_s;
+    for (const QString& column : changed)
+        sets << column + u" = ?"_s;
+    if (changed.contains(u"Loja"_s))
+        sets << u"idEstoqueAcabado = ?"_s;
     return u"update "_s + m_table + u" set "_s + sets.join(u", "_s) + u" where computador = ? and TI = ?"_s;
 }
 
 QVariantList ParameterRow::UpdateValues(const EditorState& state) const
 {
+    const QStringList changed = ChangedColumns(state);
     QVariantList values;
-    QString store;
+    std::optional<QString> store;
     for (const Field& f : fields()) {
         const QVariant v = state.value(f.column);
+        // every value is converted (a refused one stops the save), only the
+        // changed ones are bound
+        const qsizetype before = values.size();
         switch (f.kind) {
         case Kind::Flag:
         case Kind::IntFlag:
@@ -283,8 +328,12 @@ QVariantList ParameterRow::UpdateValues(const EditorState& state) const
             break;
         }
         }
+        if (!changed.contains(f.column))
+            values.resize(before);
     }
-    values << store << m_computer << m_ti;
+    if (store && changed.contains(u"Loja"_s))
+        values << *store;
+    values << m_computer << m_ti;
     return values;
 }
 
@@ -294,7 +343,9 @@ void ParameterRow::Save(const EditorState& state)
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     db::Transaction tx(db);
     RegistraAlteracoes(state);
-    db::exec(db, UpdateSql(), values);
+    const QString update = UpdateSql(state);
+    if (!update.isEmpty())
+        db::exec(db, update, values);
     db::exec(db, u"delete from tbComputador where computador = ?"_s, {kTemplateComputer});
     tx.commit();
 }

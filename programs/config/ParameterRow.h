@@ -75,10 +75,15 @@ public:
     // Writes them to tbLogSystem; the warning when no row was loaded.
     void RegistraAlteracoes(const EditorState& state);
 
-    // The values the update binds, in field order, plus idEstoqueAcabado;
-    // throws EditorInputError for a value that cannot be saved.
+    // The columns whose control differs from what the loaded row showed
+    // (every column when no row was loaded): the save writes only these.
+    QStringList ChangedColumns(const EditorState& state) const;
+    // The values the update binds, the changed columns in field order, plus
+    // idEstoqueAcabado when "Acabados" changed; throws EditorInputError for
+    // a value that cannot be saved (every value is checked). The update is
+    // empty when nothing changed.
     QVariantList UpdateValues(const EditorState& state) const;
-    QString UpdateSql() const;
+    QString UpdateSql(const EditorState& state) const;
     // Converts every value first (nothing is written when one is refused),
     // then writes the change log, the row and removes "PADRAO" from the
     // registered computers, in one transaction.

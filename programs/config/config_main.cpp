@@ -1,6 +1,7 @@
 // config: the technicians' configuration program. "--config PATH" names the
-// config.ini to use. It connects as the system "Config" (which does not
-// register this workstation), asks the technician login and then offers
+// config.ini to use; any other argument is refused with the usage. It
+// connects as the system "Config" (which does not register this
+// workstation), asks the technician login and then offers
 // the template row, the registered computers and the function keys.
 
 #include "backoffice/shell/ui/ErrorHandler.h"
@@ -14,6 +15,8 @@
 #include "programs/config/ui/ConfigWindows.h"
 #include "schema/procedures/Procedures.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
@@ -22,6 +25,12 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "config: argumento desconhecido: %s\nuso: config [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
 
     TdmDataAccess access;
     TNucleo nucleo;

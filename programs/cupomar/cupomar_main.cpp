@@ -1,5 +1,6 @@
 // cupomar: the NFC-e console as a program of its own. "--config PATH" names
-// the config.ini to use; closing the console ends the program.
+// the config.ini to use (any other argument is refused with the usage);
+// closing the console ends the program.
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
@@ -10,6 +11,8 @@
 #include "programs/cupomar/CupomarStartup.h"
 #include "schema/procedures/Procedures.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     errors::MarluneApplication app(argc, argv);
@@ -18,6 +21,12 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "cupomar: argumento desconhecido: %s\nuso: cupomar [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
 
     TdmDataAccess access;
     TNucleo nucleo;

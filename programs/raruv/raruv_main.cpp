@@ -1,5 +1,6 @@
 // raruv: the price-check kiosk. "--config PATH" names the config.ini to
-// use; closing the window ends the program.
+// use (any other argument is refused with the usage); closing the window
+// ends the program.
 
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
     apppaths::applyConfigArgument(args);
     args.removeFirst();
     if (!args.isEmpty()) {
-        std::fprintf(stderr, "raruv: argumento desconhecido: %s\nuso: raruv [--config ARQUIVO]\n", qPrintable(args.join(QLatin1Char(' '))));
+        std::fprintf(stderr, "raruv: argumento desconhecido: %s\nuso: raruv [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
         return 2;
     }
 

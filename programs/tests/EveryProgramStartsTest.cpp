@@ -35,10 +35,10 @@ const Program kPrograms[] = {
     {"marlune", "^TfrmLogin \\|"},
     {"vestrane", "^TfrmLogin \\|"},
     {"pontalvo", "^TfrmLogin \\|"},
-    // the attendance programs warn first of the workstation's sale CFOP a
-    // new database lacks, or ask the login or the shift
-    {"clivora", "^(QMessageBox \\|.*CFOP\\) DE VENDA INV|TfrmLogin \\||TfrmDlgMovCaixaLoja \\||attendanceui::TfrmOrcamento \\|)"},
-    {"tactivo", "^(QMessageBox \\|.*INVALID FISCAL OPERATING CODE \\(CFOP\\)|TfrmLogin \\||TfrmDlgMovCaixaLoja \\||tactivoui::TfrmOrcamento \\|)"},
+    // the attendance programs ask the login or the shift: the workstation
+    // `make run` configures has its sale CFOP
+    {"clivora", "^(TfrmLogin \\||TfrmDlgMovCaixaLoja \\||attendanceui::TfrmOrcamento \\|)"},
+    {"tactivo", "^(TfrmLogin \\||TfrmDlgMovCaixaLoja \\||tactivoui::TfrmOrcamento \\|)"},
     {"cupomar", "^QMessageBox \\|.*\\| EMITENTE NÃO CADASTRADA!"},
     {"notarex", "^nfceui::TfrmLoginNFCe \\|"},
     {"livrofix", "^spedappui::TfrmSpedFiscal \\|"},
@@ -116,15 +116,15 @@ protected:
         return testprog::run(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(program), args, m_dir.path());
     }
 
-    // Starts each program of folder until its first window, with the date
-    // category `make run` gives the programs; the problems found, one a
-    // program.
+    // Starts each program of folder until its first window, in a session
+    // of another language without a date category of its own (the programs
+    // keep Brazilian dates themselves); the problems found, one a program.
     QStringList startEvery(const QString& folder) const
     {
         QProcessEnvironment env;
         env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
-        env.insert(u"LC_ALL"_s, QString());
-        env.insert(u"LC_TIME"_s, u"pt_BR.UTF-8"_s);
+        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        env.insert(u"LC_TIME"_s, QString());
         env.insert(u"XDG_DATA_HOME"_s, path(u"home"_s));
         // a program that runs once per computer and user (transdal) keeps
         // its lock in the temporary folder: the engines' runs keep apart
@@ -155,19 +155,14 @@ TEST_F(EveryProgramStarts, FromTheBuild)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
 }
 
-// An argument the kiosk and the other single-window programs do not know
-// is refused with the usage before anything starts.
-TEST_F(EveryProgramStarts, AnUnknownArgumentIsRefused)
+TEST_F(EveryProgramStarts, ProgramsThatTakeOnlyTheirConfigRefuseAnyOtherArgument)
 {
-    QProcessEnvironment env;
-    env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
-    env.insert(u"XDG_DATA_HOME"_s, path(u"home"_s));
-    for (const char* name : {"raruv", "precolux", "cobrix", "gradix"}) {
-        const testprog::Run r = testprog::run(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(QString::fromLatin1(name)),
-                                              {u"--config"_s, config(), u"--bogus"_s}, m_dir.path(), env);
-        EXPECT_EQ(r.exitCode, 2) << name << ": " << r.err.toStdString();
+    for (const char* name : {"marlune", "pontalvo", "config", "notarex", "livrofix", "vestrane", "dbfolk", "gradix",
+                             "precolux", "repolvo", "cobrix", "xmporta", "transdal", "cupomar", "raruv", "guardix"}) {
+        const testprog::Run r = runTool(QString::fromLatin1(name), {u"--bogus"_s});
+        EXPECT_EQ(r.exitCode, 2) << name;
         EXPECT_TRUE(r.err.contains(u"argumento desconhecido: --bogus"_s)) << name << ": " << r.err.toStdString();
-        EXPECT_FALSE(r.err.contains(u"FIRST WINDOW"_s)) << name;
+        EXPECT_TRUE(r.err.contains(u"uso: "_s + QString::fromLatin1(name))) << name;
     }
 }
 

@@ -123,7 +123,7 @@ void customersAndPaymentTypes(CatalogueBuilder& b)
                "PedNumTicket bit NOT NULL default 0", "InformarParcelas bit NOT NULL default 1",
                "PermiteSangriaSuprimento bit NOT NULL default 0", "EmitirDAVDiferente bit NOT NULL default 0",
                "ModeloDAV int NOT NULL default 0", "TipoImpressoraDAV int NOT NULL default 0",
-               "PortaImpressoraDAV varchar(200) NULL", "CopiasDAV int default 1", "ColunasDAV int default 40",
+               "PortaImpressoraDAV varchar(200) NULL default 'LPT1:'", "CopiasDAV int default 1", "ColunasDAV int default 40",
                "LinhasDAV int default 31", "PedirDadosCartao bit NOT NULL default 0",
                "TipDeb bit NOT NULL default 0"});
 

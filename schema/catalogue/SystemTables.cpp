@@ -101,7 +101,10 @@ const char* const kRights[] = {
     "WJXSistemaReprocessarDados", "WJXSistemaAcessarLogSistema", "WJXSistemaAcessarLogErros",
     "AvisoProdutoEstoqueMinimo", "AvisoProdutoEstoqueMaximo", "AvisoProdutoParados", "AvisoProdutoemFalta",
     "AvisoProdutoNegativo", "AvisoFinanceiroPagaremAtraso", "AvisoFinanceiroPagaraVencer",
-    "AvisoFinanceiroReceberemAtraso", "AvisoFinanceiroReceberaVencer"
+    "AvisoFinanceiroReceberemAtraso", "AvisoFinanceiroReceberaVencer",
+    // the data-movement console's login; the attendance's change of an
+    // item's description
+    "Transdal", "AtendimentoAlterarDescricao"
 };
 
 // The columns of the parameter template, in the order of its creation; the
@@ -477,6 +480,9 @@ const char* const kTillParameterDefaults[] = {
     "GeralDescontoValorMaximo money default 0",
     "ECFValorMaximoporItem money default 999999",
     "permiteDescontoCaixaPrevenda bit default 0",
+    // a new workstation sells with the usual sale CFOP of the seeded
+    // natures (the attendance and the till warn of a missing one)
+    "checkoutCFOP varchar(7) default '5102'",
 };
 
 void parameterTable(CatalogueBuilder& b, const QString& name, const QString& progress)

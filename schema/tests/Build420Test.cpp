@@ -176,7 +176,8 @@ TEST_F(Build420Columns, NewRowsTakeTheRungDefaults)
     EXPECT_EQ(value(u"SELECT LinhasDAV"_s + tip).toInt(), 31);
     EXPECT_EQ(value(u"SELECT PermiteSangriaSuprimento"_s + tip).toInt(), 0);
     EXPECT_EQ(value(u"SELECT TipDeb"_s + tip).toInt(), 0);
-    EXPECT_TRUE(value(u"SELECT PortaImpressoraDAV"_s + tip).isNull());
+    // the printer port of a kind's document starts on the first parallel port
+    EXPECT_EQ(value(u"SELECT PortaImpressoraDAV"_s + tip).toString(), u"LPT1:"_s);
 
     insertMinimal(u"Clientes"_s, {{u"Codcli"_s, u"000001"_s}});
     const QString cli = u" FROM Clientes WHERE Codcli = '000001'"_s;

@@ -55,9 +55,11 @@ protected:
 TEST(SystemCatalogue, DeclaresTheRightsAndTheParameterTables)
 {
     const QStringList rights = systemRights();
-    EXPECT_EQ(rights.size(), 333);
+    // the rights of the profile form, then those two programs check beyond it
+    EXPECT_EQ(rights.size(), 335);
     EXPECT_EQ(rights.first(), u"GeralClienteRegistarRecebimento");
-    EXPECT_EQ(rights.last(), u"AvisoFinanceiroReceberaVencer");
+    EXPECT_EQ(rights.at(332), u"AvisoFinanceiroReceberaVencer");
+    EXPECT_EQ(rights.mid(333), (QStringList{u"Transdal"_s, u"AtendimentoAlterarDescricao"_s}));
 
     const Catalogue& cat = Catalogue::current();
     const TableDef* profiles = cat.table(u"tbPerfilUsuarios"_s);

@@ -108,6 +108,9 @@ void besideBox(QGridLayout* grid, QLineEdit* box, QPushButton* button)
 void TfrmCadastroProduto::build()
 {
     auto* main = new QVBoxLayout(this);
+    // the whole register, the grain dealers' too, within a 768-line screen
+    main->setSpacing(4);
+    main->setContentsMargins(6, 6, 6, 2);
     auto* heading = new QLabel(u"CADASTRO  DE  PRODUTOS"_s);
     heading->setStyleSheet(u"color: red; font-weight: bold; font-size: 14pt;"_s);
     main->addWidget(heading);
@@ -152,6 +155,8 @@ void TfrmCadastroProduto::build()
     // "Dados do produto"
     auto* data = new QWidget;
     auto* dataLayout = new QVBoxLayout(data);
+    dataLayout->setSpacing(4);
+    dataLayout->setContentsMargins(6, 4, 6, 4);
     auto* classification = new QGridLayout;
     const std::pair<const char*, QComboBox**> picks[] = {
         {"MARCA", &m_brand}, {"DEPARTAMENTO", &m_department}, {"SEÇÃO", &m_section}};

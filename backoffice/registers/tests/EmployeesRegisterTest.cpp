@@ -50,7 +50,7 @@ TEST_F(EmployeeRegister, FirstEmployeeIsSavedWithDigitsOnlyAndAudited)
     r.Editar();
     r.record().set(QStringLiteral("Nomabv"), QStringLiteral("ZECA"));
     ASSERT_TRUE(r.Confirmar());
-    EXPECT_EQ(audit(), (QStringList{QStringLiteral("Alt. Funcionario: 00001"), QStringLiteral("Ins. Funcionario: 00001")}));
+    EXPECT_EQ(audit(), (QStringList{QStringLiteral("Ins/Alt. Funcionario: 00001"), QStringLiteral("Ins/Alt. Funcionario: 00001")}));
 }
 
 TEST_F(EmployeeRegister, RequiredFieldsAndCpfAreCheckedInOrder)

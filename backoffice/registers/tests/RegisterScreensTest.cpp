@@ -8,6 +8,7 @@
 #include "backoffice/registers/ui/TfrmFabricantes.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
+#include "core/forms/TfrmPadraoRules.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
@@ -184,6 +185,23 @@ TEST_F(RegisterScreens, Employees)
         EXPECT_EQ(f.edNome->text(), QStringLiteral("ANA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        // Enter from the last box of "Pessoal" goes on to "Profissional" and
+        // through its boxes, the required role and store among them, to Confirmar
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.TXTEMAIL);
+        QStringList walked;
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f.btnConfirmar; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << QApplication::focusWidget()->objectName();
+            if (QApplication::focusWidget() == f.cbEmpresa) {
+                EXPECT_EQ(f.pages->currentIndex(), 1);
+            }
+        }
+        EXPECT_EQ(walked.join(u' ').toStdString(),
+                  "cbEmpresa edCtps edSerie edRegistro edEntrada edIntervalo edSaida cblcodcar cblcodloj edTipSal edSalario "
+                  "edValComissao btnConfirmar");
+        f.pages->setCurrentIndex(0);
         type(f.edNome, QStringLiteral("jose"));
         f.btnConfirmar->click();
         EXPECT_EQ(responder->lastText(), TfrmcadfuncionariosRules::cityText());
@@ -237,8 +255,8 @@ TEST_F(RegisterScreens, Employees)
         f.btnExcluir->click();
     }));
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), 1);
-    EXPECT_EQ(auditRows(QStringLiteral("Ins. Funcionario: 00002")), 1);
-    EXPECT_EQ(auditRows(QStringLiteral("Alt. Funcionario: 00002")), 1);
+    // the insert and the change, one entry each
+    EXPECT_EQ(auditRows(QStringLiteral("Ins/Alt. Funcionario: 00002")), 2);
     EXPECT_EQ(auditRows(QStringLiteral("Exc. Funcionario: 00002")), 1);
     refusedWithout(2002, QStringLiteral("WJXFuncionarioAcessar"));
 }
@@ -489,6 +507,8 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
         EXPECT_EQ(f.lstMarcas->item(0)->text(), QStringLiteral("BETA"));
 
         f.pages->setCurrentIndex(1);
+        // the brands page names the manufacturer they belong to
+        EXPECT_EQ(f.lblCodigoFornecedor->text(), QStringLiteral("0002"));
         f.btnInserirMarca->click();
         EXPECT_EQ(f.lblCodigoMarca->text(), QStringLiteral("0003"));
         type(f.edtMarca, QStringLiteral("beta plus"));
@@ -540,13 +560,54 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
             EXPECT_TRUE(cities->item(cities->currentRow(), 3)->text().startsWith(QStringLiteral("SÃO PAULO")))
                 << cities->item(cities->currentRow(), 3)->text().toStdString();
         }
-        // a department
+        // a department and a section: the cursor in the name after Novo, no
+        // save without the name, typed data not thrown away unasked
+        const int departments = value(QStringLiteral("select count(*) from Segmento")).toInt();
+        const int sections = value(QStringLiteral("select count(*) from Grupos")).toInt();
+        for (AuxPageWidget* page : {f.pgDepartamentos, f.pgSecoes}) {
+            const bool department = page == f.pgDepartamentos;
+            SCOPED_TRACE(department ? "department" : "section");
+            auto* name = page->findChild<QLineEdit*>(department ? QStringLiteral("edtNomseg") : QStringLiteral("edtDesgrp"));
+            f.pages->setCurrentWidget(page);
+            responder->clear();
+            page->btnNovo->click();
+            EXPECT_EQ(QApplication::focusWidget(), name);
+            page->btnConfirmar->click();
+            EXPECT_EQ(responder->texts(),
+                      QStringList{AuxPage::requiredText(department ? QStringLiteral("DEPARTAMENTO") : QStringLiteral("SEÇÃO"))});
+            EXPECT_TRUE(page->btnConfirmar->isEnabled());
+            type(name, QStringLiteral("rascunho"));
+            responder->clear();
+            responder->no();
+            page->btnCancelar->click();
+            EXPECT_EQ(responder->texts(), QStringList{TfrmPadraoRules::discardQuestion()});
+            EXPECT_EQ(name->text(), QStringLiteral("RASCUNHO"));
+            EXPECT_TRUE(page->btnConfirmar->isEnabled());
+            responder->yes();
+            page->btnCancelar->click();
+            EXPECT_TRUE(page->btnNovo->isEnabled());
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from Segmento")).toInt(), departments);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from Grupos")).toInt(), sections);
+        responder->clear();
         f.pages->setCurrentWidget(f.pgDepartamentos);
         f.pgDepartamentos->btnNovo->click();
         EXPECT_EQ(f.pgDepartamentos->lblCodigo->text(), QStringLiteral("0001"));
         type(f.pgDepartamentos->findChild<QLineEdit*>(QStringLiteral("edtNomseg")), QStringLiteral("bebidas"));
+        // an amount that is none is refused as its box is left; one that is
+        // shows as money
+        auto* commission = f.pgDepartamentos->findChild<QLineEdit*>(QStringLiteral("edtVlrComissao"));
+        formkeys::focusField(commission);
+        commission->setText(QStringLiteral("1O00,00"));
+        responder->clear();
+        QTest::keyClick(commission, Qt::Key_Return);
+        ASSERT_EQ(responder->texts().size(), 1);
+        EXPECT_TRUE(responder->texts().first().contains(QStringLiteral("1O00,00"))) << responder->texts().first().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), commission);
+        commission->setText(QStringLiteral("1000"));
         f.pgDepartamentos->btnConfirmar->click();
         EXPECT_TRUE(f.pgDepartamentos->btnNovo->isEnabled());
+        EXPECT_EQ(commission->text(), QStringLiteral("1.000,00"));
 
         // a term of kind 03, then TEF ticked on the kind
         f.pages->setCurrentWidget(f.pgPagamentos);
@@ -564,6 +625,7 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
         f.pages->setCurrentWidget(f.pgTipos);
         f.pgTipos->btnEditar->click();
         f.kindFlags.value(QStringLiteral("Tef"))->click();
+        responder->yes();
         f.pgTipos->btnCancelar->click();
         EXPECT_EQ(value(QStringLiteral("select TEF from Operac where Codope = '001'")).toInt(), 1);
 

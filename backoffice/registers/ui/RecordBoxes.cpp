@@ -32,8 +32,12 @@ void RecordBoxes::limit(const regfamily::RecordEditor& record) const
         // column does not keep: only a text is stored as typed
         const bool asTyped = f.kind == K::Text || f.kind == K::Upper || f.kind == K::Lower;
         for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
-            if (it.key().compare(f.column, Qt::CaseInsensitive) == 0)
+            if (it.key().compare(f.column, Qt::CaseInsensitive) == 0) {
                 coreui::limitBox(it.value(), asTyped ? f.width : 0, f.caption);
+                // an amount is shown as money and refused when it is none
+                if (auto* e = qobject_cast<QLineEdit*>(it.value()); e && f.kind == K::Money)
+                    inputboxes::amount(e, 2);
+            }
     }
 }
 
@@ -51,6 +55,7 @@ void RecordBoxes::show(const regfamily::RecordEditor& record) const
             b->setChecked(record.flag(c));
         else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
             p->setPlainText(record.text(c));
+        m_shown.insert(c, valueOf(w));
     }
 }
 
@@ -80,6 +85,42 @@ void RecordBoxes::setEditable(bool on) const
         else if (w)
             w->setEnabled(on);
     }
+}
+
+QWidget* RecordBoxes::firstEditable() const
+{
+    for (const QString& c : m_columns) {
+        QWidget* w = m_boxes.value(c);
+        if (!w || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly())
+            continue;
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && p->isReadOnly())
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+QVariant RecordBoxes::valueOf(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* l = qobject_cast<const QComboBox*>(w))
+        return key(l);
+    if (auto* b = qobject_cast<const QCheckBox*>(w))
+        return b->isChecked();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->toPlainText();
+    return QVariant();
+}
+
+bool RecordBoxes::changedSinceShown() const
+{
+    for (const QString& c : m_columns)
+        if (QWidget* w = m_boxes.value(c); w && valueOf(w) != m_shown.value(c))
+            return true;
+    return false;
 }
 
 void RecordBoxes::focus(const QString& column) const

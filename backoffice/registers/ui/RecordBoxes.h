@@ -25,6 +25,10 @@ public:
     void collect(regfamily::RecordEditor& record) const;
     void setEditable(bool on) const;
     void focus(const QString& column) const;
+    // The first box that takes what is typed (null when none does).
+    QWidget* firstEditable() const;
+    // True when a box holds other than it was shown with (typed data).
+    bool changedSinceShown() const;
     QWidget* box(const QString& column) const { return m_boxes.value(column); }
 
     // Fills a pick list with the rows' key and text; the first item is empty.
@@ -37,7 +41,9 @@ private:
     // fields' captions in their refusals (done at the first show).
     void limit(const regfamily::RecordEditor& record) const;
 
+    static QVariant valueOf(const QWidget* box);
     QStringList m_columns;
+    mutable QHash<QString, QVariant> m_shown;
     QHash<QString, QPointer<QWidget>> m_boxes;
     mutable bool m_limited = false;
 };

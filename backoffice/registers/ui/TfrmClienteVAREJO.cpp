@@ -1,4 +1,6 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "core/Prompt.h"
+#include "core/forms/TfrmPadraoRules.h"
 
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 
@@ -195,7 +197,7 @@ void TfrmClienteVAREJO::build()
     columns->addWidget(birthday);
     columns->addStretch(1);
     tabs->addTab(data, QStringLiteral("Dados Cadastrais"));
-    tabs->addTab(buildAdditional(), QStringLiteral("&Adicionais"));
+    tabs->addTab(buildAdditional(), QStringLiteral("Adicionai&s"));
 
     auto* notes = new QWidget;
     auto* nl = new QVBoxLayout(notes);
@@ -221,7 +223,7 @@ void TfrmClienteVAREJO::build()
     sl->addWidget(txtPesquisa);
     sl->addWidget(grdPesquisa);
     buildAccountTabs();
-    const int searchTab = tabs->addTab(search, QStringLiteral("&Consulta"));
+    const int searchTab = tabs->addTab(search, QStringLiteral("Cons&ulta"));
     root->addWidget(tabs);
 
     customerui::RecordButtons record;
@@ -366,14 +368,28 @@ void TfrmClienteVAREJO::build()
         syncState();
         tabs->setCurrentIndex(0);
         txtNome->setFocus();
+        m_typed = false;
     });
     connect(cmdeditar, &QPushButton::clicked, this, [this] {
         m_rules.cmdeditarClick();
         syncState();
         tabs->setCurrentIndex(0);
         txtNome->setFocus();
+        m_typed = false;
     });
+    // what the operator typed into the record
+    const auto typed = [this] { m_typed = true; };
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textEdited, this, typed);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        connect(c, &QComboBox::activated, this, typed);
+    for (QCheckBox* c : findChildren<QCheckBox*>())
+        connect(c, &QCheckBox::clicked, this, typed);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        // typed data is not thrown away without a question
+        if (m_typed && !prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
+            return;
+        m_typed = false;
         m_rules.cmdCancelarClick();
         showRecord();
         syncState();
@@ -395,6 +411,7 @@ void TfrmClienteVAREJO::build()
         fillLists();
         showRecord();
         syncState();
+        m_typed = false;
     });
     connect(cmdExcluir, &QPushButton::clicked, this, [this] {
         if (m_rules.cmdExcluirClick()) {

@@ -82,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool m_typed = false;   // typed into the record being edited
     void build();
     QWidget* buildAdditional();
     void showRecord();

@@ -186,7 +186,7 @@ void TfrmClienteVAREJO::buildAccountTabs()
                                          {"Débito", "vlrDebito", Shown::Amount}, {"Saldo", "vlrFinal", Shown::Amount}});
     fl->addWidget(grdFidelidade);
     fl->addLayout(customerui::keyButtons(tabFidelidade, {{&cmdInserirFidelidade, QStringLiteral("INS - Inserir Lançamento")}}));
-    tabs->addTab(tabFidelidade, QStringLiteral("&Fidelidade"));
+    tabs->addTab(tabFidelidade, QStringLiteral("F&idelidade"));
     grdFidelidade->installEventFilter(this);
     connect(cmdInserirFidelidade, &QPushButton::clicked, this, [this] { insertLoyaltyEntry(); });
 
@@ -196,7 +196,7 @@ void TfrmClienteVAREJO::buildAccountTabs()
     prl->addWidget(new QLabel(QStringLiteral("TABELA DE PREÇOS"), tabPrecos));
     grdPrecos = grid(tabPrecos, {{"Código", "Codlin"}, {"Descrição", "Nomlin"}, {"Venda", "PrecoVenda", Shown::Amount}});
     prl->addWidget(grdPrecos);
-    tabs->addTab(tabPrecos, QStringLiteral("&Preços"));
+    tabs->addTab(tabPrecos, QStringLiteral("P&reços"));
 
     // ---- vehicles
     tabVeiculos = new QWidget;

@@ -447,6 +447,8 @@ void TfrmEmpresa::btnNovoClick()
     fiscalPages->setCurrentIndex(0);
     SetEditState(true);
     ShowRecord();
+    // the cursor in the record's first box
+    edtRazsoc->setFocus();
 }
 
 void TfrmEmpresa::btnEditarClick()
@@ -458,6 +460,7 @@ void TfrmEmpresa::btnEditarClick()
     pages->setCurrentIndex(0);
     fiscalPages->setCurrentIndex(0);
     SetEditState(true);
+    edtRazsoc->setFocus();
 }
 
 void TfrmEmpresa::btnCancelarClick()

@@ -73,8 +73,11 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
     auto* brands = new QWidget(pages);
     auto* b = new QVBoxLayout(brands);
     auto* bf = new QFormLayout;
+    lblCodigoFornecedor = new QLabel(brands);
+    lblCodigoFornecedor->setObjectName(QStringLiteral("lblCodigoFornecedor"));
     lblCodigoMarca = new QLabel(brands);
     edtMarca = lineBox(brands, "edtMarca", 30);
+    bf->addRow(QStringLiteral("Código do Fornecedor"), lblCodigoFornecedor);
     bf->addRow(QStringLiteral("Código da Marca"), lblCodigoMarca);
     bf->addRow(QStringLiteral("MARCA"), edtMarca);
     b->addLayout(bf);
@@ -177,6 +180,8 @@ void TfrmFabricantes::FormShow()
 void TfrmFabricantes::ShowRecord()
 {
     lblCodigo->setText(m_rules.record().key());
+    // the brands below are this manufacturer's
+    lblCodigoFornecedor->setText(m_rules.record().key());
     RecordBoxes::fill(cmbCidade, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
     m_boxes.show(m_rules.record());
     showBrands();

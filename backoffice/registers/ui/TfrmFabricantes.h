@@ -22,7 +22,7 @@ public:
 
     static void SetModuleAndUser(const QString& module, const QString& user) { TfrmFabricantesRules::SetModuleAndUser(module, user); }
 
-    QLabel *lblCodigo = nullptr, *lblCodigoMarca = nullptr;
+    QLabel *lblCodigo = nullptr, *lblCodigoMarca = nullptr, *lblCodigoFornecedor = nullptr;
     QLineEdit *edtRazsoc = nullptr, *edtNomfan = nullptr, *edtCgc = nullptr, *edtInscEst = nullptr, *edtFone = nullptr, *edtFax = nullptr,
               *edtEmail = nullptr, *edtSite = nullptr, *edtCep = nullptr, *edtEndereco = nullptr, *edtCompl = nullptr, *edtNumero = nullptr,
               *edtBairro = nullptr, *edtMarca = nullptr, *txtpesq = nullptr;

@@ -6,6 +6,7 @@
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
+#include "core/forms/TfrmPadraoRules.h"
 #include "core/forms/ui/FormFrame.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/ListSearch.h"
@@ -71,21 +72,33 @@ AuxPageWidget::AuxPageWidget(AuxPage& page, QWidget* parent) : QWidget(parent), 
     connect(btnAnterior, &QPushButton::clicked, this, [move, &r] { move(std::max(0, r.list().current() - 1)); });
     connect(btnProximo, &QPushButton::clicked, this, [move, &r] { move(std::min(r.list().count() - 1, r.list().current() + 1)); });
     connect(btnUltimo, &QPushButton::clicked, this, [move, &r] { move(r.list().count() - 1); });
-    connect(btnNovo, &QPushButton::clicked, this, [this] {
+    // the cursor in the record's first box, as a new or edited record starts
+    auto focusFirst = [this] {
+        QWidget* first = keyBox && !keyBox->isReadOnly() ? keyBox : boxes.firstEditable();
+        if (first)
+            formkeys::focusField(first);
+    };
+    connect(btnNovo, &QPushButton::clicked, this, [this, focusFirst] {
         if (onNovo)
             onNovo();
         else
             m_page.Novo();
         setEditState(true);
         show();
+        focusFirst();
     });
-    connect(btnEditar, &QPushButton::clicked, this, [this, &r] {
+    connect(btnEditar, &QPushButton::clicked, this, [this, &r, focusFirst] {
         if (r.list().count() == 0)
             return;
         r.beginEdit();
         setEditState(true);
+        focusFirst();
     });
     connect(btnCancelar, &QPushButton::clicked, this, [this, &r] {
+        // what was typed is not thrown away without a question
+        const bool typed = boxes.changedSinceShown() || (keyBox && r.inserting() && keyBox->text().trimmed() != r.key().trimmed());
+        if (typed && !prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
+            return;
         r.cancel();
         setEditState(false);
         show();
@@ -174,7 +187,7 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
                 formkeys::focusField(pgDepartamentos->btnConfirmar);
         });
     }
-    pages->addTab(pgDepartamentos, QStringLiteral("&Departamentos"));
+    pages->addTab(pgDepartamentos, QStringLiteral("De&partamentos"));
 
     // sections
     pgSecoes = new AuxPageWidget(m_rules.sections, pages);

@@ -90,11 +90,14 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     roleRow->addWidget(cblcodcar, 1);
     auto* roleButton = new QPushButton(QStringLiteral("..."), work);
     roleButton->setObjectName(QStringLiteral("btnCargo"));
+    // Enter walks the boxes past the "..." buttons
+    roleButton->setFocusPolicy(Qt::NoFocus);
     roleRow->addWidget(roleButton);
     auto* storeRow = new QHBoxLayout;
     storeRow->addWidget(cblcodloj, 1);
     auto* storeButton = new QPushButton(QStringLiteral("..."), work);
     storeButton->setObjectName(QStringLiteral("btnLocal"));
+    storeButton->setFocusPolicy(Qt::NoFocus);
     storeRow->addWidget(storeButton);
     edTipSal = lineBox(work, "edTipSal", 1);
     edTipSal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[CHMchm]?")), edTipSal));
@@ -193,8 +196,9 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     });
     connect(txtEmpresa, &QLineEdit::returnPressed, this, &Tfrmcadfuncionarios::runSearch);
     formkeys::keepOnEnter(txtEmpresa);
-    // Enter in the e-mail goes to Confirmar
-    connect(TXTEMAIL, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
+    // the last box of "Pessoal" goes on to the first of "Profissional",
+    // whose CARGO and LOCAL are required, before Confirmar
+    connect(TXTEMAIL, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(cbEmpresa); });
     connect(GridFuncionarios, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
 }
 

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,10 +34,12 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -78,15 +81,61 @@ QList<QAbstractButton*> windowButtons(QWidget* w)
 QStringList misfits(QWidget* w, const QRect& screen)
 {
     QStringList out;
-    const QRect frame = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    // a window with the title bar and borders a window manager adds
+    const QRect frame = w->isWindow() ? w->geometry().marginsAdded(screenfit::frameMargins(w))
+                                      : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     if (!screen.contains(frame))
         out << u"window %1x%2 at %3,%4"_s.arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y());
+    // a title the window manager would cut
+    if (w->isWindow() && w->windowType() != Qt::Tool && !(w->windowState() & Qt::WindowMaximized)
+        && w->width() < std::min(screenfit::titleWidth(w), screen.width()))
+        out << u"title \"%1\" cut at %2 px"_s.arg(w->windowTitle()).arg(w->width());
     const QRect inside(QPoint(0, 0), w->size());
     for (QAbstractButton* b : windowButtons(w)) {
         const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
         if (!inside.contains(r))
             out << u"button \"%1\" at %2,%3"_s.arg(b->text()).arg(r.x()).arg(r.y());
     }
+    return out;
+}
+
+// The letter a text's "&" marks, in lower case; none for "&&" or no mark.
+QChar mnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return QChar();
+}
+
+// The letters that mean two things in a window: its shown buttons, the
+// tabs of its shown tab bars and the labels that lead to a box. Empty when
+// each letter means one thing.
+QStringList duplicateMnemonics(QWidget* w)
+{
+    QHash<QChar, QStringList> uses;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(w) && b->isVisible() && !mnemonic(b->text()).isNull())
+            uses[mnemonic(b->text())] << b->text();
+    for (QTabBar* t : w->findChildren<QTabBar*>())
+        if (t->isVisible())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabEnabled(i) && t->isTabVisible(i) && !mnemonic(t->tabText(i)).isNull())
+                    uses[mnemonic(t->tabText(i))] << u"tab "_s + t->tabText(i);
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisible() && l->buddy() && !mnemonic(l->text()).isNull())
+            uses[mnemonic(l->text())] << l->text();
+    QStringList out;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        if (it.value().size() > 1)
+            out << u"Alt+%1: %2"_s.arg(it.key().toUpper(), it.value().join(u", "_s));
+    out.sort();
     return out;
 }
 
@@ -143,6 +192,38 @@ QStringList hiddenContents(QWidget* w)
             out << u"field %1 at %2,%3 outside %4x%5"_s.arg(name(f)).arg(r.x()).arg(r.y()).arg(w->width()).arg(w->height());
     }
     return out;
+}
+
+// Clicks `b` of window `from` and checks the window it opens in front of
+// it (a dialog or message box) as the menu's windows are checked: inside
+// the screen with its title bar, its buttons in it, its fields in view.
+// The window is closed again; nothing opened is fine unless `mustOpen`.
+QStringList checkWindowOpenedBy(QWidget* from, QAbstractButton* b, const QRect& screen, bool mustOpen = false)
+{
+    QStringList problems;
+    QTimer closer;
+    closer.setInterval(10);
+    QList<QPointer<QWidget>> seen;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == from || seen.contains(w))
+            return;
+        seen << w;
+        for (const QString& p : misfits(w, screen))
+            problems << p;
+        for (const QString& p : hiddenContents(w))
+            problems << p;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    });
+    closer.start();
+    b->click();
+    closer.stop();
+    if (mustOpen && seen.isEmpty())
+        problems << u"no window opened"_s;
+    return problems;
 }
 
 } // namespace
@@ -317,6 +398,16 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
                 problems << node.caption + u": "_s + p;
             for (const QString& p : hiddenContents(w))
                 problems << node.caption + u": "_s + p;
+            for (const QString& p : duplicateMnemonics(w))
+                problems << node.caption + u": "_s + p;
+            // one level down: the windows its "..." buttons open
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                const QString text = b->text().trimmed();
+                if (!b->isVisible() || !b->isEnabled() || (text != u"..."_s && text != u"…"_s))
+                    continue;
+                for (const QString& p : checkWindowOpenedBy(w, b, screen))
+                    problems << node.caption + u" \""_s + b->objectName() + u"\": "_s + p;
+            }
             // a new record has its country and state lists on a new database
             QAbstractButton* novo = nullptr;
             for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -369,6 +460,122 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
 }
 
+// Every register of the menu, as a new shop keys its first records: after
+// Novo the cursor is in the first box; Enter from there walks the boxes and
+// reaches Confirmar without passing a button that leaves the record; a
+// record with nothing typed is refused with the field it needs named, and
+// nothing is saved; Cancelar after typing asks first.
+TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    struct Register {
+        int tag;
+        const char* table;
+    };
+    const Register registers[] = {
+        {1001, "Empresas"}, {1002, "Fornecedor"}, {1003, "tbDistribuidor"}, {1004, "Transportadora"},
+        {2001, "Clientes"}, {2002, "tbFuncionarios"}, {2003, "cCargo"}, {3001, "Bancos"},
+    };
+    const auto plain = [](const QAbstractButton* b) { return b->text().remove(u'&').trimmed(); };
+    const auto named = [](const QWidget* w) {
+        return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) : u"(none)"_s;
+    };
+    QStringList problems;
+    for (const Register& r : registers) {
+        QAction* a = m_menu->menuAction(r.tag);
+        ASSERT_TRUE(a && a->isEnabled()) << r.tag;
+        const QString caption = a->text().remove(u'&');
+        const QString table = QString::fromLatin1(r.table);
+        const int before = value(u"SELECT COUNT(*) FROM "_s + table).toInt();
+        bool opened = false;
+        driveModals([&](QWidget* w) {
+            opened = true;
+            QAbstractButton *novo = nullptr, *confirm = nullptr, *cancel = nullptr;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                if (!b->isVisible())
+                    continue;
+                if (plain(b) == u"Novo" && !novo)
+                    novo = b;
+                else if (plain(b) == u"Confirmar" && !confirm)
+                    confirm = b;
+                else if (plain(b) == u"Cancelar" && !cancel)
+                    cancel = b;
+            }
+            if (!novo || !confirm || !cancel) {
+                problems << caption + u": no Novo, Confirmar and Cancelar"_s;
+                return;
+            }
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                problems << caption + u": the window is not active"_s;
+            // nothing typed: refused, naming the field
+            novo->click();
+            QWidget* first = w->focusWidget();
+            if (!first || first->window() != w || qobject_cast<QAbstractButton*>(first))
+                problems << caption + u": after Novo the focus is on "_s + named(first);
+            responder->clear();
+            confirm->click();
+            if (responder->texts().isEmpty())
+                problems << caption + u": an empty record is not refused"_s;
+            // (the banks leave the record after the refusal, as they always did)
+            if (!confirm->isEnabled())
+                novo->click();
+            // Enter walks to Confirmar
+            if (QWidget* start = first && !qobject_cast<QAbstractButton*>(first) ? first : nullptr) {
+                formkeys::focusField(start);
+                if (QApplication::focusWidget() != start) {
+                    w->activateWindow();
+                    if (!QTest::qWaitForWindowActive(w))
+                        problems << caption + u": the window is not active"_s;
+                    formkeys::focusField(start);
+                }
+                QStringList walked{named(start)};
+                responder->clear();
+                for (int i = 0; i < 80 && w->focusWidget() && w->focusWidget() != confirm; ++i) {
+                    // (the register keeps the keyboard: another window never takes it midway)
+                    if (QApplication::activeWindow() != w) {
+                        w->activateWindow();
+                        if (!QTest::qWaitForWindowActive(w))
+                            break;
+                    }
+                    QWidget* at = w->focusWidget();
+                    if (auto* b = qobject_cast<QAbstractButton*>(at); b && !qobject_cast<QCheckBox*>(b) && !b->inherits("QRadioButton")) {
+                        problems << caption + u": Enter reached the button \""_s + plain(b) + u"\" ("_s + named(b) + u" in "_s
+                                        + named(b->window()) + u") after "_s + walked.join(u" "_s);
+                        break;
+                    }
+                    QTest::keyClick(at, Qt::Key_Return);
+                    walked << named(w->focusWidget());
+                    if (!responder->texts().isEmpty())
+                        break;   // a box that refuses its empty value: the walk ends there
+                }
+                if (w->focusWidget() != confirm && responder->texts().isEmpty())
+                    problems << caption + u": Enter did not reach Confirmar: "_s + walked.join(u" "_s);
+            }
+            // typed data, then Cancelar: a question first
+            if (auto* box = qobject_cast<QLineEdit*>(first)) {
+                formkeys::focusField(box);
+                QTest::keyClicks(box, u"X"_s);
+                responder->clear();
+                responder->no();
+                cancel->click();
+                if (responder->texts().isEmpty())
+                    problems << caption + u": Cancelar discarded typed data without a question"_s;
+                responder->clear();
+                responder->yes();
+                if (cancel->isEnabled())
+                    cancel->click();
+            }
+            responder->clear();
+        });
+        a->trigger();
+        m_driver.stop();
+        EXPECT_TRUE(opened) << caption.toStdString();
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table).toInt(), before) << caption.toStdString();
+    }
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}
+
 // The product register, opened from the products list for a new product
 // (the standard form and the grain dealers'): the "..." buttons beside the
 // bar code, the NCM, the cost, the brand, the department and the section
@@ -412,6 +619,12 @@ TEST_F(FirstDay, TheProductRegistersButtonsLieInsideItsWindow)
             }
             for (const QString& p : misfits(f, shopScreen()))
                 outside << p;
+            // the price formation its cost button opens fits too, with its
+            // rows, Alterar and Sair in view
+            if (auto* cost = f->findChild<QLineEdit*>(u"CUSTO"_s))
+                cost->setText(u"10,00"_s);
+            for (const QString& p : checkWindowOpenedBy(f, f->costButton(), shopScreen(), true))
+                outside << u"price formation: "_s + p;
             f->closeButton()->click();
         });
         QTest::keyClick(list->grid(), Qt::Key_Insert);

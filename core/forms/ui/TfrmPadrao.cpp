@@ -1,15 +1,20 @@
 #include "core/forms/ui/TfrmPadrao.h"
 
+#include "core/Prompt.h"
 #include "core/forms/ui/FormFrame.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -74,15 +79,30 @@ TfrmPadrao::TfrmPadrao(QWidget* parent) : QDialog(parent), m_rules(m_dts)
     connect(btnAnterior, &QPushButton::clicked, this, [this] { btnAnteriorClick(); });
     connect(btnProximo, &QPushButton::clicked, this, [this] { btnProximoClick(); });
     connect(btnUltimo, &QPushButton::clicked, this, [this] { btnUltimoClick(); });
-    connect(btnNovo, &QPushButton::clicked, this, [this] { btnNovoClick(); });
-    connect(btnEditar, &QPushButton::clicked, this, [this] { btnEditarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    // a record starts with nothing typed; Cancelar asks before it throws
+    // away what was
+    connect(btnNovo, &QPushButton::clicked, this, [this] {
+        btnNovoClick();
+        m_typed = false;
+    });
+    connect(btnEditar, &QPushButton::clicked, this, [this] {
+        btnEditarClick();
+        m_typed = false;
+    });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        if (m_typed && !prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
+            return;
+        btnCancelarClick();
+        m_typed = false;
+    });
     connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
     // a date that does not exist or an amount with a letter in a box of the
     // register: said, naming the field, and nothing saved
     connect(btnConfirmar, &QPushButton::clicked, this, [this] {
         if (inputboxes::checkBoxes(this))
             btnConfirmarClick();
+        if (!btnConfirmar->isEnabled())
+            m_typed = false;
     });
     connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
 
@@ -117,9 +137,26 @@ void TfrmPadrao::FormShow()
     applyButtons();
 }
 
+void TfrmPadrao::watchTyping()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
+    const auto typed = [this] { m_typed = true; };
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textEdited, this, typed);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        connect(c, &QComboBox::activated, this, typed);
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+            connect(b, &QAbstractButton::clicked, this, typed);
+}
+
 void TfrmPadrao::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // the boxes the descendant built: what the operator types into them
+    watchTyping();
     if (!e->spontaneous())
         FormShow();
 }

@@ -62,7 +62,10 @@ protected:
     void applyButtons();
 
 private:
+    void watchTyping();
     DataSource m_dts;
     TfrmPadraoRules m_rules;
     QWidget* m_body = nullptr;
+    bool m_typed = false;      // typed into the record being edited
+    bool m_watching = false;
 };

@@ -12,6 +12,7 @@
 #include "core/ui/ListSearch.h"
 #include "core/ui/MouseWheel.h"
 #include "core/ui/ScreenFit.h"
+#include "core/ui/WindowFit.h"
 #include "core/ui/Screens.h"
 #include "core/ui/WidgetResponder.h"
 
@@ -386,6 +387,10 @@ TEST(Wheel, ScrollsThePageAndLeavesAListBoxWithoutFocusAlone)
         QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(over, &e);
     };
+    // a wheel turned over the box does not give it the focus (which a real
+    // turn over a box that takes the focus from the wheel would, before
+    // the turn reaches it)
+    EXPECT_EQ(country->focusPolicy(), Qt::StrongFocus);
     name->setFocus();
     turn(country, -120);
     EXPECT_EQ(country->currentText(), u"BRASIL"_s);
@@ -408,6 +413,16 @@ TEST(Screen, AWindowLargerThanTheScreenIsKeptInside)
     d.move(area.left() + 50, area.top() + 50);
     d.show();
     EXPECT_TRUE(area.contains(d.frameGeometry())) << d.width() << "x" << d.height();
+    // with the title bar a window manager adds: a window as tall as the
+    // screen would have it above the top edge
+    EXPECT_TRUE(area.contains(d.geometry().marginsAdded(screenfit::frameMargins(&d))))
+        << d.x() << "," << d.y() << " " << d.width() << "x" << d.height();
+    EXPECT_GE(d.geometry().top(), area.top() + screenfit::kAssumedTitleBar);
+    QDialog full;
+    full.setGeometry(area);
+    full.show();
+    EXPECT_TRUE(area.contains(full.geometry().marginsAdded(screenfit::frameMargins(&full))))
+        << full.x() << "," << full.y() << " " << full.width() << "x" << full.height();
     // a page that scrolls lets its window shrink
     QDialog tall;
     auto* body = screenfit::scrollBody(&tall);
@@ -415,5 +430,12 @@ TEST(Screen, AWindowLargerThanTheScreenIsKeptInside)
     for (int i = 0; i < 80; ++i)
         form->addRow(u"Campo %1"_s.arg(i), new QLineEdit(body));
     tall.show();
-    EXPECT_TRUE(area.contains(tall.frameGeometry())) << tall.height();
+    EXPECT_TRUE(area.contains(tall.geometry().marginsAdded(screenfit::frameMargins(&tall)))) << tall.height();
+    // a small dialog shows its whole title
+    QDialog small;
+    small.setWindowTitle(u"Confirmação da Alteração dos Preços de Venda dos Produtos"_s);
+    new QLineEdit(&small);
+    small.resize(120, 60);
+    small.show();
+    EXPECT_GE(small.width(), screenfit::titleWidth(&small));
 }

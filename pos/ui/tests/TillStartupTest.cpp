@@ -2188,6 +2188,8 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(db::scalar(local, QStringLiteral("select count(*) from Aliquota")).toInt(), 4);
     EXPECT_EQ(db::scalar(local, QStringLiteral("select Aliq from Aliquota where Icms = ?"), {Money::fromUnits(18).toDb()}).toString(),
               QStringLiteral("01"));
+    // a workstation whose sale CFOP is missing (a new one has 5102)
+    sql(QStringLiteral("update tbParametroSistema set checkoutCFOP = NULL"));
     const QString cfop = SaleScreenRules::InvalidSaleCfopText(nucleo().parametro().GetCheckoutCFOP());
 
     // 1. two items paid with 30,00 in cash: the change shown, then the screen cleared
@@ -2205,7 +2207,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
             EXPECT_EQ(p.caption, noteitems::TfrmTroco::Caption());
         }
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
-    // a new database names no CFOP of sale: told once per sale, before its payment
+    // no CFOP of sale: told once per sale, before its payment
     EXPECT_EQ(shownCount(cfop), 1);
     EXPECT_LT(responder->texts().indexOf(cfop),
               responder->texts().indexOf(noteitems::TfrmTroco::SaleChangeText(Money::fromUnits(30), Money::fromCents(950))));

@@ -16,10 +16,12 @@
 #include "programs/config/TechnicianLogin.h"
 #include "programs/config/Workstations.h"
 #include "programs/config/ui/ConfigWindows.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -523,6 +525,66 @@ TEST_F(Config, TheScaleTestShowsTheAnswerOfTheScale)
     EXPECT_EQ(editor.sttResposta->text(), u"Última Resposta: #2 0 1 5 0 0 #3 "_s);
     EXPECT_TRUE(responder->texts().contains(u"Leitura OK !"_s)) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_GE(fake.requests(), 1);
+}
+
+TEST_F(Config, AConfirmarWithNothingChangedLeavesTheRowAsItWas)
+{
+    // a row as the programs left it: an empty store column beside the store
+    // of finished goods, a flag held as 2, a window position never set
+    addComputer(kComputer, 1, u"01"_s,
+                {{u"loja"_s, QVariant(QMetaType(QMetaType::QString))}, {u"idEstoqueAcabado"_s, u"01"_s},
+                 {u"modoDepurador"_s, 2}, {u"GeralPadraoConfigWin"_s, QVariant(QMetaType(QMetaType::Int))}});
+    const QSqlRecord before = parameterRow(kComputer, 1);
+    // windows are fitted to the screen as the program fits them
+    screenfit::install();
+    {
+        configui::TfrmParametroSistema editor(nucleo());
+        editor.SetComputador(kComputer);
+        editor.SetTI(1);
+        editor.SetTabela(config::kWorkstationTable);
+        editor.show();
+        QCoreApplication::processEvents();
+        // the editor inside a 1366 x 768 screen, its title bar too
+        const QRect area = screenfit::availableArea(&editor);
+        EXPECT_TRUE(area.contains(editor.geometry().marginsAdded(screenfit::frameMargins(&editor))))
+            << editor.x() << "," << editor.y() << " " << editor.width() << "x" << editor.height();
+        EXPECT_TRUE(area.contains(QRect(editor.cmdSalvar->mapToGlobal(QPoint(0, 0)), editor.cmdSalvar->size())));
+        // "Acabados" shows the store the save writes
+        EXPECT_EQ(editor.as<QComboBox>(u"Loja"_s)->currentText(), u"01"_s);
+        // the product search's flag "Ativado" stands under its label "Fechar Tela"
+        QCheckBox* closeSearch = editor.as<QCheckBox>(u"GeralFecharPesquisaProduto"_s);
+        ASSERT_TRUE(closeSearch);
+        auto* closeForm = qobject_cast<QFormLayout*>(closeSearch->parentWidget()->layout());
+        ASSERT_TRUE(closeForm);
+        auto* closeLabel = qobject_cast<QLabel*>(closeForm->labelForField(closeSearch));
+        ASSERT_TRUE(closeLabel);
+        EXPECT_EQ(closeLabel->text(), u"Fechar Tela"_s);
+        EXPECT_EQ(closeSearch->text(), u"Ativado"_s);
+        editor.cmdSalvar->click();
+    }
+    const QSqlRecord after = parameterRow(kComputer, 1);
+    ASSERT_EQ(after.count(), before.count());
+    for (int i = 0; i < before.count(); ++i)
+        EXPECT_EQ(after.value(i), before.value(i)) << before.fieldName(i).toStdString();
+
+    // one box changed: only its column (and, for "Acabados", both store columns)
+    {
+        configui::TfrmParametroSistema editor(nucleo());
+        editor.SetComputador(kComputer);
+        editor.SetTI(1);
+        editor.SetTabela(config::kWorkstationTable);
+        editor.show();
+        editor.as<QComboBox>(u"Loja"_s)->setEditText(u"02"_s);
+        editor.cmdSalvar->click();
+    }
+    const QSqlRecord changed = parameterRow(kComputer, 1);
+    for (int i = 0; i < before.count(); ++i) {
+        const QString name = before.fieldName(i);
+        if (name.compare(u"loja"_s, Qt::CaseInsensitive) == 0 || name.compare(u"idEstoqueAcabado"_s, Qt::CaseInsensitive) == 0)
+            EXPECT_EQ(changed.value(i).toString(), u"02"_s) << name.toStdString();
+        else
+            EXPECT_EQ(changed.value(i), before.value(i)) << name.toStdString();
+    }
 }
 
 TEST_F(Config, PadraoOpensTheEditorOnTheTemplateRow)

@@ -422,7 +422,9 @@ void TfrmParametroSistema::build()
         }
         auto* form = static_cast<QFormLayout*>(group->layout());
         QWidget* w = makeControl(f, group);
-        if (qobject_cast<QCheckBox*>(w))
+        if (qobject_cast<QCheckBox*>(w) && f.column.compare(u"GeralFecharPesquisaProduto"_s, Qt::CaseInsensitive) == 0)
+            form->addRow(u"Fechar Tela"_s, w);   // "Ativado" under its label
+        else if (qobject_cast<QCheckBox*>(w))
             form->addRow(w);
         else
             form->addRow(f.caption.isEmpty() && f.column.compare(u"codigoVendedorPadrao"_s, Qt::CaseInsensitive) == 0

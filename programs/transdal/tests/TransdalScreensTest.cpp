@@ -3,11 +3,13 @@
 // export dialog refuses an export without destination.
 
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/shell/FirstAdministrator.h"
 #include "core/Db.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "core/Tconexao.h"
 #include "core/TNucleo.h"
+#include "nfce/ui/TfrmLoginNFCe.h"
 #include "programs/transdal/SingleInstance.h"
 #include "programs/transdal/ui/TFormSelecionaServidor.h"
 #include "programs/transdal/ui/TfrmMainForm.h"
@@ -220,4 +222,32 @@ TEST_F(TransdalConsoleScreen, TheServerChoiceGivesTheServerAndTheOwnCompanyCode)
     if (!hadLocal)
         db::close(Tconexao::localConnectionName());
     nucleo().SetChosenServer(QString(), QString(), QString(), QString());
+}
+
+// The console's login on a new database: the first administrator opens it
+// (the right the console checks is a column of the profiles).
+TEST_F(TransdalConsoleScreen, TheFirstAdministratorOpensTheConsole)
+{
+    const QString password = firstadmin::CreateFirstAdministrator(db());
+    Settings settings;
+    settings.ownCode = S("0001");
+    TdtmDB dm(db(), settings);
+    TfrmMainForm console(nucleo(), dm);
+    bool asked = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<nfceui::TfrmLoginNFCe*>(QApplication::activeModalWidget())) {
+            asked = true;
+            login->txtnome->setText(firstadmin::kUserName);
+            login->txtsenha->setText(password);
+            login->cmdOK->click();
+        }
+    });
+    driver.start();
+    console.show();
+    driver.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(console.userName, firstadmin::kUserName) << responder->texts().join(S(" | ")).toStdString();
+    EXPECT_FALSE(responder->texts().join(S(" ")).contains(S("Não Existe")));
 }

@@ -444,7 +444,7 @@ TEST_F(ProductScreens, TheRegistersAndPricesPerStoresWindowsOpen)
         EXPECT_EQ(f.photoPathBox()->text(), picture);
     });
     press(list->grid(), Qt::Key_F2);
-    EXPECT_EQ(seen, (QStringList{u"TfrmFormaPrecoConstrucao"_s, u"frmcadauxiliares"_s, u"&Departamentos"_s}));
+    EXPECT_EQ(seen, (QStringList{u"TfrmFormaPrecoConstrucao"_s, u"frmcadauxiliares"_s, u"De&partamentos"_s}));
 }
 
 // The list opened from the menu takes Ins at once (its grid has the focus),
