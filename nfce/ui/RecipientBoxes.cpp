@@ -75,14 +75,23 @@ void RecipientBoxes::wire(QWidget* window, nfce::NFCeSale& sale, const std::func
             edtDestDoc->setText(sale.recipient.document);
     });
     QObject::connect(edtDestCodigo, &QLineEdit::returnPressed, window, [this, &sale, changed] {
-        bool ok = false;
-        const int code = edtDestCodigo->text().trimmed().toInt(&ok);
-        if (!ok) {
-            prompts::error(u"'"_s + edtDestCodigo->text() + u"' não é um número válido."_s, Tmsn::defaultCaption());
+        if (!storeCode) {
+            // the school's students: the code's number in six digits
+            bool ok = false;
+            const int code = edtDestCodigo->text().trimmed().toInt(&ok);
+            if (!ok) {
+                prompts::error(u"'"_s + edtDestCodigo->text() + u"' não é um número válido."_s, Tmsn::defaultCaption());
+                return;
+            }
+            edtDestCodigo->setText(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
+            if (sale.LoadRecipient(edtDestCodigo->text()))
+                changed();
             return;
         }
-        edtDestCodigo->setText(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
-        if (sale.LoadRecipient(edtDestCodigo->text()))
+        QString code = edtDestCodigo->text();
+        const bool loaded = sale.RecipientCodeEntered(code);
+        edtDestCodigo->setText(code);
+        if (loaded)
             changed();
     });
     formkeys::keepOnEnter(edtDestCodigo);

@@ -17,6 +17,9 @@ struct RecipientBoxes {
     QLineEdit *edtDestCodigo = nullptr, *edtDestRazao = nullptr, *edtDestLogradouro = nullptr, *edtDestNumero = nullptr,
               *edtDestComplemento = nullptr, *edtDestBairro = nullptr, *edtDestDoc = nullptr, *edtDestCep = nullptr,
               *edtDestFone = nullptr, *edtCPF = nullptr;
+    // The customer code of the sale's screen: the store's two characters and
+    // an eight-digit number; the school-fee screen's students are six digits.
+    bool storeCode = true;
 
     // The group "&Destinatário" with its boxes.
     QGroupBox* build(QWidget* parent);

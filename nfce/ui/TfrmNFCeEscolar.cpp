@@ -143,6 +143,10 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     btnImpostos->setObjectName(u"btnImpostos"_s);
     BtnGerarNFCe = new QPushButton(u"&Gerar NFCe"_s, this);
     BtnGerarNFCe->setObjectName(u"BtnGerarNFCe"_s);
+    // Enter in a box never generates the note behind the operator's back:
+    // only the button itself, focused or clicked
+    BtnGerarNFCe->setAutoDefault(false);
+    BtnGerarNFCe->setDefault(false);
     actions->addWidget(btnImpostos);
     actions->addStretch();
     actions->addWidget(BtnGerarNFCe);
@@ -170,6 +174,7 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     connect(btnLimpar, &QPushButton::clicked, this, &TfrmNFCeEscolar::btnLimparClick);
     connect(btnImpostos, &QPushButton::clicked, this, &TfrmNFCeEscolar::btnImpostosClick);
     connect(BtnGerarNFCe, &QPushButton::clicked, this, &TfrmNFCeEscolar::BtnGerarNFCeClick);
+    recipient.storeCode = false;
     recipient.wire(this, m_fee.sale(), [this] { recipient.show(m_fee.sale()); });
     formkeys::EnterMovesOn(this);
     screenfit::fitToScreen(this);
