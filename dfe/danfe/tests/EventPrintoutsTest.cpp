@@ -401,7 +401,9 @@ TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
     // no picture without a watermark file
     TFscNFeDANFEFR plain;
     plain.FscNFe = &link;
-    for (const report::Item& it : plain.EventsDocument(nullptr).pages[0].items)
+    const report::Document unmarked = plain.EventsDocument(nullptr);
+    ASSERT_FALSE(unmarked.pages.isEmpty());
+    for (const report::Item& it : unmarked.pages[0].items)
         EXPECT_FALSE(it.kind == report::Item::Picture && it.image.size() == mark.size());
 }
 
