@@ -495,6 +495,12 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                              : QStringLiteral("Nº ") + id.text("NNF");
     const QString series = QStringLiteral("SÉRIE ") + (L ? QString::number(id.text("Serie").toInt()) : id.text("Serie").rightJustified(3, '0'));
     const QString receipt = QStringLiteral("RECEBEMOS DE %1 OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO").arg(em.text("XNome"));
+    // the stub's summary line: the component's text, or the one the sheet builds
+    const QString summary = !s.TextoResumoCanhoto.isEmpty()
+                                ? s.TextoResumoCanhoto
+                                : QStringLiteral("EMISSÃO: ") + DateText(n.ide.dEmi) + QStringLiteral("  -  ") + QStringLiteral("DEST. / REM.: ")
+                                      + q(n.dest.xNome) + QStringLiteral("  -  ") + QStringLiteral("VALOR TOTAL: R$ ")
+                                      + MoneyText(n.total.ICMSTot.vNF);
 
     // The landscape stub: a strip of the first sheet's full height beside
     // the boxes, its texts sideways, and the dotted cut line.
@@ -518,7 +524,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                  style(8, true, Align::Center));
         const double inner = (s.ExibeResumoCanhoto ? 25 : 15) * k;
         sideways(QRectF(strip.left() + 0.3, top + head, inner - 0.6, height - head),
-                 s.ExibeResumoCanhoto ? receipt + '\n' + par.text("ResumoCanhoto") : receipt, style(5.0, false, Align::Center));
+                 s.ExibeResumoCanhoto ? receipt + '\n' + summary : receipt, style(5.0, false, Align::Center));
         p.line(QPointF(strip.left() + inner, top + head), QPointF(strip.left() + inner, strip.bottom()));
         const double date = 617 * k;
         p.line(QPointF(strip.left() + inner, top + date), QPointF(strip.right(), top + date));
@@ -571,7 +577,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         if (first && !L && s.PosCanhoto == prCabecalho) {
             p.frame(QRectF(b.x0, y, b.w(0, 602), 8), 0.2);
             p.text(QRectF(b.x0 + 0.6, y + 0.4, b.w(0, 602) - 1.2, 7.2),
-                   s.ExibeResumoCanhoto ? receipt + QStringLiteral("\n") + par.text("ResumoCanhoto") : receipt, style(5.5));
+                   s.ExibeResumoCanhoto ? receipt + QStringLiteral("\n") + summary : receipt, style(5.5));
             field(p, b.x0, y + 8, b.w(0, 102), 8, QStringLiteral("DATA DE RECEBIMENTO"), QString());
             field(p, b.x(102), y + 8, b.w(102, 602), 8, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), QString());
             p.frame(QRectF(b.x(602), y, b.w(602, 740), 16), 0.2);

@@ -247,6 +247,32 @@ TEST(DanfeLayouts, ItemColumnsFollowTheSettings) {
 
 // Rendered pages of the fixture note compared with pictures drawn once and
 // checked by eye: the share of pixels that differ stays small.
+// The stub's summary line of the page DANFE: the sheet's own text (emission,
+// recipient and total), or the component's text; none with it off.
+TEST(DanfeLayouts, TheStubsSummaryIsTheSheetsOwnOrTheComponentsText) {
+    TNFe n;
+    note(n, 2, 0);
+    auto stubText = [](const report::Document& doc) {
+        for (const report::Item& it : doc.pages[0].items)
+            if (it.kind == report::Item::Text && it.text.startsWith(QStringLiteral("RECEBEMOS DE ")))
+                return it.text;
+        return QString();
+    };
+    for (const auto type : {fscConversao::tiRetrato, fscConversao::tiPaisagem}) {
+        TDanfeDatasetSettings s;
+        s.SetTipoDANFE(type);
+        const QString own = stubText(DanfeDocument(n, s));
+        const QString expected = QStringLiteral("EMISSÃO: ") + DateText(n.ide.dEmi) + QStringLiteral("  -  DEST. / REM.: ")
+                                 + QString::fromStdString(n.dest.xNome) + QStringLiteral("  -  VALOR TOTAL: R$ ")
+                                 + MoneyText(n.total.ICMSTot.vNF);
+        EXPECT_TRUE(own.endsWith(QLatin1Char('\n') + expected)) << own.toStdString();
+        s.TextoResumoCanhoto = QStringLiteral("CONFIRA A MERCADORIA");
+        EXPECT_TRUE(stubText(DanfeDocument(n, s)).endsWith(QStringLiteral("\nCONFIRA A MERCADORIA")));
+        s.ExibeResumoCanhoto = false;
+        EXPECT_FALSE(stubText(DanfeDocument(n, s)).contains(QLatin1Char('\n')));
+    }
+}
+
 TEST(DanfeLayouts, RenderedPagesMatchTheReferencePictures) {
     struct Case {
         fscConversao::TfscTipoImpressao type;
