@@ -185,6 +185,35 @@ QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bo
         }
         c.removeAt(qty + 3);
     }
+    // the portrait sheet's titles follow the widths their texts get: the
+    // code column's, the description's between its dividers, and the
+    // quantity, unit value and total (sharing the discount's room when it
+    // is left out)
+    if (!sheet.landscape) {
+        const double codeText = code;
+        const double descText = 243 - (code + 2) - 3;
+        const double shared = std::round((554 - 359 - 12) / 3.0);
+        const double qtyText = discount ? 45 : shared, unitText = discount ? 50 : shared, totalText = discount ? 52 : shared;
+        for (Column& col : c) {
+            switch (col.value) {
+            case cCode:
+                col.caption = codeText >= 114 ? QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO")
+                              : codeText > 90 ? QStringLiteral("CÓDIGO DO PROD. / SERV.")
+                                              : QStringLiteral("CÓDIGO DO\nPROD. / SERV.");
+                break;
+            case cDesc:
+                col.caption = descText < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
+                break;
+            case cQty: col.caption = qtyText < 48 ? QStringLiteral("QUANT.") : QStringLiteral("QUANTIDADE"); break;
+            case cUnitValue: col.caption = unitText < 62 ? QStringLiteral("VALOR\nUNITÁRIO") : QStringLiteral("VALOR UNITÁRIO"); break;
+            case cTotal:
+                if (totalText >= 53)
+                    col.caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                break;
+            default: break;
+            }
+        }
+    }
     return c;
 }
 
@@ -592,7 +621,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         const double H = sheet.headerHeight;
         const double e1 = L ? 465 : 273, e2 = L ? 636 : 429;
         p.frame(QRectF(b.x0, y, b.w(0, e1), H), 0.2);
-        p.text(QRectF(b.x0 + 1, y + 0.5, b.w(0, e1) - 2, 2.5), QStringLiteral("IDENTIFICAÇÃO DO EMITENTE"), style(5.0));
+        p.text(QRectF(b.x0 + 1, y + 0.5, b.w(0, e1) - 2, 2.5), QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), style(5.0));
         // the issuer's logo: the whole box when expanded, else at the left
         // of the name and address
         double ix = b.x0 + 1, iw = b.w(0, e1) - 2;
