@@ -368,6 +368,8 @@ TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
         c.MarcadAgua = markFile;
         const report::Document events = c.EventsDocument(nullptr);
         ASSERT_EQ(events.pages.size(), 2);
+        // with its note at hand the PDF is titled by the note's number
+        EXPECT_EQ(events.title, QStringLiteral("Evento - Nota fiscal nº 000.001.234"));
         for (const report::Page& p : events.pages) {
             int pictures = 0;
             for (const report::Item& it : p.items) {
@@ -388,6 +390,7 @@ TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
 
         const report::Document voiding = c.VoidingSheet();
         ASSERT_FALSE(voiding.pages.isEmpty());
+        EXPECT_EQ(voiding.title, QStringLiteral("Inutilização - Nota fiscal nº 000.001.234"));
         for (const report::Item& it : voiding.pages[0].items) {
             if (it.kind == report::Item::Text) {
                 EXPECT_EQ(it.style.family, QString::fromLatin1(k.family)) << it.text.toStdString();
