@@ -251,7 +251,7 @@ void WriteSettings(const QString& iniPath, SecretStore& secrets, const NFCeSetti
 QString EmitterWindowText(const QStringList& emptyFields)
 {
     return u"EM BRANCO: "_s + emptyFields.join(u", "_s)
-           + u" (NA LISTA DE NFC-e \"Cupomar\": BOTÃO \"Config\", PÁGINA \"Emitente\")"_s;
+           + u" (CADASTRO \"Estabelecimentos\" DO RETAGUARDA, OU NA LISTA DE NFC-e \"Cupomar\": BOTÃO \"Config\", PÁGINA \"Emitente\")"_s;
 }
 
 QString ValidateEmitter(EmitterFields& e)
