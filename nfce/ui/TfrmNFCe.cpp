@@ -93,6 +93,7 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     identForm->addRow(u"NFCe"_s, edtNFCe);
     root->addWidget(ident);
 
+    m_recipient.lookups = &console.dm();
     QGroupBox* dest = m_recipient.build(this);
     edtDestCodigo = m_recipient.edtDestCodigo;
     edtDestRazao = m_recipient.edtDestRazao;

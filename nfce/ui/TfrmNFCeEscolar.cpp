@@ -105,6 +105,7 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     grdItens->verticalHeader()->hide();
     productsLayout->addWidget(grdItens);
     pages->addTab(products, u"Produtos"_s);
+    recipient.lookups = &m_console.dm();
     m_dest = recipient.build(pages);
     pages->addTab(m_dest, u"&Destinatário"_s);
     root->addWidget(pages, 1);

@@ -274,7 +274,8 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
                             {u"prcven"_s, QVariant::fromValue(Money::fromUnits(25))}, {u"ITENS"_s, 1}, {u"Servico"_s, 0}});
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DA SILVA"_s}, {u"Tipcli"_s, 0},
                               {u"Cpf"_s, u"529.982.247-25"_s}, {u"End1"_s, u"RUA B"_s}, {u"Numero"_s, u"12"_s},
-                              {u"Baidados"_s, u"CENTRO"_s}, {u"Cep1"_s, u"01001-000"_s}});
+                              {u"Baidados"_s, u"CENTRO"_s}, {u"Cep1"_s, u"01001-000"_s}, {u"idEstado"_s, u"35"_s},
+                              {u"idCidade"_s, u"50308"_s}});
     CupomarStartup startup(nucleo());
     ASSERT_TRUE(startup.Create());
     drive(m_password);
@@ -287,7 +288,7 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
     QStringList boxes;
     int gridRows = 0;
     bool gridRed = false;
-    QString gridTitle, gridBarcode, products, movement;
+    QString gridTitle, gridBarcode, products, movement, city;
     QTimer::singleShot(50, [&] {
         auto* screen = qobject_cast<nfceui::TfrmNFCe*>(QApplication::activeModalWidget());
         if (!screen)
@@ -311,6 +312,9 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
             screen->edtDestCodigo->setText(typed);
             QTest::keyClick(screen->edtDestCodigo, Qt::Key_Return);
             results.append({screen->edtDestCodigo->text(), screen->edtDestRazao->text(), screen->edtDestDoc->text()});
+            if (results.size() == 1)
+                city = screen->findChild<QComboBox*>(u"cmbDestUF"_s)->currentText() + u'/'
+                       + screen->findChild<QComboBox*>(u"cmbDestMunicipio"_s)->currentData().toString();
             boxes << responder->lastText();
         }
         screen->reject();
@@ -326,6 +330,8 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
     EXPECT_EQ(results[0].code, u"0100000001"_s);
     EXPECT_EQ(results[0].name, u"MARIA DA SILVA"_s);
     EXPECT_EQ(results[0].document, u"52998224725"_s);
+    // the customer's state and municipality chosen in their boxes
+    EXPECT_EQ(city, u"SP/3550308"_s);
     EXPECT_TRUE(boxes[0].isEmpty()) << boxes[0].toStdString();
     EXPECT_EQ(results[1].code, u"0100000001"_s);
     EXPECT_EQ(results[1].name, u"MARIA DA SILVA"_s);
