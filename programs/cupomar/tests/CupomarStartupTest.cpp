@@ -288,7 +288,7 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
     QStringList boxes;
     int gridRows = 0;
     bool gridRed = false;
-    QString gridTitle, gridBarcode, products, movement, city;
+    QString gridTitle, gridBarcode, products, movement, city, generated;
     QTimer::singleShot(50, [&] {
         auto* screen = qobject_cast<nfceui::TfrmNFCe*>(QApplication::activeModalWidget());
         if (!screen)
@@ -317,6 +317,10 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
                        + screen->findChild<QComboBox*>(u"cmbDestMunicipio"_s)->currentData().toString();
             boxes << responder->lastText();
         }
+        // the form's own "v" generates the note (its item checks speak first)
+        responder->clear();
+        QTest::keyClick(screen, Qt::Key_V);
+        generated = responder->lastText();
         screen->reject();
     });
     m_driver.stop();
@@ -336,6 +340,7 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
     EXPECT_EQ(results[1].code, u"0100000001"_s);
     EXPECT_EQ(results[1].name, u"MARIA DA SILVA"_s);
     EXPECT_EQ(boxes[2], u"ID de Cliente Inválido! Favor verificar o código ou Digite ID Correto."_s);
+    EXPECT_EQ(generated, u"você precisa informar o Código de Barras deste Item"_s);
 }
 
 TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
