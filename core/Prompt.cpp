@@ -85,6 +85,18 @@ bool confirm(const QString& text, const QString& caption, bool defaultYes)
     return ask(p).button == PromptAnswer::Button::Yes;
 }
 
+bool waitForDevice(const QString& text, const QString& caption, const std::function<bool()>& poll, int intervalMs)
+{
+    if (responder().waitVisible())
+        responder().closeWait();
+    Prompt p;
+    p.icon = Prompt::Icon::Information;
+    p.buttons = Prompt::Buttons::Cancel;
+    p.text = text;
+    p.caption = caption;
+    return responder().waitForDevice(p, poll, intervalMs);
+}
+
 bool input(const QString& caption, const QString& label, QString& value, bool password)
 {
     Prompt p;
@@ -101,6 +113,15 @@ bool input(const QString& caption, const QString& label, QString& value, bool pa
 }
 
 } // namespace prompts
+
+// --- the responders' common part -------------------------------------------
+
+bool PromptResponder::waitForDevice(const Prompt&, const std::function<bool()>& poll, int)
+{
+    while (!poll()) {
+    }
+    return true;
+}
 
 // --- console responder -------------------------------------------------------
 

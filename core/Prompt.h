@@ -48,6 +48,11 @@ public:
     virtual void showWait(const QString& text) = 0;
     virtual void closeWait() = 0;
     virtual bool waitVisible() const = 0;
+    // A wait for a device (a monitor, a reader, a printer): the prompt's
+    // text says what is awaited while poll() is asked, every intervalMs,
+    // until it answers true. False when the user cancelled the wait. Without
+    // a screen poll() is asked in turn until it answers.
+    virtual bool waitForDevice(const Prompt& prompt, const std::function<bool()>& poll, int intervalMs);
 };
 
 // No screen: each message is written out (caption, text and, for a
@@ -84,6 +89,9 @@ void error(const QString& text, const QString& caption = QString());
 // A box whose only button is Cancel.
 void cancelBox(Prompt::Icon icon, const QString& text, const QString& caption = QString());
 bool confirm(const QString& text, const QString& caption = QString(), bool defaultYes = true);
+// A wait for a device with its text and a Cancel button (Esc); false
+// when the user cancelled it.
+bool waitForDevice(const QString& text, const QString& caption, const std::function<bool()>& poll, int intervalMs = 250);
 // Returns false when the user cancels.
 bool input(const QString& caption, const QString& label, QString& value, bool password = false);
 

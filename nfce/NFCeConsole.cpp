@@ -59,9 +59,35 @@ NFCeConsole::NFCeConsole(TNucleo& nucleo, TdmNFCe& dm) : m_nucleo(nucleo), m_dm(
         if (showStatus)
             showStatus(text);
     });
+    // the status window says what the component is doing with SEFAZ
+    m_component->OnStatusChange = [this] {
+        if (const std::optional<QString> text = StatusWindowText(m_component->Status()))
+            FscNFe::MostrarStatus(*text);
+    };
 }
 
-NFCeConsole::~NFCeConsole() = default;
+std::optional<QString> NFCeConsole::StatusWindowText(int componentStatus)
+{
+    switch (componentStatus) {
+    case 0: return QString();
+    case 1: return u"Verificando Status do servico..."_s;
+    case 2: return u"Enviando dados da NFCe..."_s;
+    case 3: return u"Recebendo dados da NFCe..."_s;
+    case 4: return u"Consultando NFCe..."_s;
+    case 5:
+    case 11: return u"Enviando cancelamento de NFCe..."_s;   // the cancellation goes as an event
+    case 6: return u"Enviando pedido de Inutilização..."_s;
+    case 7: return u"Consultando Recibo de Lote..."_s;
+    case 8: return u"Consultando Cadastro..."_s;
+    case 9: return u"Enviando Email..."_s;
+    default: return std::nullopt;
+    }
+}
+
+NFCeConsole::~NFCeConsole()
+{
+    m_component->OnStatusChange = nullptr;
+}
 
 // ---- life cycle
 
@@ -355,6 +381,13 @@ void NFCeConsole::applyToComponent()
     w.SetProxyUser(std8(settings.web.proxyUser));
     w.SetProxyPass(std8(settings.web.proxyPassword));
     w.SetNaoVerificarServidor(settings.web.skipServerCheck);
+    if (!settings.web.caBundle.trimmed().isEmpty())
+        w.SetCABundle(std8(settings.web.caBundle.trimmed()));
+    if (!settings.web.servicesFile.trimmed().isEmpty()) {
+        conf.Arquivos().SetIniServicos(std8(settings.web.servicesFile.trimmed()));
+        w.Params.clear();   // read again, from that file
+        m_component->LoadServiceParams(false);
+    }
     // 9.
     SetFilePaths(settings.general.xmlFolder);
 }

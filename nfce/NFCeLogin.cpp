@@ -28,6 +28,20 @@ QString TfrmLoginNFCeRules::statusText() const
 TfrmLoginNFCeRules::Result TfrmLoginNFCeRules::Ok(const QString& typedName, const QString& password)
 {
     const QString name = typedName.toUpper();
+    if (name == supportName()) {
+        // the support login: today's support password of the installation
+        if (!LoginController::IsSupportPassword(m_nucleo, password)) {
+            prompts::error(u"Senha Inválida!"_s, Tmsn::defaultCaption());
+            return Result{false, false, true, Focus::Password};
+        }
+        m_access.userName = name;
+        m_nucleo.SetUserName(name);
+        m_access.userLevel = 10;
+        m_access.discountLimit = Money::fromUnits(100);
+        m_access.accessGranted = true;
+        m_access.loginResult = true;
+        return Result{true, false, false, Focus::Password};
+    }
     login::StoredUser user;
     const login::PasswordCheck check = login::CheckUserPassword(m_nucleo.conexao().GetAdoConnection(), name, password, user);
     if (check == login::PasswordCheck::UnknownUser) {
@@ -35,11 +49,6 @@ TfrmLoginNFCeRules::Result TfrmLoginNFCeRules::Ok(const QString& typedName, cons
         return Result{false, true, true, Focus::Name};
     }
     if (check == login::PasswordCheck::WrongPassword) {
-        // the support account may try again; any other user is refused at once
-        if (name == supportName()) {
-            prompts::error(u"Senha Inválida!"_s, Tmsn::defaultCaption());
-            return Result{false, false, true, Focus::Password};
-        }
         prompts::info(u"Senha Inválida!"_s, Tmsn::defaultCaption());
         m_access.accessGranted = false;
         m_access.loginResult = false;

@@ -4,9 +4,9 @@
 // user and password are checked by the core's login rules (the users table
 // and its password hashes) and the user's profile must hold the right the
 // request names (Tconexao::CheckAccessRight; profile "000" holds every
-// right). The support account "ADMIN" is a registered user like any other:
-// its own password and its profile's rights, never a password made from the
-// date.
+// right). "ADMIN" is the support login of the core's login: today's support
+// password of the installation's support secret (none without one), level
+// 10 and every right.
 //
 // The result goes to the console: both access flags, the user name, level
 // and discount limit; the name is also the core's user.

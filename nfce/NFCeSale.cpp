@@ -72,12 +72,22 @@ bool NFCeSale::OrderEntered(const QString& typed, const QDate& date)
     }
     const QString order = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
     orderNumber = order;
-    if (m_dm.SaleHasNFCe(m_console.settings.emitter.cnpj, order, date, m_console.environment())
-        && !TillParameters(m_console.nucleo()).GetOcultarAvisosNFCe()) {
-        if (!prompts::confirm(u"A nota já foi emitida. Deseja emití-la novamente?"_s, u"Gerar NFCe"_s, false))
-            return false;
-    }
+    if (!ConfirmIssueAgain(order, date))
+        return false;
     return LoadSale(order, date);
+}
+
+bool NFCeSale::ConfirmIssueAgain(const QString& order, const QDate& date)
+{
+    if (!m_dm.SaleHasNFCe(m_console.settings.emitter.cnpj, order, date, m_console.environment())
+        || TillParameters(m_console.nucleo()).GetOcultarAvisosNFCe())
+        return true;
+    return prompts::confirm(u"A nota já foi emitida. Deseja emití-la novamente?"_s, u"Gerar NFCe"_s, false);
+}
+
+bool NFCeSale::RecipientChecked()
+{
+    return !(m_console.totals.nota > kRecipientLimit || !recipient.name.trimmed().isEmpty()) || ValidateRecipient();
 }
 
 bool NFCeSale::LoadSale(const QString& order, const QDate& date)
@@ -255,6 +265,33 @@ void NFCeSale::ClearRecipient()
 {
     recipient = RecipientFields();
     consumerDocument.clear();
+}
+
+bool ItemDrawnRed(const QString& barcode)
+{
+    const qsizetype n = barcode.size();
+    return n == 0 || (n >= 9 && n <= 11);
+}
+
+std::optional<QString> RecipientCode(const QString& typed)
+{
+    const QString store = typed.left(2);
+    bool ok = false;
+    const qlonglong n = typed.mid(2, 8).trimmed().toLongLong(&ok);
+    if (!ok || n < 0)
+        return std::nullopt;
+    return store + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+}
+
+bool NFCeSale::RecipientCodeEntered(QString& typed)
+{
+    const std::optional<QString> code = RecipientCode(typed);
+    if (!code) {
+        warn(u"ID de Cliente Inválido! Favor verificar o código ou Digite ID Correto."_s);
+        return false;
+    }
+    typed = *code;
+    return LoadRecipient(*code);
 }
 
 bool NFCeSale::LoadRecipient(const QString& customerCode)
@@ -672,7 +709,7 @@ bool NFCeSale::Generate(bool send)
         return false;
     if (!ValidateIssuer())
         return false;
-    if ((m_console.totals.nota > kRecipientLimit || !recipient.name.trimmed().isEmpty()) && !ValidateRecipient())
+    if (!RecipientChecked())
         return false;
     prompts::WaitNotice wait(u"Aguarde..."_s);
     if (checkServiceFirst && m_console.settings.general.emissionForm == 0)

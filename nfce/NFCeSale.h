@@ -17,11 +17,21 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace nfce {
 
 struct RecipientFields {
     QString code, name, street, number, complement, district, document, cep, phone, stateKey, cityKey;
 };
+
+// The customer code typed in a recipient box: its first two characters (the
+// store) and the characters 3 to 10 as an eight-digit number; none when those
+// are not a number.
+std::optional<QString> RecipientCode(const QString& typed);
+// An item line of the screens' grids is drawn red when its bar code is
+// empty or has 9 to 11 characters.
+bool ItemDrawnRed(const QString& barcode);
 
 class NFCeSale {
 public:
@@ -50,10 +60,20 @@ public:
     void ComputeTotals();
     void ClearRecipient();
     bool LoadRecipient(const QString& customerCode);
+    // Enter in the recipient's customer code: the code typed rewritten as
+    // RecipientCode does and its recipient loaded; a code that is no number
+    // is refused. False when nothing was loaded.
+    bool RecipientCodeEntered(QString& typed);
 
     bool ValidateItems();
     bool ValidateIssuer();
     bool ValidateRecipient();
+    // The recipient check of a note above 10000,00 or with a recipient's
+    // name; true when it is not needed or passes.
+    bool RecipientChecked();
+    // "A nota já foi emitida...?" when the issuer has a note of the order
+    // (not asked with OcultarAvisosNFCe); false when the user said No.
+    bool ConfirmIssueAgain(const QString& order, const QDate& date);
     // Check digits; a text with anything but digits fails.
     static bool IsValidCpf(const QString& text);
     static bool IsValidCnpj(const QString& text);

@@ -121,6 +121,8 @@ NFCeSettings ReadSettings(const QString& iniPath, SecretStore& secrets, const QS
     w.attemptInterval = num("WebService", "IntervaloTentativas", 2000);
     w.timeOut = num("WebService", "TimeOut", 15000);
     w.skipServerCheck = num("DFe", "NaoVerificarServidor", 0) != 0;
+    w.caBundle = str("DFe", "CABundle");
+    w.servicesFile = str("DFe", "IniServicos");
     w.proxyHost = str("Proxy", "Host");
     w.proxyPort = str("Proxy", "Porta");
     w.proxyUser = str("Proxy", "User");
@@ -246,12 +248,26 @@ void WriteSettings(const QString& iniPath, SecretStore& secrets, const NFCeSetti
         secrets.set(emailPasswordSecret(), m.password);
 }
 
+QString EmitterWindowText(const QStringList& emptyFields)
+{
+    return u"EM BRANCO: "_s + emptyFields.join(u", "_s)
+           + u" (CADASTRO \"Estabelecimentos\" DO RETAGUARDA, OU NA LISTA DE NFC-e \"Cupomar\": BOTÃO \"Config\", PÁGINA \"Emitente\")"_s;
+}
+
 QString ValidateEmitter(EmitterFields& e)
 {
-    const QString required[] = {e.cnae, e.district, e.legalName, e.cnpj, e.ie, e.number, e.street, e.stateKey, e.cityKey};
-    for (const QString& v : required)
-        if (v.trimmed().isEmpty())
-            return u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!"_s;
+    // each required field with its caption on the console's issuer page
+    const std::pair<const QString*, const char*> required[] = {
+        {&e.legalName, "*RAZÃO"}, {&e.cnpj, "*CNPJ"},     {&e.ie, "*I.E."},
+        {&e.cnae, "*CNAE"},       {&e.street, "*LOGRADOURO"}, {&e.number, "*NUMERO"},
+        {&e.district, "*BAIRRO"}, {&e.stateKey, "*U.F."},  {&e.cityKey, "*MUNICIPIO DE OCORRÊNCIA"}};
+    QStringList empty;
+    for (const auto& [value, caption] : required)
+        if (value->trimmed().isEmpty())
+            empty << QString::fromUtf8(caption);
+    if (!empty.isEmpty())
+        return u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!"_s
+               + u"\r\n"_s + EmitterWindowText(empty);
     const QString crt = e.crt.trimmed();
     if (crt != u"1"_s && crt != u"2"_s && crt != u"3"_s)
         return u"VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO CRT.\r\nINFORME: \r\n1 - SIMPLES NACIONAL\r\n"

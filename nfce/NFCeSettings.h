@@ -81,6 +81,11 @@ struct WebServiceFields {
     // DFe/NaoVerificarServidor (read only): the technician's switch that
     // turns the server checks off, warned at every call.
     bool skipServerCheck = false;
+    // DFe/CABundle (read only): the file of the authorities the SEFAZ
+    // servers are checked against instead of the system's (a homologation
+    // stand-in's); DFe/IniServicos (read only): a services table file in
+    // place of the built-in one.
+    QString caBundle, servicesFile;
     QString proxyHost, proxyPort, proxyUser, proxyPassword;
 };
 
@@ -119,6 +124,9 @@ void ReadSecrets(SecretStore& secrets, NFCeSettings& s);
 // The issuer check: the first failing message, or empty when the issuer is
 // complete (the series is then rewritten with three digits).
 QString ValidateEmitter(EmitterFields& e);
+// The line the refusal of empty issuer fields adds: their captions and the
+// window where they are kept.
+QString EmitterWindowText(const QStringList& emptyFields);
 
 // The certificate's validity as the console shows it.
 struct CertificateCheck {

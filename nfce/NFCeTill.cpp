@@ -120,9 +120,7 @@ bool NFCeTill::issue(const QString& saleNumber, const QString& customerDocument,
     sale.shown = false;
     sale.checkServiceFirst = false;
     sale.series = m_console.settings.emitter.series;
-    if (dm.SaleHasNFCe(m_console.settings.emitter.cnpj, order, saleDate, m_console.environment())
-        && !TillParameters(m_console.nucleo()).GetOcultarAvisosNFCe()
-        && !prompts::confirm(u"A nota já foi emitida. Deseja emití-la novamente?"_s, u"Gerar NFCe"_s, false))
+    if (!sale.ConfirmIssueAgain(order, saleDate))
         return false;
     if (!sale.LoadSale(order, saleDate)) {
         prompts::warning(u"NFCe: PEDIDO "_s + order + u" NÃO LOCALIZADO."_s, Tmsn::defaultCaption());
@@ -225,6 +223,8 @@ int NFCeTill::awaitBatchResult()
             if (ws.BatchResult.Retorno.cStat != 105) {
                 const auto& reply = ws.BatchResult.BatchReply;
                 if (ws.BatchResult.Retorno.cStat == 104 && reply && !reply->ProtDFe.empty()) {
+                    // the note's file gets its protocol, as the synchronous answer gives it
+                    ws.BatchResult.AnexarProtocolos();
                     cStat = reply->ProtDFe.front().cStat;
                     m_reason = q(reply->ProtDFe.front().xMotivo);
                     m_received = dateOf(reply->ProtDFe.front().dhRecbto);

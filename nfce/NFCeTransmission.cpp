@@ -553,7 +553,8 @@ bool NFCeConsole::RemoveCurrent()
         return false;
     m_dm.DeleteNFCe(text(row, "SERIE"), text(row, "NUMNFCe"), text(row, "DOC_EMIT"), environmentOfRow(row));
     TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(),
-                                         u"Exclusão da NFCe: "_s + text(row, "SERIE") + u'-' + text(row, "NUMNFCe"));
+                                         u"Excluido NFCe: "_s + text(row, "SERIE") + u" - "_s + text(row, "NUMNFCe")
+                                             + u" Ambiente: "_s + QString::number(settings.web.environment));
     RefreshList();
     return true;
 }
@@ -851,6 +852,14 @@ bool NFCeConsole::ReissueCurrent(bool contingency, bool interactive)
             prompts::info(u"NFC-E EMITIDA EM CONTINGÊNCIA: SERÁ TRANSMITIDA COMO FOI EMITIDA."_s, Tmsn::defaultCaption());
         return false;
     }
+    // the note of the order is there: the operator says it goes again
+    if (interactive) {
+        bool numeric = false;
+        const qint64 orderValue = order.toLongLong(&numeric);
+        NFCeSale sale(*this);
+        if (!sale.ConfirmIssueAgain(numeric ? QStringLiteral("%1").arg(orderValue, 6, 10, QLatin1Char('0')) : order, saleDate))
+            return false;
+    }
     return RebuildCurrent(contingency, interactive);
 }
 
@@ -859,7 +868,9 @@ bool NFCeConsole::RebuildCurrent(bool contingency, bool interactive)
     QSqlRecord row;
     if (!currentRow(row))
         return false;
-    const QString order = text(row, "NUMNFI");
+    bool numeric = false;
+    const qint64 orderValue = text(row, "NUMNFI").toLongLong(&numeric);
+    const QString order = numeric ? QStringLiteral("%1").arg(orderValue, 6, 10, QLatin1Char('0')) : text(row, "NUMNFI");
     const QDate saleDate = row.value(u"DTANFI"_s).toDate();
     NFCeSale sale(*this);
     sale.shown = interactive;
@@ -867,7 +878,10 @@ bool NFCeConsole::RebuildCurrent(bool contingency, bool interactive)
     if (!sale.LoadSale(order, saleDate))
         return false;
     sale.number = text(row, "NUMNFCe");
-    if (!sale.ValidateItems() || !sale.ValidateIssuer())
+    QString extra;
+    if (m_nucleo.parametro().GetECFImprimeIdentificadorSeq())
+        extra = m_dm.GetSaleAdditionalInfo(m_nucleo.parametro().GetIdEstoqueAcabado(), order, 1, saleDate);
+    if (!sale.ValidateItems() || !sale.ValidateIssuer() || !sale.RecipientChecked())
         return false;
     const int keep = settings.general.emissionForm;
     NoteInputs in;
@@ -878,6 +892,7 @@ bool NFCeConsole::RebuildCurrent(bool contingency, bool interactive)
     in.emissionForm = contingency ? 5 : 0;
     in.resellerCnpj = sale.resellerCnpj;
     in.sellerCpf = sale.sellerCpf;
+    in.additionalText = extra;
     in.document = text(row, "DOC_DEST");
     const QString cnf = text(row, "CNF");
     in.cNF = cnf.toInt();

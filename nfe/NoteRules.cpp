@@ -242,27 +242,11 @@ Colour SituationColour(const QString& situation)
     return Colour::Red;
 }
 
-bool ItemDrawnRed(const QString& barcode)
-{
-    const qsizetype n = barcode.size();
-    return n == 0 || (n >= 9 && n <= 11);
-}
-
 bool IsValidEmail(const QString& text)
 {
     // the NFC-e console's check: "@" after the first character, a "." two
     // or more characters after it, and a plain address
     return nfce::NFCeConsole::IsValidEmail(text);
-}
-
-std::optional<QString> RecipientCode(const QString& typed)
-{
-    const QString store = typed.left(2);
-    bool ok = false;
-    const qlonglong n = typed.mid(2, 8).trimmed().toLongLong(&ok);
-    if (!ok || n < 0)
-        return std::nullopt;
-    return store + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
 }
 
 std::optional<QString> CarrierCode(const QString& typed)

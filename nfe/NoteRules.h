@@ -5,6 +5,7 @@
 // texts, the colours of the lists and the codes typed in the entry form.
 
 #include "core/Money.h"
+#include "nfce/NFCeSale.h"
 #include "nfe/TdmNFe.h"
 
 #include <QList>
@@ -84,18 +85,16 @@ QString StoredPurposeText(const QString& purpose);
 // first 24 characters are "Autorizado o uso da NF-e" green, any other red.
 enum class Colour { Black, Green, Red };
 Colour SituationColour(const QString& situation);
-// An item whose bar code is empty or 9 to 11 characters long is drawn red.
-bool ItemDrawnRed(const QString& barcode);
+// The grid colour of an item: the NFC-e screens' routine.
+using nfce::ItemDrawnRed;
 
 // The text, upper-cased and trimmed, has "@" at its second position or
 // later, and after the first "@" a text with "." at its third position or
 // later.
 bool IsValidEmail(const QString& text);
 
-// The recipient code typed: its first two characters (the store) and the
-// characters 3 to 10 as an eight-digit number; none when those are not a
-// number.
-std::optional<QString> RecipientCode(const QString& typed);
+// The recipient code typed: the NFC-e screens' routine.
+using nfce::RecipientCode;
 // The carrier code typed, as three digits; none when it is not a number.
 std::optional<QString> CarrierCode(const QString& typed);
 

@@ -1,5 +1,7 @@
 #include "report/Renderer.h"
 
+#include <QFontMetricsF>
+
 #include "report/Barcode.h"
 #include "report/Fonts.h"
 
@@ -85,8 +87,21 @@ void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, 
         h = Qt::AlignHCenter;
     else if (it.style.align == Align::Right)
         h = Qt::AlignRight;
+    // the letters sized in whole dots (and hinted) may take a little more
+    // than the width the line was laid out for: such a line is drawn
+    // narrower to its box instead of running past it
+    const QFontMetricsF onDevice(font, p.device());
     for (const QString& line : layout.lines) {
-        p.drawText(QRectF(box.left(), y, box.width(), lh), int(h | Qt::AlignVCenter) | Qt::TextDontClip, line);
+        const double wide = onDevice.horizontalAdvance(line);
+        if (wide > box.width() && box.width() > 0) {
+            p.save();
+            p.translate(box.left(), 0);
+            p.scale(box.width() / wide, 1.0);
+            p.drawText(QRectF(0, y, wide, lh), int(h | Qt::AlignVCenter) | Qt::TextDontClip, line);
+            p.restore();
+        } else {
+            p.drawText(QRectF(box.left(), y, box.width(), lh), int(h | Qt::AlignVCenter) | Qt::TextDontClip, line);
+        }
         y += lh;
     }
     if (turned || clipped)

@@ -116,12 +116,17 @@ void LoginController::showRefusal()
     box(Prompt::Icon::Warning, refusalText());
 }
 
+bool LoginController::IsSupportPassword(TNucleo& nucleo, const QString& password)
+{
+    // no support secret on this installation: no support login
+    const QString daily = nucleo.BuildDailySupportPassword();
+    return !daily.isEmpty() && passwordhash::sameSecret(password, daily);
+}
+
 LoginController::Result LoginController::supportLogin(const QString& password)
 {
     login::Session& s = login::session();
-    // no support secret on this installation: no support login
-    const QString daily = m_nucleo.BuildDailySupportPassword();
-    if (daily.isEmpty() || !passwordhash::sameSecret(password, daily)) {
+    if (!IsSupportPassword(m_nucleo, password)) {
         box(Prompt::Icon::Error, QStringLiteral("Senha Inválida!"));
         return Result{false, false, true, Focus::Password};
     }

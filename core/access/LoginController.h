@@ -38,6 +38,9 @@ public:
 
     static QString supportName() { return QStringLiteral("ADMIN"); }
     static QString refusalText();
+    // The support login's password: today's support password of the
+    // installation's support secret (none without a secret).
+    static bool IsSupportPassword(TNucleo& nucleo, const QString& password);
 
 private:
     Result supportLogin(const QString& password);

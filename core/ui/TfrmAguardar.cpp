@@ -11,6 +11,8 @@ TfrmAguardar::TfrmAguardar(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmAguardar"));
+    // a notice: the window working under it keeps the keys
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Quorvel"));
     setFixedSize(581, 281);
     setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 #include "core/ui/TfrmAguardar.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -11,9 +12,47 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+bool isOwnerCandidate(const QWidget* w)
+{
+    if (!w || !w->isVisible() || w->isMinimized())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    // the wait notice, tool palettes, pop-ups and tips own no box
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// The box in front of its owner and active, its owner's focus given back
+// when it closes: the keys go where they went before it.
+class FrontAndFocus {
+public:
+    explicit FrontAndFocus(QWidget* box) : m_focus(QApplication::focusWidget())
+    {
+        QTimer::singleShot(0, box, [box] {
+            box->raise();
+            box->activateWindow();
+        });
+    }
+    ~FrontAndFocus()
+    {
+        if (!m_focus || !m_focus->isVisible() || !m_focus->isEnabled())
+            return;
+        QWidget* window = m_focus->window();
+        if (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == window) {
+            window->activateWindow();
+            m_focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    FrontAndFocus(const FrontAndFocus&) = delete;
+    FrontAndFocus& operator=(const FrontAndFocus&) = delete;
+
+private:
+    QPointer<QWidget> m_focus;
+};
 
 // An alert with a heading of its own: the red bold heading at the top, the
 // text in the middle, the No button at the left and the Yes button at the
@@ -52,6 +91,7 @@ PromptAnswer askAlert(const Prompt& p, QWidget* parent)
     layout->addLayout(buttons);
     PromptAnswer a;
     a.button = PromptAnswer::Button::Cancel;
+    const FrontAndFocus front(&dlg);
     QObject::connect(no, &QPushButton::clicked, &dlg, [&] {
         a.button = PromptAnswer::Button::No;
         dlg.accept();
@@ -66,19 +106,42 @@ PromptAnswer askAlert(const Prompt& p, QWidget* parent)
 
 } // namespace
 
+QWidget* WidgetResponder::ownerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); isOwnerCandidate(modal))
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); isOwnerCandidate(active))
+        return active;
+    // nothing of the program active: a visible modal box first, then the
+    // program's main window, then any window it shows
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!isOwnerCandidate(w))
+            continue;
+        if (w->isModal())
+            return w;
+        if (!found || (w->inherits("QMainWindow") && !found->inherits("QMainWindow")))
+            found = w;
+    }
+    return found;
+}
+
 PromptAnswer WidgetResponder::ask(const Prompt& p)
 {
     PromptAnswer a;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return m_console.ask(p);   // no screen after all
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = ownerWindow();
     if (p.buttons == Prompt::Buttons::Input || p.buttons == Prompt::Buttons::Password) {
-        bool ok = false;
-        const QString v = QInputDialog::getText(parent, p.caption, p.text,
-                                                p.buttons == Prompt::Buttons::Password ? QLineEdit::Password : QLineEdit::Normal,
-                                                p.value, &ok);
+        QInputDialog dlg(parent);
+        dlg.setWindowTitle(p.caption);
+        dlg.setLabelText(p.text);
+        dlg.setTextEchoMode(p.buttons == Prompt::Buttons::Password ? QLineEdit::Password : QLineEdit::Normal);
+        dlg.setTextValue(p.value);
+        const FrontAndFocus front(&dlg);
+        const bool ok = dlg.exec() == QDialog::Accepted;
         a.button = ok ? PromptAnswer::Button::Ok : PromptAnswer::Button::Cancel;
-        a.value = v;
+        a.value = ok ? dlg.textValue() : QString();
         return a;
     }
     if (!p.heading.isEmpty() && p.buttons == Prompt::Buttons::YesNo)
@@ -115,6 +178,7 @@ PromptAnswer WidgetResponder::ask(const Prompt& p)
         mb.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    const FrontAndFocus front(&mb);
     const int r = mb.exec();
     switch (r) {
     case QMessageBox::Yes: a.button = PromptAnswer::Button::Yes; break;
@@ -123,6 +187,48 @@ PromptAnswer WidgetResponder::ask(const Prompt& p)
     default: a.button = PromptAnswer::Button::Ok; break;
     }
     return a;
+}
+
+bool WidgetResponder::waitForDevice(const Prompt& p, const std::function<bool()>& poll, int intervalMs)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return m_console.waitForDevice(p, poll, intervalMs);
+    // the device may answer at once: no box then
+    if (poll())
+        return true;
+    QDialog dlg(ownerWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    dlg.setObjectName(QStringLiteral("DeviceWaitDialog"));
+    dlg.setWindowTitle(p.caption);
+    dlg.setModal(true);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* text = new QLabel(p.text, &dlg);
+    text->setObjectName(QStringLiteral("lblMensagem"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
+    layout->addWidget(text, 1);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancelar (Esc)"), &dlg);
+    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    cancel->setDefault(true);
+    layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);   // Esc rejects as well
+    bool answered = false;
+    QTimer timer(&dlg);
+    timer.setInterval(std::max(1, intervalMs));
+    QObject::connect(&timer, &QTimer::timeout, &dlg, [&] {
+        timer.stop();
+        if (poll()) {
+            answered = true;
+            dlg.accept();
+        } else if (dlg.isVisible()) {
+            timer.start();
+        }
+    });
+    timer.start();
+    const FrontAndFocus front(&dlg);
+    dlg.exec();
+    timer.stop();
+    return answered;
 }
 
 void WidgetResponder::showWait(const QString& text)

@@ -14,6 +14,12 @@ public:
     void showWait(const QString& text) override;
     void closeWait() override;
     bool waitVisible() const override;
+    bool waitForDevice(const Prompt& prompt, const std::function<bool()>& poll, int intervalMs) override;
+
+    // The window a box belongs to: the modal box in front, else the active
+    // window, else the program's window on the screen (a box asked while no
+    // window of the program is active still stands over it, never behind).
+    static QWidget* ownerWindow();
 
 private:
     QPointer<QWidget> m_wait;

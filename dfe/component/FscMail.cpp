@@ -62,14 +62,28 @@ bool IsPlainAddress(const QString& address)
     return dot > 0 && !domain.endsWith(u'.');
 }
 
+namespace {
+QByteArray addressList(const QStringList& addresses)
+{
+    QByteArray out;
+    for (const QString& a : addresses)
+        out += (out.isEmpty() ? "<" : ", <") + a.trimmed().toUtf8() + ">";
+    return out;
+}
+} // namespace
+
 QByteArray BuildMessage(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
-                        const QList<Attachment>& attachments)
+                        const QList<Attachment>& attachments, const QStringList& copyTo, const QStringList& replyTo)
 {
     const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
     QByteArray m;
     m += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), u"ddd, dd MMM yyyy HH:mm:ss t").toLatin1() + "\r\n";
     m += "From: " + (s.fromName.isEmpty() ? QByteArray() : encodedWord(s.fromName) + " ") + "<" + s.from.toUtf8() + ">\r\n";
     m += "To: <" + to.toUtf8() + ">\r\n";
+    if (!copyTo.isEmpty())
+        m += "Cc: " + addressList(copyTo) + "\r\n";
+    if (!replyTo.isEmpty())
+        m += "Reply-To: " + addressList(replyTo) + "\r\n";
     m += "Subject: " + encodedWord(subject) + "\r\n";
     m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::Id128) + "@" + s.host.toUtf8() + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
@@ -87,10 +101,14 @@ QByteArray BuildMessage(const Settings& s, const QString& to, const QString& sub
 }
 
 void Send(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
-          const QList<Attachment>& attachments)
+          const QList<Attachment>& attachments, const QStringList& copyTo, const QStringList& replyTo)
 {
     if (!IsPlainAddress(to))
         throw std::runtime_error("Endereço de e-mail inválido: " + to.toStdString());
+    for (const QStringList* list : {&copyTo, &replyTo})
+        for (const QString& a : *list)
+            if (!IsPlainAddress(a.trimmed()))
+                throw std::runtime_error("Endereço de e-mail inválido: " + a.toStdString());
     if (!IsPlainAddress(s.from))
         throw std::runtime_error("Endereço do remetente inválido: " + s.from.toStdString());
     if (s.host.trimmed().isEmpty() || s.host.contains(u'/') || s.host.contains(u' '))
@@ -102,8 +120,10 @@ void Send(const Settings& s, const QString& to, const QString& subject, const QS
     const QByteArray from = "<" + s.from.trimmed().toUtf8() + ">";
     const QByteArray rcpt = "<" + to.trimmed().toUtf8() + ">";
     const QByteArray user = s.user.toUtf8(), password = s.password.toUtf8(), ca = s.caBundle.toUtf8();
-    Reader reader{BuildMessage(s, to.trimmed(), subject, body, attachments)};
+    Reader reader{BuildMessage(s, to.trimmed(), subject, body, attachments, copyTo, replyTo)};
     curl_slist* recipients = curl_slist_append(nullptr, rcpt.constData());
+    for (const QString& a : copyTo)
+        recipients = curl_slist_append(recipients, ("<" + a.trimmed().toUtf8() + ">").constData());
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");

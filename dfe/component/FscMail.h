@@ -41,12 +41,15 @@ bool IsPlainAddress(const QString& address);
 // be read.
 QList<Attachment> DocumentAttachments(const QString& accessKey, const QString& xmlPath, const QString& pdfPath);
 
-// The message as sent (MIME, base64 parts), with the date given.
+// The message as sent (MIME, base64 parts), with the date given; the
+// copy-to addresses in its "Cc" and the reply-to ones in its "Reply-To".
 QByteArray BuildMessage(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
-                        const QList<Attachment>& attachments);
+                        const QList<Attachment>& attachments, const QStringList& copyTo = {},
+                        const QStringList& replyTo = {});
 
-// Sends; raises std::runtime_error with the transport's message.
+// Sends to the recipient and the copy-to addresses; every address must be a
+// plain one. Raises std::runtime_error with the transport's message.
 void Send(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
-          const QList<Attachment>& attachments);
+          const QList<Attachment>& attachments, const QStringList& copyTo = {}, const QStringList& replyTo = {});
 
 } // namespace FscMail

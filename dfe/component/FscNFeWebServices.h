@@ -138,6 +138,10 @@ public:
     // processing (105), at most Tentativas + 1 times; attaches the protocols
     // of a processed batch (104). True when a note of the list is confirmed.
     bool Executar();
+    // After a query of a caller's own (Processar) that found the batch
+    // processed (104): the protocols attached to their notes and the notes
+    // saved, as Executar does. True when a note of the list is confirmed.
+    bool AnexarProtocolos() { return Retorno.cStat == 104 && BatchReply && anexarProtocolos(); }
 
 protected:
     void PrepararServico() override;

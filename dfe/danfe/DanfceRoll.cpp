@@ -80,22 +80,32 @@ QString qrTextOf(const TNFe& n, const TDanfeDatasetSettings& s) {
     return s.FscNFe ? s.FscNFe->GetQrCodeUrl(n) : QString();
 }
 
-// The consumer: identification with the name, and the address.
-QStringList consumerLines(const TNFe& n) {
+// The consumer: identification with the name, and the address. The sale's
+// layout puts the name on a line of its own; the cancellation's puts it
+// after the identification ("CONSUMIDOR ID Estrangeiro: " there).
+QStringList consumerLines(const TNFe& n, bool cancellation = false) {
     QStringList consumer;
     const auto& d = n.dest;
     const std::string idDest = fscAuxiliar::Trim(d.CNPJCPF);
     if (d.idEstrangeiro.empty() && idDest.empty()) {
         consumer << QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO");
     } else {
+        QString id;
         if (!d.idEstrangeiro.empty())
-            consumer << QStringLiteral("CONSUMIDOR Id. Estrangeiro: ") + q(d.idEstrangeiro);
+            id = (cancellation ? QStringLiteral("CONSUMIDOR ID Estrangeiro: ") : QStringLiteral("CONSUMIDOR Id. Estrangeiro: "))
+                 + q(d.idEstrangeiro);
         else if (idDest.size() <= 11)
-            consumer << QStringLiteral("CONSUMIDOR CPF: ") + CnpjCpfText(idDest);
+            id = QStringLiteral("CONSUMIDOR CPF: ") + CnpjCpfText(idDest);
         else
-            consumer << QStringLiteral("CONSUMIDOR CNPJ: ") + CnpjCpfText(idDest);
-        if (!q(d.xNome).trimmed().isEmpty())
-            consumer << q(d.xNome).trimmed();
+            id = QStringLiteral("CONSUMIDOR CNPJ: ") + CnpjCpfText(idDest);
+        const QString name = q(d.xNome).trimmed();
+        if (cancellation) {
+            consumer << id + QLatin1Char(' ') + name;
+        } else {
+            consumer << id;
+            if (!name.isEmpty())
+                consumer << name;
+        }
     }
     QStringList address;
     for (const std::string& part : {d.enderDest.xLgr, d.enderDest.nro, d.enderDest.xCpl, d.enderDest.xBairro, d.enderDest.xMun})
@@ -438,7 +448,7 @@ QList<RollLine> DanfceCancellationLines(const TNFe& n, const TDanfeDatasetSettin
     }
     out << separator();
     out << text(QStringLiteral("CONSUMIDOR"), Align::Center, true);
-    for (const QString& line : consumerLines(n))
+    for (const QString& line : consumerLines(n, true))
         out << text(line, Align::Center, false, true);
     out << separator();
     if (n.ide.tpAmb == taHomologacao)

@@ -185,6 +185,35 @@ QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bo
         }
         c.removeAt(qty + 3);
     }
+    // the portrait sheet's titles follow the widths their texts get: the
+    // code column's, the description's between its dividers, and the
+    // quantity, unit value and total (sharing the discount's room when it
+    // is left out)
+    if (!sheet.landscape) {
+        const double codeText = code;
+        const double descText = 243 - (code + 2) - 3;
+        const double shared = std::round((554 - 359 - 12) / 3.0);
+        const double qtyText = discount ? 45 : shared, unitText = discount ? 50 : shared, totalText = discount ? 52 : shared;
+        for (Column& col : c) {
+            switch (col.value) {
+            case cCode:
+                col.caption = codeText >= 114 ? QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO")
+                              : codeText > 90 ? QStringLiteral("CÓDIGO DO PROD. / SERV.")
+                                              : QStringLiteral("CÓDIGO DO\nPROD. / SERV.");
+                break;
+            case cDesc:
+                col.caption = descText < 73 ? QStringLiteral("DESCR. PROD. / SERV.") : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
+                break;
+            case cQty: col.caption = qtyText < 48 ? QStringLiteral("QUANT.") : QStringLiteral("QUANTIDADE"); break;
+            case cUnitValue: col.caption = unitText < 62 ? QStringLiteral("VALOR\nUNITÁRIO") : QStringLiteral("VALOR UNITÁRIO"); break;
+            case cTotal:
+                if (totalText >= 53)
+                    col.caption.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                break;
+            default: break;
+            }
+        }
+    }
     return c;
 }
 
@@ -495,6 +524,12 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                              : QStringLiteral("Nº ") + id.text("NNF");
     const QString series = QStringLiteral("SÉRIE ") + (L ? QString::number(id.text("Serie").toInt()) : id.text("Serie").rightJustified(3, '0'));
     const QString receipt = QStringLiteral("RECEBEMOS DE %1 OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO").arg(em.text("XNome"));
+    // the stub's summary line: the component's text, or the one the sheet builds
+    const QString summary = !s.TextoResumoCanhoto.isEmpty()
+                                ? s.TextoResumoCanhoto
+                                : QStringLiteral("EMISSÃO: ") + DateText(n.ide.dEmi) + QStringLiteral("  -  ") + QStringLiteral("DEST. / REM.: ")
+                                      + q(n.dest.xNome) + QStringLiteral("  -  ") + QStringLiteral("VALOR TOTAL: R$ ")
+                                      + MoneyText(n.total.ICMSTot.vNF);
 
     // The landscape stub: a strip of the first sheet's full height beside
     // the boxes, its texts sideways, and the dotted cut line.
@@ -518,7 +553,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                  style(8, true, Align::Center));
         const double inner = (s.ExibeResumoCanhoto ? 25 : 15) * k;
         sideways(QRectF(strip.left() + 0.3, top + head, inner - 0.6, height - head),
-                 s.ExibeResumoCanhoto ? receipt + '\n' + par.text("ResumoCanhoto") : receipt, style(5.0, false, Align::Center));
+                 s.ExibeResumoCanhoto ? receipt + '\n' + summary : receipt, style(5.0, false, Align::Center));
         p.line(QPointF(strip.left() + inner, top + head), QPointF(strip.left() + inner, strip.bottom()));
         const double date = 617 * k;
         p.line(QPointF(strip.left() + inner, top + date), QPointF(strip.right(), top + date));
@@ -571,7 +606,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         if (first && !L && s.PosCanhoto == prCabecalho) {
             p.frame(QRectF(b.x0, y, b.w(0, 602), 8), 0.2);
             p.text(QRectF(b.x0 + 0.6, y + 0.4, b.w(0, 602) - 1.2, 7.2),
-                   s.ExibeResumoCanhoto ? receipt + QStringLiteral("\n") + par.text("ResumoCanhoto") : receipt, style(5.5));
+                   s.ExibeResumoCanhoto ? receipt + QStringLiteral("\n") + summary : receipt, style(5.5));
             field(p, b.x0, y + 8, b.w(0, 102), 8, QStringLiteral("DATA DE RECEBIMENTO"), QString());
             field(p, b.x(102), y + 8, b.w(102, 602), 8, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), QString());
             p.frame(QRectF(b.x(602), y, b.w(602, 740), 16), 0.2);
@@ -586,7 +621,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         const double H = sheet.headerHeight;
         const double e1 = L ? 465 : 273, e2 = L ? 636 : 429;
         p.frame(QRectF(b.x0, y, b.w(0, e1), H), 0.2);
-        p.text(QRectF(b.x0 + 1, y + 0.5, b.w(0, e1) - 2, 2.5), QStringLiteral("IDENTIFICAÇÃO DO EMITENTE"), style(5.0));
+        p.text(QRectF(b.x0 + 1, y + 0.5, b.w(0, e1) - 2, 2.5), QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), style(5.0));
         // the issuer's logo: the whole box when expanded, else at the left
         // of the name and address
         double ix = b.x0 + 1, iw = b.w(0, e1) - 2;

@@ -3,6 +3,10 @@
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <QFileInfo>
+#include <QImage>
+
+#include <algorithm>
+#include <optional>
 
 namespace fscDANFE {
 
@@ -19,7 +23,66 @@ constexpr double Width = 210.0 - 2 * Margin;
 constexpr double FooterHeight = 8.0;
 constexpr double BoxHeight = 9.0;
 
-TextStyle style(double size, bool bold = false, Align a = Align::Left) { return report::textStyle(size, bold, a, 5.0); }
+// The component's letters while a printout is drawn: its family on every
+// text (Courier New one point smaller) and, on the event sheets, the value
+// fields bold only with Negrito.
+struct Letters {
+    QString family = QStringLiteral("Times New Roman");
+    double shrink = 0;
+    std::optional<bool> boldValues;   // none: the design's bold values
+};
+thread_local const Letters* letters = nullptr;
+
+class LettersInForce {
+public:
+    LettersInForce(const TDanfeDatasetSettings& s, bool event) {
+        const auto& f = s.Fonte;
+        m_letters.family = f.Nome == TDanfeDatasetSettings::nfCourierNew ? QStringLiteral("Courier New")
+                           : f.Nome == TDanfeDatasetSettings::nfArial    ? QStringLiteral("Arial")
+                                                                         : QStringLiteral("Times New Roman");
+        m_letters.shrink = f.Nome == TDanfeDatasetSettings::nfCourierNew ? 1.0 : 0.0;
+        if (event)
+            m_letters.boldValues = f.Negrito;
+        m_previous = letters;
+        letters = &m_letters;
+    }
+    ~LettersInForce() { letters = m_previous; }
+    LettersInForce(const LettersInForce&) = delete;
+    LettersInForce& operator=(const LettersInForce&) = delete;
+
+private:
+    Letters m_letters;
+    const Letters* m_previous = nullptr;
+};
+
+TextStyle style(double size, bool bold = false, Align a = Align::Left) {
+    TextStyle st = report::textStyle(letters ? size - letters->shrink : size, bold, a, 5.0);
+    if (letters)
+        st.family = letters->family;
+    return st;
+}
+
+// A value field's letters: the design's bold, or the component's Negrito on
+// the event sheets.
+TextStyle valueStyle(double size, bool designBold) {
+    return style(size, letters && letters->boldValues ? *letters->boldValues : designBold);
+}
+
+// The watermark picture of the component (when its file loads), centred
+// across the sheet and at the height the band it is anchored to gives.
+void watermark(Page& p, const QString& file, double bandTop, double bandHeight) {
+    const QImage mark = file.isEmpty() || !QFileInfo::exists(file) ? QImage() : QImage(file);
+    if (mark.isNull())
+        return;
+    QSizeF size(mark.width(), mark.height());
+    size.scale(QSizeF(Width * 0.6, 90.0), Qt::KeepAspectRatio);
+    const double top = std::max(Margin, (bandTop + bandHeight) / 2 - size.height() / 2);
+    report::Item picture;
+    picture.kind = report::Item::Picture;
+    picture.rect = QRectF(210.0 / 2 - size.width() / 2, top, size.width(), size.height());
+    picture.image = mark;
+    p.items.prepend(picture);   // behind what the sheet draws
+}
 
 QString dateTimeText(const QVariant& v) {
     const QDateTime d = v.toDateTime();
@@ -37,7 +100,7 @@ QString memoText(const QVariant& v) {
 void box(Page& p, double x, double y, double w, double h, const QString& caption, const QString& value, bool bold = true) {
     p.frame(QRectF(x, y, w, h), 0.2);
     p.text(QRectF(x + 0.8, y + 0.4, w - 1.6, 2.8), caption, style(5.5));
-    p.text(QRectF(x + 0.8, y + 3.4, w - 1.6, h - 3.6), value, style(8.5, bold));
+    p.text(QRectF(x + 0.8, y + 3.4, w - 1.6, h - 3.6), value, valueStyle(8.5, bold));
 }
 
 // A row of boxes over the whole width; widths in parts of it.
@@ -108,12 +171,17 @@ double partyBlock(Page& p, double y, const QString& title, const TDataset& ds, c
     return 5 + 3 * BoxHeight + 2;
 }
 
-// A titled memo whose box grows with its text.
-double memoBlock(report::BandFlow& flow, const QString& caption, const QString& text, bool framed) {
+// A titled memo whose box grows with its text; its page and top when asked.
+double memoBlock(report::BandFlow& flow, const QString& caption, const QString& text, bool framed, Page** page = nullptr,
+                 double* top = nullptr) {
     const TextStyle st = style(8.5);
     const double h = std::max(8.0, report::textHeightMm(text, Width - 3, st) + 3);
     double y = 0;
     Page& p = flow.place(5 + h + 2, y);
+    if (page)
+        *page = &p;
+    if (top)
+        *top = y;
     if (!caption.isEmpty())
         sectionTitle(p, y, caption);
     if (framed)
@@ -155,6 +223,7 @@ report::Document EventDocument(TFscNFeFRClass& fr, const TDanfeDatasetSettings& 
     const TDataset& ev = fr.Eventos;
     if (!fr.events || ev.recordCount() == 0)
         return doc;
+    const LettersInForce lettersOfTheComponent(s, true);
     const QString user = s.Usuario.isEmpty() ? QString()
                                              : QStringLiteral("DATA / HORA DA IMPRESSÃO: ") +
                                                    printed.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
@@ -220,6 +289,10 @@ report::Document EventDocument(TFscNFeFRClass& fr, const TDanfeDatasetSettings& 
                 justification += QLatin1Char('\n') + QString::fromStdString(info.detEvento.chNFeRef);
             memoBlock(flow, QStringLiteral("JUSTIFICATIVA"), justification, true);
         }
+        // the watermark stands behind the recipient (cancellation and the
+        // manifests) or the correction (correction letter, EPEC)
+        Page* markPage = nullptr;
+        double markTop = 0, markHeight = 0;
         if (note) {
             fr.note = note;
             fr.FillIdentification();
@@ -227,11 +300,16 @@ report::Document EventDocument(TFscNFeFRClass& fr, const TDanfeDatasetSettings& 
             fr.FillRecipient();
             p = &flow.place(2 * (5 + 3 * BoxHeight + 2), y);
             y += partyBlock(*p, y, QStringLiteral("EMITENTE"), fr.Emitente, QStringLiteral("CNPJ"));
-            partyBlock(*p, y, QStringLiteral("DESTINATÁRIO / REMETENTE"), fr.Destinatario, QStringLiteral("CNPJCPF"));
+            const double recipientHeight = partyBlock(*p, y, QStringLiteral("DESTINATÁRIO / REMETENTE"), fr.Destinatario, QStringLiteral("CNPJCPF"));
+            if (justified) {
+                markPage = p;
+                markTop = y;
+                markHeight = recipientHeight;
+            }
         }
         if (correction || !known) {
             memoBlock(flow, QStringLiteral("CONDIÇÕES DE USO"), memoText(ev.value(i, "xCondUso")), true);
-            memoBlock(flow, QStringLiteral("CORREÇÃO"), memoText(ev.value(i, "xCorrecao")), true);
+            markHeight = memoBlock(flow, QStringLiteral("CORREÇÃO"), memoText(ev.value(i, "xCorrecao")), true, &markPage, &markTop);
         } else if (epec) {
             const fscEventoNFe::TDetEvento& det = info.detEvento;
             memoBlock(flow, QStringLiteral("DESCRIÇÃO"),
@@ -239,8 +317,13 @@ report::Document EventDocument(TFscNFeFRClass& fr, const TDanfeDatasetSettings& 
                           QStringLiteral("\nValor da Nota   : ") + money(det.vNF) +
                           QStringLiteral("\nValor do ICMS   : ") + money(det.vICMS) +
                           QStringLiteral("\nValor do ICMS ST: ") + money(det.vST),
-                      true);
+                      true, &markPage, &markTop);
         }
+        if (!markPage) {
+            markPage = &flow.current();
+            markTop = y;
+        }
+        watermark(*markPage, s.MarcadAgua, markTop, markHeight);
     }
     fr.note = savedNote;
     return doc;
@@ -252,6 +335,7 @@ report::Document VoidingDocument(const TFscNFeFRClass& fr, const TDanfeDatasetSe
     const TDataset& ds = fr.Inutilizacao;
     if (ds.recordCount() == 0)
         return doc;
+    const LettersInForce lettersOfTheComponent(s, false);
     QString credit = s.Sistema.trimmed();
     if (!s.Usuario.isEmpty())
         credit += (credit.isEmpty() ? QString() : QStringLiteral(" - ")) + s.Usuario;

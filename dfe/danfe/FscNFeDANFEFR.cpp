@@ -12,6 +12,9 @@ using fscNFe::TNFe;
 
 namespace {
 
+// A note's number as its PDF title shows it: nine digits with thousands points.
+QString nineDigitNumber(int number) { return Money::fromUnits(number).format(u"000,000,000", NumberSeparators{}); }
+
 QString digitsOf(const std::string& s) { return QString::fromStdString(fscAuxiliar::OnlyDigits(s)); }
 
 }  // namespace
@@ -129,7 +132,9 @@ report::Document TFscNFeDANFEFR::EventsDocument(const TNFe* nfe) {
     if (!notes.isEmpty())
         m_engine.note = notes.first();
     report::Document doc = EventDocument(m_engine, *this, notes, QDateTime::currentDateTime());
-    doc.title = QStringLiteral("Eventos Nota Fiscal Eletrônica");
+    // with its note, the PDF is titled by the note's number
+    doc.title = m_engine.note ? QStringLiteral("Evento - Nota fiscal nº ") + nineDigitNumber(m_engine.note->ide.nNF)
+                              : QStringLiteral("Eventos Nota Fiscal Eletrônica");
     doc.creator = Sistema;
     return doc;
 }
@@ -170,7 +175,8 @@ report::Document TFscNFeDANFEFR::VoidingSheet() {
         m_engine.note = nullptr;
     m_engine.FillVoiding();
     report::Document doc = VoidingDocument(m_engine, *this, QDateTime::currentDateTime());
-    doc.title = QStringLiteral("Inutilização de Numeração");
+    doc.title = m_engine.note ? QStringLiteral("Inutilização - Nota fiscal nº ") + nineDigitNumber(m_engine.note->ide.nNF)
+                              : QStringLiteral("Inutilização de Numeração");
     doc.creator = Sistema;
     return doc;
 }

@@ -7,10 +7,17 @@ It prints "PORT <n>" on its first line once it listens (port 0 picks a free
 one), records every request it reads (headers and body) in --record, and can
 stay silent (--silent: reads the request and never answers) or answer late
 (--delay seconds). It stops by itself after --lifetime seconds so a test
-that dies cannot leave it behind."""
+that dies cannot leave it behind.
+
+With --answer it answers a path it has no recorded reply for from what the
+request says, as a homologation SEFAZ that authorises every note: the
+status (107), the submission (104 with each note's protocol when it asks
+for a synchronous answer, else 103 and the batch result under its
+receipt), the protocol query, events (135) and voidings (102)."""
 
 import argparse
 import os
+import re
 import socket
 import ssl
 import sys
@@ -31,7 +38,117 @@ def parse_args():
     p.add_argument("--delay", type=float, default=0.0)
     p.add_argument("--port", type=int, default=0)
     p.add_argument("--lifetime", type=float, default=300.0)
+    p.add_argument("--answer", action="store_true",
+                   help="answer the services from the requests (a SEFAZ that authorises every note)")
     return p.parse_args()
+
+
+NFE = "http://www.portalfiscal.inf.br/nfe"
+
+
+def soap(result, wsdl, body):
+    return ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/'
+            'soap-envelope"><soap:Body><%s xmlns="http://www.portalfiscal.inf.br/nfe/wsdl/%s">%s</%s>'
+            '</soap:Body></soap:Envelope>' % (result, wsdl, body, result)).encode("utf-8")
+
+
+def now():
+    return time.strftime("%Y-%m-%dT%H:%M:%S") + "-03:00"
+
+
+def first(pattern, text, default=""):
+    m = re.search(pattern, text, re.S)
+    return m.group(1) if m else default
+
+
+class Answers:
+    """The replies of a SEFAZ that authorises every note it is sent."""
+
+    def __init__(self):
+        self.lock = threading.RLock()
+        self.protocols = {}    # key -> protNFe
+        self.receipts = {}     # nRec -> [keys]
+        self.count = 0
+
+    def number(self):
+        with self.lock:
+            self.count += 1
+            return self.count
+
+    def protocol(self, key, digest, amb):
+        return ('<protNFe versao="4.00"><infProt><tpAmb>%s</tpAmb><verAplic>STANDIN_4.00</verAplic><chNFe>%s</chNFe>'
+                '<dhRecbto>%s</dhRecbto><nProt>1%s%010d</nProt><digVal>%s</digVal><cStat>100</cStat>'
+                '<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>'
+                % (amb, key, now(), key[:2] + key[2:4], self.number(), digest))
+
+    def reply(self, path, body):
+        text = body.decode("utf-8", "replace")
+        amb = first(r"<tpAmb>(\d)</tpAmb>", text, "2")
+        uf = first(r"<cUF>(\d\d)</cUF>", text, first(r'Id="NFe(\d\d)', text, "35"))
+        head = '<tpAmb>%s</tpAmb><verAplic>STANDIN_4.00</verAplic>' % amb
+        if "RetAutorizacao" in path:
+            rec = first(r"<nRec>(\d+)</nRec>", text)
+            with self.lock:
+                prots = "".join(self.protocols.get(k, "") for k in self.receipts.get(rec, []))
+            return soap("nfeResultMsg", "NFeRetAutorizacao4",
+                        '<retConsReciNFe versao="4.00" xmlns="%s">%s<nRec>%s</nRec><cStat>104</cStat>'
+                        '<xMotivo>Lote processado</xMotivo><cUF>%s</cUF><dhRecbto>%s</dhRecbto>%s</retConsReciNFe>'
+                        % (NFE, head, rec, uf, now(), prots))
+        if "Autorizacao" in path:
+            keys = re.findall(r'<infNFe[^>]*Id="NFe(\d{44})"', text)
+            digests = re.findall(r"<DigestValue>([^<]*)</DigestValue>", text)
+            prots = []
+            with self.lock:
+                for i, key in enumerate(keys):
+                    prot = self.protocol(key, digests[i] if i < len(digests) else "", amb)
+                    self.protocols[key] = prot
+                    prots.append(prot)
+            if first(r"<indSinc>(\d)</indSinc>", text) == "1":
+                return soap("nfeResultMsg", "NFeAutorizacao4",
+                            '<retEnviNFe versao="4.00" xmlns="%s">%s<cStat>104</cStat><xMotivo>Lote processado</xMotivo>'
+                            '<cUF>%s</cUF><dhRecbto>%s</dhRecbto>%s</retEnviNFe>' % (NFE, head, uf, now(), "".join(prots)))
+            rec = "%s1%012d" % (uf, self.number())
+            with self.lock:
+                self.receipts[rec] = keys
+            return soap("nfeResultMsg", "NFeAutorizacao4",
+                        '<retEnviNFe versao="4.00" xmlns="%s">%s<cStat>103</cStat><xMotivo>Lote recebido com sucesso'
+                        '</xMotivo><cUF>%s</cUF><dhRecbto>%s</dhRecbto><infRec><nRec>%s</nRec><tMed>1</tMed></infRec>'
+                        '</retEnviNFe>' % (NFE, head, uf, now(), rec))
+        if "StatusServico" in path:
+            return soap("nfeResultMsg", "NFeStatusServico4",
+                        '<retConsStatServ versao="4.00" xmlns="%s">%s<cStat>107</cStat><xMotivo>Servico em Operacao'
+                        '</xMotivo><cUF>%s</cUF><dhRecbto>%s</dhRecbto><tMed>1</tMed></retConsStatServ>'
+                        % (NFE, head, uf, now()))
+        if "ConsultaProtocolo" in path:
+            key = first(r"<chNFe>(\d{44})</chNFe>", text)
+            with self.lock:
+                prot = self.protocols.get(key)
+            if prot:
+                status = "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+            else:
+                status = "<cStat>217</cStat><xMotivo>Rejeicao: NF-e nao consta na base de dados da SEFAZ</xMotivo>"
+            return soap("nfeResultMsg", "NFeConsultaProtocolo4",
+                        '<retConsSitNFe versao="4.00" xmlns="%s">%s%s<cUF>%s</cUF><dhRecbto>%s</dhRecbto><chNFe>%s'
+                        '</chNFe>%s</retConsSitNFe>' % (NFE, head, status, uf, now(), key, prot or ""))
+        if "RecepcaoEvento" in path:
+            key = first(r"<chNFe>(\d{44})</chNFe>", text)
+            kind = first(r"<tpEvento>(\d+)</tpEvento>", text, "110111")
+            seq = first(r"<nSeqEvento>(\d+)</nSeqEvento>", text, "1")
+            return soap("nfeResultMsg", "NFeRecepcaoEvento4",
+                        '<retEnvEvento versao="1.00" xmlns="%s"><idLote>1</idLote>%s<cOrgao>%s</cOrgao><cStat>128'
+                        '</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento versao="1.00"><infEvento>%s'
+                        '<cOrgao>%s</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>'
+                        '<chNFe>%s</chNFe><tpEvento>%s</tpEvento><nSeqEvento>%s</nSeqEvento><dhRegEvento>%s'
+                        '</dhRegEvento><nProt>1%s%012d</nProt></infEvento></retEvento></retEnvEvento>'
+                        % (NFE, head, uf, head, uf, key, kind, seq, now(), uf, self.number()))
+        if "Inutilizacao" in path:
+            group = "".join("<%s>%s</%s>" % (t, first(r"<%s>([^<]*)</%s>" % (t, t), text), t)
+                            for t in ("ano", "CNPJ", "mod", "serie", "nNFIni", "nNFFin"))
+            return soap("nfeResultMsg", "NFeInutilizacao4",
+                        '<retInutNFe versao="4.00" xmlns="%s"><infInut>%s<cStat>102</cStat><xMotivo>Inutilizacao de '
+                        'numero homologado</xMotivo><cUF>%s</cUF>%s<dhRecbto>%s</dhRecbto><nProt>1%s%012d</nProt>'
+                        '</infInut></retInutNFe>' % (NFE, head, uf, group, now(), uf, self.number()))
+        return None
 
 
 class Mock:
@@ -43,6 +160,7 @@ class Mock:
             file, _, status = rest.partition(",")
             self.replies[path] = (file.split(";"), int(status or "200"))
         self.served = {}
+        self.answers = Answers() if args.answer else None
         self.count = 0
         self.lock = threading.Lock()
         self.stop = threading.Event()
@@ -110,6 +228,10 @@ class Mock:
             if file:
                 with open(file, "rb") as f:
                     payload = f.read()
+            elif self.answers is not None:
+                answered = self.answers.reply(path, body)
+                if answered is not None:
+                    payload, status = answered, 200
             reason = {200: "OK", 202: "Accepted", 404: "Not Found", 500: "Internal Server Error"}.get(status, "X")
             tls.sendall(("HTTP/1.1 %d %s\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
                          "Content-Length: %d\r\nConnection: close\r\n\r\n" % (status, reason, len(payload)))

@@ -79,7 +79,9 @@ TEST_F(NFCeConsoleRules, TheLoginChecksTheUserThePasswordAndTheRight)
         {"BETO", "outra", true, false, false, false, nullptr},    // no right
         {"CHEFE", "chefe", true, false, false, true, nullptr},    // profile 000 holds every right
         {"ADMIN", "errada", false, false, true, false, "Senha Inválida!"},   // the support account tries again
-        {"admin", "suporte", true, false, false, false, nullptr}, // a named account with its profile's rights
+        // the support login takes today's support password only, not a
+        // password registered for that name
+        {"admin", "suporte", false, false, true, false, "Senha Inválida!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +97,31 @@ TEST_F(NFCeConsoleRules, TheLoginChecksTheUserThePasswordAndTheRight)
         EXPECT_EQ(access.accessGranted, c.granted);
         EXPECT_EQ(access.loginResult, c.granted);
         EXPECT_EQ(responder->texts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList());
+    }
+    // today's support password of the installation's secret: level 10, a
+    // limit of 100,00 and every right; without a secret there is none
+    {
+        nucleo().secrets().set(SecretStore::supportSecretName(), u"segredo-do-suporte"_s);
+        const QString daily = nucleo().BuildDailySupportPassword();
+        ASSERT_EQ(daily.size(), 8);
+        responder->clear();
+        nfce::ConsoleAccess support;
+        support.rightKey = u"ECFCancelarCupomFiscal"_s;
+        nfce::TfrmLoginNFCeRules rules(nucleo(), support);
+        const auto r = rules.Ok(u"admin"_s, daily);
+        EXPECT_TRUE(r.close);
+        EXPECT_TRUE(support.accessGranted);
+        EXPECT_TRUE(support.loginResult);
+        EXPECT_EQ(support.userName, u"ADMIN"_s);
+        EXPECT_EQ(support.userLevel, 10);
+        EXPECT_EQ(support.discountLimit, Money::fromUnits(100));
+        EXPECT_EQ(nucleo().GetUserName(), u"ADMIN"_s);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        nucleo().secrets().remove(SecretStore::supportSecretName());
+        support.accessGranted = false;
+        EXPECT_FALSE(rules.Ok(u"ADMIN"_s, daily).close);
+        EXPECT_FALSE(support.accessGranted);
+        EXPECT_EQ(responder->lastText(), u"Senha Inválida!"_s);
     }
     // the wrong support password is an error box, another user's an information box
     nfce::ConsoleAccess access;
@@ -304,6 +331,17 @@ TEST_F(NFCeConsoleRules, TheIssuerPanelLoadsChecksAndSaves)
     e.district.clear();
     EXPECT_FALSE(m_console->CancelButton());
     EXPECT_TRUE(responder->lastText().startsWith(u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO!"_s));
+    // the refusal's own line names the empty fields and where they are kept
+    m_console->EmitterCodeEntered(u"12"_s);
+    e.district.clear();
+    e.cnae = u"  "_s;
+    responder->clear();
+    EXPECT_FALSE(m_console->SaveButton());
+    EXPECT_EQ(responder->lastText(),
+              u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!\r\n"_s
+                  + nfce::EmitterWindowText({u"*CNAE"_s, u"*BAIRRO"_s}))
+        << responder->lastText().toStdString();
+    EXPECT_TRUE(nfce::EmitterWindowText({u"*CNAE"_s}).contains(u"\"Cupomar\""_s));
 }
 
 TEST_F(NFCeConsoleRules, TheFilterPanelFormatsItsFields)

@@ -5,6 +5,8 @@
 // an issue before anything is written.
 
 #include "NFCeIssueFixture.h"
+
+#include "dfe/component/FscMail.h"
 #include "PdfTools.h"
 
 #include "core/Db.h"
@@ -332,6 +334,89 @@ TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
     EXPECT_TRUE(mail.contains("X-Rcpt: cliente@exemplo.com.br"));
 }
 
+// The mail's copy-to addresses receive it and stand in its "Cc"; the
+// reply-to ones stand in its "Reply-To"; an address that is not a plain one
+// is refused before anything is sent.
+TEST_F(NFCeIssue, TheMailTakesCopyToAndReplyToLists)
+{
+    const QString box = folder() + u"/mailbox2"_s;
+    QDir().mkpath(box);
+    QProcess smtp;
+    smtp.setProcessChannelMode(QProcess::SeparateChannels);
+    smtp.start(u"/usr/bin/python3"_s,
+               {u"-u"_s, QStringLiteral(NFCE_SMTP_SCRIPT), u"--cert"_s, QString::fromStdString(m_server.certPem),
+                u"--key"_s, QString::fromStdString(m_server.keyPem), u"--user"_s, u"loja@teste.com.br"_s, u"--password"_s,
+                u"segredo"_s, u"--mailbox"_s, box});
+    ASSERT_TRUE(smtp.waitForReadyRead(20000)) << smtp.readAllStandardError().toStdString();
+    const QString first = QString::fromUtf8(smtp.readLine()).trimmed();
+    ASSERT_TRUE(first.startsWith(u"PORT "_s)) << first.toStdString();
+    const FscMail::Settings s = FscMail::ServerSettings(u"localhost"_s, first.mid(5), u"loja@teste.com.br"_s, u"segredo"_s, false,
+                                                        QString::fromStdString(m_server.caPem));
+    EXPECT_THROW(FscMail::Send(s, u"cliente@exemplo.com.br"_s, u"NFC-e"_s, {u"texto"_s}, {},
+                               {u"contador@exemplo.com.br\r\nBcc: outro@exemplo.com"_s}),
+                 std::runtime_error);
+    EXPECT_THROW(FscMail::Send(s, u"cliente@exemplo.com.br"_s, u"NFC-e"_s, {u"texto"_s}, {}, {}, {u"sem arroba"_s}),
+                 std::runtime_error);
+    FscMail::Send(s, u"cliente@exemplo.com.br"_s, u"NFC-e"_s, {u"texto"_s}, {},
+                  {u"contador@exemplo.com.br"_s, u"gerente@exemplo.com.br"_s}, {u"sac@loja.com.br"_s});
+    QStringList mails;
+    for (int i = 0; i < 100 && mails.isEmpty(); ++i) {
+        smtp.waitForReadyRead(100);
+        mails = QDir(box).entryList({u"*.eml"_s}, QDir::Files);
+    }
+    smtp.kill();
+    smtp.waitForFinished();
+    ASSERT_EQ(mails.size(), 1);
+    QFile f(box + u'/' + mails.first());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray mail = f.readAll();
+    for (const char* rcpt : {"cliente@exemplo.com.br", "contador@exemplo.com.br", "gerente@exemplo.com.br"})
+        EXPECT_TRUE(mail.contains(QByteArray("X-Rcpt: ") + rcpt + "\r\n")) << rcpt;
+    EXPECT_TRUE(mail.contains("Cc: <contador@exemplo.com.br>, <gerente@exemplo.com.br>\r\n"));
+    EXPECT_TRUE(mail.contains("Reply-To: <sac@loja.com.br>\r\n"));
+    EXPECT_FALSE(mail.contains("X-Rcpt: sac@loja.com.br")) << "the reply-to address receives nothing";
+}
+
+// F3 on a note of the list rebuilds it from its sale: the note already
+// issued for the order is asked about first (No changes nothing), and a sale
+// above 10000,00 needs its recipient as at the first issue.
+TEST_F(NFCeIssue, TheReissueAsksAboutTheIssuedNoteAndChecksTheRecipientAboveTheLimit)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    ASSERT_FALSE(number.isEmpty());
+    const QString path = rowValue(number, u"PATH"_s);
+    const std::string before = fileText(path);
+    ASSERT_TRUE(m_console->StandOn(number));
+    responder->clear();
+    responder->no();
+    EXPECT_FALSE(m_console->ReissueCurrent(false, true));
+    EXPECT_EQ(responder->texts(), QStringList{u"A nota já foi emitida. Deseja emití-la novamente?"_s});
+    EXPECT_EQ(fileText(path), before);
+
+    // above the limit without a recipient: refused by the recipient's check
+    sql(u"update Iteven set prcven = ? where Numnfi = '000123' and Codprd = 'P2'"_s,
+        {QVariant::fromValue(Money::fromUnits(20000))});
+    ASSERT_TRUE(m_console->StandOn(number));
+    responder->clear();
+    responder->yes();
+    EXPECT_FALSE(m_console->ReissueCurrent(false, true));
+    EXPECT_EQ(responder->lastText(), u"Digite apenas algarismos numéricos no campo Documento do Destinatário"_s)
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(fileText(path), before);
+
+    // within the limit and answered Yes: rebuilt in normal emission
+    sql(u"update Iteven set prcven = ? where Numnfi = '000123' and Codprd = 'P2'"_s, {QVariant::fromValue(Money::fromUnits(10))});
+    ASSERT_TRUE(m_console->StandOn(number));
+    responder->clear();
+    responder->yes();
+    EXPECT_TRUE(m_console->ReissueCurrent(false, true)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(rowValue(number, u"TIPO"_s), u"NORMAL"_s);
+    EXPECT_EQ(schemaErrors(fileText(rowValue(number, u"PATH"_s))), "");
+}
+
 TEST_F(NFCeIssue, ChecksStopTheIssueBeforeAnythingIsWritten)
 {
     const QDate day = QDate::currentDate();
@@ -466,6 +551,11 @@ TEST_F(NFCeIssue, OnlyRowsSefazCannotHoldAreRemoved)
         if (!c.removed) {
             EXPECT_EQ(responder->lastText(), u"A NFC-e não pode ser excluída! Consulte seu Status na Sefaz."_s);
         }
+        // the audit row names the removed note and the configured environment
+        EXPECT_EQ(value(u"select count(*) from tbLogSystem where Sistema = 'NFCe' and Operacao = ?"_s,
+                        {u"Excluido NFCe: 001 - "_s + QString::fromLatin1(c.number) + u" Ambiente: 1"_s})
+                      .toInt(),
+                  c.removed ? 1 : 0);
         EXPECT_EQ(responder->pending(), 0);
         responder->clear();
     }

@@ -136,6 +136,92 @@ TEST_F(NFCeTillIssue, AnAuthorisedNoteIsStoredOnItsRowAndOnTheSaleAndPrinted)
         EXPECT_TRUE(m_status.contains(QString::fromUtf8(s))) << s;
 }
 
+// The README's first NFC-e: the stand-in that scripts/sefaz-standin starts
+// and the configuration it prints (its authority, its services table, the
+// shop's test certificate), the password and the CSC typed as the console's
+// configuration saves them; the till's note is authorised by it, its XML
+// passes the layout's schema with the protocol and its DANFCe is a PDF.
+TEST_F(NFCeTillIssue, TheReadmesStandInAuthorisesTheFirstNote)
+{
+    QProcess pick;
+    pick.start(u"python3"_s, {u"-c"_s, u"import socket;s=socket.socket();s.bind(('127.0.0.1',0));print(s.getsockname()[1])"_s});
+    ASSERT_TRUE(pick.waitForFinished(20000));
+    const QString port = QString::fromLatin1(pick.readAllStandardOutput()).trimmed();
+    QProcess standin;
+    standin.setProcessChannelMode(QProcess::SeparateChannels);
+    standin.start(u"python3"_s, {QStringLiteral(NFCE_STANDIN_SCRIPT), u"--cnpj"_s, u"11.222.333/0001-81"_s, u"--uf"_s, u"SP"_s,
+                                 u"--port"_s, port, u"--folder"_s, folder() + u"/sefaz-teste"_s});
+    QStringList printed;
+    for (int i = 0; i < 600 && !printed.contains(u"PORT "_s + port); ++i) {
+        standin.waitForReadyRead(100);
+        while (standin.canReadLine())
+            printed << QString::fromUtf8(standin.readLine()).trimmed();
+    }
+    ASSERT_TRUE(printed.contains(u"PORT "_s + port)) << printed.join(u'\n').toStdString()
+                                                     << standin.readAllStandardError().toStdString();
+    // the config.ini lines it prints, as the README has them added
+    QList<IniEdit> edits;
+    QString section, password;
+    for (const QString& line : printed) {
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            section = line.mid(1, line.size() - 2);
+        else if (!section.isEmpty() && line.contains(u'=') && !line.contains(u' '))
+            edits.append({section, line.section(u'=', 0, 0), line.section(u'=', 1)});
+        else if (line.startsWith(u"Senha do certificado: "_s))
+            password = line.mid(22).trimmed();
+        if (line.isEmpty())
+            section.clear();
+    }
+    ASSERT_EQ(edits.size(), 5) << printed.join(u'\n').toStdString();
+    ASSERT_FALSE(password.isEmpty());
+    WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), edits);
+    m_console->LoadConfiguration();
+    // the password and the CSC typed in the console's certificate page
+    m_console->settings.certificate.password = password;
+    m_console->settings.certificate.cscId = u"000001"_s;
+    m_console->settings.certificate.csc = u"CSC-DE-TESTE-0123456789"_s;
+    m_console->SaveConfiguration();
+    m_console->LoadConfiguration();
+    m_console->settings.general.printer = u"Caixa 1"_s;
+
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    standin.kill();
+    standin.waitForFinished();
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Authorised);
+    const QString number = m_till->number();
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), nfce::kAuthorised);
+    const QString path = rowValue(number, u"PATH"_s);
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(path.startsWith(folder() + u"/NFCE/AUT/"_s)) << path.toStdString();
+    const std::string xml = fileText(path);
+    // signed by the shop's test certificate of the stand-in's authority
+    const std::string copy = m_pki + "/standin-verify.xml";
+    testpki::WriteFile(copy, xml);
+    std::string out;
+    EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + folder().toStdString()
+                               + "/sefaz-teste/ac-certificados-teste.pem " + copy, &out),
+              0)
+        << out;
+    // the file in the data folder: the note with the stand-in's protocol,
+    // and the note itself, against the layout's schemas
+    std::vector<std::string> errors;
+    const size_t proc = xml.find("<nfeProc");
+    ASSERT_NE(proc, std::string::npos) << xml.substr(0, 200);
+    EXPECT_TRUE(dfe::ValidateAgainstSchema(xml.substr(proc), std::string(DFE_XSD_DIR) + "/procNFe_v4.00.xsd", errors))
+        << (errors.empty() ? std::string() : errors.front());
+    const size_t from = xml.find("<NFe "), to = xml.find("</NFe>");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(schemaErrors("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml.substr(from, to + 6 - from)), "");
+    EXPECT_EQ(tag(xml, "cStat"), "100");
+    EXPECT_EQ(tag(xml, "nProt").size(), 15u);
+    ASSERT_EQ(m_spooled.size(), 1);
+    const QString pdf = m_spooled[0].last();
+    EXPECT_TRUE(pdf.endsWith(QString::fromStdString(keyOf(xml)) + u"-nfe.pdf"_s));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+}
+
 TEST_F(NFCeTillIssue, TheBatchResultIsAwaitedOnTheEventLoop)
 {
     m_console->settings.general.synchronisation = 0;
@@ -155,6 +241,10 @@ TEST_F(NFCeTillIssue, TheBatchResultIsAwaitedOnTheEventLoop)
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(rowValue(u"000000001"_s, u"SITUACAO"_s), nfce::kAuthorised);
     EXPECT_EQ(saleNumberField(), u"000000001"_s);
+    // the file holds the note with its protocol, as a synchronous answer leaves it
+    const std::string file = fileText(rowValue(u"000000001"_s, u"PATH"_s));
+    EXPECT_NE(file.find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(tag(file, "nProt"), "135260000012345");
     int results = 0;
     for (const auto& r : m_sefaz->requests())
         results += r.headers.find("NFeRetAutorizacao4") != std::string::npos;

@@ -4,9 +4,14 @@
 #include "core/Tmsn.h"
 #include "core/ui/FormKeys.h"
 
+#include "nfce/TdmNFCe.h"
+
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -31,8 +36,33 @@ QGroupBox* RecipientBoxes::build(QWidget* parent)
     field(edtDestDoc, "edtDestDoc", "CPF/CNPJ", 14);
     field(edtDestCep, "edtDestCep", "CEP", 8);
     field(edtDestFone, "edtDestFone", "Fone", 10);
+    if (lookups) {
+        cmbDestUF = new QComboBox(dest);
+        cmbDestUF->setObjectName(u"cmbDestUF"_s);
+        lookups->OpenStates();
+        cmbDestUF->addItem(QString(), QString());
+        for (const QSqlRecord& r : lookups->qrUFDes().rows)
+            cmbDestUF->addItem(r.value(u"SiglaUF"_s).toString().trimmed(), r.value(u"UF"_s).toString().trimmed());
+        destForm->addRow(u"UF"_s, cmbDestUF);
+        cmbDestMunicipio = new QComboBox(dest);
+        cmbDestMunicipio->setObjectName(u"cmbDestMunicipio"_s);
+        destForm->addRow(u"Município"_s, cmbDestMunicipio);
+        QObject::connect(cmbDestUF, &QComboBox::activated, dest, [this] { fillCities(cmbDestUF->currentData().toString()); });
+    }
     field(edtCPF, "edtCPF", "DOC CONSUMIDOR", 14);
     return dest;
+}
+
+void RecipientBoxes::fillCities(const QString& stateCode)
+{
+    if (!cmbDestMunicipio || !lookups)
+        return;
+    cmbDestMunicipio->clear();
+    if (stateCode.isEmpty())
+        return;
+    lookups->OpenRecipientCities(stateCode);
+    for (const QSqlRecord& r : lookups->qrMunDes().rows)
+        cmbDestMunicipio->addItem(r.value(u"NomeMunic"_s).toString().trimmed(), r.value(u"CodMunic"_s).toString().trimmed());
 }
 
 void RecipientBoxes::show(const nfce::NFCeSale& sale)
@@ -47,6 +77,11 @@ void RecipientBoxes::show(const nfce::NFCeSale& sale)
     edtDestDoc->setText(r.document);
     edtDestCep->setText(r.cep);
     edtDestFone->setText(r.phone);
+    if (cmbDestUF) {
+        cmbDestUF->setCurrentIndex(std::max(0, cmbDestUF->findData(r.stateKey.trimmed())));
+        fillCities(cmbDestUF->currentData().toString());
+        cmbDestMunicipio->setCurrentIndex(cmbDestMunicipio->findData(r.cityKey.trimmed()));
+    }
     edtCPF->setText(sale.consumerDocument);
 }
 
@@ -62,6 +97,10 @@ void RecipientBoxes::take(nfce::NFCeSale& sale) const
     r.document = edtDestDoc->text().trimmed();
     r.cep = edtDestCep->text().trimmed();
     r.phone = edtDestFone->text().trimmed();
+    if (cmbDestUF) {
+        r.stateKey = cmbDestUF->currentData().toString();
+        r.cityKey = cmbDestMunicipio->currentIndex() >= 0 ? cmbDestMunicipio->currentData().toString() : QString();
+    }
     sale.consumerDocument = edtCPF->text().trimmed();
 }
 
@@ -75,14 +114,23 @@ void RecipientBoxes::wire(QWidget* window, nfce::NFCeSale& sale, const std::func
             edtDestDoc->setText(sale.recipient.document);
     });
     QObject::connect(edtDestCodigo, &QLineEdit::returnPressed, window, [this, &sale, changed] {
-        bool ok = false;
-        const int code = edtDestCodigo->text().trimmed().toInt(&ok);
-        if (!ok) {
-            prompts::error(u"'"_s + edtDestCodigo->text() + u"' não é um número válido."_s, Tmsn::defaultCaption());
+        if (!storeCode) {
+            // the school's students: the code's number in six digits
+            bool ok = false;
+            const int code = edtDestCodigo->text().trimmed().toInt(&ok);
+            if (!ok) {
+                prompts::error(u"'"_s + edtDestCodigo->text() + u"' não é um número válido."_s, Tmsn::defaultCaption());
+                return;
+            }
+            edtDestCodigo->setText(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
+            if (sale.LoadRecipient(edtDestCodigo->text()))
+                changed();
             return;
         }
-        edtDestCodigo->setText(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
-        if (sale.LoadRecipient(edtDestCodigo->text()))
+        QString code = edtDestCodigo->text();
+        const bool loaded = sale.RecipientCodeEntered(code);
+        edtDestCodigo->setText(code);
+        if (loaded)
             changed();
     });
     formkeys::keepOnEnter(edtDestCodigo);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QWidget;
@@ -17,6 +18,14 @@ struct RecipientBoxes {
     QLineEdit *edtDestCodigo = nullptr, *edtDestRazao = nullptr, *edtDestLogradouro = nullptr, *edtDestNumero = nullptr,
               *edtDestComplemento = nullptr, *edtDestBairro = nullptr, *edtDestDoc = nullptr, *edtDestCep = nullptr,
               *edtDestFone = nullptr, *edtCPF = nullptr;
+    // The customer code of the sale's screen: the store's two characters and
+    // an eight-digit number; the school-fee screen's students are six digits.
+    bool storeCode = true;
+    // The recipient's state and municipality, chosen from the data module's
+    // look-ups (the municipality list reopened for the state chosen).
+    QComboBox *cmbDestUF = nullptr, *cmbDestMunicipio = nullptr;
+    // The look-ups of the state and municipality boxes; set before build().
+    nfce::TdmNFCe* lookups = nullptr;
 
     // The group "&Destinatário" with its boxes.
     QGroupBox* build(QWidget* parent);
@@ -25,6 +34,9 @@ struct RecipientBoxes {
     // The consumer document left and Enter in the customer code, wired to
     // the sale's rules; `changed` runs after a recipient was loaded.
     void wire(QWidget* window, nfce::NFCeSale& sale, const std::function<void()>& changed);
+
+private:
+    void fillCities(const QString& stateCode);
 };
 
 } // namespace nfceui

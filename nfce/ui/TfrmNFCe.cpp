@@ -6,8 +6,14 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTableWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +24,38 @@
 using namespace Qt::StringLiterals;
 
 namespace nfceui {
+
+namespace {
+
+// The grid's columns: the work table's column and its title.
+struct GridColumn {
+    const char* column;
+    const char* title;
+    bool amount;
+};
+const GridColumn kGridColumns[] = {
+    {"Barras", "Cod.Barra", false},   {"Descricao", "Descrição", false},  {"Und", "Und", false},
+    {"Valor", "Preço", true},         {"Qtd", "Qtd.", true},              {"Total", "Total", true},
+    {"ValorDesc", "Desc.Item", true}, {"NCM", "NCM", false},              {"Icms", "Icms", true},
+    {"Ipi", "Ipi", true},             {"Pis", "Pis", true},               {"Cofins", "Cofins", true},
+    {"ValorIcms", "Vlr.Icms", true},  {"ValorPis", "Vlr.Pis", true},      {"ValorCofins", "Vlr.Cofins", true},
+    {"CSTorigem", "CST Origem", false}, {"CSTIcms", "CST Icms", false},   {"CSTIpi", "CST Ipi", false},
+    {"CSTPis", "CST Pis", false},     {"CSTCofins", "CST Cofins", false}, {"Csosn", "Csosn", false},
+    {"Iss", "Iss", true},             {"ValorIss", "Vlr.Iss", true}};
+
+QLabel* totalLabel(QGridLayout* grid, int row, int column, const QString& caption, const char* name, QWidget* parent)
+{
+    grid->addWidget(new QLabel(caption, parent), row, column * 2);
+    auto* value = new QLabel(u"0,00"_s, parent);
+    value->setObjectName(QString::fromLatin1(name));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(value, row, column * 2 + 1);
+    return value;
+}
+
+QString amountText(Money v) { return v.format(u"###,###,##0.00"); }
+
+} // namespace
 
 TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent), m_console(console), m_sale(console)
 {
@@ -33,6 +71,12 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     inputboxes::date(edtDataPedido);
     order->addRow(u"Data"_s, edtDataPedido);
     order->addRow(u"Pedido"_s, edtPedido);
+    cbMov = new QComboBox(this);
+    cbMov->setObjectName(u"cbMov"_s);
+    cbMov->addItems({u"V - VENDA"_s, u"T - TRANSF."_s, u"C - COMPRA"_s, u"D - DEVOLUÇÃO"_s});
+    cbMov->setCurrentIndex(0);
+    cbMov->setEnabled(false);
+    order->addRow(u"Movimento"_s, cbMov);
     root->addLayout(order);
     lblAviso = new QLabel(this);
     lblAviso->setObjectName(u"lblAviso"_s);
@@ -49,6 +93,7 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     identForm->addRow(u"NFCe"_s, edtNFCe);
     root->addWidget(ident);
 
+    m_recipient.lookups = &console.dm();
     QGroupBox* dest = m_recipient.build(this);
     edtDestCodigo = m_recipient.edtDestCodigo;
     edtDestRazao = m_recipient.edtDestRazao;
@@ -62,16 +107,39 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     edtCPF = m_recipient.edtCPF;
     root->addWidget(dest);
 
-    auto* totals = new QHBoxLayout;
+    // the work table's items, red where the bar code is missing or short
+    grdItens = new QTableWidget(0, int(std::size(kGridColumns)), this);
+    grdItens->setObjectName(u"grdItens"_s);
+    QStringList titles;
+    for (const GridColumn& c : kGridColumns)
+        titles << QString::fromUtf8(c.title);
+    grdItens->setHorizontalHeaderLabels(titles);
+    grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdItens->verticalHeader()->hide();
+    root->addWidget(grdItens, 1);
+
+    auto* totals = new QGridLayout;
     lblItens = new QLabel(u"Itens: 0"_s, this);
-    lblTotal = new QLabel(u"0,00"_s, this);
+    lblItens->setObjectName(u"lblItens"_s);
+    totals->addWidget(lblItens, 0, 0);
+    lblBCIcms = totalLabel(totals, 0, 1, u"Base ICMS"_s, "lblBCIcms", this);
+    lblVlIcms = totalLabel(totals, 0, 2, u"Valor ICMS"_s, "lblVlIcms", this);
+    lblVLIPI = totalLabel(totals, 0, 3, u"Valor IPI"_s, "lblVLIPI", this);
+    lblVLPis = totalLabel(totals, 1, 1, u"Valor PIS"_s, "lblVLPis", this);
+    lblVLCofins = totalLabel(totals, 1, 2, u"Valor COFINS"_s, "lblVLCofins", this);
+    lblProdutos = totalLabel(totals, 1, 3, u"Produtos"_s, "lblProdutos", this);
+    lblDesconto = totalLabel(totals, 2, 1, u"Desconto"_s, "lblDesconto", this);
+    lblOutros = totalLabel(totals, 2, 2, u"Outros"_s, "lblOutros", this);
+    lblTotal = totalLabel(totals, 2, 3, u"Total"_s, "lblTotal", this);
     lblTotal->setStyleSheet(u"font: bold 16px;"_s);
-    totals->addWidget(lblItens);
-    totals->addStretch();
-    totals->addWidget(lblTotal);
     root->addLayout(totals);
     BtnGerarNFCe = new QPushButton(u"&Gerar NFCe"_s, this);
     BtnGerarNFCe->setObjectName(u"BtnGerarNFCe"_s);
+    // Enter in a box never generates the note behind the operator's back:
+    // only the button itself, focused or clicked
+    BtnGerarNFCe->setAutoDefault(false);
+    BtnGerarNFCe->setDefault(false);
     root->addWidget(BtnGerarNFCe);
     ident->setEnabled(false);
     dest->setEnabled(false);
@@ -85,6 +153,8 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
         edtNFCe->setText(m_sale.number);
     });
     m_recipient.wire(this, m_sale, [this] { showSale(); });
+    // entering the series goes on to "&Gerar NFCe"
+    edtSerie->installEventFilter(this);
     formkeys::EnterMovesOn(this);
     formkeys::keepOnEnter(edtPedido);
     screenfit::fitToScreen(this);
@@ -111,11 +181,55 @@ void TfrmNFCe::showSale()
     edtSerie->setText(m_sale.series);
     edtNFCe->setText(m_sale.number);
     m_recipient.show(m_sale);
-    lblItens->setText(u"Itens: "_s + QString::number(m_console.dm().qrtmpItmNFe().count()));
-    lblTotal->setText(m_console.totals.nota.format());
+    const RowSet& rows = m_console.dm().qrtmpItmNFe();
+    grdItens->setRowCount(rows.count());
+    for (int r = 0; r < rows.count(); ++r) {
+        const QColor colour = nfce::ItemDrawnRed(rows.rows[r].value(u"Barras"_s).toString().trimmed()) ? QColor(Qt::red)
+                                                                                                       : QColor(Qt::black);
+        for (int c = 0; c < int(std::size(kGridColumns)); ++c) {
+            const QVariant v = rows.rows[r].value(QString::fromLatin1(kGridColumns[c].column));
+            auto* item = new QTableWidgetItem(kGridColumns[c].amount ? Money::fromDb(v).format() : v.toString());
+            if (kGridColumns[c].amount)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setForeground(colour);
+            grdItens->setItem(r, c, item);
+        }
+    }
+    grdItens->resizeColumnsToContents();
+    const nfce::NoteTotals& t = m_console.totals;
+    lblItens->setText(u"Itens: "_s + QString::number(rows.count()));
+    lblBCIcms->setText(amountText(t.baseIcms));
+    lblVlIcms->setText(amountText(t.icms));
+    lblVLIPI->setText(amountText(t.ipi));
+    lblVLPis->setText(amountText(t.pis + t.pisServicos));
+    lblVLCofins->setText(amountText(t.cofins + t.cofinsServicos));
+    lblProdutos->setText(amountText(t.produtos + t.servicos));
+    lblDesconto->setText(amountText(t.desconto));
+    lblOutros->setText(amountText(t.acrescimo));
+    lblTotal->setText(amountText(t.nota));
     for (QWidget* w : {static_cast<QWidget*>(edtSerie->parentWidget()), static_cast<QWidget*>(edtDestRazao->parentWidget()),
                        static_cast<QWidget*>(BtnGerarNFCe)})
         w->setEnabled(m_sale.found);
+}
+
+bool TfrmNFCe::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edtSerie && e->type() == QEvent::FocusIn && BtnGerarNFCe->isEnabled()) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+            BtnGerarNFCe->setFocus(why);
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmNFCe::keyPressEvent(QKeyEvent* e)
+{
+    // the form's own "v" (no box has the focus) generates the note
+    if (e->text() == u"v"_s && BtnGerarNFCe->isEnabled()) {
+        BtnGerarNFCe->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TfrmNFCe::BtnGerarNFCeClick()

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,7 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     grdItens->verticalHeader()->hide();
     productsLayout->addWidget(grdItens);
     pages->addTab(products, u"Produtos"_s);
+    recipient.lookups = &m_console.dm();
     m_dest = recipient.build(pages);
     pages->addTab(m_dest, u"&Destinatário"_s);
     root->addWidget(pages, 1);
@@ -143,6 +145,10 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     btnImpostos->setObjectName(u"btnImpostos"_s);
     BtnGerarNFCe = new QPushButton(u"&Gerar NFCe"_s, this);
     BtnGerarNFCe->setObjectName(u"BtnGerarNFCe"_s);
+    // Enter in a box never generates the note behind the operator's back:
+    // only the button itself, focused or clicked
+    BtnGerarNFCe->setAutoDefault(false);
+    BtnGerarNFCe->setDefault(false);
     actions->addWidget(btnImpostos);
     actions->addStretch();
     actions->addWidget(BtnGerarNFCe);
@@ -170,7 +176,9 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     connect(btnLimpar, &QPushButton::clicked, this, &TfrmNFCeEscolar::btnLimparClick);
     connect(btnImpostos, &QPushButton::clicked, this, &TfrmNFCeEscolar::btnImpostosClick);
     connect(BtnGerarNFCe, &QPushButton::clicked, this, &TfrmNFCeEscolar::BtnGerarNFCeClick);
+    recipient.storeCode = false;
     recipient.wire(this, m_fee.sale(), [this] { recipient.show(m_fee.sale()); });
+    edtSerie->installEventFilter(this);
     formkeys::EnterMovesOn(this);
     screenfit::fitToScreen(this);
 }
@@ -199,8 +207,24 @@ void TfrmNFCeEscolar::FormShow()
     edtMatricula->setFocus();
 }
 
+void TfrmNFCeEscolar::keyPressEvent(QKeyEvent* event)
+{
+    // the form's own "v" (no box has the focus) generates the note
+    if (event->text() == u"v"_s && BtnGerarNFCe->isEnabled()) {
+        BtnGerarNFCe->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool TfrmNFCeEscolar::eventFilter(QObject* watched, QEvent* event)
 {
+    // entering the series goes on to "&Gerar NFCe"
+    if (watched == edtSerie && event->type() == QEvent::FocusIn && BtnGerarNFCe->isEnabled()) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+            BtnGerarNFCe->setFocus(why);
+    }
     // the amount takes digits, "," and "." (as ","); Esc empties it
     if (watched == edtValor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -266,7 +290,10 @@ void TfrmNFCeEscolar::showTotals()
 {
     const RowSet& rows = m_console.dm().qrtmpItmNFe();
     grdItens->setRowCount(rows.count());
-    for (int r = 0; r < rows.count(); ++r)
+    for (int r = 0; r < rows.count(); ++r) {
+        // red where the bar code is missing or short
+        const QColor colour = nfce::ItemDrawnRed(rows.rows[r].value(u"Barras"_s).toString().trimmed()) ? QColor(Qt::red)
+                                                                                                       : QColor(Qt::black);
         for (int c = 0; c < int(std::size(kColumns)); ++c) {
             const QSqlField f = rows.rows[r].field(QString::fromLatin1(kColumns[c]));
             const bool amount = c >= 10;
@@ -274,8 +301,10 @@ void TfrmNFCeEscolar::showTotals()
             auto* item = new QTableWidgetItem(shown);
             if (amount)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setForeground(colour);
             grdItens->setItem(r, c, item);
         }
+    }
     grdItens->resizeColumnsToContents();
     const nfce::NoteTotals& t = m_console.totals;
     lblItens->setText(u"Itens: "_s + QString::number(m_fee.itemCount()));

@@ -958,6 +958,11 @@ bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
     return true;
 }
 
+QString TfrmOrcamento::IntegratorWaitText()
+{
+    return QStringLiteral("AGUARDANDO A RESPOSTA DO INTEGRADOR...\r\n<ESC> CANCELA A ESPERA.");
+}
+
 bool TfrmOrcamento::CheckIntegratorAlive()
 {
     if (m_fiscal.dispatcher().model() != 10)
@@ -966,12 +971,22 @@ bool TfrmOrcamento::CheckIntegratorAlive()
     tillconfig::LoadMfeSettings(s);
     mfemonitor::ActivatePrinter(s);
     mfemonitor::InitializeMonitor(s);
-    // the monitor answers in its own time; a till whose monitor never
-    // answers is told so after a minute instead of waiting for ever
+    // the monitor answers in its own time; while it does the screen says
+    // so (Esc gives up), and a till whose monitor never answers is told so
+    // after a minute instead of waiting for ever
+    if (m_checkingIntegrator)
+        return true;
+    m_checkingIntegrator = true;
+    const auto checked = qScopeGuard([this] { m_checkingIntegrator = false; });
     QString answer;
-    for (int tries = 0; answer.isEmpty() && tries < 20; ++tries)
+    int tries = 0;
+    const bool waited = prompts::waitForDevice(IntegratorWaitText(), Tmsn::defaultCaption(), [&] {
         answer = integratorStatus ? integratorStatus() : QStringLiteral("ERRO");
-    if (answer.isEmpty() || answer == u"ERRO") {
+        return !answer.isEmpty() || ++tries >= 20;
+    });
+    // the activation that follows the wait's own box checks nothing again
+    m_skipIntegratorCheck = tries > 0;
+    if (!waited || answer.isEmpty() || answer == u"ERRO") {
         prompts::cancelBox(Prompt::Icon::Error, SaleScreenRules::IntegratorSilentText(), Tmsn::defaultCaption());
         end();
         return false;
@@ -1532,6 +1547,17 @@ void TfrmOrcamento::payment()
     txtcod->setEnabled(true);
     if (m_sale.paymentStepStarted && finalise)
         finalise();
+    giveCodeBoxBack();
+}
+
+void TfrmOrcamento::giveCodeBoxBack()
+{
+    // after the payment form and every box of the finalisation the keys
+    // are the code box's again
+    if (!isVisible() || m_nucleo.TerminationRequested())
+        return;
+    activateWindow();
+    txtcod->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmOrcamento::showSaleCustomer()
@@ -1615,6 +1641,7 @@ void TfrmOrcamento::cmdconfirmarClick()
     }
     txtcod->setEnabled(true);
     tmrDescansoTela->start();
+    giveCodeBoxBack();
 }
 
 // ---------------------------------------------------------------- the code box
@@ -1776,8 +1803,10 @@ bool TfrmOrcamento::event(QEvent* e)
                     closeWithoutAsking();
                 }));
         tillconfig::LoadMfeSettings(TillSettings::instance());
-        if (m_fiscal.dispatcher().model() == 10 && !m_nucleo.TerminationRequested() && !CheckIntegratorAlive())
+        if (std::exchange(m_skipIntegratorCheck, false)) {
+        } else if (m_fiscal.dispatcher().model() == 10 && !m_nucleo.TerminationRequested() && !CheckIntegratorAlive()) {
             closeWithoutAsking();
+        }
     }
     return QMainWindow::event(e);
 }

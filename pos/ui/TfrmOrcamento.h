@@ -160,6 +160,8 @@ public:
     // The MF-e Integrador's monitor status ("ERRO" when it does not answer);
     // asked until it gives an answer.
     std::function<QString()> integratorStatus;
+    // The text of the box shown while the Integrador's monitor is awaited.
+    static QString IntegratorWaitText();
 
     static const QString& availableText();
     // "QUORVEL CAIXA - " and the company's trade name.
@@ -183,6 +185,8 @@ private:
     bool CheckAppVersion();
     bool PrepareScreenMode(QString& modeText);
     bool CheckIntegratorAlive();
+    // The window active and the code box focused.
+    void giveCodeBoxBack();
     void ResetSaleScreenState();
     void ShowScreenIdentity(const QString& modeText);
     bool openShiftDialog(int kind);
@@ -235,6 +239,9 @@ private:
     // the program installed another
     std::unique_ptr<scale::SerialScale> m_scale;
     bool m_closeAsked = true;
+    // the Integrador's check under way; the activation its wait box gives
+    // back checks nothing again
+    bool m_checkingIntegrator = false, m_skipIntegratorCheck = false;
     // the TEF transactions of the last payment form, whose receipts the
     // finalisation prints
     int m_tefTransactions = 0;

@@ -111,6 +111,30 @@ TEST(TextLayout, ADrawnTextLeavesNoInkOutsideItsBox) {
     EXPECT_GT(ink.inside, 100);
 }
 
+// A line that just fits its box in the model stays in it on a screen's
+// resolution too, where the letters are sized in whole dots (the simplified
+// DANFE's recipient address at 110 dots per inch).
+TEST(TextLayout, ALineThatJustFitsKeepsItsBoxAtEveryResolution) {
+    const QString address = QStringLiteral("AVENIDA PAULISTA, 1000, SALA 5, BELA VISTA, SAO PAULO/ SP");
+    for (const char* family : {"DejaVu Sans", "Arial", "Times New Roman"}) {
+        TextStyle st = textStyle(7.5);
+        st.family = QString::fromLatin1(family);
+        // the narrowest box the model keeps the line in
+        const double width = textWidthMm(address, st, st.pointSize) + 0.05;
+        Document doc;
+        doc.pageSizeMm = QSizeF(width + 20, 20);
+        doc.pages.append(Page{});
+        const QRectF box(10, 5, width, textHeightMm(address, width, st) + 0.3);
+        doc.pages[0].text(box, address, st);
+        ASSERT_EQ(layoutText(address, box.size(), st).lines.size(), 1) << family;
+        for (const int dpi : {96, 110, 150, 300}) {
+            const Ink ink = inkOf(renderPage(doc, 0, dpi), box, dpi);
+            EXPECT_EQ(ink.outside, 0) << family << " " << dpi;
+            EXPECT_GT(ink.inside, 50) << family << " " << dpi;
+        }
+    }
+}
+
 TEST(Fonts, EveryNamedFamilyIsDrawnInAnInstalledOneWhateverElseTheMachineHas) {
     // Other machines resolve Arial or Helvetica to whatever they hold (Nimbus
     // Sans, DejaVu Sans, ...), with other widths and line heights: a printout

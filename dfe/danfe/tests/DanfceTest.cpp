@@ -296,6 +296,20 @@ TEST(Danfce, CancelledRunPrintsTheCancellationLayout) {
     EXPECT_TRUE(says(out.docs[0], QStringLiteral("DOCUMENTO CANCELADO")));
     EXPECT_FALSE(says(out.docs[1], QStringLiteral("DOCUMENTO CANCELADO")));
     EXPECT_TRUE(says(out.docs[1], QStringLiteral("FORMA DE PAGAMENTO")));
+    // the cancellation's consumer: the identification and the name on one
+    // line; the sale's: the name on a line of its own
+    {
+        const auto kept = n.dest;
+        n.dest.idEstrangeiro = "AB123456";
+        n.dest.xNome = "JOHN SMITH";
+        EXPECT_TRUE(says(DanfceCancellationDocument(n, s), QStringLiteral("CONSUMIDOR ID Estrangeiro: AB123456 JOHN SMITH")));
+        EXPECT_TRUE(says(DanfceDocument(n, s), QStringLiteral("CONSUMIDOR Id. Estrangeiro: AB123456")));
+        n.dest.idEstrangeiro.clear();
+        n.dest.CNPJCPF = "52998224725";
+        n.dest.xNome = "MARIA DA SILVA";
+        EXPECT_TRUE(says(DanfceCancellationDocument(n, s), QStringLiteral("CONSUMIDOR CPF: 529.982.247-25 MARIA DA SILVA")));
+        n.dest = kept;
+    }
 
     n.procNFe.cStat = 0;
     n.ide.tpEmis = fscConversao::teOffLine;

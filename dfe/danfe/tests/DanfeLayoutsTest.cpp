@@ -98,7 +98,7 @@ TEST(DanfeLayouts, LandscapeKeepsTheStubOnTheFirstSheetAndUsesTheFullWidthLater)
     // issuer box starts right of the stub on the first and at the margin later.
     auto issuerLeft = [](const report::Page& page) {
         for (const report::Item& it : page.items)
-            if (it.text == QStringLiteral("IDENTIFICAÇÃO DO EMITENTE"))
+            if (it.text == QStringLiteral("IDENTIFICAÇAO DO EMITENTE"))
                 return it.rect.left();
         return -1.0;
     };
@@ -229,7 +229,23 @@ TEST(DanfeLayouts, ItemColumnsFollowTheSettings) {
     const report::Document without = DanfeDocument(n, s);
     EXPECT_EQ(countOf(with, QStringLiteral("VALOR\nLÍQUIDO")), 1);
     EXPECT_EQ(countOf(without, QStringLiteral("VALOR\nLÍQUIDO")), 0);
-    EXPECT_GT(widthOf(without, QStringLiteral("QUANT.")), widthOf(with, QStringLiteral("QUANT.")) + 3.0);
+    // without the discount the three columns share its room: the quantity
+    // and the total take their long titles, the unit value keeps two lines
+    EXPECT_GT(widthOf(without, QStringLiteral("VALOR\nUNITÁRIO")), widthOf(with, QStringLiteral("VALOR\nUNITÁRIO")) + 3.0);
+    EXPECT_EQ(countOf(with, QStringLiteral("QUANT.")), 1);
+    EXPECT_EQ(countOf(without, QStringLiteral("QUANT.")), 0);
+    EXPECT_EQ(countOf(without, QStringLiteral("QUANTIDADE")), countOf(with, QStringLiteral("QUANTIDADE")) + 1);
+    EXPECT_EQ(countOf(without, QStringLiteral("VALOR TOTAL")) + countOf(without, QStringLiteral("VALOR DESCONTO")),
+              countOf(with, QStringLiteral("VALOR TOTAL")) + countOf(with, QStringLiteral("VALOR DESCONTO")) + 1);
+    // a wide code column and a narrow description
+    TDanfeDatasetSettings codeWide;
+    codeWide.LarguraCodProd = 130;
+    const report::Document wideCode = DanfeDocument(n, codeWide);
+    EXPECT_EQ(countOf(wideCode, QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO")), 1);
+    EXPECT_EQ(countOf(wideCode, QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO")), 1);
+    codeWide.LarguraCodProd = 180;
+    EXPECT_EQ(countOf(DanfeDocument(n, codeWide), QStringLiteral("DESCR. PROD. / SERV.")), 1);
+    EXPECT_EQ(countOf(with, QStringLiteral("CÓDIGO DO\nPROD. / SERV.")), 1);
     // A discount as a percentage prints the plain total for that printing;
     // the component keeps its own setting.
     TDanfeDatasetSettings percent;
@@ -247,6 +263,32 @@ TEST(DanfeLayouts, ItemColumnsFollowTheSettings) {
 
 // Rendered pages of the fixture note compared with pictures drawn once and
 // checked by eye: the share of pixels that differ stays small.
+// The stub's summary line of the page DANFE: the sheet's own text (emission,
+// recipient and total), or the component's text; none with it off.
+TEST(DanfeLayouts, TheStubsSummaryIsTheSheetsOwnOrTheComponentsText) {
+    TNFe n;
+    note(n, 2, 0);
+    auto stubText = [](const report::Document& doc) {
+        for (const report::Item& it : doc.pages[0].items)
+            if (it.kind == report::Item::Text && it.text.startsWith(QStringLiteral("RECEBEMOS DE ")))
+                return it.text;
+        return QString();
+    };
+    for (const auto type : {fscConversao::tiRetrato, fscConversao::tiPaisagem}) {
+        TDanfeDatasetSettings s;
+        s.SetTipoDANFE(type);
+        const QString own = stubText(DanfeDocument(n, s));
+        const QString expected = QStringLiteral("EMISSÃO: ") + DateText(n.ide.dEmi) + QStringLiteral("  -  DEST. / REM.: ")
+                                 + QString::fromStdString(n.dest.xNome) + QStringLiteral("  -  VALOR TOTAL: R$ ")
+                                 + MoneyText(n.total.ICMSTot.vNF);
+        EXPECT_TRUE(own.endsWith(QLatin1Char('\n') + expected)) << own.toStdString();
+        s.TextoResumoCanhoto = QStringLiteral("CONFIRA A MERCADORIA");
+        EXPECT_TRUE(stubText(DanfeDocument(n, s)).endsWith(QStringLiteral("\nCONFIRA A MERCADORIA")));
+        s.ExibeResumoCanhoto = false;
+        EXPECT_FALSE(stubText(DanfeDocument(n, s)).contains(QLatin1Char('\n')));
+    }
+}
+
 TEST(DanfeLayouts, RenderedPagesMatchTheReferencePictures) {
     struct Case {
         fscConversao::TfscTipoImpressao type;

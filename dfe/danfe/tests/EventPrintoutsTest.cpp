@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -318,6 +319,95 @@ TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
     EXPECT_TRUE(alone.contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA")));
     EXPECT_FALSE(alone.contains(QStringLiteral("EMITENTE")));
     EXPECT_FALSE(alone.contains(QStringLiteral("COMERCIO DE TESTE LTDA")));
+}
+
+// The component's letters and watermark reach the event and voiding
+// sheets: the family on every text, Courier New one point smaller, the event
+// values bold only with Negrito, the watermark picture behind each event.
+TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
+    TNFe n;
+    written(n, 55);
+    TEventoNFe e;
+    TRetEventoNFe ret;
+    correctionAndCancellation(e, ret, n.infNFe.Id.substr(3));
+    fscRetornos::TinutNFe inut;
+    voided(inut);
+    Link link;
+    link.notes = {&n};
+    link.event = &e;
+    link.eventReply = &ret;
+    link.voiding = &inut;
+    QTemporaryDir dir;
+    QImage mark(40, 20, QImage::Format_RGB32);
+    mark.fill(Qt::gray);
+    const QString markFile = dir.filePath(QStringLiteral("marca.png"));
+    ASSERT_TRUE(mark.save(markFile));
+
+    auto textItem = [](const report::Document& d, const QString& text) -> const report::Item* {
+        for (const report::Page& p : d.pages)
+            for (const report::Item& it : p.items)
+                if (it.kind == report::Item::Text && it.text == text)
+                    return &it;
+        return nullptr;
+    };
+    struct Case {
+        TDanfeDatasetSettings::TNomeFonte name;
+        bool bold;
+        const char* family;
+        double shrink;
+    };
+    const Case cases[] = {{TDanfeDatasetSettings::nfArial, false, "Arial", 0},
+                          {TDanfeDatasetSettings::nfCourierNew, true, "Courier New", 1},
+                          {TDanfeDatasetSettings::nfTimesNewRoman, true, "Times New Roman", 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.family);
+        TFscNFeDANFEFR c;
+        c.FscNFe = &link;
+        c.Fonte.Nome = k.name;
+        c.Fonte.Negrito = k.bold;
+        c.MarcadAgua = markFile;
+        const report::Document events = c.EventsDocument(nullptr);
+        ASSERT_EQ(events.pages.size(), 2);
+        // with its note at hand the PDF is titled by the note's number
+        EXPECT_EQ(events.title, QStringLiteral("Evento - Nota fiscal nº 000.001.234"));
+        for (const report::Page& p : events.pages) {
+            int pictures = 0;
+            for (const report::Item& it : p.items) {
+                if (it.kind == report::Item::Text) {
+                    EXPECT_EQ(it.style.family, QString::fromLatin1(k.family)) << it.text.toStdString();
+                } else if (it.kind == report::Item::Picture && it.image.size() == mark.size())
+                    ++pictures;
+            }
+            EXPECT_EQ(pictures, 1);
+        }
+        const report::Item* value = textItem(events, QStringLiteral("COMERCIO DE TESTE LTDA"));
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->style.bold, k.bold);
+        EXPECT_DOUBLE_EQ(value->style.pointSize, 8.5 - k.shrink);
+        const report::Item* caption = textItem(events, QStringLiteral("NOME / RAZÃO SOCIAL"));
+        ASSERT_TRUE(caption);
+        EXPECT_DOUBLE_EQ(caption->style.pointSize, 5.5 - k.shrink);
+
+        const report::Document voiding = c.VoidingSheet();
+        ASSERT_FALSE(voiding.pages.isEmpty());
+        EXPECT_EQ(voiding.title, QStringLiteral("Inutilização - Nota fiscal nº 000.001.234"));
+        for (const report::Item& it : voiding.pages[0].items) {
+            if (it.kind == report::Item::Text) {
+                EXPECT_EQ(it.style.family, QString::fromLatin1(k.family)) << it.text.toStdString();
+            }
+        }
+        // the voiding's values keep the design's bold
+        const report::Item* range = textItem(voiding, QStringLiteral("10 a 15"));
+        ASSERT_TRUE(range);
+        EXPECT_TRUE(range->style.bold);
+    }
+    // no picture without a watermark file
+    TFscNFeDANFEFR plain;
+    plain.FscNFe = &link;
+    const report::Document unmarked = plain.EventsDocument(nullptr);
+    ASSERT_FALSE(unmarked.pages.isEmpty());
+    for (const report::Item& it : unmarked.pages[0].items)
+        EXPECT_FALSE(it.kind == report::Item::Picture && it.image.size() == mark.size());
 }
 
 TEST(VoidingPrintout, PdfUnderTheVoidingIdShowsTheRange) {

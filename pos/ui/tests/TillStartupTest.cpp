@@ -18,6 +18,8 @@
 #include "core/Db.h"
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
+#include "core/ui/WidgetResponder.h"
+#include "nfce/NFCeSettings.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/Tparametro.h"
@@ -86,6 +88,7 @@
 #include <QThread>
 #include <QScopeGuard>
 #include <QGroupBox>
+#include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
@@ -1899,6 +1902,163 @@ TEST_F(TillSaleEnd, AnMfeSaleWaitsForTheMonitorAndIsIssuedOnTheRetry)
     const QString ini = readTextFile(TdtmMFE::IniPathOf(value(QStringLiteral("select idMFe from tbFiscalMFe")).toString()));
     EXPECT_TRUE(ini.contains(QStringLiteral("[Produto001]")));
     EXPECT_TRUE(ini.contains(QStringLiteral("[Pagto001]\r\ncMP=01\r\nvMP=10,5")));
+}
+
+// ---------------------------------------------------------------- the boxes on the screen
+
+namespace {
+// The prompts shown on screen for a test's scope, each one answered by the
+// driver as the cashier would.
+struct OnScreenBoxes {
+    std::shared_ptr<PromptResponder> previous = prompts::install(std::make_shared<WidgetResponder>());
+    ~OnScreenBoxes() { prompts::install(previous); }
+};
+// The text of a message box or of a device's wait box.
+QString boxText(QWidget* box)
+{
+    if (auto* mb = qobject_cast<QMessageBox*>(box))
+        return mb->text();
+    if (auto* label = box ? box->findChild<QLabel*>(QStringLiteral("lblMensagem")) : nullptr)
+        return label->text();
+    return QString();
+}
+} // namespace
+
+// An issuer with two empty required fields: the till's NFC-e is refused
+// naming both and the issuer's window, in a box in front of the till and
+// parented to it; after it the keys are the code box's again: Enter on the
+// empty box finishes the sale and the next product goes in.
+TEST_F(TillSaleEnd, TheIssuerRefusalNamesTheEmptyFieldsAndGivesTheCodeBoxBack)
+{
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    insertRow(QStringLiteral("Empresas"),
+              {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")},
+               {QStringLiteral("Razsoc"), QStringLiteral("COMERCIO DE TESTE LTDA")}, {QStringLiteral("CODCGC"), QStringLiteral("11.222.333/0001-81")},
+               {QStringLiteral("INSEST"), QStringLiteral("110.042.490.114")}, {QStringLiteral("CRT"), QStringLiteral("1")},
+               {QStringLiteral("idEstado"), QStringLiteral("35")}, {QStringLiteral("idCidade"), QStringLiteral("50308")},
+               {QStringLiteral("ENDCOM"), QStringLiteral("RUA DAS FLORES")}, {QStringLiteral("Numero"), QStringLiteral("7")},
+               {QStringLiteral("CODCEP"), QStringLiteral("01001-000")}});
+    setParameter(QStringLiteral("IdEmitenteNFCE"), QStringLiteral("00") + store);
+    writeConfig(QStringLiteral("[NFCE]\nCodigoBarras=0\n"));
+    setParameter(QStringLiteral("ECF"), 8);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("checkoutCFOP"), QStringLiteral("5102"));
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    sql(QStringLiteral("update Prodto set NCM = '09012100', CSTORIGEM = '0', CSTICMS = '00', CSOSN = '102'"));
+    const OnScreenBoxes onScreen;
+    QStringList shown;
+    QList<bool> inFront;
+    int waited = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        auto* mb = qobject_cast<QMessageBox*>(box);
+        if (!mb || !mb->isVisible())
+            return;
+        // the window system makes it active in its own time
+        if (!mb->isActiveWindow() && ++waited < 25)
+            return;
+        waited = 0;
+        shown << mb->text();
+        inFront << (mb->parentWidget() == screen && mb->isActiveWindow());
+        // the refusal of the NFC-e: left pending (Cancel)
+        if (QAbstractButton* cancel = mb->button(QMessageBox::Cancel))
+            cancel->click();
+        else if (QAbstractButton* ok = mb->button(QMessageBox::Ok))
+            ok->click();
+        else
+            mb->reject();
+    });
+    driver.start();
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    driver.stop();
+    const QString refusal = u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!\r\n"_s
+                            + nfce::EmitterWindowText({u"*CNAE"_s, u"*BAIRRO"_s});
+    ASSERT_TRUE(shown.contains(refusal)) << shown.join(u'|').toStdString();
+    EXPECT_EQ(inFront, QList<bool>(shown.size(), true)) << shown.join(u'|').toStdString();
+    ASSERT_TRUE(screen->finalisation().pending());
+    QCoreApplication::processEvents();
+
+    // the keys are the code box's: Enter on it finishes the pending sale
+    EXPECT_TRUE(screen->isActiveWindow());
+    ASSERT_EQ(QApplication::focusWidget(), screen->txtcod);
+    screen->finalisation().issueElectronicDocument = [](int, const QString&, const QString&, const QString&, Money) { return true; };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(screen->finalisation().pending());
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    ASSERT_EQ(QApplication::focusWidget(), screen->txtcod);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(screen->Itens->text(), QStringLiteral("1"));
+}
+
+// The MF-e's Integrador awaited at the till's activation: the wait is a box
+// that says so, in front of the till and parented to it; Esc gives up and
+// the time-out message comes, in front of the till as well.
+TEST_F(TillSaleEnd, TheIntegratorsWaitIsABoxInFrontOfTheTillThatEscCancels)
+{
+    mfefakes::FakeMonitor monitor;
+    monitor.in = QDir(folder()).filePath(QStringLiteral("Monitor/ENT.TXT"));
+    monitor.out = QDir(folder()).filePath(QStringLiteral("Monitor/SAI.TXT"));
+    monitor.folder = QDir(folder()).filePath(QStringLiteral("Monitor"));
+    QDir().mkpath(monitor.folder);
+    writeConfig(QStringLiteral("[MFE]\nENTRADAMONITOR=") + monitor.in + QStringLiteral("\nSAIDAMONITOR=") + monitor.out
+                + QStringLiteral("\nENTRADAINTEGRADOR=") + QDir(folder()).filePath(QStringLiteral("Integrador/Input"))
+                + QStringLiteral("\nSAIDAINTEGRADOR=") + QDir(folder()).filePath(QStringLiteral("Integrador/Output")) + QStringLiteral("\n"));
+    const auto previousPause = mfemonitor::pause();
+    mfemonitor::pause() = [&](int) { monitor.step(); };
+    const auto restore = qScopeGuard([&] { mfemonitor::pause() = previousPause; });
+    setParameter(QStringLiteral("ECF"), 9);   // read as 10, the MF-e
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const OnScreenBoxes onScreen;
+    int asked = 0;
+    screen->integratorStatus = [&] {
+        ++asked;
+        return QString();   // the monitor never answers
+    };
+    struct Seen {
+        QString className, text;
+        bool parentedToTill = false, active = false;
+    };
+    QList<Seen> seen;
+    int waited = 0;
+    QTimer driver;
+    driver.setInterval(30);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible() || (!seen.isEmpty() && seen.last().text == boxText(box)))
+            return;
+        if (!box->isActiveWindow() && ++waited < 25)
+            return;
+        waited = 0;
+        seen.append({QString::fromLatin1(box->metaObject()->className()), boxText(box), box->parentWidget() == screen,
+                     box->isActiveWindow()});
+        if (auto* mb = qobject_cast<QMessageBox*>(box))
+            mb->button(QMessageBox::Cancel)->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    driver.start();
+    // (the activation that follows a wait of the start-up checks nothing)
+    for (int i = 0; i < 2 && seen.isEmpty(); ++i) {
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(screen, &activation);
+    }
+    driver.stop();
+    ASSERT_EQ(seen.size(), 2) << asked;
+    EXPECT_EQ(seen[0].className, QStringLiteral("QDialog"));
+    EXPECT_EQ(seen[0].text, TfrmOrcamento::IntegratorWaitText());
+    EXPECT_TRUE(seen[0].parentedToTill);
+    EXPECT_TRUE(seen[0].active);
+    EXPECT_LT(asked, 20);   // Esc ended the wait before its minute
+    EXPECT_EQ(seen[1].text, SaleScreenRules::IntegratorSilentText());
+    EXPECT_TRUE(seen[1].parentedToTill);
+    EXPECT_TRUE(seen[1].active);
 }
 
 // End to end: a pre-sale made effective by the attendance program (its

@@ -276,6 +276,90 @@ TEST_F(Cupomar, TheToolBarsOperationsAreOpenAndNovoLoadsASale)
     EXPECT_EQ(total, u"50,00"_s);
 }
 
+// Enter in the recipient's customer code keeps the store's two characters
+// and the number in eight digits, so a registered customer comes by its
+// code; a code that is no number is refused.
+TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
+{
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000321"_s}, {u"Dtanfi"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"P1"_s}, {u"Cod_produto"_s, u"P1"_s}, {u"Codlin"_s, u"P1"_s}, {u"NCM"_s, u"61091000"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000321"_s}, {u"DTASAI"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Codprd"_s, u"P1"_s}, {u"CODLIN"_s, u"P1"_s}, {u"DESPRD"_s, u"CAMISETA"_s}, {u"und"_s, u"UN"_s},
+                            {u"entsai"_s, u"S"_s}, {u"Quanti"_s, QVariant::fromValue(Money::fromUnits(2))},
+                            {u"prcven"_s, QVariant::fromValue(Money::fromUnits(25))}, {u"ITENS"_s, 1}, {u"Servico"_s, 0}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DA SILVA"_s}, {u"Tipcli"_s, 0},
+                              {u"Cpf"_s, u"529.982.247-25"_s}, {u"End1"_s, u"RUA B"_s}, {u"Numero"_s, u"12"_s},
+                              {u"Baidados"_s, u"CENTRO"_s}, {u"Cep1"_s, u"01001-000"_s}, {u"idEstado"_s, u"35"_s},
+                              {u"idCidade"_s, u"50308"_s}});
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    nfceui::TfrmListaNFCe& w = startup.window();
+    struct Typed {
+        QString code, name, document;
+    };
+    QList<Typed> results;
+    QStringList boxes;
+    int gridRows = 0;
+    bool gridRed = false;
+    QString gridTitle, gridBarcode, products, movement, city, generated;
+    QTimer::singleShot(50, [&] {
+        auto* screen = qobject_cast<nfceui::TfrmNFCe*>(QApplication::activeModalWidget());
+        if (!screen)
+            return;
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
+        screen->edtPedido->setText(u"321"_s);
+        screen->orderEntered();
+        // the sale's items in the grid, red without a bar code; the totals
+        gridRows = screen->grdItens->rowCount();
+        if (gridRows > 0) {
+            gridTitle = screen->grdItens->horizontalHeaderItem(0)->text();
+            gridRed = screen->grdItens->item(0, 0)->foreground().color() == QColor(Qt::red);
+            gridBarcode = screen->grdItens->item(0, 0)->text();
+        }
+        products = screen->lblProdutos->text();
+        movement = screen->cbMov->currentText() + (screen->cbMov->isEnabled() ? u" enabled"_s : QString());
+        for (const QString& typed : {u"0100000001"_s, u"01"_s + u"1"_s.rightJustified(8, u' '), u"01ABC"_s}) {
+            responder->clear();
+            screen->edtDestCodigo->setFocus();
+            screen->edtDestCodigo->setText(typed);
+            QTest::keyClick(screen->edtDestCodigo, Qt::Key_Return);
+            results.append({screen->edtDestCodigo->text(), screen->edtDestRazao->text(), screen->edtDestDoc->text()});
+            if (results.size() == 1)
+                city = screen->findChild<QComboBox*>(u"cmbDestUF"_s)->currentText() + u'/'
+                       + screen->findChild<QComboBox*>(u"cmbDestMunicipio"_s)->currentData().toString();
+            boxes << responder->lastText();
+        }
+        // the form's own "v" generates the note (its item checks speak first)
+        responder->clear();
+        QTest::keyClick(screen, Qt::Key_V);
+        generated = responder->lastText();
+        screen->reject();
+    });
+    m_driver.stop();
+    w.btnNovo->click();
+    EXPECT_EQ(gridRows, 1);
+    EXPECT_EQ(gridTitle, u"Cod.Barra"_s);
+    EXPECT_EQ(gridRed, nfce::ItemDrawnRed(gridBarcode)) << gridBarcode.toStdString();
+    EXPECT_EQ(products, u"50,00"_s);
+    EXPECT_EQ(movement, u"V - VENDA"_s);
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(results[0].code, u"0100000001"_s);
+    EXPECT_EQ(results[0].name, u"MARIA DA SILVA"_s);
+    EXPECT_EQ(results[0].document, u"52998224725"_s);
+    // the customer's state and municipality chosen in their boxes
+    EXPECT_EQ(city, u"SP/3550308"_s);
+    EXPECT_TRUE(boxes[0].isEmpty()) << boxes[0].toStdString();
+    EXPECT_EQ(results[1].code, u"0100000001"_s);
+    EXPECT_EQ(results[1].name, u"MARIA DA SILVA"_s);
+    EXPECT_EQ(boxes[2], u"ID de Cliente Inválido! Favor verificar o código ou Digite ID Correto."_s);
+    EXPECT_EQ(generated, u"você precisa informar o Código de Barras deste Item"_s);
+}
+
 TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
 {
     setParameter(u"WJXClienteTipoCadastro"_s, 2);
