@@ -17,7 +17,6 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/ui/InputBoxes.h"
-#include "core/ui/ScreenFit.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -45,21 +44,6 @@ inline void bodyAndButtons(QWidget* screen, QLayout* body, std::initializer_list
         row->addWidget(b);
     auto* layout = new QVBoxLayout(screen);
     layout->addLayout(body);
-    layout->addLayout(row);
-}
-
-// The same with a body that scrolls when it is taller than the screen (the
-// pricing dialogs' long lists of rows): the buttons stay in view.
-inline void scrollingBodyAndButtons(QWidget* screen, QLayout* body, std::initializer_list<QPushButton*> buttons)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    auto* layout = new QVBoxLayout(screen);
-    auto* page = new QWidget(screen);
-    screenfit::scrollBody(page)->setLayout(body);
-    layout->addWidget(page, 1);
     layout->addLayout(row);
 }
 

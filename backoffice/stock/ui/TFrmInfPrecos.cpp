@@ -108,7 +108,7 @@ TFrmInfPrecos::TFrmInfPrecos(PriceFormationValues& values, QWidget* parent) : QD
         accept();
     });
     connect(bSair, &QPushButton::clicked, this, &QDialog::reject);
-    stockui::scrollingBodyAndButtons(this, grid, {bConfirmar, bSair});
+    stockui::bodyAndButtons(this, grid, {bConfirmar, bSair});
     m_rules.open(m_values);
     showAll();
 }

@@ -114,7 +114,7 @@ TfrmFormaPrecoConstrucao::TfrmFormaPrecoConstrucao(PriceFormationValues& values,
         PriceFormation::leave(m_values);
         reject();
     });
-    stockui::scrollingBodyAndButtons(this, grid, {bConfirmar, bSair});
+    stockui::bodyAndButtons(this, grid, {bConfirmar, bSair});
     m_rules.open(m_values);
     showAll();
 }
