@@ -101,6 +101,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -454,8 +456,16 @@ protected:
     }
     void pointConsoleAtSefaz()
     {
+        if (!m_startup)
+            return;
         nfce::NFCeConsole& console = nfceList()->console();
         auto& conf = console.component().Configuracoes();
+        conf.WebServices().Params = serviceParams();
+        console.component().LoadServiceParams(false);
+    }
+    // The addresses of the stand-in's services (or of nothing listening).
+    std::vector<std::string> serviceParams() const
+    {
         const auto url = [&](const char* path) { return m_sefaz ? m_sefaz->url(path) : std::string("https://localhost:9/ws"); };
         std::vector<std::string> params;
         for (const char* section : {"[NFCe_SP_P]", "[NFCe_SP_H]"}) {
@@ -469,8 +479,7 @@ protected:
             params.push_back("URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode");
             params.push_back("URL-ConsultaNFCe=https://www.nfce.fazenda.sp.gov.br/consulta");
         }
-        conf.WebServices().Params = params;
-        console.component().LoadServiceParams(false);
+        return params;
     }
     // SEFAZ's replies of the production environment.
     static std::string production(std::string reply)
@@ -488,10 +497,11 @@ protected:
     }
     // The batch result of the notes stored and not yet authorised, written
     // where the stand-in reads it at the next query.
-    void answerStoredNotes()
+    void answerStoredNotes() { answerStoredNotes(db()); }
+    void answerStoredNotes(QSqlDatabase c)
     {
         std::vector<std::pair<std::string, std::string>> keys;
-        for (const QSqlRecord& r : db::fetchAll(db(), u"select XML from tbNFCe where coalesce(CHAVE_ACESSO, '') = '' or SITUACAO <> ?"_s,
+        for (const QSqlRecord& r : db::fetchAll(c, u"select XML from tbNFCe where coalesce(CHAVE_ACESSO, '') = '' or SITUACAO <> ?"_s,
                                                 {QString(nfce::kAuthorised)})) {
             const std::string xml = r.value(0).toString().toStdString();
             if (!nfcetest::keyOf(xml).empty())
@@ -1110,51 +1120,119 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     }
 
     // ================================================================ 6. two tills at once
-    // a second workstation on the same database sells while the first does:
-    // each till's sale numbers and the store's NFC-e numbers of the one
-    // series, taken under their locks, are never taken twice
-    setParameter(u"modoCaixa"_s, 0);
-    const int before = count(u"Notven"_s, u"Status = 1"_s);
-    constexpr int kRounds = 6;
-    std::mutex taken;
+    // the shop's two other tills, "02" and "03", each a workstation of its
+    // own (its program folder's configuration: terminal index 2 and 3 of
+    // this computer), registered by their programs' start and set up as
+    // the shop's till; then both sell at the same time through the whole
+    // finalisation: their shifts opened, a coffee a sale paid in cash, its
+    // stock, its NFC-e on the store's one series authorised by the stand-in
+    // SEFAZ while the other till issues its own
+    startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
+                {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+    const QString caFile = QString::fromStdString(m_pki) + u"/sefaz-ca.pem"_s;
+    testpki::WriteFile(caFile.toStdString(), m_server.caPem);
+    QStringList tillFolders;
+    for (int ti : {2, 3}) {
+        const QString f = folder() + u"/caixa%1"_s.arg(ti);
+        ASSERT_TRUE(QDir().mkpath(f));
+        ASSERT_TRUE(QFile::copy(configFile(), f + u"/config.ini"_s));
+        WriteIniValues(f + u"/config.ini"_s, {{u"Conexao"_s, u"TI"_s, QString::number(ti)},
+                                              {u"Seguranca"_s, u"ArquivoChave"_s, folder() + u"/quorvel.key"_s},
+                                              {u"Seguranca"_s, u"ArquivoSegredos"_s, folder() + u"/segredos.dat"_s}});
+        const testprog::Run registered = testprog::run(QStringLiteral(WORKSTATION_DRILL), {u"register"_s, f}, f);
+        ASSERT_EQ(registered.exitCode, 0) << registered.out.toStdString() << registered.err.toStdString();
+        const QString till = u"0%1"_s.arg(ti);
+        sql(u"update tbParametroSistema set idEstoqueAcabado = ?, caixa = ?, terminal = ?, checkoutCFOP = '5102', IdEmitenteNFCE = ?, "
+            "VersaoQrCodeNFCe = 2, GeralBalancaTruncarValor = 0, ECF = 8, modoCaixa = 0, modoCheckOut = 1, permiteEstoqueNegativo = 0 "
+            "where TI = ?"_s,
+            {kStore, till, till, kCompany, ti});
+        tillFolders << f;
+    }
+    ASSERT_EQ(count(u"tbParametroSistema"_s, u"caixa in ('02', '03')"_s), 2);
+    const Money coffeeBefore = stock(kCoffee);
+    const int salesBefore = count(u"Notven"_s, u"Status = 1"_s);
+    constexpr int kRounds = 3;
     QStringList sales, notes;
-    const int failed = testdb::runOnConnections(m_db->settings(), 2, u"till"_s, [&](QSqlDatabase c, int worker) {
-        TNucleo till(c);
-        TdtmVenda venda(till);
-        Tdm2 carts(till);
-        nfce::TdmNFCe dm(till, c);
-        TillSale sale;
-        const QString terminal = u"0%1"_s.arg(worker + 1);
-        const QString session = worksessions::Register(c, u"ECF"_s, terminal, u"ECF"_s);
-        TillCart cart(till, venda, carts, sale, terminal, session);
-        for (int round = 0; round < kRounds; ++round) {
-            sale = TillSale();
-            sale.couponOpen = true;
-            const QList<QSqlRecord> found = schema::procedures::Sp_PesqProd(c, kCoffee, kStore, u"0"_s, QString());
-            ASSERT_EQ(found.size(), 1);
-            ASSERT_TRUE(cart.AppendSaleLine(found.first(), u"S"_s, Money(), Money()));
-            cart.Calcula_TotalItens();
-            const QString number = cart.RegistraNota();
-            const QString note = dm.TakeNextNumber(kTaxId, u"001"_s, 0);
-            carts.DeleteCartLines(terminal, session);
-            const std::lock_guard<std::mutex> lock(taken);
-            sales << number;
-            notes << note;
+    {
+        std::vector<std::unique_ptr<QProcess>> tills;
+        for (const QString& f : tillFolders) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+            p->setProcessEnvironment(env);
+            p->setWorkingDirectory(f);
+            p->setStandardInputFile(QProcess::nullDevice());
+            p->start(QStringLiteral(WORKSTATION_DRILL), {u"till-nfce"_s, f, QString::number(kRounds), u"123"_s,
+                                                         QString::fromStdString(m_sefaz->url("")), caFile, QStringLiteral(DFE_XSD_DIR)});
+            ASSERT_TRUE(p->waitForStarted());
+            tills.push_back(std::move(p));
         }
-    });
-    EXPECT_EQ(failed, 0);
+        // the stand-in's batch results written while the tills await them
+        QElapsedTimer clock;
+        clock.start();
+        const auto running = [&] {
+            return std::any_of(tills.cbegin(), tills.cend(), [](const auto& p) { return p->state() != QProcess::NotRunning; });
+        };
+        while (running() && clock.elapsed() < 120000) {
+            answerStoredNotes();
+            for (const auto& p : tills)
+                p->waitForFinished(20);
+        }
+        for (const auto& p : tills) {
+            if (p->state() != QProcess::NotRunning) {
+                ADD_FAILURE() << "a till did not finish";
+                p->kill();
+                p->waitForFinished();
+            }
+            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+            EXPECT_EQ(p->exitCode(), 0) << out.toStdString() << QString::fromUtf8(p->readAllStandardError()).toStdString();
+            for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList words = line.split(u' ');
+                if (words.value(0) == u"sale"_s) {
+                    sales << words.value(1);
+                    notes << words.value(2);
+                }
+            }
+        }
+    }
     ASSERT_EQ(sales.size(), 2 * kRounds);
     EXPECT_EQ(QSet<QString>(sales.cbegin(), sales.cend()).size(), 2 * kRounds) << sales.join(u',').toStdString();
-    EXPECT_FALSE(sales.contains(QString()));
-    // each till numbers its own: "01" and "02" and the sequence
-    EXPECT_EQ(int(std::count_if(sales.cbegin(), sales.cend(), [](const QString& n) { return n.startsWith(u"01"_s); })), kRounds);
-    EXPECT_EQ(int(std::count_if(sales.cbegin(), sales.cend(), [](const QString& n) { return n.startsWith(u"02"_s); })), kRounds);
-    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), before + 2 * kRounds);
-    EXPECT_EQ(count(u"Iteven"_s, u"Status = 1 and Numnfi like '02%'"_s), kRounds);
-    // the NFC-e numbers go on from the day's three, none twice, none skipped
-    notes.sort();
+    // each till numbers its own: "02" and "03" and the sequence
+    QStringList expectedSales;
+    for (const char* till : {"02", "03"})
+        for (int n = 1; n <= kRounds; ++n)
+            expectedSales << QString::fromLatin1(till) + QString::number(n).rightJustified(4, u'0');
+    QStringList sortedSales = sales;
+    sortedSales.sort();
+    EXPECT_EQ(sortedSales, expectedSales);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), salesBefore + 2 * kRounds);
+    for (const char* till : {"02", "03"}) {
+        const QString t = QString::fromLatin1(till);
+        EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1 and Codcaixa = ?"_s, {t}), kRounds) << till;
+        EXPECT_EQ(money(u"select sum(Vlrnfi) from Notven where Status = 1 and Codcaixa = ?"_s, {t}), cents(1050) * kRounds) << till;
+        EXPECT_EQ(money(u"select sum(p.Vlrpag) from Notven3 p join Notven n on n.Numnfi = p.Numnfi and n.Status = 1 where n.Codcaixa = ? "
+                        "and p.Codope = '001'"_s,
+                        {t}),
+                  cents(1050) * kRounds)
+            << till;
+        EXPECT_EQ(count(u"Iteven"_s, u"Status = 1 and Numnfi like ?"_s, {t + u"%"_s}), kRounds) << till;
+        EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"IDCaixa = ? and Horfch is null"_s, {t}), 1) << till;
+    }
+    // the stock of every coffee sold, once
+    EXPECT_EQ(stock(kCoffee), coffeeBefore - units(2 * kRounds));
+    EXPECT_EQ(count(u"Orc2"_s), 0);
+    // the NFC-e numbers go on from the day's three, none twice, none
+    // skipped, each authorised and the sale's
+    QStringList sortedNotes = notes;
+    sortedNotes.sort();
     QStringList expected;
     for (int n = 4; n < 4 + 2 * kRounds; ++n)
         expected << QString::number(n).rightJustified(9, u'0');
-    EXPECT_EQ(notes, expected);
+    EXPECT_EQ(sortedNotes, expected);
+    EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 3 + 2 * kRounds);
+    for (const QString& n : expected) {
+        EXPECT_EQ(money(u"select VLR_LIQUIDO from tbNFCe where NUMNFCe = ? and SERIE = '001'"_s, {n}), cents(1050)) << n.toStdString();
+        EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and NumeroNF = ? and Numnfi = (select NUMNFI from tbNFCe where NUMNFCe = ?)"_s, {n, n}), 1)
+            << n.toStdString();
+    }
 }
