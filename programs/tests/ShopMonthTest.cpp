@@ -6,8 +6,10 @@
 // in and out and the readings), the back office lists the sales, bills and
 // receives, reconciles the cash day and pays a supplier, and the month's EFD
 // ICMS/IPI and Sintegra files are read back against their published layouts.
-// Last, a second till on the same database sells while the first does, and no
-// document number is taken twice. What one program writes is what the next
+// Function 34 asks the stand-in SEFAZ the service's status. Last, two more
+// tills, programs of their own on the same database, sell at the same time
+// through the whole finalisation with an NFC-e each, and no number is taken
+// twice. What one program writes is what the next
 // one reads: every step checks the rows and values a shop would check.
 
 #include "EfdStructureCheck.h"
@@ -862,6 +864,31 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     // the sale's number is the note's, its contingency mark gone
     EXPECT_EQ(nfceOf(creditSale), u"000000003"_s);
     EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 3);
+
+    // function 34 asks SEFAZ the NFC-e service's status: in operation, the
+    // on-line picture; out of reach, the cashier is told and the console
+    // goes into contingency with the off-line picture; back, on line again
+    {
+        const auto online = [screen] { return screen->imgOnline->isVisibleTo(screen) && !screen->imgOffline->isVisibleTo(screen); };
+        const auto mode = [this] { return nfceList()->console().settings.general.emissionForm; };
+        startSefaz({{"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+        responder->clear();
+        screen->RunFunction(34);
+        EXPECT_TRUE(online()) << said().toStdString();
+        EXPECT_EQ(mode(), 0);
+        EXPECT_TRUE(responder->texts().isEmpty()) << said().toStdString();
+        m_sefaz.reset();
+        pointConsoleAtSefaz();
+        screen->RunFunction(34);
+        EXPECT_FALSE(online());
+        EXPECT_TRUE(screen->imgOffline->isVisibleTo(screen));
+        EXPECT_EQ(mode(), 5);
+        EXPECT_TRUE(said().startsWith(u"CONEXÃO FALHOU!"_s)) << said().toStdString();
+        startSefaz({{"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+        screen->RunFunction(34);
+        EXPECT_TRUE(online()) << said().toStdString();
+        EXPECT_EQ(mode(), 0);
+    }
 
     // 3.6 the cash in and out from the fiscal menu, the X reading
     tilldriving::answerFund(m_driver, u"30,00"_s);
