@@ -61,6 +61,7 @@
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "devices/tef/tests/TefManagerPeer.h"
+#include "devices/till/SimulatedPrinter.h"
 #include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/component/FscNFe.h"
 #include "nfce/NFCeConsole.h"
@@ -1262,4 +1263,140 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and NumeroNF = ? and Numnfi = (select NUMNFI from tbNFCe where NUMNFCe = ?)"_s, {n, n}), 1)
             << n.toStdString();
     }
+
+    // ================================================================ 7. the fiscal-printer till
+    // a third workstation of the shop (terminal index 4, till "04") sells
+    // over the simulated fiscal printer (a Bematech, its serial in the
+    // till's configuration): a coffee paid with 20,00, two coffees paid
+    // exactly, a coupon cancelled, the X reading, the shift closed and the Z reading
+    // through the fiscal menu's screen; then the month's Sintegra file from
+    // the notes list holds the printer's day
+    const QString serial = SimulatedPrinter::State().serial;
+    WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"4"_s}, {u"Caixa"_s, u"SERIALECF"_s, serial}});
+    nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+    computers::ComputerRegistration(nucleo(), u"tbParametroSistema"_s);
+    sql(u"update tbParametroSistema set idEstoqueAcabado = ?, caixa = '04', terminal = '04', checkoutCFOP = '5102', "
+        "GeralBalancaTruncarValor = 0, ECF = 1, modoCaixa = 0, modoCheckOut = 1, permiteEstoqueNegativo = 0 where TI = 4"_s,
+        {kStore});
+    TillSettings::instance() = TillSettings();
+    const Money coffeeAtThePrinter = stock(kCoffee);
+    TfrmOrcamento* ecf = startTill();
+    ASSERT_TRUE(ecf);
+    const auto printer = [ecf] { return ecf->fiscal().printer().load(); };
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null and IDCaixa = '04'"_s), 1);
+    key(ecf, u"123"_s);
+    pay(ecf, u"1"_s, u"20,00"_s);
+    EXPECT_EQ(ecf->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    key(ecf, u"123"_s);
+    key(ecf, u"123"_s);
+    ASSERT_EQ(ecf->TotalCupom->text(), u"21,00"_s) << said().toStdString();
+    pay(ecf, u"1"_s, u"21,00"_s);
+    EXPECT_EQ(ecf->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    key(ecf, u"123"_s);
+    ASSERT_TRUE(printer().couponOpen) << said().toStdString();
+    responder->yes();
+    ecf->RunFunction(27);
+    EXPECT_FALSE(printer().couponOpen);
+    EXPECT_TRUE(printer().lastCouponCancelled);
+    responder->clear();
+    tilldriving::fiscalMenu(ecf, [this](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(u"Leitura X"_s)->click();
+    });
+    EXPECT_TRUE(printer().printed.contains(u"LEITURA X"_s)) << said().toStdString();
+    tilldriving::answerFund(m_driver, u"0,00"_s);
+    tilldriving::fiscalMenu(ecf, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
+    m_driver.stop();
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null and IDCaixa = '04'"_s), 0);
+    {
+        const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+            if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+                z->btnOk->click();
+        });
+        responder->clear();
+        tilldriving::fiscalMenu(ecf, [this](TFrmFuncoes& menu) {
+            responder->yes();
+            menu.button(u"Encerrar Dia (Redução Z)"_s)->click();
+        });
+        zdialogs::install(readings);
+    }
+    EXPECT_EQ(ecf->lblAviso->text(), u"CAIXA ENCERRADO"_s) << said().toStdString();
+    const Money printerDay = cents(1050) * 3;
+    const SimulatedPrinter::State z = printer();
+    ASSERT_EQ(z.reductions.size(), 1u) << said().toStdString();
+    EXPECT_EQ(z.reductions[0].gross, printerDay);
+    EXPECT_EQ(z.grandTotal, printerDay);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1 and Codcaixa = '04' and coalesce(Cancelado, 0) = 0"_s), 2);
+    EXPECT_EQ(money(u"select sum(Vlrnfi) from Notven where Status = 1 and Codcaixa = '04'"_s), printerDay);
+    EXPECT_EQ(money(u"select sum(p.Troco) from Notven3 p join Notven n on n.Numnfi = p.Numnfi and n.Status = 1 where n.Codcaixa = '04'"_s),
+              cents(950));
+    EXPECT_EQ(stock(kCoffee), coffeeAtThePrinter - units(3));
+    EXPECT_EQ(count(u"tbReducaoZ"_s, u"Caixa = '04' and CRZ = 1"_s), 1);
+
+    // the month's Sintegra file from the notes list of the till's
+    // workstation, the printer's serial the till's configuration names
+    const QString sintegraPath = QDir(folder()).filePath(u"SintegraCaixa04.Txt"_s);
+    {
+        TfrmListaNotas list(nucleo());
+        list.printerSerial = TillSettings::instance().printerSerial;
+        EXPECT_EQ(list.printerSerial, serial);
+        list.chooseSintegraFile = [&] { return sintegraPath; };
+        list.openFile = [](const QString&) {};
+        list.edDataIni->setDate(monthStart);
+        list.edDataFim->setDate(monthEnd);
+        list.edLoja->setText(kStore);
+        responder->clear();
+        list.WriteSintegra();
+    }
+    QFile sintegraFile(sintegraPath);
+    ASSERT_TRUE(sintegraFile.open(QIODevice::ReadOnly)) << said().toStdString() << "|" << sintegraPath.toStdString();
+    QStringList file = QString::fromLatin1(sintegraFile.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    const QString day8 = today.toString(u"yyyyMMdd"_s);
+    QStringList m60, a60, i60;
+    for (const QString& l : file) {
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+        if (l.startsWith(u"60M"_s))
+            m60 << l;
+        else if (l.startsWith(u"60A"_s))
+            a60 << l;
+        else if (l.startsWith(u"60I"_s))
+            i60 << l;
+    }
+    ASSERT_EQ(m60.size(), 1) << file.join(u'\n').toStdString();
+    const QString& m = m60.first();
+    EXPECT_EQ(field(m, 4, 8), day8);
+    EXPECT_EQ(field(m, 12, 20), serial.leftJustified(20));
+    EXPECT_EQ(field(m, 32, 3), u"004"_s);   // the till's order in the store
+    EXPECT_EQ(field(m, 35, 2), u"2D"_s);
+    EXPECT_EQ(field(m, 43, 6), QString::number(z.couponCounter).rightJustified(6, u'0'));
+    EXPECT_EQ(field(m, 49, 6), u"000001"_s);
+    EXPECT_EQ(field(m, 55, 3), QString::number(z.restartCounter).rightJustified(3, u'0'));
+    EXPECT_EQ(field(m, 58, 16), QString::number(printerDay.cents()).rightJustified(16, u'0'));
+    EXPECT_EQ(field(m, 74, 16), QString::number(z.grandTotal.cents()).rightJustified(16, u'0'));
+    // 60A: the coffees' 18 %
+    QMap<QString, QString> situations;
+    for (const QString& a : a60) {
+        EXPECT_EQ(field(a, 4, 8), day8);
+        EXPECT_EQ(field(a, 12, 20), serial.leftJustified(20));
+        situations[field(a, 32, 4).trimmed()] = field(a, 36, 12);
+    }
+    EXPECT_EQ(situations, (QMap<QString, QString>{{u"1800"_s, u"000000003150"_s}}))
+        << a60.join(u'\n').toStdString();
+    // 60I: one line a coupon item, with its COO, product, quantity and price
+    QStringList items;
+    for (const QString& i : i60) {
+        EXPECT_EQ(field(i, 4, 8), day8);
+        EXPECT_EQ(field(i, 12, 20), serial.leftJustified(20));
+        EXPECT_EQ(field(i, 32, 2), u"2D"_s);
+        items << field(i, 40, 3) + u' ' + field(i, 43, 14).trimmed() + u' ' + field(i, 57, 13) + u' ' + field(i, 70, 13) + u' '
+                     + field(i, 95, 4).trimmed();
+    }
+    const QString coffeeLine = u" 000123 0000000001000 0000000001050 1800"_s;
+    EXPECT_EQ(items, (QStringList{u"001"_s + coffeeLine, u"001"_s + coffeeLine, u"002"_s + coffeeLine}))
+        << i60.join(u'\n').toStdString();
+    m_host->setScreen(nullptr);
+    m_startup.reset();
+    TillSettings::instance() = TillSettings();
+    WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"1"_s}});
+    nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
 }
