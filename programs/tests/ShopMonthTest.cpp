@@ -32,6 +32,7 @@
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/sales/DocumentList.h"
 #include "backoffice/sales/TdtmFiscal.h"
@@ -129,8 +130,8 @@ const QString kStore = u"01"_s;
 const QString kCompany = u"0001"_s;   // "00" + the store
 const QString kTaxId = u"44555666000181"_s;
 const QString kCustomer = u"0000000001"_s;
-const QString kSupplier = u"0007"_s;
-const QString kXmlSupplier = u"0008"_s;   // the supplier of the NF-e file
+const QString kSupplier = u"0001"_s;      // numbered by the supplier register
+const QString kXmlSupplier = u"0002"_s;   // the supplier of the NF-e file
 const QString kCoffee = u"000123"_s;      // ICMS 18 %
 const QString kSoda = u"000456"_s;        // ICMS by tax substitution
 
@@ -303,13 +304,13 @@ protected:
                                   {u"End1"_s, u"RUA DOS PINHEIROS"_s}, {u"Numero"_s, u"100"_s}, {u"Baidados"_s, u"PINHEIROS"_s}, {u"Cep1"_s, u"05422-000"_s},
                                   {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"MesAnv"_s, u"0"_s},
                                   {u"LimiteCred"_s, units(1000).toDb()}});
-        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, kSupplier}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"NomFan"_s, u"DISTRIBUIDORA SUL"_s},
-                                        {u"CGC"_s, u"11444777000161"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s},
-                                        {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"RUA A"_s}, {u"Num"_s, u"10"_s}, {u"Bairro"_s, u"CENTRO"_s}});
-        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, kXmlSupplier}, {u"Razsoc"_s, u"CONFECCOES PAULISTA SA"_s},
-                                        {u"CGC"_s, u"77888999000181"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s},
-                                        {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"AVENIDA INDUSTRIAL"_s}, {u"Num"_s, u"1200"_s},
-                                        {u"Bairro"_s, u"BRAS"_s}});
+        // the suppliers through the supplier register's rules
+        supplier(kSupplier, {{u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"Nomfan"_s, u"DISTRIBUIDORA SUL"_s}, {u"Cgc"_s, u"11444777000161"_s},
+                             {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"RUA A"_s},
+                             {u"NUMERO"_s, u"10"_s}, {u"Bairro"_s, u"CENTRO"_s}});
+        supplier(kXmlSupplier, {{u"Razsoc"_s, u"CONFECCOES PAULISTA SA"_s}, {u"Nomfan"_s, u"CONFECCOES PAULISTA"_s},
+                                {u"Cgc"_s, u"77888999000181"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
+                                {u"End1"_s, u"AVENIDA INDUSTRIAL"_s}, {u"NUMERO"_s, u"1200"_s}, {u"Bairro"_s, u"BRAS"_s}});
         sql(u"delete from Natureza where CFOP = '1102'"_s);
         insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
         insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
@@ -331,6 +332,20 @@ protected:
         insertRow(u"Operac"_s, {{u"Codope"_s, u"002"_s}, {u"Descri"_s, u"CREDIARIO 3X"_s}, {u"Codtip"_s, u"03"_s}, {u"QTDPRC"_s, 3},
                                 {u"NUMDIA"_s, 30}});
         fin().InsertCashAccount(kCompany, QString(), u"CAIXA GERAL"_s, QDate::currentDate().addDays(-40), Money(), true);
+    }
+    // A supplier saved by the supplier register: a new record numbered at
+    // its save, the boxes typed, confirmed through the register's checks.
+    void supplier(const QString& expectedCode, const QVariantMap& boxes)
+    {
+        TfrmfornecedoresRules rules(nucleo());
+        rules.FormShow();
+        rules.Novo();
+        for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+            rules.record().set(it.key(), it.value());
+        responder->clear();
+        ASSERT_TRUE(rules.Confirmar()) << rules.failedField.toStdString() << " " << said().toStdString();
+        EXPECT_EQ(rules.record().key(), expectedCode);
+        EXPECT_EQ(count(u"tbDistribuidor"_s, u"Codforn = ? and Cgc = ?"_s, {expectedCode, boxes.value(u"Cgc"_s)}), 1);
     }
     // A product of the catalogue with no stock yet, as the back office registers it.
     void product(const QString& code, const QString& name, Money price, Money icms)
