@@ -32,6 +32,7 @@
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/sales/DocumentList.h"
@@ -292,12 +293,23 @@ protected:
         setParameter(u"GeralBalancaTruncarValor"_s, 0);
         insertRow(u"tbContabilista"_s, {{u"idxcontab"_s, u"0001"_s}, {u"nome"_s, u"CONTABIL PAULISTA"_s}, {u"cpf"_s, u"52998224725"_s},
                                         {u"crc"_s, u"SP123456"_s}, {u"email"_s, u"contador@exemplo.com.br"_s}, {u"cod_mun"_s, u"3550308"_s}});
-        insertRow(u"Empresas"_s, {{u"Codemp"_s, kCompany}, {u"Razsoc"_s, u"MERCADINHO BOA VISTA LTDA"_s}, {u"Nomfan"_s, u"BOA VISTA"_s},
-                                  {u"CODCGC"_s, u"44.555.666/0001-81"_s}, {u"INSEST"_s, u"110.042.490.114"_s}, {u"CNAE"_s, u"4711-3/02"_s},
-                                  {u"CRT"_s, u"3"_s}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"NomeMunic"_s, u"SAO PAULO"_s},
-                                  {u"NomeUf"_s, u"SP"_s}, {u"ENDCOM"_s, u"RUA DAS FLORES"_s}, {u"Numero"_s, u"7"_s}, {u"BAIRRO"_s, u"CENTRO"_s},
-                                  {u"CODCEP"_s, u"01001-000"_s}, {u"FONE01"_s, u"1133334444"_s}, {u"Responsavel"_s, u"ANA LIMA"_s},
-                                  {u"idxcontab"_s, u"0001"_s}});
+        // the company through the company register's rules, numbered at its save
+        {
+            TfrmEmpresaRules rules(nucleo());
+            rules.FormShow();
+            rules.Novo();
+            const QVariantMap boxes{{u"Razsoc"_s, u"MERCADINHO BOA VISTA LTDA"_s}, {u"Nomfan"_s, u"BOA VISTA"_s},
+                                    {u"CODCGC"_s, u"44.555.666/0001-81"_s}, {u"INSEST"_s, u"110.042.490.114"_s}, {u"CNAE"_s, u"4711-3/02"_s},
+                                    {u"CRT"_s, u"3"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
+                                    {u"ENDCOM"_s, u"RUA DAS FLORES"_s}, {u"Numero"_s, u"7"_s}, {u"BAIRRO"_s, u"CENTRO"_s},
+                                    {u"CODCEP"_s, u"01001-000"_s}, {u"FONE01"_s, u"1133334444"_s}, {u"Responsavel"_s, u"ANA LIMA"_s},
+                                    {u"idxcontab"_s, u"0001"_s}};
+            for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+                rules.record().set(it.key(), it.value());
+            responder->clear();
+            ASSERT_TRUE(rules.Confirmar()) << rules.failedField.toStdString() << " " << said().toStdString();
+            EXPECT_EQ(rules.company(), kCompany);
+        }
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00002"_s}, {u"Nomabv"_s, u"BETO"_s}, {u"NomFun"_s, u"ROBERTO LIMA"_s}});
         insertRow(u"Clientes"_s, {{u"Codcli"_s, kCustomer}, {u"TipCli"_s, 0}, {u"Nomcli"_s, u"MARIA DA SILVA"_s}, {u"CPF"_s, u"52998224725"_s},
