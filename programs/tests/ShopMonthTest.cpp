@@ -32,6 +32,7 @@
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
@@ -130,7 +131,7 @@ namespace {
 const QString kStore = u"01"_s;
 const QString kCompany = u"0001"_s;   // "00" + the store
 const QString kTaxId = u"44555666000181"_s;
-const QString kCustomer = u"0000000001"_s;
+const QString kCustomer = u"0100000001"_s;   // the store's first customer code
 const QString kSupplier = u"0001"_s;      // numbered by the supplier register
 const QString kXmlSupplier = u"0002"_s;   // the supplier of the NF-e file
 const QString kCoffee = u"000123"_s;      // ICMS 18 %
@@ -312,10 +313,24 @@ protected:
         }
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00002"_s}, {u"Nomabv"_s, u"BETO"_s}, {u"NomFun"_s, u"ROBERTO LIMA"_s}});
-        insertRow(u"Clientes"_s, {{u"Codcli"_s, kCustomer}, {u"TipCli"_s, 0}, {u"Nomcli"_s, u"MARIA DA SILVA"_s}, {u"CPF"_s, u"52998224725"_s},
-                                  {u"End1"_s, u"RUA DOS PINHEIROS"_s}, {u"Numero"_s, u"100"_s}, {u"Baidados"_s, u"PINHEIROS"_s}, {u"Cep1"_s, u"05422-000"_s},
-                                  {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"MesAnv"_s, u"0"_s},
-                                  {u"LimiteCred"_s, units(1000).toDb()}});
+        // the customer through the customer register's rules: a new one
+        // coded at the store's next code, its boxes typed and saved
+        {
+            Tdmclientes customers(nucleo());
+            TfrmClienteVAREJORules rules(nucleo(), customers, u"WJX"_s, u"ADMINISTRADOR"_s, u"000"_s);
+            rules.SetMode(TfrmClienteVAREJORules::Mode::New);
+            rules.FormShow();
+            ASSERT_TRUE(rules.inserting());
+            EXPECT_EQ(rules.field(u"Codcli"_s).toString(), kCustomer);
+            for (const auto& [column, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                     {"Nomcli", u"MARIA DA SILVA"_s}, {"CPF", u"52998224725"_s}, {"End1", u"RUA DOS PINHEIROS"_s}, {"Numero", u"100"_s},
+                     {"Baidados", u"PINHEIROS"_s}, {"Cep1", u"05422-000"_s}, {"idPais", 1058}, {"idEstado", u"35"_s},
+                     {"idCidade", u"50308"_s}, {"MesAnv", u"0"_s}, {"LimiteCred", units(1000).toDb()}})
+                rules.setField(QString::fromLatin1(column), v);
+            responder->clear();
+            ASSERT_TRUE(rules.cmdSalvarClick()) << rules.missingField().toStdString() << " " << said().toStdString();
+            EXPECT_EQ(count(u"Clientes"_s, u"Codcli = ? and CPF = '52998224725'"_s, {kCustomer}), 1);
+        }
         // the suppliers through the supplier register's rules
         supplier(kSupplier, {{u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"Nomfan"_s, u"DISTRIBUIDORA SUL"_s}, {u"Cgc"_s, u"11444777000161"_s},
                              {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"RUA A"_s},
