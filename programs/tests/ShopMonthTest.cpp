@@ -6,8 +6,10 @@
 // in and out and the readings), the back office lists the sales, bills and
 // receives, reconciles the cash day and pays a supplier, and the month's EFD
 // ICMS/IPI and Sintegra files are read back against their published layouts.
-// Last, a second till on the same database sells while the first does, and no
-// document number is taken twice. What one program writes is what the next
+// Function 34 asks the stand-in SEFAZ the service's status. Last, two more
+// tills, programs of their own on the same database, sell at the same time
+// through the whole finalisation with an NFC-e each, and no number is taken
+// twice. What one program writes is what the next
 // one reads: every step checks the rows and values a shop would check.
 
 #include "EfdStructureCheck.h"
@@ -30,6 +32,9 @@
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/registers/TfrmClienteVAREJORules.h"
+#include "backoffice/registers/TfrmEmpresaRules.h"
+#include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/sales/DocumentList.h"
 #include "backoffice/sales/TdtmFiscal.h"
@@ -59,6 +64,7 @@
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "devices/tef/tests/TefManagerPeer.h"
+#include "devices/till/SimulatedPrinter.h"
 #include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/component/FscNFe.h"
 #include "nfce/NFCeConsole.h"
@@ -101,6 +107,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -123,9 +131,9 @@ namespace {
 const QString kStore = u"01"_s;
 const QString kCompany = u"0001"_s;   // "00" + the store
 const QString kTaxId = u"44555666000181"_s;
-const QString kCustomer = u"0000000001"_s;
-const QString kSupplier = u"0007"_s;
-const QString kXmlSupplier = u"0008"_s;   // the supplier of the NF-e file
+const QString kCustomer = u"0100000001"_s;   // the store's first customer code
+const QString kSupplier = u"0001"_s;      // numbered by the supplier register
+const QString kXmlSupplier = u"0002"_s;   // the supplier of the NF-e file
 const QString kCoffee = u"000123"_s;      // ICMS 18 %
 const QString kSoda = u"000456"_s;        // ICMS by tax substitution
 
@@ -286,25 +294,50 @@ protected:
         setParameter(u"GeralBalancaTruncarValor"_s, 0);
         insertRow(u"tbContabilista"_s, {{u"idxcontab"_s, u"0001"_s}, {u"nome"_s, u"CONTABIL PAULISTA"_s}, {u"cpf"_s, u"52998224725"_s},
                                         {u"crc"_s, u"SP123456"_s}, {u"email"_s, u"contador@exemplo.com.br"_s}, {u"cod_mun"_s, u"3550308"_s}});
-        insertRow(u"Empresas"_s, {{u"Codemp"_s, kCompany}, {u"Razsoc"_s, u"MERCADINHO BOA VISTA LTDA"_s}, {u"Nomfan"_s, u"BOA VISTA"_s},
-                                  {u"CODCGC"_s, u"44.555.666/0001-81"_s}, {u"INSEST"_s, u"110.042.490.114"_s}, {u"CNAE"_s, u"4711-3/02"_s},
-                                  {u"CRT"_s, u"3"_s}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"NomeMunic"_s, u"SAO PAULO"_s},
-                                  {u"NomeUf"_s, u"SP"_s}, {u"ENDCOM"_s, u"RUA DAS FLORES"_s}, {u"Numero"_s, u"7"_s}, {u"BAIRRO"_s, u"CENTRO"_s},
-                                  {u"CODCEP"_s, u"01001-000"_s}, {u"FONE01"_s, u"1133334444"_s}, {u"Responsavel"_s, u"ANA LIMA"_s},
-                                  {u"idxcontab"_s, u"0001"_s}});
+        // the company through the company register's rules, numbered at its save
+        {
+            TfrmEmpresaRules rules(nucleo());
+            rules.FormShow();
+            rules.Novo();
+            const QVariantMap boxes{{u"Razsoc"_s, u"MERCADINHO BOA VISTA LTDA"_s}, {u"Nomfan"_s, u"BOA VISTA"_s},
+                                    {u"CODCGC"_s, u"44.555.666/0001-81"_s}, {u"INSEST"_s, u"110.042.490.114"_s}, {u"CNAE"_s, u"4711-3/02"_s},
+                                    {u"CRT"_s, u"3"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
+                                    {u"ENDCOM"_s, u"RUA DAS FLORES"_s}, {u"Numero"_s, u"7"_s}, {u"BAIRRO"_s, u"CENTRO"_s},
+                                    {u"CODCEP"_s, u"01001-000"_s}, {u"FONE01"_s, u"1133334444"_s}, {u"Responsavel"_s, u"ANA LIMA"_s},
+                                    {u"idxcontab"_s, u"0001"_s}};
+            for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+                rules.record().set(it.key(), it.value());
+            responder->clear();
+            ASSERT_TRUE(rules.Confirmar()) << rules.failedField.toStdString() << " " << said().toStdString();
+            EXPECT_EQ(rules.company(), kCompany);
+        }
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00002"_s}, {u"Nomabv"_s, u"BETO"_s}, {u"NomFun"_s, u"ROBERTO LIMA"_s}});
-        insertRow(u"Clientes"_s, {{u"Codcli"_s, kCustomer}, {u"TipCli"_s, 0}, {u"Nomcli"_s, u"MARIA DA SILVA"_s}, {u"CPF"_s, u"52998224725"_s},
-                                  {u"End1"_s, u"RUA DOS PINHEIROS"_s}, {u"Numero"_s, u"100"_s}, {u"Baidados"_s, u"PINHEIROS"_s}, {u"Cep1"_s, u"05422-000"_s},
-                                  {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"MesAnv"_s, u"0"_s},
-                                  {u"LimiteCred"_s, units(1000).toDb()}});
-        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, kSupplier}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"NomFan"_s, u"DISTRIBUIDORA SUL"_s},
-                                        {u"CGC"_s, u"11444777000161"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s},
-                                        {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"RUA A"_s}, {u"Num"_s, u"10"_s}, {u"Bairro"_s, u"CENTRO"_s}});
-        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, kXmlSupplier}, {u"Razsoc"_s, u"CONFECCOES PAULISTA SA"_s},
-                                        {u"CGC"_s, u"77888999000181"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s},
-                                        {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"AVENIDA INDUSTRIAL"_s}, {u"Num"_s, u"1200"_s},
-                                        {u"Bairro"_s, u"BRAS"_s}});
+        // the customer through the customer register's rules: a new one
+        // coded at the store's next code, its boxes typed and saved
+        {
+            Tdmclientes customers(nucleo());
+            TfrmClienteVAREJORules rules(nucleo(), customers, u"WJX"_s, u"ADMINISTRADOR"_s, u"000"_s);
+            rules.SetMode(TfrmClienteVAREJORules::Mode::New);
+            rules.FormShow();
+            ASSERT_TRUE(rules.inserting());
+            EXPECT_EQ(rules.field(u"Codcli"_s).toString(), kCustomer);
+            for (const auto& [column, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                     {"Nomcli", u"MARIA DA SILVA"_s}, {"CPF", u"52998224725"_s}, {"End1", u"RUA DOS PINHEIROS"_s}, {"Numero", u"100"_s},
+                     {"Baidados", u"PINHEIROS"_s}, {"Cep1", u"05422-000"_s}, {"idPais", 1058}, {"idEstado", u"35"_s},
+                     {"idCidade", u"50308"_s}, {"MesAnv", u"0"_s}, {"LimiteCred", units(1000).toDb()}})
+                rules.setField(QString::fromLatin1(column), v);
+            responder->clear();
+            ASSERT_TRUE(rules.cmdSalvarClick()) << rules.missingField().toStdString() << " " << said().toStdString();
+            EXPECT_EQ(count(u"Clientes"_s, u"Codcli = ? and CPF = '52998224725'"_s, {kCustomer}), 1);
+        }
+        // the suppliers through the supplier register's rules
+        supplier(kSupplier, {{u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"Nomfan"_s, u"DISTRIBUIDORA SUL"_s}, {u"Cgc"_s, u"11444777000161"_s},
+                             {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"End1"_s, u"RUA A"_s},
+                             {u"NUMERO"_s, u"10"_s}, {u"Bairro"_s, u"CENTRO"_s}});
+        supplier(kXmlSupplier, {{u"Razsoc"_s, u"CONFECCOES PAULISTA SA"_s}, {u"Nomfan"_s, u"CONFECCOES PAULISTA"_s},
+                                {u"Cgc"_s, u"77888999000181"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
+                                {u"End1"_s, u"AVENIDA INDUSTRIAL"_s}, {u"NUMERO"_s, u"1200"_s}, {u"Bairro"_s, u"BRAS"_s}});
         sql(u"delete from Natureza where CFOP = '1102'"_s);
         insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
         insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
@@ -326,6 +359,20 @@ protected:
         insertRow(u"Operac"_s, {{u"Codope"_s, u"002"_s}, {u"Descri"_s, u"CREDIARIO 3X"_s}, {u"Codtip"_s, u"03"_s}, {u"QTDPRC"_s, 3},
                                 {u"NUMDIA"_s, 30}});
         fin().InsertCashAccount(kCompany, QString(), u"CAIXA GERAL"_s, QDate::currentDate().addDays(-40), Money(), true);
+    }
+    // A supplier saved by the supplier register: a new record numbered at
+    // its save, the boxes typed, confirmed through the register's checks.
+    void supplier(const QString& expectedCode, const QVariantMap& boxes)
+    {
+        TfrmfornecedoresRules rules(nucleo());
+        rules.FormShow();
+        rules.Novo();
+        for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+            rules.record().set(it.key(), it.value());
+        responder->clear();
+        ASSERT_TRUE(rules.Confirmar()) << rules.failedField.toStdString() << " " << said().toStdString();
+        EXPECT_EQ(rules.record().key(), expectedCode);
+        EXPECT_EQ(count(u"tbDistribuidor"_s, u"Codforn = ? and Cgc = ?"_s, {expectedCode, boxes.value(u"Cgc"_s)}), 1);
     }
     // A product of the catalogue with no stock yet, as the back office registers it.
     void product(const QString& code, const QString& name, Money price, Money icms)
@@ -454,8 +501,16 @@ protected:
     }
     void pointConsoleAtSefaz()
     {
+        if (!m_startup)
+            return;
         nfce::NFCeConsole& console = nfceList()->console();
         auto& conf = console.component().Configuracoes();
+        conf.WebServices().Params = serviceParams();
+        console.component().LoadServiceParams(false);
+    }
+    // The addresses of the stand-in's services (or of nothing listening).
+    std::vector<std::string> serviceParams() const
+    {
         const auto url = [&](const char* path) { return m_sefaz ? m_sefaz->url(path) : std::string("https://localhost:9/ws"); };
         std::vector<std::string> params;
         for (const char* section : {"[NFCe_SP_P]", "[NFCe_SP_H]"}) {
@@ -469,8 +524,7 @@ protected:
             params.push_back("URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode");
             params.push_back("URL-ConsultaNFCe=https://www.nfce.fazenda.sp.gov.br/consulta");
         }
-        conf.WebServices().Params = params;
-        console.component().LoadServiceParams(false);
+        return params;
     }
     // SEFAZ's replies of the production environment.
     static std::string production(std::string reply)
@@ -488,10 +542,11 @@ protected:
     }
     // The batch result of the notes stored and not yet authorised, written
     // where the stand-in reads it at the next query.
-    void answerStoredNotes()
+    void answerStoredNotes() { answerStoredNotes(db()); }
+    void answerStoredNotes(QSqlDatabase c)
     {
         std::vector<std::pair<std::string, std::string>> keys;
-        for (const QSqlRecord& r : db::fetchAll(db(), u"select XML from tbNFCe where coalesce(CHAVE_ACESSO, '') = '' or SITUACAO <> ?"_s,
+        for (const QSqlRecord& r : db::fetchAll(c, u"select XML from tbNFCe where coalesce(CHAVE_ACESSO, '') = '' or SITUACAO <> ?"_s,
                                                 {QString(nfce::kAuthorised)})) {
             const std::string xml = r.value(0).toString().toStdString();
             if (!nfcetest::keyOf(xml).empty())
@@ -853,6 +908,31 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(nfceOf(creditSale), u"000000003"_s);
     EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 3);
 
+    // function 34 asks SEFAZ the NFC-e service's status: in operation, the
+    // on-line picture; out of reach, the cashier is told and the console
+    // goes into contingency with the off-line picture; back, on line again
+    {
+        const auto online = [screen] { return screen->imgOnline->isVisibleTo(screen) && !screen->imgOffline->isVisibleTo(screen); };
+        const auto mode = [this] { return nfceList()->console().settings.general.emissionForm; };
+        startSefaz({{"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+        responder->clear();
+        screen->RunFunction(34);
+        EXPECT_TRUE(online()) << said().toStdString();
+        EXPECT_EQ(mode(), 0);
+        EXPECT_TRUE(responder->texts().isEmpty()) << said().toStdString();
+        m_sefaz.reset();
+        pointConsoleAtSefaz();
+        screen->RunFunction(34);
+        EXPECT_FALSE(online());
+        EXPECT_TRUE(screen->imgOffline->isVisibleTo(screen));
+        EXPECT_EQ(mode(), 5);
+        EXPECT_TRUE(said().startsWith(u"CONEXÃO FALHOU!"_s)) << said().toStdString();
+        startSefaz({{"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+        screen->RunFunction(34);
+        EXPECT_TRUE(online()) << said().toStdString();
+        EXPECT_EQ(mode(), 0);
+    }
+
     // 3.6 the cash in and out from the fiscal menu, the X reading
     tilldriving::answerFund(m_driver, u"30,00"_s);
     responder->clear();
@@ -1110,51 +1190,255 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     }
 
     // ================================================================ 6. two tills at once
-    // a second workstation on the same database sells while the first does:
-    // each till's sale numbers and the store's NFC-e numbers of the one
-    // series, taken under their locks, are never taken twice
-    setParameter(u"modoCaixa"_s, 0);
-    const int before = count(u"Notven"_s, u"Status = 1"_s);
-    constexpr int kRounds = 6;
-    std::mutex taken;
+    // the shop's two other tills, "02" and "03", each a workstation of its
+    // own (its program folder's configuration: terminal index 2 and 3 of
+    // this computer), registered by their programs' start and set up as
+    // the shop's till; then both sell at the same time through the whole
+    // finalisation: their shifts opened, a coffee a sale paid in cash, its
+    // stock, its NFC-e on the store's one series authorised by the stand-in
+    // SEFAZ while the other till issues its own
+    startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
+                {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+    const QString caFile = QString::fromStdString(m_pki) + u"/sefaz-ca.pem"_s;
+    testpki::WriteFile(caFile.toStdString(), m_server.caPem);
+    QStringList tillFolders;
+    for (int ti : {2, 3}) {
+        const QString f = folder() + u"/caixa%1"_s.arg(ti);
+        ASSERT_TRUE(QDir().mkpath(f));
+        ASSERT_TRUE(QFile::copy(configFile(), f + u"/config.ini"_s));
+        WriteIniValues(f + u"/config.ini"_s, {{u"Conexao"_s, u"TI"_s, QString::number(ti)},
+                                              {u"Seguranca"_s, u"ArquivoChave"_s, folder() + u"/quorvel.key"_s},
+                                              {u"Seguranca"_s, u"ArquivoSegredos"_s, folder() + u"/segredos.dat"_s}});
+        const testprog::Run registered = testprog::run(QStringLiteral(WORKSTATION_DRILL), {u"register"_s, f}, f);
+        ASSERT_EQ(registered.exitCode, 0) << registered.out.toStdString() << registered.err.toStdString();
+        const QString till = u"0%1"_s.arg(ti);
+        sql(u"update tbParametroSistema set idEstoqueAcabado = ?, caixa = ?, terminal = ?, checkoutCFOP = '5102', IdEmitenteNFCE = ?, "
+            "VersaoQrCodeNFCe = 2, GeralBalancaTruncarValor = 0, ECF = 8, modoCaixa = 0, modoCheckOut = 1, permiteEstoqueNegativo = 0 "
+            "where TI = ?"_s,
+            {kStore, till, till, kCompany, ti});
+        tillFolders << f;
+    }
+    ASSERT_EQ(count(u"tbParametroSistema"_s, u"caixa in ('02', '03')"_s), 2);
+    const Money coffeeBefore = stock(kCoffee);
+    const int salesBefore = count(u"Notven"_s, u"Status = 1"_s);
+    constexpr int kRounds = 3;
     QStringList sales, notes;
-    const int failed = testdb::runOnConnections(m_db->settings(), 2, u"till"_s, [&](QSqlDatabase c, int worker) {
-        TNucleo till(c);
-        TdtmVenda venda(till);
-        Tdm2 carts(till);
-        nfce::TdmNFCe dm(till, c);
-        TillSale sale;
-        const QString terminal = u"0%1"_s.arg(worker + 1);
-        const QString session = worksessions::Register(c, u"ECF"_s, terminal, u"ECF"_s);
-        TillCart cart(till, venda, carts, sale, terminal, session);
-        for (int round = 0; round < kRounds; ++round) {
-            sale = TillSale();
-            sale.couponOpen = true;
-            const QList<QSqlRecord> found = schema::procedures::Sp_PesqProd(c, kCoffee, kStore, u"0"_s, QString());
-            ASSERT_EQ(found.size(), 1);
-            ASSERT_TRUE(cart.AppendSaleLine(found.first(), u"S"_s, Money(), Money()));
-            cart.Calcula_TotalItens();
-            const QString number = cart.RegistraNota();
-            const QString note = dm.TakeNextNumber(kTaxId, u"001"_s, 0);
-            carts.DeleteCartLines(terminal, session);
-            const std::lock_guard<std::mutex> lock(taken);
-            sales << number;
-            notes << note;
+    {
+        std::vector<std::unique_ptr<QProcess>> tills;
+        for (const QString& f : tillFolders) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+            p->setProcessEnvironment(env);
+            p->setWorkingDirectory(f);
+            p->setStandardInputFile(QProcess::nullDevice());
+            p->start(QStringLiteral(WORKSTATION_DRILL), {u"till-nfce"_s, f, QString::number(kRounds), u"123"_s,
+                                                         QString::fromStdString(m_sefaz->url("")), caFile, QStringLiteral(DFE_XSD_DIR)});
+            ASSERT_TRUE(p->waitForStarted());
+            tills.push_back(std::move(p));
         }
-    });
-    EXPECT_EQ(failed, 0);
+        // the stand-in's batch results written while the tills await them
+        QElapsedTimer clock;
+        clock.start();
+        const auto running = [&] {
+            return std::any_of(tills.cbegin(), tills.cend(), [](const auto& p) { return p->state() != QProcess::NotRunning; });
+        };
+        while (running() && clock.elapsed() < 120000) {
+            answerStoredNotes();
+            for (const auto& p : tills)
+                p->waitForFinished(20);
+        }
+        for (const auto& p : tills) {
+            if (p->state() != QProcess::NotRunning) {
+                ADD_FAILURE() << "a till did not finish";
+                p->kill();
+                p->waitForFinished();
+            }
+            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+            EXPECT_EQ(p->exitCode(), 0) << out.toStdString() << QString::fromUtf8(p->readAllStandardError()).toStdString();
+            for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList words = line.split(u' ');
+                if (words.value(0) == u"sale"_s) {
+                    sales << words.value(1);
+                    notes << words.value(2);
+                }
+            }
+        }
+    }
     ASSERT_EQ(sales.size(), 2 * kRounds);
     EXPECT_EQ(QSet<QString>(sales.cbegin(), sales.cend()).size(), 2 * kRounds) << sales.join(u',').toStdString();
-    EXPECT_FALSE(sales.contains(QString()));
-    // each till numbers its own: "01" and "02" and the sequence
-    EXPECT_EQ(int(std::count_if(sales.cbegin(), sales.cend(), [](const QString& n) { return n.startsWith(u"01"_s); })), kRounds);
-    EXPECT_EQ(int(std::count_if(sales.cbegin(), sales.cend(), [](const QString& n) { return n.startsWith(u"02"_s); })), kRounds);
-    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), before + 2 * kRounds);
-    EXPECT_EQ(count(u"Iteven"_s, u"Status = 1 and Numnfi like '02%'"_s), kRounds);
-    // the NFC-e numbers go on from the day's three, none twice, none skipped
-    notes.sort();
+    // each till numbers its own: "02" and "03" and the sequence
+    QStringList expectedSales;
+    for (const char* till : {"02", "03"})
+        for (int n = 1; n <= kRounds; ++n)
+            expectedSales << QString::fromLatin1(till) + QString::number(n).rightJustified(4, u'0');
+    QStringList sortedSales = sales;
+    sortedSales.sort();
+    EXPECT_EQ(sortedSales, expectedSales);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), salesBefore + 2 * kRounds);
+    for (const char* till : {"02", "03"}) {
+        const QString t = QString::fromLatin1(till);
+        EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1 and Codcaixa = ?"_s, {t}), kRounds) << till;
+        EXPECT_EQ(money(u"select sum(Vlrnfi) from Notven where Status = 1 and Codcaixa = ?"_s, {t}), cents(1050) * kRounds) << till;
+        EXPECT_EQ(money(u"select sum(p.Vlrpag) from Notven3 p join Notven n on n.Numnfi = p.Numnfi and n.Status = 1 where n.Codcaixa = ? "
+                        "and p.Codope = '001'"_s,
+                        {t}),
+                  cents(1050) * kRounds)
+            << till;
+        EXPECT_EQ(count(u"Iteven"_s, u"Status = 1 and Numnfi like ?"_s, {t + u"%"_s}), kRounds) << till;
+        EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"IDCaixa = ? and Horfch is null"_s, {t}), 1) << till;
+    }
+    // the stock of every coffee sold, once
+    EXPECT_EQ(stock(kCoffee), coffeeBefore - units(2 * kRounds));
+    EXPECT_EQ(count(u"Orc2"_s), 0);
+    // the NFC-e numbers go on from the day's three, none twice, none
+    // skipped, each authorised and the sale's
+    QStringList sortedNotes = notes;
+    sortedNotes.sort();
     QStringList expected;
     for (int n = 4; n < 4 + 2 * kRounds; ++n)
         expected << QString::number(n).rightJustified(9, u'0');
-    EXPECT_EQ(notes, expected);
+    EXPECT_EQ(sortedNotes, expected);
+    EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 3 + 2 * kRounds);
+    for (const QString& n : expected) {
+        EXPECT_EQ(money(u"select VLR_LIQUIDO from tbNFCe where NUMNFCe = ? and SERIE = '001'"_s, {n}), cents(1050)) << n.toStdString();
+        EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and NumeroNF = ? and Numnfi = (select NUMNFI from tbNFCe where NUMNFCe = ?)"_s, {n, n}), 1)
+            << n.toStdString();
+    }
+
+    // ================================================================ 7. the fiscal-printer till
+    // a third workstation of the shop (terminal index 4, till "04") sells
+    // over the simulated fiscal printer (a Bematech, its serial in the
+    // till's configuration): a coffee paid with 20,00, two coffees paid
+    // exactly, a coupon cancelled, the X reading, the shift closed and the Z reading
+    // through the fiscal menu's screen; then the month's Sintegra file from
+    // the notes list holds the printer's day
+    const QString serial = SimulatedPrinter::State().serial;
+    WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"4"_s}, {u"Caixa"_s, u"SERIALECF"_s, serial}});
+    nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+    computers::ComputerRegistration(nucleo(), u"tbParametroSistema"_s);
+    sql(u"update tbParametroSistema set idEstoqueAcabado = ?, caixa = '04', terminal = '04', checkoutCFOP = '5102', "
+        "GeralBalancaTruncarValor = 0, ECF = 1, modoCaixa = 0, modoCheckOut = 1, permiteEstoqueNegativo = 0 where TI = 4"_s,
+        {kStore});
+    TillSettings::instance() = TillSettings();
+    const Money coffeeAtThePrinter = stock(kCoffee);
+    TfrmOrcamento* ecf = startTill();
+    ASSERT_TRUE(ecf);
+    const auto printer = [ecf] { return ecf->fiscal().printer().load(); };
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null and IDCaixa = '04'"_s), 1);
+    key(ecf, u"123"_s);
+    pay(ecf, u"1"_s, u"20,00"_s);
+    EXPECT_EQ(ecf->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    key(ecf, u"123"_s);
+    key(ecf, u"123"_s);
+    ASSERT_EQ(ecf->TotalCupom->text(), u"21,00"_s) << said().toStdString();
+    pay(ecf, u"1"_s, u"21,00"_s);
+    EXPECT_EQ(ecf->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    key(ecf, u"123"_s);
+    ASSERT_TRUE(printer().couponOpen) << said().toStdString();
+    responder->yes();
+    ecf->RunFunction(27);
+    EXPECT_FALSE(printer().couponOpen);
+    EXPECT_TRUE(printer().lastCouponCancelled);
+    responder->clear();
+    tilldriving::fiscalMenu(ecf, [this](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(u"Leitura X"_s)->click();
+    });
+    EXPECT_TRUE(printer().printed.contains(u"LEITURA X"_s)) << said().toStdString();
+    tilldriving::answerFund(m_driver, u"0,00"_s);
+    tilldriving::fiscalMenu(ecf, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
+    m_driver.stop();
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null and IDCaixa = '04'"_s), 0);
+    {
+        const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+            if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+                z->btnOk->click();
+        });
+        responder->clear();
+        tilldriving::fiscalMenu(ecf, [this](TFrmFuncoes& menu) {
+            responder->yes();
+            menu.button(u"Encerrar Dia (Redução Z)"_s)->click();
+        });
+        zdialogs::install(readings);
+    }
+    EXPECT_EQ(ecf->lblAviso->text(), u"CAIXA ENCERRADO"_s) << said().toStdString();
+    const Money printerDay = cents(1050) * 3;
+    const SimulatedPrinter::State z = printer();
+    ASSERT_EQ(z.reductions.size(), 1u) << said().toStdString();
+    EXPECT_EQ(z.reductions[0].gross, printerDay);
+    EXPECT_EQ(z.grandTotal, printerDay);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1 and Codcaixa = '04' and coalesce(Cancelado, 0) = 0"_s), 2);
+    EXPECT_EQ(money(u"select sum(Vlrnfi) from Notven where Status = 1 and Codcaixa = '04'"_s), printerDay);
+    EXPECT_EQ(money(u"select sum(p.Troco) from Notven3 p join Notven n on n.Numnfi = p.Numnfi and n.Status = 1 where n.Codcaixa = '04'"_s),
+              cents(950));
+    EXPECT_EQ(stock(kCoffee), coffeeAtThePrinter - units(3));
+    EXPECT_EQ(count(u"tbReducaoZ"_s, u"Caixa = '04' and CRZ = 1"_s), 1);
+
+    // the month's Sintegra file from the notes list of the till's
+    // workstation, the printer's serial the till's configuration names
+    const QString sintegraPath = QDir(folder()).filePath(u"SintegraCaixa04.Txt"_s);
+    {
+        TfrmListaNotas list(nucleo());
+        list.printerSerial = TillSettings::instance().printerSerial;
+        EXPECT_EQ(list.printerSerial, serial);
+        list.chooseSintegraFile = [&] { return sintegraPath; };
+        list.openFile = [](const QString&) {};
+        list.edDataIni->setDate(monthStart);
+        list.edDataFim->setDate(monthEnd);
+        list.edLoja->setText(kStore);
+        responder->clear();
+        list.WriteSintegra();
+    }
+    QFile sintegraFile(sintegraPath);
+    ASSERT_TRUE(sintegraFile.open(QIODevice::ReadOnly)) << said().toStdString() << "|" << sintegraPath.toStdString();
+    QStringList file = QString::fromLatin1(sintegraFile.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    const QString day8 = today.toString(u"yyyyMMdd"_s);
+    QStringList m60, a60, i60;
+    for (const QString& l : file) {
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+        if (l.startsWith(u"60M"_s))
+            m60 << l;
+        else if (l.startsWith(u"60A"_s))
+            a60 << l;
+        else if (l.startsWith(u"60I"_s))
+            i60 << l;
+    }
+    ASSERT_EQ(m60.size(), 1) << file.join(u'\n').toStdString();
+    const QString& m = m60.first();
+    EXPECT_EQ(field(m, 4, 8), day8);
+    EXPECT_EQ(field(m, 12, 20), serial.leftJustified(20));
+    EXPECT_EQ(field(m, 32, 3), u"004"_s);   // the till's order in the store
+    EXPECT_EQ(field(m, 35, 2), u"2D"_s);
+    EXPECT_EQ(field(m, 43, 6), QString::number(z.couponCounter).rightJustified(6, u'0'));
+    EXPECT_EQ(field(m, 49, 6), u"000001"_s);
+    EXPECT_EQ(field(m, 55, 3), QString::number(z.restartCounter).rightJustified(3, u'0'));
+    EXPECT_EQ(field(m, 58, 16), QString::number(printerDay.cents()).rightJustified(16, u'0'));
+    EXPECT_EQ(field(m, 74, 16), QString::number(z.grandTotal.cents()).rightJustified(16, u'0'));
+    // 60A: the coffees' 18 %
+    QMap<QString, QString> situations;
+    for (const QString& a : a60) {
+        EXPECT_EQ(field(a, 4, 8), day8);
+        EXPECT_EQ(field(a, 12, 20), serial.leftJustified(20));
+        situations[field(a, 32, 4).trimmed()] = field(a, 36, 12);
+    }
+    EXPECT_EQ(situations, (QMap<QString, QString>{{u"1800"_s, u"000000003150"_s}}))
+        << a60.join(u'\n').toStdString();
+    // 60I: one line a coupon item, with its COO, product, quantity and price
+    QStringList items;
+    for (const QString& i : i60) {
+        EXPECT_EQ(field(i, 4, 8), day8);
+        EXPECT_EQ(field(i, 12, 20), serial.leftJustified(20));
+        EXPECT_EQ(field(i, 32, 2), u"2D"_s);
+        items << field(i, 40, 3) + u' ' + field(i, 43, 14).trimmed() + u' ' + field(i, 57, 13) + u' ' + field(i, 70, 13) + u' '
+                     + field(i, 95, 4).trimmed();
+    }
+    const QString coffeeLine = u" 000123 0000000001000 0000000001050 1800"_s;
+    EXPECT_EQ(items, (QStringList{u"001"_s + coffeeLine, u"001"_s + coffeeLine, u"002"_s + coffeeLine}))
+        << i60.join(u'\n').toStdString();
+    m_host->setScreen(nullptr);
+    m_startup.reset();
+    TillSettings::instance() = TillSettings();
+    WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"1"_s}});
+    nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
 }

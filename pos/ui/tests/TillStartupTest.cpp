@@ -90,6 +90,11 @@
 #include <QGroupBox>
 #include <QMessageBox>
 
+#include "core/IniFile.h"
+#include "core/TWinini.h"
+#include "core/ProgramIdentity.h"
+#include "core/testing/ProgramRun.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -2264,9 +2269,40 @@ protected:
             return;
         QDir(folder()).mkpath(QStringLiteral("req"));
         QDir(folder()).mkpath(QStringLiteral("resp"));
-        // make run's till: till "01", checkout mode, no printer named; the TEF manager's folders
-        writeConfig(QStringLiteral("[REDE]\nSELECIONACOMPUTADOR=0\n[Caixa]\nModo=CHECKOUT\nECF=NULO\n[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n")
-                        .arg(folder()));
+        // make run's till: its config.ini from the template make run fills
+        // (till "01", checkout mode, no printer named), on this test's
+        // database, with the TEF manager's folders; then the updater over it
+        const QString config = QDir(folder()).filePath(QStringLiteral("config.ini"));
+        {
+            QFile in(QStringLiteral(CONFIG_TEMPLATE));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QFile out(config);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const db::Settings& s = m_db->settings();
+            out.write(QString::fromUtf8(in.readAll())
+                          .replace(QStringLiteral("@DATABASE@"), s.database)
+                          .replace(QStringLiteral("@DATA_DIR@"), folder())
+                          .toUtf8());
+        }
+        QList<IniEdit> edits{{QStringLiteral("TEF"), QStringLiteral("DirReq"), folder() + QStringLiteral("/req")},
+                             {QStringLiteral("TEF"), QStringLiteral("DirResp"), folder() + QStringLiteral("/resp")}};
+        if (m_db->settings().engine != db::Engine::SQLite) {
+            const db::Settings& s = m_db->settings();
+            edits << IniEdit{QStringLiteral("Conexao"), QStringLiteral("Driver"), QStringLiteral("PSQL")}
+                  << IniEdit{QStringLiteral("Conexao"), QStringLiteral("Server"),
+                             s.host + (s.port ? QStringLiteral(":") + QString::number(s.port) : QString())}
+                  << IniEdit{QStringLiteral("Conexao"), QStringLiteral("USUARIO"), s.user}
+                  << IniEdit{QStringLiteral("Conexao"), QStringLiteral("Password"),
+                             testdb::passwordLine(s, folder()).section(u'=', 1).trimmed()};
+        }
+        WriteIniValues(config, edits);
+        const testprog::Run update = testprog::run(QStringLiteral(VERSIX_PROGRAM), {QStringLiteral("--update"), QStringLiteral("--config"), config},
+                                                   folder());
+        ASSERT_EQ(update.exitCode, 0) << update.out.toStdString() << update.err.toStdString();
+        nucleo().winini().LoadConnectionKeys(QStringLiteral("config.ini"), true);
+        // the programs' build is the database's the updater made
+        m_previousVersion = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(programidentity::buildVersion());
         // the Bematech printer's card payments use the manager's fixed folders, here the same
         tef::TLibTEF::SetFixedFolderDefaults(folder() + QStringLiteral("/req"), folder() + QStringLiteral("/resp"));
         setParameter(QStringLiteral("ECF"), 1);
@@ -2330,7 +2366,14 @@ protected:
     int shownCount(const QString& text) { return int(responder->texts().count(text)); }
     Money sum(const QString& sqlText) { return Money::fromDb(value(sqlText)); }
 
+    void TearDown() override
+    {
+        TillSaleEnd::TearDown();
+        QCoreApplication::setApplicationVersion(m_previousVersion);
+    }
+
     int m_waits = 0;
+    QString m_previousVersion;
 };
 
 TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)

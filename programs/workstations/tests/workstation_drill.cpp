@@ -19,6 +19,12 @@
 //       keyed and paid in cash (operation 001), finalised; the program
 //       kills itself (SIGKILL) the moment the finalisation goes from the
 //       registration to the coupon, as a till that stops there
+//   workstation_drill till-nfce FOLDER ROUNDS CODE SEFAZ CA SCHEMAS  the
+//       till's shift opened (operator 00001, 50,00 of float), then ROUNDS
+//       sales of the code paid in cash and finalised, each with its NFC-e
+//       issued by the till's NFC-e console against the SEFAZ at the address
+//       SEFAZ ("https://host:port"; its authority's certificate in the file
+//       CA, the schemas in the folder SCHEMAS): "sale NUMBER NFCE" a sale
 //
 // Every number taken is printed ("sale 000001", ...), and every message the
 // program raises on one line ("message ..."); an error that stops it goes to
@@ -47,6 +53,10 @@
 #include "devices/till/RotinasECF.h"
 #include "nfce/NFCeConsole.h"
 #include "nfce/TdmNFCe.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "nfce/NFCeTill.h"
+#include "pos/CashMovements.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/SaleView.h"
@@ -57,10 +67,13 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTime>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -134,6 +147,97 @@ int tillSale(TNucleo& nucleo, const QStringList& codes)
     return 1;
 }
 
+int tillNfce(TNucleo& nucleo, const QStringList& args)
+{
+    schema::procedures::installCaller();
+    login::session().systemName = QStringLiteral("CAIXA");
+    fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const int rounds = args.value(0).toInt();
+    const QString code = args.value(1);
+    const std::string sefaz = args.value(2).toStdString();
+    TdmFinanceiro finance(nucleo);
+    ShiftMovementRules shift(nucleo, finance);
+    shift.SetMovementKind(ShiftMovementRules::Opening);
+    if (shift.Confirm(QStringLiteral("00001"), QStringLiteral("ANA"), QDate::currentDate(), QTime::currentTime().toString(u"hh:mm:ss"),
+                      Money::fromUnits(50))
+        != ShiftMovementRules::Outcome::Opened)
+        return 1;
+    const QString terminal = nucleo.parametro().GetTerminal();
+    const QString session = worksessions::Register(c, QStringLiteral("ECF"), terminal, QStringLiteral("ECF"));
+    TdtmVenda venda(nucleo);
+    Tdm2 carts(nucleo);
+    TdtmProduto produto(nucleo);
+    FiscalContext ctx;
+    RotinasECF fiscal(ctx, RotinasECF::modelFromParameters(nucleo.parametro()), [](int) -> FiscalDriver* { return nullptr; });
+    TillSale sale;
+    sale.operatorName = QStringLiteral("ANA");
+    sale.fiscalPrinterInUse = sale.fiscalMode = fiscal.model() != 0;
+    RecordedSaleView view;
+    SaleScreenRules rules(nucleo, venda, carts, produto, fiscal, sale, view, terminal, session);
+    SaleFinalisation finalisation(nucleo, venda, fiscal, rules, terminal, session);
+    finalisation.pause = [](int) {};
+    // the till's NFC-e console, as the sale screen hosts it
+    nfce::TdmNFCe dm(nucleo);
+    dm.hostedByTill = true;
+    nfce::NFCeConsole console(nucleo, dm);
+    if (!console.FormCreate())
+        return 1;
+    console.LoadConfiguration();
+    console.spool = [](const QStringList&) { return true; };
+    console.settings.general.synchronisation = 0;
+    auto& conf = console.component().Configuracoes();
+    QFile ca(args.value(3));
+    if (!ca.open(QIODevice::ReadOnly))
+        return 1;
+    conf.WebServices().SetCABundle(ca.readAll().toStdString());
+    conf.WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
+    conf.Arquivos().SetPathSchemas(args.value(4).toStdString());
+    std::vector<std::string> params;
+    for (const char* section : {"[NFCe_SP_P]", "[NFCe_SP_H]"}) {
+        params.push_back(section);
+        params.push_back("NFeAutorizacao_4.00=" + sefaz + "/ws/NFeAutorizacao4.asmx");
+        params.push_back("NFeRetAutorizacao_4.00=" + sefaz + "/ws/NFeRetAutorizacao4.asmx");
+        params.push_back("NfeStatusServico_4.00=" + sefaz + "/ws/NFeStatusServico4.asmx");
+        params.push_back("NfeConsultaProtocolo_4.00=" + sefaz + "/ws/NFeConsultaProtocolo4.asmx");
+        params.push_back("NfeInutilizacao_4.00=" + sefaz + "/ws/NFeInutilizacao4.asmx");
+        params.push_back("RecepcaoEvento_4.00=" + sefaz + "/ws/NFeRecepcaoEvento4.asmx");
+        params.push_back("URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode");
+        params.push_back("URL-ConsultaNFCe=https://www.nfce.fazenda.sp.gov.br/consulta");
+    }
+    conf.WebServices().Params = params;
+    console.component().LoadServiceParams(false);
+    nfce::NFCeTill issuer(console);
+    issuer.offline = [] { return false; };
+    issuer.finished = [&sale] { sale.finalising = false; };
+    QString issued;
+    finalisation.issueElectronicDocument = [&](int model, const QString& number, const QString& store, const QString& document,
+                                               Money change) {
+        issued = number;
+        return model == 8
+            && issuer.EmiteNFCe(number, store, nucleo.parametro().GetCaixa(), QStringLiteral("00001"), document, QDate::currentDate(),
+                                change);
+    };
+    for (int i = 0; i < rounds; ++i) {
+        rules.LimpaOrcamento();
+        rules.ChecaCodigo(code, QStringLiteral("S"), sale.nextItemQuantity, Money(), Money(), 1);
+        const Money total = sale.documentTotal();
+        venda.AppendSessionPayment(terminal, session, cashmoves::kCashForm, QString(), QString(), QString(), QString(), QString(), total,
+                                   Money(), Money(), 1, 0, 0, QDateTime());
+        sale.amountPaid = total;
+        sale.paymentStepStarted = true;
+        issued.clear();
+        if (finalisation.Confirm() != SaleFinalisation::Result::Done) {
+            say(QStringLiteral("refused"), issued + QLatin1Char(' ') + issuer.reason());
+            return 1;
+        }
+        say(QStringLiteral("sale"),
+            issued + QLatin1Char(' ')
+                + db::scalar(c, QStringLiteral("select NumeroNF from Notven where Numnfi = ? and Status = 1"), {issued}).toString());
+    }
+    return 0;
+}
+
 int run(const QStringList& args)
 {
     prompts::install(std::make_shared<ConsoleResponder>([](const QString& text) {
@@ -159,6 +263,10 @@ int run(const QStringList& args)
         return 0;
     if (mode == u"till-sale")
         return tillSale(nucleo, args.mid(3));
+    if (mode == u"till-nfce") {
+        apppaths::setDataFolder(args.value(2));
+        return tillNfce(nucleo, args.mid(3));
+    }
     if (mode == u"till-local") {
         apppaths::setDataFolder(args.value(2));
         if (!tillcore::PrepareLocalWorkDatabase(nucleo))
@@ -236,9 +344,14 @@ int run(const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // the till's NFC-e prints its DANFCe: fonts, offscreen
+    const bool printing = argc > 1 && std::strcmp(argv[1], "till-nfce") == 0;
+    if (printing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        printing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     try {
-        return run(app.arguments());
+        return run(app->arguments());
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
     } catch (const std::exception& e) {
