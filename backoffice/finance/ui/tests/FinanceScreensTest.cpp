@@ -172,6 +172,45 @@ TEST_F(FinanceScreens, TheTitleEntryFitsTheScreenShowsItsValuesWholeAndEscCloses
     EXPECT_EQ(value(u"select count(*) from tbContas00"_s).toInt(), 0);
 }
 
+// The instalment grid has the card titles and, for a cheque payment form,
+// the cheque titles with each keyed cheque's number after its instalment.
+TEST_F(FinanceScreens, TheTitleEntryGridShowsCardOrChequeColumns)
+{
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CH"_s}, {u"calcularJuros"_s, 0}, {u"TipCred"_s, 1}, {u"TipCheq"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"020"_s}, {u"Descri"_s, u"CHEQUE"_s}, {u"CODTIP"_s, u"CH"_s}, {u"QTDPRC"_s, 2},
+                            {u"NUMDIA"_s, 30}});
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000101"_s}, {u"Conta"_s, u"1.1.01"_s}, {u"Descricao"_s, u"VENDAS"_s}, {u"CD"_s, u"C"_s}});
+    const finance::Session session{u"WJX"_s, u"MARIA"_s, QString()};
+    Tfrmconreceber entry(nucleo(), *m_financeiro, session, 0);
+    entry.show();
+    QCoreApplication::processEvents();
+    const auto titles = [&] {
+        QStringList t;
+        for (int c = 0; c < entry.GridCartao->columnCount(); ++c)
+            t << entry.GridCartao->horizontalHeaderItem(c)->text();
+        return t;
+    };
+    EXPECT_EQ(titles(), (QStringList{u"PARC."_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"JUROSDIA"_s, u"DIAS ATRASO"_s, u"PROTESTO"_s,
+                                     u"TOTAL"_s, u"PAGO"_s, u"PAG."_s, u"F.PAG."_s}));
+    finui::setKey(entry.cbemp, u"0001"_s);
+    finui::setKey(entry.cbcli, u"C1"_s);
+    finui::setKey(entry.cbConta, u"000101"_s);
+    entry.txtdtemissao->setText(today.toString(u"dd/MM/yyyy"_s));
+    entry.txtvlrtit->setText(u"200,00"_s);
+    entry.txtparc->setText(u"2"_s);
+    finui::setKey(entry.cbcodope, u"020"_s);
+    entry.choosePaymentForm();
+    entry.edCheque->setText(u"000111"_s);
+    entry.edVenc->setFocus();
+    key(entry.edVenc, Qt::Key_Return);
+    ASSERT_EQ(entry.GridCartao->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(titles(), (QStringList{u"PARC."_s, u"CHEQUE"_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"JUROS DIA"_s, u"ATRAZO"_s,
+                                     u"PROTESTO"_s, u"TOTAL"_s, u"PAGO"_s, u"PAG."_s}));
+    EXPECT_EQ(entry.GridCartao->item(0, 1)->text(), u"000111"_s);
+    EXPECT_EQ(entry.GridCartao->item(0, 3)->text(), u"100,00"_s);
+    EXPECT_EQ(entry.txtNumLote->text(), u"000111"_s);
+}
+
 TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
 {
     const int id = instalment(units(100));
