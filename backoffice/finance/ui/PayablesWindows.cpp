@@ -414,11 +414,15 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
                 box->setFocus();
             }
         });
+    cbConta->installEventFilter(this);
     for (QLineEdit* box : {edVlrtit, edtVlrJur, edtVlrCar, edVlrdes})
         connect(box, &QLineEdit::editingFinished, this, [this, box] {
             const auto v = finance::AmountOfText(box->text());
             if (!v) {
-                prompts::error(u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO."_s, finance::Caption());
+                // the discount's own message has no closing period
+                prompts::error(box == edVlrdes ? u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO"_s
+                                               : u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO."_s,
+                               finance::Caption());
                 (box == edVlrdes ? box : edVlrtit)->setFocus();
                 return;
             }
@@ -432,6 +436,22 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
                 buildPlan();
         });
     formkeys::EnterMovesOn(this);
+}
+
+bool Tfrmcontpag::eventFilter(QObject* watched, QEvent* e)
+{
+    // leaving the account box without an account, by the user (closing the
+    // window is no leaving; focus moved by another field's check is none either)
+    const auto userLeaves = [e] {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        return why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason || why == Qt::ShortcutFocusReason;
+    };
+    if (watched == cbConta && e->type() == QEvent::FocusOut && userLeaves() && cbConta->isEnabled() && finui::keyOf(cbConta).isEmpty()
+        && focusWidget() != cmdFechar) {
+        prompts::cancelBox(Prompt::Icon::Warning, u"VOCÊ PRECISA INFORMAR UMA CONTA VÁLIDA!!!"_s, finance::Caption());
+        cbConta->setFocus();
+    }
+    return finui::FirstShowDialog::eventFilter(watched, e);
 }
 
 void Tfrmcontpag::planTicked(bool on)

@@ -6,6 +6,7 @@
 
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/PayablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/finance/ui/AgreementWindows.h"
@@ -209,6 +210,25 @@ TEST_F(FinanceScreens, TheTitleEntryGridShowsCardOrChequeColumns)
     EXPECT_EQ(entry.GridCartao->item(0, 1)->text(), u"000111"_s);
     EXPECT_EQ(entry.GridCartao->item(0, 3)->text(), u"100,00"_s);
     EXPECT_EQ(entry.txtNumLote->text(), u"000111"_s);
+}
+
+// Leaving the payable entry's account box without an account is refused
+// and the focus goes back; a discount that is no number has its own text.
+TEST_F(FinanceScreens, ThePayableEntryRefusesLeavingTheAccountEmptyAndAWrongDiscount)
+{
+    const finance::Session session{u"WJX"_s, u"MARIA"_s, QString()};
+    Tfrmcontpag entry(nucleo(), *m_financeiro, session, payables::PayableEntry::Mode::New, QSqlRecord());
+    entry.show();
+    QCoreApplication::processEvents();
+    finui::setKey(entry.cbConta, QString());
+    responder->clear();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(entry.cbConta, &out);
+    EXPECT_EQ(responder->texts(), QStringList{u"VOCÊ PRECISA INFORMAR UMA CONTA VÁLIDA!!!"_s});
+    responder->clear();
+    entry.edVlrdes->setText(u"x"_s);
+    Q_EMIT entry.edVlrdes->editingFinished();
+    EXPECT_EQ(responder->texts(), QStringList{u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO"_s});
 }
 
 TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
