@@ -380,6 +380,15 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     edVenc->installEventFilter(this);
     chl->addWidget(new QLabel(u"BANCO"_s));
     chl->addWidget(cbBanco);
+    // the bank register, then the bank list again
+    QPushButton* bankDots = finui::registerButton(cbBanco, [this] {
+        if (openScreen)
+            openScreen(61);
+        m_rules.OpenLists();
+        fillLists();
+    });
+    bankDots->setObjectName(u"btnBanco"_s);
+    chl->addWidget(bankDots);
     chl->addWidget(new QLabel(u"CHEQUE"_s));
     chl->addWidget(edCheque);
     chl->addWidget(new QLabel(u"1º VENC."_s));

@@ -210,6 +210,18 @@ TEST_F(FinanceScreens, TheTitleEntryGridShowsCardOrChequeColumns)
     EXPECT_EQ(entry.GridCartao->item(0, 1)->text(), u"000111"_s);
     EXPECT_EQ(entry.GridCartao->item(0, 3)->text(), u"100,00"_s);
     EXPECT_EQ(entry.txtNumLote->text(), u"000111"_s);
+    // the bank's "..." opens the bank register and lists the banks again
+    QList<int> screens;
+    entry.openScreen = [&](int screen) {
+        screens << screen;
+        insertRow(u"Bancos"_s, {{u"Codban"_s, u"341"_s}, {u"Desban"_s, u"ITAU"_s}});
+    };
+    auto* bankDots = entry.findChild<QPushButton*>(u"btnBanco"_s);
+    ASSERT_TRUE(bankDots);
+    bankDots->click();
+    EXPECT_EQ(screens, QList<int>{61});
+    finui::setKey(entry.cbBanco, u"341"_s);
+    EXPECT_EQ(entry.cbBanco->currentText(), u"ITAU"_s);
 }
 
 // Leaving the payable entry's account box without an account is refused
