@@ -634,7 +634,22 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     grpPeriodo = group(u"PERÍODO"_s, {edDtIni, edDtFim});
     cbConta1 = new QComboBox;
     cbConta2 = new QComboBox;
-    grpContas = group(u"CONTAS (INTERVALO)"_s, {cbConta1, cbConta2});
+    // each bound's "...": the picked account's number (the range compares numbers)
+    const auto pickButton = [this, &finance](QComboBox* box, const QString& name) {
+        QPushButton* dots = button(u"..."_s);
+        dots->setObjectName(name);
+        dots->setFocusPolicy(Qt::NoFocus);
+        connect(dots, &QPushButton::clicked, this, [this, &finance, box] {
+            finance.ShowChartAccountPicker();
+            const QString code = finance.GetSelectedChartAccountCode();
+            for (const QSqlRecord& r : m_rules.accounts())
+                if (!code.isEmpty() && r.value(u"Codigo"_s).toString() == code)
+                    finui::setKey(box, r.value(u"Conta"_s).toString());
+            box->setFocus();
+        });
+        return dots;
+    };
+    grpContas = group(u"CONTAS (INTERVALO)"_s, {cbConta1, pickButton(cbConta1, u"btnConta1"_s), cbConta2, pickButton(cbConta2, u"btnConta2"_s)});
     edFornecedor = finui::upperBox(60);
     grpFornecedor = group(u"FORNECEDOR"_s, {edFornecedor});
     cbEmpresa = new QComboBox;

@@ -18,6 +18,7 @@
 #include "backoffice/sales/documents/DocumentOutput.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -357,6 +358,25 @@ TEST_F(FinanceScreens, WithThePickerInstalledTheInstalmentEditorTakesThePickedAc
     EXPECT_EQ(picked, 1);
     EXPECT_TRUE(screens.isEmpty());
     EXPECT_EQ(value(u"select Conta from tbContas01 where idxcr1 = ?"_s, {id}).toString(), u"000302"_s);
+}
+
+// The payables filter's account bounds take the picked account's number.
+TEST_F(FinanceScreens, ThePayablesFilterAccountBoundsTakeThePickedAccount)
+{
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000302"_s}, {u"Conta"_s, u"3.1.02"_s}, {u"Descricao"_s, u"MULTAS RECEBIDAS"_s},
+                                   {u"CD"_s, u"C"_s}});
+    const PickerRestore restore;
+    TdmFinanceiro::chartAccountPicker() = [&](TdmFinanceiro& f) { f.SetSelectedChartAccountCode(u"000302"_s); };
+    TfrmFiltroContasPagar filter(nucleo(), *m_financeiro);
+    filter.show();
+    filter.ckConta->setChecked(true);
+    for (const char* name : {"btnConta1", "btnConta2"}) {
+        auto* dots = filter.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(dots) << name;
+        dots->click();
+    }
+    EXPECT_EQ(finui::keyOf(filter.cbConta1), u"3.1.02"_s);
+    EXPECT_EQ(finui::keyOf(filter.cbConta2), u"3.1.02"_s);
 }
 
 TEST_F(FinanceScreens, APayableIsPaidAndForecastFromThePayablesList)
