@@ -379,6 +379,32 @@ TEST_F(FinanceScreens, ThePayablesFilterAccountBoundsTakeThePickedAccount)
     EXPECT_EQ(finui::keyOf(filter.cbConta2), u"3.1.02"_s);
 }
 
+// The ICMS notifications: the company box shows the tax number, the
+// account's "..." waits for rows like the creditor and account boxes, and Esc
+// sets the company box, or from the other boxes the supplier box, to any.
+TEST_F(FinanceScreens, TheIcmsNotificationsBoxesAndEsc)
+{
+    sql(u"update Empresas set CODCGC = '11222333000181' where codemp = '0001'"_s);
+    const finance::Session session{u"WJX"_s, u"MARIA"_s, QString()};
+    TfrmNotificacaoICMS form(nucleo(), session);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.btnConta);
+    EXPECT_FALSE(form.btnConta->isEnabled());
+    EXPECT_FALSE(form.cbConta->isEnabled());
+    finui::setKey(form.cbEmpresa, u"0001"_s);
+    EXPECT_EQ(form.cbEmpresa->currentText(), u"11222333000181 - ALFA"_s);
+    key(form.cbEmpresa, Qt::Key_Escape);
+    EXPECT_TRUE(finui::keyOf(form.cbEmpresa).isEmpty());
+    EXPECT_TRUE(form.isVisible());
+    for (QComboBox* box : {form.cbFornecedor, form.cbCredor}) {
+        finui::setKey(form.cbFornecedor, u"F1"_s);
+        ASSERT_EQ(finui::keyOf(form.cbFornecedor), u"F1"_s);
+        key(box, Qt::Key_Escape);
+        EXPECT_TRUE(finui::keyOf(form.cbFornecedor).isEmpty()) << box->objectName().toStdString();
+    }
+}
+
 TEST_F(FinanceScreens, APayableIsPaidAndForecastFromThePayablesList)
 {
     TdmFinanceiro::PayableTitle t;
