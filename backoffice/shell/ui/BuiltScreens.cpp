@@ -286,8 +286,10 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmDlgRelDocCompras"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmDlgRelDocCompras(nucleo, owner);
     });
-    d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        return new TfrmListaManifestoCarga(nucleo, owner);
+    d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaManifestoCarga(nucleo, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
     });
     // F8 of the manifest editor: the settlement dialog in its manifest mode,
     // over the receivable's first instalment

@@ -305,6 +305,25 @@ TEST_F(StockScreens, RequisitionConfirmAndManifestNotes)
     EXPECT_EQ(responder->lastText(), u"Manifesto já confirmado Na Expedição"_s);
 }
 
+// The manifest editor's "..." buttons open their registers and list again.
+TEST_F(StockScreens, ManifestRegisterButtonsOpenTheirScreensAndListAgain)
+{
+    TfrmManifestoCarga editor(nucleo(), nullptr, false);
+    QList<int> screens;
+    editor.openScreen = [&](int screen) {
+        screens << screen;
+        if (screen == 52)
+            insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"T9"_s}, {u"Razsoc"_s, u"RAPIDO LTDA"_s}});
+    };
+    for (QPushButton* b : {editor.Button1, editor.Button3, editor.Button5, editor.btn1}) {
+        ASSERT_TRUE(b);
+        b->click();
+    }
+    EXPECT_EQ(screens, (QList<int>{50, 52, 58, 58}));
+    stockui::chooseData(editor.cbTransportador, u"T9"_s);
+    EXPECT_EQ(editor.cbTransportador->currentText(), u"RAPIDO LTDA"_s);
+}
+
 TEST_F(StockScreens, ManifestReceivablesAndPrintout)
 {
     const QDateTime today = QDate::currentDate().startOfDay();
