@@ -909,6 +909,14 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
         guarded([&] { m_number = manifests::NextNumber(nucleo, m_company); });
     }
     lblCodman->setText(m_number);
+    // a new manifest shows the next number of the company chosen
+    connect(cbemp, &QComboBox::currentIndexChanged, this, [this] {
+        const QString company = cbemp->currentData().toString();
+        if (!m_new || company.isEmpty())
+            return;
+        guarded([&] { m_number = manifests::NextNumber(m_nucleo, company); });
+        lblCodman->setText(m_number);
+    });
     if (readOnly)
         for (QWidget* w : std::initializer_list<QWidget*>{edDtaman, edHorman, edDtasai, edHorsai, cbemp, cbTransportador, cbResponsavel,
                                                           cbMotorista})

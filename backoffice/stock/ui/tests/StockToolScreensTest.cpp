@@ -324,6 +324,17 @@ TEST_F(StockScreens, ManifestRegisterButtonsOpenTheirScreensAndListAgain)
     EXPECT_EQ(editor.cbTransportador->currentText(), u"RAPIDO LTDA"_s);
 }
 
+// A new manifest shows the next number of the company chosen in its box.
+TEST_F(StockScreens, ANewManifestNumbersAfterTheChosenCompany)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0777"_s}, {u"Razsoc"_s, u"FILIAL"_s}});
+    insertRow(u"tbMancar01"_s, {{u"Codman"_s, u"0000005"_s}, {u"Codemp"_s, u"0777"_s}, {u"Dtaman"_s, QDate::currentDate().startOfDay()}});
+    TfrmManifestoCarga editor(nucleo(), nullptr, false);
+    stockui::chooseData(editor.cbemp, u"0777"_s);
+    EXPECT_EQ(editor.lblCodman->text(), u"0000006"_s);
+    EXPECT_EQ(editor.number(), u"0000006"_s);
+}
+
 TEST_F(StockScreens, ManifestReceivablesAndPrintout)
 {
     const QDateTime today = QDate::currentDate().startOfDay();
