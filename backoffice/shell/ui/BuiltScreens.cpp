@@ -342,9 +342,11 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             return productsearchui::create(member, nucleo, productsearch::Settings::fromProgram(nucleo), owner);
         });
     // the transfers list (1007) and the inventory list (1008)
-    d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
-        return new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        auto* list = new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
     });
     // the sales campaigns (2006)
     d.registerScreen(QStringLiteral("TfrmListaCampanhas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
