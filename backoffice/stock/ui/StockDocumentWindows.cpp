@@ -962,6 +962,9 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     body->addWidget(legend2);
     stockui::bodyAndButtons(this, body, {salvar, cmdprint, sair});
     formkeys::EnterMovesOn(this);
+    // Enter in the departure time saves and goes to the notes
+    formkeys::keepOnEnter(edHorsai);
+    edHorsai->installEventFilter(this);
     if (!m_new)
         refreshNotes();
     edDtaman->setFocus();
@@ -1170,8 +1173,29 @@ void TfrmManifestoCarga::print()
 
 bool TfrmManifestoCarga::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == edHorsai && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (save())
+                grManifesto->setFocus();
+            return true;
+        }
+    }
+    // entering the notes saves the header; leaving them shows the totals again
+    if (watched == grManifesto && event->type() == QEvent::FocusIn && isVisible())
+        save();
+    if (watched == grManifesto && event->type() == QEvent::FocusOut && isVisible() && !m_new)
+        refreshNotes();
     if (watched == grManifesto && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            refreshNotes();
+            return true;
+        }
+        if (k == Qt::Key_Escape) {
+            focusNextChild();
+            return true;
+        }
         if (k == Qt::Key_F8) {
             settleCurrent();
             return true;

@@ -335,6 +335,21 @@ TEST_F(StockScreens, ANewManifestNumbersAfterTheChosenCompany)
     EXPECT_EQ(editor.number(), u"0000006"_s);
 }
 
+// Enter in the departure time saves the new manifest and goes to its notes;
+// Esc in the notes moves on and does not close the editor.
+TEST_F(StockScreens, EnterInTheDepartureTimeSavesTheManifest)
+{
+    TfrmManifestoCarga editor(nucleo(), nullptr, false);
+    editor.show();
+    QCoreApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor.edHorsai, &enter);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbMancar01"_s).toInt(), 1);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor.grManifesto, &esc);
+    EXPECT_TRUE(editor.isVisible());
+}
+
 TEST_F(StockScreens, ManifestReceivablesAndPrintout)
 {
     const QDateTime today = QDate::currentDate().startOfDay();
