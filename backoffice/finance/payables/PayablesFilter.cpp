@@ -28,7 +28,7 @@ void PayablesFilter::OpenLists()
 {
     QSqlDatabase d = m_finance.Connection();
     const db::Dialect x = db::Dialect::of(d);
-    m_accounts = db::fetchAll(d, u"SELECT Conta, Descricao, Conta || ' - ' || Descricao AS Nome FROM tbPlanoContas ORDER BY "_s
+    m_accounts = db::fetchAll(d, u"SELECT Codigo, Conta, Descricao, Conta || ' - ' || Descricao AS Nome FROM tbPlanoContas ORDER BY "_s
                                      + x.ciOrder(u"Conta"_s));
     m_companies = db::fetchAll(d, u"SELECT codemp, Nomfan, codemp || ' - ' || COALESCE(Nomfan, '') AS Nome FROM Empresas ORDER BY "_s
                                       + x.ciOrder(u"codemp"_s));

@@ -414,11 +414,15 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
                 box->setFocus();
             }
         });
+    cbConta->installEventFilter(this);
     for (QLineEdit* box : {edVlrtit, edtVlrJur, edtVlrCar, edVlrdes})
         connect(box, &QLineEdit::editingFinished, this, [this, box] {
             const auto v = finance::AmountOfText(box->text());
             if (!v) {
-                prompts::error(u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO."_s, finance::Caption());
+                // the discount's own message has no closing period
+                prompts::error(box == edVlrdes ? u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO"_s
+                                               : u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO."_s,
+                               finance::Caption());
                 (box == edVlrdes ? box : edVlrtit)->setFocus();
                 return;
             }
@@ -432,6 +436,22 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
                 buildPlan();
         });
     formkeys::EnterMovesOn(this);
+}
+
+bool Tfrmcontpag::eventFilter(QObject* watched, QEvent* e)
+{
+    // leaving the account box without an account, by the user (closing the
+    // window is no leaving; focus moved by another field's check is none either)
+    const auto userLeaves = [e] {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        return why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason || why == Qt::ShortcutFocusReason;
+    };
+    if (watched == cbConta && e->type() == QEvent::FocusOut && userLeaves() && cbConta->isEnabled() && finui::keyOf(cbConta).isEmpty()
+        && focusWidget() != cmdFechar) {
+        prompts::cancelBox(Prompt::Icon::Warning, u"VOCÊ PRECISA INFORMAR UMA CONTA VÁLIDA!!!"_s, finance::Caption());
+        cbConta->setFocus();
+    }
+    return finui::FirstShowDialog::eventFilter(watched, e);
 }
 
 void Tfrmcontpag::planTicked(bool on)
@@ -614,7 +634,22 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     grpPeriodo = group(u"PERÍODO"_s, {edDtIni, edDtFim});
     cbConta1 = new QComboBox;
     cbConta2 = new QComboBox;
-    grpContas = group(u"CONTAS (INTERVALO)"_s, {cbConta1, cbConta2});
+    // each bound's "...": the picked account's number (the range compares numbers)
+    const auto pickButton = [this, &finance](QComboBox* box, const QString& name) {
+        QPushButton* dots = button(u"..."_s);
+        dots->setObjectName(name);
+        dots->setFocusPolicy(Qt::NoFocus);
+        connect(dots, &QPushButton::clicked, this, [this, &finance, box] {
+            finance.ShowChartAccountPicker();
+            const QString code = finance.GetSelectedChartAccountCode();
+            for (const QSqlRecord& r : m_rules.accounts())
+                if (!code.isEmpty() && r.value(u"Codigo"_s).toString() == code)
+                    finui::setKey(box, r.value(u"Conta"_s).toString());
+            box->setFocus();
+        });
+        return dots;
+    };
+    grpContas = group(u"CONTAS (INTERVALO)"_s, {cbConta1, pickButton(cbConta1, u"btnConta1"_s), cbConta2, pickButton(cbConta2, u"btnConta2"_s)});
     edFornecedor = finui::upperBox(60);
     grpFornecedor = group(u"FORNECEDOR"_s, {edFornecedor});
     cbEmpresa = new QComboBox;

@@ -79,6 +79,7 @@ public:
 
 protected:
     void opened() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     payables::PayableEntry::Fields fields() const;

@@ -294,6 +294,19 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
 
 // ====================================================================== the title entry
 
+namespace {
+// The instalment grid's titles: the card grid ends with the payment-form
+// code, the cheque grid shows each cheque's number after the instalment.
+QStringList InstalmentTitles(bool cheques)
+{
+    if (cheques)
+        return {u"PARC."_s, u"CHEQUE"_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"JUROS DIA"_s, u"ATRAZO"_s, u"PROTESTO"_s,
+                u"TOTAL"_s, u"PAGO"_s, u"PAG."_s};
+    return {u"PARC."_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"JUROSDIA"_s, u"DIAS ATRASO"_s, u"PROTESTO"_s, u"TOTAL"_s, u"PAGO"_s,
+            u"PAG."_s, u"F.PAG."_s};
+}
+} // namespace
+
 Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, int segment, QWidget* parent)
     : FirstShowDialog(parent), m_nucleo(nucleo), m_finance(finance), m_rules(nucleo, finance, std::move(session), segment)
 {
@@ -367,13 +380,22 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     edVenc->installEventFilter(this);
     chl->addWidget(new QLabel(u"BANCO"_s));
     chl->addWidget(cbBanco);
+    // the bank register, then the bank list again
+    QPushButton* bankDots = finui::registerButton(cbBanco, [this] {
+        if (openScreen)
+            openScreen(61);
+        m_rules.OpenLists();
+        fillLists();
+    });
+    bankDots->setObjectName(u"btnBanco"_s);
+    chl->addWidget(bankDots);
     chl->addWidget(new QLabel(u"CHEQUE"_s));
     chl->addWidget(edCheque);
     chl->addWidget(new QLabel(u"1º VENC."_s));
     chl->addWidget(edVenc);
     panels->addWidget(cheque);
     layout->addWidget(panels);
-    GridCartao = readOnlyGrid({u"PARC."_s, u"DOC."_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"PROTESTO"_s, u"TOTAL"_s, u"PAGO"_s});
+    GridCartao = readOnlyGrid(InstalmentTitles(false));
     GridCartao->setMaximumHeight(140);
     layout->addWidget(GridCartao);
     cmdsalvar = button(u"&Confirmar"_s);
@@ -496,20 +518,33 @@ void Tfrmconreceber::showInstalments()
 {
     const QList<QSqlRecord> rows = m_rules.storedKeys().titleId > 0 ? m_finance.TitleInstalments(m_rules.storedKeys().titleId)
                                                                     : QList<QSqlRecord>();
+    // the card grid or the cheque grid, after the payment form's kind
+    const bool cheques = m_rules.chequeForm();
+    const QStringList titles = InstalmentTitles(cheques);
+    GridCartao->setColumnCount(int(titles.size()));
+    GridCartao->setHorizontalHeaderLabels(titles);
     GridCartao->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& i = rows.at(r);
-        GridCartao->setItem(r, 0, cell(i.value(u"NumParc"_s).toString()));
-        GridCartao->setItem(r, 1, cell(i.value(u"NumLote"_s).toString()));
-        GridCartao->setItem(r, 2, cell(finance::ShortDate(i.value(u"Venc"_s))));
-        GridCartao->setItem(r, 3, cell(money(i.value(u"Valor"_s)), true));
-        GridCartao->setItem(r, 4, cell(money(i.value(u"Juros"_s)), true));
-        GridCartao->setItem(r, 5, cell(money(i.value(u"Protesto"_s)), true));
-        GridCartao->setItem(r, 6, cell(money(i.value(u"Vlrtot"_s)), true));
-        GridCartao->setItem(r, 7, cell(money(i.value(u"Vlrpag"_s)), true));
+        int c = 0;
+        const auto put = [&](const QString& text, bool right = false) { GridCartao->setItem(r, c++, cell(text, right)); };
+        put(i.value(u"NumParc"_s).toString());
+        if (cheques)
+            put(i.value(u"NumLote"_s).toString());
+        put(finance::ShortDate(i.value(u"Venc"_s)));
+        for (const char* column : {"Valor", "Juros", "JurosDia"})
+            put(money(i.value(QString::fromLatin1(column))), true);
+        put(QString::number(i.value(u"DiasAtrazo"_s).toInt()), true);
+        for (const char* column : {"Protesto", "Vlrtot", "Vlrpag"})
+            put(money(i.value(QString::fromLatin1(column))), true);
+        put(finance::ShortDate(i.value(u"Dtapag"_s)));
+        if (!cheques)
+            put(i.value(u"Codpag"_s).toString());
     }
-    if (!rows.isEmpty())
+    if (!rows.isEmpty()) {
         txtparc->setText(QString::number(rows.size()));
+        txtNumLote->setText(rows.first().value(u"NumLote"_s).toString());
+    }
 }
 
 void Tfrmconreceber::choosePaymentForm()

@@ -357,7 +357,8 @@ TfrmNotificacaoICMS::TfrmNotificacaoICMS(TNucleo& nucleo, finance::Session sessi
     auto* fg = new QGridLayout(filter);
     cbEmpresa = new QComboBox;
     cbEmpresa->setObjectName(u"cbEmpresa"_s);
-    finui::fill(cbEmpresa, db::fetchAll(d, u"SELECT Codemp, Codemp || ' - ' || COALESCE(Nomfan, '') AS Nome FROM Empresas ORDER BY Codemp"_s),
+    finui::fill(cbEmpresa,
+                db::fetchAll(d, u"SELECT Codemp, COALESCE(CODCGC, '') || ' - ' || COALESCE(Nomfan, '') AS Nome FROM Empresas ORDER BY Codemp"_s),
                 u"Codemp"_s, u"Nome"_s);
     const QList<QSqlRecord> suppliers =
         db::fetchAll(d, u"SELECT Codforn, Razsoc FROM tbDistribuidor WHERE Razsoc IS NOT NULL AND NomFan IS NOT NULL ORDER BY Razsoc"_s);
@@ -400,7 +401,9 @@ TfrmNotificacaoICMS::TfrmNotificacaoICMS(TNucleo& nucleo, finance::Session sessi
     mg->addWidget(cbCredor, 0, 1);
     mg->addWidget(new QLabel(u"*Conta"_s), 1, 0);
     mg->addWidget(cbConta, 1, 1);
-    mg->addWidget(finui::chartAccountButton(*m_finance, cbConta, {}, fillAccounts), 1, 2);
+    btnConta = finui::chartAccountButton(*m_finance, cbConta, {}, fillAccounts);
+    btnConta->setObjectName(u"btnConta"_s);
+    mg->addWidget(btnConta, 1, 2);
     layout->addWidget(money);
     grid = new QTableWidget(0, 9);
     grid->setObjectName(u"grid"_s);
@@ -429,8 +432,10 @@ TfrmNotificacaoICMS::TfrmNotificacaoICMS(TNucleo& nucleo, finance::Session sessi
     });
     ckConfirmadas->installEventFilter(this);
     grid->installEventFilter(this);
-    for (QComboBox* b : {cbCredor, cbConta})
+    for (QWidget* b : std::initializer_list<QWidget*>{cbCredor, cbConta, btnConta})
         b->setEnabled(false);
+    for (QComboBox* b : {cbEmpresa, cbFornecedor, cbCredor, cbConta})
+        b->installEventFilter(this);
     formkeys::EnterMovesOn(this);
     resize(900, 600);
 }
@@ -441,6 +446,12 @@ bool TfrmNotificacaoICMS::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == ckConfirmadas && finui::isEnter(e)) {
         search();
+        return true;
+    }
+    // Esc in the company box sets it to any company; in the supplier,
+    // creditor or account box it sets the supplier box to any supplier
+    if (finui::isKey(e, Qt::Key_Escape) && (watched == cbEmpresa || watched == cbFornecedor || watched == cbCredor || watched == cbConta)) {
+        finui::setKey(watched == cbEmpresa ? cbEmpresa : cbFornecedor, QString());
         return true;
     }
     if (watched == grid && finui::isKey(e, Qt::Key_F4)) {
@@ -528,6 +539,7 @@ void TfrmNotificacaoICMS::showRows()
     const bool any = !rows.isEmpty();
     cbCredor->setEnabled(any);
     cbConta->setEnabled(any);
+    btnConta->setEnabled(any);
     lblNotas->setText(QString::number(rows.count()).rightJustified(5, u'0'));
     lblValor->setText(m_rules->total().format(u"###,###,##0.00"));
     m_filling = false;

@@ -112,6 +112,7 @@ public:
     QCheckBox* ckConfirmadas = nullptr;
     QComboBox* cbCredor = nullptr;
     QComboBox* cbConta = nullptr;
+    QPushButton* btnConta = nullptr;
     QTableWidget* grid = nullptr;
     QLabel* lblNotas = nullptr;
     QLabel* lblValor = nullptr;

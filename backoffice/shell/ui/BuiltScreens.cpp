@@ -295,8 +295,10 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmDlgRelDocCompras"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmDlgRelDocCompras(nucleo, owner);
     });
-    d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        return new TfrmListaManifestoCarga(nucleo, owner);
+    d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaManifestoCarga(nucleo, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
     });
     // F8 of the manifest editor: the settlement dialog in its manifest mode,
     // over the receivable's first instalment
@@ -349,9 +351,11 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             return productsearchui::create(member, nucleo, productsearch::Settings::fromProgram(nucleo), owner);
         });
     // the transfers list (1007) and the inventory list (1008)
-    d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
-        return new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        auto* list = new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
     });
     // the sales campaigns (2006)
     d.registerScreen(QStringLiteral("TfrmListaCampanhas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {

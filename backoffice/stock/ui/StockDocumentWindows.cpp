@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -846,12 +847,35 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     cbTransportador = new QComboBox(this);
     cbResponsavel = new QComboBox(this);
     cbMotorista = new QComboBox(this);
-    stockui::fillCombo(cbemp, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Codemp"_s);
-    stockui::fillCombo(cbTransportador, nucleo, u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s);
-    stockui::fillCombo(cbResponsavel, nucleo, u"SELECT Codfun, Nomabv FROM tbFuncionarios ORDER BY Nomabv"_s);
-    stockui::fillCombo(cbMotorista, nucleo,
-              u"SELECT f.Codfun, f.Nomabv FROM tbFuncionarios f INNER JOIN ccargo c ON c.Codcar = f.Codcar "
-              "WHERE c.Descar IN ('MOTORISTA', 'ENTREGADOR', 'MOTO-BOY') ORDER BY f.Nomabv"_s);
+    const QString companies = u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Codemp"_s,
+                  carriers = u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s,
+                  employees = u"SELECT Codfun, Nomabv FROM tbFuncionarios ORDER BY Nomabv"_s,
+                  drivers = u"SELECT f.Codfun, f.Nomabv FROM tbFuncionarios f INNER JOIN ccargo c ON c.Codcar = f.Codcar "
+                            "WHERE c.Descar IN ('MOTORISTA', 'ENTREGADOR', 'MOTO-BOY') ORDER BY f.Nomabv"_s;
+    stockui::fillCombo(cbemp, nucleo, companies);
+    stockui::fillCombo(cbTransportador, nucleo, carriers);
+    stockui::fillCombo(cbResponsavel, nucleo, employees);
+    stockui::fillCombo(cbMotorista, nucleo, drivers);
+    // each "...": the register's screen, then its list again, keeping the choice
+    const auto dots = [this](QComboBox* box, const QString& name, int screen, const QString& list) {
+        auto* b = new QPushButton(u"..."_s, this);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMaximumWidth(28);
+        connect(b, &QPushButton::clicked, this, [this, box, screen, list] {
+            if (openScreen)
+                openScreen(screen);
+            const QString chosen = box->currentData().toString();
+            stockui::fillCombo(box, m_nucleo, list);
+            stockui::chooseData(box, chosen);
+            box->setFocus();
+        });
+        return b;
+    };
+    Button1 = dots(cbemp, u"Button1"_s, 50, companies);
+    Button3 = dots(cbTransportador, u"Button3"_s, 52, carriers);
+    Button5 = dots(cbResponsavel, u"Button5"_s, 58, employees);
+    btn1 = dots(cbMotorista, u"btn1"_s, 58, drivers);
     lblCodman = new QLabel(this);
     lblCodman->setStyleSheet(u"color: red"_s);
     edQtdpes = new QLabel(this);
@@ -885,6 +909,14 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
         guarded([&] { m_number = manifests::NextNumber(nucleo, m_company); });
     }
     lblCodman->setText(m_number);
+    // a new manifest shows the next number of the company chosen
+    connect(cbemp, &QComboBox::currentIndexChanged, this, [this] {
+        const QString company = cbemp->currentData().toString();
+        if (!m_new || company.isEmpty())
+            return;
+        guarded([&] { m_number = manifests::NextNumber(m_nucleo, company); });
+        lblCodman->setText(m_number);
+    });
     if (readOnly)
         for (QWidget* w : std::initializer_list<QWidget*>{edDtaman, edHorman, edDtasai, edHorsai, cbemp, cbTransportador, cbResponsavel,
                                                           cbMotorista})
@@ -895,9 +927,19 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
                                                     {u"TRANSPORTADOR"_s, cbTransportador}, {u"RESPONSÁVEL"_s, cbResponsavel},
                                                     {u"MOTORISTA"_s, cbMotorista},   {u"SAÍDA"_s, edDtasai},
                                                     {u"HORA"_s, edHorsai}};
+    const QHash<QWidget*, QPushButton*> withDots{{cbemp, Button1}, {cbTransportador, Button3}, {cbResponsavel, Button5}, {cbMotorista, btn1}};
     for (int i = 0; i < cells.size(); ++i) {
         fields->addWidget(new QLabel(cells[i].first, this), (i / 3) * 2, i % 3);
-        fields->addWidget(cells[i].second, (i / 3) * 2 + 1, i % 3);
+        QWidget* w = cells[i].second;
+        if (QPushButton* b = withDots.value(w)) {
+            auto* pair = new QWidget(this);
+            auto* row = new QHBoxLayout(pair);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(w, 1);
+            row->addWidget(b);
+            w = pair;
+        }
+        fields->addWidget(w, (i / 3) * 2 + 1, i % 3);
     }
     auto* totals = new QHBoxLayout;
     for (auto [caption, label] : {std::pair{u"PESO"_s, edQtdpes}, std::pair{u"VOLUMES"_s, edQtdVol}, std::pair{u"VALOR TOTAL"_s, edVlrped}}) {
@@ -920,6 +962,9 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     body->addWidget(legend2);
     stockui::bodyAndButtons(this, body, {salvar, cmdprint, sair});
     formkeys::EnterMovesOn(this);
+    // Enter in the departure time saves and goes to the notes
+    formkeys::keepOnEnter(edHorsai);
+    edHorsai->installEventFilter(this);
     if (!m_new)
         refreshNotes();
     edDtaman->setFocus();
@@ -1128,8 +1173,29 @@ void TfrmManifestoCarga::print()
 
 bool TfrmManifestoCarga::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == edHorsai && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (save())
+                grManifesto->setFocus();
+            return true;
+        }
+    }
+    // entering the notes saves the header; leaving them shows the totals again
+    if (watched == grManifesto && event->type() == QEvent::FocusIn && isVisible())
+        save();
+    if (watched == grManifesto && event->type() == QEvent::FocusOut && isVisible() && !m_new)
+        refreshNotes();
     if (watched == grManifesto && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            refreshNotes();
+            return true;
+        }
+        if (k == Qt::Key_Escape) {
+            focusNextChild();
+            return true;
+        }
         if (k == Qt::Key_F8) {
             settleCurrent();
             return true;
@@ -1197,6 +1263,7 @@ bool TfrmListaManifestoCarga::gridKey(int key)
     switch (key) {
     case Qt::Key_Insert: {
         TfrmManifestoCarga editor(m_nucleo, nullptr, false, this);
+        editor.openScreen = openScreen;
         editor.exec();
         remember();
         refresh();
@@ -1206,6 +1273,7 @@ bool TfrmListaManifestoCarga::gridKey(int key)
         if (row) {
             const QSqlRecord copy = *row;
             TfrmManifestoCarga editor(m_nucleo, &copy, copy.value(u"Lancado"_s).toInt() == 1, this);
+            editor.openScreen = openScreen;
             editor.exec();
             remember();
             refresh();

@@ -252,6 +252,8 @@ public:
     // with the right named); the preview of the printout.
     std::function<bool(const QString& right)> requestAccess;
     std::function<void(const report::Document&)> showReport;
+    // The menu's screens by number, for the registers of the "..." buttons.
+    std::function<void(int)> openScreen;
     // The settlement dialog of a line's receivable (instalment rows, first
     // one current); the back office's shell provides it.
     using Settlement = std::function<void(QWidget* parent, const QList<QSqlRecord>& instalments)>;
@@ -259,6 +261,7 @@ public:
 
     QLineEdit *edDtaman = nullptr, *edHorman = nullptr, *edDtasai = nullptr, *edHorsai = nullptr;
     QComboBox *cbemp = nullptr, *cbTransportador = nullptr, *cbResponsavel = nullptr, *cbMotorista = nullptr;
+    QPushButton *Button1 = nullptr, *Button3 = nullptr, *Button5 = nullptr, *btn1 = nullptr;
     QLabel *lblCodman = nullptr, *edQtdpes = nullptr, *edQtdVol = nullptr, *edVlrped = nullptr;
     QTableWidget* grManifesto = nullptr;
     QPushButton* cmdprint = nullptr;
@@ -281,6 +284,8 @@ class TfrmListaManifestoCarga : public DocumentListWindow {
 public:
     TfrmListaManifestoCarga(TNucleo& nucleo, QWidget* parent = nullptr);
     bool gridKey(int key) override;
+    // Handed to the editor for its "..." buttons.
+    std::function<void(int)> openScreen;
 
 protected:
     QList<QSqlRecord> read() override;

@@ -5,6 +5,8 @@
 #include "backoffice/sales/ItemPicker.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/general/ui/NoteEditorParts.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/purchasing/NoteCheckIn.h"
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
@@ -150,15 +152,39 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
                                     this);
     DBGrid0->installEventFilter(this);
 
+    // the registers' "..." beside the origin, destination, carrier and nature
+    const auto withDots = [this](QComboBox* box, QPushButton*& dots, const QString& name, const std::function<void()>& open) {
+        auto* pair = new QWidget(this);
+        auto* row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        dots = new QPushButton(u"..."_s, pair);
+        dots->setObjectName(name);
+        dots->setFocusPolicy(Qt::NoFocus);
+        dots->setMaximumWidth(28);
+        row->addWidget(box, 1);
+        row->addWidget(dots);
+        connect(dots, &QPushButton::clicked, this, open);
+        return pair;
+    };
+    QWidget* origin = withDots(cbemp, Button1, u"Button1"_s, [this] { noteparts::OpenRegister(openScreen, 1001, cbemp, [this] { loadLists(); }); });
+    QWidget* destination =
+        withDots(cbforn, Button2, u"Button2"_s, [this] { noteparts::OpenRegister(openScreen, 1001, cbforn, [this] { loadLists(); }); });
+    QWidget* carrier = withDots(cbTransportador, Button3, u"Button3"_s,
+                                [this] { noteparts::OpenRegister(openScreen, 1004, cbTransportador, [this] { loadLists(); }); });
+    QWidget* nature = withDots(cbNatureza, Button4, u"Button4"_s, [this] {
+        ShowAuxiliaryPages(m_nucleo, {Tfrmcadauxiliares::Page::Cfop}, Tfrmcadauxiliares::Page::Cfop, this);
+        loadLists();
+        cbNatureza->setFocus();
+    });
     auto* head = new QGridLayout;
     stockui::captionedFields(head, this, stockui::CaptionAt::Left,
                              {{0, 0, u"Nº NOTA"_s, lblNumnfi},
-                              {1, 0, u"ORIGEM"_s, cbemp},
+                              {1, 0, u"ORIGEM"_s, origin},
                               {1, 2, u"EMISSÃO"_s, edDtaent},
-                              {2, 0, u"DESTINO"_s, cbforn},
+                              {2, 0, u"DESTINO"_s, destination},
                               {2, 2, u"SAÍDA"_s, edDtanfi},
-                              {3, 0, u"TRANSPORTADOR"_s, cbTransportador},
-                              {4, 0, u"NATUREZA DA OPERAÇÃO"_s, cbNatureza},
+                              {3, 0, u"TRANSPORTADOR"_s, carrier},
+                              {4, 0, u"NATUREZA DA OPERAÇÃO"_s, nature},
                               {4, 2, u"RESPONSÁVEL"_s, lblResponsavel}});
 
     auto* pages = new QTabWidget(this);
@@ -218,15 +244,8 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
             lblNumnfi->setText(m_note.ProvisionalNumber(storeOf(cbemp)));
     });
 
+    loadLists();
     m_loading = true;
-    fillCompanies(cbemp, db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT Codemp, Nomfan FROM Empresas ORDER BY Codemp"_s));
-    cbTransportador->addItem(QString(), QString());
-    for (const QSqlRecord& r :
-         db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s))
-        cbTransportador->addItem(r.value(1).toString(), r.value(0).toString());
-    cbNatureza->addItem(QString(), QString());
-    for (const QSqlRecord& r : m_note.Natures())
-        cbNatureza->addItem(r.value(1).toString(), r.value(0).toString());
     if (key)
         m_note.Open(*key);
     else
@@ -236,6 +255,32 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
     Ativa_Consulta_ItensNotas();
     formkeys::EnterMovesOn(this);
     screenfit::fitToScreen(this);
+}
+
+void TfrmTransferencia::loadLists()
+{
+    const bool loading = m_loading;
+    m_loading = true;
+    const QString origin = cbemp->currentData().toString(), destination = cbforn->currentData().toString(),
+                  carrier = cbTransportador->currentData().toString(), nature = cbNatureza->currentData().toString();
+    fillCompanies(cbemp, db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT Codemp, Nomfan FROM Empresas ORDER BY Codemp"_s));
+    selectData(cbemp, origin);
+    if (!origin.isEmpty()) {
+        fillCompanies(cbforn, m_note.Destinations(storeOf(cbemp)));
+        selectData(cbforn, destination);
+    }
+    cbTransportador->clear();
+    cbTransportador->addItem(QString(), QString());
+    for (const QSqlRecord& r :
+         db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s))
+        cbTransportador->addItem(r.value(1).toString(), r.value(0).toString());
+    selectData(cbTransportador, carrier);
+    cbNatureza->clear();
+    cbNatureza->addItem(QString(), QString());
+    for (const QSqlRecord& r : m_note.Natures())
+        cbNatureza->addItem(r.value(1).toString(), r.value(0).toString());
+    selectData(cbNatureza, nature);
+    m_loading = loading;
 }
 
 void TfrmTransferencia::fillHeader()
@@ -544,6 +589,7 @@ void TfrmListaTransferencia::openEditor(bool existing)
         key = TransfersList::KeyOf(*r);
     }
     TfrmTransferencia editor(m_nucleo, m_system, m_user, key, this);
+    editor.openScreen = openScreen;
     editor.exec();
     m_list.state().selection = editor.rules().key();
     Ativa_Consulta_Notas();

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QTableWidget;
 
 class TfrmTransferencia : public QDialog {
@@ -36,12 +37,18 @@ public:
               *edVSubst = nullptr;
     QLabel *lblNumnfi = nullptr, *lblResponsavel = nullptr, *lblTotais = nullptr;
     QTableWidget* DBGrid0 = nullptr;
+    // the "..." of the origin, destination, carrier and nature
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
+    // The menu's screens by number (the company and carrier registers).
+    std::function<void(int)> openScreen;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int r) override;
 
 private:
+    // The company, destination, carrier and nature lists, keeping the choices.
+    void loadLists();
     void fillHeader();
     void readHeader();
     bool gridKey(int key);
@@ -61,6 +68,8 @@ public:
                            QWidget* parent = nullptr);
 
     transfers::TransfersList& list() { return m_list; }
+    // Handed to the editor for its "..." buttons.
+    std::function<void(int)> openScreen;
     void Ativa_Consulta_Notas();
     // One key of the grid.
     void keyAction(int key);

@@ -6,6 +6,7 @@
 
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/PayablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/finance/ui/AgreementWindows.h"
@@ -17,6 +18,7 @@
 #include "backoffice/sales/documents/DocumentOutput.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -172,6 +174,76 @@ TEST_F(FinanceScreens, TheTitleEntryFitsTheScreenShowsItsValuesWholeAndEscCloses
     EXPECT_EQ(value(u"select count(*) from tbContas00"_s).toInt(), 0);
 }
 
+// The instalment grid has the card titles and, for a cheque payment form,
+// the cheque titles with each keyed cheque's number after its instalment.
+TEST_F(FinanceScreens, TheTitleEntryGridShowsCardOrChequeColumns)
+{
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CH"_s}, {u"calcularJuros"_s, 0}, {u"TipCred"_s, 1}, {u"TipCheq"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"020"_s}, {u"Descri"_s, u"CHEQUE"_s}, {u"CODTIP"_s, u"CH"_s}, {u"QTDPRC"_s, 2},
+                            {u"NUMDIA"_s, 30}});
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000101"_s}, {u"Conta"_s, u"1.1.01"_s}, {u"Descricao"_s, u"VENDAS"_s}, {u"CD"_s, u"C"_s}});
+    const finance::Session session{u"WJX"_s, u"MARIA"_s, QString()};
+    Tfrmconreceber entry(nucleo(), *m_financeiro, session, 0);
+    entry.show();
+    QCoreApplication::processEvents();
+    const auto titles = [&] {
+        QStringList t;
+        for (int c = 0; c < entry.GridCartao->columnCount(); ++c)
+            t << entry.GridCartao->horizontalHeaderItem(c)->text();
+        return t;
+    };
+    EXPECT_EQ(titles(), (QStringList{u"PARC."_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"JUROSDIA"_s, u"DIAS ATRASO"_s, u"PROTESTO"_s,
+                                     u"TOTAL"_s, u"PAGO"_s, u"PAG."_s, u"F.PAG."_s}));
+    finui::setKey(entry.cbemp, u"0001"_s);
+    finui::setKey(entry.cbcli, u"C1"_s);
+    finui::setKey(entry.cbConta, u"000101"_s);
+    entry.txtdtemissao->setText(today.toString(u"dd/MM/yyyy"_s));
+    entry.txtvlrtit->setText(u"200,00"_s);
+    entry.txtparc->setText(u"2"_s);
+    finui::setKey(entry.cbcodope, u"020"_s);
+    entry.choosePaymentForm();
+    entry.edCheque->setText(u"000111"_s);
+    entry.edVenc->setFocus();
+    key(entry.edVenc, Qt::Key_Return);
+    ASSERT_EQ(entry.GridCartao->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(titles(), (QStringList{u"PARC."_s, u"CHEQUE"_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"JUROS DIA"_s, u"ATRAZO"_s,
+                                     u"PROTESTO"_s, u"TOTAL"_s, u"PAGO"_s, u"PAG."_s}));
+    EXPECT_EQ(entry.GridCartao->item(0, 1)->text(), u"000111"_s);
+    EXPECT_EQ(entry.GridCartao->item(0, 3)->text(), u"100,00"_s);
+    EXPECT_EQ(entry.txtNumLote->text(), u"000111"_s);
+    // the bank's "..." opens the bank register and lists the banks again
+    QList<int> screens;
+    entry.openScreen = [&](int screen) {
+        screens << screen;
+        insertRow(u"Bancos"_s, {{u"Codban"_s, u"341"_s}, {u"Desban"_s, u"ITAU"_s}});
+    };
+    auto* bankDots = entry.findChild<QPushButton*>(u"btnBanco"_s);
+    ASSERT_TRUE(bankDots);
+    bankDots->click();
+    EXPECT_EQ(screens, QList<int>{61});
+    finui::setKey(entry.cbBanco, u"341"_s);
+    EXPECT_EQ(entry.cbBanco->currentText(), u"ITAU"_s);
+}
+
+// Leaving the payable entry's account box without an account is refused
+// and the focus goes back; a discount that is no number has its own text.
+TEST_F(FinanceScreens, ThePayableEntryRefusesLeavingTheAccountEmptyAndAWrongDiscount)
+{
+    const finance::Session session{u"WJX"_s, u"MARIA"_s, QString()};
+    Tfrmcontpag entry(nucleo(), *m_financeiro, session, payables::PayableEntry::Mode::New, QSqlRecord());
+    entry.show();
+    QCoreApplication::processEvents();
+    finui::setKey(entry.cbConta, QString());
+    responder->clear();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(entry.cbConta, &out);
+    EXPECT_EQ(responder->texts(), QStringList{u"VOCÊ PRECISA INFORMAR UMA CONTA VÁLIDA!!!"_s});
+    responder->clear();
+    entry.edVlrdes->setText(u"x"_s);
+    Q_EMIT entry.edVlrdes->editingFinished();
+    EXPECT_EQ(responder->texts(), QStringList{u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO"_s});
+}
+
 TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
 {
     const int id = instalment(units(100));
@@ -286,6 +358,51 @@ TEST_F(FinanceScreens, WithThePickerInstalledTheInstalmentEditorTakesThePickedAc
     EXPECT_EQ(picked, 1);
     EXPECT_TRUE(screens.isEmpty());
     EXPECT_EQ(value(u"select Conta from tbContas01 where idxcr1 = ?"_s, {id}).toString(), u"000302"_s);
+}
+
+// The payables filter's account bounds take the picked account's number.
+TEST_F(FinanceScreens, ThePayablesFilterAccountBoundsTakeThePickedAccount)
+{
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000302"_s}, {u"Conta"_s, u"3.1.02"_s}, {u"Descricao"_s, u"MULTAS RECEBIDAS"_s},
+                                   {u"CD"_s, u"C"_s}});
+    const PickerRestore restore;
+    TdmFinanceiro::chartAccountPicker() = [&](TdmFinanceiro& f) { f.SetSelectedChartAccountCode(u"000302"_s); };
+    TfrmFiltroContasPagar filter(nucleo(), *m_financeiro);
+    filter.show();
+    filter.ckConta->setChecked(true);
+    for (const char* name : {"btnConta1", "btnConta2"}) {
+        auto* dots = filter.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(dots) << name;
+        dots->click();
+    }
+    EXPECT_EQ(finui::keyOf(filter.cbConta1), u"3.1.02"_s);
+    EXPECT_EQ(finui::keyOf(filter.cbConta2), u"3.1.02"_s);
+}
+
+// The ICMS notifications: the company box shows the tax number, the
+// account's "..." waits for rows like the creditor and account boxes, and Esc
+// sets the company box, or from the other boxes the supplier box, to any.
+TEST_F(FinanceScreens, TheIcmsNotificationsBoxesAndEsc)
+{
+    sql(u"update Empresas set CODCGC = '11222333000181' where codemp = '0001'"_s);
+    const finance::Session session{u"WJX"_s, u"MARIA"_s, QString()};
+    TfrmNotificacaoICMS form(nucleo(), session);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.btnConta);
+    EXPECT_FALSE(form.btnConta->isEnabled());
+    EXPECT_FALSE(form.cbConta->isEnabled());
+    finui::setKey(form.cbEmpresa, u"0001"_s);
+    EXPECT_EQ(form.cbEmpresa->currentText(), u"11222333000181 - ALFA"_s);
+    key(form.cbEmpresa, Qt::Key_Escape);
+    EXPECT_TRUE(finui::keyOf(form.cbEmpresa).isEmpty());
+    EXPECT_TRUE(form.isVisible());
+    for (QComboBox* box : {form.cbFornecedor, form.cbCredor}) {
+        finui::setKey(form.cbFornecedor, u"F1"_s);
+        ASSERT_EQ(finui::keyOf(form.cbFornecedor), u"F1"_s);
+        key(box, Qt::Key_Escape);
+        EXPECT_TRUE(finui::keyOf(form.cbFornecedor).isEmpty()) << box->objectName().toStdString();
+    }
 }
 
 TEST_F(FinanceScreens, APayableIsPaidAndForecastFromThePayablesList)

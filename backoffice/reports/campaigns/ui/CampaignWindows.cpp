@@ -167,6 +167,15 @@ void TfrmFiltroProdutosCampanhas::InsertAll()
     accept();
 }
 
+void TfrmFiltroProdutosCampanhas::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_id.trimmed().isEmpty()) {
+        prompts::error(u"ID de campanha não definido"_s);
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+}
+
 bool TfrmFiltroProdutosCampanhas::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {

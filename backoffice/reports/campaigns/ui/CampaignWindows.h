@@ -46,6 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Without a campaign number the search says so and closes.
+    void showEvent(QShowEvent* event) override;
 
 private:
     campaigns::ProductFilter filter() const;

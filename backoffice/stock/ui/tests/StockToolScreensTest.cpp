@@ -305,6 +305,51 @@ TEST_F(StockScreens, RequisitionConfirmAndManifestNotes)
     EXPECT_EQ(responder->lastText(), u"Manifesto já confirmado Na Expedição"_s);
 }
 
+// The manifest editor's "..." buttons open their registers and list again.
+TEST_F(StockScreens, ManifestRegisterButtonsOpenTheirScreensAndListAgain)
+{
+    TfrmManifestoCarga editor(nucleo(), nullptr, false);
+    QList<int> screens;
+    editor.openScreen = [&](int screen) {
+        screens << screen;
+        if (screen == 52)
+            insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"T9"_s}, {u"Razsoc"_s, u"RAPIDO LTDA"_s}});
+    };
+    for (QPushButton* b : {editor.Button1, editor.Button3, editor.Button5, editor.btn1}) {
+        ASSERT_TRUE(b);
+        b->click();
+    }
+    EXPECT_EQ(screens, (QList<int>{50, 52, 58, 58}));
+    stockui::chooseData(editor.cbTransportador, u"T9"_s);
+    EXPECT_EQ(editor.cbTransportador->currentText(), u"RAPIDO LTDA"_s);
+}
+
+// A new manifest shows the next number of the company chosen in its box.
+TEST_F(StockScreens, ANewManifestNumbersAfterTheChosenCompany)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0777"_s}, {u"Razsoc"_s, u"FILIAL"_s}});
+    insertRow(u"tbMancar01"_s, {{u"Codman"_s, u"0000005"_s}, {u"Codemp"_s, u"0777"_s}, {u"Dtaman"_s, QDate::currentDate().startOfDay()}});
+    TfrmManifestoCarga editor(nucleo(), nullptr, false);
+    stockui::chooseData(editor.cbemp, u"0777"_s);
+    EXPECT_EQ(editor.lblCodman->text(), u"0000006"_s);
+    EXPECT_EQ(editor.number(), u"0000006"_s);
+}
+
+// Enter in the departure time saves the new manifest and goes to its notes;
+// Esc in the notes moves on and does not close the editor.
+TEST_F(StockScreens, EnterInTheDepartureTimeSavesTheManifest)
+{
+    TfrmManifestoCarga editor(nucleo(), nullptr, false);
+    editor.show();
+    QCoreApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor.edHorsai, &enter);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbMancar01"_s).toInt(), 1);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor.grManifesto, &esc);
+    EXPECT_TRUE(editor.isVisible());
+}
+
 TEST_F(StockScreens, ManifestReceivablesAndPrintout)
 {
     const QDateTime today = QDate::currentDate().startOfDay();

@@ -258,6 +258,33 @@ TEST_F(StockWindows, F8OpensTheCheckInOnceUnlessRecheckingIsAllowed)
               1);
 }
 
+// The transfer note's "..." open the company and carrier registers and the
+// auxiliary registers on their CFOP page, then list again.
+TEST_F(StockWindows, TheTransferNoteRegisterButtons)
+{
+    TfrmTransferencia note(nucleo(), u"Marlune"_s, u"MARIA"_s, std::nullopt);
+    QList<int> screens;
+    note.openScreen = [&](int screen) {
+        screens << screen;
+        if (screen == 1004)
+            insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"T9"_s}, {u"Razsoc"_s, u"RAPIDO LTDA"_s}});
+    };
+    for (QPushButton* b : {note.Button1, note.Button2, note.Button3}) {
+        ASSERT_TRUE(b);
+        b->click();
+    }
+    EXPECT_EQ(screens, (QList<int>{1001, 1001, 1004}));
+    const int at = note.cbTransportador->findData(u"T9"_s);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(note.cbTransportador->itemText(at), u"RAPIDO LTDA"_s);
+    QString shown;
+    const auto previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) { shown = d.objectName(); };
+    note.Button4->click();
+    pickers::shower() = previous;
+    EXPECT_EQ(shown, u"frmcadauxiliares"_s);
+}
+
 // F5's search and F6's filter carry their own titles and captions; the
 // search lists the note with its value.
 TEST_F(StockWindows, TheTransferSearchAndFilterCarryTheirTitles)
@@ -564,10 +591,15 @@ TEST_F(StockWindows, TheNoteAndCountingCaptionsStandByTheirFields)
     const auto check = [](QWidget* screen, const QList<Case>& cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.caption.toStdString());
+            // a box with its "..." sits in the grid inside their row
             QGridLayout* grid = nullptr;
+            QWidget* placed = nullptr;
             for (QGridLayout* g : screen->findChildren<QGridLayout*>())
-                if (g->indexOf(c.field) >= 0)
-                    grid = g;
+                for (QWidget* w = c.field; w && w != screen && !grid; w = w->parentWidget())
+                    if (g->indexOf(w) >= 0) {
+                        grid = g;
+                        placed = w;
+                    }
             ASSERT_NE(grid, nullptr);
             const QLabel* label = nullptr;
             for (const QLabel* l : screen->findChildren<QLabel*>())
@@ -576,7 +608,7 @@ TEST_F(StockWindows, TheNoteAndCountingCaptionsStandByTheirFields)
             ASSERT_NE(label, nullptr);
             int lr, lc, fr, fc, rs, cs;
             grid->getItemPosition(grid->indexOf(label), &lr, &lc, &rs, &cs);
-            grid->getItemPosition(grid->indexOf(c.field), &fr, &fc, &rs, &cs);
+            grid->getItemPosition(grid->indexOf(placed), &fr, &fc, &rs, &cs);
             EXPECT_EQ(fr, lr + c.rowStep);
             EXPECT_EQ(fc, lc + c.columnStep);
             EXPECT_EQ(cs, c.span);

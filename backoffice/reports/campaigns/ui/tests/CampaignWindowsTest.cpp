@@ -238,3 +238,16 @@ TEST_F(CampaignWindows, TheCampaignScreenEditsCancelsAndClosesAsAUserExpects)
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbCampanhaItens WHERE IdCampanha = ?"_s, {fresh}).toInt(), 0);
     }
 }
+
+// The product search opened without a campaign number says so and closes.
+TEST_F(CampaignWindows, TheProductSearchWithoutACampaignNumberClosesAtOnce)
+{
+    campaigns::TdtmCampanhas data(nucleo(), u"Marlune"_s);
+    campaignsui::TfrmFiltroProdutosCampanhas filter(data, u"01"_s, QString());
+    responder->clear();
+    filter.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder->texts(), QStringList{u"ID de campanha não definido"_s});
+    EXPECT_FALSE(filter.isVisible());
+    EXPECT_EQ(filter.result(), int(QDialog::Rejected));
+}
