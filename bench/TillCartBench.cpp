@@ -27,8 +27,8 @@
 // for the stock. Each way runs sixteen rounds of twelve carts, in turns.
 // Prints the ratio (goal: 1.3 at most), and the lines' part of each side.
 //
-// Then item entry without the screen, with 100,000 products in the
-// catalogue: codes keyed through SaleScreenRules::ChecaCodigo beside the
+// Then item entry without the screen, in a new till's configuration, with
+// 100,000 products in the catalogue: codes keyed through SaleScreenRules::ChecaCodigo beside the
 // same required work done with bare prepared statements. Both sides, for
 // each code: read the product row by its line code, bar code or box bar
 // code (line, product, store stock, brand, segment), what the open
@@ -40,7 +40,16 @@
 // totals (gross, discounts, surcharges, lines). Both read the till's
 // parameters once for the sale. ChecaCodigo also reads, in the product's
 // statement, the cart's signature, to know its totals in memory are the
-// database's. Prints that ratio too (goal: 2 at most). SQLite always; the
+// database's, and what the cart holds of the product already (the stock
+// check of a new till, which sells no stock it lacks). Prints that ratio too
+// (goal: 2 at most). Each sale keys one of eight sets of 30 codes in turn.
+//
+// The database holds, beside the catalogue, the attendance's 2,000
+// pre-sales and the month's 6,000 issued sales, two items each. Then item
+// entry and the product search by code as the pre-sales are open: none, 200
+// and 2,000 in turn, a sale of 30 codes through ChecaCodigo and the 30
+// searches through TdtmProduto::OpenProductSearch at each; prints each
+// one's ratio of 2,000 open to none (goal: 1.2 at most). SQLite always; the
 // PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/registers/Tdm2.h"
@@ -86,8 +95,18 @@ namespace {
 constexpr int kLines = 30;
 constexpr int kCatalogue = 100000;
 constexpr int kKeyed = 30;
+// the attendance's pre-sales, two items each: open (no coupon) as many as a
+// round asks, the others issued; and the month's issued sales beside them
+constexpr int kPresales = 2000;
+constexpr int kIssued = 6000;
+// the sets of codes the sales key in turn
+constexpr int kCodeSets = 8;
+const int kOpenLevels[] = {0, 200, kPresales};
 
 QString code(int i) { return QString::number(i).rightJustified(6, u'0'); }
+// The i-th code of a set the sales key: spread over the whole catalogue,
+// each a few products before the same code of the set before.
+int keyedCode(int i, int set) { return (i + 1) * (kCatalogue / kKeyed) - 7 - (set % kCodeSets) * 101; }
 QVariant m(Money v) { return QVariant::fromValue(v); }
 
 void seed(QSqlDatabase db)
@@ -109,6 +128,32 @@ void seed(QSqlDatabase db)
                                 {u"Icms"_s, u"180000"_s}, {u"Fracionado"_s, u"1"_s}},
                                kCatalogue);
     db::exec(db, u"INSERT INTO Empresas (Codemp, Nomfan, AliqFidelidade) VALUES ('0001', 'LOJA', 100000)"_s);
+    // the pre-sales (issued until a round opens them) and the month's issued
+    // sales of another terminal, two items each: the first anywhere in the
+    // catalogue, the second one of the codes the sales key
+    const db::Dialect d = db::Dialect::of(db);
+    const QDate first = QDate::currentDate().addDays(-30);
+    const QString note = u"((x + 1) / 2)"_s;
+    const auto noteNumber = [&](const QString& n) { return testrows::padded(d, u"PV"_s, n, 6); };
+    const auto noteDay = [&](const QString& n) { return testrows::dayPlus(d, first, u"("_s + n + u") % 28"_s, n); };
+    benchsupport::insertSeries(db, u"Notven"_s,
+                               {{u"Numnfi"_s, noteNumber(u"x"_s)}, {u"Dtanfi"_s, noteDay(u"x"_s)}, {u"Codloj"_s, u"'01'"_s},
+                                {u"Status"_s, u"1"_s}, {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, u"'09'"_s},
+                                {u"Vlrnfi"_s, u"20000"_s}},
+                               kPresales + kIssued);
+    QString second = u"CASE"_s;
+    for (int set = 0; set < kCodeSets; ++set)
+        for (int i = 0; i < kKeyed; ++i)
+            second += u" WHEN "_s + note + u" % "_s + QString::number(kKeyed * kCodeSets) + u" = "_s
+                      + QString::number(set * kKeyed + i) + u" THEN '"_s + QString::number(keyedCode(i, set)).rightJustified(6, u'0') + u"'"_s;
+    second += u" END"_s;
+    const QString anywhere = testrows::padded(d, QString(), u"("_s + note + u" * 7919) % "_s + QString::number(kCatalogue) + u" + 1"_s, 6);
+    benchsupport::insertSeries(db, u"Iteven"_s,
+                               {{u"Numnfi"_s, noteNumber(note)}, {u"DTASAI"_s, noteDay(note)}, {u"Codloj"_s, u"'01'"_s},
+                                {u"Status"_s, u"1"_s}, {u"ITENS"_s, u"(2 - x % 2) * 10000"_s}, {u"entsai"_s, u"'S'"_s},
+                                {u"Codprd"_s, u"CASE WHEN x % 2 = 1 THEN "_s + anywhere + u" ELSE "_s + second + u" END"_s},
+                                {u"Quanti"_s, u"10000"_s}, {u"PRCVEN"_s, u"100000"_s}},
+                               2 * (kPresales + kIssued));
     tx.commit();
     // a shop's server keeps its statistics (autovacuum): the planner knows
     // the catalogue's 100,000 products
@@ -403,13 +448,24 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
     db::close(conn);
 }
 
-// The codes keyed: spread over the whole catalogue.
-QStringList keyedCodes()
+// The codes a sale keys: spread over the whole catalogue, one of eight sets
+// by the sale (keyedCode).
+QStringList keyedCodes(int sale)
 {
     QStringList out;
-    for (int i = 1; i <= kKeyed; ++i)
-        out << QString::number(i * (kCatalogue / kKeyed) - 7);
+    for (int i = 0; i < kKeyed; ++i)
+        out << QString::number(keyedCode(i, sale));
     return out;
+}
+
+// Of the attendance's pre-sales, the first n open and the others issued
+// (untimed, between the sales).
+void openPresales(QSqlDatabase db, int n)
+{
+    db::exec(db, u"UPDATE Notven SET Cupom = CASE WHEN Numnfi <= ? THEN 0 ELSE 1 END WHERE Codloj = '01' AND Status = 1 AND "
+                 "Numnfi >= 'PV000001' AND Numnfi <= ? AND Cupom <> CASE WHEN Numnfi <= ? THEN 0 ELSE 1 END"_s,
+             {u"PV"_s + QString::number(n).rightJustified(6, u'0'), u"PV"_s + QString::number(kPresales).rightJustified(6, u'0'),
+              u"PV"_s + QString::number(n).rightJustified(6, u'0')});
 }
 
 struct KeyTiming {
@@ -424,7 +480,7 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
     TNucleo& nucleo = office.nucleo();
     QSqlDatabase db = nucleo.conexao().GetAdoConnection();
     db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
-                 "GeralBalancaTruncarValor = 0, permiteEstoqueNegativo = 1, ECFValorMaximoporItem = 9999990000"_s);
+                 "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000"_s);
     login::session().systemName = u"CAIXA"_s;
     currentSale().WorkRecord = SaleWorkRecord();
     TdtmVenda venda(nucleo);
@@ -433,9 +489,9 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
     // no fiscal printer: the entry's own work is measured
     FiscalContext ctx;
     RotinasECF ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
-    const QStringList codes = keyedCodes();
     int run = 0;
     for (auto _ : state) {
+        const QStringList codes = keyedCodes(run);
         TillSale sale;
         sale.couponOpen = true;
         sale.operatorName = u"ANA"_s;
@@ -454,13 +510,77 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
     state.SetItemsProcessed(state.iterations() * kKeyed);
 }
 
+// Item entry and the product search by code as the store's open pre-sales
+// grow: in each round a sale of 30 codes keyed through ChecaCodigo and the
+// search of each code through TdtmProduto::OpenProductSearch, with none,
+// 200 and 2,000 of the pre-sales open in turn (opened and issued between the
+// sales, untimed). The figure: the median over the rounds of a round's time
+// with 2,000 open over its time with none.
+struct LevelTiming {
+    std::map<int, std::vector<double>> keyed, searched;
+};
+std::map<std::string, LevelTiming> g_levelTimes;
+
+void keyingAsPresalesOpen(benchmark::State& state, const db::Settings& settings, const std::string& key)
+{
+    benchsupport::BackOfficeCore office(settings);
+    schema::procedures::installCaller();
+    TNucleo& nucleo = office.nucleo();
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
+                 "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000"_s);
+    login::session().systemName = u"CAIXA"_s;
+    currentSale().WorkRecord = SaleWorkRecord();
+    TdtmVenda venda(nucleo);
+    Tdm2 carts(nucleo);
+    TdtmProduto produto(nucleo);
+    FiscalContext ctx;
+    RotinasECF ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
+    int run = 0;
+    for (auto _ : state) {
+        for (const int open : kOpenLevels) {
+            openPresales(db, open);
+            checkpointLog(db);
+            const QStringList codes = keyedCodes(run);
+            TillSale sale;
+            sale.couponOpen = true;
+            sale.operatorName = u"ANA"_s;
+            RecordedSaleView view;
+            const QString session = u"ECFOPEN"_s + QString::number(run) + u"-"_s + QString::number(open);
+            SaleScreenRules rules(nucleo, venda, carts, produto, ecf, sale, view, u"01"_s, session);
+            const auto t0 = std::chrono::steady_clock::now();
+            for (const QString& c : codes)
+                rules.ChecaCodigo(c, u"S"_s, Money::fromUnits(1), Money(), Money(), 1);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (view.lines().size() != kKeyed)
+                throw std::runtime_error("an item was refused on " + key);
+            carts.DeleteCartLines(u"01"_s, session);
+            const auto t2 = std::chrono::steady_clock::now();
+            for (const QString& c : codes) {
+                TdtmProduto::ProductSearch p;
+                p.Pv = c.rightJustified(6, u'0');
+                if (produto.OpenProductSearch(p) != 1)
+                    throw std::runtime_error("a product search found no product on " + key);
+            }
+            const auto t3 = std::chrono::steady_clock::now();
+            if (run > 0) {   // the first sale of a connection prepares its statements
+                g_levelTimes[key].keyed[open].push_back(std::chrono::duration<double>(t1 - t0).count());
+                g_levelTimes[key].searched[open].push_back(std::chrono::duration<double>(t3 - t2).count());
+            }
+        }
+        ++run;
+    }
+    openPresales(db, 0);
+    state.SetItemsProcessed(state.iterations() * kKeyed * 3);
+}
+
 void keyingByRawStatements(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
     const QString conn = QString::fromStdString("bench-lookup-" + key);
     {
         QSqlDatabase db = db::open(settings, conn);
         db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
-                     "GeralBalancaTruncarValor = 0, permiteEstoqueNegativo = 1, ECFValorMaximoporItem = 9999990000"_s);
+                     "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000"_s);
         RawSaleSettings saleSettings(db);
         const QString findSql = u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, l.tpBase, p.Formula, p.Servico, l.Reffab, p.Cod_Produto, "
                               "e.PrecoCompra, e.PrecoVenda, e.PrecoVenda2, p.Icms, p.Fracionado, p.Balanca, e.Atual, ma.Descri, "
@@ -489,16 +609,21 @@ void keyingByRawStatements(benchmark::State& state, const db::Settings& settings
                               "o.sessao = ?), 'S', '', ?, '', ?, ?, ?, '', '', '', ?, ?, 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, "
                               "?, 0, '', ?, ?, ?, ?, 0, 0, ?, 0) RETURNING item"_s;
         db::Prepared line(db, lineSql);
-        QStringList codes;
-        for (const QString& c : keyedCodes())
-            codes << c.rightJustified(6, u'0');
+        const auto codesOf = [](int sale) {
+            QStringList codes;
+            for (const QString& c : keyedCodes(sale))
+                codes << c.rightJustified(6, u'0');
+            return codes;
+        };
+        const QStringList codes0 = codesOf(0);
         const Money one = Money::fromUnits(1);
         if (qEnvironmentVariableIsSet("BENCH_TRACE") && !db::Dialect::of(db).isPostgres())
             for (const QString& sql : {findSql, lineSql})
-                for (const QSqlRecord& r : db::fetchAll(db, u"EXPLAIN QUERY PLAN "_s + sql, sql == findSql ? QVariantList{u"01"_s, u"01"_s, codes[0], codes[0], codes[0]} : QVariantList(21, u"x"_s)))
+                for (const QSqlRecord& r : db::fetchAll(db, u"EXPLAIN QUERY PLAN "_s + sql, sql == findSql ? QVariantList{u"01"_s, u"01"_s, codes0[0], codes0[0], codes0[0]} : QVariantList(21, u"x"_s)))
                     std::printf("PLAN %s\n", qPrintable(r.value(3).toString()));
         int run = 0;
         for (auto _ : state) {
+            const QStringList codes = codesOf(run);
             const QString session = u"RAWKEY"_s + QString::number(++run);
             const auto t0 = std::chrono::steady_clock::now();
             // the sale's parameters, once
@@ -575,6 +700,10 @@ int main(int argc, char** argv)
         };
         alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 16, 12);
         alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 8, 4);
+        benchmark::RegisterBenchmark(("ChecaCodigoAsPresalesOpen/" + key).c_str(),
+                                     [s = settings, key](benchmark::State& st) { keyingAsPresalesOpen(st, s, key); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(13);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -596,5 +725,23 @@ int main(int argc, char** argv)
             std::printf("%s: an item keyed through ChecaCodigo with %d products / the same work by bare prepared statements: %.2fx "
                         "(%.3f s / %.3f s; goal <= 2.00x)\n",
                         key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup);
+    for (const auto& [key, t] : g_levelTimes) {
+        const auto line = [&](const char* what, const std::map<int, std::vector<double>>& times) {
+            const auto ratio = [&](int open) {
+                std::vector<double> r;
+                for (size_t i = 0; i < times.at(open).size() && i < times.at(0).size(); ++i)
+                    r.push_back(times.at(open)[i] / times.at(0)[i]);
+                return median(r);
+            };
+            std::printf("%s: %s with %d products, with 200 open pre-sales / with none %.2fx, with %d open / with none %.2fx "
+                        "(%.1f us / %.1f us an item; goal <= 1.20x)\n",
+                        key.c_str(), what, kCatalogue, ratio(200), kPresales, ratio(kPresales),
+                        median(times.at(kPresales)) * 1e6 / kKeyed, median(times.at(0)) * 1e6 / kKeyed);
+        };
+        if (t.keyed.count(0) && !t.keyed.at(0).empty()) {
+            line("an item keyed through ChecaCodigo", t.keyed);
+            line("a product search by code (OpenProductSearch)", t.searched);
+        }
+    }
     return 0;
 }
