@@ -165,8 +165,13 @@ double run(const db::Settings& settings, int n, int round)
         if (p->readLine().trimmed() != "READY")
             throw std::runtime_error("a till failed");
     }
+    // told to go together: each one's line written out before the wait for
+    // the first to finish
     for (auto& p : tills)
         p->write(QByteArray::number(round) + "\n");
+    for (auto& p : tills)
+        if (!p->waitForBytesWritten(10000))
+            throw std::runtime_error("a till was not told to go");
     int sales = 0;
     for (auto& p : tills) {
         if (!p->waitForFinished(int(kSeconds * 1000) + 120000) || p->exitCode() != 0)
