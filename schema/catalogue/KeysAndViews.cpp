@@ -75,6 +75,8 @@ void keysAndViews(CatalogueBuilder& b)
     // and its latest note of a kind (the numbering's year)
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Cupom"), {s("Codloj"), s("Status"), s("Cupom")});
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Dtanfi"), {s("Codloj"), s("Status"), s("Dtanfi")});
+    // the campaigns that name a product (item entry asks it of every item)
+    b.table(s("tbCampanhaItens"), Origin::Defined).index(s("IX_tbCampanhaItens_IdProduto"), {s("IdProduto")});
     // the sold items of the open pre-sales, kept by the notes' and items'
     // own writes (schema::procedures::InstallPresaleReservation): what a
     // product has reserved in a store is read by the product, whatever the

@@ -523,8 +523,9 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     // box bar code, and once the statistics say so the planner would read
     // the whole catalogue for it)
     const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
-    const QString where = (perLine ? u"WHERE l.Codlin IN (SELECT Codlin FROM Linhas WHERE Codprd = ? UNION SELECT Codlin FROM Linhas "
-                                     "WHERE Codlin = ? UNION SELECT l2.Codlin FROM Prodto p2"_s +
+    // (IN takes each line once: the three need not be made distinct)
+    const QString where = (perLine ? u"WHERE l.Codlin IN (SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL SELECT Codlin FROM Linhas "
+                                     "WHERE Codlin = ? UNION ALL SELECT l2.Codlin FROM Prodto p2"_s +
                                          boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?)"_s
                                    : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
                           byCode;
