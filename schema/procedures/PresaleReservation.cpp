@@ -19,10 +19,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// a note whose sold items are reserved, of the row r ("NEW", "OLD", "n")
+// a note whose sold items are reserved, of the row r ("NEW", "OLD", "n");
+// its kind compared as a value (addItem)
 QString pending(const QString& r)
 {
-    return u"%1.Status = 1 AND (%1.Cupom = 0 OR %1.Cupom IS NULL) AND COALESCE(%1.Cancelado, 0) = 0"_s.arg(r);
+    return u"%1.Status + 0 = 1 AND (%1.Cupom = 0 OR %1.Cupom IS NULL) AND COALESCE(%1.Cancelado, 0) = 0"_s.arg(r);
 }
 
 // an item that a pending note of its key reserves
@@ -38,11 +39,15 @@ QString itemValues(const QString& r)
     return u"%1.Codloj, %1.DTASAI, %1.Numnfi, %1.Status, %1.ITENS, %1.Codprd, %1.Quanti"_s.arg(r);
 }
 
-// the item r's row when its note is pending (r an item: NEW)
+// the item r's row when its note is pending (r an item: NEW). The note is
+// reached by its key's store, day and number (its kind compared as a value,
+// "+ 0"): so the planner takes the key's index even without statistics (a
+// table filled in the same transaction), where the indexes by store, kind
+// and day would read every note of the day for each item.
 QString addItem(const QString& r)
 {
     return u"INSERT INTO tbReservaPreVenda ("_s + kColumns + u") SELECT "_s + itemValues(r) +
-           u" FROM Notven n WHERE n.Numnfi = %1.Numnfi AND n.Dtanfi = %1.DTASAI AND n.Codloj = %1.Codloj AND n.Status = %1.Status AND "_s
+           u" FROM Notven n WHERE n.Numnfi = %1.Numnfi AND n.Dtanfi = %1.DTASAI AND n.Codloj = %1.Codloj AND n.Status + 0 = %1.Status AND "_s
                .arg(r) +
            pending(u"n"_s) + u" AND "_s + reservedItem(r) + u" ON CONFLICT DO NOTHING;"_s;
 }
