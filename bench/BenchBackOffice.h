@@ -50,7 +50,8 @@ inline double createAndSeed(const db::Settings& settings, const std::function<vo
 // workstation's parameter row.
 class BackOfficeCore {
 public:
-    explicit BackOfficeCore(const db::Settings& s)
+    // till: the workstation's number (TI) when several run on one computer
+    explicit BackOfficeCore(const db::Settings& s, int till = 1)
     {
         apppaths::setProgramFolder(m_dir.path());
         apppaths::setDataFolder(m_dir.path());
@@ -69,7 +70,7 @@ public:
         } else {
             text += QStringLiteral("Password=0\n");
         }
-        text += QStringLiteral("TI=1\n[ABERTURA]\nLOJA=01\n");
+        text += QStringLiteral("TI=") + QString::number(till) + QStringLiteral("\n[ABERTURA]\nLOJA=01\n");
         QFile f(QDir(m_dir.path()).filePath(QStringLiteral("config.ini")));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error("config.ini");

@@ -7,14 +7,18 @@
 // value whose product with a rate would leave 64 bits is refused before
 // anything is written), then one set-based UPDATE of every open unpaid
 // instalment. The module reads its two rates from the parameters and binds
-// them; the bare statement has them written into its text. Prints the
-// ratio. SQLite always; the PostgreSQL server of TEST_PG_DSN as well when
-// it is set.
+// them; the bare statement has them written into its text. The two ways
+// run in turns, one run each, in the order A B B A, on equal data: every
+// run rewrites every instalment, so before each (untimed) PostgreSQL's dead
+// rows of the earlier runs are vacuumed away, and neither way meets the
+// other's. Prints the median over the pairs of runs of their ratio. SQLite
+// always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/finance/FinanceSql.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
+#include "bench/Median.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -94,7 +98,16 @@ void clearCharges(QSqlDatabase db) { db::exec(db, u"UPDATE tbContas01 SET TotJur
 
 struct Timing {
     double module = 0, statement = 0;
+    std::vector<double> modules, statements;   // each run
 };
+
+// The table as every run finds it: without the dead rows of the runs before
+// (PostgreSQL keeps them until a vacuum; SQLite rewrites in place).
+void equalData(QSqlDatabase db)
+{
+    if (db::Dialect::of(db).isPostgres())
+        db::exec(db, u"VACUUM tbContas01"_s);
+}
 std::map<std::string, Timing> g_times;
 
 void throughModule(benchmark::State& state, const db::Settings& settings, const std::string& key)
@@ -105,17 +118,26 @@ void throughModule(benchmark::State& state, const db::Settings& settings, const 
              {kInterestRate.toDb(), kFineRate.toDb()});
     TdmFinanceiro finance(office.nucleo());
     // the same figures both ways
-    clearCharges(db);
-    finance.UpdateReceivableCharges();
-    const Sums module = sums(db);
-    clearCharges(db);
-    db::exec(db, oneStatement(db::Dialect::of(db)));
-    if (!(sums(db) == module) || module.interest.isZero() || module.fine.isZero())
-        throw std::runtime_error("the module and the statement disagree on " + key);
+    static std::map<std::string, bool> checked;
+    if (!checked[key]) {
+        checked[key] = true;
+        clearCharges(db);
+        finance.UpdateReceivableCharges();
+        const Sums module = sums(db);
+        clearCharges(db);
+        db::exec(db, oneStatement(db::Dialect::of(db)));
+        if (!(sums(db) == module) || module.interest.isZero() || module.fine.isZero())
+            throw std::runtime_error("the module and the statement disagree on " + key);
+    }
     for (auto _ : state) {
+        state.PauseTiming();
+        equalData(db);
+        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         finance.UpdateReceivableCharges();
-        g_times[key].module += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_times[key].module += seconds;
+        g_times[key].modules.push_back(seconds);
     }
     state.SetItemsProcessed(state.iterations() * kInstalments);
 }
@@ -135,11 +157,15 @@ void throughOneStatement(benchmark::State& state, const db::Settings& settings, 
             db::exec(db, sql);
             tx.commit();
         };
-        charge();
         for (auto _ : state) {
+            state.PauseTiming();
+            equalData(db);
+            state.ResumeTiming();
             const auto t0 = std::chrono::steady_clock::now();
             charge();
-            g_times[key].statement += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            g_times[key].statement += seconds;
+            g_times[key].statements.push_back(seconds);
         }
         state.SetItemsProcessed(state.iterations() * kInstalments);
     }
@@ -159,19 +185,40 @@ int main(int argc, char** argv)
         std::printf("%s: %d open instalments of %d titles written in %.1f s\n", qPrintable(name), kInstalments, kTitles,
                     seconds);
         const std::string key = name.toStdString();
-        benchmark::RegisterBenchmark(("TdmFinanceiro/" + key).c_str(), [s = settings, key](benchmark::State& st) { throughModule(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-        benchmark::RegisterBenchmark(("OneStatement/" + key).c_str(),
-                                     [s = settings, key](benchmark::State& st) { throughOneStatement(st, s, key); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+        // one run each way in turns, A B B A: each meets the load and the
+        // database's state the other met
+        for (int round = 0; round < 8; ++round) {
+            const auto module = [&] {
+                benchmark::RegisterBenchmark(("TdmFinanceiro/" + key).c_str(),
+                                             [s = settings, key](benchmark::State& st) { throughModule(st, s, key); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+            };
+            const auto statement = [&] {
+                benchmark::RegisterBenchmark(("OneStatement/" + key).c_str(),
+                                             [s = settings, key](benchmark::State& st) { throughOneStatement(st, s, key); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+            };
+            if (round % 2 == 0) {
+                module();
+                statement();
+            } else {
+                statement();
+                module();
+            }
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [key, t] : g_times)
-        if (t.statement > 0 && t.module > 0)
-            std::printf("%s: daily charges of %d instalments through TdmFinanceiro / one set-based statement: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n",
-                        key.c_str(), kInstalments, t.module / t.statement, t.module, t.statement);
+        if (t.statement > 0 && t.module > 0) {
+            std::vector<double> ratios;
+            for (size_t i = 0; i < t.modules.size() && i < t.statements.size(); ++i)
+                ratios.push_back(t.modules[i] / t.statements[i]);
+            std::printf("%s: daily charges of %d instalments through TdmFinanceiro / one set-based statement, in turns: all runs "
+                        "%.3f s / %.3f s; the pairs' median %.2fx (goal <= 1.20x)\n",
+                        key.c_str(), kInstalments, t.module, t.statement, median(ratios));
+        }
     return 0;
 }

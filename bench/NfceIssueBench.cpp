@@ -3,8 +3,11 @@
 // issuer, the number taken under the counter lock, the document built,
 // signed with an A1 key, checked against the schema, its file written and
 // the tbNFCe row stored with its items), without the send, beside the bare
-// signing of the same XML in the same run. Prints the ratio. SQLite always;
-// the PostgreSQL server of TEST_PG_DSN as well when it is set.
+// signing of the same XML in the same run. Forty different sales (one to
+// ten items of ten products, their quantities and payments their own), each
+// issued once a pass; the bare signing signs each one's XML. Prints the
+// ratio. SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it
+// is set.
 
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -57,28 +61,39 @@ void seed(QSqlDatabase db)
     insertSeries(db, u"tipcrd"_s, {{u"CODTIP"_s, u"'91'"_s}, {u"NOMTIP"_s, u"'DINHEIRO'"_s}, {u"TipDin"_s, u"1"_s}}, 1);
     insertSeries(db, u"operac"_s, {{u"Codope"_s, u"'991'"_s}, {u"Codtip"_s, u"'91'"_s}}, 1);
     // the day as the database layer binds a date, so the sale's lookup by day finds it
-    const QString day = QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"T00:00:00.000"_s;
-    insertSeries(db, u"Notven"_s,
-                 {{u"Numnfi"_s, u"'000123'"_s}, {u"Dtanfi"_s, u"'"_s + day + u"'"_s}, {u"Codloj"_s, u"'01'"_s}, {u"Status"_s, u"1"_s},
-                  {u"Cancelado"_s, u"0"_s}, {u"Cupom"_s, u"1"_s}},
-                 1);
+    const QString day = u"'"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"T00:00:00.000'"_s;
     for (int i = 1; i <= 10; ++i) {
         const QString p = u"'P%1'"_s.arg(i);
         insertSeries(db, u"Prodto"_s,
                      {{u"Codprd"_s, p}, {u"Cod_produto"_s, p}, {u"Codlin"_s, p}, {u"NCM"_s, u"'61091000'"_s}, {u"CSTORIGEM"_s, u"'0'"_s},
                       {u"CSTICMS"_s, u"'00'"_s}, {u"CSOSN"_s, u"'102'"_s}, {u"CSTPIS"_s, u"'99'"_s}, {u"CSTCOFINS"_s, u"'99'"_s}},
                      1);
-        insertSeries(db, u"Iteven"_s,
-                     {{u"Numnfi"_s, u"'000123'"_s}, {u"DTASAI"_s, u"'"_s + day + u"'"_s}, {u"Codloj"_s, u"'01'"_s}, {u"Status"_s, u"1"_s},
-                      {u"Codprd"_s, p}, {u"CODLIN"_s, p}, {u"DESPRD"_s, u"'CAMISETA'"_s}, {u"und"_s, u"'UN'"_s}, {u"entsai"_s, u"'S'"_s},
-                      {u"Quanti"_s, u"20000"_s}, {u"prcven"_s, u"49900"_s}, {u"Multiplo"_s, u"10000"_s}, {u"ITENS"_s, QString::number(i * 10000)}, // item i, stored as the amount i
-                      {u"Servico"_s, u"0"_s}},
-                     1);
     }
+    // sale n has n % 10 + 1 items: item k is product k, k + n % 3 units at
+    // 4.99 + n cents; paid in cash, its total
+    insertSeries(db, u"Notven"_s,
+                 {{u"Numnfi"_s, testrows::padded(db::Dialect::of(db), QString(), u"x"_s, 6)}, {u"Dtanfi"_s, day}, {u"Codloj"_s, u"'01'"_s},
+                  {u"Status"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Cupom"_s, u"1"_s}},
+                 kNotes);
+    const QString sale = u"((x - 1) / 10 + 1)"_s, item = u"((x - 1) % 10 + 1)"_s;
+    const QString items = u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, Codprd, CODLIN, DESPRD, und, entsai, Quanti, prcven, "
+                          "Multiplo, ITENS, Servico) SELECT "_s
+                          + testrows::padded(db::Dialect::of(db), QString(), sale, 6) + u", "_s + day + u", '01', 1, 'P' || "_s + item
+                          + u", 'P' || "_s + item + u", 'CAMISETA', 'UN', 'S', ("_s + item + u" + "_s + sale + u" % 3) * 10000, 49900 + "_s
+                          + sale + u" * 100, 10000, "_s + item + u" * 10000, 0 FROM %1 WHERE "_s + item + u" <= "_s + sale
+                          + u" % 10 + 1"_s;
+    if (db::Dialect::of(db).isPostgres())
+        db::exec(db, items.arg(u"generate_series(1, %1) AS s(x)"_s.arg(kNotes * 10)));
+    else
+        db::exec(db, u"WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) "_s.arg(kNotes * 10)
+                         + items.arg(u"s"_s));
     insertSeries(db, u"notven3"_s,
-                 {{u"Numnfi"_s, u"'000123'"_s}, {u"Dtanfi"_s, u"'"_s + day + u"'"_s}, {u"Codloj"_s, u"'01'"_s}, {u"Codope"_s, u"'991'"_s},
-                  {u"Vlrpag"_s, u"1000000"_s}, {u"Troco"_s, u"2000"_s}},
-                 1);
+                 {{u"Numnfi"_s, testrows::padded(db::Dialect::of(db), QString(), u"x"_s, 6)}, {u"Dtanfi"_s, day}, {u"Codloj"_s, u"'01'"_s},
+                  {u"Codope"_s, u"'991'"_s},
+                  {u"Vlrpag"_s, u"(SELECT SUM(i.Quanti * i.prcven / 10000) FROM Iteven i WHERE i.Numnfi = "_s
+                                    + testrows::padded(db::Dialect::of(db), QString(), u"x"_s, 6) + u")"_s},
+                  {u"Troco"_s, u"0"_s}},
+                 kNotes);
     tx.commit();
 }
 
@@ -104,27 +119,28 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
     dm.CreateTempItemTable();
     const QDate day = QDate::currentDate();
 
-    // the XML the bare signing takes: one note built as the issue builds it
-    std::string unsignedXml;
-    {
+    // the XMLs the bare signing takes: each note built as the issue builds it
+    const auto number = [](int n) { return QString::number(n).rightJustified(6, u'0'); };
+    std::vector<std::string> unsignedXml;
+    for (int n = 1; n <= kNotes && bare; ++n) {
         nfce::NFCeSale sale(console);
         sale.shown = false;
-        if (!sale.LoadSale(u"000123"_s, day) || !sale.Generate(false))
+        if (!sale.LoadSale(number(n), day) || !sale.Generate(false))
             throw std::runtime_error("the sale could not be issued");
         auto& note = console.component().NotasFiscais().Items(0);
         note.NFe().signature = {};
-        unsignedXml = FscDFe::ConverteXMLtoUTF8(note.GenerateXml());
+        unsignedXml.push_back(FscDFe::ConverteXMLtoUTF8(note.GenerateXml()));
     }
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kNotes; ++i) {
+        for (int n = 1; n <= kNotes; ++n) {
             if (bare) {
-                benchmark::DoNotOptimize(console.component().SSL().SignXml(unsignedXml, "NFe", "infNFe"));
+                benchmark::DoNotOptimize(console.component().SSL().SignXml(unsignedXml[size_t(n - 1)], "NFe", "infNFe"));
             } else {
                 nfce::NFCeSale sale(console);
                 sale.shown = false;
-                if (!sale.LoadSale(u"000123"_s, day) || !sale.Generate(false))
+                if (!sale.LoadSale(number(n), day) || !sale.Generate(false))
                     throw std::runtime_error("the sale could not be issued");
             }
         }
@@ -146,7 +162,7 @@ int main(int argc, char** argv)
     const BenchEngines engines(u"bench_nfce_issue"_s);
     for (const auto& [name, settings] : engines.list()) {
         const double seconds = benchsupport::createAndSeed(settings, seed);
-        std::printf("%s: database with a 10-item sale made in %.1f s\n", qPrintable(name), seconds);
+        std::printf("%s: database with %d sales of 1 to 10 items made in %.1f s\n", qPrintable(name), kNotes, seconds);
         const std::string key = name.toStdString();
         benchmark::RegisterBenchmark(("NFCeFromSale/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { run(st, s, key, false); })

@@ -20,7 +20,7 @@
 // On a busy machine two runs one after the other see different loads, so
 // the ratios printed at the end come from both loops taking turns of 100
 // documents (each doing exactly the work above), on the wall clock and on
-// the thread's own processor time.
+// the thread's own processor time; the goal holds the processor time.
 
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/ssl/PlainC14N.h"
@@ -291,9 +291,11 @@ int main(int argc, char** argv)
         const double suite = kDocuments / t.suiteWall, limit = kDocuments / t.bareWall;
         std::printf("NFC-e of %d items built, written and signed: %.0f documents/s; OpenSSL RSA-2048 SHA-1 "
                     "signatures of the same canonical bytes: %.0f/s (interleaved in turns of 100, wall clock); "
-                    "ratio %.0f %% (goal >= 92 %%)\n",
+                    "ratio %.0f %% (as the load let it)\n",
                     kItems, suite, limit, 100.0 * suite / limit);
-        std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %% (goal >= 92 %%)\n",
+        // the goal holds the processor time: the wall clock of a shared
+        // machine counts the other programs' turns too
+        std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %% (goal >= 95 %%)\n",
                     100.0 * t.bareCpu / t.suiteCpu);
     }
     std::filesystem::remove_all(dir);

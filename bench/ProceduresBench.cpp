@@ -1,6 +1,6 @@
 // Finalises a 30-line sale at the till through sp_Finalizacao_Documento
 // beside the same work done by plain prepared statements, and prints the
-// ratio (goal: 1.5 at most). Both sides, in one transaction: take the
+// ratio (goal: 1.3 at most). Both sides, in one transaction: take the
 // sale's number under the store's numbering lock (the till's highest number
 // of the year, plus one); then the routine's work (bench/TillSale.h): read
 // the session's work lines with their products' models; write the header
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
                 ratios.push_back(t.routineRounds[r] / t.plainRounds[r]);
         if (!ratios.empty())
             std::printf("%s: 30-line sale through the routines / the same work by plain statements: the rounds' median sales "
-                        "%.2fx (%.2f ms / %.2f ms a sale; goal <= 1.50x)\n",
+                        "%.2fx (%.2f ms / %.2f ms a sale; goal <= 1.30x)\n",
                         qPrintable(name), median(ratios), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000);
     }
     return 0;

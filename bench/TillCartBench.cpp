@@ -27,20 +27,31 @@
 // for the stock. Each way runs sixteen rounds of twelve carts, in turns.
 // Prints the ratio (goal: 1.3 at most), and the lines' part of each side.
 //
-// Then item entry without the screen, with 100,000 products in the
-// catalogue: codes keyed through SaleScreenRules::ChecaCodigo beside the
-// same required work done with bare prepared statements. Both sides, for
-// each code: read the product row by its line code, bar code or box bar
-// code (line, product, store stock, brand, segment), what the open
-// pre-sales reserve of it, whether a campaign names it, whether its code or
-// line is inactive and whether it has sale units; check the quantity
-// against its fractions and the line's value against the highest allowed;
-// write the work line (Orc2, numbered after the session's highest line, in
-// its own committed statement, its number returned); and keep the cart's
-// totals (gross, discounts, surcharges, lines). Both read the till's
-// parameters once for the sale. ChecaCodigo also reads, in the product's
-// statement, the cart's signature, to know its totals in memory are the
-// database's. Prints that ratio too (goal: 2 at most). SQLite always; the
+// Then item entry without the screen, in a new till's configuration, with
+// 100,000 products in the catalogue: codes keyed through
+// SaleScreenRules::ChecaCodigo beside the least work an item needs, written
+// plainly against the engine's C library (the SQLite C API, libpq) on a
+// connection of its own. Both write, for each code, the cart line (Orc2, the
+// till's columns, its own committed statement), and read the workstation's
+// parameters once a sale. The least work reads, by one prepared statement,
+// the line by its bar code with its product and the store's stock row
+// (every column it names), checks the stock and the highest value of an
+// item, and numbers the line itself. ChecaCodigo pays beyond that for what
+// the till's rules ask: the search by line code, bar code or box bar code,
+// brand and segment, what the open pre-sales reserve, whether a campaign
+// names the product, whether its code or line is inactive, whether it has
+// sale units, the cart's signature and what the cart holds of the product
+// (the stock check of a new till, which sells no stock it lacks), the line
+// numbered after the session's highest, its number returned, and the cart's
+// totals kept. Prints that ratio too (goal: 2 at most). Each sale keys one
+// of eight sets of 30 codes in turn.
+//
+// The database holds, beside the catalogue, the attendance's 2,000
+// pre-sales and the month's 6,000 issued sales, two items each. Then item
+// entry and the product search by code as the pre-sales are open: none, 200
+// and 2,000 in turn, a sale of 30 codes through ChecaCodigo and the 30
+// searches through TdtmProduto::OpenProductSearch at each; prints each
+// one's ratio of 2,000 open to none (goal: 1.2 at most). SQLite always; the
 // PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/registers/Tdm2.h"
@@ -65,16 +76,21 @@
 #include "schema/procedures/Support.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QTime>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -86,8 +102,18 @@ namespace {
 constexpr int kLines = 30;
 constexpr int kCatalogue = 100000;
 constexpr int kKeyed = 30;
+// the attendance's pre-sales, two items each: open (no coupon) as many as a
+// round asks, the others issued; and the month's issued sales beside them
+constexpr int kPresales = 2000;
+constexpr int kIssued = 6000;
+// the sets of codes the sales key in turn
+constexpr int kCodeSets = 8;
+const int kOpenLevels[] = {0, 200, kPresales};
 
 QString code(int i) { return QString::number(i).rightJustified(6, u'0'); }
+// The i-th code of a set the sales key: spread over the whole catalogue,
+// each a few products before the same code of the set before.
+int keyedCode(int i, int set) { return (i + 1) * (kCatalogue / kKeyed) - 7 - (set % kCodeSets) * 101; }
 QVariant m(Money v) { return QVariant::fromValue(v); }
 
 void seed(QSqlDatabase db)
@@ -109,6 +135,32 @@ void seed(QSqlDatabase db)
                                 {u"Icms"_s, u"180000"_s}, {u"Fracionado"_s, u"1"_s}},
                                kCatalogue);
     db::exec(db, u"INSERT INTO Empresas (Codemp, Nomfan, AliqFidelidade) VALUES ('0001', 'LOJA', 100000)"_s);
+    // the pre-sales (issued until a round opens them) and the month's issued
+    // sales of another terminal, two items each: the first anywhere in the
+    // catalogue, the second one of the codes the sales key
+    const db::Dialect d = db::Dialect::of(db);
+    const QDate first = QDate::currentDate().addDays(-30);
+    const QString note = u"((x + 1) / 2)"_s;
+    const auto noteNumber = [&](const QString& n) { return testrows::padded(d, u"PV"_s, n, 6); };
+    const auto noteDay = [&](const QString& n) { return testrows::dayPlus(d, first, u"("_s + n + u") % 28"_s, n); };
+    benchsupport::insertSeries(db, u"Notven"_s,
+                               {{u"Numnfi"_s, noteNumber(u"x"_s)}, {u"Dtanfi"_s, noteDay(u"x"_s)}, {u"Codloj"_s, u"'01'"_s},
+                                {u"Status"_s, u"1"_s}, {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, u"'09'"_s},
+                                {u"Vlrnfi"_s, u"20000"_s}},
+                               kPresales + kIssued);
+    QString second = u"CASE"_s;
+    for (int set = 0; set < kCodeSets; ++set)
+        for (int i = 0; i < kKeyed; ++i)
+            second += u" WHEN "_s + note + u" % "_s + QString::number(kKeyed * kCodeSets) + u" = "_s
+                      + QString::number(set * kKeyed + i) + u" THEN '"_s + QString::number(keyedCode(i, set)).rightJustified(6, u'0') + u"'"_s;
+    second += u" END"_s;
+    const QString anywhere = testrows::padded(d, QString(), u"("_s + note + u" * 7919) % "_s + QString::number(kCatalogue) + u" + 1"_s, 6);
+    benchsupport::insertSeries(db, u"Iteven"_s,
+                               {{u"Numnfi"_s, noteNumber(note)}, {u"DTASAI"_s, noteDay(note)}, {u"Codloj"_s, u"'01'"_s},
+                                {u"Status"_s, u"1"_s}, {u"ITENS"_s, u"(2 - x % 2) * 10000"_s}, {u"entsai"_s, u"'S'"_s},
+                                {u"Codprd"_s, u"CASE WHEN x % 2 = 1 THEN "_s + anywhere + u" ELSE "_s + second + u" END"_s},
+                                {u"Quanti"_s, u"10000"_s}, {u"PRCVEN"_s, u"100000"_s}},
+                               2 * (kPresales + kIssued));
     tx.commit();
     // a shop's server keeps its statistics (autovacuum): the planner knows
     // the catalogue's 100,000 products
@@ -403,13 +455,31 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
     db::close(conn);
 }
 
-// The codes keyed: spread over the whole catalogue.
-QStringList keyedCodes()
+// The codes a sale keys: spread over the whole catalogue, one of eight sets
+// by the sale (keyedCode).
+QStringList keyedCodes(int sale)
 {
     QStringList out;
-    for (int i = 1; i <= kKeyed; ++i)
-        out << QString::number(i * (kCatalogue / kKeyed) - 7);
+    for (int i = 0; i < kKeyed; ++i)
+        out << QString::number(keyedCode(i, sale));
     return out;
+}
+
+// Of the attendance's pre-sales, the first n open and the others issued
+// (untimed, between the sales). A round opens and issues in a moment what a
+// shop's day does over hours: on PostgreSQL the rows it leaves dead are
+// vacuumed and the tables' statistics taken at once, as the server's
+// autovacuum would have done by then, so each level meets equal tables.
+void openPresales(QSqlDatabase db, int n)
+{
+    const auto vacuum = qScopeGuard([&] {
+        if (db::Dialect::of(db).isPostgres())
+            db::exec(db, u"VACUUM ANALYZE Notven, tbReservaPreVenda"_s);
+    });
+    db::exec(db, u"UPDATE Notven SET Cupom = CASE WHEN Numnfi <= ? THEN 0 ELSE 1 END WHERE Codloj = '01' AND Status = 1 AND "
+                 "Numnfi >= 'PV000001' AND Numnfi <= ? AND Cupom <> CASE WHEN Numnfi <= ? THEN 0 ELSE 1 END"_s,
+             {u"PV"_s + QString::number(n).rightJustified(6, u'0'), u"PV"_s + QString::number(kPresales).rightJustified(6, u'0'),
+              u"PV"_s + QString::number(n).rightJustified(6, u'0')});
 }
 
 struct KeyTiming {
@@ -424,7 +494,7 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
     TNucleo& nucleo = office.nucleo();
     QSqlDatabase db = nucleo.conexao().GetAdoConnection();
     db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
-                 "GeralBalancaTruncarValor = 0, permiteEstoqueNegativo = 1, ECFValorMaximoporItem = 9999990000"_s);
+                 "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000"_s);
     login::session().systemName = u"CAIXA"_s;
     currentSale().WorkRecord = SaleWorkRecord();
     TdtmVenda venda(nucleo);
@@ -433,9 +503,9 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
     // no fiscal printer: the entry's own work is measured
     FiscalContext ctx;
     RotinasECF ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
-    const QStringList codes = keyedCodes();
     int run = 0;
     for (auto _ : state) {
+        const QStringList codes = keyedCodes(run);
         TillSale sale;
         sale.couponOpen = true;
         sale.operatorName = u"ANA"_s;
@@ -454,99 +524,311 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
     state.SetItemsProcessed(state.iterations() * kKeyed);
 }
 
-void keyingByRawStatements(benchmark::State& state, const db::Settings& settings, const std::string& key)
+// Item entry and the product search by code as the store's open pre-sales
+// grow: in each round a sale of 30 codes keyed through ChecaCodigo and the
+// search of each code through TdtmProduto::OpenProductSearch, with none,
+// 200 and 2,000 of the pre-sales open in turn (opened and issued between the
+// sales, untimed). The figure: the median over the rounds of a round's time
+// with 2,000 open over its time with none.
+struct LevelTiming {
+    std::map<int, std::vector<double>> keyed, searched;
+};
+std::map<std::string, LevelTiming> g_levelTimes;
+
+void keyingAsPresalesOpen(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
-    const QString conn = QString::fromStdString("bench-lookup-" + key);
-    {
-        QSqlDatabase db = db::open(settings, conn);
-        db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
-                     "GeralBalancaTruncarValor = 0, permiteEstoqueNegativo = 1, ECFValorMaximoporItem = 9999990000"_s);
-        RawSaleSettings saleSettings(db);
-        const QString findSql = u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, l.tpBase, p.Formula, p.Servico, l.Reffab, p.Cod_Produto, "
-                              "e.PrecoCompra, e.PrecoVenda, e.PrecoVenda2, p.Icms, p.Fracionado, p.Balanca, e.Atual, ma.Descri, "
-                              "s.Nomseg, ("_s
-                                  + schema::procedures::ReservedByOpenPresalesSql(db::Dialect::of(db), u"p.Codprd"_s, false)
-                                  + u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) "
-                                    "THEN 1 ELSE 0 END, CASE WHEN "_s
-                                  + TdtmProduto::InactiveCodeCondition(u"p.Codprd"_s) + u" THEN 1 ELSE 0 END, CASE WHEN "_s
-                                  + SaleUnitsCondition(u"p.Codprd"_s)
-                                  + u" THEN 1 ELSE 0 END FROM Linhas l JOIN Prodto p ON p.Codprd = l.Codprd LEFT JOIN Estoq e "
-                                    "ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = l.Codmar "
-                                    "LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE l.Codlin IN (SELECT Codlin FROM Linhas "
-                                    "WHERE Codprd = ? UNION SELECT Codlin FROM Linhas WHERE Codlin = ? UNION SELECT l2.Codlin "
-                                    "FROM Prodto p2"_s
-                                  + (db::Dialect::of(db).isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s)
-                                  + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?) ORDER BY "_s
-                                  + db::Dialect::of(db).ciOrder(u"p.Codprd"_s);
-        db::Prepared find(db, findSql);
-        // the line's number within the session's own cart, which only its
-        // till writes (as TillCart numbers it)
-        const QString lineSql = u"INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
-                              "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
-                              "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
-                              "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
-                              "VALUES (?, '01', (SELECT COALESCE(MAX(o.item), 0) + 1 FROM Orc2 o WHERE o.terminal = '01' AND "
-                              "o.sessao = ?), 'S', '', ?, '', ?, ?, ?, '', '', '', ?, ?, 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, "
-                              "?, 0, '', ?, ?, ?, ?, 0, 0, ?, 0) RETURNING item"_s;
-        db::Prepared line(db, lineSql);
-        QStringList codes;
-        for (const QString& c : keyedCodes())
-            codes << c.rightJustified(6, u'0');
-        const Money one = Money::fromUnits(1);
-        if (qEnvironmentVariableIsSet("BENCH_TRACE") && !db::Dialect::of(db).isPostgres())
-            for (const QString& sql : {findSql, lineSql})
-                for (const QSqlRecord& r : db::fetchAll(db, u"EXPLAIN QUERY PLAN "_s + sql, sql == findSql ? QVariantList{u"01"_s, u"01"_s, codes[0], codes[0], codes[0]} : QVariantList(21, u"x"_s)))
-                    std::printf("PLAN %s\n", qPrintable(r.value(3).toString()));
-        int run = 0;
-        for (auto _ : state) {
-            const QString session = u"RAWKEY"_s + QString::number(++run);
+    benchsupport::BackOfficeCore office(settings);
+    schema::procedures::installCaller();
+    TNucleo& nucleo = office.nucleo();
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
+                 "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000"_s);
+    login::session().systemName = u"CAIXA"_s;
+    currentSale().WorkRecord = SaleWorkRecord();
+    TdtmVenda venda(nucleo);
+    Tdm2 carts(nucleo);
+    TdtmProduto produto(nucleo);
+    FiscalContext ctx;
+    RotinasECF ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
+    int run = 0;
+    for (auto _ : state) {
+        for (const int open : kOpenLevels) {
+            openPresales(db, open);
+            checkpointLog(db);
+            const QStringList codes = keyedCodes(run);
+            TillSale sale;
+            sale.couponOpen = true;
+            sale.operatorName = u"ANA"_s;
+            RecordedSaleView view;
+            const QString session = u"ECFOPEN"_s + QString::number(run) + u"-"_s + QString::number(open);
+            SaleScreenRules rules(nucleo, venda, carts, produto, ecf, sale, view, u"01"_s, session);
             const auto t0 = std::chrono::steady_clock::now();
-            // the sale's parameters, once
-            const RawSaleSettings::Values sale = saleSettings.read(key);
-            const bool brand = sale.brand;
-            const QString store = sale.store;
-            const Money maxItem = sale.maxItem;
-            const Money rate = sale.loyaltyRate;
-            Money gross, discounts, surcharges;
-            int lines = 0;
+            for (const QString& c : codes)
+                rules.ChecaCodigo(c, u"S"_s, Money::fromUnits(1), Money(), Money(), 1);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (view.lines().size() != kKeyed)
+                throw std::runtime_error("an item was refused on " + key);
+            carts.DeleteCartLines(u"01"_s, session);
+            const auto t2 = std::chrono::steady_clock::now();
             for (const QString& c : codes) {
-                const QList<QSqlRecord> found = find.records({store, store, c, c, c});
-                if (found.isEmpty())
-                    throw std::runtime_error("a product is missing on " + key);
-                const QSqlRecord& q = found.first();
-                if (q.value(20).toInt() != 0 || q.value(19).toInt() != 0 || q.value(21).toInt() != 0
-                    || (one.truncated(0) != one && q.value(13).toInt() == 0))
-                    throw std::runtime_error("an item was refused on " + key);
-                const QString codprd = q.value(0).toString().trimmed();
-                QString d = q.value(2).toString() + u' ' + q.value(7).toString().trimmed();
-                if (brand)
-                    d += u" ("_s + q.value(16).toString() + u')';
-                const Money price = Money::fromDb(q.value(10));
-                const Money price2 = Money::fromDb(q.value(11));
-                const Money base = (price - price2).round2();
-                const Money total = price.mul(one).round2();
-                if (total > maxItem)
-                    throw std::runtime_error("an item above the limit on " + key);
-                const QList<QSqlRecord> written = line.records(
-                    {session, session, q.value(1), codprd, q.value(8), d, q.value(3), q.value(3), m(one), m(one), m(one),
-                     m(price.round2()), m(price.round2()), m(total), m(Money::fromDb(q.value(9)).round2()),
-                     m(Money::fromDb(q.value(12))), m(price2.round2()), m(base), m(rate), m(loyaltyCredit(base, rate)),
-                     q.value(6).toInt() != 0});
-                if (written.isEmpty())
-                    throw std::runtime_error("a line was not written on " + key);
-                benchmark::DoNotOptimize(written.first().value(0).toInt());
-                gross += total;
-                ++lines;
+                TdtmProduto::ProductSearch p;
+                p.Pv = c.rightJustified(6, u'0');
+                if (produto.OpenProductSearch(p) != 1)
+                    throw std::runtime_error("a product search found no product on " + key);
             }
-            benchmark::DoNotOptimize(gross + discounts + surcharges);
-            benchmark::DoNotOptimize(lines);
-            if (run > 1)
-                g_keyTimes[key].lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
+            const auto t3 = std::chrono::steady_clock::now();
+            if (run > 0) {   // the first sale of a connection prepares its statements
+                g_levelTimes[key].keyed[open].push_back(std::chrono::duration<double>(t1 - t0).count());
+                g_levelTimes[key].searched[open].push_back(std::chrono::duration<double>(t3 - t2).count());
+            }
         }
-        state.SetItemsProcessed(state.iterations() * kKeyed);
+        ++run;
     }
-    db::close(conn);
+    openPresales(db, 0);
+    state.SetItemsProcessed(state.iterations() * kKeyed * 3);
+}
+
+// The least work an item keyed needs, plainly against the engine's C
+// library (the SQLite C API, libpq) on a connection of its own: once a sale,
+// the workstation's parameters (its store and highest item value); for each
+// code, one prepared statement reading the line by its bar code with its
+// product and the store's stock row (every column it names read into the
+// program), the quantity checked against the stock and the value against
+// the highest, and the cart line written (Orc2, the same columns the till
+// writes, numbered by the program, each its own committed statement).
+class NativeKeying {
+public:
+    static constexpr const char* kParameters =
+        "SELECT idEstoqueAcabado, ECFValorMaximoporItem FROM tbParametroSistema WHERE terminal = '01'";
+    static constexpr const char* kFind =
+        "SELECT l.Codlin, l.Nomlin, l.Und, l.Reffab, p.Codprd, p.Cod_Produto, p.Icms, p.Fracionado, p.Servico, e.PrecoCompra, "
+        "e.PrecoVenda, e.PrecoVenda2, e.Atual FROM Linhas l JOIN Prodto p ON p.Codprd = l.Codprd LEFT JOIN Estoq e ON "
+        "e.Codprd = p.Codprd AND e.Codloj = %s WHERE l.Codprd = %s";
+    static constexpr int kFindColumns = 13;
+    static constexpr const char* kLine =
+        "INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, referencia, Marca, "
+        "Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, Precoped, nDesc, nAcres, vlrtot, "
+        "PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, "
+        "tpBase, Servico, Finalizando) VALUES (%s, '01', %s, 'S', '', %s, '', %s, %s, %s, '', '', '', %s, %s, 'VAREJO', '', %s, "
+        "%s, %s, %s, %s, 0, 0, %s, %s, %s, 0, '', 0, 0, 0, 0, 0, 0, %s, 0)";
+
+    virtual ~NativeKeying() = default;
+    // the parameters' row, the product's row (empty when none), the line
+    virtual std::vector<std::string> parameters() = 0;
+    virtual std::vector<std::string> find(const std::string& store, const std::string& code) = 0;
+    virtual void line(const std::vector<std::string>& values) = 0;
+    virtual void exec(const char* sql) = 0;
+
+    // "?" for SQLite, "$n" for PostgreSQL
+    static std::string placeholders(const char* sql, bool pg)
+    {
+        std::string out;
+        int n = 0;
+        for (const char* c = sql; *c; ++c)
+            if (c[0] == '%' && c[1] == 's') {
+                out += pg ? "$" + std::to_string(++n) : std::string("?");
+                ++c;
+            } else {
+                out += *c;
+            }
+        return out;
+    }
+};
+
+class SqliteKeying : public NativeKeying {
+public:
+    explicit SqliteKeying(const QString& file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite: cannot open");
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = NORMAL");
+        sqlite3_busy_timeout(m_h, 10000);
+        m_parameters = prepare(kParameters);
+        m_find = prepare(placeholders(kFind, false).c_str());
+        m_line = prepare(placeholders(kLine, false).c_str());
+    }
+    ~SqliteKeying() override
+    {
+        for (sqlite3_stmt* st : {m_parameters, m_find, m_line})
+            sqlite3_finalize(st);
+        sqlite3_close(m_h);
+    }
+    std::vector<std::string> parameters() override { return row(m_parameters, {}, 2); }
+    std::vector<std::string> find(const std::string& store, const std::string& code) override
+    {
+        return row(m_find, {&store, &code}, kFindColumns);
+    }
+    void line(const std::vector<std::string>& values) override
+    {
+        std::vector<const std::string*> v;
+        for (const std::string& x : values)
+            v.push_back(&x);
+        bind(m_line, v);
+        if (sqlite3_step(m_line) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_h));
+        sqlite3_reset(m_line);
+    }
+    void exec(const char* sql) override
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(m_h, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string text = error ? error : "sqlite error";
+            sqlite3_free(error);
+            throw std::runtime_error(text);
+        }
+    }
+
+private:
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_h));
+        return st;
+    }
+    // text values, bound as integers where they are whole numbers (the
+    // columns' own affinity would make them so)
+    static void bind(sqlite3_stmt* st, const std::vector<const std::string*>& values)
+    {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const std::string& v = *values[i];
+            char* end = nullptr;
+            const long long n = std::strtoll(v.c_str(), &end, 10);
+            if (!v.empty() && *end == 0 && v[0] != '0')
+                sqlite3_bind_int64(st, int(i + 1), n);
+            else
+                sqlite3_bind_text(st, int(i + 1), v.c_str(), int(v.size()), SQLITE_STATIC);
+        }
+    }
+    std::vector<std::string> row(sqlite3_stmt* st, const std::vector<const std::string*>& values, int columns)
+    {
+        bind(st, values);
+        std::vector<std::string> out;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            }
+        sqlite3_reset(st);
+        return out;
+    }
+    sqlite3* m_h = nullptr;
+    sqlite3_stmt *m_parameters = nullptr, *m_find = nullptr, *m_line = nullptr;
+};
+
+class PgKeying : public NativeKeying {
+public:
+    explicit PgKeying(const db::Settings& s)
+    {
+        const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                        .arg(s.host)
+                                        .arg(s.port ? s.port : 5432)
+                                        .arg(s.database, s.user)
+                                        .toUtf8()
+                                    + (s.password.isEmpty() ? QByteArray() : " password=" + s.password.toUtf8());
+        m_c = PQconnectdb(conninfo.constData());
+        if (PQstatus(m_c) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(m_c));
+        exec("SET client_min_messages = warning");
+        prepare("parameters", kParameters);
+        prepare("find", placeholders(kFind, true).c_str());
+        prepare("line", placeholders(kLine, true).c_str());
+    }
+    ~PgKeying() override { PQfinish(m_c); }
+    std::vector<std::string> parameters() override { return run("parameters", {}, 2); }
+    std::vector<std::string> find(const std::string& store, const std::string& code) override
+    {
+        return run("find", {&store, &code}, kFindColumns);
+    }
+    void line(const std::vector<std::string>& values) override
+    {
+        std::vector<const std::string*> v;
+        for (const std::string& x : values)
+            v.push_back(&x);
+        run("line", v, 0);
+    }
+    void exec(const char* sql) override
+    {
+        PGresult* r = PQexec(m_c, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(PQerrorMessage(m_c));
+    }
+
+private:
+    void prepare(const char* name, const char* sql)
+    {
+        PGresult* r = PQprepare(m_c, name, sql, 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(PQerrorMessage(m_c));
+    }
+    std::vector<std::string> run(const char* name, const std::vector<const std::string*>& values, int columns)
+    {
+        std::vector<const char*> p;
+        for (const std::string* v : values)
+            p.push_back(v->c_str());
+        PGresult* r = PQexecPrepared(m_c, name, int(p.size()), p.data(), nullptr, nullptr, 0);
+        const ExecStatusType st = PQresultStatus(r);
+        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+            PQclear(r);
+            throw std::runtime_error(PQerrorMessage(m_c));
+        }
+        std::vector<std::string> out;
+        if (columns > 0 && PQntuples(r) > 0)
+            for (int c = 0; c < columns; ++c)
+                out.emplace_back(PQgetvalue(r, 0, c));
+        PQclear(r);
+        return out;
+    }
+    PGconn* m_c = nullptr;
+};
+
+void keyingByCApi(benchmark::State& state, const db::Settings& settings, const std::string& key)
+{
+    std::unique_ptr<NativeKeying> k;
+    if (settings.engine == db::Engine::PostgreSQL)
+        k = std::make_unique<PgKeying>(settings);
+    else
+        k = std::make_unique<SqliteKeying>(settings.database);
+    k->exec("UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
+            "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000");
+    const auto number = [](const std::string& v) { return v.empty() ? 0LL : std::stoll(v); };
+    int run = 0;
+    for (auto _ : state) {
+        std::vector<std::string> codes;
+        for (const QString& c : keyedCodes(run))
+            codes.push_back(c.rightJustified(6, u'0').toStdString());
+        const std::string session = "NATIVE" + std::to_string(++run);
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::vector<std::string> parameters = k->parameters();
+        if (parameters.size() != 2)
+            throw std::runtime_error("no parameters on " + key);
+        const std::string& store = parameters[0];
+        const long long highest = number(parameters[1]);
+        long long gross = 0;
+        int item = 0;
+        for (const std::string& c : codes) {
+            const std::vector<std::string> p = k->find(store, c);
+            if (p.size() != size_t(NativeKeying::kFindColumns))
+                throw std::runtime_error("a product is missing on " + key);
+            const long long price = number(p[10]), stock = number(p[12]);
+            if (stock < 10000 || price > highest)
+                throw std::runtime_error("an item was refused on " + key);
+            const std::string one = "10000", value = std::to_string(price);
+            k->line({session, std::to_string(++item), p[0], p[4], p[5], p[1] + " " + p[3], p[2], p[2], one, one, one, value, value,
+                     value, p[9].empty() ? "0" : p[9], p[6], p[8].empty() ? "0" : p[8]});
+            gross += price;
+        }
+        benchmark::DoNotOptimize(gross);
+        if (run > 1)
+            g_keyTimes[key].lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        k->exec(("DELETE FROM Orc2 WHERE terminal = '01' AND sessao = '" + session + "'").c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * kKeyed);
 }
 
 } // namespace
@@ -574,7 +856,11 @@ int main(int argc, char** argv)
                         ->Iterations(iterations);
         };
         alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 16, 12);
-        alternate("ChecaCodigo", keyingThroughChecaCodigo, "RawKeying", keyingByRawStatements, 8, 4);
+        alternate("ChecaCodigo", keyingThroughChecaCodigo, "CApiKeying", keyingByCApi, 8, 4);
+        benchmark::RegisterBenchmark(("ChecaCodigoAsPresalesOpen/" + key).c_str(),
+                                     [s = settings, key](benchmark::State& st) { keyingAsPresalesOpen(st, s, key); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(13);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -593,8 +879,27 @@ int main(int argc, char** argv)
         }
     for (const auto& [key, t] : g_keyTimes)
         if (t.keyed > 0 && t.lookup > 0)
-            std::printf("%s: an item keyed through ChecaCodigo with %d products / the same work by bare prepared statements: %.2fx "
+            std::printf("%s: an item keyed through ChecaCodigo with %d products / the least work through the C library (the line, its "
+                        "product and stock by bar code, the cart line written): %.2fx "
                         "(%.3f s / %.3f s; goal <= 2.00x)\n",
                         key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup);
+    for (const auto& [key, t] : g_levelTimes) {
+        const auto line = [&](const char* what, const std::map<int, std::vector<double>>& times) {
+            const auto ratio = [&](int open) {
+                std::vector<double> r;
+                for (size_t i = 0; i < times.at(open).size() && i < times.at(0).size(); ++i)
+                    r.push_back(times.at(open)[i] / times.at(0)[i]);
+                return median(r);
+            };
+            std::printf("%s: %s with %d products, with 200 open pre-sales / with none %.2fx, with %d open / with none %.2fx "
+                        "(%.1f us / %.1f us an item; goal <= 1.20x)\n",
+                        key.c_str(), what, kCatalogue, ratio(200), kPresales, ratio(kPresales),
+                        median(times.at(kPresales)) * 1e6 / kKeyed, median(times.at(0)) * 1e6 / kKeyed);
+        };
+        if (t.keyed.count(0) && !t.keyed.at(0).empty()) {
+            line("an item keyed through ChecaCodigo", t.keyed);
+            line("a product search by code (OpenProductSearch)", t.searched);
+        }
+    }
     return 0;
 }

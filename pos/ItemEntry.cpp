@@ -130,9 +130,11 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     static const QString units =
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString cart = TdtmVenda::CartSignatureSql();
+    static const QString inCart = QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(QStringLiteral("p.Codprd")) + QStringLiteral(")");
     const QList<schema::procedures::SearchColumn> checks = {{QStringLiteral("Inactive"), inactive, {}},
                                                             {QStringLiteral("HasSaleUnits"), units, {}},
-                                                            {QStringLiteral("CartSignature"), cart, {m_terminal, m_session, m_terminal, m_session}}};
+                                                            {QStringLiteral("CartSignature"), cart, {m_terminal, m_session, m_terminal, m_session}},
+                                                            {QStringLiteral("InCart"), inCart, {m_terminal, m_session}}};
     QList<QSqlRecord> rows;
     {
         // the code's search filters by equal codes alone: on PostgreSQL it
@@ -300,8 +302,14 @@ bool SaleScreenRules::stockAllows(const QSqlRecord& product, const QString& kind
     const TillLineSettings& s = m_cart.SaleSettings();
     if (s.mode != 0 || kind != u"S" || s.negativeStock)
         return true;
-    const Money available =
-        money(product, "Disponivel") - m_venda.GetCartProductQuantity(m_terminal, m_session, text(product, "Codprd").trimmed());
+    // what the cart holds of it, read with the product when its code has no
+    // blanks around it
+    const QString codprd = text(product, "Codprd");
+    const int inCartColumn = product.indexOf(QStringLiteral("InCart"));
+    const Money inCart = inCartColumn >= 0 && codprd == codprd.trimmed()
+                             ? Money::fromDb(product.value(inCartColumn))
+                             : m_venda.GetCartProductQuantity(m_terminal, m_session, codprd.trimmed());
+    const Money available = money(product, "Disponivel") - inCart;
     if (m_sale.nextItemQuantity <= available)
         return true;
     notice(QStringLiteral("Produto sem Saldo no Estoque!!!"), 16);

@@ -4,6 +4,7 @@
 #include "core/Dialect.h"
 #include "schema/Catalogue.h"
 #include "schema/Inspector.h"
+#include "schema/procedures/Procedures.h"
 
 #include <QHash>
 #include <QSet>
@@ -316,6 +317,8 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
     for (const TableDef& t : catalogue.tables())
         for (const TextIndexDef& x : t.textIndexes)
             r.indexesCreated += createTextIndex(db, t, x) ? 1 : 0;
+    if (catalogue.table(QStringLiteral("tbReservaPreVenda")))
+        procedures::InstallPresaleReservation(db);
     for (const ViewDef& v : catalogue.views()) {
         if (in.viewExists(v.name))
             db::exec(db, QStringLiteral("DROP VIEW ") + ddl::ident(v.name));

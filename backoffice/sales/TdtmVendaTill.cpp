@@ -287,10 +287,14 @@ void TdtmVenda::SetCartItemDiscount(const QString& terminal, const QString& sess
     t.commit();
 }
 
+QString TdtmVenda::CartProductQuantitySql(const QString& product)
+{
+    return QStringLiteral("SELECT SUM(qtd)") + kLiveLines + QStringLiteral(" AND codprd = ") + product;
+}
+
 Money TdtmVenda::GetCartProductQuantity(const QString& terminal, const QString& session, const QString& product)
 {
-    return Money::fromDb(db::scalar(connection(), QStringLiteral("SELECT SUM(qtd)") + kLiveLines + QStringLiteral(" AND codprd = ?"),
-                                    {terminal, session, product}));
+    return Money::fromDb(db::scalar(connection(), CartProductQuantitySql(QStringLiteral("?")), {terminal, session, product}));
 }
 
 void TdtmVenda::DeleteCartItem(const QString& terminal, const QString& session, int item)

@@ -9,6 +9,7 @@
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/TextFold.h"
+#include "schema/procedures/Procedures.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -331,18 +332,11 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
         params << pattern;
         return u" AND "_s + like(expr);
     };
-    // open pre-sales of the store: exit items of sales neither cancelled nor
-    // issued, reached from the store's open headers through their index.
-    // SQLite's statistics average the issued history and the few open
-    // documents alike: the likelihood and CROSS JOIN keep it on that index
-    // and that order (PostgreSQL's own statistics see the skew). The kind of
-    // item is compared bare, so the planner's statistics of it count.
-    const QString open = d.isPostgres() ? u"n.Cupom = 0"_s : u"likelihood(n.Cupom = 0, 0.001)"_s;
-    QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Notven n CROSS JOIN Iteven i "
-                  "WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
-                  + u"i.DTASAI = n.Dtanfi AND n.Codloj = ? AND n.Status = 1 AND "_s + open
-                  + u" AND n.Cancelado = 0 AND i.entsai IN ('S', 's') GROUP BY i.Codprd)"_s;
-    params << p.Loja;
+    // what the store's open pre-sales reserve of the row's product: its own
+    // rows of their items, through their index by store and product
+    // (schema::procedures::ReservedByOpenPresalesSql)
+    const QString reserva = u"("_s + schema::procedures::ReservedByOpenPresalesSql(d, u"p.Codprd"_s, false) + u") AS Reserva"_s;
+    QString sql;
     const bool withCode = !p.Pv.isEmpty();
     const bool byPrice = p.PrecoVenda.isPositive();
     // a reference filter that lets every reference through asks nothing of
@@ -351,7 +345,7 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
     QString inner;
     if (p.Tipo == 0) {
         if (byReference) {
-            sql += u", refs AS (SELECT Reffab AS ref FROM Linhas WHERE COALESCE(Reffab, '') <> '' AND ("_s + like(u"Reffab"_s)
+            sql += u"WITH refs AS (SELECT Reffab AS ref FROM Linhas WHERE COALESCE(Reffab, '') <> '' AND ("_s + like(u"Reffab"_s)
                    + u" OR "_s + like(u"Reffabsimilar"_s) + u") UNION SELECT Reffabsimilar FROM Linhas WHERE "
                                                             "COALESCE(Reffabsimilar, '') <> '' AND ("_s
                    + like(u"Reffab"_s) + u" OR "_s + like(u"Reffabsimilar"_s) + u"))"_s;
@@ -359,7 +353,7 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
         }
         const QString stockKey = (withCode || byPrice) ? u"l.Codprd"_s : u"p.Codprd"_s;
         inner = u"SELECT DISTINCT l.Codlin AS Codprd, l.Codlin, l.Und, l.Nomlin, m.Descri, COALESCE(e.Atual, 0) AS Atual, "
-                "e.Endereco, l.Reffab, COALESCE(r.reserva, 0) AS Reserva, p.Codmod, p.Cod_Produto AS Cod_produto, "
+                "e.Endereco, l.Reffab, "_s + reserva + u", p.Codmod, p.Cod_Produto AS Cod_produto, "
                 "e.PrecoCompra AS Prccom, e.PrecoVenda AS Prcven, e.PrecoVenda, '' AS Nomcor, '' AS Tam, "
                 "p.QtdCaixa AS qtdcaixa_, e.PrecoVenda2 AS precovenda2_, e.Codloj, g.Subtrib, "_s
                 + joined({u"l.Nomlin"_s, u"l.Reffab"_s, u"'('"_s}) + u" || COALESCE(m.Descri, '') || ')' AS Produto, "
@@ -367,9 +361,9 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
                   "FROM Linhas l JOIN Prodto p ON p.Codlin = l.Codlin LEFT JOIN Marcas m ON m.Codmar = l.Codmar "
                   "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
                   "LEFT JOIN Estoq e ON e.Codprd = "_s
-                + stockKey + u" AND e.Codloj = ? LEFT JOIN res r ON r.codprd = p.Codprd WHERE "_s + active(u"l.Nomlin"_s)
+                + stockKey + u" AND e.Codloj = ? WHERE "_s + active(u"l.Nomlin"_s)
                 + u" AND "_s + active(u"l.Reffab"_s) + u" AND "_s + active(u"p.Codprd"_s);
-        params << p.Loja;
+        params << p.Loja << p.Loja;   // the reservation's and the stock row's
         if (withCode) {
             inner += u" AND ("_s + codeCondition(d, u"l.Codlin"_s, p.Pv) + u" OR "_s + codeCondition(d, u"l.Codprd"_s, p.Pv) + u')';
             const QString code = isPattern(p.Pv) ? db::likeTyped(p.Pv) : p.Pv;
@@ -397,7 +391,7 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
     } else {
         const QString commission = p.Segmento == 1 ? u"s.VlrComissao"_s : u"p.Comissao"_s;
         inner = u"SELECT DISTINCT p.Codprd, l.Codlin, l.Und, l.Nomlin, m.Descri, COALESCE(e.Atual, 0) AS Atual, "
-                "e.Endereco, mo.Reffab, COALESCE(r.reserva, 0) AS Reserva, p.Codmod, p.Cod_Produto AS Cod_produto, "
+                "e.Endereco, mo.Reffab, "_s + reserva + u", p.Codmod, p.Cod_Produto AS Cod_produto, "
                 "e.PrecoCompra AS Prccom, e.PrecoVenda AS Prcven, e.PrecoVenda, mo.Descor AS Nomcor, p.Codtam AS Tam, "
                 "e.PrecoVenda2 AS Precoatacado, e.Codloj, g.Subtrib, "_s
                 + joined({firstChars(u"l.Nomlin"_s, 60), firstChars(u"mo.Reffab"_s, 60), firstChars(u"mo.Descor"_s, 30),
@@ -405,10 +399,9 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
                 + u" || COALESCE(m.Descri, '') || ' )' AS Produto, s.Nomseg AS nomseg, g.Desgrp, p.Icms, "_s + commission
                 + u" AS Comissao FROM Linhas l JOIN Modelo mo ON mo.Codlin = l.Codlin JOIN Prodto p ON p.CodMod = mo.Codmod "
                   "LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp "
-                  "LEFT JOIN Segmento s ON s.Codseg = l.Codseg JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
-                  "LEFT JOIN res r ON r.codprd = p.Codprd WHERE "_s
+                  "LEFT JOIN Segmento s ON s.Codseg = l.Codseg JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? WHERE "_s
                 + active(u"l.Nomlin"_s) + u" AND "_s + active(u"mo.Reffab"_s) + u" AND "_s + active(u"p.Codtam"_s);
-        params << p.Loja;
+        params << p.Loja << p.Loja;   // the reservation's and the stock row's
         if (withCode) {
             inner += u" AND ("_s + codeCondition(d, u"p.Cod_Produto"_s, p.Pv) + u" OR "_s + codeCondition(d, u"p.Codprd"_s, p.Pv)
                      + u')';

@@ -75,6 +75,17 @@ void keysAndViews(CatalogueBuilder& b)
     // and its latest note of a kind (the numbering's year)
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Cupom"), {s("Codloj"), s("Status"), s("Cupom")});
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Dtanfi"), {s("Codloj"), s("Status"), s("Dtanfi")});
+    // the campaigns that name a product (item entry asks it of every item)
+    b.table(s("tbCampanhaItens"), Origin::Defined).index(s("IX_tbCampanhaItens_IdProduto"), {s("IdProduto")});
+    // the sold items of the open pre-sales, kept by the notes' and items'
+    // own writes (schema::procedures::InstallPresaleReservation): what a
+    // product has reserved in a store is read by the product, whatever the
+    // number of pre-sales open
+    b.table(s("tbReservaPreVenda"), Origin::Defined)
+        .cols({"Codloj varchar(2) NOT NULL", "Dtanfi datetime NOT NULL", "Numnfi varchar(10) NOT NULL", "Status int NOT NULL",
+               "ITENS money NOT NULL", "Codprd varchar(20) NOT NULL", "Quanti money"})
+        .pk(s("PK_tbReservaPreVenda"), {s("Codloj"), s("Dtanfi"), s("Numnfi"), s("Status"), s("ITENS"), s("Codprd")})
+        .index(s("IX_tbReservaPreVenda_Codloj_Codprd"), {s("Codloj"), s("Codprd")});
     // a till's latest note of a kind (its numbering)
     b.table(s("Notven"), Origin::Defined)
         .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi"), {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi")});

@@ -112,6 +112,10 @@ Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QStri
 // Its statement in dialect d over the product code expression product,
 // with the store and (withExcept) the document left out bound in that order.
 QString ReservedByOpenPresalesSql(const db::Dialect& d, const QString& product, bool withExcept);
+// Puts in place (or brings up to date) the writes of the notes and items
+// that keep tbReservaPreVenda, and fills it from the notes open now; false
+// when they were current.
+bool InstallPresaleReservation(QSqlDatabase db);
 QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params);
 QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 

@@ -491,24 +491,11 @@ QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, c
 
 QString ReservedByOpenPresalesSql(const db::Dialect& d, const QString& product, bool withExcept)
 {
-    // from the store's pending notes (few, through their index) to their
-    // items (through the items' key, which starts with the note's), not
-    // from every item the store sold. A note's key is unique, so each item
-    // is summed once.
-    // On SQLite the joins keep that order, the notes' index is named and
-    // its coupon column is reached by one value at a time (no coupon yet,
-    // then none recorded): statistics taken while the shop was new say
-    // every note is pending and the items are few, and the planner would
-    // then read every item sold for each product keyed.
-    const bool pg = d.isPostgres();
-    return (pg ? u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Notven n CROSS JOIN Iteven i WHERE n.Codloj = ? AND n.Status = 1 "
-                 "AND (n.Cupom = 0 OR n.Cupom IS NULL)"_s
-               : u"SELECT COALESCE(SUM(i.Quanti), 0) FROM (SELECT 0 AS Cupom UNION ALL SELECT NULL) c CROSS JOIN Notven n "
-                 "INDEXED BY IX_Notven_Codloj_Status_Cupom CROSS JOIN Iteven i WHERE n.Codloj = ? AND n.Status = 1 "
-                 "AND n.Cupom IS c.Cupom"_s) +
-           u" AND COALESCE(n.Cancelado, 0) = 0"_s + (withExcept ? u" AND n.Numnfi <> ?"_s : QString()) +
-           u" AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Numnfi = n.Numnfi AND i.Status = n.Status AND "
-           "i.entsai = 'S' AND i.Codprd = "_s + product;
+    // the product's rows of the open pre-sales' items, through their index
+    // by store and product (InstallPresaleReservation keeps them)
+    Q_UNUSED(d);
+    return u"SELECT COALESCE(SUM(r.Quanti), 0) FROM tbReservaPreVenda r WHERE r.Codloj = ?"_s +
+           (withExcept ? u" AND r.Numnfi <> ?"_s : QString()) + u" AND r.Codprd = "_s + product;
 }
 
 Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc)
@@ -536,8 +523,9 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     // box bar code, and once the statistics say so the planner would read
     // the whole catalogue for it)
     const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
-    const QString where = (perLine ? u"WHERE l.Codlin IN (SELECT Codlin FROM Linhas WHERE Codprd = ? UNION SELECT Codlin FROM Linhas "
-                                     "WHERE Codlin = ? UNION SELECT l2.Codlin FROM Prodto p2"_s +
+    // (IN takes each line once: the three need not be made distinct)
+    const QString where = (perLine ? u"WHERE l.Codlin IN (SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL SELECT Codlin FROM Linhas "
+                                     "WHERE Codlin = ? UNION ALL SELECT l2.Codlin FROM Prodto p2"_s +
                                          boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?)"_s
                                    : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
                           byCode;

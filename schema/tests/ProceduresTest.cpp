@@ -5,6 +5,7 @@
 // core's own stock and bonus writers.
 
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/Money.h"
 #include "core/TdmDataAccess.h"
 #include "core/testing/TestDatabase.h"
@@ -281,6 +282,104 @@ TEST_F(Procedures, AFailureInTheMiddleLeavesNoRow)
         EXPECT_EQ(stock("01", "P2"), units(100));
         EXPECT_EQ(db::Transaction::depth(db), 0);
     }
+}
+
+// What the open pre-sales reserve follows them through their life, read
+// through the product's rows, and is what their notes and items hold: a
+// pre-sale made (from the attendance, another from a second workstation),
+// an item's quantity changed, one collected at the till, one cancelled, a
+// note's items removed, and the rows made again from the notes (a database
+// of an older build).
+TEST_F(Procedures, ReservedStockFollowsThePreSalesFromCreationToCollectionOrCancellation)
+{
+    // what the notes and items hold, read the long way
+    const auto fromNotes = [&](const char* codprd, const QString& except = QString()) {
+        return Money::fromDb(db::scalar(
+            db,
+            u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Notven n JOIN Iteven i ON i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND "
+            "i.Numnfi = n.Numnfi AND i.Status = n.Status WHERE n.Codloj = '01' AND n.Status = 1 AND COALESCE(n.Cupom, 0) = 0 AND "
+            "COALESCE(n.Cancelado, 0) = 0 AND i.entsai = 'S' AND i.Codprd = ? AND n.Numnfi <> ?"_s,
+            {QString::fromLatin1(codprd), except.isNull() ? u"-"_s : except}));
+    };
+    const auto expectReserved = [&](const char* step, int p1, int p2) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(sp::ReservedByOpenPresales(db, u"P1"_s, u"01"_s, QString()), units(p1));
+        EXPECT_EQ(sp::ReservedByOpenPresales(db, u"P2"_s, u"01"_s, QString()), units(p2));
+        EXPECT_EQ(fromNotes("P1"), units(p1));
+        EXPECT_EQ(fromNotes("P2"), units(p2));
+        EXPECT_EQ(sp::ReservedByOpenPresales(db, u"P1"_s, u"02"_s, QString()), Money());
+    };
+    const auto preSale = [&](QSqlDatabase d, const QString& session, const QList<Line>& lines) {
+        workLines(d, u"07"_s, session, lines);
+        QVariantMap pre = finalisation(u"ATENDIMENTO"_s, 1, u"07"_s, session);
+        pre.insert(u"Checkout"_s, false);
+        pre.insert(u"Prevenda"_s, true);
+        const sp::Finalizacao f = sp::sp_Finalizacao_Documento(d, pre);
+        EXPECT_FALSE(f.numnfi.isEmpty()) << qPrintable(f.error);
+        return f.numnfi;
+    };
+    expectReserved("none open", 0, 0);
+    const QString a = preSale(db, u"A1"_s, {{"P1", 4, 10}, {"P2", 1, 10}});
+    expectReserved("one open", 4, 1);
+    // a second workstation makes its own while the first one's transaction
+    // holds the rows of another: neither waits for the other
+    QString b;
+    {
+        QSqlDatabase other = m_test->openAnother(u"reserva-outro"_s);
+        if (db::Dialect::of(db).isPostgres()) {
+            db::exec(other, u"SET lock_timeout = '5s'"_s);
+            db::Transaction held(db);
+            db::exec(db, u"UPDATE Iteven SET Quanti = Quanti WHERE Numnfi = ? AND Codprd = 'P1'"_s, {a});
+            b = preSale(other, u"B1"_s, {{"P1", 3, 10}});
+            held.commit();
+        } else {
+            b = preSale(other, u"B1"_s, {{"P1", 3, 10}});
+        }
+        other = QSqlDatabase();
+        db::close(u"reserva-outro"_s);
+    }
+    expectReserved("two open", 7, 1);
+    EXPECT_EQ(sp::ReservedByOpenPresales(db, u"P1"_s, u"01"_s, a), units(3));
+    EXPECT_EQ(fromNotes("P1", a), units(3));
+    // the attendance changes a quantity of the open note
+    db::exec(db, u"UPDATE Iteven SET Quanti = ? WHERE Numnfi = ? AND Codprd = 'P2'"_s, {mv(units(2)), a});
+    expectReserved("a quantity changed", 7, 2);
+
+    // the till collects the first
+    payments(db, u"01"_s, u"C1"_s, 50, 0);
+    QVariantMap till = finalisation(u"CAIXA"_s, 1, u"01"_s, u"C1"_s);
+    till.insert(u"idDoc"_s, a);
+    till.insert(u"Checkout"_s, false);
+    till.insert(u"Prevenda"_s, true);
+    ASSERT_EQ(sp::sp_Finalizacao_Documento(db, till).numnfi, a);
+    expectReserved("one collected", 3, 0);
+
+    // the second is cancelled
+    const QVariantMap cancel{{u"@NumNfi"_s, b}, {u"@Dtanfi"_s, kDay}, {u"@Codloj"_s, u"01"_s}, {u"@Status"_s, 1},
+                             {u"@DataCancel"_s, kDay}, {u"@HoraCancel"_s, u"11:00"_s}, {u"@RespCancel"_s, u"GERENTE"_s},
+                             {u"@MOTIVCANCEL"_s, u"DESISTENCIA"_s}, {u"@Padrao"_s, 0}};
+    sp::call(db, u"Sp_Cancela_Nota_IMP"_s, cancel);
+    expectReserved("the other cancelled", 0, 0);
+    // and taken back (no longer cancelled, no coupon): it reserves again
+    db::exec(db, u"UPDATE Notven SET Cancelado = 0 WHERE Numnfi = ?"_s, {b});
+    expectReserved("the other taken back", 3, 0);
+    // its items removed
+    db::exec(db, u"DELETE FROM Iteven WHERE Numnfi = ?"_s, {b});
+    expectReserved("its items removed", 0, 0);
+
+    // a database whose rows were made before: made again from the notes
+    const QString c = preSale(db, u"C2"_s, {{"P1", 5, 10}, {"P2", 6, 10}});
+    ASSERT_FALSE(c.isEmpty());
+    db::exec(db, u"DELETE FROM tbReservaPreVenda"_s);
+    if (db::Dialect::of(db).isPostgres())
+        db::exec(db, u"DROP TRIGGER trg_iteven_reserva ON Iteven"_s);
+    else
+        db::exec(db, u"DROP TRIGGER trg_Iteven_Reserva_ins"_s);
+    EXPECT_TRUE(sp::InstallPresaleReservation(db));
+    EXPECT_FALSE(sp::InstallPresaleReservation(db));
+    expectReserved("made again", 5, 6);
+    db::exec(db, u"DELETE FROM Notven WHERE Numnfi = ?"_s, {c});
+    expectReserved("its note removed", 0, 0);
 }
 
 TEST_F(Procedures, CancelledSaleReturnsItsStockOnce)

@@ -1,0 +1,236 @@
+// Tills selling at once on the shop's PostgreSQL server: 1, 2, 4 and 8
+// tills, each a process of its own with its own connection, workstation
+// (TI), terminal and open shift, sell for a fixed time the sale a fiscal-
+// printer till makes: 30 lines keyed through TillCart::AppendSaleLine (the
+// products of each sale its own, spread over a catalogue of 10,000), the
+// cart's totals, the cash payment and the registration through
+// TillCart::RegisterSaleOrder (the document number of the till, the items,
+// the payment, the stock rows lowered and their movements), then the
+// screen's reset. The runs go 1, 2, 4, 8, 8, 4, 2, 1 tills, so each count
+// meets the machine's load early and late; each count's sales per second is
+// the mean of its two runs. Prints the sales per second of each count and
+// the ratio of eight tills to one (goal: 6 at least). Every till's numbers
+// stay its own series; counters two tills share (the store's numbering of
+// its notes, the movements' numbers) are what they wait on. Needs the
+// PostgreSQL server of TEST_PG_DSN (an embedded database has one writer at a
+// time).
+
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/general/CurrentSale.h"
+#include "bench/BenchBackOffice.h"
+#include "bench/BenchEngines.h"
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/access/LoginSession.h"
+#include "pos/TillCart.h"
+#include "pos/TillSale.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSqlField>
+#include <QTime>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kCatalogue = 10000;
+constexpr int kLines = 30;
+constexpr double kSeconds = 6;
+const int kTillCounts[] = {1, 2, 4, 8};
+
+QString code(int i) { return QString::number(i).rightJustified(6, u'0'); }
+QVariant m(Money v) { return QVariant::fromValue(v); }
+
+void seed(QSqlDatabase db)
+{
+    db::Transaction tx(db);
+    const QString c = u"lpad(CAST(x AS TEXT), 6, '0')"_s;
+    benchsupport::insertSeries(db, u"Estoq"_s,
+                               {{u"Codprd"_s, c}, {u"Cod_Produto"_s, c}, {u"Codlin"_s, c}, {u"Codloj"_s, u"'01'"_s},
+                                {u"PrecoCompra"_s, u"30000 + x * 100"_s}, {u"PrecoVenda"_s, u"100000 + x"_s},
+                                {u"Atual"_s, u"100000000000"_s}},
+                               kCatalogue);
+    benchsupport::insertSeries(db, u"Linhas"_s,
+                               {{u"Codlin"_s, c}, {u"Codprd"_s, c}, {u"Nomlin"_s, u"'PRODUTO ' || "_s + c}, {u"Und"_s, u"'UN'"_s}},
+                               kCatalogue);
+    benchsupport::insertSeries(db, u"Prodto"_s,
+                               {{u"Codprd"_s, c}, {u"Codlin"_s, c}, {u"CodMod"_s, c}, {u"Cod_Produto"_s, c},
+                                {u"Icms"_s, u"180000"_s}, {u"Fracionado"_s, u"1"_s}},
+                               kCatalogue);
+    db::exec(db, u"INSERT INTO Empresas (Codemp, Nomfan, AliqFidelidade) VALUES ('0001', 'LOJA', 100000)"_s);
+    tx.commit();
+    db::exec(db, u"ANALYZE"_s);
+}
+
+// The product row of item entry of catalogue code n.
+QSqlRecord product(int n)
+{
+    const QList<QPair<QString, QVariant>> v{
+        {u"Codprd"_s, code(n)},        {u"Codlin"_s, code(n)},          {u"Nomlin"_s, u"PRODUTO"_s},
+        {u"Reffab"_s, code(n)},        {u"Nomcor"_s, QString()},        {u"Codtam"_s, QString()},
+        {u"Cod_Produto"_s, code(n)},   {u"Und"_s, u"UN"_s},             {u"tpBase"_s, 0},
+        {u"Formula"_s, 0},             {u"Servico"_s, 0},               {u"PrecoVenda"_s, m(Money::fromCents(1000 + n % 100))},
+        {u"PrecoVenda2"_s, m(Money::fromCents(900))}, {u"PrecoVenda3"_s, m(Money::fromCents(800))},
+        {u"Promocao"_s, 0},            {u"PrecoCampanha"_s, QVariant()}, {u"IdCampanha"_s, QVariant()},
+        {u"Prccom"_s, m(Money::fromCents(300))}, {u"Icms"_s, m(Money::fromUnits(18))}, {u"Marca"_s, u"MARCA"_s},
+        {u"Nomseg"_s, u"SEGMENTO"_s},  {u"VlrComissao"_s, m(Money())}};
+    QSqlRecord r;
+    for (const auto& [name, value] : v) {
+        QSqlField f(name, value.metaType());
+        f.setValue(value);
+        r.append(f);
+    }
+    return r;
+}
+
+// One till: its workstation's row and shift, then, once told to go, sales
+// for kSeconds; prints how many it registered.
+int till(const db::Settings& settings, int number)
+{
+    const QString terminal = QString::number(number).rightJustified(2, u'0');
+    benchsupport::BackOfficeCore office(settings, number);
+    schema::procedures::installCaller();
+    TNucleo& nucleo = office.nucleo();
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    db::exec(db, u"UPDATE tbParametroSistema SET terminal = ?, caixa = ?, idEstoqueAcabado = '01', modoCaixa = 0, "
+                 "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000 WHERE TI = ?"_s,
+             {terminal, terminal, number});
+    db::exec(db, u"INSERT INTO tbLogOperadorCaixa (Codemp, IDCaixa, CodCaixa, Dtaabt, Horabt) VALUES ('0001', ?, ?, ?, '08:00:00')"_s,
+             {terminal, u"000"_s + terminal, QDate::currentDate().startOfDay()});
+    login::session().systemName = u"CAIXA"_s;
+    currentSale().WorkRecord = SaleWorkRecord();
+    TdtmVenda venda(nucleo);
+    Tdm2 carts(nucleo);
+    std::printf("READY\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    int sales = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+        TillSale sale;
+        sale.couponOpen = true;
+        sale.fiscalPrinterInUse = true;
+        const QString session = u"LOJA"_s + terminal + u"-"_s + QString::number(sales) + u"-"_s + go.c_str();
+        TillCart cart(nucleo, venda, carts, sale, terminal, session);
+        for (int i = 0; i < kLines; ++i)
+            if (!cart.AppendSaleLine(product((number * 1237 + (sales * kLines + i) * 7) % kCatalogue + 1), u"S"_s, Money(), Money()))
+                throw std::runtime_error("a line was refused");
+        cart.Calcula_TotalItens();
+        venda.AppendSessionPayment(terminal, session, u"001"_s, QString(), QString(), QString(), QString(), QString(),
+                                   sale.documentTotal(), Money(), Money(), 1, 0, 0, QDate::currentDate().startOfDay());
+        sale.amountPaid = sale.documentTotal();
+        QString numberOfSale = sale.saleNumber;
+        cart.RegisterSaleOrder(numberOfSale);
+        if (numberOfSale.isEmpty())
+            throw std::runtime_error("the registration failed");
+        carts.DeleteCartLines(terminal, session);
+        venda.ClearSessionPayments(terminal, session);
+        ++sales;
+    }
+    std::printf("SALES %d\n", sales);
+    std::fflush(stdout);
+    return 0;
+}
+
+// n tills at once; their sales per second.
+double run(const db::Settings& settings, int n, int round)
+{
+    std::vector<std::unique_ptr<QProcess>> tills;
+    for (int t = 1; t <= n; ++t) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {u"--till"_s, QString::number(t), u"--database"_s, settings.database});
+        if (!p->waitForStarted())
+            throw std::runtime_error("a till did not start");
+        tills.push_back(std::move(p));
+    }
+    for (auto& p : tills) {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(120000))
+                throw std::runtime_error("a till did not get ready");
+        if (p->readLine().trimmed() != "READY")
+            throw std::runtime_error("a till failed");
+    }
+    // told to go together: each one's line written out before the wait for
+    // the first to finish
+    for (auto& p : tills)
+        p->write(QByteArray::number(round) + "\n");
+    for (auto& p : tills)
+        if (!p->waitForBytesWritten(10000))
+            throw std::runtime_error("a till was not told to go");
+    int sales = 0;
+    for (auto& p : tills) {
+        if (!p->waitForFinished(int(kSeconds * 1000) + 120000) || p->exitCode() != 0)
+            throw std::runtime_error("a till failed");
+        const QByteArray out = p->readAll();
+        const qsizetype at = out.indexOf("SALES ");
+        if (at < 0)
+            throw std::runtime_error("a till printed no count");
+        sales += out.mid(at + 6).trimmed().toInt();
+    }
+    return sales / kSeconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == u"--till"_s) {
+        db::Settings s = db::Settings::fromPgDsn(QString::fromUtf8(qgetenv("TEST_PG_DSN")));
+        s.database = args[4];
+        try {
+            return till(s, args[2].toInt());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "till %s: %s\n", qPrintable(args[2]), e.what());
+            return 1;
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("TEST_PG_DSN")) {
+        std::printf("bench_shop_server needs the PostgreSQL server of TEST_PG_DSN\n");
+        return 1;
+    }
+    const BenchEngines engines(u"bench_shop_server"_s);
+    for (const auto& [name, settings] : engines.list()) {
+        if (settings.engine != db::Engine::PostgreSQL)
+            continue;
+        const double seconds = benchsupport::createAndSeed(settings, seed);
+        std::printf("%s: database of %d products made in %.1f s\n", qPrintable(name), kCatalogue, seconds);
+        std::map<int, std::vector<double>> rates;
+        int round = 0;
+        std::vector<int> order(std::begin(kTillCounts), std::end(kTillCounts));
+        order.insert(order.end(), std::rbegin(kTillCounts), std::rend(kTillCounts));
+        for (const int n : order) {
+            const double rate = run(settings, n, ++round);
+            rates[n].push_back(rate);
+            std::printf("%s: %d till(s) selling for %.0f s: %.1f sales/s\n", qPrintable(name), n, kSeconds, rate);
+            std::fflush(stdout);
+        }
+        const auto mean = [&](int n) {
+            double sum = 0;
+            for (const double r : rates[n])
+                sum += r;
+            return sum / double(rates[n].size());
+        };
+        for (const int n : kTillCounts)
+            std::printf("%s: %d till(s) at once: %.1f sales/s (%.1f a till)\n", qPrintable(name), n, mean(n), mean(n) / n);
+        std::printf("%s: sales per second of 8 tills selling at once / of one till: %.2fx (goal >= 6.00x)\n", qPrintable(name),
+                    mean(8) / mean(1));
+    }
+    return 0;
+}
