@@ -991,6 +991,8 @@ void TfrmNFe::LoadDocument(const QString& store, const QString& number, const QD
         edtDestCodigo->setText(code);
         if (const std::optional<nfe::Recipient> r = m_rules.LoadRecipient(code))
             fillRecipient(*r);
+        else
+            ClearRecipient();
         return recipientState();
     };
     req.loadWorkshopRecipient = [this](const QString& code) {
@@ -1002,6 +1004,8 @@ void TfrmNFe::LoadDocument(const QString& store, const QString& number, const QD
             fillRecipient(*r);
             edtDestIM->setText(im);
             CkbEnviarEmail->setChecked(mail);
+        } else {
+            ClearRecipient();
         }
     };
     const nfe::LoadedDocument loaded = m_rules.LoadDocument(req);
