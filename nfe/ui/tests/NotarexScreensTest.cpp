@@ -694,7 +694,8 @@ TEST_F(NotarexScreens, TheTaxAdjustmentAndThePickListsServeTheEntryForm)
         EXPECT_EQ(t.cstIcms, QStringLiteral("20"));
     }
 
-    // Insert opens the product search; F2 on an empty result adds nothing
+    // Insert in the document number opens the product search; F2 on an empty
+    // result adds nothing; the NCM column opens for editing afterwards
     bool searched = false;
     f.productSearchAnswer = [&](nfeui::TfrmPesquisaProduto& search) {
         searched = true;
@@ -704,9 +705,12 @@ TEST_F(NotarexScreens, TheTaxAdjustmentAndThePickListsServeTheEntryForm)
         EXPECT_EQ(search.dbgprodutos->rowCount(), 0);
         QTest::keyClick(search.dbgprodutos, Qt::Key_F2);
     };
-    QTest::keyClick(f.grdItens, Qt::Key_Insert);
+    EXPECT_FALSE(f.grdItens->item(0, 4)->flags() & Qt::ItemIsEditable);
+    QTest::keyClick(f.edtPedido, Qt::Key_Insert);
     EXPECT_TRUE(searched);
     EXPECT_EQ(dm.TempItems().size(), 3);
+    EXPECT_TRUE(f.grdItens->item(0, 4)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO ENCONTRADO."));
 
     nfeui::pickListAnswer = [](nfeui::TfrmListaCadastro& list) {
         list.show();
