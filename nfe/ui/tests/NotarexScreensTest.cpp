@@ -700,6 +700,11 @@ TEST_F(NotarexScreens, TheTaxAdjustmentAndThePickListsServeTheEntryForm)
     f.productSearchAnswer = [&](nfeui::TfrmPesquisaProduto& search) {
         searched = true;
         search.show();
+        auto* bar = search.findChild<QStatusBar*>();
+        ASSERT_NE(bar, nullptr);
+        auto* first = qobject_cast<QLabel*>(bar->findChild<QLabel*>(QStringLiteral("panel0")));
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->text().startsWith(QStringLiteral("Banco de dados: "))) << first->text().toStdString();
         search.txtLinha->setText(QStringLiteral("NADA"));
         QTest::keyClick(search.ckNegativos, Qt::Key_Return);
         EXPECT_EQ(search.dbgprodutos->rowCount(), 0);
