@@ -228,6 +228,13 @@ TEST_F(NotarexScreens, ItemsKeyedByHandAreTotalizedAndTheNumberIsGuarded)
     TfrmNFe& f = *m_notarex->entry();
     nfe::TdmNFe& dm = *m_notarex->dm();
     f.FormShow();
+    // both windows fit a 1366 x 768 screen
+    for (QWidget* window : {static_cast<QWidget*>(&w), static_cast<QWidget*>(&f)}) {
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), 1366) << window->objectName().toStdString();
+        EXPECT_LE(least.height(), 740) << window->objectName().toStdString() << " " << least.height();
+        EXPECT_LE(window->height(), 740) << window->objectName().toStdString();
+    }
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(f.edtEmissao->text(), today);
     EXPECT_EQ(f.edtSaida->text(), today);
