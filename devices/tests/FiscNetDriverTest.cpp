@@ -287,6 +287,38 @@ TEST_F(FiscNetReducao, LongReportTextGoesOutInPieces)
     EXPECT_EQ(f[1].count(QStringLiteral("\\x0A")), 3);
 }
 
+TEST_F(FiscNetReducao, AReductionRefusedForItsTimeGoesAgainWithoutItAndAnIssRateIsProgrammedAsSuch)
+{
+    ecf.Ativar();
+    sim->failNext(QStringLiteral("EmiteReducaoZ"), 8092, QStringLiteral("ErroCMDHoraInvalida"));
+    sim->clearFrames();
+    const int crz = sim->crz();
+    driver().ReducaoZ(QDateTime(QDate(2026, 12, 28), QTime(23, 50, 0)));
+    const QStringList z = sim->frames();
+    ASSERT_EQ(commandNames(z), (QStringList{QStringLiteral("EmiteReducaoZ"), QStringLiteral("EmiteReducaoZ")}));
+    EXPECT_TRUE(z[0].contains(QStringLiteral("Hora=")));
+    EXPECT_FALSE(z[1].contains(QStringLiteral("Hora=")));
+    EXPECT_EQ(sim->crz(), crz + 1);
+
+    // another refusal is no reason to go again
+    sim->failNext(QStringLiteral("EmiteReducaoZ"), 8007, QStringLiteral("ErroCMDForaDeSequencia"));
+    sim->clearFrames();
+    EXPECT_THROW(driver().ReducaoZ(QDateTime(QDate(2026, 12, 28), QTime(23, 55, 0))), EFscECFErro);
+    EXPECT_EQ(sim->frames().size(), 1);
+
+    sim->clearFrames();
+    try {
+        driver().ProgramaAliquota(Money::fromUnits(18), u's', QString());
+    } catch (const EFscECFErro&) {
+        // the simulated printer has no rate programming: the frame is what counts
+    }
+    ASSERT_FALSE(sim->frames().isEmpty());
+    const QString frame = sim->frames().first();
+    EXPECT_TRUE(frame.contains(QStringLiteral(";DefineAliquota;AliquotaICMS=f CodAliquotaProgramavel=-1 "
+                                              "DescricaoAliquota=\"ISS: 18%\" PercentualAliquota=18;")))
+        << frame.toStdString();
+}
+
 TEST_F(FiscNetReducao, CancellationReversesAPendingVoucherFirst)
 {
     ecf.Ativar();
