@@ -48,6 +48,9 @@ public:
     virtual void showWait(const QString& text) = 0;
     virtual void closeWait() = 0;
     virtual bool waitVisible() const = 0;
+    // The key last pressed on the wait notice, taken once (a null character
+    // when none was).
+    virtual QChar takeWaitKey() { return {}; }
 };
 
 // No screen: each message is written out (caption, text and, for a

@@ -14,6 +14,10 @@ public:
     void showWait(const QString& text) override;
     void closeWait() override;
     bool waitVisible() const override;
+    // Lets pending events run with the wait notice up; meanwhile the input
+    // goes to the notice alone (as to a modal form) and the last key pressed
+    // is answered.
+    QChar takeWaitKey() override;
 
 private:
     QPointer<QWidget> m_wait;

@@ -4,6 +4,8 @@
 #include "devices/tests/Support.h"
 #include "core/testing/ScriptedResponder.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 class FiscNetDriver : public FiscNetFixture {};
@@ -125,6 +127,34 @@ TEST_F(FiscNetDriver, PortSearchSaysWhatItTriesAndHowToStopIt)
     const QString expected = QStringLiteral("Procurando por ECF: ") + model + QStringLiteral(" na porta: ")
                              + sim->portName() + QStringLiteral("  Pressione <C> para cancelar");
     EXPECT_TRUE(responder->waitTexts().contains(expected)) << responder->waitTexts().join(u" | ").toStdString();
+    ecf.Desativar();
+}
+
+// The key C on the wait form stops the search: nothing found, the component
+// inactive, its port as it was; Enter ends the pause between the copies of
+// a linked voucher at once.
+TEST_F(FiscNetDriver, TheWaitFormsKeysStopTheSearchAndEndThePause)
+{
+    ScopedResponder responder;
+    ecf.ECF().ExibeMensagem = true;
+    const QString port = ecf.Porta();
+    responder->pressOnWait(u'c', QStringLiteral("Procurando por ECF"));
+    EXPECT_FALSE(ecf.AcharPorta(3));
+    EXPECT_FALSE(ecf.Ativo());
+    EXPECT_EQ(ecf.Porta(), port);
+
+    ecf.Ativar();
+    ecf.ECF().FormasPagamento();
+    ecf.ECF().PausaRelatorio = 20;
+    responder->clear();
+    responder->pressOnWait(QChar(13), QStringLiteral("Destaque a 1"));
+    QElapsedTimer clock;
+    clock.start();
+    ecf.ECF().CupomVinculadoCompleto(QStringLiteral("101"), QStringLiteral("1"), QString(), Money::fromUnits(30),
+                                     QStringList{QStringLiteral("VIA DO CLIENTE")}, 2);
+    EXPECT_LT(clock.elapsed(), 10000) << responder->waitTexts().join(u" | ").toStdString();
+    EXPECT_FALSE(responder->waitTexts().filter(QStringLiteral("Destaque a 1")).isEmpty())
+        << responder->waitTexts().join(u" | ").toStdString();
     ecf.Desativar();
 }
 
