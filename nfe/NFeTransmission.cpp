@@ -532,8 +532,9 @@ bool NFeConsole::ConfirmEmail(const QString& address)
 
 bool NFeConsole::MailNote(const QString& path, const QString& address)
 {
+    // an address no server would take fails as the sending would
     if (!IsValidEmail(address)) {
-        prompts::warning(u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s, Tmsn::defaultCaption());
+        prompts::cancelBox(Prompt::Icon::Warning, u"FALHA NO ENVIO! Verifique a configuração do provedor!"_s, Tmsn::defaultCaption());
         return false;
     }
     try {

@@ -215,6 +215,9 @@ TEST_F(NFeTransmission, EnviarAuthorisesTheNoteAndWritesItsNumberIntoTheSale)
     responder->clear();
     EXPECT_FALSE(m_console->MailNote(m_note.fileName, QStringLiteral("cliente@exemplo.com.br")));
     EXPECT_EQ(responder->lastText(), QStringLiteral("FALHA NO ENVIO! Verifique a configuração do provedor!"));
+    responder->clear();
+    EXPECT_FALSE(m_console->MailNote(m_note.fileName, QStringLiteral("cliente@x.com")));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("FALHA NO ENVIO! Verifique a configuração do provedor!"));
     // an authorised note cannot be removed
     m_grant = true;
     select(m_note.number);
