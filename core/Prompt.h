@@ -53,6 +53,9 @@ public:
     // until it answers true. False when the user cancelled the wait. Without
     // a screen poll() is asked in turn until it answers.
     virtual bool waitForDevice(const Prompt& prompt, const std::function<bool()>& poll, int intervalMs);
+    // The key last pressed on the wait notice, taken once (a null character
+    // when none was).
+    virtual QChar takeWaitKey() { return {}; }
 };
 
 // No screen: each message is written out (caption, text and, for a

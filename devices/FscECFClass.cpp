@@ -385,6 +385,8 @@ void TFscECFClass::ImprimeCupomVinculado(const QStringList& relatorio, int vias)
 
 void TFscECFClass::AguardaPausa(int via)
 {
+    // Enter on the wait form ends the pause early
+    FormMsgTecla = QChar(13);
     QDeadlineTimer deadline(qint64(PausaRelatorio) * 1000);
     qint64 shown = -1;
     while (!deadline.hasExpired() && EstadoFormMsg == 1) {
@@ -392,9 +394,13 @@ void TFscECFClass::AguardaPausa(int via)
         if (left != shown) {
             MostraMensagem(fmt(MsgPausaRelatorio, {QString::number(via), QString::number(left)}));
             shown = left;
+        } else {
+            VerificaTeclaFormMsg();
         }
-        QThread::msleep(50);
+        if (EstadoFormMsg == 1)
+            QThread::msleep(50);
     }
+    FormMsgTecla = QChar();
     EstadoFormMsg = 1;
 }
 
@@ -452,11 +458,13 @@ bool TFscECFClass::PerguntaRetentar(const QString& mensagem, const QString& situ
     return prompts::confirm(mensagem + QStringLiteral("\n\nDeseja tentar novamente ?"));
 }
 
-bool TFscECFClass::ExecutaComFormMsg(const std::function<void()>& procedimento, QChar)
+bool TFscECFClass::ExecutaComFormMsg(const std::function<void()>& procedimento, QChar tecla)
 {
     if (m_formMsg)
         throw EFscECFErro(QStringLiteral("Erro. Chamada recurssiva de FormMsgDoProcedure"));
     m_formMsg = true;
+    (void)prompts::responder().takeWaitKey();   // a key pressed before the form counts for nothing
+    FormMsgTecla = tecla;
     EstadoFormMsg = 1;
     m_formMsgErro.clear();
     try {
@@ -483,6 +491,16 @@ void TFscECFClass::MostraMensagem(const QString& texto)
         OnMsgAguarde(texto);
     if (m_formMsg && ExibeMensagem)
         prompts::responder().showWait(QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    VerificaTeclaFormMsg();
+}
+
+void TFscECFClass::VerificaTeclaFormMsg()
+{
+    if (!m_formMsg)
+        return;
+    const QChar k = prompts::responder().takeWaitKey();
+    if (!k.isNull() && !FormMsgTecla.isNull() && k.toUpper() == FormMsgTecla && EstadoFormMsg != 3)
+        EstadoFormMsg = 3;
 }
 
 void TFscECFClass::RegistraLog(const QString& texto, bool traduzirTags)

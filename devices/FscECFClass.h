@@ -94,6 +94,8 @@ public:
     bool AguardaImpressao = false;
     int BytesLidos = 0;
     quint8 EstadoFormMsg = 0;
+    // The key that ends the work of the wait form (a null character: none).
+    QChar FormMsgTecla;
     bool FormMsgPodeExibir = true;
     QString ComandoEnviado, RespostaComando;
     QString OperacaoLog;
@@ -138,6 +140,9 @@ public:
     bool PerguntaRetentar(const QString& mensagem, const QString& situacao);
     bool ExecutaComFormMsg(const std::function<void()>& procedimento, QChar tecla = QChar());
     void MostraMensagem(const QString& texto);
+    // The wait form's key handler: the awaited key, pressed while the form
+    // is up, marks its work as interrupted (EstadoFormMsg 3).
+    void VerificaTeclaFormMsg();
     bool UsaFormMsg() const;
     bool FormMsgAberto() const { return m_formMsg; }
 

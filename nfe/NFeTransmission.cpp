@@ -532,8 +532,9 @@ bool NFeConsole::ConfirmEmail(const QString& address)
 
 bool NFeConsole::MailNote(const QString& path, const QString& address)
 {
+    // an address no server would take fails as the sending would
     if (!IsValidEmail(address)) {
-        prompts::warning(u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s, Tmsn::defaultCaption());
+        prompts::cancelBox(Prompt::Icon::Warning, u"FALHA NO ENVIO! Verifique a configuração do provedor!"_s, Tmsn::defaultCaption());
         return false;
     }
     try {
@@ -550,8 +551,8 @@ bool NFeConsole::MailNote(const QString& path, const QString& address)
         FscMail::Send(s, address.trimmed(), m_settings.emailSubject, m_settings.emailMessage.split(u'\n'),
                       FscMail::DocumentAttachments(q(n.GetAccessKey()), path, m_danfe->ArquivoPDF));
         return true;
-    } catch (const std::exception& e) {
-        prompts::warning(u"FALHA NO ENVIO DO EMAIL: "_s + QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+    } catch (const std::exception&) {
+        prompts::cancelBox(Prompt::Icon::Warning, u"FALHA NO ENVIO! Verifique a configuração do provedor!"_s, Tmsn::defaultCaption());
         return false;
     }
 }
@@ -687,11 +688,11 @@ bool NFeConsole::RemoveCurrent()
     p.defaultYes = false;
     if (prompts::ask(p).button != PromptAnswer::Button::Yes)
         return false;
-    // only a note SEFAZ cannot hold: never sent, or one SEFAZ says it does
-    // not have
+    // only a note SEFAZ cannot hold: never sent, one SEFAZ says it does not
+    // have, or a row without an XML file (a voided number of its own)
     const QString situation = field(row, "Sit_NFe");
     const bool removable = situation.isEmpty() || sameText(situation, kValidated) || sameText(situation, kNotInBase)
-                           || sameText(situation, kEntity);
+                           || sameText(situation, kEntity) || row.value(u"Path_NFe"_s).toString().isEmpty();
     if (!removable) {
         prompts::warning(u"A NFe não pode ser excluída pois já foi enviada !"_s, Tmsn::defaultCaption());
         return false;

@@ -28,6 +28,21 @@ public:
     ScriptedResponder& type(const QString& value);
     // Every unscripted Yes/No question answered Yes.
     ScriptedResponder& yesToAll();
+    // A key pressed on the wait notice once a wait text holding `after` has
+    // been shown; it is taken once.
+    ScriptedResponder& pressOnWait(QChar key, const QString& after)
+    {
+        QMutexLocker l(&m_lock);
+        m_waitKeys.append({key, after});
+        return *this;
+    }
+    QChar takeWaitKey() override
+    {
+        QMutexLocker l(&m_lock);
+        if (m_waitKeys.isEmpty() || m_waitTexts.filter(m_waitKeys.first().second).isEmpty())
+            return {};
+        return m_waitKeys.takeFirst().first;
+    }
 
     const QList<Prompt>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -55,6 +70,7 @@ private:
     QList<PromptAnswer> m_script;
     QList<Prompt> m_shown;
     QStringList m_waitTexts;
+    QList<QPair<QChar, QString>> m_waitKeys;
     bool m_waitVisible = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFont>
@@ -247,6 +248,50 @@ void WidgetResponder::closeWait()
     m_console.closeWait();
     if (m_wait)
         m_wait->hide();
+}
+
+namespace {
+
+class WaitKeys : public QObject {
+public:
+    QChar key;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                key = QChar(13);
+            else if (!k->text().isEmpty())
+                key = k->text().at(0);
+            return true;
+        }
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return QObject::eventFilter(watched, e);
+        }
+    }
+};
+
+} // namespace
+
+QChar WidgetResponder::takeWaitKey()
+{
+    if (!m_wait || !m_wait->isVisible())
+        return {};
+    WaitKeys keys;
+    qApp->installEventFilter(&keys);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&keys);
+    return keys.key;
 }
 
 bool WidgetResponder::waitVisible() const

@@ -20,6 +20,10 @@ public:
     // window, else the program's window on the screen (a box asked while no
     // window of the program is active still stands over it, never behind).
     static QWidget* ownerWindow();
+    // Lets pending events run with the wait notice up; meanwhile the input
+    // goes to the notice alone (as to a modal form) and the last key pressed
+    // is answered.
+    QChar takeWaitKey() override;
 
 private:
     QPointer<QWidget> m_wait;

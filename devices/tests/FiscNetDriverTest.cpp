@@ -4,6 +4,8 @@
 #include "devices/tests/Support.h"
 #include "core/testing/ScriptedResponder.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 class FiscNetDriver : public FiscNetFixture {};
@@ -125,6 +127,34 @@ TEST_F(FiscNetDriver, PortSearchSaysWhatItTriesAndHowToStopIt)
     const QString expected = QStringLiteral("Procurando por ECF: ") + model + QStringLiteral(" na porta: ")
                              + sim->portName() + QStringLiteral("  Pressione <C> para cancelar");
     EXPECT_TRUE(responder->waitTexts().contains(expected)) << responder->waitTexts().join(u" | ").toStdString();
+    ecf.Desativar();
+}
+
+// The key C on the wait form stops the search: nothing found, the component
+// inactive, its port as it was; Enter ends the pause between the copies of
+// a linked voucher at once.
+TEST_F(FiscNetDriver, TheWaitFormsKeysStopTheSearchAndEndThePause)
+{
+    ScopedResponder responder;
+    ecf.ECF().ExibeMensagem = true;
+    const QString port = ecf.Porta();
+    responder->pressOnWait(u'c', QStringLiteral("Procurando por ECF"));
+    EXPECT_FALSE(ecf.AcharPorta(3));
+    EXPECT_FALSE(ecf.Ativo());
+    EXPECT_EQ(ecf.Porta(), port);
+
+    ecf.Ativar();
+    ecf.ECF().FormasPagamento();
+    ecf.ECF().PausaRelatorio = 20;
+    responder->clear();
+    responder->pressOnWait(QChar(13), QStringLiteral("Destaque a 1"));
+    QElapsedTimer clock;
+    clock.start();
+    ecf.ECF().CupomVinculadoCompleto(QStringLiteral("101"), QStringLiteral("1"), QString(), Money::fromUnits(30),
+                                     QStringList{QStringLiteral("VIA DO CLIENTE")}, 2);
+    EXPECT_LT(clock.elapsed(), 10000) << responder->waitTexts().join(u" | ").toStdString();
+    EXPECT_FALSE(responder->waitTexts().filter(QStringLiteral("Destaque a 1")).isEmpty())
+        << responder->waitTexts().join(u" | ").toStdString();
     ecf.Desativar();
 }
 
@@ -285,6 +315,38 @@ TEST_F(FiscNetReducao, LongReportTextGoesOutInPieces)
                                      + QString(piece1).replace(QStringLiteral("\n"), QStringLiteral("\\x0A")) + u'"'));
     EXPECT_TRUE(f[1].contains(QStringLiteral(";ImprimeTexto;TextoLivre=\"")));
     EXPECT_EQ(f[1].count(QStringLiteral("\\x0A")), 3);
+}
+
+TEST_F(FiscNetReducao, AReductionRefusedForItsTimeGoesAgainWithoutItAndAnIssRateIsProgrammedAsSuch)
+{
+    ecf.Ativar();
+    sim->failNext(QStringLiteral("EmiteReducaoZ"), 8092, QStringLiteral("ErroCMDHoraInvalida"));
+    sim->clearFrames();
+    const int crz = sim->crz();
+    driver().ReducaoZ(QDateTime(QDate(2026, 12, 28), QTime(23, 50, 0)));
+    const QStringList z = sim->frames();
+    ASSERT_EQ(commandNames(z), (QStringList{QStringLiteral("EmiteReducaoZ"), QStringLiteral("EmiteReducaoZ")}));
+    EXPECT_TRUE(z[0].contains(QStringLiteral("Hora=")));
+    EXPECT_FALSE(z[1].contains(QStringLiteral("Hora=")));
+    EXPECT_EQ(sim->crz(), crz + 1);
+
+    // another refusal is no reason to go again
+    sim->failNext(QStringLiteral("EmiteReducaoZ"), 8007, QStringLiteral("ErroCMDForaDeSequencia"));
+    sim->clearFrames();
+    EXPECT_THROW(driver().ReducaoZ(QDateTime(QDate(2026, 12, 28), QTime(23, 55, 0))), EFscECFErro);
+    EXPECT_EQ(sim->frames().size(), 1);
+
+    sim->clearFrames();
+    try {
+        driver().ProgramaAliquota(Money::fromUnits(18), u's', QString());
+    } catch (const EFscECFErro&) {
+        // the simulated printer has no rate programming: the frame is what counts
+    }
+    ASSERT_FALSE(sim->frames().isEmpty());
+    const QString frame = sim->frames().first();
+    EXPECT_TRUE(frame.contains(QStringLiteral(";DefineAliquota;AliquotaICMS=f CodAliquotaProgramavel=-1 "
+                                              "DescricaoAliquota=\"ISS: 18%\" PercentualAliquota=18;")))
+        << frame.toStdString();
 }
 
 TEST_F(FiscNetReducao, CancellationReversesAPendingVoucherFirst)

@@ -209,6 +209,15 @@ TEST_F(NFeTransmission, EnviarAuthorisesTheNoteAndWritesItsNumberIntoTheSale)
     ASSERT_GE(requests.size(), 3u);
     EXPECT_NE(requests[0].body.find("<idLote>1</idLote>"), std::string::npos);
     EXPECT_NE(requests[0].body.find(tag(testpki::ReadFile(m_note.fileName.toStdString()), "SignatureValue")), std::string::npos);
+    // a mail server that cannot be reached: the box, and no mail counted as sent
+    m_console->settings().emailHost = QStringLiteral("127.0.0.1");
+    m_console->settings().emailPort = QStringLiteral("1");
+    responder->clear();
+    EXPECT_FALSE(m_console->MailNote(m_note.fileName, QStringLiteral("cliente@exemplo.com.br")));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("FALHA NO ENVIO! Verifique a configuração do provedor!"));
+    responder->clear();
+    EXPECT_FALSE(m_console->MailNote(m_note.fileName, QStringLiteral("cliente@x.com")));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("FALHA NO ENVIO! Verifique a configuração do provedor!"));
     // an authorised note cannot be removed
     m_grant = true;
     select(m_note.number);
@@ -391,6 +400,12 @@ TEST_F(NFeTransmission, AVoidingOf2500NumbersGoesOutAsThreeRequests)
     EXPECT_EQ(m_sefaz->requests().size(), 5u);
     EXPECT_EQ(value(QStringLiteral("select Sit_NFe from tbNFe where Num_NFe = '000003001'")).toString(), voided);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe where Num_NFe = '000003002'")).toInt(), 0);
+    // a voided number of its own has no XML file: it can be removed
+    m_grant = true;
+    select(QStringLiteral("000003001"));
+    responder->yes();
+    EXPECT_TRUE(m_console->RemoveCurrent()) << responder->lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe where Num_NFe = '000003001'")).toInt(), 0);
     // an issuer document the component refuses sends nothing and records nothing
     m_console->issuer().cnpj = QStringLiteral("11222333000100");
     ASSERT_TRUE(m_console->ConfirmVoiding(QStringLiteral("NUMERACAO PULADA POR FALHA"), year, QStringLiteral("001"),

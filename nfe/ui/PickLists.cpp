@@ -3,6 +3,9 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
+#include "core/TNucleo.h"
+#include "core/ui/NucleoWidgets.h"
+#include "nfe/NFeConsole.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -374,6 +377,10 @@ TfrmPesquisaProduto::TfrmPesquisaProduto(nfe::NFeEntry& rules, const QString& nu
     v->addLayout(boxes);
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
+    // the first panel names the window when it shows
+    auto* first = new QLabel(status);
+    first->setObjectName(u"panel0"_s);
+    status->addWidget(first);
     status->addWidget(new QLabel(u"F2 - LANÇAR ITENS   F7 - FILIAIS"_s, status));
     v->addWidget(status);
 }
@@ -381,6 +388,7 @@ TfrmPesquisaProduto::TfrmPesquisaProduto(nfe::NFeEntry& rules, const QString& nu
 void TfrmPesquisaProduto::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    nucleoui::ShowFormInStatusBar(m_rules.console().nucleo(), findChild<QStatusBar*>(), this);
     for (QLineEdit* b : {txtCod_Produto, txtLinha, txtRef, txtCor, txtTamanho, txtMarca, txtDepto, txtSetor, txtPreco})
         b->clear();
     if (dbgprodutos->rowCount() > 0)

@@ -27,6 +27,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QDir>
+#include <QEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -34,6 +35,29 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A click in the voiding log closes its panel, as its cancel button does.
+class ClickCloses : public QObject {
+public:
+    ClickCloses(QDialog* dialog, QObject* parent) : QObject(parent), m_dialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_dialog->reject();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog* m_dialog;
+};
+
+} // namespace
 
 void TfrmListaNFe::buildOperations(QToolBar* tools)
 {
@@ -229,6 +253,7 @@ void TfrmListaNFe::VoidNumbers()
     root->addLayout(buttons);
     root->addWidget(log);
     connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    log->viewport()->installEventFilter(new ClickCloses(&dlg, log));
     connect(ok, &QPushButton::clicked, &dlg, [&] {
         try {
             if (!m_rules.ConfirmVoiding(justification->text(), year->text(), series->text(), first->text(), last->text(),

@@ -60,6 +60,7 @@ const GridColumn kColumns[] = {
     {"Csosn", "Csosn", false},
 };
 constexpr int kPurposeColumns[] = {3, 5, 7, 17, 19, 20};
+constexpr int kNcmColumn = 4;
 
 QString money(Money m)
 {
@@ -991,6 +992,8 @@ void TfrmNFe::LoadDocument(const QString& store, const QString& number, const QD
         edtDestCodigo->setText(code);
         if (const std::optional<nfe::Recipient> r = m_rules.LoadRecipient(code))
             fillRecipient(*r);
+        else
+            ClearRecipient();
         return recipientState();
     };
     req.loadWorkshopRecipient = [this](const QString& code) {
@@ -1002,6 +1005,8 @@ void TfrmNFe::LoadDocument(const QString& store, const QString& number, const QD
             fillRecipient(*r);
             edtDestIM->setText(im);
             CkbEnviarEmail->setChecked(mail);
+        } else {
+            ClearRecipient();
         }
     };
     const nfe::LoadedDocument loaded = m_rules.LoadDocument(req);
@@ -1360,6 +1365,10 @@ bool TfrmNFe::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
+    if (k && watched == edtPedido && k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
+        edtPedidoKeyDown();
+        return true;
+    }
     if (enter) {
         if (watched == edtPedido) {
             edtPedidoKeyPress();
@@ -1404,19 +1413,6 @@ void TfrmNFe::gridKey(QKeyEvent* k, bool& consumed)
         m_rules.dm().DeleteTempItem(cell->data(Qt::UserRole).toInt());
         ShowItems();
         btnTotalizarClick();
-    } else if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
-        consumed = true;
-        {
-            const QString movement = cbMov->currentText().section(u' ', 0, 0);
-            const nfe::CfopContext context{chosenCfop(), cbMov->currentText(), issuerState(), recipientState(), m_rules.console().issuer().codigo};
-            nfeui::TfrmPesquisaProduto search(m_rules, digits(edtNFe), edtSerie->text(), movement, context, this);
-            if (productSearchAnswer)
-                productSearchAnswer(search);
-            else
-                search.exec();
-        }
-        ShowItems();
-        btnTotalizarClick();
     } else if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {
         consumed = true;
         {
@@ -1429,6 +1425,24 @@ void TfrmNFe::gridKey(QKeyEvent* k, bool& consumed)
         ShowItems();
         btnTotalizarClick();
     }
+}
+
+// Insert in the document number: the product search adds its rows to the
+// items; the NCM column then opens for editing.
+void TfrmNFe::edtPedidoKeyDown()
+{
+    {
+        const QString movement = cbMov->currentText().section(u' ', 0, 0);
+        const nfe::CfopContext context{chosenCfop(), cbMov->currentText(), issuerState(), recipientState(), m_rules.console().issuer().codigo};
+        nfeui::TfrmPesquisaProduto search(m_rules, digits(edtNFe), edtSerie->text(), movement, context, this);
+        if (productSearchAnswer)
+            productSearchAnswer(search);
+        else
+            search.exec();
+    }
+    m_readOnly[kNcmColumn] = false;
+    ShowItems();
+    ShowDocumentFound();
 }
 
 void TfrmNFe::btnPesqDestClick()

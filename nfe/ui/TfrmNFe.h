@@ -63,6 +63,8 @@ public:
     void ComputeNoteTotals();
     // Enter in the document box: the number as six digits, then the load.
     void edtPedidoKeyPress();
+    // Insert in the document box: the product search adds items.
+    void edtPedidoKeyDown();
     // The document of the store, number and date loaded into the items,
     // the recipient and the carrier.
     void LoadDocument(const QString& store, const QString& number, const QDate& date);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,8 +51,19 @@ TEST(WaitNotice, ShowsOffscreenAndClosesFromItsButton)
     EXPECT_FALSE(w.btnOK()->isVisible());
 
     WidgetResponder screen;
+    EXPECT_TRUE(screen.takeWaitKey().isNull());
     screen.showWait(u"Aguarde"_s);
     EXPECT_TRUE(screen.waitVisible());
+    // a key pressed while the notice is up is answered once, in whichever
+    // window it was typed
+    QLineEdit other;
+    other.show();
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, u"c"_s));
+    EXPECT_EQ(screen.takeWaitKey(), u'c');
+    EXPECT_TRUE(other.text().isEmpty());
+    EXPECT_TRUE(screen.takeWaitKey().isNull());
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    EXPECT_EQ(screen.takeWaitKey(), QChar(13));
     screen.closeWait();
     EXPECT_FALSE(screen.waitVisible());
 }

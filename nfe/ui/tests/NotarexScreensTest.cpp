@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -227,6 +228,13 @@ TEST_F(NotarexScreens, ItemsKeyedByHandAreTotalizedAndTheNumberIsGuarded)
     TfrmNFe& f = *m_notarex->entry();
     nfe::TdmNFe& dm = *m_notarex->dm();
     f.FormShow();
+    // both windows fit a 1366 x 768 screen
+    for (QWidget* window : {static_cast<QWidget*>(&w), static_cast<QWidget*>(&f)}) {
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), 1366) << window->objectName().toStdString();
+        EXPECT_LE(least.height(), 740) << window->objectName().toStdString() << " " << least.height();
+        EXPECT_LE(window->height(), 740) << window->objectName().toStdString();
+    }
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(f.edtEmissao->text(), today);
     EXPECT_EQ(f.edtSaida->text(), today);
@@ -340,6 +348,44 @@ TEST_F(NotarexScreens, TheSettingsPanelAsksTheRightAndKeepsTheIssuerFieldsFilled
     EXPECT_TRUE(f.readAll().contains("SERIE=007"));
 }
 
+TEST_F(NotarexScreens, TheVoidingPanelOpensOnTheYearAndAClickInItsLogClosesIt)
+{
+    TfrmListaNFe& w = running();
+    profile(QStringLiteral("030"), {QStringLiteral("ECFCancelarCupomFiscal")});
+    user(QStringLiteral("ANA"), QStringLiteral("030"));
+    driveLogin(QStringLiteral("ANA"));
+    QTimer panel;
+    panel.setInterval(20);
+    int ticksAfterClick = -1;
+    QString year, model, focused;
+    bool modelReadOnly = false;
+    QObject::connect(&panel, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || dlg->objectName() != u"pnlInutilizar")
+            return;
+        if (ticksAfterClick < 0) {
+            year = dlg->findChild<QLineEdit*>(QStringLiteral("edtAno"))->text();
+            QLineEdit* m = dlg->findChild<QLineEdit*>(QStringLiteral("edtModelo"));
+            model = m->text();
+            modelReadOnly = m->isReadOnly();
+            focused = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
+            QTest::mouseClick(dlg->findChild<QPlainTextEdit*>(QStringLiteral("mmLog"))->viewport(), Qt::LeftButton);
+            ticksAfterClick = 0;
+        } else if (++ticksAfterClick > 10) {
+            dlg->reject(); // the click did not close it
+        }
+    });
+    panel.start();
+    w.VoidNumbers();
+    panel.stop();
+    m_driver.stop();
+    EXPECT_EQ(year, QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(model, QStringLiteral("55"));
+    EXPECT_TRUE(modelReadOnly);
+    EXPECT_EQ(focused, QStringLiteral("edtAno"));
+    EXPECT_EQ(ticksAfterClick, 0) << "the panel stayed open after the click in its log";
+}
+
 TEST_F(NotarexScreens, EnterInTheDocumentBoxLoadsTheSaleWithItsCustomer)
 {
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
@@ -357,6 +403,21 @@ TEST_F(NotarexScreens, EnterInTheDocumentBoxLoadsTheSaleWithItsCustomer)
                                          {QStringLiteral("Descon"), QVariant::fromValue(Money::fromUnits(1))},
                                          {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
     insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("DTASAI"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
+                                         {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("CODLIN"), QStringLiteral("L1")},
+                                         {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
+                                         {QStringLiteral("UND"), QStringLiteral("UN")},
+                                         {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
+                                         {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))}});
+    insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000124")}, {QStringLiteral("Dtanfi"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 1},
+                                         {QStringLiteral("Codcli"), QStringLiteral("0100000077")}});
+    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000124")}, {QStringLiteral("DTASAI"), today},
                                          {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
                                          {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
                                          {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
@@ -392,6 +453,16 @@ TEST_F(NotarexScreens, EnterInTheDocumentBoxLoadsTheSaleWithItsCustomer)
     EXPECT_EQ(f.sourceType, QStringLiteral("V"));
     EXPECT_EQ(f.sourceNumber, QStringLiteral("000123"));
     EXPECT_EQ(f.lblDesconto->text(), QStringLiteral("1,00"));
+
+    // a sale whose customer is not registered: the box, and the former recipient goes
+    m_notarex->dm()->DeleteTempItems();
+    responder->clear();
+    f.edtPedido->setText(QStringLiteral("124"));
+    QTest::keyClick(f.edtPedido, Qt::Key_Return);
+    EXPECT_TRUE(responder->texts().join(u'|').contains(QStringLiteral("DESTINATÁRIO NÃO CADASTRADO!"))) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(f.edtDestCodigo->text(), QStringLiteral("0100000077"));
+    EXPECT_TRUE(f.edtDestRazao->text().isEmpty()) << f.edtDestRazao->text().toStdString();
+    EXPECT_TRUE(f.edtDestDoc->text().isEmpty());
 
     // a sale that is not stored: not found
     m_notarex->dm()->DeleteTempItems();
@@ -630,19 +701,28 @@ TEST_F(NotarexScreens, TheTaxAdjustmentAndThePickListsServeTheEntryForm)
         EXPECT_EQ(t.cstIcms, QStringLiteral("20"));
     }
 
-    // Insert opens the product search; F2 on an empty result adds nothing
+    // Insert in the document number opens the product search; F2 on an empty
+    // result adds nothing; the NCM column opens for editing afterwards
     bool searched = false;
     f.productSearchAnswer = [&](nfeui::TfrmPesquisaProduto& search) {
         searched = true;
         search.show();
+        auto* bar = search.findChild<QStatusBar*>();
+        ASSERT_NE(bar, nullptr);
+        auto* first = qobject_cast<QLabel*>(bar->findChild<QLabel*>(QStringLiteral("panel0")));
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->text().startsWith(QStringLiteral("Banco de dados: "))) << first->text().toStdString();
         search.txtLinha->setText(QStringLiteral("NADA"));
         QTest::keyClick(search.ckNegativos, Qt::Key_Return);
         EXPECT_EQ(search.dbgprodutos->rowCount(), 0);
         QTest::keyClick(search.dbgprodutos, Qt::Key_F2);
     };
-    QTest::keyClick(f.grdItens, Qt::Key_Insert);
+    EXPECT_FALSE(f.grdItens->item(0, 4)->flags() & Qt::ItemIsEditable);
+    QTest::keyClick(f.edtPedido, Qt::Key_Insert);
     EXPECT_TRUE(searched);
     EXPECT_EQ(dm.TempItems().size(), 3);
+    EXPECT_TRUE(f.grdItens->item(0, 4)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO ENCONTRADO."));
 
     nfeui::pickListAnswer = [](nfeui::TfrmListaCadastro& list) {
         list.show();
