@@ -527,6 +527,10 @@ int TdtmInventario::ImportCollectorFile(const QString& fileName)
     QSqlDatabase c = connection();
     const QString target = folder.filePath(u"CONFERIDO/"_s + name);
     auto moveOn = [&](const QString& claimed) {
+        // an earlier file of the name in CONFERIDO is replaced only by a file
+        // this import holds: one that is gone was moved on by its holder
+        if (!QFile::exists(claimed) && QFile::exists(target))
+            return;
         if (QFile::exists(target) && !QFile::remove(target))
             throw std::runtime_error((u"A contagem foi gravada, mas não foi possível substituir o arquivo "_s + target
                                       + u". Importe o arquivo novamente para movê-lo: nada será contado de novo."_s)
@@ -551,11 +555,16 @@ int TdtmInventario::ImportCollectorFile(const QString& fileName)
         // workstation has it
         bool takenOver = false;
         for (const QString& left : folder.entryList({name + u".*"_s + kClaimSuffix}, QDir::Files, QDir::Name)) {
+            const bool gone = ownedByAGoneImport(left, name);
             if (recorded(left)) {
+                // counted: moved on here only when its import is gone; a
+                // live one (another workstation) is still moving it
+                if (!gone)
+                    throw std::runtime_error(TakenText(fileName).toStdString());
                 moveOn(folder.filePath(left));
                 throw std::runtime_error(AlreadyCountedText(fileName).toStdString());
             }
-            if (!takenOver && ownedByAGoneImport(left, name) && QFile::rename(folder.filePath(left), claimed))
+            if (!takenOver && gone && QFile::rename(folder.filePath(left), claimed))
                 takenOver = true;
         }
         if (!takenOver) {
