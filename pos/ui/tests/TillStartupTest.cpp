@@ -2257,11 +2257,6 @@ TEST_F(TillSaleEnd, APreSaleIsBroughtInByTheListsAndByItsNumberInBothModes)
 // shift closed and the Z reading; the printer and the rows tell the same day.
 class TillWholeDay : public TillSaleEnd {
 protected:
-    void TearDown() override
-    {
-        tef::TLibTEF::SetFixedFolderDefaults(QString(), QString());
-        TillSaleEnd::TearDown();
-    }
     void SetUp() override
     {
         TillSaleEnd::SetUp();
@@ -2368,6 +2363,7 @@ protected:
 
     void TearDown() override
     {
+        tef::TLibTEF::SetFixedFolderDefaults(QString(), QString());
         TillSaleEnd::TearDown();
         QCoreApplication::setApplicationVersion(m_previousVersion);
     }
