@@ -816,3 +816,30 @@ TEST_F(AttendanceScreen, TheRecordedSalePrintsWithItsPaymentTypesOwnSettings)
     }
     EXPECT_EQ(value(u"select count(*) from Notven where Status = 1"_s).toInt(), 2);
 }
+
+// The main screen's caption: the checkout's after each reset, the
+// attendance's with the price table once one is chosen, by the price-plan
+// picker (with its percentage) or by function 25.
+TEST_F(AttendanceScreen, TheCaptionNamesThePriceTableChosen)
+{
+    setParameter(u"GeralSelecionarTabeladePrecos"_s, 1);
+    sql(u"insert into tbTabelaPreco (idTabela, nomeTabela, MargemTabela, SenhaTabela) values (1, 'PLANO 30', ?, 0)"_s,
+        {Money::fromCents(1250).toDb()});
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    EXPECT_TRUE(screen.windowTitle().startsWith(u"Quorvel Marlune CheckOut - "_s)) << screen.windowTitle().toStdString();
+    EXPECT_TRUE(screen.rules().state().currentPriceTable.isEmpty());
+    QTimer::singleShot(0, [] {
+        if (auto* plans = qobject_cast<attendanceui::TfrmListaPlanos*>(QApplication::activeModalWidget()))
+            plans->Choose(0);
+    });
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    EXPECT_EQ(screen.rules().state().currentPriceTable, u"PLANO 30"_s);
+    EXPECT_TRUE(screen.windowTitle().startsWith(u"Quorvel ATENDIMENTO - "_s)) << screen.windowTitle().toStdString();
+    EXPECT_TRUE(screen.windowTitle().endsWith(u" - TABELA: PLANO 30 ( 12,50% )"_s)) << screen.windowTitle().toStdString();
+    // the picker was all the Enter did
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    screen.ExecuteFunction(25);
+    EXPECT_EQ(screen.windowTitle(), screen.captionText(u"Quorvel ATENDIMENTO - "_s) + u" - TABELA: VAREJO"_s);
+}
