@@ -321,6 +321,10 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     setParameter(u"GeralDescontoValorMaximo"_s, Money::fromUnits(10).toDb());
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
     setParameter(u"IndentificaCliente"_s, 0);
+    // the card's payment form, registered as the back office registers it
+    // (a new database has only the cash form)
+    ASSERT_EQ(value(u"select count(*) from Operac where CODOPE = '002'"_s).toInt(), 0);
+    insertRow(u"Operac"_s, {{u"CODOPE"_s, u"002"_s}, {u"Descri"_s, u"CARTAO"_s}});
     screen.AddProductByCode(u"000101"_s);
     screen.AddProductByCode(u"000101"_s);
     EXPECT_EQ(screen.TotalCupom->text(), u"37,80"_s);
@@ -382,10 +386,9 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     // another sale, issued by the till, paid 10,00 in cash and the rest by
     // card (form 002, the first payment line), whose credit type prints its
     // own document for this sale: roll, two copies, 40 columns
-    ASSERT_EQ(value(u"select count(*) from Operac where CODOPE = '002'"_s).toInt(), 0);
     insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"TC"_s}, {u"NOMTIP"_s, u"CARTAO"_s}, {u"EmitirDAVDiferente"_s, 1}, {u"TipoImpressoraDAV"_s, 1},
                             {u"CopiasDAV"_s, 2}, {u"ModeloDAV"_s, 0}, {u"ColunasDAV"_s, 40}});
-    insertRow(u"Operac"_s, {{u"CODOPE"_s, u"002"_s}, {u"CODTIP"_s, u"TC"_s}, {u"Descri"_s, u"CARTAO"_s}});
+    sql(u"update Operac set CODTIP = 'TC' where CODOPE = '002'"_s);
     output->jobs.clear();
     screen.AddProductByCode(u"000102"_s);
     screen.AddProductByCode(u"000103"_s);
