@@ -355,7 +355,11 @@ payment::SaleContext PaymentContextOf(const AttendanceState& s)
     return c;
 }
 
-void ConfigurePaymentRules(payment::PaymentRules& rules) { rules.SetSharesCut(true); }
+void ConfigurePaymentRules(payment::PaymentRules& rules)
+{
+    rules.SetSharesCut(true);
+    rules.SetAttendanceForm(true);
+}
 
 // ---------------------------------------------------------------- recovery
 

@@ -252,6 +252,9 @@ bool TfrmOrcamento::ShowPaymentEntry()
     payment::SaleContext context = PaymentContextOf(st);
     TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
     ConfigurePaymentRules(form.rules());
+    const QString captions[3] = {u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s};
+    for (int i = 0; i < 3; ++i)
+        form.totalCaptions[i]->setText(captions[i]);
     form.rules().SetPermission([this](const QString& right) { return requestAccess(2, 6, right); });
     form.SetDocument(false, QString(), QString(), QDateTime());
     pickers::shower()(form);

@@ -18,6 +18,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -283,6 +284,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     screen.requestAccess = [](int, int, const QString&) { return true; };
     // the windows the functions open are closed as soon as they show
     QStringList opened;
+    QStringList paymentTotals;
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -292,6 +294,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
         if (opened.isEmpty() || opened.last() != name)
             opened << name;
+        if (auto* pay = qobject_cast<TfrmPagamento*>(modal))
+            paymentTotals = {pay->totalCaptions[0]->text(), pay->totalCaptions[1]->text(), pay->totalCaptions[2]->text()};
         if (auto* d = qobject_cast<QDialog*>(modal))
             d->reject();
         else
@@ -335,6 +339,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
                            << responder->texts().join(u" | "_s).toStdString();
     }
+    // the payment entry's totals are the purchase's
+    EXPECT_EQ(paymentTotals, (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s}));
     // function 38 sent the drawer's codes to the text printer
     QFile drawer(port);
     ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));
