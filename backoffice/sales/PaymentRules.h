@@ -120,6 +120,7 @@ inline const QString NeedsAuthorisation = QStringLiteral("Forma de Pagamento Req
 inline const QString NoPayment = QStringLiteral("Você Precisa Definir a Forma de Pagamento!!!");
 inline const QString ShortPayment =
     QStringLiteral("Soma de Pagamentos Inferior ao Total da Venda!!!\n\rFavor Verificar Cada Pagamento Novamente.");
+inline const QString OperationRequired = QStringLiteral("É obrigatória a definição da operação");
 inline const QString NotAuthorised = QStringLiteral("Forma de Pagamento Não Autorizada!!!");
 inline const QString ShortPurchasePayment =
     QStringLiteral("Soma de Pagamentos Inferior ao Total da Compra!!!\n\rFavor Verificar Cada Pagamento Novamente.");

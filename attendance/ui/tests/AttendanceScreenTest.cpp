@@ -294,8 +294,14 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
         if (opened.isEmpty() || opened.last() != name)
             opened << name;
-        if (auto* pay = qobject_cast<TfrmPagamento*>(modal))
+        if (auto* pay = qobject_cast<TfrmPagamento*>(modal)) {
             paymentTotals = {pay->totalCaptions[0]->text(), pay->totalCaptions[1]->text(), pay->totalCaptions[2]->text()};
+            // a value confirmed with no form of payment chosen
+            pay->txtCodOpe->clear();
+            pay->txtVlrpag->setFocus();
+            QTest::keyClick(pay->txtVlrpag, Qt::Key_Return);
+            paymentTotals << responder->lastText();
+        }
         if (auto* d = qobject_cast<QDialog*>(modal))
             d->reject();
         else
@@ -340,7 +346,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
                            << responder->texts().join(u" | "_s).toStdString();
     }
     // the payment entry's totals are the purchase's
-    EXPECT_EQ(paymentTotals, (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s}));
+    EXPECT_EQ(paymentTotals,
+              (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"É obrigatória a definição da operação"_s}));
     // function 38 sent the drawer's codes to the text printer
     QFile drawer(port);
     ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));

@@ -392,7 +392,8 @@ void TfrmPagamento::ConfirmValue()
 {
     const QString code = txtCodOpe->text();
     if (code.isEmpty()) {
-        prompts::warning(payment::texts::MissingForm, payment::texts::Title);
+        prompts::warning(m_rules.AttendanceForm() ? payment::texts::OperationRequired : payment::texts::MissingForm,
+                         payment::texts::Title);
         txtCodOpe->setFocus();
         return;
     }
