@@ -177,6 +177,32 @@ TEST_F(AttendanceDocumentsTest, ThePaymentEntryAsksTheSupervisorAndNamesThePurch
               u"Soma de Pagamentos Inferior ao Total da Compra!!!\n\rFavor Verificar Cada Pagamento Novamente."_s);
 }
 
+// A document removed: one audit row after the removal; the touch program
+// writes one before each of its removals.
+TEST_F(AttendanceDocumentsTest, ARemovedDocumentIsAuditedOnceOrBeforeEachRemovalByTheTouchProgram)
+{
+    const QString logged = u"SELECT Operacao FROM tbLogSystem WHERE Operacao LIKE 'Removendo Nota Antiga %' ORDER BY 1"_s;
+    for (const bool touch : {false, true}) {
+        sql(u"DELETE FROM tbLogSystem"_s);
+        m_rules->ResetSale();
+        state().salespersonCode = u"00001"_s;
+        keySale();
+        const QString number = writer().Gera_Documento();
+        ASSERT_NE(number, u"000000"_s);
+        state().touch = touch;
+        writer().DeleteDocument(u"Removendo Nota Antiga "_s, number, 1, nucleo().GetServerDate());
+        state().touch = false;
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 0);
+        QStringList texts;
+        for (const QSqlRecord& r : db::fetchAll(db(), logged))
+            texts << r.value(0).toString().mid(22);
+        const QStringList expected = touch ? QStringList{u" REMOVEU PAGTO. DA NOTA: "_s + number, u"REMOVEU ITENS DA NOTA: "_s + number,
+                                                         u"REMOVEU NOTA: "_s + number, u"REMOVEU PARCELAS A RECEBER: "_s + number}
+                                           : QStringList{u" REMOVEU PAGTO. DA NOTA: "_s + number};
+        EXPECT_EQ(texts, expected) << touch;
+    }
+}
+
 TEST_F(AttendanceDocumentsTest, APreSaleWaitsAtTheTillAndIsFoundByItsCardAndSavedAgainUnderItsNumber)
 {
     setParameter(u"modoCheckOut"_s, 1);
