@@ -306,18 +306,28 @@ void DocumentWriter::DeleteDocument(const QString& prefix, const QString& number
     db::Transaction tx(m_db);
     const QVariantList day{date.startOfDay(), date.addDays(1).startOfDay()};
     const QVariantList key = QVariantList{number, m_ctx.store} + day;
+    // the touch program writes an audit row before each removal
+    const auto before = [&](const char16_t* text) {
+        if (m_state.touch)
+            audit(prefix + QString::fromUtf16(text) + number);
+    };
+    before(u"REMOVEU NOTA: ");
     db::exec(m_db, u"DELETE FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? AND Dtanfi < ? AND Status = ?"_s,
              key + QVariantList{status});
+    before(u"REMOVEU ITENS DA NOTA: ");
     db::exec(m_db, u"DELETE FROM Iteven WHERE Numnfi = ? AND Codloj = ? AND Dtasai >= ? AND Dtasai < ? AND Status = ?"_s,
              key + QVariantList{status});
+    before(u"REMOVEU PARCELAS A RECEBER: ");
     db::exec(m_db, u"DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? AND Dtanfi < ?"_s, key);
     QString text = u"REMOVEU PARCELAS A RECEBER: "_s + number;
     if (status == 1) {
+        before(u" REMOVEU PAGTO. DA NOTA: ");
         db::exec(m_db, u"DELETE FROM Notven3 WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? AND Dtanfi < ?"_s, key);
         text = u" REMOVEU PAGTO. DA NOTA: "_s + number;
     }
     tx.commit();
-    audit(prefix + text);
+    if (!m_state.touch)
+        audit(prefix + text);
 }
 
 void DocumentWriter::ReleaseDocument(const QString& number, int status, const QDate& date, const QString& auditText)
@@ -355,7 +365,11 @@ payment::SaleContext PaymentContextOf(const AttendanceState& s)
     return c;
 }
 
-void ConfigurePaymentRules(payment::PaymentRules& rules) { rules.SetSharesCut(true); }
+void ConfigurePaymentRules(payment::PaymentRules& rules)
+{
+    rules.SetSharesCut(true);
+    rules.SetAttendanceForm(true);
+}
 
 // ---------------------------------------------------------------- recovery
 

@@ -104,7 +104,8 @@ private:
 // customer with the balances and credit terms.
 payment::SaleContext PaymentContextOf(const AttendanceState& state);
 // The attendance's own setting of the shared payment rules: the instalment
-// shares are cut to cents.
+// shares are cut to cents, an authorisation is the supervisor's, a short
+// payment names the purchase's total.
 void ConfigurePaymentRules(payment::PaymentRules& rules);
 
 // A pending pre-sale of the store (the added-items list).

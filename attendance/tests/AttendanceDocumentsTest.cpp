@@ -139,6 +139,70 @@ TEST_F(AttendanceDocumentsTest, ACheckoutSaleOnThreeStoreCreditInstalmentsIsReco
     EXPECT_TRUE(state().saved);
 }
 
+// The attendance's payment entry: a form that requires authorisation asks
+// the supervisor for GeralVendaAcimadoLimite and is refused without it; a
+// short payment names the purchase's total.
+TEST_F(AttendanceDocumentsTest, ThePaymentEntryAsksTheSupervisorAndNamesThePurchasesTotal)
+{
+    keySale();
+    sql(u"UPDATE Tipcrd SET ExigirAutorizacao = 1 WHERE CODTIP = (SELECT CODTIP FROM Operac WHERE CODOPE = '006')"_s);
+    payment::SaleContext sale = PaymentContextOf(state());
+    payment::PaymentRules pay(nucleo(), *m_venda, sale, u"ATENDIMENTO"_s);
+    ConfigurePaymentRules(pay);
+    QStringList asked;
+    bool grant = false;
+    pay.SetPermission([&](const QString& right) {
+        asked << right;
+        return grant;
+    });
+    pay.SetDocument(false, QString(), QString(), QDateTime());
+    pay.Open();
+    responder->clear();
+    for (const bool g : {false, true}) {
+        grant = g;
+        EXPECT_EQ(pay.Checa_Codope(u"006"_s) == payment::PaymentRules::Accepted, g) << g;
+    }
+    EXPECT_EQ(asked, (QStringList{u"GeralVendaAcimadoLimite"_s, u"GeralVendaAcimadoLimite"_s}));
+    ASSERT_FALSE(responder->texts().isEmpty());
+    EXPECT_EQ(responder->texts().first(), u"Forma de Pagamento Não Autorizada!!!"_s);
+    // half of the sale paid in cash
+    ASSERT_EQ(pay.Checa_Codope(u"001"_s), payment::PaymentRules::Accepted);
+    payment::PaymentEntry cash;
+    cash.code = u"001"_s;
+    cash.value = units(50);
+    ASSERT_TRUE(pay.Registra_Pagamento_Temporario(cash)) << responder->texts().join(u" | "_s).toStdString();
+    responder->clear();
+    EXPECT_EQ(pay.Ok(), payment::PaymentRules::Finish::ShortPayment);
+    EXPECT_EQ(responder->lastText(),
+              u"Soma de Pagamentos Inferior ao Total da Compra!!!\n\rFavor Verificar Cada Pagamento Novamente."_s);
+}
+
+// A document removed: one audit row after the removal; the touch program
+// writes one before each of its removals.
+TEST_F(AttendanceDocumentsTest, ARemovedDocumentIsAuditedOnceOrBeforeEachRemovalByTheTouchProgram)
+{
+    const QString logged = u"SELECT Operacao FROM tbLogSystem WHERE Operacao LIKE 'Removendo Nota Antiga %' ORDER BY 1"_s;
+    for (const bool touch : {false, true}) {
+        sql(u"DELETE FROM tbLogSystem"_s);
+        m_rules->ResetSale();
+        state().salespersonCode = u"00001"_s;
+        keySale();
+        const QString number = writer().Gera_Documento();
+        ASSERT_NE(number, u"000000"_s);
+        state().touch = touch;
+        writer().DeleteDocument(u"Removendo Nota Antiga "_s, number, 1, nucleo().GetServerDate());
+        state().touch = false;
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 0);
+        QStringList texts;
+        for (const QSqlRecord& r : db::fetchAll(db(), logged))
+            texts << r.value(0).toString().mid(22);
+        const QStringList expected = touch ? QStringList{u" REMOVEU PAGTO. DA NOTA: "_s + number, u"REMOVEU ITENS DA NOTA: "_s + number,
+                                                         u"REMOVEU NOTA: "_s + number, u"REMOVEU PARCELAS A RECEBER: "_s + number}
+                                           : QStringList{u" REMOVEU PAGTO. DA NOTA: "_s + number};
+        EXPECT_EQ(texts, expected) << touch;
+    }
+}
+
 TEST_F(AttendanceDocumentsTest, APreSaleWaitsAtTheTillAndIsFoundByItsCardAndSavedAgainUnderItsNumber)
 {
     setParameter(u"modoCheckOut"_s, 1);

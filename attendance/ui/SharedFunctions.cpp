@@ -137,17 +137,21 @@ bool ChooseSaleVehicle(TNucleo& nucleo, attendance::AttendanceScreenRules& rules
     return true;
 }
 
-void CheckForUpdateOnActivation(QWidget& screen, const QEvent* e, TNucleo& nucleo, const std::function<void()>& endProgram)
+void CheckForUpdateOnActivation(QWidget& screen, const QEvent* e, TNucleo& nucleo, const std::function<void()>& endProgram,
+                                bool english)
 {
     if (e->type() != QEvent::ActivationChange || !screen.isActiveWindow() || !nucleo.conexao().IsConnected()
         || nucleo.TerminationRequested())
         return;
-    selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+    selfupdate::Environment env = selfupdate::ProgramEnvironment(
         nucleo.parametro().GetGeralAtualizaExePathServer(), [&screen] { screen.repaint(); },
         [&nucleo, endProgram] {
             nucleo.RequestTermination();
             endProgram();
-        }));
+        });
+    if (english)
+        env.texts = selfupdate::Texts::English();
+    selfupdate::CheckForNewerExecutable(env);
 }
 
 } // namespace attendanceui

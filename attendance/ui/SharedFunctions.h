@@ -58,6 +58,8 @@ bool ChooseSaleVehicle(TNucleo& nucleo, attendance::AttendanceScreenRules& rules
 // Each activation of an attendance screen (e is its change event): a
 // newer signed copy in the update folder (GeralAtualizaExePathServer) is
 // put in place by the updater and the program ends through endProgram.
-void CheckForUpdateOnActivation(QWidget& screen, const QEvent* e, TNucleo& nucleo, const std::function<void()>& endProgram);
+// The touch program passes english: its update messages are in English.
+void CheckForUpdateOnActivation(QWidget& screen, const QEvent* e, TNucleo& nucleo, const std::function<void()>& endProgram,
+                                bool english = false);
 
 } // namespace attendanceui

@@ -220,6 +220,9 @@ void TfrmOrcamento::installDialogs()
     h.pricePlanPicker = [this] {
         TfrmListaPlanos plans(m_nucleo, m_rules->state(), requestAccess, this);
         plans.exec();
+        const AttendanceState& st = m_rules->state();
+        setWindowTitle(captionText(u"Quorvel ATENDIMENTO - "_s) + u" - TABELA: "_s + st.currentPriceTable + u" ( "_s
+                       + st.priceTableMargin.format(u"##0.00") + u"% )"_s);
     };
     m_recovery->openProductSearch = [this](const QString& code) { openProductSearch(code); };
     ConfirmHooks& c = m_confirm->hooks;
@@ -249,6 +252,9 @@ bool TfrmOrcamento::ShowPaymentEntry()
     payment::SaleContext context = PaymentContextOf(st);
     TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
     ConfigurePaymentRules(form.rules());
+    const QString captions[3] = {u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s};
+    for (int i = 0; i < 3; ++i)
+        form.totalCaptions[i]->setText(captions[i]);
     form.rules().SetPermission([this](const QString& right) { return requestAccess(2, 6, right); });
     form.SetDocument(false, QString(), QString(), QDateTime());
     pickers::shower()(form);
@@ -576,15 +582,15 @@ void TfrmOrcamento::buildScreen()
     resize(1024, 600);
 }
 
-QString TfrmOrcamento::captionText() const
+QString TfrmOrcamento::captionText(const QString& prefix) const
 {
-    return u"Quorvel ATENDIMENTO - "_s + m_nucleo.parametro().GetCompanyNomfan() + u" (Terminal "_s + m_rules->state().terminal
+    return prefix + m_nucleo.parametro().GetCompanyNomfan() + u" (Terminal "_s + m_rules->state().terminal
            + u")"_s;
 }
 
 bool TfrmOrcamento::FormShow()
 {
-    setWindowTitle(captionText());
+    setWindowTitle(captionText(u"Quorvel CHECKOUT - "_s));
     // a database of another build than this program's ends the program
     if (!m_nucleo.conexao().CheckDatabaseVersion()) {
         m_nucleo.RequestTermination();
@@ -652,6 +658,7 @@ void TfrmOrcamento::showSessionInfo()
 void TfrmOrcamento::ResetSale()
 {
     showTotals(m_rules->ResetSale());
+    setWindowTitle(captionText(u"Quorvel Marlune CheckOut - "_s));
     refresh();
     txtcod->clear();
     txtcod->setFocus();
@@ -849,7 +856,7 @@ void TfrmOrcamento::runFunction(int n)
     }
     case 25:
         m_rules->SwitchPriceTable();
-        setWindowTitle(captionText() + u" - TABELA: "_s + st.currentPriceTable);
+        setWindowTitle(captionText(u"Quorvel ATENDIMENTO - "_s) + u" - TABELA: "_s + st.currentPriceTable);
         break;
     case 27:
     case 28:

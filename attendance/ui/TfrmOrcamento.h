@@ -163,8 +163,10 @@ public:
     // (ItemEntry::ImportCollectorFile), then the grid and totals.
     void ImportCollectorFile(const QString& path);
 
-    // "Quorvel ATENDIMENTO - " + company + " (Terminal nn)".
-    QString captionText() const;
+    // prefix + company + " (Terminal nn)": "Quorvel CHECKOUT - " while the
+    // screen opens, "Quorvel Marlune CheckOut - " after each reset,
+    // "Quorvel ATENDIMENTO - " with the price table chosen.
+    QString captionText(const QString& prefix) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

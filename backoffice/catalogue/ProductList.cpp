@@ -30,8 +30,21 @@ ProductList::ProductList(TNucleo& nucleo, TdtmProduto& produto, QString system, 
 {
 }
 
+QString ProductList::NoEstablishmentText()
+{
+    return u"NÃO EXISTEM NENHUM ESTABELECIMENTO CADASTRADO NO SISTEMA!!!\r\n \r\nSOMENTE APÓS O CADASTRO DE UM ESTABLECIMENTO "
+           "SERÁ LIBERADO O ACESSO AO CADASTRO DE PRODUTOS."_s;
+}
+
 void ProductList::Show()
 {
+    // the edition's list opens only once an establishment is registered
+    if (edition().query && !db::fetchOne(m_nucleo.conexao().GetAdoConnection(), u"SELECT Codemp FROM Empresas"_s)) {
+        prompts::error(NoEstablishmentText(), u"Conexão"_s);
+        m_rows.clear();
+        m_current = -1;
+        return;
+    }
     criteria = Criteria();
     criteria.store = m_nucleo.parametro().GetIdEstoqueAcabado();
     criteria.storeName = db::scalar(m_nucleo.conexao().GetAdoConnection(), u"SELECT Nomfan FROM Empresas WHERE Codemp = ?"_s,

@@ -37,6 +37,8 @@ public:
     // What showing the list does: the criteria reset for the workstation's
     // store, order 0, the query run.
     void Show();
+    // The clothing edition's refusal of a database without establishments.
+    static QString NoEstablishmentText();
     // The order of a grid column (0 to 12); other columns keep the order.
     void Ordena_Lista(int column);
     void Ativa_Consulta_PrdSimples();

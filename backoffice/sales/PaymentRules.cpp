@@ -178,7 +178,12 @@ int PaymentRules::Checa_Codope(const QString& typed)
         return Refused;
     }
     Audit(QStringLiteral("Escolhida forma de pagamento - codope:") + code + u'-' + f->description + session);
-    if (f->needsAuthorisation) {
+    if (f->needsAuthorisation && m_attendanceForm) {
+        if (!(m_permission && m_permission(QStringLiteral("GeralVendaAcimadoLimite")))) {
+            prompts::warning(texts::NotAuthorised, texts::Title);
+            return Refused;
+        }
+    } else if (f->needsAuthorisation) {
         const QDateTime today(m_nucleo.GetServerDate(), QTime());
         if (m_venda.ReadDocumentAuthorization(m_nucleo.parametro().GetIdEstoqueAcabado(), m_sale.saleNumber, today, 1) != 1) {
             prompts::warning(texts::NeedsAuthorisation, texts::Title);
@@ -294,7 +299,7 @@ PaymentRules::Finish PaymentRules::Ok()
     RefreshTotals();
     if (!m_documentMode) {
         if (m_total > m_paid) {
-            prompts::info(texts::ShortPayment, texts::Title);
+            prompts::info(m_attendanceForm ? texts::ShortPurchasePayment : texts::ShortPayment, texts::Title);
             return Finish::ShortPayment;
         }
         m_sale.paidTotal = m_paid;

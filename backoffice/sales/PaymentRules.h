@@ -120,6 +120,10 @@ inline const QString NeedsAuthorisation = QStringLiteral("Forma de Pagamento Req
 inline const QString NoPayment = QStringLiteral("Você Precisa Definir a Forma de Pagamento!!!");
 inline const QString ShortPayment =
     QStringLiteral("Soma de Pagamentos Inferior ao Total da Venda!!!\n\rFavor Verificar Cada Pagamento Novamente.");
+inline const QString OperationRequired = QStringLiteral("É obrigatória a definição da operação");
+inline const QString NotAuthorised = QStringLiteral("Forma de Pagamento Não Autorizada!!!");
+inline const QString ShortPurchasePayment =
+    QStringLiteral("Soma de Pagamentos Inferior ao Total da Compra!!!\n\rFavor Verificar Cada Pagamento Novamente.");
 inline const QString MissingCustomer = QStringLiteral("Falta Informar o ID do Cliente para Finalizar o Registro de Pagamento");
 inline const QString MissingForm = QStringLiteral("Você precisa informar o tipo de Pagamento");
 inline const QString CouponOpen = QStringLiteral("CUPOM FISCAL ABERTO");
@@ -243,6 +247,11 @@ public:
     // so the last instalment takes the cents left (100,00 in three: 33,33,
     // 33,33 and 33,34); elsewhere the share is rounded.
     void SetSharesCut(bool cut) { m_cutShares = cut; }
+    // The attendance program's form: a form requiring authorisation asks
+    // the supervisor for GeralVendaAcimadoLimite ("Forma de Pagamento Não
+    // Autorizada!!!" when refused) and a short sale names the purchase's total.
+    void SetAttendanceForm(bool on) { m_attendanceForm = on; }
+    bool AttendanceForm() const { return m_attendanceForm; }
 
     // Opens the identification until the sale has a customer (stops when
     // nobody is chosen); false without a customer.
@@ -328,6 +337,7 @@ private:
     SurchargeSpread m_spread;
 
     bool m_cutShares = false;
+    bool m_attendanceForm = false;
     Money splitShare(Money value, int count) const;
     SplitStep takeInstalment(const PaymentEntry& payment, const TitleEntry& t, bool agreement, bool cheque);
     void appendTitle(const QString& customer, const TitleEntry& t, Money value);

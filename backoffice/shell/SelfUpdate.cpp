@@ -71,14 +71,28 @@ QString PublicKeyPath()
     return QDir(QFileInfo(ini).absolutePath()).absoluteFilePath(key);
 }
 
+Texts Texts::Portuguese()
+{
+    return {kCaption, QStringLiteral("Sistema detectou uma nova versão disponível. Aguarde o final da Atualização..."),
+            QStringLiteral("Atualização não pode ser inicializada devido a falta do aplicativo Renovex.Exe"),
+            QStringLiteral("Ocorreu um erro ao tentar iniciar atualização"), kCaption};
+}
+
+Texts Texts::English()
+{
+    return {QStringLiteral(" System Update "),
+            QStringLiteral("System detected a new version available. Wait for the end of the Update ... "), QString(),
+            QStringLiteral("An error occurred while trying to start update"), QStringLiteral("System update")};
+}
+
 namespace {
-void message(int kind, const QString& text)
+void message(int kind, const QString& text, const QString& caption)
 {
     if (TNucleo* n = TNucleo::instance()) {
-        n->msn().ShowMessage(0, text, kind, kCaption);
+        n->msn().ShowMessage(0, text, kind, caption);
         return;
     }
-    Tmsn(nullptr).ShowMessage(0, text, kind, kCaption);
+    Tmsn(nullptr).ShowMessage(0, text, kind, caption);
 }
 } // namespace
 
@@ -103,10 +117,12 @@ Outcome CheckForNewerExecutable(const Environment& env)
     if (env.updateFolder.trimmed().isEmpty() || !update.exists() || !(update.lastModified() > local.lastModified()))
         return Outcome::NoUpdate;
     try {
-        message(2, QStringLiteral("Sistema detectou uma nova versão disponível. Aguarde o final da Atualização..."));
+        const Texts& t = env.texts;
+        message(2, t.updating, t.caption);
         const QString updater = apppaths::findCaseInsensitive(env.programFolder, QStringLiteral("renovex"));
         if (!QFileInfo::exists(updater)) {
-            message(6, QStringLiteral("Atualização não pode ser inicializada devido a falta do aplicativo Renovex.Exe"));
+            message(6, t.updaterMissing.isEmpty() ? t.failed : t.updaterMissing,
+                    t.updaterMissing.isEmpty() ? t.failedCaption : t.caption);
             return Outcome::UpdaterMissing;
         }
         const QString novo = local.absoluteFilePath() + QStringLiteral("Novo");
@@ -116,7 +132,7 @@ Outcome CheckForNewerExecutable(const Environment& env)
         // the copy itself is checked, so the file started is the file verified
         if (env.publicKey.isEmpty() || !VerifyFileSignature(novo, copy + QStringLiteral(".sig"), env.publicKey)) {
             QFile::remove(novo);
-            message(6, QStringLiteral("Ocorreu um erro ao tentar iniciar atualização"));
+            message(6, env.texts.failed, env.texts.failedCaption);
             return Outcome::Refused;
         }
         QFile(novo).setPermissions(QFile(novo).permissions() | QFileDevice::ExeOwner);
@@ -128,7 +144,7 @@ Outcome CheckForNewerExecutable(const Environment& env)
             env.end();
         return Outcome::Started;
     } catch (const std::exception&) {
-        message(6, QStringLiteral("Ocorreu um erro ao tentar iniciar atualização"));
+        message(6, env.texts.failed, env.texts.failedCaption);
         return Outcome::Failed;
     }
 }

@@ -24,6 +24,18 @@ bool VerifyFileSignature(const QString& file, const QString& signatureFile, cons
 // The public key file the settings name (empty when none).
 QString PublicKeyPath();
 
+// The messages of the check, with their box captions. The touch program
+// speaks English and names no missing updater: its failed start says so.
+struct Texts {
+    QString caption;
+    QString updating;
+    QString updaterMissing;   // empty: a missing updater is a failed start
+    QString failed;
+    QString failedCaption;
+    static Texts Portuguese();
+    static Texts English();
+};
+
 struct Environment {
     QString executable;      // the running program's full path
     QString updateFolder;    // GeralAtualizaExePathServer
@@ -35,6 +47,7 @@ struct Environment {
     std::function<void()> end;
     // Repaints the main window and waits before the updater starts.
     std::function<void()> pause;
+    Texts texts = Texts::Portuguese();
 };
 
 enum class Outcome { NoUpdate, Started, UpdaterMissing, Refused, Failed };

@@ -4,6 +4,7 @@
 // negatives listing in text and on the page, and the grade table's one line
 // per model.
 
+#include "backoffice/catalogue/ProductLookups.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "clothing/ClothingCatalogue.h"
@@ -370,4 +371,25 @@ TEST_F(EditionLists, TheInactiveListHoldsLinesSizesAndModelsAndReactivatesByKind
     EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = '2001230000028'"_s).toString(), u"M"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Realizando ativação do produto na lista de inativos: %'"_s).toInt(),
               2);
+}
+
+// The edition's list opens on the registered establishments only: with none
+// it says so and lists nothing.
+TEST_F(EditionLists, TheListRefusesADatabaseWithoutEstablishments)
+{
+    clothinglist::InstallProductListHooks(nucleo());
+    TdtmProduto produto(nucleo());
+    ProductList list(nucleo(), produto, u"VESTRANE"_s, u"ADMIN"_s, u"1"_s);
+    list.Show();
+    EXPECT_EQ(list.rows().size(), 2);
+    sql(u"DELETE FROM Empresas"_s);
+    responder->clear();
+    list.Show();
+    EXPECT_TRUE(list.rows().isEmpty());
+    ASSERT_EQ(responder->shown().size(), 1);
+    EXPECT_EQ(responder->shown().first().text, ProductList::NoEstablishmentText());
+    EXPECT_EQ(responder->shown().first().caption, u"Conexão"_s);
+    EXPECT_EQ(responder->shown().first().icon, Prompt::Icon::Error);
+    ProductList::edition() = {};
+    lookups::InactiveProducts::edition() = {};
 }

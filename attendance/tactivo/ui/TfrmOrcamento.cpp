@@ -425,7 +425,7 @@ bool TfrmOrcamento::CheckVersion()
 void TfrmOrcamento::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    attendanceui::CheckForUpdateOnActivation(*this, e, m_nucleo, [this] { closeWithoutAsking(); });
+    attendanceui::CheckForUpdateOnActivation(*this, e, m_nucleo, [this] { closeWithoutAsking(); }, true);
 }
 
 bool TfrmOrcamento::FormShow()

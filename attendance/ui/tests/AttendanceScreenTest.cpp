@@ -18,6 +18,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -283,6 +284,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     screen.requestAccess = [](int, int, const QString&) { return true; };
     // the windows the functions open are closed as soon as they show
     QStringList opened;
+    QStringList paymentTotals;
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -292,6 +294,14 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
         if (opened.isEmpty() || opened.last() != name)
             opened << name;
+        if (auto* pay = qobject_cast<TfrmPagamento*>(modal)) {
+            paymentTotals = {pay->totalCaptions[0]->text(), pay->totalCaptions[1]->text(), pay->totalCaptions[2]->text()};
+            // a value confirmed with no form of payment chosen
+            pay->txtCodOpe->clear();
+            pay->txtVlrpag->setFocus();
+            QTest::keyClick(pay->txtVlrpag, Qt::Key_Return);
+            paymentTotals << responder->lastText();
+        }
         if (auto* d = qobject_cast<QDialog*>(modal))
             d->reject();
         else
@@ -335,6 +345,9 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
                            << responder->texts().join(u" | "_s).toStdString();
     }
+    // the payment entry's totals are the purchase's
+    EXPECT_EQ(paymentTotals,
+              (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"É obrigatória a definição da operação"_s}));
     // function 38 sent the drawer's codes to the text printer
     QFile drawer(port);
     ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));
@@ -815,4 +828,31 @@ TEST_F(AttendanceScreen, TheRecordedSalePrintsWithItsPaymentTypesOwnSettings)
         EXPECT_TRUE(textsOf(output->jobs.first().doc).join(u" "_s).contains(u"CAFE TORRADO"_s));
     }
     EXPECT_EQ(value(u"select count(*) from Notven where Status = 1"_s).toInt(), 2);
+}
+
+// The main screen's caption: the checkout's after each reset, the
+// attendance's with the price table once one is chosen, by the price-plan
+// picker (with its percentage) or by function 25.
+TEST_F(AttendanceScreen, TheCaptionNamesThePriceTableChosen)
+{
+    setParameter(u"GeralSelecionarTabeladePrecos"_s, 1);
+    sql(u"insert into tbTabelaPreco (idTabela, nomeTabela, MargemTabela, SenhaTabela) values (1, 'PLANO 30', ?, 0)"_s,
+        {Money::fromCents(1250).toDb()});
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    EXPECT_TRUE(screen.windowTitle().startsWith(u"Quorvel Marlune CheckOut - "_s)) << screen.windowTitle().toStdString();
+    EXPECT_TRUE(screen.rules().state().currentPriceTable.isEmpty());
+    QTimer::singleShot(0, [] {
+        if (auto* plans = qobject_cast<attendanceui::TfrmListaPlanos*>(QApplication::activeModalWidget()))
+            plans->Choose(0);
+    });
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    EXPECT_EQ(screen.rules().state().currentPriceTable, u"PLANO 30"_s);
+    EXPECT_TRUE(screen.windowTitle().startsWith(u"Quorvel ATENDIMENTO - "_s)) << screen.windowTitle().toStdString();
+    EXPECT_TRUE(screen.windowTitle().endsWith(u" - TABELA: PLANO 30 ( 12,50% )"_s)) << screen.windowTitle().toStdString();
+    // the picker was all the Enter did
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    screen.ExecuteFunction(25);
+    EXPECT_EQ(screen.windowTitle(), screen.captionText(u"Quorvel ATENDIMENTO - "_s) + u" - TABELA: VAREJO"_s);
 }

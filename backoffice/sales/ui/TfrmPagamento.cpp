@@ -123,7 +123,8 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
 
     auto* totals = new QGridLayout;
     const auto total = [&](int col, const QString& caption, QLabel*& value) {
-        totals->addWidget(new QLabel(caption, this), 0, col);
+        totalCaptions[col] = new QLabel(caption, this);
+        totals->addWidget(totalCaptions[col], 0, col);
         value = totalLabel(this);
         totals->addWidget(value, 1, col);
     };
@@ -391,7 +392,8 @@ void TfrmPagamento::ConfirmValue()
 {
     const QString code = txtCodOpe->text();
     if (code.isEmpty()) {
-        prompts::warning(payment::texts::MissingForm, payment::texts::Title);
+        prompts::warning(m_rules.AttendanceForm() ? payment::texts::OperationRequired : payment::texts::MissingForm,
+                         payment::texts::Title);
         txtCodOpe->setFocus();
         return;
     }

@@ -60,6 +60,7 @@ public:
     QLabel* lblTotal = nullptr;
     QLabel* lblPagar = nullptr;
     QLabel* lblSaldo = nullptr;
+    QLabel* totalCaptions[3] = {};   // over lblTotal, lblPagar, lblSaldo
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdFechar = nullptr;
 

@@ -137,6 +137,15 @@ TEST(SelfUpdateCheck, StartsTheUpdaterOnlyForANewerSignedCopy)
     EXPECT_EQ(responder->texts(), (QStringList{QStringLiteral("Sistema detectou uma nova versão disponível. Aguarde o final da Atualização..."),
                                                QStringLiteral("Atualização não pode ser inicializada devido a falta do aplicativo Renovex.Exe")}));
     EXPECT_EQ(responder->shown().first().caption, selfupdate::kCaption);
+    // the touch program's texts are English, and a missing updater is its failed start
+    selfupdate::Environment touch = env;
+    touch.texts = selfupdate::Texts::English();
+    EXPECT_EQ(selfupdate::CheckForNewerExecutable(touch), selfupdate::Outcome::UpdaterMissing);
+    ASSERT_EQ(responder->shown().size(), 4);
+    EXPECT_EQ(responder->shown().at(2).text, QStringLiteral("System detected a new version available. Wait for the end of the Update ... "));
+    EXPECT_EQ(responder->shown().at(2).caption, QStringLiteral(" System Update "));
+    EXPECT_EQ(responder->shown().at(3).text, QStringLiteral("An error occurred while trying to start update"));
+    EXPECT_EQ(responder->shown().at(3).caption, QStringLiteral("System update"));
 
     // an updater, but no signature or a signature of other bytes: refused, nothing started
     writeFile(QDir(program.path()).filePath(QStringLiteral("renovex")), "#!/bin/sh\n");
