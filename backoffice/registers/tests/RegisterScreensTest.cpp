@@ -354,18 +354,23 @@ TEST_F(RegisterScreens, Companies)
         EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
-        // Enter from the short name: the CNPJ, the documents and the
-        // contact, then the whole address
+        // Enter from the short name: the CNPJ and the documents, the whole
+        // address and "Franquia", the contact, then Confirmar (never the
+        // navigator); the page shows them in that order
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         formkeys::focusField(f.edtApelido);
         QStringList walked;
-        for (int i = 0; i < 16 && QApplication::focusWidget() && QApplication::focusWidget() != f.cmbCidade; ++i) {
+        for (int i = 0; i < 20 && QApplication::focusWidget() && QApplication::focusWidget() != f.btnConfirmar; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
         }
-        EXPECT_EQ(walked.join(u' ').toStdString(), "edtCnpj edtInsest edtIm edtCnae edtFone edtCelular edtEmail edtEndcom edtNumero "
-                                                    "edtComplemento edtBairro edtCep cmbPais cmbUF cmbCidade");
+        EXPECT_EQ(walked.join(u' ').toStdString(), "edtCnpj edtInsest edtIm edtCnae edtEndcom edtNumero edtComplemento edtBairro edtCep "
+                                                    "cmbPais cmbUF cmbCidade chkFranquia edtFone edtCelular edtEmail btnConfirmar");
+        auto at = [&](QWidget* w) { return w->mapTo(&f, QPoint(0, 0)); };
+        // the documents above the address, the contact beside them
+        EXPECT_LT(at(f.edtCnae).y(), at(f.edtEndcom).y());
+        EXPECT_GT(at(f.edtFone).x(), at(f.edtCnpj).x() + f.edtCnpj->width() / 2);
         type(f.edtRazsoc, QStringLiteral("filial ltda"));
         type(f.edtNomfan, QStringLiteral("filial"));
         type(f.edtApelido, QStringLiteral("fil"));
