@@ -245,9 +245,8 @@ void TfrmSpedFiscal::buildWindow()
     // Enter moves to the next box.
     for (QWidget* w : std::initializer_list<QWidget*>{cmbEstab, edtDI, edtDF})
         w->installEventFilter(this);
-    // The mode the window starts in: write as fed.
-    btnTXT->setEnabled(false);
-    btnError->setEnabled(false);
+    // The window starts writing as fed with every button but "Gravar
+    // Bloco 9" enabled: "Gerar TXT" writes the whole file at once from there.
     resize(1000, 720);
 }
 
