@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -65,6 +67,9 @@ TEST_F(LivrofixWindow, WriteAsFedGrowsTheFileBlockByBlock)
     EXPECT_TRUE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isChecked());
     for (const char* b : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnTXT", "btnError"})
         EXPECT_TRUE(button(b)->isEnabled()) << b;
+    // the window opens in the middle of the screen
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((w.geometry().center() - area.center()).manhattanLength(), 2) << w.x() << "," << w.y();
     click("btnB_0");
     EXPECT_FALSE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isEnabled());
     qsizetype size = file().size();

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -248,6 +249,11 @@ void TfrmSpedFiscal::buildWindow()
     // The window starts writing as fed with every button but "Gravar
     // Bloco 9" enabled: "Gerar TXT" writes the whole file at once from there.
     resize(1000, 720);
+    // the window opens in the middle of the screen
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
 }
 
 bool TfrmSpedFiscal::eventFilter(QObject* watched, QEvent* event)
