@@ -432,6 +432,17 @@ TEST_F(RegisterScreens, Companies)
         ASSERT_EQ(f.gridPesquisa->rowCount(), 1);
         f.chooseSearchResult(0);
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        // leaving the result grid moves the register to its current company
+        f.btnUltimo->click();
+        ASSERT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        type(f.txtApelidoPesq, QString());
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 2);
+        const int matriz = f.gridPesquisa->item(0, 0)->text() == QStringLiteral("0001") ? 0 : 1;
+        formkeys::focusField(f.gridPesquisa);
+        f.gridPesquisa->setCurrentCell(matriz, 0);
+        formkeys::focusField(f.txtCodigo);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
         f.btnUltimo->click();
         EXPECT_EQ(f.edtResponsavel->text(), QStringLiteral("ANA"));
         responder->yes();
