@@ -289,6 +289,17 @@ TEST_F(RegisterScreens, Suppliers)
         f.btnConfirmar->click();
 
         screenshot(f, "suppliers.png");
+        // leaving the result grid moves the register to its current supplier
+        type(f.txtpesq, QStringLiteral("A"));
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 2);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.gridPesquisa);
+        f.gridPesquisa->setCurrentCell(1, 0);
+        formkeys::focusField(f.txtpesq);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
         type(f.txtpesq, QStringLiteral("ACME"));
         f.runSearch();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
@@ -302,6 +313,7 @@ TEST_F(RegisterScreens, Suppliers)
     EXPECT_EQ(auditRows(QStringLiteral("Alt. dados Fornecedor: 0002")), 2);
     EXPECT_EQ(auditRows(QStringLiteral("Excl. Fornecedor: 0002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Consul. Fornecedor: ACME")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Consul. Fornecedor: A")), 1);
     refusedWithout(1003, QStringLiteral("WjxFornecedorAcessar"));
 }
 

@@ -8,8 +8,6 @@
 #include "core/Prompt.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
-#include <functional>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -85,27 +83,6 @@ void showMonthDialog(QWidget* owner, TfrmAjusteAliqSimplesNacionalRules& rules, 
         rules.Ok(years->currentText().toInt(), months->currentText().left(2).toInt());
     }
 }
-
-// Runs its job when the watched control loses the focus to another
-// control of its window.
-class LeaveWatcher : public QObject {
-public:
-    LeaveWatcher(QObject* parent, std::function<void()> job) : QObject(parent), m_job(std::move(job)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-                m_job();
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    std::function<void()> m_job;
-};
 
 } // namespace
 
@@ -361,11 +338,11 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     }
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
     // leaving the result grid moves the register to its current company too
-    gridPesquisa->installEventFilter(new LeaveWatcher(gridPesquisa, [this] {
+    onLeaving(gridPesquisa, [this] {
         // (never while a record is being keyed: what was typed stays)
         if (gridPesquisa->rowCount() > 0 && !btnConfirmar->isEnabled())
             chooseSearchResult(gridPesquisa->currentRow());
-    }));
+    });
     connect(btnAplicar, &QPushButton::clicked, this, [this] {
         m_rules.ApplyRates(edtAliqComIcms->text(), edtAliqSemIcms->text());
         btnAplicar->setEnabled(false);

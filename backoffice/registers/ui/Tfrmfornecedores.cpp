@@ -173,6 +173,12 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
     // Enter in the representative goes to Confirmar
     connect(txtRepresentante, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
+    // leaving the result grid moves the register to its current supplier
+    // (never while a record is being keyed: what was typed stays)
+    onLeaving(gridPesquisa, [this] {
+        if (gridPesquisa->rowCount() > 0 && !btnConfirmar->isEnabled())
+            chooseSearchResult(gridPesquisa->currentRow());
+    });
 }
 
 void Tfrmfornecedores::fillLists()
