@@ -29,7 +29,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
@@ -337,6 +339,23 @@ TEST_F(RegisterScreens, Carriers)
         f.btnEditar->click();
         type(f.edtFone, QStringLiteral("1133334444"));
         f.btnConfirmar->click();
+        // leaving the grid (the main list before any search) moves the
+        // register to its current carrier
+        ASSERT_EQ(f.lblCodigo->text(), QStringLiteral("002"));
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 2);
+        formkeys::focusField(f.gridPesquisa);
+        f.gridPesquisa->setCurrentCell(f.gridPesquisa->item(0, 0)->text() == QStringLiteral("001") ? 0 : 1, 0);
+        formkeys::focusField(f.txtpesq);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
+        // a search that finds: the first result shown, the grid focused
+        type(f.txtpesq, QStringLiteral("LENTO"));
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 1);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("002"));
+        EXPECT_EQ(QApplication::focusWidget(), f.gridPesquisa);
+        f.btnUltimo->click();
         f.btnPrimeiro->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
         f.btnUltimo->click();
@@ -533,6 +552,19 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
         ASSERT_EQ(f.lstMarcas->count(), 1);
         EXPECT_EQ(f.lstMarcas->item(0)->text(), QStringLiteral("BETA"));
+        // leaving the result grid moves the register to its current
+        // manufacturer
+        f.rgPesquisa->buttons().first()->click();
+        type(f.txtpesq, QStringLiteral("A"));
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 2);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.gridPesquisa);
+        f.gridPesquisa->setCurrentCell(1, 0);
+        formkeys::focusField(f.txtpesq);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
 
         f.pages->setCurrentIndex(1);
         // the brands page names the manufacturer they belong to
