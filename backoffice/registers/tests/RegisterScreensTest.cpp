@@ -402,6 +402,19 @@ TEST_F(RegisterScreens, Companies)
         // the documents above the address, the contact beside them
         EXPECT_LT(at(f.edtCnae).y(), at(f.edtEndcom).y());
         EXPECT_GT(at(f.edtFone).x(), at(f.edtCnpj).x() + f.edtCnpj->width() / 2);
+        // a state keyed without its drop-down: leaving the box lists that
+        // state's cities
+        formkeys::focusField(f.cmbUF);
+        f.cmbUF->setCurrentIndex(f.cmbUF->findData(QStringLiteral("33")));
+        formkeys::focusField(f.cmbCidade);
+        const auto names = [&] {
+            QStringList n;
+            for (int i = 0; i < f.cmbCidade->count(); ++i)
+                n << f.cmbCidade->itemText(i);
+            return n;
+        };
+        EXPECT_TRUE(names().contains(QStringLiteral("NITERÓI")));
+        EXPECT_FALSE(names().contains(QStringLiteral("CAMPINAS")));
         type(f.edtRazsoc, QStringLiteral("filial ltda"));
         type(f.edtNomfan, QStringLiteral("filial"));
         type(f.edtApelido, QStringLiteral("fil"));
