@@ -107,6 +107,21 @@ protected:
         emit list->activated(i);
     }
 
+    // A state keyed without its drop-down (Rio de Janeiro): leaving the
+    // state box lists that state's cities in the city box.
+    static void leavingTheStateListsItsCities(QWidget& window, QComboBox* state, QComboBox* city)
+    {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        formkeys::focusField(state);
+        state->setCurrentIndex(state->findData(QStringLiteral("33")));
+        formkeys::focusField(city);
+        QStringList names;
+        for (int i = 0; i < city->count(); ++i)
+            names << city->itemText(i);
+        EXPECT_TRUE(names.contains(QStringLiteral("NITERÓI"))) << window.objectName().toStdString();
+        EXPECT_FALSE(names.contains(QStringLiteral("CAMPINAS"))) << window.objectName().toStdString();
+    }
     static void type(QLineEdit* box, const QString& text)
     {
         box->clear();
@@ -187,6 +202,7 @@ TEST_F(RegisterScreens, Employees)
         EXPECT_EQ(f.edNome->text(), QStringLiteral("ANA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        leavingTheStateListsItsCities(f, f.cmbUF, f.cbcodcid);
         // Enter from the last box of "Pessoal" goes on to "Profissional" and
         // through its boxes, the required role and store among them, to Confirmar
         f.activateWindow();
@@ -272,6 +288,7 @@ TEST_F(RegisterScreens, Suppliers)
         EXPECT_EQ(f.txtrs->text(), QStringLiteral("ACME LTDA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        leavingTheStateListsItsCities(f, f.cmbUF, f.cbcodcid);
         type(f.txtrs, QStringLiteral("beta comercio"));
         type(f.txtnomfan, QStringLiteral("beta"));
         f.rbFisica->click();
@@ -329,6 +346,9 @@ TEST_F(RegisterScreens, Carriers)
         EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
         f.btnNovo->click();
         EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
+        leavingTheStateListsItsCities(f, f.cmbUF, f.cmbCidade);
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cmbCidade, QStringLiteral("50308"));
         type(f.edtRazSoc, QStringLiteral("lento transportes"));
         type(f.edtNomFan, QStringLiteral("lento"));
         f.rbFisica->click();
@@ -402,19 +422,7 @@ TEST_F(RegisterScreens, Companies)
         // the documents above the address, the contact beside them
         EXPECT_LT(at(f.edtCnae).y(), at(f.edtEndcom).y());
         EXPECT_GT(at(f.edtFone).x(), at(f.edtCnpj).x() + f.edtCnpj->width() / 2);
-        // a state keyed without its drop-down: leaving the box lists that
-        // state's cities
-        formkeys::focusField(f.cmbUF);
-        f.cmbUF->setCurrentIndex(f.cmbUF->findData(QStringLiteral("33")));
-        formkeys::focusField(f.cmbCidade);
-        const auto names = [&] {
-            QStringList n;
-            for (int i = 0; i < f.cmbCidade->count(); ++i)
-                n << f.cmbCidade->itemText(i);
-            return n;
-        };
-        EXPECT_TRUE(names().contains(QStringLiteral("NITERÓI")));
-        EXPECT_FALSE(names().contains(QStringLiteral("CAMPINAS")));
+        leavingTheStateListsItsCities(f, f.cmbUF, f.cmbCidade);
         type(f.edtRazsoc, QStringLiteral("filial ltda"));
         type(f.edtNomfan, QStringLiteral("filial"));
         type(f.edtApelido, QStringLiteral("fil"));

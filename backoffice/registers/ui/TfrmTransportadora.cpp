@@ -92,10 +92,14 @@ TfrmTransportadora::TfrmTransportadora(TNucleo& nucleo, QWidget* parent) : Famil
                {QStringLiteral("Fone"), edtFone},       {QStringLiteral("Fax"), edtFax},       {QStringLiteral("Email"), edtEMail}};
 
     bindList(m_rules.list(), [this](int row) { m_rules.MoveTo(row); });
-    connect(cmbUF, &QComboBox::activated, this, [this] {
+    // a state chosen from the drop-down, or the state box left: the cities
+    // of that state
+    const auto stateCities = [this] {
         m_rules.ReloadCities(RecordBoxes::key(cmbUF));
         RecordBoxes::fill(cmbCidade, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
-    });
+    };
+    connect(cmbUF, &QComboBox::activated, this, stateCities);
+    onLeaving(cmbUF, stateCities);
     connect(rbFisica, &QRadioButton::clicked, this, [this] { showPersonType(false); });
     connect(rbJuridica, &QRadioButton::clicked, this, [this] { showPersonType(true); });
     connect(txtpesq, &QLineEdit::returnPressed, this, &TfrmTransportadora::runSearch);

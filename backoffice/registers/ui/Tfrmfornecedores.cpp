@@ -146,10 +146,14 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
 
     bindList(m_rules.record().list(), [this](int row) { m_rules.MoveTo(row); });
 
-    connect(cmbUF, &QComboBox::activated, this, [this] {
+    // a state chosen from the drop-down, or the state box left: the cities
+    // of that state
+    const auto stateCities = [this] {
         m_rules.ReloadCities(RecordBoxes::key(cmbUF));
         RecordBoxes::fill(cbcodcid, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
-    });
+    };
+    connect(cmbUF, &QComboBox::activated, this, stateCities);
+    onLeaving(cmbUF, stateCities);
     connect(rbFisica, &QRadioButton::clicked, this, [this] {
         collect();
         showPersonType(0);
