@@ -123,6 +123,13 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     QTest::keyClicks(form.txtBairro, QStringLiteral("centro"));
     QTest::keyClicks(form.txtCep, QStringLiteral("01001-000"));
     form.cbPais->setCurrentIndex(form.cbPais->findData(1058));
+    // a state keyed without its drop-down: leaving the box lists its cities
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    formkeys::focusField(form.cbUF);
+    form.cbUF->setCurrentIndex(form.cbUF->findData(QStringLiteral("33")));
+    formkeys::focusField(form.cbCidade);
+    EXPECT_GE(form.cbCidade->findText(QStringLiteral("NITERÓI")), 0);
     form.cbUF->setCurrentIndex(form.cbUF->findData(QStringLiteral("35")));
     emit form.cbUF->activated(form.cbUF->currentIndex());
     form.cbCidade->setCurrentIndex(form.cbCidade->findData(QStringLiteral("50308")));
