@@ -202,6 +202,7 @@ void TfrmClienteVAREJO::build()
 
     auto* notes = new QWidget;
     auto* nl = new QVBoxLayout(notes);
+    nl->addWidget(new QLabel(QStringLiteral("OBSERVAÇÕES SOBRE O CLIENTE"), notes));
     txtObs = new QTextEdit(notes);
     nl->addWidget(txtObs);
     tabs->addTab(notes, QStringLiteral("&Histórico"));

@@ -100,6 +100,15 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     form.SetCustomerCode(QStringLiteral("%%"));
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("CADASTRO DE CLIENTES"));
+    // the notes of "Histórico" under their caption
+    {
+        QLabel* caption = nullptr;
+        for (QLabel* l : form.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("OBSERVAÇÕES SOBRE O CLIENTE"))
+                caption = l;
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->parentWidget(), form.txtObs->parentWidget());
+    }
     EXPECT_EQ(form.txtCodigo->text(), QStringLiteral("0100000001"));
     EXPECT_TRUE(form.txtNome->isEnabled());
     EXPECT_FALSE(form.cmdnovo->isEnabled());
