@@ -210,6 +210,21 @@ bool ProductRegister::DeleteKitComponent(int row)
     return true;
 }
 
+bool ProductRegister::SetKitQuantity(int row, const QString& text)
+{
+    if (row < 0 || row >= m_produto.qryItensdoKit().size())
+        return false;
+    const std::optional<Money> quantity = Money::parse(text.trimmed());
+    if (!quantity || !quantity->isPositive()) {
+        prompts::warning(u"A quantidade do componente deve ser maior que zero."_s);
+        RefreshKitTab();
+        return false;
+    }
+    m_produto.qryItensdoKitquantidadeChange(row, *quantity);
+    RefreshKitTab();
+    return true;
+}
+
 int ProductRegister::NextLineCode()
 {
     return TdmProdutos::NextLineCode(m_nucleo.conexao().GetAdoConnection());

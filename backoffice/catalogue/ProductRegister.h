@@ -108,6 +108,10 @@ public:
     void ShowKitTotals();
     bool AddKitComponent(const QString& code);
     bool DeleteKitComponent(int row);
+    // A quantity typed in the kit grid's row: written at once, the list
+    // reopened with its totals; what is no quantity above zero is refused
+    // with its message and the row shows what is stored.
+    bool SetKitQuantity(int row, const QString& text);
     const QList<QSqlRecord>& kitComponents() const;
     QString kitCostLabel, kitPriceLabel;
 

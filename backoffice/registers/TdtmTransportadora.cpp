@@ -242,6 +242,7 @@ int TfrmTransportadoraRules::Search(SearchBy by, const QString& text)
     const QString column = QString::fromLatin1(columns[int(by)]);
     m_search.rows = regfamily::searchContaining(d, QStringLiteral("SELECT Codtrans, Razsoc, Nomfan FROM Transportadora"), column, text, QStringLiteral("Razsoc"));
     m_search.first();
+    m_searched = true;
     if (!m_search.isEmpty()) {
         m_dm.qryTransportadora.locate(QStringLiteral("Codtrans"), m_search.value(QStringLiteral("Codtrans")).toString());
         ShowRecord();
@@ -252,8 +253,10 @@ int TfrmTransportadoraRules::Search(SearchBy by, const QString& text)
 
 void TfrmTransportadoraRules::ChooseSearchResult(int row)
 {
-    if (row < 0 || row >= m_search.count())
+    const RowSet& shown = searchResult();
+    if (row < 0 || row >= shown.count())
         return;
-    m_dm.qryTransportadora.locate(QStringLiteral("Codtrans"), m_search.rows.at(row).value(QStringLiteral("Codtrans")).toString());
+    const QString code = shown.rows.at(row).value(QStringLiteral("Codtrans")).toString();
+    m_dm.qryTransportadora.locate(QStringLiteral("Codtrans"), code);
     ShowRecord();
 }

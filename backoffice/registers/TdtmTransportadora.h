@@ -81,7 +81,9 @@ public:
     bool Confirmar();
     bool Excluir();
     int Search(SearchBy by, const QString& text);
-    const RowSet& searchResult() const { return m_search; }
+    // What the result grid shows: the search's rows, the main list itself
+    // before the first search.
+    const RowSet& searchResult() const { return m_searched ? m_search : m_dm.qryTransportadora.rows(); }
     void ChooseSearchResult(int row);
     void ReloadCities(const QString& state);
 
@@ -96,6 +98,7 @@ private:
     TNucleo& m_nucleo;
     TdtmTransportadora m_dm;
     RowSet m_search;
+    bool m_searched = false;
     bool m_editState = false;
     bool m_new = true;
     QString m_code;

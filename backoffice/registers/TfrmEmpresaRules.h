@@ -94,7 +94,7 @@ public:
                               "Inativá-lo.\nTodo seu Histórico de Movimentação deverá ficar registrado em nossa base de Dados.");
     }
     static QString ratesAppliedText() { return QStringLiteral("ALÍQUOTAS AJUSTADAS COM SUCESSO!!!"); }
-    static QString authorisedLimitText() { return QStringLiteral("LIMITE MÁXIMO DE AUTORIZADOS!\nEDITE UM AUTORIZADO EXISTENTE."); }
+    static QString authorisedLimitText() { return QStringLiteral("LIMITE MÁXIMO DE AUTORIZADOS!\n\rEDITE UM AUTORIZADO EXISTENTE."); }
     static QString documentExistsText() { return QStringLiteral("DOCUMENTO JÁ CADASTRADO!!"); }
 
 private:

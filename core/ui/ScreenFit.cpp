@@ -158,21 +158,40 @@ int columnsWidth(const QHeaderView* h)
 
 } // namespace
 
+namespace {
+
+void widenHeadings(QHeaderView* h)
+{
+    if (!h->model())
+        return;
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || (h->sectionResizeMode(i) != QHeaderView::Interactive && h->sectionResizeMode(i) != QHeaderView::Fixed))
+            continue;
+        const int wanted = h->sectionSizeHint(i);
+        if (wanted > h->sectionSize(i) && !h->model()->headerData(i, Qt::Horizontal).toString().isEmpty())
+            h->resizeSection(i, wanted);
+    }
+}
+
+const char* const kHeadingsWatched = "screenfit.headingsWatched";
+
+} // namespace
+
 void widenCutHeadings(QWidget* window)
 {
     if (!window)
         return;
     for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
         QHeaderView* h = columnsOf(v);
-        if (!h || !h->model())
+        if (!h)
             continue;
-        for (int i = 0; i < h->count(); ++i) {
-            if (h->isSectionHidden(i) || (h->sectionResizeMode(i) != QHeaderView::Interactive && h->sectionResizeMode(i) != QHeaderView::Fixed))
-                continue;
-            const int wanted = h->sectionSizeHint(i);
-            if (wanted > h->sectionSize(i) && !h->model()->headerData(i, Qt::Horizontal).toString().isEmpty())
-                h->resizeSection(i, wanted);
+        // columns set or read again after the window opened come back at
+        // the default width: widened again once they are there
+        if (!h->property(kHeadingsWatched).toBool()) {
+            h->setProperty(kHeadingsWatched, true);
+            QObject::connect(h, &QHeaderView::sectionCountChanged, h, [h] { widenHeadings(h); }, Qt::QueuedConnection);
         }
+        widenHeadings(h);
     }
 }
 
@@ -240,9 +259,9 @@ void fitContents(QWidget* window)
     auto* sub = qobject_cast<QMdiSubWindow*>(window);
     if (!sub && (!window->isWindow() || (window->windowFlags() & Qt::Popup) == Qt::Popup))
         return;
+    widenCutHeadings(window);
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    widenCutHeadings(window);
     const QSize max = room(window);
     if (max.isEmpty())
         return;

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QHeaderView>
+#include <QApplication>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +41,7 @@ namespace {
 const QList<catalogueui::GridColumn> kKitColumns = {
     {"CÓDIGO", "Cod_ProdutoK"}, {"DESCRIÇÃO DO ITEM", "ProdutoK"}, {"QTD.", "quantidade", "0.00"}, {"UND.", "undK"},
     {"LINHA", "codlinK"},       {"CUSTO", "PrecoCompra", "0.00"},    {"VENDA", "PrecoVenda", "0.00"}};
+const int kKitQuantityColumn = 2;
 }
 
 TfrmCadastroProduto::TfrmCadastroProduto(TNucleo& nucleo, TdtmProduto& produto, ProductRegister::Options options, QWidget* parent)
@@ -380,6 +383,25 @@ void TfrmCadastroProduto::build()
     kitLayout->addLayout(kitRow);
     m_kitGrid = catalogueui::makeGrid(kKitColumns);
     m_kitGrid->installEventFilter(this);
+    // the quantity is typed in the grid (the other columns are read-only)
+    m_kitGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(m_kitGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() != kKitQuantityColumn)
+            return;
+        const int row = item->row();
+        const QString text = item->text();
+        // written once the grid's editor is done with the item
+        QTimer::singleShot(0, this, [this, row, text] {
+            const bool inGrid = m_kitGrid->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == m_kitGrid;
+            pull();
+            m_rules.SetKitQuantity(row, text);
+            push();
+            showKit();
+            // posted from the grid: on to the component code
+            if (inGrid)
+                m_kitCode->setFocus();
+        });
+    });
     kitLayout->addWidget(m_kitGrid, 1);
     auto* totals = new QHBoxLayout;
     m_kitCost = new QLabel;
@@ -562,6 +584,13 @@ void TfrmCadastroProduto::showPhoto()
 void TfrmCadastroProduto::showKit()
 {
     catalogueui::fillGrid(m_kitGrid, m_rules.kitComponents(), kKitColumns);
+    {
+        const QSignalBlocker block(m_kitGrid);
+        for (int r = 0; r < m_kitGrid->rowCount(); ++r)
+            for (int c = 0; c < m_kitGrid->columnCount(); ++c)
+                if (QTableWidgetItem* item = m_kitGrid->item(r, c); item && c != kKitQuantityColumn)
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    }
     m_kitCost->setText(m_rules.kitCostLabel);
     m_kitPrice->setText(m_rules.kitPriceLabel);
 }
@@ -606,6 +635,14 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
             m_kitAdd->click();
             return true;
         }
+        if (watched == m_kitGrid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            pull();
+            m_rules.RefreshKitTab();
+            push();
+            showKit();
+            m_kitCode->setFocus();
+            return true;
+        }
         if (watched == m_kitGrid && key == Qt::Key_Delete) {
             pull();
             m_rules.DeleteKitComponent(m_kitGrid->currentRow());
@@ -641,6 +678,21 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
         }
+    }
+    // leaving the kit grid (not for its own quantity editor) reopens the list
+    // with its totals
+    if (watched == m_kitGrid && e->type() == QEvent::FocusOut && isVisible()) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                QWidget* now = QApplication::focusWidget();
+                if (!now || now == m_kitGrid || m_kitGrid->isAncestorOf(now))
+                    return;
+                pull();
+                m_rules.RefreshKitTab();
+                push();
+                showKit();
+            });
     }
     if (e->type() == QEvent::FocusOut && field != Field::None && !m_busy) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();

@@ -42,6 +42,7 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     QLineEdit* kitCodeBox() const { return m_kitCode; }
     QPushButton* kitAddButton() const { return m_kitAdd; }
+    class QTableWidget* kitGrid() const { return m_kitGrid; }
 
     void btnSalvarClick();
     // Opens a screen of the back office by number (the main menu's

@@ -252,7 +252,7 @@ TEST_F(CompanyRegister, AtMostTenAuthorisedXmlParties)
     }
     responder->clear();
     EXPECT_FALSE(r.CanAddAuthorised());
-    EXPECT_EQ(responder->texts(), QStringList{TfrmEmpresaRules::authorisedLimitText()});
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("LIMITE MÁXIMO DE AUTORIZADOS!\n\rEDITE UM AUTORIZADO EXISTENTE.")});
     EXPECT_FALSE(r.SaveAuthorised(true, QString(), 0, QStringLiteral("529.982.247-25"), QStringLiteral("ONZE")));
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaAutXML where idempresa = '0001'")).toInt(), 10);
 

@@ -29,7 +29,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +107,21 @@ protected:
         emit list->activated(i);
     }
 
+    // A state keyed without its drop-down (Rio de Janeiro): leaving the
+    // state box lists that state's cities in the city box.
+    static void leavingTheStateListsItsCities(QWidget& window, QComboBox* state, QComboBox* city)
+    {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        formkeys::focusField(state);
+        state->setCurrentIndex(state->findData(QStringLiteral("33")));
+        formkeys::focusField(city);
+        QStringList names;
+        for (int i = 0; i < city->count(); ++i)
+            names << city->itemText(i);
+        EXPECT_TRUE(names.contains(QStringLiteral("NITERÓI"))) << window.objectName().toStdString();
+        EXPECT_FALSE(names.contains(QStringLiteral("CAMPINAS"))) << window.objectName().toStdString();
+    }
     static void type(QLineEdit* box, const QString& text)
     {
         box->clear();
@@ -185,6 +202,7 @@ TEST_F(RegisterScreens, Employees)
         EXPECT_EQ(f.edNome->text(), QStringLiteral("ANA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        leavingTheStateListsItsCities(f, f.cmbUF, f.cbcodcid);
         // Enter from the last box of "Pessoal" goes on to "Profissional" and
         // through its boxes, the required role and store among them, to Confirmar
         f.activateWindow();
@@ -270,6 +288,7 @@ TEST_F(RegisterScreens, Suppliers)
         EXPECT_EQ(f.txtrs->text(), QStringLiteral("ACME LTDA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        leavingTheStateListsItsCities(f, f.cmbUF, f.cbcodcid);
         type(f.txtrs, QStringLiteral("beta comercio"));
         type(f.txtnomfan, QStringLiteral("beta"));
         f.rbFisica->click();
@@ -289,6 +308,17 @@ TEST_F(RegisterScreens, Suppliers)
         f.btnConfirmar->click();
 
         screenshot(f, "suppliers.png");
+        // leaving the result grid moves the register to its current supplier
+        type(f.txtpesq, QStringLiteral("A"));
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 2);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.gridPesquisa);
+        f.gridPesquisa->setCurrentCell(1, 0);
+        formkeys::focusField(f.txtpesq);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
         type(f.txtpesq, QStringLiteral("ACME"));
         f.runSearch();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
@@ -302,6 +332,7 @@ TEST_F(RegisterScreens, Suppliers)
     EXPECT_EQ(auditRows(QStringLiteral("Alt. dados Fornecedor: 0002")), 2);
     EXPECT_EQ(auditRows(QStringLiteral("Excl. Fornecedor: 0002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Consul. Fornecedor: ACME")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Consul. Fornecedor: A")), 1);
     refusedWithout(1003, QStringLiteral("WjxFornecedorAcessar"));
 }
 
@@ -315,6 +346,9 @@ TEST_F(RegisterScreens, Carriers)
         EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
         f.btnNovo->click();
         EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
+        leavingTheStateListsItsCities(f, f.cmbUF, f.cmbCidade);
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cmbCidade, QStringLiteral("50308"));
         type(f.edtRazSoc, QStringLiteral("lento transportes"));
         type(f.edtNomFan, QStringLiteral("lento"));
         f.rbFisica->click();
@@ -325,6 +359,23 @@ TEST_F(RegisterScreens, Carriers)
         f.btnEditar->click();
         type(f.edtFone, QStringLiteral("1133334444"));
         f.btnConfirmar->click();
+        // leaving the grid (the main list before any search) moves the
+        // register to its current carrier
+        ASSERT_EQ(f.lblCodigo->text(), QStringLiteral("002"));
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 2);
+        formkeys::focusField(f.gridPesquisa);
+        f.gridPesquisa->setCurrentCell(f.gridPesquisa->item(0, 0)->text() == QStringLiteral("001") ? 0 : 1, 0);
+        formkeys::focusField(f.txtpesq);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
+        // a search that finds: the first result shown, the grid focused
+        type(f.txtpesq, QStringLiteral("LENTO"));
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 1);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("002"));
+        EXPECT_EQ(QApplication::focusWidget(), f.gridPesquisa);
+        f.btnUltimo->click();
         f.btnPrimeiro->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
         f.btnUltimo->click();
@@ -354,18 +405,24 @@ TEST_F(RegisterScreens, Companies)
         EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
-        // Enter from the short name: the CNPJ, the documents and the
-        // contact, then the whole address
+        // Enter from the short name: the CNPJ and the documents, the whole
+        // address and "Franquia", the contact, then Confirmar (never the
+        // navigator); the page shows them in that order
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         formkeys::focusField(f.edtApelido);
         QStringList walked;
-        for (int i = 0; i < 16 && QApplication::focusWidget() && QApplication::focusWidget() != f.cmbCidade; ++i) {
+        for (int i = 0; i < 20 && QApplication::focusWidget() && QApplication::focusWidget() != f.btnConfirmar; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
         }
-        EXPECT_EQ(walked.join(u' ').toStdString(), "edtCnpj edtInsest edtIm edtCnae edtFone edtCelular edtEmail edtEndcom edtNumero "
-                                                    "edtComplemento edtBairro edtCep cmbPais cmbUF cmbCidade");
+        EXPECT_EQ(walked.join(u' ').toStdString(), "edtCnpj edtInsest edtIm edtCnae edtEndcom edtNumero edtComplemento edtBairro edtCep "
+                                                    "cmbPais cmbUF cmbCidade chkFranquia edtFone edtCelular edtEmail btnConfirmar");
+        auto at = [&](QWidget* w) { return w->mapTo(&f, QPoint(0, 0)); };
+        // the documents above the address, the contact beside them
+        EXPECT_LT(at(f.edtCnae).y(), at(f.edtEndcom).y());
+        EXPECT_GT(at(f.edtFone).x(), at(f.edtCnpj).x() + f.edtCnpj->width() / 2);
+        leavingTheStateListsItsCities(f, f.cmbUF, f.cmbCidade);
         type(f.edtRazsoc, QStringLiteral("filial ltda"));
         type(f.edtNomfan, QStringLiteral("filial"));
         type(f.edtApelido, QStringLiteral("fil"));
@@ -426,6 +483,17 @@ TEST_F(RegisterScreens, Companies)
         f.runSearch();
         ASSERT_EQ(f.gridPesquisa->rowCount(), 1);
         f.chooseSearchResult(0);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        // leaving the result grid moves the register to its current company
+        f.btnUltimo->click();
+        ASSERT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        type(f.txtApelidoPesq, QString());
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 2);
+        const int matriz = f.gridPesquisa->item(0, 0)->text() == QStringLiteral("0001") ? 0 : 1;
+        formkeys::focusField(f.gridPesquisa);
+        f.gridPesquisa->setCurrentCell(matriz, 0);
+        formkeys::focusField(f.txtCodigo);
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
         f.btnUltimo->click();
         EXPECT_EQ(f.edtResponsavel->text(), QStringLiteral("ANA"));
@@ -505,6 +573,19 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
         ASSERT_EQ(f.lstMarcas->count(), 1);
         EXPECT_EQ(f.lstMarcas->item(0)->text(), QStringLiteral("BETA"));
+        // leaving the result grid moves the register to its current
+        // manufacturer
+        f.rgPesquisa->buttons().first()->click();
+        type(f.txtpesq, QStringLiteral("A"));
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 2);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.gridPesquisa);
+        f.gridPesquisa->setCurrentCell(1, 0);
+        formkeys::focusField(f.txtpesq);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
 
         f.pages->setCurrentIndex(1);
         // the brands page names the manufacturer they belong to

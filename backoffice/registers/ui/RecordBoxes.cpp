@@ -6,6 +6,7 @@
 #include "core/ui/TextBoxGuard.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -220,4 +221,32 @@ SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& 
     p.grid = resultGrid(p.page, "gridPesquisa", {QStringLiteral("Código"), QStringLiteral("Razão Social"), QStringLiteral("Nome Fantasia")});
     layout->addWidget(p.grid, 1);
     return p;
+}
+
+namespace {
+
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QObject* parent, std::function<void()> job) : QObject(parent), m_job(std::move(job)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                m_job();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> m_job;
+};
+
+} // namespace
+
+void onLeaving(QWidget* control, std::function<void()> job)
+{
+    control->installEventFilter(new LeaveWatcher(control, std::move(job)));
 }

@@ -4,6 +4,8 @@
 
 #include "backoffice/registers/RegisterFamily.h"
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -65,3 +67,6 @@ struct SearchPage {
 };
 SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& options, bool firstChosen);
 void showRows(QTableWidget* grid, const QList<QSqlRecord>& rows, const QStringList& columns);
+// Runs `job` whenever the control loses the focus to another control of its
+// window (a result grid left moves the register to its current row).
+void onLeaving(QWidget* control, std::function<void()> job);

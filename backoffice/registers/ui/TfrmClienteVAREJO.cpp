@@ -3,6 +3,7 @@
 #include "core/forms/TfrmPadraoRules.h"
 
 #include "backoffice/registers/ui/CustomerScreenParts.h"
+#include "backoffice/registers/ui/RecordBoxes.h"
 
 #include "core/Db.h"
 #include "core/Money.h"
@@ -201,6 +202,7 @@ void TfrmClienteVAREJO::build()
 
     auto* notes = new QWidget;
     auto* nl = new QVBoxLayout(notes);
+    nl->addWidget(new QLabel(QStringLiteral("OBSERVAÇÕES SOBRE O CLIENTE"), notes));
     txtObs = new QTextEdit(notes);
     nl->addWidget(txtObs);
     tabs->addTab(notes, QStringLiteral("&Histórico"));
@@ -317,6 +319,8 @@ void TfrmClienteVAREJO::build()
     });
     connect(cbPessoa, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
     connect(cbUF, &QComboBox::activated, this, [this] { fillMunicipalities(); });
+    // the state box left after a state was keyed: its municipalities too
+    onLeaving(cbUF, [this] { fillMunicipalities(); });
     connect(txtcpf, &QLineEdit::editingFinished, this, [this] {
         if (m_rules.editing() && !m_rules.txtcpfExit(inputboxes::stored(txtcpf)))
             txtcpf->setFocus();
@@ -454,9 +458,13 @@ void TfrmClienteVAREJO::fillLists()
 void TfrmClienteVAREJO::fillMunicipalities()
 {
     m_rules.ReloadMunicipalities(cbUF->currentData().toString());
+    // the city chosen stays when it lies in the state
+    const QVariant kept = cbCidade->currentData();
     cbCidade->clear();
     for (const QSqlRecord& r : m_rules.municipalities())
         cbCidade->addItem(r.value(1).toString(), r.value(0));
+    if (kept.isValid())
+        cbCidade->setCurrentIndex(cbCidade->findData(kept));
 }
 
 void TfrmClienteVAREJO::showRecord()

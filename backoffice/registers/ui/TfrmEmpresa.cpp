@@ -124,6 +124,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     cmbUF = pickBox(address, "cmbUF");
     cmbCidade = pickBox(address, "cmbCidade");
     chkFranquia = new QCheckBox(QStringLiteral("Franquia"), address);
+    chkFranquia->setObjectName(QStringLiteral("chkFranquia"));
     a->addRow(QStringLiteral("*Endereço"), edtEndcom);
     a->addRow(QStringLiteral("*Número"), edtNumero);
     a->addRow(QStringLiteral("Complemento"), edtComplemento);
@@ -133,7 +134,9 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     a->addRow(QStringLiteral("*UF"), cmbUF);
     a->addRow(QStringLiteral("*Cidade"), cmbCidade);
     a->addRow(QString(), chkFranquia);
-    d->addWidget(address, 0, 0, 2, 1);
+    // the documents first (the short name's Enter goes to the CNPJ), the
+    // address below them; the contact and the logo beside them
+    d->addWidget(address, 1, 0, 2, 1);
     auto* documents = new QGroupBox(QStringLiteral("Documentos"), data);
     auto* dc = new QFormLayout(documents);
     edtCnpj = lineBox(documents, "edtCnpj", 18);
@@ -146,7 +149,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     dc->addRow(QStringLiteral("*INSC. ESTADUAL"), edtInsest);
     dc->addRow(QStringLiteral("INSC. MUNICIPAL"), edtIm);
     dc->addRow(QStringLiteral("CNAE"), edtCnae);
-    d->addWidget(documents, 0, 1);
+    d->addWidget(documents, 0, 0);
     auto* contact = new QGroupBox(QStringLiteral("Contato"), data);
     auto* c = new QFormLayout(contact);
     edtFone = lineBox(contact, "edtFone", 60);
@@ -157,14 +160,14 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     c->addRow(QStringLiteral("FONE"), edtFone);
     c->addRow(QStringLiteral("CELULAR"), edtCelular);
     c->addRow(QStringLiteral("E-MAIL"), edtEmail);
-    d->addWidget(contact, 1, 1);
+    d->addWidget(contact, 0, 1);
     auto* logo = new QGroupBox(QStringLiteral("LOGOTIPO ESTABELECIMENTO"), data);
     auto* logoLayout = new QVBoxLayout(logo);
     imgLogo = new PhotoBox(QStringLiteral("LOGOTIPO ESTABELECIMENTO"), logo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setFixedSize(160, 120);
     logoLayout->addWidget(imgLogo);
-    d->addWidget(logo, 2, 1);
+    d->addWidget(logo, 1, 1);
     pages->addTab(data, QStringLiteral("DADOS CADASTRAIS"));
 
     // FISCAL
@@ -315,24 +318,35 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
         showMonthDialog(this, dialog, today.year(), today.month());
     };
 
-    connect(cmbUF, &QComboBox::activated, this, [this] {
+    // a state chosen from the drop-down, or the state box left: the cities
+    // of that state
+    const auto stateCities = [this] {
         m_rules.ReloadCities(RecordBoxes::key(cmbUF));
         RecordBoxes::fill(cmbCidade, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
-    });
+    };
+    connect(cmbUF, &QComboBox::activated, this, stateCities);
+    onLeaving(cmbUF, stateCities);
     connect(imgLogo, &PhotoBox::pathChanged, this, [this](const QString& path) { m_rules.record().set(QStringLiteral("caminhoFoto"), path); });
     connect(txtApelidoPesq, &QLineEdit::returnPressed, this, &TfrmEmpresa::runSearch);
     formkeys::keepOnEnter(txtApelidoPesq);
     // Enter in the header's short name goes to the CNPJ
     connect(edtApelido, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(edtCnpj); });
-    // from the CNPJ Enter walks the documents and the contact, then the
-    // address (Endereço ... Cidade), so no box of the page is passed over
+    // from the CNPJ Enter walks the documents, the address (Endereço ...
+    // Franquia) and the contact as the page shows them, so no box of the
+    // page is passed over, and goes on to Confirmar
     {
-        const QList<QWidget*> order{edtCnpj, edtInsest, edtIm,   edtCnae, edtFone, edtCelular, edtEmail, edtEndcom, edtNumero,
-                                    edtComplemento, edtBairro, edtCep, cmbPais, cmbUF, cmbCidade, chkFranquia};
+        const QList<QWidget*> order{edtCnpj, edtInsest, edtIm, edtCnae, edtEndcom, edtNumero, edtComplemento, edtBairro, edtCep,
+                                    cmbPais, cmbUF,   cmbCidade, chkFranquia, edtFone, edtCelular, edtEmail, btnConfirmar};
         for (qsizetype i = 1; i < order.size(); ++i)
             QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
+    // leaving the result grid moves the register to its current company too
+    onLeaving(gridPesquisa, [this] {
+        // (never while a record is being keyed: what was typed stays)
+        if (gridPesquisa->rowCount() > 0 && !btnConfirmar->isEnabled())
+            chooseSearchResult(gridPesquisa->currentRow());
+    });
     connect(btnAplicar, &QPushButton::clicked, this, [this] {
         m_rules.ApplyRates(edtAliqComIcms->text(), edtAliqSemIcms->text());
         btnAplicar->setEnabled(false);

@@ -163,6 +163,14 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
         m_rules.ChooseSearchResult(row);
         reloadAndShow();
     });
+    // leaving the result grid moves the register to its current
+    // manufacturer (never while a record is being keyed)
+    onLeaving(gridPesquisa, [this] {
+        if (gridPesquisa->rowCount() > 0 && !btnConfirmar->isEnabled()) {
+            m_rules.ChooseSearchResult(gridPesquisa->currentRow());
+            reloadAndShow();
+        }
+    });
 }
 
 void TfrmFabricantes::FormShow()

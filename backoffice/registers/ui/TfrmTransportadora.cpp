@@ -2,7 +2,9 @@
 #include "core/ui/InputBoxes.h"
 
 #include "backoffice/registers/ui/RecordBoxes.h"
+#include "core/ui/FormKeys.h"
 
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -90,14 +92,24 @@ TfrmTransportadora::TfrmTransportadora(TNucleo& nucleo, QWidget* parent) : Famil
                {QStringLiteral("Fone"), edtFone},       {QStringLiteral("Fax"), edtFax},       {QStringLiteral("Email"), edtEMail}};
 
     bindList(m_rules.list(), [this](int row) { m_rules.MoveTo(row); });
-    connect(cmbUF, &QComboBox::activated, this, [this] {
+    // a state chosen from the drop-down, or the state box left: the cities
+    // of that state
+    const auto stateCities = [this] {
         m_rules.ReloadCities(RecordBoxes::key(cmbUF));
         RecordBoxes::fill(cmbCidade, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
-    });
+    };
+    connect(cmbUF, &QComboBox::activated, this, stateCities);
+    onLeaving(cmbUF, stateCities);
     connect(rbFisica, &QRadioButton::clicked, this, [this] { showPersonType(false); });
     connect(rbJuridica, &QRadioButton::clicked, this, [this] { showPersonType(true); });
     connect(txtpesq, &QLineEdit::returnPressed, this, &TfrmTransportadora::runSearch);
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
+    // leaving the result grid moves the register to its current carrier
+    // (never while a record is being keyed: what was typed stays)
+    onLeaving(gridPesquisa, [this] {
+        if (gridPesquisa->rowCount() > 0 && !btnConfirmar->isEnabled())
+            chooseSearchResult(gridPesquisa->currentRow());
+    });
 }
 
 void TfrmTransportadora::FormShow()
@@ -108,7 +120,13 @@ void TfrmTransportadora::FormShow()
     RecordBoxes::fill(cmbPais, m_rules.countryList, QStringLiteral("idPais"), QStringLiteral("Pais"));
     RecordBoxes::fill(cmbUF, m_rules.stateList, QStringLiteral("UF"), QStringLiteral("SiglaUF"));
     reloadAndShow();
+    showResult();
     SetEditState(false);
+}
+
+void TfrmTransportadora::showResult()
+{
+    showRows(gridPesquisa, m_rules.searchResult().rows, {QStringLiteral("Codtrans"), QStringLiteral("Razsoc"), QStringLiteral("Nomfan")});
 }
 
 void TfrmTransportadora::showPersonType(bool legal)
@@ -204,20 +222,25 @@ void TfrmTransportadora::btnConfirmarClick()
     }
     SetEditState(false);
     reloadAndShow();
+    showResult();
 }
 
 void TfrmTransportadora::btnExcluirClick()
 {
-    if (m_rules.Excluir())
+    if (m_rules.Excluir()) {
         reloadAndShow();
+        showResult();
+    }
 }
 
 void TfrmTransportadora::runSearch()
 {
     m_rules.Search(TfrmTransportadoraRules::SearchBy(rgPesquisa->checkedId()), txtpesq->text());
-    const RowSet& found = m_rules.searchResult();
-    showRows(gridPesquisa, found.rows, {QStringLiteral("Codtrans"), QStringLiteral("Razsoc"), QStringLiteral("Nomfan")});
+    showResult();
     reloadAndShow();
+    // something found: the grid takes the focus
+    if (gridPesquisa->rowCount() > 0)
+        formkeys::focusField(gridPesquisa);
 }
 
 void TfrmTransportadora::chooseSearchResult(int row)

@@ -38,6 +38,8 @@ public:
     void btnConfirmarClick() override;
     void btnExcluirClick() override;
     void runSearch();
+    // The result grid: the search's rows, or the main list before any search.
+    void showResult();
     void chooseSearchResult(int row);
 
 protected:

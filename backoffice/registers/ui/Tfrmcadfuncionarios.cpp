@@ -167,10 +167,14 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
 
     bindList(m_rules.record().list(), [this](int row) { m_rules.MoveTo(row); });
 
-    connect(cmbUF, &QComboBox::activated, this, [this] {
+    // a state chosen from the drop-down, or the state box left: the cities
+    // of that state
+    const auto stateCities = [this] {
         m_rules.ReloadCities(RecordBoxes::key(cmbUF));
         RecordBoxes::fill(cbcodcid, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
-    });
+    };
+    connect(cmbUF, &QComboBox::activated, this, stateCities);
+    onLeaving(cmbUF, stateCities);
     connect(imgFoto, &PhotoBox::pathChanged, this, [this](const QString& path) { m_rules.record().set(QStringLiteral("caminhoFoto"), path); });
     connect(txtCPF, &QLineEdit::editingFinished, this, [this] {
         if (!m_rules.record().editing())

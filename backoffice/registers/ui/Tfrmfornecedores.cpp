@@ -146,10 +146,14 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
 
     bindList(m_rules.record().list(), [this](int row) { m_rules.MoveTo(row); });
 
-    connect(cmbUF, &QComboBox::activated, this, [this] {
+    // a state chosen from the drop-down, or the state box left: the cities
+    // of that state
+    const auto stateCities = [this] {
         m_rules.ReloadCities(RecordBoxes::key(cmbUF));
         RecordBoxes::fill(cbcodcid, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
-    });
+    };
+    connect(cmbUF, &QComboBox::activated, this, stateCities);
+    onLeaving(cmbUF, stateCities);
     connect(rbFisica, &QRadioButton::clicked, this, [this] {
         collect();
         showPersonType(0);
@@ -173,6 +177,12 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
     // Enter in the representative goes to Confirmar
     connect(txtRepresentante, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
+    // leaving the result grid moves the register to its current supplier
+    // (never while a record is being keyed: what was typed stays)
+    onLeaving(gridPesquisa, [this] {
+        if (gridPesquisa->rowCount() > 0 && !btnConfirmar->isEnabled())
+            chooseSearchResult(gridPesquisa->currentRow());
+    });
 }
 
 void Tfrmfornecedores::fillLists()

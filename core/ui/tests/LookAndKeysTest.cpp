@@ -20,6 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -438,4 +441,48 @@ TEST(Screen, AWindowLargerThanTheScreenIsKeptInside)
     small.resize(120, 60);
     small.show();
     EXPECT_GE(small.width(), screenfit::titleWidth(&small));
+}
+
+// A grid's headings show whole however its columns come: with the window,
+// set or read again after it opened, in a window shown maximised.
+TEST(Screen, GridHeadingsShowWholeWhenTheirColumnsComeAfterTheWindowOpened)
+{
+    screenfit::install();
+    const auto whole = [](QHeaderView* h) {
+        QStringList cut;
+        for (int i = 0; i < h->count(); ++i)
+            if (h->sectionSize(i) < h->sectionSizeHint(i))
+                cut << h->model()->headerData(i, Qt::Horizontal).toString();
+        return cut.join(u',').toStdString();
+    };
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* grid = new QTableWidget(0, 0, &d);
+    layout->addWidget(grid);
+    d.show();
+    QCoreApplication::processEvents();
+    grid->setColumnCount(2);
+    grid->setHorizontalHeaderLabels({u"Estabelecimento"_s, u"Qtd."_s});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(whole(grid->horizontalHeader()), "");
+
+    // a view whose model is read again: the columns come back narrow
+    auto* view = new QTableView(&d);
+    layout->addWidget(view);
+    QStandardItemModel model;
+    view->setModel(&model);
+    view->show();
+    QCoreApplication::processEvents();
+    model.setHorizontalHeaderLabels({u"Código"_s, u"Estabelecimento"_s});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(whole(view->horizontalHeader()), "");
+    view->setModel(nullptr);
+
+    QDialog big;
+    auto* bigGrid = new QTableWidget(0, 1, &big);
+    (new QVBoxLayout(&big))->addWidget(bigGrid);
+    bigGrid->setHorizontalHeaderLabels({u"Estabelecimento"_s});
+    big.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(whole(bigGrid->horizontalHeader()), "");
 }

@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,8 +63,16 @@ protected:
 
 TEST_F(LivrofixWindow, WriteAsFedGrowsTheFileBlockByBlock)
 {
+    // at start every button but "Gravar Bloco 9" is enabled, "Buffer Notas"
+    // is not, "Gerar Concomitante" is ticked
     EXPECT_FALSE(button("btnB_9")->isEnabled());
-    EXPECT_FALSE(button("btnTXT")->isEnabled());
+    EXPECT_FALSE(w.findChild<QLineEdit*>(u"edBufNotas"_s)->isEnabled());
+    EXPECT_TRUE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isChecked());
+    for (const char* b : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnTXT", "btnError"})
+        EXPECT_TRUE(button(b)->isEnabled()) << b;
+    // the window opens in the middle of the screen
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((w.geometry().center() - area.center()).manhattanLength(), 2) << w.x() << "," << w.y();
     click("btnB_0");
     EXPECT_FALSE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isEnabled());
     qsizetype size = file().size();

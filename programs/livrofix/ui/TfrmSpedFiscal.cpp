@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -263,10 +264,14 @@ void TfrmSpedFiscal::buildWindow()
     // Enter moves to the next box.
     for (QWidget* w : std::initializer_list<QWidget*>{cmbEstab, edtDI, edtDF})
         w->installEventFilter(this);
-    // The mode the window starts in: write as fed.
-    btnTXT->setEnabled(false);
-    btnError->setEnabled(false);
+    // The window starts writing as fed with every button but "Gravar
+    // Bloco 9" enabled: "Gerar TXT" writes the whole file at once from there.
     resize(1000, 720);
+    // the window opens in the middle of the screen
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
 }
 
 bool TfrmSpedFiscal::eventFilter(QObject* watched, QEvent* event)

@@ -17,12 +17,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QImage>
 #include <QFocusEvent>
 #include <QCheckBox>
 #include "backoffice/stock/PriceFormation.h"
 #include "core/Db.h"
+#include "core/Money.h"
 
 #include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 
@@ -82,7 +84,7 @@ protected:
     }
 
     // One product, ARROZ, in the workstation's store.
-    void saveRice()
+    void saveRice(bool kit = false)
     {
         TdtmProduto produto(nucleo());
         ProductRegister r(nucleo(), produto, ProductRegister::Options{});
@@ -99,6 +101,7 @@ protected:
         r.f.icms = u"7,00"_s;
         r.f.cost = u"10"_s;
         r.f.price = u"20"_s;
+        r.f.kit = kit;
         ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
     }
 
@@ -476,4 +479,49 @@ TEST_F(ProductScreens, TheListTakesInsAtOnceAndIsReadAgainWhenBroughtForward)
     press(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Insert);
     EXPECT_TRUE(opened);
     list->close();
+}
+
+// The kit tab: a quantity typed in the grid is written at once and the list
+// comes back with its totals, the focus on the component code; what is no
+// quantity is refused and the row shows what is stored.
+TEST_F(ProductScreens, AKitComponentsQuantityIsTypedInTheGrid)
+{
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000900"_s}, {u"Nomlin"_s, u"PECA"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000900"_s}, {u"Codlin"_s, u"000900"_s}});
+    insertRow(u"Prodto"_s, {{u"Codlin"_s, u"000900"_s}, {u"CodMod"_s, u"000900"_s}, {u"Codprd"_s, u"B000900"_s}, {u"Cod_Produto"_s, u"000900"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"B000900"_s}, {u"Cod_Produto"_s, u"000900"_s}, {u"Codlin"_s, u"000900"_s},
+                           {u"PrecoCompra"_s, Money::fromCents(150).toDb()}, {u"PrecoVenda"_s, Money::fromCents(300).toDb()}});
+    saveRice(true);
+    if (HasFatalFailure())
+        return;
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    const int rice = list->grid()->item(0, 0)->text() == u"000900"_s ? 1 : 0;
+    list->grid()->setCurrentCell(rice, 0);
+    QString quantity, costAfter, refused;
+    onRegister([&](TfrmCadastroProduto& f) {
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.kitCodeBox()->setText(u"000900"_s);
+        f.kitAddButton()->click();
+        QTableWidget* grid = f.kitGrid();
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+        ASSERT_TRUE(grid->item(0, 2)->flags() & Qt::ItemIsEditable);
+        grid->setFocus();
+        grid->item(0, 2)->setText(u"3"_s);
+        QTest::qWait(20);
+        quantity = value(u"select quantidade from LinhasKit where idInsumo = '000900'"_s).toString();
+        costAfter = f.kitGrid()->item(0, 5)->text();
+        EXPECT_EQ(QApplication::focusWidget(), f.kitCodeBox());
+        responder->clear();
+        f.kitGrid()->item(0, 2)->setText(u"abc"_s);
+        QTest::qWait(20);
+        refused = responder->lastText();
+        EXPECT_EQ(f.kitGrid()->item(0, 2)->text(), u"3,00"_s);
+    });
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(Money::fromDb(QVariant(quantity)), Money::fromUnits(3));
+    EXPECT_EQ(costAfter, u"4,50"_s);
+    EXPECT_EQ(refused, u"A quantidade do componente deve ser maior que zero."_s);
 }

@@ -100,6 +100,15 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     form.SetCustomerCode(QStringLiteral("%%"));
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("CADASTRO DE CLIENTES"));
+    // the notes of "Histórico" under their caption
+    {
+        QLabel* caption = nullptr;
+        for (QLabel* l : form.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("OBSERVAÇÕES SOBRE O CLIENTE"))
+                caption = l;
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->parentWidget(), form.txtObs->parentWidget());
+    }
     EXPECT_EQ(form.txtCodigo->text(), QStringLiteral("0100000001"));
     EXPECT_TRUE(form.txtNome->isEnabled());
     EXPECT_FALSE(form.cmdnovo->isEnabled());
@@ -123,6 +132,13 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     QTest::keyClicks(form.txtBairro, QStringLiteral("centro"));
     QTest::keyClicks(form.txtCep, QStringLiteral("01001-000"));
     form.cbPais->setCurrentIndex(form.cbPais->findData(1058));
+    // a state keyed without its drop-down: leaving the box lists its cities
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    formkeys::focusField(form.cbUF);
+    form.cbUF->setCurrentIndex(form.cbUF->findData(QStringLiteral("33")));
+    formkeys::focusField(form.cbCidade);
+    EXPECT_GE(form.cbCidade->findText(QStringLiteral("NITERÓI")), 0);
     form.cbUF->setCurrentIndex(form.cbUF->findData(QStringLiteral("35")));
     emit form.cbUF->activated(form.cbUF->currentIndex());
     form.cbCidade->setCurrentIndex(form.cbCidade->findData(QStringLiteral("50308")));
