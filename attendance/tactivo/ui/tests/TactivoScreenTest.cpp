@@ -323,10 +323,6 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     setParameter(u"GeralDescontoValorMaximo"_s, Money::fromUnits(10).toDb());
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
     setParameter(u"IndentificaCliente"_s, 0);
-    // the card's payment form, registered as the back office registers it
-    // (a new database has only the cash form)
-    ASSERT_EQ(value(u"select count(*) from Operac where CODOPE = '002'"_s).toInt(), 0);
-    insertRow(u"Operac"_s, {{u"CODOPE"_s, u"002"_s}, {u"Descri"_s, u"CARTAO"_s}});
     screen.AddProductByCode(u"000101"_s);
     screen.AddProductByCode(u"000101"_s);
     EXPECT_EQ(screen.TotalCupom->text(), u"37,80"_s);
