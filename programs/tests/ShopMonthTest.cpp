@@ -31,9 +31,11 @@
 #include "backoffice/purchasing/PurchaseNotesList.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TdtmCargo.h"
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
+#include "backoffice/registers/TfrmcadfuncionariosRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/sales/DocumentList.h"
@@ -311,8 +313,19 @@ protected:
             ASSERT_TRUE(rules.Confirmar()) << rules.failedField.toStdString() << " " << said().toStdString();
             EXPECT_EQ(rules.company(), kCompany);
         }
-        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
-        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00002"_s}, {u"Nomabv"_s, u"BETO"_s}, {u"NomFun"_s, u"ROBERTO LIMA"_s}});
+        // the operator and the salesperson through the employee register,
+        // under a role saved by the role register
+        {
+            TfrmcCargoRules roles(nucleo());
+            roles.FormShow();
+            roles.Novo();
+            roles.txtDESCAR = u"vendedor"_s;
+            responder->clear();
+            ASSERT_TRUE(roles.Confirmar()) << said().toStdString();
+            ASSERT_EQ(roles.txtCODCAR, u"001"_s);
+            employee(u"00001"_s, u"ANA MARIA SOUZA"_s, u"ANA"_s);
+            employee(u"00002"_s, u"ROBERTO LIMA"_s, u"BETO"_s);
+        }
         // the customer through the customer register's rules: a new one
         // coded at the store's next code, its boxes typed and saved
         {
@@ -373,6 +386,21 @@ protected:
         ASSERT_TRUE(rules.Confirmar()) << rules.failedField.toStdString() << " " << said().toStdString();
         EXPECT_EQ(rules.record().key(), expectedCode);
         EXPECT_EQ(count(u"tbDistribuidor"_s, u"Codforn = ? and Cgc = ?"_s, {expectedCode, boxes.value(u"Cgc"_s)}), 1);
+    }
+    // An employee saved by the employee register: numbered at its save.
+    void employee(const QString& expectedCode, const QString& name, const QString& nickname)
+    {
+        TfrmcadfuncionariosRules rules(nucleo());
+        rules.FormShow();
+        rules.Novo();
+        for (const auto& [column, v] : std::initializer_list<std::pair<const char*, QString>>{
+                 {"Nomfun", name}, {"Nomabv", nickname}, {"idEstado", u"35"_s}, {"idCidade", u"50308"_s}, {"Codcar", u"001"_s},
+                 {"Codloj", kStore}, {"Codemp", kCompany}})
+            rules.record().set(QString::fromLatin1(column), v);
+        responder->clear();
+        ASSERT_TRUE(rules.Confirmar()) << rules.failedField.toStdString() << " " << said().toStdString();
+        EXPECT_EQ(rules.record().key(), expectedCode);
+        EXPECT_EQ(count(u"tbFuncionarios"_s, u"Codfun = ? and Nomabv = ?"_s, {expectedCode, nickname}), 1);
     }
     // A product of the catalogue with no stock yet, as the back office registers it.
     void product(const QString& code, const QString& name, Money price, Money icms)
