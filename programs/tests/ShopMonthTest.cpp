@@ -17,6 +17,7 @@
 
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceScreenRules.h"
+#include "backoffice/catalogue/ProductRegister.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/cashbook/CashReconciliation.h"
 #include "backoffice/finance/payables/PayablesList.h"
@@ -35,6 +36,8 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
+#include "backoffice/registers/TfrmFabricantesRules.h"
+#include "backoffice/registers/TfrmcadauxiliaresRules.h"
 #include "backoffice/registers/TfrmcadfuncionariosRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
@@ -354,16 +357,33 @@ protected:
         sql(u"delete from Natureza where CFOP = '1102'"_s);
         insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
         insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
-        // the products, then their fiscal codes
-        product(kCoffee, u"CAFE TORRADO 500G"_s, cents(1050), units(18));
-        product(kSoda, u"REFRIGERANTE COLA 2L"_s, units(8), Money());
-        sql(u"update Prodto set NCM = '09012100', CSTORIGEM = '0', CSTICMS = '00', CSTPIS = '99', CSTCOFINS = '99' where Codprd = ?"_s,
-            {kCoffee});
-        sql(u"update Prodto set NCM = '22021000', CEST = '0300700', CSTORIGEM = '0', CSTICMS = '60', CSTPIS = '99', CSTCOFINS = '99' "
-            "where Codprd = ?"_s,
-            {kSoda});
-        sql(u"update Linhas set NCM = ? where Codlin = ?"_s, {u"09012100"_s, kCoffee});
-        sql(u"update Linhas set NCM = ? where Codlin = ?"_s, {u"22021000"_s, kSoda});
+        // the brand, the department and the section through their registers,
+        // then the products through the product register
+        {
+            TfrmFabricantesRules makers(nucleo());
+            makers.FormShow();
+            makers.Novo();
+            for (const auto& [column, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                     {"Razsoc", u"TORREFACAO PAULISTA LTDA"_s}, {"Nomfan", u"PAULISTA"_s}, {"idPais", 1058}, {"idEstado", u"35"_s},
+                     {"idCidade", u"50308"_s}})
+                makers.record().set(QString::fromLatin1(column), v);
+            responder->clear();
+            ASSERT_TRUE(makers.Confirmar()) << makers.failedField.toStdString() << " " << said().toStdString();
+            ASSERT_EQ(makers.brands().size(), 1);
+            m_brand = makers.brands().first().value(u"Codmar"_s).toString();
+            TfrmcadauxiliaresRules aux(nucleo());
+            aux.FormShow();
+            aux.departments.Novo();
+            aux.departments.record().set(u"Nomseg"_s, u"MERCEARIA"_s);
+            ASSERT_TRUE(aux.departments.Confirmar()) << said().toStdString();
+            m_department = aux.departments.record().key();
+            aux.sections.Novo();
+            aux.sections.record().set(u"Desgrp"_s, u"ALIMENTOS"_s);
+            ASSERT_TRUE(aux.sections.Confirmar()) << said().toStdString();
+            m_section = aux.sections.record().key();
+        }
+        product(kCoffee, u"000001"_s, u"CAFE TORRADO 500G"_s, u"10,5000"_s, u"09012100"_s, QString(), u"00"_s, u"18,00"_s);
+        product(kSoda, u"000002"_s, u"REFRIGERANTE COLA 2L"_s, u"8,0000"_s, u"22021000"_s, u"0300700"_s, u"60"_s, u"0,00"_s);
         // the card kinds: a TEF card
         insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"07"_s}, {u"NOMTIP"_s, u"CARTAO TEF"_s}, {u"TipCart"_s, 1}, {u"Tef"_s, 1}});
         insertRow(u"Operac"_s, {{u"Codope"_s, u"007"_s}, {u"Descri"_s, u"CARTAO TEF"_s}, {u"Codtip"_s, u"07"_s}, {u"QTDPRC"_s, 1},
@@ -402,16 +422,43 @@ protected:
         EXPECT_EQ(rules.record().key(), expectedCode);
         EXPECT_EQ(count(u"tbFuncionarios"_s, u"Codfun = ? and Nomabv = ?"_s, {expectedCode, nickname}), 1);
     }
-    // A product of the catalogue with no stock yet, as the back office registers it.
-    void product(const QString& code, const QString& name, Money price, Money icms)
+    // A product of the catalogue with no stock yet, saved by the product
+    // register under its scanned bar code; the register numbers its line.
+    void product(const QString& barcode, const QString& expectedLine, const QString& name, const QString& price, const QString& ncm,
+                 const QString& cest, const QString& cst, const QString& icms)
     {
-        schema::procedures::call(db(), u"Sp_Insert_Produtos_Simples"_s,
-                                 {{u"Tipo"_s, u"C"_s}, {u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s},
-                                  {u"Estoque"_s, QVariant::fromValue(Money())}, {u"Precovenda"_s, QVariant::fromValue(price)},
-                                  {u"Icms"_s, QVariant::fromValue(icms)}, {u"Fracionado"_s, 1}, {u"Codloj"_s, kStore},
-                                  {u"Terminal"_s, u"01"_s}, {u"Computador"_s, u"PC1"_s}, {u"nmResponsavel"_s, u"ADM"_s},
-                                  {u"nmAplicativo"_s, u"MARLUNE"_s}});
+        TdtmProduto produto(nucleo());
+        ProductRegister::Options options;
+        options.user = u"ADMINISTRADOR"_s;
+        options.profile = u"000"_s;
+        ProductRegister rules(nucleo(), produto, options);
+        rules.SetOpenMode(kStore, QString(), 0);
+        rules.Show();
+        ProductRegister::Fields& f = rules.f;
+        f.description = name;
+        f.unit = u"UN"_s;
+        f.brand = m_brand;
+        f.department = m_department;
+        f.section = m_section;
+        f.barcode = barcode;
+        f.ncm = ncm;
+        f.cest = cest;
+        f.origin = u"0"_s;
+        f.cstIcms = cst;
+        f.icms = icms;
+        f.cstIpi = u"99"_s;
+        f.cstPis = u"99"_s;
+        f.cstCofins = u"99"_s;
+        f.cost = u"1,0000"_s;
+        f.margin = u"0,0000"_s;
+        f.price = price;
+        f.fractioned = true;
+        responder->clear();
+        ASSERT_TRUE(rules.Save()) << said().toStdString();
+        EXPECT_EQ(f.code, expectedLine);
+        EXPECT_EQ(count(u"Prodto"_s, u"Codprd = ? and Codlin = ? and NCM = ?"_s, {barcode, expectedLine, ncm}), 1);
     }
+    QString m_brand, m_department, m_section;
 
     // ---------------------------------------------------------------- the till
 
