@@ -32,6 +32,7 @@
 #include "backoffice/purchasing/PurchaseNotesList.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TdmContabilista.h"
 #include "backoffice/registers/TdtmCargo.h"
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
@@ -297,8 +298,20 @@ protected:
         setParameter(u"IdEmitenteNFCE"_s, kCompany);
         setParameter(u"VersaoQrCodeNFCe"_s, 2);
         setParameter(u"GeralBalancaTruncarValor"_s, 0);
-        insertRow(u"tbContabilista"_s, {{u"idxcontab"_s, u"0001"_s}, {u"nome"_s, u"CONTABIL PAULISTA"_s}, {u"cpf"_s, u"52998224725"_s},
-                                        {u"crc"_s, u"SP123456"_s}, {u"email"_s, u"contador@exemplo.com.br"_s}, {u"cod_mun"_s, u"3550308"_s}});
+        // the accountant through the accountant register, numbered at its save
+        {
+            TdmContabilista accountants(nucleo());
+            accountants.OpenAccountants(QString());
+            accountants.Novo();
+            for (const auto& [column, v] : std::initializer_list<std::pair<const char*, QString>>{
+                     {"nome", u"CONTABIL PAULISTA"_s}, {"crc", u"SP123456"_s}, {"cpf", u"52998224725"_s}, {"cnpj", u"11222333000181"_s},
+                     {"endereco", u"RUA DO CONTADOR"_s}, {"num", u"12"_s}, {"bairro", u"CENTRO"_s}, {"cep", u"01002000"_s},
+                     {"email", u"contador@exemplo.com.br"_s}, {"cod_mun", u"3550308"_s}})
+                accountants.record().set(QString::fromLatin1(column), v);
+            responder->clear();
+            ASSERT_TRUE(accountants.Salvar()) << accountants.failedField.toStdString() << " " << said().toStdString();
+            ASSERT_EQ(accountants.record().key(), u"0001"_s);
+        }
         // the company through the company register's rules, numbered at its save
         {
             TfrmEmpresaRules rules(nucleo());
