@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -623,8 +624,16 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
          {&ckContabil, u"CONTÁBIL"_s},   {&ckNaoContabil, u"NÃO CONTÁBIL"_s}, {&ckPag, u"DT. PAG."_s},   {&ckTpCob, u"TP. COB"_s},
          {&ckDocNota, u"DOC. NOTA"_s},   {&ckEmis, u"DT. EMIS."_s},        {&ckAutorizado, u"AUTORIZADO"_s}},
         5));
+    // the groups in two columns, so the window keeps within a 768-line screen
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    layout->addLayout(columns);
+    QBoxLayout* column = left;
     auto group = [&](const QString& caption, std::initializer_list<QWidget*> widgets) {
-        QGroupBox* g = finui::addGroup(layout, caption, {});
+        QGroupBox* g = finui::addGroup(column, caption, {});
         for (QWidget* w : widgets)
             g->layout()->addWidget(w);
         return g;
@@ -654,6 +663,8 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     grpFornecedor = group(u"FORNECEDOR"_s, {edFornecedor});
     cbEmpresa = new QComboBox;
     grpEmpresa = group(u"EMPRESA"_s, {cbEmpresa});
+    left->addStretch();
+    column = right;
     cbCaixa = new QComboBox;
     grpCaixa = group(u"CAIXA"_s, {cbCaixa});
     edDocPagto = finui::upperBox(30);
@@ -662,6 +673,7 @@ TfrmFiltroContasPagar::TfrmFiltroContasPagar(TNucleo& nucleo, TdmFinanceiro& fin
     grpTipCob = group(u"TIPO COBRANÇA"_s, {cbTipCob});
     edDocNota = finui::upperBox(12);
     grpDocNota = group(u"DOCUMENTO"_s, {edDocNota});
+    right->addStretch();
     btnOK = button(u"OK"_s);
     btnCancel = button(u"Cancel"_s);
     finui::addConfirmAndClose(this, layout, btnOK, btnCancel, [this] { ok(); });

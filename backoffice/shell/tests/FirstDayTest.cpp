@@ -198,13 +198,37 @@ QStringList hiddenContents(QWidget* w)
 // it (a dialog or message box) as the menu's windows are checked: inside
 // the screen with its title bar, its buttons in it, its fields in view.
 // The window is closed again; nothing opened is fine unless `mustOpen`.
+QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen);
+
 QStringList checkWindowOpenedBy(QWidget* from, QAbstractButton* b, const QRect& screen, bool mustOpen = false)
+{
+    return checkWindowOpenedWhile(from, [b] { b->click(); }, screen, mustOpen);
+}
+
+// The same for the window a key opens: `key` pressed on the window's focused
+// control (or the window itself).
+QStringList checkWindowOpenedByKey(QWidget* from, int key, const QRect& screen)
+{
+    return checkWindowOpenedWhile(from, [from, key] {
+        QWidget* target = from->focusWidget() ? from->focusWidget() : from;
+        QTest::keyClick(target, Qt::Key(key));
+    }, screen, false);
+}
+
+QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen)
 {
     QStringList problems;
     QTimer closer;
     closer.setInterval(10);
     QList<QPointer<QWidget>> seen;
     QObject::connect(&closer, &QTimer::timeout, [&] {
+        // a pop-up menu (print choices...) inside the screen, then closed
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (!screen.contains(popup->geometry()))
+                problems << u"menu at %1,%2 %3x%4 off the screen"_s.arg(popup->x()).arg(popup->y()).arg(popup->width()).arg(popup->height());
+            popup->close();
+            return;
+        }
         QWidget* w = QApplication::activeModalWidget();
         if (!w || w == from || seen.contains(w))
             return;
@@ -219,11 +243,21 @@ QStringList checkWindowOpenedBy(QWidget* from, QAbstractButton* b, const QRect& 
             w->close();
     });
     closer.start();
-    b->click();
+    act();
     closer.stop();
     if (mustOpen && seen.isEmpty())
         problems << u"no window opened"_s;
     return problems;
+}
+
+// The function keys a window may answer, with their names.
+QList<std::pair<int, QString>> functionKeys()
+{
+    QList<std::pair<int, QString>> keys;
+    for (int k = Qt::Key_F2; k <= Qt::Key_F12; ++k)
+        keys.append({k, u"F%1"_s.arg(k - Qt::Key_F1 + 1)});
+    keys.append({Qt::Key_Insert, u"Ins"_s});
+    return keys;
 }
 
 } // namespace
@@ -373,7 +407,9 @@ TEST_F(FirstDay, EnterWalksTheCustomerRegister)
 
 // Each entry of the menu that opens a window (a dialog, or a sub-window of
 // the main window): the window inside the screen, its buttons inside the
-// window, and its fields and its grids' columns in view, headings whole.
+// window, and its fields and its grids' columns in view, headings whole;
+// and one level down, the windows its "..." buttons and its function keys
+// (F2 to F12, Ins) open.
 TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
@@ -426,6 +462,16 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
                 for (const QString& p : misfits(w, screen))
                     problems << node.caption + u" (Novo): "_s + p;
             }
+            // and the windows its function keys open
+            const QPointer<QWidget> window(w);
+            for (const auto& [key, name] : functionKeys()) {
+                if (!window || !window->isVisible())
+                    break;
+                for (const QString& p : checkWindowOpenedByKey(w, key, screen))
+                    problems << node.caption + u" "_s + name + u": "_s + p;
+            }
+            if (!window)
+                return;
             w->close();
         });
         a->trigger();
