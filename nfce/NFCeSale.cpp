@@ -324,6 +324,7 @@ void NFCeSale::fillRecipient(const QString& code, const QSqlRecord& r, bool work
     recipient.district = text(r, "BaiDados").toUpper();
     recipient.cep = onlyDigits(text(r, "Cep1")).left(8);
     recipient.phone = onlyDigits(text(r, "Fon1"));
+    recipient.countryKey = text(r, "IdPais");
     recipient.stateKey = text(r, "IdEstado");
     recipient.cityKey = text(r, "IdEstado") + text(r, "IdCidade");
 }

@@ -23,6 +23,7 @@ namespace nfce {
 
 struct RecipientFields {
     QString code, name, street, number, complement, district, document, cep, phone, stateKey, cityKey;
+    QString countryKey;  // idPais of tbPais
 };
 
 // The customer code typed in a recipient box: its first two characters (the

@@ -185,15 +185,25 @@ QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bo
         }
         c.removeAt(qty + 3);
     }
-    // the portrait sheet's titles follow the widths their texts get: the
-    // code column's, the description's between its dividers, and the
-    // quantity, unit value and total (sharing the discount's room when it
-    // is left out)
-    if (!sheet.landscape) {
+    // the titles follow the widths their texts get: the code column's, the
+    // description's between its dividers, and the quantity, unit value and
+    // total (sharing the discount's room when it is left out)
+    {
         const double codeText = code;
-        const double descText = 243 - (code + 2) - 3;
-        const double shared = std::round((554 - 359 - 12) / 3.0);
-        const double qtyText = discount ? 45 : shared, unitText = discount ? 50 : shared, totalText = discount ? 52 : shared;
+        double descText = 243 - (code + 2) - 3;
+        double shared = std::round((554 - 359 - 12) / 3.0);
+        double qtyText = 45, unitText = 50, totalText = 52;
+        if (sheet.landscape) {
+            // the description title starts 2 units right of its divider and
+            // ends 3 units before the left panel's edge
+            for (const Column& col : c)
+                if (col.value == cDesc)
+                    descText = col.to - 3 - (col.from + 2);
+            shared = std::round((349 - 124 - 12) / 3.0);
+            qtyText = 51, unitText = 62, totalText = 43;
+        }
+        if (!discount)
+            qtyText = unitText = totalText = shared;
         for (Column& col : c) {
             switch (col.value) {
             case cCode:
@@ -322,7 +332,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
 
     auto itemHeader = [&](Page& p, const Box& b, double y, bool first, const QList<Column>& columns) {
         p.text(QRectF(b.x0, y, b.w(0, b.units), 3.0),
-               first ? QStringLiteral("DADOS DOS PRODUTOS / SERVIÇOS") : QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"),
+               first ? QStringLiteral("DADOS DO PRODUTO / SERVIÇOS") : QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"),
                style(6.0, true));
         for (const Column& c : columns) {
             const QRectF r(b.x(c.from), y + 3.0, b.w(c.from, c.to), 5.5);

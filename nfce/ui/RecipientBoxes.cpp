@@ -48,6 +48,13 @@ QGroupBox* RecipientBoxes::build(QWidget* parent)
         cmbDestMunicipio->setObjectName(u"cmbDestMunicipio"_s);
         destForm->addRow(u"Município"_s, cmbDestMunicipio);
         QObject::connect(cmbDestUF, &QComboBox::activated, dest, [this] { fillCities(cmbDestUF->currentData().toString()); });
+        cmbDestPais = new QComboBox(dest);
+        cmbDestPais->setObjectName(u"cmbDestPais"_s);
+        lookups->OpenCountries();
+        cmbDestPais->addItem(QString(), QString());
+        for (const QSqlRecord& r : lookups->qrPaisDes().rows)
+            cmbDestPais->addItem(r.value(u"Pais"_s).toString().trimmed(), r.value(u"idPais"_s).toString().trimmed());
+        destForm->addRow(u"País"_s, cmbDestPais);
     }
     field(edtCPF, "edtCPF", "DOC CONSUMIDOR", 14);
     return dest;
@@ -81,6 +88,7 @@ void RecipientBoxes::show(const nfce::NFCeSale& sale)
         cmbDestUF->setCurrentIndex(std::max(0, cmbDestUF->findData(r.stateKey.trimmed())));
         fillCities(cmbDestUF->currentData().toString());
         cmbDestMunicipio->setCurrentIndex(cmbDestMunicipio->findData(r.cityKey.trimmed()));
+        cmbDestPais->setCurrentIndex(std::max(0, cmbDestPais->findData(r.countryKey.trimmed())));
     }
     edtCPF->setText(sale.consumerDocument);
 }
@@ -100,6 +108,7 @@ void RecipientBoxes::take(nfce::NFCeSale& sale) const
     if (cmbDestUF) {
         r.stateKey = cmbDestUF->currentData().toString();
         r.cityKey = cmbDestMunicipio->currentIndex() >= 0 ? cmbDestMunicipio->currentData().toString() : QString();
+        r.countryKey = cmbDestPais->currentData().toString();
     }
     sale.consumerDocument = edtCPF->text().trimmed();
 }

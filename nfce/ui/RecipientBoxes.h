@@ -21,10 +21,10 @@ struct RecipientBoxes {
     // The customer code of the sale's screen: the store's two characters and
     // an eight-digit number; the school-fee screen's students are six digits.
     bool storeCode = true;
-    // The recipient's state and municipality, chosen from the data module's
-    // look-ups (the municipality list reopened for the state chosen).
-    QComboBox *cmbDestUF = nullptr, *cmbDestMunicipio = nullptr;
-    // The look-ups of the state and municipality boxes; set before build().
+    // The recipient's state, municipality and country, chosen from the data
+    // module's look-ups (the municipality list reopened for the state chosen).
+    QComboBox *cmbDestUF = nullptr, *cmbDestMunicipio = nullptr, *cmbDestPais = nullptr;
+    // The look-ups of the state, municipality and country boxes; set before build().
     nfce::TdmNFCe* lookups = nullptr;
 
     // The group "&Destinatário" with its boxes.

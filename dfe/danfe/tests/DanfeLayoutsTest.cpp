@@ -265,6 +265,50 @@ TEST(DanfeLayouts, ItemColumnsFollowTheSettings) {
 // checked by eye: the share of pixels that differ stays small.
 // The stub's summary line of the page DANFE: the sheet's own text (emission,
 // recipient and total), or the component's text; none with it off.
+// The landscape sheet's item titles by the widths its columns give them.
+TEST(DanfeLayouts, LandscapeItemTitlesFollowTheirWidths) {
+    TNFe n;
+    note(n, 2);
+    n.det[0].prod.cEAN = "7891234567895";
+    struct Case {
+        int code;
+        bool ean, discount;
+        QStringList titles;
+    };
+    const QString code2 = QStringLiteral("CÓDIGO DO\nPROD. / SERV."), desc = QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
+    const QString shortDesc = QStringLiteral("DESCR. PROD. / SERV.");
+    for (const Case& c : {Case{54, false, true, {code2, desc, QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR UNITÁRIO"),
+                                                  QStringLiteral("VALOR\nDESCONTO")}},
+                          Case{54, false, false, {QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR UNITÁRIO"), QStringLiteral("VALOR DESCONTO")}},
+                          Case{90, false, true, {code2, desc}},
+                          Case{100, false, true, {QStringLiteral("CÓDIGO DO PROD. / SERV."), desc}},
+                          Case{120, true, true, {QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"), desc}},
+                          Case{220, false, true, {desc}},
+                          Case{220, true, true, {shortDesc}},
+                          Case{300, false, true, {shortDesc}}}) {
+        TDanfeDatasetSettings s;
+        s.SetTipoDANFE(fscConversao::tiPaisagem);
+        s.LarguraCodProd = c.code;
+        s.SetExibeEAN(c.ean);
+        if (!c.discount)
+            s.ImprimeDescAcrescItem = fscConversao::idaiNunca;
+        const report::Document doc = DanfeDocument(n, s);
+        // the titles under the item table's own heading (the transport and
+        // tax boxes above it have their own "QUANTIDADE" and "VALOR DESCONTO")
+        double top = -1;
+        for (const report::Item& it : doc.pages[0].items)
+            if (it.text == QStringLiteral("DADOS DO PRODUTO / SERVIÇOS"))
+                top = it.rect.top();
+        ASSERT_GE(top, 0.0);
+        for (const QString& title : c.titles) {
+            int count = 0;
+            for (const report::Item& it : doc.pages[0].items)
+                count += it.text == title && it.rect.top() > top;
+            EXPECT_EQ(count, 1) << c.code << " " << c.ean << " " << title.toStdString();
+        }
+    }
+}
+
 TEST(DanfeLayouts, TheStubsSummaryIsTheSheetsOwnOrTheComponentsText) {
     TNFe n;
     note(n, 2, 0);

@@ -278,7 +278,8 @@ TEST_F(Cupomar, TheToolBarsOperationsAreOpenAndNovoLoadsASale)
 
 // Enter in the recipient's customer code keeps the store's two characters
 // and the number in eight digits, so a registered customer comes by its
-// code; a code that is no number is refused.
+// code, with its state, municipality and country in their boxes; a code
+// that is no number is refused.
 TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
 {
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
@@ -292,7 +293,7 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DA SILVA"_s}, {u"Tipcli"_s, 0},
                               {u"Cpf"_s, u"529.982.247-25"_s}, {u"End1"_s, u"RUA B"_s}, {u"Numero"_s, u"12"_s},
                               {u"Baidados"_s, u"CENTRO"_s}, {u"Cep1"_s, u"01001-000"_s}, {u"idEstado"_s, u"35"_s},
-                              {u"idCidade"_s, u"50308"_s}});
+                              {u"idCidade"_s, u"50308"_s}, {u"IdPais"_s, 1058}});
     CupomarStartup startup(nucleo());
     ASSERT_TRUE(startup.Create());
     drive(m_password);
@@ -331,7 +332,8 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
             results.append({screen->edtDestCodigo->text(), screen->edtDestRazao->text(), screen->edtDestDoc->text()});
             if (results.size() == 1)
                 city = screen->findChild<QComboBox*>(u"cmbDestUF"_s)->currentText() + u'/'
-                       + screen->findChild<QComboBox*>(u"cmbDestMunicipio"_s)->currentData().toString();
+                       + screen->findChild<QComboBox*>(u"cmbDestMunicipio"_s)->currentData().toString() + u'/'
+                       + screen->findChild<QComboBox*>(u"cmbDestPais"_s)->currentText();
             boxes << responder->lastText();
         }
         // the form's own "v" generates the note (its item checks speak first)
@@ -352,7 +354,7 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
     EXPECT_EQ(results[0].name, u"MARIA DA SILVA"_s);
     EXPECT_EQ(results[0].document, u"52998224725"_s);
     // the customer's state and municipality chosen in their boxes
-    EXPECT_EQ(city, u"SP/3550308"_s);
+    EXPECT_EQ(city, u"SP/3550308/BRASIL"_s);
     EXPECT_TRUE(boxes[0].isEmpty()) << boxes[0].toStdString();
     EXPECT_EQ(results[1].code, u"0100000001"_s);
     EXPECT_EQ(results[1].name, u"MARIA DA SILVA"_s);
