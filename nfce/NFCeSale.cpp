@@ -85,9 +85,18 @@ bool NFCeSale::ConfirmIssueAgain(const QString& order, const QDate& date)
     return prompts::confirm(u"A nota já foi emitida. Deseja emití-la novamente?"_s, u"Gerar NFCe"_s, false);
 }
 
+void NFCeSale::step(const QString& text)
+{
+    if (progress)
+        progress(text);
+}
+
 bool NFCeSale::RecipientChecked()
 {
-    return !(m_console.totals.nota > kRecipientLimit || !recipient.name.trimmed().isEmpty()) || ValidateRecipient();
+    if (!(m_console.totals.nota > kRecipientLimit || !recipient.name.trimmed().isEmpty()))
+        return true;
+    step(u"NFCe: Destinatário"_s);
+    return ValidateRecipient();
 }
 
 bool NFCeSale::LoadSale(const QString& order, const QDate& date)
@@ -717,6 +726,7 @@ bool NFCeSale::Generate(bool send)
         m_console.CheckServiceStatus();
 
     // the number is handed out under the counter's lock: no other till gets it
+    step(u"NFCe: Gerando Número"_s);
     number = m_console.TakeNFCeNumber(m_console.environment(), series);
     NoteInputs in;
     in.orderNumber = orderNumber;
@@ -737,12 +747,14 @@ bool NFCeSale::Generate(bool send)
     in.document = recipient.document.isEmpty() ? consumerDocument : recipient.document;
     in.cityKey = recipient.cityKey;
     in.paymentForm = paymentForm;
+    step(u"NFCe: Gerando XML"_s);
     const Money value = m_console.BuildNFCe(in);
     FscNFe::NotaFiscal& note = component.NotasFiscais().Items(0);
 
     // "VALIDADA" means signed and checked against the schema: a failure
     // stops here and nothing is stored
     try {
+        step(u"NFCe: Assinando XML"_s);
         note.Sign();
         note.Validate();
     } catch (const std::exception& e) {
@@ -752,6 +764,7 @@ bool NFCeSale::Generate(bool send)
                       Tmsn::defaultCaption());
         return false;
     }
+    step(u"NFCe: Salvando XML"_s);
     note.SaveXml();
     lastPath = QString::fromStdString(note.NomeArq());
 
@@ -789,6 +802,8 @@ bool NFCeSale::Generate(bool send)
     h.store = store;
     h.saleDate = orderDate;
     h.cnf = QStringLiteral("%1").arg(note.NFe().ide.cNF, 8, 10, QLatin1Char('0'));
+    // the row and its file name are written together
+    step(u"NFCe: Gravando"_s);
     m_dm.StoreNote(h, lastPath);
     wait.close();
 

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace nfce {
@@ -53,6 +54,8 @@ public:
     // The service status is asked before a note is built (the console's
     // issue; the till's own contingency flag decides there instead).
     bool checkServiceFirst = true;
+    // The steps of Generate as they start (the till's status label).
+    std::function<void(const QString&)> progress;
 
     // Enter in the order field: the already-issued question, then the load.
     bool OrderEntered(const QString& typed, const QDate& date);
@@ -93,6 +96,7 @@ public:
     QString lastPath;
 
 private:
+    void step(const QString& text);
     bool loadOwnSale(const QString& order, const QDate& date);
     bool loadAttendance(const QString& order, const QDate& date);
     bool loadClothingSale(const QString& order, const QDate& date);

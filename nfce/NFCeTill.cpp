@@ -119,6 +119,7 @@ bool NFCeTill::issue(const QString& saleNumber, const QString& customerDocument,
     NFCeSale sale(m_console);
     sale.shown = false;
     sale.checkServiceFirst = false;
+    sale.progress = [this](const QString& text) { say(text); };
     sale.series = m_console.settings.emitter.series;
     if (!sale.ConfirmIssueAgain(order, saleDate))
         return false;
@@ -132,7 +133,6 @@ bool NFCeTill::issue(const QString& saleNumber, const QString& customerDocument,
     }
     // an offline till builds the note in contingency at once
     m_console.settings.general.emissionForm = offline && offline() ? 5 : 0;
-    say(u"NFCe: Gerando XML"_s);
     if (!sale.Generate(false))
         return false;
     m_number = sale.number;
@@ -141,6 +141,11 @@ bool NFCeTill::issue(const QString& saleNumber, const QString& customerDocument,
     if (!m_console.StandOn(m_number))
         throw NFCeDataError(u"A NFC-e "_s + m_number + u" não está na lista."_s);
     m_issuer = dm.qrNFCe().value(u"DOC_EMIT"_s).toString();
+    // the DANFCe prints the QR code the signed note carries
+    say(u"NFCe: Gerando qrCode"_s);
+    FscNFe::TNotasFiscais& notes = m_console.component().NotasFiscais();
+    if (notes.Count() == 0 || notes.Items(0).NFe().infNFeSupl.qrCode.empty())
+        throw NFCeDataError(u"A NFC-e "_s + m_number + u" não tem o qrCode."_s);
     return true;
 }
 

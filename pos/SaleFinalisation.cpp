@@ -652,6 +652,12 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
         // 12.-16. the reseller, the lines, the delivery, the salesperson
         m_sale.saleNumber = number;
         m_sale.resellerCode = head->value(13).toString().trimmed();
+        if (!m_sale.resellerCode.isEmpty()) {
+            // a reseller is a customer of the reseller category
+            const QString reseller =
+                db::scalar(d, QStringLiteral("SELECT Nomcli FROM Clientes WHERE Codcli = ?"), {m_sale.resellerCode}).toString().trimmed();
+            m_screen.view().setLabel(SaleView::Label::Revendedor, QStringLiteral("REVEND.: ") + reseller);
+        }
         m_screen.Exibe_Corpo_CupomFiscal(rows);
         m_sale.exchangeSale = exchange;
         m_screen.view().setLabel(SaleView::Label::Comanda, number);

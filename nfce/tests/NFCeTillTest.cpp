@@ -134,6 +134,11 @@ TEST_F(NFCeTillIssue, AnAuthorisedNoteIsStoredOnItsRowAndOnTheSaleAndPrinted)
     for (const char* s : {"NFCe: Localizando Pedido", "NFCe: Gerando XML", "NFCe: Enviando XML", "NFCe: Atualizando Pedido",
                           "NFCe: Imprimindo"})
         EXPECT_TRUE(m_status.contains(QString::fromUtf8(s))) << s;
+    // every step shows its text on the sale screen as it starts
+    EXPECT_EQ(m_status.join(u" | "_s).toStdString(),
+              "NFCe: Localizando Pedido | NFCe: Gerando Número | NFCe: Gerando XML | NFCe: Assinando XML | NFCe: Salvando XML | "
+              "NFCe: Gravando | NFCe: Atualizando Lista | NFCe: Gerando qrCode | NFCe: Enviando XML | NFCe: Atualizando Pedido | "
+              "NFCe: Atualizando Lista | NFCe: Imprimindo");
 }
 
 // The README's first NFC-e: the stand-in that scripts/sefaz-standin starts
@@ -330,6 +335,17 @@ TEST_F(NFCeTillIssue, ASaleIssuedAlreadyIsIssuedAgainOnlyWhenAskedOrWhenTheWarni
     EXPECT_TRUE(responder->shown().isEmpty());
     EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 2);
     EXPECT_EQ(saleNumberField(), u"CT-000000002"_s);
+}
+
+TEST_F(NFCeTillIssue, ASaleAboveTheLimitWithoutItsRecipientStopsAtTheRecipientCheck)
+{
+    startSefaz({});
+    sql(u"update Iteven set prcven = ? where Numnfi = '000123' and Codprd = 'P1'"_s, {QVariant::fromValue(Money::fromUnits(5000))});
+    EXPECT_FALSE(issueSale());
+    EXPECT_EQ(m_status.join(u" | "_s).toStdString(), "NFCe: Localizando Pedido | NFCe: Destinatário");
+    EXPECT_FALSE(responder->shown().isEmpty());
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    EXPECT_EQ(m_finished, 1);
 }
 
 TEST_F(NFCeTillIssue, AnUnknownSaleStopsWithItsMessage)

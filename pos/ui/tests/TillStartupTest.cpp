@@ -1436,10 +1436,14 @@ TEST_F(TillSaleEnd, APreSalesCustomerComesWithItsCreditAndOverdueBlocksIt)
                {QStringLiteral("Fon1"), QStringLiteral("1111")}, {QStringLiteral("Fon2"), QStringLiteral("2222")},
                {QStringLiteral("Tipass"), 1}, {QStringLiteral("Limite"), Money::fromUnits(100).toDb()},
                {QStringLiteral("LimiteCred"), Money::fromUnits(200).toDb()}});
+    insertRow(QStringLiteral("Clientes"),
+              {{QStringLiteral("Codcli"), QStringLiteral("0000000020")}, {QStringLiteral("Nomcli"), QStringLiteral("JOAO REVENDA")}});
     preSale15(store, today);
-    sql(QStringLiteral("update Notven set Codcli = '0100000077' where Numnfi = '000015'"));
+    sql(QStringLiteral("update Notven set Codcli = '0100000077', idRevendedor = '0000000020' where Numnfi = '000015'"));
     key(screen, QStringLiteral("15"));
     ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    // the pre-sale's reseller is named on the screen
+    EXPECT_EQ(screen->lblRevendedor->text(), QStringLiteral("REVEND.: JOAO REVENDA"));
     const CurrentSale& s = currentSale();
     EXPECT_EQ(s.SaleCustomerCode, QStringLiteral("0100000077"));
     EXPECT_EQ(s.SaleCustomerAddress, QStringLiteral("RUA B"));
