@@ -1,8 +1,13 @@
 #include "core/ui/StartCheck.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QList>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -40,7 +45,80 @@ QSystemTrayIcon* trayIcon()
     return nullptr;
 }
 
+// The login windows marked, each logged in once.
+struct LoginWindow {
+    QPointer<QWidget> window;
+    QPointer<QLineEdit> user;
+    QPointer<QLineEdit> password;
+    QPointer<QAbstractButton> confirm;
+    bool typed = false;
+};
+
+QList<LoginWindow>& loginWindows()
+{
+    static QList<LoginWindow> windows;
+    return windows;
+}
+
+bool startLoginOn()
+{
+    return !qEnvironmentVariableIsEmpty(kExitAtFirstWindow) && !qEnvironmentVariableIsEmpty(kStartLogin);
+}
+
+// Types text into box key by key, as the keyboard would: the box's own
+// handlers (upper case, length) see every key.
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+// Logs in at window when it is a login window not yet tried: true when
+// the keys were typed and the confirm button's press queued.
+bool logInAt(QWidget* window)
+{
+    // a program that asks again after a login refused shows its message
+    // first; a few logins are enough for any start
+    static int tried = 0;
+    if (!window || !startLoginOn() || tried >= 3)
+        return false;
+    for (LoginWindow& login : loginWindows()) {
+        if (login.window != window || login.typed || !login.user || !login.password || !login.confirm)
+            continue;
+        login.typed = true;
+        ++tried;
+        QFile file(qEnvironmentVariable(kStartLogin));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        typeInto(login.user, lines.value(0).trimmed());
+        typeInto(login.password, lines.value(1).trimmed());
+        QPointer<QAbstractButton> confirm = login.confirm;
+        QTimer::singleShot(0, confirm, [confirm] {
+            if (confirm)
+                confirm->click();
+        });
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void markLoginWindow(QWidget* window, QLineEdit* user, QLineEdit* password, QAbstractButton* confirm)
+{
+    if (!startLoginOn())
+        return;
+    QList<LoginWindow>& windows = loginWindows();
+    windows.removeIf([](const LoginWindow& w) { return !w.window; });
+    windows.append({window, user, password, confirm, false});
+}
 
 QString firstWindowReport(QWidget* window)
 {
@@ -83,6 +161,11 @@ void installStartCheck()
             QWidget* window = windowInFront();
             QObject* front = window ? static_cast<QObject*>(window) : trayIcon();
             if (!front) {
+                state->rounds = 0;
+                return;
+            }
+            if (logInAt(window)) {
+                state->seen = false;
                 state->rounds = 0;
                 return;
             }

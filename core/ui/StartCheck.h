@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace coreui {
@@ -21,5 +23,16 @@ QString firstWindowReport(QWidget* window);
 
 // Installed by installScreens; does nothing without the variable.
 void installStartCheck();
+
+// With QUORVEL_START_LOGIN naming a file as well (the user's name on its
+// first line, the password on its second), the check logs in at the
+// program's login window as a user would: it types the two into the
+// window's boxes, presses its confirm button (once for each window) and
+// goes on to report the window the program waits on after the login.
+inline constexpr const char* kStartLogin = "QUORVEL_START_LOGIN";
+
+// A login window names its boxes and its confirm button for the check;
+// nothing happens without both variables.
+void markLoginWindow(QWidget* window, QLineEdit* user, QLineEdit* password, QAbstractButton* confirm);
 
 } // namespace coreui

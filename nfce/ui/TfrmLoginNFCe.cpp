@@ -1,5 +1,7 @@
 #include "nfce/ui/TfrmLoginNFCe.h"
 
+#include "core/ui/StartCheck.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -76,6 +78,7 @@ TfrmLoginNFCe::TfrmLoginNFCe(TNucleo& nucleo, nfce::ConsoleAccess& access, QWidg
     txtnome->installEventFilter(this);
     txtsenha->installEventFilter(this);
     cmbBanco->installEventFilter(this);
+    coreui::markLoginWindow(this, txtnome, txtsenha, cmdOK);
 }
 
 void TfrmLoginNFCe::showEvent(QShowEvent* e)

@@ -28,27 +28,35 @@ struct Program {
     // check): its main window, the login before it, or the first notice a
     // new database gives
     const char* firstWindow;
+    // the window it waits on once the first administrator has logged in
+    // at its login (empty: it has no login before that first window)
+    const char* afterLogin = nullptr;
 };
 
 // The 19 programs of the suite.
 const Program kPrograms[] = {
-    {"marlune", "^TfrmLogin \\|"},
-    {"vestrane", "^TfrmLogin \\|"},
-    {"pontalvo", "^TfrmLogin \\|"},
+    {"marlune", "^TfrmLogin \\|", "^TfrmMenu \\| WJX Marlune \\|.*Usuário: ADMINISTRADOR"},
+    {"vestrane", "^TfrmLogin \\|", "^TfrmMenu \\| WJX Vestrane \\|.*Usuário: ADMINISTRADOR"},
+    // the till and the attendance programs: the day's cash opening their
+    // sale screen stands behind
+    {"pontalvo", "^TfrmLogin \\|", "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA"},
     // the attendance programs ask the login or the shift: the workstation
     // `make run` configures has its sale CFOP
-    {"clivora", "^(TfrmLogin \\||TfrmDlgMovCaixaLoja \\||attendanceui::TfrmOrcamento \\|)"},
-    {"tactivo", "^(TfrmLogin \\||TfrmDlgMovCaixaLoja \\||tactivoui::TfrmOrcamento \\|)"},
+    {"clivora", "^(TfrmLogin \\||TfrmDlgMovCaixaLoja \\||attendanceui::TfrmOrcamento \\|)",
+     "^(TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA|attendanceui::TfrmOrcamento \\|)"},
+    {"tactivo", "^(TfrmLogin \\||TfrmDlgMovCaixaLoja \\||tactivoui::TfrmOrcamento \\|)",
+     "^(tactivoui::TfrmDlgMovCaixaLoja \\||tactivoui::TfrmOrcamento \\|)"},
     {"cupomar", "^QMessageBox \\|.*\\| EMITENTE NÃO CADASTRADA!"},
-    {"notarex", "^nfceui::TfrmLoginNFCe \\|"},
+    // the console over its list, telling a new shop its certificate is missing
+    {"notarex", "^nfceui::TfrmLoginNFCe \\|", "^QMessageBox \\|.*\\| CERTIFICADO DIGITAL NÃO CONFIGURADO"},
     {"livrofix", "^spedappui::TfrmSpedFiscal \\|"},
     {"xmporta", "^QWidget \\| XMPORTA \\|"},
     {"repolvo", "^QWidget \\| REPOLVO \\|"},
     {"cobrix", "^QMessageBox \\|.*\\| CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"},
     // its tray icon; where no tray exists the console is shown, its login first
-    {"transdal", "^(QSystemTrayIcon \\||nfceui::TfrmLoginNFCe \\|)"},
+    {"transdal", "^(QSystemTrayIcon \\||nfceui::TfrmLoginNFCe \\|)", "^(QSystemTrayIcon \\||QWidget \\| Transdal \\| Transdal / )"},
     {"versix", "^schema::TfrmMainMenu \\|"},
-    {"config", "^configui::TfrmSenha \\|"},
+    {"config", "^configui::TfrmSenha \\|", "^configui::TfrmMenu \\| Quorvel - Configuração \\|"},
     {"dbfolk", "^dbfolkui::TfrmConversao \\|"},
     {"precolux", "^precoluxui::TfrmPesquisa \\|"},
     {"raruv", "^TfrmRaruv \\|"},
@@ -83,6 +91,11 @@ protected:
         ASSERT_EQ(update.exitCode, 0) << update.err.toStdString();
         const testprog::Run admin = runTool(u"marlune"_s, {u"--create-admin"_s});
         ASSERT_EQ(admin.exitCode, 0) << admin.err.toStdString();
+        // the password it prints once
+        const QRegularExpressionMatch m = QRegularExpression(u"usuário (\\S+), senha (\\S+)"_s).match(admin.out + admin.err);
+        ASSERT_TRUE(m.hasMatch()) << admin.out.toStdString();
+        m_admin = m.captured(1);
+        m_password = m.captured(2);
     }
 
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
@@ -119,9 +132,14 @@ protected:
     // Starts each program of folder until its first window, in a session
     // of another language without a date category of its own (the programs
     // keep Brazilian dates themselves); the problems found, one a program.
-    QStringList startEvery(const QString& folder) const
+    // loginFile: the user and password the start check types at each
+    // program's login (empty: the programs stop at their login); the
+    // programs without a login are checked either way.
+    QStringList startEvery(const QString& folder, const QString& loginFile = QString()) const
     {
         QProcessEnvironment env;
+        if (!loginFile.isEmpty())
+            env.insert(u"QUORVEL_START_LOGIN"_s, loginFile);
         env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
         env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
         env.insert(u"LC_TIME"_s, QString());
@@ -132,27 +150,73 @@ protected:
         QStringList problems;
         for (const Program& p : kPrograms) {
             const QString name = QString::fromLatin1(p.name);
+            const char* wanted = !loginFile.isEmpty() && p.afterLogin ? p.afterLogin : p.firstWindow;
             const testprog::Run r = testprog::run(QDir(folder).filePath(name), {u"--config"_s, config()}, m_dir.path(), env);
             const QRegularExpressionMatch m = QRegularExpression(u"FIRST WINDOW: ([^\\n]*)"_s).match(r.err);
             const QString shown = m.hasMatch() ? m.captured(1) : QString();
-            const bool expected = QRegularExpression(QString::fromUtf8(p.firstWindow)).match(shown).hasMatch();
+            const bool expected = QRegularExpression(QString::fromUtf8(wanted)).match(shown).hasMatch();
             // no program of one build refuses the database of that build
             const bool refused = shown.contains(u"DIVERGENTE"_s) || shown.contains(u"URGENTE"_s);
             if (r.crashed || r.exitCode != 0 || !expected || refused)
                 problems << name + u": exit "_s + QString::number(r.exitCode) + (r.crashed ? u" (crashed)"_s : QString())
-                                + u", expected /"_s + QString::fromUtf8(p.firstWindow) + u"/, got \""_s
+                                + u", expected /"_s + QString::fromUtf8(wanted) + u"/, got \""_s
                                 + (m.hasMatch() ? shown : r.err.right(400)) + u'"';
         }
         return problems;
     }
 
+    // A file of the user and password typed at the logins, readable by
+    // this user alone.
+    QString loginFile(const QString& user, const QString& password) const
+    {
+        const QString file = path(u"login-%1.txt"_s.arg(password.size()));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write((user + u'\n' + password + u'\n').toUtf8());
+        return file;
+    }
+
     QTemporaryDir m_dir;
+    QString m_admin, m_password;
 };
 
 TEST_F(EveryProgramStarts, FromTheBuild)
 {
     const QStringList problems = startEvery(QStringLiteral(PROGRAM_FOLDER));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+}
+
+// Each program with a login, started after `make run`: the first
+// administrator typed at its login (the real password check) opens what
+// stands behind it, the main window or the day's cash opening; a wrong
+// password opens nothing.
+TEST_F(EveryProgramStarts, TheFirstAdministratorLogsInToEachProgram)
+{
+    ASSERT_EQ(m_admin, u"ADMINISTRADOR"_s);
+    const QString good = loginFile(m_admin, m_password);
+    ASSERT_FALSE(good.isEmpty());
+    const QStringList problems = startEvery(QStringLiteral(PROGRAM_FOLDER), good);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+
+    const QString bad = loginFile(m_admin, m_password + u"x"_s);
+    QProcessEnvironment env;
+    env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
+    env.insert(u"QUORVEL_START_LOGIN"_s, bad);
+    env.insert(u"XDG_DATA_HOME"_s, path(u"home"_s));
+    env.insert(u"TMPDIR"_s, m_dir.path());
+    const struct {
+        const char* program;
+        const char* refusal;
+    } refused[] = {{"marlune", "Senha Inválida!"}, {"notarex", "Senha Inválida!"}, {"config", "Usuário ou senha incorretos"}};
+    for (const auto& r : refused) {
+        const testprog::Run run = testprog::run(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(QString::fromLatin1(r.program)),
+                                                {u"--config"_s, config()}, m_dir.path(), env);
+        EXPECT_EQ(run.exitCode, 0) << r.program;
+        EXPECT_TRUE(run.err.contains(u"FIRST WINDOW: QMessageBox"_s) && run.err.contains(QString::fromUtf8(r.refusal)))
+            << r.program << ": " << run.err.right(400).toStdString();
+    }
 }
 
 TEST_F(EveryProgramStarts, ProgramsThatTakeOnlyTheirConfigRefuseAnyOtherArgument)

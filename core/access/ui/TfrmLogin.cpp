@@ -2,6 +2,7 @@
 
 #include "core/TNucleo.h"
 #include "core/access/LoginSession.h"
+#include "core/ui/StartCheck.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -84,6 +85,7 @@ TfrmLogin::TfrmLogin(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_rule
     connect(cmdCancel, &QPushButton::clicked, this, &TfrmLogin::cmdcancelClick);
     txtnome->installEventFilter(this);
     txtsenha->installEventFilter(this);
+    coreui::markLoginWindow(this, txtnome, txtsenha, cmdOK);
 }
 
 void TfrmLogin::showEvent(QShowEvent* e)

@@ -12,6 +12,7 @@
 #include "core/Tparametro.h"
 #include "core/access/LoginController.h"
 #include "core/ui/NucleoWidgets.h"
+#include "core/ui/StartCheck.h"
 #include "devices/FscBAL.h"
 
 #include <QApplication>
@@ -184,6 +185,7 @@ TfrmSenha::TfrmSenha(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_logi
     txtSenha->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmSenha::ValidaLogin);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    coreui::markLoginWindow(this, txtUsuario, txtSenha, cmdOK);
 }
 
 void TfrmSenha::showEvent(QShowEvent* e)
