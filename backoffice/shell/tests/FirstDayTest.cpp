@@ -46,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -198,7 +199,8 @@ QStringList hiddenContents(QWidget* w)
 // it (a dialog or message box) as the menu's windows are checked: inside
 // the screen with its title bar, its buttons in it, its fields in view.
 // The window is closed again; nothing opened is fine unless `mustOpen`.
-QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen);
+QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen,
+                                   QStringList* titles = nullptr);
 
 QStringList checkWindowOpenedBy(QWidget* from, QAbstractButton* b, const QRect& screen, bool mustOpen = false)
 {
@@ -215,7 +217,8 @@ QStringList checkWindowOpenedByKey(QWidget* from, int key, const QRect& screen)
     }, screen, false);
 }
 
-QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen)
+QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen,
+                                   QStringList* titles)
 {
     QStringList problems;
     QTimer closer;
@@ -233,6 +236,8 @@ QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& a
         if (!w || w == from || seen.contains(w))
             return;
         seen << w;
+        if (titles)
+            *titles << w->windowTitle();
         for (const QString& p : misfits(w, screen))
             problems << p;
         for (const QString& p : hiddenContents(w))
@@ -409,14 +414,19 @@ TEST_F(FirstDay, EnterWalksTheCustomerRegister)
 // the main window): the window inside the screen, its buttons inside the
 // window, and its fields and its grids' columns in view, headings whole;
 // and one level down, the windows its "..." buttons and its function keys
-// (F2 to F12, Ins) open.
+// (F2 to F12, Ins) open. A list in a sub-window takes the keys as soon as
+// it opened (no click on its grid first) and its keys' windows are checked
+// the same way.
 TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
     const QRect screen = shopScreen();
     EXPECT_EQ(misfits(m_menu.get(), screen), QStringList());
     EXPECT_TRUE(m_menu->windowState() & Qt::WindowMaximized);
-    QStringList problems;
+    // the shop's window in front, as the keyboard finds it
+    m_menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
+    QStringList problems, keyWindows;
     int opened = 0, placeLists = 0;
     std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
         for (const menu::MenuNode& child : node.children)
@@ -474,6 +484,10 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
                 return;
             w->close();
         });
+        // the menu is used from the shop's window in front (a dialog closed
+        // before gives the offscreen screen no active window)
+        m_menu->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
         a->trigger();
         m_driver.stop();
         if (row->action == menu::Action::SingleList) {
@@ -486,7 +500,74 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
                 problems << node.caption + u": "_s + p;
             for (const QString& p : hiddenContents(list))
                 problems << node.caption + u": "_s + p;
+            // the keys typed go to the list as soon as it opened
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != list && !list->isAncestorOf(focus))
+                problems << node.caption + u": the keys go to "_s
+                                + (focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName() : u"no box"_s);
+            // one level down: the windows its function keys open, dialogs
+            // in front of it or sub-windows beside it
+            QMdiArea* area = m_menu->findChild<QMdiArea*>();
+            const QPointer<QWidget> open(list);
+            // each key from where the list opened (a search box one key
+            // opened is left again, as the user does before the next)
+            const QPointer<QWidget> home(focus != list && list->isAncestorOf(focus) ? focus : nullptr);
+            for (const auto& [key, name] : functionKeys()) {
+                if (!open || !open->isVisible())
+                    break;
+                const QList<QMdiSubWindow*> before = area->subWindowList();
+                const QWidgetList tops = QApplication::topLevelWidgets();
+                // the shop's window in front again, its focus where it was
+                // (a dialog closed before leaves the offscreen screen none)
+                if (QApplication::activeWindow() != m_menu.get()) {
+                    m_menu->activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
+                }
+                if (home && home->isVisible())
+                    home->setFocus(Qt::OtherFocusReason);
+                const auto press = [&, key] {
+                    QWidget* target = QApplication::focusWidget();
+                    QTest::keyClick(target && list->isAncestorOf(target) ? target : list, Qt::Key(key));
+                };
+                QStringList titles;
+                for (const QString& p : checkWindowOpenedWhile(list, press, screen, false, &titles))
+                    problems << node.caption + u" "_s + name + u": "_s + p;
+                for (const QString& t : titles)
+                    keyWindows << node.caption + u" "_s + name + u": "_s + t;
+                for (QMdiSubWindow* sub : area->subWindowList()) {
+                    if (before.contains(sub))
+                        continue;
+                    keyWindows << node.caption + u" "_s + name + u": "_s + sub->windowTitle();
+                    QCoreApplication::processEvents();
+                    for (const QString& p : misfits(sub, screen))
+                        problems << node.caption + u" "_s + name + u": "_s + p;
+                    if (sub->widget())
+                        for (const QString& p : hiddenContents(sub->widget()))
+                            problems << node.caption + u" "_s + name + u": "_s + p;
+                    sub->close();
+                }
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (tops.contains(top) || !top->isVisible() || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+                        continue;
+                    keyWindows << node.caption + u" "_s + name + u": "_s + top->windowTitle();
+                    for (const QString& p : misfits(top, screen))
+                        problems << node.caption + u" "_s + name + u": "_s + p;
+                    top->close();
+                }
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            if (!open) {
+                problems << node.caption + u": closed by a function key"_s;
+                return;
+            }
             // the lists close with Esc; the label form with its window's close
+            if (QApplication::activeWindow() != m_menu.get()) {
+                m_menu->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
+            }
+            if (home && home->isVisible())
+                home->setFocus(Qt::OtherFocusReason);
             if (node.screen == 55 || node.screen == 1005)
                 QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
             else
@@ -499,6 +580,10 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
     for (const menu::MenuNode& top : menu::menuTree())
         walk(top);
     EXPECT_GE(opened, 12);
+    // the lists' keys opened their windows: Ins the product register among them
+    EXPECT_GE(keyWindows.size(), 20) << keyWindows.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(std::any_of(keyWindows.begin(), keyWindows.end(), [](const QString& k) { return k.startsWith(u"Produtos Ins: "_s); }))
+        << keyWindows.join(u"\n"_s).toStdString();
     // customers, suppliers, carriers, companies, manufacturers: country and state
     EXPECT_GE(placeLists, 8);
     EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");

@@ -121,6 +121,13 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& editi
                 frame->close();
         }, Qt::QueuedConnection);
         w->show();
+        // the keys typed go to the list at once (its grid, or the box it
+        // chose), never to the frame around it
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == sub || (focus && !w->isAncestorOf(focus) && focus != w && sub->isAncestorOf(focus)) || (!focus && isActiveWindow())) {
+            QWidget* own = w->focusWidget();
+            (own && w->isAncestorOf(own) ? own : w)->setFocus(Qt::OtherFocusReason);
+        }
     };
     // a list brought forward by a click on its sub-window shows its rows as
     // they are now (the first activation is its opening: already read)
