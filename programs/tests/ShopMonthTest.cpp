@@ -35,6 +35,7 @@
 #include "backoffice/registers/TdmContabilista.h"
 #include "backoffice/registers/TdtmCargo.h"
 #include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/registers/TdtmTransportadora.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/registers/TfrmFabricantesRules.h"
@@ -136,6 +137,10 @@ namespace {
 
 const QString kStore = u"01"_s;
 const QString kCompany = u"0001"_s;   // "00" + the store
+// the terms and the card kind the registers number after the seeded ones
+const QString kCreditTerm = u"002"_s;
+const QString kTefKind = u"05"_s;
+const QString kTefTerm = u"003"_s;
 const QString kTaxId = u"44555666000181"_s;
 const QString kCustomer = u"0100000001"_s;   // the store's first customer code
 const QString kSupplier = u"0001"_s;      // numbered by the supplier register
@@ -341,6 +346,11 @@ protected:
             ASSERT_EQ(roles.txtCODCAR, u"001"_s);
             employee(u"00001"_s, u"ANA MARIA SOUZA"_s, u"ANA"_s);
             employee(u"00002"_s, u"ROBERTO LIMA"_s, u"BETO"_s);
+            // the attendance's salesperson list at this workstation lists both
+            QStringList listed;
+            for (const QSqlRecord& r : OpenSalespeople(nucleo(), u"ATENDIMENTO"_s, nucleo().parametro().GetIdEstoqueAcabado()))
+                listed << r.value(u"Codfun"_s).toString() + u' ' + r.value(u"Nomabv"_s).toString();
+            EXPECT_EQ(listed, (QStringList{u"00001 ANA"_s, u"00002 BETO"_s})) << nucleo().parametro().GetIdEstoqueAcabado().toStdString();
         }
         // the customer through the customer register's rules: a new one
         // coded at the store's next code, its boxes typed and saved
@@ -367,9 +377,34 @@ protected:
         supplier(kXmlSupplier, {{u"Razsoc"_s, u"CONFECCOES PAULISTA SA"_s}, {u"Nomfan"_s, u"CONFECCOES PAULISTA"_s},
                                 {u"Cgc"_s, u"77888999000181"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
                                 {u"End1"_s, u"AVENIDA INDUSTRIAL"_s}, {u"NUMERO"_s, u"1200"_s}, {u"Bairro"_s, u"BRAS"_s}});
-        sql(u"delete from Natureza where CFOP = '1102'"_s);
-        insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
-        insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
+        // the purchases' nature, the seeded 1102, renamed in the natures'
+        // register as the shop keeps it
+        {
+            TfrmcadauxiliaresRules aux(nucleo());
+            aux.FormShow();
+            regfamily::RecordEditor& nature = aux.natures.record();
+            ASSERT_TRUE(nature.locate(u"1102"_s));
+            nature.beginEdit();
+            nature.set(u"natureza"_s, u"compra para comercializacao"_s);
+            ASSERT_TRUE(TfrmcadauxiliaresRules::ValidInOut(nature.text(u"TIPO"_s)));
+            responder->clear();
+            ASSERT_TRUE(aux.natures.Confirmar()) << said().toStdString();
+            EXPECT_EQ(count(u"Natureza"_s, u"CFOP = '1102' and natureza = 'COMPRA PARA COMERCIALIZACAO' and TIPO = 'E'"_s), 1);
+        }
+        // the carrier through the carrier register, numbered at its save
+        {
+            TfrmTransportadoraRules carriers(nucleo());
+            carriers.FormShow();
+            carriers.Novo();
+            for (const auto& [column, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                     {"Razsoc", u"TRANSPORTES RAPIDO LTDA"_s}, {"Nomfan", u"RAPIDO"_s}, {"Documento", u"33.344.455/0001-83"_s},
+                     {"idPais", u"1058"_s}, {"idEstado", u"35"_s}, {"idCidade", u"50308"_s}, {"Endtrans", u"RODOVIA DOS BANDEIRANTES"_s},
+                     {"Numero", u"1000"_s}, {"Bairro", u"JARAGUA"_s}, {"Cep", u"02998-000"_s}})
+                carriers.boxes[QString::fromLatin1(column)] = v;
+            responder->clear();
+            ASSERT_TRUE(carriers.Confirmar()) << carriers.focusField.toStdString() << " " << said().toStdString();
+            EXPECT_EQ(count(u"Transportadora"_s, u"Codtrans = '001' and Cgc = '33344455000183' and TipTransp = 1"_s), 1);
+        }
         // the brand, the department and the section through their registers,
         // then the products through the product register
         {
@@ -397,13 +432,39 @@ protected:
         }
         product(kCoffee, u"000001"_s, u"CAFE TORRADO 500G"_s, u"10,5000"_s, u"09012100"_s, QString(), u"00"_s, u"18,00"_s);
         product(kSoda, u"000002"_s, u"REFRIGERANTE COLA 2L"_s, u"8,0000"_s, u"22021000"_s, u"0300700"_s, u"60"_s, u"0,00"_s);
-        // the card kinds: a TEF card
-        insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"07"_s}, {u"NOMTIP"_s, u"CARTAO TEF"_s}, {u"TipCart"_s, 1}, {u"Tef"_s, 1}});
-        insertRow(u"Operac"_s, {{u"Codope"_s, u"007"_s}, {u"Descri"_s, u"CARTAO TEF"_s}, {u"Codtip"_s, u"07"_s}, {u"QTDPRC"_s, 1},
-                                {u"NUMDIA"_s, 30}});
-        // store credit in three monthly instalments, of the seeded store-credit kind
-        insertRow(u"Operac"_s, {{u"Codope"_s, u"002"_s}, {u"Descri"_s, u"CREDIARIO 3X"_s}, {u"Codtip"_s, u"03"_s}, {u"QTDPRC"_s, 3},
-                                {u"NUMDIA"_s, 30}});
+        // the payment kinds and terms through the auxiliary registers: store
+        // credit in three monthly instalments, of the seeded store-credit
+        // kind, then a TEF card kind and its term
+        {
+            TfrmcadauxiliaresRules aux(nucleo());
+            aux.FormShow();
+            const auto term = [&](const QString& name, const QString& kind, const QString& instalments, const QString& expected) {
+                aux.terms.Novo();
+                regfamily::RecordEditor& t = aux.terms.record();
+                t.set(u"Descri"_s, name);
+                t.set(u"Codtip"_s, kind);
+                aux.TermKindChosen(kind);
+                t.set(u"QTDPRC"_s, instalments);
+                t.set(u"NUMDIA"_s, u"30"_s);
+                responder->clear();
+                ASSERT_TRUE(aux.ConfirmTerm()) << aux.failedField.toStdString() << " " << said().toStdString();
+                EXPECT_EQ(t.key(), expected);
+            };
+            term(u"CREDIARIO 3X"_s, u"03"_s, u"3"_s, kCreditTerm);
+            aux.NewKind();
+            regfamily::RecordEditor& kind = aux.kinds.record();
+            kind.set(u"NOMTIP"_s, u"CARTAO TEF"_s);
+            kind.set(u"TipCart"_s, true);
+            kind.set(u"Tef"_s, true);
+            responder->clear();
+            ASSERT_TRUE(aux.kinds.Confirmar()) << said().toStdString();
+            ASSERT_EQ(kind.key(), kTefKind);
+            aux.ReloadKindNames();
+            term(u"CARTAO TEF"_s, kTefKind, u"1"_s, kTefTerm);
+            EXPECT_EQ(count(u"Operac"_s, u"Codope = ? and Codtip = ? and QTDPRC = 1 and NUMDIA = 30 and TEF = 1"_s, {kTefTerm, kTefKind}), 1);
+            EXPECT_EQ(count(u"Operac"_s, u"Codope = ? and Codtip = '03' and QTDPRC = 3 and NUMDIA = 30 and TEF = 0"_s, {kCreditTerm}), 1);
+            EXPECT_EQ(count(u"Tipcrd"_s, u"CODTIP = ? and NOMTIP = 'CARTAO TEF' and TipCart = 1 and Tef = 1"_s, {kTefKind}), 1);
+        }
         fin().InsertCashAccount(kCompany, QString(), u"CAIXA GERAL"_s, QDate::currentDate().addDays(-40), Money(), true);
     }
     // A supplier saved by the supplier register: a new record numbered at
@@ -428,8 +489,12 @@ protected:
         rules.Novo();
         for (const auto& [column, v] : std::initializer_list<std::pair<const char*, QString>>{
                  {"Nomfun", name}, {"Nomabv", nickname}, {"idEstado", u"35"_s}, {"idCidade", u"50308"_s}, {"Codcar", u"001"_s},
-                 {"Codloj", kStore}, {"Codemp", kCompany}})
+                 {"Codemp", kCompany}})
             rules.record().set(QString::fromLatin1(column), v);
+        // "Local": the store as the register's list of companies gives it
+        for (const QSqlRecord& c : rules.companies)
+            if (c.value(u"Codemp"_s).toString() == kCompany)
+                rules.record().set(u"Codloj"_s, c.value(u"Codloj"_s).toString());
         responder->clear();
         ASSERT_TRUE(rules.Confirmar()) << rules.failedField.toStdString() << " " << said().toStdString();
         EXPECT_EQ(rules.record().key(), expectedCode);
@@ -935,7 +1000,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     {
         TefManagerPeer peer(folder() + u"/req"_s, folder() + u"/resp"_s);
         key(screen, u"456"_s);
-        pay(screen, u"7"_s, QString());
+        pay(screen, QString::number(kTefTerm.toInt()), QString());
         EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
         EXPECT_TRUE(peer.kinds().contains(u"CRT"_s)) << peer.kinds().join(u',').toStdString();
     }
@@ -945,7 +1010,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     // store's number and takes none of the till's
     EXPECT_EQ(cardSale, u"010001"_s);
     EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 1"_s, {cardSale}), units(8));
-    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ? and Codope = '007'"_s, {cardSale}), 1);
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ? and Codope = ?"_s, {cardSale, kTefTerm}), 1);
     EXPECT_EQ(nfceOf(cardSale), u"000000002"_s) << said().toStdString();
 
     // 3.3 a coupon cancelled with its item keyed
@@ -968,7 +1033,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     key(screen, u"123"_s);
     responder->clear();
     responder->no();   // "Emitir em Contingência"
-    payOnStoreCredit(screen, u"2"_s, 3);
+    payOnStoreCredit(screen, QString::number(kCreditTerm.toInt()), 3);
     EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
     const QString creditSale = lastSale();
     EXPECT_NE(creditSale, cardSale);
