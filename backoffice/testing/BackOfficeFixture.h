@@ -1,5 +1,6 @@
 #pragma once
-// Test fixture of the back office: a complete database of the run's engine,
+// Test fixture of the back office: a complete database of the run's engine
+// (or one the fixture builds from nothing),
 // a program folder with its config.ini, the data-access module and the core
 // object connected, and the workstation's parameter row.
 
@@ -30,8 +31,9 @@ class BackOfficeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_db = std::make_unique<testdb::TestDatabase>(QStringLiteral("current"),
-                                                      [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+        m_db = buildsItsDatabase() ? std::make_unique<testdb::TestDatabase>()
+                                   : std::make_unique<testdb::TestDatabase>(QStringLiteral("current"),
+                                                                            [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
         // the boxes take their columns' widths, as in the programs
         schema::installColumnWidths();
         ASSERT_TRUE(m_dir.isValid());
@@ -39,6 +41,11 @@ protected:
         apppaths::setDataFolder(m_dir.path());
         apppaths::setConfigOverride(QString());
         writeConfig();
+        if (buildsItsDatabase()) {
+            buildDatabase();
+            if (HasFatalFailure())
+                return;
+        }
         m_access = std::make_unique<TdmDataAccess>();
         m_nucleo = std::make_unique<TNucleo>();
         ASSERT_TRUE(m_nucleo->conexao().Connect(QStringLiteral("Marlune"))) << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -73,6 +80,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
     }
+
+    // A fixture that builds its database as a shop does (the updater over
+    // an empty one) says so: its database starts empty, and buildDatabase
+    // makes it before the core object connects.
+    virtual bool buildsItsDatabase() const { return false; }
+    virtual void buildDatabase() {}
 
     // Runs SQL on the test's own connection.
     void sql(const QString& text, const QVariantList& params = {}) { db::exec(db(), text, params); }

@@ -2261,16 +2261,15 @@ TEST_F(TillSaleEnd, APreSaleIsBroughtInByTheListsAndByItsNumberInBothModes)
 // shift closed and the Z reading; the printer and the rows tell the same day.
 class TillWholeDay : public TillSaleEnd {
 protected:
-    void SetUp() override
+    bool buildsItsDatabase() const override { return true; }
+    void buildDatabase() override
     {
-        TillSaleEnd::SetUp();
-        if (HasFatalFailure())
-            return;
         QDir(folder()).mkpath(QStringLiteral("req"));
         QDir(folder()).mkpath(QStringLiteral("resp"));
         // make run's till: its config.ini from the template make run fills
         // (till "01", checkout mode, no printer named), on this test's
-        // database, with the TEF manager's folders; then the updater over it
+        // empty database, with the TEF manager's folders; then the updater
+        // builds the database from nothing, as make run does
         const QString config = QDir(folder()).filePath(QStringLiteral("config.ini"));
         {
             QFile in(QStringLiteral(CONFIG_TEMPLATE));
@@ -2298,6 +2297,17 @@ protected:
         const testprog::Run update = testprog::run(QStringLiteral(VERSIX_PROGRAM), {QStringLiteral("--update"), QStringLiteral("--config"), config},
                                                    folder());
         ASSERT_EQ(update.exitCode, 0) << update.out.toStdString() << update.err.toStdString();
+        m_updatedBuild = db::scalar(db(), QStringLiteral("select BUILD from tbVersaoSistema")).toString();
+        ASSERT_FALSE(m_updatedBuild.isEmpty());
+    }
+
+    void SetUp() override
+    {
+        TillSaleEnd::SetUp();
+        if (HasFatalFailure())
+            return;
+        // the build the updater wrote, which the fixture's start set to the test's
+        sql(QStringLiteral("update tbVersaoSistema set BUILD = ?"), {m_updatedBuild});
         nucleo().winini().LoadConnectionKeys(QStringLiteral("config.ini"), true);
         // the programs' build is the database's the updater made
         m_previousVersion = QCoreApplication::applicationVersion();
@@ -2374,6 +2384,7 @@ protected:
 
     int m_waits = 0;
     QString m_previousVersion;
+    QString m_updatedBuild;
 };
 
 TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
