@@ -122,9 +122,10 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& editi
         }, Qt::QueuedConnection);
         w->show();
         // the keys typed go to the list at once (its grid, or the box it
-        // chose), never to the frame around it
+        // chose), never to the frame around it or the menu bar; a dialog
+        // the list opened on its show keeps the focus it took
         QWidget* focus = QApplication::focusWidget();
-        if (focus == sub || (focus && !w->isAncestorOf(focus) && focus != w && sub->isAncestorOf(focus)) || (!focus && isActiveWindow())) {
+        if (focus != w && !w->isAncestorOf(focus) && (!focus || focus->window() == this)) {
             QWidget* own = w->focusWidget();
             (own && w->isAncestorOf(own) ? own : w)->setFocus(Qt::OtherFocusReason);
         }
