@@ -120,6 +120,32 @@ TdmFinanceiro::TitleKeys TdmFinanceiro::CreateSingleInstallmentTitle(const QStri
     return k;
 }
 
+void TdmFinanceiro::RequireInstallmentAsListed(const ListedInstallment& listed)
+{
+    const auto now = db::fetchLocked(connection(),
+                                     QStringLiteral("SELECT Valor, Desconto, TotJuros, Protesto, Vlrpag, Vlrpag2, Status FROM tbContas01 "
+                                                    "WHERE idxcr1 = ?"),
+                                     {listed.id});
+    const QString which = QStringLiteral("A PARCELA ") + listed.instalment.trimmed() + QStringLiteral(" DO TÍTULO ") + listed.title.trimmed();
+    if (!now)
+        throw db::ChangedElsewhere(which + QStringLiteral(" FOI EXCLUÍDA EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."));
+    const bool same = Money::fromDb(now->value(0)) == listed.value && Money::fromDb(now->value(1)) == listed.discount
+                      && Money::fromDb(now->value(2)) == listed.interest && Money::fromDb(now->value(3)) == listed.fine
+                      && Money::fromDb(now->value(4)) + Money::fromDb(now->value(5)) == listed.received
+                      && (now->value(6).toInt() == 1) == listed.settled;
+    if (!same)
+        throw db::ChangedElsewhere(which + QStringLiteral(" FOI ALTERADA EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."));
+}
+
+TdmFinanceiro::ListedInstallment TdmFinanceiro::ListedOf(const QSqlRecord& r)
+{
+    return {r.value(QStringLiteral("idxcr1")).toInt(),         r.value(QStringLiteral("numtit")).toString(),
+            r.value(QStringLiteral("numparc")).toString(),     Money::fromDb(r.value(QStringLiteral("Valor"))),
+            Money::fromDb(r.value(QStringLiteral("Desconto"))),   Money::fromDb(r.value(QStringLiteral("TotJuros"))),
+            Money::fromDb(r.value(QStringLiteral("Protesto"))),   Money::fromDb(r.value(QStringLiteral("VlrpagTot"))),
+            r.value(QStringLiteral("stcf")).toInt() != 0};
+}
+
 void TdmFinanceiro::DeleteReceivableInstallment(int instalmentId)
 {
     QSqlDatabase d = connection();

@@ -307,6 +307,38 @@ TEST_F(PayablesScreens, ModeOneDiscountIsSpreadAndAFailureWritesNothing)
     EXPECT_EQ(value(u"select idxCP from tbMovCaixaEmpresa order by Numlan limit 1"_s).toInt(), 2);
 }
 
+// The titles are settled as the list showed them: one paid in part, re-
+// charged or deleted by another workstation since refuses the whole
+// settlement, naming the title, and nothing is written.
+TEST_F(PayablesScreens, ModeOneRefusesATitleAnotherWorkstationChanged)
+{
+    fin().InsertCashAccount(u"0001"_s, QString(), u"CAIXA GERAL"_s, QDate(2025, 1, 1), Money(), true);
+    struct Case {
+        const char* elsewhere;
+        const char* says;
+    };
+    const Case cases[]{{"update Duppag set vlrpag = 30 where Numdpl = 'C-2'", "O TÍTULO A PAGAR C-2 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+                       {"update Duppag set Vlrjur = 4 where Numdpl = 'C-2'", "O TÍTULO A PAGAR C-2 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+                       {"delete from Duppag where Numdpl = 'C-2'", "O TÍTULO A PAGAR C-2 FOI EXCLUÍDO EM OUTRA ESTAÇÃO"}};
+    for (const Case& c : cases) {
+        sql(u"delete from Duppag"_s);
+        payable(u"C-1"_s, QDate(2025, 3, 5), units(100));
+        payable(u"C-2"_s, QDate(2025, 3, 6), units(100));
+        auto l = list(QDate(2025, 3, 1));
+        ASSERT_TRUE(l->PrepareSettlement({0, 1}));
+        QList<QSqlRecord> rows{l->rows().rows.at(0), l->rows().rows.at(1)};
+        settlement::SettlementDialog d(nucleo(), fin(), session(), rows, rows.last());
+        d.Open(QDate(2025, 3, 20), true);
+        ASSERT_TRUE(d.LeavePaid(u"200,00"_s));
+        // the test's own connection is the other workstation
+        sql(QString::fromUtf8(c.elsewhere));
+        EXPECT_FALSE(d.Confirm(u"0001"_s, u"001"_s, QString(), QString())) << c.elsewhere;
+        EXPECT_TRUE(responder->lastText().startsWith(QString::fromUtf8(c.says))) << responder->lastText().toStdString();
+        EXPECT_EQ(Money::fromDb(value(u"select vlrpag from Duppag where Numdpl = 'C-1'"_s)), Money()) << c.elsewhere;
+        EXPECT_EQ(count(u"tbMovCaixaEmpresa"_s), 0) << c.elsewhere;
+    }
+}
+
 TEST_F(PayablesScreens, PlanByIntervalOrFixedDay)
 {
     using payables::PlanRule;
