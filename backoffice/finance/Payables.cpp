@@ -100,7 +100,7 @@ void TdmFinanceiro::UpdatePayable(int id, const PayableTitle& t, const QString& 
 void TdmFinanceiro::RequirePayableAsListed(const QSqlRecord& listed)
 {
     const auto now = db::fetchLocked(connection(),
-                                     QStringLiteral("SELECT vlrtit, Vlrjur, Vlrcar, vlrdes, vlrpag, vlrpag2, status FROM Duppag WHERE idxctp = ?"),
+                                     QStringLiteral("SELECT vlrtit, Vlrjur, Vlrcar, vlrdes, vlrpag, vlrpag2, status, autorizado FROM Duppag WHERE idxctp = ?"),
                                      {listed.value(QStringLiteral("idxctp"))});
     const QString which = QStringLiteral("O TÍTULO A PAGAR ") + listed.value(QStringLiteral("Numdpl")).toString().trimmed();
     if (!now)
@@ -109,7 +109,8 @@ void TdmFinanceiro::RequirePayableAsListed(const QSqlRecord& listed)
     const bool same = Money::fromDb(now->value(0)) == m("vlrtit") && Money::fromDb(now->value(1)) == m("Vlrjur")
                       && Money::fromDb(now->value(2)) == m("Vlrcar") && Money::fromDb(now->value(3)) == m("vlrdes")
                       && Money::fromDb(now->value(4)) + Money::fromDb(now->value(5)) == m("vlrpag") + m("vlrpag2")
-                      && now->value(6).toInt() == listed.value(QStringLiteral("status")).toInt();
+                      && now->value(6).toInt() == listed.value(QStringLiteral("status")).toInt()
+                      && now->value(7).toInt() == listed.value(QStringLiteral("autorizado")).toInt();
     if (!same)
         throw db::ChangedElsewhere(which + QStringLiteral(" FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."));
 }

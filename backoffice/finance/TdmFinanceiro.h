@@ -605,8 +605,8 @@ public:
     // lock: a settled one is refused (db::ChangedElsewhere, naming it).
     void SettlePayable(int id, const PayablePayment& p);
     // A row of the payables list (qrContasPagar) read again under its lock
-    // inside the caller's write transaction: one deleted, paid, reversed or
-    // re-charged by another workstation since is refused
+    // inside the caller's write transaction: one deleted, paid, reversed,
+    // (un)authorised or re-charged by another workstation since is refused
     // (db::ChangedElsewhere naming it).
     void RequirePayableAsListed(const QSqlRecord& listRow);
     // (Vlrtit + Vlrjur + Vlrcar) - (Vlrdes + Vlrpag + Vlrpag2), two decimals;

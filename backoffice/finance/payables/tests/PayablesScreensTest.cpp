@@ -214,6 +214,53 @@ TEST_F(PayablesScreens, DeleteAuthoriseAndSettleRefuseWhatTheyMayNotTouch)
     EXPECT_TRUE(auditTexts().contains(u"Autorizando Conta a Pagar - Emp.: 0001 Forn.: F1 Vlr.: 100 IDXCTP:2"_s));
 }
 
+// Delete, F7 and F9 work on the titles as the list showed them: one
+// authorised, paid or deleted by another workstation since is refused with
+// its name and left as that workstation wrote it.
+TEST_F(PayablesScreens, ListCommandsRefuseATitleAnotherWorkstationChanged)
+{
+    enum Command { Delete, Authorise, Reverse };
+    struct Case {
+        Command command;
+        const char* before;     // the state the list reads
+        const char* elsewhere;  // what the other workstation wrote after it
+        const char* says;
+    };
+    const Case cases[]{
+        {Delete, "update Duppag set autorizado = 0", "update Duppag set autorizado = 1", "O TÍTULO A PAGAR E-1 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+        {Delete, "update Duppag set autorizado = 0", "update Duppag set vlrpag = 10", "O TÍTULO A PAGAR E-1 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+        {Authorise, "update Duppag set autorizado = 0", "update Duppag set autorizado = 1", "O TÍTULO A PAGAR E-1 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+        {Reverse, "update Duppag set vlrpag = 100, status = 1", "update Duppag set vlrpag = 0, status = 0",
+         "O TÍTULO A PAGAR E-1 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+        {Reverse, "update Duppag set vlrpag = 100, status = 1", "delete from Duppag", "O TÍTULO A PAGAR E-1 FOI EXCLUÍDO EM OUTRA ESTAÇÃO"},
+    };
+    for (const Case& c : cases) {
+        sql(u"delete from Duppag"_s);
+        payable(u"E-1"_s, QDate(2025, 3, 5), units(100));
+        sql(QString::fromUtf8(c.before));
+        auto l = list(QDate(2025, 3, 1));
+        ASSERT_EQ(l->rows().count(), 1) << c.elsewhere;
+        const int audits = int(auditTexts().size());
+        // the test's own connection is the other workstation
+        sql(QString::fromUtf8(c.elsewhere));
+        const QList<QSqlRecord> written = db::fetchAll(db(), u"select vlrpag, status, autorizado from Duppag"_s);
+        responder->yes();
+        switch (c.command) {
+        case Delete: EXPECT_FALSE(l->DeleteTitles({0})); break;
+        case Authorise: l->ToggleAuthorisation({0}); break;
+        case Reverse: l->ReverseSettlements({0}); break;
+        }
+        EXPECT_TRUE(responder->texts().join(u" | "_s).contains(QString::fromUtf8(c.says)))
+            << c.elsewhere << ": " << responder->texts().join(u" | "_s).toStdString();
+        const QList<QSqlRecord> now = db::fetchAll(db(), u"select vlrpag, status, autorizado from Duppag"_s);
+        ASSERT_EQ(now.size(), written.size()) << c.elsewhere;
+        for (int i = 0; i < now.size(); ++i)
+            for (int f = 0; f < 3; ++f)
+                EXPECT_EQ(now.at(i).value(f).toString(), written.at(i).value(f).toString()) << c.elsewhere << " column " << f;
+        EXPECT_EQ(int(auditTexts().size()), audits) << c.elsewhere;
+    }
+}
+
 TEST_F(PayablesScreens, SettlementHandsOverTheBalanceOfAPartPaidTitle)
 {
     const int part = payable(u"P-1"_s, QDate(2025, 3, 5), units(100));
