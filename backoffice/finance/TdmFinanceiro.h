@@ -454,6 +454,20 @@ public:
     // The figures of a row of the receivables list (qrContasReceber).
     static ListedInstallment ListedOf(const QSqlRecord& listRow);
 
+    // A row of the title entry's instalment grid edited in place: its due
+    // date, value, monthly interest (%), daily interest, days late, fine and
+    // cheque number. Written under the instalment's lock while nothing was
+    // received on it (one received or gone is refused, db::ChangedElsewhere
+    // naming it), its total and balance following, with the audit row; one
+    // transaction.
+    struct InstallmentRow {
+        QDate due;
+        Money value, monthlyRate, dailyInterest, fine;
+        int daysLate = 0;
+        QString cheque;
+    };
+    void UpdateInstallmentRow(int instalmentId, const InstallmentRow& row, const QString& system, const QString& user);
+
     // The instalment, and its title when no instalment of that title number
     // is left (one transaction).
     void DeleteReceivableInstallment(int instalmentId);
