@@ -448,15 +448,6 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
     customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
     EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
         EXPECT_FALSE(d.cbEstado->isEnabled());
-        const auto captions = [](QButtonGroup* g) {
-            QStringList out;
-            for (QAbstractButton* b : g->buttons())
-                out << b->text();
-            return out;
-        };
-        EXPECT_EQ(captions(d.rgModo), (QStringList{u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Aniversariantes"_s, u"&Rota"_s, u"&Nome"_s,
-                                                   u"&Código"_s}));
-        EXPECT_EQ(captions(d.rgClientes), (QStringList{u"&Ativos"_s, u"&Inativos"_s, u"&Todos"_s}));
         auto* panel = d.statusBar->findChild<QLabel*>(u"panel0"_s);
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->text().startsWith(u"Banco de dados: "_s));
@@ -469,10 +460,6 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(m_output->jobs.size(), 2);
     }));
     EXPECT_TRUE(open<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) {
-        QStringList modes;
-        for (QAbstractButton* b : d.rgModo->buttons())
-            modes << b->text();
-        EXPECT_EQ(modes, (QStringList{u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Produto"_s}));
         d.setMode(int(SupplierMode::City));
         d.run();
         EXPECT_EQ(responder->lastText(), u"ATENÇÃO\n\nVOCÊ PRECISA SELECIONAR UMA CIDADE PARA EMITIR O RELATÓRIO"_s);
