@@ -1072,10 +1072,12 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
         m_rules.LeaveDiscount(edVlrDesconto->text());
         showValues();
     });
-    connect(cmbPagto, &QComboBox::activated, this, [this] {
+    // every leaving of the box with a card or debit form notes the customer
+    finui::onLeaving(cmbPagto, cmdcancel, [this] {
         QString note = edObs->text();
         m_rules.LeavePaymentForm(finui::keyOf(cmbPagto), note);
         edObs->setText(note);
+        return true;
     });
     finui::onEntering(edVlrPago, [this] { return m_rules.EnterReceived(); });
     connect(edVlrPago, &QLineEdit::editingFinished, this, [this] {

@@ -324,6 +324,15 @@ TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
         EXPECT_EQ(finui::keyOf(s->cbCaixa), u"0001"_s);
         EXPECT_EQ(finui::keyOf(s->cbPag), u"001"_s);
         EXPECT_FALSE(s->cmdok->isEnabled());
+        // leaving the cash-account box empty says so, every time it is left
+        finui::setKey(s->cbCaixa, QString());
+        for (int left = 0; left < 2; ++left) {
+            responder->clear();
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(s->cbCaixa, &out);
+            EXPECT_EQ(responder->lastText(), u"ATENÇÃO!!!\r\n\r\nVocê Precisa Definir o Caixa de Pagamento\r\ndo Título."_s) << left;
+        }
+        finui::setKey(s->cbCaixa, u"0001"_s);
         type(s->edtVlrPago, u"100,00"_s);
         ASSERT_TRUE(s->cmdok->isEnabled());
         s->cmdok->click();
