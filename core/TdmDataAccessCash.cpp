@@ -167,9 +167,11 @@ int TdmDataAccess::OpenCashDocuments(const QString& store, const QString& till, 
 int TdmDataAccess::OpenPendingCashDocuments(const QString& store, const QString& till, const QString& cashier, const QString& from,
                                             const QString& to)
 {
-    // an operator's summary lists the notes pending on that operator
+    // the till's pending notes, whoever keyed them: every operator's summary
+    // of that till and store shows them
+    Q_UNUSED(cashier);
     return openDocuments(m_cash.pendenciasCaixa, u"n.Status = 1 AND n.Cupom = 0 AND n.Cancelado = 0"_s,
-                         cashWhere(store, till, cashier, from, to));
+                         cashWhere(store, till, QString(), from, to));
 }
 
 int TdmDataAccess::OpenCancelledCashDocuments(const QString& store, const QString& till, const QString& cashier, const QString& from,

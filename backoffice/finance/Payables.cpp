@@ -97,6 +97,24 @@ void TdmFinanceiro::UpdatePayable(int id, const PayableTitle& t, const QString& 
     tx.commit();
 }
 
+void TdmFinanceiro::RequirePayableAsListed(const QSqlRecord& listed)
+{
+    const auto now = db::fetchLocked(connection(),
+                                     QStringLiteral("SELECT vlrtit, Vlrjur, Vlrcar, vlrdes, vlrpag, vlrpag2, status, autorizado FROM Duppag WHERE idxctp = ?"),
+                                     {listed.value(QStringLiteral("idxctp"))});
+    const QString which = QStringLiteral("O TÍTULO A PAGAR ") + listed.value(QStringLiteral("Numdpl")).toString().trimmed();
+    if (!now)
+        throw db::ChangedElsewhere(which + QStringLiteral(" FOI EXCLUÍDO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."));
+    const auto m = [&](const char* column) { return Money::fromDb(listed.value(QString::fromLatin1(column))); };
+    const bool same = Money::fromDb(now->value(0)) == m("vlrtit") && Money::fromDb(now->value(1)) == m("Vlrjur")
+                      && Money::fromDb(now->value(2)) == m("Vlrcar") && Money::fromDb(now->value(3)) == m("vlrdes")
+                      && Money::fromDb(now->value(4)) + Money::fromDb(now->value(5)) == m("vlrpag") + m("vlrpag2")
+                      && now->value(6).toInt() == listed.value(QStringLiteral("status")).toInt()
+                      && now->value(7).toInt() == listed.value(QStringLiteral("autorizado")).toInt();
+    if (!same)
+        throw db::ChangedElsewhere(which + QStringLiteral(" FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."));
+}
+
 void TdmFinanceiro::SettlePayable(int id, const PayablePayment& p)
 {
     requireFits(kPayables, QStringLiteral("código do pagamento"), p.paymentCode1, 10);

@@ -120,6 +120,59 @@ TdmFinanceiro::TitleKeys TdmFinanceiro::CreateSingleInstallmentTitle(const QStri
     return k;
 }
 
+void TdmFinanceiro::RequireInstallmentAsListed(const ListedInstallment& listed)
+{
+    const auto now = db::fetchLocked(connection(),
+                                     QStringLiteral("SELECT Valor, Desconto, TotJuros, Protesto, Vlrpag, Vlrpag2, Status FROM tbContas01 "
+                                                    "WHERE idxcr1 = ?"),
+                                     {listed.id});
+    const QString which = QStringLiteral("A PARCELA ") + listed.instalment.trimmed() + QStringLiteral(" DO TÍTULO ") + listed.title.trimmed();
+    if (!now)
+        throw db::ChangedElsewhere(which + QStringLiteral(" FOI EXCLUÍDA EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."));
+    const bool same = Money::fromDb(now->value(0)) == listed.value && Money::fromDb(now->value(1)) == listed.discount
+                      && Money::fromDb(now->value(2)) == listed.interest && Money::fromDb(now->value(3)) == listed.fine
+                      && Money::fromDb(now->value(4)) + Money::fromDb(now->value(5)) == listed.received
+                      && (now->value(6).toInt() == 1) == listed.settled;
+    if (!same)
+        throw db::ChangedElsewhere(which + QStringLiteral(" FOI ALTERADA EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."));
+}
+
+void TdmFinanceiro::UpdateInstallmentRow(int instalmentId, const InstallmentRow& row, const QString& system, const QString& user)
+{
+    if (!row.due.isValid())
+        throw std::invalid_argument("tbContas01: vencimento inválido");
+    fitsInstalment(QStringLiteral("cheque"), row.cheque, 100);
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    const auto now = db::fetchLocked(d, QStringLiteral("SELECT Status, Vlrpag, Vlrpag2, Numtit, NumParc FROM tbContas01 WHERE idxcr1 = ?"),
+                                     {instalmentId});
+    if (!now)
+        throw db::ChangedElsewhere(QStringLiteral("A PARCELA FOI EXCLUÍDA EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."));
+    if (now->value(0).toInt() == 1 || (Money::fromDb(now->value(1)) + Money::fromDb(now->value(2))).isPositive())
+        throw db::ChangedElsewhere(QStringLiteral("A PARCELA ") + now->value(4).toString().trimmed() + QStringLiteral(" DO TÍTULO ")
+                                   + now->value(3).toString().trimmed()
+                                   + QStringLiteral(" JÁ TEM RECEBIMENTO.\r\n\r\nNADA FOI ALTERADO."));
+    db::exec(d,
+             QStringLiteral("UPDATE tbContas01 SET Venc = ?, Valor = ?, Juros = ?, JurosDia = ?, DiasAtrazo = ?, Protesto = ?, NumLote = ? "
+                            "WHERE idxcr1 = ?"),
+             {dayStart(row.due), money2(row.value), money2(row.monthlyRate), money2(row.dailyInterest), row.daysLate, money2(row.fine),
+              row.cheque, instalmentId});
+    RecalculateInstallmentTotal(instalmentId);
+    RecalculateInstallmentBalance(instalmentId);
+    audit(system, user, QStringLiteral("Alt. Título a Receber: ") + now->value(3).toString().trimmed() + QStringLiteral(" idxCR:")
+                            + QString::number(instalmentId));
+    t.commit();
+}
+
+TdmFinanceiro::ListedInstallment TdmFinanceiro::ListedOf(const QSqlRecord& r)
+{
+    return {r.value(QStringLiteral("idxcr1")).toInt(),         r.value(QStringLiteral("numtit")).toString(),
+            r.value(QStringLiteral("numparc")).toString(),     Money::fromDb(r.value(QStringLiteral("Valor"))),
+            Money::fromDb(r.value(QStringLiteral("Desconto"))),   Money::fromDb(r.value(QStringLiteral("TotJuros"))),
+            Money::fromDb(r.value(QStringLiteral("Protesto"))),   Money::fromDb(r.value(QStringLiteral("VlrpagTot"))),
+            r.value(QStringLiteral("stcf")).toInt() != 0};
+}
+
 void TdmFinanceiro::DeleteReceivableInstallment(int instalmentId)
 {
     QSqlDatabase d = connection();

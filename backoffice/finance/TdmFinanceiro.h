@@ -440,6 +440,34 @@ public:
     TitleKeys CreateSingleInstallmentTitle(const QString& company, const QString& paymentForm, const QString& customer,
                                            const QString& origin, const QString& note, const QDate& date, Money amount);
 
+    // An instalment as a list showed it. Called inside the write transaction
+    // of a command on that row: reads it again under its lock and refuses
+    // (db::ChangedElsewhere naming it; nothing of the command is kept) one
+    // deleted, received, reversed or re-charged by another workstation since.
+    struct ListedInstallment {
+        int id = 0;
+        QString title, instalment;
+        Money value, discount, interest, fine, received;   // received: Vlrpag + Vlrpag2
+        bool settled = false;
+    };
+    void RequireInstallmentAsListed(const ListedInstallment& listed);
+    // The figures of a row of the receivables list (qrContasReceber).
+    static ListedInstallment ListedOf(const QSqlRecord& listRow);
+
+    // A row of the title entry's instalment grid edited in place: its due
+    // date, value, monthly interest (%), daily interest, days late, fine and
+    // cheque number. Written under the instalment's lock while nothing was
+    // received on it (one received or gone is refused, db::ChangedElsewhere
+    // naming it), its total and balance following, with the audit row; one
+    // transaction.
+    struct InstallmentRow {
+        QDate due;
+        Money value, monthlyRate, dailyInterest, fine;
+        int daysLate = 0;
+        QString cheque;
+    };
+    void UpdateInstallmentRow(int instalmentId, const InstallmentRow& row, const QString& system, const QString& user);
+
     // The instalment, and its title when no instalment of that title number
     // is left (one transaction).
     void DeleteReceivableInstallment(int instalmentId);
@@ -590,6 +618,11 @@ public:
     // caller's next step (UpdatePayableStatus). The title is read under its
     // lock: a settled one is refused (db::ChangedElsewhere, naming it).
     void SettlePayable(int id, const PayablePayment& p);
+    // A row of the payables list (qrContasPagar) read again under its lock
+    // inside the caller's write transaction: one deleted, paid, reversed,
+    // (un)authorised or re-charged by another workstation since is refused
+    // (db::ChangedElsewhere naming it).
+    void RequirePayableAsListed(const QSqlRecord& listRow);
     // (Vlrtit + Vlrjur + Vlrcar) - (Vlrdes + Vlrpag + Vlrpag2), two decimals;
     // 0 when missing.
     Money GetPayableBalance(int id);

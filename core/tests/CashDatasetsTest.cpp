@@ -92,6 +92,12 @@ TEST_F(CashDatasets, StoreTillAndOperatorFilters)
     EXPECT_EQ(m_access->qrSaidasDiversas().value(u"Numnfi"_s).toString(), u"000006");
     for (const RowSet* set : {&m_access->qrPendenciasCaixa(), &m_access->qrCanceladas(), &m_access->qrSaidasDiversas()})
         EXPECT_EQ(set->count(), 1);
+    // the pending notes are the till's whoever keyed them: BIA's summary
+    // lists ANA's pending note too, while her cancelled list stays hers
+    m_access->OpenCashSummaryQueries(u"01"_s, QString(), u"BIA"_s, kDayText, kDayText);
+    ASSERT_EQ(m_access->qrPendenciasCaixa().count(), 1);
+    EXPECT_EQ(m_access->qrPendenciasCaixa().value(u"Numnfi"_s).toString(), u"000004");
+    EXPECT_EQ(m_access->qrCanceladas().count(), 0);
     // one by one, sold between the hours
     EXPECT_EQ(m_access->OpenCashDocuments(QString(), QString(), QString(), kDayText, kDayText, u"10:00"_s, QString()), 3);
     EXPECT_EQ(m_access->OpenOutgoingDocuments(kDayText, kDayText), 7);

@@ -6,6 +6,7 @@
 #include "backoffice/sales/documents/RollLayouts.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
@@ -214,14 +215,21 @@ bool PayablesList::DeleteTitles(const QList<int>& rows)
     if (!prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false))
         return false;
     const QList<QSqlRecord> titles = recordsOf(rows);
-    {
+    try {
         db::Transaction tx(m_finance.Connection());
         for (const QSqlRecord& t : titles) {
+            // a title authorised or paid elsewhere since the list was read stays
+            m_finance.RequirePayableAsListed(t);
             m_finance.DeletePayable(idOf(t));
             m_finance.WriteAudit(m_session.system, m_session.user,
                                  u"Excl. Conta a Pagar"_s + parts(t, auditValue(t)) + u" idxCTP: "_s + QString::number(idOf(t)));
         }
         tx.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::warning(e.message(), finance::Caption());
+        setCurrent(rows.last());
+        RememberAndReload();
+        return false;
     }
     setCurrent(rows.last());
     RememberAndReload();
@@ -240,6 +248,12 @@ void PayablesList::ToggleAuthorisation(const QList<int>& rows)
         }
         const bool authorised = flag(t, u"Autorizado"_s);
         db::Transaction tx(m_finance.Connection());
+        try {
+            m_finance.RequirePayableAsListed(t);
+        } catch (const db::ChangedElsewhere& e) {
+            prompts::warning(e.message(), finance::Caption());
+            continue;
+        }
         m_finance.SetPayableAuthorisation(idOf(t), !authorised, m_session.user);
         m_finance.WriteAudit(m_session.system, m_session.user,
                              (authorised ? u"Desautorizando Conta a Pagar"_s : u"Autorizando Conta a Pagar"_s) + parts(t, auditValue(t))
@@ -291,6 +305,12 @@ void PayablesList::ReverseSettlements(const QList<int>& rows)
         if (!prompts::confirm(u"Deseja Realmente Estornar este Pagamento?"_s, u"Contas a Pagar"_s, false))
             continue;
         db::Transaction tx(m_finance.Connection());
+        try {
+            m_finance.RequirePayableAsListed(t);
+        } catch (const db::ChangedElsewhere& e) {
+            prompts::warning(e.message(), finance::Caption());
+            continue;
+        }
         m_finance.ReversePayableSettlement(idOf(t), m_session.user, m_session.system);
         m_finance.UpdatePayableStatus(idOf(t));
         m_finance.WriteAudit(m_session.system, m_session.user,

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -217,11 +218,21 @@ bool SettlementDialog::Confirm(const QString& cashAccount, const QString& paymen
         return false;
     try {
         db::Transaction tx(m_finance.Connection());
+        // the rows as the list showed them, or nothing is settled
+        for (const QSqlRecord& r : m_rows) {
+            if (m_context.mode == 1)
+                m_finance.RequirePayableAsListed(r);
+            else
+                m_finance.RequireInstallmentAsListed(TdmFinanceiro::ListedOf(r));
+        }
         if (m_context.mode == 1)
             confirmPayables(cashAccount, paymentForm, document, observation);
         else
             confirmReceivables(cashAccount, paymentForm, document, observation);
         tx.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::warning(e.message(), finance::Caption());
+        return false;
     } catch (const std::exception& e) {
         prompts::error(u"ERRO!!!\r\n\r\nA BAIXA NÃO FOI GRAVADA; NENHUM TÍTULO FOI ALTERADO.\r\n\r\n"_s + QString::fromUtf8(e.what()),
                        finance::Caption());

@@ -8,6 +8,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginController.h"
@@ -60,7 +61,7 @@ QList<QSqlRecord> CustomerOpenInstalments::fetch(const QString& extraCondition, 
     const QList<QSqlRecord> raw = db::fetchAll(
         d,
         u"SELECT C.Nomcli, c1.idxcr1, c1.Numtit, c1.Codcli, c1.Codemp, substr(c1.Codemp, 3, 2) AS CodLoj, c1.Codcre, c1.NumLote, c1.Valor, "
-        "c1.Desconto, c1.TotJuros, c1.Protesto, c1.Vlrpag, c1.venc, c1.DiasAtrazo AS Dias, c1.historico, c1.Numparc, c1.DtaPag, c1.saldo, "
+        "c1.Desconto, c1.TotJuros, c1.Protesto, c1.Vlrpag, c1.Vlrpag2, c1.venc, c1.DiasAtrazo AS Dias, c1.historico, c1.Numparc, c1.DtaPag, c1.saldo, "
         "COALESCE(C.IdConta, '') AS IdConta, o.Descri AS DESCRI, c0.codope, c1.status "
         "FROM tbContas01 c1 LEFT JOIN tbContas00 c0 ON (c0.idxcr0 = c1.idxcr0) LEFT JOIN Operac o ON (o.Codope = c0.Codope) "
         "LEFT JOIN Tipcrd t ON (t.CODTIP = o.CODTIP) JOIN Clientes C ON (C.Codcli = c1.Codcli) WHERE c1.Codcli = ? "_s
@@ -439,6 +440,11 @@ bool InstalmentSettlement::Confirm(const QString& paymentForm, const QString& do
     const QString customer = customerName();
     try {
         db::Transaction tx(m_finance.Connection());
+        for (const QSqlRecord& r : m_rows)
+            m_finance.RequireInstallmentAsListed({r.value(u"idxcr1"_s).toInt(), r.value(u"Numtit"_s).toString(), r.value(u"Numparc"_s).toString(),
+                                                  MoneyOf(r, u"Valor"_s), MoneyOf(r, u"Desconto"_s), MoneyOf(r, u"TotJuros"_s),
+                                                  MoneyOf(r, u"Protesto"_s), MoneyOf(r, u"Vlrpag"_s) + MoneyOf(r, u"Vlrpag2"_s),
+                                                  r.value(u"status"_s).toInt() == 1});
         for (int i = 0; i < m_rows.size(); ++i) {
             const QSqlRecord& r = m_rows.at(i);
             const bool last = i == m_rows.size() - 1;
@@ -532,6 +538,11 @@ bool InstalmentSettlement::Confirm(const QString& paymentForm, const QString& do
             m_finance.CreateSingleInstallmentTitle(company, paymentForm, QString(), document, note, m_date, net);
         }
         tx.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        m_vouchers.clear();
+        m_okEnabled = true;
+        prompts::warning(e.message(), finance::Caption());
+        return false;
     } catch (const std::exception& e) {
         m_vouchers.clear();
         m_okEnabled = true;

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
@@ -357,6 +358,51 @@ ReceivableEntry::Outcome ReceivableEntry::KeyCheque(const Title& t, const QStrin
     }
     o.focus = u"chequeNumber"_s;
     return o;
+}
+
+Money ReceivableEntry::DailyInterest(Money monthlyRate, Money value)
+{
+    return monthlyRate.mul(value).divInt(100 * 30).round2();
+}
+
+bool ReceivableEntry::StoreGridRow(const GridRow& row)
+{
+    const QDate due = finance::DateOfText(row.due, monthFirst());
+    if (!due.isValid()) {
+        prompts::error(u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UMA DATA VÁLIDA."_s, finance::Caption());
+        return false;
+    }
+    TdmFinanceiro::InstallmentRow r;
+    r.due = due;
+    const QList<std::pair<const QString*, Money*>> amounts{
+        {&row.value, &r.value}, {&row.monthlyRate, &r.monthlyRate}, {&row.dailyInterest, &r.dailyInterest}, {&row.fine, &r.fine}};
+    for (const auto& [text, into] : amounts) {
+        const auto v = finance::AmountOfText(*text);
+        if (!v || v->isNegative()) {
+            prompts::error(u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO."_s, finance::Caption());
+            return false;
+        }
+        *into = *v;
+    }
+    bool ok = false;
+    r.daysLate = row.daysLate.trimmed().isEmpty() ? 0 : row.daysLate.trimmed().toInt(&ok);
+    if (!row.daysLate.trimmed().isEmpty() && !ok) {
+        prompts::error(u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR VÁLIDO."_s, finance::Caption());
+        return false;
+    }
+    if (r.monthlyRate.isPositive())
+        r.dailyInterest = DailyInterest(r.monthlyRate, r.value);
+    r.cheque = row.cheque.trimmed();
+    try {
+        m_finance.UpdateInstallmentRow(row.instalmentId, r, m_session.system, m_session.user);
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::warning(e.message(), finance::Caption());
+        return false;
+    } catch (const std::exception& e) {
+        prompts::error(storeError(QString::fromUtf8(e.what())), finance::Caption());
+        return false;
+    }
+    return true;
 }
 
 } // namespace receivables

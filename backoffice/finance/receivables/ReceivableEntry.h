@@ -107,6 +107,20 @@ public:
     // count is reached the entry is done (`closes`).
     Outcome KeyCheque(const Title& t, const QString& chequeNumber, const QString& dueText);
     bool chequesKeyed() const { return m_chequesKeyed; }
+
+    // A row of the instalment grid edited in place and left with Enter: the
+    // texts of its cells as typed. With a monthly interest above 0 the daily
+    // interest becomes Juros / 100 x Valor / 30 at two decimals; the row is
+    // stored with its total and balance. False, with the reason shown, for a
+    // text that is not a date or an amount, or an instalment already
+    // received.
+    struct GridRow {
+        int instalmentId = 0;
+        QString cheque, due, value, monthlyRate, dailyInterest, daysLate, fine;
+    };
+    bool StoreGridRow(const GridRow& row);
+    // The daily interest of a monthly rate on a value.
+    static Money DailyInterest(Money monthlyRate, Money value);
     const TdmFinanceiro::TitleKeys& storedKeys() const { return m_keys; }
 
 private:

@@ -4,6 +4,7 @@
 #include "backoffice/registers/GeneralReceipt.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 #include "core/TextRoutines.h"
 #include "core/Tparametro.h"
@@ -133,8 +134,9 @@ bool ReceivablesList::DeleteCurrent()
     const QSqlRecord r = *current;
     if (!prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false))
         return false;
-    {
+    try {
         db::Transaction tx(m_finance.Connection());
+        m_finance.RequireInstallmentAsListed(TdmFinanceiro::ListedOf(r));
         m_finance.DeleteReceivableInstallment(r.value(u"idxcr1"_s).toInt());
         m_finance.WriteAudit(m_session.system, m_session.user,
                              u"Excl. a Conta a Receber - Emp.:"_s + r.value(u"codemp"_s).toString() + u" Cliente:"_s
@@ -144,6 +146,11 @@ bool ReceivablesList::DeleteCurrent()
                                  + u" dtEmissao: "_s + finance::ShortDate(r.value(u"dtemissao"_s)) + u" Parcela: "_s
                                  + r.value(u"numparc"_s).toString());
         tx.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::warning(e.message(), finance::Caption());
+        keep(r);
+        Ativa_Consulta_ContaReceber();
+        return false;
     }
     keep(r);
     Ativa_Consulta_ContaReceber();
@@ -210,6 +217,12 @@ void ReceivablesList::ReverseReceipts(const QList<int>& rows)
             continue;
         const int id = r.value(u"idxcr1"_s).toInt();
         db::Transaction tx(m_finance.Connection());
+        try {
+            m_finance.RequireInstallmentAsListed(TdmFinanceiro::ListedOf(r));
+        } catch (const db::ChangedElsewhere& e) {
+            prompts::warning(e.message(), finance::Caption());
+            break;
+        }
         m_finance.ReverseReceivableSettlement(id, m_session.user, m_session.system);
         m_finance.ReverseStoreCashForInstallment(r.value(u"numlote"_s).toString(), r.value(u"numparc"_s).toString(),
                                                  MoneyOf(r, u"VlrpagTot"_s), id, m_session.user, QString(), r.value(u"Nomcli"_s).toString());
@@ -234,12 +247,13 @@ bool ReceivablesList::ExtensionAllowed()
 
 void ReceivablesList::ExtendDueDate(const QList<int>& rows, const QDate& due)
 {
-    if (due.isValid()) {
+    if (due.isValid()) try {
         db::Transaction tx(m_finance.Connection());
         for (const QSqlRecord& r : recordsOf(rows)) {
             // a settled instalment keeps the date it was received by
             if (r.value(u"stcf"_s).toInt() != 0)
                 continue;
+            m_finance.RequireInstallmentAsListed(TdmFinanceiro::ListedOf(r));
             m_finance.SyncSaleInstallmentDueDate(r.value(u"idxcr1"_s).toInt(), due);
             m_finance.WriteAudit(m_session.system, m_session.user,
                                  u"Prorrogando data de vencimento a Conta a Receber - Emp.:"_s + r.value(u"codemp"_s).toString()
@@ -247,6 +261,8 @@ void ReceivablesList::ExtendDueDate(const QList<int>& rows, const QDate& due)
                                      + u" Vlr.:"_s + MoneyOf(r, u"Valor"_s).toPlainText() + u" Num.:"_s + r.value(u"numlote"_s).toString());
         }
         tx.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::warning(e.message(), finance::Caption());
     }
     Ativa_Consulta_ContaReceber();
 }

@@ -12,7 +12,10 @@
 #include "core/ui/NucleoWidgets.h"
 #include "report/Bands.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -585,6 +588,41 @@ private:
 } // namespace
 
 void onEntering(QLineEdit* box, std::function<Money()> entered) { box->installEventFilter(new EnteringFilter(box, std::move(entered))); }
+
+namespace {
+
+class LeavingFilter : public QObject {
+public:
+    LeavingFilter(QComboBox* box, QWidget* except, std::function<bool()> left) : QObject(box), m_except(except), m_left(std::move(left)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusOut)
+            return false;
+        auto* box = static_cast<QComboBox*>(watched);
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !box->window()->isVisible())
+            return false;
+        QWidget* next = QApplication::focusWidget();
+        if (m_except && next == m_except)
+            return false;
+        if (!m_left())
+            box->setFocus();
+        return false;
+    }
+
+private:
+    QWidget* m_except;
+    std::function<bool()> m_left;
+};
+
+} // namespace
+
+void onLeaving(QComboBox* box, QWidget* except, std::function<bool()> left)
+{
+    box->installEventFilter(new LeavingFilter(box, except, std::move(left)));
+}
 
 QVBoxLayout* dialogFrame(QDialog* dialog, const QString& objectName, const QString& headingText)
 {

@@ -313,6 +313,9 @@ void showAmounts(std::initializer_list<std::pair<QWidget*, Money>> amounts);
 void showTotals(std::initializer_list<std::pair<QWidget*, Money>> totals);
 // Entering the box shows what `entered` gives, selected.
 void onEntering(QLineEdit* box, std::function<Money()> entered);
+// Leaving a look-up box (for another control of the window, its popup and
+// the `except` button aside) runs `left`; false gives the box the focus back.
+void onLeaving(QComboBox* box, QWidget* except, std::function<bool()> left);
 // The widget of the field named, given the focus.
 void focusField(const QList<std::pair<QString, QWidget*>>& fields, const QString& field);
 

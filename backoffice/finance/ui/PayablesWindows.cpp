@@ -1002,11 +1002,15 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
             edtVlrPago->setFocus();
         showValues();
     });
-    connect(cbCaixa, &QComboBox::activated, this, [this] { m_rules.LeaveCashAccount(finui::keyOf(cbCaixa)); });
-    connect(cbPag, &QComboBox::activated, this, [this] {
+    // each time a box is left: an empty one says so and keeps the focus; a
+    // card or debit form notes the customer in the observation
+    finui::onLeaving(cbCaixa, cmdcancel, [this] { return m_rules.LeaveCashAccount(finui::keyOf(cbCaixa)); });
+    finui::onLeaving(cbPag, cmdcancel, [this] {
         QString obs = mmoObservacao->toPlainText();
-        if (m_rules.LeavePaymentForm(finui::keyOf(cbPag), obs))
+        const bool chosen = m_rules.LeavePaymentForm(finui::keyOf(cbPag), obs);
+        if (chosen)
             mmoObservacao->setPlainText(obs);
+        return chosen;
     });
     formkeys::EnterMovesOn(this);
 }

@@ -28,7 +28,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -297,6 +300,30 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
 namespace {
 // The instalment grid's titles: the card grid ends with the payment-form
 // code, the cheque grid shows each cheque's number after the instalment.
+// The amounts of the instalment grid are typed as in an amount box (the
+// decimal key follows the workstation's separator); the other cells as text.
+class InstalmentCellDelegate : public QStyledItemDelegate {
+public:
+    InstalmentCellDelegate(bool monthFirst, QObject* parent) : QStyledItemDelegate(parent), m_monthFirst(monthFirst) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!index.data(Qt::UserRole + 1).toBool())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        QLineEdit* box = finui::amountBox(m_monthFirst);
+        box->setParent(parent);
+        return box;
+    }
+
+private:
+    bool m_monthFirst;
+};
+
+// The editable cells of a grid row, from the second column: the cheque
+// number (cheque grid), the due date, the value, the interest (% and per
+// day), the days late and the fine.
+constexpr int kFirstEditable = 1;
+int LastEditable(bool cheques) { return cheques ? 7 : 6; }
+
 QStringList InstalmentTitles(bool cheques)
 {
     if (cheques)
@@ -397,6 +424,14 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     layout->addWidget(panels);
     GridCartao = readOnlyGrid(InstalmentTitles(false));
     GridCartao->setMaximumHeight(140);
+    // the instalments just keyed are edited in place: due date, value,
+    // interest, days late, fine and the cheque's number
+    GridCartao->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    GridCartao->setItemDelegate(new InstalmentCellDelegate(nucleo.parametro().GetGeralPadraoConfigWin(), GridCartao));
+    GridCartao->installEventFilter(this);
+    connect(GridCartao, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        QMetaObject::invokeMethod(this, [this, row = item->row()] { storeInstalmentRow(row); }, Qt::QueuedConnection);
+    });
     layout->addWidget(GridCartao);
     cmdsalvar = button(u"&Confirmar"_s);
     cmdcancel = button(u"Ca&ncelar"_s);
@@ -521,21 +556,32 @@ void Tfrmconreceber::showInstalments()
     // the card grid or the cheque grid, after the payment form's kind
     const bool cheques = m_rules.chequeForm();
     const QStringList titles = InstalmentTitles(cheques);
+    const QSignalBlocker quiet(GridCartao);
     GridCartao->setColumnCount(int(titles.size()));
     GridCartao->setHorizontalHeaderLabels(titles);
     GridCartao->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& i = rows.at(r);
         int c = 0;
-        const auto put = [&](const QString& text, bool right = false) { GridCartao->setItem(r, c++, cell(text, right)); };
+        const auto put = [&](const QString& text, bool right = false, bool amount = false) {
+            QTableWidgetItem* item = cell(text, right);
+            if (c >= kFirstEditable && c <= LastEditable(cheques))
+                item->setFlags(item->flags() | Qt::ItemIsEditable);
+            else
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setData(Qt::UserRole + 1, amount);
+            GridCartao->setItem(r, c++, item);
+        };
         put(i.value(u"NumParc"_s).toString());
+        GridCartao->item(r, 0)->setData(Qt::UserRole, i.value(u"idxcr1"_s).toInt());
         if (cheques)
             put(i.value(u"NumLote"_s).toString());
-        put(finance::ShortDate(i.value(u"Venc"_s)));
+        put(finance::DateText(db::toDate(i.value(u"Venc"_s)), m_rules.monthFirst()));
         for (const char* column : {"Valor", "Juros", "JurosDia"})
-            put(money(i.value(QString::fromLatin1(column))), true);
+            put(finance::AmountText(Money::fromDb(i.value(QString::fromLatin1(column)))), true, true);
         put(QString::number(i.value(u"DiasAtrazo"_s).toInt()), true);
-        for (const char* column : {"Protesto", "Vlrtot", "Vlrpag"})
+        put(finance::AmountText(Money::fromDb(i.value(u"Protesto"_s))), true, true);
+        for (const char* column : {"Vlrtot", "Vlrpag"})
             put(money(i.value(QString::fromLatin1(column))), true);
         put(finance::ShortDate(i.value(u"Dtapag"_s)));
         if (!cheques)
@@ -593,8 +639,45 @@ void Tfrmconreceber::keyCheque()
     focusOn(o.focus);
 }
 
+void Tfrmconreceber::storeInstalmentRow(int row)
+{
+    if (row < 0 || row >= GridCartao->rowCount() || !GridCartao->item(row, 0))
+        return;
+    const bool cheques = m_rules.chequeForm();
+    const int o = cheques ? 1 : 0;
+    const auto text = [&](int column) { return GridCartao->item(row, column) ? GridCartao->item(row, column)->text() : QString(); };
+    receivables::ReceivableEntry::GridRow r;
+    r.instalmentId = GridCartao->item(row, 0)->data(Qt::UserRole).toInt();
+    r.cheque = text(1);
+    if (!cheques) {
+        // the card grid does not show the document: it stays as stored
+        for (const QSqlRecord& i : m_finance.TitleInstalments(m_rules.storedKeys().titleId))
+            if (i.value(u"idxcr1"_s).toInt() == r.instalmentId)
+                r.cheque = i.value(u"NumLote"_s).toString();
+    }
+    r.due = text(1 + o);
+    r.value = text(2 + o);
+    r.monthlyRate = text(3 + o);
+    r.dailyInterest = text(4 + o);
+    r.daysLate = text(5 + o);
+    r.fine = text(6 + o);
+    m_rules.StoreGridRow(r);
+    showInstalments();
+    GridCartao->setCurrentCell(row, 0);
+}
+
 bool Tfrmconreceber::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == GridCartao && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // instalments are not deleted here
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
+            return true;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            storeInstalmentRow(GridCartao->currentRow());
+            return true;
+        }
+    }
     if (watched == edVenc && isEnter(e)) {
         keyCheque();
         return true;
@@ -989,10 +1072,12 @@ TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, financ
         m_rules.LeaveDiscount(edVlrDesconto->text());
         showValues();
     });
-    connect(cmbPagto, &QComboBox::activated, this, [this] {
+    // every leaving of the box with a card or debit form notes the customer
+    finui::onLeaving(cmbPagto, cmdcancel, [this] {
         QString note = edObs->text();
         m_rules.LeavePaymentForm(finui::keyOf(cmbPagto), note);
         edObs->setText(note);
+        return true;
     });
     finui::onEntering(edVlrPago, [this] { return m_rules.EnterReceived(); });
     connect(edVlrPago, &QLineEdit::editingFinished, this, [this] {

@@ -92,6 +92,8 @@ public:
     // Enter on the cheque's due date.
     void keyCheque();
     void choosePaymentForm();
+    // A row of the instalment grid edited in place: stored with its cells.
+    void storeInstalmentRow(int row);
 
 protected:
     void opened() override;

@@ -983,6 +983,11 @@ bool TfrmListaPedidosCompra::allowed(const QString& right, const QString& action
     return false;
 }
 
+DocumentFilterKind TfrmListaPedidosCompra::FilterKind()
+{
+    return {u"TfrmFiltroPedidosCompra"_s, u"FILTRO PEDIDOS"_s, true, u"FORNEC."_s, false};
+}
+
 bool TfrmListaPedidosCompra::gridKey(int key)
 {
     const QSqlRecord* row = current();
@@ -1052,7 +1057,7 @@ bool TfrmListaPedidosCompra::gridKey(int key)
         return true;
     case Qt::Key_F6:
         if (allowed(u"WJXListaPedidoFiltrar"_s, u"FILTRO (F6)"_s)) {
-            runFilter(u"FILTRO PEDIDOS"_s, true, u"FORNEC."_s);
+            runFilter(FilterKind());
         }
         return true;
     default:

@@ -135,6 +135,9 @@ class TfrmListaPedidosCompra : public DocumentListWindow {
 public:
     TfrmListaPedidosCompra(TNucleo& nucleo, int productMode, const QString& user, const QString& profile, QWidget* parent = nullptr);
     bool gridKey(int key) override;
+    // F6's "FILTRO PEDIDOS": period, supplier ("FORNEC.") and company; an
+    // open period ends on 31/12/2050 whatever the date order.
+    static DocumentFilterKind FilterKind();
     // How the editor is shown (the shell adds its item picker and screens).
     std::function<void(QWidget* parent, const QSqlRecord* current)> runEditor;
     // Handed to the editor (see TfrmPedidosdeCompra).

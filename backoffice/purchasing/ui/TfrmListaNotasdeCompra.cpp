@@ -539,14 +539,31 @@ TfrmFiltroNotasdeCompra::TfrmFiltroNotasdeCompra(TNucleo& nucleo, purchaselist::
         edFornecedor->setText(on ? m_state.supplier : QString());
     });
     connect(chkEmpresa, &QCheckBox::clicked, this, [this](bool on) { grpEmpresa->setEnabled(on); });
+    for (QLineEdit* box : {edInicio, edFim})
+        box->installEventFilter(this);
     formkeys::EnterMovesOn(this);
+}
+
+bool TfrmFiltroNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
+{
+    // a period date is a date before the focus leaves it
+    if (e->type() == QEvent::FocusOut && (watched == edInicio || watched == edFim) && isVisible()
+        && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (!QDate::fromString(inputboxes::typed(box), u"dd/MM/yyyy"_s).isValid()) {
+            prompts::warning(u"Data Inválida!!!"_s);
+            box->setFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TfrmFiltroNotasdeCompra::dateKindToggled(QCheckBox* box, bool on)
 {
     QCheckBox* other = box == chkEmissao ? chkEntrada : chkEmissao;
     other->setChecked(!on);
-    grpPeriodo->setEnabled(true);
+    // the box ticked opens the period; the one unticked closes it on the start date
+    grpPeriodo->setEnabled(on);
     if (on) {
         inputboxes::show(edInicio, m_state.from);
         inputboxes::show(edFim, m_state.to);

@@ -125,6 +125,9 @@ public:
     QLineEdit *edInicio = nullptr, *edFim = nullptr, *edFornecedor = nullptr;
     QComboBox* cbEmpresa = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void dateKindToggled(QCheckBox* box, bool on);
     purchaselist::FilterState& m_state;

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -96,19 +97,18 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     grdInv = grid({u"Código"_s, u"Descrição"_s, u"Sist."_s, u"Cont."_s, u"DIF.Atual"_s, u"DIF.Ant."_s, u"CONF."_s, u"OBSERVAÇÃO"_s},
                   this);
     grdInv->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    lblTotais = new QLabel(this);
     stockui::checkBoxes(this, {{&cbNegativos, u"Negativos"_s}, {&cbZerados, u"Zerados"_s}, {&cbPositivos, u"Positivos"_s}, {&cbExatos, u"Exatos"_s},
                                {&cbDivergentes, u"Divergentes"_s}, {&cbSobrando, u"Sobrando"_s}, {&cbFaltando, u"Faltando"_s}});
-    // one box of each group at a time
+    // one box of each group at a time; the boxes apply at "Confirmar" (or at
+    // the next refresh after "Cancelar")
     for (const QList<QCheckBox*>& group : {QList<QCheckBox*>{cbNegativos, cbZerados, cbPositivos},
                                            QList<QCheckBox*>{cbExatos, cbDivergentes, cbSobrando, cbFaltando}})
         for (QCheckBox* b : group)
-            connect(b, &QCheckBox::toggled, this, [this, b, group](bool on) {
+            connect(b, &QCheckBox::toggled, this, [b, group](bool on) {
                 if (on)
                     for (QCheckBox* other : group)
                         if (other != b)
                             other->setChecked(false);
-                Atualiza_Totais();
             });
 
     auto* top = new QGridLayout;
@@ -141,27 +141,77 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     btnLimparInv->setAutoDefault(false);
     top->addWidget(btnLimparInv, 3, 4);
     connect(btnLimparInv, &QPushButton::clicked, this, &TfrmContaProdutos::ClearInventory);
-    auto* filters = new QGroupBox(u"FILTRAR LISTAGEM"_s, this);
-    auto* fl = new QHBoxLayout(filters);
-    for (QCheckBox* b : {cbNegativos, cbZerados, cbPositivos, cbExatos, cbDivergentes, cbSobrando, cbFaltando})
-        fl->addWidget(b);
+    pnlFiltro = new QGroupBox(u"FILTRAR LISTAGEM"_s, this);
+    pnlFiltro->setObjectName(u"pnlFiltro"_s);
+    {
+        auto* fl = new QHBoxLayout(pnlFiltro);
+        auto* stock = new QGroupBox(u"Estoque"_s, pnlFiltro);
+        auto* sl = new QVBoxLayout(stock);
+        for (QCheckBox* b : {cbNegativos, cbZerados, cbPositivos})
+            sl->addWidget(b);
+        auto* counting = new QGroupBox(u"Contagem"_s, pnlFiltro);
+        auto* cl = new QVBoxLayout(counting);
+        for (QCheckBox* b : {cbExatos, cbDivergentes, cbSobrando, cbFaltando})
+            cl->addWidget(b);
+        fl->addWidget(stock);
+        fl->addWidget(counting);
+        auto* buttons = new QVBoxLayout;
+        btnConfirmarFiltro = new QPushButton(u"Confirmar"_s, pnlFiltro);
+        btnCancelarFiltro = new QPushButton(u"Cancelar"_s, pnlFiltro);
+        for (QPushButton* b : {btnConfirmarFiltro, btnCancelarFiltro}) {
+            b->setAutoDefault(false);
+            buttons->addWidget(b);
+        }
+        buttons->addStretch();
+        fl->addLayout(buttons);
+        connect(btnConfirmarFiltro, &QPushButton::clicked, this, [this] {
+            Atualiza_Totais();
+            grdInv->setFocus();
+            pnlFiltro->hide();
+        });
+        connect(btnCancelarFiltro, &QPushButton::clicked, this, [this] {
+            grdInv->setFocus();
+            pnlFiltro->hide();
+        });
+        pnlFiltro->hide();
+    }
+    auto* totals = new QHBoxLayout;
+    for (auto [label, caption] : {std::pair{&lblItens, u"Itens"_s}, {&lblSis, u"Sistema"_s}, {&lblQtd, u"Atual"_s}, {&lblDif, u"Diferença"_s}}) {
+        totals->addWidget(new QLabel(caption, this));
+        *label = new QLabel(this);
+        totals->addWidget(*label);
+        totals->addSpacing(16);
+    }
+    totals->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grdInv);
-    layout->addWidget(filters);
+    layout->addWidget(pnlFiltro);
     layout->addWidget(new QLabel(u"DEL - EXCLUIR  F1 - INFORMAR QTD  F2 - ALTERAR  QTD  F5 - PESQUISAR   F6 - FILTRAR"_s, this));
     layout->addWidget(new QLabel(u"F7 - IMP.TXT F8 - DIVERGÊNCIA  F9 - CONFERÊNCIA   F12 - GERAR XLS "_s, this));
-    layout->addWidget(lblTotais);
+    layout->addLayout(totals);
+    edInventario->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edInventario));
     for (QWidget* w : {static_cast<QWidget*>(edCodigo), static_cast<QWidget*>(edQtd), static_cast<QWidget*>(grdInv),
-                       static_cast<QWidget*>(cbEmpresas)})
+                       static_cast<QWidget*>(cbEmpresas), static_cast<QWidget*>(cbInvAnterior)})
         w->installEventFilter(this);
-    connect(edInventario, &QLineEdit::editingFinished, this, [this] { OpenInventory(); });
+    connect(edInventario, &QLineEdit::editingFinished, this, [this] {
+        OpenInventory();
+        edCodigo->setFocus();
+    });
+    connect(edQtd, &QLineEdit::editingFinished, this, [this] {
+        if (!Money::parse(edQtd->text().trimmed())) {
+            prompts::error(u"Você precisa informar uma quantidade Válida"_s);
+            edQtd->setFocus();
+        }
+    });
+    // a counted quantity or an observation typed in the grid is written as
+    // the row is left, and the lines are read again
     connect(grdInv, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_filling || item->column() != 7)
+        if (m_filling || (item->column() != 3 && item->column() != 7))
             return;
-        const QString barcode = grdInv->item(item->row(), 0)->text();
-        m_inv.SetObservation(company(), number(), barcode, item->text());
-        m_lastCode = barcode;
+        QMetaObject::invokeMethod(this, [this, row = item->row(), column = item->column(), text = item->text()] {
+            postEdit(row, column, text);
+        }, Qt::QueuedConnection);
     });
     OpenInventory();
     screenfit::fitToScreen(this);
@@ -209,6 +259,13 @@ void TfrmContaProdutos::OpenInventory()
         cbInvAnterior->addItem(r.value(0).toString() + u" - "_s + dmy(db::toDate(r.value(1))), r.value(0).toString());
     m_inv.SetCurrentInventory(company(), number(), m_date);
     Atualiza_Totais();
+    // the base inventory the lines were compared with
+    {
+        const int r = std::max(0, grdInv->currentRow());
+        const QList<QSqlRecord>& lines = m_inv.qrInv3();
+        if (r < lines.size())
+            cbInvAnterior->setCurrentIndex(std::max(0, cbInvAnterior->findData(lines.at(r).value(u"idInvAnterior"_s).toString())));
+    }
     const bool confirmed = m_inv.IsInventoryConfirmed(company(), number());
     grdInv->setEditTriggers(confirmed ? QAbstractItemView::NoEditTriggers
                                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -264,7 +321,7 @@ void TfrmContaProdutos::Atualiza_Totais()
                                 r.value(u"STATUS"_s).toInt() == 1 ? u"✔"_s : QString(), r.value(u"Observacao"_s).toString()};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            if (c != 7)
+            if (c != 3 && c != 7)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             item->setForeground(divergent ? Qt::red : Qt::black);
             grdInv->setItem(i, c, item);
@@ -276,8 +333,41 @@ void TfrmContaProdutos::Atualiza_Totais()
     if (current >= 0)
         grdInv->selectRow(current);
     const Totals& t = m_inv.totals();
-    lblTotais->setText(u"Itens "_s + QString::number(t.items) + u"   Sistema "_s + t.system.format(u"####0.###") + u"   Atual "_s +
-                       t.counted.format(u"####0.###") + u"   Diferença "_s + t.difference.format(u"####0.###"));
+    lblItens->setText(Money::fromUnits(t.items).format(u"####0.###"));
+    lblSis->setText(t.system.format(u"####0.###"));
+    lblQtd->setText(t.counted.format(u"####0.###"));
+    lblDif->setText(t.difference.format(u"####0.###"));
+}
+
+void TfrmContaProdutos::postEdit(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= grdInv->rowCount() || !grdInv->item(row, 0))
+        return;
+    const QString barcode = grdInv->item(row, 0)->text();
+    const QString above = row > 0 && grdInv->item(row - 1, 0) ? grdInv->item(row - 1, 0)->text() : QString();
+    if (column == 3) {
+        const auto quantity = Money::parse(text.trimmed());
+        if (!quantity)
+            prompts::error(u"Você precisa informar uma quantidade Válida"_s);
+        else
+            m_inv.SetCountedQuantity(company(), number(), *quantity, barcode);
+    } else {
+        m_inv.SetObservation(company(), number(), barcode, text);
+    }
+    // the cursor stays on the product, or on the one above it when the
+    // filters no longer list it
+    m_lastCode = barcode;
+    Atualiza_Totais();
+    bool listed = false;
+    for (int r = 0; r < grdInv->rowCount() && !listed; ++r)
+        listed = grdInv->item(r, 0) && grdInv->item(r, 0)->text() == barcode;
+    if (!listed && !above.isEmpty()) {
+        m_lastCode = above;
+        for (int r = 0; r < grdInv->rowCount(); ++r)
+            if (grdInv->item(r, 0) && grdInv->item(r, 0)->text() == above)
+                grdInv->selectRow(r);
+    }
+    edCodigo->setFocus();
 }
 
 void TfrmContaProdutos::saveHeader()
@@ -357,11 +447,20 @@ bool TfrmContaProdutos::gridKey(int key)
     const bool confirmed = m_inv.IsInventoryConfirmed(company(), number());
     const int row = grdInv->currentRow();
     const QString barcode = row >= 0 && grdInv->item(row, 0) ? grdInv->item(row, 0)->text() : QString();
-    if (confirmed && (key == Qt::Key_Delete || key == Qt::Key_F2 || key == Qt::Key_F7)) {
+    if (confirmed && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta) {
+        // a posted count is only looked at: filtered, printed, exported
         prompts::warning(u"ATENÇÃO\r\n\r\nBALANÇO JÁ LANÇADO NO SISTEMA!!!!\r\nVOCÊ NÃO PODE MAIS ALTERAR NENHUM ITEM."_s);
-        return true;
+        if (key != Qt::Key_F6 && key != Qt::Key_F8 && key != Qt::Key_F9 && key != Qt::Key_F12)
+            return true;
     }
     switch (key) {
+    case Qt::Key_Escape:
+        edCodigo->setFocus();
+        return true;
+    case Qt::Key_F6:
+        pnlFiltro->show();
+        cbNegativos->setFocus();
+        return true;
     case Qt::Key_Delete:
         if (!barcode.isEmpty() && prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false)) {
             for (const QModelIndex& i : grdInv->selectionModel()->selectedRows()) {
@@ -489,6 +588,17 @@ bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == grdInv)
         return gridKey(key) || QDialog::eventFilter(watched, event);
+    if (watched == cbInvAnterior) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            edCodigo->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            cbInvAnterior->setCurrentIndex(0);
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (key == Qt::Key_F1) {
         edQtd->setFocus();
         return true;

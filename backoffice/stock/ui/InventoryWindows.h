@@ -14,6 +14,7 @@
 class QCheckBox;
 class QPushButton;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -43,7 +44,12 @@ public:
     QComboBox *cbEmpresas = nullptr, *cbInvAnterior = nullptr;
     QPushButton *btnOKBase = nullptr, *btnLimparInv = nullptr;
     QLineEdit *edInventario = nullptr, *edQtd = nullptr, *edCodigo = nullptr;
-    QLabel *lblData = nullptr, *lblResponsavel = nullptr, *lblTotais = nullptr;
+    QLabel *lblData = nullptr, *lblResponsavel = nullptr;
+    // "Itens", "Sistema", "Atual", "Diferença"
+    QLabel *lblItens = nullptr, *lblSis = nullptr, *lblQtd = nullptr, *lblDif = nullptr;
+    // "FILTRAR LISTAGEM", shown by F6 in the grid
+    QGroupBox* pnlFiltro = nullptr;
+    QPushButton *btnConfirmarFiltro = nullptr, *btnCancelarFiltro = nullptr;
     QTableWidget* grdInv = nullptr;
     QCheckBox *cbNegativos = nullptr, *cbZerados = nullptr, *cbPositivos = nullptr, *cbExatos = nullptr, *cbDivergentes = nullptr,
               *cbSobrando = nullptr, *cbFaltando = nullptr;
@@ -60,6 +66,9 @@ private:
     QString number() const;
     inventory::LineFilter filter() const;
     bool gridKey(int key);
+    // A counted quantity (column 3) or an observation (column 7) typed in a
+    // row: written, the lines read again.
+    void postEdit(int row, int column, const QString& text);
     void saveHeader();
     void exportSheet();
     // F9: the text-printer conference list in Temp/Invent.txt, sent on Yes.

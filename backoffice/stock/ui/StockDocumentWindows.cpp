@@ -316,11 +316,6 @@ DocumentListWindow::DocumentListWindow(TNucleo& nucleo, const QString& objectNam
     resize(900, 520);
 }
 
-void DocumentListWindow::runFilter(const QString& title, bool supplierBox, const QString& supplierCaption)
-{
-    runFilter({u"TfrmFiltroDocumentos"_s, title, supplierBox, supplierCaption, true});
-}
-
 void DocumentListWindow::confirmAsked(const QSqlRecord& row, const std::function<void(const QSqlRecord&)>& confirm)
 {
     if (!prompts::confirm(kQuestion, u"Confirmação de Nota"_s, false))

@@ -139,7 +139,6 @@ protected:
     void remember();
     void setFilterLabel(bool active);
     // F6: the filter dialog over the list's state, then the list read again.
-    void runFilter(const QString& title, bool supplierBox, const QString& supplierCaption = QStringLiteral("FORNECEDOR"));
     void runFilter(const DocumentFilterKind& kind);
     // F4's question ("Confirmação de Nota"); yes confirms a copy of the row
     // (a refusal shown) and reads the list again.

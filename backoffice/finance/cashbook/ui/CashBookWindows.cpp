@@ -565,8 +565,9 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
         edDe->setText(on ? dmy(m_state.filter.from) : u"01/01/1900"_s);
         edAte->setText(on ? dmy(m_state.filter.to) : u"31/12/2050"_s);
     });
-    connect(chkCaixa, &QCheckBox::toggled, this, [this] { cbCaixa->setCurrentIndex(cbCaixa->count() > 0 ? 0 : -1); });
-    connect(chkEmpresa, &QCheckBox::toggled, this, [this] { cbEmpresa->setCurrentIndex(cbEmpresa->count() > 0 ? 0 : -1); });
+    // ticked or not, the box starts empty: nothing chosen is every account (company)
+    connect(chkCaixa, &QCheckBox::toggled, this, [this] { cbCaixa->setCurrentIndex(-1); });
+    connect(chkEmpresa, &QCheckBox::toggled, this, [this] { cbEmpresa->setCurrentIndex(-1); });
     connect(chkLancamento, &QCheckBox::toggled, this, [this](bool on) { edLancamento->setText(on ? m_state.filter.description : QString()); });
     connect(chkConta, &QCheckBox::toggled, this, [this, showRange](bool on) {
         if (!on) {

@@ -214,6 +214,53 @@ TEST_F(PayablesScreens, DeleteAuthoriseAndSettleRefuseWhatTheyMayNotTouch)
     EXPECT_TRUE(auditTexts().contains(u"Autorizando Conta a Pagar - Emp.: 0001 Forn.: F1 Vlr.: 100 IDXCTP:2"_s));
 }
 
+// Delete, F7 and F9 work on the titles as the list showed them: one
+// authorised, paid or deleted by another workstation since is refused with
+// its name and left as that workstation wrote it.
+TEST_F(PayablesScreens, ListCommandsRefuseATitleAnotherWorkstationChanged)
+{
+    enum Command { Delete, Authorise, Reverse };
+    struct Case {
+        Command command;
+        const char* before;     // the state the list reads
+        const char* elsewhere;  // what the other workstation wrote after it
+        const char* says;
+    };
+    const Case cases[]{
+        {Delete, "update Duppag set autorizado = 0", "update Duppag set autorizado = 1", "O TÍTULO A PAGAR E-1 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+        {Delete, "update Duppag set autorizado = 0", "update Duppag set vlrpag = 10", "O TÍTULO A PAGAR E-1 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+        {Authorise, "update Duppag set autorizado = 0", "update Duppag set autorizado = 1", "O TÍTULO A PAGAR E-1 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+        {Reverse, "update Duppag set vlrpag = 100, status = 1", "update Duppag set vlrpag = 0, status = 0",
+         "O TÍTULO A PAGAR E-1 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+        {Reverse, "update Duppag set vlrpag = 100, status = 1", "delete from Duppag", "O TÍTULO A PAGAR E-1 FOI EXCLUÍDO EM OUTRA ESTAÇÃO"},
+    };
+    for (const Case& c : cases) {
+        sql(u"delete from Duppag"_s);
+        payable(u"E-1"_s, QDate(2025, 3, 5), units(100));
+        sql(QString::fromUtf8(c.before));
+        auto l = list(QDate(2025, 3, 1));
+        ASSERT_EQ(l->rows().count(), 1) << c.elsewhere;
+        const int audits = int(auditTexts().size());
+        // the test's own connection is the other workstation
+        sql(QString::fromUtf8(c.elsewhere));
+        const QList<QSqlRecord> written = db::fetchAll(db(), u"select vlrpag, status, autorizado from Duppag"_s);
+        responder->yes();
+        switch (c.command) {
+        case Delete: EXPECT_FALSE(l->DeleteTitles({0})); break;
+        case Authorise: l->ToggleAuthorisation({0}); break;
+        case Reverse: l->ReverseSettlements({0}); break;
+        }
+        EXPECT_TRUE(responder->texts().join(u" | "_s).contains(QString::fromUtf8(c.says)))
+            << c.elsewhere << ": " << responder->texts().join(u" | "_s).toStdString();
+        const QList<QSqlRecord> now = db::fetchAll(db(), u"select vlrpag, status, autorizado from Duppag"_s);
+        ASSERT_EQ(now.size(), written.size()) << c.elsewhere;
+        for (int i = 0; i < now.size(); ++i)
+            for (int f = 0; f < 3; ++f)
+                EXPECT_EQ(now.at(i).value(f).toString(), written.at(i).value(f).toString()) << c.elsewhere << " column " << f;
+        EXPECT_EQ(int(auditTexts().size()), audits) << c.elsewhere;
+    }
+}
+
 TEST_F(PayablesScreens, SettlementHandsOverTheBalanceOfAPartPaidTitle)
 {
     const int part = payable(u"P-1"_s, QDate(2025, 3, 5), units(100));
@@ -305,6 +352,38 @@ TEST_F(PayablesScreens, ModeOneDiscountIsSpreadAndAFailureWritesNothing)
         EXPECT_EQ(r.value(3).toInt(), 1);
     }
     EXPECT_EQ(value(u"select idxCP from tbMovCaixaEmpresa order by Numlan limit 1"_s).toInt(), 2);
+}
+
+// The titles are settled as the list showed them: one paid in part, re-
+// charged or deleted by another workstation since refuses the whole
+// settlement, naming the title, and nothing is written.
+TEST_F(PayablesScreens, ModeOneRefusesATitleAnotherWorkstationChanged)
+{
+    fin().InsertCashAccount(u"0001"_s, QString(), u"CAIXA GERAL"_s, QDate(2025, 1, 1), Money(), true);
+    struct Case {
+        const char* elsewhere;
+        const char* says;
+    };
+    const Case cases[]{{"update Duppag set vlrpag = 30 where Numdpl = 'C-2'", "O TÍTULO A PAGAR C-2 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+                       {"update Duppag set Vlrjur = 4 where Numdpl = 'C-2'", "O TÍTULO A PAGAR C-2 FOI ALTERADO EM OUTRA ESTAÇÃO"},
+                       {"delete from Duppag where Numdpl = 'C-2'", "O TÍTULO A PAGAR C-2 FOI EXCLUÍDO EM OUTRA ESTAÇÃO"}};
+    for (const Case& c : cases) {
+        sql(u"delete from Duppag"_s);
+        payable(u"C-1"_s, QDate(2025, 3, 5), units(100));
+        payable(u"C-2"_s, QDate(2025, 3, 6), units(100));
+        auto l = list(QDate(2025, 3, 1));
+        ASSERT_TRUE(l->PrepareSettlement({0, 1}));
+        QList<QSqlRecord> rows{l->rows().rows.at(0), l->rows().rows.at(1)};
+        settlement::SettlementDialog d(nucleo(), fin(), session(), rows, rows.last());
+        d.Open(QDate(2025, 3, 20), true);
+        ASSERT_TRUE(d.LeavePaid(u"200,00"_s));
+        // the test's own connection is the other workstation
+        sql(QString::fromUtf8(c.elsewhere));
+        EXPECT_FALSE(d.Confirm(u"0001"_s, u"001"_s, QString(), QString())) << c.elsewhere;
+        EXPECT_TRUE(responder->lastText().startsWith(QString::fromUtf8(c.says))) << responder->lastText().toStdString();
+        EXPECT_EQ(Money::fromDb(value(u"select vlrpag from Duppag where Numdpl = 'C-1'"_s)), Money()) << c.elsewhere;
+        EXPECT_EQ(count(u"tbMovCaixaEmpresa"_s), 0) << c.elsewhere;
+    }
 }
 
 TEST_F(PayablesScreens, PlanByIntervalOrFixedDay)

@@ -253,6 +253,54 @@ TEST_F(ReceivablesScreens, ExtensionMovesTheInstalmentAndItsSalePlanRow)
     EXPECT_TRUE(responder->lastText().startsWith(u"PRORROGAÇÃO DE TÍTULO (F10)"_s));
 }
 
+// Delete, reverse and extend work on rows as the list showed them: a
+// receipt, a reversal or a deletion by another workstation since refuses
+// the command, naming the instalment, and leaves the row as that
+// workstation wrote it.
+TEST_F(ReceivablesScreens, ListCommandsRefuseARowAnotherWorkstationChanged)
+{
+    enum Command { Delete, Reverse, Extend };
+    struct Case {
+        Command command;
+        bool receivedFirst;     // the row was listed with a receipt
+        const char* elsewhere;  // what the other workstation did after the list was read
+        const char* says;
+    };
+    const Case cases[]{
+        {Delete, false, "update tbContas01 set Vlrpag = 40, Saldo = 60", "FOI ALTERADA EM OUTRA ESTAÇÃO"},
+        {Delete, false, "delete from tbContas01", "FOI EXCLUÍDA EM OUTRA ESTAÇÃO"},
+        {Reverse, true, "update tbContas01 set Vlrpag = 0, Saldo = 100, Status = 0", "FOI ALTERADA EM OUTRA ESTAÇÃO"},
+        {Extend, false, "update tbContas01 set Vlrpag = 100, Saldo = 0, Status = 1", "FOI ALTERADA EM OUTRA ESTAÇÃO"},
+    };
+    for (const Case& c : cases) {
+        sql(u"delete from tbContas01"_s);
+        sql(u"delete from tbContas00"_s);
+        const auto k = title(u"0001"_s, u"C1"_s, QDate(2025, 3, 10), {units(100)});
+        if (c.receivedFirst)
+            sql(u"update tbContas01 set Vlrpag = 100, Saldo = 0, Status = 1"_s);
+        auto l = list(QDate(2025, 3, 1));
+        ASSERT_EQ(l->rows().count(), 1);
+        const int audits = int(auditTexts().size());
+        // the test's own connection is the other workstation
+        sql(QString::fromUtf8(c.elsewhere));
+        const QList<QSqlRecord> before = db::fetchAll(db(), u"select Valor, Vlrpag, Status, Venc from tbContas01"_s);
+        responder->yes();
+        switch (c.command) {
+        case Delete: EXPECT_FALSE(l->DeleteCurrent()); break;
+        case Reverse: l->ReverseReceipts({0}); break;
+        case Extend: l->ExtendDueDate({0}, QDate(2025, 3, 25)); break;
+        }
+        EXPECT_TRUE(responder->lastText().contains(QString::fromUtf8(c.says))) << c.elsewhere << " | " << responder->lastText().toStdString();
+        EXPECT_TRUE(responder->lastText().contains(u"A PARCELA 01 DO TÍTULO "_s + k.titleNumber)) << responder->lastText().toStdString();
+        const QList<QSqlRecord> after = db::fetchAll(db(), u"select Valor, Vlrpag, Status, Venc from tbContas01"_s);
+        ASSERT_EQ(after.size(), before.size()) << c.elsewhere;
+        for (int i = 0; i < after.size(); ++i)
+            for (int f = 0; f < 4; ++f)
+                EXPECT_EQ(after.at(i).value(f), before.at(i).value(f)) << c.elsewhere << " column " << f;
+        EXPECT_EQ(int(auditTexts().size()), audits) << c.elsewhere;
+    }
+}
+
 TEST_F(ReceivablesScreens, InstalmentEditorWritesOneOrEveryOpenInstalment)
 {
     const auto k = title(u"0001"_s, u"C1"_s, QDate(2025, 3, 10), {units(100), units(100), units(100)});
@@ -546,6 +594,39 @@ TEST_F(InstalmentReceipts, LessThanTheFirstInstalmentSettlesOnlyPartOfIt)
     EXPECT_EQ(open.rows().count(), 3);
     open.Refresh(true);
     EXPECT_EQ(open.rows().count(), 2);
+}
+
+// What the list showed is what the receipt spreads the amount over: a part
+// payment or a charge another workstation wrote since refuses the whole
+// receipt, naming the instalment, and nothing is written.
+TEST_F(InstalmentReceipts, AnInstalmentChangedByAnotherWorkstationRefusesTheReceipt)
+{
+    struct Case {
+        const char* change;
+        const char* says;
+    };
+    const Case cases[]{{"update tbContas01 set Vlrpag = 30, Saldo = 70 where NumParc = '02'", "FOI ALTERADA EM OUTRA ESTAÇÃO"},
+                       {"update tbContas01 set TotJuros = 5 where NumParc = '02'", "FOI ALTERADA EM OUTRA ESTAÇÃO"},
+                       {"delete from tbContas01 where NumParc = '02'", "FOI EXCLUÍDA EM OUTRA ESTAÇÃO"}};
+    for (const Case& c : cases) {
+        sql(u"delete from tbContas01"_s);
+        sql(u"delete from tbContas00"_s);
+        const int before = count(u"tbMovCaixaLoja"_s, u"1 = 1"_s);
+        const TdmFinanceiro::TitleKeys k = title(u"0001"_s, u"C1"_s, QDate(2025, 3, 10), {units(100), units(100)});
+        receivables::CustomerOpenInstalments open(nucleo(), fin(), session(), u"C1"_s);
+        receivables::InstalmentSettlement s(nucleo(), fin(), session(), selected(open));
+        s.Open(QDate(2025, 3, 10));
+        s.LeaveReceived(u"200,00"_s);
+        // the test's own connection is the other workstation
+        sql(QString::fromUtf8(c.change));
+        EXPECT_FALSE(s.Confirm(u"001"_s, QString(), QString())) << c.change;
+        EXPECT_TRUE(responder->lastText().contains(QString::fromUtf8(c.says))) << responder->lastText().toStdString();
+        EXPECT_TRUE(responder->lastText().contains(u"A PARCELA 02 DO TÍTULO "_s + k.titleNumber)) << responder->lastText().toStdString();
+        EXPECT_EQ(count(u"tbMovCaixaLoja"_s, u"1 = 1"_s), before) << c.change;
+        EXPECT_EQ(Money::fromDb(value(u"select Vlrpag from tbContas01 where NumParc = '01'"_s)), Money()) << c.change;
+        EXPECT_TRUE(s.vouchers().isEmpty());
+        EXPECT_TRUE(s.okEnabled());
+    }
 }
 
 TEST_F(InstalmentReceipts, ADiscountAboveTheAuthorisersLimitIsRefused)

@@ -225,6 +225,73 @@ TEST_F(FinanceScreens, TheTitleEntryGridShowsCardOrChequeColumns)
     EXPECT_EQ(entry.cbBanco->currentText(), u"ITAU"_s);
 }
 
+// An instalment just keyed is edited in the grid: the cell written is
+// stored with the row (total and balance following), a monthly interest
+// gives the daily one, Ctrl+Delete removes nothing, and an instalment
+// received meanwhile is not touched.
+TEST_F(FinanceScreens, TheTitleEntryGridEditsAnInstalmentInPlace)
+{
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CH"_s}, {u"calcularJuros"_s, 0}, {u"TipCred"_s, 1}, {u"TipCheq"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"020"_s}, {u"Descri"_s, u"CHEQUE"_s}, {u"CODTIP"_s, u"CH"_s}, {u"QTDPRC"_s, 2},
+                            {u"NUMDIA"_s, 30}});
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000101"_s}, {u"Conta"_s, u"1.1.01"_s}, {u"Descricao"_s, u"VENDAS"_s}, {u"CD"_s, u"C"_s}});
+    const finance::Session session{u"WJX"_s, u"MARIA"_s, QString()};
+    Tfrmconreceber entry(nucleo(), *m_financeiro, session, 0);
+    entry.show();
+    QCoreApplication::processEvents();
+    finui::setKey(entry.cbemp, u"0001"_s);
+    finui::setKey(entry.cbcli, u"C1"_s);
+    finui::setKey(entry.cbConta, u"000101"_s);
+    entry.txtdtemissao->setText(today.toString(u"dd/MM/yyyy"_s));
+    entry.txtvlrtit->setText(u"200,00"_s);
+    entry.txtparc->setText(u"2"_s);
+    finui::setKey(entry.cbcodope, u"020"_s);
+    entry.choosePaymentForm();
+    entry.edCheque->setText(u"000111"_s);
+    entry.edVenc->setFocus();
+    key(entry.edVenc, Qt::Key_Return);
+    ASSERT_EQ(entry.GridCartao->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const auto stored = [&] {
+        return *db::fetchOne(db(), u"select Valor, Juros, JurosDia, Vlrtot, Saldo, NumLote, Venc from tbContas01"_s);
+    };
+    // the cheque number and totals are read-only where they are computed
+    EXPECT_TRUE(entry.GridCartao->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(entry.GridCartao->item(0, 8)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(entry.GridCartao->item(0, 9)->flags() & Qt::ItemIsEditable);
+    entry.GridCartao->item(0, 3)->setText(u"120,00"_s);   // VALOR
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Money::fromDb(stored().value(0)), Money::fromUnits(120));
+    EXPECT_EQ(Money::fromDb(stored().value(3)), Money::fromUnits(120));
+    EXPECT_EQ(Money::fromDb(stored().value(4)), Money::fromUnits(120));
+    entry.GridCartao->item(0, 4)->setText(u"3,00"_s);     // JUROS(%)
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Money::fromDb(stored().value(1)), Money::fromUnits(3));
+    EXPECT_EQ(Money::fromDb(stored().value(2)), Money::fromCents(12));   // 3 / 100 x 120 / 30
+    EXPECT_EQ(entry.GridCartao->item(0, 5)->text(), u"0,12"_s);
+    entry.GridCartao->item(0, 1)->setText(u"000222"_s);   // CHEQUE
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored().value(5).toString(), u"000222"_s);
+    // a value that is no amount writes nothing
+    responder->clear();
+    entry.GridCartao->item(0, 3)->setText(u"12x"_s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(responder->lastText().contains(u"VALOR VÁLIDO"_s));
+    EXPECT_EQ(Money::fromDb(stored().value(0)), Money::fromUnits(120));
+    // Ctrl+Delete deletes nothing
+    entry.GridCartao->setFocus();
+    entry.GridCartao->setCurrentCell(0, 0);
+    QKeyEvent ctrlDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    QCoreApplication::sendEvent(entry.GridCartao, &ctrlDelete);
+    EXPECT_EQ(value(u"select count(*) from tbContas01"_s).toInt(), 1);
+    // received at another workstation meanwhile: Enter on the row is refused
+    sql(u"update tbContas01 set Vlrpag = 50"_s);
+    entry.GridCartao->setCurrentCell(0, 0);
+    responder->clear();
+    key(entry.GridCartao, Qt::Key_Return);
+    EXPECT_TRUE(responder->lastText().contains(u"JÁ TEM RECEBIMENTO"_s)) << responder->lastText().toStdString();
+    EXPECT_EQ(Money::fromDb(stored().value(0)), Money::fromUnits(120));
+}
+
 // Leaving the payable entry's account box without an account is refused
 // and the focus goes back; a discount that is no number has its own text.
 TEST_F(FinanceScreens, ThePayableEntryRefusesLeavingTheAccountEmptyAndAWrongDiscount)
@@ -257,6 +324,15 @@ TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
         EXPECT_EQ(finui::keyOf(s->cbCaixa), u"0001"_s);
         EXPECT_EQ(finui::keyOf(s->cbPag), u"001"_s);
         EXPECT_FALSE(s->cmdok->isEnabled());
+        // leaving the cash-account box empty says so, every time it is left
+        finui::setKey(s->cbCaixa, QString());
+        for (int left = 0; left < 2; ++left) {
+            responder->clear();
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(s->cbCaixa, &out);
+            EXPECT_EQ(responder->lastText(), u"ATENÇÃO!!!\r\n\r\nVocê Precisa Definir o Caixa de Pagamento\r\ndo Título."_s) << left;
+        }
+        finui::setKey(s->cbCaixa, u"0001"_s);
         type(s->edtVlrPago, u"100,00"_s);
         ASSERT_TRUE(s->cmdok->isEnabled());
         s->cmdok->click();

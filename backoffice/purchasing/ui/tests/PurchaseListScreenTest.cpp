@@ -14,6 +14,7 @@
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
 #include "core/access/LoginSession.h"
+#include "core/ui/InputBoxes.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QAction>
@@ -265,4 +266,40 @@ TEST_F(PurchaseListScreen, TheClothingEditionsListFiltersByIssueDateAndSendsTheN
     EXPECT_GT(QFileInfo(opened.first()).size(), 0);
     list->close();
     QCoreApplication::processEvents();
+}
+
+// The filter's two date boxes: ticking one opens the period on the list's
+// dates, unticking it ticks the other and closes the period on the start
+// date; a period date that is no date is refused as the focus leaves it.
+TEST_F(PurchaseListScreen, TheFilterDateBoxesOpenOrCloseThePeriodAndADateIsCheckedOnLeaving)
+{
+    purchaselist::FilterState state;
+    state.from = u"01/03/2025"_s;
+    state.to = u"31/03/2025"_s;
+    state.byEntryDate = true;
+    TfrmFiltroNotasdeCompra filter(nucleo(), state);
+    filter.show();
+    filter.activateWindow();
+    QApplication::setActiveWindow(&filter);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(filter.chkEmissao->isChecked());
+    EXPECT_TRUE(filter.grpPeriodo->isEnabled());
+    filter.chkEmissao->click();   // unticked: "DATA ENTRADA" ticked, the period closed on the start date
+    EXPECT_FALSE(filter.chkEmissao->isChecked());
+    EXPECT_TRUE(filter.chkEntrada->isChecked());
+    EXPECT_FALSE(filter.grpPeriodo->isEnabled());
+    EXPECT_EQ(inputboxes::typed(filter.edFim), u"01/03/2025"_s);
+    filter.chkEmissao->click();   // ticked again: the period opens on the list's dates
+    EXPECT_FALSE(filter.chkEntrada->isChecked());
+    EXPECT_TRUE(filter.grpPeriodo->isEnabled());
+    EXPECT_EQ(inputboxes::typed(filter.edFim), u"31/03/2025"_s);
+    // a start date that is no date, left for the end date
+    responder->clear();
+    filter.edInicio->setFocus();
+    filter.edInicio->setText(u"32/13/2025"_s);
+    filter.edFim->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder->lastText(), u"Data Inválida!!!"_s);
+    EXPECT_TRUE(filter.edInicio->hasFocus());
+    filter.reject();
 }

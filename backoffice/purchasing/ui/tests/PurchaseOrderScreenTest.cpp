@@ -9,6 +9,7 @@
 #include "schema/procedures/Procedures.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -186,4 +187,29 @@ TEST_F(PurchaseOrderScreens, RegisterButtonsAndTheSizeGridLookups)
     EXPECT_EQ(invalid, u"CODIGO DE LINHA INVÁLIDO INVÁLIDO!!!"_s);
     EXPECT_EQ(missing, u"LINHA NÃO LOCALIZADA!!!"_s);
     EXPECT_EQ(caption, u"CANETA (ACME)"_s);
+}
+
+// F6's filter of the orders list: its name and title, the "FORNEC." box, and
+// an open period ending on 31/12/2050 also with the month-first setting.
+TEST_F(PurchaseOrderScreens, TheOrdersFilterOpensItsPeriodToTheEndOf2050)
+{
+    DocumentListState state;
+    state.start = u"01/03/2026"_s;
+    state.end = u"31/03/2026"_s;
+    TfrmFiltroDocumentos filter(TfrmListaPedidosCompra::FilterKind(), state, true);
+    EXPECT_EQ(filter.objectName(), u"TfrmFiltroPedidosCompra"_s);
+    EXPECT_EQ(filter.windowTitle(), u"FILTRO PEDIDOS"_s);
+    QCheckBox* data = nullptr;
+    QStringList boxes;
+    for (QCheckBox* b : filter.findChildren<QCheckBox*>()) {
+        boxes << b->text();
+        if (b->text() == u"DATA"_s)
+            data = b;
+    }
+    EXPECT_EQ(boxes, (QStringList{u"DATA"_s, u"FORNEC."_s, u"EMPRESA"_s}));
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->isChecked());
+    data->setChecked(false);
+    EXPECT_EQ(filter.edData1->text(), u"01/01/1900"_s);
+    EXPECT_EQ(filter.edData2->text(), u"31/12/2050"_s);
 }

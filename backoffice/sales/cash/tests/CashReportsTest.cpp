@@ -78,7 +78,7 @@ protected:
     RollPrinterSettings m_roll;
 };
 
-TEST_F(CashReportsTest, TillDaySummaryNamesThePendingNotesOfTheOperatorInBothLanguages)
+TEST_F(CashReportsTest, TillDaySummaryNamesThePendingNotesOfTheTillInBothLanguages)
 {
     tillDay();
     cashreports::CashReports reports(nucleo());
@@ -93,11 +93,12 @@ TEST_F(CashReportsTest, TillDaySummaryNamesThePendingNotesOfTheOperatorInBothLan
     EXPECT_TRUE(roll.contains(QStringLiteral("RESUMO DE CAIXA - GERENCIAL")));
     EXPECT_TRUE(roll.contains(QStringLiteral("CNPJ:12345678000195 IE:110042490114")));
     EXPECT_TRUE(roll.contains(QStringLiteral("01/03/2024 até 01/03/2024")));
-    // the operator's own summary: the note pending on another operator is not his
+    // the operator's own summary: the pending list is the till's, the note
+    // pending on another operator of the same till and store included
     openSummary(QStringLiteral("00001"));
     reports.PrintCashSummary40(store, QStringLiteral("03"), QStringLiteral("00001"), QStringLiteral("ANA"), day, day, 40, false);
     const QStringList own = textsOf(m_output->jobs[1].doc);
-    EXPECT_TRUE(own.contains(QStringLiteral("PENDÊNCIAS:  000123")));
+    EXPECT_TRUE(own.contains(QStringLiteral("PENDÊNCIAS:  000123 000130"))) << own.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(own.contains(QStringLiteral("00001 - ANA")));
     // the period movement in English; the layout's captions stay as drawn
     setParameter(QStringLiteral("GeralPadraoConfigWin"), 1);

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QMenu>
 #include <QTemporaryDir>
 #include "report/Renderer.h"
@@ -177,6 +178,78 @@ TEST_F(StockWindows, TheCountingScreenClearsLocatesAndWantsItsCompany)
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(screen.cbEmpresas, &out);
     EXPECT_EQ(responder->lastText(), u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s);
+}
+
+// The counting screen: F6 shows the hidden filter panel, whose boxes apply
+// at "Confirmar"; a counted quantity typed in "Cont." is written and the
+// lines read again; the four totals; the number takes digits only; Esc in
+// the base inventory clears it; a confirmed count answers every key in the
+// grid with its warning and only filters, prints and exports.
+TEST_F(StockWindows, TheCountingScreenFiltersOnConfirmAndTakesTypedCounts)
+{
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, QString());
+    screen.show();
+    for (const char* code : {"789100", "789200"}) {
+        screen.edCodigo->setText(QString::fromLatin1(code));
+        QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grdInv->rowCount(), 2);
+    EXPECT_EQ(screen.lblItens->text(), u"2"_s);
+    EXPECT_EQ(screen.lblQtd->text(), u"2"_s);
+
+    // the panel is hidden until F6; a box ticked applies at "Confirmar" only
+    EXPECT_FALSE(screen.pnlFiltro->isVisible());
+    screen.grdInv->setFocus();
+    QTest::keyClick(screen.grdInv, Qt::Key_F6);
+    EXPECT_TRUE(screen.pnlFiltro->isVisible());
+    const QString first = screen.grdInv->item(0, 0)->text();
+    screen.grdInv->item(0, 3)->setText(u"7"_s);   // typed in "Cont."
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Money::fromDb(value(u"SELECT qtd FROM tbInventario02 WHERE Codprd = ?"_s, {first})), Money::fromUnits(7));
+    EXPECT_EQ(screen.lblQtd->text(), u"8"_s);
+    EXPECT_EQ(screen.grdInv->currentRow(), 0);
+    screen.cbSobrando->setChecked(true);
+    screen.cbFaltando->setChecked(true);
+    EXPECT_FALSE(screen.cbSobrando->isChecked());   // one box of the group at a time
+    EXPECT_EQ(screen.grdInv->rowCount(), 2);          // not yet applied
+    screen.btnCancelarFiltro->click();
+    EXPECT_FALSE(screen.pnlFiltro->isVisible());
+    EXPECT_EQ(screen.grdInv->rowCount(), 2);
+    QTest::keyClick(screen.grdInv, Qt::Key_F6);
+    screen.btnConfirmarFiltro->click();
+    EXPECT_FALSE(screen.pnlFiltro->isVisible());
+    const int missing = value(u"SELECT COUNT(*) FROM tbInventario02 WHERE qtd < qtd_sis"_s).toInt();
+    EXPECT_EQ(screen.grdInv->rowCount(), missing);
+    EXPECT_EQ(screen.lblItens->text(), QString::number(missing));
+    screen.cbFaltando->setChecked(false);
+    screen.Atualiza_Totais();
+
+    // Esc in the base inventory clears the choice; the number takes digits only
+    screen.cbInvAnterior->addItem(u"00000009"_s, u"00000009"_s);
+    screen.cbInvAnterior->setCurrentIndex(screen.cbInvAnterior->count() - 1);
+    QTest::keyClick(screen.cbInvAnterior, Qt::Key_Escape);
+    EXPECT_EQ(screen.cbInvAnterior->currentData().toString(), QString());
+    EXPECT_TRUE(screen.isVisible());
+    QLineEdit number;
+    number.setValidator(screen.edInventario->validator());
+    QTest::keyClicks(&number, u"12A3"_s);
+    EXPECT_EQ(number.text(), u"123"_s);
+
+    // confirmed: every key in the grid warns; Down moves nowhere, F6 still filters
+    sql(u"UPDATE tbInventario01 SET Status = 1"_s);
+    sql(u"UPDATE tbInventario02 SET Status = 1"_s);
+    screen.pnlFiltro->hide();
+    screen.grdInv->setCurrentCell(0, 0);
+    responder->clear();
+    QTest::keyClick(screen.grdInv, Qt::Key_Down);
+    EXPECT_TRUE(responder->lastText().contains(u"BALANÇO JÁ LANÇADO NO SISTEMA!!!!"_s));
+    EXPECT_EQ(screen.grdInv->currentRow(), 0);
+    responder->clear();
+    QTest::keyClick(screen.grdInv, Qt::Key_F6);
+    EXPECT_TRUE(responder->lastText().contains(u"BALANÇO JÁ LANÇADO NO SISTEMA!!!!"_s));
+    EXPECT_TRUE(screen.pnlFiltro->isVisible());
+    screen.reject();
 }
 
 TEST_F(StockWindows, TheBlindSheetNumbersItsLinesInDescriptionOrder)

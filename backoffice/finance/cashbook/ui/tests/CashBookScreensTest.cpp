@@ -239,6 +239,33 @@ TEST_F(FinanceScreens, CashAccountRegisteredThenCreditDebitTransferAndReversal)
     EXPECT_EQ(entries(u"0001"_s).size(), 3);
 }
 
+// The filter's "CAIXA" and "EMPRESA" boxes empty their look-up when ticked
+// or unticked; "OK" with nothing chosen filters no account and no company.
+TEST_F(FinanceScreens, TheFilterEmptiesTheAccountAndCompanyBoxesWhenTicked)
+{
+    TdmFinanceiro finance(nucleo());
+    finance.InsertCashAccount(u"0001"_s, QString(), u"CAIXA GERAL"_s, today, Money(), true);
+    cashbook::ListState state;
+    state.filter.from = QDate(today.year(), today.month(), 1);
+    state.filter.to = state.filter.from.addMonths(1).addDays(-1);
+    state.filter.account = u"0001"_s;
+    state.filter.company = u"0001"_s;
+    state.filter.companyName = u"LOJA UM"_s;
+    TfrmFiltroCaixaEmpresa filter(nucleo(), finance, state);
+    EXPECT_TRUE(filter.chkCaixa->isChecked());
+    EXPECT_EQ(finui::keyOf(filter.cbCaixa), u"0001"_s);
+    for (QCheckBox* box : {filter.chkCaixa, filter.chkEmpresa}) {
+        box->setChecked(false);
+        box->setChecked(true);
+    }
+    EXPECT_EQ(filter.cbCaixa->currentIndex(), -1);
+    EXPECT_EQ(filter.cbEmpresa->currentIndex(), -1);
+    ASSERT_TRUE(filter.Apply());
+    EXPECT_TRUE(state.filter.account.isEmpty());
+    EXPECT_TRUE(state.filter.company.isEmpty());
+    EXPECT_TRUE(state.filterOn);
+}
+
 TEST_F(FinanceScreens, ARefusedRightStopsTheCommand)
 {
     insertRow(u"tbPerfilUsuarios"_s, {{u"Codperfil"_s, u"001"_s}});
