@@ -419,6 +419,13 @@ TEST_F(CoreFrame, LogsKeepTerminalComputerIpAndLiteralTexts)
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.record(0).value(u"Operacao"_s).toString(), op);
     EXPECT_EQ(model.record(0).value(u"Hora"_s).toString().size(), 8);
+    // the time the list showed is kept in the row, and an old row keeps its own
+    EXPECT_EQ(db::scalar(db(), u"select Hora from tbLogSystem"_s).toString(), model.record(0).value(u"Hora"_s).toString());
+    db::exec(db(), u"insert into tbLogSystem (Sistema, Data, Hora) values ('OLD', ?, '07:08:09')"_s,
+             {QDateTime(QDate::currentDate(), QTime(0, 0))});
+    logs.OpenSystemList(model);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.record(0).value(u"Hora"_s).toString(), u"07:08:09");
 }
 
 TEST_F(CoreFrame, ErrorListMergesASeparateTimeOnce)
@@ -438,6 +445,8 @@ TEST_F(CoreFrame, ErrorListMergesASeparateTimeOnce)
     EXPECT_EQ(model.record(0).value(u"Sistema"_s).toString(), u"OLD");
     EXPECT_EQ(model.record(0).value(u"Hora"_s).toString(), u"10:20:30");
     EXPECT_EQ(model.record(1).value(u"Sistema"_s).toString(), u"NEW");
+    // the day as the list shows it: dd/mm/yyyy
+    EXPECT_EQ(model.record(1).value(u"Data"_s).toString(), today.toString(u"dd/MM/yyyy"_s));
     EXPECT_EQ(db::toDateTime(db::scalar(db(), u"select Date from tbLogError where System = 'OLD'"_s)),
               QDateTime(today, QTime(10, 20, 30)));
 }

@@ -19,6 +19,7 @@ TfrmListaLog::TfrmListaLog(TNucleo& nucleo, const QString& objectName, const QSt
     auto* lay = new QVBoxLayout(this);
     auto* lbl = new QLabel(title, this);
     lbl->setObjectName(QStringLiteral("lblTitulo"));
+    lbl->setAlignment(Qt::AlignCenter);
     lay->addWidget(lbl);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grdLog"));
