@@ -13,7 +13,9 @@ TfrmAguardar::TfrmAguardar(QWidget* parent)
     setObjectName(QStringLiteral("frmAguardar"));
     // a notice: the window working under it keeps the keys
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(QStringLiteral("Quorvel"));
+    // captioned with the program's product name ("Quorvel Marlune")
+    const QString product = QGuiApplication::applicationDisplayName();
+    setWindowTitle(product.isEmpty() ? QStringLiteral("Quorvel") : product);
     setFixedSize(581, 281);
     setAutoFillBackground(true);
     QPalette pal = palette();
