@@ -8,6 +8,7 @@
 // stopped anywhere resumes by doing the step it was in from its start.
 
 #include "core/Db.h"
+#include "core/Money.h"
 #include "core/Dialect.h"
 #include "schema/Catalogue.h"
 #include "schema/SchemaOps.h"
@@ -183,6 +184,68 @@ void TdmAtualiza2::addColumnsWithFirstValues()
                 for (const QString& s : f.statements)
                     run(s);
             });
+
+    // The parameter columns of build 500 start, on the template and on
+    // every workstation's row alike, with the values the programs expect of
+    // a workstation that never had them (its store "01", the till asking
+    // the password and opening the operator, the instalments asked...).
+    struct ParameterValue {
+        const char* column;
+        QVariant value;
+    };
+    const ParameterValue parameters[] = {
+        {"empresa", u8("")},
+        {"fantasia", u8("")},
+        {"loja", u8("01")},
+        {"idEstoqueInsumo", u8("01")},
+        {"idEstoqueProcesso", u8("01")},
+        {"idEstoqueAcabado", u8("01")},
+        {"controlaECF", 0},
+        {"abriGaveta", 0},
+        {"PerguntaImpCNFnoCaixa", 1},
+        {"cancelaNotaCaixa", 0},
+        {"pedirSenhaCaixa", 1},
+        {"emiteCupomNaoFiscal", 0},
+        {"pedirComfirmacaoImprimir", 1},
+        {"modoCheckout", 0},
+        {"pesquisaCliente", 1},
+        {"abrirOperador", 1},
+        {"produtoEstoque", 0},
+        {"tipoOperador", 0},
+        {"ECFEmitirCupomFiscalnoFinal", 0},
+        {"ECFEmitirServiconoCupomFiscal", 0},
+        {"ECFCancelarPrevendacomCupomFiscal", 0},
+        {"ECFInformarParcelas", 1},
+        {"ECFValorMaximoporItem", Money::fromUnits(999999).toDb()},
+        {"ECFExibirResumoListaNotas", 0},
+        {"ECFEmitirReciboPagtoUnificado", 0},
+        {"ECFEmitirResumodeItensVendidos", 0},
+        {"WJXTransferenciaAvisarItemConferidoaMaior", 1},
+        {"PermiteReconferirTransferencia", 1},
+        {"WJXInventarioTipo", 0},
+        {"WJXClienteTipoCadastro", 0},
+        {"GeralPedirSenhaMovimentarProduto", 1},
+        {"resumoDeCaixaComSangria", 0},
+        {"inventarioSemCodigoReduzido", 0},
+        {"recuperaVendedorAoRecuperarPrevenda", 1},
+        {"prevendaComDadosEntrega", 0},
+        {"ImprimeAvisosTroca", 0},
+        {"ECFInformarVendedornaVenda", 0},
+        {"exibeColunaDescontoNFe", 1},
+        {"ocultarAvisosNFCe", 0},
+        {"permiteDescontoCaixaPrevenda", 0},
+    };
+    if (first == 0)
+        for (const char* table : {"tbParametroSistemaDef", "tbParametroSistema"})
+            for (const ParameterValue& p : parameters) {
+                const TableDef* t = Catalogue::current().table(u8(table));
+                const ColumnDef* c = t ? t->column(u8(p.column)) : nullptr;
+                if (!c)
+                    continue;
+                addColumnWithFirstValues(u8(table), c->name, QString(), {}, [&] {
+                    run(QStringLiteral("UPDATE %1 SET %2 = ?").arg(u8(table), c->name), {p.value});
+                });
+            }
 
     // builds 1600 and 2000: the instalment's title and balance, the unit
     // conversion's product, the production plan's store and its
