@@ -404,6 +404,8 @@ TEST_F(OldBuildRungs, Build500ParameterColumnsStartWithTheirValuesOnEveryRow)
         {"PerguntaImpCNFnoCaixa", "1"}, {"pesquisaCliente", "1"},  {"ECFInformarParcelas", "1"},
         {"controlaECF", "0"},     {"tipoOperador", "0"},          {"GeralPedirSenhaMovimentarProduto", "1"},
         {"recuperaVendedorAoRecuperarPrevenda", "1"}, {"exibeColunaDescontoNFe", "1"}, {"ocultarAvisosNFCe", "0"},
+        {"modoCaixa", "1"},       {"portaImpressora", "LPT1:"},   {"checkoutPedirSenhaparaExcluirItem", "1"},
+        {"GeralImpressoraLinhasporPagina", "31"}, {"copiasCupom", "1"}, {"pedirSenhaAlteracaoOrcamento", "0"},
     };
     open(u"rungs-build-420-parameters"_s, [&](QSqlDatabase d) {
         fillBuild420(d);
@@ -411,8 +413,9 @@ TEST_F(OldBuildRungs, Build500ParameterColumnsStartWithTheirValuesOnEveryRow)
             for (const Case& c : cases)
                 if (ops::ColumnExists(d, QString::fromLatin1(t), QString::fromLatin1(c.column)))
                     ops::DropColumn(d, QString::fromLatin1(t), QString::fromLatin1(c.column));
-            if (ops::ColumnExists(d, QString::fromLatin1(t), u"ECFValorMaximoporItem"_s))
-                ops::DropColumn(d, QString::fromLatin1(t), u"ECFValorMaximoporItem"_s);
+            for (const QString& c : {u"ECFValorMaximoporItem"_s, u"GeralAtualizaExePathServer"_s})
+                if (ops::ColumnExists(d, QString::fromLatin1(t), c))
+                    ops::DropColumn(d, QString::fromLatin1(t), c);
             db::exec(d, u"DELETE FROM %1"_s.arg(QString::fromLatin1(t)));
         }
         db::exec(d, u"INSERT INTO tbParametroSistemaDef (computador, TI) VALUES ('PADRAO', 1)"_s);
@@ -431,6 +434,8 @@ TEST_F(OldBuildRungs, Build500ParameterColumnsStartWithTheirValuesOnEveryRow)
         }
     EXPECT_EQ(Money::fromDb(value(u"SELECT ECFValorMaximoporItem FROM tbParametroSistema WHERE computador = 'CAIXA02'"_s)),
               Money::fromUnits(999999));
+    // the update folder stays unset
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbParametroSistema WHERE GeralAtualizaExePathServer IS NOT NULL"_s).toInt(), 0);
 }
 
 } // namespace
