@@ -1,4 +1,5 @@
 #include "core/ui/TfrmAguardar.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,9 +14,7 @@ TfrmAguardar::TfrmAguardar(QWidget* parent)
     setObjectName(QStringLiteral("frmAguardar"));
     // a notice: the window working under it keeps the keys
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // captioned with the program's product name ("Quorvel Marlune")
-    const QString product = QGuiApplication::applicationDisplayName();
-    setWindowTitle(product.isEmpty() ? QStringLiteral("Quorvel") : product);
+    setWindowTitle(nucleoui::ProductName(QStringLiteral("Quorvel")));
     setFixedSize(581, 281);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -2,6 +2,7 @@
 
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -15,7 +16,8 @@ TfrmListaLog::TfrmListaLog(TNucleo& nucleo, const QString& objectName, const QSt
     , m_nucleo(nucleo)
 {
     setObjectName(objectName);
-    setWindowTitle(nucleo.description());
+    // captioned with the program's product name
+    setWindowTitle(nucleoui::ProductName(nucleo.description()));
     auto* lay = new QVBoxLayout(this);
     auto* lbl = new QLabel(title, this);
     lbl->setObjectName(QStringLiteral("lblTitulo"));
