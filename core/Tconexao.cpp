@@ -279,7 +279,11 @@ bool Tconexao::OpenDatabase()
     } catch (const db::Error& e) {
         if (m_engine == db::Engine::SQLite)
             return fileRefused(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(s.database, e.message()));
-        ServerConnectionRefused(e.message());
+        // the server first, then its database: each refusal has its own box
+        if (ServerAnswers(s))
+            DatabaseOpenRefused(e.message());
+        else
+            ServerConnectionRefused(e.message());
         return false;
     }
     return true;
@@ -314,6 +318,37 @@ void Tconexao::ServerConnectionRefused(const QString& error)
                    QStringLiteral("1. Erro BD"));
     m_nucleo.RequestTermination();
     prompts::info(kNoServer, QStringLiteral("WJX"));
+}
+
+void Tconexao::DatabaseOpenRefused(const QString& error)
+{
+    prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rBANCO DE DADOS DO SISTEMA.\n\r \n\rERRO: \n\r")
+                       + error + QStringLiteral("\n\r") + QStringLiteral(" ") + QStringLiteral("\n\r")
+                       + QStringLiteral("VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU") + QStringLiteral("\n\r")
+                       + QStringLiteral("SE O BANCO DE DADOS DO SISTEMA ESTÁ ATIVO, OU") + QStringLiteral("\n\r")
+                       + QStringLiteral("SE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE") + QStringLiteral("\n\r")
+                       + QStringLiteral("CONFIGURADA.") + QStringLiteral("\n\r") + QStringLiteral(" ") + QStringLiteral("\n\r")
+                       + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
+                   QStringLiteral("3. Erro BD"));
+    m_nucleo.RequestTermination();
+}
+
+bool Tconexao::ServerAnswers(db::Settings s)
+{
+    if (s.engine != db::Engine::PostgreSQL)
+        return false;
+    // the server's own database, where every login may connect
+    s.database = QStringLiteral("postgres");
+    const QString name = mainConnectionName() + QStringLiteral("-server-probe");
+    bool answered = false;
+    try {
+        QSqlDatabase probe = db::open(s, name);
+        probe.close();
+        answered = true;
+    } catch (const db::Error&) {
+    }
+    QSqlDatabase::removeDatabase(name);
+    return answered;
 }
 
 db::Settings Tconexao::ConnectionSettings() const

@@ -105,6 +105,12 @@ public:
     // The server refused the connection: the box of "1. Erro BD" with the
     // server's words, and the program ends.
     void ServerConnectionRefused(const QString& error);
+    // The server answers but refused the database: the box of "3. Erro BD"
+    // with the server's words, and the program ends.
+    void DatabaseOpenRefused(const QString& error);
+    // Whether the server of the settings lets the login in on its own
+    // maintenance database (the step before the program's database opens).
+    static bool ServerAnswers(db::Settings s);
     // What OpenDatabase checks of an SQLite file before the program uses it:
     // SQLite's quick check by default; the schema updater asks the full one.
     void SetFileCheck(db::FileCheck check) { m_fileCheck = check; }

@@ -90,7 +90,23 @@ QString timeOf(const db::Dialect& d, const QString& expr)
     return d.isSqlite() ? QStringLiteral("strftime('%H:%M:%S', ") + expr + QLatin1Char(')')
                         : QStringLiteral("to_char(") + expr + QStringLiteral(", 'HH24:MI:SS')");
 }
+
+// dd/mm/yyyy as text, as the list shows it whatever the desktop's locale
+QString dayOf(const db::Dialect& d, const QString& expr)
+{
+    return d.isSqlite() ? QStringLiteral("strftime('%d/%m/%Y', ") + expr + QLatin1Char(')')
+                        : QStringLiteral("to_char(") + expr + QStringLiteral(", 'DD/MM/YYYY')");
+}
 } // namespace
+
+void TdtmSistema::NormaliseSystemTimes()
+{
+    Tconexao& c = m_nucleo.conexao();
+    const db::Dialect d(c.GetEngine());
+    // rows written without their time get it from their date-time
+    c.ExecuteSql(QStringLiteral("update tbLogSystem set Hora = ") + timeOf(d, QStringLiteral("Data"))
+                 + QStringLiteral(" where Hora is null and Data is not null"));
+}
 
 void TdtmSistema::OpenErrorList(QSqlQueryModel& model)
 {
@@ -98,7 +114,7 @@ void TdtmSistema::OpenErrorList(QSqlQueryModel& model)
     Tconexao& c = m_nucleo.conexao();
     const db::Dialect d(c.GetEngine());
     runInto(model, c.GetAdoConnection(),
-            QStringLiteral("select System as Sistema, ") + d.dateOf(QStringLiteral("Date")) + QStringLiteral(" as Data, ")
+            QStringLiteral("select System as Sistema, ") + dayOf(d, QStringLiteral("Date")) + QStringLiteral(" as Data, ")
                 + timeOf(d, QStringLiteral("Date")) + QStringLiteral(" as Hora, Systemuser as Usuario, Form, Control, "
                                                                      "Message as Mensagens from tbLogError where ")
                 + db::inRange(QStringLiteral("Date")) + QStringLiteral(" order by Date asc"),
@@ -107,11 +123,10 @@ void TdtmSistema::OpenErrorList(QSqlQueryModel& model)
 
 void TdtmSistema::OpenSystemList(QSqlQueryModel& model)
 {
+    NormaliseSystemTimes();
     Tconexao& c = m_nucleo.conexao();
-    const db::Dialect d(c.GetEngine());
     runInto(model, c.GetAdoConnection(),
-            QStringLiteral("select Sistema, Data, ") + timeOf(d, QStringLiteral("Data"))
-                + QStringLiteral(" as Hora, Usuario, Terminal, Computador, IP, Operacao from tbLogSystem where ")
+            QStringLiteral("select Sistema, Data, Hora, Usuario, Terminal, Computador, IP, Operacao from tbLogSystem where ")
                 + db::inRange(QStringLiteral("Data")) + QStringLiteral(" order by Data asc"),
             db::wholeYear(m_nucleo.GetServerDate().year()));
 }

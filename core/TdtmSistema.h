@@ -25,12 +25,14 @@ public:
                        const QString& form);
 
     // Error list: rows kept with a separate time get it merged into Date once;
-    // then the current year's rows, oldest first (Sistema, Data, Hora, Usuario,
-    // Form, Control, Mensagens).
+    // then the current year's rows, oldest first (Sistema, Data as dd/mm/yyyy
+    // text, Hora, Usuario, Form, Control, Mensagens).
     void NormaliseErrorTimes();
     void OpenErrorList(QSqlQueryModel& model);
-    // System list: the current year's rows, oldest first (Sistema, Data, Hora,
-    // Usuario, Terminal, Computador, IP, Operacao); Hora comes from Data.
+    // System list: rows written without Hora get it from Data (kept in the
+    // row); then the current year's rows, oldest first (Sistema, Data, Hora,
+    // Usuario, Terminal, Computador, IP, Operacao).
+    void NormaliseSystemTimes();
     void OpenSystemList(QSqlQueryModel& model);
 
     // The technical responsible of the issuing software, for the infRespTec

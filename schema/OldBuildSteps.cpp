@@ -8,6 +8,7 @@
 // stopped anywhere resumes by doing the step it was in from its start.
 
 #include "core/Db.h"
+#include "core/Money.h"
 #include "core/Dialect.h"
 #include "schema/Catalogue.h"
 #include "schema/SchemaOps.h"
@@ -183,6 +184,157 @@ void TdmAtualiza2::addColumnsWithFirstValues()
                 for (const QString& s : f.statements)
                     run(s);
             });
+
+    // The parameter columns of build 500 start, on the template and on
+    // every workstation's row alike, with the values the programs expect of
+    // a workstation that never had them (its store "01", the till asking
+    // the password and opening the operator, the instalments asked...);
+    // the paths and images stay empty.
+    struct ParameterValue {
+        const char* column;
+        QVariant value;
+    };
+    const ParameterValue parameters[] = {
+        {"empresa", u8("")},
+        {"fantasia", u8("")},
+        {"loja", u8("01")},
+        {"idEstoqueInsumo", u8("01")},
+        {"idEstoqueProcesso", u8("01")},
+        {"idEstoqueAcabado", u8("01")},
+        {"caixa", u8("01")},
+        {"terminal", u8("01")},
+        {"filial", u8("01")},
+        {"selecionaFilial", 0},
+        {"pesqProdResumido", 1},
+        {"ativado", 1},
+        {"tipoPesquisaProduto", 0},
+        {"modoDepurador", 0},
+        {"casaDecimal", 0},
+        {"cnpjIEempresa", 0},
+        {"verificaCadaItem", 0},
+        {"permitirImprimir", 1},
+        {"permiteRecuperaVenda", 1},
+        {"permiteRecuparaPrevenda", 1},
+        {"pedirSenhaVisualizacaoVendas", 1},
+        {"pedirSenhaAlteracaoOrcamento", 0},
+        {"checkoutTipoImpressao", 0},
+        {"portaImpressora", u8("LPT1:")},
+        {"checkoutColuna", 0},
+        {"checkoutAtivarGuilhotinaEpson", 0},
+        {"checkoutAtivarGuilhotinaSweda", 0},
+        {"checkoutAtivarGuilhotinaBematech", 0},
+        {"checkoutModeloImpNFBematech", u8("")},
+        {"checkoutPortaImpNFBematech", u8("")},
+        {"copiasCupom", 1},
+        {"GeralPedirSenhaCadastrarCliente", 1},
+        {"GeralIncluirMarcaDescVenda", 1},
+        {"GeralPesquisarProdutoDescricaoInicial", 0},
+        {"GeralSelecionarTabeladePrecos", 0},
+        {"GeralTabeladePrecosporCliente", 0},
+        {"GeralModeloRelatorioTabeladePrecos", 0},
+        {"GeralRelatorioOmitirDataEmissaoResumoCaixa", 0},
+        {"GeralBalancaModelo", 0},
+        {"GeralBalancaPorta", 0},
+        {"GeralBalancaVelocidade", 0},
+        {"GeralBalancaData", 0},
+        {"GeralBalancaParidade", 0},
+        {"GeralBalancaStop", 0},
+        {"GeralBalancaFluxo", 0},
+        {"GeralBalancaTimeOut", 0},
+        {"GeralBalancaCodigoComprimento", 0},
+        {"GeralBalancaCodigoDado", 0},
+        {"GeralBalancaTruncarValor", 0},
+        {"GeralImpressoraLinhasporPagina", 31},
+        {"GeralImpressoraEnviaEject", 0},
+        {"GeralEtiquetaPortaImpressora", u8("LPT1:")},
+        {"GeralDescontoCalculo", 0},
+        {"GeralDescontoTipo", 0},
+        {"GeralDescontoValorMaximo", Money::fromUnits(0).toDb()},
+        {"GeralDescontoArredondamento", 0},
+        {"GeralCreditarAutomaticoTrocaDevolucao", 0},
+        {"GeralFecharPesquisaProduto", 0},
+        {"GeralSenhaparaVendanoAtacado", 0},
+        {"ajustaPreco", 1},
+        {"mudarPrecoTransferencia", 1},
+        {"modoVarejoAtacado", 0},
+        {"aceitaEstoqueZeradoTransferencia", 1},
+        {"MarlunePermiteTransferirQtdMaior", 0},
+        {"MarluneLimitePadraoConvenio", 0},
+        {"MarlunePermiteSelecionaridCobrancaCompra", 0},
+        {"MarlunePermiteSelecionaridEstoqueCompra", 0},
+        {"WJXVendaMarkupDecimal", 0},
+        {"WJXPermiteItemDuplicadonaCompra", 0},
+        {"WJXInventarioExigeJustificativaparaDivergente", 0},
+        {"WJXTransferenciaRequerConfirmacaoDestinatario", 0},
+        {"WJXTaxaPadraoparaRecebimentos", Money::fromUnits(0).toDb()},
+        {"WJXTaxaMultaparaRecebimentos", Money::fromUnits(0).toDb()},
+        {"NFeAtivaeDesativaSSL", 0},
+        {"modoCaixa", 1},
+        {"clienteOrcamento", 0},
+        {"pedirAlteracaoOrcamento", 0},
+        {"permiteEstoqueNegativo", 1},
+        {"AvisaEstoqueNegativo", 1},
+        {"pedirSenhaCancelamento", 1},
+        {"pedirSenhaRecuperarOrcamento", 0},
+        {"pedirSenhaRecuperarPrevenda", 0},
+        {"geraContasReceber", 1},
+        {"IndentificaCliente", 1},
+        {"permiteAlteraPreco", 0},
+        {"acumulativoItem", 1},
+        {"checkoutDadosEmpresa", 1},
+        {"checkoutCFOP", u8("5102")},
+        {"checkoutImprimirVencimento", 0},
+        {"checkoutImprimiCupom", 1},
+        {"checkoutPedirSenhaparaExcluirItem", 1},
+        {"checkoutModeloRelatorioVenda", 1},
+        {"ECF", 0},
+        {"PortaECF", 0},
+        {"controlaECF", 0},
+        {"abriGaveta", 0},
+        {"PerguntaImpCNFnoCaixa", 1},
+        {"cancelaNotaCaixa", 0},
+        {"pedirSenhaCaixa", 1},
+        {"emiteCupomNaoFiscal", 0},
+        {"pedirComfirmacaoImprimir", 1},
+        {"modoCheckout", 0},
+        {"pesquisaCliente", 1},
+        {"abrirOperador", 1},
+        {"produtoEstoque", 0},
+        {"tipoOperador", 0},
+        {"ECFEmitirCupomFiscalnoFinal", 0},
+        {"ECFEmitirServiconoCupomFiscal", 0},
+        {"ECFCancelarPrevendacomCupomFiscal", 0},
+        {"ECFInformarParcelas", 1},
+        {"ECFValorMaximoporItem", Money::fromUnits(999999).toDb()},
+        {"ECFExibirResumoListaNotas", 0},
+        {"ECFEmitirReciboPagtoUnificado", 0},
+        {"ECFEmitirResumodeItensVendidos", 0},
+        {"WJXTransferenciaAvisarItemConferidoaMaior", 1},
+        {"PermiteReconferirTransferencia", 1},
+        {"WJXInventarioTipo", 0},
+        {"WJXClienteTipoCadastro", 0},
+        {"GeralPedirSenhaMovimentarProduto", 1},
+        {"resumoDeCaixaComSangria", 0},
+        {"inventarioSemCodigoReduzido", 0},
+        {"recuperaVendedorAoRecuperarPrevenda", 1},
+        {"prevendaComDadosEntrega", 0},
+        {"ImprimeAvisosTroca", 0},
+        {"ECFInformarVendedornaVenda", 0},
+        {"exibeColunaDescontoNFe", 1},
+        {"ocultarAvisosNFCe", 0},
+        {"permiteDescontoCaixaPrevenda", 0},
+    };
+    if (first == 0)
+        for (const char* table : {"tbParametroSistemaDef", "tbParametroSistema"})
+            for (const ParameterValue& p : parameters) {
+                const TableDef* t = Catalogue::current().table(u8(table));
+                const ColumnDef* c = t ? t->column(u8(p.column)) : nullptr;
+                if (!c)
+                    continue;
+                addColumnWithFirstValues(u8(table), c->name, QString(), {}, [&] {
+                    run(QStringLiteral("UPDATE %1 SET %2 = ?").arg(u8(table), c->name), {p.value});
+                });
+            }
 
     // builds 1600 and 2000: the instalment's title and balance, the unit
     // conversion's product, the production plan's store and its

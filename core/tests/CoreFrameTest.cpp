@@ -96,6 +96,42 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
     EXPECT_EQ(responder->shown().last().caption, u"Erro inicialização");
 }
 
+// A server that answers but has no such database is told apart from a
+// server that does not answer: each refusal has its own box.
+TEST_F(CoreFrame, AServerWithoutTheDatabaseIsNotAMissingServer)
+{
+    if (m_db->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a database server";
+    const db::Settings& s = m_db->settings();
+    const QString server = s.host + (s.port ? u":"_s + QString::number(s.port) : QString());
+    struct Case {
+        QString server, database, caption, said;
+        bool serverMissing;
+    };
+    const Case cases[] = {
+        {server, u"nao_existe_quorvel"_s, u"3. Erro BD"_s, u"OCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rBANCO DE DADOS DO SISTEMA."_s, false},
+        {s.host + u":1"_s, s.database, u"1. Erro BD"_s, u"OCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rSERVIDOR DO SISTEMA."_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((u"[Conexao]\nDriver=PSQL\nServer="_s + c.server + u"\nDatabase="_s + c.database + u"\nUSUARIO="_s + s.user + u"\n"_s
+                 + testdb::passwordLine(s, m_dir.path()) + u"TI=3\n"_s)
+                    .toUtf8());
+        f.close();
+        responder->clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(responder->shown().isEmpty());
+        const auto box = std::find_if(responder->shown().cbegin(), responder->shown().cend(),
+                                      [&](const auto& p) { return p.caption == c.caption; });
+        ASSERT_NE(box, responder->shown().cend()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(box->text.contains(c.said)) << box->text.toStdString();
+        EXPECT_EQ(responder->texts().contains(u"Não encontrou o SERVIDOR"_s), c.serverMissing);
+        EXPECT_TRUE(nucleo().TerminationRequested());
+    }
+}
+
 // The SQLite file of config.ini is no server: what is wrong with it is said
 // in a few words naming the file and config.ini, never in the server
 // connection's box; an absent or empty file is not created nor filled.
@@ -419,6 +455,13 @@ TEST_F(CoreFrame, LogsKeepTerminalComputerIpAndLiteralTexts)
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.record(0).value(u"Operacao"_s).toString(), op);
     EXPECT_EQ(model.record(0).value(u"Hora"_s).toString().size(), 8);
+    // the time the list showed is kept in the row, and an old row keeps its own
+    EXPECT_EQ(db::scalar(db(), u"select Hora from tbLogSystem"_s).toString(), model.record(0).value(u"Hora"_s).toString());
+    db::exec(db(), u"insert into tbLogSystem (Sistema, Data, Hora) values ('OLD', ?, '07:08:09')"_s,
+             {QDateTime(QDate::currentDate(), QTime(0, 0))});
+    logs.OpenSystemList(model);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.record(0).value(u"Hora"_s).toString(), u"07:08:09");
 }
 
 TEST_F(CoreFrame, ErrorListMergesASeparateTimeOnce)
@@ -438,6 +481,8 @@ TEST_F(CoreFrame, ErrorListMergesASeparateTimeOnce)
     EXPECT_EQ(model.record(0).value(u"Sistema"_s).toString(), u"OLD");
     EXPECT_EQ(model.record(0).value(u"Hora"_s).toString(), u"10:20:30");
     EXPECT_EQ(model.record(1).value(u"Sistema"_s).toString(), u"NEW");
+    // the day as the list shows it: dd/mm/yyyy
+    EXPECT_EQ(model.record(1).value(u"Data"_s).toString(), today.toString(u"dd/MM/yyyy"_s));
     EXPECT_EQ(db::toDateTime(db::scalar(db(), u"select Date from tbLogError where System = 'OLD'"_s)),
               QDateTime(today, QTime(10, 20, 30)));
 }

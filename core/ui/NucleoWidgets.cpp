@@ -1,5 +1,7 @@
 #include "core/ui/NucleoWidgets.h"
 
+#include <QGuiApplication>
+
 #include "core/TNucleo.h"
 #include "core/Db.h"
 #include "core/Tconexao.h"
@@ -46,6 +48,13 @@ QString DatabaseStatusText(TNucleo& nucleo)
     const QString database = nucleo.conexao().GetDatabaseName().trimmed();
     const QString name = nucleo.conexao().GetEngine() == db::Engine::SQLite ? QFileInfo(database).completeBaseName() : database;
     return name.isEmpty() ? QString() : QStringLiteral("Banco de dados: ") + name;
+}
+
+QString ProductName(const QString& otherwise)
+{
+    // a program that names no product shows its application name here
+    const QString product = QGuiApplication::applicationDisplayName();
+    return product.isEmpty() || product == QCoreApplication::applicationName() ? otherwise : product;
 }
 
 } // namespace nucleoui

@@ -19,5 +19,9 @@ bool ShowFormInStatusBar(TNucleo& nucleo, QStatusBar* bar, const QWidget* form);
 // "Banco de dados: " and the database's name (a SQLite file without its
 // folder and extension); empty before a connection.
 QString DatabaseStatusText(TNucleo& nucleo);
+// The program's product name ("Quorvel Marlune" in the back office): the
+// caption of its notices and of the windows captioned with it; the given
+// text when the program has none.
+QString ProductName(const QString& otherwise);
 
 } // namespace nucleoui

@@ -1,4 +1,5 @@
 #include "core/ui/TfrmAguardar.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,7 +14,7 @@ TfrmAguardar::TfrmAguardar(QWidget* parent)
     setObjectName(QStringLiteral("frmAguardar"));
     // a notice: the window working under it keeps the keys
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(QStringLiteral("Quorvel"));
+    setWindowTitle(nucleoui::ProductName(QStringLiteral("Quorvel")));
     setFixedSize(581, 281);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -2,6 +2,7 @@
 
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -15,10 +16,12 @@ TfrmListaLog::TfrmListaLog(TNucleo& nucleo, const QString& objectName, const QSt
     , m_nucleo(nucleo)
 {
     setObjectName(objectName);
-    setWindowTitle(nucleo.description());
+    // captioned with the program's product name
+    setWindowTitle(nucleoui::ProductName(nucleo.description()));
     auto* lay = new QVBoxLayout(this);
     auto* lbl = new QLabel(title, this);
     lbl->setObjectName(QStringLiteral("lblTitulo"));
+    lbl->setAlignment(Qt::AlignCenter);
     lay->addWidget(lbl);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grdLog"));

@@ -389,4 +389,53 @@ TEST_F(OldBuildRungs, Build420FillsEachCodeOfTheFiscalStockInAStepOfItsOwn)
         EXPECT_TRUE(log.contains(QString::fromLatin1(t))) << t;
 }
 
+// A database of a build before 500 whose parameter tables lack that
+// build's columns: the template and every workstation's row get the values
+// a workstation that never had them starts with.
+TEST_F(OldBuildRungs, Build500ParameterColumnsStartWithTheirValuesOnEveryRow)
+{
+    struct Case {
+        const char* column;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"loja", "01"},           {"idEstoqueAcabado", "01"},     {"idEstoqueInsumo", "01"},
+        {"empresa", ""},          {"pedirSenhaCaixa", "1"},       {"abrirOperador", "1"},
+        {"PerguntaImpCNFnoCaixa", "1"}, {"pesquisaCliente", "1"},  {"ECFInformarParcelas", "1"},
+        {"controlaECF", "0"},     {"tipoOperador", "0"},          {"GeralPedirSenhaMovimentarProduto", "1"},
+        {"recuperaVendedorAoRecuperarPrevenda", "1"}, {"exibeColunaDescontoNFe", "1"}, {"ocultarAvisosNFCe", "0"},
+        {"modoCaixa", "1"},       {"portaImpressora", "LPT1:"},   {"checkoutPedirSenhaparaExcluirItem", "1"},
+        {"GeralImpressoraLinhasporPagina", "31"}, {"copiasCupom", "1"}, {"pedirSenhaAlteracaoOrcamento", "0"},
+    };
+    open(u"rungs-build-420-parameters"_s, [&](QSqlDatabase d) {
+        fillBuild420(d);
+        for (const char* t : {"tbParametroSistemaDef", "tbParametroSistema"}) {
+            for (const Case& c : cases)
+                if (ops::ColumnExists(d, QString::fromLatin1(t), QString::fromLatin1(c.column)))
+                    ops::DropColumn(d, QString::fromLatin1(t), QString::fromLatin1(c.column));
+            for (const QString& c : {u"ECFValorMaximoporItem"_s, u"GeralAtualizaExePathServer"_s})
+                if (ops::ColumnExists(d, QString::fromLatin1(t), c))
+                    ops::DropColumn(d, QString::fromLatin1(t), c);
+            db::exec(d, u"DELETE FROM %1"_s.arg(QString::fromLatin1(t)));
+        }
+        db::exec(d, u"INSERT INTO tbParametroSistemaDef (computador, TI) VALUES ('PADRAO', 1)"_s);
+        db::exec(d, u"INSERT INTO tbParametroSistema (computador, TI) VALUES ('CAIXA01', 1), ('CAIXA02', 2)"_s);
+    });
+    update(db);
+    for (const char* t : {"tbParametroSistemaDef", "tbParametroSistema"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(t) + "." + c.column);
+            const auto rows = db::fetchAll(db, u"SELECT %1 FROM %2"_s.arg(QString::fromLatin1(c.column), QString::fromLatin1(t)));
+            ASSERT_FALSE(rows.isEmpty());
+            for (const QSqlRecord& r : rows) {
+                ASSERT_FALSE(r.value(0).isNull());
+                EXPECT_EQ(r.value(0).toString().trimmed(), QString::fromLatin1(c.expected));
+            }
+        }
+    EXPECT_EQ(Money::fromDb(value(u"SELECT ECFValorMaximoporItem FROM tbParametroSistema WHERE computador = 'CAIXA02'"_s)),
+              Money::fromUnits(999999));
+    // the update folder stays unset
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbParametroSistema WHERE GeralAtualizaExePathServer IS NOT NULL"_s).toInt(), 0);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -126,8 +127,13 @@ TEST_F(CoreScreens, ErrorListShowsTheRowsOnTheNewest)
     db::exec(db(), u"insert into tbLogError (System, Date, Time, Message) values ('OLD', ?, '10:20:30', 'a')"_s,
              {QDateTime(today, QTime(0, 0))});
     db::exec(db(), u"insert into tbLogError (System, Date, Message) values ('NEW', ?, 'b')"_s, {QDateTime(today, QTime(11, 0))});
-    // the list screen shows the same rows, positioned on the newest
+    // the list screen shows the same rows, positioned on the newest, under
+    // the program's product name
+    const QString keptName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(u"Quorvel Marlune"_s);
     TfrmListaLogError list(nucleo());
+    QGuiApplication::setApplicationDisplayName(keptName);
+    EXPECT_EQ(list.windowTitle(), u"Quorvel Marlune");
     list.show();
     EXPECT_EQ(list.model()->rowCount(), 2);
     EXPECT_EQ(list.grid()->currentIndex().row(), 1);

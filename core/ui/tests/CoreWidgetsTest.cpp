@@ -5,6 +5,8 @@
 #include "core/testing/ScriptedResponder.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/TfrmAguardar.h"
+
+#include <QGuiApplication>
 #include "core/ui/WidgetResponder.h"
 
 #include <QApplication>
@@ -39,7 +41,11 @@ TEST(Nucleo, FocusGoesToTheNamedControl)
 
 TEST(WaitNotice, ShowsOffscreenAndClosesFromItsButton)
 {
+    const QString keptName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(u"Quorvel Marlune"_s);
     TfrmAguardar w;
+    QGuiApplication::setApplicationDisplayName(keptName);
+    EXPECT_EQ(w.windowTitle(), u"Quorvel Marlune");
     EXPECT_EQ(w.size(), QSize(581, 281));
     w.ShowNow(u"GERANDO SALDO DE ESTOQUE..."_s);
     EXPECT_TRUE(w.isVisible());

@@ -58,3 +58,23 @@ TEST_F(Profiles, TheProfileFormAndListOffscreen)
     EXPECT_EQ(list.lblContador->text(), u"Perfis: 1");
     EXPECT_EQ(profilelist::CountText(1234567), u"Perfis: 1.234.567");
 }
+
+// Each window of the users and profiles fits a screen of 1366 x 768 (below
+// the task bar), its confirm and cancel buttons in view.
+TEST_F(Profiles, TheAccessWindowsFitAScreenOf1366By768)
+{
+    TfrmPerfilUsuarios form(*dtm);
+    TfrmListaPerfilUsuarios list(*dtm);
+    for (QWidget* w : std::initializer_list<QWidget*>{&form, &list}) {
+        w->show();
+        QApplication::processEvents();
+        EXPECT_LE(w->frameGeometry().height(), 768 - 40) << w->objectName().toStdString();
+        EXPECT_LE(w->frameGeometry().width(), 1366) << w->objectName().toStdString();
+    }
+    for (QWidget* b : std::initializer_list<QWidget*>{form.cmdOK, form.cmdCancel}) {
+        const QRect at(b->mapTo(&form, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(form.rect().contains(at)) << b->objectName().toStdString();
+    }
+    form.close();
+    list.close();
+}
