@@ -837,6 +837,21 @@ protected:
     }
 };
 
+// Every text the label was painted with, in order.
+struct AvisoPaints : QObject {
+    explicit AvisoPaints(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_label && e->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_label->text()))
+            texts << m_label->text();
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QLabel* m_label;
+};
+
 // A sale keyed in checkout mode and paid in cash at the payment form: the
 // document with its items, payment and stock, the coupon closed on the
 // printer with its payment and footer, the coupon's number in the document,
@@ -852,7 +867,19 @@ TEST_F(TillSaleEnd, ASaleKeyedAndPaidInCashIsRegisteredPrintedAndCleared)
     key(screen, QStringLiteral("123"));
     key(screen, QStringLiteral("1234"));
     ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("20,50"));
+    // the state label as the cashier sees it: painted at each step
+    AvisoPaints painted(screen->lblAviso);
     payAtTheForm(screen, QStringLiteral("30,00"));
+    const QStringList steps{QStringLiteral("VERIFICANDO FINALIZAÇÃO DE VENDAS..."), QStringLiteral("REGISTRANDO PEDIDO..."),
+                            QStringLiteral("EXCLUINDO PAGAMENTOS ANTERIORES..."), QStringLiteral("FINALIZANDO CUPOM FISCAL..."),
+                            QStringLiteral("VERIFICANDO STATUS..."), QStringLiteral("GRAVANDO No.CUPOM...")};
+    qsizetype at = 0;
+    for (const QString& step : steps) {
+        at = painted.texts.indexOf(step, at);
+        EXPECT_GE(at, 0) << step.toStdString() << " in " << painted.texts.join(u'|').toStdString();
+        if (at < 0)
+            break;
+    }
 
     const auto note = db::fetchOne(db(), QStringLiteral("select Numnfi, NumeroNF, Vlrnfi, Cupom, COALESCE(NotaAberta, 0) from Notven"));
     ASSERT_TRUE(note) << responder->texts().join(QStringLiteral(" | ")).toStdString();
