@@ -339,12 +339,12 @@ void TfrmOrcamento::RegisterReturn()
         refresh();
         return;
     }
-    const QString number = m_recovery->RegisterReturn(WriterContext::of(m_nucleo, st));
+    const WriterContext context = WriterContext::of(m_nucleo, st);
+    const QString number = m_recovery->RegisterReturn(context);
+    // the customer's return note, of the date the return was recorded under
     if (TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
-        && prompts::confirm(u"Emitir Documento "_s + st.natureName.trimmed() + u"  "_s + number + u"?"_s, u"Quorvel Marlune"_s)) {
-        DocumentPrinting printing(m_nucleo);
-        PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, st.store, number, m_nucleo.GetServerDate().startOfDay(), 6));
-    }
+        && prompts::confirm(u"Emitir Documento "_s + st.natureName.trimmed() + u"  "_s + number + u"?"_s, u"Quorvel Marlune"_s))
+        tillprint::PrintCustomerReturnNote(m_nucleo, number, context.store, context.today.toString(u"dd/MM/yyyy"_s), u"6"_s);
     FinishAttendance();
 }
 

@@ -856,3 +856,41 @@ TEST_F(AttendanceScreen, TheCaptionNamesThePriceTableChosen)
     screen.ExecuteFunction(25);
     EXPECT_EQ(screen.windowTitle(), screen.captionText(u"Quorvel ATENDIMENTO - "_s) + u" - TABELA: VAREJO"_s);
 }
+
+// Function 41 records the returned lines as a return; asked to print, it
+// shows the customer's return note of the document just recorded.
+TEST_F(AttendanceScreen, AReturnIsRecordedAndPrintsTheCustomersReturnNote)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    setParameter(u"pedirComfirmacaoImprimir"_s, 1);
+    sql(u"DELETE FROM Natureza WHERE CFOP = 'DEV'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"DEV"_s}, {u"natureza"_s, u"DEVOLUCAO"_s}, {u"TIPO"_s, u"E"_s}, {u"BAIXAESTOQ"_s, 1}});
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
+            returned->edit->setText(u"103"_s);
+            QTest::keyClick(returned->edit, Qt::Key_Return);
+        }
+    };
+    screen.ExecuteFunction(46);
+    pickers::shower() = previous;
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    responder->yesToAll();
+    responder->clear();
+    output->jobs.clear();
+    m_driver.start();   // the start screen comes back after the return
+    screen.ExecuteFunction(41);
+    m_driver.stop();
+    const QString number = value(u"select Numnfi from Notven where Status = 6"_s).toString();
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(responder->texts().contains(u"Emitir Documento DEVOLUCAO  "_s + number + u"?"_s))
+        << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(output->jobs.size(), 1);
+    const QStringList texts = textsOf(output->jobs.first().doc);
+    EXPECT_TRUE(texts.contains(u"NOTA DE DEVOLUÇÃO DE PRODUTOS"_s)) << texts.join(u"|"_s).toStdString();
+    EXPECT_TRUE(texts.contains(number)) << texts.join(u"|"_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+}
