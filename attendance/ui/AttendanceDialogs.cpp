@@ -16,6 +16,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFocusEvent>
+#include <QStatusBar>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,6 +243,7 @@ void TfrmListaPlanos::Choose(int row)
 TFrmInfCliente::TFrmInfCliente(attendance::OperationChoice& choice, const QString& user, QWidget* parent)
     : QDialog(parent), m_choice(choice)
 {
+    setObjectName(u"FrmInfCliente"_s);
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"MOVIMENTAÇÃO DE PRODUTOS"_s, this));
@@ -249,6 +253,12 @@ TFrmInfCliente::TFrmInfCliente(attendance::OperationChoice& choice, const QStrin
     cboOperacao->addItem(QString());
     for (const attendance::OperationNature& n : m_natures)
         cboOperacao->addItem(n.description);
+    cboOperacao->installEventFilter(this);
+    // a nature picked from the list moves on to the name
+    connect(cboOperacao, &QComboBox::activated, this, [this] {
+        if (nature())
+            txtRazao->setFocus();
+    });
     layout->addWidget(cboOperacao);
     layout->addWidget(new QLabel(u"RAZÃO SOCIAL"_s, this));
     txtRazao = new QLineEdit(this);
@@ -259,27 +269,88 @@ TFrmInfCliente::TFrmInfCliente(attendance::OperationChoice& choice, const QStrin
     });
     txtRazao->installEventFilter(new KeyFilter(this, [this] { Search(); }));
     layout->addWidget(txtRazao);
-    layout->addWidget(new QLabel(u"RESPONSÁVEL: "_s + user, this));
+    auto* responsible = new QHBoxLayout;
+    responsible->addWidget(new QLabel(u"RESPONSÁVEL"_s, this));
+    lblResponsavel = new QLabel(user, this);
+    responsible->addWidget(lblResponsavel, 1);
+    layout->addLayout(responsible);
     grdClientes = listOf(this, {u"CLIENTE / FORNECEDOR"_s, u"ENDEREÇO"_s, u"FONE / FAX"_s});
-    grdClientes->installEventFilter(new KeyFilter(this, [this] {
-        const int row = grdClientes->currentRow();
-        if (row >= 0 && row < m_found.size())
-            txtRazao->setText(m_found.at(row).name);
-    }));
+    grdClientes->installEventFilter(this);
+    connect(grdClientes, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (takeName())
+            focusNextChild();
+    });
     layout->addWidget(grdClientes);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(u"&OK"_s, this);
-    auto* close = new QPushButton(u"&FECHAR"_s, this);
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
+    btnOK = new QPushButton(u"&OK"_s, this);
+    btnFechar = new QPushButton(u"&FECHAR"_s, this);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnFechar);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
-    connect(close, &QPushButton::clicked, this, [this] {
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    // the form's name without its "Frm"
+    status->addWidget(new QLabel(objectName().mid(3), status), 1);
+    layout->addWidget(status);
+    connect(btnOK, &QPushButton::clicked, this, [this] { Ok(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] {
         m_chosen = false;
         reject();
     });
     resize(640, 420);
     cboOperacao->setFocus();
+}
+
+bool TFrmInfCliente::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cboOperacao && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (requireNature())
+                txtRazao->setFocus();
+            return true;
+        }
+    }
+    // leaving the picker for the next field needs a nature
+    if (watched == cboOperacao && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) && !nature())
+            QTimer::singleShot(0, this, [this] { requireNature(); });
+    }
+    if (watched == grdClientes && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (takeName())
+                btnOK->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            txtRazao->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool TFrmInfCliente::requireNature()
+{
+    if (nature())
+        return true;
+    prompts::info(attendance::OperationChoice::NoNatureText(), Tmsn::defaultCaption());
+    cboOperacao->setFocus();
+    return false;
+}
+
+bool TFrmInfCliente::takeName()
+{
+    const int row = grdClientes->currentRow();
+    if (row >= 0 && row < m_found.size())
+        txtRazao->setText(m_found.at(row).name);
+    if (!txtRazao->text().trimmed().isEmpty())
+        return true;
+    prompts::info(attendance::OperationChoice::NoNameText(), Tmsn::defaultCaption());
+    txtRazao->setFocus();
+    return false;
 }
 
 const attendance::OperationNature* TFrmInfCliente::nature() const
@@ -291,28 +362,25 @@ const attendance::OperationNature* TFrmInfCliente::nature() const
 void TFrmInfCliente::Search()
 {
     const attendance::OperationNature* n = nature();
-    if (!n) {
-        prompts::info(attendance::OperationChoice::NoNatureText(), Tmsn::defaultCaption());
-        cboOperacao->setFocus();
+    if (!requireNature())
         return;
-    }
+    grdClientes->setFocus();
+    prompts::responder().showWait(attendance::OperationChoice::WaitText(*n));
     m_found = m_choice.Search(*n, txtRazao->text());
+    prompts::responder().closeWait();
     grdClientes->setHorizontalHeaderItem(0, new QTableWidgetItem(attendance::OperationChoice::GridTitle(*n)));
     grdClientes->setRowCount(int(m_found.size()));
     for (int r = 0; r < m_found.size(); ++r)
         setRow(grdClientes, r, {m_found.at(r).name, m_found.at(r).address, m_found.at(r).phones});
     if (!m_found.isEmpty())
         grdClientes->selectRow(0);
-    grdClientes->setFocus();
 }
 
 bool TFrmInfCliente::Ok()
 {
     const attendance::OperationNature* n = nature();
-    if (!n) {
-        prompts::info(attendance::OperationChoice::NoNatureText(), Tmsn::defaultCaption());
+    if (!requireNature())
         return false;
-    }
     const int row = grdClientes->currentRow();
     attendance::Counterpart c;
     if (row >= 0 && row < m_found.size())

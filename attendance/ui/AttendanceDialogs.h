@@ -15,6 +15,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QStatusBar;
 class QTableWidget;
 class TNucleo;
 
@@ -111,14 +113,25 @@ public:
     QComboBox* cboOperacao = nullptr;
     QLineEdit* txtRazao = nullptr;
     QTableWidget* grdClientes = nullptr;
+    QLabel* lblResponsavel = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnFechar = nullptr;
+    QStatusBar* status = nullptr;
     // Enter in the name box: the counterparts of the nature.
     void Search();
     // "&OK".
     bool Ok();
     bool chosen() const { return m_chosen; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     const attendance::OperationNature* nature() const;
+    // A nature chosen, or the refusal with the focus back on the picker.
+    bool requireNature();
+    // The current row's name into the name box; an empty one is refused.
+    bool takeName();
     attendance::OperationChoice& m_choice;
     QList<attendance::OperationNature> m_natures;
     QList<attendance::Counterpart> m_found;

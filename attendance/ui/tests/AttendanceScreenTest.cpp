@@ -4,6 +4,8 @@
 // ATTENDANCE_SCREENSHOTS=<folder> saves the main screen.
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/AttendanceState.h"
+#include "backoffice/registers/Tdmclientes.h"
 #include "attendance/ScreenFunctions.h"
 #include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
@@ -48,6 +50,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -893,4 +896,53 @@ TEST_F(AttendanceScreen, AReturnIsRecordedAndPrintsTheCustomersReturnNote)
     EXPECT_TRUE(texts.contains(u"NOTA DE DEVOLUÇÃO DE PRODUTOS"_s)) << texts.join(u"|"_s).toStdString();
     EXPECT_TRUE(texts.contains(number)) << texts.join(u"|"_s).toStdString();
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+}
+
+// The operation dialog by its keys: Enter on the picker needs a nature and
+// moves to the name, Enter on the name searches behind its wait text, Esc on
+// the list goes back to the name, Enter on the list takes the name and moves
+// to "&OK"; the status bar names the form.
+TEST_F(AttendanceScreen, TheOperationDialogMovesByItsKeys)
+{
+    sql(u"DELETE FROM Natureza WHERE CFOP = '5949'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5949"_s}, {u"natureza"_s, u"CAUTELA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"End1"_s, u"RUA A"_s}});
+    Tdmclientes clientes(nucleo());
+    attendance::AttendanceState st;
+    attendance::OperationChoice choice(nucleo(), clientes, st);
+    attendanceui::TFrmInfCliente d(choice, u"ANA"_s);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.lblResponsavel->text(), u"ANA"_s);
+    const QList<QLabel*> panels = d.status->findChildren<QLabel*>();
+    ASSERT_FALSE(panels.isEmpty());
+    EXPECT_EQ(panels.first()->text(), u"InfCliente"_s);
+
+    d.cboOperacao->setFocus();
+    responder->clear();
+    QTest::keyClick(d.cboOperacao, Qt::Key_Return);
+    EXPECT_EQ(responder->lastText(), attendance::OperationChoice::NoNatureText());
+    EXPECT_EQ(QApplication::focusWidget(), d.cboOperacao);
+    d.cboOperacao->setCurrentIndex(d.cboOperacao->findText(u"5949 - CAUTELA"_s));
+    QTest::keyClick(d.cboOperacao, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtRazao);
+
+    QTest::keyClicks(d.txtRazao, u"dores"_s);
+    QTest::keyClick(d.txtRazao, Qt::Key_Return);
+    EXPECT_TRUE(responder->waitTexts().contains(u"Buscando Clientes..."_s)) << responder->waitTexts().join(u"|"_s).toStdString();
+    ASSERT_EQ(d.grdClientes->rowCount(), 1);
+    EXPECT_EQ(d.grdClientes->horizontalHeaderItem(0)->text(), u"CLIENTE"_s);
+    EXPECT_EQ(QApplication::focusWidget(), d.grdClientes);
+    QTest::keyClick(d.grdClientes, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), d.txtRazao);
+    d.txtRazao->clear();
+    d.grdClientes->setFocus();
+    QTest::keyClick(d.grdClientes, Qt::Key_Return);
+    EXPECT_EQ(d.txtRazao->text(), u"MARIA DAS DORES"_s);
+    EXPECT_EQ(QApplication::focusWidget(), d.btnOK);
+    d.btnOK->click();
+    EXPECT_TRUE(d.chosen());
+    EXPECT_EQ(st.operation, u"CAUTELA"_s);
 }
