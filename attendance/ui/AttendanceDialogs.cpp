@@ -10,6 +10,7 @@
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
 #include "core/access/LoginSession.h"
+#include "core/ui/NucleoWidgets.h"
 #include "pos/ui/SaleScreenDialogs.h"
 
 #include <QComboBox>
@@ -167,8 +168,9 @@ TfrmListatpPags::TfrmListatpPags(TNucleo& nucleo, QWidget* parent) : QDialog(par
 
 // ---------------------------------------------------------------- walk-in consumer
 
-TfrmClienteConsumidor::TfrmClienteConsumidor(QWidget* parent) : QDialog(parent)
+TfrmClienteConsumidor::TfrmClienteConsumidor(TNucleo& nucleo, QWidget* parent) : QDialog(parent)
 {
+    setObjectName(u"frmClienteConsumidor"_s);
     setWindowTitle(u"Cliente Consumidor"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"CLIENTES ORÇAMENTO"_s, this));
@@ -185,6 +187,10 @@ TfrmClienteConsumidor::TfrmClienteConsumidor(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     txtNome->installEventFilter(new KeyFilter(this, [this] { Ok(); }));
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    nucleoui::ShowFormInStatusBar(nucleo, status, this);
 }
 
 QString TfrmClienteConsumidor::name() const { return txtNome->text().trimmed(); }
@@ -222,6 +228,11 @@ TfrmListaPlanos::TfrmListaPlanos(TNucleo& nucleo, attendance::AttendanceState& s
     if (!m_plans.isEmpty())
         grdPlanos->selectRow(0);
     grdPlanos->installEventFilter(new KeyFilter(this, [this] { Choose(grdPlanos->currentRow()); }));
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    setObjectName(u"frmListaPlanos"_s);
+    nucleoui::ShowFormInStatusBar(nucleo, status, this);
     resize(420, 360);
 }
 
@@ -409,18 +420,23 @@ TfrmPesqRevendedor::TfrmPesqRevendedor(TNucleo& nucleo, attendance::AttendanceSt
     for (auto [caption, box] : {std::pair{u"Código"_s, txtCodigo}, std::pair{u"CPF/CNPJ"_s, txtDocumento}, std::pair{u"Nome"_s, txtNome}}) {
         fields->addWidget(new QLabel(caption, this));
         fields->addWidget(box);
-        box->installEventFilter(new KeyFilter(this, [this, box] {
-            if (box == txtNome)
-                Search();
-            focusNextChild();
-        }));
+        box->installEventFilter(new KeyFilter(this, [this] { focusNextChild(); }));
     }
     layout->addLayout(fields);
+    // leaving the name, by Enter or otherwise, lists again
+    txtNome->installEventFilter(this);
     grdRevendedores = listOf(this, {u"Código"_s, u"Nome"_s, u"CPF/CNPJ"_s});
     grdRevendedores->installEventFilter(new KeyFilter(this, [this] { Choose(grdRevendedores->currentRow()); }));
     layout->addWidget(grdRevendedores);
     resize(640, 400);
     Search();
+}
+
+bool TfrmPesqRevendedor::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtNome && e->type() == QEvent::FocusOut)
+        Search();
+    return QDialog::eventFilter(watched, e);
 }
 
 void TfrmPesqRevendedor::Search()

@@ -70,8 +70,9 @@ public:
 class TfrmClienteConsumidor : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmClienteConsumidor(QWidget* parent = nullptr);
+    explicit TfrmClienteConsumidor(TNucleo& nucleo, QWidget* parent = nullptr);
     QLineEdit* txtNome = nullptr;
+    QStatusBar* status = nullptr;
     bool confirmed() const { return m_confirmed; }
     QString name() const;
     // "&OK": false (with the warning) for a blank name.
@@ -90,6 +91,7 @@ public:
     TfrmListaPlanos(TNucleo& nucleo, attendance::AttendanceState& state, std::function<bool(int, int, const QString&)> requestAccess,
                     QWidget* parent = nullptr);
     QTableWidget* grdPlanos = nullptr;
+    QStatusBar* status = nullptr;
     // Enter on the row.
     void Choose(int row);
 
@@ -153,6 +155,9 @@ public:
     bool Choose(int row);
     bool chosen() const { return m_chosen; }
     QString chosenName() const { return m_name; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     TNucleo& m_nucleo;

@@ -363,7 +363,7 @@ void TfrmOrcamento::SaveQuote()
         return;
     QString consumer;
     if (AttendanceParameters(m_nucleo).GetClienteOrcamento()) {
-        TfrmClienteConsumidor window(this);
+        TfrmClienteConsumidor window(m_nucleo, this);
         pickers::shower()(window);
         if (!window.confirmed())
             return;

@@ -31,6 +31,7 @@
 #include "core/access/LoginHost.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "core/ui/NucleoWidgets.h"
 #include "pos/TillCore.h"
 #include "devices/till/SimulatedPrinter.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -945,4 +946,33 @@ TEST_F(AttendanceScreen, TheOperationDialogMovesByItsKeys)
     d.btnOK->click();
     EXPECT_TRUE(d.chosen());
     EXPECT_EQ(st.operation, u"CAUTELA"_s);
+}
+
+// The small pickers: the price plans and the walk-in consumer name their
+// database in the status bar; the reseller list is run again when the name
+// field is left, however it is left.
+TEST_F(AttendanceScreen, ThePickersShowTheirFormAndTheResellersListOnLeavingTheName)
+{
+    attendance::AttendanceState st;
+    attendanceui::TfrmListaPlanos plans(nucleo(), st, {});
+    attendanceui::TfrmClienteConsumidor consumer(nucleo());
+    for (QStatusBar* bar : {plans.status, consumer.status}) {
+        ASSERT_TRUE(bar);
+        const QList<QLabel*> panels = bar->findChildren<QLabel*>();
+        ASSERT_FALSE(panels.isEmpty());
+        EXPECT_EQ(panels.first()->text(), nucleoui::DatabaseStatusText(nucleo()));
+    }
+    insertRow(u"tbClienteCategoria"_s, {{u"idCategoria"_s, 94}, {u"NomeCategoria"_s, u"REVENDEDOR"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000021"_s}, {u"Nomcli"_s, u"JOANA REVENDE"_s}, {u"idCategoria"_s, 94}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000022"_s}, {u"Nomcli"_s, u"PEDRO VENDAS"_s}, {u"idCategoria"_s, 94}});
+    attendanceui::TfrmPesqRevendedor resellers(nucleo(), st);
+    resellers.show();
+    resellers.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&resellers));
+    EXPECT_EQ(resellers.grdRevendedores->rowCount(), 2);
+    resellers.txtNome->setFocus();
+    resellers.txtNome->setText(u"JOANA"_s);
+    resellers.txtCodigo->setFocus();   // left by a click elsewhere
+    EXPECT_EQ(resellers.grdRevendedores->rowCount(), 1);
+    EXPECT_EQ(resellers.grdRevendedores->item(0, 1)->text(), u"JOANA REVENDE"_s);
 }
