@@ -19,6 +19,7 @@
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
 #include "core/ui/WidgetResponder.h"
+#include "core/ui/NucleoWidgets.h"
 #include "nfce/NFCeSettings.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
@@ -79,6 +80,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -1301,6 +1303,10 @@ TEST_F(TillSaleEnd, WithoutAFiscalPrinterTheSaleIsNoCouponAndTheXReadingSaysWhy)
     const pickers::Shower previous = pickers::shower();
     pickers::shower() = [&](QDialog& d) {
         if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
+            // the menu's status bar names the database it works on
+            const QList<QLabel*> panels = menu->status->findChildren<QLabel*>();
+            EXPECT_EQ(panels.size(), 2);
+            EXPECT_EQ(panels.value(0) ? panels.value(0)->text() : QString(), nucleoui::DatabaseStatusText(nucleo()));
             menu->button(QStringLiteral("Leitura X"))->click();
             return;
         }
