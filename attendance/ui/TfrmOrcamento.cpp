@@ -251,6 +251,7 @@ bool TfrmOrcamento::ShowPaymentEntry()
     m_rules->totals().RecalculateSaleTotals();
     payment::SaleContext context = PaymentContextOf(st);
     TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
+    form.ShowTitleBand(u"WJX Quorvel"_s);
     ConfigurePaymentRules(form.rules());
     const QString captions[3] = {u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s};
     for (int i = 0; i < 3; ++i)

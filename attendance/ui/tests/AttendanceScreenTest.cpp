@@ -300,6 +300,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
             opened << name;
         if (auto* pay = qobject_cast<TfrmPagamento*>(modal)) {
             paymentTotals = {pay->totalCaptions[0]->text(), pay->totalCaptions[1]->text(), pay->totalCaptions[2]->text()};
+            // the attendance's caption over the title band
+            paymentTotals << pay->windowTitle() << (pay->lblTitulo->isVisible() ? pay->lblTitulo->text() : QString());
             // a value confirmed with no form of payment chosen
             pay->txtCodOpe->clear();
             pay->txtVlrpag->setFocus();
@@ -350,8 +352,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
                            << responder->texts().join(u" | "_s).toStdString();
     }
     // the payment entry's totals are the purchase's
-    EXPECT_EQ(paymentTotals,
-              (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"É obrigatória a definição da operação"_s}));
+    EXPECT_EQ(paymentTotals, (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"WJX Quorvel"_s,
+                                          u"FORMA DE PAGAMENTO DO CUPOM"_s, u"É obrigatória a definição da operação"_s}));
     // function 38 sent the drawer's codes to the text printer
     QFile drawer(port);
     ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));
