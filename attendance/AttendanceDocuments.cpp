@@ -1,4 +1,6 @@
 #include "attendance/AttendanceDocuments.h"
+
+#include "backoffice/sales/NoteItems.h"
 #include "attendance/AttendanceVehicle.h"
 #include "backoffice/registers/TdmVeiculo.h"
 
@@ -831,7 +833,9 @@ bool AttendanceConfirmation::ValidateBeforeConfirm()
     if (!m_state.touch && mode == 2 && TillParameters(m_nucleo).GetGeralDescontoCalculo() == 0) {
         const Money change = paid() - m_state.figures.netTotal();
         if (change.isPositive()) {
-            Tmsn::ShowNoticeDialog(u"R$ "_s + change.format(u"##0.00"), 18);
+            noteitems::TfrmTroco& notice = noteitems::TfrmTroco::instance();
+            notice.SetText(u"R$ "_s + change.format(u"##0.00"));
+            notice.ShowModal();
             m_venda.OpenSessionPayments(m_state.terminal, m_state.session);
             m_venda.SetLastPaymentChange(change);
         }
@@ -888,7 +892,9 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
     const QDate today = m_nucleo.GetServerDate().isValid() ? m_nucleo.GetServerDate() : QDate::currentDate();
     if (mode == 0 && m_state.figures.gross.isPositive() && m_state.figures.paid > m_state.figures.netTotal()) {
         const Money change = m_state.figures.paid - m_state.figures.netTotal();
-        Tmsn::ShowNoticeDialog(u"TROCO: "_s + change.format(u"###,##0.00"), 18);
+        noteitems::TfrmTroco& notice = noteitems::TfrmTroco::instance();
+        notice.SetAmount(change);
+        notice.ShowModal();
         m_venda.OpenSessionPayments(m_state.terminal, m_state.session);
         m_venda.SetLastPaymentChange(change);
     }

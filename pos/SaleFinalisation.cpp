@@ -318,6 +318,9 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
     // 5.-6. the order with its payments, once: a pending sale was
     // registered already
     if (!m_pending) {
+        // 5. the payments tendered replace what the document held before
+        if (m_sale.amountPaid.isPositive())
+            status(QStringLiteral("EXCLUINDO PAGAMENTOS ANTERIORES..."));
         Progress progress;
         progress.change = change;
         progress.day = day;

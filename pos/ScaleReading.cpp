@@ -117,11 +117,14 @@ bool ShowWeightDialog(const QString& text)
 {
     if (installedWeightDialog())
         return installedWeightDialog()(text);
+    // the weight drawn large (the dialog's 77-pixel label): Enter confirms
+    // it, Esc refuses it
     Prompt p;
     p.icon = Prompt::Icon::Information;
     p.buttons = Prompt::Buttons::OkCancel;
     p.caption = Tmsn::defaultCaption();
     p.text = text;
+    p.fontSize = WeightFontSize();
     return prompts::ask(p).button == PromptAnswer::Button::Ok;
 }
 

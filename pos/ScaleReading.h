@@ -78,6 +78,7 @@ QString ReadingErrorText(double code);
 using WeightDialog = std::function<bool(const QString& text)>;
 WeightDialog& installedWeightDialog();
 bool ShowWeightDialog(const QString& text);
+inline int WeightFontSize() { return 77; }
 
 // The pause between two readings (an event loop by default; tests make it
 // nothing).

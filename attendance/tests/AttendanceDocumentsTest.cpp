@@ -633,7 +633,7 @@ TEST_F(AttendanceDocumentsTest, AutomaticModeStoresTheChangeOnTheLastPaymentUnle
         QString number;
         ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded)
             << responder->texts().join(u" | "_s).toStdString();
-        EXPECT_EQ(responder->texts().contains(u"R$ 20,00"_s), k.change.isPositive()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(responder->texts().contains(u"OBRIGADO PELA\nPREFERÊNCIA\nTROCO\nR$ 20,00"_s), k.change.isPositive()) << responder->texts().join(u" | "_s).toStdString();
         // on the last payment only
         const auto changeOn = [&](Money paid) {
             return Money::fromDb(value(u"SELECT COALESCE(Troco, 0) FROM Notven3 WHERE Numnfi = ? AND Vlrpag = ?"_s, {number, paid.toDb()}));
@@ -752,7 +752,8 @@ TEST_F(AttendanceDocumentsTest, ACheckoutSaleMadeEffectiveCreditsTheResellerKeep
     };
     QString number;
     ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_TRUE(responder->texts().contains(u"TROCO: 20,00"_s)) << responder->texts().join(u" | "_s).toStdString();
+    // the change notice the payment form shows too
+    EXPECT_TRUE(responder->texts().contains(u"OBRIGADO PELA\nPREFERÊNCIA\nTROCO\n20,00"_s)) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(Money::fromDb(value(u"SELECT Troco FROM Notven3 WHERE Numnfi = ?"_s, {number})), units(20));
     const auto credit = db::fetchOne(db(), u"SELECT idCliente, idDoc, vlrCredito, Descricao FROM tbClienteFidelidade"_s);
     ASSERT_TRUE(credit);

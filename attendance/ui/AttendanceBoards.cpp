@@ -621,6 +621,20 @@ TFrmRequisicao::TFrmRequisicao(TNucleo& nucleo, QList<RequisitionLine> lines, QW
     layout->addWidget(btnCancelar, 4, 1);
     connect(btnOK, &QPushButton::clicked, this, [this] { Ok(); });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter on the store goes to "&OK" (it does not press it)
+    cbLojas->installEventFilter(this);
+}
+
+bool TFrmRequisicao::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cbLojas && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnOK->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 QString TFrmRequisicao::number() const { return lblNumero->text(); }

@@ -156,6 +156,9 @@ public:
     // After OK: the main screen's cancel action.
     std::function<void()> cancelAttendance;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     TNucleo& m_nucleo;
     QList<attendance::RequisitionLine> m_lines;

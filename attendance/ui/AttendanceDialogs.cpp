@@ -10,12 +10,16 @@
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
 #include "core/access/LoginSession.h"
+#include "core/ui/NucleoWidgets.h"
 #include "pos/ui/SaleScreenDialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFocusEvent>
+#include <QStatusBar>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,8 +168,9 @@ TfrmListatpPags::TfrmListatpPags(TNucleo& nucleo, QWidget* parent) : QDialog(par
 
 // ---------------------------------------------------------------- walk-in consumer
 
-TfrmClienteConsumidor::TfrmClienteConsumidor(QWidget* parent) : QDialog(parent)
+TfrmClienteConsumidor::TfrmClienteConsumidor(TNucleo& nucleo, QWidget* parent) : QDialog(parent)
 {
+    setObjectName(u"frmClienteConsumidor"_s);
     setWindowTitle(u"Cliente Consumidor"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"CLIENTES ORÇAMENTO"_s, this));
@@ -182,6 +187,10 @@ TfrmClienteConsumidor::TfrmClienteConsumidor(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     txtNome->installEventFilter(new KeyFilter(this, [this] { Ok(); }));
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    nucleoui::ShowFormInStatusBar(nucleo, status, this);
 }
 
 QString TfrmClienteConsumidor::name() const { return txtNome->text().trimmed(); }
@@ -219,6 +228,11 @@ TfrmListaPlanos::TfrmListaPlanos(TNucleo& nucleo, attendance::AttendanceState& s
     if (!m_plans.isEmpty())
         grdPlanos->selectRow(0);
     grdPlanos->installEventFilter(new KeyFilter(this, [this] { Choose(grdPlanos->currentRow()); }));
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    setObjectName(u"frmListaPlanos"_s);
+    nucleoui::ShowFormInStatusBar(nucleo, status, this);
     resize(420, 360);
 }
 
@@ -240,6 +254,7 @@ void TfrmListaPlanos::Choose(int row)
 TFrmInfCliente::TFrmInfCliente(attendance::OperationChoice& choice, const QString& user, QWidget* parent)
     : QDialog(parent), m_choice(choice)
 {
+    setObjectName(u"FrmInfCliente"_s);
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"MOVIMENTAÇÃO DE PRODUTOS"_s, this));
@@ -249,6 +264,12 @@ TFrmInfCliente::TFrmInfCliente(attendance::OperationChoice& choice, const QStrin
     cboOperacao->addItem(QString());
     for (const attendance::OperationNature& n : m_natures)
         cboOperacao->addItem(n.description);
+    cboOperacao->installEventFilter(this);
+    // a nature picked from the list moves on to the name
+    connect(cboOperacao, &QComboBox::activated, this, [this] {
+        if (nature())
+            txtRazao->setFocus();
+    });
     layout->addWidget(cboOperacao);
     layout->addWidget(new QLabel(u"RAZÃO SOCIAL"_s, this));
     txtRazao = new QLineEdit(this);
@@ -259,27 +280,88 @@ TFrmInfCliente::TFrmInfCliente(attendance::OperationChoice& choice, const QStrin
     });
     txtRazao->installEventFilter(new KeyFilter(this, [this] { Search(); }));
     layout->addWidget(txtRazao);
-    layout->addWidget(new QLabel(u"RESPONSÁVEL: "_s + user, this));
+    auto* responsible = new QHBoxLayout;
+    responsible->addWidget(new QLabel(u"RESPONSÁVEL"_s, this));
+    lblResponsavel = new QLabel(user, this);
+    responsible->addWidget(lblResponsavel, 1);
+    layout->addLayout(responsible);
     grdClientes = listOf(this, {u"CLIENTE / FORNECEDOR"_s, u"ENDEREÇO"_s, u"FONE / FAX"_s});
-    grdClientes->installEventFilter(new KeyFilter(this, [this] {
-        const int row = grdClientes->currentRow();
-        if (row >= 0 && row < m_found.size())
-            txtRazao->setText(m_found.at(row).name);
-    }));
+    grdClientes->installEventFilter(this);
+    connect(grdClientes, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (takeName())
+            focusNextChild();
+    });
     layout->addWidget(grdClientes);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(u"&OK"_s, this);
-    auto* close = new QPushButton(u"&FECHAR"_s, this);
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
+    btnOK = new QPushButton(u"&OK"_s, this);
+    btnFechar = new QPushButton(u"&FECHAR"_s, this);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnFechar);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
-    connect(close, &QPushButton::clicked, this, [this] {
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    // the form's name without its "Frm"
+    status->addWidget(new QLabel(objectName().mid(3), status), 1);
+    layout->addWidget(status);
+    connect(btnOK, &QPushButton::clicked, this, [this] { Ok(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] {
         m_chosen = false;
         reject();
     });
     resize(640, 420);
     cboOperacao->setFocus();
+}
+
+bool TFrmInfCliente::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cboOperacao && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (requireNature())
+                txtRazao->setFocus();
+            return true;
+        }
+    }
+    // leaving the picker for the next field needs a nature
+    if (watched == cboOperacao && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) && !nature())
+            QTimer::singleShot(0, this, [this] { requireNature(); });
+    }
+    if (watched == grdClientes && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (takeName())
+                btnOK->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            txtRazao->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool TFrmInfCliente::requireNature()
+{
+    if (nature())
+        return true;
+    prompts::info(attendance::OperationChoice::NoNatureText(), Tmsn::defaultCaption());
+    cboOperacao->setFocus();
+    return false;
+}
+
+bool TFrmInfCliente::takeName()
+{
+    const int row = grdClientes->currentRow();
+    if (row >= 0 && row < m_found.size())
+        txtRazao->setText(m_found.at(row).name);
+    if (!txtRazao->text().trimmed().isEmpty())
+        return true;
+    prompts::info(attendance::OperationChoice::NoNameText(), Tmsn::defaultCaption());
+    txtRazao->setFocus();
+    return false;
 }
 
 const attendance::OperationNature* TFrmInfCliente::nature() const
@@ -291,28 +373,25 @@ const attendance::OperationNature* TFrmInfCliente::nature() const
 void TFrmInfCliente::Search()
 {
     const attendance::OperationNature* n = nature();
-    if (!n) {
-        prompts::info(attendance::OperationChoice::NoNatureText(), Tmsn::defaultCaption());
-        cboOperacao->setFocus();
+    if (!requireNature())
         return;
-    }
+    grdClientes->setFocus();
+    prompts::responder().showWait(attendance::OperationChoice::WaitText(*n));
     m_found = m_choice.Search(*n, txtRazao->text());
+    prompts::responder().closeWait();
     grdClientes->setHorizontalHeaderItem(0, new QTableWidgetItem(attendance::OperationChoice::GridTitle(*n)));
     grdClientes->setRowCount(int(m_found.size()));
     for (int r = 0; r < m_found.size(); ++r)
         setRow(grdClientes, r, {m_found.at(r).name, m_found.at(r).address, m_found.at(r).phones});
     if (!m_found.isEmpty())
         grdClientes->selectRow(0);
-    grdClientes->setFocus();
 }
 
 bool TFrmInfCliente::Ok()
 {
     const attendance::OperationNature* n = nature();
-    if (!n) {
-        prompts::info(attendance::OperationChoice::NoNatureText(), Tmsn::defaultCaption());
+    if (!requireNature())
         return false;
-    }
     const int row = grdClientes->currentRow();
     attendance::Counterpart c;
     if (row >= 0 && row < m_found.size())
@@ -341,18 +420,23 @@ TfrmPesqRevendedor::TfrmPesqRevendedor(TNucleo& nucleo, attendance::AttendanceSt
     for (auto [caption, box] : {std::pair{u"Código"_s, txtCodigo}, std::pair{u"CPF/CNPJ"_s, txtDocumento}, std::pair{u"Nome"_s, txtNome}}) {
         fields->addWidget(new QLabel(caption, this));
         fields->addWidget(box);
-        box->installEventFilter(new KeyFilter(this, [this, box] {
-            if (box == txtNome)
-                Search();
-            focusNextChild();
-        }));
+        box->installEventFilter(new KeyFilter(this, [this] { focusNextChild(); }));
     }
     layout->addLayout(fields);
+    // leaving the name, by Enter or otherwise, lists again
+    txtNome->installEventFilter(this);
     grdRevendedores = listOf(this, {u"Código"_s, u"Nome"_s, u"CPF/CNPJ"_s});
     grdRevendedores->installEventFilter(new KeyFilter(this, [this] { Choose(grdRevendedores->currentRow()); }));
     layout->addWidget(grdRevendedores);
     resize(640, 400);
     Search();
+}
+
+bool TfrmPesqRevendedor::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtNome && e->type() == QEvent::FocusOut)
+        Search();
+    return QDialog::eventFilter(watched, e);
 }
 
 void TfrmPesqRevendedor::Search()

@@ -15,6 +15,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QStatusBar;
 class QTableWidget;
 class TNucleo;
 
@@ -68,8 +70,9 @@ public:
 class TfrmClienteConsumidor : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmClienteConsumidor(QWidget* parent = nullptr);
+    explicit TfrmClienteConsumidor(TNucleo& nucleo, QWidget* parent = nullptr);
     QLineEdit* txtNome = nullptr;
+    QStatusBar* status = nullptr;
     bool confirmed() const { return m_confirmed; }
     QString name() const;
     // "&OK": false (with the warning) for a blank name.
@@ -88,6 +91,7 @@ public:
     TfrmListaPlanos(TNucleo& nucleo, attendance::AttendanceState& state, std::function<bool(int, int, const QString&)> requestAccess,
                     QWidget* parent = nullptr);
     QTableWidget* grdPlanos = nullptr;
+    QStatusBar* status = nullptr;
     // Enter on the row.
     void Choose(int row);
 
@@ -111,14 +115,25 @@ public:
     QComboBox* cboOperacao = nullptr;
     QLineEdit* txtRazao = nullptr;
     QTableWidget* grdClientes = nullptr;
+    QLabel* lblResponsavel = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnFechar = nullptr;
+    QStatusBar* status = nullptr;
     // Enter in the name box: the counterparts of the nature.
     void Search();
     // "&OK".
     bool Ok();
     bool chosen() const { return m_chosen; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     const attendance::OperationNature* nature() const;
+    // A nature chosen, or the refusal with the focus back on the picker.
+    bool requireNature();
+    // The current row's name into the name box; an empty one is refused.
+    bool takeName();
     attendance::OperationChoice& m_choice;
     QList<attendance::OperationNature> m_natures;
     QList<attendance::Counterpart> m_found;
@@ -140,6 +155,9 @@ public:
     bool Choose(int row);
     bool chosen() const { return m_chosen; }
     QString chosenName() const { return m_name; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     TNucleo& m_nucleo;

@@ -251,6 +251,7 @@ bool TfrmOrcamento::ShowPaymentEntry()
     m_rules->totals().RecalculateSaleTotals();
     payment::SaleContext context = PaymentContextOf(st);
     TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
+    form.ShowTitleBand(u"WJX Quorvel"_s);
     ConfigurePaymentRules(form.rules());
     const QString captions[3] = {u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s};
     for (int i = 0; i < 3; ++i)
@@ -339,12 +340,12 @@ void TfrmOrcamento::RegisterReturn()
         refresh();
         return;
     }
-    const QString number = m_recovery->RegisterReturn(WriterContext::of(m_nucleo, st));
+    const WriterContext context = WriterContext::of(m_nucleo, st);
+    const QString number = m_recovery->RegisterReturn(context);
+    // the customer's return note, of the date the return was recorded under
     if (TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
-        && prompts::confirm(u"Emitir Documento "_s + st.natureName.trimmed() + u"  "_s + number + u"?"_s, u"Quorvel Marlune"_s)) {
-        DocumentPrinting printing(m_nucleo);
-        PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, st.store, number, m_nucleo.GetServerDate().startOfDay(), 6));
-    }
+        && prompts::confirm(u"Emitir Documento "_s + st.natureName.trimmed() + u"  "_s + number + u"?"_s, u"Quorvel Marlune"_s))
+        tillprint::PrintCustomerReturnNote(m_nucleo, number, context.store, context.today.toString(u"dd/MM/yyyy"_s), u"6"_s);
     FinishAttendance();
 }
 
@@ -363,7 +364,7 @@ void TfrmOrcamento::SaveQuote()
         return;
     QString consumer;
     if (AttendanceParameters(m_nucleo).GetClienteOrcamento()) {
-        TfrmClienteConsumidor window(this);
+        TfrmClienteConsumidor window(m_nucleo, this);
         pickers::shower()(window);
         if (!window.confirmed())
             return;

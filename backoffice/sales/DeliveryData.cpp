@@ -146,21 +146,16 @@ void TfrmEntregaClienteRules::Ok(const DeliveryKey& key, const DeliveryFields& f
 {
     const QDateTime moment = now();
     if (m_mode == 1) {
-        const DeliveryFields before = readNote(m_nucleo, key);
         QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
         db::Transaction t(d);
-        const int written = db::execAffected(
-            d,
-            u"UPDATE Notven SET InfAdicional1 = ?, InfAdicional2 = ?, InfAdicional3 = ?, EndEntrega = ?, BaiEntrega = ?, "
-            "RefEntrega = ?, DataEntrega = ?, HoraEntrega = ?, IDEntregador = ''"_s + kKey,
-            QVariantList{f.remarks.value(0), f.remarks.value(1), f.remarks.value(2), f.address, f.district, f.complement,
-                         moment.date().startOfDay(), moment.time().toString(u"HH:mm"_s)}
-                + keyParams(key));
-        // only a change of the texts is an alteration to log
-        const bool changed = before.address != f.address || before.complement != f.complement || before.district != f.district
-            || before.remarks != f.remarks;
-        if (written > 0 && changed)
-            TdtmSistema(m_nucleo).WriteSystemLog(d, m_system, m_user, AuditText(key));
+        db::exec(d,
+                 u"UPDATE Notven SET InfAdicional1 = ?, InfAdicional2 = ?, InfAdicional3 = ?, EndEntrega = ?, BaiEntrega = ?, "
+                 "RefEntrega = ?, DataEntrega = ?, HoraEntrega = ?, IDEntregador = ''"_s + kKey,
+                 QVariantList{f.remarks.value(0), f.remarks.value(1), f.remarks.value(2), f.address, f.district, f.complement,
+                              moment.date().startOfDay(), moment.time().toString(u"HH:mm"_s)}
+                     + keyParams(key));
+        // every OK on a stored note is an alteration of its remarks, stamped anew
+        TdtmSistema(m_nucleo).WriteSystemLog(d, m_system, m_user, AuditText(key));
         t.commit();
         return;
     }

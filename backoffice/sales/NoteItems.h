@@ -104,6 +104,8 @@ public:
     static TfrmTroco& instance();
     static QString Caption() { return QStringLiteral("Aviso"); }
     void SetAmount(Money change) { m_amount = change.format(u"###,##0.00"); }
+    // The label as the caller wrote it.
+    void SetText(const QString& text) { m_amount = text; }
     QString amountText() const { return m_amount; }
     QString Text() const;
     void ShowModal() const;

@@ -163,6 +163,18 @@ TEST(TillScale, TheInstalledSerialScaleReadsTheLineAndASilentOneEndsInTheTimeOut
     EXPECT_DOUBLE_EQ(device.read(300), scale::kReadFailed);
 }
 
+// The weight read is shown large for the cashier: Enter takes it, Esc not.
+TEST(TillScale, TheWeightDialogShowsTheWeightLargeAndEscRefusesIt)
+{
+    ScopedResponder r;
+    r->ok().cancel();
+    EXPECT_TRUE(scale::ShowWeightDialog(QStringLiteral("PESO: 1,250")));
+    ASSERT_EQ(r->shown().size(), 1);
+    EXPECT_EQ(r->shown().last().text, QStringLiteral("PESO: 1,250"));
+    EXPECT_EQ(r->shown().last().fontSize, 77);
+    EXPECT_FALSE(scale::ShowWeightDialog(QStringLiteral("PESO: 1,250")));
+}
+
 // ---------------------------------------------------------------- the sale dialogs' rules
 
 TEST(SaleDialogs, TheConsumerDocumentTakesValidCpfAndCnpjOnly)

@@ -7,6 +7,7 @@
 #include "core/Tconexao.h"
 #include "core/access/AuditLog.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/NucleoWidgets.h"
 #include "pos/TillSettings.h"
 
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -121,6 +123,13 @@ TFrmFuncoes::TFrmFuncoes(FiscalMenuRules& rules, QWidget* parent) : QDialog(pare
                 closeProgram();
         }
     });
+    // two panels: the form's database first
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    if (TNucleo* n = TNucleo::instance())
+        nucleoui::ShowFormInStatusBar(*n, status, this);
+    status->addWidget(new QLabel(status), 1);
+    layout->addWidget(status);
 }
 
 void InstallRegisterHooks(TFrmFuncoes& menu, TNucleo& nucleo, QWidget* parent)

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 
 class TFrmFuncoes : public QDialog {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     std::function<void()> tefAdministration;
     std::function<void()> cancelCfe, registerPos, registerAcquirer, registerRequestKey;
     std::function<void()> closeProgram;
+    QStatusBar* status = nullptr;
     std::function<void(const QString& path)> showFile;
 
     QPushButton* button(const QString& caption) const;

@@ -528,11 +528,12 @@ QLabel* const* labelSlot(TfrmOrcamento& f, SaleView::Label l)
 void TfrmOrcamento::setLabel(Label l, const QString& text)
 {
     // without a fiscal document there is no coupon: the sale is shown as a sale
-    if (l == Label::Aviso && text == SaleScreenRules::OpenCouponText() && m_fiscal.dispatcher().model() == 0) {
-        lblAviso->setText(SaleInProgressText());
-        return;
-    }
-    (*labelSlot(*this, l))->setText(text);
+    const bool noCoupon = l == Label::Aviso && text == SaleScreenRules::OpenCouponText() && m_fiscal.dispatcher().model() == 0;
+    QLabel* shown = *labelSlot(*this, l);
+    shown->setText(noCoupon ? SaleInProgressText() : text);
+    // the sale flow runs on this thread: its steps show as they start
+    if (l == Label::Aviso && shown->isVisible())
+        shown->repaint();
 }
 
 QString TfrmOrcamento::label(Label l) const

@@ -372,7 +372,7 @@ void TfrmOrcamento::installHooks()
         }
     };
     m_documents->consumerName = [this]() -> std::optional<QString> {
-        attendanceui::TfrmClienteConsumidor window(this);
+        attendanceui::TfrmClienteConsumidor window(m_nucleo, this);
         pickers::shower()(window);
         if (!window.confirmed())
             return std::nullopt;

@@ -8,7 +8,10 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Db.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -85,4 +88,20 @@ TEST_F(DeliveryBoardScreen, F3F3F4MoveASaleOutDeliveredAndBackOut)
     board.edtDe->setText(u"31/02/2026"_s);
     EXPECT_FALSE(board.RefreshList());
     EXPECT_TRUE(responder->lastText().contains(u"não é uma data válida"_s));
+}
+
+// The requisition window: Enter on the store moves to "&OK" without
+// recording anything.
+TEST_F(DeliveryBoardScreen, EnterOnTheRequisitionsStoreMovesToOk)
+{
+    attendanceui::TFrmRequisicao d(nucleo(), {});
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QVariant before = value(u"SELECT COUNT(*) FROM ContaNotas"_s);
+    d.cbLojas->setFocus();
+    QTest::keyClick(d.cbLojas, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.btnOK);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM ContaNotas"_s), before);
 }

@@ -4,6 +4,8 @@
 // ATTENDANCE_SCREENSHOTS=<folder> saves the main screen.
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/AttendanceState.h"
+#include "backoffice/registers/Tdmclientes.h"
 #include "attendance/ScreenFunctions.h"
 #include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
@@ -29,6 +31,7 @@
 #include "core/access/LoginHost.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "core/ui/NucleoWidgets.h"
 #include "pos/TillCore.h"
 #include "devices/till/SimulatedPrinter.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -48,6 +51,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -296,6 +300,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
             opened << name;
         if (auto* pay = qobject_cast<TfrmPagamento*>(modal)) {
             paymentTotals = {pay->totalCaptions[0]->text(), pay->totalCaptions[1]->text(), pay->totalCaptions[2]->text()};
+            // the attendance's caption over the title band
+            paymentTotals << pay->windowTitle() << (pay->lblTitulo->isVisible() ? pay->lblTitulo->text() : QString());
             // a value confirmed with no form of payment chosen
             pay->txtCodOpe->clear();
             pay->txtVlrpag->setFocus();
@@ -346,8 +352,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
                            << responder->texts().join(u" | "_s).toStdString();
     }
     // the payment entry's totals are the purchase's
-    EXPECT_EQ(paymentTotals,
-              (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"É obrigatória a definição da operação"_s}));
+    EXPECT_EQ(paymentTotals, (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"WJX Quorvel"_s,
+                                          u"FORMA DE PAGAMENTO DO CUPOM"_s, u"É obrigatória a definição da operação"_s}));
     // function 38 sent the drawer's codes to the text printer
     QFile drawer(port);
     ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));
@@ -855,4 +861,120 @@ TEST_F(AttendanceScreen, TheCaptionNamesThePriceTableChosen)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
     screen.ExecuteFunction(25);
     EXPECT_EQ(screen.windowTitle(), screen.captionText(u"Quorvel ATENDIMENTO - "_s) + u" - TABELA: VAREJO"_s);
+}
+
+// Function 41 records the returned lines as a return; asked to print, it
+// shows the customer's return note of the document just recorded.
+TEST_F(AttendanceScreen, AReturnIsRecordedAndPrintsTheCustomersReturnNote)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    setParameter(u"pedirComfirmacaoImprimir"_s, 1);
+    sql(u"DELETE FROM Natureza WHERE CFOP = 'DEV'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"DEV"_s}, {u"natureza"_s, u"DEVOLUCAO"_s}, {u"TIPO"_s, u"E"_s}, {u"BAIXAESTOQ"_s, 1}});
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
+            returned->edit->setText(u"103"_s);
+            QTest::keyClick(returned->edit, Qt::Key_Return);
+        }
+    };
+    screen.ExecuteFunction(46);
+    pickers::shower() = previous;
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    responder->yesToAll();
+    responder->clear();
+    output->jobs.clear();
+    m_driver.start();   // the start screen comes back after the return
+    screen.ExecuteFunction(41);
+    m_driver.stop();
+    const QString number = value(u"select Numnfi from Notven where Status = 6"_s).toString();
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(responder->texts().contains(u"Emitir Documento DEVOLUCAO  "_s + number + u"?"_s))
+        << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(output->jobs.size(), 1);
+    const QStringList texts = textsOf(output->jobs.first().doc);
+    EXPECT_TRUE(texts.contains(u"NOTA DE DEVOLUÇÃO DE PRODUTOS"_s)) << texts.join(u"|"_s).toStdString();
+    EXPECT_TRUE(texts.contains(number)) << texts.join(u"|"_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+}
+
+// The operation dialog by its keys: Enter on the picker needs a nature and
+// moves to the name, Enter on the name searches behind its wait text, Esc on
+// the list goes back to the name, Enter on the list takes the name and moves
+// to "&OK"; the status bar names the form.
+TEST_F(AttendanceScreen, TheOperationDialogMovesByItsKeys)
+{
+    sql(u"DELETE FROM Natureza WHERE CFOP = '5949'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5949"_s}, {u"natureza"_s, u"CAUTELA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"End1"_s, u"RUA A"_s}});
+    Tdmclientes clientes(nucleo());
+    attendance::AttendanceState st;
+    attendance::OperationChoice choice(nucleo(), clientes, st);
+    attendanceui::TFrmInfCliente d(choice, u"ANA"_s);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.lblResponsavel->text(), u"ANA"_s);
+    const QList<QLabel*> panels = d.status->findChildren<QLabel*>();
+    ASSERT_FALSE(panels.isEmpty());
+    EXPECT_EQ(panels.first()->text(), u"InfCliente"_s);
+
+    d.cboOperacao->setFocus();
+    responder->clear();
+    QTest::keyClick(d.cboOperacao, Qt::Key_Return);
+    EXPECT_EQ(responder->lastText(), attendance::OperationChoice::NoNatureText());
+    EXPECT_EQ(QApplication::focusWidget(), d.cboOperacao);
+    d.cboOperacao->setCurrentIndex(d.cboOperacao->findText(u"5949 - CAUTELA"_s));
+    QTest::keyClick(d.cboOperacao, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtRazao);
+
+    QTest::keyClicks(d.txtRazao, u"dores"_s);
+    QTest::keyClick(d.txtRazao, Qt::Key_Return);
+    EXPECT_TRUE(responder->waitTexts().contains(u"Buscando Clientes..."_s)) << responder->waitTexts().join(u"|"_s).toStdString();
+    ASSERT_EQ(d.grdClientes->rowCount(), 1);
+    EXPECT_EQ(d.grdClientes->horizontalHeaderItem(0)->text(), u"CLIENTE"_s);
+    EXPECT_EQ(QApplication::focusWidget(), d.grdClientes);
+    QTest::keyClick(d.grdClientes, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), d.txtRazao);
+    d.txtRazao->clear();
+    d.grdClientes->setFocus();
+    QTest::keyClick(d.grdClientes, Qt::Key_Return);
+    EXPECT_EQ(d.txtRazao->text(), u"MARIA DAS DORES"_s);
+    EXPECT_EQ(QApplication::focusWidget(), d.btnOK);
+    d.btnOK->click();
+    EXPECT_TRUE(d.chosen());
+    EXPECT_EQ(st.operation, u"CAUTELA"_s);
+}
+
+// The small pickers: the price plans and the walk-in consumer name their
+// database in the status bar; the reseller list is run again when the name
+// field is left, however it is left.
+TEST_F(AttendanceScreen, ThePickersShowTheirFormAndTheResellersListOnLeavingTheName)
+{
+    attendance::AttendanceState st;
+    attendanceui::TfrmListaPlanos plans(nucleo(), st, {});
+    attendanceui::TfrmClienteConsumidor consumer(nucleo());
+    for (QStatusBar* bar : {plans.status, consumer.status}) {
+        ASSERT_TRUE(bar);
+        const QList<QLabel*> panels = bar->findChildren<QLabel*>();
+        ASSERT_FALSE(panels.isEmpty());
+        EXPECT_EQ(panels.first()->text(), nucleoui::DatabaseStatusText(nucleo()));
+    }
+    insertRow(u"tbClienteCategoria"_s, {{u"idCategoria"_s, 94}, {u"NomeCategoria"_s, u"REVENDEDOR"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000021"_s}, {u"Nomcli"_s, u"JOANA REVENDE"_s}, {u"idCategoria"_s, 94}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000022"_s}, {u"Nomcli"_s, u"PEDRO VENDAS"_s}, {u"idCategoria"_s, 94}});
+    attendanceui::TfrmPesqRevendedor resellers(nucleo(), st);
+    resellers.show();
+    resellers.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&resellers));
+    EXPECT_EQ(resellers.grdRevendedores->rowCount(), 2);
+    resellers.txtNome->setFocus();
+    resellers.txtNome->setText(u"JOANA"_s);
+    resellers.txtCodigo->setFocus();   // left by a click elsewhere
+    EXPECT_EQ(resellers.grdRevendedores->rowCount(), 1);
+    EXPECT_EQ(resellers.grdRevendedores->item(0, 1)->text(), u"JOANA REVENDE"_s);
 }

@@ -1,4 +1,5 @@
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "core/ui/NucleoWidgets.h"
 #include "core/ui/FormKeys.h"
 
 #include "core/TNucleo.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -120,25 +122,30 @@ void check(QButtonGroup* group, int id)
 
 TfrmSetupPrint::TfrmSetupPrint(int parameterKind, PrintChoice& choice, QWidget* parent)
     : TfrmSetupPrint(PrintSetup(parameterKind, choice),
-                     {u"&Arquivo TXT"_s, u"&Matricial / Térmica"_s, u"&XLS"_s, u"&Jato de Tinta / Laser"_s}, choice, parent)
+                     {u"&Arquivo TXT"_s, u"&Matricial / Térmica"_s, u"&XLS"_s, u"&Jato de Tinta / Laser"_s}, 1, choice, parent)
 {
     setObjectName(u"TfrmSetupPrint"_s);
 }
 
 TfrmSetupPrint::TfrmSetupPrint(Till, PrintChoice& choice, QWidget* parent)
-    : TfrmSetupPrint(PrintSetup::ForTill(choice), {u"&Arquivo TXT"_s, u"&Matricial"_s, u"&Excel"_s, u"&Jato de Tinta / Laser"_s}, choice,
-                     parent)
+    : TfrmSetupPrint(PrintSetup::ForTill(choice), {u"&Arquivo TXT"_s, u"&Matricial"_s, u"&Excel"_s, u"&Jato de Tinta / Laser"_s}, 2,
+                     choice, parent)
 {
     setObjectName(u"TfrmDlgSetupPrint"_s);
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    if (TNucleo* n = TNucleo::instance())
+        nucleoui::ShowFormInStatusBar(*n, status, this);
+    layout()->addWidget(status);
 }
 
-TfrmSetupPrint::TfrmSetupPrint(PrintSetup rules, const QStringList& kinds, PrintChoice& choice, QWidget* parent)
+TfrmSetupPrint::TfrmSetupPrint(PrintSetup rules, const QStringList& kinds, int columns, PrintChoice& choice, QWidget* parent)
     : QDialog(parent), m_rules(std::move(rules)), m_choice(choice)
 {
     setWindowTitle(u"SETUP DE IMPRESSÃO"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"SETUP DE IMPRESSÃO"_s, this));
-    rgTipo = radioGroup(this, layout, u"Tipo de Impressão"_s, kinds);
+    rgTipo = radioGroup(this, layout, u"Tipo de Impressão"_s, kinds, columns);
     check(rgTipo, choice.kind);
     auto* copies = new QHBoxLayout;
     copies->addWidget(new QLabel(u"CÓPIAS"_s, this));

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QStatusBar;
 class QRadioButton;
 class QTableWidget;
 
@@ -34,6 +35,7 @@ public:
     QButtonGroup* rgTipo = nullptr;   // "Tipo de Impressão"
     QLineEdit* edCopias = nullptr;
     QPushButton *btnOK = nullptr, *btnFechar = nullptr;
+    QStatusBar* status = nullptr;   // the till's, filled by the core
     const PrintSetup& rules() const { return m_rules; }
 
 protected:
@@ -43,7 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TfrmSetupPrint(PrintSetup rules, const QStringList& kinds, PrintChoice& choice, QWidget* parent);
+    TfrmSetupPrint(PrintSetup rules, const QStringList& kinds, int columns, PrintChoice& choice, QWidget* parent);
     PrintSetup m_rules;
     PrintChoice& m_choice;
 };

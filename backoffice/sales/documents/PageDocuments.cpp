@@ -105,8 +105,9 @@ void PageDocuments::logoOrWarning(Layout& l, const QString& fileName)
         return;
     const QImage logo = sheetdocs::LoadLogo(fileName);
     if (logo.isNull()) {
-        prompts::warning(QStringLiteral("Ocorreu algum Tipo de Erro ao Tentar Carregar Wallpaper: \n") + QStringLiteral("o arquivo ") + fileName
-                         + QStringLiteral(" não pôde ser lido") + QStringLiteral("\nTente Novamente!!!"));
+        // an information box, and the document prints without its logo
+        prompts::info(QStringLiteral("Ocorreu algum Tipo de Erro ao Tentar Carregar Wallpaper: \r\n") + QStringLiteral("o arquivo ") + fileName
+                      + QStringLiteral(" não pôde ser lido") + QStringLiteral("\r\nTente Novamente!!!"));
         return;
     }
     sheetdocs::SetLogo(l, logo, 45);

@@ -111,7 +111,7 @@ TEST_F(NoteDialogs, TheAttendanceKeepsTheDeliveryOfTheSaleBeingKeyed)
     EXPECT_EQ(picture(), before);
 }
 
-TEST_F(NoteDialogs, TheDeliveryAddressStampsTheMomentAndLogsOnlyAChangedText)
+TEST_F(NoteDialogs, TheDeliveryAddressStampsTheMomentAndLogsEveryOk)
 {
     salenotes::TfrmEntregaClienteRules rules(nucleo(), 1, u"WJX"_s, u"ANA"_s, pending);
     rules.now = [] { return QDateTime(QDate(2026, 3, 4), QTime(16, 45, 12)); };
@@ -121,11 +121,11 @@ TEST_F(NoteDialogs, TheDeliveryAddressStampsTheMomentAndLogsOnlyAChangedText)
     EXPECT_EQ(db::toDate(n->value(0)), QDate(2026, 3, 4));
     EXPECT_EQ(n->value(1).toString(), u"16:45"_s);
     EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = 'Alteração das Observações na Nota de Venda:000010; Lj:01; Dt:02/03/2026'"_s), 1);
-    // the same texts again: a new stamp, no second entry
+    // the same texts again: a new stamp and a second entry
     rules.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(8, 0)); };
     rules.Ok(key(), rules.Show(key()));
     EXPECT_EQ(db::toDate(value(u"SELECT DataEntrega FROM Notven"_s)), QDate(2026, 3, 5));
-    EXPECT_EQ(count(u"tbLogSystem"_s), 1);
+    EXPECT_EQ(count(u"tbLogSystem"_s), 2);
 
     salenotes::TfrmEntregaClienteRules sale(nucleo(), 0, u"ATENDIMENTO"_s, u"ANA"_s, pending);
     sale.now = rules.now;

@@ -37,6 +37,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,6 +201,9 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
         g->setSelectionMode(page == Confirmed ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
         g->verticalHeader()->hide();
         g->installEventFilter(this);
+        // a click among the pre-sales shows them afresh, the clicked one current
+        if (page == Pending)
+            connect(g, &QTableWidget::cellClicked, this, [this] { RefreshPage(Pending); });
         connect(g, &QTableWidget::cellDoubleClicked, this, [this, page](int row) {
             // the row of the page that was clicked
             if (!m_till || (page != Pending && page != Quotes && page != Confirmed) || row >= m_list.rows(page).size())
@@ -319,8 +323,26 @@ void TfrmListaNotas::RefreshAll()
 void TfrmListaNotas::RefreshPage(Page page)
 {
     readFilters();
-    m_list.Refresh(page);
+    // the document that was current stays current
+    const std::optional<QSqlRecord> before = currentRow(page);
+    prompts::responder().showWait(u"Aguarde..."_s);
+    try {
+        m_list.Refresh(page);
+    } catch (const std::exception& e) {
+        prompts::responder().closeWait();
+        prompts::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    prompts::responder().closeWait();
     showPage(page);
+    if (before) {
+        const QList<QSqlRecord>& rows = m_list.rows(page);
+        for (int r = 0; r < rows.size(); ++r)
+            if (salenotes::NumberOf(rows[r]) == salenotes::NumberOf(*before)) {
+                grids[page]->setCurrentCell(r, 0);
+                break;
+            }
+    }
 }
 
 void TfrmListaNotas::showPage(Page page)
@@ -470,11 +492,13 @@ void TfrmListaNotas::fiscalList(int kind)
     }
     static const QStringList files{u"NFCeEmitidas.xlsx"_s, u"NFCePagamento.xlsx"_s, u"NFCeEmitidas.xlsx"_s, u"NFeEmitidas.xlsx"_s,
                                    u"NFeEmitidas.xlsx"_s};
-    static const QStringList headings{u"LISTA DE NFCe"_s, u"LISTA DE NFCe POR PAGAMENTO"_s, u"LISTA DE NFCe POR CFOP"_s,
-                                      u"LISTA DE NFe EMITIDAS"_s, u"LISTA DE NFe EMITIDAS"_s};
+    static const QStringList headings{u"LISTA DE NFCe - PERÍODO: "_s, u"LISTA DE NFCe POR PAGAMENTO - PERÍODO: "_s,
+                                      u"LISTA DE NFCe POR CFOP - PERÍODO: "_s, u"LISTA DE NFe EMITIDAS- PERÍODO: "_s,
+                                      u"LISTA DE NFe EMITIDAS-PERÍODO: "_s};
     if (type == 2) {
+        const QString heading = headings.at(kind) + from + u" à "_s + to;
         writeFile(files.at(kind), [&](const QString& path) {
-            sheets::WriteSheet(path, {m_list.SheetHeading(headings.at(kind))}, sheets::AllFields(rows->rows), rows->rows);
+            sheets::WriteSheet(path, {heading}, sheets::AllFields(rows->rows), rows->rows);
         });
         return;
     }
@@ -734,6 +758,16 @@ void TfrmListaNotas::paymentField(bool enter)
 
 bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
 {
+    // entering the grid of the pre-sales, quotes, confirmed sales or returns
+    // by the keyboard or the mouse shows that page afresh
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+            for (const Page p : {Pending, Quotes, Confirmed, Returns})
+                if (watched == grids[p] && !(p == Pending && why == Qt::MouseFocusReason))
+                    RefreshPage(p);
+        return QDialog::eventFilter(watched, e);
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);

@@ -72,6 +72,12 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
     auto* right = new QVBoxLayout;
     root->addLayout(right, 5);
 
+    lblTitulo = new QLabel(payment::texts::Title, this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setAlignment(Qt::AlignCenter);
+    lblTitulo->setStyleSheet(QStringLiteral("font: bold 16px; background: navy; color: white; padding: 4px;"));
+    lblTitulo->hide();
+    right->addWidget(lblTitulo);
     auto* customer = new QGroupBox(QStringLiteral("DADOS DO CLIENTE"), this);
     auto* cl = new QGridLayout(customer);
     const auto addRow = [&](int row, const QString& caption, QLabel*& value) {
@@ -181,6 +187,12 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
 }
 
 TfrmPagamento::~TfrmPagamento() = default;
+
+void TfrmPagamento::ShowTitleBand(const QString& caption)
+{
+    setWindowTitle(caption);
+    lblTitulo->show();
+}
 
 void TfrmPagamento::SetDocument(bool documentMode, const QString& number, const QString& store, const QDateTime& date)
 {

@@ -32,6 +32,10 @@ public:
 
     // Mode, number, store and date of the document (mode false: the till).
     void SetDocument(bool documentMode, const QString& number, const QString& store, const QDateTime& date);
+    // The attendance's dialog: the window caption given and the title band
+    // "FORMA DE PAGAMENTO DO CUPOM" over the customer data.
+    void ShowTitleBand(const QString& caption);
+    QLabel* lblTitulo = nullptr;
     void SetDocumentAmounts(Money gross, Money surcharge, Money discount, Money discountPercent);
     payment::PaymentRules& rules() { return m_rules; }
     payment::CardCapture& capture() { return m_capture; }

@@ -19,6 +19,7 @@
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
 #include "core/ui/WidgetResponder.h"
+#include "core/ui/NucleoWidgets.h"
 #include "nfce/NFCeSettings.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
@@ -79,6 +80,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -837,6 +839,21 @@ protected:
     }
 };
 
+// Every text the label was painted with, in order.
+struct AvisoPaints : QObject {
+    explicit AvisoPaints(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_label && e->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_label->text()))
+            texts << m_label->text();
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QLabel* m_label;
+};
+
 // A sale keyed in checkout mode and paid in cash at the payment form: the
 // document with its items, payment and stock, the coupon closed on the
 // printer with its payment and footer, the coupon's number in the document,
@@ -852,7 +869,19 @@ TEST_F(TillSaleEnd, ASaleKeyedAndPaidInCashIsRegisteredPrintedAndCleared)
     key(screen, QStringLiteral("123"));
     key(screen, QStringLiteral("1234"));
     ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("20,50"));
+    // the state label as the cashier sees it: painted at each step
+    AvisoPaints painted(screen->lblAviso);
     payAtTheForm(screen, QStringLiteral("30,00"));
+    const QStringList steps{QStringLiteral("VERIFICANDO FINALIZAÇÃO DE VENDAS..."), QStringLiteral("REGISTRANDO PEDIDO..."),
+                            QStringLiteral("EXCLUINDO PAGAMENTOS ANTERIORES..."), QStringLiteral("FINALIZANDO CUPOM FISCAL..."),
+                            QStringLiteral("VERIFICANDO STATUS..."), QStringLiteral("GRAVANDO No.CUPOM...")};
+    qsizetype at = 0;
+    for (const QString& step : steps) {
+        at = painted.texts.indexOf(step, at);
+        EXPECT_GE(at, 0) << step.toStdString() << " in " << painted.texts.join(u'|').toStdString();
+        if (at < 0)
+            break;
+    }
 
     const auto note = db::fetchOne(db(), QStringLiteral("select Numnfi, NumeroNF, Vlrnfi, Cupom, COALESCE(NotaAberta, 0) from Notven"));
     ASSERT_TRUE(note) << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -1274,6 +1303,10 @@ TEST_F(TillSaleEnd, WithoutAFiscalPrinterTheSaleIsNoCouponAndTheXReadingSaysWhy)
     const pickers::Shower previous = pickers::shower();
     pickers::shower() = [&](QDialog& d) {
         if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
+            // the menu's status bar names the database it works on
+            const QList<QLabel*> panels = menu->status->findChildren<QLabel*>();
+            EXPECT_EQ(panels.size(), 2);
+            EXPECT_EQ(panels.value(0) ? panels.value(0)->text() : QString(), nucleoui::DatabaseStatusText(nucleo()));
             menu->button(QStringLiteral("Leitura X"))->click();
             return;
         }

@@ -725,3 +725,29 @@ TEST_F(TillWindows, TheCashMovementListOpensOnANewMovementAndTheCodeBoxChoosesTh
     list.btnFechar->click();
     EXPECT_FALSE(list.isVisible());
 }
+
+// The till's print set-up: its four kinds in two columns, "&Matricial"
+// chosen and one copy when shown, the database in its status bar; "&FECHAR"
+// gives 99 and keeps the copies at 1.
+TEST_F(TillWindows, TheTillsPrintSetupShowsItsKindsInTwoColumnsAndItsStatusBar)
+{
+    PrintChoice choice;
+    choice.copies = 3;
+    TfrmSetupPrint d(TfrmSetupPrint::Till{}, choice);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.rgTipo->checkedId(), 1);
+    EXPECT_EQ(d.edCopias->text(), QStringLiteral("1"));
+    const QWidget* txt = d.rgTipo->button(0);
+    const QWidget* matrix = d.rgTipo->button(1);
+    const QWidget* excel = d.rgTipo->button(2);
+    EXPECT_EQ(txt->y(), matrix->y());
+    EXPECT_GT(excel->y(), txt->y());
+    ASSERT_TRUE(d.status);
+    const QList<QLabel*> panels = d.status->findChildren<QLabel*>();
+    ASSERT_FALSE(panels.isEmpty());
+    EXPECT_EQ(panels.first()->text(), nucleoui::DatabaseStatusText(nucleo()));
+    d.btnFechar->click();
+    EXPECT_EQ(choice.kind, 99);
+    EXPECT_EQ(choice.copies, 1);
+}

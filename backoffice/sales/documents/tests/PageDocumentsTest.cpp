@@ -18,7 +18,9 @@
 #include "report/PageOutput.h"
 #include "report/Renderer.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -169,6 +171,25 @@ TEST_F(PageDocumentsTest, TheAddedItemsOfASaleTheTillWroteAreTheItemsAfterTheGiv
     EXPECT_FALSE(t.contains(QStringLiteral("MARTELO"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("SERROTE"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("ALICATE"))) << t.toStdString();
+
+    // a logo file that does not read: the information box, and the page all the same
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("logo.jpg"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    setParameter(QStringLiteral("GeralImagemRecibo"), bad);
+    responder->clear();
+    m_output->jobs.clear();
+    PageDocuments(nucleo()).PreviewAddedItems(QStringLiteral("000124"), store, QStringLiteral("01/03/2024"), QStringLiteral("1"), 1);
+    ASSERT_FALSE(responder->shown().isEmpty());
+    const Prompt& box = responder->shown().last();
+    EXPECT_EQ(box.icon, Prompt::Icon::Information);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Ocorreu algum Tipo de Erro ao Tentar Carregar Wallpaper: \r\n"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\nTente Novamente!!!"))) << box.text.toStdString();
+    EXPECT_EQ(m_output->jobs.size(), 1u);
 }
 
 TEST_F(PageDocumentsTest, DeliveryReceiptOfAThreeInstalmentSaleGivesItsBookletWithThreeHalvesForEachInstalment)

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,6 +362,71 @@ TEST_F(DocumentListScreen, F3OnAPreSaleOpensItsCustomersRegister)
     key(window->grids[documentlist::Confirmed], Qt::Key_F3);
     EXPECT_EQ(codes.size(), 1);
     EXPECT_EQ(responder->lastText(), u"NÃO EXISTE PAGAMENTO PARA ESSE CLIENTE"_s);
+}
+
+} // namespace
+
+namespace {
+
+// Entering a page's grid from the keyboard or the mouse shows that page
+// afresh behind the wait notice, the current document kept current; a
+// pre-sale row clicked does the same.
+TEST_F(DocumentListScreen, EnteringAGridShowsItsPageAfresh)
+{
+    QTableWidget* grid = window->grids[documentlist::Confirmed];
+    ASSERT_EQ(grid->rowCount(), 2);
+    grid->setCurrentCell(1, 0);
+    const QString current = grid->item(1, 0)->text();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000009"_s}, {u"Dtanfi"_s, noteDate}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Vlrnfi"_s, Money::fromUnits(5).toDb()}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0},
+                            {u"CodCaixa"_s, u"01"_s}, {u"Horven"_s, u"09:00:00"_s}});
+    // focus given back by the program itself shows nothing new
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(grid, &back);
+    EXPECT_EQ(grid->rowCount(), 2);
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(grid, &tab);
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), current);
+    EXPECT_TRUE(responder->waitTexts().contains(u"Aguarde..."_s));
+
+    QTableWidget* pending = window->grids[documentlist::Pending];
+    const int before = pending->rowCount();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000012"_s}, {u"Dtanfi"_s, noteDate}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Vlrnfi"_s, Money::fromUnits(7).toDb()}, {u"Cupom"_s, 0}, {u"Cancelado"_s, 0},
+                            {u"CodCaixa"_s, u"01"_s}, {u"Horven"_s, u"12:00:00"_s}});
+    window->pages->setCurrentIndex(documentlist::Pending);
+    QCoreApplication::processEvents();
+    emit pending->cellClicked(0, 0);
+    EXPECT_EQ(pending->rowCount(), before + 1);
+}
+
+// The NF-e lists' sheets carry their headings as the report menu names them.
+TEST_F(DocumentListScreen, TheFiscalListSheetsCarryTheirHeadings)
+{
+    const pickers::Shower previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    pickers::shower() = [](QDialog&) { PrintChoice::instance().kind = 2; };
+    QTemporaryDir dir;
+    window->chooseFolder = [&] { return dir.path(); };
+    const struct Case {
+        QMenu* menu;
+        int action;
+        const char* file;
+        const char* heading;
+    } cases[] = {{window->nfeMenu, 0, "NFeEmitidas.xlsx", "LISTA DE NFe EMITIDAS- PERÍODO: 02/03/2026 à 02/03/2026"},
+                 {window->nfeMenu, 1, "NFeEmitidas.xlsx", "LISTA DE NFe EMITIDAS-PERÍODO: 02/03/2026 à 02/03/2026"},
+                 {window->nfceMenu, 1, "NFCePagamento.xlsx", "LISTA DE NFCe POR PAGAMENTO - PERÍODO: 02/03/2026 à 02/03/2026"}};
+    for (const Case& c : cases) {
+        c.menu->actions().at(c.action)->trigger();
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        QProcess reader;
+        reader.start(u"/usr/bin/python3"_s,
+                     {u"-c"_s, u"import openpyxl,sys\nprint(openpyxl.load_workbook(sys.argv[1]).active.cell(1,1).value)"_s, path});
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().toStdString(), c.heading);
+    }
 }
 
 } // namespace
