@@ -259,7 +259,9 @@ public:
     // nothing when the note cannot be mailed.
     std::optional<QString> EmailAddressOfCurrent();
     bool MailNFCe(const QString& path, const QString& address);
-    int ImportXmlFolder(const QString& folder);
+    // Every XML file of the folder; `progress` hears the count of files
+    // done and the folder's total, before the first file and after each.
+    int ImportXmlFolder(const QString& folder, const std::function<void(int, int)>& progress = {});
     // False when the number was there already.
     bool ImportXmlFile(const QString& path);
 

@@ -16,6 +16,7 @@
 #include "core/Tparametro.h"
 #include "dfe/component/FscMail.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeAvisos.h"
 #include "dfe/component/FscNFeWebServices.h"
 #include "dfe/danfe/DanfceRoll.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
@@ -278,16 +279,10 @@ int NFCeConsole::ConsultCurrentNFCe()
             logError(u"ConsultarNFCe-"_s, message);
             if (settings.general.sendMode == 1 && hideReturnMessages)
                 return 0;
-            Prompt p;
-            p.icon = Prompt::Icon::Error;
-            p.buttons = Prompt::Buttons::YesNo;
-            p.caption = u"Erro NFCe"_s;
-            p.heading = u"ALERTA NFC-e"_s;
-            p.text = message;
-            p.noText = u"Tentar Mais Tarde"_s;
-            p.yesText = u"&Tentar Novamente"_s;
-            p.defaultYes = false;
-            if (prompts::ask(p).button == PromptAnswer::Button::No)
+            FscNFe::TRetentarNFCe retry;
+            retry.SetMensagem(message);
+            retry.SetTextoContingencia(u"Tentar Mais Tarde"_s);
+            if (retry.Executar() == FscNFe::TRetentarNFCe::OpcaoDesistir)
                 return 0;
         }
     }
@@ -728,14 +723,20 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
     }
 }
 
-int NFCeConsole::ImportXmlFolder(const QString& folder)
+int NFCeConsole::ImportXmlFolder(const QString& folder, const std::function<void(int, int)>& progress)
 {
     QDir dir(folder);
     const QStringList files = dir.entryList({u"*.xml"_s, u"*.XML"_s}, QDir::Files, QDir::Name);
-    int added = 0;
-    for (const QString& f : files)
+    const int total = int(files.size());
+    if (progress)
+        progress(0, total);
+    int added = 0, done = 0;
+    for (const QString& f : files) {
         if (ImportXmlFile(dir.filePath(f)))
             ++added;
+        if (progress)
+            progress(++done, total);
+    }
     lastFolder = folder;
     RefreshList();
     prompts::info(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s, Tmsn::defaultCaption());

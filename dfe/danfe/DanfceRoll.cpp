@@ -7,7 +7,9 @@
 #include "dfe/xml/fscAuxiliar.h"
 #include "report/Renderer.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace fscDANFE {
 
@@ -117,6 +119,14 @@ QStringList consumerLines(const TNFe& n, bool cancellation = false) {
 }
 
 }  // namespace
+
+int RollPaperWidthMm(int pixels) {
+    const int mm = int(std::lround(pixels / 3.7795275590551181103));
+    if (mm < 40)
+        throw std::invalid_argument("Largura da bobina inválida: " + std::to_string(pixels) +
+                                    " pixels (" + std::to_string(mm) + " mm); a bobina precisa de ao menos 40 mm.");
+    return mm;
+}
 
 QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
     const TFscNFeDANFCEClass& roll = rollSettingsOf(n, rollSettings);
@@ -288,16 +298,19 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
 
 namespace {
 
-// The lines drawn on a roll page of the width.
-report::Document rollDocument(const QList<RollLine>& lines, const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width) {
-    const double paper = width == report::RollWidth::Mm80 ? 80.0 : 58.0;
+// The lines drawn on a roll page: as wide as the roll settings'
+// LarguraBobina (pixels at 96 per inch, rounded to whole millimetres), or
+// the width given when there are none.
+report::Document rollDocument(const QList<RollLine>& lines, const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                              const TFscNFeDANFCEClass* roll) {
+    const double paper = roll ? double(RollPaperWidthMm(roll->LarguraBobina)) : width == report::RollWidth::Mm80 ? 80.0 : 58.0;
     const double margin = 4.0;
     const double w = paper - 2 * margin;
     report::Document doc = report::Document::rollOf(paper);
     doc.title = QStringLiteral("DANFCe ") + QString::fromStdString(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id);
     report::BandFlow flow(doc, margin, margin);
     report::TextStyle base;
-    base.pointSize = width == report::RollWidth::Mm80 ? 7.5 : 6.5;
+    base.pointSize = paper >= 70.0 ? 7.5 : 6.5;
     base.minPointSize = 4.5;
     double y = 0;
     // the issuer's logo over the issuer's lines, the roll's width when
@@ -401,7 +414,7 @@ void ApplyDanfceLayout(DanfceLayout layout, TDanfeDatasetSettings& s, TFscNFeDAN
 
 report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
                                 const TFscNFeDANFCEClass* roll) {
-    return rollDocument(DanfceLines(n, s, roll), n, s, width);
+    return rollDocument(DanfceLines(n, s, roll), n, s, width, roll);
 }
 
 QString WriteDanfcePdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
@@ -492,7 +505,7 @@ QList<RollLine> DanfceCancellationLines(const TNFe& n, const TDanfeDatasetSettin
 
 report::Document DanfceCancellationDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
                                             const TFscNFeDANFCEClass* roll) {
-    return rollDocument(DanfceCancellationLines(n, s, roll), n, s, width);
+    return rollDocument(DanfceCancellationLines(n, s, roll), n, s, width, roll);
 }
 
 QString WriteDanfceCancellationPdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,

@@ -276,7 +276,11 @@ TEST_F(NFCeIssue, ImportingAFolderTwiceAddsItsNotesOnce)
     sql(u"delete from tbNFCeItem"_s);
     sql(u"delete from tbNFCe"_s);
     EXPECT_EQ(m_console->ImportXmlFolder(in), 2);
-    EXPECT_EQ(m_console->ImportXmlFolder(in), 0);
+    // the gauge hears the folder's count before the first file and a step
+    // after each
+    QList<std::pair<int, int>> steps;
+    EXPECT_EQ(m_console->ImportXmlFolder(in, [&](int done, int total) { steps.append({done, total}); }), 0);
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 2);
     EXPECT_EQ(value(u"select count(*) from tbNFCeItem"_s).toInt(), 4);
     EXPECT_EQ(Money::fromDb(value(u"select VLR_LIQUIDO from tbNFCe where NUMNFCe = ?"_s, {a})), Money::fromUnits(15));
@@ -868,5 +872,68 @@ TEST_F(NFCeIssue, OutsideOrdersBecomeNotesWithTheirPaymentKinds)
             EXPECT_EQ(tag(xml, "CPF"), c.recipient);
         else
             EXPECT_TRUE(tags(xml, "dest").empty());
+    }
+}
+
+// A consultation SEFAZ does not answer asks, in the shared retry window,
+// whether to try again or leave it for later: trying again repeats the
+// query, "Tentar Mais Tarde" gives up and leaves the note as it was.
+TEST_F(NFCeIssue, AConsultationWithoutAnswerAsksToTryAgainOrLater)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    m_sefaz.reset();   // nobody answers on its port
+    m_console->ResetListFilter();
+    m_console->currentNumber = number;
+    m_console->RefreshList();
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), number);
+    // asked in the manual send mode (the automatic one says nothing)
+    m_console->settings.general.sendMode = 0;
+    responder->clear();
+    responder->yes().no();
+    EXPECT_EQ(m_console->ConsultCurrentNFCe(), 0);
+    int asked = 0;
+    for (const Prompt& p : responder->shown())
+        if (p.heading == u"ALERTA NFC-e"_s) {
+            ++asked;
+            EXPECT_EQ(p.caption, u"Erro NFCe"_s);
+            EXPECT_EQ(p.noText, u"Tentar Mais Tarde"_s);
+            EXPECT_EQ(p.yesText, u"&Tentar Novamente"_s);
+            EXPECT_FALSE(p.text.isEmpty());
+        }
+    EXPECT_EQ(asked, 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
+}
+
+// Each payment row of the till's sale goes under the code of its kind's
+// flag (the later flags of the list win), the cards with their integration
+// by the TEF flag.
+TEST_F(NFCeIssue, EachPaymentKindOfTheSaleGoesUnderItsCode)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    struct Case {
+        const char* flag;
+        int tef;
+        const char* tPag;
+        const char* tpIntegra;
+    };
+    const Case cases[] = {{"TipCart", 1, "03", "1"}, {"TipDeb", 0, "04", "2"}, {"TipCheq", 0, "02", ""},
+                          {"TipConv", 0, "05", ""},  {"TipCred", 0, "05", ""}, {"TipTicket", 0, "10", ""}};
+    int sale = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        sql(u"update tipcrd set TipDin = 0, TipCart = 0, TipDeb = 0, TipCheq = 0, TipConv = 0, TipCred = 0, TipTicket = 0,"
+            " Tef = ? where CODTIP = '91'"_s,
+            {c.tef});
+        sql(u"update tipcrd set %1 = 1 where CODTIP = '91'"_s.arg(QString::fromLatin1(c.flag)));
+        const QString order = QString::number(++sale).rightJustified(6, u'0');
+        addSale(order, day);
+        const QString number = issue(order, day);
+        const std::string xml = fileText(rowValue(number, u"PATH"_s));
+        EXPECT_EQ(tag(xml, "tPag"), c.tPag);
+        EXPECT_EQ(tag(xml, "tpIntegra"), c.tpIntegra);
     }
 }

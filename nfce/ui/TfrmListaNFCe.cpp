@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -249,6 +251,7 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
     m_pages->addWidget(JvDBGrid2);
     m_pages->addWidget(buildFilterPanel());
     m_pages->addWidget(buildConfigPanel());
+    m_pages->addWidget(buildImportPanel());
     setCentralWidget(m_pages);
 
     // the status bar
@@ -919,6 +922,28 @@ void TfrmListaNFCe::btnCancelClick()
         return;
     }
     m_pages->setCurrentIndex(0);
+}
+
+QWidget* TfrmListaNFCe::buildImportPanel()
+{
+    pnlImport = new QFrame(this);
+    pnlImport->setObjectName(u"pnlImport"_s);
+    auto* outer = new QVBoxLayout(pnlImport);
+    outer->addStretch();
+    auto* title = new QLabel(u"AGUARDE..."_s, pnlImport);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(u"font: bold 24px; color: rgb(200, 0, 0);"_s);
+    outer->addWidget(title);
+    auto* line = new QLabel(u"Espere o final da importação dos dados solicitados"_s, pnlImport);
+    line->setAlignment(Qt::AlignCenter);
+    line->setStyleSheet(u"font: bold 14px;"_s);
+    outer->addWidget(line);
+    gauge = new QProgressBar(pnlImport);
+    gauge->setObjectName(u"gauge"_s);
+    gauge->setMinimum(0);
+    outer->addWidget(gauge);
+    outer->addStretch();
+    return pnlImport;
 }
 
 QString TfrmListaNFCe::chooseFolder()

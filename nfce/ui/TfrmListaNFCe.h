@@ -23,6 +23,7 @@ class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -116,8 +117,12 @@ public:
     QPlainTextEdit* mmEmailMsg = nullptr;
     QTabWidget* configPages = nullptr;
     QPushButton *btnGravar = nullptr, *btnCancel = nullptr;
+    // The import panel: its gauge counts the files of the folder.
+    QWidget* pnlImport = nullptr;
+    QProgressBar* gauge = nullptr;
 
-    // The page over the grid: 0 the grid, 1 the filter, 2 the configuration.
+    // The page over the grid: 0 the grid, 1 the filter, 2 the configuration,
+    // 3 the import.
     int currentPanel() const;
 
     void btnFiltrarClick();
@@ -145,6 +150,7 @@ private:
     void showHosted(const QDate& from, const QDate& to);
     QWidget* buildFilterPanel();
     QWidget* buildConfigPanel();
+    QWidget* buildImportPanel();
     void fillFilterPanel();
     void takeFilterPanel();
     void fillConfigPanel();

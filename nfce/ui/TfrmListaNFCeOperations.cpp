@@ -12,7 +12,12 @@
 #include "nfce/ui/TfrmNFCe.h"
 #include "nfce/ui/TfrmNFCeEscolar.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QStackedWidget>
 #include <QDate>
 #include <QDialog>
 #include <QFileDialog>
@@ -222,12 +227,23 @@ void TfrmListaNFCe::importFolder()
 {
     if (!m_console.RequestMaintenanceRight())
         return;
-    const QString folder = QFileDialog::getExistingDirectory(this, u"Selecione uma pasta"_s, m_console.lastFolder);
-    if (folder.isEmpty())
-        return;
+    const QString folder = chooseFolder();
     runOnCurrent([this, folder] {
-        prompts::WaitNotice wait(u"AGUARDE... Espere o final da importação dos dados solicitados"_s);
-        m_console.ImportXmlFolder(folder);
+        // the import panel over the grid, its gauge a step a file
+        gauge->setValue(0);
+        m_pages->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        try {
+            m_console.ImportXmlFolder(folder, [this](int done, int total) {
+                gauge->setMaximum(std::max(total, 1));
+                gauge->setValue(done);
+                QCoreApplication::processEvents();
+            });
+        } catch (...) {
+            m_pages->setCurrentIndex(0);
+            throw;
+        }
+        m_pages->setCurrentIndex(0);
     });
 }
 

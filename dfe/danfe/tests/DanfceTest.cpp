@@ -61,6 +61,28 @@ TEST(Danfce, PdfUnderTheKeysNameGivesBackTheQrCodeText) {
     EXPECT_THROW(DanfceLines(n, s), std::invalid_argument);
 }
 
+// The roll's page is as wide as LarguraBobina, pixels at 96 per inch in
+// whole millimetres: 302 gives 80 mm, 219 gives 58 mm; a roll too narrow for
+// its lines is refused.
+TEST(Danfce, ThePageIsAsWideAsTheRollsWidthInPixels) {
+    TNFe n;
+    nfce(n);
+    TDanfeDatasetSettings s;
+    struct Case {
+        int pixels;
+        double mm;
+    };
+    for (const Case c : {Case{302, 80.0}, Case{219, 58.0}, Case{283, 75.0}}) {
+        TFscNFeDANFCEClass roll;
+        roll.LarguraBobina = c.pixels;
+        EXPECT_DOUBLE_EQ(DanfceDocument(n, s, report::RollWidth::Mm80, &roll).pageSizeMm.width(), c.mm) << c.pixels;
+        EXPECT_DOUBLE_EQ(DanfceCancellationDocument(n, s, report::RollWidth::Mm80, &roll).pageSizeMm.width(), c.mm) << c.pixels;
+    }
+    TFscNFeDANFCEClass narrow;
+    narrow.LarguraBobina = 100;
+    EXPECT_THROW(DanfceDocument(n, s, report::RollWidth::Mm80, &narrow), std::invalid_argument);
+}
+
 TEST(Danfce, EscPosOfTheRoll) {
     TNFe n;
     nfce(n);

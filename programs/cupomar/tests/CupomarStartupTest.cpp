@@ -21,6 +21,9 @@
 #include <QComboBox>
 #include <QStatusBar>
 #include <QFile>
+#include <QFileDialog>
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -409,4 +412,39 @@ TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
     EXPECT_EQ(items, u"Itens: 1"_s);
     EXPECT_EQ(description, u"PAGAMENTO DE MENSALIDADE (032024) - JOAO DA SILVA"_s);
     EXPECT_TRUE(enabledAfter);
+}
+
+// The import asks for the right, takes the folder from the console's folder
+// dialog and runs under its panel, whose gauge counts the folder's files;
+// the grid comes back when it ends.
+TEST_F(Cupomar, TheImportRunsUnderItsPanelWithAGaugeOfTheFiles)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    nfceui::TfrmListaNFCe& w = startup.window();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CUPOMAR_NFCE_SAMPLE), dir.filePath(u"nota.xml"_s)));
+    QString title;
+    QTimer picker;
+    picker.setInterval(20);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = d->windowTitle();
+            d->setDirectory(dir.path());
+            d->selectFile(dir.path());
+            static_cast<QDialog*>(d)->accept();
+        }
+    });
+    picker.start();
+    w.btnImportarNFCe->click();
+    picker.stop();
+    m_driver.stop();
+    EXPECT_EQ(title, u"Selecione uma pasta"_s);
+    EXPECT_EQ(w.gauge->maximum(), 1);
+    EXPECT_EQ(w.gauge->value(), 1);
+    EXPECT_EQ(w.currentPanel(), 0);
+    EXPECT_TRUE(responder->texts().contains(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFCe = '000004521'"_s).toInt(), 1);
 }
