@@ -313,15 +313,52 @@ report::Document rollDocument(const QList<RollLine>& lines, const TNFe& n, const
     base.pointSize = paper >= 70.0 ? 7.5 : 6.5;
     base.minPointSize = 4.5;
     double y = 0;
-    // the issuer's logo over the issuer's lines, the roll's width when
-    // expanded; a logo that does not load prints none
-    if (const QImage logo = s.Logo.isEmpty() ? QImage() : QImage(s.Logo); !logo.isNull()) {
-        const double lw = s.ExpandeLogoMarca ? w : std::min(w, 30.0);
-        const double lh = std::min(lw * logo.height() / std::max(1, logo.width()), s.ExpandeLogoMarca ? 40.0 : 20.0);
-        report::Page& p = flow.place(lh + 2.0, y);
-        p.picture(QRectF(margin + (w - lw) / 2, y, lw, lh), logo);
+    // The issuer's lines are those before the first rule; with a logo they
+    // are left-justified, centred without one.
+    qsizetype issuerLines = 0;
+    while (issuerLines < lines.size() && lines[issuerLines].kind == RollLine::Text)
+        ++issuerLines;
+    QList<RollLine> body = lines;
+    const QImage logo = s.Logo.isEmpty() ? QImage() : QImage(s.Logo);   // one that does not load prints none
+    if (!logo.isNull()) {
+        for (qsizetype i = 0; i < issuerLines; ++i)
+            body[i].align = Align::Left;
+        if (roll && roll->ImprimeLogoLateral && issuerLines > 0) {
+            // the logo at the left, the issuer's lines beside it
+            const double lw = std::min(w * 0.35, 25.0);
+            const double lh = std::min(lw * logo.height() / std::max(1, logo.width()), 25.0);
+            const double textW = w - lw - 2.0;
+            double textH = 0;
+            for (qsizetype i = 0; i < issuerLines; ++i) {
+                report::TextStyle st = base;
+                st.bold = body[i].bold;
+                if (body[i].small)
+                    st.pointSize -= 0.5;
+                textH += report::textHeightMm(body[i].left, textW, st);
+            }
+            report::Page& p = flow.place(std::max(lh, textH) + 1.0, y);
+            p.picture(QRectF(margin, y, lw, lh), logo);
+            double ty = y;
+            for (qsizetype i = 0; i < issuerLines; ++i) {
+                report::TextStyle st = base;
+                st.bold = body[i].bold;
+                st.align = Align::Left;
+                if (body[i].small)
+                    st.pointSize -= 0.5;
+                const double h = report::textHeightMm(body[i].left, textW, st);
+                p.text(QRectF(margin + lw + 2.0, ty, textW, h), body[i].left, st);
+                ty += h;
+            }
+            body.remove(0, issuerLines);
+        } else {
+            // the logo over the issuer's lines, the roll's width when expanded
+            const double lw = s.ExpandeLogoMarca ? w : std::min(w, 30.0);
+            const double lh = std::min(lw * logo.height() / std::max(1, logo.width()), s.ExpandeLogoMarca ? 40.0 : 20.0);
+            report::Page& p = flow.place(lh + 2.0, y);
+            p.picture(QRectF(margin + (w - lw) / 2, y, lw, lh), logo);
+        }
     }
-    for (const RollLine& l : lines) {
+    for (const RollLine& l : body) {
         report::TextStyle st = base;
         st.bold = l.bold;
         st.align = l.align;
