@@ -73,11 +73,14 @@ void TFscNFeDANFEFR::output(const QList<report::Document>& docs) {
     if (docs.isEmpty())
         return;
     report::PageOutput& out = pageOutput();
+    // with MostraSetup the printer is chosen in the print dialog, once for
+    // the run
+    const QString printer = !MostraPreview && MostraSetup ? out.choosePrinter() : Impressora;
     for (const report::Document& doc : docs) {
         if (MostraPreview)
             out.preview(doc);
         else
-            out.print(doc, Impressora, NumCopias());
+            out.print(doc, printer, NumCopias());
     }
 }
 

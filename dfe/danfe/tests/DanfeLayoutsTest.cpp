@@ -2,6 +2,7 @@
 #include "PdfTools.h"
 
 #include "dfe/danfe/DanfeA4.h"
+#include "dfe/danfe/PrintRoutines.h"
 #include "report/Renderer.h"
 
 #include <QImage>
@@ -331,6 +332,47 @@ TEST(DanfeLayouts, TheStubsSummaryIsTheSheetsOwnOrTheComponentsText) {
         s.ExibeResumoCanhoto = false;
         EXPECT_FALSE(stubText(DanfeDocument(n, s)).contains(QLatin1Char('\n')));
     }
+}
+
+// On a continuous form the paper carries the portrait's stub, captions,
+// issuer and the frames of its DANFE and key boxes: the sheet prints their
+// values (number, entry/exit code, key and its bar code) and the rest of
+// the note; the landscape sheet is not a form's.
+TEST(DanfeLayouts, AContinuousFormPrintsOnlyTheValuesOfItsPrintedHeader) {
+    TNFe n;
+    note(n, 2, 0);
+    auto frames = [](const report::Page& p) {
+        int count = 0;
+        for (const report::Item& it : p.items)
+            count += it.kind == report::Item::Frame;
+        return count;
+    };
+    TDanfeDatasetSettings s;
+    const report::Document plain = DanfeDocument(n, s);
+    s.FormularioContinuo = true;
+    const report::Document form = DanfeDocument(n, s);
+    const QString issuer = QString::fromStdString(n.emit.xNome);
+    for (const char* caption : {"RECEBEMOS DE ", "DATA DE RECEBIMENTO", "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", "DANFE",
+                                "DOCUMENTO AUXILIAR DA\nNOTA FISCAL ELETRÔNICA", "0 - ENTRADA\n1 - SAÍDA", "IDENTIFICAÇAO DO EMITENTE",
+                                "CHAVE DE ACESSO"}) {
+        const QString text = QString::fromUtf8(caption);
+        int before = 0, after = 0;
+        for (const report::Item& it : plain.pages[0].items)
+            before += it.kind == report::Item::Text && it.text.startsWith(text);
+        for (const report::Item& it : form.pages[0].items)
+            after += it.kind == report::Item::Text && it.text.startsWith(text);
+        EXPECT_GE(before, 1) << caption;
+        EXPECT_EQ(after, 0) << caption;
+    }
+    EXPECT_TRUE(has(plain.pages[0], issuer));
+    EXPECT_FALSE(has(form.pages[0], issuer));
+    EXPECT_LT(frames(form.pages[0]), frames(plain.pages[0]));
+    // the values stay: the key under its bar code, the rest of the note
+    EXPECT_EQ(countOf(form.pages[0], QString::fromStdString(FscDFeUtil::FormatAccessKey(n.infNFe.Id))), 1);
+    EXPECT_TRUE(has(form.pages[0], QStringLiteral("NATUREZA DE OPERAÇÃO")));
+    // the landscape sheet keeps its own
+    s.SetTipoDANFE(fscConversao::tiPaisagem);
+    EXPECT_TRUE(has(DanfeDocument(n, s).pages[0], QStringLiteral("IDENTIFICAÇAO DO EMITENTE")));
 }
 
 TEST(DanfeLayouts, RenderedPagesMatchTheReferencePictures) {

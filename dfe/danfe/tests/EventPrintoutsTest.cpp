@@ -122,6 +122,12 @@ struct Output : report::PageOutput {
         calls.append({false, d, printer, copies});
     }
     void preview(const report::Document& d) override { calls.append({true, d, QString(), 0}); }
+    QString chosen;   // the printer the print dialog gives
+    int dialogs = 0;
+    QString choosePrinter() override {
+        ++dialogs;
+        return chosen;
+    }
 };
 
 void written(TNFe& n, int model) {
@@ -549,6 +555,17 @@ TEST_F(DanfeComponent, PrintsOrPreviewsAndSendsRollsAsEscPos) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray once = DanfceEscPos(nfce, c);
     EXPECT_EQ(f.readAll(), once + once);
+    EXPECT_EQ(out.dialogs, 0);
+
+    // With MostraSetup the print dialog chooses the printer, once a run.
+    out.calls.clear();
+    out.chosen = QStringLiteral("Escritorio");
+    c.MostraSetup = true;
+    c.ImprimirDANFE(&nfe);
+    ASSERT_EQ(out.calls.size(), 1);
+    EXPECT_EQ(out.calls[0].printer, QStringLiteral("Escritorio"));
+    EXPECT_EQ(out.dialogs, 1);
+    c.MostraSetup = false;
 
     // Without a printer nothing goes out, not even the roll.
     QFile::remove(thermal);
