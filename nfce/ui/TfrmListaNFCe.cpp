@@ -252,6 +252,7 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
     m_pages->addWidget(buildFilterPanel());
     m_pages->addWidget(buildConfigPanel());
     m_pages->addWidget(buildImportPanel());
+    m_pages->addWidget(buildEmailPanel());
     setCentralWidget(m_pages);
 
     // the status bar
@@ -944,6 +945,36 @@ QWidget* TfrmListaNFCe::buildImportPanel()
     outer->addWidget(gauge);
     outer->addStretch();
     return pnlImport;
+}
+
+QWidget* TfrmListaNFCe::buildEmailPanel()
+{
+    pnlEmail = new QFrame(this);
+    pnlEmail->setObjectName(u"pnlEmail"_s);
+    auto* outer = new QVBoxLayout(pnlEmail);
+    outer->addStretch();
+    auto* title = new QLabel(u"EMAIL DO DESTINATÁRIO"_s, pnlEmail);
+    title->setStyleSheet(u"font: bold 14px;"_s);
+    outer->addWidget(title);
+    auto* form = new QFormLayout;
+    edtEmailEnvio = new QLineEdit(pnlEmail);
+    edtEmailEnvio->setObjectName(u"edtEmailEnvio"_s);
+    edtEmailEnvio->setMaxLength(200);
+    form->addRow(u"EMAIL"_s, edtEmailEnvio);
+    outer->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnConfirmaEmail = new QPushButton(u"&Gravar"_s, pnlEmail);
+    btnConfirmaEmail->setObjectName(u"btnConfirmaEmail"_s);
+    btnFecharEmail = new QPushButton(u"&Cancelar"_s, pnlEmail);
+    btnFecharEmail->setObjectName(u"btnFecharEmail"_s);
+    buttons->addWidget(btnConfirmaEmail);
+    buttons->addWidget(btnFecharEmail);
+    outer->addLayout(buttons);
+    outer->addStretch();
+    connect(btnConfirmaEmail, &QPushButton::clicked, this, &TfrmListaNFCe::btnConfirmaEmailClick);
+    connect(btnFecharEmail, &QPushButton::clicked, this, &TfrmListaNFCe::btnFecharEmailClick);
+    return pnlEmail;
 }
 
 QString TfrmListaNFCe::chooseFolder()

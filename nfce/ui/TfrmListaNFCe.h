@@ -120,9 +120,13 @@ public:
     // The import panel: its gauge counts the files of the folder.
     QWidget* pnlImport = nullptr;
     QProgressBar* gauge = nullptr;
+    // The e-mail panel: the recipient's address, "Gravar" mails the note.
+    QWidget* pnlEmail = nullptr;
+    QLineEdit* edtEmailEnvio = nullptr;
+    QPushButton *btnConfirmaEmail = nullptr, *btnFecharEmail = nullptr;
 
     // The page over the grid: 0 the grid, 1 the filter, 2 the configuration,
-    // 3 the import.
+    // 3 the import, 4 the e-mail.
     int currentPanel() const;
 
     void btnFiltrarClick();
@@ -137,6 +141,8 @@ public:
     void runOnCurrent(const std::function<void()>& operation);
     void voidingDialog();
     void mailCurrent();
+    void btnConfirmaEmailClick();
+    void btnFecharEmailClick();
     void importFolder();
     // The automatic-processing timer, by the send mode.
     void startSendTimer();
@@ -151,6 +157,7 @@ private:
     QWidget* buildFilterPanel();
     QWidget* buildConfigPanel();
     QWidget* buildImportPanel();
+    QWidget* buildEmailPanel();
     void fillFilterPanel();
     void takeFilterPanel();
     void fillConfigPanel();

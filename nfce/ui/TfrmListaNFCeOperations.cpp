@@ -210,17 +210,34 @@ void TfrmListaNFCe::mailCurrent()
         const std::optional<QString> address = m_console.EmailAddressOfCurrent();
         if (!address)
             return;
-        const QSqlRecord* row = m_console.dm().qrNFCe().row();
-        const QString path = row ? row->value(u"PATH"_s).toString() : QString();
-        QString typed = *address;
-        while (prompts::input(u"EMAIL DO DESTINATÁRIO"_s, u"EMAIL"_s, typed)) {
-            if (nfce::NFCeConsole::IsValidEmail(typed)) {
-                m_console.MailNFCe(path, typed);
-                return;
-            }
-            prompts::warning(u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s, Tmsn::defaultCaption());
-        }
+        // the panel with the recipient's address, over the grid
+        edtEmailEnvio->setText(*address);
+        m_pages->setCurrentIndex(4);
+        edtEmailEnvio->setFocus();
     });
+}
+
+void TfrmListaNFCe::btnConfirmaEmailClick()
+{
+    const QString typed = edtEmailEnvio->text();
+    if (typed.trimmed().isEmpty() || !nfce::NFCeConsole::IsValidEmail(typed)) {
+        prompts::warning(u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s, Tmsn::defaultCaption());
+        edtEmailEnvio->setFocus();
+        return;
+    }
+    const QSqlRecord* row = m_console.dm().qrNFCe().row();
+    const QString path = row ? row->value(u"PATH"_s).toString() : QString();
+    m_console.MailNFCe(path, typed);
+    m_pages->setCurrentIndex(0);
+    refreshList();
+    JvDBGrid2->setFocus();
+}
+
+void TfrmListaNFCe::btnFecharEmailClick()
+{
+    edtEmailEnvio->clear();
+    m_pages->setCurrentIndex(0);
+    JvDBGrid2->setFocus();
 }
 
 void TfrmListaNFCe::importFolder()

@@ -448,3 +448,53 @@ TEST_F(Cupomar, TheImportRunsUnderItsPanelWithAGaugeOfTheFiles)
     EXPECT_TRUE(responder->texts().contains(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s)) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFCe = '000004521'"_s).toInt(), 1);
 }
+
+// The e-mail button: a note not authorised is refused; an authorised one
+// opens the e-mail panel with the recipient's address, whose "Gravar"
+// refuses an address that is no address and whose "Cancelar" empties it and
+// gives the grid back.
+TEST_F(Cupomar, TheMailPanelTakesTheRecipientsAddress)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    m_driver.stop();
+    nfceui::TfrmListaNFCe& w = startup.window();
+    QTemporaryDir dir;
+    QFile sample(QStringLiteral(CUPOMAR_NFCE_SAMPLE));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray xml = sample.readAll();
+    xml.replace("<det nItem=\"1\">", "<dest><CPF>52998224725</CPF><xNome>MARIA</xNome><indIEDest>9</indIEDest>"
+                                      "<email>maria@exemplo.com.br</email></dest><det nItem=\"1\">");
+    QFile copy(dir.filePath(u"nota.xml"_s));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(xml);
+    copy.close();
+    startup.console().ImportXmlFolder(dir.path());
+    startup.console().filter.initialDate = u"14/03/2025"_s;   // the note's day
+    startup.console().currentNumber = u"000004521"_s;
+    startup.console().RefreshList();
+    w.refreshList();
+    ASSERT_EQ(startup.console().dm().qrNFCe().value(u"NUMNFCe"_s).toString(), u"000004521"_s);
+
+    responder->clear();
+    w.btnEnviarEmail->click();
+    EXPECT_EQ(responder->lastText(), u"NOTA NÃO AUTORIZADA!"_s);
+    EXPECT_EQ(w.currentPanel(), 0);
+
+    sql(u"update tbNFCe set SITUACAO = 'Autorizado o uso da NF-e' where NUMNFCe = '000004521'"_s);
+    startup.console().RefreshList();
+    w.refreshList();
+    w.btnEnviarEmail->click();
+    EXPECT_EQ(w.currentPanel(), 4);
+    EXPECT_EQ(w.edtEmailEnvio->text(), u"maria@exemplo.com.br"_s);
+    responder->clear();
+    w.edtEmailEnvio->setText(u"maria@x"_s);
+    w.btnConfirmaEmail->click();
+    EXPECT_EQ(responder->lastText(), u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s);
+    EXPECT_EQ(w.currentPanel(), 4);
+    w.btnFecharEmail->click();
+    EXPECT_TRUE(w.edtEmailEnvio->text().isEmpty());
+    EXPECT_EQ(w.currentPanel(), 0);
+}
