@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,7 +95,13 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     root->addWidget(ident);
 
     m_recipient.lookups = &console.dm();
-    QGroupBox* dest = m_recipient.build(this);
+    // the items on the page "Produtos", the recipient on "&Destinatário"
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(u"pgNFCe"_s);
+    auto* products = new QWidget(pages);
+    auto* productsLayout = new QVBoxLayout(products);
+    pages->addTab(products, u"Produtos"_s);
+    QGroupBox* dest = m_recipient.buildPage(pages);
     edtDestCodigo = m_recipient.edtDestCodigo;
     edtDestRazao = m_recipient.edtDestRazao;
     edtDestLogradouro = m_recipient.edtDestLogradouro;
@@ -105,10 +112,10 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     edtDestCep = m_recipient.edtDestCep;
     edtDestFone = m_recipient.edtDestFone;
     edtCPF = m_recipient.edtCPF;
-    root->addWidget(dest);
+    root->addWidget(pages, 1);
 
     // the work table's items, red where the bar code is missing or short
-    grdItens = new QTableWidget(0, int(std::size(kGridColumns)), this);
+    grdItens = new QTableWidget(0, int(std::size(kGridColumns)), products);
     grdItens->setObjectName(u"grdItens"_s);
     QStringList titles;
     for (const GridColumn& c : kGridColumns)
@@ -117,7 +124,7 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItens->verticalHeader()->hide();
-    root->addWidget(grdItens, 1);
+    productsLayout->addWidget(grdItens);
 
     auto* totals = new QGridLayout;
     lblItens = new QLabel(u"Itens: 0"_s, this);

@@ -107,8 +107,7 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     productsLayout->addWidget(grdItens);
     pages->addTab(products, u"Produtos"_s);
     recipient.lookups = &m_console.dm();
-    m_dest = recipient.build(pages);
-    pages->addTab(m_dest, u"&Destinatário"_s);
+    m_dest = recipient.buildPage(pages);
     root->addWidget(pages, 1);
 
     auto* totals = new QGridLayout;

@@ -16,6 +16,7 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "programs/cupomar/CupomarStartup.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -497,4 +498,45 @@ TEST_F(Cupomar, TheMailPanelTakesTheRecipientsAddress)
     w.btnFecharEmail->click();
     EXPECT_TRUE(w.edtEmailEnvio->text().isEmpty());
     EXPECT_EQ(w.currentPanel(), 0);
+}
+
+// On the shop's 1366 x 768 screen the NFC-e screen of a sale and the
+// school-fee screen open whole, title bar and "&Gerar NFCe" included, and
+// so does the login dialog.
+TEST_F(Cupomar, TheNFCeScreensFitTheShopsScreen)
+{
+    for (int clientType : {0, 2}) {
+        SCOPED_TRACE(clientType);
+        setParameter(u"WJXClienteTipoCadastro"_s, clientType);
+        CupomarStartup startup(nucleo());
+        ASSERT_TRUE(startup.Create());
+        drive(m_password);
+        ASSERT_TRUE(startup.Show());
+        m_driver.stop();
+        nfceui::TfrmListaNFCe& w = startup.window();
+        bool opened = false, fits = false, buttonFits = false;
+        QString size;
+        QTimer::singleShot(50, [&] {
+            QWidget* screen = QApplication::activeModalWidget();
+            QPushButton* generate = screen ? screen->findChild<QPushButton*>(u"BtnGerarNFCe"_s) : nullptr;
+            if (!generate)
+                return;
+            opened = true;
+            QCoreApplication::processEvents();
+            const QRect area = screenfit::availableArea(screen);
+            fits = area.contains(screen->geometry().marginsAdded(screenfit::frameMargins(screen)));
+            buttonFits = area.contains(QRect(generate->mapToGlobal(QPoint(0, 0)), generate->size()));
+            size = QStringLiteral("%1,%2 %3x%4").arg(screen->x()).arg(screen->y()).arg(screen->width()).arg(screen->height());
+            qobject_cast<QDialog*>(screen)->reject();
+        });
+        w.btnNovo->click();
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(fits) << size.toStdString();
+        EXPECT_TRUE(buttonFits);
+    }
+    nfce::ConsoleAccess access;
+    nfceui::TfrmLoginNFCe login(nucleo(), access);
+    login.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screenfit::availableArea(&login).contains(login.geometry().marginsAdded(screenfit::frameMargins(&login))));
 }
