@@ -6,6 +6,8 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -164,6 +166,8 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     edtSerie->installEventFilter(this);
     formkeys::EnterMovesOn(this);
     formkeys::keepOnEnter(edtPedido);
+    // room for the item grid's columns, inside a 1366 x 768 screen
+    resize(std::max(width(), 900), std::max(height(), 660));
     screenfit::fitToScreen(this);
 }
 

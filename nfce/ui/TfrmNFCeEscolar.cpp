@@ -5,6 +5,8 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/ScreenFit.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -179,6 +181,8 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     recipient.wire(this, m_fee.sale(), [this] { recipient.show(m_fee.sale()); });
     edtSerie->installEventFilter(this);
     formkeys::EnterMovesOn(this);
+    // room for the item grid's columns, inside a 1366 x 768 screen
+    resize(std::max(width(), 900), std::max(height(), 660));
     screenfit::fitToScreen(this);
 }
 

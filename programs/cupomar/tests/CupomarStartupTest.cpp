@@ -527,6 +527,8 @@ TEST_F(Cupomar, TheNFCeScreensFitTheShopsScreen)
             fits = area.contains(screen->geometry().marginsAdded(screenfit::frameMargins(screen)));
             buttonFits = area.contains(QRect(generate->mapToGlobal(QPoint(0, 0)), generate->size()));
             size = QStringLiteral("%1,%2 %3x%4").arg(screen->x()).arg(screen->y()).arg(screen->width()).arg(screen->height());
+            if (qEnvironmentVariableIsSet("CUPOMAR_WRITE_SCREENS"))
+                screen->grab().save(qEnvironmentVariable("CUPOMAR_WRITE_SCREENS") + u"/nfce-%1.png"_s.arg(clientType));
             qobject_cast<QDialog*>(screen)->reject();
         });
         w.btnNovo->click();
