@@ -237,6 +237,15 @@ public:
                          qint64 first, qint64 last, bool showResult);
     void VoidNumberRangeInBlocks(const QString& cnpj, const QString& justification, int year, int model, int series,
                                  qint64 first, qint64 last);
+    // The voiding panel's range, as its last number is left and again at
+    // "Confirmar": the field to go back to, with its message shown (the
+    // last number below the first: the first; beyond the next free number
+    // of the series: the last), or None.
+    enum class VoidingField { None, First, Last };
+    VoidingField CheckVoidingRange(const QString& series, const QString& firstText, const QString& lastText);
+    // The voiding panel's justification as it is left: false, with its
+    // message, below 15 characters.
+    static bool CheckVoidingJustification(const QString& justification);
     // The voiding panel's "Confirmar"; false with its message when refused.
     bool ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
                         const QString& lastText, bool individually);

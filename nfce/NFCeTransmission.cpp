@@ -485,32 +485,49 @@ void NFCeConsole::VoidNumberRangeInBlocks(const QString& cnpj, const QString& ju
         VoidNumberRange(cnpj, justification, year, model, series, from, to, false);
 }
 
-bool NFCeConsole::ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
-                                 const QString& lastText, bool individually)
+bool NFCeConsole::CheckVoidingJustification(const QString& justification)
 {
     if (justification.trimmed().size() < 15) {
         prompts::warning(u"Justificativa menor que 15 caracteres!"_s, Tmsn::defaultCaption());
         return false;
     }
+    return true;
+}
+
+NFCeConsole::VoidingField NFCeConsole::CheckVoidingRange(const QString& series, const QString& firstText, const QString& lastText)
+{
     bool ok1 = false, ok2 = false, ok3 = false;
     const qint64 first = firstText.trimmed().toLongLong(&ok1);
     const qint64 last = lastText.trimmed().toLongLong(&ok2);
     const int seriesNumber = series.trimmed().toInt(&ok3);
     if (!ok1 || !ok2 || !ok3 || first < 1 || last > 999999999 || seriesNumber < 0 || seriesNumber > 999) {
         prompts::warning(u"Informe números e série válidos para a inutilização."_s, Tmsn::defaultCaption());
-        return false;
+        return ok1 && first >= 1 ? VoidingField::Last : VoidingField::First;
     }
     if (last < first) {
         prompts::warning(u"Número Final menor que o Número Inicial"_s, Tmsn::defaultCaption());
-        return false;
+        return VoidingField::First;
     }
     // numbers the sequence has not reached yet are refused: voiding them
     // would burn numbers the tills are about to take
     const QString seriesText = QStringLiteral("%1").arg(seriesNumber, 3, 10, QLatin1Char('0'));
     if (last > GetNextNFCeNumber(m_environment, seriesText).toLongLong()) {
         prompts::info(u"Número Final superior a última nota emitida"_s, Tmsn::defaultCaption());
-        return false;
+        return VoidingField::Last;
     }
+    return VoidingField::None;
+}
+
+bool NFCeConsole::ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
+                                 const QString& lastText, bool individually)
+{
+    if (!CheckVoidingJustification(justification))
+        return false;
+    if (CheckVoidingRange(series, firstText, lastText) != VoidingField::None)
+        return false;
+    const qint64 first = firstText.trimmed().toLongLong();
+    const qint64 last = lastText.trimmed().toLongLong();
+    const int seriesNumber = series.trimmed().toInt();
     voidingLog.clear();
     voidingLog << u"Iniciando Processo de Inutilização de Sequência, AGUARDE..."_s;
     const QString cnpj = settings.emitter.cnpj;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProgressBar>
@@ -190,6 +191,24 @@ void TfrmListaNFCe::voidingDialog()
     root->addLayout(buttons);
     root->addWidget(log);
     connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    // leaving the justification or the last number checks them (not when
+    // the panel is being left by "Cancelar")
+    const auto leavingForCancel = [cancel] { return QApplication::focusWidget() == cancel || cancel->isDown(); };
+    connect(justification, &QLineEdit::editingFinished, &dlg, [justification, leavingForCancel] {
+        if (leavingForCancel() || !justification->isVisible())
+            return;
+        if (!nfce::NFCeConsole::CheckVoidingJustification(justification->text()))
+            justification->setFocus();
+    });
+    connect(last, &QLineEdit::editingFinished, &dlg, [this, first, last, series, leavingForCancel] {
+        if (leavingForCancel() || !last->isVisible())
+            return;
+        switch (m_console.CheckVoidingRange(series->text(), first->text(), last->text())) {
+        case nfce::NFCeConsole::VoidingField::First: first->setFocus(); break;
+        case nfce::NFCeConsole::VoidingField::Last: last->setFocus(); break;
+        case nfce::NFCeConsole::VoidingField::None: break;
+        }
+    });
     connect(ok, &QPushButton::clicked, &dlg, [&] {
         try {
             m_console.ConfirmVoiding(justification->text(), year->text().toInt(), series->text(), first->text(), last->text(),

@@ -542,3 +542,56 @@ TEST_F(Cupomar, TheNFCeScreensFitTheShopsScreen)
     QCoreApplication::processEvents();
     EXPECT_TRUE(screenfit::availableArea(&login).contains(login.geometry().marginsAdded(screenfit::frameMargins(&login))));
 }
+
+// The voiding panel checks its fields as they are left: a last number
+// beyond the series' next number, or below the first, sends the focus back
+// with its message; so does a justification under 15 characters.
+TEST_F(Cupomar, TheVoidingPanelChecksItsFieldsAsTheyAreLeft)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    nfceui::TfrmListaNFCe& w = startup.window();
+    QStringList said;
+    QList<bool> focus;
+    bool opened = false;
+    QTimer picker;
+    picker.setInterval(20);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || dlg->objectName() != u"pnlSequencia"_s || opened)
+            return;
+        opened = true;
+        const QList<QLineEdit*> boxes = dlg->findChildren<QLineEdit*>();
+        ASSERT_GE(boxes.size(), 6);
+        QLineEdit *first = boxes[3], *last = boxes[4], *justification = boxes[5];
+        responder->clear();
+        last->setFocus();
+        last->setText(u"5"_s);   // nothing issued yet: the next number is 1
+        Q_EMIT last->editingFinished();
+        said << responder->lastText();
+        focus << (dlg->focusWidget() == last);
+        first->setText(u"3"_s);
+        last->setFocus();
+        last->setText(u"1"_s);
+        Q_EMIT last->editingFinished();
+        said << responder->lastText();
+        focus << (dlg->focusWidget() == first);
+        justification->setFocus();
+        justification->setText(u"CURTA"_s);
+        boxes[0]->setFocus();
+        Q_EMIT justification->editingFinished();
+        said << responder->lastText();
+        focus << (dlg->focusWidget() == justification);
+        dlg->reject();
+    });
+    picker.start();
+    w.btnSeq->click();
+    picker.stop();
+    m_driver.stop();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(said, (QStringList{u"Número Final superior a última nota emitida"_s, u"Número Final menor que o Número Inicial"_s,
+                                 u"Justificativa menor que 15 caracteres!"_s}));
+    EXPECT_EQ(focus, (QList<bool>{true, true, true}));
+}
