@@ -80,24 +80,45 @@ void row(Page& p, const Box& b, double y, std::initializer_list<Cell> cells, dou
 Money moneyOf(const TDataset& ds, int record, const char* name) { return ds.value(record, QString::fromLatin1(name)).value<Money>(); }
 QString weightText(Money v) { return v.format(u"###,###,##0.000", NumberSeparators{}); }
 
-// The text broken into lines of at most `width` characters: at its line
-// breaks, and at blanks where a line has one (a longer word is cut).
-QStringList splitIntoLines(const QString& text, int width) {
+}  // namespace
+
+QStringList SplitIntoLines(const QString& text, int width, int boxLines) {
     QStringList out;
-    for (QString line : text.split(QStringLiteral("\r\n"))) {
-        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        while (line.size() > width) {
-            int cut = line.lastIndexOf(QLatin1Char(' '), width);
-            if (cut <= 0)
-                cut = width;
-            out << line.left(cut);
-            line = line.mid(cut).trimmed();
-        }
-        if (!line.isEmpty())
-            out << line;
+    if (width <= 0)
+        return out;
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String(";"));
+    // a lone line break would break the printed line behind the count's back
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const qsizetype length = t.size();
+    const qsizetype passes = (boxLines < length ? (length + width - 1) / width : 1) + 20;
+    qsizetype at = 0;
+    for (qsizetype pass = 0; pass < passes && at < length; ++pass) {
+        const QString chunk = t.mid(at, width);
+        const qsizetype semicolon = chunk.indexOf(QLatin1Char(';'));
+        const qsizetype blank = chunk.lastIndexOf(QLatin1Char(' '));
+        const qsizetype lastBlank = blank < 0 ? length : blank + 1;   // 1-based, the text's length when none
+        QString piece;
+        if (semicolon >= 0)
+            piece = chunk.left(semicolon + 1);
+        else if (lastBlank == width || lastBlank == width + 1)
+            piece = chunk;
+        else if (width < length - (at + 1))
+            piece = chunk.left(lastBlank);
+        else
+            piece = chunk;
+        at += piece.size();
+        if (piece.isEmpty())
+            break;
+        if (piece.startsWith(QLatin1Char(' ')))
+            piece.remove(0, 1);
+        piece.remove(QLatin1Char(';'));
+        out << piece;
     }
     return out;
 }
+
+namespace {
 
 // The columns of the item table.
 enum ColumnValue { cCode, cEan, cDesc, cNcm, cCst, cCfop, cUnit, cQty, cUnitValue, cTotal, cDiscount, cBase, cIcms, cBaseSt, cIcmsSt, cIpi,
@@ -292,11 +313,11 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     if (!n.dest.ISUF.empty())
         infoText += QStringLiteral("INSCRIÇÃO SUFRAMA: ") + q(n.dest.ISUF) + QStringLiteral("\r\n");
     infoText += fr.InformacoesAdicionais.text("OBS");
-    infoText.remove(QLatin1Char(';'));
-    QStringList infoLines = splitIntoLines(infoText, sheet.infoLineWidth);
+    QStringList infoLines = SplitIntoLines(infoText, sheet.infoLineWidth, sheet.infoMaxLines);
     QStringList continuation;
     if (infoLines.size() > sheet.infoMaxLines) {
-        continuation = splitIntoLines(infoLines.mid(sheet.infoMaxLines).join(QLatin1Char(' ')), sheet.continuationLineWidth);
+        continuation = SplitIntoLines(infoLines.mid(sheet.infoMaxLines).join(QLatin1Char(' ')), sheet.continuationLineWidth,
+                                      sheet.infoMaxLines);
         infoLines = infoLines.mid(0, sheet.infoMaxLines);
     }
     const auto& issqnTot = n.total.ISSQNtot;

@@ -375,6 +375,45 @@ TEST(DanfeLayouts, AContinuousFormPrintsOnlyTheValuesOfItsPrintedHeader) {
     EXPECT_TRUE(has(DanfeDocument(n, s).pages[0], QStringLiteral("IDENTIFICAÇAO DO EMITENTE")));
 }
 
+// The additional information's lines: a ";" (or a CR LF) ends a line and
+// is dropped, a line breaks at the last blank of its width and loses one
+// leading blank, a word longer than the width is cut, and no more than
+// ceil(length / width) + 20 lines are taken.
+TEST(DanfeLayouts, AdditionalInformationSplitsAtItsSemicolonsAndBlanks) {
+    struct Case {
+        const char* what;
+        QString text;
+        int width;
+        QStringList lines;
+    };
+    QStringList many;
+    for (int i = 0; i < 21; ++i)
+        many << QStringLiteral("x");
+    const Case cases[] = {
+        {"a semicolon ends a line", QStringLiteral("PEDIDO 123;VENDEDOR ANA"), 81, {QStringLiteral("PEDIDO 123"), QStringLiteral("VENDEDOR ANA")}},
+        {"the blank after it goes", QStringLiteral("Vendedor: 123; Loja: 01; "), 81,
+         {QStringLiteral("Vendedor: 123"), QStringLiteral("Loja: 01"), QString()}},
+        {"a line break is one too", QStringLiteral("LINHA UM\r\nLINHA DOIS"), 81, {QStringLiteral("LINHA UM"), QStringLiteral("LINHA DOIS")}},
+        {"at the last blank", QStringLiteral("AAAA BBBB CCCC DDDD"), 12, {QStringLiteral("AAAA BBBB "), QStringLiteral("CCCC DDDD")}},
+        {"a long word is cut", QString(200, QLatin1Char('X')), 81,
+         {QString(81, QLatin1Char('X')), QString(81, QLatin1Char('X')), QString(38, QLatin1Char('X'))}},
+        {"21 lines at most", QString(QStringLiteral("x;")).repeated(30), 81, many},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitIntoLines(c.text, c.width, 10), c.lines) << c.what;
+
+    // on the sheet, the note's observations stand on lines of their own
+    TNFe n;
+    note(n, 1, 0);
+    n.infAdic.infCpl = "PEDIDO 123;VENDEDOR ANA";
+    TDanfeDatasetSettings s;
+    const report::Document doc = DanfeDocument(n, s);
+    bool both = false;
+    for (const report::Item& it : doc.pages[0].items)
+        both = both || (it.text.contains(QStringLiteral("PEDIDO 123\nVENDEDOR ANA")));
+    EXPECT_TRUE(both);
+}
+
 TEST(DanfeLayouts, RenderedPagesMatchTheReferencePictures) {
     struct Case {
         fscConversao::TfscTipoImpressao type;
