@@ -253,7 +253,12 @@ public:
     bool RemoveCurrent();
 
     // ---- reprinting, e-mail, import
-    bool ReprintCurrent();
+    // The DANFCe of the current row's XML again. With `preview` (the
+    // console's "Imprimir NFCe") it is shown in the print preview on the
+    // configured printer (or the one the print dialog gives), unless the
+    // receipt printer is a "STAR", whose DANFCe always goes as a PDF to the
+    // spooler; without, it is printed at once.
+    bool ReprintCurrent(bool preview = false);
     // The events SEFAZ registered for the current note (its cancellation),
     // each from its processed file: a PDF sheet each (their paths), or sent
     // to the printer. Nothing, after a warning, without an event file.

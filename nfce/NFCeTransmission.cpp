@@ -26,6 +26,8 @@
 #include "nfce/SefazRequests.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "pos/TillCore.h"
+#include "pos/TillParameters.h"
+#include "report/PageOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -573,7 +575,7 @@ bool NFCeConsole::RemoveCurrent()
 
 // ---- reprinting, e-mail, import
 
-bool NFCeConsole::ReprintCurrent()
+bool NFCeConsole::ReprintCurrent(bool preview)
 {
     QSqlRecord row;
     if (!currentRow(row))
@@ -586,7 +588,19 @@ bool NFCeConsole::ReprintCurrent()
         prompts::warning(u"Caminho do XML não encontrado!!!"_s, Tmsn::defaultCaption());
         return false;
     }
-    return printLoadedNote();
+    report::PageOutput* out = report::installedPageOutput();
+    const bool star = TillParameters(m_nucleo).GetCheckoutModeloImpNFBematech().trimmed().compare(u"STAR"_s, Qt::CaseInsensitive) == 0;
+    if (!preview || star || !out || notes.Count() == 0)
+        return printLoadedNote();
+    Printout p(*m_component);
+    p.danfe.FscNFe = &p.link;
+    p.danfe.Logo = settings.general.logo.trimmed();
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(settings.general.printoutType), p.danfe, p.danfe.DANFCe);
+    p.danfe.Saida = out;
+    p.danfe.MostraPreview = true;
+    p.danfe.Impressora = settings.general.printer.trimmed().isEmpty() ? out->choosePrinter() : settings.general.printer.trimmed();
+    p.danfe.ImprimirDANFE(&notes.Items(0).NFe());
+    return true;
 }
 
 bool NFCeConsole::printLoadedNote()

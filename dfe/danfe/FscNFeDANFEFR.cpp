@@ -78,7 +78,7 @@ void TFscNFeDANFEFR::output(const QList<report::Document>& docs) {
     const QString printer = !MostraPreview && MostraSetup ? out.choosePrinter() : Impressora;
     for (const report::Document& doc : docs) {
         if (MostraPreview)
-            out.preview(doc);
+            out.preview(doc, printer, NumCopias());   // its print button prints there
         else
             out.print(doc, printer, NumCopias());
     }

@@ -16,6 +16,7 @@
 #include "core/TNucleo.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/xml/XmlDocument.h"
+#include "report/PageOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -936,4 +937,49 @@ TEST_F(NFCeIssue, EachPaymentKindOfTheSaleGoesUnderItsCode)
         EXPECT_EQ(tag(xml, "tPag"), c.tPag);
         EXPECT_EQ(tag(xml, "tpIntegra"), c.tpIntegra);
     }
+}
+
+// The console's print button shows the DANFCe in the print preview, on the
+// configured printer; with a "STAR" receipt printer it goes as a PDF to the
+// spooler instead, never previewed. The till's own reprints print at once.
+TEST_F(NFCeIssue, ThePrintButtonPreviewsTheDanfceButAStarGetsItsPdf)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    struct Recorder : report::PageOutput {
+        QList<std::pair<QString, QString>> previews;   // title, printer
+        void print(const report::Document&, const QString&, int) override {}
+        void preview(const report::Document& d) override { previews.append({d.title, QString()}); }
+        void preview(const report::Document& d, const QString& printer, int) override { previews.append({d.title, printer}); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    const std::shared_ptr<report::PageOutput> previous = report::installPageOutput(recorder);
+    QList<QStringList> spooled;
+    m_console->spool = [&](const QStringList& args) {
+        spooled << args;
+        return true;
+    };
+    m_console->settings.general.printer = u"Balcao"_s;
+    m_console->ResetListFilter();
+    m_console->currentNumber = number;
+    m_console->RefreshList();
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), number);
+
+    EXPECT_TRUE(m_console->ReprintCurrent(true));
+    ASSERT_EQ(recorder->previews.size(), 1);
+    EXPECT_EQ(recorder->previews[0].second, u"Balcao"_s);
+    EXPECT_TRUE(spooled.isEmpty());
+
+    EXPECT_TRUE(m_console->ReprintCurrent());   // the till's: at once
+    EXPECT_EQ(recorder->previews.size(), 1);
+    EXPECT_EQ(spooled.size(), 1);
+
+    setParameter(u"checkoutModeloImpNFBematech"_s, u"STAR"_s);
+    EXPECT_TRUE(m_console->ReprintCurrent(true));
+    EXPECT_EQ(recorder->previews.size(), 1);
+    ASSERT_EQ(spooled.size(), 2);
+    EXPECT_TRUE(spooled[1].last().contains(u"NFCE/Temp"_s, Qt::CaseInsensitive)) << spooled[1].last().toStdString();
+    report::installPageOutput(previous);
 }

@@ -71,7 +71,7 @@ void TfrmListaNFCe::wireOperations()
         }
         refreshList();
     });
-    connect(BtnImprimir, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ReprintCurrent(); }); });
+    connect(BtnImprimir, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ReprintCurrent(true); }); });
     connect(btnEnviar, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.SendButton(); }); });
     connect(btnConsultar, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ConsultButton(); }); });
     connect(btnStatus, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.StatusButton(); }); });
