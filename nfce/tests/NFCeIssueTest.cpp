@@ -983,3 +983,40 @@ TEST_F(NFCeIssue, ThePrintButtonPreviewsTheDanfceButAStarGetsItsPdf)
     EXPECT_TRUE(spooled[1].last().contains(u"NFCE/Temp"_s, Qt::CaseInsensitive)) << spooled[1].last().toStdString();
     report::installPageOutput(previous);
 }
+
+// The school-fee screen checks its note as its own screen does: the
+// issuer's CEP may be empty and the texts are the screen's own; the
+// recipient is checked by its document, not by a name.
+TEST_F(NFCeIssue, TheSchoolFeesChecksAreTheSchoolScreensOwn)
+{
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = false;
+    nfce::NFCeSchoolFee fee(*m_console);
+    fee.sale().shown = false;
+    ASSERT_TRUE(sale.ValidateIssuer()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(fee.sale().ValidateIssuer()) << responder->texts().join(u" | "_s).toStdString();
+
+    m_console->settings.emitter.cep.clear();
+    responder->clear();
+    EXPECT_FALSE(sale.ValidateIssuer());
+    EXPECT_EQ(responder->lastText(), u"Você precisa informar o CEP do Emitente"_s);
+    responder->clear();
+    EXPECT_TRUE(fee.sale().ValidateIssuer()) << responder->texts().join(u" | "_s).toStdString();
+
+    m_console->settings.emitter.legalName.clear();
+    EXPECT_FALSE(sale.ValidateIssuer());
+    EXPECT_EQ(responder->lastText(), u"Você precisa informar a Razao Social do Emitente"_s);
+    EXPECT_FALSE(fee.sale().ValidateIssuer());
+    EXPECT_EQ(responder->lastText(), u"você precisa informar a Razao Social do Emitente"_s);
+
+    // a recipient's name without a document: the sale checks it, the fee does not
+    m_console->totals.nota = Money::fromUnits(100);
+    sale.recipient.name = fee.sale().recipient.name = u"MARIA"_s;
+    responder->clear();
+    EXPECT_FALSE(sale.RecipientChecked());
+    EXPECT_EQ(responder->lastText(), u"Digite apenas algarismos numéricos no campo Documento do Destinatário"_s);
+    EXPECT_TRUE(fee.sale().RecipientChecked());
+    fee.sale().recipient.document = u"12345678901"_s;   // a CPF whose digits do not check
+    EXPECT_FALSE(fee.sale().RecipientChecked());
+    EXPECT_EQ(responder->lastText(), u"CPF Informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s);
+}
