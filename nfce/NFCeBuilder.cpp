@@ -378,7 +378,7 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
         if (r.value(u"TipConv"_s).toInt() != 0 || r.value(u"TipCred"_s).toInt() != 0)
             pg.tPag = fpCreditoLoja;
         if (r.value(u"TipTicket"_s).toInt() != 0)
-            pg.tPag = fpValeRefeicao;
+            pg.tPag = fpValeAlimentacao;   // "10"
         pg.vPag = remaining > value - change ? value : change + remaining;
         paid += pg.vPag;
         remaining -= value - change;

@@ -237,6 +237,15 @@ public:
                          qint64 first, qint64 last, bool showResult);
     void VoidNumberRangeInBlocks(const QString& cnpj, const QString& justification, int year, int model, int series,
                                  qint64 first, qint64 last);
+    // The voiding panel's range, as its last number is left and again at
+    // "Confirmar": the field to go back to, with its message shown (the
+    // last number below the first: the first; beyond the next free number
+    // of the series: the last), or None.
+    enum class VoidingField { None, First, Last };
+    VoidingField CheckVoidingRange(const QString& series, const QString& firstText, const QString& lastText);
+    // The voiding panel's justification as it is left: false, with its
+    // message, below 15 characters.
+    static bool CheckVoidingJustification(const QString& justification);
     // The voiding panel's "Confirmar"; false with its message when refused.
     bool ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
                         const QString& lastText, bool individually);
@@ -244,7 +253,12 @@ public:
     bool RemoveCurrent();
 
     // ---- reprinting, e-mail, import
-    bool ReprintCurrent();
+    // The DANFCe of the current row's XML again. With `preview` (the
+    // console's "Imprimir NFCe") it is shown in the print preview on the
+    // configured printer (or the one the print dialog gives), unless the
+    // receipt printer is a "STAR", whose DANFCe always goes as a PDF to the
+    // spooler; without, it is printed at once.
+    bool ReprintCurrent(bool preview = false);
     // The events SEFAZ registered for the current note (its cancellation),
     // each from its processed file: a PDF sheet each (their paths), or sent
     // to the printer. Nothing, after a warning, without an event file.
@@ -259,7 +273,9 @@ public:
     // nothing when the note cannot be mailed.
     std::optional<QString> EmailAddressOfCurrent();
     bool MailNFCe(const QString& path, const QString& address);
-    int ImportXmlFolder(const QString& folder);
+    // Every XML file of the folder; `progress` hears the count of files
+    // done and the folder's total, before the first file and after each.
+    int ImportXmlFolder(const QString& folder, const std::function<void(int, int)>& progress = {});
     // False when the number was there already.
     bool ImportXmlFile(const QString& path);
 

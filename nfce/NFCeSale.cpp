@@ -93,7 +93,8 @@ void NFCeSale::step(const QString& text)
 
 bool NFCeSale::RecipientChecked()
 {
-    if (!(m_console.totals.nota > kRecipientLimit || !recipient.name.trimmed().isEmpty()))
+    const QString& given = schoolFee ? recipient.document : recipient.name;
+    if (!(m_console.totals.nota > kRecipientLimit || !given.trimmed().isEmpty()))
         return true;
     step(u"NFCe: Destinatário"_s);
     return ValidateRecipient();
@@ -560,7 +561,7 @@ bool NFCeSale::ValidateItems()
             warn(u"você precisa informar o Código NCM deste Item"_s);
             return false;
         }
-        if (text(r, "Und").isEmpty()) {
+        if (!schoolFee && text(r, "Und").isEmpty()) {
             warn(u"você precisa informar unidade deste Item"_s);
             return false;
         }
@@ -580,7 +581,7 @@ bool NFCeSale::ValidateIssuer()
     if (e.cityKey.trimmed().isEmpty())
         return fail(u"Selecione o Município do Emitente"_s);
     if (e.legalName.trimmed().isEmpty())
-        return fail(u"Você precisa informar a Razao Social do Emitente"_s);
+        return fail(schoolFee ? u"você precisa informar a Razao Social do Emitente"_s : u"Você precisa informar a Razao Social do Emitente"_s);
     if (!allDigits(e.cnpj))
         return fail(u"Digite apenas algarismos numéricos no campo CNPJ do Emitente."_s);
     if (!IsValidCnpj(e.cnpj))
@@ -592,10 +593,11 @@ bool NFCeSale::ValidateIssuer()
     if (ie != 0)
         return fail(u"Parâmetros inválidos para realizar Verificação da IE do Emitente."_s);
     if (e.number.trimmed().isEmpty())
-        return fail(u"Você precisa informar o Número do Endereço do Emitente"_s);
-    if (e.cep.trimmed().isEmpty())
+        return fail(schoolFee ? u"você precisa informar o Número do Endereço do Emitente"_s
+                              : u"Você precisa informar o Número do Endereço do Emitente"_s);
+    if (!schoolFee && e.cep.trimmed().isEmpty())
         return fail(u"Você precisa informar o CEP do Emitente"_s);
-    if (!allDigits(e.cep))
+    if (!e.cep.trimmed().isEmpty() && !allDigits(e.cep))
         return fail(u"Digite apenas algarismos numéricos no campo CEP do Emitente"_s);
     if (!e.phone.isEmpty()) {
         if (!allDigits(e.phone))
@@ -603,7 +605,7 @@ bool NFCeSale::ValidateIssuer()
         if (e.phone.size() >= 4 && (e.phone[3] == u'7' || e.phone[3] == u'8' || e.phone[3] == u'9'))
             return fail(u"Não é permitido informar Número de Celular para o Emitente"_s);
     }
-    return m_console.ValidateEmitter();
+    return schoolFee || m_console.ValidateEmitter();
 }
 
 bool NFCeSale::ValidateRecipient()
@@ -625,6 +627,9 @@ bool NFCeSale::ValidateRecipient()
         warn(u"Documento informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s);
         return false;
     }
+    // a fee's recipient is checked for its document only
+    if (schoolFee)
+        return true;
     const QString cep = recipient.cep.trimmed();
     if (shown) {
         if (cep.isEmpty()) {

@@ -51,6 +51,12 @@ public:
     bool found = false;
     // One payment form for the whole note (see NoteInputs); -1: the sale's.
     int paymentForm = -1;
+    // The school-fee screen's note (set by NFCeSchoolFee): its checks differ
+    // from a sale's: no unit check of the items, the issuer's CEP may be
+    // empty and the console's issuer check is not run again, the recipient
+    // is checked for its document alone and only when it has one (or above
+    // 10000,00).
+    bool schoolFee = false;
     // The service status is asked before a note is built (the console's
     // issue; the till's own contingency flag decides there instead).
     bool checkServiceFirst = true;

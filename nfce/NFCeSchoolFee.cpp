@@ -25,7 +25,10 @@ Money valueAt(Money base, Money rate) { return rate > Money() ? base.mul(rate).d
 
 } // namespace
 
-NFCeSchoolFee::NFCeSchoolFee(NFCeConsole& console) : m_console(console), m_dm(console.dm()), m_sale(console) {}
+NFCeSchoolFee::NFCeSchoolFee(NFCeConsole& console) : m_console(console), m_dm(console.dm()), m_sale(console)
+{
+    m_sale.schoolFee = true;
+}
 
 void NFCeSchoolFee::FormShow()
 {

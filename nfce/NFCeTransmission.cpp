@@ -16,6 +16,7 @@
 #include "core/Tparametro.h"
 #include "dfe/component/FscMail.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeAvisos.h"
 #include "dfe/component/FscNFeWebServices.h"
 #include "dfe/danfe/DanfceRoll.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
@@ -25,6 +26,8 @@
 #include "nfce/SefazRequests.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "pos/TillCore.h"
+#include "pos/TillParameters.h"
+#include "report/PageOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,16 +281,10 @@ int NFCeConsole::ConsultCurrentNFCe()
             logError(u"ConsultarNFCe-"_s, message);
             if (settings.general.sendMode == 1 && hideReturnMessages)
                 return 0;
-            Prompt p;
-            p.icon = Prompt::Icon::Error;
-            p.buttons = Prompt::Buttons::YesNo;
-            p.caption = u"Erro NFCe"_s;
-            p.heading = u"ALERTA NFC-e"_s;
-            p.text = message;
-            p.noText = u"Tentar Mais Tarde"_s;
-            p.yesText = u"&Tentar Novamente"_s;
-            p.defaultYes = false;
-            if (prompts::ask(p).button == PromptAnswer::Button::No)
+            FscNFe::TRetentarNFCe retry;
+            retry.SetMensagem(message);
+            retry.SetTextoContingencia(u"Tentar Mais Tarde"_s);
+            if (retry.Executar() == FscNFe::TRetentarNFCe::OpcaoDesistir)
                 return 0;
         }
     }
@@ -490,32 +487,49 @@ void NFCeConsole::VoidNumberRangeInBlocks(const QString& cnpj, const QString& ju
         VoidNumberRange(cnpj, justification, year, model, series, from, to, false);
 }
 
-bool NFCeConsole::ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
-                                 const QString& lastText, bool individually)
+bool NFCeConsole::CheckVoidingJustification(const QString& justification)
 {
     if (justification.trimmed().size() < 15) {
         prompts::warning(u"Justificativa menor que 15 caracteres!"_s, Tmsn::defaultCaption());
         return false;
     }
+    return true;
+}
+
+NFCeConsole::VoidingField NFCeConsole::CheckVoidingRange(const QString& series, const QString& firstText, const QString& lastText)
+{
     bool ok1 = false, ok2 = false, ok3 = false;
     const qint64 first = firstText.trimmed().toLongLong(&ok1);
     const qint64 last = lastText.trimmed().toLongLong(&ok2);
     const int seriesNumber = series.trimmed().toInt(&ok3);
     if (!ok1 || !ok2 || !ok3 || first < 1 || last > 999999999 || seriesNumber < 0 || seriesNumber > 999) {
         prompts::warning(u"Informe números e série válidos para a inutilização."_s, Tmsn::defaultCaption());
-        return false;
+        return ok1 && first >= 1 ? VoidingField::Last : VoidingField::First;
     }
     if (last < first) {
         prompts::warning(u"Número Final menor que o Número Inicial"_s, Tmsn::defaultCaption());
-        return false;
+        return VoidingField::First;
     }
     // numbers the sequence has not reached yet are refused: voiding them
     // would burn numbers the tills are about to take
     const QString seriesText = QStringLiteral("%1").arg(seriesNumber, 3, 10, QLatin1Char('0'));
     if (last > GetNextNFCeNumber(m_environment, seriesText).toLongLong()) {
         prompts::info(u"Número Final superior a última nota emitida"_s, Tmsn::defaultCaption());
-        return false;
+        return VoidingField::Last;
     }
+    return VoidingField::None;
+}
+
+bool NFCeConsole::ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
+                                 const QString& lastText, bool individually)
+{
+    if (!CheckVoidingJustification(justification))
+        return false;
+    if (CheckVoidingRange(series, firstText, lastText) != VoidingField::None)
+        return false;
+    const qint64 first = firstText.trimmed().toLongLong();
+    const qint64 last = lastText.trimmed().toLongLong();
+    const int seriesNumber = series.trimmed().toInt();
     voidingLog.clear();
     voidingLog << u"Iniciando Processo de Inutilização de Sequência, AGUARDE..."_s;
     const QString cnpj = settings.emitter.cnpj;
@@ -561,7 +575,7 @@ bool NFCeConsole::RemoveCurrent()
 
 // ---- reprinting, e-mail, import
 
-bool NFCeConsole::ReprintCurrent()
+bool NFCeConsole::ReprintCurrent(bool preview)
 {
     QSqlRecord row;
     if (!currentRow(row))
@@ -574,7 +588,19 @@ bool NFCeConsole::ReprintCurrent()
         prompts::warning(u"Caminho do XML não encontrado!!!"_s, Tmsn::defaultCaption());
         return false;
     }
-    return printLoadedNote();
+    report::PageOutput* out = report::installedPageOutput();
+    const bool star = TillParameters(m_nucleo).GetCheckoutModeloImpNFBematech().trimmed().compare(u"STAR"_s, Qt::CaseInsensitive) == 0;
+    if (!preview || star || !out || notes.Count() == 0)
+        return printLoadedNote();
+    Printout p(*m_component);
+    p.danfe.FscNFe = &p.link;
+    p.danfe.Logo = settings.general.logo.trimmed();
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(settings.general.printoutType), p.danfe, p.danfe.DANFCe);
+    p.danfe.Saida = out;
+    p.danfe.MostraPreview = true;
+    p.danfe.Impressora = settings.general.printer.trimmed().isEmpty() ? out->choosePrinter() : settings.general.printer.trimmed();
+    p.danfe.ImprimirDANFE(&notes.Items(0).NFe());
+    return true;
 }
 
 bool NFCeConsole::printLoadedNote()
@@ -728,14 +754,20 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
     }
 }
 
-int NFCeConsole::ImportXmlFolder(const QString& folder)
+int NFCeConsole::ImportXmlFolder(const QString& folder, const std::function<void(int, int)>& progress)
 {
     QDir dir(folder);
     const QStringList files = dir.entryList({u"*.xml"_s, u"*.XML"_s}, QDir::Files, QDir::Name);
-    int added = 0;
-    for (const QString& f : files)
+    const int total = int(files.size());
+    if (progress)
+        progress(0, total);
+    int added = 0, done = 0;
+    for (const QString& f : files) {
         if (ImportXmlFile(dir.filePath(f)))
             ++added;
+        if (progress)
+            progress(++done, total);
+    }
     lastFolder = folder;
     RefreshList();
     prompts::info(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s, Tmsn::defaultCaption());

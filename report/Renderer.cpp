@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QBuffer>
+#include <QDateTime>
 
 #include <cmath>
 #include <stdexcept>
@@ -155,6 +156,43 @@ void drawPage(QPainter& p, const Page& page, double dotsPerMm, int pageNumber, i
     }
 }
 
+namespace {
+
+QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// The document's XMP metadata with its subject and keywords: Qt's writer
+// has neither, so the packet it would write is written here whole (title,
+// creator, producer, dates) with dc:description and pdf:Keywords beside them.
+QByteArray xmpWithKeywords(const QString& title, const QString& subject, const QString& creator, const QString& keywords) {
+    const QDateTime local = QDateTime::currentDateTime();
+    const QString now = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+    QString x;
+    x += QLatin1String("<?xpacket begin='") + QChar(0xFEFF) + QLatin1String("' id='W5M0MpCehiHzreSzNTczkc9d'?>\n");
+    x += QLatin1String("<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n");
+    x += QLatin1String("<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n");
+    x += QLatin1String("<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>\n");
+    x += QLatin1String("<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>") + xmlEscaped(title) +
+         QLatin1String("</rdf:li></rdf:Alt></dc:title>\n");
+    if (!subject.isEmpty())
+        x += QLatin1String("<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>") + xmlEscaped(subject) +
+             QLatin1String("</rdf:li></rdf:Alt></dc:description>\n");
+    x += QLatin1String("</rdf:Description>\n");
+    x += QLatin1String("<rdf:Description rdf:about='' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n");
+    if (!keywords.isEmpty())
+        x += QLatin1String("<pdf:Keywords>") + xmlEscaped(keywords) + QLatin1String("</pdf:Keywords>\n");
+    x += QLatin1String("<pdf:Producer>Qt ") + QLatin1String(qVersion()) + QLatin1String("</pdf:Producer>\n");
+    x += QLatin1String("</rdf:Description>\n");
+    x += QLatin1String("<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n");
+    x += QLatin1String("<xmp:CreatorTool>") + xmlEscaped(creator) + QLatin1String("</xmp:CreatorTool>\n");
+    x += QLatin1String("<xmp:CreateDate>") + now + QLatin1String("</xmp:CreateDate>\n");
+    x += QLatin1String("<xmp:ModifyDate>") + now + QLatin1String("</xmp:ModifyDate>\n");
+    x += QLatin1String("</rdf:Description>\n");
+    x += QLatin1String("</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>\n");
+    return x.toUtf8();
+}
+
+}  // namespace
+
 void writePdf(const Document& doc, const QString& fileName, int dpi) {
     const QFileInfo info(fileName);
     if (!QDir().mkpath(info.absolutePath()))
@@ -165,8 +203,11 @@ void writePdf(const Document& doc, const QString& fileName, int dpi) {
     {
         QPdfWriter writer(&file);
         writer.setResolution(dpi);
+        const QString creator = doc.creator.isEmpty() ? QStringLiteral("Quorvel") : doc.creator;
         writer.setTitle(doc.title);
-        writer.setCreator(doc.creator.isEmpty() ? QStringLiteral("Quorvel") : doc.creator);
+        writer.setCreator(creator);
+        if (!doc.keywords.isEmpty() || !doc.subject.isEmpty())
+            writer.setDocumentXmpMetadata(xmpWithKeywords(doc.title, doc.subject, creator, doc.keywords));
         const QPageSize size(doc.pageSizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         QPainter painter;

@@ -81,6 +81,8 @@ struct Page {
 struct Document {
     QString title;
     QString creator;  // the program named in a PDF; empty: the suite's name
+    QString keywords; // the PDF's keywords (in its XMP metadata); none when empty
+    QString subject;  // the PDF's subject (in its XMP metadata); none when empty
     QSizeF pageSizeMm{210.0, 297.0};
     // A roll has one page as tall as its content; its height grows as bands
     // are added (see BandFlow).

@@ -7,7 +7,9 @@
 #include "dfe/xml/fscAuxiliar.h"
 #include "report/Renderer.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace fscDANFE {
 
@@ -117,6 +119,14 @@ QStringList consumerLines(const TNFe& n, bool cancellation = false) {
 }
 
 }  // namespace
+
+int RollPaperWidthMm(int pixels) {
+    const int mm = int(std::lround(pixels / 3.7795275590551181103));
+    if (mm < 40)
+        throw std::invalid_argument("Largura da bobina inválida: " + std::to_string(pixels) +
+                                    " pixels (" + std::to_string(mm) + " mm); a bobina precisa de ao menos 40 mm.");
+    return mm;
+}
 
 QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
     const TFscNFeDANFCEClass& roll = rollSettingsOf(n, rollSettings);
@@ -288,27 +298,67 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
 
 namespace {
 
-// The lines drawn on a roll page of the width.
-report::Document rollDocument(const QList<RollLine>& lines, const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width) {
-    const double paper = width == report::RollWidth::Mm80 ? 80.0 : 58.0;
+// The lines drawn on a roll page: as wide as the roll settings'
+// LarguraBobina (pixels at 96 per inch, rounded to whole millimetres), or
+// the width given when there are none.
+report::Document rollDocument(const QList<RollLine>& lines, const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                              const TFscNFeDANFCEClass* roll) {
+    const double paper = roll ? double(RollPaperWidthMm(roll->LarguraBobina)) : width == report::RollWidth::Mm80 ? 80.0 : 58.0;
     const double margin = 4.0;
     const double w = paper - 2 * margin;
     report::Document doc = report::Document::rollOf(paper);
     doc.title = QStringLiteral("DANFCe ") + QString::fromStdString(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id);
     report::BandFlow flow(doc, margin, margin);
     report::TextStyle base;
-    base.pointSize = width == report::RollWidth::Mm80 ? 7.5 : 6.5;
+    base.pointSize = paper >= 70.0 ? 7.5 : 6.5;
     base.minPointSize = 4.5;
     double y = 0;
-    // the issuer's logo over the issuer's lines, the roll's width when
-    // expanded; a logo that does not load prints none
-    if (const QImage logo = s.Logo.isEmpty() ? QImage() : QImage(s.Logo); !logo.isNull()) {
-        const double lw = s.ExpandeLogoMarca ? w : std::min(w, 30.0);
-        const double lh = std::min(lw * logo.height() / std::max(1, logo.width()), s.ExpandeLogoMarca ? 40.0 : 20.0);
-        report::Page& p = flow.place(lh + 2.0, y);
-        p.picture(QRectF(margin + (w - lw) / 2, y, lw, lh), logo);
+    // The issuer's lines are those before the first rule; with a logo they
+    // are left-justified, centred without one.
+    qsizetype issuerLines = 0;
+    while (issuerLines < lines.size() && lines[issuerLines].kind == RollLine::Text)
+        ++issuerLines;
+    QList<RollLine> body = lines;
+    const QImage logo = s.Logo.isEmpty() ? QImage() : QImage(s.Logo);   // one that does not load prints none
+    if (!logo.isNull()) {
+        for (qsizetype i = 0; i < issuerLines; ++i)
+            body[i].align = Align::Left;
+        if (roll && roll->ImprimeLogoLateral && issuerLines > 0) {
+            // the logo at the left, the issuer's lines beside it
+            const double lw = std::min(w * 0.35, 25.0);
+            const double lh = std::min(lw * logo.height() / std::max(1, logo.width()), 25.0);
+            const double textW = w - lw - 2.0;
+            double textH = 0;
+            for (qsizetype i = 0; i < issuerLines; ++i) {
+                report::TextStyle st = base;
+                st.bold = body[i].bold;
+                if (body[i].small)
+                    st.pointSize -= 0.5;
+                textH += report::textHeightMm(body[i].left, textW, st);
+            }
+            report::Page& p = flow.place(std::max(lh, textH) + 1.0, y);
+            p.picture(QRectF(margin, y, lw, lh), logo);
+            double ty = y;
+            for (qsizetype i = 0; i < issuerLines; ++i) {
+                report::TextStyle st = base;
+                st.bold = body[i].bold;
+                st.align = Align::Left;
+                if (body[i].small)
+                    st.pointSize -= 0.5;
+                const double h = report::textHeightMm(body[i].left, textW, st);
+                p.text(QRectF(margin + lw + 2.0, ty, textW, h), body[i].left, st);
+                ty += h;
+            }
+            body.remove(0, issuerLines);
+        } else {
+            // the logo over the issuer's lines, the roll's width when expanded
+            const double lw = s.ExpandeLogoMarca ? w : std::min(w, 30.0);
+            const double lh = std::min(lw * logo.height() / std::max(1, logo.width()), s.ExpandeLogoMarca ? 40.0 : 20.0);
+            report::Page& p = flow.place(lh + 2.0, y);
+            p.picture(QRectF(margin + (w - lw) / 2, y, lw, lh), logo);
+        }
     }
-    for (const RollLine& l : lines) {
+    for (const RollLine& l : body) {
         report::TextStyle st = base;
         st.bold = l.bold;
         st.align = l.align;
@@ -401,7 +451,7 @@ void ApplyDanfceLayout(DanfceLayout layout, TDanfeDatasetSettings& s, TFscNFeDAN
 
 report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
                                 const TFscNFeDANFCEClass* roll) {
-    return rollDocument(DanfceLines(n, s, roll), n, s, width);
+    return rollDocument(DanfceLines(n, s, roll), n, s, width, roll);
 }
 
 QString WriteDanfcePdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
@@ -492,7 +542,7 @@ QList<RollLine> DanfceCancellationLines(const TNFe& n, const TDanfeDatasetSettin
 
 report::Document DanfceCancellationDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
                                             const TFscNFeDANFCEClass* roll) {
-    return rollDocument(DanfceCancellationLines(n, s, roll), n, s, width);
+    return rollDocument(DanfceCancellationLines(n, s, roll), n, s, width, roll);
 }
 
 QString WriteDanfceCancellationPdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,

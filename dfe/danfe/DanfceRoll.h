@@ -46,6 +46,13 @@ void ApplyDanfceLayout(DanfceLayout layout, TDanfeDatasetSettings& settings, TFs
 QList<RollLine> DanfceLines(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
                             const TFscNFeDANFCEClass* roll = nullptr);
 
+// The paper width in whole millimetres of a roll `pixels` wide at 96 per
+// inch (302 gives 80); a width that leaves no room for the lines (under
+// 40 mm) is refused with std::invalid_argument.
+int RollPaperWidthMm(int pixels);
+
+// The roll's page; with `roll` its width is the settings' LarguraBobina,
+// without it the `width` given.
 report::Document DanfceDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
                                 report::RollWidth width = report::RollWidth::Mm80,
                                 const TFscNFeDANFCEClass* roll = nullptr);

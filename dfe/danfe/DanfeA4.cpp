@@ -80,24 +80,45 @@ void row(Page& p, const Box& b, double y, std::initializer_list<Cell> cells, dou
 Money moneyOf(const TDataset& ds, int record, const char* name) { return ds.value(record, QString::fromLatin1(name)).value<Money>(); }
 QString weightText(Money v) { return v.format(u"###,###,##0.000", NumberSeparators{}); }
 
-// The text broken into lines of at most `width` characters: at its line
-// breaks, and at blanks where a line has one (a longer word is cut).
-QStringList splitIntoLines(const QString& text, int width) {
+}  // namespace
+
+QStringList SplitIntoLines(const QString& text, int width, int boxLines) {
     QStringList out;
-    for (QString line : text.split(QStringLiteral("\r\n"))) {
-        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        while (line.size() > width) {
-            int cut = line.lastIndexOf(QLatin1Char(' '), width);
-            if (cut <= 0)
-                cut = width;
-            out << line.left(cut);
-            line = line.mid(cut).trimmed();
-        }
-        if (!line.isEmpty())
-            out << line;
+    if (width <= 0)
+        return out;
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String(";"));
+    // a lone line break would break the printed line behind the count's back
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const qsizetype length = t.size();
+    const qsizetype passes = (boxLines < length ? (length + width - 1) / width : 1) + 20;
+    qsizetype at = 0;
+    for (qsizetype pass = 0; pass < passes && at < length; ++pass) {
+        const QString chunk = t.mid(at, width);
+        const qsizetype semicolon = chunk.indexOf(QLatin1Char(';'));
+        const qsizetype blank = chunk.lastIndexOf(QLatin1Char(' '));
+        const qsizetype lastBlank = blank < 0 ? length : blank + 1;   // 1-based, the text's length when none
+        QString piece;
+        if (semicolon >= 0)
+            piece = chunk.left(semicolon + 1);
+        else if (lastBlank == width || lastBlank == width + 1)
+            piece = chunk;
+        else if (width < length - (at + 1))
+            piece = chunk.left(lastBlank);
+        else
+            piece = chunk;
+        at += piece.size();
+        if (piece.isEmpty())
+            break;
+        if (piece.startsWith(QLatin1Char(' ')))
+            piece.remove(0, 1);
+        piece.remove(QLatin1Char(';'));
+        out << piece;
     }
     return out;
 }
+
+namespace {
 
 // The columns of the item table.
 enum ColumnValue { cCode, cEan, cDesc, cNcm, cCst, cCfop, cUnit, cQty, cUnitValue, cTotal, cDiscount, cBase, cIcms, cBaseSt, cIcmsSt, cIpi,
@@ -292,11 +313,11 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     if (!n.dest.ISUF.empty())
         infoText += QStringLiteral("INSCRIÇÃO SUFRAMA: ") + q(n.dest.ISUF) + QStringLiteral("\r\n");
     infoText += fr.InformacoesAdicionais.text("OBS");
-    infoText.remove(QLatin1Char(';'));
-    QStringList infoLines = splitIntoLines(infoText, sheet.infoLineWidth);
+    QStringList infoLines = SplitIntoLines(infoText, sheet.infoLineWidth, sheet.infoMaxLines);
     QStringList continuation;
     if (infoLines.size() > sheet.infoMaxLines) {
-        continuation = splitIntoLines(infoLines.mid(sheet.infoMaxLines).join(QLatin1Char(' ')), sheet.continuationLineWidth);
+        continuation = SplitIntoLines(infoLines.mid(sheet.infoMaxLines).join(QLatin1Char(' ')), sheet.continuationLineWidth,
+                                      sheet.infoMaxLines);
         infoLines = infoLines.mid(0, sheet.infoMaxLines);
     }
     const auto& issqnTot = n.total.ISSQNtot;
@@ -613,7 +634,13 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         }
         if (first && L)
             landscapeStub(p);
-        if (first && !L && s.PosCanhoto == prCabecalho) {
+        // On continuous forms (portrait) the paper carries the stub, the
+        // captions, the issuer and the frames of the DANFE and key boxes:
+        // only their values are printed.
+        const bool form = s.FormularioContinuo && !L;
+        if (first && !L && s.PosCanhoto == prCabecalho && form)
+            y += 18;
+        if (first && !L && s.PosCanhoto == prCabecalho && !form) {
             p.frame(QRectF(b.x0, y, b.w(0, 602), 8), 0.2);
             p.text(QRectF(b.x0 + 0.6, y + 0.4, b.w(0, 602) - 1.2, 7.2),
                    s.ExibeResumoCanhoto ? receipt + QStringLiteral("\n") + summary : receipt, style(5.5));
@@ -630,14 +657,16 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         // Issuer, DANFE box and key.
         const double H = sheet.headerHeight;
         const double e1 = L ? 465 : 273, e2 = L ? 636 : 429;
-        p.frame(QRectF(b.x0, y, b.w(0, e1), H), 0.2);
-        p.text(QRectF(b.x0 + 1, y + 0.5, b.w(0, e1) - 2, 2.5), QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), style(5.0));
+        if (!form) {
+            p.frame(QRectF(b.x0, y, b.w(0, e1), H), 0.2);
+            p.text(QRectF(b.x0 + 1, y + 0.5, b.w(0, e1) - 2, 2.5), QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), style(5.0));
+        }
         // the issuer's logo: the whole box when expanded, else at the left
         // of the name and address
         double ix = b.x0 + 1, iw = b.w(0, e1) - 2;
-        if (!logo.isNull() && s.ExpandeLogoMarca) {
+        if (!form && !logo.isNull() && s.ExpandeLogoMarca) {
             p.picture(QRectF(ix, y + 3, iw, H - 4), logo);
-        } else {
+        } else if (!form) {
             if (!logo.isNull()) {
                 const double lw = std::min(H - 5, iw * 0.3);
                 p.picture(QRectF(ix, y + 3, lw, H - 5), logo);
@@ -651,20 +680,26 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                    style(s.Fonte.TamanhoFonteEndereco > 0 ? s.Fonte.TamanhoFonteEndereco : 6.5, false, Align::Center));
         }
         const double dx = b.x(e1), dw = b.w(e1, e2);
-        p.frame(QRectF(dx, y, dw, H), 0.2);
-        p.text(QRectF(dx, y + 0.8, dw, 5), QStringLiteral("DANFE"), style(L ? 10 : 11, true, Align::Center));
-        p.text(QRectF(dx + 1, y + 5.5, dw - 2, 6), QStringLiteral("DOCUMENTO AUXILIAR DA\nNOTA FISCAL ELETRÔNICA"),
-               style(5.5, false, Align::Center));
-        p.text(QRectF(dx + 2, y + 12, dw * 0.6, 7), QStringLiteral("0 - ENTRADA\n1 - SAÍDA"), style(6));
-        p.frame(QRectF(dx + dw * 0.7, y + 12.5, 6, 6), 0.2);
+        if (!form) {
+            p.frame(QRectF(dx, y, dw, H), 0.2);
+            p.text(QRectF(dx, y + 0.8, dw, 5), QStringLiteral("DANFE"), style(L ? 10 : 11, true, Align::Center));
+            p.text(QRectF(dx + 1, y + 5.5, dw - 2, 6), QStringLiteral("DOCUMENTO AUXILIAR DA\nNOTA FISCAL ELETRÔNICA"),
+                   style(5.5, false, Align::Center));
+            p.text(QRectF(dx + 2, y + 12, dw * 0.6, 7), QStringLiteral("0 - ENTRADA\n1 - SAÍDA"), style(6));
+            p.frame(QRectF(dx + dw * 0.7, y + 12.5, 6, 6), 0.2);
+        }
         p.text(QRectF(dx + dw * 0.7, y + 12.5, 6, 6), id.text("TpNF"), style(9, true, Align::Center)).style.verticalCenter = true;
         p.text(QRectF(dx, y + 19, dw, H - 19.3), number + '\n' + series + QStringLiteral("\nFL. {PAGE}/{PAGES}"),
                style(7.5, true, Align::Center));
         const double kx = b.x(e2), kw = b.right() - kx;
-        p.frame(QRectF(kx, y, kw, H), 0.2);
+        if (!form)
+            p.frame(QRectF(kx, y, kw, H), 0.2);
         p.code128(QRectF(kx + 3, y + 1.5, kw - 6, L ? 9.0 : 11.0), key);
         const double keyTop = L ? 11.0 : 13.5;
-        field(p, kx, y + keyTop, kw, 7, par.text("ChaveAcesso_Descricao"), id.text("Chave"), Align::Center, true);
+        if (form)
+            p.text(QRectF(kx + 0.6, y + keyTop + 2.6, kw - 1.2, 4.2), id.text("Chave"), style(7.0, true, Align::Center));
+        else
+            field(p, kx, y + keyTop, kw, 7, par.text("ChaveAcesso_Descricao"), id.text("Chave"), Align::Center, true);
         const QRectF below(kx + 1, y + keyTop + 7.5, kw - 2, H - keyTop - 7.8);
         if (!status.isEmpty()) {
             TextStyle st = style(9, true, Align::Center);

@@ -16,6 +16,13 @@
 namespace fscDANFE {
 
 report::Document DanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
+// The additional information broken into lines of at most `width`
+// characters for a box of `boxLines` lines: each CR LF of the text is a ";",
+// a line ends after a ";" or at the last blank of its `width` characters
+// (a longer word is cut), loses one leading blank, and every ";" is dropped
+// from the lines; at most ceil(length / width) + 20 lines are taken (21 for
+// a text shorter than the box's line count), what is left is not printed.
+QStringList SplitIntoLines(const QString& text, int width, int boxLines);
 // The simplified DANFE, whatever the settings' TipoDANFE.
 report::Document SimplifiedDanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
 // Writes the PDF into the settings' PDF folder as the access key followed by

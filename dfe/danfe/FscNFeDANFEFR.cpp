@@ -17,6 +17,18 @@ QString nineDigitNumber(int number) { return Money::fromUnits(number).format(u"0
 
 QString digitsOf(const std::string& s) { return QString::fromStdString(fscAuxiliar::OnlyDigits(s)); }
 
+// The keywords of an event's or a voiding's PDF: the note's number, date and
+// recipient (and, for an event, its total).
+QString noteKeywords(const TNFe& n, bool withTotal) {
+    const auto& d = n.ide.dEmi;
+    QString k = QStringLiteral("Número:") + nineDigitNumber(n.ide.nNF) + QStringLiteral("; Data de emissão: ") +
+                QDate(d.year, d.month, d.day).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("; Destinatário: ") +
+                QString::fromStdString(n.dest.xNome) + QStringLiteral("; CNPJ: ") + QString::fromStdString(n.dest.CNPJCPF);
+    if (withTotal)
+        k += QStringLiteral("; Valor total: ") + n.total.ICMSTot.vNF.format(u"#,##0.00", NumberSeparators{});
+    return k;
+}
+
 }  // namespace
 
 TFscNFeDANFEFR::TFscNFeDANFEFR() : m_engine(*this) {}
@@ -46,7 +58,7 @@ report::Document TFscNFeDANFEFR::noteDocument(const TNFe& note) const {
         doc = NFeCancelada ? DanfceCancellationDocument(note, *this, Bobina, &DANFCe) : DanfceDocument(note, *this, Bobina, &DANFCe);
     else
         throw EFscNFeDANFEFR(QStringLiteral("Modelo de documento %1 não tem DANFE.").arg(note.ide.mod));
-    doc.title = QStringLiteral("Nota Fiscal Eletrônica");
+    doc.title = doc.subject = doc.keywords = QStringLiteral("Nota Fiscal Eletrônica");
     doc.creator = Sistema;
     return doc;
 }
@@ -61,11 +73,14 @@ void TFscNFeDANFEFR::output(const QList<report::Document>& docs) {
     if (docs.isEmpty())
         return;
     report::PageOutput& out = pageOutput();
+    // with MostraSetup the printer is chosen in the print dialog, once for
+    // the run
+    const QString printer = !MostraPreview && MostraSetup ? out.choosePrinter() : Impressora;
     for (const report::Document& doc : docs) {
         if (MostraPreview)
-            out.preview(doc);
+            out.preview(doc, printer, NumCopias());   // its print button prints there
         else
-            out.print(doc, Impressora, NumCopias());
+            out.print(doc, printer, NumCopias());
     }
 }
 
@@ -132,9 +147,14 @@ report::Document TFscNFeDANFEFR::EventsDocument(const TNFe* nfe) {
     if (!notes.isEmpty())
         m_engine.note = notes.first();
     report::Document doc = EventDocument(m_engine, *this, notes, QDateTime::currentDateTime());
-    // with its note, the PDF is titled by the note's number
-    doc.title = m_engine.note ? QStringLiteral("Evento - Nota fiscal nº ") + nineDigitNumber(m_engine.note->ide.nNF)
-                              : QStringLiteral("Eventos Nota Fiscal Eletrônica");
+    // with its note, the PDF is titled by the note's number and carries its
+    // keywords; without, both are the printout's name
+    // (the note of this request, not one the engine kept from an earlier print)
+    doc.title = doc.subject = doc.keywords = QStringLiteral("Eventos Nota Fiscal Eletrônica");
+    if (!notes.isEmpty()) {
+        doc.title = QStringLiteral("Evento - Nota fiscal nº ") + nineDigitNumber(notes.first()->ide.nNF);
+        doc.keywords = noteKeywords(*notes.first(), true);
+    }
     doc.creator = Sistema;
     return doc;
 }
@@ -175,8 +195,11 @@ report::Document TFscNFeDANFEFR::VoidingSheet() {
         m_engine.note = nullptr;
     m_engine.FillVoiding();
     report::Document doc = VoidingDocument(m_engine, *this, QDateTime::currentDateTime());
-    doc.title = m_engine.note ? QStringLiteral("Inutilização - Nota fiscal nº ") + nineDigitNumber(m_engine.note->ide.nNF)
-                              : QStringLiteral("Inutilização de Numeração");
+    doc.title = doc.subject = doc.keywords = QStringLiteral("Inutilização de Numeração");
+    if (m_engine.note) {
+        doc.title = QStringLiteral("Inutilização - Nota fiscal nº ") + nineDigitNumber(m_engine.note->ide.nNF);
+        doc.keywords = noteKeywords(*m_engine.note, false);
+    }
     doc.creator = Sistema;
     return doc;
 }

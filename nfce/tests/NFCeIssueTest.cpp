@@ -16,6 +16,7 @@
 #include "core/TNucleo.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/xml/XmlDocument.h"
+#include "report/PageOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,7 +277,11 @@ TEST_F(NFCeIssue, ImportingAFolderTwiceAddsItsNotesOnce)
     sql(u"delete from tbNFCeItem"_s);
     sql(u"delete from tbNFCe"_s);
     EXPECT_EQ(m_console->ImportXmlFolder(in), 2);
-    EXPECT_EQ(m_console->ImportXmlFolder(in), 0);
+    // the gauge hears the folder's count before the first file and a step
+    // after each
+    QList<std::pair<int, int>> steps;
+    EXPECT_EQ(m_console->ImportXmlFolder(in, [&](int done, int total) { steps.append({done, total}); }), 0);
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 2);
     EXPECT_EQ(value(u"select count(*) from tbNFCeItem"_s).toInt(), 4);
     EXPECT_EQ(Money::fromDb(value(u"select VLR_LIQUIDO from tbNFCe where NUMNFCe = ?"_s, {a})), Money::fromUnits(15));
@@ -869,4 +874,149 @@ TEST_F(NFCeIssue, OutsideOrdersBecomeNotesWithTheirPaymentKinds)
         else
             EXPECT_TRUE(tags(xml, "dest").empty());
     }
+}
+
+// A consultation SEFAZ does not answer asks, in the shared retry window,
+// whether to try again or leave it for later: trying again repeats the
+// query, "Tentar Mais Tarde" gives up and leaves the note as it was.
+TEST_F(NFCeIssue, AConsultationWithoutAnswerAsksToTryAgainOrLater)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    m_sefaz.reset();   // nobody answers on its port
+    m_console->ResetListFilter();
+    m_console->currentNumber = number;
+    m_console->RefreshList();
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), number);
+    // asked in the manual send mode (the automatic one says nothing)
+    m_console->settings.general.sendMode = 0;
+    responder->clear();
+    responder->yes().no();
+    EXPECT_EQ(m_console->ConsultCurrentNFCe(), 0);
+    int asked = 0;
+    for (const Prompt& p : responder->shown())
+        if (p.heading == u"ALERTA NFC-e"_s) {
+            ++asked;
+            EXPECT_EQ(p.caption, u"Erro NFCe"_s);
+            EXPECT_EQ(p.noText, u"Tentar Mais Tarde"_s);
+            EXPECT_EQ(p.yesText, u"&Tentar Novamente"_s);
+            EXPECT_FALSE(p.text.isEmpty());
+        }
+    EXPECT_EQ(asked, 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
+}
+
+// Each payment row of the till's sale goes under the code of its kind's
+// flag (the later flags of the list win), the cards with their integration
+// by the TEF flag.
+TEST_F(NFCeIssue, EachPaymentKindOfTheSaleGoesUnderItsCode)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    struct Case {
+        const char* flag;
+        int tef;
+        const char* tPag;
+        const char* tpIntegra;
+    };
+    const Case cases[] = {{"TipCart", 1, "03", "1"}, {"TipDeb", 0, "04", "2"}, {"TipCheq", 0, "02", ""},
+                          {"TipConv", 0, "05", ""},  {"TipCred", 0, "05", ""}, {"TipTicket", 0, "10", ""}};
+    int sale = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        sql(u"update tipcrd set TipDin = 0, TipCart = 0, TipDeb = 0, TipCheq = 0, TipConv = 0, TipCred = 0, TipTicket = 0,"
+            " Tef = ? where CODTIP = '91'"_s,
+            {c.tef});
+        sql(u"update tipcrd set %1 = 1 where CODTIP = '91'"_s.arg(QString::fromLatin1(c.flag)));
+        const QString order = QString::number(++sale).rightJustified(6, u'0');
+        addSale(order, day);
+        const QString number = issue(order, day);
+        const std::string xml = fileText(rowValue(number, u"PATH"_s));
+        EXPECT_EQ(tag(xml, "tPag"), c.tPag);
+        EXPECT_EQ(tag(xml, "tpIntegra"), c.tpIntegra);
+    }
+}
+
+// The console's print button shows the DANFCe in the print preview, on the
+// configured printer; with a "STAR" receipt printer it goes as a PDF to the
+// spooler instead, never previewed. The till's own reprints print at once.
+TEST_F(NFCeIssue, ThePrintButtonPreviewsTheDanfceButAStarGetsItsPdf)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    struct Recorder : report::PageOutput {
+        QList<std::pair<QString, QString>> previews;   // title, printer
+        void print(const report::Document&, const QString&, int) override {}
+        void preview(const report::Document& d) override { previews.append({d.title, QString()}); }
+        void preview(const report::Document& d, const QString& printer, int) override { previews.append({d.title, printer}); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    const std::shared_ptr<report::PageOutput> previous = report::installPageOutput(recorder);
+    QList<QStringList> spooled;
+    m_console->spool = [&](const QStringList& args) {
+        spooled << args;
+        return true;
+    };
+    m_console->settings.general.printer = u"Balcao"_s;
+    m_console->ResetListFilter();
+    m_console->currentNumber = number;
+    m_console->RefreshList();
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), number);
+
+    EXPECT_TRUE(m_console->ReprintCurrent(true));
+    ASSERT_EQ(recorder->previews.size(), 1);
+    EXPECT_EQ(recorder->previews[0].second, u"Balcao"_s);
+    EXPECT_TRUE(spooled.isEmpty());
+
+    EXPECT_TRUE(m_console->ReprintCurrent());   // the till's: at once
+    EXPECT_EQ(recorder->previews.size(), 1);
+    EXPECT_EQ(spooled.size(), 1);
+
+    setParameter(u"checkoutModeloImpNFBematech"_s, u"STAR"_s);
+    EXPECT_TRUE(m_console->ReprintCurrent(true));
+    EXPECT_EQ(recorder->previews.size(), 1);
+    ASSERT_EQ(spooled.size(), 2);
+    EXPECT_TRUE(spooled[1].last().contains(u"NFCE/Temp"_s, Qt::CaseInsensitive)) << spooled[1].last().toStdString();
+    report::installPageOutput(previous);
+}
+
+// The school-fee screen checks its note as its own screen does: the
+// issuer's CEP may be empty and the texts are the screen's own; the
+// recipient is checked by its document, not by a name.
+TEST_F(NFCeIssue, TheSchoolFeesChecksAreTheSchoolScreensOwn)
+{
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = false;
+    nfce::NFCeSchoolFee fee(*m_console);
+    fee.sale().shown = false;
+    ASSERT_TRUE(sale.ValidateIssuer()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(fee.sale().ValidateIssuer()) << responder->texts().join(u" | "_s).toStdString();
+
+    m_console->settings.emitter.cep.clear();
+    responder->clear();
+    EXPECT_FALSE(sale.ValidateIssuer());
+    EXPECT_EQ(responder->lastText(), u"Você precisa informar o CEP do Emitente"_s);
+    responder->clear();
+    EXPECT_TRUE(fee.sale().ValidateIssuer()) << responder->texts().join(u" | "_s).toStdString();
+
+    m_console->settings.emitter.legalName.clear();
+    EXPECT_FALSE(sale.ValidateIssuer());
+    EXPECT_EQ(responder->lastText(), u"Você precisa informar a Razao Social do Emitente"_s);
+    EXPECT_FALSE(fee.sale().ValidateIssuer());
+    EXPECT_EQ(responder->lastText(), u"você precisa informar a Razao Social do Emitente"_s);
+
+    // a recipient's name without a document: the sale checks it, the fee does not
+    m_console->totals.nota = Money::fromUnits(100);
+    sale.recipient.name = fee.sale().recipient.name = u"MARIA"_s;
+    responder->clear();
+    EXPECT_FALSE(sale.RecipientChecked());
+    EXPECT_EQ(responder->lastText(), u"Digite apenas algarismos numéricos no campo Documento do Destinatário"_s);
+    EXPECT_TRUE(fee.sale().RecipientChecked());
+    fee.sale().recipient.document = u"12345678901"_s;   // a CPF whose digits do not check
+    EXPECT_FALSE(fee.sale().RecipientChecked());
+    EXPECT_EQ(responder->lastText(), u"CPF Informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s);
 }

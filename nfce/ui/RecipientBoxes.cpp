@@ -4,10 +4,13 @@
 #include "core/Tmsn.h"
 #include "core/ui/FormKeys.h"
 
+#include "core/ui/ScreenFit.h"
 #include "nfce/TdmNFCe.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -16,6 +19,20 @@
 using namespace Qt::StringLiterals;
 
 namespace nfceui {
+
+QGroupBox* RecipientBoxes::buildPage(QTabWidget* pages)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(u"tsDestinatario"_s);
+    QWidget* body = screenfit::scrollBody(page);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QGroupBox* group = build(body);
+    layout->addWidget(group);
+    layout->addStretch();
+    pages->addTab(page, u"&Destinatário"_s);
+    return group;
+}
 
 QGroupBox* RecipientBoxes::build(QWidget* parent)
 {

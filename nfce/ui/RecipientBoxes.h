@@ -10,6 +10,7 @@
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QTabWidget;
 class QWidget;
 
 namespace nfceui {
@@ -29,6 +30,10 @@ struct RecipientBoxes {
 
     // The group "&Destinatário" with its boxes.
     QGroupBox* build(QWidget* parent);
+    // The screens' page "&Destinatário": the group on a page of `pages`
+    // that scrolls when the window is lower than the group, so that the
+    // screen fits a 768-line screen; the group is returned.
+    QGroupBox* buildPage(QTabWidget* pages);
     void show(const nfce::NFCeSale& sale);
     void take(nfce::NFCeSale& sale) const;
     // The consumer document left and Enter in the customer code, wired to

@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -249,6 +251,8 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
     m_pages->addWidget(JvDBGrid2);
     m_pages->addWidget(buildFilterPanel());
     m_pages->addWidget(buildConfigPanel());
+    m_pages->addWidget(buildImportPanel());
+    m_pages->addWidget(buildEmailPanel());
     setCentralWidget(m_pages);
 
     // the status bar
@@ -919,6 +923,58 @@ void TfrmListaNFCe::btnCancelClick()
         return;
     }
     m_pages->setCurrentIndex(0);
+}
+
+QWidget* TfrmListaNFCe::buildImportPanel()
+{
+    pnlImport = new QFrame(this);
+    pnlImport->setObjectName(u"pnlImport"_s);
+    auto* outer = new QVBoxLayout(pnlImport);
+    outer->addStretch();
+    auto* title = new QLabel(u"AGUARDE..."_s, pnlImport);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(u"font: bold 24px; color: rgb(200, 0, 0);"_s);
+    outer->addWidget(title);
+    auto* line = new QLabel(u"Espere o final da importação dos dados solicitados"_s, pnlImport);
+    line->setAlignment(Qt::AlignCenter);
+    line->setStyleSheet(u"font: bold 14px;"_s);
+    outer->addWidget(line);
+    gauge = new QProgressBar(pnlImport);
+    gauge->setObjectName(u"gauge"_s);
+    gauge->setMinimum(0);
+    outer->addWidget(gauge);
+    outer->addStretch();
+    return pnlImport;
+}
+
+QWidget* TfrmListaNFCe::buildEmailPanel()
+{
+    pnlEmail = new QFrame(this);
+    pnlEmail->setObjectName(u"pnlEmail"_s);
+    auto* outer = new QVBoxLayout(pnlEmail);
+    outer->addStretch();
+    auto* title = new QLabel(u"EMAIL DO DESTINATÁRIO"_s, pnlEmail);
+    title->setStyleSheet(u"font: bold 14px;"_s);
+    outer->addWidget(title);
+    auto* form = new QFormLayout;
+    edtEmailEnvio = new QLineEdit(pnlEmail);
+    edtEmailEnvio->setObjectName(u"edtEmailEnvio"_s);
+    edtEmailEnvio->setMaxLength(200);
+    form->addRow(u"EMAIL"_s, edtEmailEnvio);
+    outer->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnConfirmaEmail = new QPushButton(u"&Gravar"_s, pnlEmail);
+    btnConfirmaEmail->setObjectName(u"btnConfirmaEmail"_s);
+    btnFecharEmail = new QPushButton(u"&Cancelar"_s, pnlEmail);
+    btnFecharEmail->setObjectName(u"btnFecharEmail"_s);
+    buttons->addWidget(btnConfirmaEmail);
+    buttons->addWidget(btnFecharEmail);
+    outer->addLayout(buttons);
+    outer->addStretch();
+    connect(btnConfirmaEmail, &QPushButton::clicked, this, &TfrmListaNFCe::btnConfirmaEmailClick);
+    connect(btnFecharEmail, &QPushButton::clicked, this, &TfrmListaNFCe::btnFecharEmailClick);
+    return pnlEmail;
 }
 
 QString TfrmListaNFCe::chooseFolder()

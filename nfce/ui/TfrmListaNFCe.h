@@ -23,6 +23,7 @@ class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -116,8 +117,16 @@ public:
     QPlainTextEdit* mmEmailMsg = nullptr;
     QTabWidget* configPages = nullptr;
     QPushButton *btnGravar = nullptr, *btnCancel = nullptr;
+    // The import panel: its gauge counts the files of the folder.
+    QWidget* pnlImport = nullptr;
+    QProgressBar* gauge = nullptr;
+    // The e-mail panel: the recipient's address, "Gravar" mails the note.
+    QWidget* pnlEmail = nullptr;
+    QLineEdit* edtEmailEnvio = nullptr;
+    QPushButton *btnConfirmaEmail = nullptr, *btnFecharEmail = nullptr;
 
-    // The page over the grid: 0 the grid, 1 the filter, 2 the configuration.
+    // The page over the grid: 0 the grid, 1 the filter, 2 the configuration,
+    // 3 the import, 4 the e-mail.
     int currentPanel() const;
 
     void btnFiltrarClick();
@@ -132,6 +141,8 @@ public:
     void runOnCurrent(const std::function<void()>& operation);
     void voidingDialog();
     void mailCurrent();
+    void btnConfirmaEmailClick();
+    void btnFecharEmailClick();
     void importFolder();
     // The automatic-processing timer, by the send mode.
     void startSendTimer();
@@ -145,6 +156,8 @@ private:
     void showHosted(const QDate& from, const QDate& to);
     QWidget* buildFilterPanel();
     QWidget* buildConfigPanel();
+    QWidget* buildImportPanel();
+    QWidget* buildEmailPanel();
     void fillFilterPanel();
     void takeFilterPanel();
     void fillConfigPanel();

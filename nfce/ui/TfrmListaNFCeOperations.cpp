@@ -12,7 +12,13 @@
 #include "nfce/ui/TfrmNFCe.h"
 #include "nfce/ui/TfrmNFCeEscolar.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QStackedWidget>
 #include <QDate>
 #include <QDialog>
 #include <QFileDialog>
@@ -65,7 +71,7 @@ void TfrmListaNFCe::wireOperations()
         }
         refreshList();
     });
-    connect(BtnImprimir, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ReprintCurrent(); }); });
+    connect(BtnImprimir, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ReprintCurrent(true); }); });
     connect(btnEnviar, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.SendButton(); }); });
     connect(btnConsultar, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ConsultButton(); }); });
     connect(btnStatus, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.StatusButton(); }); });
@@ -185,6 +191,24 @@ void TfrmListaNFCe::voidingDialog()
     root->addLayout(buttons);
     root->addWidget(log);
     connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    // leaving the justification or the last number checks them (not when
+    // the panel is being left by "Cancelar")
+    const auto leavingForCancel = [cancel] { return QApplication::focusWidget() == cancel || cancel->isDown(); };
+    connect(justification, &QLineEdit::editingFinished, &dlg, [justification, leavingForCancel] {
+        if (leavingForCancel() || !justification->isVisible())
+            return;
+        if (!nfce::NFCeConsole::CheckVoidingJustification(justification->text()))
+            justification->setFocus();
+    });
+    connect(last, &QLineEdit::editingFinished, &dlg, [this, first, last, series, leavingForCancel] {
+        if (leavingForCancel() || !last->isVisible())
+            return;
+        switch (m_console.CheckVoidingRange(series->text(), first->text(), last->text())) {
+        case nfce::NFCeConsole::VoidingField::First: first->setFocus(); break;
+        case nfce::NFCeConsole::VoidingField::Last: last->setFocus(); break;
+        case nfce::NFCeConsole::VoidingField::None: break;
+        }
+    });
     connect(ok, &QPushButton::clicked, &dlg, [&] {
         try {
             m_console.ConfirmVoiding(justification->text(), year->text().toInt(), series->text(), first->text(), last->text(),
@@ -205,29 +229,57 @@ void TfrmListaNFCe::mailCurrent()
         const std::optional<QString> address = m_console.EmailAddressOfCurrent();
         if (!address)
             return;
-        const QSqlRecord* row = m_console.dm().qrNFCe().row();
-        const QString path = row ? row->value(u"PATH"_s).toString() : QString();
-        QString typed = *address;
-        while (prompts::input(u"EMAIL DO DESTINATÁRIO"_s, u"EMAIL"_s, typed)) {
-            if (nfce::NFCeConsole::IsValidEmail(typed)) {
-                m_console.MailNFCe(path, typed);
-                return;
-            }
-            prompts::warning(u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s, Tmsn::defaultCaption());
-        }
+        // the panel with the recipient's address, over the grid
+        edtEmailEnvio->setText(*address);
+        m_pages->setCurrentIndex(4);
+        edtEmailEnvio->setFocus();
     });
+}
+
+void TfrmListaNFCe::btnConfirmaEmailClick()
+{
+    const QString typed = edtEmailEnvio->text();
+    if (typed.trimmed().isEmpty() || !nfce::NFCeConsole::IsValidEmail(typed)) {
+        prompts::warning(u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s, Tmsn::defaultCaption());
+        edtEmailEnvio->setFocus();
+        return;
+    }
+    const QSqlRecord* row = m_console.dm().qrNFCe().row();
+    const QString path = row ? row->value(u"PATH"_s).toString() : QString();
+    m_console.MailNFCe(path, typed);
+    m_pages->setCurrentIndex(0);
+    refreshList();
+    JvDBGrid2->setFocus();
+}
+
+void TfrmListaNFCe::btnFecharEmailClick()
+{
+    edtEmailEnvio->clear();
+    m_pages->setCurrentIndex(0);
+    JvDBGrid2->setFocus();
 }
 
 void TfrmListaNFCe::importFolder()
 {
     if (!m_console.RequestMaintenanceRight())
         return;
-    const QString folder = QFileDialog::getExistingDirectory(this, u"Selecione uma pasta"_s, m_console.lastFolder);
-    if (folder.isEmpty())
-        return;
+    const QString folder = chooseFolder();
     runOnCurrent([this, folder] {
-        prompts::WaitNotice wait(u"AGUARDE... Espere o final da importação dos dados solicitados"_s);
-        m_console.ImportXmlFolder(folder);
+        // the import panel over the grid, its gauge a step a file
+        gauge->setValue(0);
+        m_pages->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        try {
+            m_console.ImportXmlFolder(folder, [this](int done, int total) {
+                gauge->setMaximum(std::max(total, 1));
+                gauge->setValue(done);
+                QCoreApplication::processEvents();
+            });
+        } catch (...) {
+            m_pages->setCurrentIndex(0);
+            throw;
+        }
+        m_pages->setCurrentIndex(0);
     });
 }
 

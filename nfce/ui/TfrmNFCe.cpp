@@ -6,6 +6,8 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,7 +97,13 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     root->addWidget(ident);
 
     m_recipient.lookups = &console.dm();
-    QGroupBox* dest = m_recipient.build(this);
+    // the items on the page "Produtos", the recipient on "&Destinatário"
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(u"pgNFCe"_s);
+    auto* products = new QWidget(pages);
+    auto* productsLayout = new QVBoxLayout(products);
+    pages->addTab(products, u"Produtos"_s);
+    QGroupBox* dest = m_recipient.buildPage(pages);
     edtDestCodigo = m_recipient.edtDestCodigo;
     edtDestRazao = m_recipient.edtDestRazao;
     edtDestLogradouro = m_recipient.edtDestLogradouro;
@@ -105,10 +114,10 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     edtDestCep = m_recipient.edtDestCep;
     edtDestFone = m_recipient.edtDestFone;
     edtCPF = m_recipient.edtCPF;
-    root->addWidget(dest);
+    root->addWidget(pages, 1);
 
     // the work table's items, red where the bar code is missing or short
-    grdItens = new QTableWidget(0, int(std::size(kGridColumns)), this);
+    grdItens = new QTableWidget(0, int(std::size(kGridColumns)), products);
     grdItens->setObjectName(u"grdItens"_s);
     QStringList titles;
     for (const GridColumn& c : kGridColumns)
@@ -117,7 +126,7 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItens->verticalHeader()->hide();
-    root->addWidget(grdItens, 1);
+    productsLayout->addWidget(grdItens);
 
     auto* totals = new QGridLayout;
     lblItens = new QLabel(u"Itens: 0"_s, this);
@@ -157,6 +166,8 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     edtSerie->installEventFilter(this);
     formkeys::EnterMovesOn(this);
     formkeys::keepOnEnter(edtPedido);
+    // room for the item grid's columns, inside a 1366 x 768 screen
+    resize(std::max(width(), 900), std::max(height(), 660));
     screenfit::fitToScreen(this);
 }
 

@@ -5,6 +5,8 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/ScreenFit.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -107,8 +109,7 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     productsLayout->addWidget(grdItens);
     pages->addTab(products, u"Produtos"_s);
     recipient.lookups = &m_console.dm();
-    m_dest = recipient.build(pages);
-    pages->addTab(m_dest, u"&Destinatário"_s);
+    m_dest = recipient.buildPage(pages);
     root->addWidget(pages, 1);
 
     auto* totals = new QGridLayout;
@@ -180,6 +181,8 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     recipient.wire(this, m_fee.sale(), [this] { recipient.show(m_fee.sale()); });
     edtSerie->installEventFilter(this);
     formkeys::EnterMovesOn(this);
+    // room for the item grid's columns, inside a 1366 x 768 screen
+    resize(std::max(width(), 900), std::max(height(), 660));
     screenfit::fitToScreen(this);
 }
 

@@ -9,6 +9,8 @@
 #include "core/TdmDataAccess.h"
 #include "core/ui/Screens.h"
 #include "programs/cupomar/CupomarStartup.h"
+#include "report/PageOutput.h"
+#include "report/ui/ReportPrinter.h"
 #include "schema/procedures/Procedures.h"
 
 #include <cstdio>
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
     errors::MarluneApplication app(argc, argv);
     programidentity::identify(QStringLiteral("Cupomar"));
     coreui::installScreens();
+    // the system's printers and the print preview (the DANFCe reprints)
+    report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
     schema::procedures::installCaller();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);

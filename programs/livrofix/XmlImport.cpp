@@ -63,6 +63,8 @@ int XmlImport::ImportFolder(const QString& folder, const std::function<void(int,
         QDir(folder).entryList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files | QDir::NoDotAndDotDot,
                                QDir::Name);
     int done = 0;
+    if (progress)
+        progress(0, int(files.size()));   // the gauge's maximum before the first file
     for (const QString& f : files) {
         ImportarDocumentoXML(QDir(folder).filePath(f));
         ++done;

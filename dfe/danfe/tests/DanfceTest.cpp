@@ -6,6 +6,7 @@
 #include "report/Renderer.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -14,6 +15,7 @@
 
 using namespace fscDANFE;
 using fscNFe::TNFe;
+using report::Align;
 
 namespace {
 
@@ -59,6 +61,77 @@ TEST(Danfce, PdfUnderTheKeysNameGivesBackTheQrCodeText) {
 
     n.ide.mod = 55;
     EXPECT_THROW(DanfceLines(n, s), std::invalid_argument);
+}
+
+// The roll's page is as wide as LarguraBobina, pixels at 96 per inch in
+// whole millimetres: 302 gives 80 mm, 219 gives 58 mm; a roll too narrow for
+// its lines is refused.
+TEST(Danfce, ThePageIsAsWideAsTheRollsWidthInPixels) {
+    TNFe n;
+    nfce(n);
+    TDanfeDatasetSettings s;
+    struct Case {
+        int pixels;
+        double mm;
+    };
+    for (const Case c : {Case{302, 80.0}, Case{219, 58.0}, Case{283, 75.0}}) {
+        TFscNFeDANFCEClass roll;
+        roll.LarguraBobina = c.pixels;
+        EXPECT_DOUBLE_EQ(DanfceDocument(n, s, report::RollWidth::Mm80, &roll).pageSizeMm.width(), c.mm) << c.pixels;
+        EXPECT_DOUBLE_EQ(DanfceCancellationDocument(n, s, report::RollWidth::Mm80, &roll).pageSizeMm.width(), c.mm) << c.pixels;
+    }
+    TFscNFeDANFCEClass narrow;
+    narrow.LarguraBobina = 100;
+    EXPECT_THROW(DanfceDocument(n, s, report::RollWidth::Mm80, &narrow), std::invalid_argument);
+}
+
+// The issuer's lines: centred without a logo; left-justified under the
+// logo, or beside it at the left with ImprimeLogoLateral.
+TEST(Danfce, TheLogoStandsOverOrBesideTheIssuersLines) {
+    TNFe n;
+    nfce(n);
+    QTemporaryDir dir;
+    QImage mark(60, 30, QImage::Format_RGB32);
+    mark.fill(Qt::darkGray);
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(mark.save(logo));
+    struct Seen {
+        const report::Item* picture = nullptr;
+        const report::Item* cnpj = nullptr;
+    };
+    auto seen = [](const report::Document& d) {
+        Seen out;
+        for (const report::Item& it : d.pages.first().items) {
+            if (it.kind == report::Item::Picture && !out.picture)
+                out.picture = &it;
+            if (it.kind == report::Item::Text && it.text.startsWith(QStringLiteral("CNPJ: ")) && !out.cnpj)
+                out.cnpj = &it;
+        }
+        return out;
+    };
+    TDanfeDatasetSettings s;
+    TFscNFeDANFCEClass roll;
+    const report::Document plain = DanfceDocument(n, s, report::RollWidth::Mm80, &roll);
+    ASSERT_TRUE(seen(plain).cnpj);
+    EXPECT_FALSE(seen(plain).picture);
+    EXPECT_EQ(seen(plain).cnpj->style.align, Align::Center);
+
+    s.Logo = logo;
+    const report::Document over = DanfceDocument(n, s, report::RollWidth::Mm80, &roll);
+    const Seen a = seen(over);
+    ASSERT_TRUE(a.picture && a.cnpj);
+    EXPECT_EQ(a.cnpj->style.align, Align::Left);
+    EXPECT_GT(a.picture->rect.left(), 4.5);                       // centred
+    EXPECT_GE(a.cnpj->rect.top(), a.picture->rect.bottom());      // under it
+
+    roll.ImprimeLogoLateral = true;
+    const report::Document beside = DanfceDocument(n, s, report::RollWidth::Mm80, &roll);
+    const Seen b = seen(beside);
+    ASSERT_TRUE(b.picture && b.cnpj);
+    EXPECT_DOUBLE_EQ(b.picture->rect.left(), 4.0);                 // at the left margin
+    EXPECT_GE(b.cnpj->rect.left(), b.picture->rect.right());       // beside it
+    EXPECT_LT(b.cnpj->rect.top(), b.picture->rect.bottom());
+    EXPECT_EQ(b.cnpj->style.align, Align::Left);
 }
 
 TEST(Danfce, EscPosOfTheRoll) {

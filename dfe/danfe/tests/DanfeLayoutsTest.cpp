@@ -2,6 +2,7 @@
 #include "PdfTools.h"
 
 #include "dfe/danfe/DanfeA4.h"
+#include "dfe/danfe/PrintRoutines.h"
 #include "report/Renderer.h"
 
 #include <QImage>
@@ -331,6 +332,86 @@ TEST(DanfeLayouts, TheStubsSummaryIsTheSheetsOwnOrTheComponentsText) {
         s.ExibeResumoCanhoto = false;
         EXPECT_FALSE(stubText(DanfeDocument(n, s)).contains(QLatin1Char('\n')));
     }
+}
+
+// On a continuous form the paper carries the portrait's stub, captions,
+// issuer and the frames of its DANFE and key boxes: the sheet prints their
+// values (number, entry/exit code, key and its bar code) and the rest of
+// the note; the landscape sheet is not a form's.
+TEST(DanfeLayouts, AContinuousFormPrintsOnlyTheValuesOfItsPrintedHeader) {
+    TNFe n;
+    note(n, 2, 0);
+    auto frames = [](const report::Page& p) {
+        int count = 0;
+        for (const report::Item& it : p.items)
+            count += it.kind == report::Item::Frame;
+        return count;
+    };
+    TDanfeDatasetSettings s;
+    const report::Document plain = DanfeDocument(n, s);
+    s.FormularioContinuo = true;
+    const report::Document form = DanfeDocument(n, s);
+    const QString issuer = QString::fromStdString(n.emit.xNome);
+    for (const char* caption : {"RECEBEMOS DE ", "DATA DE RECEBIMENTO", "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", "DANFE",
+                                "DOCUMENTO AUXILIAR DA\nNOTA FISCAL ELETRÔNICA", "0 - ENTRADA\n1 - SAÍDA", "IDENTIFICAÇAO DO EMITENTE",
+                                "CHAVE DE ACESSO"}) {
+        const QString text = QString::fromUtf8(caption);
+        int before = 0, after = 0;
+        for (const report::Item& it : plain.pages[0].items)
+            before += it.kind == report::Item::Text && it.text.startsWith(text);
+        for (const report::Item& it : form.pages[0].items)
+            after += it.kind == report::Item::Text && it.text.startsWith(text);
+        EXPECT_GE(before, 1) << caption;
+        EXPECT_EQ(after, 0) << caption;
+    }
+    EXPECT_TRUE(has(plain.pages[0], issuer));
+    EXPECT_FALSE(has(form.pages[0], issuer));
+    EXPECT_LT(frames(form.pages[0]), frames(plain.pages[0]));
+    // the values stay: the key under its bar code, the rest of the note
+    EXPECT_EQ(countOf(form.pages[0], QString::fromStdString(FscDFeUtil::FormatAccessKey(n.infNFe.Id))), 1);
+    EXPECT_TRUE(has(form.pages[0], QStringLiteral("NATUREZA DE OPERAÇÃO")));
+    // the landscape sheet keeps its own
+    s.SetTipoDANFE(fscConversao::tiPaisagem);
+    EXPECT_TRUE(has(DanfeDocument(n, s).pages[0], QStringLiteral("IDENTIFICAÇAO DO EMITENTE")));
+}
+
+// The additional information's lines: a ";" (or a CR LF) ends a line and
+// is dropped, a line breaks at the last blank of its width and loses one
+// leading blank, a word longer than the width is cut, and no more than
+// ceil(length / width) + 20 lines are taken.
+TEST(DanfeLayouts, AdditionalInformationSplitsAtItsSemicolonsAndBlanks) {
+    struct Case {
+        const char* what;
+        QString text;
+        int width;
+        QStringList lines;
+    };
+    QStringList many;
+    for (int i = 0; i < 21; ++i)
+        many << QStringLiteral("x");
+    const Case cases[] = {
+        {"a semicolon ends a line", QStringLiteral("PEDIDO 123;VENDEDOR ANA"), 81, {QStringLiteral("PEDIDO 123"), QStringLiteral("VENDEDOR ANA")}},
+        {"the blank after it goes", QStringLiteral("Vendedor: 123; Loja: 01; "), 81,
+         {QStringLiteral("Vendedor: 123"), QStringLiteral("Loja: 01"), QString()}},
+        {"a line break is one too", QStringLiteral("LINHA UM\r\nLINHA DOIS"), 81, {QStringLiteral("LINHA UM"), QStringLiteral("LINHA DOIS")}},
+        {"at the last blank", QStringLiteral("AAAA BBBB CCCC DDDD"), 12, {QStringLiteral("AAAA BBBB "), QStringLiteral("CCCC DDDD")}},
+        {"a long word is cut", QString(200, QLatin1Char('X')), 81,
+         {QString(81, QLatin1Char('X')), QString(81, QLatin1Char('X')), QString(38, QLatin1Char('X'))}},
+        {"21 lines at most", QString(QStringLiteral("x;")).repeated(30), 81, many},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitIntoLines(c.text, c.width, 10), c.lines) << c.what;
+
+    // on the sheet, the note's observations stand on lines of their own
+    TNFe n;
+    note(n, 1, 0);
+    n.infAdic.infCpl = "PEDIDO 123;VENDEDOR ANA";
+    TDanfeDatasetSettings s;
+    const report::Document doc = DanfeDocument(n, s);
+    bool both = false;
+    for (const report::Item& it : doc.pages[0].items)
+        both = both || (it.text.contains(QStringLiteral("PEDIDO 123\nVENDEDOR ANA")));
+    EXPECT_TRUE(both);
 }
 
 TEST(DanfeLayouts, RenderedPagesMatchTheReferencePictures) {

@@ -122,6 +122,12 @@ struct Output : report::PageOutput {
         calls.append({false, d, printer, copies});
     }
     void preview(const report::Document& d) override { calls.append({true, d, QString(), 0}); }
+    QString chosen;   // the printer the print dialog gives
+    int dialogs = 0;
+    QString choosePrinter() override {
+        ++dialogs;
+        return chosen;
+    }
 };
 
 void written(TNFe& n, int model) {
@@ -280,6 +286,16 @@ TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
                          QStringLiteral("-procEventoNFe.pdf");
     EXPECT_EQ(c.ArquivoPDF, file);
     ASSERT_TRUE(QFile::exists(file));
+    // The PDF names the note in its title and keywords (the XMP metadata).
+    {
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QString bytes = QString::fromUtf8(pdf.readAll());
+        EXPECT_TRUE(bytes.contains(QStringLiteral("<pdf:Keywords>Número:000.001.234; Data de emissão: 15/03/2024; "
+                                                  "Destinatário: CLIENTE DE TESTE S/A; CNPJ: 11444777000161; "
+                                                  "Valor total: 535,29</pdf:Keywords>")));
+        EXPECT_TRUE(bytes.contains(QStringLiteral("<rdf:li xml:lang='x-default'>Evento - Nota fiscal nº 000.001.234</rdf:li>")));
+    }
     const QStringList pngs = reporttest::renderPdf(file, dir.filePath(QStringLiteral("evento")), 200);
     ASSERT_EQ(pngs.size(), 2);
     for (const QString& png : pngs)
@@ -317,6 +333,12 @@ TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
     c.ImprimirEVENTOPDF();
     const QString alone = reporttest::pdfText(c.ArquivoPDF);
     EXPECT_TRUE(alone.contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA")));
+    {
+        QFile pdf(c.ArquivoPDF);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(pdf.readAll()).contains(u"<pdf:Keywords>Eventos Nota Fiscal Eletrônica</pdf:Keywords>"));
+        EXPECT_EQ(c.EventsDocument(nullptr).title, QStringLiteral("Eventos Nota Fiscal Eletrônica"));
+    }
     EXPECT_FALSE(alone.contains(QStringLiteral("EMITENTE")));
     EXPECT_FALSE(alone.contains(QStringLiteral("COMERCIO DE TESTE LTDA")));
 }
@@ -391,6 +413,8 @@ TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
         const report::Document voiding = c.VoidingSheet();
         ASSERT_FALSE(voiding.pages.isEmpty());
         EXPECT_EQ(voiding.title, QStringLiteral("Inutilização - Nota fiscal nº 000.001.234"));
+        EXPECT_EQ(voiding.keywords, QStringLiteral("Número:000.001.234; Data de emissão: 15/03/2024; "
+                                                   "Destinatário: CLIENTE DE TESTE S/A; CNPJ: 11444777000161"));
         for (const report::Item& it : voiding.pages[0].items) {
             if (it.kind == report::Item::Text) {
                 EXPECT_EQ(it.style.family, QString::fromLatin1(k.family)) << it.text.toStdString();
@@ -443,6 +467,7 @@ TEST(VoidingPrintout, PdfUnderTheVoidingIdShowsTheRange) {
     c.ImprimirINUTILIZACAO();
     ASSERT_EQ(out.calls.size(), 1);
     EXPECT_EQ(out.calls[0].doc.title, QStringLiteral("Inutilização de Numeração"));
+    EXPECT_EQ(out.calls[0].doc.keywords, QStringLiteral("Inutilização de Numeração"));
     fscRetornos::TinutNFe unanswered;
     link.voiding = &unanswered;
     EXPECT_THROW(c.ImprimirINUTILIZACAOPDF(), EFscNFeDANFEFR);
@@ -470,6 +495,14 @@ TEST_F(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
     const QString a4 = dir.filePath(QStringLiteral("pdf/novo/")) + keyOf(nfe) + QStringLiteral("-nfe.pdf");
     const QString roll = dir.filePath(QStringLiteral("pdf/novo/")) + keyOf(nfce) + QStringLiteral("-nfe.pdf");
     EXPECT_EQ(c.ArquivoPDF, roll);  // the last note's
+    // the DANFE's PDF is named "Nota Fiscal Eletrônica" in its title and keywords
+    {
+        QFile pdf(a4);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QString bytes = QString::fromUtf8(pdf.readAll());
+        EXPECT_TRUE(bytes.contains(u"<pdf:Keywords>Nota Fiscal Eletrônica</pdf:Keywords>"));
+        EXPECT_EQ(bytes.count(u"<rdf:li xml:lang='x-default'>Nota Fiscal Eletrônica</rdf:li>"), 2);  // title and subject
+    }
     const QStringList a4Pages = reporttest::renderPdf(a4, dir.filePath(QStringLiteral("a4")), 200);
     ASSERT_EQ(a4Pages.size(), 1);
     EXPECT_EQ(reporttest::readCodes(a4Pages[0]), QStringList{QStringLiteral("CODE-128:") + keyOf(nfe)});
@@ -522,6 +555,17 @@ TEST_F(DanfeComponent, PrintsOrPreviewsAndSendsRollsAsEscPos) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray once = DanfceEscPos(nfce, c);
     EXPECT_EQ(f.readAll(), once + once);
+    EXPECT_EQ(out.dialogs, 0);
+
+    // With MostraSetup the print dialog chooses the printer, once a run.
+    out.calls.clear();
+    out.chosen = QStringLiteral("Escritorio");
+    c.MostraSetup = true;
+    c.ImprimirDANFE(&nfe);
+    ASSERT_EQ(out.calls.size(), 1);
+    EXPECT_EQ(out.calls[0].printer, QStringLiteral("Escritorio"));
+    EXPECT_EQ(out.dialogs, 1);
+    c.MostraSetup = false;
 
     // Without a printer nothing goes out, not even the roll.
     QFile::remove(thermal);

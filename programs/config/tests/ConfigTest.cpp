@@ -698,3 +698,28 @@ TEST_F(Config, EditarOpensTheEditorOnTheChosenComputerAndReturnsToItsRow)
     EXPECT_EQ(value(u"select count(*) from tbLogSystem"_s).toInt(), 0);
     EXPECT_EQ(list.rows()[list.currentRow()].computador, kComputer);
 }
+
+// The technician's windows open whole on the screen, title bar included:
+// the login, the function keys, the main window with its list of
+// computers.
+TEST_F(Config, TheTechniciansWindowsFitTheScreen)
+{
+    addComputer(nucleo::GetWorkstationName(), 1, u"01"_s);
+    auto fits = [](QWidget* w) {
+        QCoreApplication::processEvents();
+        const QRect area = screenfit::availableArea(w);
+        return area.contains(w->geometry().marginsAdded(screenfit::frameMargins(w)));
+    };
+    configui::TfrmSenha login(nucleo());
+    login.show();
+    EXPECT_TRUE(fits(&login)) << login.width() << "x" << login.height();
+    configui::TfrmFuncao keys(nucleo());
+    keys.show();
+    EXPECT_TRUE(fits(&keys)) << keys.width() << "x" << keys.height();
+    EXPECT_TRUE(screenfit::availableArea(&keys).contains(QRect(keys.cmdSalvar->mapToGlobal(QPoint(0, 0)), keys.cmdSalvar->size())));
+    configui::TfrmMenu menu(nucleo());
+    menu.show();
+    menu.btnParamClick();
+    EXPECT_TRUE(fits(&menu)) << menu.width() << "x" << menu.height();
+    ASSERT_TRUE(menu.lista());
+}

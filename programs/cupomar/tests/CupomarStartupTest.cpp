@@ -16,11 +16,15 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "programs/cupomar/CupomarStartup.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QStatusBar>
 #include <QFile>
+#include <QFileDialog>
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -409,4 +413,185 @@ TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
     EXPECT_EQ(items, u"Itens: 1"_s);
     EXPECT_EQ(description, u"PAGAMENTO DE MENSALIDADE (032024) - JOAO DA SILVA"_s);
     EXPECT_TRUE(enabledAfter);
+}
+
+// The import asks for the right, takes the folder from the console's folder
+// dialog and runs under its panel, whose gauge counts the folder's files;
+// the grid comes back when it ends.
+TEST_F(Cupomar, TheImportRunsUnderItsPanelWithAGaugeOfTheFiles)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    nfceui::TfrmListaNFCe& w = startup.window();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CUPOMAR_NFCE_SAMPLE), dir.filePath(u"nota.xml"_s)));
+    QString title;
+    QTimer picker;
+    picker.setInterval(20);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = d->windowTitle();
+            d->setDirectory(dir.path());
+            d->selectFile(dir.path());
+            static_cast<QDialog*>(d)->accept();
+        }
+    });
+    picker.start();
+    w.btnImportarNFCe->click();
+    picker.stop();
+    m_driver.stop();
+    EXPECT_EQ(title, u"Selecione uma pasta"_s);
+    EXPECT_EQ(w.gauge->maximum(), 1);
+    EXPECT_EQ(w.gauge->value(), 1);
+    EXPECT_EQ(w.currentPanel(), 0);
+    EXPECT_TRUE(responder->texts().contains(u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFCe = '000004521'"_s).toInt(), 1);
+}
+
+// The e-mail button: a note not authorised is refused; an authorised one
+// opens the e-mail panel with the recipient's address, whose "Gravar"
+// refuses an address that is no address and whose "Cancelar" empties it and
+// gives the grid back.
+TEST_F(Cupomar, TheMailPanelTakesTheRecipientsAddress)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    m_driver.stop();
+    nfceui::TfrmListaNFCe& w = startup.window();
+    QTemporaryDir dir;
+    QFile sample(QStringLiteral(CUPOMAR_NFCE_SAMPLE));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray xml = sample.readAll();
+    xml.replace("<det nItem=\"1\">", "<dest><CPF>52998224725</CPF><xNome>MARIA</xNome><indIEDest>9</indIEDest>"
+                                      "<email>maria@exemplo.com.br</email></dest><det nItem=\"1\">");
+    QFile copy(dir.filePath(u"nota.xml"_s));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(xml);
+    copy.close();
+    startup.console().ImportXmlFolder(dir.path());
+    startup.console().filter.initialDate = u"14/03/2025"_s;   // the note's day
+    startup.console().currentNumber = u"000004521"_s;
+    startup.console().RefreshList();
+    w.refreshList();
+    ASSERT_EQ(startup.console().dm().qrNFCe().value(u"NUMNFCe"_s).toString(), u"000004521"_s);
+
+    responder->clear();
+    w.btnEnviarEmail->click();
+    EXPECT_EQ(responder->lastText(), u"NOTA NÃO AUTORIZADA!"_s);
+    EXPECT_EQ(w.currentPanel(), 0);
+
+    sql(u"update tbNFCe set SITUACAO = 'Autorizado o uso da NF-e' where NUMNFCe = '000004521'"_s);
+    startup.console().RefreshList();
+    w.refreshList();
+    w.btnEnviarEmail->click();
+    EXPECT_EQ(w.currentPanel(), 4);
+    EXPECT_EQ(w.edtEmailEnvio->text(), u"maria@exemplo.com.br"_s);
+    responder->clear();
+    w.edtEmailEnvio->setText(u"maria@x"_s);
+    w.btnConfirmaEmail->click();
+    EXPECT_EQ(responder->lastText(), u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s);
+    EXPECT_EQ(w.currentPanel(), 4);
+    w.btnFecharEmail->click();
+    EXPECT_TRUE(w.edtEmailEnvio->text().isEmpty());
+    EXPECT_EQ(w.currentPanel(), 0);
+}
+
+// On the shop's 1366 x 768 screen the NFC-e screen of a sale and the
+// school-fee screen open whole, title bar and "&Gerar NFCe" included, and
+// so does the login dialog.
+TEST_F(Cupomar, TheNFCeScreensFitTheShopsScreen)
+{
+    for (int clientType : {0, 2}) {
+        SCOPED_TRACE(clientType);
+        setParameter(u"WJXClienteTipoCadastro"_s, clientType);
+        CupomarStartup startup(nucleo());
+        ASSERT_TRUE(startup.Create());
+        drive(m_password);
+        ASSERT_TRUE(startup.Show());
+        m_driver.stop();
+        nfceui::TfrmListaNFCe& w = startup.window();
+        bool opened = false, fits = false, buttonFits = false;
+        QString size;
+        QTimer::singleShot(50, [&] {
+            QWidget* screen = QApplication::activeModalWidget();
+            QPushButton* generate = screen ? screen->findChild<QPushButton*>(u"BtnGerarNFCe"_s) : nullptr;
+            if (!generate)
+                return;
+            opened = true;
+            QCoreApplication::processEvents();
+            const QRect area = screenfit::availableArea(screen);
+            fits = area.contains(screen->geometry().marginsAdded(screenfit::frameMargins(screen)));
+            buttonFits = area.contains(QRect(generate->mapToGlobal(QPoint(0, 0)), generate->size()));
+            size = QStringLiteral("%1,%2 %3x%4").arg(screen->x()).arg(screen->y()).arg(screen->width()).arg(screen->height());
+            if (qEnvironmentVariableIsSet("CUPOMAR_WRITE_SCREENS"))
+                screen->grab().save(qEnvironmentVariable("CUPOMAR_WRITE_SCREENS") + u"/nfce-%1.png"_s.arg(clientType));
+            qobject_cast<QDialog*>(screen)->reject();
+        });
+        w.btnNovo->click();
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(fits) << size.toStdString();
+        EXPECT_TRUE(buttonFits);
+    }
+    nfce::ConsoleAccess access;
+    nfceui::TfrmLoginNFCe login(nucleo(), access);
+    login.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screenfit::availableArea(&login).contains(login.geometry().marginsAdded(screenfit::frameMargins(&login))));
+}
+
+// The voiding panel checks its fields as they are left: a last number
+// beyond the series' next number, or below the first, sends the focus back
+// with its message; so does a justification under 15 characters.
+TEST_F(Cupomar, TheVoidingPanelChecksItsFieldsAsTheyAreLeft)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    nfceui::TfrmListaNFCe& w = startup.window();
+    QStringList said;
+    QList<bool> focus;
+    bool opened = false;
+    QTimer picker;
+    picker.setInterval(20);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || dlg->objectName() != u"pnlSequencia"_s || opened)
+            return;
+        opened = true;
+        const QList<QLineEdit*> boxes = dlg->findChildren<QLineEdit*>();
+        ASSERT_GE(boxes.size(), 6);
+        QLineEdit *first = boxes[3], *last = boxes[4], *justification = boxes[5];
+        responder->clear();
+        last->setFocus();
+        last->setText(u"5"_s);   // nothing issued yet: the next number is 1
+        Q_EMIT last->editingFinished();
+        said << responder->lastText();
+        focus << (dlg->focusWidget() == last);
+        first->setText(u"3"_s);
+        last->setFocus();
+        last->setText(u"1"_s);
+        Q_EMIT last->editingFinished();
+        said << responder->lastText();
+        focus << (dlg->focusWidget() == first);
+        justification->setFocus();
+        justification->setText(u"CURTA"_s);
+        boxes[0]->setFocus();
+        Q_EMIT justification->editingFinished();
+        said << responder->lastText();
+        focus << (dlg->focusWidget() == justification);
+        dlg->reject();
+    });
+    picker.start();
+    w.btnSeq->click();
+    picker.stop();
+    m_driver.stop();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(said, (QStringList{u"Número Final superior a última nota emitida"_s, u"Número Final menor que o Número Inicial"_s,
+                                 u"Justificativa menor que 15 caracteres!"_s}));
+    EXPECT_EQ(focus, (QList<bool>{true, true, true}));
 }

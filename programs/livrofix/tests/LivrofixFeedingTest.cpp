@@ -317,7 +317,10 @@ TEST_F(LivrofixFeeding, ImportedFolderTwiceThenTheMonthsFile)
     for (int round = 0; round < 2; ++round)
         for (spedapp::ImportKind kind : {spedapp::ImportKind::PurchaseNFe, spedapp::ImportKind::CTe}) {
             import.SetKind(kind);
-            EXPECT_EQ(import.ImportFolder(folder), 2);
+            // the gauge has the folder's count before the first file
+            QList<std::pair<int, int>> steps;
+            EXPECT_EQ(import.ImportFolder(folder, [&](int done, int total) { steps.append({done, total}); }), 2);
+            EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
         }
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven WHERE ChaveNFe = ?"_s,
                          {u"35191277888999000181550010000456781000456782"_s}).toInt(), 1);

@@ -5,6 +5,8 @@
 #include "core/Db.h"
 #include "core/Prompt.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -576,7 +578,7 @@ void TfrmSpedFiscal::btnConfirmaImportacaoClick()
         pnlAguarde->raise();
         pnlAguarde->show();
         import.ImportFolder(m_importFolder, [&](int n, int total) {
-            gauge->setMaximum(total);
+            gauge->setMaximum(std::max(total, 1));
             gauge->setValue(n);
             QApplication::processEvents();
         });
