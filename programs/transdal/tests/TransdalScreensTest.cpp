@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,7 +73,24 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     TFormAgendamento editor(dm, TAgendamento{}, nullptr);
     editor.edtAlias->setText(S("vendas diárias"));
     editor.cmbDestino->setCurrentIndex(1);
+    // changing the operation with no table ticked says so
     editor.cmbOperacao->setCurrentIndex(1);
+    EXPECT_EQ(responder->lastText(), S("Nenhuma tabela selecionada. Selecione as tabelas a serem exportadas para continuar."));
+    EXPECT_EQ(responder->shown().size(), 1);
+    editor.groups[Produtos]->setChecked(true);
+    editor.cmbOperacao->setCurrentIndex(0);
+    editor.cmbOperacao->setCurrentIndex(1);
+    EXPECT_EQ(responder->shown().size(), 1) << "a ticked table needs no warning";
+    editor.groups[Produtos]->setChecked(false);
+    // every box has its own date and a time under its own caption
+    const char* const captions[4] = {"a Partir das", "Ocorre às", "Início da tarefa", "às"};
+    for (int b = 0; b < 4; ++b) {
+        ASSERT_NE(editor.dates[size_t(b)], nullptr);
+        EXPECT_EQ(editor.dates[size_t(b)]->parentWidget(), editor.boxes[size_t(b)]);
+        EXPECT_EQ(editor.times[size_t(b)]->parentWidget(), editor.boxes[size_t(b)]);
+        EXPECT_EQ(editor.timeCaptions[size_t(b)]->text(), S(captions[b]));
+    }
+    EXPECT_EQ(editor.dates[3]->minimumDate(), QDate::currentDate()) << "the once date cannot be before today";
     editor.cmbFrequencia->setCurrentIndex(0);
     EXPECT_EQ(editor.lblMinutos->text(), S("Minutos."));
     editor.edtMinutos->setText(S("1"));
@@ -88,13 +106,13 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     EXPECT_EQ(editor.lblMeses->text(), S("meses."));
     editor.edtMinutos->setText(S("2000"));
     editor.groups[Vendas]->setChecked(true);
-    editor.dtQuando->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    editor.dates[0]->setDate(QDate::currentDate().addDays(-1));
     editor.btnAddAgendamentoClick();
     EXPECT_EQ(responder->lastText(), S("Data inválida: Agendamento anterior a data atual"));
     EXPECT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 0);
     EXPECT_EQ(editor.edtMinutos->text(), S("1440"));
 
-    editor.dtQuando->setDateTime(QDateTime::currentDateTime().addDays(1));
+    editor.dates[0]->setDate(QDate::currentDate().addDays(1));
     editor.btnAddAgendamentoClick();
     ASSERT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 1);
     EXPECT_EQ(db::scalar(test.db(), S("SELECT aliasatividade FROM Agendamento")).toString(), S("VENDAS DIÁRIAS"));
