@@ -320,6 +320,33 @@ TEST_F(Vestrane, TheMenuHasTheEditionsEntries)
     EXPECT_TRUE(m_menu->menuAction(1001)->isEnabled());
     EXPECT_TRUE(m_menu->menuAction(1005)->isEnabled());
     EXPECT_EQ(m_menu->pictureButtons().size(), 16);
+    // the entries keep the letters the edition gives them, unless a sibling
+    // took the letter first; no two siblings share one
+    const QList<std::pair<int, const char*>> letters{{1001, "&Empresas"},          {1004, "&Transportadoras"},
+                                                     {1006, "Entrada de &Mercadorias"}, {1008, "A&juste de &Estoque"},
+                                                     {1010, "Ca&dastros Auxiliares..."}, {1101, "&Estoque de Produtos"},
+                                                     {1201, "&Tabela de Preços"},   {1203, "Saldo &Estoque"},
+                                                     {2001, "C&lientes"},           {2003, "Car&gos"},
+                                                     {2004, "Pedidos de &Venda"},   {99, "&Sistema"},
+                                                     {99005, "Sai&r"}};
+    for (const auto& [tag, text] : letters)
+        EXPECT_EQ(m_menu->menuAction(tag)->text(), QString::fromUtf8(text)) << tag;
+    EXPECT_EQ(m_menu->menuAction(1007)->text().remove(u'&'), u"Transferência de Mercadoria"_s);
+    std::function<void(const QList<QAction*>&)> unique = [&](const QList<QAction*>& siblings) {
+        QSet<QChar> seen;
+        for (QAction* a : siblings) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const qsizetype at = a->text().indexOf(u'&');
+            ASSERT_GE(at, 0) << a->text().toStdString();
+            const QChar c = a->text().at(at + 1).toLower();
+            EXPECT_FALSE(seen.contains(c)) << a->text().toStdString();
+            seen.insert(c);
+            if (a->menu())
+                unique(a->menu()->actions());
+        }
+    };
+    unique(m_menu->menuBar()->actions());
     // a picture of the menu for the documentation, when asked for
     const QString picture = qEnvironmentVariable("VESTRANE_MENU_PICTURE");
     if (!picture.isEmpty()) {
