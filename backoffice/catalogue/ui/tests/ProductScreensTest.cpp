@@ -525,3 +525,43 @@ TEST_F(ProductScreens, AKitComponentsQuantityIsTypedInTheGrid)
     EXPECT_EQ(costAfter, u"4,50"_s);
     EXPECT_EQ(refused, u"A quantidade do componente deve ser maior que zero."_s);
 }
+
+// Enter walks the register's fields in its tab order, from the description
+// to "&SALVAR": the unit and brand lists, the location and the tick boxes
+// move on too; the "..." buttons are left out. (The empty fields' own
+// refusals take the focus back only once events run, after the walk.)
+TEST_F(ProductScreens, EnterWalksTheRegisterInItsTabOrder)
+{
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    QStringList walked;
+    onRegister([&](TfrmCadastroProduto& f) {
+        // a department and a section left empty open their registers
+        pick(f.departmentBox(), u"001"_s);
+        pick(f.sectionBox(), u"0101"_s);
+        f.edit(Field::Description)->setFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < 80; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at)
+                break;
+            walked << (at == f.saveButton()          ? f.saveButton()->text()
+                       : at->objectName().isEmpty() ? QString::fromLatin1(at->metaObject()->className())
+                                                    : at->objectName());
+            if (at == f.saveButton())
+                break;
+            QTest::keyClick(at, Qt::Key_Return);
+        }
+    });
+    press(list->grid(), Qt::Key_Insert);
+    const QStringList expected{
+        u"*DESCRIÇÃO"_s, u"*REFERÊNCIA / APRESENTAÇÃO"_s, u"*UND"_s, u"MARCA"_s, u"DEPARTAMENTO"_s, u"SEÇÃO"_s,
+        u"CÓD.BARRAS EMB."_s, u"QTD. EMB."_s, u"MÍNIMO"_s, u"MÁXIMO"_s, u"LOCALIZAÇÃO"_s,   // stock disabled without EnbEstoq
+        u"*NCM / NBS"_s, u"*CEST"_s, u"*ORIG."_s, u"*CST"_s, u"ICMS"_s, u"II"_s, u"*CST IPI"_s, u"IPI"_s, u"*CST PIS"_s, u"PIS"_s,
+        u"*CST COFINS"_s, u"COFINS"_s, u"CSOSN"_s, u"SIMPLES"_s, u"ISS"_s, u"BC(%)"_s, u"CUSTO"_s, u"MARGEM"_s, u"VAREJO"_s,
+        u"COMISSÃO"_s, u"DESC. %"_s, u"DESC. R$"_s, u"MARGEM 02"_s, u"TABELA 02"_s, u"COMISSÃO 02"_s, u"MARGEM 03"_s,
+        u"TABELA 03"_s, u"COMISSÃO 03"_s, u"MARGEM 04"_s, u"TABELA 04"_s, u"COMISSÃO 04"_s, u"FRACIONADO"_s, u"BALANÇA"_s,
+        u"PREÇO VARIÁVEL"_s, u"KITS"_s, u"GRADE"_s, u"PROMOÇÃO"_s, u"FÓRMULA"_s, u"USO CONTÍNUO"_s, u"CONTROLADO"_s,
+        u"INFORMAR CRM"_s, u"Atualizar todas as lojas"_s, u"QTD DIAS PARA VENCIMENTO"_s, u"&SALVAR"_s};
+    EXPECT_EQ(walked.join(u" > "_s).toStdString(), expected.join(u" > "_s).toStdString());
+}
