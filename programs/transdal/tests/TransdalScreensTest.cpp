@@ -32,7 +32,9 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTableWidget>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,17 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     EXPECT_EQ(db::scalar(test.db(), S("SELECT aliasatividade FROM Agendamento")).toString(), S("VENDAS DIÁRIAS"));
     EXPECT_EQ(db::scalar(test.db(), S("SELECT iddestino FROM Agendamento")).toString(), S("0003"));
     EXPECT_EQ(db::scalar(test.db(), S("SELECT tbVendas FROM Agendamento")).toInt(), 1);
+    // editing plans it again from today, at the schedule's own time
+    {
+        const std::optional<QSqlRecord> row = db::fetchOne(test.db(), S("SELECT * FROM Agendamento"));
+        ASSERT_TRUE(row);
+        const TAgendamento saved = scheduleFromRecord(*row);
+        TFormAgendamento again(dm, saved, nullptr);
+        EXPECT_EQ(again.cmbFrequencia->currentIndex(), 0);
+        EXPECT_EQ(again.dates[0]->date(), QDate::currentDate());
+        EXPECT_EQ(again.times[0]->time().toString(S("HH:mm")), saved.dataagd.time().toString(S("HH:mm")));
+        EXPECT_EQ(again.edtMinutos->text(), S("1440"));
+    }
 
     TfrmListaAgendamento list(dm, nullptr);
     ASSERT_EQ(list.grid->rowCount(), 1);

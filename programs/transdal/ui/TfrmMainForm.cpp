@@ -210,7 +210,10 @@ TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidg
         dates[size_t(index)] = new QDateEdit(QDate::currentDate(), box);
         dates[size_t(index)]->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         dates[size_t(index)]->setCalendarPopup(true);
-        times[size_t(index)] = new QTimeEdit(record.edit && record.kind == index ? editedTime : QTime::currentTime().addSecs(3600), box);
+        // editing plans again from today at the schedule's own time; a once
+        // schedule starts again at now plus one hour
+        const bool ownTime = record.edit && record.kind == index && index != 3;
+        times[size_t(index)] = new QTimeEdit(ownTime ? editedTime : QTime::currentTime().addSecs(3600), box);
         times[size_t(index)]->setDisplayFormat(QStringLiteral("HH:mm"));
         timeCaptions[size_t(index)] = new QLabel(timeCaption, box);
         h->addSpacing(12);
