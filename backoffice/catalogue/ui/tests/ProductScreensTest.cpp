@@ -3,6 +3,7 @@
 
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/catalogue/tests/CatalogueFixture.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -564,4 +565,46 @@ TEST_F(ProductScreens, EnterWalksTheRegisterInItsTabOrder)
         u"PREÇO VARIÁVEL"_s, u"KITS"_s, u"GRADE"_s, u"PROMOÇÃO"_s, u"FÓRMULA"_s, u"USO CONTÍNUO"_s, u"CONTROLADO"_s,
         u"INFORMAR CRM"_s, u"Atualizar todas as lojas"_s, u"QTD DIAS PARA VENCIMENTO"_s, u"&SALVAR"_s};
     EXPECT_EQ(walked.join(u" > "_s).toStdString(), expected.join(u" > "_s).toStdString());
+}
+
+// The kit tab's line search: Enter in "Preço" searches, every second row of
+// the result is light blue and the grid takes the focus; Enter chooses.
+TEST_F(ProductScreens, TheLineSearchPaintsEverySecondRowAndChoosesByEnter)
+{
+    saveRice();
+    {
+        TdtmProduto produto(nucleo());
+        ProductRegister r(nucleo(), produto, ProductRegister::Options{});
+        r.SetOpenMode(u"01"_s, QString(), 0);
+        r.Show();
+        r.f.description = u"ARROZ INTEGRAL"_s;
+        r.f.reference = u"SACO 1KG"_s;
+        r.f.unit = u"UN"_s;
+        r.f.brand = u"0001"_s;
+        r.f.department = u"001"_s;
+        r.f.section = u"0101"_s;
+        r.f.ncm = u"01012100"_s;
+        r.f.cstIcms = u"00"_s;
+        r.f.icms = u"7,00"_s;
+        r.f.cost = u"10"_s;
+        r.f.price = u"20"_s;
+        ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
+    }
+    TfrmLinhasEstoqPesquisa search(nucleo());
+    search.show();
+    QApplication::setActiveWindow(&search);
+    search.nameBox()->setText(u"ARROZ"_s);
+    QLineEdit* price = search.findChildren<QLineEdit*>().last();
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_Return);
+    ASSERT_EQ(search.grid()->rowCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), search.grid());
+    const QColor blue(145, 200, 255);
+    EXPECT_NE(search.grid()->item(0, 0)->background().color(), blue);
+    EXPECT_EQ(search.grid()->item(1, 0)->background().color(), blue);
+    EXPECT_EQ(search.grid()->item(1, 2)->background().color(), blue);
+    search.grid()->setCurrentCell(1, 0);
+    QTest::keyClick(search.grid(), Qt::Key_Return);
+    EXPECT_TRUE(search.chosen());
+    EXPECT_FALSE(search.GetSelectedCode().isEmpty());
 }
