@@ -1253,3 +1253,39 @@ TEST_F(Vestrane, AStartUpWithAFiscalPrinterPreparesTheLocalWorkDatabase)
     ASSERT_TRUE(QSqlDatabase::contains(Tconexao::localConnectionName()));
     EXPECT_TRUE(db::connection(Tconexao::localConnectionName()).tables().contains(u"Aliquota"_s, Qt::CaseInsensitive));
 }
+
+// Enter walks the whole-grade form in its tab order: the twenty sizes, the
+// prices (the "..." button passed by), the fiscal fields; leaving a known NCM
+// loads its fiscal defaults and goes on to the origin; CSOSN keeps its Enter.
+TEST_F(Vestrane, EnterWalksTheWholeGradeFormInItsTabOrder)
+{
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Codmar"_s, u"0123"_s}, {u"NCM"_s, u"61091000"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    TDmProd dmProd;
+    ClothingCatalogue catalogue(nucleo(), *m_produto, dmProd, *m_log);
+    dmProd.dataset(u"tblinha"_s).Open();
+    PriceFormationValues::instance() = PriceFormationValues();
+    TfrmCadastrarVariosTamanhos form(nucleo(), catalogue, *m_produto, dmProd);
+    form.SetModel(u"000001"_s, u"R10"_s, u"AZUL"_s, u"61091000"_s);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.field(u"edCompra"_s)->setText(u"40,00"_s);
+    form.field(u"edVenda"_s)->setText(u"60,00"_s);
+    form.edTam(1)->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at)
+            break;
+        walked << at->objectName();
+        if (at->objectName() == u"CSOSN"_s)
+            break;
+        QTest::keyClick(at, Qt::Key_Return);
+    }
+    QStringList expected;
+    for (int t = 1; t <= 20; ++t)
+        expected << u"edTam"_s + QString::number(t).rightJustified(2, u'0');
+    expected << u"edCompra"_s << u"edMargem"_s << u"edVenda"_s << u"DescMax"_s << u"edAtacado"_s << u"NCM"_s << u"CSTOrigem"_s << u"CSTIcms"_s << u"Icms"_s << u"edtRedbase"_s << u"II"_s << u"CSTIpi"_s << u"IPI"_s
+             << u"CSTPis"_s << u"Pis"_s << u"CSTCofins"_s << u"Cofins"_s << u"CSOSN"_s;
+    EXPECT_EQ(walked.join(u" > "_s).toStdString(), expected.join(u" > "_s).toStdString());
+}
