@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QDateEdit>
@@ -137,6 +138,13 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     EXPECT_EQ(list.grid->item(0, 3)->text(), S("Exportação"));
     EXPECT_EQ(list.grid->item(0, 5)->text(), S("Diário"));
     EXPECT_EQ(list.grid->item(0, 7)->text(), S("Aguardando execução"));
+    // a clicked title turns bold, the others stay normal, the rows stay put
+    for (int clicked : {2, 6}) {
+        emit list.grid->horizontalHeader()->sectionClicked(clicked);
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(list.grid->horizontalHeaderItem(c)->font().bold(), c == clicked) << clicked << " " << c;
+    }
+    EXPECT_EQ(list.grid->item(0, 3)->text(), S("Exportação"));
     responder->yes();
     list.grid->selectRow(0);
     button(list, S("Apaga Agendamento"))->click();

@@ -338,6 +338,15 @@ TfrmListaAgendamento::TfrmListaAgendamento(TdtmDB& dm, QWidget* parent) : QDialo
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // a clicked title turns bold, the others normal; the order stays
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int clicked) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (QTableWidgetItem* title = grid->horizontalHeaderItem(c)) {
+                QFont f = title->font();
+                f.setBold(c == clicked);
+                title->setFont(f);
+            }
+    });
     v->addWidget(grid);
     auto* criar = new QPushButton(QStringLiteral("Criar Agendamento"), this);
     auto* editar = new QPushButton(QStringLiteral("Editar Agendamento"), this);
