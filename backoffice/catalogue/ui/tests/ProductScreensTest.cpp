@@ -608,3 +608,35 @@ TEST_F(ProductScreens, TheLineSearchPaintsEverySecondRowAndChoosesByEnter)
     EXPECT_TRUE(search.chosen());
     EXPECT_FALSE(search.GetSelectedCode().isEmpty());
 }
+
+// A save refused for a missing brand, department or section names no field:
+// the focus stays where it was, not on the last field left.
+TEST_F(ProductScreens, ASaveRefusedForTheBrandLeavesTheFocusWhereItWas)
+{
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    QWidget* after = nullptr;
+    QWidget* location = nullptr;
+    onRegister([&](TfrmCadastroProduto& f) {
+        QApplication::setActiveWindow(&f);
+        f.edit(Field::Description)->setText(u"FEIJAO"_s);
+        f.edit(Field::Reference)->setText(u"SACO 1KG"_s);
+        f.unitBox()->setCurrentText(u"UN"_s);
+        pick(f.departmentBox(), u"001"_s);
+        pick(f.sectionBox(), u"0101"_s);
+        set(f, Field::Ncm, u"01012100"_s);
+        set(f, Field::Cost, u"10,00"_s);
+        set(f, Field::Price, u"20,00"_s);
+        location = f.findChild<QLineEdit*>(u"LOCALIZAÇÃO"_s);
+        f.edit(Field::Maximum)->setFocus(Qt::TabFocusReason);
+        location->setFocus(Qt::TabFocusReason);   // the maximum is left
+        QApplication::processEvents();
+        responder->clear();
+        f.saveButton()->click();
+        QApplication::processEvents();
+        after = QApplication::focusWidget();
+    });
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_TRUE(responder->lastText().contains(u"VOCÊ PRECISA DEFINIR UMA MARCA"_s)) << responder->lastText().toStdString();
+    EXPECT_EQ(after, location);
+}
