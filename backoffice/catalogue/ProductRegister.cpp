@@ -1023,6 +1023,8 @@ bool ProductRegister::ValidateBeforeSave()
 
 bool ProductRegister::Save()
 {
+    // a refusal that names no field leaves the focus where it is
+    m_focus = Field::None;
     if (f.description.startsWith(u'*'))
         audit(u"Inativando Produto: "_s + f.code + u" - "_s + f.description);
     if (f.packQuantity.trimmed().isEmpty())

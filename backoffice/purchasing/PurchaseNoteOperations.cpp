@@ -224,7 +224,11 @@ void PurchaseOperations::Delete(const QDate& today)
     if (!note)
         return;
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const QString logTail = NumberOf(*note) + u"; Lj."_s + StoreOf(*note);
+    // the clothing edition words its log lines its own way
+    const bool clothing = purchase::ClothingEdition();
+    const QString logTail = clothing ? NumberOf(*note) + u";"_s + StoreOf(*note) + u";"_s : NumberOf(*note) + u"; Lj."_s + StoreOf(*note);
+    const QString cancelLog = clothing ? u"Realizando cancelamento da nota de compra: "_s : u"Realizando Cancelamento da Nota de Compra: "_s;
+    const QString deleteLog = clothing ? u"Realizando exclusão da nota de compra: "_s : u"Realizando Exclusão da Nota de Compra: "_s;
     if (IsConfirmed(*note)) {
         if (IsCancelled(*note)) {
             prompts::cancelBox(Prompt::Icon::Warning, texts::AlreadyCancelled);
@@ -233,7 +237,7 @@ void PurchaseOperations::Delete(const QDate& today)
         if (!Allowed(rights::Cancel, u"CANCELAMENTO (DEL)"_s))
             return;
         if (!prompts::confirm(texts::CancelQuestion, texts::DeleteTitle, false)
-            || (purchase::ClothingEdition() && !prompts::confirm(purchase::texts::CancelAgain, texts::DeleteTitle, false)))
+            || (clothing && !prompts::confirm(purchase::texts::CancelAgain, texts::DeleteTitle, false)))
             return;
         const bool written = writeLocked(
             m_nucleo, *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
@@ -249,13 +253,13 @@ void PurchaseOperations::Delete(const QDate& today)
                      {u"RespCancel"_s, m_user},
                      {u"MOTIVCANCEL"_s, QString()},
                      {u"Padrao"_s, m_nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0}});
-                TdtmSistema(m_nucleo).WriteSystemLog(d, m_system, m_user, u"Realizando Cancelamento da Nota de Compra: "_s + logTail);
+                TdtmSistema(m_nucleo).WriteSystemLog(d, m_system, m_user, cancelLog + logTail);
             });
         if (!written)
             prompts::cancelBox(Prompt::Icon::Warning, texts::AlreadyCancelled);
     } else {
         if (!prompts::confirm(texts::DeleteQuestion, texts::DeleteTitle, false)
-            || (purchase::ClothingEdition() && !prompts::confirm(purchase::texts::DeleteAgain, texts::DeleteTitle, false)))
+            || (clothing && !prompts::confirm(purchase::texts::DeleteAgain, texts::DeleteTitle, false)))
             return;
         const QVariantList key{NumberOf(*note), DateOf(*note), StoreOf(*note), StatusOf(*note)};
         const bool written = writeLocked(
@@ -263,7 +267,7 @@ void PurchaseOperations::Delete(const QDate& today)
             [&] {
                 db::exec(d, u"DELETE FROM Notven WHERE Numnfi = ? AND Dtanfi = ? AND Codloj = ? AND Status = ?"_s, key);
                 db::exec(d, u"DELETE FROM Iteven WHERE Numnfi = ? AND Dtasai = ? AND Codloj = ? AND Status = ?"_s, key);
-                TdtmSistema(m_nucleo).WriteSystemLog(d, m_system, m_user, u"Realizando Exclusão da Nota de Compra: "_s + logTail);
+                TdtmSistema(m_nucleo).WriteSystemLog(d, m_system, m_user, deleteLog + logTail);
             });
         if (!written)
             prompts::info(texts::AlreadyConfirmed);

@@ -148,6 +148,35 @@ TEST_F(EditionPurchase, TwoSizesAndAPlanOfTwoAreConfirmedIntoStockAndReversed)
     EXPECT_EQ(stock(u"2001230000028"_s), units(1));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Duppag"_s).toInt(), 0);
     EXPECT_EQ(value(u"SELECT COALESCE(Cupom, 0) FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 0);
+
+    // DEL: confirmed again it is cancelled, and a note never confirmed is
+    // deleted; each after two questions, logged in the edition's words
+    ASSERT_TRUE(list.Locate(number, date.date(), u"01"_s));
+    responder->yes();
+    ops.Confirm();
+    ASSERT_TRUE(list.Locate(number, date.date(), u"01"_s));
+    responder->yes().yes();
+    ops.Delete(date.date());
+    EXPECT_EQ(value(u"SELECT COALESCE(Cancelado, 0) FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Realizando cancelamento da nota de compra: "_s + number + u";01;"_s})
+                  .toInt(),
+              1);
+    PurchaseNote second(nucleo(), u"WJX"_s);
+    ASSERT_TRUE(second.LoadByMode(0));
+    second.header().supplier = u"0007"_s;
+    second.header().cfop = u"1102"_s;
+    second.header().collectionCompany = u"0001"_s;
+    ASSERT_EQ(second.Salvar(), purchase::SaveResult::Saved);
+    list.Ativa_Consulta_Notas();
+    ASSERT_TRUE(list.Locate(second.CurrentNumber(), second.CurrentDate().date(), u"01"_s));
+    responder->yes().yes();
+    ops.Delete(date.date());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Status = 3"_s, {second.CurrentNumber()}).toInt(), 0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Realizando exclusão da nota de compra: "_s + second.CurrentNumber() + u";01;"_s})
+                  .toInt(),
+              1);
 }
 
 TEST_F(EditionPurchase, TheAverageCostRoundsItsHalvesToTheEvenNeighbour)

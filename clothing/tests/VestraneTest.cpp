@@ -320,6 +320,33 @@ TEST_F(Vestrane, TheMenuHasTheEditionsEntries)
     EXPECT_TRUE(m_menu->menuAction(1001)->isEnabled());
     EXPECT_TRUE(m_menu->menuAction(1005)->isEnabled());
     EXPECT_EQ(m_menu->pictureButtons().size(), 16);
+    // the entries keep the letters the edition gives them, unless a sibling
+    // took the letter first; no two siblings share one
+    const QList<std::pair<int, const char*>> letters{{1001, "&Empresas"},          {1004, "&Transportadoras"},
+                                                     {1006, "Entrada de &Mercadorias"}, {1008, "A&juste de &Estoque"},
+                                                     {1010, "Ca&dastros Auxiliares..."}, {1101, "&Estoque de Produtos"},
+                                                     {1201, "&Tabela de Preços"},   {1203, "Saldo &Estoque"},
+                                                     {2001, "C&lientes"},           {2003, "Car&gos"},
+                                                     {2004, "Pedidos de &Venda"},   {99, "&Sistema"},
+                                                     {99005, "Sai&r"}};
+    for (const auto& [tag, text] : letters)
+        EXPECT_EQ(m_menu->menuAction(tag)->text(), QString::fromUtf8(text)) << tag;
+    EXPECT_EQ(m_menu->menuAction(1007)->text().remove(u'&'), u"Transferência de Mercadoria"_s);
+    std::function<void(const QList<QAction*>&)> unique = [&](const QList<QAction*>& siblings) {
+        QSet<QChar> seen;
+        for (QAction* a : siblings) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const qsizetype at = a->text().indexOf(u'&');
+            ASSERT_GE(at, 0) << a->text().toStdString();
+            const QChar c = a->text().at(at + 1).toLower();
+            EXPECT_FALSE(seen.contains(c)) << a->text().toStdString();
+            seen.insert(c);
+            if (a->menu())
+                unique(a->menu()->actions());
+        }
+    };
+    unique(m_menu->menuBar()->actions());
     // a picture of the menu for the documentation, when asked for
     const QString picture = qEnvironmentVariable("VESTRANE_MENU_PICTURE");
     if (!picture.isEmpty()) {
@@ -1225,4 +1252,40 @@ TEST_F(Vestrane, AStartUpWithAFiscalPrinterPreparesTheLocalWorkDatabase)
     ASSERT_TRUE(vestraneStartup().FormShow()) << responder->texts().join(u" | "_s).toStdString();
     ASSERT_TRUE(QSqlDatabase::contains(Tconexao::localConnectionName()));
     EXPECT_TRUE(db::connection(Tconexao::localConnectionName()).tables().contains(u"Aliquota"_s, Qt::CaseInsensitive));
+}
+
+// Enter walks the whole-grade form in its tab order: the twenty sizes, the
+// prices (the "..." button passed by), the fiscal fields; leaving a known NCM
+// loads its fiscal defaults and goes on to the origin; CSOSN keeps its Enter.
+TEST_F(Vestrane, EnterWalksTheWholeGradeFormInItsTabOrder)
+{
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Codmar"_s, u"0123"_s}, {u"NCM"_s, u"61091000"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    TDmProd dmProd;
+    ClothingCatalogue catalogue(nucleo(), *m_produto, dmProd, *m_log);
+    dmProd.dataset(u"tblinha"_s).Open();
+    PriceFormationValues::instance() = PriceFormationValues();
+    TfrmCadastrarVariosTamanhos form(nucleo(), catalogue, *m_produto, dmProd);
+    form.SetModel(u"000001"_s, u"R10"_s, u"AZUL"_s, u"61091000"_s);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.field(u"edCompra"_s)->setText(u"40,00"_s);
+    form.field(u"edVenda"_s)->setText(u"60,00"_s);
+    form.edTam(1)->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at)
+            break;
+        walked << at->objectName();
+        if (at->objectName() == u"CSOSN"_s)
+            break;
+        QTest::keyClick(at, Qt::Key_Return);
+    }
+    QStringList expected;
+    for (int t = 1; t <= 20; ++t)
+        expected << u"edTam"_s + QString::number(t).rightJustified(2, u'0');
+    expected << u"edCompra"_s << u"edMargem"_s << u"edVenda"_s << u"DescMax"_s << u"edAtacado"_s << u"NCM"_s << u"CSTOrigem"_s << u"CSTIcms"_s << u"Icms"_s << u"edtRedbase"_s << u"II"_s << u"CSTIpi"_s << u"IPI"_s
+             << u"CSTPis"_s << u"Pis"_s << u"CSTCofins"_s << u"Cofins"_s << u"CSOSN"_s;
+    EXPECT_EQ(walked.join(u" > "_s).toStdString(), expected.join(u" > "_s).toStdString());
 }

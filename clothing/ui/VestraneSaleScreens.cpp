@@ -138,8 +138,10 @@ void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     if (agreementsList)
         dispatcher.registerScreen(u"TfrmListaComprasConvenio"_s, [agreementsList](QWidget* owner, const menu::ScreenRow& row) {
             QWidget* w = agreementsList(owner, row);
-            if (auto* list = qobject_cast<TfrmListaConvenio*>(w))
+            if (auto* list = qobject_cast<TfrmListaConvenio*>(w)) {
                 list->rules().setAgreementPaymentForm(Settings::instance().instalmentCode);
+                list->rules().setMediaQuestion(u"Deseja Enviar Dados para Disquete Agora?"_s, u"QUORVEL Marlune"_s);
+            }
             agreements::ExportSettings& s = agreements::ExportSettings::instance();
             if (s.partnerPayrollName.isEmpty())
                 s.partnerPayrollName = u"VELTRA BRASIL LTDA"_s;

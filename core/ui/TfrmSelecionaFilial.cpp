@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -14,22 +15,49 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmSelecionaFilial::TfrmSelecionaFilial(TNucleo& nucleo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+namespace {
+
+TfrmSelecionaFilial::Look branchLook()
+{
+    TfrmSelecionaFilial::Look look;
+    look.objectName = QStringLiteral("frmSelecionaFilial");
+    look.caption = QStringLiteral("CONEXÃO COM SERVIDOR");
+    look.flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    return look;
+}
+
+} // namespace
+
+TfrmSelecionaFilial::TfrmSelecionaFilial(TNucleo& nucleo, QWidget* parent) : TfrmSelecionaFilial(nucleo, branchLook(), parent) {}
+
+TfrmSelecionaFilial::TfrmSelecionaFilial(TNucleo& nucleo, const Look& look, QWidget* parent)
+    : QDialog(parent, look.flags)
     , m_nucleo(nucleo)
 {
-    setObjectName(QStringLiteral("frmSelecionaFilial"));
-    setWindowTitle(QStringLiteral("CONEXÃO COM SERVIDOR"));
+    setObjectName(look.objectName);
+    setWindowTitle(look.caption);
+    if (look.size.isValid())
+        resize(look.size);
     auto* lay = new QVBoxLayout(this);
+    if (!look.heading.isEmpty()) {
+        auto* title = new QLabel(look.heading, this);
+        title->setAlignment(Qt::AlignCenter);
+        lay->addWidget(title);
+    }
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grdServidores"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    if (look.wideList)
+        m_grid->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(m_grid);
-    auto* bar = new QStatusBar(this);
-    lay->addWidget(bar);
+    QStatusBar* bar = nullptr;
+    if (look.statusBar) {
+        bar = new QStatusBar(this);
+        lay->addWidget(bar);
+    }
     m_model = new QSqlQueryModel(this);
 
     QString error;
@@ -53,7 +81,8 @@ TfrmSelecionaFilial::TfrmSelecionaFilial(TNucleo& nucleo, QWidget* parent)
         m_grid->hideColumn(c);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
-    nucleoui::ShowFormInStatusBar(m_nucleo, bar, this);
+    if (bar)
+        nucleoui::ShowFormInStatusBar(m_nucleo, bar, this);
     m_grid->installEventFilter(this);
 }
 

@@ -46,11 +46,16 @@ TfrmClienteLeadVelmora::TfrmClienteLeadVelmora(tactivo::TouchLeadCustomer& rules
     setWindowTitle(u"CUSTOMER CONTACT "_s);
     setStyleSheet(u"QLineEdit, QDateEdit { font-size: 20px; min-height: 40px; } QPushButton { font-size: 20px; min-height: 50px; }"_s);
     edtFone = new QLineEdit(this);
-    // Qt's 9 is a required digit and 0 an optional one
-    if (configWin == 1)
-        edtFone->setInputMask(u"(999)999-9999;_"_s);
+    // the masks by the workstation's number setting; in Qt's masks 9 is a
+    // required digit and 0 an optional one: the area code's digits may be
+    // left out, the number's may not, and a Brazilian mobile's last digit is
+    // optional (nine or eight digits)
+    if (configWin == 0)
+        edtFone->setInputMask(u"(00)99999-9990;_"_s);
+    else if (configWin == 1)
+        edtFone->setInputMask(u"(000)999-9999;_"_s);
     else
-        edtFone->setInputMask(u"(99)99999-9990;_"_s);
+        edtFone->setInputMask(u"(00)09999-9999;_"_s);
     edtFone->setMaxLength(14);
     edtNome = new QLineEdit(this);
     edtNome->setMaxLength(40);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -344,12 +345,15 @@ TfrmLinhasEstoqPesquisa::TfrmLinhasEstoqPesquisa(TNucleo& nucleo, QWidget* paren
 
 void TfrmLinhasEstoqPesquisa::Busca()
 {
-    if (m_rules.Busca(m_nucleo, m_code->text(), m_name->text()) > 0) {
-        catalogueui::fillGrid(m_grid, m_rules.rows, kSearchColumns);
+    const bool found = m_rules.Busca(m_nucleo, m_code->text(), m_name->text()) > 0;
+    catalogueui::fillGrid(m_grid, m_rules.rows, kSearchColumns);
+    // every second row light blue (the selection draws over it)
+    for (int r = 1; r < m_grid->rowCount(); r += 2)
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            if (QTableWidgetItem* item = m_grid->item(r, c))
+                item->setBackground(QColor(145, 200, 255));
+    if (found)
         m_grid->setFocus();
-    } else {
-        catalogueui::fillGrid(m_grid, m_rules.rows, kSearchColumns);
-    }
 }
 
 void TfrmLinhasEstoqPesquisa::choose(int row)

@@ -467,6 +467,34 @@ void TfrmCadastroProduto::build()
         if (m_rules.focus() == Field::Price)
             m_edits.value(Field::Price)->selectAll();
     });
+    // the register's tab order, which Enter follows; the "..." buttons and
+    // "Preços por Lojas" stand outside it (a box a build lacks is passed by)
+    static const char* const order[] = {
+        "*DESCRIÇÃO", "*REFERÊNCIA / APRESENTAÇÃO", "*UND", "MARCA", "DEPARTAMENTO", "SEÇÃO", "CÓD.BARRAS EMB.", "QTD. EMB.",
+        "ESTOQUE", "MÍNIMO", "MÁXIMO", "LOCALIZAÇÃO", "*NCM / NBS", "*CEST", "*ORIG.", "*CST", "ICMS", "II", "*CST IPI", "IPI",
+        "*CST PIS", "PIS", "*CST COFINS", "COFINS", "CSOSN", "SIMPLES", "ISS", "BC(%)", "CUSTO", "MARGEM", "VAREJO", "COMISSÃO",
+        "DESC. %", "DESC. R$", "MARGEM 02", "TABELA 02", "COMISSÃO 02", "MARGEM 03", "TABELA 03", "COMISSÃO 03", "MARGEM 04",
+        "TABELA 04", "COMISSÃO 04", "PESO BRUTO", "PESO  LIQUIDO", "FRACIONADO", "BALANÇA", "PREÇO VARIÁVEL", "KITS", "GRADE",
+        "PROMOÇÃO", "FÓRMULA", "USO CONTÍNUO", "CONTROLADO", "INFORMAR CRM", "Atualizar todas as lojas",
+        "QTD DIAS PARA VENCIMENTO"};
+    QWidget* previous = nullptr;
+    for (const char* name : order) {
+        QWidget* w = findChild<QWidget*>(QString::fromUtf8(name));
+        if (!w || (m_kitTab && m_kitTab->isAncestorOf(w)))
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    if (previous) {
+        setTabOrder(previous, m_save);
+        setTabOrder(m_save, m_close);
+    }
+    // Enter moves on from the lists and the tick boxes as from the boxes
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->installEventFilter(this);
+    for (QCheckBox* c : findChildren<QCheckBox*>())
+        c->installEventFilter(this);
     m_built = true;
 }
 
@@ -648,6 +676,17 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
             m_rules.DeleteKitComponent(m_kitGrid->currentRow());
             push();
             showKit();
+            return true;
+        }
+    }
+    // the lists, the tick boxes and the boxes without rules of their own (the location)
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const bool plainBox = box && m_member.contains(box) && !m_fieldOf.contains(box);
+    if (e->type() == QEvent::KeyPress && watched != m_department && watched != m_section
+        && (qobject_cast<QComboBox*>(watched) || qobject_cast<QCheckBox*>(watched) || plainBox)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            formkeys::focusNext(this);
             return true;
         }
     }

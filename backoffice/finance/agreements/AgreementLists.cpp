@@ -454,8 +454,8 @@ QString AgreementList::Export()
     Prompt q;
     q.icon = Prompt::Icon::Question;
     q.buttons = Prompt::Buttons::YesNo;
-    q.caption = finance::Caption();
-    q.text = u"Deseja Enviar Dados para Mídia Removível Agora?"_s;
+    q.caption = m_mediaCaption.isEmpty() ? finance::Caption() : m_mediaCaption;
+    q.text = m_mediaQuestion;
     if (prompts::ask(q).accepted()) {
         const QString copied = deliver(written, QFileInfo(written).fileName());
         if (copied.isEmpty())

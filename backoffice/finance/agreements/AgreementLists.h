@@ -84,6 +84,13 @@ public:
     // by one payment form (config.ini Crediario / Codigo); empty: every
     // payment form whose credit type is an agreement.
     void setAgreementPaymentForm(const QString& code) { m_agreementForm = code.trimmed(); }
+    // The question that offers to copy a written file to the removable
+    // medium, and its caption (the clothing edition asks for the diskette).
+    void setMediaQuestion(const QString& text, const QString& caption)
+    {
+        m_mediaQuestion = text;
+        m_mediaCaption = caption;
+    }
 
     // The rows of the files, as the export selects them.
     QList<DatasulRow> DatasulRows() const;
@@ -108,6 +115,7 @@ private:
     QVariantList agreementParameters() const;
 
     QString m_partner, m_companyFilter, m_agreementForm;
+    QString m_mediaQuestion = QStringLiteral("Deseja Enviar Dados para Mídia Removível Agora?"), m_mediaCaption;
     QDate m_first, m_last, m_due;
     RowSet m_rows;
     Money m_subtotal, m_discount, m_percent;

@@ -42,7 +42,7 @@ TfrmLancarItemNotaCompra::TfrmLancarItemNotaCompra(TNucleo& nucleo, const TdtmPr
     : QDialog(parent), m_rules(nucleo, key), m_productMode(productMode)
 {
     setObjectName(u"frmLancarItemNotaCompra"_s);
-    setWindowTitle(u"Lançar Item na Compra"_s);
+    setWindowTitle(u"Lançamento de Itens"_s);
     setWindowFlag(Qt::Tool);
     auto* root = new QVBoxLayout(this);
     auto* g = new QGridLayout;

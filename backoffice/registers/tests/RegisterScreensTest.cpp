@@ -305,6 +305,17 @@ TEST_F(RegisterScreens, Suppliers)
 
         f.btnEditar->click();
         type(f.txtRepresentante, QStringLiteral("carlos"));
+        // Enter in the representative goes to Confirmar; in the lists it moves on
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(f.txtRepresentante);
+        QTest::keyClick(f.txtRepresentante, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.btnConfirmar);
+        for (QComboBox* list : {f.cmbPais, f.cmbUF}) {
+            formkeys::focusField(list);
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_NE(QApplication::focusWidget(), list) << list->objectName().toStdString();
+        }
         f.btnConfirmar->click();
 
         screenshot(f, "suppliers.png");

@@ -77,6 +77,7 @@ TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclien
     cbCidade = new QComboBox(this);
     cbAtendente = new QComboBox(this);
     cbEmpresa = new QComboBox(pnlConvenio);
+    QHBoxLayout* birthday = nullptr;
     agreement->addRow(u"Empresa / Associação"_s, cbEmpresa);
     for (const BoxDef& d : boxDefs()) {
         const bool inPanel = d.column == u"Codmat" || TfrmCadastroSimplesClienteRules::moneyColumns().contains(d.column);
@@ -105,6 +106,16 @@ TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclien
             lblEmail->setCursor(Qt::PointingHandCursor);
             lblEmail->installEventFilter(this);
             form->addRow(lblEmail, e);
+        } else if (d.column == u"Diaanv" || d.column == u"Mesanv" || d.column == u"Anoanv") {
+            // the birthday's day, month and year side by side under one caption
+            if (d.column == u"Diaanv") {
+                birthday = new QHBoxLayout;
+                form->addRow(u"ANIVERSÁRIO"_s, birthday);
+            }
+            birthday->addWidget(new QLabel(d.caption, this));
+            birthday->addWidget(e);
+            if (d.column == u"Anoanv")
+                birthday->addStretch();
         } else {
             (inPanel ? agreement : form)->addRow(d.caption, e);
         }

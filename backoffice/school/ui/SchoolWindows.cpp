@@ -33,7 +33,10 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using finance::MoneyOf;
@@ -49,6 +52,34 @@ QLineEdit* digitsBox(int maxLength = 0)
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     return e;
+}
+
+// An up-down pair beside a number box: each arrow steps the box's whole
+// number by one within the range (an empty or unreadable box starts from the
+// range's end), written without separators, then the focus goes to focusTo.
+QWidget* upDown(QLineEdit* box, int min, int max, QLineEdit* focusTo)
+{
+    auto* pair = new QWidget;
+    auto* v = new QVBoxLayout(pair);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    for (const int step : {1, -1}) {
+        auto* arrow = new QToolButton(pair);
+        arrow->setObjectName(step > 0 ? u"up"_s : u"down"_s);
+        arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setAutoRepeat(true);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setFixedSize(18, 11);
+        QObject::connect(arrow, &QToolButton::clicked, box, [box, min, max, step, focusTo] {
+            bool ok = false;
+            const int now = box->text().trimmed().toInt(&ok);
+            const int next = ok ? std::clamp(now + step, min, max) : (step > 0 ? min : max);
+            box->setText(QString::number(next));
+            focusTo->setFocus(Qt::OtherFocusReason);
+        });
+        v->addWidget(arrow);
+    }
+    return pair;
 }
 
 void preview(const std::optional<report::Document>& doc)
@@ -266,14 +297,24 @@ TfrmcontaReceberEscolar::TfrmcontaReceberEscolar(TNucleo& nucleo, TdtmEscolar& s
     auto* account = new QHBoxLayout;
     account->addWidget(cbConta, 1);
     account->addWidget(Button3);
+    // the spin arrows: months 1 to 12, years 2000 to 2050; a start arrow
+    // puts the focus in the start month, an end arrow in the end month
+    UpMesIni = upDown(edtMesIni, 1, 12, edtMesIni);
+    UpANOIni = upDown(edtAnoIni, 2000, 2050, edtMesIni);
+    UpMesFim = upDown(edtMesFim, 1, 12, edtMesFim);
+    UpANOFim = upDown(edtAnoFim, 2000, 2050, edtMesFim);
     auto* start = new QHBoxLayout;
     start->addWidget(edtMesIni);
+    start->addWidget(UpMesIni);
     start->addWidget(new QLabel(u"/"_s));
     start->addWidget(edtAnoIni);
+    start->addWidget(UpANOIni);
     auto* end = new QHBoxLayout;
     end->addWidget(edtMesFim);
+    end->addWidget(UpMesFim);
     end->addWidget(new QLabel(u"/"_s));
     end->addWidget(edtAnoFim);
+    end->addWidget(UpANOFim);
     form->addRow(u"EMPRESA"_s, cbemp);
     form->addRow(u"MATRÍCULA"_s, edtMatricula);
     form->addRow(u"ALUNO"_s, cbAluno);

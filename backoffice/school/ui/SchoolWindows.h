@@ -70,6 +70,8 @@ public:
     QLineEdit *edtMatricula = nullptr, *edtVlrMensal = nullptr, *edtDescMens = nullptr, *edtMesIni = nullptr, *edtAnoIni = nullptr,
               *edtMesFim = nullptr, *edtAnoFim = nullptr, *edtObs = nullptr;
     QPushButton *Button3 = nullptr, *cmdsalvar = nullptr, *cmdcancel = nullptr;
+    // the up-down arrows beside the months and years ("up" and "down" buttons)
+    QWidget *UpMesIni = nullptr, *UpANOIni = nullptr, *UpMesFim = nullptr, *UpANOFim = nullptr;
 
     void cmdsalvarClick();
 

@@ -65,21 +65,50 @@ private:
     QPixmap m_stretched;
 };
 
-// The caption with a mnemonic letter no sibling uses yet: the first letter
-// of a word when it is free, else any free letter (none when all are used).
-QString withMnemonic(const QString& caption, QSet<QChar>& used)
+// The letter a caption names itself ("Ca&dastros"), or none.
+QChar givenLetter(const QString& caption)
 {
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < caption.size() && caption.at(at + 1).isLetterOrNumber() ? caption.at(at + 1).toLower() : QChar();
+}
+
+// The caption with a mnemonic letter no sibling uses yet: the letter the
+// caption names itself while no sibling took it first, else the first
+// letter of a word that is free and that no later sibling names itself,
+// else any free letter (none when all are used).
+QString withMnemonic(const QString& given, QSet<QChar>& used, const QSet<QChar>& named)
+{
+    if (const QChar own = givenLetter(given); !own.isNull() && !used.contains(own)) {
+        used.insert(own);
+        return given;
+    }
+    const QString caption = QString(given).remove(QLatin1Char('&'));
     const auto take = [&](qsizetype i) {
         used.insert(caption.at(i).toLower());
         return caption.left(i) + QLatin1Char('&') + caption.mid(i);
     };
-    for (qsizetype i = 0; i < caption.size(); ++i)
-        if (caption.at(i).isLetterOrNumber() && (i == 0 || !caption.at(i - 1).isLetterOrNumber()) && !used.contains(caption.at(i).toLower()))
-            return take(i);
-    for (qsizetype i = 0; i < caption.size(); ++i)
-        if (caption.at(i).isLetterOrNumber() && !used.contains(caption.at(i).toLower()))
-            return take(i);
+    for (const bool keepNamed : {true, false}) {
+        const auto free = [&](qsizetype i) {
+            const QChar c = caption.at(i).toLower();
+            return caption.at(i).isLetterOrNumber() && !used.contains(c) && !(keepNamed && named.contains(c));
+        };
+        for (qsizetype i = 0; i < caption.size(); ++i)
+            if (free(i) && (i == 0 || !caption.at(i - 1).isLetterOrNumber()))
+                return take(i);
+        for (qsizetype i = 0; i < caption.size(); ++i)
+            if (free(i))
+                return take(i);
+    }
     return caption;
+}
+
+QSet<QChar> namedLetters(const QList<menu::MenuNode>& siblings)
+{
+    QSet<QChar> named;
+    for (const menu::MenuNode& n : siblings)
+        if (const QChar c = givenLetter(n.caption); !c.isNull() && !n.hidden)
+            named.insert(c);
+    return named;
 }
 
 } // namespace
@@ -213,14 +242,16 @@ void TfrmMenu::buildMenu()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     // every entry has its letter among its siblings (Alt + letter, then the letter)
-    QHash<QObject*, QSet<QChar>> letters;
+    QHash<QObject*, QSet<QChar>> letters, named;
     std::function<void(QMenu*, const menu::MenuNode&)> add = [&](QMenu* parentMenu, const menu::MenuNode& node) {
-        QSet<QChar>& used = letters[parentMenu ? static_cast<QObject*>(parentMenu) : static_cast<QObject*>(bar)];
-        const QString caption = node.hidden ? node.caption : withMnemonic(node.caption, used);
+        QObject* parent = parentMenu ? static_cast<QObject*>(parentMenu) : static_cast<QObject*>(bar);
+        QSet<QChar>& used = letters[parent];
+        const QString caption = node.hidden ? node.caption : withMnemonic(node.caption, used, named.value(parent));
         if (node.command == menu::Command::Submenu) {
             QMenu* m = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
             m->menuAction()->setData(node.tag);
             m_actions.insert(node.tag, m->menuAction());
+            named.insert(m, namedLetters(node.children));
             for (const menu::MenuNode& child : node.children)
                 add(m, child);
             return;
@@ -248,6 +279,7 @@ void TfrmMenu::buildMenu()
         case menu::Command::Submenu: break;
         }
     };
+    named.insert(bar, namedLetters(m_edition.tree()));
     for (const menu::MenuNode& top : m_edition.tree())
         add(nullptr, top);
 }

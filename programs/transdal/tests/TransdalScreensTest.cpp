@@ -21,8 +21,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +33,9 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTableWidget>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +76,24 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     TFormAgendamento editor(dm, TAgendamento{}, nullptr);
     editor.edtAlias->setText(S("vendas diárias"));
     editor.cmbDestino->setCurrentIndex(1);
+    // changing the operation with no table ticked says so
     editor.cmbOperacao->setCurrentIndex(1);
+    EXPECT_EQ(responder->lastText(), S("Nenhuma tabela selecionada. Selecione as tabelas a serem exportadas para continuar."));
+    EXPECT_EQ(responder->shown().size(), 1);
+    editor.groups[Produtos]->setChecked(true);
+    editor.cmbOperacao->setCurrentIndex(0);
+    editor.cmbOperacao->setCurrentIndex(1);
+    EXPECT_EQ(responder->shown().size(), 1) << "a ticked table needs no warning";
+    editor.groups[Produtos]->setChecked(false);
+    // every box has its own date and a time under its own caption
+    const char* const captions[4] = {"a Partir das", "Ocorre às", "Início da tarefa", "às"};
+    for (int b = 0; b < 4; ++b) {
+        ASSERT_NE(editor.dates[size_t(b)], nullptr);
+        EXPECT_EQ(editor.dates[size_t(b)]->parentWidget(), editor.boxes[size_t(b)]);
+        EXPECT_EQ(editor.times[size_t(b)]->parentWidget(), editor.boxes[size_t(b)]);
+        EXPECT_EQ(editor.timeCaptions[size_t(b)]->text(), S(captions[b]));
+    }
+    EXPECT_EQ(editor.dates[3]->minimumDate(), QDate::currentDate()) << "the once date cannot be before today";
     editor.cmbFrequencia->setCurrentIndex(0);
     EXPECT_EQ(editor.lblMinutos->text(), S("Minutos."));
     editor.edtMinutos->setText(S("1"));
@@ -88,24 +109,42 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     EXPECT_EQ(editor.lblMeses->text(), S("meses."));
     editor.edtMinutos->setText(S("2000"));
     editor.groups[Vendas]->setChecked(true);
-    editor.dtQuando->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    editor.dates[0]->setDate(QDate::currentDate().addDays(-1));
     editor.btnAddAgendamentoClick();
     EXPECT_EQ(responder->lastText(), S("Data inválida: Agendamento anterior a data atual"));
     EXPECT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 0);
     EXPECT_EQ(editor.edtMinutos->text(), S("1440"));
 
-    editor.dtQuando->setDateTime(QDateTime::currentDateTime().addDays(1));
+    editor.dates[0]->setDate(QDate::currentDate().addDays(1));
     editor.btnAddAgendamentoClick();
     ASSERT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 1);
     EXPECT_EQ(db::scalar(test.db(), S("SELECT aliasatividade FROM Agendamento")).toString(), S("VENDAS DIÁRIAS"));
     EXPECT_EQ(db::scalar(test.db(), S("SELECT iddestino FROM Agendamento")).toString(), S("0003"));
     EXPECT_EQ(db::scalar(test.db(), S("SELECT tbVendas FROM Agendamento")).toInt(), 1);
+    // editing plans it again from today, at the schedule's own time
+    {
+        const std::optional<QSqlRecord> row = db::fetchOne(test.db(), S("SELECT * FROM Agendamento"));
+        ASSERT_TRUE(row);
+        const TAgendamento saved = scheduleFromRecord(*row);
+        TFormAgendamento again(dm, saved, nullptr);
+        EXPECT_EQ(again.cmbFrequencia->currentIndex(), 0);
+        EXPECT_EQ(again.dates[0]->date(), QDate::currentDate());
+        EXPECT_EQ(again.times[0]->time().toString(S("HH:mm")), saved.dataagd.time().toString(S("HH:mm")));
+        EXPECT_EQ(again.edtMinutos->text(), S("1440"));
+    }
 
     TfrmListaAgendamento list(dm, nullptr);
     ASSERT_EQ(list.grid->rowCount(), 1);
     EXPECT_EQ(list.grid->item(0, 3)->text(), S("Exportação"));
     EXPECT_EQ(list.grid->item(0, 5)->text(), S("Diário"));
     EXPECT_EQ(list.grid->item(0, 7)->text(), S("Aguardando execução"));
+    // a clicked title turns bold, the others stay normal, the rows stay put
+    for (int clicked : {2, 6}) {
+        emit list.grid->horizontalHeader()->sectionClicked(clicked);
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(list.grid->horizontalHeaderItem(c)->font().bold(), c == clicked) << clicked << " " << c;
+    }
+    EXPECT_EQ(list.grid->item(0, 3)->text(), S("Exportação"));
     responder->yes();
     list.grid->selectRow(0);
     button(list, S("Apaga Agendamento"))->click();

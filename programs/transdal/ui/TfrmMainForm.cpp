@@ -184,8 +184,7 @@ TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidg
     cmbFrequencia->addItems({QStringLiteral("Diário"), QStringLiteral("Semanal"), QStringLiteral("Mensal"), QStringLiteral("Única vez")});
     cmbFrequencia->setCurrentIndex(record.edit && record.kind >= 0 ? record.kind : 0);
     form->addWidget(cmbFrequencia, row, 1);
-    dtQuando = new QDateTimeEdit(QDateTime(QDate::currentDate(), record.edit ? record.dataagd.time() : QTime::currentTime().addSecs(3600)), this);
-    form->addWidget(dtQuando, row++, 2, 1, 2);
+    ++row;
     // a box per frequency, its number field and the label that follows the value
     const auto numberBox = [&](const QString& title, QLineEdit*& field, QLabel*& label, const QString& one, const QString& many,
                                int value) {
@@ -204,6 +203,25 @@ TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidg
         h->addWidget(label);
         return box;
     };
+    // each box has its own date and its own time, the time under the box's caption
+    const QTime editedTime = record.edit ? record.dataagd.time() : QTime::currentTime().addSecs(3600);
+    const auto whenFields = [&](QWidget* box, int index, const QString& timeCaption) {
+        auto* h = qobject_cast<QHBoxLayout*>(box->layout());
+        dates[size_t(index)] = new QDateEdit(QDate::currentDate(), box);
+        dates[size_t(index)]->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        dates[size_t(index)]->setCalendarPopup(true);
+        // editing plans again from today at the schedule's own time; a once
+        // schedule starts again at now plus one hour
+        const bool ownTime = record.edit && record.kind == index && index != 3;
+        times[size_t(index)] = new QTimeEdit(ownTime ? editedTime : QTime::currentTime().addSecs(3600), box);
+        times[size_t(index)]->setDisplayFormat(QStringLiteral("HH:mm"));
+        timeCaptions[size_t(index)] = new QLabel(timeCaption, box);
+        h->addSpacing(12);
+        h->addWidget(dates[size_t(index)]);
+        h->addWidget(timeCaptions[size_t(index)]);
+        h->addWidget(times[size_t(index)]);
+        h->addStretch();
+    };
     boxes[0] = numberBox(QStringLiteral("Diária"), edtMinutos, lblMinutos, QStringLiteral("Minuto."), QStringLiteral("Minutos."),
                          record.edit && record.kind == 0 ? qRound(record.diasinc * 1440) : 60);
     boxes[1] = numberBox(QStringLiteral("Semanal"), edtSemanas, lblSemanas, QStringLiteral("semana."), QStringLiteral("semanas."),
@@ -211,7 +229,12 @@ TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidg
     boxes[2] = numberBox(QStringLiteral("Mensal"), edtMeses, lblMeses, QStringLiteral("mês."), QStringLiteral("meses."),
                          record.edit && record.kind == 2 ? record.mesesinc : 1);
     boxes[3] = new QGroupBox(QStringLiteral("Única vez"), this);
-    (new QHBoxLayout(boxes[3]))->addWidget(new QLabel(QStringLiteral("Na data e hora escolhidas."), boxes[3]));
+    new QHBoxLayout(boxes[3]);
+    whenFields(boxes[0], 0, QStringLiteral("a Partir das"));
+    whenFields(boxes[1], 1, QStringLiteral("Ocorre às"));
+    whenFields(boxes[2], 2, QStringLiteral("Início da tarefa"));
+    whenFields(boxes[3], 3, QStringLiteral("às"));
+    dates[3]->setMinimumDate(QDate::currentDate());
     auto* days = qobject_cast<QHBoxLayout*>(boxes[1]->layout());
     const char* const names[7] = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom"};
     for (int d = 0; d < 7; ++d) {
@@ -243,6 +266,8 @@ TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidg
         ++at;
     }
     form->addWidget(tables, row++, 0, 1, 4);
+    tabelas = tables;
+    connect(cmbOperacao, &QComboBox::currentIndexChanged, this, &TFormAgendamento::cmbOperacaoChange);
     auto* criar = new QPushButton(QStringLiteral("Criar"), this);
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     auto* h = new QHBoxLayout;
@@ -252,6 +277,15 @@ TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidg
     form->addLayout(h, row, 0, 1, 4);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(criar, &QPushButton::clicked, this, &TFormAgendamento::btnAddAgendamentoClick);
+}
+
+void TFormAgendamento::cmbOperacaoChange()
+{
+    for (int i = 0; i < kGroupCount; ++i)
+        if (i != Backup && i != Campanhas && i != Fornecedores && groups[size_t(i)]->isChecked())
+            return;
+    prompts::warning(QStringLiteral("Nenhuma tabela selecionada. Selecione as tabelas a serem exportadas para continuar."));
+    tabelas->setFocus();
 }
 
 void TFormAgendamento::btnAddAgendamentoClick()
@@ -277,7 +311,8 @@ void TFormAgendamento::btnAddAgendamentoClick()
         edtSemanas->setText(QString::number(interval = weeksField(edtSemanas->text())));
     else if (frequency == 2)
         edtMeses->setText(QString::number(interval = monthsField(edtMeses->text())));
-    planSchedule(a, frequency, dtQuando->dateTime(), interval, QDate::currentDate());
+    planSchedule(a, frequency, QDateTime(dates[size_t(frequency)]->date(), times[size_t(frequency)]->time()), interval,
+                 QDate::currentDate());
     try {
         SalvarAgendamento(m_dm.db(), a, QDateTime::currentDateTime());
     } catch (const std::invalid_argument& e) {
@@ -303,6 +338,15 @@ TfrmListaAgendamento::TfrmListaAgendamento(TdtmDB& dm, QWidget* parent) : QDialo
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // a clicked title turns bold, the others normal; the order stays
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int clicked) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (QTableWidgetItem* title = grid->horizontalHeaderItem(c)) {
+                QFont f = title->font();
+                f.setBold(c == clicked);
+                title->setFont(f);
+            }
+    });
     v->addWidget(grid);
     auto* criar = new QPushButton(QStringLiteral("Criar Agendamento"), this);
     auto* editar = new QPushButton(QStringLiteral("Editar Agendamento"), this);

@@ -14,6 +14,7 @@
 #include <array>
 
 class QComboBox;
+class QDateEdit;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
@@ -21,6 +22,7 @@ class QListWidget;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTableWidget;
+class QTimeEdit;
 class QTimer;
 class TNucleo;
 
@@ -52,13 +54,15 @@ class TFormAgendamento : public QDialog {
 public:
     TFormAgendamento(transdal::TdtmDB& dm, const transdal::TAgendamento& record, QWidget* parent = nullptr);
     void btnAddAgendamentoClick();
+    // Changing "Tipo de operação" with no table ticked says so.
+    void cmbOperacaoChange();
     QLineEdit* edtAlias = nullptr;
     QComboBox* cmbDestino = nullptr;
     QLineEdit* edtPasta = nullptr;
     QComboBox* cmbConexao = nullptr;
     QComboBox* cmbOperacao = nullptr;
     QComboBox* cmbFrequencia = nullptr;
-    QDateTimeEdit* dtQuando = nullptr;
+    QWidget* tabelas = nullptr;
     // One box per frequency ("Diária", "Semanal", "Mensal", "Única vez"),
     // only the chosen one shown; each number field with its label.
     std::array<QWidget*, 4> boxes{};
@@ -68,6 +72,11 @@ public:
     QLabel* lblMinutos = nullptr;
     QLabel* lblSemanas = nullptr;
     QLabel* lblMeses = nullptr;
+    // Each box's date and time, the time with its caption ("a Partir das",
+    // "Ocorre às", "Início da tarefa").
+    std::array<QDateEdit*, 4> dates{};
+    std::array<QTimeEdit*, 4> times{};
+    std::array<QLabel*, 4> timeCaptions{};
     std::array<QCheckBox*, 7> weekdays{};
     std::array<QCheckBox*, transdal::kGroupCount> groups{};
 

@@ -127,3 +127,53 @@ TEST(XmportaWindow, TheModelSearchRunsAtEveryKeyOfTheSize)
 }
 
 } // namespace
+
+// The product link dialog: its caption, title and legend, and the search that
+// runs when its last field is left, by Enter or by moving elsewhere, once.
+TEST(XmportaWindow, TheProductLinkSearchesWhenSetorIsLeft)
+{
+    testdb::TestDatabase test(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+    QSqlDatabase db = test.db();
+    ScopedResponder responder;
+    db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44555666000181')"_s);
+    xmporta::XmlStaging staging(db, true);
+    xmportaui::TfrmXml window(staging);
+    responder->yes();
+    window.LoadFile(QStringLiteral(XMPORTA_TEST_DATA) + u"/nfe-compra.xml"_s);
+    ASSERT_GT(window.grid()->rowCount(), 0);
+    window.grid()->setCurrentCell(0, int(xmportaui::TfrmXml::Columns().indexOf(u"Codprd"_s)));
+    QString caption;
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<xmportaui::TfrmPesquisa*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        caption = d->windowTitle();
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            labels << l->text();
+        d->reject();
+    });
+    window.HandleKey(Qt::Key_Return);
+    EXPECT_EQ(caption, u"Pesquisa Produto"_s);
+    EXPECT_TRUE(labels.contains(u"PESQUISA PRODUTOS"_s));
+    EXPECT_TRUE(labels.contains(u"ENTER - Inserir produto"_s)) << labels.join(u" | "_s).toStdString();
+
+    int searches = 0;
+    xmportaui::TfrmPesquisa d(u"PESQUISA PRODUTOS"_s, {u"Código"_s, u"Setor"_s}, {{u"Código"_s, u"Codprd"_s, 100}},
+                              [&](const QStringList&) {
+                                  ++searches;
+                                  return QList<QSqlRecord>();
+                              },
+                              false);
+    d.searchOnLeavingLast = true;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.fields().at(1)->setFocus(Qt::OtherFocusReason);
+    d.fields().at(0)->setFocus(Qt::MouseFocusReason);   // left by a click elsewhere
+    EXPECT_EQ(searches, 1);
+    d.fields().at(1)->setFocus(Qt::OtherFocusReason);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.fields().at(1), &enter);   // Enter goes on to the results
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(QApplication::focusWidget(), d.grid());
+}

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,8 +125,22 @@ void TfrmPesquisa::ShowRows(const QList<QSqlRecord>& rows)
         m_grid->selectRow(0);
 }
 
+void TfrmPesquisa::setFooter(const QString& text)
+{
+    auto* footer = new QLabel(text, this);
+    footer->setObjectName(u"lblRodape"_s);
+    layout()->addWidget(footer);
+}
+
 bool TfrmPesquisa::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::FocusOut && searchOnLeavingLast && !m_fields.isEmpty() && o == m_fields.last()) {
+        // the focus leaving for another control, not the window losing it
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Search();
+        return QDialog::eventFilter(o, e);
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
@@ -148,7 +163,7 @@ bool TfrmPesquisa::eventFilter(QObject* o, QEvent* e)
     }
     const int i = int(m_fields.indexOf(static_cast<QLineEdit*>(o)));
     if (i == m_fields.size() - 1) {
-        if (!searchAtEveryKey)
+        if (!searchAtEveryKey && !searchOnLeavingLast)
             Search();
         m_grid->setFocus();
     } else if (i >= 0) {
@@ -413,6 +428,8 @@ void TfrmXml::openProductLink()
                       {u"Venda"_s, u"PrecoVenda"_s, 90}, {u"Quantidade"_s, u"Atual"_s, 110}},
                      [this](const QStringList& f) { return m_staging.SearchProducts(f); }, false, this);
     dlg.setWindowTitle(u"Pesquisa Produto"_s);
+    dlg.setFooter(u"ENTER - Inserir produto"_s);
+    dlg.searchOnLeavingLast = true;
     while (dlg.exec() == QDialog::Accepted) {
         if (m_staging.LinkProduct(code, dlg.chosen().value(0).toString().trimmed()))
             break;

@@ -44,6 +44,11 @@ public:
     // Every key pressed in the last field searches with the texts typed so
     // far, the key not yet in them (the model dialog).
     bool searchAtEveryKey = false;
+    // Leaving the last field, by Enter or otherwise, searches (the product
+    // link dialog).
+    bool searchOnLeavingLast = false;
+    // A key legend under the results.
+    void setFooter(const QString& text);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

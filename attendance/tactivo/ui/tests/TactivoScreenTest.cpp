@@ -113,6 +113,13 @@ protected:
                 m_seen << u"lead"_s;
                 QTimer::singleShot(0, lead, [this, lead] {
                     lead->edtFone->setFocus();
+                    // the area code may be left out, the number's digits may
+                    // not, and a mobile's ninth digit is optional
+                    m_leadMask.clear();
+                    for (const char* typed : {"(  )98765-4321", "(11)98765-432", "(11)9876 -4321"}) {
+                        lead->edtFone->setText(QString::fromLatin1(typed));
+                        m_leadMask << lead->edtFone->hasAcceptableInput();
+                    }
                     lead->edtFone->setText(u"(11)98765-4321"_s);
                     QTest::keyClick(lead->edtFone, Qt::Key_Return);
                     m_leadNameEnabled = lead->edtNome->isEnabled();
@@ -215,6 +222,7 @@ protected:
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
     bool m_confirmAtFirst = true, m_padShown = false, m_listDetail = false, m_leadNameEnabled = false;
+    QList<bool> m_leadMask;
     QString m_itemsTitle;
     int m_sellerCount = -1;
     QList<int> m_reportRows;
@@ -378,6 +386,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     m_driver.stop();
     EXPECT_EQ(m_seen, QStringList{u"lead"_s});
     EXPECT_TRUE(m_leadNameEnabled);
+    EXPECT_EQ(m_leadMask, (QList<bool>{true, true, false}));
     EXPECT_EQ(screen.lblCliente->text(), u"PAULA REIS"_s) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"select Estilo from Clientes where Fon1 = '(11)98765-4321'"_s).toString(), u"OTHERS"_s);
 

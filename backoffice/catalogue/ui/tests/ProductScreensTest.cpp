@@ -3,6 +3,7 @@
 
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/catalogue/tests/CatalogueFixture.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -524,4 +525,118 @@ TEST_F(ProductScreens, AKitComponentsQuantityIsTypedInTheGrid)
     EXPECT_EQ(Money::fromDb(QVariant(quantity)), Money::fromUnits(3));
     EXPECT_EQ(costAfter, u"4,50"_s);
     EXPECT_EQ(refused, u"A quantidade do componente deve ser maior que zero."_s);
+}
+
+// Enter walks the register's fields in its tab order, from the description
+// to "&SALVAR": the unit and brand lists, the location and the tick boxes
+// move on too; the "..." buttons are left out. (The empty fields' own
+// refusals take the focus back only once events run, after the walk.)
+TEST_F(ProductScreens, EnterWalksTheRegisterInItsTabOrder)
+{
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    QStringList walked;
+    onRegister([&](TfrmCadastroProduto& f) {
+        // a department and a section left empty open their registers
+        pick(f.departmentBox(), u"001"_s);
+        pick(f.sectionBox(), u"0101"_s);
+        f.edit(Field::Description)->setFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < 80; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at)
+                break;
+            walked << (at == f.saveButton()          ? f.saveButton()->text()
+                       : at->objectName().isEmpty() ? QString::fromLatin1(at->metaObject()->className())
+                                                    : at->objectName());
+            if (at == f.saveButton())
+                break;
+            QTest::keyClick(at, Qt::Key_Return);
+        }
+    });
+    press(list->grid(), Qt::Key_Insert);
+    const QStringList expected{
+        u"*DESCRIÇÃO"_s, u"*REFERÊNCIA / APRESENTAÇÃO"_s, u"*UND"_s, u"MARCA"_s, u"DEPARTAMENTO"_s, u"SEÇÃO"_s,
+        u"CÓD.BARRAS EMB."_s, u"QTD. EMB."_s, u"MÍNIMO"_s, u"MÁXIMO"_s, u"LOCALIZAÇÃO"_s,   // stock disabled without EnbEstoq
+        u"*NCM / NBS"_s, u"*CEST"_s, u"*ORIG."_s, u"*CST"_s, u"ICMS"_s, u"II"_s, u"*CST IPI"_s, u"IPI"_s, u"*CST PIS"_s, u"PIS"_s,
+        u"*CST COFINS"_s, u"COFINS"_s, u"CSOSN"_s, u"SIMPLES"_s, u"ISS"_s, u"BC(%)"_s, u"CUSTO"_s, u"MARGEM"_s, u"VAREJO"_s,
+        u"COMISSÃO"_s, u"DESC. %"_s, u"DESC. R$"_s, u"MARGEM 02"_s, u"TABELA 02"_s, u"COMISSÃO 02"_s, u"MARGEM 03"_s,
+        u"TABELA 03"_s, u"COMISSÃO 03"_s, u"MARGEM 04"_s, u"TABELA 04"_s, u"COMISSÃO 04"_s, u"FRACIONADO"_s, u"BALANÇA"_s,
+        u"PREÇO VARIÁVEL"_s, u"KITS"_s, u"GRADE"_s, u"PROMOÇÃO"_s, u"FÓRMULA"_s, u"USO CONTÍNUO"_s, u"CONTROLADO"_s,
+        u"INFORMAR CRM"_s, u"Atualizar todas as lojas"_s, u"QTD DIAS PARA VENCIMENTO"_s, u"&SALVAR"_s};
+    EXPECT_EQ(walked.join(u" > "_s).toStdString(), expected.join(u" > "_s).toStdString());
+}
+
+// The kit tab's line search: Enter in "Preço" searches, every second row of
+// the result is light blue and the grid takes the focus; Enter chooses.
+TEST_F(ProductScreens, TheLineSearchPaintsEverySecondRowAndChoosesByEnter)
+{
+    saveRice();
+    {
+        TdtmProduto produto(nucleo());
+        ProductRegister r(nucleo(), produto, ProductRegister::Options{});
+        r.SetOpenMode(u"01"_s, QString(), 0);
+        r.Show();
+        r.f.description = u"ARROZ INTEGRAL"_s;
+        r.f.reference = u"SACO 1KG"_s;
+        r.f.unit = u"UN"_s;
+        r.f.brand = u"0001"_s;
+        r.f.department = u"001"_s;
+        r.f.section = u"0101"_s;
+        r.f.ncm = u"01012100"_s;
+        r.f.cstIcms = u"00"_s;
+        r.f.icms = u"7,00"_s;
+        r.f.cost = u"10"_s;
+        r.f.price = u"20"_s;
+        ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
+    }
+    TfrmLinhasEstoqPesquisa search(nucleo());
+    search.show();
+    QApplication::setActiveWindow(&search);
+    search.nameBox()->setText(u"ARROZ"_s);
+    QLineEdit* price = search.findChildren<QLineEdit*>().last();
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_Return);
+    ASSERT_EQ(search.grid()->rowCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), search.grid());
+    const QColor blue(145, 200, 255);
+    EXPECT_NE(search.grid()->item(0, 0)->background().color(), blue);
+    EXPECT_EQ(search.grid()->item(1, 0)->background().color(), blue);
+    EXPECT_EQ(search.grid()->item(1, 2)->background().color(), blue);
+    search.grid()->setCurrentCell(1, 0);
+    QTest::keyClick(search.grid(), Qt::Key_Return);
+    EXPECT_TRUE(search.chosen());
+    EXPECT_FALSE(search.GetSelectedCode().isEmpty());
+}
+
+// A save refused for a missing brand, department or section names no field:
+// the focus stays where it was, not on the last field left.
+TEST_F(ProductScreens, ASaveRefusedForTheBrandLeavesTheFocusWhereItWas)
+{
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    QWidget* after = nullptr;
+    QWidget* location = nullptr;
+    onRegister([&](TfrmCadastroProduto& f) {
+        QApplication::setActiveWindow(&f);
+        f.edit(Field::Description)->setText(u"FEIJAO"_s);
+        f.edit(Field::Reference)->setText(u"SACO 1KG"_s);
+        f.unitBox()->setCurrentText(u"UN"_s);
+        pick(f.departmentBox(), u"001"_s);
+        pick(f.sectionBox(), u"0101"_s);
+        set(f, Field::Ncm, u"01012100"_s);
+        set(f, Field::Cost, u"10,00"_s);
+        set(f, Field::Price, u"20,00"_s);
+        location = f.findChild<QLineEdit*>(u"LOCALIZAÇÃO"_s);
+        f.edit(Field::Maximum)->setFocus(Qt::TabFocusReason);
+        location->setFocus(Qt::TabFocusReason);   // the maximum is left
+        QApplication::processEvents();
+        responder->clear();
+        f.saveButton()->click();
+        QApplication::processEvents();
+        after = QApplication::focusWidget();
+    });
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_TRUE(responder->lastText().contains(u"VOCÊ PRECISA DEFINIR UMA MARCA"_s)) << responder->lastText().toStdString();
+    EXPECT_EQ(after, location);
 }

@@ -201,6 +201,7 @@ TEST_F(AgreementListsTest, TheEditionsExportTakesTheConfiguredPaymentFormInBothL
         sql(u"UPDATE Clientes SET Nomcli = ? WHERE Codcli = '1'"_s, {QString::fromLatin1(c.partnerName)});
         auto l = list(agreements::ListKind::Period);
         l->setAgreementPaymentForm(u"061"_s);
+        l->setMediaQuestion(u"Deseja Enviar Dados para Disquete Agora?"_s, u"QUORVEL Marlune"_s);
         ASSERT_TRUE(l->List(u"1"_s, QString(), QDate(2024, 3, 1), QDate(2024, 3, 31)));
         l->chooseKind = [&c](int) { return c.kind; };
         responder->clear();
@@ -213,6 +214,10 @@ TEST_F(AgreementListsTest, TheEditionsExportTakesTheConfiguredPaymentFormInBothL
         ASSERT_EQ(lines.size(), 1) << c.file.toStdString();
         EXPECT_EQ(lines.at(0), c.line) << c.file.toStdString();
         EXPECT_EQ(lines.at(0).size(), c.kind == 1 ? 76 : 54);
+        // the copy to the medium is offered in the edition's words
+        const qsizetype asked = responder->texts().indexOf(u"Deseja Enviar Dados para Disquete Agora?"_s);
+        ASSERT_GE(asked, 0) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(responder->shown().at(asked).caption, u"QUORVEL Marlune"_s);
     }
     // only the configured form's sale took the partner; both are billed
     // when their customer carries it

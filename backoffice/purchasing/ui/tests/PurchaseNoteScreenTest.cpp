@@ -51,6 +51,7 @@ TEST_F(PurchaseNoteScreen, ANewNoteIsKeyedWithTwoLinesEnteredByCode)
         opened << d.objectName();
         auto* entry = qobject_cast<TfrmLancarItemNotaCompra*>(&d);
         ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->windowTitle(), u"Lançamento de Itens"_s);
         entry->show();
         QCoreApplication::processEvents();
         const struct {

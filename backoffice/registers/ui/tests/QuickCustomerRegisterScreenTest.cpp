@@ -6,6 +6,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +24,13 @@ TEST_F(QuickRegisterScreen, TypedConfirmedAndCancelled)
         w.show();
         EXPECT_EQ(w.windowTitle(), u"CADASTRO  DE  CLIENTES"_s);
         EXPECT_FALSE(w.pnlConvenio->isVisible());
+        // the birthday's boxes under their caption, the window within a 768-line screen
+        QStringList captions;
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            captions << l->text();
+        for (const char* c : {"ANIVERSÁRIO", "Dia", "Mês", "Ano", "Atendente", "*Cidade"})
+            EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+        EXPECT_LE(w.frameGeometry().height(), 768 - 40);
         EXPECT_EQ(w.boxes.value(u"VlrBonus"_s)->text(), u"0,00"_s);
         // an empty name is refused and the window stays
         w.btnConfirmar->click();

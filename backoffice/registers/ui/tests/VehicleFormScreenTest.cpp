@@ -4,6 +4,7 @@
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,4 +50,35 @@ TEST_F(VehicleForm, MercosulPlateTypedSavedAndReopenedUnderItsPattern)
     EXPECT_TRUE(edit.rbMercosul->isChecked());
     EXPECT_EQ(TfrmVeiculoClienteRules::plateText(edit.txtPlaca->text()), u"ABC1D23"_s);
     EXPECT_EQ(edit.cbUF->currentText(), u"SP"_s);
+}
+
+// Enter walks the form top to bottom, from the plate to "Salvar".
+TEST_F(VehicleForm, EnterWalksTheFormTopToBottom)
+{
+    if (value(u"select count(*) from tbMunicipio where SiglaUF = 'SP'"_s).toInt() == 0)
+        insertRow(u"tbMunicipio"_s, {{u"UF"_s, u"35"_s}, {u"Munic"_s, u"50308"_s}, {u"SiglaUF"_s, u"SP"_s}, {u"NomeMunic"_s, u"SAO PAULO"_s}});
+    TdmVeiculo dm(nucleo());
+    dm.InsertMode = true;
+    TfrmVeiculoCliente w(nucleo(), dm, u"0100000001"_s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClicks(w.txtPlaca, u"abc1234"_s);
+    w.cbUF->setCurrentIndex(w.cbUF->findText(u"SP"_s));
+    const QList<QWidget*> expected{w.txtPlaca, w.cbUF, w.txtMarca, w.txtModelo, w.txtPotencia, w.txtCor, w.txtCombustivel,
+                                   w.txtAnoModelo, w.txtAnoFab, w.txtAro, w.btnSalvar};
+    w.txtPlaca->setFocus();
+    QList<QWidget*> walked;
+    for (int i = 0; i < 15; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at)
+            break;
+        walked << at;
+        if (at == w.btnSalvar)
+            break;
+        QTest::keyClick(at, Qt::Key_Return);
+    }
+    QStringList names;
+    for (QWidget* x : walked)
+        names << x->objectName() + u':' + QString::fromLatin1(x->metaObject()->className());
+    EXPECT_EQ(walked, expected) << names.join(u" > "_s).toStdString();
 }

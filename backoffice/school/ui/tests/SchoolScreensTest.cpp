@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTimer>
 
 #include <functional>
@@ -304,6 +305,19 @@ TEST_F(SchoolScreens, InsertInTheSchoolListChargesAStudentOverARangeOfMonths)
         EXPECT_EQ(finui::keyOf(e->cbemp), u"0001"_s);
         EXPECT_EQ(e->edtMesIni->text(), u"01"_s);
         EXPECT_EQ(e->edtMesFim->text(), u"12"_s);
+        // the arrows step the months and years within their ranges
+        const auto arrow = [](QWidget* pair, const char* which) { return pair->findChild<QToolButton*>(QString::fromLatin1(which)); };
+        arrow(e->UpMesIni, "up")->click();
+        EXPECT_EQ(e->edtMesIni->text(), u"2"_s);
+        arrow(e->UpMesFim, "up")->click();
+        EXPECT_EQ(e->edtMesFim->text(), u"12"_s) << "December is the last month";
+        const QString year = e->edtAnoFim->text();
+        e->edtAnoFim->setText(u"2050"_s);
+        arrow(e->UpANOFim, "up")->click();
+        EXPECT_EQ(e->edtAnoFim->text(), u"2050"_s);
+        arrow(e->UpANOFim, "down")->click();
+        EXPECT_EQ(e->edtAnoFim->text(), u"2049"_s);
+        e->edtAnoFim->setText(year);
         // a registration number nobody has clears the student
         responder->clear();
         leave(e->edtMatricula, u"999"_s);
