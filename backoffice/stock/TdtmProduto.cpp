@@ -458,6 +458,8 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
         bool plain = false;
         QList<QPair<int, int>> widths;
         int columns = 0;
+        int tipo = 0;
+        QString driver;
     };
     const QString quantities[] = {u"Atual"_s, u"Reserva"_s, u"Disponivel"_s};
     const auto placesOf = [&](const QSqlRecord& first) {
@@ -483,15 +485,20 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
                 at.widths.append({i, width});
         return at;
     };
-    // by the connection's driver, the kind of search and the text; the
-    // texts of a program's searches are few (their values are bound)
+    // by the text, for the kind of search and the connection's driver that
+    // found them; the texts of a program's searches are few (their values
+    // are bound)
     thread_local QHash<QString, Places> known;
-    const QString key = c.driverName() + QLatin1Char('|') + QString::number(p.Tipo) + QLatin1Char('|') + st.sql;
-    auto found = known.constFind(key);
-    if (found == known.constEnd() || found->columns != int(m_qrProduto.first().count())) {
+    const QString driver = c.driverName();
+    auto found = known.constFind(st.sql);
+    if (found == known.constEnd() || found->columns != int(m_qrProduto.first().count()) || found->tipo != p.Tipo
+        || found->driver != driver) {
         if (known.size() >= 64)
             known.clear();
-        found = known.insert(key, placesOf(m_qrProduto.first()));
+        Places at = placesOf(m_qrProduto.first());
+        at.tipo = p.Tipo;
+        at.driver = driver;
+        found = known.insert(st.sql, at);
     }
     const Places& at = *found;
     const int* const quantityAt = at.quantityAt;
