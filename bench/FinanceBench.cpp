@@ -12,8 +12,8 @@
 // them; the bare statement has them written into its text. The two ways
 // run in turns, one run each, in the order A B B A, on equal data: every
 // run rewrites every instalment, so before each (untimed) PostgreSQL's dead
-// rows of the earlier runs are vacuumed away, and neither way meets the
-// other's. Prints the median over the pairs of runs of their ratio. SQLite
+// rows of the earlier runs are vacuumed away and their pages written out,
+// and neither way meets the other's. Prints the median over the pairs of runs of their ratio. SQLite
 // always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/finance/FinanceSql.h"
@@ -110,8 +110,16 @@ struct Timing {
 // (PostgreSQL keeps them until a vacuum; SQLite rewrites in place).
 void equalData(QSqlDatabase db)
 {
-    if (db::Dialect::of(db).isPostgres())
-        db::exec(db, u"VACUUM tbContas01"_s);
+    if (!db::Dialect::of(db).isPostgres())
+        return;
+    db::exec(db, u"VACUUM tbContas01"_s);
+    // and the earlier runs' changed pages written out, so that no run meets
+    // the server's checkpoint of another (a login that may not ask for one
+    // leaves it to the server)
+    try {
+        db::exec(db, u"CHECKPOINT"_s);
+    } catch (const db::Error&) {
+    }
 }
 std::map<std::string, Timing> g_times;
 
@@ -176,8 +184,14 @@ void throughOneStatement(benchmark::State& state, const db::Settings& settings, 
     };
     for (auto _ : state) {
         state.PauseTiming();
-        if (c->postgres())
+        if (c->postgres()) {
+            // as equalData does for the module
             c->exec("VACUUM tbContas01");
+            try {
+                c->exec("CHECKPOINT");
+            } catch (const std::runtime_error&) {
+            }
+        }
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         charge();
