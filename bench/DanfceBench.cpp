@@ -358,16 +358,18 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // the goals hold the ratios of the turns: the wall clock of two runs one
+    // after the other on a shared machine counts the other programs' turns
     if (g_danfceSeconds > 0 && g_floorSeconds > 0) {
         std::printf("DANFCe PDFs of 10 items: %.1f per second; floor (one text call per line): %.1f per second; "
-                    "DANFCe / floor time: %.2fx (goal <= 1.30x)\n",
+                    "DANFCe / floor time: %.2fx (one after the other, as the load let it)\n",
                     1 / g_danfceSeconds, 1 / g_floorSeconds, g_danfceSeconds / g_floorSeconds);
         std::printf("DANFCe / floor in turns of one, thread processor time: %.2fx (goal <= 1.30x)\n",
                     interleavedRatio(false, 40));
     }
     if (g_danfePageSeconds > 0 && g_danfeFloorPageSeconds > 0) {
         std::printf("Portrait DANFE of 40 items: %.1f pages per second; floor (its texts and lines straight on QPdfWriter): "
-                    "%.1f pages per second; DANFE / floor time: %.2fx (goal <= 1.30x)\n",
+                    "%.1f pages per second; DANFE / floor time: %.2fx (one after the other, as the load let it)\n",
                     1 / g_danfePageSeconds, 1 / g_danfeFloorPageSeconds, g_danfePageSeconds / g_danfeFloorPageSeconds);
         std::printf("Portrait DANFE / floor in turns of one, thread processor time: %.2fx (goal <= 1.30x)\n",
                     interleavedRatio(true, 25));

@@ -1,8 +1,10 @@
 // The daily charges run of the receivables over 100,000 open instalments
 // (interest on the late unpaid ones of interest-bearing payment forms, the
 // fine on every late unpaid one, the balance of every unpaid one) through
-// TdmFinanceiro::UpdateReceivableCharges, beside the same work written
-// bare, in the same run; both give the same sums before they are timed.
+// TdmFinanceiro::UpdateReceivableCharges, beside the least work the run
+// needs, written plainly against the engine's C library (the SQLite C API,
+// libpq) on a connection of its own, in the same run; both give the same
+// sums before they are timed.
 // Both do, in one transaction: the largest late unpaid value read (so a
 // value whose product with a rate would leave 64 bits is refused before
 // anything is written), then one set-based UPDATE of every open unpaid
@@ -10,14 +12,15 @@
 // them; the bare statement has them written into its text. The two ways
 // run in turns, one run each, in the order A B B A, on equal data: every
 // run rewrites every instalment, so before each (untimed) PostgreSQL's dead
-// rows of the earlier runs are vacuumed away, and neither way meets the
-// other's. Prints the median over the pairs of runs of their ratio. SQLite
+// rows of the earlier runs are vacuumed away and their pages written out,
+// and neither way meets the other's. Prints the median over the pairs of runs of their ratio. SQLite
 // always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/finance/FinanceSql.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
+#include "bench/NativeSql.h"
 #include "bench/Median.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -33,6 +36,8 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -105,8 +110,16 @@ struct Timing {
 // (PostgreSQL keeps them until a vacuum; SQLite rewrites in place).
 void equalData(QSqlDatabase db)
 {
-    if (db::Dialect::of(db).isPostgres())
-        db::exec(db, u"VACUUM tbContas01"_s);
+    if (!db::Dialect::of(db).isPostgres())
+        return;
+    db::exec(db, u"VACUUM tbContas01"_s);
+    // and the earlier runs' changed pages written out, so that no run meets
+    // the server's checkpoint of another (a login that may not ask for one
+    // leaves it to the server)
+    try {
+        db::exec(db, u"CHECKPOINT"_s);
+    } catch (const db::Error&) {
+    }
 }
 std::map<std::string, Timing> g_times;
 
@@ -144,32 +157,49 @@ void throughModule(benchmark::State& state, const db::Settings& settings, const 
 
 void throughOneStatement(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
-    const QString conn = QString::fromStdString("bench-statement-" + key);
+    const std::unique_ptr<nativesql::Connection> c = nativesql::open(settings);
+    QString sqlText;
     {
-        QSqlDatabase db = db::open(settings, conn);
-        const QString sql = oneStatement(db::Dialect::of(db));
-        const QString largest = u"SELECT MAX(ABS(Valor)) FROM tbContas01 WHERE DiasAtrazo > 0 AND Status = 0 AND COALESCE(Vlrpag, 0) <= 0"_s;
-        const qint64 limit = (std::numeric_limits<qint64>::max() / 4) / std::max(kInterestRate.raw(), kFineRate.raw());
-        auto charge = [&] {
-            db::Transaction tx(db);
-            if (Money::fromDb(db::scalar(db, largest)).raw() > limit)
-                throw std::overflow_error("value out of range");
-            db::exec(db, sql);
-            tx.commit();
-        };
-        for (auto _ : state) {
-            state.PauseTiming();
-            equalData(db);
-            state.ResumeTiming();
-            const auto t0 = std::chrono::steady_clock::now();
-            charge();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            g_times[key].statement += seconds;
-            g_times[key].statements.push_back(seconds);
+        // the statement's text in the engine's dialect (read from a
+        // connection of the suite's, untimed)
+        const QString conn = QString::fromStdString("bench-dialect-" + key);
+        {
+            QSqlDatabase db = db::open(settings, conn);
+            sqlText = oneStatement(db::Dialect::of(db));
         }
-        state.SetItemsProcessed(state.iterations() * kInstalments);
+        db::close(conn);
     }
-    db::close(conn);
+    const std::string sql = sqlText.toStdString();
+    const int largest = c->prepare("SELECT MAX(ABS(Valor)) FROM tbContas01 WHERE DiasAtrazo > 0 AND Status = 0 AND COALESCE(Vlrpag, 0) <= 0");
+    const qint64 limit = (std::numeric_limits<qint64>::max() / 4) / std::max(kInterestRate.raw(), kFineRate.raw());
+    auto charge = [&] {
+        c->exec("BEGIN");
+        const std::optional<std::string> most = c->scalar(largest, {});
+        if (most && std::stoll(*most) > limit) {
+            c->exec("ROLLBACK");
+            throw std::overflow_error("value out of range");
+        }
+        c->exec(sql.c_str());
+        c->exec("COMMIT");
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (c->postgres()) {
+            // as equalData does for the module
+            c->exec("VACUUM tbContas01");
+            try {
+                c->exec("CHECKPOINT");
+            } catch (const std::runtime_error&) {
+            }
+        }
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        charge();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_times[key].statement += seconds;
+        g_times[key].statements.push_back(seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * kInstalments);
 }
 
 } // namespace
@@ -216,7 +246,7 @@ int main(int argc, char** argv)
             std::vector<double> ratios;
             for (size_t i = 0; i < t.modules.size() && i < t.statements.size(); ++i)
                 ratios.push_back(t.modules[i] / t.statements[i]);
-            std::printf("%s: daily charges of %d instalments through TdmFinanceiro / one set-based statement, in turns: all runs "
+            std::printf("%s: daily charges of %d instalments through TdmFinanceiro / the least work through the C library (one set-based statement), in turns: all runs "
                         "%.3f s / %.3f s; the pairs' median %.2fx (goal <= 1.20x)\n",
                         key.c_str(), kInstalments, t.module, t.statement, median(ratios));
         }

@@ -1,16 +1,20 @@
 // Finalises a 30-line sale at the till through sp_Finalizacao_Documento
-// beside the same work done by plain prepared statements, and prints the
-// ratio (goal: 1.3 at most). Both sides, in one transaction: take the
-// sale's number under the store's numbering lock (the till's highest number
-// of the year, plus one); then the routine's work (bench/TillSale.h): read
-// the session's work lines with their products' models; write the header
-// (Notven, the routine's columns), the 30 items (Iteven, the routine's
-// columns) and the payment (Notven3) from the session's payment rows, put
-// the customer on the header, read the session's titles (none); for every
-// item read the stock row, lower it and write its movement (numbered under
-// the movement lock); mark the header confirmed; and write the routines'
-// six log rows. SQLite always; the PostgreSQL server of TEST_PG_DSN as well
-// when it is set.
+// beside the least work the sale needs, written plainly against the
+// engine's C library (the SQLite C API, libpq) on a connection of its own,
+// and prints the ratio (goal: 1.3 at most).
+// Both sides, in one transaction: take the sale's number under the store's
+// numbering (the till's highest number of the year, plus one); read the
+// session's work lines with their products' models, its payment rows and its
+// titles (none); write the header (Notven), the 30 items (Iteven) and the
+// payment (Notven3); for every item lower its stock row (Estoq) and write
+// its movement (tbMovEstoq), numbered under the movements' numbering. The
+// least work writes the header once, confirmed and with its customer, and
+// takes each stock's new balance from the statement that lowers it. The
+// routine pays beyond that for what its rules do: the header written open
+// (so its items are reserved while they are written, and released when it
+// is confirmed), then given its customer and confirmed by two updates; each
+// stock row read under its lock before it is lowered; its numbering counter
+// row on SQLite too; and its six log rows (tbLogSystem).
 // The two take turns: sixteen rounds of twelve sales each, so both meet the
 // database as the other left it and about the same load of the machine;
 // between sales, untimed, SQLite's log is copied into the database. The
@@ -19,6 +23,7 @@
 // beside it.
 
 #include "bench/BenchEngines.h"
+#include "bench/NativeSql.h"
 #include "bench/TillSale.h"
 #include "bench/Timed.h"
 #include "core/Db.h"
@@ -58,38 +63,140 @@ struct Timing {
 };
 std::map<QString, Timing> g_times;
 
-// The numbering, then the routine's work (tillsale::plainFinalise), in one
-// transaction.
-struct PlainWay {
-    explicit PlainWay(QSqlDatabase db)
-        : highest(db, u"SELECT MAX(Numnfi) FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND Dtanfi >= ? "
-                      "AND Dtanfi < ?"_s),
-          work(db)
+// The least work of the sale through the engine's C library, in one
+// transaction: the store's numbering held (SQLite: the write lock the
+// transaction takes at its start; PostgreSQL: the counter row of the
+// store's numbering locked), the till's highest number of the year read;
+// the session's lines read with their products' models, its payments and
+// its titles (none); the header written confirmed with its customer, the 30
+// items and the payment; under the movements' numbering (the same write
+// lock; the counter row of the movements) their highest number read, then
+// for every item its stock lowered (the new balance returned by the same
+// statement) and its movement written.
+class LeastWorkSale {
+public:
+    explicit LeastWorkSale(const db::Settings& settings) : m_c(nativesql::open(settings))
     {
+        nativesql::Connection& c = *m_c;
+        m_lock = c.prepare("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO UPDATE SET "
+                           "Valor = tbContador.Valor RETURNING Valor");
+        m_highest = c.prepare("SELECT MAX(Numnfi) FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND Dtanfi >= ? "
+                              "AND Dtanfi < ?");
+        m_lines = c.prepare("SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, "
+                            "o.qtdped, o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, "
+                            "o.icms, o.Comissao, o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, o.VlrRevenda, "
+                            "o.VlrBaseFidelidade, o.AliqFidelidade, o.VlrCreditoFidelidade, o.IdCampanha, p.CodMod FROM Orc2 o "
+                            "LEFT JOIN Prodto p ON p.Codprd = o.codprd WHERE o.sessao = ? AND o.terminal = '01' AND o.deletado = 0 "
+                            "ORDER BY o.item");
+        m_payments = c.prepare("SELECT Codope, Vlrpag, Troco, Qtdprc, Numdia, Codbanco, Agencia, Conta, Numdoc, Dtavct FROM tbPagamento "
+                               "WHERE idSessao = ? AND idTerminal = '01' ORDER BY Codope DESC");
+        m_titles = c.prepare("SELECT * FROM tbTitulo WHERE idSessao = ? AND idTerminal = '01'");
+        m_header = c.prepare("INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Codcli, Status, Terminal, DataMov, Cancelado, Cupom, RespCancel, "
+                             "VlrRevenda, VlrBaseFidelidade, VlrCreditoFidelidade, AliqFidelidade, idRevendedor) VALUES (?, ?, '01', ?, "
+                             "1, '01', ?, 0, 1, ?, ?, ?, ?, ?, ?)");
+        m_item = c.prepare("INSERT INTO Iteven (Numnfi, DTASAI, ITENS, Codprd, CODLIN, CODTAM, Codmod, DESPRD, PRCVEN, Codloj, Codcli, "
+                           "Quanti, Qtdped, entsai, UND, Undped, PrecoTotal, DescItem, vlrAcrescimoItem, REFERENCIA, tpBase, Servico, "
+                           "codigopadrao, SIMBOLOSUBTRIB, Icms, SITTRIB, Comissao, Status, prccus, MARGEM, Prcped, Multiplo, tipoVenda, "
+                           "PRCTAB, PERCEN, saldoAtual, SaldoAnterior, idExecutor, CRM, VlrRevenda, VlrBaseFidelidade, AliqFidelidade, "
+                           "VlrCreditoFidelidade, IdCampanha, Cancelado, Cupom) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, '', ?, '', 0, 1, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+        m_payment = c.prepare("INSERT INTO Notven3 (Numnfi, Dtanfi, Codloj, Codope, Vlrpag, Troco, QtdPrc, NumDia, CodBan, Agencia, Conta, "
+                              "Numdoc, Codcli, DTAVCT, Item) VALUES (?, ?, '01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        m_lastMovement = c.prepare("SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq");
+        m_stock = c.prepare("UPDATE Estoq SET Atual = Atual - ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ? RETURNING Atual");
+        m_movement = c.prepare("INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
+                               "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto) VALUES (?, '0001', ?, ?, 'Venda', ?, ?, ?, ?, 'CONFIRMACAO', "
+                               "?, ?, ?, ?)");
     }
-    db::Prepared highest;
-    tillsale::PlainStatements work;
-};
 
-void plainInserts(QSqlDatabase db, PlainWay& st, const QString& session)
-{
-    db::Transaction tx(db);
-    // the number under the store's numbering lock, as the routine takes it
-    sp::detail::lockCounter(db, u"Notven"_s, u"1|01"_s);
-    const QString top =
-        tillsale::scalarOf(st.highest, {QDate(kDay.year(), 1, 1).startOfDay(), QDate(kDay.year() + 1, 1, 1).startOfDay()}).toString();
-    const QString number = u"01"_s + QString::number(top.isEmpty() ? 1 : top.mid(2).toInt() + 1).rightJustified(4, u'0');
-    tillsale::plainFinalise(db, st.work, {number, session, u"0100000001"_s, u"CAIXA 1"_s, kDay.startOfDay(), {}});
-    tx.commit();
-}
+    // the sale of the session's work rows; its number
+    std::string sell(const std::string& session)
+    {
+        using namespace nativesql;
+        Connection& c = *m_c;
+        const bool pg = c.postgres();
+        // the engines' forms of a day and a moment
+        const auto moment = [pg](const QDateTime& t) {
+            return text(t.toString(pg ? u"yyyy-MM-dd HH:mm:ss.zzz"_s : u"yyyy-MM-ddTHH:mm:ss.zzz"_s).toStdString());
+        };
+        const QDateTime now = QDateTime::currentDateTime();
+        const Value day = moment(kDay.startOfDay()), at = moment(now);
+        const Value hour = text(now.time().toString(u"HH:mm:ss"_s).toStdString());
+        const Value customer = text("0100000001"), user = text("CAIXA 1");
+        const auto money = [](const std::optional<std::string>& v) { return v ? Money::fromRaw(std::stoll(*v)) : Money(); };
+        c.exec(pg ? "BEGIN" : "BEGIN IMMEDIATE");
+        if (pg)
+            c.run(m_lock, {text("Notven"), text("1|01")});
+        const std::optional<std::string> top =
+            c.scalar(m_highest, {moment(QDate(kDay.year(), 1, 1).startOfDay()), moment(QDate(kDay.year() + 1, 1, 1).startOfDay())});
+        char number[16];
+        std::snprintf(number, sizeof number, "01%04d", top ? std::stoi(top->substr(2)) + 1 : 1);
+        const Value numnfi = text(number);
+        const std::vector<Row> lines = c.run(m_lines, {text(session)});
+        if (lines.size() != size_t(kLines))
+            throw std::runtime_error("the session's lines were not read");
+        Money revenda, base, credito;
+        for (const Row& l : lines) {
+            revenda += money(l[26]);
+            base += money(l[27]);
+            credito += money(l[29]);
+        }
+        c.run(m_header, {numnfi, day, customer, at, user, integer(revenda.raw()), integer(base.raw()), integer(credito.raw()),
+                         of(lines.front()[28]), of(lines.front()[25])});
+        for (const Row& l : lines) {
+            const Money preco = money(l[8]), custo = money(l[9]), qtdped = money(l[10]);
+            const Money multiplo = l[11] ? money(l[11]) : Money::fromUnits(1);
+            const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
+            c.run(m_item, {numnfi, day, of(l[0]), of(l[1]), of(l[2]), of(l[3]), of(l[31]), of(l[4]), integer(preco.raw()), customer,
+                           integer(multiplo.mul(qtdped).raw()), integer(qtdped.raw()), of(l[5]), of(l[6]), of(l[7]), of(l[12]),
+                           of(l[13]), of(l[14]), of(l[15]), of(l[16]), of(l[17]), of(l[18]), of(l[19]), integer(custo.raw()),
+                           integer(margem.raw()), integer(preco.raw()), integer(multiplo.raw()), of(l[21]), of(l[22]), of(l[23]),
+                           of(l[24]), of(l[26]), of(l[27]), of(l[28]), of(l[29]), of(l[30])});
+        }
+        long long item = 0;
+        for (const Row& p : c.run(m_payments, {text(session)}))
+            c.run(m_payment, {numnfi, day, of(p[0]), of(p[1]), of(p[2]), of(p[3]), of(p[4]), of(p[5]), of(p[6]), of(p[7]), of(p[8]),
+                              customer, of(p[9]), integer(++item)});
+        if (!c.run(m_titles, {text(session)}).empty())
+            throw std::runtime_error("the sale has titles");
+        if (pg)
+            c.run(m_lock, {text("tbMovEstoq"), text("")});
+        long long id = std::stoll(c.scalar(m_lastMovement, {}).value_or("0"));
+        for (const Row& l : lines) {
+            const Money q = money(l[10]);
+            const std::optional<std::string> after = c.scalar(m_stock, {integer(q.raw()), at, of(l[1])});
+            if (!after)
+                throw std::runtime_error("a product has no stock row");
+            const long long balance = std::stoll(*after);
+            c.run(m_movement, {integer(++id), numnfi, day, of(l[1]), integer(balance + q.raw()), integer(q.raw()), integer(balance), user,
+                               at, hour, of(l[18])});
+        }
+        c.exec("COMMIT");
+        return number;
+    }
+
+    // the items and movements written under the number
+    long long writtenRows(const std::string& number)
+    {
+        const int items = m_c->prepare("SELECT (SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Codloj = '01') + (SELECT COUNT(*) FROM "
+                                       "tbMovEstoq WHERE Numdoc = ?)");
+        return std::stoll(m_c->scalar(items, {nativesql::text(number), nativesql::text(number)}).value_or("0"));
+    }
+
+private:
+    std::unique_ptr<nativesql::Connection> m_c;
+    int m_lock = 0, m_highest = 0, m_lines = 0, m_payments = 0, m_titles = 0, m_header = 0, m_item = 0, m_payment = 0,
+        m_lastMovement = 0, m_stock = 0, m_movement = 0;
+};
 
 void run(benchmark::State& state, const db::Settings& settings, const QString& engine, bool routine)
 {
     const QString conn = u"bench-"_s + engine + (routine ? u"-routine"_s : u"-plain"_s);
     QSqlDatabase db = db::open(settings, conn);
-    std::optional<PlainWay> plain;
+    std::optional<LeastWorkSale> plain;
     if (!routine)
-        plain.emplace(db);
+        plain.emplace(settings);
+    std::string last;
     std::vector<double> sales;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,13 +207,15 @@ void run(benchmark::State& state, const db::Settings& settings, const QString& e
         if (routine)
             tillsale::finalise(db, session);
         else
-            plainInserts(db, *plain, session);
+            last = plain->sell(session.toStdString());
         sales.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         state.PauseTiming();
         if (!db::Dialect::of(db).isPostgres())
             db::exec(db, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
         state.ResumeTiming();
     }
+    if (plain && plain->writtenRows(last) != 2 * kLines)
+        throw std::runtime_error("the least work did not write the sale's items and movements");
     Timing& t = g_times[engine];
     (routine ? t.routineRounds : t.plainRounds).push_back(median(sales));
     plain.reset();
@@ -128,7 +237,7 @@ int main(int argc, char** argv)
         tillsale::seed(db);
         db = QSqlDatabase();
         db::close(u"bench-setup"_s);
-        const std::string plainName = (u"PlainInserts/"_s + name).toStdString();
+        const std::string plainName = (u"LeastWork/"_s + name).toStdString();
         const std::string routineName = (u"sp_Finalizacao_Documento/"_s + name).toStdString();
         for (int round = 0; round < kRounds; ++round)
             for (const bool routine : {false, true})
@@ -145,7 +254,7 @@ int main(int argc, char** argv)
             if (t.plainRounds[r] > 0)
                 ratios.push_back(t.routineRounds[r] / t.plainRounds[r]);
         if (!ratios.empty())
-            std::printf("%s: 30-line sale through the routines / the same work by plain statements: the rounds' median sales "
+            std::printf("%s: 30-line sale through the routines / the least work through the C library: the rounds' median sales "
                         "%.2fx (%.2f ms / %.2f ms a sale; goal <= 1.30x)\n",
                         qPrintable(name), median(ratios), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000);
     }

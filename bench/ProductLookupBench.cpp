@@ -476,6 +476,12 @@ void seedSearchCatalogue(QSqlDatabase db)
                  {{u"Numnfi"_s, number}, {u"Codloj"_s, u"'01'"_s}, {u"Dtanfi"_s, d.currentDateTime()}, {u"Status"_s, u"1"_s},
                   {u"Cupom"_s, issued}, {u"Cancelado"_s, u"0"_s}},
                  52000);
+    // the notes' statistics taken before their items are written: each
+    // item's reservation trigger reaches its note by the note's key, and a
+    // planner that takes the table for empty may read the store's every
+    // note for each item instead
+    if (d.isPostgres())
+        db::exec(db, u"ANALYZE Notven"_s);
     db::exec(db, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd, Quanti, entsai) "
                  "SELECT Numnfi, Dtanfi, Codloj, Status, 10000, '789' || substr(Numnfi, 1, 6) || '0000', 10000, 'S' FROM Notven"_s);
     tx.commit();

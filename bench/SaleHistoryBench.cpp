@@ -56,6 +56,12 @@ void history(QSqlDatabase db, int items)
                                    {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, terminal},
                                    {u"Codcli"_s, u"'0100000001'"_s}, {u"Vlrnfi"_s, u"200000"_s}},
                  notes);
+    // the notes' statistics taken before their items are written: each
+    // item's reservation trigger reaches its note by the note's key, and a
+    // planner that takes the table for empty may read the store's every
+    // note for each item instead
+    if (d.isPostgres())
+        db::exec(db, u"ANALYZE Notven"_s);
     // two items a note: item x belongs to note (x + 1) / 2
     const QString k = u"((x + 1) / 2)"_s;
     const auto ofNote = [&](QString expr) { return expr.replace(u"x %"_s, k + u" %"_s); };

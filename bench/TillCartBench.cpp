@@ -148,6 +148,12 @@ void seed(QSqlDatabase db)
                                 {u"Status"_s, u"1"_s}, {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, u"'09'"_s},
                                 {u"Vlrnfi"_s, u"20000"_s}},
                                kPresales + kIssued);
+    // the notes' statistics taken before their items are written: each
+    // item's reservation trigger reaches its note by the note's key, and a
+    // planner that takes the table for empty may read the store's every
+    // note for each item instead
+    if (d.isPostgres())
+        db::exec(db, u"ANALYZE Notven"_s);
     QString second = u"CASE"_s;
     for (int set = 0; set < kCodeSets; ++set)
         for (int i = 0; i < kKeyed; ++i)

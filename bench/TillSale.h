@@ -2,8 +2,8 @@
 // A sale finalised at the till through sp_Finalizacao_Documento, with the
 // few products and the stock it sells and the till's work rows of each sale,
 // for the benchmarks of the routines; and the same work done by plain
-// prepared statements, the reference those benchmarks hold the routine
-// against.
+// prepared statements, which the till cart's benchmark registers beside
+// the till's own.
 
 #include "core/Db.h"
 #include "core/Money.h"

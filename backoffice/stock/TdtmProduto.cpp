@@ -450,28 +450,61 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
     }
     if (m_qrProduto.isEmpty())
         return 0;
-    // every row has the statement's columns: their places found once
-    const QSqlRecord& first = m_qrProduto.first();
+    // every row has the statement's columns: their places found once for
+    // each statement's text (a search by code keys one text again and again)
+    struct Places {
+        int quantityAt[3] = {-1, -1, -1};
+        int box = -1, wholesale = -1, wholesaleAt = -1;
+        bool plain = false;
+        QList<QPair<int, int>> widths;
+        int columns = 0;
+        int tipo = 0;
+        QString driver;
+    };
     const QString quantities[] = {u"Atual"_s, u"Reserva"_s, u"Disponivel"_s};
-    int quantityAt[3];
-    for (int q = 0; q < 3; ++q)
-        quantityAt[q] = first.indexOf(quantities[q]);
-    const int box = first.indexOf(u"qtdcaixa_"_s), wholesale = first.indexOf(u"precovenda2_"_s);
-    // the shape after the wholesale price's columns make way for it
-    QSqlRecord shape = first;
-    const bool plain = p.Tipo == 0 && box >= 0 && wholesale >= 0;
-    if (plain) {
-        shape.remove(box);
-        shape.remove(wholesale > box ? wholesale - 1 : wholesale);
+    const auto placesOf = [&](const QSqlRecord& first) {
+        Places at;
+        at.columns = int(first.count());
+        for (int q = 0; q < 3; ++q)
+            at.quantityAt[q] = first.indexOf(quantities[q]);
+        at.box = first.indexOf(u"qtdcaixa_"_s);
+        at.wholesale = first.indexOf(u"precovenda2_"_s);
+        // the shape after the wholesale price's columns make way for it
+        QSqlRecord shape = first;
+        at.plain = p.Tipo == 0 && at.box >= 0 && at.wholesale >= 0;
+        if (at.plain) {
+            shape.remove(at.box);
+            shape.remove(at.wholesale > at.box ? at.wholesale - 1 : at.wholesale);
+        }
+        at.wholesaleAt = shape.indexOf(u"Precoatacado"_s);
+        for (const auto& [name, width] : {std::pair{u"Codprd"_s, 20}, {u"Codlin"_s, 6}, {u"Und"_s, 6}, {u"Nomlin"_s, 250},
+                                          {u"Descri"_s, 30}, {u"Endereco"_s, 200}, {u"Reffab"_s, 60}, {u"Codmod"_s, 10},
+                                          {u"Cod_produto"_s, 10}, {u"Nomcor"_s, 50}, {u"Tam"_s, 50}, {u"Codloj"_s, 4},
+                                          {u"Produto"_s, 250}, {u"nomseg"_s, 50}, {u"Desgrp"_s, 50}})
+            if (const int i = shape.indexOf(name); i >= 0)
+                at.widths.append({i, width});
+        return at;
+    };
+    // by the text, for the kind of search and the connection's driver that
+    // found them; the texts of a program's searches are few (their values
+    // are bound)
+    thread_local QHash<QString, Places> known;
+    const QString driver = c.driverName();
+    auto found = known.constFind(st.sql);
+    if (found == known.constEnd() || found->columns != int(m_qrProduto.first().count()) || found->tipo != p.Tipo
+        || found->driver != driver) {
+        if (known.size() >= 64)
+            known.clear();
+        Places at = placesOf(m_qrProduto.first());
+        at.tipo = p.Tipo;
+        at.driver = driver;
+        found = known.insert(st.sql, at);
     }
-    const int wholesaleAt = shape.indexOf(u"Precoatacado"_s);
-    QList<QPair<int, int>> widths;
-    for (const auto& [name, width] : {std::pair{u"Codprd"_s, 20}, {u"Codlin"_s, 6}, {u"Und"_s, 6}, {u"Nomlin"_s, 250},
-                                      {u"Descri"_s, 30}, {u"Endereco"_s, 200}, {u"Reffab"_s, 60}, {u"Codmod"_s, 10},
-                                      {u"Cod_produto"_s, 10}, {u"Nomcor"_s, 50}, {u"Tam"_s, 50}, {u"Codloj"_s, 4},
-                                      {u"Produto"_s, 250}, {u"nomseg"_s, 50}, {u"Desgrp"_s, 50}})
-        if (const int i = shape.indexOf(name); i >= 0)
-            widths.append({i, width});
+    const Places& at = *found;
+    const int* const quantityAt = at.quantityAt;
+    const int box = at.box, wholesale = at.wholesale, wholesaleAt = at.wholesaleAt;
+    const bool plain = at.plain;
+    const QList<QPair<int, int>>& widths = at.widths;
     for (QSqlRecord& r : m_qrProduto) {
         // quantities and the wholesale price as exact values
         for (int q = 0; q < 3; ++q)
