@@ -17,6 +17,7 @@
 #include "report/Bands.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QFocusEvent>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -419,6 +420,16 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         d.cbPrecoAtacado->setChecked(true);
         EXPECT_TRUE(d.cbAtacadoVarejo->isChecked());
         EXPECT_FALSE(d.cbPrecoAtacado->isChecked());
+        // entering a filter but the product's selects its whole text
+        for (QLineEdit* e : {d.txtLinha, d.txtRef, d.txtDepto, d.txtGrupo, d.txtMarca, d.txtForn}) {
+            e->setText(u"ABC"_s);
+            e->setCursorPosition(3);
+            QFocusEvent in(QEvent::FocusIn);
+            QCoreApplication::sendEvent(e, &in);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(e->selectedText(), e == d.txtLinha ? QString() : u"ABC"_s) << e->objectName().toStdString();
+            e->clear();
+        }
         d.btnOk->click();
         ASSERT_EQ(m_output->jobs.size(), 1);
         EXPECT_TRUE(textsOf(m_output->jobs[0].doc).contains(u"SUCO UVA"_s));

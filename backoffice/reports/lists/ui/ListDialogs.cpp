@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
@@ -150,6 +151,8 @@ TfrmdlgRelTabelaPrecos::TfrmdlgRelTabelaPrecos(TNucleo& nucleo, QWidget* parent)
             e->setText(t.toUpper());
             e->setCursorPosition(at);
         });
+    for (QLineEdit* e : {txtRef, txtDepto, txtGrupo, txtMarca, txtForn})
+        e->installEventFilter(this);
     auto* middle = new QHBoxLayout;
     rgPrint = radioGroup(this, middle, u"MODO DE IMPRESSÃO"_s, {u"&DOS"_s, u"&WINDOWS"_s, u"&EXCEL"_s}, 1, 1);
     rgAgrupar = radioGroup(this, middle, u"AGRUPAR POR"_s, {u"SETOR"_s, u"DEPARTAMENTO"_s, u"MARCAS"_s, u"FORNECEDOR"_s, u"NAO AGRUPAR"_s}, 2, 0);
@@ -199,6 +202,14 @@ TfrmdlgRelTabelaPrecos::TfrmdlgRelTabelaPrecos(TNucleo& nucleo, QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, &TfrmdlgRelTabelaPrecos::run);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     formkeys::EnterMovesOn(this);
+}
+
+bool TfrmdlgRelTabelaPrecos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && watched != txtLinha)
+        if (auto* e = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, e, &QLineEdit::selectAll);   // after the click places the cursor
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmdlgRelTabelaPrecos::run()
