@@ -292,6 +292,19 @@ TEST_F(ListReportsTest, TheBirthdayWindowCategoryAndRouteSelectTheCustomers)
     EXPECT_EQ(colours.value(u"000001"_s), QColor(Qt::red));
     ASSERT_TRUE(colours.contains(u"BRUNO"_s));
     EXPECT_FALSE(colours.value(u"BRUNO"_s).isValid());
+    // by name and by code the rows stay under their city and state; the general list has no heading
+    // a city of the municipality register, whichever its name
+    const auto city = db::fetchOne(db(), u"SELECT UF, munic, NomeMunic, SiglaUF FROM tbMunicipio ORDER BY UF, munic"_s);
+    ASSERT_TRUE(city.has_value());
+    const QString heading = city->value(2).toString().trimmed() + u" - "_s + city->value(3).toString().trimmed();
+    db::exec(db(), u"UPDATE Clientes SET idEstado = ?, idCidade = ? WHERE Codcli = '000002'"_s, {city->value(0), city->value(1)});
+    for (const auto& [mode, headed] : {std::pair{CustomerMode::Name, true}, std::pair{CustomerMode::Code, true},
+                                        std::pair{CustomerMode::General, false}}) {
+        all.mode = mode;
+        const QStringList listed = textsOf(CustomerListDocument(CustomerListRows(db(), all), mode, CustomerListTitle(QString()),
+                                                                QDateTime::currentDateTime()));
+        EXPECT_EQ(listed.contains(heading), headed) << int(mode);
+    }
 }
 
 TEST_F(ListReportsTest, TheSupplierListRefusesAStateModeWithoutAStateAndFindsTheSuppliersOfAProduct)
