@@ -419,6 +419,19 @@ TEST_F(ListReportsTest, TheAdjustmentsListTheKindOfItemsWithTheirObservations)
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
 }
 
+// Whether entering the box selects the text it holds.
+bool selectedOnEntry(QLineEdit* e)
+{
+    e->setText(u"ABC"_s);
+    e->setCursorPosition(3);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(e, &in);
+    QCoreApplication::processEvents();
+    const bool selected = e->selectedText() == u"ABC"_s;
+    e->clear();
+    return selected;
+}
+
 TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
 {
     logIn(u"000"_s);
@@ -434,15 +447,8 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_TRUE(d.cbAtacadoVarejo->isChecked());
         EXPECT_FALSE(d.cbPrecoAtacado->isChecked());
         // entering a filter but the product's selects its whole text
-        for (QLineEdit* e : {d.txtLinha, d.txtRef, d.txtDepto, d.txtGrupo, d.txtMarca, d.txtForn}) {
-            e->setText(u"ABC"_s);
-            e->setCursorPosition(3);
-            QFocusEvent in(QEvent::FocusIn);
-            QCoreApplication::sendEvent(e, &in);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(e->selectedText(), e == d.txtLinha ? QString() : u"ABC"_s) << e->objectName().toStdString();
-            e->clear();
-        }
+        for (QLineEdit* e : {d.txtLinha, d.txtRef, d.txtDepto, d.txtGrupo, d.txtMarca, d.txtForn})
+            EXPECT_EQ(selectedOnEntry(e), e != d.txtLinha) << e->objectName().toStdString();
         d.btnOk->click();
         ASSERT_EQ(m_output->jobs.size(), 1);
         EXPECT_TRUE(textsOf(m_output->jobs[0].doc).contains(u"SUCO UVA"_s));
@@ -460,6 +466,8 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(m_output->jobs.size(), 1);
     }));
     EXPECT_TRUE(open<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
+        for (QLineEdit* e : {d.txtLinha, d.txtRef, d.txtDepto, d.txtGrupo, d.txtMarca, d.txtForn})
+            EXPECT_TRUE(selectedOnEntry(e)) << e->objectName().toStdString();
         d.edNumdoc->setText(u"15"_s);
         d.cbLojas->setCurrentIndex(0);
         d.btnOk->click();

@@ -125,6 +125,26 @@ void textFilters(QWidget* owner, QVBoxLayout* layout, const QString& lineCaption
     layout->addLayout(grid);
 }
 
+// Entering the box selects its whole text.
+class SelectOnEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* e = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, e, &QLineEdit::selectAll);   // after the click places the cursor
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void selectOnEntry(QLineEdit* e)
+{
+    e->installEventFilter(new SelectOnEntry(e));
+}
+
 QHBoxLayout* buttons(QVBoxLayout* layout, const QList<QPushButton*>& list)
 {
     auto* row = new QHBoxLayout;
@@ -152,7 +172,7 @@ TfrmdlgRelTabelaPrecos::TfrmdlgRelTabelaPrecos(TNucleo& nucleo, QWidget* parent)
             e->setCursorPosition(at);
         });
     for (QLineEdit* e : {txtRef, txtDepto, txtGrupo, txtMarca, txtForn})
-        e->installEventFilter(this);
+        selectOnEntry(e);
     auto* middle = new QHBoxLayout;
     rgPrint = radioGroup(this, middle, u"MODO DE IMPRESSÃO"_s, {u"&DOS"_s, u"&WINDOWS"_s, u"&EXCEL"_s}, 1, 1);
     rgAgrupar = radioGroup(this, middle, u"AGRUPAR POR"_s, {u"SETOR"_s, u"DEPARTAMENTO"_s, u"MARCAS"_s, u"FORNECEDOR"_s, u"NAO AGRUPAR"_s}, 2, 0);
@@ -202,14 +222,6 @@ TfrmdlgRelTabelaPrecos::TfrmdlgRelTabelaPrecos(TNucleo& nucleo, QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, &TfrmdlgRelTabelaPrecos::run);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     formkeys::EnterMovesOn(this);
-}
-
-bool TfrmdlgRelTabelaPrecos::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn && watched != txtLinha)
-        if (auto* e = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, e, &QLineEdit::selectAll);   // after the click places the cursor
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmdlgRelTabelaPrecos::run()
@@ -631,6 +643,8 @@ TfrmdlgRelInventario::TfrmdlgRelInventario(TNucleo& nucleo, QWidget* parent) : Q
 {
     auto* layout = frame(this, u"TfrmdlgRelInventario"_s, u"INVENTÁRIO DE PRODUTOS"_s, u"INVENTÁRIO DE PRODUTOS"_s);
     textFilters(this, layout, u"LINHA"_s, {&txtLinha, &txtRef, &txtDepto, &txtGrupo, &txtMarca, &txtForn});
+    for (QLineEdit* e : {txtLinha, txtRef, txtDepto, txtGrupo, txtMarca, txtForn})
+        selectOnEntry(e);
     auto* row = new QHBoxLayout;
     auto* company = new QGroupBox(u"EMPRESA"_s, this);
     auto* cl = new QHBoxLayout(company);

@@ -50,11 +50,6 @@ public:
     // The clothing edition reads its tables through the product's model.
     bool byModel = false;
 
-protected:
-    // Entering the reference, department, sector, brand or maker filter
-    // selects its whole text.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     TNucleo& m_nucleo;
 };
