@@ -67,7 +67,8 @@ int TdtmProduto::OpenReplenishmentRanking(const QString& store, const QString& c
         "SUM(i.Quanti) AS qtd, e.Atual AS EstoqLoja, (SELECT x.Atual FROM Estoq x WHERE x.Codloj = ? AND x.Codprd = i.Codprd) AS cd "
         "FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND "_s
         + u"i.DTASAI = n.Dtanfi"_s
-        + u" JOIN Prodto p ON p.Codprd = i.Codprd JOIN Linhas l ON l.Codlin = p.Codlin "
+        // the line the item was sold under, which a product moved to another line keeps
+        + u" JOIN Prodto p ON p.Codprd = i.Codprd JOIN Linhas l ON l.Codlin = i.Codlin "
           "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
           "LEFT JOIN Estoq e ON e.Codloj = n.Codloj AND e.Codprd = i.Codprd "
           "WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 AND n.Codloj LIKE ? ESCAPE '\\' AND n.Dtanfi >= ? AND n.Dtanfi < ? AND "_s

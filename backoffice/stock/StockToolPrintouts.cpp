@@ -242,27 +242,31 @@ report::Document ChangedPrices(const QList<QSqlRecord>& rows, const QString& per
         p.text({10, top + 8, 190, 6}, u"LISTAGEM DE PREÇOS ALTERADOS"_s, heading);
         p.text({10, top + 15, 190, 4}, period, bold);
         const double h = top + 21;
-        p.text({10, h, 28, 4}, u"Data"_s, bold);
-        p.text({38, h, 82, 4}, u"Descrição"_s, bold);
-        p.text({120, h, 10, 4}, u"Loja"_s, bold);
-        p.text({130, h, 20, 4}, u"Atual"_s, boldRight);
-        p.text({150, h, 20, 4}, u"Anterior"_s, boldRight);
-        p.text({172, h, 28, 4}, u"Responsável"_s, bold);
+        p.line({10, h - 0.5}, {200, h - 0.5});
+        p.text({10, h, 28, 4}, u"DATA"_s, bold);
+        p.text({38, h, 92, 4}, u"PRODUTO"_s, bold);
+        p.text({130, h, 20, 4}, u"ANTERIOR"_s, boldRight);
+        p.text({150, h, 20, 4}, u"ATUAL"_s, boldRight);
+        p.text({172, h, 28, 4}, u"RESPONSÁVEL"_s, bold);
         p.line({10, h + 4.5}, {200, h + 4.5});
         return 27.0;
     });
     double y = 0;
     flow.place(0, y);
+    int n = 0;
     for (const QSqlRecord& r : rows) {
         report::Page& p = flow.place(4, y);
+        // white and silver by turns, row after row
+        if (n++ % 2 == 1)
+            p.frame({10, y, 190, 4}, 0, true);
         p.text({10, y, 28, 4}, r.value(u"Data"_s).toDateTime().toString(u"dd/MM/yyyy hh:mm"_s), plain);
-        p.text({38, y, 82, 4}, r.value(u"Descricao"_s).toString(), plain);
-        p.text({120, y, 10, 4}, r.value(u"Codloj"_s).toString(), plain);
-        p.text({130, y, 20, 4}, money(col(r, "PrecoVenda")), right);
-        p.text({150, y, 20, 4}, money(col(r, "PrecoVendaAnterior")), right);
+        p.text({38, y, 92, 4}, r.value(u"Descricao"_s).toString(), plain);
+        p.text({130, y, 20, 4}, money(col(r, "PrecoVendaAnterior")), right);
+        p.text({150, y, 20, 4}, money(col(r, "PrecoVenda")), right);
         p.text({172, y, 28, 4}, r.value(u"Responsavel"_s).toString(), plain);
     }
     report::Page& p = flow.place(6, y);
+    p.line({10, y + 0.5}, {200, y + 0.5});
     p.text({10, y + 1, 190, 4}, u"TOTAL: "_s + Money::fromUnits(rows.size()).format(u"###,###,##0"), bold);
     return doc;
 }

@@ -149,7 +149,8 @@ report::Document CustomerListDocument(const QList<QSqlRecord>& rows, CustomerMod
 {
     const report::RecordDataSet data(rows);
     Layout l = listLayout(u"TfrmRelListaClientes"_s, title, {u"COD"_s, u"CLIENTE"_s, u"ENDEREÇO"_s, u"CEP"_s}, printed, data);
-    if (mode == CustomerMode::State || mode == CustomerMode::City)
+    // by name and by code the list keeps the city and state heading it is drawn with
+    if (mode == CustomerMode::State || mode == CustomerMode::City || mode == CustomerMode::Name || mode == CustomerMode::Code)
         groupBy(l, u"GroupHeaderBand1"_s, cityOf);
     else if (mode == CustomerMode::Route)
         groupBy(l, u"GroupHeaderBand1"_s, textOf(u"Rota"_s));

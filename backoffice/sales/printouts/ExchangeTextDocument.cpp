@@ -8,6 +8,8 @@
 #include "backoffice/sales/printouts/DocumentRows.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QTime>
 
 namespace textdocs {
 
@@ -53,14 +55,15 @@ void TextDocuments::PrintExchangeDocument(const QString& number, const QString& 
     const Side entries = SideOf(items, QStringLiteral("E"));
     const Side exits = SideOf(items, QStringLiteral("S"));
 
-    // the document's own names, date and time, also on a reprint
+    // the document's own names; the date and time of this printing, also on a reprint
+    const QString today = QDate::currentDate().toString(nucleo::ShortDateFormat());
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     const QString customer = customerText.trimmed().isEmpty() ? Str(h, QStringLiteral("Nomcli")) : customerText;
     const QString seller = sellerText.trimmed().isEmpty() ? Str(h, QStringLiteral("NomFun")) : sellerText;
     const bool delivery = !Str(h, QStringLiteral("EndEntrega")).trimmed().isEmpty();
     const QString address = Str(h, delivery ? QStringLiteral("EndEntrega") : QStringLiteral("End1"));
     const QString district = Str(h, delivery ? QStringLiteral("BaiEntrega") : QStringLiteral("Baidados"));
     const QString reference = Str(h, delivery ? QStringLiteral("RefEntrega") : QStringLiteral("Ref1"));
-    const QString time = Str(h, QStringLiteral("HORVEN"));
     QString terminal = Str(h, QStringLiteral("TERMINAL")).trimmed();
     if (terminal.isEmpty())
         terminal = p.GetTerminal();
@@ -83,7 +86,7 @@ void TextDocuments::PrintExchangeDocument(const QString& number, const QString& 
                                QStringLiteral("TROCA....: ") + number + QLatin1Char('/') + terminal));
         w.line(SI + HeaderText(QStringLiteral("CNPJ: ") + p.GetCompanyCodcgc() + QStringLiteral("  INSC.EST.: ") + p.GetCompanyInsEst()
                                    + QStringLiteral("  INSC.MUN.: ") + p.GetCompanyIM(),
-                               QStringLiteral("EMISSAO  : ") + dateText));
+                               QStringLiteral("EMISSAO  : ") + today));
         w.line(SI + HeaderText(QStringLiteral("CLIENTE   : ") + customer, QStringLiteral("HORA     : ") + time));
         w.line(SI + HeaderText(QStringLiteral("ENDERECO  : ") + address, QStringLiteral("BAIRRO   : ") + district));
         w.line(SI + HeaderText(QStringLiteral("REFERENCIA: ") + reference, QStringLiteral("VENDEDOR : ") + seller));
@@ -137,7 +140,7 @@ void TextDocuments::PrintExchangeDocument(const QString& number, const QString& 
         w.line(SI + QStringLiteral("END: ") + address);
         w.line(SI + QStringLiteral("BAIRRO: ") + district);
         w.line(SI + QStringLiteral("REF: ") + reference);
-        w.line(SI + dateText + QLatin1Char(' ') + time);
+        w.line(SI + today + QLatin1Char(' ') + time);
         w.line(SI + QStringLiteral("NAO E DOCUMENTO FISCAL"));
         w.line(SiRule40());
         w.line(L(QStringLiteral("CODIGO"), 7) + L(QStringLiteral("DESCRICAO"), 26));

@@ -90,6 +90,7 @@ TEST_F(ProductAnalyses, TransfersSentAndConfirmed)
 
 TEST_F(ProductAnalyses, ReplenishmentSuggestions)
 {
+    // the items carry the line they were sold under
     for (const char* code : {"A1", "A2"}) {
         insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(code)}, {u"Cod_Produto"_s, QString::fromLatin1(code)}, {u"Codlin"_s, u"L1"_s}});
     }
@@ -100,10 +101,10 @@ TEST_F(ProductAnalyses, ReplenishmentSuggestions)
     insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"A2"_s}, {u"Cod_Produto"_s, u"A2"_s}, {u"Atual"_s, m(1)}});
     insertRow(u"Estoq"_s, {{u"Codloj"_s, u"09"_s}, {u"Codprd"_s, u"A2"_s}, {u"Cod_Produto"_s, u"A2"_s}, {u"Atual"_s, m(40)}});
     header(u"000001"_s, 1, {{u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Horven"_s, u"10:00:00"_s}});
-    item(u"000001"_s, 1, 1, u"A1"_s, 2);
-    item(u"000001"_s, 1, 2, u"A2"_s, 3);
+    item(u"000001"_s, 1, 1, u"A1"_s, 2, {{u"Codlin"_s, u"L1"_s}});
+    item(u"000001"_s, 1, 2, u"A2"_s, 3, {{u"Codlin"_s, u"L1"_s}});
     header(u"000002"_s, 1, {{u"Cupom"_s, 1}, {u"Cancelado"_s, 1}, {u"Horven"_s, u"10:00:00"_s}});   // cancelled
-    item(u"000002"_s, 1, 1, u"A2"_s, 50);
+    item(u"000002"_s, 1, 1, u"A2"_s, 50, {{u"Codlin"_s, u"L1"_s}});
     TdtmProduto p(nucleo());
     ASSERT_EQ(p.OpenReplenishmentRanking(u"01"_s, u"09"_s, QString(), QString(), kDay, kDay, u"08:00"_s, u"18:00"_s, false), 2);
     for (const QSqlRecord& r : p.qrReposicao()) {
@@ -124,7 +125,7 @@ TEST_F(ProductAnalyses, ReplenishmentSuggestions)
     // a line without department and section drops out, even with empty patterns
     insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L2"_s}, {u"Nomlin"_s, u"SOLTO"_s}});
     insertRow(u"Prodto"_s, {{u"Codprd"_s, u"A3"_s}, {u"Cod_Produto"_s, u"A3"_s}, {u"Codlin"_s, u"L2"_s}});
-    item(u"000001"_s, 1, 3, u"A3"_s, 1);
+    item(u"000001"_s, 1, 3, u"A3"_s, 1, {{u"Codlin"_s, u"L2"_s}});
     EXPECT_EQ(p.OpenReplenishmentRanking(u"01"_s, u"09"_s, QString(), QString(), kDay, kDay, u"08:00"_s, u"18:00"_s, false), 2);
 }
 

@@ -17,6 +17,7 @@
 #include "report/Bands.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QFocusEvent>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -291,6 +292,19 @@ TEST_F(ListReportsTest, TheBirthdayWindowCategoryAndRouteSelectTheCustomers)
     EXPECT_EQ(colours.value(u"000001"_s), QColor(Qt::red));
     ASSERT_TRUE(colours.contains(u"BRUNO"_s));
     EXPECT_FALSE(colours.value(u"BRUNO"_s).isValid());
+    // by name and by code the rows stay under their city and state; the general list has no heading
+    // a city of the municipality register, whichever its name
+    const auto city = db::fetchOne(db(), u"SELECT UF, munic, NomeMunic, SiglaUF FROM tbMunicipio ORDER BY UF, munic"_s);
+    ASSERT_TRUE(city.has_value());
+    const QString heading = city->value(2).toString().trimmed() + u" - "_s + city->value(3).toString().trimmed();
+    db::exec(db(), u"UPDATE Clientes SET idEstado = ?, idCidade = ? WHERE Codcli = '000002'"_s, {city->value(0), city->value(1)});
+    for (const auto& [mode, headed] : {std::pair{CustomerMode::Name, true}, std::pair{CustomerMode::Code, true},
+                                        std::pair{CustomerMode::General, false}}) {
+        all.mode = mode;
+        const QStringList listed = textsOf(CustomerListDocument(CustomerListRows(db(), all), mode, CustomerListTitle(QString()),
+                                                                QDateTime::currentDateTime()));
+        EXPECT_EQ(listed.contains(heading), headed) << int(mode);
+    }
 }
 
 TEST_F(ListReportsTest, TheSupplierListRefusesAStateModeWithoutAStateAndFindsTheSuppliersOfAProduct)
@@ -405,6 +419,19 @@ TEST_F(ListReportsTest, TheAdjustmentsListTheKindOfItemsWithTheirObservations)
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
 }
 
+// Whether entering the box selects the text it holds.
+bool selectedOnEntry(QLineEdit* e)
+{
+    e->setText(u"ABC"_s);
+    e->setCursorPosition(3);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(e, &in);
+    QCoreApplication::processEvents();
+    const bool selected = e->selectedText() == u"ABC"_s;
+    e->clear();
+    return selected;
+}
+
 TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
 {
     logIn(u"000"_s);
@@ -419,6 +446,9 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         d.cbPrecoAtacado->setChecked(true);
         EXPECT_TRUE(d.cbAtacadoVarejo->isChecked());
         EXPECT_FALSE(d.cbPrecoAtacado->isChecked());
+        // entering a filter but the product's selects its whole text
+        for (QLineEdit* e : {d.txtLinha, d.txtRef, d.txtDepto, d.txtGrupo, d.txtMarca, d.txtForn})
+            EXPECT_EQ(selectedOnEntry(e), e != d.txtLinha) << e->objectName().toStdString();
         d.btnOk->click();
         ASSERT_EQ(m_output->jobs.size(), 1);
         EXPECT_TRUE(textsOf(m_output->jobs[0].doc).contains(u"SUCO UVA"_s));
@@ -436,6 +466,8 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(m_output->jobs.size(), 1);
     }));
     EXPECT_TRUE(open<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
+        for (QLineEdit* e : {d.txtLinha, d.txtRef, d.txtDepto, d.txtGrupo, d.txtMarca, d.txtForn})
+            EXPECT_TRUE(selectedOnEntry(e)) << e->objectName().toStdString();
         d.edNumdoc->setText(u"15"_s);
         d.cbLojas->setCurrentIndex(0);
         d.btnOk->click();
@@ -446,7 +478,16 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(responder->lastText(), u"Inventário Informado Não Foi Localizado!!!"_s);
     }));
     customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
+    const auto captions = [](QButtonGroup* g) {
+        QStringList out;
+        for (QAbstractButton* b : g->buttons())
+            out << b->text();
+        return out;
+    };
     EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
+        EXPECT_EQ(captions(d.rgModo), (QStringList{u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Aniversariantes"_s, u"&Rota"_s, u"&Nome"_s,
+                                                   u"&Código"_s}));
+        EXPECT_EQ(captions(d.rgClientes), (QStringList{u"&Ativos"_s, u"&Inativos"_s, u"&Todos"_s}));
         EXPECT_FALSE(d.cbEstado->isEnabled());
         auto* panel = d.statusBar->findChild<QLabel*>(u"panel0"_s);
         ASSERT_NE(panel, nullptr);
@@ -460,6 +501,7 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(m_output->jobs.size(), 2);
     }));
     EXPECT_TRUE(open<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) {
+        EXPECT_EQ(captions(d.rgModo), (QStringList{u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Produto"_s}));
         d.setMode(int(SupplierMode::City));
         d.run();
         EXPECT_EQ(responder->lastText(), u"ATENÇÃO\n\nVOCÊ PRECISA SELECIONAR UMA CIDADE PARA EMITIR O RELATÓRIO"_s);
@@ -608,6 +650,11 @@ TEST_F(FiscalDocumentsTest, TheDialogOpensFromTheMenuPreviewsAndWritesTheSheets)
     EXPECT_TRUE(m_menu->menuAction(106)->isEnabled());
     QStringList opened;
     EXPECT_TRUE(open<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
+        QStringList operations;
+        for (QAbstractButton* b : d.rgOperacao->buttons())
+            operations << b->text();
+        EXPECT_EQ(operations, (QStringList{u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s,
+                                           u"XLS Resumo &Movim."_s}));
         EXPECT_EQ(d.windowTitle(), u"DOCUMENTOS FISCAIS"_s);
         EXPECT_EQ(d.rgOperacao->checkedId(), 0);
         EXPECT_TRUE(d.ckbProdMovi->isChecked());

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
@@ -124,6 +125,26 @@ void textFilters(QWidget* owner, QVBoxLayout* layout, const QString& lineCaption
     layout->addLayout(grid);
 }
 
+// Entering the box selects its whole text.
+class SelectOnEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* e = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, e, &QLineEdit::selectAll);   // after the click places the cursor
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void selectOnEntry(QLineEdit* e)
+{
+    e->installEventFilter(new SelectOnEntry(e));
+}
+
 QHBoxLayout* buttons(QVBoxLayout* layout, const QList<QPushButton*>& list)
 {
     auto* row = new QHBoxLayout;
@@ -150,6 +171,8 @@ TfrmdlgRelTabelaPrecos::TfrmdlgRelTabelaPrecos(TNucleo& nucleo, QWidget* parent)
             e->setText(t.toUpper());
             e->setCursorPosition(at);
         });
+    for (QLineEdit* e : {txtRef, txtDepto, txtGrupo, txtMarca, txtForn})
+        selectOnEntry(e);
     auto* middle = new QHBoxLayout;
     rgPrint = radioGroup(this, middle, u"MODO DE IMPRESSÃO"_s, {u"&DOS"_s, u"&WINDOWS"_s, u"&EXCEL"_s}, 1, 1);
     rgAgrupar = radioGroup(this, middle, u"AGRUPAR POR"_s, {u"SETOR"_s, u"DEPARTAMENTO"_s, u"MARCAS"_s, u"FORNECEDOR"_s, u"NAO AGRUPAR"_s}, 2, 0);
@@ -290,8 +313,8 @@ TfrmdlgRelacaoClientes::TfrmdlgRelacaoClientes(TNucleo& nucleo, QWidget* parent)
     auto* layout = frame(this, u"TfrmdlgRelacaoClientes"_s, u"LISTAGEM DE CLIENTES"_s, u"LISTAGEM DE CLIENTES"_s);
     auto* radios = new QHBoxLayout;
     rgModo = radioGroup(this, radios, u"Modo de Visualização"_s,
-                        {u"&Geral"_s, u"&Estado"_s, u"Ci&dade"_s, u"Ani&versariantes"_s, u"&Rota"_s, u"&Nome"_s, u"Cód&igo"_s}, 2, 0);
-    rgClientes = radioGroup(this, radios, u"Clientes"_s, {u"&Ativos"_s, u"Inativo&s"_s, u"&Todos"_s}, 3, 2);
+                        {u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Aniversariantes"_s, u"&Rota"_s, u"&Nome"_s, u"&Código"_s}, 2, 0);
+    rgClientes = radioGroup(this, radios, u"Clientes"_s, {u"&Ativos"_s, u"&Inativos"_s, u"&Todos"_s}, 3, 2);
     layout->addLayout(radios);
     auto* grid = new QGridLayout;
     cbEstado = lookup(this, u"cbEstado"_s);
@@ -393,7 +416,7 @@ TfrmdlgRelacaoForncedor::TfrmdlgRelacaoForncedor(TNucleo& nucleo, QWidget* paren
 {
     auto* layout = frame(this, u"TfrmdlgRelacaoForncedor"_s, u"LISTAGEM DE FORNECEDORES"_s, u"LISTAGEM DE FORNECEDORES"_s);
     auto* radios = new QHBoxLayout;
-    rgModo = radioGroup(this, radios, u"Modo de Visualização"_s, {u"&Geral"_s, u"&Estado"_s, u"Ci&dade"_s, u"&Produto"_s}, 4, 0);
+    rgModo = radioGroup(this, radios, u"Modo de Visualização"_s, {u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Produto"_s}, 4, 0);
     layout->addLayout(radios);
     auto* grid = new QGridLayout;
     cbEstado = lookup(this, u"cbEstado"_s);
@@ -529,7 +552,7 @@ TfrmDlgRelDocCompras::TfrmDlgRelDocCompras(TNucleo& nucleo, QWidget* parent) : Q
     layout->addWidget(company);
     auto* row = new QHBoxLayout;
     rgOperacao = radioGroup(this, row, u"Selecione a Operação"_s,
-                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo Mo&vim."_s}, 3, 0);
+                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo &Movim."_s}, 3, 0);
     layout->addLayout(row);
     ckbProdMovi = new QCheckBox(u"Somente Produtos com Movimentação"_s, this);
     ckbProdMovi->setChecked(true);
@@ -620,6 +643,8 @@ TfrmdlgRelInventario::TfrmdlgRelInventario(TNucleo& nucleo, QWidget* parent) : Q
 {
     auto* layout = frame(this, u"TfrmdlgRelInventario"_s, u"INVENTÁRIO DE PRODUTOS"_s, u"INVENTÁRIO DE PRODUTOS"_s);
     textFilters(this, layout, u"LINHA"_s, {&txtLinha, &txtRef, &txtDepto, &txtGrupo, &txtMarca, &txtForn});
+    for (QLineEdit* e : {txtLinha, txtRef, txtDepto, txtGrupo, txtMarca, txtForn})
+        selectOnEntry(e);
     auto* row = new QHBoxLayout;
     auto* company = new QGroupBox(u"EMPRESA"_s, this);
     auto* cl = new QHBoxLayout(company);

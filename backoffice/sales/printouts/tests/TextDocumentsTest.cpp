@@ -341,8 +341,11 @@ TEST_F(TextDocumentsTest, ExchangeShowsWhatTheCustomerPaysOrGetsBackInBothLayout
         }
         const QStringList l = lines(temp(QStringLiteral("TROCA.Txt")));
         const QString all = l.join(QLatin1Char('\n'));
-        const QString at = c.columns ? QStringLiteral("EMISSAO  : 01/03/2024") : QStringLiteral("01/03/2024 10:15:00");
+        // issued at the moment of printing, not on the document's day
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString at = c.columns ? QStringLiteral("EMISSAO  : ") + today : SI + today + QLatin1Char(' ');
         EXPECT_TRUE(all.contains(at)) << c.columns;
+        EXPECT_FALSE(all.contains(QStringLiteral("10:15:00"))) << c.columns;
         // the entries' subtotal: 0,5 x price, kept exact
         const QString sub = QString::number(c.entries) + QStringLiteral(",00");
         EXPECT_TRUE(l.contains(c.columns ? SI + (QStringLiteral("R$ ") + sub).rightJustified(108) : SI + sp(18) + sub.rightJustified(8)))

@@ -4,6 +4,8 @@
 
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/StockToolPrintouts.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "report/ui/ReportPrinter.h"
@@ -182,6 +184,37 @@ TEST_F(StockScreens, ChangedPricesListAndLabels)
     form.cmdEtiqClick();
     EXPECT_EQ(company, u"0001"_s);
     EXPECT_EQ(labels, 2);
+}
+
+TEST_F(StockScreens, TheChangedPricesListPrintsThePreviousPriceBeforeTheCurrentOne)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 3; ++i)
+        insertRow(u"tbProdutoPrecoAlterado"_s, {{u"Data"_s, now.addSecs(-60 * i)}, {u"idLoja"_s, u"01"_s}, {u"idModelo"_s, u"M"_s + QString::number(i)},
+                                                {u"CodBarra"_s, u"00000"_s + QString::number(i)}, {u"PrecoVendaAnterior"_s, units(3).toDb()},
+                                                {u"PrecoVenda"_s, units(7).toDb()}, {u"Responsavel"_s, u"ANA"_s}});
+    TdtmProduto products(nucleo());
+    ASSERT_EQ(products.OpenPriceChangeList(u"%01%"_s, now.date().addDays(-1), now.date()), 3);
+    const report::Document doc = stockprint::ChangedPrices(products.qryListaPrecosAlterados(), u"PERIODO: A"_s, now);
+    ASSERT_FALSE(doc.pages.isEmpty());
+    QStringList texts;
+    int shaded = 0;
+    for (const report::Item& item : doc.pages[0].items) {
+        if (item.kind == report::Item::Text)
+            texts << item.text;
+        if (item.kind == report::Item::Frame && item.filled)
+            ++shaded;
+    }
+    const auto at = [&](const QString& t) { return texts.indexOf(t); };
+    // the heads in the order of the columns
+    EXPECT_GE(at(u"DATA"_s), 0);
+    EXPECT_LT(at(u"DATA"_s), at(u"PRODUTO"_s));
+    EXPECT_LT(at(u"PRODUTO"_s), at(u"ANTERIOR"_s));
+    EXPECT_LT(at(u"ANTERIOR"_s), at(u"ATUAL"_s));
+    EXPECT_LT(at(u"ATUAL"_s), at(u"RESPONSÁVEL"_s));
+    EXPECT_LT(at(u"3,00"_s), at(u"7,00"_s));
+    EXPECT_EQ(shaded, 1);   // white and silver by turns over three rows
+    EXPECT_TRUE(texts.contains(u"TOTAL: 3"_s));
 }
 
 TEST_F(StockScreens, ProductionEditorAndListConfirm)

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -154,6 +155,62 @@ TEST_F(RankingScreens, TheReplenishmentListAsksForAStoreFirst)
         ASSERT_EQ(w.DBGrid1->rowCount(), 1);
         EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), u"SUCO P1"_s);
         EXPECT_EQ(w.DBGrid1->item(0, 6)->text(), u"6"_s);   // up to the maximum
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(RankingScreens, TheReplenishmentSuggestionByTheStoreStock)
+{
+    GeneralSettings::instance().centralStore = u"09"_s;
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"S1"_s}, {u"Nomseg"_s, u"BEBIDAS"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"G1"_s}, {u"Desgrp"_s, u"SUCOS"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"SUCO"_s}, {u"Codseg"_s, u"S1"_s}, {u"Codgrp"_s, u"G1"_s}});
+    // the line the products are under today has no department: the item's line counts
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L9"_s}, {u"Nomlin"_s, u"SEM DEPARTAMENTO"_s}});
+    struct Case {
+        const char* product;
+        int maximum;    // -1: no stock row in the store
+        int current;
+        QString min, max, store, suggestion;
+    };
+    const QList<Case> cases{
+        {"P1", 10, 4, u"0"_s, u"10"_s, u"4"_s, u"6"_s},     // up to the maximum
+        {"P2", 0, 4, u"0"_s, u"0"_s, u"4"_s, u"2"_s},       // no maximum: what was sold
+        {"P3", 3, 5, u"0"_s, u"3"_s, u"5"_s, u"0"_s},       // above the maximum: nothing
+        {"P4", -1, 0, QString(), QString(), QString(), u"2"_s},   // no stock row: empty stock columns
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString code = QString::fromLatin1(c.product);
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, u"L9"_s}});
+        if (c.maximum >= 0)
+            insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code},
+                                   {u"Minimo"_s, QVariant::fromValue(Money::fromUnits(0))},
+                                   {u"Maximo"_s, QVariant::fromValue(Money::fromUnits(c.maximum))},
+                                   {u"Atual"_s, QVariant::fromValue(Money::fromUnits(c.current))}});
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, QDateTime(today, QTime())}, {u"Status"_s, 1},
+                                {u"ITENS"_s, QVariant::fromValue(Money::fromUnits(++n))}, {u"Codprd"_s, code}, {u"Codlin"_s, u"L1"_s},
+                                {u"Desprd"_s, u"SUCO "_s + code}, {u"Quanti"_s, QVariant::fromValue(Money::fromUnits(2))}});
+    }
+    const bool shown = open<rankingui::TfrmRankProdutosReposicao>(1103, [&](rankingui::TfrmRankProdutosReposicao& w) {
+        w.cbemp->setCurrentIndex(0);
+        w.btnOk->click();
+        ASSERT_EQ(w.DBGrid1->rowCount(), cases.size());
+        for (int r = 0; r < cases.size(); ++r) {
+            const Case& c = cases[r];
+            SCOPED_TRACE(c.product);
+            EXPECT_EQ(w.DBGrid1->item(r, 0)->text(), u"SUCO "_s + QString::fromLatin1(c.product));
+            EXPECT_EQ(w.DBGrid1->item(r, 1)->text(), c.min);
+            EXPECT_EQ(w.DBGrid1->item(r, 2)->text(), c.max);
+            EXPECT_EQ(w.DBGrid1->item(r, 3)->text(), u"2"_s);
+            EXPECT_EQ(w.DBGrid1->item(r, 4)->text(), c.store);
+            EXPECT_EQ(w.DBGrid1->item(r, 6)->text(), c.suggestion);
+        }
+        // only the suggested items: the one above its maximum goes
+        w.ckbLstSugeridos->setChecked(true);
+        w.btnOk->click();
+        EXPECT_EQ(w.DBGrid1->rowCount(), cases.size() - 1);
+        EXPECT_EQ(w.lblItens->text(), u"Total de Itens: 3"_s);
     });
     EXPECT_TRUE(shown);
 }
