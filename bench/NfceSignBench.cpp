@@ -265,9 +265,18 @@ Interleaved interleaved()
         cpu += threadSeconds() - c0;
         wall += std::chrono::duration<double>(Clock::now() - w0).count();
     };
-    for (int first = 1; first <= kDocuments; first += kBatch) {
-        turn([&] { suite.run(first, kBatch); }, out.suiteWall, out.suiteCpu);
-        turn([&] { bare.run(first, kBatch); }, out.bareWall, out.bareCpu);
+    // the one that goes first changes each time: neither always meets the
+    // caches and the processor's clock as the other left them
+    for (int first = 1, pair = 0; first <= kDocuments; first += kBatch, ++pair) {
+        const auto suiteTurn = [&] { turn([&] { suite.run(first, kBatch); }, out.suiteWall, out.suiteCpu); };
+        const auto bareTurn = [&] { turn([&] { bare.run(first, kBatch); }, out.bareWall, out.bareCpu); };
+        if (pair % 2 == 0) {
+            suiteTurn();
+            bareTurn();
+        } else {
+            bareTurn();
+            suiteTurn();
+        }
     }
     return out;
 }

@@ -40,16 +40,22 @@ QString itemValues(const QString& r)
 }
 
 // the item r's row when its note is pending (r an item: NEW). The note is
-// reached by its key's store, day and number (its kind compared as a value,
-// "+ 0"): so the planner takes the key's index even without statistics (a
-// table filled in the same transaction), where the indexes by store, kind
-// and day would read every note of the day for each item.
-QString addItem(const QString& r)
+// read by its key. On SQLite its kind is compared as a value ("+ 0"), so
+// the key's index, matching the store, day and number, is the planner's
+// best. PostgreSQL keeps a trigger's plan from its first rows, planned
+// without statistics when a bulk load (a conversion, an import) fills the
+// table in one transaction: there an index by store and day (the others
+// on Notven) would look as cheap as the key and read every note of the
+// store's day for each item. Only the number, the key's first column and
+// in no other index, is compared as a column; the store, day and kind are
+// compared as values.
+QString addItem(const QString& r, bool pg)
 {
-    return u"INSERT INTO tbReservaPreVenda ("_s + kColumns + u") SELECT "_s + itemValues(r) +
-           u" FROM Notven n WHERE n.Numnfi = %1.Numnfi AND n.Dtanfi = %1.DTASAI AND n.Codloj = %1.Codloj AND n.Status + 0 = %1.Status AND "_s
-               .arg(r) +
-           pending(u"n"_s) + u" AND "_s + reservedItem(r) + u" ON CONFLICT DO NOTHING;"_s;
+    const QString note = pg ? u"n.Numnfi = %1.Numnfi AND n.Dtanfi + INTERVAL '0 s' = %1.DTASAI AND n.Codloj || '' = %1.Codloj AND "
+                              "n.Status + 0 = %1.Status AND "_s
+                            : u"n.Numnfi = %1.Numnfi AND n.Dtanfi = %1.DTASAI AND n.Codloj = %1.Codloj AND n.Status + 0 = %1.Status AND "_s;
+    return u"INSERT INTO tbReservaPreVenda ("_s + kColumns + u") SELECT "_s + itemValues(r) + u" FROM Notven n WHERE "_s +
+           note.arg(r) + pending(u"n"_s) + u" AND "_s + reservedItem(r) + u" ON CONFLICT DO NOTHING;"_s;
 }
 
 QString removeItem(const QString& r)
@@ -85,12 +91,12 @@ QList<Named> sqliteTriggers()
     const QString notePending = u"("_s + pending(u"OLD"_s) + u") OR ("_s + pending(u"NEW"_s) + u")"_s;
     return {
         {u"trg_Iteven_Reserva_ins"_s, u"CREATE TRIGGER trg_Iteven_Reserva_ins AFTER INSERT ON Iteven WHEN "_s + reservedItem(u"NEW"_s) +
-                                          u" BEGIN "_s + addItem(u"NEW"_s) + u" END"_s},
+                                          u" BEGIN "_s + addItem(u"NEW"_s, false) + u" END"_s},
         {u"trg_Iteven_Reserva_del"_s,
          u"CREATE TRIGGER trg_Iteven_Reserva_del AFTER DELETE ON Iteven WHEN OLD.Status = 1 BEGIN "_s + removeItem(u"OLD"_s) + u" END"_s},
         {u"trg_Iteven_Reserva_upd"_s, u"CREATE TRIGGER trg_Iteven_Reserva_upd AFTER UPDATE OF "_s + kItemColumns +
                                           u" ON Iteven WHEN OLD.Status = 1 OR NEW.Status = 1 BEGIN "_s + removeItem(u"OLD"_s) +
-                                          u" "_s + addItem(u"NEW"_s) + u" END"_s},
+                                          u" "_s + addItem(u"NEW"_s, false) + u" END"_s},
         {u"trg_Notven_Reserva_ins"_s, u"CREATE TRIGGER trg_Notven_Reserva_ins AFTER INSERT ON Notven WHEN "_s + pending(u"NEW"_s) +
                                           u" BEGIN "_s + addNote(u"NEW"_s) + u" END"_s},
         {u"trg_Notven_Reserva_del"_s,
@@ -107,7 +113,7 @@ QString pgItemFunctionBody()
 {
     return u"\nBEGIN\n  IF TG_OP <> 'INSERT' THEN\n    IF OLD.Status = 1 THEN\n      "_s + removeItem(u"OLD"_s) +
            u"\n    END IF;\n  END IF;\n  IF TG_OP <> 'DELETE' THEN\n    IF "_s + reservedItem(u"NEW"_s) + u" THEN\n      "_s +
-           addItem(u"NEW"_s) + u"\n    END IF;\n  END IF;\n  RETURN NULL;\nEND\n"_s;
+           addItem(u"NEW"_s, true) + u"\n    END IF;\n  END IF;\n  RETURN NULL;\nEND\n"_s;
 }
 
 QString pgNoteFunctionBody()

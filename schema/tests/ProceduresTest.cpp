@@ -382,6 +382,40 @@ TEST_F(Procedures, ReservedStockFollowsThePreSalesFromCreationToCollectionOrCanc
     expectReserved("its note removed", 0, 0);
 }
 
+// A bulk load in one transaction (a data conversion, an import) writes its
+// notes and items before any statistics exist: each row's reservation still
+// reads its own note and items by their keys, so the load grows with its
+// rows and not with their square.
+TEST_F(Procedures, ReservationOfABulkLoadReadsEachRowsNoteByItsKey)
+{
+    if (!db::Dialect::of(db).isPostgres())
+        GTEST_SKIP() << "the tables' read counters are PostgreSQL's";
+    constexpr int kNotes = 600;
+    const auto readRows = [&](const char* table) {
+        return db::scalar(db, u"SELECT COALESCE(seq_tup_read, 0) + COALESCE(idx_tup_fetch, 0) FROM pg_stat_xact_user_tables "
+                              "WHERE relname = ?"_s,
+                          {QString::fromLatin1(table).toLower()})
+            .toLongLong();
+    };
+    db::Transaction tx(db);
+    const qint64 notesBefore = readRows("Notven"), itemsBefore = readRows("Iteven");
+    for (int n = 1; n <= kNotes; ++n) {
+        const QString number = u"%1"_s.arg(n, 6, 10, QLatin1Char('0'));
+        db::exec(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Cupom, Cancelado) VALUES (?, ?, '01', 1, 0, 0)"_s,
+                 {number, kDay.startOfDay()});
+        for (int item = 1; item <= 2; ++item)
+            db::exec(db, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, entsai, Codprd, Quanti) "
+                         "VALUES (?, ?, '01', 1, ?, 'S', ?, ?)"_s,
+                     {number, kDay.startOfDay(), mv(units(item)), item == 1 ? u"P1"_s : u"P2"_s, mv(units(1))});
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbReservaPreVenda"_s), 2 * kNotes);
+    // each item reads its note (a row or two of the index), each note its
+    // items, written after it (none): far from a store's notes for each item
+    EXPECT_LE(readRows("Notven") - notesBefore, 4 * kNotes);
+    EXPECT_LE(readRows("Iteven") - itemsBefore, 4 * kNotes);
+    tx.commit();
+}
+
 TEST_F(Procedures, CancelledSaleReturnsItsStockOnce)
 {
     workLines(db, u"01"_s, u"S1"_s, {{"P1", 2, 10}, {"P3", 1, 10}});
