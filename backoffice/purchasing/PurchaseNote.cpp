@@ -745,22 +745,52 @@ bool PurchaseNote::DeleteLines(const QList<int>& items)
 {
     if (!salenote::ConfirmLinesDeleted(purchase::texts::DeleteQuestion))
         return false;
-    if (RefuseChange())
+    if (m_mode == 2) {
+        prompts::cancelBox(Prompt::Icon::Warning, purchase::texts::Locked);
         return false;
+    }
+    // the removal and the renumbering in one transaction, under the note's
+    // lock; each line removed as the grid listed it (its item number and
+    // product), so a line another workstation changed or renumbered since
+    // is never taken for another
+    QString refused;
     {
         db::Transaction t(connection());
-        db::Prepared del(connection(), u"DELETE FROM Iteven WHERE "_s + kItemKey + u" AND ITENS = ?"_s);
-        for (int item : items) {
-            del.exec(keyOf(m_store, m_number, m_date) + QVariantList{Money::fromUnits(item).toDb()});
-            // the clothing edition logs each line it deletes
-            if (purchase::ClothingEdition())
-                for (const QSqlRecord& line : m_items)
-                    if (ItemNumber(line) == item)
+        TdtmProduto products(m_nucleo);
+        if (products.DocumentClosedUnderLock(Key())) {
+            refused = purchase::texts::Locked;
+        } else {
+            const QString del = u"DELETE FROM Iteven WHERE "_s + kItemKey + u" AND ITENS = ? AND CODPRD = ?"_s;
+            for (int item : items) {
+                int removed = 0;
+                for (const QSqlRecord& line : m_items) {
+                    if (ItemNumber(line) != item)
+                        continue;
+                    removed += db::execAffected(connection(), del,
+                                                keyOf(m_store, m_number, m_date)
+                                                    + QVariantList{Money::fromUnits(item).toDb(), line.value(u"CODPRD"_s)});
+                    // the clothing edition logs each line it deletes
+                    if (purchase::ClothingEdition())
                         audit(u"Item Excluído da Compra: "_s + line.value(u"CODPRD"_s).toString() + u'-' + line.value(u"DESPRD"_s).toString());
+                }
+                if (removed == 0) {
+                    refused = u"O ITEM "_s + QString::number(item) + u" FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."_s;
+                    break;
+                }
+            }
+            if (refused.isEmpty())
+                Reordena_Numeracao_Item();
         }
-        t.commit();
+        if (refused.isEmpty())
+            t.commit();
+        else
+            t.rollback();
     }
-    Reordena_Numeracao_Item();
+    if (!refused.isEmpty()) {
+        Ativa_Consulta_ItensNotas();
+        prompts::cancelBox(Prompt::Icon::Warning, refused);
+        return false;
+    }
     if (!m_grain)
         ClearInstalments();
     Atualiza_Total_Notas();
