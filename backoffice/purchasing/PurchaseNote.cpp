@@ -718,16 +718,41 @@ bool PurchaseNote::PostLine(const LineEdit& l)
         return false;
     }
     const auto dateOrNull = [](const QDate& d) { return d.isValid() ? QVariant(d.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime)); };
-    db::exec(connection(),
-             u"UPDATE Iteven SET Qtdped = ?, QUANTI = ?, Prcped = ?, Prccus = ?, UND = Undped, PrecoTotal = ?, DescItem = ?, FreteItem = ?, "
-             "SeguroItem = ?, OutDespItem = ?, PrecoAquisicao = ?, Margem = ?, PRCVEN = ?, CSTICMS = ?, ICMS = ?, IPI = ?, adiDI = ?, "
-             "seqadiDI = ?, DtValidade = ?, DtFabricacao = ?, Lote = ? WHERE "_s
-                 + kItemKey + u" AND ITENS = ?"_s,
-             QVariantList{l.quantity.toDb(), l.quantity.toDb(), l.cost.toDb(), l.cost.toDb(), l.quantity.mul(l.cost).rounded(4, Money::Rounding::HalfAwayFromZero).toDb(),
-                          l.discount.toDb(), l.freight.toDb(), l.insurance.toDb(), l.otherExpenses.toDb(), l.acquisition.toDb(),
-                          l.margin.toDb(), l.salePrice.toDb(), l.cst.left(3), l.icms.toDb(), l.ipi.toDb(), l.addition, l.additionSequence,
-                          dateOrNull(l.validUntil), dateOrNull(l.madeOn), l.lot.left(60)}
-                 + keyOf(m_store, m_number, m_date) + QVariantList{Money::fromUnits(l.item).toDb()});
+    // under the note's lock, on the line as the grid listed it (its item
+    // number and product): a line another workstation removed or
+    // renumbered since is never written over another product's
+    QString refused;
+    {
+        db::Transaction t(connection());
+        TdtmProduto products(m_nucleo);
+        if (products.DocumentClosedUnderLock(Key())) {
+            refused = purchase::texts::Locked;
+        } else {
+            const int changed = db::execAffected(
+                connection(),
+                u"UPDATE Iteven SET Qtdped = ?, QUANTI = ?, Prcped = ?, Prccus = ?, UND = Undped, PrecoTotal = ?, DescItem = ?, FreteItem = ?, "
+                "SeguroItem = ?, OutDespItem = ?, PrecoAquisicao = ?, Margem = ?, PRCVEN = ?, CSTICMS = ?, ICMS = ?, IPI = ?, adiDI = ?, "
+                "seqadiDI = ?, DtValidade = ?, DtFabricacao = ?, Lote = ? WHERE "_s
+                    + kItemKey + u" AND ITENS = ? AND CODPRD = ?"_s,
+                QVariantList{l.quantity.toDb(), l.quantity.toDb(), l.cost.toDb(), l.cost.toDb(),
+                             l.quantity.mul(l.cost).rounded(4, Money::Rounding::HalfAwayFromZero).toDb(), l.discount.toDb(), l.freight.toDb(),
+                             l.insurance.toDb(), l.otherExpenses.toDb(), l.acquisition.toDb(), l.margin.toDb(), l.salePrice.toDb(), l.cst.left(3),
+                             l.icms.toDb(), l.ipi.toDb(), l.addition, l.additionSequence, dateOrNull(l.validUntil), dateOrNull(l.madeOn),
+                             l.lot.left(60)}
+                    + keyOf(m_store, m_number, m_date) + QVariantList{Money::fromUnits(l.item).toDb(), l.productCode.trimmed()});
+            if (changed == 0)
+                refused = u"O ITEM "_s + QString::number(l.item) + u" FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."_s;
+        }
+        if (refused.isEmpty())
+            t.commit();
+        else
+            t.rollback();
+    }
+    if (!refused.isEmpty()) {
+        prompts::cancelBox(Prompt::Icon::Warning, refused);
+        Atualiza_Total_Notas();
+        return false;
+    }
     Atualiza_Total_Notas();
     return true;
 }

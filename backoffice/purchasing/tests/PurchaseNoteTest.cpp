@@ -342,6 +342,20 @@ TEST_F(PurchaseNoteTest, LinesAreEditedDeletedAndRenumbered)
     // a line posted without product is not written
     l.productCode.clear();
     EXPECT_FALSE(note->PostLine(l));
+    // line 1 renumbered by another workstation (now another product's
+    // number): the edit is refused, no other line takes it
+    l.productCode = u"P00002"_s;
+    l.quantity = units(7);
+    EXPECT_FALSE(note->PostLine(l));
+    EXPECT_EQ(responder->lastText(), u"O ITEM 1 FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdped FROM Iteven WHERE Numnfi = ? AND Codprd = 'P00002'"_s, {number})), units(1));
+    // on a note confirmed at another workstation: refused
+    sql(u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ?"_s, {number});
+    l.productCode = u"P00001"_s;
+    EXPECT_FALSE(note->PostLine(l));
+    EXPECT_EQ(responder->lastText(), purchase::texts::Locked);
+    sql(u"UPDATE Notven SET Cupom = 0 WHERE Numnfi = ?"_s, {number});
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdped FROM Iteven WHERE Numnfi = ? AND Codprd = 'P00001'"_s, {number})), units(3));
     // the search panel
     EXPECT_EQ(note->FindItem(u"2"_s), 1);
     EXPECT_EQ(note->FindCode(u"P00003"_s), 2);
