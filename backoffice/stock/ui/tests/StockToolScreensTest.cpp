@@ -2,6 +2,7 @@
 // screen: fields typed and left, keys of the lists answered through the
 // message service, and what each writes.
 
+#include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "backoffice/stock/ui/FormParts.h"
@@ -201,6 +202,19 @@ TEST_F(StockScreens, ChangedPricesListAndLabels)
     EXPECT_EQ(shown.at(0), u"TfrmSelecionaImpressora"_s);
     EXPECT_EQ(shown.at(1), u"TfrmRelPrecosAlterados"_s);
     EXPECT_EQ(copies, 2);
+}
+
+TEST_F(StockScreens, TheInventoryProductFilterClosesOnEscFromItsFirstSixFields)
+{
+    TdtmInventario inventory(nucleo());
+    TfrmFiltroInventario filter(inventory, QString());
+    EXPECT_EQ(filter.windowTitle(), u"FILTRO DE CADASTRO DE PRODUTOS"_s);
+    filter.show();
+    key(filter.txtSetor, Qt::Key_Escape);
+    EXPECT_TRUE(filter.isVisible());
+    key(filter.txtReferencia, Qt::Key_Escape);
+    EXPECT_FALSE(filter.isVisible());
+    EXPECT_EQ(filter.result(), QDialog::Rejected);
 }
 
 TEST_F(StockScreens, ProductionEditorAndListConfirm)
