@@ -82,13 +82,19 @@ purchaseentry::Registered PurchaseItemEntry::Register(Money quantity, Money cost
     if (prompts::ask(p).button != PromptAnswer::Button::Yes)
         return Registered::Declined;
     TdtmProduto produto(m_nucleo);
-    if (produto.ReadDocumentCouponFlag(m_key) != 0 || produto.ReadDocumentCancelledFlag(m_key) != 0) {
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(c);
+    // the note read again under its lock: confirmed or cancelled at another
+    // workstation since the dialog opened, nothing is written
+    if (produto.DocumentClosedUnderLock(m_key)) {
+        t.rollback();
         prompts::warning(purchase::texts::Locked);
         return Registered::Locked;
     }
     TdmProdutos products(m_nucleo, produto);
     // the product read again for the store, as it is now
     if (products.OpenProductWithStock(m_code, m_key.store) == 0) {
+        t.rollback();
         prompts::error(purchaseentry::NotFound);
         return Registered::Declined;
     }
@@ -106,8 +112,6 @@ purchaseentry::Registered PurchaseItemEntry::Register(Money quantity, Money cost
     item.costPrice = cost;
     item.margin = margin;
     item.salePrice = salePrice;
-    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    db::Transaction t(c);
     products.AddDocumentItem(m_key, item);
     // the NCM belongs to the product's line: every product of the line shares it
     const QString line = purchaseentry::PadCode(m_code, 0);

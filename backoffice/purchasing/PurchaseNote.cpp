@@ -718,16 +718,41 @@ bool PurchaseNote::PostLine(const LineEdit& l)
         return false;
     }
     const auto dateOrNull = [](const QDate& d) { return d.isValid() ? QVariant(d.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime)); };
-    db::exec(connection(),
-             u"UPDATE Iteven SET Qtdped = ?, QUANTI = ?, Prcped = ?, Prccus = ?, UND = Undped, PrecoTotal = ?, DescItem = ?, FreteItem = ?, "
-             "SeguroItem = ?, OutDespItem = ?, PrecoAquisicao = ?, Margem = ?, PRCVEN = ?, CSTICMS = ?, ICMS = ?, IPI = ?, adiDI = ?, "
-             "seqadiDI = ?, DtValidade = ?, DtFabricacao = ?, Lote = ? WHERE "_s
-                 + kItemKey + u" AND ITENS = ?"_s,
-             QVariantList{l.quantity.toDb(), l.quantity.toDb(), l.cost.toDb(), l.cost.toDb(), l.quantity.mul(l.cost).rounded(4, Money::Rounding::HalfAwayFromZero).toDb(),
-                          l.discount.toDb(), l.freight.toDb(), l.insurance.toDb(), l.otherExpenses.toDb(), l.acquisition.toDb(),
-                          l.margin.toDb(), l.salePrice.toDb(), l.cst.left(3), l.icms.toDb(), l.ipi.toDb(), l.addition, l.additionSequence,
-                          dateOrNull(l.validUntil), dateOrNull(l.madeOn), l.lot.left(60)}
-                 + keyOf(m_store, m_number, m_date) + QVariantList{Money::fromUnits(l.item).toDb()});
+    // under the note's lock, on the line as the grid listed it (its item
+    // number and product): a line another workstation removed or
+    // renumbered since is never written over another product's
+    QString refused;
+    {
+        db::Transaction t(connection());
+        TdtmProduto products(m_nucleo);
+        if (products.DocumentClosedUnderLock(Key())) {
+            refused = purchase::texts::Locked;
+        } else {
+            const int changed = db::execAffected(
+                connection(),
+                u"UPDATE Iteven SET Qtdped = ?, QUANTI = ?, Prcped = ?, Prccus = ?, UND = Undped, PrecoTotal = ?, DescItem = ?, FreteItem = ?, "
+                "SeguroItem = ?, OutDespItem = ?, PrecoAquisicao = ?, Margem = ?, PRCVEN = ?, CSTICMS = ?, ICMS = ?, IPI = ?, adiDI = ?, "
+                "seqadiDI = ?, DtValidade = ?, DtFabricacao = ?, Lote = ? WHERE "_s
+                    + kItemKey + u" AND ITENS = ? AND CODPRD = ?"_s,
+                QVariantList{l.quantity.toDb(), l.quantity.toDb(), l.cost.toDb(), l.cost.toDb(),
+                             l.quantity.mul(l.cost).rounded(4, Money::Rounding::HalfAwayFromZero).toDb(), l.discount.toDb(), l.freight.toDb(),
+                             l.insurance.toDb(), l.otherExpenses.toDb(), l.acquisition.toDb(), l.margin.toDb(), l.salePrice.toDb(), l.cst.left(3),
+                             l.icms.toDb(), l.ipi.toDb(), l.addition, l.additionSequence, dateOrNull(l.validUntil), dateOrNull(l.madeOn),
+                             l.lot.left(60)}
+                    + keyOf(m_store, m_number, m_date) + QVariantList{Money::fromUnits(l.item).toDb(), l.productCode.trimmed()});
+            if (changed == 0)
+                refused = u"O ITEM "_s + QString::number(l.item) + u" FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."_s;
+        }
+        if (refused.isEmpty())
+            t.commit();
+        else
+            t.rollback();
+    }
+    if (!refused.isEmpty()) {
+        prompts::cancelBox(Prompt::Icon::Warning, refused);
+        Atualiza_Total_Notas();
+        return false;
+    }
     Atualiza_Total_Notas();
     return true;
 }
@@ -745,22 +770,52 @@ bool PurchaseNote::DeleteLines(const QList<int>& items)
 {
     if (!salenote::ConfirmLinesDeleted(purchase::texts::DeleteQuestion))
         return false;
-    if (RefuseChange())
+    if (m_mode == 2) {
+        prompts::cancelBox(Prompt::Icon::Warning, purchase::texts::Locked);
         return false;
+    }
+    // the removal and the renumbering in one transaction, under the note's
+    // lock; each line removed as the grid listed it (its item number and
+    // product), so a line another workstation changed or renumbered since
+    // is never taken for another
+    QString refused;
     {
         db::Transaction t(connection());
-        db::Prepared del(connection(), u"DELETE FROM Iteven WHERE "_s + kItemKey + u" AND ITENS = ?"_s);
-        for (int item : items) {
-            del.exec(keyOf(m_store, m_number, m_date) + QVariantList{Money::fromUnits(item).toDb()});
-            // the clothing edition logs each line it deletes
-            if (purchase::ClothingEdition())
-                for (const QSqlRecord& line : m_items)
-                    if (ItemNumber(line) == item)
+        TdtmProduto products(m_nucleo);
+        if (products.DocumentClosedUnderLock(Key())) {
+            refused = purchase::texts::Locked;
+        } else {
+            const QString del = u"DELETE FROM Iteven WHERE "_s + kItemKey + u" AND ITENS = ? AND CODPRD = ?"_s;
+            for (int item : items) {
+                int removed = 0;
+                for (const QSqlRecord& line : m_items) {
+                    if (ItemNumber(line) != item)
+                        continue;
+                    removed += db::execAffected(connection(), del,
+                                                keyOf(m_store, m_number, m_date)
+                                                    + QVariantList{Money::fromUnits(item).toDb(), line.value(u"CODPRD"_s)});
+                    // the clothing edition logs each line it deletes
+                    if (purchase::ClothingEdition())
                         audit(u"Item Excluído da Compra: "_s + line.value(u"CODPRD"_s).toString() + u'-' + line.value(u"DESPRD"_s).toString());
+                }
+                if (removed == 0) {
+                    refused = u"O ITEM "_s + QString::number(item) + u" FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."_s;
+                    break;
+                }
+            }
+            if (refused.isEmpty())
+                Reordena_Numeracao_Item();
         }
-        t.commit();
+        if (refused.isEmpty())
+            t.commit();
+        else
+            t.rollback();
     }
-    Reordena_Numeracao_Item();
+    if (!refused.isEmpty()) {
+        Ativa_Consulta_ItensNotas();
+        prompts::cancelBox(Prompt::Icon::Warning, refused);
+        return false;
+    }
     if (!m_grain)
         ClearInstalments();
     Atualiza_Total_Notas();

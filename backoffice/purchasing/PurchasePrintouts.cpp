@@ -393,11 +393,16 @@ report::Document ListLayout::BySupplier(const QList<QSqlRecord>& rows, const QDa
         if (i == 0 || r.value(u"Fornecedor"_s).toString() != supplier) {
             supplier = r.value(u"Fornecedor"_s).toString();
             group = Sums();
+            // the group's header and footer on silver
             report::Page& g = flow.place(5, y);
+            g.frame({10, y, 190, 5}, 0.0, true);
             g.text({10, y, 190, 4.5}, supplier, bold);
         }
         const bool due = amount(r, u"VVenc1"_s) > Money();
         report::Page& p = flow.place(due ? 9 : 4.5, y);
+        // the note framed above and below
+        p.line({10, y}, {200, y}, 0.1);
+        p.line({10, y + (due ? 9 : 4.5)}, {200, y + (due ? 9 : 4.5)}, 0.1);
         p.text({10, y, 30, 4}, r.value(u"NumeroNF"_s).toString() + u" - "_s + date(r.value(u"Dtaent"_s)), plain);
         p.text({40, y, 16, 4}, date(r.value(u"Dtaent"_s)), plain);
         p.text({56, y, 16, 4}, date(r.value(u"Dtanfi"_s)), plain);
@@ -413,6 +418,7 @@ report::Document ListLayout::BySupplier(const QList<QSqlRecord>& rows, const QDa
         total.add(r);
         if (i + 1 == rows.size() || rows.at(i + 1).value(u"Fornecedor"_s).toString() != supplier) {
             report::Page& f = flow.place(5, y);
+            f.frame({10, y, 190, 5}, 0.0, true);
             sums(f, y, u"RESUMO FORNECEDOR: "_s, group);
         }
     }

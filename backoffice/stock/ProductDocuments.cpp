@@ -7,6 +7,7 @@
 #include "core/Db.h"
 #include "core/ItemNumber.h"
 #include "core/Dialect.h"
+#include "core/RowLocks.h"
 #include "core/RowSet.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -103,6 +104,12 @@ int TdtmProduto::readHeaderFlag(const DocKey& k, const QString& column)
 int TdtmProduto::ReadDocumentCheckedFlag(const DocKey& k) { return readHeaderFlag(k, u"Conferido"_s); }
 int TdtmProduto::ReadDocumentCouponFlag(const DocKey& k) { return readHeaderFlag(k, u"Cupom"_s); }
 int TdtmProduto::ReadDocumentCancelledFlag(const DocKey& k) { return readHeaderFlag(k, u"Cancelado"_s); }
+
+bool TdtmProduto::DocumentClosedUnderLock(const DocKey& k)
+{
+    const auto row = db::fetchLocked(connection(), u"SELECT Cupom, Cancelado FROM Notven WHERE "_s + headerKey(), keyParams(k));
+    return !row || row->value(0).toInt() != 0 || row->value(1).toInt() != 0;
+}
 
 // ------------------------------------------------------------ header and items
 

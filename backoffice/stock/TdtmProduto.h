@@ -338,6 +338,9 @@ public:
     int ReadDocumentCheckedFlag(const DocKey& k);
     int ReadDocumentCouponFlag(const DocKey& k);
     int ReadDocumentCancelledFlag(const DocKey& k);
+    // Inside the caller's write transaction: the header read again under its
+    // lock, true when it is confirmed (Cupom) or cancelled, or no longer there.
+    bool DocumentClosedUnderLock(const DocKey& k);
     // Header of a sale (1), transfer (2, destination in Codcli) or purchase
     // (3) with its parties (qryDocumento).
     int OpenDocumentHeader(const DocKey& k, const QString& destination);

@@ -122,11 +122,6 @@ void ListState::resetFilter()
     order = Order::Number;
 }
 
-bool ListState::filterOn() const
-{
-    return codeFrom > QStringLiteral("000001") || codeTo < QStringLiteral("999999") || !description.isEmpty();
-}
-
 ListState& ListState::instance()
 {
     static ListState s;

@@ -57,8 +57,6 @@ struct ListState {
     enum class Order { Number, Code, Description } order = Order::Number;
     QString lastNumber, lastNature;
     void resetFilter();
-    // The filter indicator counts the code range and the description only.
-    bool filterOn() const;
     static ListState& instance();
 };
 

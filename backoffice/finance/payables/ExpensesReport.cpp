@@ -55,22 +55,28 @@ int ExpensesReport::Open(QSqlDatabase db, const ExpensesCriteria& c)
     }
     const QString from = u" FROM tbMovCaixaEmpresa M JOIN tbPlanoContas P ON (P.Codigo = M.Planoconta) WHERE "_s;
     const QList<QSqlRecord> found =
-        c.detailed ? db::fetchAll(db, u"SELECT P.Conta, P.Descricao, COALESCE(P.CodTipoPlanoContas, 0) AS Tipo, M.VlrDebito AS Total, M.Descri, "
+        c.detailed ? db::fetchAll(db, u"SELECT P.Conta, P.Descricao, P.CodTipoPlanoContas AS Tipo, M.VlrDebito AS Total, M.Descri, "
                                       "M.dtadoc, M.Dtalan"_s + from + where + u" ORDER BY P.Descricao"_s,
                                   params)
-                   : db::fetchAll(db, u"SELECT P.Conta, P.Descricao, COALESCE(P.CodTipoPlanoContas, 0) AS Tipo, SUM(M.VlrDebito) AS Total"_s + from
-                                          + where + u" GROUP BY P.Conta, P.Descricao, COALESCE(P.CodTipoPlanoContas, 0)"_s,
+                   : db::fetchAll(db, u"SELECT P.Conta, P.Descricao, P.CodTipoPlanoContas AS Tipo, SUM(M.VlrDebito) AS Total"_s + from
+                                          + where + u" GROUP BY P.Conta, P.Descricao, P.CodTipoPlanoContas"_s,
                                   params);
     std::map<int, QString> typeNames;
     for (const QSqlRecord& t : db::fetchAll(db, u"SELECT codtipoplanocontas, descricao FROM tbTipoPlanoContas"_s))
         typeNames[t.value(0).toInt()] = t.value(1).toString();
-    // every type that has rows, in the order of its number (a type missing
-    // from the type table keeps its rows, under an empty name)
+    // every type from 0 to the highest of the type table that has rows, in
+    // the order of its number (a number missing from the type table keeps
+    // its rows, under an empty name); an account without a type, or with a
+    // number past the highest, is not listed but counts in the period's total
+    const int highestType = typeNames.empty() ? -1 : typeNames.rbegin()->first;
     std::map<int, QList<QSqlRecord>> byType;
     m_grandTotal = Money();
     for (const QSqlRecord& r : found) {
         const Money total = Money::fromDb(r.value(u"Total"_s));
         m_grandTotal += total;
+        const int type = r.value(u"Tipo"_s).isNull() ? -1 : r.value(u"Tipo"_s).toInt();
+        if (type < 0 || type > highestType)
+            continue;
         const QDateTime entry = db::toDateTime(r.value(u"Dtalan"_s));
         byType[r.value(u"Tipo"_s).toInt()] << lineOf(r.value(u"Conta"_s).toString(), r.value(u"Descricao"_s).toString(), total,
                                                       c.detailed ? r.value(u"Descri"_s).toString() : QString(),

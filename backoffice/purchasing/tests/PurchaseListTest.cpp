@@ -581,6 +581,13 @@ TEST_F(PurchaseListTest, TheSupplierAndFiscalListsShowTheirGroupsLinesAndSums)
     EXPECT_LT(g.indexOf(u"ATACADO NORTE LTDA"_s), g.indexOf(u"RESUMO FORNECEDOR: 1"_s));
     EXPECT_LT(g.indexOf(u"RESUMO FORNECEDOR: 1"_s), g.indexOf(u"DISTRIBUIDORA SUL LTDA"_s));
     EXPECT_LT(g.indexOf(u"DISTRIBUIDORA SUL LTDA"_s), g.indexOf(u"RESUMO FORNECEDOR: 3"_s));
+    // each group's header and footer on silver: two shaded bands a supplier
+    const report::Document doc = lists.BySupplier(bySupplier, QDateTime::currentDateTime());
+    int shaded = 0;
+    for (const report::Page& page : doc.pages)
+        for (const report::Item& item : page.items)
+            shaded += item.kind == report::Item::Frame && item.filled ? 1 : 0;
+    EXPECT_EQ(shaded, 4);
 
     // the fiscal list: the confirmed entries of the period, one line per
     // entry and rate, the sums of the base and the tax

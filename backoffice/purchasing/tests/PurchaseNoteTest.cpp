@@ -342,6 +342,20 @@ TEST_F(PurchaseNoteTest, LinesAreEditedDeletedAndRenumbered)
     // a line posted without product is not written
     l.productCode.clear();
     EXPECT_FALSE(note->PostLine(l));
+    // line 1 renumbered by another workstation (now another product's
+    // number): the edit is refused, no other line takes it
+    l.productCode = u"P00002"_s;
+    l.quantity = units(7);
+    EXPECT_FALSE(note->PostLine(l));
+    EXPECT_EQ(responder->lastText(), u"O ITEM 1 FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdped FROM Iteven WHERE Numnfi = ? AND Codprd = 'P00002'"_s, {number})), units(1));
+    // on a note confirmed at another workstation: refused
+    sql(u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ?"_s, {number});
+    l.productCode = u"P00001"_s;
+    EXPECT_FALSE(note->PostLine(l));
+    EXPECT_EQ(responder->lastText(), purchase::texts::Locked);
+    sql(u"UPDATE Notven SET Cupom = 0 WHERE Numnfi = ?"_s, {number});
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdped FROM Iteven WHERE Numnfi = ? AND Codprd = 'P00001'"_s, {number})), units(3));
     // the search panel
     EXPECT_EQ(note->FindItem(u"2"_s), 1);
     EXPECT_EQ(note->FindCode(u"P00003"_s), 2);
@@ -357,6 +371,24 @@ TEST_F(PurchaseNoteTest, LinesAreEditedDeletedAndRenumbered)
     EXPECT_EQ(linesOf(number), QStringList{u"1=P00003"_s});
     EXPECT_TRUE(note->header().instalments[0].due.isEmpty());
     EXPECT_EQ(note->Calcula_Total_Duplicatas(), Money());
+
+    // another workstation removed line 2 and renumbered the rest since the
+    // grid was read: line 2 is now another product, and nothing is removed
+    enter(u"P00001"_s, units(1), units(10));
+    enter(u"P00002"_s, units(1), units(4));
+    ASSERT_EQ(linesOf(number), (QStringList{u"1=P00003"_s, u"2=P00001"_s, u"3=P00002"_s}));
+    sql(u"DELETE FROM Iteven WHERE Numnfi = ? AND ITENS = ?"_s, {number, units(2).toDb()});
+    sql(u"UPDATE Iteven SET ITENS = ? WHERE Numnfi = ? AND ITENS = ?"_s, {units(2).toDb(), number, units(3).toDb()});
+    responder->yes();
+    EXPECT_FALSE(note->DeleteLines({2}));
+    EXPECT_EQ(responder->lastText(), u"O ITEM 2 FOI ALTERADO EM OUTRA ESTAÇÃO.\r\n\r\nNADA FOI ALTERADO."_s);
+    EXPECT_EQ(linesOf(number), (QStringList{u"1=P00003"_s, u"2=P00002"_s}));
+    // confirmed at another workstation: refused, nothing removed
+    sql(u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ?"_s, {number});
+    responder->yes();
+    EXPECT_FALSE(note->DeleteLines({1}));
+    EXPECT_EQ(responder->lastText(), purchase::texts::Locked);
+    EXPECT_EQ(linesOf(number).size(), 2);
 }
 
 TEST_F(PurchaseNoteTest, TheAverageCostOfALineIsStoredOnTheLine)

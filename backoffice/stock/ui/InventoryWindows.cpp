@@ -652,6 +652,8 @@ TfrmFiltroInventario::TfrmFiltroInventario(TdtmInventario& inventory, const QStr
     txtDepartamento = box();
     txtReferencia = box();
     txtSetor = box();
+    // Esc closes the dialog from the first six fields, not from "Setor"
+    txtSetor->installEventFilter(this);
     cbNegativos = new QCheckBox(u"Somente Negativos"_s, this);
     cbZerados = new QCheckBox(u"Somente Zerados"_s, this);
     cbPositivos = new QCheckBox(u"Somente Positivos"_s, this);
@@ -752,6 +754,8 @@ bool TfrmFiltroInventario::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == txtSetor)
+            return key == Qt::Key_Escape;
         if (watched == DBGrid1) {
             if (enter) {
                 AddCurrent();

@@ -1,6 +1,8 @@
 #include "backoffice/stock/ui/StockToolWindows.h"
 
+#include "backoffice/general/Pickers.h"
 #include "backoffice/general/SheetExport.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/StockToolPrintouts.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/ui/FormParts.h"
@@ -32,6 +34,8 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -720,9 +724,14 @@ void TfrmPrecosAlterados::btnPrintClick()
             }))
             QDesktopServices::openUrl(QUrl::fromLocalFile(lastFile));
     } else if (kind == 3) {
+        // on the printer chosen, with the copies of the print setup
+        QString printer;
+        pickers::SelectPrinter(this, &printer);
         reportui::ReportPreview preview(stockprint::ChangedPrices(m_rows, period, QDateTime::currentDateTime()), this);
         preview.setObjectName(u"TfrmRelPrecosAlterados"_s);
-        preview.exec();
+        preview.setPrinterName(printer);
+        preview.setCopies(std::max(1, PrintChoice::instance().copies));
+        pickers::shower()(preview);
     }
     edtInicio->setFocus();
 }

@@ -141,14 +141,11 @@ void TfrmListaPlanoContas::command(int key)
 {
     switch (key) {
     case Qt::Key_Insert:
-        openEntry(TfrmPlanoContas::Insert);
-        m_state.relocate = m_state.relocate.isEmpty() ? currentCode() : m_state.relocate;
-        Refresh();
-        break;
     case Qt::Key_F2:
     case Qt::Key_F10:
+        // the cursor stays on the row it was on
+        openEntry(key == Qt::Key_Insert ? TfrmPlanoContas::Insert : key == Qt::Key_F2 ? TfrmPlanoContas::Edit : TfrmPlanoContas::Copy);
         m_state.relocate = currentCode();
-        openEntry(key == Qt::Key_F2 ? TfrmPlanoContas::Edit : TfrmPlanoContas::Copy);
         Refresh();
         break;
     case Qt::Key_Delete: {
@@ -181,7 +178,9 @@ void TfrmListaPlanoContas::command(int key)
     case Qt::Key_F6: {
         TfrmFiltroPlanoContas filter(m_state, this);
         finui::show(filter);
-        cbui::ShowFilter(lblFiltro, filter.result() == QDialog::Accepted ? m_state.filterOn() : lblFiltro->text().contains(u"Ativado"_s));
+        // the account-number range alone does not light the label
+        if (filter.result() == QDialog::Accepted)
+            cbui::ShowFilter(lblFiltro, filter.chkCodigo->isChecked() || filter.chkDescricao->isChecked());
         Refresh();
         break;
     }
@@ -291,7 +290,7 @@ void TfrmPlanoContas::Save()
     if (m_mode == Edit)
         m_chart.Update(lblCodigo->text(), digits(), nature, edDescricao->text());
     else
-        m_state.relocate = m_chart.Insert(digits(), nature, edDescricao->text(), m_state);
+        m_chart.Insert(digits(), nature, edDescricao->text(), m_state);
     accept();
 }
 

@@ -49,6 +49,13 @@ TEST_F(ExpensesReportTest, DebitsAreTotalledPerAccountUnderTheirTypesSubtotal)
     entry(u"5"_s, u"000303"_s, units(999), d, 1);           // reversed
     entry(u"6"_s, u"000301"_s, Money(), d, 0, units(500));  // a credit
     entry(u"7"_s, u"000301"_s, units(70), QDate(2025, 4, 1));   // after the period
+    // accounts without a type, or of a type past the highest of the type
+    // table: not listed, but part of the period's total
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000304"_s}, {u"Conta"_s, u"3030100001"_s}, {u"Descricao"_s, u"DIVERSOS"_s}, {u"CD"_s, u"D"_s},
+                                   {u"Grau"_s, u"5"_s}, {u"Tipo"_s, u"A"_s}, {u"CodTipoPlanoContas"_s, QVariant(QMetaType::fromType<int>())}});
+    account(u"000305"_s, u"3040100001"_s, u"OUTRAS"_s, 9);
+    entry(u"8"_s, u"000304"_s, units(20), d);
+    entry(u"9"_s, u"000305"_s, units(5), d);
 
     finance::ExpensesReport r;
     finance::ExpensesCriteria c;
@@ -66,8 +73,8 @@ TEST_F(ExpensesReportTest, DebitsAreTotalledPerAccountUnderTheirTypesSubtotal)
     EXPECT_EQ(line(2), u"|DESPESAS FIXAS|1200,00"_s);
     EXPECT_EQ(line(3), u"3020100001|FRETES|80,00"_s);
     EXPECT_EQ(line(4), u"|DESPESAS VARIAVEIS|80,00"_s);
-    EXPECT_EQ(r.grandTotal(), units(1280));
-    EXPECT_EQ(Money::fromDb(rows.at(3).value(u"totalGeral"_s)), units(1280));
+    EXPECT_EQ(r.grandTotal(), units(1305));
+    EXPECT_EQ(Money::fromDb(rows.at(3).value(u"totalGeral"_s)), units(1305));
     EXPECT_EQ(rows.at(0).value(u"Loja"_s).toString(), u"ALFA"_s);
 
     // the group filter and the detailed form (one line an entry)
@@ -89,7 +96,7 @@ TEST_F(ExpensesReportTest, DebitsAreTotalledPerAccountUnderTheirTypesSubtotal)
     EXPECT_TRUE(text.contains(u"Relatório de Despesas"_s));
     EXPECT_TRUE(text.contains(u"01/03/2025 à 31/03/2025"_s));
     EXPECT_TRUE(text.contains(u"TOTAL DO PERÍODO:"_s));
-    EXPECT_TRUE(text.contains(u"1.280,00"_s));
+    EXPECT_TRUE(text.contains(u"1.305,00"_s));
     EXPECT_TRUE(text.contains(u"DESPESAS VARIAVEIS"_s));
     const QString sheet = QDir(folder()).filePath(u"Relatório de Despesas.xlsx"_s);
     r.WriteSheet(sheet);

@@ -2,6 +2,7 @@
 // screen: fields typed and left, keys of the lists answered through the
 // message service, and what each writes.
 
+#include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "backoffice/stock/StockToolPrintouts.h"
@@ -184,6 +185,38 @@ TEST_F(StockScreens, ChangedPricesListAndLabels)
     form.cmdEtiqClick();
     EXPECT_EQ(company, u"0001"_s);
     EXPECT_EQ(labels, 2);
+
+    // ink-jet or laser: the printer is chosen first, then the preview with
+    // the copies of the print setup
+    const auto previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    QStringList shown;
+    int copies = 0;
+    pickers::shower() = [&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* p = qobject_cast<reportui::ReportPreview*>(&d))
+            copies = p->copies();
+    };
+    PrintChoice::instance().copies = 2;
+    form.askPrintType = [] { return 3; };
+    form.btnPrintClick();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0), u"TfrmSelecionaImpressora"_s);
+    EXPECT_EQ(shown.at(1), u"TfrmRelPrecosAlterados"_s);
+    EXPECT_EQ(copies, 2);
+}
+
+TEST_F(StockScreens, TheInventoryProductFilterClosesOnEscFromItsFirstSixFields)
+{
+    TdtmInventario inventory(nucleo());
+    TfrmFiltroInventario filter(inventory, QString());
+    EXPECT_EQ(filter.windowTitle(), u"FILTRO DE CADASTRO DE PRODUTOS"_s);
+    filter.show();
+    key(filter.txtSetor, Qt::Key_Escape);
+    EXPECT_TRUE(filter.isVisible());
+    key(filter.txtReferencia, Qt::Key_Escape);
+    EXPECT_FALSE(filter.isVisible());
+    EXPECT_EQ(filter.result(), QDialog::Rejected);
 }
 
 TEST_F(StockScreens, TheChangedPricesListPrintsThePreviousPriceBeforeTheCurrentOne)

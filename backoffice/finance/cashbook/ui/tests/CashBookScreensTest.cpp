@@ -329,6 +329,53 @@ TEST_F(FinanceScreens, ChartAccountSavedAtLevelFiveAndPicked)
     EXPECT_EQ(responder->lastText(), u"NENHUMA CONTA LOCALIZADA COM ESSES DADOS"_s);
 }
 
+TEST_F(FinanceScreens, ChartListKeepsItsCursorAndLightsTheFilterByCodeOrDescription)
+{
+    chartAccount(u"000001"_s, u"1"_s, u"RECEITAS"_s, u"C"_s);
+    chartAccount(u"000002"_s, u"2"_s, u"DESPESAS"_s, u"D"_s);
+    TdmFinanceiro finance(nucleo());
+    TfrmListaPlanoContas list(nucleo(), finance, session);
+    list.show();
+    // F2 on the second row, then Insert on the first: the cursor stays on
+    // the row it was on, whether the new account is saved or not
+    list.grid->setCurrentCell(1, 0);
+    then<TfrmPlanoContas>([](TfrmPlanoContas& f) { f.reject(); });
+    key(list.grid, Qt::Key_F2);
+    list.grid->setCurrentCell(0, 0);
+    then<TfrmPlanoContas>([](TfrmPlanoContas& f) { f.reject(); });
+    key(list.grid, Qt::Key_Insert);
+    EXPECT_EQ(list.currentCode(), u"000001"_s);
+    then<TfrmPlanoContas>([](TfrmPlanoContas& f) {
+        f.edConta->setText(u"3"_s);
+        f.edCD->setText(u"D"_s);
+        f.edDescricao->setText(u"CUSTOS"_s);
+        f.Save();
+    });
+    key(list.grid, Qt::Key_Insert);
+    ASSERT_EQ(list.grid->rowCount(), 3);
+    EXPECT_EQ(list.currentCode(), u"000001"_s);
+
+    // the label follows the ticked boxes; the account-number range alone
+    // does not light it
+    struct Case {
+        bool code, number, description;
+        const char16_t* label;
+    };
+    for (const Case c : {Case{true, false, false, u"F6 - Filtro (Ativado)"}, Case{false, true, false, u"F6 - Filtro (Desativado)"},
+                         Case{false, false, true, u"F6 - Filtro (Ativado)"}, Case{false, false, false, u"F6 - Filtro (Desativado)"}}) {
+        then<TfrmFiltroPlanoContas>([c](TfrmFiltroPlanoContas& f) {
+            f.chkCodigo->setChecked(c.code);
+            f.chkConta->setChecked(c.number);
+            if (c.number)
+                f.edContaAte->setText(u"2"_s);
+            f.chkDescricao->setChecked(c.description);
+            f.btnOK->click();
+        });
+        key(list.grid, Qt::Key_F6);
+        EXPECT_EQ(list.lblFiltro->text(), QString::fromUtf16(c.label)) << c.code << c.number << c.description;
+    }
+}
+
 TEST_F(FinanceScreens, HistoryEntriesInsertEditDelete)
 {
     TdmFinanceiro finance(nucleo());
