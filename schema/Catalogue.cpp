@@ -458,6 +458,7 @@ const Catalogue& Catalogue::atBuild(int build)
         static const Column added[] = {
             {"tbComputador", "TI"}, {"Iteven", "tmpCusto"}, {"Iteven", "prccusmedio"},
             {"Tipcrd", "PermiteSangriaSuprimento"}, {"Notven", "ResponsavelMov"}, {"Clientes", "PlacaVeiculo"},
+            {"tbConversaoUND", "senha"},
         };
         for (const Column& a : added)
             for (TableDef& t : c.m_tables)

@@ -163,6 +163,8 @@ void TdmAtualiza2::addColumnsWithFirstValues()
           u8("UPDATE Iteven SET prccus = tmpCusto WHERE status = 3"), u8("UPDATE Iteven SET prcped = tmpCusto WHERE status = 3")}},
         {"Iteven", "prccusmedio", "tabela: Iteven.PrccusMedio", {u8("prccus")}, {u8("UPDATE Iteven SET prccusmedio = prccus")}},
         {"Iteven", "sittrib", "tabela: Iteven.sittrib", {}, {u8("UPDATE Iteven SET sittrib = '000'")}},
+        // an alternative unit asks no password until one is set for it
+        {"tbConversaoUND", "senha", "tabela: tbConversaoUnd.senha", {}, {u8("UPDATE tbConversaoUND SET senha = '0'")}},
         {"Tipcrd", "PermiteSangriaSuprimento", "tabela: TipCrd.PermiteSangriaSuprimento", {u8("codtip")},
          {u8("UPDATE Tipcrd SET PermiteSangriaSuprimento = 0"), u8("UPDATE Tipcrd SET PermiteSangriaSuprimento = 1 WHERE codtip = '01'")}},
         {"Notven", "ResponsavelMov", "tabela: Notven.ResponsavelMov", {u8("RespCancel"), u8("MotivCancel"), u8("Cancelado")},
@@ -603,12 +605,20 @@ void TdmAtualiza2::build420Sales()
         });
         if (has(QStringLiteral("Iteven"), QStringLiteral("Prcped")))
             step(u8("tabela: Iteven.Prcped"), [&] {
-                // the price of the ordered unit: its alternative unit's, or the
-                // sale price where the item was sold in its own unit
-                if (has(QStringLiteral("tbConversaoUND"), QStringLiteral("PrecoVenda")))
-                    run(QStringLiteral("UPDATE Iteven SET Prcped = (SELECT MIN(c.PrecoVenda) FROM tbConversaoUND c WHERE c.Codigo = "
+                // the price of the ordered unit: the one its alternative unit
+                // had when the item was written (Prcven of the old unit rows;
+                // PrecoVenda came later with the unit's price formation), or
+                // the sale price where the item was sold in its own unit
+                const QString conversions = QStringLiteral("tbConversaoUND");
+                const QString unitPrice = has(conversions, QStringLiteral("Prcven"))
+                    ? (has(conversions, QStringLiteral("PrecoVenda")) ? QStringLiteral("COALESCE(NULLIF(c.Prcven, 0), c.PrecoVenda)")
+                                                                      : QStringLiteral("c.Prcven"))
+                    : QStringLiteral("c.PrecoVenda");
+                if (has(conversions, QStringLiteral("Prcven")) || has(conversions, QStringLiteral("PrecoVenda")))
+                    run(QStringLiteral("UPDATE Iteven SET Prcped = (SELECT MIN(%1) FROM tbConversaoUND c WHERE c.Codigo = "
                                        "Iteven.Codlin AND c.Und = Iteven.Undped) WHERE Prcped IS NULL AND EXISTS (SELECT 1 FROM "
-                                       "tbConversaoUND c WHERE c.Codigo = Iteven.Codlin AND c.Und = Iteven.Undped AND c.PrecoVenda IS NOT NULL)"));
+                                       "tbConversaoUND c WHERE c.Codigo = Iteven.Codlin AND c.Und = Iteven.Undped AND %1 IS NOT NULL)")
+                            .arg(unitPrice));
                 run(QStringLiteral("UPDATE Iteven SET Prcped = Prcven WHERE Status = 1 AND Prcped IS NULL AND Undped = Und"));
                 run(QStringLiteral("UPDATE Iteven SET Prcped = Prcven WHERE Status = 1 AND Prcped = 0"));
             });

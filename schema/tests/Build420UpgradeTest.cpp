@@ -118,6 +118,8 @@ TEST_F(Build420Upgrade, TheDataStepsCompleteAndCleanTheOldRows)
         {"average cost", "SELECT prccusmedio FROM Iteven WHERE Status = 3", u"15.00"_s, true},
         {"sale ordered price", "SELECT Prcped FROM Iteven WHERE Status = 1", u"20.00"_s, true},
         {"item unit", "SELECT und FROM Iteven WHERE Status = 1", u"UN"_s},
+        {"ordered price of the alternative unit", "SELECT Prcped FROM Iteven WHERE Status = 2", u"7.00"_s, true},
+        {"alternative unit without password", "SELECT COUNT(*) FROM tbConversaoUND WHERE CAST(senha AS INTEGER) = 0", u"1"_s},
         {"item classification", "SELECT Codfab || Codmod FROM Iteven WHERE Status = 3", u"F1MD1"_s},
         {"header stock", "SELECT idEstoque || idCobranca FROM Notven", u"0101"_s},
         {"header responsible", "SELECT ResponsavelMov FROM Notven", u"ANA"_s},

@@ -110,6 +110,11 @@ inline void fillBuild420Registers(QSqlDatabase d)
                        "Prcped, und, undped) VALUES (?, ?, '01', ?, 1, ?, 'L1', ?, ?, ?, ?, ?, ?)";
     db::exec(d, QString::fromLatin1(item), {u"000001"_s, t1, 3, u"P1"_s, m(2), m(10), m(15), none, u"UN"_s, u"UN"_s});
     db::exec(d, QString::fromLatin1(item), {u"000002"_s, t1, 1, u" P 3"_s, m(1), m(8), m(20), m(0), u"U N"_s, u"UN"_s});
+    // an alternative unit of the line, its price of that time in Prcven, and
+    // an order item in that unit without its ordered price
+    ops::AddColumnDeclared(d, u"tbConversaoUND"_s, u"Prcven money NULL"_s);
+    db::exec(d, u"INSERT INTO tbConversaoUND (Codigo, Und, Multiplo, Prcven, PrecoVenda) VALUES ('L1', 'CX', 12, ?, ?)"_s, {m(7), m(9)});
+    db::exec(d, QString::fromLatin1(item), {u"000003"_s, t1, 2, u"P1"_s, m(1), m(60), m(84), none, u"UN"_s, u"CX"_s});
     db::exec(d, u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Cancelado, RespCancel) VALUES ('000002', ?, '01', 1, 0, 'ANA')"_s,
              {t1});
     // payment lines without a number, one of their document numbered
