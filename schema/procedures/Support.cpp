@@ -355,6 +355,31 @@ void RowWriter::write(QVariantList values)
     db::runKept(m_db, m_sql, values);
 }
 
+void RowWriter::writeRows(QList<QVariantList> rows)
+{
+    constexpr qsizetype kMost = 64;
+    const qsizetype tupleAt = m_sql.lastIndexOf(u" VALUES "_s) + 8;
+    const QString head = m_sql.left(tupleAt), tuple = m_sql.mid(tupleAt);
+    for (qsizetype at = 0; at < rows.size();) {
+        qsizetype n = kMost;
+        while (n > rows.size() - at)
+            n /= 2;
+        QString sql = head;
+        QVariantList values;
+        values.reserve(n * m_defs.size());
+        for (qsizetype r = 0; r < n; ++r) {
+            if (r > 0)
+                sql += u", "_s;
+            sql += tuple;
+            QVariantList& row = rows[at + r];
+            for (qsizetype i = 0; i < row.size(); ++i)
+                values << (inColumnForm(m_defs.at(i), row.at(i)) ? row.at(i) : convertFor(m_defs.at(i), row.at(i)));
+        }
+        db::runKept(m_db, sql, values);
+        at += n;
+    }
+}
+
 qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key)
 {
     return counters::lock(db, name, key);
