@@ -80,12 +80,13 @@ void keysAndViews(CatalogueBuilder& b)
     // the sold items of the open pre-sales, kept by the notes' and items'
     // own writes (schema::procedures::InstallPresaleReservation): what a
     // product has reserved in a store is read by the product, whatever the
-    // number of pre-sales open
+    // number of pre-sales open, from the index alone (the note left out and
+    // the quantity are in it: the product's rows are not visited one by one)
     b.table(s("tbReservaPreVenda"), Origin::Defined)
         .cols({"Codloj varchar(2) NOT NULL", "Dtanfi datetime NOT NULL", "Numnfi varchar(10) NOT NULL", "Status int NOT NULL",
                "ITENS money NOT NULL", "Codprd varchar(20) NOT NULL", "Quanti money"})
         .pk(s("PK_tbReservaPreVenda"), {s("Codloj"), s("Dtanfi"), s("Numnfi"), s("Status"), s("ITENS"), s("Codprd")})
-        .index(s("IX_tbReservaPreVenda_Codloj_Codprd"), {s("Codloj"), s("Codprd")});
+        .index(s("IX_tbReservaPreVenda_Codloj_Codprd_Quanti"), {s("Codloj"), s("Codprd"), s("Numnfi"), s("Quanti")});
     // a till's latest note of a kind (its numbering)
     b.table(s("Notven"), Origin::Defined)
         .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi"), {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi")});
