@@ -871,7 +871,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("ChecaCodigoAsPresalesOpen/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { keyingAsPresalesOpen(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(13);
+            ->Iterations(25);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
