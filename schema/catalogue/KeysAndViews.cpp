@@ -94,6 +94,10 @@ void keysAndViews(CatalogueBuilder& b)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodMod"), {s("CodMod")});
     b.table(s("Modelo"), Origin::Defined).index(s("IX_Modelo_Codlin"), {s("Codlin")});
     b.table(s("Orc2"), Origin::Defined).index(s("IX_Orc2_sessao"), {s("sessao"), s("terminal")});
+    // the lines of any cart left without a product (the cart's totals purge
+    // them every time): found through the index, not by reading every
+    // till's lines and those they left behind
+    b.table(s("Orc2"), Origin::Defined).index(s("IX_Orc2_codprd"), {s("codprd")});
     b.table(s("tbPagamento"), Origin::Defined).index(s("IX_tbPagamento_idSessao"), {s("idSessao"), s("idTerminal")});
     // the searches by part of a name: customers, and products by the name
     // of their line
