@@ -845,12 +845,20 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
     // the reseller's credit of the cart, once with the document
     if (creditReseller && !m_venda.GetCartReseller(m_terminal, m_session).trimmed().isEmpty())
         CreditResellerLoyalty(sale);
-    // what paid it is the document's now
-    m_venda.ClearSessionPayments(m_terminal, m_session);
-    m_venda.ClearSessionTitles(m_terminal, m_session);
+    // what paid it is the document's now (read again once committed: the
+    // movement lock the stock step took is held until then)
+    m_venda.ClearSessionPayments(m_terminal, m_session, false);
+    m_venda.ClearSessionTitles(m_terminal, m_session, false);
     tx.commit();
     m_sale.saleNumber = sale;
     number = sale;
+    try {
+        m_venda.OpenSessionPayments(m_terminal, m_session);
+        m_venda.OpenSessionTitles(m_terminal, m_session);
+    } catch (const db::Error&) {
+        // the sale is registered: the session's (empty) lists are read
+        // again when the payment form opens them
+    }
 }
 
 void TillCart::CreditResellerLoyalty(const QString& number)

@@ -87,9 +87,11 @@ void keysAndViews(CatalogueBuilder& b)
                "ITENS money NOT NULL", "Codprd varchar(20) NOT NULL", "Quanti money"})
         .pk(s("PK_tbReservaPreVenda"), {s("Codloj"), s("Dtanfi"), s("Numnfi"), s("Status"), s("ITENS"), s("Codprd")})
         .index(s("IX_tbReservaPreVenda_Codloj_Codprd_Quanti"), {s("Codloj"), s("Codprd"), s("Numnfi"), s("Quanti")});
-    // a till's latest note of a kind (its numbering)
+    // a till's latest note of a kind (its numbering), by day and number: the
+    // first row of the index, not every note the store's tills wrote that day
     b.table(s("Notven"), Origin::Defined)
-        .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi"), {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi")});
+        .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi_Numnfi"),
+               {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi"), s("Numnfi")});
     // the products of a model and the models of a line (clothing searches)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodMod"), {s("CodMod")});
     b.table(s("Modelo"), Origin::Defined).index(s("IX_Modelo_Codlin"), {s("Codlin")});

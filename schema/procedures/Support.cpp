@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSqlField>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -361,9 +362,10 @@ void RowWriter::writeRows(QList<QVariantList> rows)
     const qsizetype tupleAt = m_sql.lastIndexOf(u" VALUES "_s) + 8;
     const QString head = m_sql.left(tupleAt), tuple = m_sql.mid(tupleAt);
     for (qsizetype at = 0; at < rows.size();) {
-        qsizetype n = kMost;
-        while (n > rows.size() - at)
-            n /= 2;
+        // a multiple of 8 rows, then the rest: two statements for a
+        // document of up to 64 rows, of at most sixteen sizes
+        const qsizetype left = rows.size() - at;
+        const qsizetype n = left >= 8 ? std::min(kMost, left - left % 8) : left;
         QString sql = head;
         QVariantList values;
         values.reserve(n * m_defs.size());
