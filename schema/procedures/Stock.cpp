@@ -139,7 +139,9 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
     QHash<QString, QString> rowOf;
     for (const QSqlRecord& r : db::fetchAllKept(db,
                                                 u"SELECT Codprd, Atual FROM Estoq WHERE Codloj = ? AND Codprd IN ("_s + marks.join(u", "_s)
-                                                    + u") ORDER BY "_s + d.ciOrder(u"Codprd"_s) + d.forUpdate(),
+                                                    // locked in order where rows are locked (SQLite's
+                                                    // one writer holds them all)
+                                                    + u")"_s + (d.isPostgres() ? u" ORDER BY Codprd FOR UPDATE"_s : QString()),
                                                 params)) {
         const QString stored = r.value(0).toString();
         balance.insert(stored, Money::fromDb(r.value(1)));
