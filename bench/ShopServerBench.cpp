@@ -10,10 +10,12 @@
 // meets the machine's load early and late; each count's sales per second is
 // the mean of its two runs. Prints the sales per second of each count and
 // the ratio of eight tills to one (goal: 6 at least). Every till's numbers
-// stay its own series; counters two tills share (the store's numbering of
-// its notes, the movements' numbers) are what they wait on. Needs the
-// PostgreSQL server of TEST_PG_DSN (an embedded database has one writer at a
-// time).
+// stay its own series. Needs the PostgreSQL server of TEST_PG_DSN (an
+// embedded database has one writer at a time); each till commits with synchronous_commit on, as on a shop's server,
+// and the server's fsync is printed (a test server may run without it). What
+// two tills share: the store's numbering counter, held shared by each till's
+// own series (they wait only for the store's series), and the movement lock,
+// taken after the sale's own rows and held to the commit.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -104,6 +106,8 @@ int till(const db::Settings& settings, int number)
     schema::procedures::installCaller();
     TNucleo& nucleo = office.nucleo();
     QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    // a shop's server waits for each commit's log (a test server may not)
+    db::exec(db, u"SET synchronous_commit = on"_s);
     db::exec(db, u"UPDATE tbParametroSistema SET terminal = ?, caixa = ?, idEstoqueAcabado = '01', modoCaixa = 0, "
                  "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000 WHERE TI = ?"_s,
              {terminal, terminal, number});
@@ -211,6 +215,19 @@ int main(int argc, char** argv)
             continue;
         const double seconds = benchsupport::createAndSeed(settings, seed);
         std::printf("%s: database of %d products made in %.1f s\n", qPrintable(name), kCatalogue, seconds);
+        {
+            // what the server does with a commit: the tills ask for the
+            // shop's ordinary synchronous commit; whether the log reaches
+            // the disk is the server's (fsync)
+            const QString connection = u"bench_shop_server_settings"_s;
+            {
+                QSqlDatabase c = db::open(settings, connection);
+                std::printf("%s: server fsync %s, full_page_writes %s; the tills commit with synchronous_commit on\n", qPrintable(name),
+                            qPrintable(db::scalar(c, u"SHOW fsync"_s).toString()),
+                            qPrintable(db::scalar(c, u"SHOW full_page_writes"_s).toString()));
+            }
+            db::close(connection);
+        }
         std::map<int, std::vector<double>> rates;
         int round = 0;
         std::vector<int> order(std::begin(kTillCounts), std::end(kTillCounts));

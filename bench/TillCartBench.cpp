@@ -49,8 +49,9 @@
 // The database holds, beside the catalogue, the attendance's 2,000
 // pre-sales and the month's 6,000 issued sales, two items each. Then item
 // entry and the product search by code as the pre-sales are open: none, 200
-// and 2,000 in turn, a sale of 30 codes through ChecaCodigo and the 30
-// searches through TdtmProduto::OpenProductSearch at each; prints each
+// and 2,000 in turn (up, then down), a sale of 30 codes through ChecaCodigo
+// and the 30 searches (four times) through TdtmProduto::OpenProductSearch at
+// each; prints each
 // one's ratio of 2,000 open to none (goal: 1.2 at most). SQLite always; the
 // PostgreSQL server of TEST_PG_DSN as well when it is set.
 
@@ -109,6 +110,9 @@ constexpr int kIssued = 6000;
 // the sets of codes the sales key in turn
 constexpr int kCodeSets = 8;
 const int kOpenLevels[] = {0, 200, kPresales};
+// the searches of a level go over the sale's codes this many times: a few
+// milliseconds of a busy machine weigh less on each level's figure
+constexpr int kSearchPasses = 4;
 
 QString code(int i) { return QString::number(i).rightJustified(6, u'0'); }
 // The i-th code of a set the sales key: spread over the whole catalogue,
@@ -532,9 +536,10 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
 
 // Item entry and the product search by code as the store's open pre-sales
 // grow: in each round a sale of 30 codes keyed through ChecaCodigo and the
-// search of each code through TdtmProduto::OpenProductSearch, with none,
-// 200 and 2,000 of the pre-sales open in turn (opened and issued between the
-// sales, untimed). The figure: the median over the rounds of a round's time
+// search of each code through TdtmProduto::OpenProductSearch (the 30 codes
+// four times), with none, 200 and 2,000 of the pre-sales open in turn, up in
+// one round and down in the next (opened and issued between the sales,
+// untimed). The figure: the median over the rounds of a round's time
 // with 2,000 open over its time with none.
 struct LevelTiming {
     std::map<int, std::vector<double>> keyed, searched;
@@ -558,7 +563,12 @@ void keyingAsPresalesOpen(benchmark::State& state, const db::Settings& settings,
     RotinasECF ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
     int run = 0;
     for (auto _ : state) {
-        for (const int open : kOpenLevels) {
+        // the levels in turns: up in one round, down in the next, so none
+        // is always measured first or last after the others' writes
+        std::vector<int> levels(std::begin(kOpenLevels), std::end(kOpenLevels));
+        if (run % 2 == 1)
+            std::reverse(levels.begin(), levels.end());
+        for (const int open : levels) {
             openPresales(db, open);
             checkpointLog(db);
             const QStringList codes = keyedCodes(run);
@@ -576,12 +586,13 @@ void keyingAsPresalesOpen(benchmark::State& state, const db::Settings& settings,
                 throw std::runtime_error("an item was refused on " + key);
             carts.DeleteCartLines(u"01"_s, session);
             const auto t2 = std::chrono::steady_clock::now();
-            for (const QString& c : codes) {
-                TdtmProduto::ProductSearch p;
-                p.Pv = c.rightJustified(6, u'0');
-                if (produto.OpenProductSearch(p) != 1)
-                    throw std::runtime_error("a product search found no product on " + key);
-            }
+            for (int pass = 0; pass < kSearchPasses; ++pass)
+                for (const QString& c : codes) {
+                    TdtmProduto::ProductSearch p;
+                    p.Pv = c.rightJustified(6, u'0');
+                    if (produto.OpenProductSearch(p) != 1)
+                        throw std::runtime_error("a product search found no product on " + key);
+                }
             const auto t3 = std::chrono::steady_clock::now();
             if (run > 0) {   // the first sale of a connection prepares its statements
                 g_levelTimes[key].keyed[open].push_back(std::chrono::duration<double>(t1 - t0).count());
@@ -866,7 +877,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("ChecaCodigoAsPresalesOpen/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { keyingAsPresalesOpen(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(13);
+            ->Iterations(25);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -890,7 +901,7 @@ int main(int argc, char** argv)
                         "(%.3f s / %.3f s; goal <= 2.00x)\n",
                         key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup);
     for (const auto& [key, t] : g_levelTimes) {
-        const auto line = [&](const char* what, const std::map<int, std::vector<double>>& times) {
+        const auto line = [&](const char* what, const std::map<int, std::vector<double>>& times, int each) {
             const auto ratio = [&](int open) {
                 std::vector<double> r;
                 for (size_t i = 0; i < times.at(open).size() && i < times.at(0).size(); ++i)
@@ -900,11 +911,11 @@ int main(int argc, char** argv)
             std::printf("%s: %s with %d products, with 200 open pre-sales / with none %.2fx, with %d open / with none %.2fx "
                         "(%.1f us / %.1f us an item; goal <= 1.20x)\n",
                         key.c_str(), what, kCatalogue, ratio(200), kPresales, ratio(kPresales),
-                        median(times.at(kPresales)) * 1e6 / kKeyed, median(times.at(0)) * 1e6 / kKeyed);
+                        median(times.at(kPresales)) * 1e6 / each, median(times.at(0)) * 1e6 / each);
         };
         if (t.keyed.count(0) && !t.keyed.at(0).empty()) {
-            line("an item keyed through ChecaCodigo", t.keyed);
-            line("a product search by code (OpenProductSearch)", t.searched);
+            line("an item keyed through ChecaCodigo", t.keyed, kKeyed);
+            line("a product search by code (OpenProductSearch)", t.searched, kKeyed * kSearchPasses);
         }
     }
     return 0;

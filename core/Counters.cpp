@@ -1,6 +1,7 @@
 #include "core/Counters.h"
 
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/StatementCache.h"
 
 #include <QDateTime>
@@ -21,6 +22,21 @@ qint64 lock(QSqlDatabase db, const QString& name, const QString& keyIn)
                                          "DO UPDATE SET Valor = tbContador.Valor RETURNING Valor"),
                           {name, key})
         .toLongLong();
+}
+
+void share(QSqlDatabase db, const QString& name, const QString& keyIn)
+{
+    if (!db::Dialect::of(db).isPostgres())
+        return;
+    const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
+    const QString shared = QStringLiteral("SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ? FOR SHARE");
+    if (db::fetchOneKept(db, shared, {name, key}))
+        return;
+    // the first use: the row made (a second writer making it at once waits
+    // for the first), then held shared
+    db::runKept(db, QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"),
+                {name, key});
+    db::fetchOneKept(db, shared, {name, key});
 }
 
 void set(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 value)
@@ -69,6 +85,11 @@ qint64 raiseTo(QSqlDatabase db, const QString& name, const QString& key, qint64 
 QString documentLinesKey(int status, const QString& store, const QString& number, const QDate& day)
 {
     return QString::number(status) + QLatin1Char('|') + store + QLatin1Char('|') + number + QLatin1Char('|') + day.toString(Qt::ISODate);
+}
+
+QString terminalNumbersKey(int status, const QString& store, const QString& terminal, const QString& year)
+{
+    return QString::number(status) + QLatin1Char('|') + store + QLatin1Char('|') + terminal + QLatin1Char('|') + year;
 }
 
 } // namespace counters

@@ -19,6 +19,15 @@ namespace counters {
 // (name, key), creating the row when missing. Returns the counter's value.
 // Call it inside a db::Transaction.
 qint64 lock(QSqlDatabase db, const QString& name, const QString& key = QString());
+// Holds, until the enclosing transaction ends, the row (name, key) shared,
+// creating it when missing: any number of writers hold it shared at once,
+// and lock() of the row waits until none does (and they wait for lock()'s
+// holder). For numbers of a series of its own that lie in the space of a
+// wider one: each till numbers under the lock of its own row and holds the
+// store's row shared, and the store's numbering, which locks the store's
+// row, waits for the tills' numbers to be written (and they for its). On
+// SQLite the one writer at a time holds every row already.
+void share(QSqlDatabase db, const QString& name, const QString& key = QString());
 void set(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
 // The same, in one statement, unless the query of rowsSql (run with its
 // values) finds a row; whether the counter was set.
@@ -41,5 +50,9 @@ qint64 raiseTo(QSqlDatabase db, const QString& name, const QString& key, qint64 
 // one document (kind, store, number, day) takes before it reads the
 // document's highest line number.
 QString documentLinesKey(int status, const QString& store, const QString& number, const QDate& day);
+
+// The key of the counter "NotvenNumero" of a till's own series of sales
+// documents (kind, store, terminal, year): the till's lock while it numbers.
+QString terminalNumbersKey(int status, const QString& store, const QString& terminal, const QString& year);
 
 } // namespace counters

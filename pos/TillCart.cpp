@@ -830,22 +830,35 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
         {QStringLiteral("Automatico"), false},
         {QStringLiteral("BaixaEstoque"), true},
     });
+    // the cart says what it became (in this transaction, so only with the
+    // document), and whether the reseller is credited is read, before the
+    // routine: its stock step takes the movement lock every till shares,
+    // held to the commit, so as little as can be follows it
+    db::exec(db, QStringLiteral("UPDATE Orc2 SET idDocumento = ?, dtDocumento = ?, tpDocumento = ? WHERE terminal = ? AND sessao = ?"),
+             {sale, r.today.startOfDay(), r.status, m_terminal, m_session});
+    const bool creditReseller = m_nucleo.parametro().GetGeralCreditoRevendedor();
     bool stockConfirmed = false;
     m_venda.FinalizeDocument(values, r.configWin, &stockConfirmed);
     // a sale's stock confirmed by the routine marks its header issued already
     if (!stockConfirmed || r.status != 1)
         m_venda.MarkDocumentIssued(r.store, sale, r.status, r.today);
     // the reseller's credit of the cart, once with the document
-    if (m_nucleo.parametro().GetGeralCreditoRevendedor() && !m_venda.GetCartReseller(m_terminal, m_session).trimmed().isEmpty())
+    if (creditReseller && !m_venda.GetCartReseller(m_terminal, m_session).trimmed().isEmpty())
         CreditResellerLoyalty(sale);
-    // the cart says what it became; what paid it is the document's now
-    db::exec(db, QStringLiteral("UPDATE Orc2 SET idDocumento = ?, dtDocumento = ?, tpDocumento = ? WHERE terminal = ? AND sessao = ?"),
-             {sale, r.today.startOfDay(), r.status, m_terminal, m_session});
-    m_venda.ClearSessionPayments(m_terminal, m_session);
-    m_venda.ClearSessionTitles(m_terminal, m_session);
+    // what paid it is the document's now (read again once committed: the
+    // movement lock the stock step took is held until then)
+    m_venda.ClearSessionPayments(m_terminal, m_session, false);
+    m_venda.ClearSessionTitles(m_terminal, m_session, false);
     tx.commit();
     m_sale.saleNumber = sale;
     number = sale;
+    try {
+        m_venda.OpenSessionPayments(m_terminal, m_session);
+        m_venda.OpenSessionTitles(m_terminal, m_session);
+    } catch (const db::Error&) {
+        // the sale is registered: the session's (empty) lists are read
+        // again when the payment form opens them
+    }
 }
 
 void TillCart::CreditResellerLoyalty(const QString& number)

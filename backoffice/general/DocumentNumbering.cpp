@@ -38,8 +38,12 @@ QString storeKey(int status, const QString& store, const QString& year)
 }
 QString terminalKey(int status, const QString& store, const QString& terminal, const QString& year)
 {
-    return QString::number(status) + QLatin1Char('|') + store + QLatin1Char('|') + terminal + QLatin1Char('|') + year;
+    return counters::terminalNumbersKey(status, store, terminal, year);
 }
+
+// Whose numbers: the store's series, or a till's own (the terminal code and
+// four digits), which lie in the store's six-digit space.
+enum class Series { Store, Terminal };
 
 // Takes the next number of a sequence of 1..wrap under the locks, the
 // table's next (fromTable, run under the lock) or the one after the last
@@ -52,7 +56,7 @@ struct TableNext {
     qint64 next;
 };
 
-qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, const QString& knownKey,
+qint64 take(QSqlDatabase db, Series series, int status, const QString& store, qint64 wrap, const QString& knownKey,
             const std::function<TableNext()>& fromTable, const std::function<QString(qint64)>& render,
             Taking taking = Taking::Reserve)
 {
@@ -64,7 +68,15 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
     std::optional<db::Transaction> own;
     if (taking == Taking::Peek || db::Transaction::depth(db) == 0)
         own.emplace(db);
-    counters::lock(db, QStringLiteral("Notven"), QString::number(status) + QLatin1Char('|') + store);
+    // the store's series locks the store's counter; a till's own numbers
+    // hold it shared (no number of the store's series is being taken, and
+    // none is taken until theirs is written) and lock only the till's row
+    // below, so tills numbering at once do not wait for each other
+    const QString storeCounter = QString::number(status) + QLatin1Char('|') + store;
+    if (series == Series::Terminal)
+        counters::share(db, QStringLiteral("Notven"), storeCounter);
+    else
+        counters::lock(db, QStringLiteral("Notven"), storeCounter);
     std::optional<TableNext> tn;
     if (knownKey.isEmpty())
         tn = fromTable();
@@ -167,7 +179,7 @@ QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& ye
     const QVariantList params = QVariantList{status, store} + db::wholeYear(year.toInt());
     const QString key = storeKey(status, store, year);
     const qint64 n = take(
-        db, status, store, 999999, key, [&] { return TableNext{key, lastValue(db, where, params, 0, 6, true) + 1}; },
+        db, Series::Store, status, store, 999999, key, [&] { return TableNext{key, lastValue(db, where, params, 0, 6, true) + 1}; },
         [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
@@ -179,7 +191,7 @@ QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString&
     const QVariantList params = terminalParams(status, store, terminal, year);
     const QString key = terminalKey(status, store, terminal, year);
     const qint64 n = take(
-        db, status, store, 9999, key, [&] { return TableNext{key, lastValue(db, where, params, 2, 4, true) + 1}; },
+        db, Series::Terminal, status, store, 9999, key, [&] { return TableNext{key, lastValue(db, where, params, 2, 4, true) + 1}; },
         [&](qint64 v) { return terminal + pad(v, 4); }, taking);
     return terminal + pad(n, 4);
 }
@@ -202,7 +214,7 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Ta
         const qint64 v = digitsValue(highest);
         return TableNext{storeKey(status, store, year), v < 0 ? 1 : v + 1};
     };
-    const qint64 n = take(db, status, store, 999999, QString(), fromTable, [](qint64 v) { return pad(v, 6); }, taking);
+    const qint64 n = take(db, Series::Store, status, store, 999999, QString(), fromTable, [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
 
@@ -217,7 +229,7 @@ QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const 
         const qint64 v = digitsValue(last);
         return TableNext{key, (v < 0 || last == QStringLiteral("9999")) ? 1 : v + 1};
     };
-    const qint64 n = take(db, status, store, 9999, key, fromTable, [&](qint64 v) { return terminal + pad(v, 4); });
+    const qint64 n = take(db, Series::Terminal, status, store, 9999, key, fromTable, [&](qint64 v) { return terminal + pad(v, 4); });
     return terminal + pad(n, 4);
 }
 

@@ -5,12 +5,14 @@
 // at 1.
 //
 // A number is handed out before its header is written, so every number is
-// taken under the lock of the document counter of the kind and store (the
-// one the document routines take) and reserved on a counter row of its own
-// ("NotvenNumero", kind|store|terminal|year): a second workstation asking
-// before the first has written its header gets the number after the reserved
-// one. Numbers a document of the kind and store already holds today are
-// stepped over.
+// reserved on a counter row of its own ("NotvenNumero", kind|store|terminal|
+// year) under its lock: a second workstation asking before the first has
+// written its header gets the number after the reserved one. The store's
+// series also locks the document counter of the kind and store (the one the
+// document routines take); a terminal's series holds that counter shared
+// (counters::share), so tills numbering at once wait only for the store's
+// series, never for each other. Numbers a document of the kind and store
+// already holds today are stepped over.
 //
 // The seven-digit numbers of the registers that keep their own (cargo
 // manifests, production orders) are taken likewise under their counter.

@@ -188,10 +188,11 @@ int TdtmVenda::OpenSessionPayments(const QString& terminal, const QString& sessi
     return m_payments.count();
 }
 
-void TdtmVenda::ClearSessionPayments(const QString& terminal, const QString& session)
+void TdtmVenda::ClearSessionPayments(const QString& terminal, const QString& session, bool reopen)
 {
     db::exec(connection(), QStringLiteral("DELETE FROM tbPagamento WHERE idTerminal = ? AND idSessao = ?"), {terminal, session});
-    OpenSessionPayments(terminal, session);
+    if (reopen)
+        OpenSessionPayments(terminal, session);
 }
 
 void TdtmVenda::DeleteSessionPaymentsOfForm(const QString& terminal, const QString& session, const QString& form)
@@ -267,10 +268,11 @@ int TdtmVenda::OpenSessionTitles(const QString& terminal, const QString& session
     return m_titles.count();
 }
 
-void TdtmVenda::ClearSessionTitles(const QString& terminal, const QString& session)
+void TdtmVenda::ClearSessionTitles(const QString& terminal, const QString& session, bool reopen)
 {
     db::exec(connection(), QStringLiteral("DELETE FROM tbTitulo WHERE idTerminal = ? AND idSessao = ?"), {terminal, session});
-    OpenSessionTitles(terminal, session);
+    if (reopen)
+        OpenSessionTitles(terminal, session);
 }
 
 void TdtmVenda::DeleteSessionTitlesOfForm(const QString& terminal, const QString& session, const QString& form)

@@ -214,7 +214,9 @@ public:
 
     // ---- temporary payments
     int OpenSessionPayments(const QString& terminal, const QString& session);
-    void ClearSessionPayments(const QString& terminal, const QString& session);
+    // reopen: the session's payments read again at once (false: the caller
+    // reopens them later, after its transaction)
+    void ClearSessionPayments(const QString& terminal, const QString& session, bool reopen = true);
     void DeleteSessionPaymentsOfForm(const QString& terminal, const QString& session, const QString& form);
     Money SumTemporaryPayments(const QString& terminal, const QString& session);
     void SetLastPaymentChange(Money change);
@@ -226,7 +228,7 @@ public:
 
     // ---- temporary titles
     int OpenSessionTitles(const QString& terminal, const QString& session);
-    void ClearSessionTitles(const QString& terminal, const QString& session);
+    void ClearSessionTitles(const QString& terminal, const QString& session, bool reopen = true);
     void DeleteSessionTitlesOfForm(const QString& terminal, const QString& session, const QString& form);
     // The card's security code is never kept.
     void AppendSessionTitle(const QString& terminal, const QString& session, const QString& form, const QString& customer,

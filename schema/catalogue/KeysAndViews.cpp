@@ -80,19 +80,26 @@ void keysAndViews(CatalogueBuilder& b)
     // the sold items of the open pre-sales, kept by the notes' and items'
     // own writes (schema::procedures::InstallPresaleReservation): what a
     // product has reserved in a store is read by the product, whatever the
-    // number of pre-sales open
+    // number of pre-sales open, from the index alone (the note left out and
+    // the quantity are in it: the product's rows are not visited one by one)
     b.table(s("tbReservaPreVenda"), Origin::Defined)
         .cols({"Codloj varchar(2) NOT NULL", "Dtanfi datetime NOT NULL", "Numnfi varchar(10) NOT NULL", "Status int NOT NULL",
                "ITENS money NOT NULL", "Codprd varchar(20) NOT NULL", "Quanti money"})
         .pk(s("PK_tbReservaPreVenda"), {s("Codloj"), s("Dtanfi"), s("Numnfi"), s("Status"), s("ITENS"), s("Codprd")})
-        .index(s("IX_tbReservaPreVenda_Codloj_Codprd"), {s("Codloj"), s("Codprd")});
-    // a till's latest note of a kind (its numbering)
+        .index(s("IX_tbReservaPreVenda_Codloj_Codprd_Quanti"), {s("Codloj"), s("Codprd"), s("Numnfi"), s("Quanti")});
+    // a till's latest note of a kind (its numbering), by day and number: the
+    // first row of the index, not every note the store's tills wrote that day
     b.table(s("Notven"), Origin::Defined)
-        .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi"), {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi")});
+        .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi_Numnfi"),
+               {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi"), s("Numnfi")});
     // the products of a model and the models of a line (clothing searches)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodMod"), {s("CodMod")});
     b.table(s("Modelo"), Origin::Defined).index(s("IX_Modelo_Codlin"), {s("Codlin")});
     b.table(s("Orc2"), Origin::Defined).index(s("IX_Orc2_sessao"), {s("sessao"), s("terminal")});
+    // the lines of any cart left without a product (the cart's totals purge
+    // them every time): found through the index, not by reading every
+    // till's lines and those they left behind
+    b.table(s("Orc2"), Origin::Defined).index(s("IX_Orc2_codprd"), {s("codprd")});
     b.table(s("tbPagamento"), Origin::Defined).index(s("IX_tbPagamento_idSessao"), {s("idSessao"), s("idTerminal")});
     // the searches by part of a name: customers, and products by the name
     // of their line

@@ -4,6 +4,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/SaleReceivables.h"
 #include "schema/procedures/Support.h"
+#include "core/Counters.h"
 #include "core/ItemNumber.h"
 #include "core/StatementCache.h"
 #include "core/StepTransaction.h"
@@ -570,10 +571,22 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         // it back whole on a failure (its registration of the sale)
         db::StepTransaction tx(db);
         QString number = a.str("idDoc");
-        lockNumbering(db, tpDoc, store);
-        if (number.isEmpty()) {
-            const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();
+        const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();
+        if (number.isEmpty() && presale) {
+            lockNumbering(db, tpDoc, store);
             number = nextNumber(db, tpDoc, store, year, a.str("idTerminal"), presale, date);
+        } else {
+            // a number the caller took (under its numbering's locks), or the
+            // till's own next: the store's counter held shared, so no number
+            // of the store's series is taken until this one is written, and
+            // tills writing at once do not wait for each other; the till's
+            // own series under the lock of its row
+            counters::share(db, u"Notven"_s, QString::number(tpDoc) + u'|' + store);
+            if (number.isEmpty()) {
+                lockCounter(db, u"NotvenNumero"_s,
+                            counters::terminalNumbersKey(tpDoc, store, a.str("idTerminal"), QString::number(year)));
+                number = nextNumber(db, tpDoc, store, year, a.str("idTerminal"), presale, date);
+            }
         }
         QHash<QString, QVariant> p = a.values();
         p.insert(u"iddoc"_s, number);

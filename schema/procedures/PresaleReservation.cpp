@@ -10,8 +10,9 @@
 // transaction. A crash leaves both or neither; two workstations writing
 // different notes touch different rows (each item its own), so none waits on
 // a total that another holds. The item search reads a product's rows through
-// IX_tbReservaPreVenda_Codloj_Codprd: its cost follows what is reserved of
-// that product, not how many pre-sales the store has open.
+// IX_tbReservaPreVenda_Codloj_Codprd_Quanti, which holds what it sums: its
+// cost follows what is reserved of that product, not how many pre-sales the
+// store has open.
 
 namespace schema::procedures {
 

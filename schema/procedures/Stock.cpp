@@ -105,6 +105,100 @@ Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now, Stoc
     return applyChangeTo(db, c, now, *st, st->read(c.store, c.codprd));
 }
 
+// Applies a document's changes, in their order, to the stock rows of one
+// store: the rows read and locked in one statement in the order of the
+// codes (the order every routine locks them in), each row written once with
+// its last balance; the balances of each change, in the same order. A row
+// whose code the item spells otherwise (case, accents) is read on its own,
+// and a product without a row gets one at zero, as applyChange does.
+std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const std::vector<Change>& changes, const QDateTime& now,
+                                  StockStatements& st)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    std::vector<Balance> out;
+    out.reserve(changes.size());
+    if (changes.empty())
+        return out;
+    // the codes asked for, padded to a power of two by the last one (the
+    // kept statements stay few)
+    QStringList codes;
+    for (const Change& c : changes)
+        if (!codes.contains(c.codprd))
+            codes << c.codprd;
+    qsizetype width = 1;
+    while (width < codes.size())
+        width *= 2;
+    QVariantList params{store};
+    QStringList marks;
+    for (qsizetype i = 0; i < width; ++i) {
+        params << codes.at(std::min(i, codes.size() - 1));
+        marks << u"?"_s;
+    }
+    // stored code -> balance; the item's code -> the stored code
+    QHash<QString, Money> balance;
+    QHash<QString, QString> rowOf;
+    for (const QSqlRecord& r : db::fetchAllKept(db,
+                                                u"SELECT Codprd, Atual FROM Estoq WHERE Codloj = ? AND Codprd IN ("_s + marks.join(u", "_s)
+                                                    // locked in order where rows are locked (SQLite's
+                                                    // one writer holds them all)
+                                                    + u")"_s + (d.isPostgres() ? u" ORDER BY Codprd FOR UPDATE"_s : QString()),
+                                                params)) {
+        const QString stored = r.value(0).toString();
+        balance.insert(stored, Money::fromDb(r.value(1)));
+        rowOf.insert(stored, stored);
+    }
+    QStringList exits, entries;   // the rows stamped Dt_sai, Dt_ent
+    for (const Change& c : changes) {
+        auto it = rowOf.constFind(c.codprd);
+        if (it == rowOf.cend()) {
+            const auto r = db::fetchOneKept(db, u"SELECT Codprd, Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + d.forUpdate(),
+                                            {store, c.codprd});
+            if (r) {
+                const QString stored = r->value(0).toString();
+                if (!balance.contains(stored))
+                    balance.insert(stored, Money::fromDb(r->value(1)));
+                it = rowOf.insert(c.codprd, stored);
+            } else {
+                // made at zero, then written with the others
+                applyChangeTo(db, Change{c.store, c.codprd, c.codProduto, c.codlin, Money(), Money(), c.exitStamp}, now, st,
+                              std::nullopt);
+                balance.insert(c.codprd, Money());
+                it = rowOf.insert(c.codprd, c.codprd);
+            }
+        }
+        Money& b = balance[*it];
+        out.push_back(Balance{b, b + c.delta});
+        b += c.delta;
+        QStringList& stamped = c.exitStamp ? exits : entries;
+        if (!stamped.contains(*it))
+            stamped << *it;
+    }
+    // one statement for the rows of each stamp (a row of both is in both,
+    // with the same balance)
+    for (const auto& [rows, column] : {std::pair{&exits, u"Dt_sai"_s}, std::pair{&entries, u"Dt_ent"_s}}) {
+        if (rows->isEmpty())
+            continue;
+        qsizetype n = 1;
+        while (n < rows->size())
+            n *= 2;
+        QString cases;
+        QVariantList values;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString& row = rows->at(std::min(i, rows->size() - 1));
+            cases += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
+            values << row << balance.value(row).toDb();
+        }
+        values << now << store;
+        for (qsizetype i = 0; i < n; ++i)
+            values << rows->at(std::min(i, rows->size() - 1));
+        db::runKept(db,
+                    u"UPDATE Estoq SET Atual = CASE Codprd"_s + cases + u" ELSE Atual END, "_s + column
+                        + u" = ? WHERE Codloj = ? AND Codprd IN ("_s + marks.mid(0, n).join(u", "_s) + u')',
+                    values);
+    }
+    return out;
+}
+
 struct MovementRow {
     QString codemp, numdoc, tipdoc, obs, resp, codprd, codProduto;
     QDateTime dtadoc;
@@ -121,19 +215,29 @@ public:
                          u"Cod_Produto"_s, u"idOrigem"_s, u"idDestino"_s})
     {
     }
-    void write(qint64 id, const MovementRow& r, const QDateTime& now)
+    void write(qint64 id, const MovementRow& r, const QDateTime& now) { m_w.write(values(id, r, now)); }
+    // rows numbered from first on, in a few statements
+    void writeAll(qint64 first, const std::vector<MovementRow>& rows, const QDateTime& now)
+    {
+        QList<QVariantList> all;
+        all.reserve(qsizetype(rows.size()));
+        for (const MovementRow& r : rows)
+            all << values(first++, r, now);
+        m_w.writeRows(std::move(all));
+    }
+
+private:
+    QVariantList values(qint64 id, const MovementRow& r, const QDateTime& now)
     {
         // a document's movements share their time: its text made once
         if (now != m_time) {
             m_time = now;
             m_hour = now.time().toString(u"HH:mm:ss"_s);
         }
-        m_w.write({id, r.codemp, r.numdoc, r.dtadoc, r.tipdoc, r.codprd, QVariant::fromValue(r.before),
-                   QVariant::fromValue(r.quantity), QVariant::fromValue(r.after), r.obs, r.resp, now, m_hour, r.codProduto,
-                   r.origem, r.destino});
+        return {id, r.codemp, r.numdoc, r.dtadoc, r.tipdoc, r.codprd, QVariant::fromValue(r.before), QVariant::fromValue(r.quantity),
+                QVariant::fromValue(r.after), r.obs, r.resp, now, m_hour, r.codProduto, r.origem, r.destino};
     }
 
-private:
     QSqlDatabase m_db;
     RowWriter m_w;
     QDateTime m_time;
@@ -201,10 +305,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                              (atDestination ? u" AND Codcli = ?"_s : u" AND Codloj = ?"_s) + d.forUpdate(),
                          {number, tpDoc, date, store});
     }
-    lockMovements(db);
     const QDateTime now = serverTime.isValid() ? serverTime : serverNow(db);
-    MovementWriter movements(db);
-    qint64 nextId = highestMovement(db) + 1;
 
     QString tail;
     if (tpDoc == 0)
@@ -217,6 +318,9 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
 
     StockStatements stockRows(db);
     if (tpDoc == 0) {
+        lockMovements(db);
+        MovementWriter movements(db);
+        qint64 nextId = highestMovement(db) + 1;
         const QString emp = company(store);
         // the lines with their stock rows, read and locked in one statement
         // in the order of the codes (the order every routine locks them in)
@@ -291,6 +395,8 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
 
     const QString stockStore = purchase ? origem : store;
     const QString emp = company(stockStore);
+    std::vector<Change> changes;
+    changes.reserve(size_t(items.size()));
     for (const QSqlRecord& i : items) {
         const Money q = Money::fromDb(i.value(3));
         bool exit;
@@ -303,15 +409,13 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
         Money delta = exit ? -q : q;
         if (!transfer && !purchase && !confirm)
             delta = -delta;   // a reversal undoes the quantity and keeps the stamping rule
-        Change c{stockStore, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), delta, q, exit};
-        const Balance b = applyChange(db, c, now, &stockRows);
-        movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, q, b.after,
-                                   transfer ? QVariant(origem) : QVariant(), transfer ? QVariant(destino) : QVariant()},
-                        now);
+        changes.push_back(Change{stockStore, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), delta, q, exit});
     }
-    logStep(u"Movimentação de Estoque para Documento de "_s + kindText);
-    logStep(u"Ajuste de Estoque para Documento de "_s + kindText);
 
+    // the document's own rows (its header, held since the start) and the
+    // steps' log rows first: every writer of movements holds the movement
+    // lock from taking it to its commit, so what needs no number is written
+    // before it
     // the header
     QString headWhere = u" WHERE Numnfi = ? AND Status = ? AND Dtanfi = ?"_s;
     QVariantList headParams{number, tpDoc, date};
@@ -348,7 +452,22 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                      u"UPDATE Iteven SET Codcli = ? WHERE Numnfi = ? AND Status = 2 AND Codloj = ? AND DTASAI = ?"_s,
                      {head->value(0), number, head->value(1), date});
     }
+    logStep(u"Movimentação de Estoque para Documento de "_s + kindText);
+    logStep(u"Ajuste de Estoque para Documento de "_s + kindText);
     logStep(u"Documento de "_s + kindText);
+
+    // the movement lock, then the stock rows under it, and the movements
+    // numbered from the highest, in a few statements
+    lockMovements(db);
+    const std::vector<Balance> balances = applyChanges(db, stockStore, changes, now, stockRows);
+    std::vector<MovementRow> rows;
+    rows.reserve(changes.size());
+    for (size_t k = 0; k < changes.size(); ++k) {
+        const Change& c = changes[k];
+        rows.push_back({emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, balances[k].before, c.quantity, balances[k].after,
+                        transfer ? QVariant(origem) : QVariant(), transfer ? QVariant(destino) : QVariant()});
+    }
+    MovementWriter(db).writeAll(highestMovement(db) + 1, rows, now);
 
     // prices of the products moved, when asked
     if ((transfer && !destination) || (purchase && confirm)) {

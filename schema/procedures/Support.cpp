@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSqlField>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -353,6 +354,32 @@ void RowWriter::write(QVariantList values)
         if (!inColumnForm(m_defs.at(i), values.at(i)))
             values[i] = convertFor(m_defs.at(i), values.at(i));
     db::runKept(m_db, m_sql, values);
+}
+
+void RowWriter::writeRows(QList<QVariantList> rows)
+{
+    constexpr qsizetype kMost = 64;
+    const qsizetype tupleAt = m_sql.lastIndexOf(u" VALUES "_s) + 8;
+    const QString head = m_sql.left(tupleAt), tuple = m_sql.mid(tupleAt);
+    for (qsizetype at = 0; at < rows.size();) {
+        // a multiple of 8 rows, then the rest: two statements for a
+        // document of up to 64 rows, of at most sixteen sizes
+        const qsizetype left = rows.size() - at;
+        const qsizetype n = left >= 8 ? std::min(kMost, left - left % 8) : left;
+        QString sql = head;
+        QVariantList values;
+        values.reserve(n * m_defs.size());
+        for (qsizetype r = 0; r < n; ++r) {
+            if (r > 0)
+                sql += u", "_s;
+            sql += tuple;
+            QVariantList& row = rows[at + r];
+            for (qsizetype i = 0; i < row.size(); ++i)
+                values << (inColumnForm(m_defs.at(i), row.at(i)) ? row.at(i) : convertFor(m_defs.at(i), row.at(i)));
+        }
+        db::runKept(m_db, sql, values);
+        at += n;
+    }
 }
 
 qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key)

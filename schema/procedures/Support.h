@@ -70,6 +70,10 @@ public:
     RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns);
     // values: one a column, in the columns' order (converted in place)
     void write(QVariantList values);
+    // several rows, in their order, a few statements of many rows each (a
+    // multiple of 8 rows up to 64, then the rest: the kept statements stay
+    // few)
+    void writeRows(QList<QVariantList> rows);
 
 private:
     QSqlDatabase m_db;

@@ -213,3 +213,82 @@ TEST_F(Numbering, EightWorkstationsAtOnce)
     for (int i = 1; i <= kWorkers * kEach; ++i)
         EXPECT_TRUE(all.contains(QString::number(i).rightJustified(6, QLatin1Char('0')))) << i;
 }
+
+// Two tills registering at once, each numbering its sale in its own series
+// and writing the header in the same transaction, as a till's registration
+// does: every number is taken once, and each series runs on from its first
+// number without a gap.
+TEST_F(Numbering, TillsRegisteringAtOnceKeepTheirSeries)
+{
+    constexpr int kEach = 40;
+    const QString y = year();
+    const QStringList terminals{QStringLiteral("02"), QStringLiteral("03")};
+    QList<QStringList> taken(2);
+    ASSERT_EQ(testdb::runOnConnections(m_db->settings(), 2, QStringLiteral("till"),
+                                       [&](QSqlDatabase c, int w) {
+                                           for (int i = 0; i < kEach; ++i) {
+                                               db::Transaction tx(c);
+                                               const QString n = salesnumbers::NextTerminalNumber(c, kStore, terminals[w], y, 1);
+                                               db::exec(c,
+                                                        QStringLiteral("INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Horven, "
+                                                                       "Terminal) VALUES (?, ?, ?, 1, ?, ?)"),
+                                                        {n, QDate::currentDate().startOfDay(), kStore,
+                                                         QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), terminals[w]});
+                                               tx.commit();
+                                               taken[w] << n;
+                                           }
+                                       }),
+              0);
+    for (int w = 0; w < 2; ++w) {
+        QStringList expected;
+        for (int i = 1; i <= kEach; ++i)
+            expected << terminals[w] + QString::number(i).rightJustified(4, QLatin1Char('0'));
+        EXPECT_EQ(taken[w].join(u' ').toStdString(), expected.join(u' ').toStdString());
+    }
+}
+
+// On the shop's server a till's open registration (its number taken, its
+// header written, not yet committed) holds no other till: a second till
+// numbers and commits its sale meanwhile. A number of the store's series,
+// which shares the number space, waits until the till's is written.
+TEST_F(Numbering, ATillsOpenRegistrationHoldsOnlyTheStoreSeries)
+{
+    if (m_db->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "writers at once: PostgreSQL (SQLite lets one writer in at a time)";
+    const QString y = year();
+    const auto header = [&](QSqlDatabase c, const QString& n, const QString& terminal) {
+        db::exec(c, QStringLiteral("INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Horven, Terminal) VALUES (?, ?, ?, 1, ?, ?)"),
+                 {n, QDate::currentDate().startOfDay(), kStore, QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), terminal});
+    };
+    // the store's first sale made its counter rows
+    header(db(), salesnumbers::NextTerminalNumber(db(), kStore, QStringLiteral("02"), y, 1), QStringLiteral("02"));
+    db::Transaction open(db());
+    const QString first = salesnumbers::NextTerminalNumber(db(), kStore, QStringLiteral("02"), y, 1);
+    header(db(), first, QStringLiteral("02"));
+    EXPECT_EQ(first, QStringLiteral("020002"));
+
+    QString second, store;
+    bool storeWaited = false;
+    ASSERT_EQ(testdb::runOnConnections(m_db->settings(), 1, QStringLiteral("other"),
+                                       [&](QSqlDatabase c, int) {
+                                           // waiting for the open till fails the statement
+                                           db::exec(c, QStringLiteral("SET lock_timeout = '10s'"));
+                                           db::Transaction tx(c);
+                                           second = salesnumbers::NextTerminalNumber(c, kStore, QStringLiteral("03"), y, 1);
+                                           header(c, second, QStringLiteral("03"));
+                                           tx.commit();
+                                           db::exec(c, QStringLiteral("SET lock_timeout = '300ms'"));
+                                           try {
+                                               store = salesnumbers::NextStoreNumber(c, kStore, y, 1);
+                                           } catch (const db::Error&) {
+                                               storeWaited = true;
+                                           }
+                                       }),
+              0);
+    EXPECT_EQ(second, QStringLiteral("030001"));
+    EXPECT_TRUE(storeWaited) << store.toStdString();
+    open.commit();
+    // the store's series then follows the day's highest number (030001)
+    EXPECT_EQ(salesnumbers::NextStoreNumber(db(), kStore, y, 1), QStringLiteral("030002"));
+    EXPECT_EQ(salesnumbers::NextTerminalNumber(db(), kStore, QStringLiteral("02"), y, 1), QStringLiteral("020003"));
+}
