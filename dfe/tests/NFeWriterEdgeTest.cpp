@@ -539,3 +539,37 @@ TEST(NFeWriter, AlertsQuoteTheGroupsOpenWhereTheyAreRaised)
                 got.push_back(e);
     EXPECT_EQ(got, expected) << joined(w.alerts);
 }
+
+TEST(NFeWriter, ReferencedNumbersKeptAsTextMustBeDigits)
+{
+    struct Case {
+        std::string nECF, nCOO, producerModel, alert;
+    } cases[] = {
+        {"1", "123", "04", ""},
+        {"1A", "123", "04", "ID:B20l/nECF(Número de ordem seqüencial do ECF) - Conteúdo inválido [1A]."},
+        {"1", "12.3", "04", "ID:B20m/nCOO(Número do Contador de Ordem de Operação - COO) - Conteúdo inválido [12.3]."},
+        {"1", "", "04", "ID:B20m/nCOO(Número do Contador de Ordem de Operação - COO) - Conteúdo inválido []."},
+        {"1", "123", "O4", "ID:B20f/mod(Modelo) - Conteúdo inválido [O4]."},
+    };
+    for (const auto& c : cases) {
+        TNFe nfe;
+        buildNFe(nfe);
+        auto& ecf = nfe.ide.NFref.New();
+        ecf.refECF.mod = ECFModRef2D;
+        ecf.refECF.nECF = c.nECF;
+        ecf.refECF.nCOO = c.nCOO;
+        auto& producer = nfe.ide.NFref.New();
+        producer.refNFP.cUF = 35;
+        producer.refNFP.AAMM = "2401";
+        producer.refNFP.CNPJCPF = kCnpjDest;
+        producer.refNFP.IE = "ISENTO";
+        producer.refNFP.mod = c.producerModel;
+        producer.refNFP.serie = 1;
+        producer.refNFP.nNF = 7;
+        const auto w = write(nfe);
+        if (c.alert.empty())
+            EXPECT_FALSE(anyAlert(w.alerts, "Conteúdo inválido [")) << c.nECF;
+        else
+            EXPECT_TRUE(anyAlert(w.alerts, c.alert)) << c.alert;
+    }
+}

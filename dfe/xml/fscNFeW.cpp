@@ -428,6 +428,14 @@ void TNFeW::GerarPagAntecipado()
     Gerador.WriteGroup("/gPagAntecipado");
 }
 
+// A number kept as text and written as an integer: one that is not all
+// digits would be written as zeros, so it is refused.
+void TNFeW::digitsOnly(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc)
+{
+    if (!IsNumeric(Trim(value)))
+        Gerador.AddAlert(id, tag, "Conteúdo inválido [" + value + "]", desc);
+}
+
 void TNFeW::GerarRefs()
 {
     const auto& refs = NFe.ide.NFref;
@@ -473,6 +481,7 @@ void TNFeW::GerarRefs()
             Gerador.WriteCNPJCPF("B20d", "B20e", r.refNFP.CNPJCPF, true, true, "do produtor referenciado", m_versaoStr);
             text("B20f", "IE", 1, 14, 1, r.refNFP.IE, "Inscrição Estadual");
             Gerador.WriteField(xfInteger, "B20f", "mod", 2, 2, 1, r.refNFP.mod, "Modelo");
+            digitsOnly("B20f", "mod", r.refNFP.mod, "Modelo");
             Gerador.WriteField(xfInteger, "B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
             Gerador.WriteField(xfInteger, "B20h", "nNF", 1, 9, 1, r.refNFP.nNF, "Número do Documento Fiscal");
             Gerador.WriteGroup("/refNFP");
@@ -487,8 +496,10 @@ void TNFeW::GerarRefs()
             Gerador.WriteGroup("refECF", "B20j");
             text("B20k", "mod", 2, 2, 1, fscConversao::ECFModRefToStr(r.refECF.mod), "Modelo");
             Gerador.WriteField(xfInteger, "B20l", "nECF", 3, 3, 1, r.refECF.nECF, "Número de ordem seqüencial do ECF");
+            digitsOnly("B20l", "nECF", r.refECF.nECF, "Número de ordem seqüencial do ECF");
             Gerador.WriteField(xfInteger, "B20m", "nCOO", 6, 6, 1, r.refECF.nCOO,
                                "Número do Contador de Ordem de Operação - COO");
+            digitsOnly("B20m", "nCOO", r.refECF.nCOO, "Número do Contador de Ordem de Operação - COO");
             Gerador.WriteGroup("/refECF");
         }
         Gerador.WriteGroup("/NFref");
