@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <unistd.h>
@@ -571,5 +572,57 @@ TEST(NFeWriter, ReferencedNumbersKeptAsTextMustBeDigits)
             EXPECT_FALSE(anyAlert(w.alerts, "Conteúdo inválido [")) << c.nECF;
         else
             EXPECT_TRUE(anyAlert(w.alerts, c.alert)) << c.alert;
+    }
+}
+
+TEST(NFeWriter, StateRegistrationsLoseTheirMarksButNotTheirLetters)
+{
+    struct Case {
+        const char* id;
+        std::function<void(TNFe&, const std::string&)> set;
+    };
+    const std::vector<Case> parties = {
+        {"C17", [](TNFe& n, const std::string& ie) { n.emit.IE = ie; }},
+        {"E17", [](TNFe& n, const std::string& ie) { n.dest.IE = ie; }},
+        {"F15", [](TNFe& n, const std::string& ie) {
+             n.retirada.CNPJCPF = kCnpjDest;
+             n.retirada.xLgr = "RUA A";
+             n.retirada.nro = "10";
+             n.retirada.xBairro = "CENTRO";
+             n.retirada.cMun = 3550308;
+             n.retirada.xMun = "SAO PAULO";
+             n.retirada.UF = "SP";
+             n.retirada.IE = ie;
+         }},
+        {"G15", [](TNFe& n, const std::string& ie) {
+             n.entrega.CNPJCPF = kCnpjDest;
+             n.entrega.xLgr = "RUA B";
+             n.entrega.nro = "20";
+             n.entrega.xBairro = "CENTRO";
+             n.entrega.cMun = 3550308;
+             n.entrega.xMun = "SAO PAULO";
+             n.entrega.UF = "SP";
+             n.entrega.IE = ie;
+         }},
+        {"X07", [](TNFe& n, const std::string& ie) {
+             n.transp.transporta.xNome = "TRANSPORTES";
+             n.transp.transporta.IE = ie;
+         }},
+    };
+    for (const auto& p : parties) {
+        TNFe typed;
+        buildNFe(typed);
+        p.set(typed, "110.042.490/114");
+        const auto ok = write(typed);
+        EXPECT_TRUE(has(ok.xml, "<IE>110042490114</IE>")) << p.id;
+        EXPECT_FALSE(anyAlert(ok.alerts, std::string("ID:") + p.id + "/IE")) << p.id << joined(ok.alerts);
+
+        TNFe lettered;
+        buildNFe(lettered);
+        p.set(lettered, "P-110042490114");
+        const auto bad = write(lettered);
+        EXPECT_TRUE(anyAlert(bad.alerts, std::string("ID:") + p.id
+                                             + "/IE(Inscrição Estadual) - Conteúdo inválido [P-110042490114]."))
+            << p.id << joined(bad.alerts);
     }
 }

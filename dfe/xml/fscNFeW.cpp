@@ -510,6 +510,21 @@ void TNFeW::GerarRefs()
 
 // ---- parties ----------------------------------------------------------------------------------
 
+// A state registration is written as its digits: the marks it is typed
+// with go, but a letter or any other character would change the number
+// the document gives, so it is refused.
+void TNFeW::ieMarks(std::string_view id, const std::string& ie)
+{
+    const std::string t = Trim(ie);
+    if (t == "ISENTO")
+        return;
+    for (const char c : t)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '/' || c == ' ')) {
+            Gerador.AddAlert(id, "IE", "Conteúdo inválido [" + ie + "]", "Inscrição Estadual");
+            return;
+        }
+}
+
 void TNFeW::GerarEmit()
 {
     const auto& e = NFe.emit;
@@ -520,6 +535,7 @@ void TNFeW::GerarEmit()
     GerarEnderEmit();
     Gerador.IDNivel = "C01";
     text("C17", "IE", 0, 14, 1, ieDigitsOrIsento(e.IE), "Inscrição Estadual");
+    ieMarks("C17", e.IE);
     if (Opcoes.ValidarInscricoes && NFe.ide.procEmi != fscConversao::peAvulsaFisco) {
         if (e.IE.empty())
             Gerador.AddAlert("C17", "IE", "Nenhum valor informado", "Inscrição Estadual");
@@ -624,6 +640,7 @@ void TNFeW::GerarDest()
             text("E17", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
         } else if (!(NFe.ide.mod == 65 && Trim(d.IE).empty())) {
             text("E17", "IE", 0, 14, 1, OnlyDigits(d.IE), "Inscrição Estadual");
+            ieMarks("E17", d.IE);
             if (Opcoes.ValidarInscricoes && !IsValidIE(d.IE, destUF))
                 Gerador.AddAlert("E17", "IE", "Conteúdo inválido", "Inscrição Estadual");
         }
@@ -693,6 +710,7 @@ void TNFeW::GerarRetirada()
         text("F15", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
     else
         text("F15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+    ieMarks("F15", r.IE);
     Gerador.WriteGroup("/retirada");
 }
 
@@ -726,6 +744,7 @@ void TNFeW::GerarEntrega()
         text("G15", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
     else
         text("G15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+    ieMarks("G15", r.IE);
     Gerador.WriteGroup("/entrega");
 }
 
@@ -2284,6 +2303,7 @@ void TNFeW::GerarTransp()
             Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true, "do transportador", m_versaoStr);
         text("X06", "xNome", 1, 60, 0, c.xNome, "Razão Social ou Nome");
         text("X07", "IE", 2, 14, 0, ieDigitsOrIsento(c.IE), "Inscrição Estadual");
+        ieMarks("X07", c.IE);
         if (Opcoes.ValidarInscricoes && !c.IE.empty() && Trim(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))
             Gerador.AddAlert("X07", "IE", "Conteúdo inválido", "Inscrição Estadual");
         text("X08", "xEnder", 1, 60, 0, c.xEnder, "Endereço Completo");
