@@ -626,3 +626,38 @@ TEST(NFeWriter, StateRegistrationsLoseTheirMarksButNotTheirLetters)
             << p.id << joined(bad.alerts);
     }
 }
+
+TEST(NFeWriter, ItemCodesTakenAsDigitsRefuseLetters)
+{
+    struct Case {
+        const char* alert;
+        std::function<void(TNFe&)> set;
+    } cases[] = {
+        {"ID:I05c/CEST(Código Identificador da Substitução Tributária) - Conteúdo inválido [12A34567].",
+         [](TNFe& n) { n.det.Items(0).prod.CEST = "12A34567"; }},
+        {"ID:I08/CFOP(CFOP) - Conteúdo inválido [5X102].", [](TNFe& n) { n.det.Items(0).prod.CFOP = "5X102"; }},
+        {"ID:I31/nItemPed(Item do Pedido de Compra da DI – adição) - Conteúdo inválido [1A].",
+         [](TNFe& n) { n.det.Items(0).prod.nItemPed = "1A"; }},
+        {"ID:X16/CFOP(CFOP) - Conteúdo inválido [53A52].", [](TNFe& n) {
+             auto& r = n.transp.retTransp.emplace();
+             r.vServ = m("10");
+             r.CFOP = "53A52";
+             r.cMunFG = 3550308;
+         }},
+    };
+    for (const auto& c : cases) {
+        TNFe nfe;
+        buildNFe(nfe);
+        c.set(nfe);
+        const auto w = write(nfe);
+        EXPECT_TRUE(anyAlert(w.alerts, c.alert)) << c.alert << "\n" << joined(w.alerts);
+    }
+    TNFe marked;
+    buildNFe(marked);
+    marked.det.Items(0).prod.CEST = "28.038.00";
+    marked.det.Items(0).prod.CFOP = "5.102";
+    const auto w = write(marked);
+    EXPECT_TRUE(has(w.xml, "<CEST>2803800</CEST>"));
+    EXPECT_TRUE(has(w.xml, "<CFOP>5102</CFOP>"));
+    EXPECT_FALSE(anyAlert(w.alerts, "Conteúdo inválido [")) << joined(w.alerts);
+}

@@ -515,12 +515,16 @@ void TNFeW::GerarRefs()
 // the document gives, so it is refused.
 void TNFeW::ieMarks(std::string_view id, const std::string& ie)
 {
-    const std::string t = Trim(ie);
-    if (t == "ISENTO")
-        return;
-    for (const char c : t)
+    if (Trim(ie) != "ISENTO")
+        digitsAndMarks(id, "IE", ie, "Inscrição Estadual");
+}
+
+// The same for every number the layout takes as digits alone.
+void TNFeW::digitsAndMarks(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc)
+{
+    for (const char c : value)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '/' || c == ' ')) {
-            Gerador.AddAlert(id, "IE", "Conteúdo inválido [" + ie + "]", "Inscrição Estadual");
+            Gerador.AddAlert(id, tag, "Conteúdo inválido [" + value + "]", desc);
             return;
         }
 }
@@ -813,6 +817,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     if (ge(4)) {
         if (!cest.empty()) {
             text("I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária");
+            digitsAndMarks("I05c", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
             text("I05d", "indEscala", 1, 1, 0, fscConversaoNFe::IndEscalaToStr(p.indEscala),
                  "Indicador de Escala de Produção");
             text("I05e", "CNPJFab", 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria");
@@ -830,9 +835,11 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
                "Classificação para subapuração do IBS na ZFM");
     } else {
         text("I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária");
+        digitsAndMarks("I05w", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
     }
     text("I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI");
     Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
+    digitsAndMarks("I08", "CFOP", p.CFOP, "CFOP");
     text("I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
     number(xfDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial");
     number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom,
@@ -862,6 +869,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     GerarDetExport(p);
     text("I30", "xPed", 1, 15, 0, p.xPed, "Pedido");
     text("I31", "nItemPed", 1, 6, 0, OnlyDigits(p.nItemPed), "Item do Pedido de Compra da DI – adição");
+    digitsAndMarks("I31", "nItemPed", p.nItemPed, "Item do Pedido de Compra da DI – adição");
     text("I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI");
     if (ge(4)) {
         GerarRastro(p);
@@ -2323,6 +2331,7 @@ void TNFeW::GerarTransp()
         rate("X14", "pICMSRet", 1, r.pICMSRet, "Alíquota da Retenção");
         dec2("X15", "vICMSRet", 1, r.vICMSRet, "Valor do ICMS Retido");
         Gerador.WriteField(xfDigits, "X16", "CFOP", 4, 4, 1, OnlyDigits(r.CFOP), "CFOP");
+        digitsAndMarks("X16", "CFOP", r.CFOP, "CFOP");
         text("X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
         if (!IsValidMunicipalCode(r.cMunFG))
             Gerador.AddAlert("X17", "cMunFG", "Conteúdo inválido", "Código do Município FG");
