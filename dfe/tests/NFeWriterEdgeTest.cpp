@@ -661,3 +661,20 @@ TEST(NFeWriter, ItemCodesTakenAsDigitsRefuseLetters)
     EXPECT_TRUE(has(w.xml, "<CFOP>5102</CFOP>"));
     EXPECT_FALSE(anyAlert(w.alerts, "Conteúdo inválido [")) << joined(w.alerts);
 }
+
+TEST(NFeWriter, ANumericCodeTooLongForTheKeyIsRefused)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.infNFe.Id.clear();
+    nfe.ide.cNF = 123456789;
+    const auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:B03/cNF(Número da Nota Fiscal Eletrônica) - Conteúdo inválido [123456789]."))
+        << joined(w.alerts);
+
+    TNFe fits;
+    buildNFe(fits);
+    fits.infNFe.Id.clear();
+    fits.ide.cNF = 99999998;
+    EXPECT_FALSE(anyAlert(write(fits).alerts, "ID:B03/cNF"));
+}

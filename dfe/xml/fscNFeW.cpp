@@ -153,6 +153,10 @@ bool TNFeW::GerarXmlDocumento()
     const std::string& id = NFe.infNFe.Id;
     if (id.empty()) {
         int numericCode = NFe.ide.cNF;
+        // the key holds eight digits of it: a longer code would lose its first
+        if (numericCode > 99999999 || numericCode < -1)
+            Gerador.AddAlert("B03", "cNF", "Conteúdo inválido [" + std::to_string(numericCode) + "]",
+                             "Número da Nota Fiscal Eletrônica");
         m_chave = FscDFeUtil::GenerateAccessKey(NFe.ide.cUF, party, NFe.ide.serie, NFe.ide.dEmi, NFe.ide.nNF,
                                                 tpEmis, numericCode, NFe.ide.mod);
         NFe.infNFe.Id = "NFe" + m_chave;
