@@ -678,3 +678,25 @@ TEST(NFeWriter, ANumericCodeTooLongForTheKeyIsRefused)
     fits.ide.cNF = 99999998;
     EXPECT_FALSE(anyAlert(write(fits).alerts, "ID:B03/cNF"));
 }
+
+TEST(NFeWriter, ObservationNamesCountCharactersAndTheTechnicalPhoneIsDigits)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    // twenty characters, twenty-four bytes
+    nfe.infAdic.obsCont.New() = TobsContCollectionItem{"INFORMAÇÃO ADICIONÁL", "t"};
+    nfe.infAdic.obsFisco.New() = TobsFiscoCollectionItem{"INFORMAÇÃO ADICIONÁL", "t"};
+    nfe.infRespTec.CNPJ = kCnpjDest;
+    nfe.infRespTec.xContato = "SUPORTE";
+    nfe.infRespTec.email = "suporte@exemplo.com.br";
+    nfe.infRespTec.fone = "1133334444";
+    auto w = write(nfe);
+    EXPECT_FALSE(anyAlert(w.alerts, "/xCampo")) << joined(w.alerts);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:#085")) << joined(w.alerts);
+
+    nfe.infRespTec.fone = "(11)3333-4444";
+    w = write(nfe);
+    EXPECT_TRUE(has(w.xml, "<fone>(11)3333-4444</fone></infRespTec>"));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:#085/fone(Telefone) - Conteúdo inválido [(11)3333-4444]."))
+        << joined(w.alerts);
+}

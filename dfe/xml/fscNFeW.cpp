@@ -20,6 +20,12 @@ const std::string kMaxMsg = "Número de ocorrências maior que o máximo permiti
 
 bool pos(Money m) { return m.isPositive(); }
 
+// Characters, not bytes, of a UTF-8 text.
+size_t characters(const std::string& text)
+{
+    return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 // The sets of CST 60 and CSOSN 500: those a read document gives, else those
 // whose values are above zero (the ST retained earlier always on an NF-e to
 // a taxpayer).
@@ -2501,7 +2507,7 @@ void TNFeW::GerarInfAdic()
         // The attribute value is escaped so that it cannot break the document.
         Gerador.WriteGroup("obsCont xCampo=\"" + EscapeXml(o.xCampo) + "\"", "Z04");
         const std::string name = Trim(o.xCampo);
-        if (name.size() > 20)
+        if (characters(name) > 20)
             Gerador.AddAlert("ZO5", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
         else if (name.empty())
             Gerador.AddAlert("ZO5", "xCampo", "Nenhum valor informado", "Identificação do Campo");
@@ -2513,7 +2519,7 @@ void TNFeW::GerarInfAdic()
     for (const auto& o : a.obsFisco) {
         const std::string name = Trim(o.xCampo);
         Gerador.WriteGroup("obsFisco xCampo=\"" + EscapeXml(name) + "\"", "Z07");
-        if (name.size() > 20)
+        if (characters(name) > 20)
             Gerador.AddAlert("ZO8", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
         else if (name.empty())
             Gerador.AddAlert("ZO8", "xCampo", "Nenhum valor informado", "Identificação do Campo");
@@ -2603,6 +2609,8 @@ void TNFeW::GerarInfRespTec()
     text("#083", "xContato", 2, 60, 1, r.xContato, "Nome do Contato");
     text("#084", "email", 6, 60, 1, r.email, "Endereço de Email");
     text("#085", "fone", 6, 14, 1, r.fone, "Telefone");
+    if (!r.fone.empty())
+        digitsOnly("#085", "fone", r.fone, "Telefone");
     // The hash of the writer's own CSRT; a document read from a file keeps
     // the one it has.
     if (IdCSRT != 0 && !CSRT.empty()) {
