@@ -700,3 +700,25 @@ TEST(NFeWriter, ObservationNamesCountCharactersAndTheTechnicalPhoneIsDigits)
     EXPECT_TRUE(anyAlert(w.alerts, "ID:#085/fone(Telefone) - Conteúdo inválido [(11)3333-4444]."))
         << joined(w.alerts);
 }
+
+TEST(NFeWriter, SituationsTheLayoutHasNoGroupForAreRefused)
+{
+    using namespace fscConversao;
+    const std::pair<TfscCSTIcms, const char*> refused[] = {
+        {cst45, "[45]"}, {cst80, "[80]"}, {cst81, "[81]"}, {cstVazio, "[]"}, {cstICMSOutraUF, "["}, {cstICMSSN, "["}};
+    for (const auto& [cst, shown] : refused) {
+        TNFe nfe;
+        buildNFe(nfe);
+        nfe.emit.CRT = crtRegimeNormal;
+        nfe.det.Items(0).imposto.ICMS.CST = cst;
+        const auto w = write(nfe);
+        EXPECT_TRUE(anyAlert(w.alerts, std::string("ID:N12/CST(Código da situação tributária) - Código desconhecido ")
+                                           + shown))
+            << int(cst) << "\n" << joined(w.alerts);
+    }
+    TNFe taxed;
+    buildNFe(taxed);
+    taxed.emit.CRT = crtRegimeNormal;
+    taxed.det.Items(0).imposto.ICMS.CST = cst00;
+    EXPECT_FALSE(anyAlert(write(taxed).alerts, "ID:N12/CST"));
+}

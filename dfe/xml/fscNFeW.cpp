@@ -1253,6 +1253,12 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     Gerador.WriteGroup(group, "N" + CSTICMSToGrupoId(cst));
     text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
     text("N12", "CST", 2, 2, 1, CSTICMSToStr(cst), "Código da situação tributária ");
+    // Situations of other documents (the transport document's 45, 80, 81,
+    // its other-state 90 and simple regime) or none: the layout has no
+    // group for them.
+    if (cst == cst45 || cst == cst80 || cst == cst81 || cst == cstVazio || cst == cstICMSOutraUF || cst == cstICMSSN)
+        Gerador.AddAlert("N12", "CST", "Código desconhecido [" + CSTICMSToStr(cst) + "]",
+                         "Código da situação tributária ");
 
     auto modBC = [&] { text("N13", "modBC", 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS"); };
     auto vBC = [&] { dec2("N15", "vBC", 1, i.vBC, "Valor da BC do ICMS"); };
