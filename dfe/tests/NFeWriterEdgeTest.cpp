@@ -722,3 +722,20 @@ TEST(NFeWriter, SituationsTheLayoutHasNoGroupForAreRefused)
     taxed.det.Items(0).imposto.ICMS.CST = cst00;
     EXPECT_FALSE(anyAlert(write(taxed).alerts, "ID:N12/CST"));
 }
+
+TEST(NFeWriter, ATaxOfficeCNPJThatIsNotDigitsIsRefused)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.avulsa.CNPJ = "1122233300018A";
+    nfe.avulsa.xOrgao = "SEFAZ";
+    const auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:D02/CNPJ(CNPJ(MF)) - Conteúdo inválido [1122233300018A]."))
+        << joined(w.alerts);
+
+    TNFe digits;
+    buildNFe(digits);
+    digits.avulsa.CNPJ = kCnpjDest;
+    digits.avulsa.xOrgao = "SEFAZ";
+    EXPECT_FALSE(anyAlert(write(digits).alerts, "ID:D02/CNPJ"));
+}

@@ -595,6 +595,7 @@ void TNFeW::GerarAvulsa()
         return;
     Gerador.WriteGroup("avulsa", "D01");
     text("D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)");
+    digitsOnly("D02", "CNPJ", a.CNPJ, "CNPJ(MF)");
     text("D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente");
     text("D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente");
     text("D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
