@@ -739,3 +739,25 @@ TEST(NFeWriter, ATaxOfficeCNPJThatIsNotDigitsIsRefused)
     digits.avulsa.xOrgao = "SEFAZ";
     EXPECT_FALSE(anyAlert(write(digits).alerts, "ID:D02/CNPJ"));
 }
+
+TEST(NFeWriter, TheIssuersSubstituteRegistrationAndActivityCodeAreDigits)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.emit.IEST = "110.042.490";
+    nfe.emit.IM = "12345";
+    nfe.emit.CNAE = "4711-30";
+    auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:C18/IEST(Inscrição Estadual do Substituto tributário) - Conteúdo inválido "
+                                   "[110.042.490]."))
+        << joined(w.alerts);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:C20/CNAE(Classificação Nacional de Atividades Econômicas) - Conteúdo "
+                                   "inválido [4711-30]."))
+        << joined(w.alerts);
+
+    nfe.emit.IEST = "110042490";
+    nfe.emit.CNAE = "4711302";
+    w = write(nfe);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:C18/")) << joined(w.alerts);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:C20/")) << joined(w.alerts);
+}

@@ -557,9 +557,13 @@ void TNFeW::GerarEmit()
             Gerador.AddAlert("C17", "IE", "Conteúdo inválido", "Inscrição Estadual");
     }
     text("C18", "IEST", 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
+    if (!e.IEST.empty())
+        digitsOnly("C18", "IEST", e.IEST, "Inscrição Estadual do Substituto tributário");
     text("C19", "IM", 1, 15, 0, e.IM, "Inscrição Municipal");
     if (!e.IM.empty())
         text("C20", "CNAE", 7, 7, 0, e.CNAE, "Classificação Nacional de Atividades Econômicas");
+    if (!e.IM.empty() && !e.CNAE.empty())
+        digitsOnly("C20", "CNAE", e.CNAE, "Classificação Nacional de Atividades Econômicas");
     if (ge(2))
         text("C21", "CRT", 1, 1, 1, fscConversao::CRTToStr(e.CRT), "Código de Regime Tributário");
     Gerador.WriteGroup("/emit");
