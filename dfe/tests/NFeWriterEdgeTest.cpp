@@ -740,14 +740,17 @@ TEST(NFeWriter, ATaxOfficeCNPJThatIsNotDigitsIsRefused)
     EXPECT_FALSE(anyAlert(write(digits).alerts, "ID:D02/CNPJ"));
 }
 
-TEST(NFeWriter, TheIssuersSubstituteRegistrationAndActivityCodeAreDigits)
+TEST(NFeWriter, RegistrationsAndActivityCodeWrittenAsGivenMustBeDigits)
 {
     TNFe nfe;
     buildNFe(nfe);
     nfe.emit.IEST = "110.042.490";
     nfe.emit.IM = "12345";
     nfe.emit.CNAE = "4711-30";
+    nfe.dest.ISUF = "1234.5678";
     auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido [1234.5678]."))
+        << joined(w.alerts);
     EXPECT_TRUE(anyAlert(w.alerts, "ID:C18/IEST(Inscrição Estadual do Substituto tributário) - Conteúdo inválido "
                                    "[110.042.490]."))
         << joined(w.alerts);
@@ -757,7 +760,9 @@ TEST(NFeWriter, TheIssuersSubstituteRegistrationAndActivityCodeAreDigits)
 
     nfe.emit.IEST = "110042490";
     nfe.emit.CNAE = "4711302";
+    nfe.dest.ISUF = "123456789";
     w = write(nfe);
     EXPECT_FALSE(anyAlert(w.alerts, "ID:C18/")) << joined(w.alerts);
     EXPECT_FALSE(anyAlert(w.alerts, "ID:C20/")) << joined(w.alerts);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido")) << joined(w.alerts);
 }

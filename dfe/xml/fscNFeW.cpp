@@ -665,6 +665,8 @@ void TNFeW::GerarDest()
         }
     }
     text("E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA");
+    if (!d.ISUF.empty())
+        digitsOnly("E18", "ISUF", d.ISUF, "Inscrição na SUFRAMA");
     if (Opcoes.ValidarInscricoes && !d.ISUF.empty() && !IsValidSUFRAMA(d.ISUF))
         Gerador.AddAlert("E18", "ISUF", "Conteúdo inválido", "Inscrição na SUFRAMA");
     text("E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal");
