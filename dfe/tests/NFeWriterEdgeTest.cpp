@@ -766,3 +766,24 @@ TEST(NFeWriter, RegistrationsAndActivityCodeWrittenAsGivenMustBeDigits)
     EXPECT_FALSE(anyAlert(w.alerts, "ID:C20/")) << joined(w.alerts);
     EXPECT_FALSE(anyAlert(w.alerts, "ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido")) << joined(w.alerts);
 }
+
+TEST(NFeWriter, TheCardAcquirersAndBeneficiarysCNPJAreDigits)
+{
+    TNFe nfe;
+    buildNFCe(nfe);
+    auto& card = nfe.pag.Items(1);
+    card.CNPJ = "11.222.333/0001";
+    card.CNPJReceb = "1122233300018X";
+    auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:YA05/CNPJ(CNPJ(MF)) - Conteúdo inválido [11.222.333/0001]."))
+        << joined(w.alerts);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:YA07a/CNPJReceb(CNPJ do beneficiário do pagamento) - Conteúdo inválido "
+                                   "[1122233300018X]."))
+        << joined(w.alerts);
+
+    card.CNPJ = kCnpjDest;
+    card.CNPJReceb = kCnpjDest;
+    w = write(nfe);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:YA05/")) << joined(w.alerts);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:YA07a/")) << joined(w.alerts);
+}

@@ -2474,10 +2474,14 @@ void TNFeW::GerarPag()
             Gerador.WriteGroup("card", "YA04");
             text("YA04a", "tpIntegra", 1, 1, 1, TpIntegraToStr(p.tpIntegra), "Tipo de Integração para pagamento");
             text("YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
+            if (!p.CNPJ.empty())
+                digitsOnly("YA05", "CNPJ", p.CNPJ, "CNPJ(MF)");
             text("YA06", "tBand", 2, 2, 0, TBandToStr(p.tBand), "Bandeira da Operadora de Cartão");
             text("YA07", "cAut", 1, 128, 0, p.cAut, "Número da Autorização");
             if (v4) {
                 text("YA07a", "CNPJReceb", 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento");
+                if (!p.CNPJReceb.empty())
+                    digitsOnly("YA07a", "CNPJReceb", p.CNPJReceb, "CNPJ do beneficiário do pagamento");
                 text("YA07b", "idTermPag", 1, 40, 0, p.idTermPag, "Identificador do terminal de pagamento");
             }
             Gerador.WriteGroup("/card");
