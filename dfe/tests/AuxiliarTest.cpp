@@ -516,3 +516,14 @@ TEST(Auxiliar, OnlyDigitsKeepsTheDigitsInTheirOrder)
     for (const auto& [in, digits] : cases)
         EXPECT_EQ(OnlyDigits(in), digits) << in;
 }
+
+TEST(DFeUtil, AMunicipalityNamedWholeWinsOverOneItBegins)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("dfe_mun2_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "MunIBGE-UF35.txt") << "3517307 Guaraçaí\r\n3517406 Guará\r\n";
+    EXPECT_EQ(FscDFeUtil::GetMunicipalityCode("GUARA", "SP", dir.string()), 3517406);
+    EXPECT_EQ(FscDFeUtil::GetMunicipalityCode("Guaraçaí", "SP", dir.string()), 3517307);
+    EXPECT_EQ(FscDFeUtil::GetMunicipalityCode("", "SP", dir.string()), 0);
+    std::filesystem::remove_all(dir);
+}

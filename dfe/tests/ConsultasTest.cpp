@@ -117,3 +117,22 @@ TEST(DistributionRequest, OneQueryFormValidAgainstTheSchema)
     EXPECT_EQ(wrapped.Gerador.ArquivoFormatoXML.rfind("<nfeDadosMsg><distDFeInt ", 0), 0u);
     EXPECT_EQ(wrapped.Gerador.ArquivoFormatoXML.find("cUFAutor"), std::string::npos);   // 0: not written
 }
+
+TEST(CscAdministration, AnIdentifierOfMoreThanSixDigitsIsRefusedNotCut)
+{
+    TAdmCSCNFCe revoke;
+    revoke.tpAmb = fscConversao::taHomologacao;
+    revoke.raizCNPJ = "11222333";
+    revoke.indOp = fscConversao::ioRevogaCSC;
+    revoke.codigoCsc = "0123456789ABCDEF";
+    for (const int id : {1234567, -1}) {
+        revoke.idCsc = id;
+        EXPECT_FALSE(revoke.GerarXml()) << id;
+        EXPECT_NE(revoke.Gerador.AlertText().find("ID:AP07/idCsc(Identificador do CSC) - Conteúdo inválido ["
+                                                  + std::to_string(id) + "]."),
+                  std::string::npos)
+            << revoke.Gerador.AlertText();
+    }
+    revoke.idCsc = 999999;
+    EXPECT_TRUE(revoke.GerarXml()) << revoke.Gerador.AlertText();
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <unistd.h>
@@ -538,4 +539,251 @@ TEST(NFeWriter, AlertsQuoteTheGroupsOpenWhereTheyAreRaised)
             if (a.compare(0, e.size(), e) == 0)
                 got.push_back(e);
     EXPECT_EQ(got, expected) << joined(w.alerts);
+}
+
+TEST(NFeWriter, ReferencedNumbersKeptAsTextMustBeDigits)
+{
+    struct Case {
+        std::string nECF, nCOO, producerModel, alert;
+    } cases[] = {
+        {"1", "123", "04", ""},
+        {"1A", "123", "04", "ID:B20l/nECF(Número de ordem seqüencial do ECF) - Conteúdo inválido [1A]."},
+        {"1", "12.3", "04", "ID:B20m/nCOO(Número do Contador de Ordem de Operação - COO) - Conteúdo inválido [12.3]."},
+        {"1", "", "04", "ID:B20m/nCOO(Número do Contador de Ordem de Operação - COO) - Conteúdo inválido []."},
+        {"1", "123", "O4", "ID:B20f/mod(Modelo) - Conteúdo inválido [O4]."},
+    };
+    for (const auto& c : cases) {
+        TNFe nfe;
+        buildNFe(nfe);
+        auto& ecf = nfe.ide.NFref.New();
+        ecf.refECF.mod = ECFModRef2D;
+        ecf.refECF.nECF = c.nECF;
+        ecf.refECF.nCOO = c.nCOO;
+        auto& producer = nfe.ide.NFref.New();
+        producer.refNFP.cUF = 35;
+        producer.refNFP.AAMM = "2401";
+        producer.refNFP.CNPJCPF = kCnpjDest;
+        producer.refNFP.IE = "ISENTO";
+        producer.refNFP.mod = c.producerModel;
+        producer.refNFP.serie = 1;
+        producer.refNFP.nNF = 7;
+        const auto w = write(nfe);
+        if (c.alert.empty())
+            EXPECT_FALSE(anyAlert(w.alerts, "Conteúdo inválido [")) << c.nECF;
+        else
+            EXPECT_TRUE(anyAlert(w.alerts, c.alert)) << c.alert;
+    }
+}
+
+TEST(NFeWriter, StateRegistrationsLoseTheirMarksButNotTheirLetters)
+{
+    struct Case {
+        const char* id;
+        std::function<void(TNFe&, const std::string&)> set;
+    };
+    const std::vector<Case> parties = {
+        {"C17", [](TNFe& n, const std::string& ie) { n.emit.IE = ie; }},
+        {"E17", [](TNFe& n, const std::string& ie) { n.dest.IE = ie; }},
+        {"F15", [](TNFe& n, const std::string& ie) {
+             n.retirada.CNPJCPF = kCnpjDest;
+             n.retirada.xLgr = "RUA A";
+             n.retirada.nro = "10";
+             n.retirada.xBairro = "CENTRO";
+             n.retirada.cMun = 3550308;
+             n.retirada.xMun = "SAO PAULO";
+             n.retirada.UF = "SP";
+             n.retirada.IE = ie;
+         }},
+        {"G15", [](TNFe& n, const std::string& ie) {
+             n.entrega.CNPJCPF = kCnpjDest;
+             n.entrega.xLgr = "RUA B";
+             n.entrega.nro = "20";
+             n.entrega.xBairro = "CENTRO";
+             n.entrega.cMun = 3550308;
+             n.entrega.xMun = "SAO PAULO";
+             n.entrega.UF = "SP";
+             n.entrega.IE = ie;
+         }},
+        {"X07", [](TNFe& n, const std::string& ie) {
+             n.transp.transporta.xNome = "TRANSPORTES";
+             n.transp.transporta.IE = ie;
+         }},
+    };
+    for (const auto& p : parties) {
+        TNFe typed;
+        buildNFe(typed);
+        p.set(typed, "110.042.490/114");
+        const auto ok = write(typed);
+        EXPECT_TRUE(has(ok.xml, "<IE>110042490114</IE>")) << p.id;
+        EXPECT_FALSE(anyAlert(ok.alerts, std::string("ID:") + p.id + "/IE")) << p.id << joined(ok.alerts);
+
+        TNFe lettered;
+        buildNFe(lettered);
+        p.set(lettered, "P-110042490114");
+        const auto bad = write(lettered);
+        EXPECT_TRUE(anyAlert(bad.alerts, std::string("ID:") + p.id
+                                             + "/IE(Inscrição Estadual) - Conteúdo inválido [P-110042490114]."))
+            << p.id << joined(bad.alerts);
+    }
+}
+
+TEST(NFeWriter, ItemCodesTakenAsDigitsRefuseLetters)
+{
+    struct Case {
+        const char* alert;
+        std::function<void(TNFe&)> set;
+    } cases[] = {
+        {"ID:I05c/CEST(Código Identificador da Substitução Tributária) - Conteúdo inválido [12A34567].",
+         [](TNFe& n) { n.det.Items(0).prod.CEST = "12A34567"; }},
+        {"ID:I08/CFOP(CFOP) - Conteúdo inválido [5X102].", [](TNFe& n) { n.det.Items(0).prod.CFOP = "5X102"; }},
+        {"ID:I31/nItemPed(Item do Pedido de Compra da DI – adição) - Conteúdo inválido [1A].",
+         [](TNFe& n) { n.det.Items(0).prod.nItemPed = "1A"; }},
+        {"ID:X16/CFOP(CFOP) - Conteúdo inválido [53A52].", [](TNFe& n) {
+             auto& r = n.transp.retTransp.emplace();
+             r.vServ = m("10");
+             r.CFOP = "53A52";
+             r.cMunFG = 3550308;
+         }},
+    };
+    for (const auto& c : cases) {
+        TNFe nfe;
+        buildNFe(nfe);
+        c.set(nfe);
+        const auto w = write(nfe);
+        EXPECT_TRUE(anyAlert(w.alerts, c.alert)) << c.alert << "\n" << joined(w.alerts);
+    }
+    TNFe marked;
+    buildNFe(marked);
+    marked.det.Items(0).prod.CEST = "28.038.00";
+    marked.det.Items(0).prod.CFOP = "5.102";
+    const auto w = write(marked);
+    EXPECT_TRUE(has(w.xml, "<CEST>2803800</CEST>"));
+    EXPECT_TRUE(has(w.xml, "<CFOP>5102</CFOP>"));
+    EXPECT_FALSE(anyAlert(w.alerts, "Conteúdo inválido [")) << joined(w.alerts);
+}
+
+TEST(NFeWriter, ANumericCodeTooLongForTheKeyIsRefused)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.infNFe.Id.clear();
+    nfe.ide.cNF = 123456789;
+    const auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:B03/cNF(Número da Nota Fiscal Eletrônica) - Conteúdo inválido [123456789]."))
+        << joined(w.alerts);
+
+    TNFe fits;
+    buildNFe(fits);
+    fits.infNFe.Id.clear();
+    fits.ide.cNF = 99999998;
+    EXPECT_FALSE(anyAlert(write(fits).alerts, "ID:B03/cNF"));
+}
+
+TEST(NFeWriter, ObservationNamesCountCharactersAndTheTechnicalPhoneIsDigits)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    // twenty characters, twenty-four bytes
+    nfe.infAdic.obsCont.New() = TobsContCollectionItem{"INFORMAÇÃO ADICIONÁL", "t"};
+    nfe.infAdic.obsFisco.New() = TobsFiscoCollectionItem{"INFORMAÇÃO ADICIONÁL", "t"};
+    nfe.infRespTec.CNPJ = kCnpjDest;
+    nfe.infRespTec.xContato = "SUPORTE";
+    nfe.infRespTec.email = "suporte@exemplo.com.br";
+    nfe.infRespTec.fone = "1133334444";
+    auto w = write(nfe);
+    EXPECT_FALSE(anyAlert(w.alerts, "/xCampo")) << joined(w.alerts);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:#085")) << joined(w.alerts);
+
+    nfe.infRespTec.fone = "(11)3333-4444";
+    w = write(nfe);
+    EXPECT_TRUE(has(w.xml, "<fone>(11)3333-4444</fone></infRespTec>"));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:#085/fone(Telefone) - Conteúdo inválido [(11)3333-4444]."))
+        << joined(w.alerts);
+}
+
+TEST(NFeWriter, SituationsTheLayoutHasNoGroupForAreRefused)
+{
+    using namespace fscConversao;
+    const std::pair<TfscCSTIcms, const char*> refused[] = {
+        {cst45, "[45]"}, {cst80, "[80]"}, {cst81, "[81]"}, {cstVazio, "[]"}, {cstICMSOutraUF, "["}, {cstICMSSN, "["}};
+    for (const auto& [cst, shown] : refused) {
+        TNFe nfe;
+        buildNFe(nfe);
+        nfe.emit.CRT = crtRegimeNormal;
+        nfe.det.Items(0).imposto.ICMS.CST = cst;
+        const auto w = write(nfe);
+        EXPECT_TRUE(anyAlert(w.alerts, std::string("ID:N12/CST(Código da situação tributária) - Código desconhecido ")
+                                           + shown))
+            << int(cst) << "\n" << joined(w.alerts);
+    }
+    TNFe taxed;
+    buildNFe(taxed);
+    taxed.emit.CRT = crtRegimeNormal;
+    taxed.det.Items(0).imposto.ICMS.CST = cst00;
+    EXPECT_FALSE(anyAlert(write(taxed).alerts, "ID:N12/CST"));
+}
+
+TEST(NFeWriter, ATaxOfficeCNPJThatIsNotDigitsIsRefused)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.avulsa.CNPJ = "1122233300018A";
+    nfe.avulsa.xOrgao = "SEFAZ";
+    const auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:D02/CNPJ(CNPJ(MF)) - Conteúdo inválido [1122233300018A]."))
+        << joined(w.alerts);
+
+    TNFe digits;
+    buildNFe(digits);
+    digits.avulsa.CNPJ = kCnpjDest;
+    digits.avulsa.xOrgao = "SEFAZ";
+    EXPECT_FALSE(anyAlert(write(digits).alerts, "ID:D02/CNPJ"));
+}
+
+TEST(NFeWriter, RegistrationsAndActivityCodeWrittenAsGivenMustBeDigits)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.emit.IEST = "110.042.490";
+    nfe.emit.IM = "12345";
+    nfe.emit.CNAE = "4711-30";
+    nfe.dest.ISUF = "1234.5678";
+    auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido [1234.5678]."))
+        << joined(w.alerts);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:C18/IEST(Inscrição Estadual do Substituto tributário) - Conteúdo inválido "
+                                   "[110.042.490]."))
+        << joined(w.alerts);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:C20/CNAE(Classificação Nacional de Atividades Econômicas) - Conteúdo "
+                                   "inválido [4711-30]."))
+        << joined(w.alerts);
+
+    nfe.emit.IEST = "110042490";
+    nfe.emit.CNAE = "4711302";
+    nfe.dest.ISUF = "123456789";
+    w = write(nfe);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:C18/")) << joined(w.alerts);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:C20/")) << joined(w.alerts);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:E18/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido")) << joined(w.alerts);
+}
+
+TEST(NFeWriter, TheCardAcquirersAndBeneficiarysCNPJAreDigits)
+{
+    TNFe nfe;
+    buildNFCe(nfe);
+    auto& card = nfe.pag.Items(1);
+    card.CNPJ = "11.222.333/0001";
+    card.CNPJReceb = "1122233300018X";
+    auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:YA05/CNPJ(CNPJ(MF)) - Conteúdo inválido [11.222.333/0001]."))
+        << joined(w.alerts);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:YA07a/CNPJReceb(CNPJ do beneficiário do pagamento) - Conteúdo inválido "
+                                   "[1122233300018X]."))
+        << joined(w.alerts);
+
+    card.CNPJ = kCnpjDest;
+    card.CNPJReceb = kCnpjDest;
+    w = write(nfe);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:YA05/")) << joined(w.alerts);
+    EXPECT_FALSE(anyAlert(w.alerts, "ID:YA07a/")) << joined(w.alerts);
 }

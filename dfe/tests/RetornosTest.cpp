@@ -429,3 +429,26 @@ TEST(Replies, DateTimesKeepTheirOffset)
     ASSERT_TRUE(dist.LerXml()) << dist.MsgErro;
     EXPECT_EQ(dist.dhResp.utcOffset, -180);
 }
+
+TEST(Replies, DistributionTakesTheServiceValueOfAFullTransportDocument)
+{
+    const std::string key = "35240111222333000181570010000000011000000010";
+    const std::string cteProc = "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe><infCte "
+                                "Id=\"CTe" + key + "\" versao=\"4.00\"><ide><tpCTe>0</tpCTe><dhEmi>2024-01-10T08:00:00"
+                                "-03:00</dhEmi></ide><emit><CNPJ>11444777000161</CNPJ><xNome>TRANSPORTADORA</xNome>"
+                                "<IE>110042490114</IE></emit><vPrest><vTPrest>350.75</vTPrest><vRec>350.75</vRec>"
+                                "</vPrest></infCte></CTe><protCTe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><chCTe>"
+        + key + "</chCTe><dhRecbto>2024-01-10T08:01:00-03:00</dhRecbto><nProt>135240000000009</nProt>"
+                "<cStat>100</cStat></infProt></protCTe></cteProc>";
+    TRetDistDFeInt r("CTe");
+    r.Leitor.Arquivo = "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.00\"><tpAmb>1</tpAmb>"
+                       "<cStat>138</cStat><loteDistDFeInt><docZip NSU=\"000000000000007\" schema=\"procCTe_v4.00.xsd\">"
+        + gzipBase64(cteProc) + "</docZip></loteDistDFeInt></retDistDFeInt>";
+    ASSERT_TRUE(r.LerXml()) << r.MsgErro;
+    ASSERT_EQ(r.docZip.size(), 1u);
+    const auto& d = r.docZip[0].resDFe;
+    EXPECT_EQ(d.chDFe, key);
+    EXPECT_EQ(d.xNome, "TRANSPORTADORA");
+    EXPECT_EQ(d.vNF, dfe::Decimal::parse("350.75")->toMoney());
+    EXPECT_EQ(d.cSitDFe, fscConversao::csnAutorizado);
+}

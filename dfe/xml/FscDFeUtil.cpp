@@ -284,6 +284,12 @@ int GetMunicipalityCode(const std::string& name, const std::string& uf, const st
     if (!in)
         return 0;
     const std::string wanted = UpperCase(RemoveAccents(Trim(name)));
+    if (wanted.empty())
+        return 0;
+    // The line that names the municipality whole wins; failing that, the
+    // first whose name begins with it ("GUARA" is not "GUARACAI", which
+    // comes first in the file).
+    int first = 0;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -291,13 +297,17 @@ int GetMunicipalityCode(const std::string& name, const std::string& uf, const st
         if (line.size() < 9)
             continue;
         const std::string rest = UpperCase(RemoveAccents(line.substr(8)));
-        if (!wanted.empty() && rest.compare(0, wanted.size(), wanted) == 0) {
-            const std::string num = Trim(line.substr(0, 7));
-            if (allDigits(num))
-                return std::stoi(num);
-        }
+        if (rest.compare(0, wanted.size(), wanted) != 0)
+            continue;
+        const std::string num = Trim(line.substr(0, 7));
+        if (!allDigits(num))
+            continue;
+        if (Trim(rest) == wanted)
+            return std::stoi(num);
+        if (first == 0)
+            first = std::stoi(num);
     }
-    return 0;
+    return first;
 }
 
 std::string CalcHashCSRT(const std::string& csrt, const std::string& accessKey)

@@ -131,6 +131,9 @@ bool TAdmCSCNFCe::GerarXml()
         Gerador.WriteGroup("dadosCsc");
         Gerador.WriteField(xfText, "AP07", "idCsc", 6, 6, 1, fscAuxiliar::FormatIntZeroPadded(idCsc, 6),
                            "Identificador do CSC");
+        if (idCsc < 0 || idCsc > 999999)
+            Gerador.AddAlert("AP07", "idCsc", "Conteúdo inválido [" + std::to_string(idCsc) + "]",
+                             "Identificador do CSC");
         Gerador.WriteField(xfText, "AP08", "codigoCsc", 16, 16, 1, codigoCsc, "Código do CSC");
         Gerador.WriteGroup("/dadosCsc");
     }

@@ -20,6 +20,12 @@ const std::string kMaxMsg = "Número de ocorrências maior que o máximo permiti
 
 bool pos(Money m) { return m.isPositive(); }
 
+// Characters, not bytes, of a UTF-8 text.
+size_t characters(const std::string& text)
+{
+    return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 // The sets of CST 60 and CSOSN 500: those a read document gives, else those
 // whose values are above zero (the ST retained earlier always on an NF-e to
 // a taxpayer).
@@ -153,6 +159,10 @@ bool TNFeW::GerarXmlDocumento()
     const std::string& id = NFe.infNFe.Id;
     if (id.empty()) {
         int numericCode = NFe.ide.cNF;
+        // the key holds eight digits of it: a longer code would lose its first
+        if (numericCode > 99999999 || numericCode < -1)
+            Gerador.AddAlert("B03", "cNF", "Conteúdo inválido [" + std::to_string(numericCode) + "]",
+                             "Número da Nota Fiscal Eletrônica");
         m_chave = FscDFeUtil::GenerateAccessKey(NFe.ide.cUF, party, NFe.ide.serie, NFe.ide.dEmi, NFe.ide.nNF,
                                                 tpEmis, numericCode, NFe.ide.mod);
         NFe.infNFe.Id = "NFe" + m_chave;
@@ -428,6 +438,14 @@ void TNFeW::GerarPagAntecipado()
     Gerador.WriteGroup("/gPagAntecipado");
 }
 
+// A number kept as text and written as an integer: one that is not all
+// digits would be written as zeros, so it is refused.
+void TNFeW::digitsOnly(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc)
+{
+    if (!IsNumeric(Trim(value)))
+        Gerador.AddAlert(id, tag, "Conteúdo inválido [" + value + "]", desc);
+}
+
 void TNFeW::GerarRefs()
 {
     const auto& refs = NFe.ide.NFref;
@@ -473,6 +491,7 @@ void TNFeW::GerarRefs()
             Gerador.WriteCNPJCPF("B20d", "B20e", r.refNFP.CNPJCPF, true, true, "do produtor referenciado", m_versaoStr);
             text("B20f", "IE", 1, 14, 1, r.refNFP.IE, "Inscrição Estadual");
             Gerador.WriteField(xfInteger, "B20f", "mod", 2, 2, 1, r.refNFP.mod, "Modelo");
+            digitsOnly("B20f", "mod", r.refNFP.mod, "Modelo");
             Gerador.WriteField(xfInteger, "B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
             Gerador.WriteField(xfInteger, "B20h", "nNF", 1, 9, 1, r.refNFP.nNF, "Número do Documento Fiscal");
             Gerador.WriteGroup("/refNFP");
@@ -487,8 +506,10 @@ void TNFeW::GerarRefs()
             Gerador.WriteGroup("refECF", "B20j");
             text("B20k", "mod", 2, 2, 1, fscConversao::ECFModRefToStr(r.refECF.mod), "Modelo");
             Gerador.WriteField(xfInteger, "B20l", "nECF", 3, 3, 1, r.refECF.nECF, "Número de ordem seqüencial do ECF");
+            digitsOnly("B20l", "nECF", r.refECF.nECF, "Número de ordem seqüencial do ECF");
             Gerador.WriteField(xfInteger, "B20m", "nCOO", 6, 6, 1, r.refECF.nCOO,
                                "Número do Contador de Ordem de Operação - COO");
+            digitsOnly("B20m", "nCOO", r.refECF.nCOO, "Número do Contador de Ordem de Operação - COO");
             Gerador.WriteGroup("/refECF");
         }
         Gerador.WriteGroup("/NFref");
@@ -498,6 +519,25 @@ void TNFeW::GerarRefs()
 }
 
 // ---- parties ----------------------------------------------------------------------------------
+
+// A state registration is written as its digits: the marks it is typed
+// with go, but a letter or any other character would change the number
+// the document gives, so it is refused.
+void TNFeW::ieMarks(std::string_view id, const std::string& ie)
+{
+    if (Trim(ie) != "ISENTO")
+        digitsAndMarks(id, "IE", ie, "Inscrição Estadual");
+}
+
+// The same for every number the layout takes as digits alone.
+void TNFeW::digitsAndMarks(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc)
+{
+    for (const char c : value)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '/' || c == ' ')) {
+            Gerador.AddAlert(id, tag, "Conteúdo inválido [" + value + "]", desc);
+            return;
+        }
+}
 
 void TNFeW::GerarEmit()
 {
@@ -509,6 +549,7 @@ void TNFeW::GerarEmit()
     GerarEnderEmit();
     Gerador.IDNivel = "C01";
     text("C17", "IE", 0, 14, 1, ieDigitsOrIsento(e.IE), "Inscrição Estadual");
+    ieMarks("C17", e.IE);
     if (Opcoes.ValidarInscricoes && NFe.ide.procEmi != fscConversao::peAvulsaFisco) {
         if (e.IE.empty())
             Gerador.AddAlert("C17", "IE", "Nenhum valor informado", "Inscrição Estadual");
@@ -516,9 +557,13 @@ void TNFeW::GerarEmit()
             Gerador.AddAlert("C17", "IE", "Conteúdo inválido", "Inscrição Estadual");
     }
     text("C18", "IEST", 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
+    if (!e.IEST.empty())
+        digitsOnly("C18", "IEST", e.IEST, "Inscrição Estadual do Substituto tributário");
     text("C19", "IM", 1, 15, 0, e.IM, "Inscrição Municipal");
     if (!e.IM.empty())
         text("C20", "CNAE", 7, 7, 0, e.CNAE, "Classificação Nacional de Atividades Econômicas");
+    if (!e.IM.empty() && !e.CNAE.empty())
+        digitsOnly("C20", "CNAE", e.CNAE, "Classificação Nacional de Atividades Econômicas");
     if (ge(2))
         text("C21", "CRT", 1, 1, 1, fscConversao::CRTToStr(e.CRT), "Código de Regime Tributário");
     Gerador.WriteGroup("/emit");
@@ -554,6 +599,7 @@ void TNFeW::GerarAvulsa()
         return;
     Gerador.WriteGroup("avulsa", "D01");
     text("D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)");
+    digitsOnly("D02", "CNPJ", a.CNPJ, "CNPJ(MF)");
     text("D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente");
     text("D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente");
     text("D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
@@ -613,11 +659,14 @@ void TNFeW::GerarDest()
             text("E17", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
         } else if (!(NFe.ide.mod == 65 && Trim(d.IE).empty())) {
             text("E17", "IE", 0, 14, 1, OnlyDigits(d.IE), "Inscrição Estadual");
+            ieMarks("E17", d.IE);
             if (Opcoes.ValidarInscricoes && !IsValidIE(d.IE, destUF))
                 Gerador.AddAlert("E17", "IE", "Conteúdo inválido", "Inscrição Estadual");
         }
     }
     text("E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA");
+    if (!d.ISUF.empty())
+        digitsOnly("E18", "ISUF", d.ISUF, "Inscrição na SUFRAMA");
     if (Opcoes.ValidarInscricoes && !d.ISUF.empty() && !IsValidSUFRAMA(d.ISUF))
         Gerador.AddAlert("E18", "ISUF", "Conteúdo inválido", "Inscrição na SUFRAMA");
     text("E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal");
@@ -682,6 +731,7 @@ void TNFeW::GerarRetirada()
         text("F15", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
     else
         text("F15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+    ieMarks("F15", r.IE);
     Gerador.WriteGroup("/retirada");
 }
 
@@ -715,6 +765,7 @@ void TNFeW::GerarEntrega()
         text("G15", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
     else
         text("G15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+    ieMarks("G15", r.IE);
     Gerador.WriteGroup("/entrega");
 }
 
@@ -783,6 +834,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     if (ge(4)) {
         if (!cest.empty()) {
             text("I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária");
+            digitsAndMarks("I05c", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
             text("I05d", "indEscala", 1, 1, 0, fscConversaoNFe::IndEscalaToStr(p.indEscala),
                  "Indicador de Escala de Produção");
             text("I05e", "CNPJFab", 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria");
@@ -800,9 +852,11 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
                "Classificação para subapuração do IBS na ZFM");
     } else {
         text("I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária");
+        digitsAndMarks("I05w", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
     }
     text("I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI");
     Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
+    digitsAndMarks("I08", "CFOP", p.CFOP, "CFOP");
     text("I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
     number(xfDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial");
     number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom,
@@ -832,6 +886,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     GerarDetExport(p);
     text("I30", "xPed", 1, 15, 0, p.xPed, "Pedido");
     text("I31", "nItemPed", 1, 6, 0, OnlyDigits(p.nItemPed), "Item do Pedido de Compra da DI – adição");
+    digitsAndMarks("I31", "nItemPed", p.nItemPed, "Item do Pedido de Compra da DI – adição");
     text("I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI");
     if (ge(4)) {
         GerarRastro(p);
@@ -1205,6 +1260,12 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     Gerador.WriteGroup(group, "N" + CSTICMSToGrupoId(cst));
     text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
     text("N12", "CST", 2, 2, 1, CSTICMSToStr(cst), "Código da situação tributária ");
+    // Situations of other documents (the transport document's 45, 80, 81,
+    // its other-state 90 and simple regime) or none: the layout has no
+    // group for them.
+    if (cst == cst45 || cst == cst80 || cst == cst81 || cst == cstVazio || cst == cstICMSOutraUF || cst == cstICMSSN)
+        Gerador.AddAlert("N12", "CST", "Código desconhecido [" + CSTICMSToStr(cst) + "]",
+                         "Código da situação tributária ");
 
     auto modBC = [&] { text("N13", "modBC", 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS"); };
     auto vBC = [&] { dec2("N15", "vBC", 1, i.vBC, "Valor da BC do ICMS"); };
@@ -2273,6 +2334,7 @@ void TNFeW::GerarTransp()
             Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true, "do transportador", m_versaoStr);
         text("X06", "xNome", 1, 60, 0, c.xNome, "Razão Social ou Nome");
         text("X07", "IE", 2, 14, 0, ieDigitsOrIsento(c.IE), "Inscrição Estadual");
+        ieMarks("X07", c.IE);
         if (Opcoes.ValidarInscricoes && !c.IE.empty() && Trim(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))
             Gerador.AddAlert("X07", "IE", "Conteúdo inválido", "Inscrição Estadual");
         text("X08", "xEnder", 1, 60, 0, c.xEnder, "Endereço Completo");
@@ -2292,6 +2354,7 @@ void TNFeW::GerarTransp()
         rate("X14", "pICMSRet", 1, r.pICMSRet, "Alíquota da Retenção");
         dec2("X15", "vICMSRet", 1, r.vICMSRet, "Valor do ICMS Retido");
         Gerador.WriteField(xfDigits, "X16", "CFOP", 4, 4, 1, OnlyDigits(r.CFOP), "CFOP");
+        digitsAndMarks("X16", "CFOP", r.CFOP, "CFOP");
         text("X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
         if (!IsValidMunicipalCode(r.cMunFG))
             Gerador.AddAlert("X17", "cMunFG", "Conteúdo inválido", "Código do Município FG");
@@ -2411,10 +2474,14 @@ void TNFeW::GerarPag()
             Gerador.WriteGroup("card", "YA04");
             text("YA04a", "tpIntegra", 1, 1, 1, TpIntegraToStr(p.tpIntegra), "Tipo de Integração para pagamento");
             text("YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
+            if (!p.CNPJ.empty())
+                digitsOnly("YA05", "CNPJ", p.CNPJ, "CNPJ(MF)");
             text("YA06", "tBand", 2, 2, 0, TBandToStr(p.tBand), "Bandeira da Operadora de Cartão");
             text("YA07", "cAut", 1, 128, 0, p.cAut, "Número da Autorização");
             if (v4) {
                 text("YA07a", "CNPJReceb", 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento");
+                if (!p.CNPJReceb.empty())
+                    digitsOnly("YA07a", "CNPJReceb", p.CNPJReceb, "CNPJ do beneficiário do pagamento");
                 text("YA07b", "idTermPag", 1, 40, 0, p.idTermPag, "Identificador do terminal de pagamento");
             }
             Gerador.WriteGroup("/card");
@@ -2457,7 +2524,7 @@ void TNFeW::GerarInfAdic()
         // The attribute value is escaped so that it cannot break the document.
         Gerador.WriteGroup("obsCont xCampo=\"" + EscapeXml(o.xCampo) + "\"", "Z04");
         const std::string name = Trim(o.xCampo);
-        if (name.size() > 20)
+        if (characters(name) > 20)
             Gerador.AddAlert("ZO5", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
         else if (name.empty())
             Gerador.AddAlert("ZO5", "xCampo", "Nenhum valor informado", "Identificação do Campo");
@@ -2469,7 +2536,7 @@ void TNFeW::GerarInfAdic()
     for (const auto& o : a.obsFisco) {
         const std::string name = Trim(o.xCampo);
         Gerador.WriteGroup("obsFisco xCampo=\"" + EscapeXml(name) + "\"", "Z07");
-        if (name.size() > 20)
+        if (characters(name) > 20)
             Gerador.AddAlert("ZO8", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
         else if (name.empty())
             Gerador.AddAlert("ZO8", "xCampo", "Nenhum valor informado", "Identificação do Campo");
@@ -2559,6 +2626,8 @@ void TNFeW::GerarInfRespTec()
     text("#083", "xContato", 2, 60, 1, r.xContato, "Nome do Contato");
     text("#084", "email", 6, 60, 1, r.email, "Endereço de Email");
     text("#085", "fone", 6, 14, 1, r.fone, "Telefone");
+    if (!r.fone.empty())
+        digitsOnly("#085", "fone", r.fone, "Telefone");
     // The hash of the writer's own CSRT; a document read from a file keeps
     // the one it has.
     if (IdCSRT != 0 && !CSRT.empty()) {

@@ -132,6 +132,9 @@ private:
                 std::initializer_list<std::string_view> allowed, std::string_view desc);
     void digitsCode(std::string_view id, std::string_view tag, const std::string& value, size_t length,
                     std::string_view desc);
+    void digitsOnly(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc);
+    void ieMarks(std::string_view id, const std::string& ie);
+    void digitsAndMarks(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc);
     void GerarTotal();
     void GerarISTot();
     void GerarIBSCBSTot();

@@ -507,6 +507,16 @@ bool TRetDistDFeInt::LerXml()
                     doc.ReadField(xfDecimal2, "vNF").asDecimal(v);
                     r.vNF = v.toMoney();
                 }
+                if (r.vNF.isZero()) {
+                    // a transport document has no total: its value is the
+                    // service's
+                    doc.ExtractGroup(1, lowerKind + "Proc");
+                    if (!doc.ExtractGroup(2, "vPrest").empty()) {
+                        dfe::Decimal v;
+                        doc.ReadField(xfDecimal2, "vTPrest").asDecimal(v);
+                        r.vNF = v.toMoney();
+                    }
+                }
                 doc.ExtractGroup(1, lowerKind + "Proc");
                 if (!doc.ExtractGroup(2, "infProt").empty()) {
                     r.digVal = txt(doc, "digVal");
