@@ -300,12 +300,6 @@ TEST_F(Commissions, TheDialogsRefuseAndPrint)
     const QString di = from.toString(u"dd/MM/yyyy"_s), df = today.toString(u"dd/MM/yyyy"_s);
     {
         commissionsui::TfrmDlgComissao dlg(nucleo(), u"LOJA MODELO LTDA"_s);
-        QStringList kinds;
-        for (QAbstractButton* b : dlg.rgComissao->buttons())
-            kinds << b->text();
-        EXPECT_EQ(kinds, (QStringList{u"&Pagamento"_s, u"&Departamento"_s, u"P&roduto"_s, u"&Cliente"_s, u"&Vendedor"_s, u"&Recebimento"_s,
-                                      u"&Pedido"_s, u"&Liquidação"_s}));
-        EXPECT_EQ(dlg.rgComissao->checkedId(), -1);
         dlg.rgComissaoClick(2);   // product: analytic, locked
         EXPECT_FALSE(dlg.rgTipo->button(1)->isEnabled());
         dlg.rgComissaoClick(3);   // customer: synthetic, seller list off

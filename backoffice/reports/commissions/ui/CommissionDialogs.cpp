@@ -138,8 +138,8 @@ TfrmDlgComissao::TfrmDlgComissao(TNucleo& nucleo, const QString& company, QWidge
     setWindowTitle(u"COMISSÃO DE VENDEDORES"_s);
     auto* v = new QVBoxLayout(this);
     rgComissao = radios(this, v, u"Comissão por"_s,
-                        {u"&Pagamento"_s, u"&Departamento"_s, u"P&roduto"_s, u"&Cliente"_s, u"&Vendedor"_s, u"&Recebimento"_s,
-                         u"&Pedido"_s, u"&Liquidação"_s},
+                        {u"&Pagamento"_s, u"&Departamento"_s, u"Prod&uto"_s, u"&Cliente"_s, u"&Vendedor"_s, u"&Recebimento"_s,
+                         u"P&edido"_s, u"&Liquidação"_s},
                         4);
     rgTipo = radios(this, v, u"Tipo do Relatório"_s, {u"&Analítico"_s, u"&Sintético"_s}, 2);
     rgTipo->button(0)->setChecked(true);
