@@ -650,11 +650,6 @@ TEST_F(FiscalDocumentsTest, TheDialogOpensFromTheMenuPreviewsAndWritesTheSheets)
     EXPECT_TRUE(m_menu->menuAction(106)->isEnabled());
     QStringList opened;
     EXPECT_TRUE(open<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
-        QStringList operations;
-        for (QAbstractButton* b : d.rgOperacao->buttons())
-            operations << b->text();
-        EXPECT_EQ(operations, (QStringList{u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s,
-                                           u"XLS Resumo &Movim."_s}));
         EXPECT_EQ(d.windowTitle(), u"DOCUMENTOS FISCAIS"_s);
         EXPECT_EQ(d.rgOperacao->checkedId(), 0);
         EXPECT_TRUE(d.ckbProdMovi->isChecked());

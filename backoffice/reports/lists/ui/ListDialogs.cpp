@@ -552,7 +552,7 @@ TfrmDlgRelDocCompras::TfrmDlgRelDocCompras(TNucleo& nucleo, QWidget* parent) : Q
     layout->addWidget(company);
     auto* row = new QHBoxLayout;
     rgOperacao = radioGroup(this, row, u"Selecione a Operação"_s,
-                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo &Movim."_s}, 3, 0);
+                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo Mo&vim."_s}, 3, 0);
     layout->addLayout(row);
     ckbProdMovi = new QCheckBox(u"Somente Produtos com Movimentação"_s, this);
     ckbProdMovi->setChecked(true);
