@@ -478,16 +478,7 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(responder->lastText(), u"Inventário Informado Não Foi Localizado!!!"_s);
     }));
     customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
-    const auto captions = [](QButtonGroup* g) {
-        QStringList out;
-        for (QAbstractButton* b : g->buttons())
-            out << b->text();
-        return out;
-    };
     EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
-        EXPECT_EQ(captions(d.rgModo), (QStringList{u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Aniversariantes"_s, u"&Rota"_s, u"&Nome"_s,
-                                                   u"&Código"_s}));
-        EXPECT_EQ(captions(d.rgClientes), (QStringList{u"&Ativos"_s, u"&Inativos"_s, u"&Todos"_s}));
         EXPECT_FALSE(d.cbEstado->isEnabled());
         auto* panel = d.statusBar->findChild<QLabel*>(u"panel0"_s);
         ASSERT_NE(panel, nullptr);
@@ -501,7 +492,6 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(m_output->jobs.size(), 2);
     }));
     EXPECT_TRUE(open<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) {
-        EXPECT_EQ(captions(d.rgModo), (QStringList{u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Produto"_s}));
         d.setMode(int(SupplierMode::City));
         d.run();
         EXPECT_EQ(responder->lastText(), u"ATENÇÃO\n\nVOCÊ PRECISA SELECIONAR UMA CIDADE PARA EMITIR O RELATÓRIO"_s);

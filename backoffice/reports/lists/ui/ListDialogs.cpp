@@ -313,8 +313,8 @@ TfrmdlgRelacaoClientes::TfrmdlgRelacaoClientes(TNucleo& nucleo, QWidget* parent)
     auto* layout = frame(this, u"TfrmdlgRelacaoClientes"_s, u"LISTAGEM DE CLIENTES"_s, u"LISTAGEM DE CLIENTES"_s);
     auto* radios = new QHBoxLayout;
     rgModo = radioGroup(this, radios, u"Modo de Visualização"_s,
-                        {u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Aniversariantes"_s, u"&Rota"_s, u"&Nome"_s, u"&Código"_s}, 2, 0);
-    rgClientes = radioGroup(this, radios, u"Clientes"_s, {u"&Ativos"_s, u"&Inativos"_s, u"&Todos"_s}, 3, 2);
+                        {u"&Geral"_s, u"&Estado"_s, u"Ci&dade"_s, u"Ani&versariantes"_s, u"&Rota"_s, u"&Nome"_s, u"Cód&igo"_s}, 2, 0);
+    rgClientes = radioGroup(this, radios, u"Clientes"_s, {u"&Ativos"_s, u"Inativo&s"_s, u"&Todos"_s}, 3, 2);
     layout->addLayout(radios);
     auto* grid = new QGridLayout;
     cbEstado = lookup(this, u"cbEstado"_s);
@@ -416,7 +416,7 @@ TfrmdlgRelacaoForncedor::TfrmdlgRelacaoForncedor(TNucleo& nucleo, QWidget* paren
 {
     auto* layout = frame(this, u"TfrmdlgRelacaoForncedor"_s, u"LISTAGEM DE FORNECEDORES"_s, u"LISTAGEM DE FORNECEDORES"_s);
     auto* radios = new QHBoxLayout;
-    rgModo = radioGroup(this, radios, u"Modo de Visualização"_s, {u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Produto"_s}, 4, 0);
+    rgModo = radioGroup(this, radios, u"Modo de Visualização"_s, {u"&Geral"_s, u"&Estado"_s, u"Ci&dade"_s, u"&Produto"_s}, 4, 0);
     layout->addLayout(radios);
     auto* grid = new QGridLayout;
     cbEstado = lookup(this, u"cbEstado"_s);
