@@ -75,8 +75,8 @@ purchaseentry::Registered PurchaseItemEntry::Register(Money quantity, Money cost
     Prompt p;
     p.icon = Prompt::Icon::Question;
     p.buttons = Prompt::Buttons::YesNo;
-    // asked after the Enter that registers the line: Enter again adds it
-    p.defaultYes = true;
+    // No by default: an Enter too many adds nothing
+    p.defaultYes = false;
     p.caption = u"Inclusão"_s;
     p.text = purchaseentry::Question;
     if (prompts::ask(p).button != PromptAnswer::Button::Yes)

@@ -67,13 +67,11 @@ TEST_F(PurchaseNoteScreen, ANewNoteIsKeyedWithTwoLinesEnteredByCode)
             EXPECT_TRUE(entry->edCustoExit());
             entry->edMargem->setText(u"50"_s);
             entry->edMargemExit();
-            // the first line answered Yes; the second by Enter alone, as the
-            // question's default
-            if (&l == &lines[0])
-                responder->yes();
+            // each line answered Yes: the question's default is No
+            responder->yes();
             QTest::keyClick(entry->edNCM, Qt::Key_Return);
             EXPECT_EQ(responder->lastText(), purchaseentry::Question);
-            EXPECT_TRUE(responder->shown().last().defaultYes);
+            EXPECT_FALSE(responder->shown().last().defaultYes);
         }
         EXPECT_EQ(entry->written(), 2);
         entry->close();
