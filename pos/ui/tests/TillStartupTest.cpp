@@ -1405,6 +1405,35 @@ TEST_F(TillSaleEnd, APreSaleIsRecoveredFinalisedOnceAndReleased)
     EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
 }
 
+// In pre-sale mode with the whole coupon printed at the end, the retrieved
+// pre-sale prints nothing until it is paid; then the finalisation prints it
+// whole and stores its coupon number.
+TEST_F(TillSaleEnd, APreSalePrintedAtTheEndIsPrintedWholeWhenPaid)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    setParameter(QStringLiteral("ECFemitirCupomFiscalnoFinal"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    preSale15(store, QDate::currentDate());
+
+    key(screen, QStringLiteral("15"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_TRUE(screen->fiscal().printer().load().items.empty());
+
+    payAtTheForm(screen, QStringLiteral("21,00"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const SimulatedPrinter::State printed = screen->fiscal().printer().load();
+    EXPECT_FALSE(printed.couponOpen);
+    ASSERT_EQ(printed.items.size(), 1u);
+    EXPECT_EQ(printed.items.front().description, QStringLiteral("CAFE TORRADO"));
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven where Numnfi = '000015'")).toString(),
+              QString::number(printed.couponNumber).rightJustified(6, QLatin1Char('0')));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+}
+
 // The automatic mode: each tick of its timer takes the register's first
 // pending pre-sale, prints it as a whole coupon and finalises it; with none
 // pending a tick changes nothing, and in another mode the ticks do nothing.
