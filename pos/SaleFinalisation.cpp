@@ -820,6 +820,9 @@ void SaleFinalisation::ProcessaModoAutomatico(const std::function<void()>& openF
         return;
     }
     const QString number = field(rows.first(), "NUMNFI");
+    // the pre-sale's number in the code box, as if the cashier had typed it
+    m_screen.view().setCode(number);
+    m_screen.view().focusCode();
     if (!Busca_Prevenda(number) || !m_sale.couponOpen) {
         // a refused pre-sale suspends the mode: the next tick would take it again
         prompts::warning(AutomaticSuspendedText());

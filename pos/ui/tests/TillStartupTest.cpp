@@ -1457,6 +1457,8 @@ TEST_F(TillSaleEnd, TheAutomaticModeFinalisesThePendingPreSaleOnItsTimer)
                {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
                {QStringLiteral("Vlrpag"), Money::fromUnits(21).toDb()}, {QStringLiteral("Troco"), Money().toDb()}});
 
+    QStringList codes;
+    QObject::connect(screen->txtcod, &QLineEdit::textChanged, screen, [&](const QString& t) { codes << t; });
     screen->tmrModoAutomatico->setInterval(5);
     const auto waitFor = [](const std::function<bool()>& done) {
         QElapsedTimer clock;
@@ -1479,6 +1481,9 @@ TEST_F(TillSaleEnd, TheAutomaticModeFinalisesThePendingPreSaleOnItsTimer)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
     EXPECT_EQ(rows(QStringLiteral("Notven3"), QStringLiteral("000015")), 1);
     EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
+    // the pre-sale's number was written into the code box, emptied again by the screen's reset
+    EXPECT_TRUE(codes.contains(QStringLiteral("000015"))) << codes.join(u',').toStdString();
+    EXPECT_TRUE(screen->txtcod->text().isEmpty());
 
     // nothing pending: the ticks leave the screen as it is
     responder->clear();
