@@ -144,7 +144,15 @@ SaleFinalisation::Result SaleFinalisation::Confirm()
     document.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     const int documentStatus = m_sale.documentStatus;
     const QDate day = m_pending ? m_pending->day : today();
-    const Result r = FinalizaVenda(m_sale.saleNumber, store, document, m_sale.couponOpen);
+    // the coupon-open argument: a fiscal coupon was opened on the printer for
+    // this sale. With the whole coupon printed at the end, a retrieved
+    // pre-sale (pre-sale and automatic modes) opened none: the sale screen's
+    // coupon is open, the printer's is not
+    bool printerCoupon = m_sale.couponOpen;
+    const int model = m_fiscal.model();
+    if (m_screen.cart().SaleSettings().issueAtEnd && m_sale.fiscalPrinterInUse && model >= 1 && model <= 7)
+        printerCoupon = printerCoupon && m_fiscal.context().couponOpen;
+    const Result r = FinalizaVenda(m_sale.saleNumber, store, document, printerCoupon);
     if (r == Result::Done)
         afterDocumented(store, m_registeredNumber, documentStatus, day);
     m_sale.finalising = false;
@@ -812,6 +820,9 @@ void SaleFinalisation::ProcessaModoAutomatico(const std::function<void()>& openF
         return;
     }
     const QString number = field(rows.first(), "NUMNFI");
+    // the pre-sale's number in the code box, as if the cashier had typed it
+    m_screen.view().setCode(number);
+    m_screen.view().focusCode();
     if (!Busca_Prevenda(number) || !m_sale.couponOpen) {
         // a refused pre-sale suspends the mode: the next tick would take it again
         prompts::warning(AutomaticSuspendedText());

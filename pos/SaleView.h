@@ -37,9 +37,10 @@ public:
     virtual void clearCoupon() = 0;
     virtual void appendCouponLine(const QString& text, TillSale::LineColour colour) = 0;
 
-    // The code box (txtcod).
+    // The code box (txtcod): emptied, focused, or given a text.
     virtual void clearCode() = 0;
     virtual void focusCode() = 0;
+    virtual void setCode(const QString& text) = 0;
 
     // The product search of the kind (tipoPesquisaProduto 0..3) opened on
     // the typed text; it takes the keyboard until a product is chosen.
@@ -64,6 +65,7 @@ public:
     }
     void clearCode() override { code.clear(); }
     void focusCode() override {}
+    void setCode(const QString& text) override { code = text; }
     void openProductSearch(int kind, const QString& text) override
     {
         searches << QString::number(kind) + QLatin1Char(':') + text;

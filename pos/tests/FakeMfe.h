@@ -72,6 +72,7 @@ struct FakeMonitor {
 struct FakeIntegrador {
     QString in, out;
     QString value = QStringLiteral("30.00");
+    QString authorisation = QStringLiteral("A1B2");
     QStringList requests;
 
     void step()
@@ -86,7 +87,8 @@ struct FakeIntegrador {
             if (id.endsWith(QStringLiteral("EP")))
                 answer = QStringLiteral("<IdPagamento>777</IdPagamento><StatusPagamento>Enviado</StatusPagamento>");
             else if (id.endsWith(QStringLiteral("VP")))
-                answer = QStringLiteral("<CodigoAutorizacao>A1B2</CodigoAutorizacao><Bin>411111</Bin><DonoCartao>JOSE</DonoCartao>"
+                answer = QStringLiteral("<CodigoAutorizacao>") + authorisation
+                    + QStringLiteral("</CodigoAutorizacao><Bin>411111</Bin><DonoCartao>JOSE</DonoCartao>"
                                         "<DataExpiracao>12/29</DataExpiracao><InstituicaoFinanceira>REDE</InstituicaoFinanceira>"
                                         "<Parcelas>1</Parcelas><UltimosQuatroDigitos>4111111111111234</UltimosQuatroDigitos>"
                                         "<CodigoPagamento>NSU9</CodigoPagamento><ValorPagamento>")

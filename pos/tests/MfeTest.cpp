@@ -231,6 +231,70 @@ TEST_F(MfeIssue, ACardPaymentIsQueuedConfirmedAndKeptWithTheLastFourDigits)
     EXPECT_TRUE(integrador.requests.last().contains(QStringLiteral("LINHA 1 DO EXTRATO")));
 }
 
+// The other paths of a card payment: through the TEF manager (terminal
+// "TEF", no question, done once the payment is queued), a validator that
+// answers only the queue ("queue item": the card-data dialog opens empty
+// but for the queue), and an unrelated answer in the output folder, copied
+// into the archive on every scan and never deleted.
+TEST_F(MfeIssue, ACardPaymentThroughTefOrAnsweredOnlyByTheQueueAndAnUnrelatedAnswerLeftInPlace)
+{
+    insertRow(QStringLiteral("tbFiscalMFePOS"), {{QStringLiteral("CodigoPOS"), QStringLiteral("TEF")},
+                                                 {QStringLiteral("IDEmpresa"), QStringLiteral("0001")},
+                                                 {QStringLiteral("ChaveRequisicao"), QStringLiteral("{KEY-TEF}")}});
+    insertRow(QStringLiteral("tbFiscalMFePOS"), {{QStringLiteral("CodigoPOS"), QStringLiteral("POS1")},
+                                                 {QStringLiteral("IDEmpresa"), QStringLiteral("0001")},
+                                                 {QStringLiteral("ChaveRequisicao"), QStringLiteral("{KEY-POS1}")}});
+    const QString unrelated = QDir(settings.mfeIntegratorOutput).filePath(QStringLiteral("other.xml"));
+    {
+        QFile f(unrelated);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<Integrador><Identificador><Valor>SOMETHING-ELSE</Valor></Identificador><Resposta/></Integrador>");
+    }
+    bool chosen = false;
+    mfe->choosePOS = [&](const QString&, Money) {
+        chosen = true;
+        return QStringLiteral("POS1");
+    };
+    std::optional<mfe::CardData> shown;
+    mfe->editCardData = [&](const mfe::CardData& preset) { shown = preset; };
+
+    responder->clear();
+    ASSERT_TRUE(mfe->SendCardPaymentToIntegrator(QStringLiteral("000123"), true, units(30), units(120), units(120)));
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(responder->shown().isEmpty());
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(integrador.requests.size(), 1);
+    const QString& sent = integrador.requests.first();
+    EXPECT_TRUE(sent.contains(identifier + QStringLiteral("01EP")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("<Valor>{KEY-TEF}</Valor>")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("<Valor>TEF</Valor>")));
+    EXPECT_EQ(value(QStringLiteral("select idPagamentoProcessamento from tbFiscalMFEPagamento where Identificador = '") + identifier
+                    + QStringLiteral("01'"))
+                  .toString(),
+              QStringLiteral("777"));
+
+    // the second payment of the sale, answered by the queue alone
+    mfe->SetCardSequence(2);
+    integrador.authorisation = QStringLiteral("queue item 777 waiting");
+    responder->yes();
+    ASSERT_TRUE(mfe->SendCardPaymentToIntegrator(QStringLiteral("000123"), false, units(30), units(120), units(90)));
+    EXPECT_TRUE(chosen);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->identificador, identifier + QStringLiteral("02"));
+    EXPECT_EQ(shown->idFila, QStringLiteral("777"));
+    EXPECT_TRUE(shown->codigoAutorizacao.isEmpty());
+    EXPECT_TRUE(shown->tipo.isEmpty());
+    EXPECT_TRUE(shown->ultimosQuatroDigitos.isEmpty());
+    EXPECT_TRUE(integrador.requests.last().contains(identifier + QStringLiteral("02VP")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFEPagamento")).toInt(), 2);
+
+    // the unrelated answer stays where it was, with its copy in the archive
+    EXPECT_TRUE(QFile::exists(unrelated));
+    QDir archive(settings.mfeIntegratorOutput);
+    archive.cdUp();
+    EXPECT_TRUE(QFile::exists(archive.filePath(QStringLiteral("Arquivados/other.xml"))));
+}
+
 TEST_F(MfeIssue, TheListsF12ReportsTheCardPaymentsAndIssuesOnlyWhenTheyAreAccepted)
 {
     insertRow(QStringLiteral("tbFiscalMFePOS"), {{QStringLiteral("CodigoPOS"), QStringLiteral("POS1")},

@@ -579,6 +579,11 @@ void TfrmOrcamento::focusCode()
     txtcod->setFocus();
 }
 
+void TfrmOrcamento::setCode(const QString& text)
+{
+    txtcod->setText(text);
+}
+
 void TfrmOrcamento::openProductSearch(int kind, const QString& text)
 {
     productsearch::Settings settings = productsearch::Settings::fromProgram(m_nucleo);

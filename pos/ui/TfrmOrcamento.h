@@ -94,6 +94,7 @@ public:
     void appendCouponLine(const QString& text, TillSale::LineColour colour) override;
     void clearCode() override;
     void focusCode() override;
+    void setCode(const QString& text) override;
     void openProductSearch(int kind, const QString& text) override;
 
     QLabel* lblAviso = nullptr;

@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -128,6 +129,13 @@ bool TFrmPrecoBase::leaveValue()
 
 bool TFrmPrecoBase::eventFilter(QObject* watched, QEvent* event)
 {
+    // the value box is left for the reference by a click too: checked as
+    // on Enter, a refused value takes the cursor back
+    if (watched == edrefBase && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        leaveValue();
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
@@ -142,6 +150,11 @@ bool TFrmPrecoBase::eventFilter(QObject* watched, QEvent* event)
             if (leaveValue())
                 edrefBase->setFocus();
             return true;
+        }
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            // leaving by Tab: the same check as Enter; a refused value keeps
+            // the cursor in the box
+            return !leaveValue();
         }
         if (k->text() == QStringLiteral(".")) {
             Vlrbase->insert(QString(BasePriceEntry::typedCharacter(QLatin1Char('.'))));

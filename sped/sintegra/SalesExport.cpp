@@ -111,6 +111,9 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
     if (!rq.from.isValid() || !rq.to.isValid() || rq.to < rq.from)
         throw LayoutError(u"Período inválido para o Sintegra."_s);
     const Company company = CompanyOfStore(db, rq.store);
+    // the printer's serial number as the till's settings give it: its first
+    // 20 characters, the field's width
+    const QString serial = rq.serial.trimmed().left(20);
 
     QVariantList params{rq.store};
     params << db::wholeDays(rq.from, rq.to);
@@ -207,7 +210,7 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
 
         Record60M m;
         m.day = day;
-        m.serial = rq.serial;
+        m.serial = serial;
         m.order = rq.printerOrder;
         m.firstCoo = d.firstCoo;
         m.lastCoo = d.lastCoo;
@@ -244,11 +247,11 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
         m.lastCoo = std::max(m.lastCoo, counters->coo);
         file.write(Format60M(m));
         for (const auto& [situation, value] : totals)
-            file.write(Format60A(day, rq.serial, situation, value));
+            file.write(Format60A(day, serial, situation, value));
         for (const auto& [k, t] : byProduct)
-            file.write(Format60D(day, rq.serial, k.second, k.first, t));
+            file.write(Format60D(day, serial, k.second, k.first, t));
         for (const Item& it : d.items)
-            file.write(Format60I({it.day, rq.serial, it.coo, it.number, it.product, it.quantity, it.unitPrice, it.base, it.icms,
+            file.write(Format60I({it.day, serial, it.coo, it.number, it.product, it.quantity, it.unitPrice, it.base, it.icms,
                                   it.situation}));
     }
     flushMonth();

@@ -84,6 +84,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -1402,6 +1403,94 @@ TEST_F(TillSaleEnd, APreSaleIsRecoveredFinalisedOnceAndReleased)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
     EXPECT_EQ(rows(QStringLiteral("Notven3"), QStringLiteral("000015")), 1);
     EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
+}
+
+// In pre-sale mode with the whole coupon printed at the end, the retrieved
+// pre-sale prints nothing until it is paid; then the finalisation prints it
+// whole and stores its coupon number.
+TEST_F(TillSaleEnd, APreSalePrintedAtTheEndIsPrintedWholeWhenPaid)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    setParameter(QStringLiteral("ECFemitirCupomFiscalnoFinal"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    preSale15(store, QDate::currentDate());
+
+    key(screen, QStringLiteral("15"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_TRUE(screen->fiscal().printer().load().items.empty());
+
+    payAtTheForm(screen, QStringLiteral("21,00"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const SimulatedPrinter::State printed = screen->fiscal().printer().load();
+    EXPECT_FALSE(printed.couponOpen);
+    ASSERT_EQ(printed.items.size(), 1u);
+    EXPECT_EQ(printed.items.front().description, QStringLiteral("CAFE TORRADO"));
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven where Numnfi = '000015'")).toString(),
+              QString::number(printed.couponNumber).rightJustified(6, QLatin1Char('0')));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+}
+
+// The automatic mode: each tick of its timer takes the register's first
+// pending pre-sale, prints it as a whole coupon and finalises it; with none
+// pending a tick changes nothing, and in another mode the ticks do nothing.
+TEST_F(TillSaleEnd, TheAutomaticModeFinalisesThePendingPreSaleOnItsTimer)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 2);
+    // the whole coupon is printed by the finalisation
+    setParameter(QStringLiteral("ECFemitirCupomFiscalnoFinal"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->tmrModoAutomatico->isActive());
+    EXPECT_EQ(screen->tmrModoAutomatico->interval(), 10000);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    preSale15(store, today);
+    // left for this register by the attendance program at ten o'clock
+    sql(QStringLiteral("update Notven set Codcaixa = ?, Horven = '10:00:00' where Numnfi = '000015'"), {nucleo().parametro().GetCaixa()});
+    insertRow(QStringLiteral("Notven3"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+               {QStringLiteral("Vlrpag"), Money::fromUnits(21).toDb()}, {QStringLiteral("Troco"), Money().toDb()}});
+
+    QStringList codes;
+    QObject::connect(screen->txtcod, &QLineEdit::textChanged, screen, [&](const QString& t) { codes << t; });
+    screen->tmrModoAutomatico->setInterval(5);
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 20000)
+            QTest::qWait(10);
+        return done();
+    };
+    EXPECT_TRUE(waitFor([&] { return value(QStringLiteral("select Cupom from Notven where Numnfi = '000015'")).toInt() == 1; }))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(waitFor([&] { return screen->lblAviso->text() == QStringLiteral("CAIXA DISPONÍVEL"); })) << screen->lblAviso->text().toStdString();
+    const auto note = db::fetchOne(db(), QStringLiteral("select NumeroNF, COALESCE(Cancelado, 0) from Notven where Numnfi = '000015'"));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->value(0).toString().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(note->value(1).toInt(), 0);
+    const SimulatedPrinter::State printed = screen->fiscal().printer().load();
+    EXPECT_FALSE(printed.couponOpen);
+    ASSERT_EQ(printed.items.size(), 1u);
+    EXPECT_EQ(printed.items.front().description, QStringLiteral("CAFE TORRADO"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(rows(QStringLiteral("Notven3"), QStringLiteral("000015")), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
+    // the pre-sale's number was written into the code box, emptied again by the screen's reset
+    EXPECT_TRUE(codes.contains(QStringLiteral("000015"))) << codes.join(u',').toStdString();
+    EXPECT_TRUE(screen->txtcod->text().isEmpty());
+
+    // nothing pending: the ticks leave the screen as it is
+    responder->clear();
+    QTest::qWait(100);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
 }
 
 // With the check-in at the till, the pre-sale opens the items check (no

@@ -300,6 +300,45 @@ TEST_F(TillWindows, TheBasePriceDialogAsksAValueAndAReference)
     EXPECT_FALSE(TillCartDialogs::installed().basePrice);
 }
 
+// The value box is checked however it is left: Tab and a click on the
+// reference refuse a text that is no number and keep the cursor in the box;
+// an accepted value is written with two decimals and the cursor moves on.
+TEST_F(TillWindows, TheBasePriceValueIsCheckedWhenLeftByTabOrByAClick)
+{
+    TFrmPrecoBase dialog(QStringLiteral("PREÇO DA FÓRMULA"));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.Vlrbase);
+    struct Case {
+        const char* name;
+        QString typed;
+        bool byClick;
+        bool refused;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {"a word left by Tab", QStringLiteral("abc"), false, true, QStringLiteral("abc")},
+        {"a word left by a click", QStringLiteral("abc"), true, true, QStringLiteral("abc")},
+        {"a value left by Tab", QStringLiteral("7.5"), false, false, QStringLiteral("7,50")},
+        {"a value left by a click", QStringLiteral("8"), true, false, QStringLiteral("8,00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder->clear();
+        dialog.Vlrbase->setFocus();
+        dialog.Vlrbase->clear();
+        QTest::keyClicks(dialog.Vlrbase, c.typed);
+        if (c.byClick)
+            QTest::mouseClick(dialog.edrefBase, Qt::LeftButton);
+        else
+            QTest::keyClick(dialog.Vlrbase, Qt::Key_Tab);
+        EXPECT_EQ(responder->texts().contains(QStringLiteral("Valor Inválido!!!")), c.refused);
+        EXPECT_EQ(QApplication::focusWidget(), c.refused ? static_cast<QWidget*>(dialog.Vlrbase) : dialog.edrefBase);
+        EXPECT_EQ(dialog.Vlrbase->text(), c.shown);
+    }
+}
+
 // The pending pre-sales: Enter on a document hands its number over, its
 // items and payments follow the selection; an empty list hands nothing.
 TEST_F(TillWindows, ThePendingPresalesListHandsTheChosenNumberOver)

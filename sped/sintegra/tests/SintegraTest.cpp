@@ -386,6 +386,23 @@ TEST_F(SintegraExport, AnEmptyPeriodStillWritesTheCompanyAndTheTotals)
     EXPECT_EQ(field(file.at(2), 126, 1), u"1"_s);
 }
 
+// The serial number kept in the till's settings is written in its first 20
+// characters in every fiscal-printer record.
+TEST_F(SintegraExport, ALongerSerialNumberIsWrittenInItsFirstTwentyCharacters)
+{
+    request.serial = u"BE091110100011234567XYZW"_s;
+    sintegra::WriteSalesFile(db(), request, path);
+    int printerRecords = 0;
+    for (const QString& l : lines()) {
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+        if (l.startsWith(u"60M"_s) || l.startsWith(u"60A"_s) || l.startsWith(u"60D"_s) || l.startsWith(u"60I"_s)) {
+            EXPECT_EQ(field(l, 12, 20), u"BE091110100011234567"_s) << l.toStdString();
+            ++printerRecords;
+        }
+    }
+    EXPECT_GT(printerRecords, 4);
+}
+
 TEST(SintegraRecords, TaxSituationsComeFromTheCst)
 {
     struct Case {
