@@ -311,10 +311,10 @@ TfrmFiltroPlanoContas::TfrmFiltroPlanoContas(chartaccounts::ListState& state, QW
         e->setInputMask(u"000000;_"_s);
     edContaDe = new QLineEdit;
     edContaAte = new QLineEdit;
-    for (QLineEdit* e : {edContaDe, edContaAte}) {
-        e->setMaxLength(12);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), e));
-    }
+    // the account number shown by its levels, every digit optional (the
+    // upper end's first one required); the state keeps the digits alone
+    edContaDe->setInputMask(u"0.0.0.00.00000;_"_s);
+    edContaAte->setInputMask(u"9.0.0.00.00000;_"_s);
     edDescricao = finui::upperBox(200);
     auto pair = [](QGroupBox* g, QWidget* a, QWidget* b) {
         auto* l = new QFormLayout(g);
@@ -353,8 +353,10 @@ TfrmFiltroPlanoContas::TfrmFiltroPlanoContas(chartaccounts::ListState& state, QW
     connect(btnOK, &QPushButton::clicked, this, [this] {
         m_state.codeFrom = edCodigoDe->text().trimmed().isEmpty() ? u"000001"_s : edCodigoDe->text().trimmed();
         m_state.codeTo = edCodigoAte->text().trimmed().isEmpty() ? u"999999"_s : edCodigoAte->text().trimmed();
-        m_state.numberFrom = edContaDe->text().isEmpty() ? u"0"_s : edContaDe->text();
-        m_state.numberTo = edContaAte->text().isEmpty() ? u"9999999999"_s : edContaAte->text();
+        const auto digitsOf = [](const QLineEdit* e) { return e->text().remove(QRegularExpression(u"[^0-9]"_s)); };
+        const QString from = digitsOf(edContaDe), to = digitsOf(edContaAte);
+        m_state.numberFrom = from.isEmpty() ? u"0"_s : from;
+        m_state.numberTo = to.isEmpty() ? u"9999999999"_s : to;
         m_state.description = edDescricao->text();
         accept();
     });

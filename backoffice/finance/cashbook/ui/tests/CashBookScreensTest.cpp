@@ -366,8 +366,12 @@ TEST_F(FinanceScreens, ChartListKeepsItsCursorAndLightsTheFilterByCodeOrDescript
         then<TfrmFiltroPlanoContas>([c](TfrmFiltroPlanoContas& f) {
             f.chkCodigo->setChecked(c.code);
             f.chkConta->setChecked(c.number);
-            if (c.number)
+            if (c.number) {
+                // the account number typed shows its levels
+                f.edContaAte->setText(u"1110100001"_s);
+                EXPECT_EQ(f.edContaAte->displayText(), u"1.1.1.01.00001"_s);
                 f.edContaAte->setText(u"2"_s);
+            }
             f.chkDescricao->setChecked(c.description);
             f.btnOK->click();
         });
