@@ -136,8 +136,10 @@ QList<PriceTable> FindPriceTables(TNucleo& nucleo, const QString& line, const QS
 {
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
     const std::optional<QSqlRecord> stock = db::fetchOne(
-        c, u"SELECT PrecoVenda, PrecoVenda2, PrecoVenda3, PrecoVenda4 FROM Estoq WHERE Codlin = ? AND Codloj = ? ORDER BY Codprd LIMIT 1"_s,
-        {line, store});
+        c,
+        u"SELECT PrecoVenda, PrecoVenda2, PrecoVenda3, PrecoVenda4 FROM Estoq WHERE (Codprd = ? OR Codlin = ?) AND Codloj = ? "
+        u"ORDER BY CASE WHEN Codprd = ? THEN 0 ELSE 1 END, Codprd LIMIT 1"_s,
+        {line, line, store, line});
     const Money base = stock ? Money::fromDb(stock->value(0)) : Money();
     QList<PriceTable> tables;
     for (const QSqlRecord& r :

@@ -48,9 +48,10 @@ private:
     bool m_till = false;
 };
 
-// Acha_Tabelas: the price tables of a line in a store, the price of the
-// store's stock row of the line marked up by the table's margin, tables 1
-// to 4 the row's own four prices; only tables with a price above 0.
+// Acha_Tabelas: the price tables of a product in a store, the price of the
+// store's stock row of the product (by its bar code; a line code takes the
+// line's first product) marked up by the table's margin, tables 1 to 4 the
+// row's own four prices; only tables with a price above 0.
 struct PriceTable {
     int id = 0;
     QString name;

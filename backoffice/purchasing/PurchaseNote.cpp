@@ -266,7 +266,7 @@ bool PurchaseNote::LoadByMode(int mode, const QString& number, const QDate& date
 void PurchaseNote::StoreChanged()
 {
     const QString store = m_header.company.mid(2, 2);
-    if (m_mode == 0 && !store.isEmpty() && store != m_shownStore) {
+    if (m_mode == 0 && !store.isEmpty()) {
         m_shownNumber = peekNumber(store);
         m_shownStore = store;
     }

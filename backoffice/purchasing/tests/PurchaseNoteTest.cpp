@@ -445,6 +445,16 @@ TEST_F(PurchaseNoteTest, NumbersContinueTheYearOfTheLatestNote)
     other.StoreChanged();
     EXPECT_EQ(other.ShownNumber(), u"000001"_s);
     EXPECT_EQ(other.header().stockCompany, u"0002"_s);   // follows the store while its parameter is off
+
+    // leaving the store box of a new note shows the number the save would
+    // take now, also when the store stays: another workstation saved 000125
+    PurchaseNote third(nucleo(), u"WJX"_s);
+    ASSERT_TRUE(third.LoadByMode(0));
+    EXPECT_EQ(third.ShownNumber(), u"000125"_s);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000125"_s}, {u"Dtanfi"_s, value(u"SELECT Dtanfi FROM Notven WHERE Numnfi = '000124'"_s)},
+                            {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3}});
+    third.StoreChanged();
+    EXPECT_EQ(third.ShownNumber(), u"000126"_s);
 }
 
 TEST_F(PurchaseNoteTest, ItemEntryArithmetic)

@@ -37,8 +37,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -445,12 +447,40 @@ void TfrmNotasdeCompra::loadLists()
             box->addItem(r.value(shown).toString(), r.value(key).toString().trimmed());
         box->setCurrentIndex(kept.isEmpty() ? -1 : box->findData(kept));
     };
-    fill(cbforn, m_rules.Suppliers(), u"Codforn"_s, u"Razsoc"_s);
+    // the store, supplier and carrier lists show the CNPJ beside the name;
+    // the box shows the name
+    const auto fillColumns = [](QComboBox* box, const QList<QSqlRecord>& rows, const QString& key, const QString& document,
+                                const QString& shown) {
+        const QString kept = box->currentData().toString();
+        auto* model = qobject_cast<QStandardItemModel*>(box->model());
+        if (!model || model->parent() != box) {
+            model = new QStandardItemModel(box);
+            box->setModel(model);
+            auto* view = new QTableView(box);
+            view->horizontalHeader()->hide();
+            view->verticalHeader()->hide();
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setShowGrid(false);
+            view->horizontalHeader()->setStretchLastSection(true);
+            box->setView(view);
+        }
+        model->clear();
+        model->setColumnCount(2);
+        for (const QSqlRecord& r : rows) {
+            auto* name = new QStandardItem(r.value(shown).toString());
+            name->setData(r.value(key).toString().trimmed(), Qt::UserRole);
+            model->appendRow({new QStandardItem(r.value(document).toString()), name});
+        }
+        box->setModelColumn(1);
+        box->setCurrentIndex(kept.isEmpty() ? -1 : box->findData(kept));
+    };
+    fillColumns(cbforn, m_rules.Suppliers(), u"Codforn"_s, u"CGC"_s, u"Razsoc"_s);
     const QList<QSqlRecord> companies = m_rules.Companies();
-    for (QComboBox* b : {cbemp, cbEstoque, cbCobranca})
+    fillColumns(cbemp, companies, u"Codemp"_s, u"CODCGC"_s, u"Nomfan"_s);
+    for (QComboBox* b : {cbEstoque, cbCobranca})
         fill(b, companies, u"Codemp"_s, u"Nomfan"_s);
     fill(cbNatureza, m_rules.Natures(), u"CFOP"_s, u"Operacao"_s);
-    fill(cbTransportador, m_rules.Carriers(), u"Codtrans"_s, u"Razsoc"_s);
+    fillColumns(cbTransportador, m_rules.Carriers(), u"Codtrans"_s, u"Cgc"_s, u"Razsoc"_s);
     if (cbxCODBAN)
         fill(cbxCODBAN, m_rules.Banks(), u"CODBAN"_s, u"DESBAN"_s);
     m_filling = false;

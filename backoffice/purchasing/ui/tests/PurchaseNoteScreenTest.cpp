@@ -227,3 +227,41 @@ TEST_F(PurchaseNoteScreen, TheLabelsTakeEveryLineInWholeUnits)
     EXPECT_TRUE(note.pnlPesquisa->isHidden());
     EXPECT_EQ(note.DBGrid0->currentRow(), 1);
 }
+
+TEST_F(PurchaseNoteScreen, TheHeaderLookupsListTheirColumnsAndShowTheName)
+{
+    sql(u"UPDATE Empresas SET CODCGC = '44555666000172' WHERE Codemp = '0001'"_s);
+    sql(u"UPDATE Transportadora SET Cgc = '77888999000163' WHERE Codtrans = '001'"_s);
+    PurchaseEditorOptions options;
+    TfrmNotasdeCompra note(nucleo(), options, 0);
+    note.show();
+    QCoreApplication::processEvents();
+
+    struct Case {
+        QComboBox* box;
+        QString key;
+        QStringList listed;   // the columns of the key's row in the drop-down list
+        QString shown;        // what the box shows once chosen
+    };
+    const Case cases[] = {
+        {note.cbemp, u"0001"_s, {u"44555666000172"_s, u"LOJA CENTRO"_s}, u"LOJA CENTRO"_s},
+        {note.cbforn, u"0007"_s, {u"11222333000181"_s, u"DISTRIBUIDORA SUL LTDA"_s}, u"DISTRIBUIDORA SUL LTDA"_s},
+        {note.cbNatureza, u"1102"_s, {u"1102 - COMPRA PARA COMERCIALIZACAO"_s}, u"1102 - COMPRA PARA COMERCIALIZACAO"_s},
+        {note.cbTransportador, u"001"_s, {u"77888999000163"_s, u"TRANSPORTES RAPIDO LTDA"_s}, u"TRANSPORTES RAPIDO LTDA"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        choose(c.box, c.key);
+        const int row = c.box->currentIndex();
+        ASSERT_GE(row, 0);
+        const QAbstractItemModel* model = c.box->model();
+        ASSERT_EQ(model->columnCount(), c.listed.size());
+        QStringList listed;
+        for (int col = 0; col < model->columnCount(); ++col)
+            listed << model->index(row, col).data().toString();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(c.box->currentText(), c.shown);
+        EXPECT_EQ(c.box->currentData().toString(), c.key);
+    }
+    note.close();
+}

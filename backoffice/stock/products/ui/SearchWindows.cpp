@@ -491,7 +491,7 @@ bool TfrmPesquisa::gridKey(int key, int row)
         return true;
     }
     if (key == Qt::Key_F10) {
-        pickers::SelectPriceTable(m_nucleo, m_rules.rows().at(row).value(u"Codlin"_s).toString(),
+        pickers::SelectPriceTable(m_nucleo, m_rules.rows().at(row).value(u"Codprd"_s).toString(),
                                   productsearch::saleScreen().currentWorkLine(), this);
         return true;
     }

@@ -329,3 +329,49 @@ TEST_F(SearchWindows, ThePartsSearchShowsThePartAndTakesQuantities)
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(productsearch::SearchResult::instance().code.isEmpty());
 }
+
+TEST_F(SearchWindows, F10OffersThePriceTablesOfTheRowsOwnProduct)
+{
+    // two sizes of one line (size-grid products), each with its own price
+    // in this store
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L7"_s}, {u"Codprd"_s, u"7001"_s}, {u"Nomlin"_s, u"BERMUDA"_s}, {u"Und"_s, u"UN"_s},
+                            {u"Codmar"_s, u"01"_s}, {u"Codseg"_s, u"01"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"M7"_s}, {u"Codlin"_s, u"L7"_s}});
+    const std::pair<const char*, int> sizes[] = {{"7001", 40}, {"7002", 60}};
+    for (const auto& [code, price] : sizes) {
+        const QString c = QString::fromLatin1(code);
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, c}, {u"Codlin"_s, u"L7"_s}, {u"CodMod"_s, u"M7"_s}, {u"Cod_Produto"_s, c}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, c}, {u"Cod_Produto"_s, c}, {u"Codlin"_s, u"L7"_s},
+                               {u"Atual"_s, m(1)}, {u"PrecoVenda"_s, m(price)}});
+    }
+    insertRow(u"tbTabelaPreco"_s, {{u"idTabela"_s, 1}, {u"NomeTabela"_s, u"VAREJO"_s}, {u"MargemTabela"_s, m(0)}, {u"SenhaTabela"_s, 0}});
+
+    struct Case {
+        const char* code;
+        const char* price;
+    };
+    const Case cases[] = {{"7001", "40,00"}, {"7002", "60,00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        productsearch::Settings sizeGrid = settings(u"ATENDIMENTO"_s, 2);
+        sizeGrid.productMode = 1;
+        TfrmPesquisa w(nucleo(), *m_produto, *m_produtos, sizeGrid);
+        w.show();
+        type(w.txtLinha, u"BERMUDA"_s);
+        key(w.cbNegativos, Qt::Key_Return);
+        const int row = int(column(w.dbgprodutos, 0).indexOf(QString::fromLatin1(c.code)));
+        ASSERT_GE(row, 0);
+        w.dbgprodutos->setCurrentCell(row, 0);
+        QString shown;
+        {
+            ScriptedShow show([&](QDialog& d) {
+                auto* grid = d.findChild<QTableWidget*>(u"grid"_s);
+                if (grid && grid->rowCount() > 0)
+                    shown = grid->item(0, 2)->text();
+                d.reject();
+            });
+            key(w.dbgprodutos, Qt::Key_F10);
+        }
+        EXPECT_EQ(shown, QString::fromLatin1(c.price));
+    }
+}
