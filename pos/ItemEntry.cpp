@@ -426,8 +426,16 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
     const std::optional<QString> rate = printerRate(money(product, "Icms"));
     if (!rate)
         return;
-    // 4.6 the coupon opens before the first item
-    if (!m_sale.couponOpen && s.mode == 0) {
+    // 4.6 the coupon opens before the first item. A fiscal printer that
+    // prints the whole coupon at the end gets nothing now: the sale's coupon
+    // opens on the screen only, and the finalisation prints it whole
+    const int model = m_fiscal.model();
+    if (!m_sale.couponOpen && s.mode == 0 && s.issueAtEnd && m_sale.fiscalPrinterInUse && model >= 1 && model <= 7) {
+        m_sale.couponOpen = true;
+        m_view.setQuantityVisible(true);
+        Exibe_Cabecalho_CupomFiscal();
+        setStatus(OpenCouponText());
+    } else if (!m_sale.couponOpen && s.mode == 0) {
         openCoupon(tillcore::GetCustomerDocument(m_nucleo, m_sale.customerCode));
         if (m_fiscal.context().result != kOk) {
             notice(QStringLiteral("Comando na Executado pelo ECF!!!"), 16);

@@ -1434,6 +1434,42 @@ TEST_F(TillSaleEnd, APreSalePrintedAtTheEndIsPrintedWholeWhenPaid)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
 }
 
+// In checkout mode with the whole coupon printed at the end, the keyed items
+// leave the printer untouched; paid, the coupon is printed whole: both
+// items and the payment, closed, its number stored in the document.
+TEST_F(TillSaleEnd, ACheckoutSalePrintedAtTheEndIsPrintedWholeWhenPaid)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
+    setParameter(QStringLiteral("ECFemitirCupomFiscalnoFinal"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    key(screen, QStringLiteral("123"));
+    key(screen, QStringLiteral("1234"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("20,50")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_TRUE(screen->fiscal().printer().load().items.empty());
+
+    payAtTheForm(screen, QStringLiteral("30,00"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const SimulatedPrinter::State printed = screen->fiscal().printer().load();
+    EXPECT_FALSE(printed.couponOpen);
+    ASSERT_EQ(printed.items.size(), 2u);
+    QStringList described{printed.items[0].description, printed.items[1].description};
+    described.sort();
+    EXPECT_EQ(described, (QStringList{QStringLiteral("CAFE TORRADO"), QStringLiteral("QUEIJO MINAS")}));
+    ASSERT_EQ(printed.payments.size(), 1u);
+    EXPECT_EQ(printed.payments[0].value, Money::fromUnits(30));
+    const auto note = db::fetchOne(db(), QStringLiteral("select Numnfi, NumeroNF, Cupom from Notven"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(rows(QStringLiteral("Iteven"), note->value(0).toString()), 2);
+    EXPECT_EQ(note->value(1).toString(), QString::number(printed.couponNumber).rightJustified(6, QLatin1Char('0')));
+    EXPECT_EQ(note->value(2).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+}
+
 // The automatic mode: each tick of its timer takes the register's first
 // pending pre-sale, prints it as a whole coupon and finalises it; with none
 // pending a tick changes nothing, and in another mode the ticks do nothing.
