@@ -497,22 +497,44 @@ struct KeyTiming {
 };
 std::map<std::string, KeyTiming> g_keyTimes;
 
+// The till item entry keys on: a new till's parameters, its session, the
+// modules of its sale screen, and no fiscal printer (the entry's own work is
+// measured).
+struct KeyingTill {
+    explicit KeyingTill(const db::Settings& settings)
+        : office(settings), nucleo(office.nucleo()), db(prepared(nucleo)), venda(nucleo), carts(nucleo), produto(nucleo),
+          ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; })
+    {
+    }
+    static QSqlDatabase prepared(TNucleo& nucleo)
+    {
+        schema::procedures::installCaller();
+        QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+        db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
+                     "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000"_s);
+        login::session().systemName = u"CAIXA"_s;
+        currentSale().WorkRecord = SaleWorkRecord();
+        return db;
+    }
+    benchsupport::BackOfficeCore office;
+    TNucleo& nucleo;
+    QSqlDatabase db;
+    TdtmVenda venda;
+    Tdm2 carts;
+    TdtmProduto produto;
+    FiscalContext ctx;
+    RotinasECF ecf;
+};
+
 void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
-    benchsupport::BackOfficeCore office(settings);
-    schema::procedures::installCaller();
-    TNucleo& nucleo = office.nucleo();
-    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
-    db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
-                 "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000"_s);
-    login::session().systemName = u"CAIXA"_s;
-    currentSale().WorkRecord = SaleWorkRecord();
-    TdtmVenda venda(nucleo);
-    Tdm2 carts(nucleo);
-    TdtmProduto produto(nucleo);
-    // no fiscal printer: the entry's own work is measured
-    FiscalContext ctx;
-    RotinasECF ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
+    KeyingTill till(settings);
+    TNucleo& nucleo = till.nucleo;
+    QSqlDatabase db = till.db;
+    TdtmVenda& venda = till.venda;
+    Tdm2& carts = till.carts;
+    TdtmProduto& produto = till.produto;
+    RotinasECF& ecf = till.ecf;
     int run = 0;
     for (auto _ : state) {
         const QStringList codes = keyedCodes(run);
@@ -548,19 +570,13 @@ std::map<std::string, LevelTiming> g_levelTimes;
 
 void keyingAsPresalesOpen(benchmark::State& state, const db::Settings& settings, const std::string& key)
 {
-    benchsupport::BackOfficeCore office(settings);
-    schema::procedures::installCaller();
-    TNucleo& nucleo = office.nucleo();
-    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
-    db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
-                 "GeralBalancaTruncarValor = 0, ECFValorMaximoporItem = 9999990000"_s);
-    login::session().systemName = u"CAIXA"_s;
-    currentSale().WorkRecord = SaleWorkRecord();
-    TdtmVenda venda(nucleo);
-    Tdm2 carts(nucleo);
-    TdtmProduto produto(nucleo);
-    FiscalContext ctx;
-    RotinasECF ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
+    KeyingTill till(settings);
+    TNucleo& nucleo = till.nucleo;
+    QSqlDatabase db = till.db;
+    TdtmVenda& venda = till.venda;
+    Tdm2& carts = till.carts;
+    TdtmProduto& produto = till.produto;
+    RotinasECF& ecf = till.ecf;
     int run = 0;
     for (auto _ : state) {
         // the levels in turns: up in one round, down in the next, so none
