@@ -30,6 +30,22 @@ inline Value of(const std::optional<std::string>& v) { return v ? text(*v) : nul
 
 using Row = std::vector<std::optional<std::string>>;
 
+// The statement with its "?" numbered $1, $2... for libpq (the statements
+// of the benchmarks have none inside quotes).
+inline std::string numbered(const std::string& sql)
+{
+    std::string out;
+    int n = 0;
+    for (const char c : sql)
+        if (c == '?') {
+            out += '$';
+            out += std::to_string(++n);
+        } else {
+            out += c;
+        }
+    return out;
+}
+
 class Connection {
 public:
     virtual ~Connection() = default;
@@ -137,13 +153,7 @@ public:
     ~Postgres() override { PQfinish(m_c); }
     int prepare(const std::string& sqlIn) override
     {
-        std::string sql;
-        int n = 0;
-        for (const char c : sqlIn)
-            if (c == '?')
-                sql += "$" + std::to_string(++n);
-            else
-                sql += c;
+        const std::string sql = numbered(sqlIn);
         const std::string name = "s" + std::to_string(m_count);
         PGresult* r = PQprepare(m_c, name.c_str(), sql.c_str(), 0, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;

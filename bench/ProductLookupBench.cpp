@@ -44,6 +44,7 @@
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
+#include "bench/NativeSql.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -171,20 +172,6 @@ PGconn* pgHandle(const QSqlDatabase& db)
     return *static_cast<PGconn* const*>(v.constData());
 }
 
-// The text with its "?" numbered $1, $2... for libpq (the statements here
-// have none inside quotes).
-QByteArray numbered(const QString& sql)
-{
-    QByteArray out;
-    int n = 0;
-    for (const char c : sql.toUtf8())
-        if (c == '?')
-            out += '$' + QByteArray::number(++n);
-        else
-            out += c;
-    return out;
-}
-
 // The rows a lookup found in the order of the product's name, compared as
 // the module compares them (a code finds one row here: nothing to sort).
 void sortByName(std::vector<Row>& rows, size_t column)
@@ -235,7 +222,7 @@ public:
     explicit PostgresLookups(const QSqlDatabase& db) : m_conn(pgHandle(db))
     {
         // the statement sorts the rows found here
-        PGresult* r = PQprepare(m_conn, "bench_lookup", numbered(TdtmProduto::LookupInStoreStatement(db::Dialect::of(db))).constData(), 3,
+        PGresult* r = PQprepare(m_conn, "bench_lookup", nativesql::numbered(TdtmProduto::LookupInStoreStatement(db::Dialect::of(db)).toStdString()).c_str(), 3,
                                 nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
@@ -686,7 +673,7 @@ public:
         std::string& name = m_pgStatements[st.sql];
         if (name.empty()) {
             name = "bench_search_" + std::to_string(m_pgStatements.size());
-            PGresult* r = PQprepare(m_pg, name.c_str(), numbered(st.sql).constData(), 0, nullptr);
+            PGresult* r = PQprepare(m_pg, name.c_str(), nativesql::numbered(st.sql.toStdString()).c_str(), 0, nullptr);
             const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
             PQclear(r);
             if (!ok)

@@ -60,6 +60,7 @@
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
 #include "backoffice/general/Pickers.h"
+#include "bench/NativeSql.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -636,14 +637,14 @@ public:
     static constexpr const char* kFind =
         "SELECT l.Codlin, l.Nomlin, l.Und, l.Reffab, p.Codprd, p.Cod_Produto, p.Icms, p.Fracionado, p.Servico, e.PrecoCompra, "
         "e.PrecoVenda, e.PrecoVenda2, e.Atual FROM Linhas l JOIN Prodto p ON p.Codprd = l.Codprd LEFT JOIN Estoq e ON "
-        "e.Codprd = p.Codprd AND e.Codloj = %s WHERE l.Codprd = %s";
+        "e.Codprd = p.Codprd AND e.Codloj = ? WHERE l.Codprd = ?";
     static constexpr int kFindColumns = 13;
     static constexpr const char* kLine =
         "INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, referencia, Marca, "
         "Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, Precoped, nDesc, nAcres, vlrtot, "
         "PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, "
-        "tpBase, Servico, Finalizando) VALUES (%s, '01', %s, 'S', '', %s, '', %s, %s, %s, '', '', '', %s, %s, 'VAREJO', '', %s, "
-        "%s, %s, %s, %s, 0, 0, %s, %s, %s, 0, '', 0, 0, 0, 0, 0, 0, %s, 0)";
+        "tpBase, Servico, Finalizando) VALUES (?, '01', ?, 'S', '', ?, '', ?, ?, ?, '', '', '', ?, ?, 'VAREJO', '', ?, "
+        "?, ?, ?, ?, 0, 0, ?, ?, ?, 0, '', 0, 0, 0, 0, 0, 0, ?, 0)";
 
     virtual ~NativeKeying() = default;
     // the parameters' row, the product's row (empty when none), the line
@@ -652,20 +653,6 @@ public:
     virtual void line(const std::vector<std::string>& values) = 0;
     virtual void exec(const char* sql) = 0;
 
-    // "?" for SQLite, "$n" for PostgreSQL
-    static std::string placeholders(const char* sql, bool pg)
-    {
-        std::string out;
-        int n = 0;
-        for (const char* c = sql; *c; ++c)
-            if (c[0] == '%' && c[1] == 's') {
-                out += pg ? "$" + std::to_string(++n) : std::string("?");
-                ++c;
-            } else {
-                out += *c;
-            }
-        return out;
-    }
 };
 
 class SqliteKeying : public NativeKeying {
@@ -678,8 +665,8 @@ public:
         exec("PRAGMA synchronous = NORMAL");
         sqlite3_busy_timeout(m_h, 10000);
         m_parameters = prepare(kParameters);
-        m_find = prepare(placeholders(kFind, false).c_str());
-        m_line = prepare(placeholders(kLine, false).c_str());
+        m_find = prepare(kFind);
+        m_line = prepare(kLine);
     }
     ~SqliteKeying() override
     {
@@ -765,8 +752,8 @@ public:
             throw std::runtime_error(PQerrorMessage(m_c));
         exec("SET client_min_messages = warning");
         prepare("parameters", kParameters);
-        prepare("find", placeholders(kFind, true).c_str());
-        prepare("line", placeholders(kLine, true).c_str());
+        prepare("find", nativesql::numbered(kFind).c_str());
+        prepare("line", nativesql::numbered(kLine).c_str());
     }
     ~PgKeying() override { PQfinish(m_c); }
     std::vector<std::string> parameters() override { return run("parameters", {}, 2); }
