@@ -111,6 +111,23 @@ Totals Sum(const QList<QSqlRecord>& rows)
     return t;
 }
 
+const QList<std::pair<QString, bool>>& SheetFields()
+{
+    static const QList<std::pair<QString, bool>> f = [] {
+        QList<std::pair<QString, bool>> out;
+        for (const char* text : {"Codlin", "CodFis", "Und", "Destam", "Referencia", "Nomcor", "Material", "Tamanho", "Descri", "Nomseg", "Nomlin"})
+            out << std::pair{QString::fromLatin1(text), false};
+        for (const QString& q : QuantityColumns())
+            out << std::pair{q, true};
+        for (const char* number : {"IndiceVolume", "IndiceValor", "IndiceLBruto", "PrcCompra", "Compra", "PrcVenda", "Venda", "Desconto",
+                                   "Liquido", "LucroEstimado", "MarkupEstimado", "LucroApurado", "MarkupApurado", "Minimo", "Maximo",
+                                   "TempoEst", "Curva", "Sugestao"})
+            out << std::pair{QString::fromLatin1(number), true};
+        return out;
+    }();
+    return f;
+}
+
 namespace {
 
 Money markup(Money value, Money cost, bool decimal)

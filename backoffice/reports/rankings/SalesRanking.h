@@ -61,6 +61,10 @@ struct Totals {
 Totals Sum(const QList<QSqlRecord>& rows);
 // The nine quantity columns' names in their order.
 const QStringList& QuantityColumns();
+// The ranking's fields in the order the sheet writes them (a group's
+// descriptive columns, its quantities, shares, values and demand), with
+// whether each is a number.
+const QList<std::pair<QString, bool>>& SheetFields();
 // "CMV: ... Markup Apu: ..." or "TOTAL: " when the total cost is 0.
 QString FinancialLine(const Totals& t, bool markupDecimal);
 

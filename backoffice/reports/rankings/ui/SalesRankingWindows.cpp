@@ -14,6 +14,8 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "backoffice/reports/rankings/Rankings.h"
+#include "backoffice/reports/rankings/ui/GridParts.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
@@ -96,20 +99,6 @@ QString sheetPath(const QString& name)
     const QString folder = apppaths::workFolder();
     QDir().mkpath(folder);
     return QDir(folder).filePath(name);
-}
-
-// Every field of the rows, the numbers as money.
-QList<sheets::Column> allFields(const QList<QSqlRecord>& rows, int textColumns)
-{
-    QList<sheets::Column> out;
-    if (rows.isEmpty())
-        return out;
-    const QSqlRecord& r = rows.first();
-    for (int i = 0; i < r.count(); ++i) {
-        const QMetaType::Type t = QMetaType::Type(r.field(i).metaType().id());
-        out << sheets::Column{r.fieldName(i), r.fieldName(i), i >= textColumns && (t == QMetaType::LongLong || t == QMetaType::Int)};
-    }
-    return out;
 }
 
 QList<QSqlRecord> openSet(TdmVestrane& v, const QString& name, const QVariantMap& params)
@@ -217,6 +206,9 @@ TfrmdlgRankVendas::TfrmdlgRankVendas(TNucleo& nucleo, TdmVestrane& analyses, int
     buttons->addWidget(btnOk);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    statusBar = new QStatusBar(this);
+    layout->addWidget(statusBar);
+    nucleoui::ShowFormInStatusBar(m_nucleo, statusBar, this);
     connect(btnOk, &QPushButton::clicked, this, &TfrmdlgRankVendas::run);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     formkeys::EnterMovesOn(this);
@@ -309,32 +301,31 @@ TfrmRankVendas::TfrmRankVendas(TNucleo& nucleo, TdmVestrane& vestrane, const Row
     layout->addWidget(lblTitulo);
     layout->addWidget(lblPeriodo);
     tabs = new QTabWidget;
-    auto page = [&](const QString& title, QTableWidget*& grid, const QList<std::pair<QString, QString>>& cols, QLabel** footer) {
+    // the name stays in place while the other columns scroll
+    auto page = [&](const QString& title, const QString& name, QTableWidget*& grid, const QList<std::pair<QString, QString>>& cols) {
         auto* w = new QWidget;
         auto* v = new QVBoxLayout(w);
         grid = gridOf(cols, this);
+        grid->setObjectName(name);
         v->addWidget(grid, 1);
-        if (footer) {
-            *footer = new QLabel;
-            v->addWidget(*footer);
-        }
         fill(grid, m_rows.rows, withMasks(cols));
+        new FrozenFirstColumn(grid);
         tabs->addTab(w, title);
+        return v;
     };
-    page(u"Volume"_s, grdVolume, kVolume, &lblTotalVolume);
-    page(u"CMV"_s, grdCMV, kCost, &lblTotalCMV);
-    page(u"Giro"_s, grdGiro, kTurnover, nullptr);
-    grdVolume->setObjectName(u"grdVolume"_s);
-    grdCMV->setObjectName(u"grdCMV"_s);
-    grdGiro->setObjectName(u"grdGiro"_s);
+    QVBoxLayout* volumePage = page(u"Volume"_s, u"grdVolume"_s, grdVolume, kVolume);
+    grdTotalVolume = TotalsRow(grdVolume);
+    volumePage->addWidget(grdTotalVolume);
+    page(u"CMV"_s, u"grdCMV"_s, grdCMV, kCost)->addWidget(lblTotalCMV = new QLabel);
+    page(u"Giro"_s, u"grdGiro"_s, grdGiro, kTurnover);
     layout->addWidget(tabs, 1);
     layout->addWidget(new QLabel(u"F2 - GRADE  F3 - LOJA  F4 - VENDEDOR  F5 - MODELO  F6 - REPOSIÇÃO  F7 - FICHA TÉCNICA   F11 - RELATÓRIO   F12 - XLS"_s));
     // the totals and the scope's sales
     m_totals = salesranking::Sum(m_rows.rows);
-    QStringList volume{u"TOTAL: "_s};
-    for (qint64 q : m_totals.quantities)
-        volume << report::formatMask(q, u"###,###,##0");
-    lblTotalVolume->setText(volume.join(u"  "_s));
+    // "TOTAL: " under the name, each quantity's total under its column
+    grdTotalVolume->setItem(0, 0, finui::cell(u"TOTAL: "_s, false));
+    for (int i = 0; i < 9; ++i)
+        grdTotalVolume->setItem(0, i + 1, finui::cell(report::formatMask(m_totals.quantities[i], u"###,###,##0"), true));
     lblTotalCMV->setText(salesranking::FinancialLine(m_totals, m_decimal));
     const QString store = salesranking::StoreOf(m_selection);
     m_totalSales = m_vestrane.Total_Venda_Estabelecimento(store == u"%%"_s ? QString() : store, m_selection.from, m_selection.to);
@@ -548,7 +539,10 @@ void TfrmRankVendas::print()
 void TfrmRankVendas::exportSheet()
 {
     const QString path = sheetPath(u"RANK.XLSX"_s);
-    sheets::WriteSheet(path, {lblTitulo->text(), lblPeriodo->text()}, allFields(m_rows.rows, 10), m_rows.rows);
+    QList<sheets::Column> columns;
+    for (const auto& [field, number] : salesranking::SheetFields())
+        columns << sheets::Column{field, field, number};
+    sheets::WriteSheet(path, {lblTitulo->text(), lblPeriodo->text()}, columns, m_rows.rows);
     openFile(path);
 }
 

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class TNucleo;
@@ -47,6 +48,7 @@ public:
     QLineEdit* txtMax = nullptr;
     QButtonGroup* rgTipoVenda = nullptr;
     QPushButton* btnOk = nullptr;
+    QStatusBar* statusBar = nullptr;
 
     // OK: runs the analysis and shows the ranking screen.
     void run();
@@ -74,7 +76,8 @@ public:
     QTableWidget* grdVolume = nullptr;
     QTableWidget* grdCMV = nullptr;
     QTableWidget* grdGiro = nullptr;
-    QLabel* lblTotalVolume = nullptr;
+    // the volume tab's totals, under the quantities' columns
+    QTableWidget* grdTotalVolume = nullptr;
     QLabel* lblTotalCMV = nullptr;
 
     Money totalSales() const { return m_totalSales; }

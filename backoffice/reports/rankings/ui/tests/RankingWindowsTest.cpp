@@ -23,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -274,6 +277,64 @@ TEST_F(SalesRankingScreens, TheRankingShowsTheMarkupAndTheReplenishmentNeed)
         EXPECT_EQ(markup, decimal ? u"2,00"_s : u"100,00"_s);
         EXPECT_EQ(need, u"5"_s);   // 1.000 x 1 / 200
     }
+}
+
+// The filter dialog names its database in the status bar; the ranking's
+// names stay in sight while the figures scroll, the volume totals stand
+// under their own columns, and the sheet takes the ranking's fields.
+TEST_F(SalesRankingScreens, TheRankingKeepsItsNamesInSightAndItsTotalsUnderTheirColumns)
+{
+    shop();
+    QString status;
+    bool checked = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* r = qobject_cast<rankingui::TfrmRankVendas*>(&d);
+        if (!r)
+            return;
+        checked = true;
+        // "TOTAL: " under the name, the sold quantity under "VENDA", the stock under "EST."
+        ASSERT_EQ(r->grdTotalVolume->columnCount(), r->grdVolume->columnCount());
+        EXPECT_EQ(r->grdTotalVolume->item(0, 0)->text(), u"TOTAL: "_s);
+        EXPECT_EQ(r->grdVolume->horizontalHeaderItem(6)->text(), u"VENDA"_s);
+        EXPECT_EQ(r->grdTotalVolume->item(0, 6)->text(), u"1"_s);
+        EXPECT_EQ(r->grdTotalVolume->item(0, 9)->text(), u"-1"_s);
+        for (QTableWidget* grid : {r->grdVolume, r->grdCMV, r->grdGiro}) {
+            SCOPED_TRACE(grid->objectName().toStdString());
+            auto* names = grid->findChild<QTableView*>(grid->objectName() + u"Fixa"_s);
+            ASSERT_NE(names, nullptr);
+            EXPECT_EQ(names->model(), grid->model());
+            EXPECT_FALSE(names->isColumnHidden(0));
+            for (int c = 1; c < grid->columnCount(); ++c)
+                EXPECT_TRUE(names->isColumnHidden(c)) << c;
+        }
+        r->resize(420, 300);
+        r->show();
+        QCoreApplication::processEvents();
+        auto* names = r->grdVolume->findChild<QTableView*>(u"grdVolumeFixa"_s);
+        const int x = names->geometry().x();
+        r->grdVolume->horizontalScrollBar()->setValue(r->grdVolume->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_LT(r->grdVolume->columnViewportPosition(0), 0);   // the grid's own first column scrolled away
+        EXPECT_TRUE(names->isVisible());
+        EXPECT_EQ(names->geometry().x(), x);
+        EXPECT_EQ(names->model()->index(0, 0).data().toString(), u"CAMISA"_s);
+        // every field the sheet writes is one the ranking returns
+        rankingui::TfrmdlgRankVendas* dialog = qobject_cast<rankingui::TfrmdlgRankVendas*>(r->parentWidget());
+        ASSERT_NE(dialog, nullptr);
+        const QList<QSqlRecord> rows = dialog->analyses().dataset(u"sp_Analisa_Produtos"_s).rows();
+        ASSERT_FALSE(rows.isEmpty());
+        for (const auto& [field, number] : salesranking::SheetFields())
+            EXPECT_GE(rows.first().indexOf(field), 0) << field.toStdString();
+        r->hide();
+    };
+    EXPECT_TRUE(open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+        auto* panel = w.statusBar->findChild<QLabel*>(u"panel0"_s);
+        ASSERT_NE(panel, nullptr);
+        status = panel->text();
+        w.btnOk->click();
+    }));
+    EXPECT_TRUE(status.startsWith(u"Banco de dados: "_s)) << status.toStdString();
+    EXPECT_TRUE(checked) << responder->texts().join(u" | "_s).toStdString();
 }
 
 TEST_F(SalesRankingScreens, NoSalesKeepTheDialogWithItsMessage)
