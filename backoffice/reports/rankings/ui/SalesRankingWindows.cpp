@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QSqlField>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -539,9 +541,22 @@ void TfrmRankVendas::print()
 void TfrmRankVendas::exportSheet()
 {
     const QString path = sheetPath(u"RANK.XLSX"_s);
+    // the ranking's fields in their order, then whatever else the rows carry
     QList<sheets::Column> columns;
-    for (const auto& [field, number] : salesranking::SheetFields())
+    QSet<QString> written;
+    for (const auto& [field, number] : salesranking::SheetFields()) {
         columns << sheets::Column{field, field, number};
+        written.insert(field.toLower());
+    }
+    if (!m_rows.isEmpty()) {
+        const QSqlRecord& r = m_rows.rows.first();
+        for (int i = 0; i < r.count(); ++i) {
+            if (written.contains(r.fieldName(i).toLower()))
+                continue;
+            const int type = r.field(i).metaType().id();
+            columns << sheets::Column{r.fieldName(i), r.fieldName(i), type == QMetaType::LongLong || type == QMetaType::Int};
+        }
+    }
     sheets::WriteSheet(path, {lblTitulo->text(), lblPeriodo->text()}, columns, m_rows.rows);
     openFile(path);
 }
