@@ -223,6 +223,17 @@ Layout positioned(const QString& name, const QString& title, const report::DataS
 
 }  // namespace
 
+namespace {
+
+// The preview of the three ranking layouts is captioned as one window.
+Layout previewed(Layout l)
+{
+    l.documentTitle = u8("Rank de Vendas ( Visualização )");
+    return l;
+}
+
+}  // namespace
+
 Layout RankLayout(Tab tab, const report::DataSet& rows)
 {
     const QString q = QStringLiteral("###,###,##0.###"), m = QStringLiteral("###,###,##0.00");
@@ -236,8 +247,7 @@ Layout RankLayout(Tab tab, const report::DataSet& rows)
         for (int i = 0; i < 9; ++i)
             cols << Col{heads[i], QuantityColumns()[i], q, 12.5};
         cols << Col{QStringLiteral("(%)"), QStringLiteral("IndiceVolume"), QStringLiteral("##0.00"), 6.4, Aggregate::Sum, false};
-        Layout l = positioned(QStringLiteral("TfrmRelRankVendasVolume"), QStringLiteral("RANK DE PRODUTOS - VOLUME"), rows, cols);
-        return l;
+        return previewed(positioned(QStringLiteral("TfrmRelRankVendasVolume"), QStringLiteral("RANK DE PRODUTOS - VOLUME"), rows, cols));
     }
     case Tab::Cost: {
         cols << Col{QStringLiteral("Produto"), QStringLiteral("Nomlin"), QString(), 50} << Col{u8("Saída"), QStringLiteral("Qtd"), q, 14};
@@ -255,7 +265,7 @@ Layout RankLayout(Tab tab, const report::DataSet& rows)
         // the overall markups under their columns
         l.summary.label(QStringLiteral("lblME"), {W - 25.9, 1, 12.95, Ln}, QString(), style(8, true, Align::Right));
         l.summary.label(QStringLiteral("lblMA"), {W - 12.95, 1, 12.95, Ln}, QString(), style(8, true, Align::Right));
-        return l;
+        return previewed(std::move(l));
     }
     case Tab::Turnover: {
         cols << Col{QStringLiteral("Produto"), QStringLiteral("Nomlin"), QString(), 53.9} << Col{QStringLiteral("Ent."), QStringLiteral("Qtdent"), q, 14}
@@ -266,7 +276,7 @@ Layout RankLayout(Tab tab, const report::DataSet& rows)
              << Col{QStringLiteral("Dias"), QStringLiteral("TempoEst"), QStringLiteral("###,###,##0"), 13, Aggregate::Avg}
              << Col{QStringLiteral("Suges."), QStringLiteral("Sugestao"), QStringLiteral("###,###,##0"), 13}
              << Col{QString(), QStringLiteral("Und"), QString(), 12};
-        return positioned(QStringLiteral("TfrmRelRankVendasGiro"), QStringLiteral("RANK DE PRODUTOS - GIRO"), rows, cols);
+        return previewed(positioned(QStringLiteral("TfrmRelRankVendasGiro"), QStringLiteral("RANK DE PRODUTOS - GIRO"), rows, cols));
     }
     }
     return Layout(QString(), Letter, false);

@@ -12,6 +12,8 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/stock/products/TdmVestrane.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "report/PageOutput.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
@@ -326,6 +328,19 @@ TEST_F(SalesRankingScreens, TheRankingKeepsItsNamesInSightAndItsTotalsUnderTheir
         for (const auto& [field, number] : salesranking::SheetFields())
             EXPECT_GE(rows.first().indexOf(field), 0) << field.toStdString();
         r->hide();
+        // F11 previews the tab's layout in the ranking's preview window
+        auto output = std::make_shared<RecordingPageOutput>();
+        const auto previous = report::installPageOutput(output);
+        r->tabs->setCurrentIndex(1);
+        r->key(Qt::Key_F11);
+        report::installPageOutput(previous);
+        ASSERT_EQ(output->jobs.size(), 1);
+        EXPECT_TRUE(output->jobs[0].preview);
+        EXPECT_EQ(output->jobs[0].doc.title, u"Rank de Vendas ( Visualização )"_s);
+        const QStringList texts = textsOf(output->jobs[0].doc);
+        EXPECT_TRUE(texts.contains(u"RANK DE PRODUTOS - CMV"_s)) << texts.join(u" | "_s).toStdString();
+        EXPECT_TRUE(texts.contains(r->lblPeriodo->text()));
+        EXPECT_TRUE(texts.contains(u"100,00%"_s)) << texts.join(u" | "_s).toStdString();   // the overall markups
     };
     EXPECT_TRUE(open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
         auto* panel = w.statusBar->findChild<QLabel*>(u"panel0"_s);
