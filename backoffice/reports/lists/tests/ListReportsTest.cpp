@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -478,6 +479,14 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(responder->lastText(), u"Inventário Informado Não Foi Localizado!!!"_s);
     }));
     customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
+    // the two list dialogs are captioned with the program's product name
+    const QString keptName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(u"Quorvel Marlune"_s);
+    QStringList captions;
+    EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) { captions << d.windowTitle(); }));
+    EXPECT_TRUE(open<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) { captions << d.windowTitle(); }));
+    QGuiApplication::setApplicationDisplayName(keptName);
+    EXPECT_EQ(captions, (QStringList{u"Quorvel Marlune"_s, u"Quorvel Marlune"_s}));
     EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
         EXPECT_FALSE(d.cbEstado->isEnabled());
         auto* panel = d.statusBar->findChild<QLabel*>(u"panel0"_s);

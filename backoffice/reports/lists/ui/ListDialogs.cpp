@@ -310,7 +310,7 @@ void TfrmdlgRelTabelaPrecos::run()
 
 TfrmdlgRelacaoClientes::TfrmdlgRelacaoClientes(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
 {
-    auto* layout = frame(this, u"TfrmdlgRelacaoClientes"_s, u"LISTAGEM DE CLIENTES"_s, u"LISTAGEM DE CLIENTES"_s);
+    auto* layout = frame(this, u"TfrmdlgRelacaoClientes"_s, nucleoui::ProductName(u"LISTAGEM DE CLIENTES"_s), u"LISTAGEM DE CLIENTES"_s);
     auto* radios = new QHBoxLayout;
     rgModo = radioGroup(this, radios, u"Modo de Visualização"_s,
                         {u"&Geral"_s, u"&Estado"_s, u"Ci&dade"_s, u"Ani&versariantes"_s, u"&Rota"_s, u"&Nome"_s, u"Cód&igo"_s}, 2, 0);
@@ -414,7 +414,7 @@ void TfrmdlgRelacaoClientes::run()
 
 TfrmdlgRelacaoForncedor::TfrmdlgRelacaoForncedor(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
 {
-    auto* layout = frame(this, u"TfrmdlgRelacaoForncedor"_s, u"LISTAGEM DE FORNECEDORES"_s, u"LISTAGEM DE FORNECEDORES"_s);
+    auto* layout = frame(this, u"TfrmdlgRelacaoForncedor"_s, nucleoui::ProductName(u"LISTAGEM DE FORNECEDORES"_s), u"LISTAGEM DE FORNECEDORES"_s);
     auto* radios = new QHBoxLayout;
     rgModo = radioGroup(this, radios, u"Modo de Visualização"_s, {u"&Geral"_s, u"&Estado"_s, u"Ci&dade"_s, u"&Produto"_s}, 4, 0);
     layout->addLayout(radios);
