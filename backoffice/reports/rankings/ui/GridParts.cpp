@@ -18,6 +18,7 @@ FrozenFirstColumn::FrozenFirstColumn(QTableView* grid) : QObject(grid), m_grid(g
     m_frozen->setSelectionBehavior(grid->selectionBehavior());
     m_frozen->setSelectionMode(grid->selectionMode());
     m_frozen->verticalHeader()->hide();
+    m_frozen->horizontalHeader()->setHidden(grid->horizontalHeader()->isHidden());
     m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -56,9 +57,10 @@ bool FrozenFirstColumn::eventFilter(QObject* watched, QEvent* e)
 void FrozenFirstColumn::place()
 {
     const int frame = m_grid->frameWidth();
-    m_frozen->horizontalHeader()->setFixedHeight(m_grid->horizontalHeader()->height());
-    m_frozen->setGeometry(m_grid->verticalHeader()->width() + frame, frame, m_grid->columnWidth(0),
-                          m_grid->viewport()->height() + m_grid->horizontalHeader()->height());
+    const int header = m_grid->horizontalHeader()->isHidden() ? 0 : m_grid->horizontalHeader()->height();
+    m_frozen->horizontalHeader()->setFixedHeight(header);
+    const int titles = m_grid->verticalHeader()->isHidden() ? 0 : m_grid->verticalHeader()->width();
+    m_frozen->setGeometry(titles + frame, frame, m_grid->columnWidth(0), m_grid->viewport()->height() + header);
 }
 
 QTableWidget* TotalsRow(QTableWidget* grid)

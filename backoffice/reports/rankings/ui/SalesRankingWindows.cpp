@@ -317,6 +317,7 @@ TfrmRankVendas::TfrmRankVendas(TNucleo& nucleo, TdmVestrane& vestrane, const Row
     };
     QVBoxLayout* volumePage = page(u"Volume"_s, u"grdVolume"_s, grdVolume, kVolume);
     grdTotalVolume = TotalsRow(grdVolume);
+    new FrozenFirstColumn(grdTotalVolume);
     volumePage->addWidget(grdTotalVolume);
     page(u"CMV"_s, u"grdCMV"_s, grdCMV, kCost)->addWidget(lblTotalCMV = new QLabel);
     page(u"Giro"_s, u"grdGiro"_s, grdGiro, kTurnover);
