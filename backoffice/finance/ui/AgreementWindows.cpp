@@ -546,6 +546,14 @@ void Tfrmdlgnotafiscal::IssueListNote(TNucleo& nucleo, const QSqlRecord& row, QW
 
 void Tfrmdlgnotafiscal::okClick()
 {
+    // an amount box that holds no number would be stored and printed as
+    // zero: it is refused before anything is written
+    for (QLineEdit* b : {edtBIcms, edtVIcms, edtBSIcms, edtVSIcms, edVFrete, edtVSeguro, edtOutDesp, edtDescon, edtDIcms, edtDPis})
+        if (!amountOf(b)) {
+            prompts::error(u"ERRO!!!\n\nVOCÊ PRECISA INFORMAR UM VALOR NÚMERICO VÁLIDO"_s);
+            b->setFocus();
+            return;
+        }
     notafiscal::IssueInput in = issueBase;
     in.nf = NF->text();
     in.seal = Selo->text();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +74,16 @@ TEST_F(NotaFiscalDialogTest, OkIssuesAProductsNoteOnModelFour)
     EXPECT_TRUE(db::scalar(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT Emitido FROM Notven WHERE Numnfi = '000901'")).isNull());
 
     d.rgTipo[0]->setChecked(true);
+    // an ICMS box that holds no number: refused, nothing written (it would
+    // be stored and printed as zero)
+    d.edtBIcms->setText(QStringLiteral("12,3X"));
+    responder->clear();
+    d.ok->click();
+    EXPECT_EQ(responder->lastText(), QStringLiteral("ERRO!!!\n\nVOCÊ PRECISA INFORMAR UM VALOR NÚMERICO VÁLIDO"));
+    EXPECT_TRUE(db::scalar(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT Emitido FROM Notven WHERE Numnfi = '000901'")).isNull());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("NOTAS/000812.Txt"))));
+    d.edtBIcms->setText(QStringLiteral("0,0000"));
+
     responder->clear();
     (*responder).no().yes();
     d.ok->click();
