@@ -320,6 +320,8 @@ TfrmRankVendas::TfrmRankVendas(TNucleo& nucleo, TdmVestrane& vestrane, const Row
     new FrozenFirstColumn(grdTotalVolume);
     volumePage->addWidget(grdTotalVolume);
     page(u"CMV"_s, u"grdCMV"_s, grdCMV, kCost)->addWidget(lblTotalCMV = new QLabel);
+    // a long financial line wraps rather than widen the window past the screen
+    lblTotalCMV->setWordWrap(true);
     page(u"Giro"_s, u"grdGiro"_s, grdGiro, kTurnover);
     layout->addWidget(tabs, 1);
     layout->addWidget(new QLabel(u"F2 - GRADE  F3 - LOJA  F4 - VENDEDOR  F5 - MODELO  F6 - REPOSIÇÃO  F7 - FICHA TÉCNICA   F11 - RELATÓRIO   F12 - XLS"_s));
