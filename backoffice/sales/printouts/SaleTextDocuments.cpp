@@ -124,12 +124,14 @@ void DeliveryOrNotes80(detail::Writer& w, TNucleo& nucleo, Tparametro& p, const 
     w.line(Rule137());
 }
 
-// The payment lines of a document: the form and the amount paid on each.
-void PaymentLines(detail::Writer& w, const RowSet& forms)
+// The payment lines of a document: the form and its amount; a document paid
+// on one form shows its total there (the change follows on its own line),
+// one paid on several the amount of each.
+void PaymentLines(detail::Writer& w, const RowSet& forms, const Money& documentTotal)
 {
     for (const QSqlRecord& r : forms.rows)
         w.line(EscSO + First(Str(r, QStringLiteral("CODOPE")) + QStringLiteral(" - ") + Str(r, QStringLiteral("DESCRI")), 20) + QLatin1Char(' ')
-               + Fmt(Num(r, QStringLiteral("VLRPAG")), u"R$ #,##0.00") + EscDC2);
+               + Fmt(forms.count() == 1 ? documentTotal : Num(r, QStringLiteral("VLRPAG")), u"R$ #,##0.00") + EscDC2);
 }
 
 // The footer messages, each standing alone, and the recovery remark.
@@ -228,7 +230,7 @@ void TextDocuments::PrintSaleDocument(const QString& party, const QString& mode,
         m_pedidos.OpenPaymentLinesWithForms(number, store, day.startOfDay());
         m_pedidos.OpenNotePayments(number, store, day.startOfDay());
         if (m_pedidos.qrSomaPags().count() > 0) {
-            PaymentLines(w, m_pedidos.qrSomaPags());
+            PaymentLines(w, m_pedidos.qrSomaPags(), Num(h, QStringLiteral("VLRNFI")));
             const Money change = Num(detail::Header(m_pedidos.qrSomaPag()), QStringLiteral("Tottroco"));
             if (p.GetModoCaixa() != 2 && change.isPositive())
                 w.line(SI + Sp(100) + R(QStringLiteral("TROCO:"), 8) + R(QStringLiteral("="), 8) + R(Fmt(change, u"#,##0.00"), 12) + Sp(8));
@@ -472,7 +474,7 @@ void TextDocuments::PrintPartsSaleDocument(const QString& party, const QString&,
         m_pedidos.OpenPaymentSums(number, store, at);
         m_pedidos.OpenNotePayments(number, store, at);
         if (m_pedidos.qrSomaPags().count() > 0) {
-            PaymentLines(w, m_pedidos.qrSomaPags());
+            PaymentLines(w, m_pedidos.qrSomaPags(), Num(h, QStringLiteral("VLRNFI")));
             if (p.GetModoCheckOut() != 2) {
                 const Money change = Num(detail::Header(m_pedidos.qrSomaPag()), QStringLiteral("Tottroco"));
                 if (change.isPositive())

@@ -71,7 +71,7 @@ protected:
     PrintChoice m_savedChoice;
 };
 
-TEST_F(TextDocumentsTest, TwentyItemSaleBreaksItsPageAfterNineteenItemsAndPrintsThePaidAmountAndTheChange)
+TEST_F(TextDocumentsTest, TwentyItemSaleBreaksItsPageAfterNineteenItemsAndPrintsItsTotalOnItsOnePaymentAndTheChange)
 {
     document(QStringLiteral("000123"), 1, {{QStringLiteral("Vlrtab"), m(units(200))}, {QStringLiteral("Vlrnfi"), m(units(195))}});
     for (int i = 1; i <= 20; ++i)
@@ -110,19 +110,34 @@ TEST_F(TextDocumentsTest, TwentyItemSaleBreaksItsPageAfterNineteenItemsAndPrints
                          + QStringLiteral("  QTD.") + QStringLiteral("   PRECO") + QStringLiteral("  DESC.%") + sp(7) + QStringLiteral("TOTAL")
                          + QStringLiteral("  ALIQ.%"));
     EXPECT_TRUE(l[44].contains(QStringLiteral("CANETA 20")));
-    // totals, the payment with what was paid (not the total) and the change
+    // totals, the one payment with the document's total and the change
     EXPECT_EQ(l[45], rule137());
     EXPECT_EQ(l[46], SI + sp(11) + QStringLiteral("ITENS: 20").leftJustified(61) + QStringLiteral("QTD: 20,00").leftJustified(17) + sp(11)
                          + QStringLiteral(" SUBTOT:") + sp(8) + QStringLiteral("      200,00") + sp(8));
     EXPECT_EQ(l[47], SI + sp(100) + QStringLiteral("  DESC.:") + QStringLiteral("       -") + QStringLiteral("        5,00") + sp(8));
     EXPECT_EQ(l[48], SI + sp(100) + QStringLiteral("  TOTAL:") + QStringLiteral("       =") + QStringLiteral("      195,00") + sp(8));
     EXPECT_EQ(l[49], rule137());
-    EXPECT_EQ(l[50], EscSO + QStringLiteral("901 - DINHEIRO R$ 200,00") + EscDC2);
+    EXPECT_EQ(l[50], EscSO + QStringLiteral("901 - DINHEIRO R$ 195,00") + EscDC2);
     EXPECT_EQ(l[51], SI + sp(100) + QStringLiteral("  TROCO:") + QStringLiteral("       =") + QStringLiteral("        5,00") + sp(8));
     EXPECT_EQ(l[52], rule137());
     EXPECT_EQ(l.last(), SI + QLatin1Char(' '));
     // one copy to the workstation's printer port, the bytes of the file
     EXPECT_EQ(read(path(QStringLiteral("porta.prn"))), read(temp(QStringLiteral("Venda.txt"))));
+}
+
+TEST_F(TextDocumentsTest, ASalePaidOnTwoFormsPrintsTheAmountOfEach)
+{
+    document(QStringLiteral("000125"), 1, {{QStringLiteral("Vlrtab"), m(units(100))}, {QStringLiteral("Vlrnfi"), m(units(100))}});
+    item(QStringLiteral("000125"), 1, 1, QStringLiteral("7891000100101"), QStringLiteral("CANETA"), units(10), units(10));
+    payment(QStringLiteral("000125"), 1, QStringLiteral("901"), units(60));
+    payment(QStringLiteral("000125"), 1, QStringLiteral("904"), units(40), Money(), 2);
+    dispatch(QStringLiteral("000125"), 1);
+
+    const QStringList l = lines(temp(QStringLiteral("Venda.txt")));
+    const QStringList paid = l.filter(QStringLiteral(" R$ "));
+    ASSERT_EQ(paid.size(), 2) << l.join(u'\n').toStdString();
+    EXPECT_TRUE(paid.at(0).startsWith(EscSO + QStringLiteral("901 - DINHEIRO R$ 60,00")));
+    EXPECT_TRUE(paid.at(1).contains(QStringLiteral(" R$ 40,00")));
 }
 
 TEST_F(TextDocumentsTest, FortyColumnAgreementReprintCarriesTheAgreementBlockWithItsInstalments)
