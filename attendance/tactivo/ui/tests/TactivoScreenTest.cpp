@@ -105,7 +105,14 @@ protected:
                 pay->Ok->click();
             } else if (auto* reason = qobject_cast<tactivoui::TfrmMotivCancel*>(modal)) {
                 m_seen << u"reason"_s;
-                reason->memMotivCancel->setPlainText(u"WRONG ITEMS"_s);
+                // the reason typed on the on-screen keyboard the memo brings up
+                // (the program installs it on every box at start)
+                tactivoui::AttachKeyboardToEveryBox();
+                QTest::mouseClick(reason->memMotivCancel->viewport(), Qt::LeftButton);
+                tactivoui::TouchKeyboard& pad = tactivoui::TouchKeyboard::instance();
+                m_reasonPadShown = pad.isVisible() && pad.target() == reason->memMotivCancel;
+                for (const QChar c : u"WRONG ITEMS"_s)
+                    pad.press(c == u' ' ? u"Space"_s : QString(c));
                 reason->btnOk->click();
             } else if (auto* lead = qobject_cast<tactivoui::TfrmClienteLeadVelmora*>(modal)) {
                 if (m_seen.contains(u"lead"_s))
@@ -221,7 +228,7 @@ protected:
     std::unique_ptr<tactivoui::TfrmOrcamento> m_screen;
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
-    bool m_confirmAtFirst = true, m_padShown = false, m_listDetail = false, m_leadNameEnabled = false;
+    bool m_confirmAtFirst = true, m_padShown = false, m_reasonPadShown = false, m_listDetail = false, m_leadNameEnabled = false;
     QList<bool> m_leadMask;
     QString m_itemsTitle;
     int m_sellerCount = -1;
@@ -377,6 +384,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s)), stockBefore + Money::fromUnits(2));
     EXPECT_EQ(value(u"select count(*) from tbMovEstoq where Tipdoc = 'ESTORNO VENDA'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select MotivCancel from Notven where Cancelado = 1"_s).toString(), u"WRONG ITEMS"_s);
+    EXPECT_TRUE(m_reasonPadShown);
 
     // the Client button with the search by phone: a new contact becomes the sale's customer
     setParameter(u"pesquisaCliente"_s, 3);
