@@ -161,6 +161,12 @@ protected:
                 QTimer::singleShot(0, report, [this, report] {
                     m_reportRows << report->DBGrid1->rowCount();
                     m_reportTotals << report->lblTotal->text();
+                    if (auto* summary = qobject_cast<tactivoui::TfrmResumoCaixa*>(report)) {
+                        // another operator's code typed, OK tapped without Enter
+                        summary->medtOperador->setText(u"2"_s);
+                        summary->btnOk->click();
+                        m_otherOperatorTotals = summary->lblTotal->text();
+                    }
                     report->btnBack->click();
                 });
             } else if (auto* list = qobject_cast<tactivoui::TfrmListaNotas*>(modal)) {
@@ -228,6 +234,7 @@ protected:
     std::unique_ptr<tactivoui::TfrmOrcamento> m_screen;
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
+    QString m_otherOperatorTotals;
     bool m_confirmAtFirst = true, m_padShown = false, m_reasonPadShown = false, m_listDetail = false, m_leadNameEnabled = false;
     QList<bool> m_leadMask;
     QString m_itemsTitle;
@@ -430,6 +437,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(m_reportRows, (QList<int>{2, 1, 2}));
     ASSERT_EQ(m_reportTotals.size(), 3);
     EXPECT_EQ(m_reportTotals.at(0), u"Payts.: 2 Amount: 10,04 - 0,00 = 10,04  AVG: 5,02 "_s);
+    EXPECT_EQ(m_otherOperatorTotals, u"Payts.: 0 Amount: 0,00 - 0,00 = 0,00  AVG: 0,00 "_s);
     EXPECT_EQ(m_reportTotals.at(1), u"Sales: 1 Amount: 10,04 Average Price per Sale: 10,04 "_s);
     EXPECT_EQ(m_reportTotals.at(2), u"Items: 2 Amount: 10,04 AVG: 5,02 "_s);
 
