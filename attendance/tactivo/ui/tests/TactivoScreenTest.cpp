@@ -102,6 +102,7 @@ protected:
                 pay->pad.digits[0]->click();
                 pay->btnPagCartao->click();
                 m_cardShown = pay->lblRecCart->text();
+                m_paymentFrameless = pay->windowFlags().testFlag(Qt::FramelessWindowHint);
                 pay->Ok->click();
             } else if (auto* reason = qobject_cast<tactivoui::TfrmMotivCancel*>(modal)) {
                 m_seen << u"reason"_s;
@@ -236,6 +237,7 @@ protected:
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
     QString m_otherOperatorTotals;
     bool m_confirmAtFirst = true, m_padShown = false, m_reasonPadShown = false, m_listDetail = false, m_leadNameEnabled = false;
+    bool m_paymentFrameless = false;
     QList<bool> m_leadMask;
     QString m_itemsTitle;
     int m_sellerCount = -1;
@@ -358,6 +360,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(m_seen, (QStringList{u"discount"_s, u"payment"_s})) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(m_discountShown, u"10"_s);
     EXPECT_EQ(m_cardShown, u"24,02"_s);
+    EXPECT_TRUE(m_paymentFrameless);
     const auto head = db::fetchOne(db(), u"select Status, Vlrnfi, Numnfi from Notven"_s);
     ASSERT_TRUE(head) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(head->value(0).toInt(), 1);
