@@ -5,8 +5,10 @@
 #include "core/Prompt.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -134,6 +136,8 @@ TfrmListaNotas::TfrmListaNotas(tactivo::TouchSalesList& rules, QWidget* parent) 
         PaginaControle->addTab(page, titles.at(t));
         connect(grids[t], &QTableWidget::cellClicked, this, [this, t](int row, int column) { CellClick(t, row, column); });
     }
+    grids[tactivo::TouchSalesList::Pending]->installEventFilter(this);
+    grids[tactivo::TouchSalesList::Sales]->installEventFilter(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(PaginaControle);
@@ -162,9 +166,60 @@ void TfrmListaNotas::HideSalesTab()
 
 void TfrmListaNotas::Inicio()
 {
+    prompts::WaitNotice wait(u"Wait..."_s);
     for (int t = 0; t < 3; ++t) {
+        m_tapped[t].reset();
         m_rows[t] = m_rules.Load(tactivo::TouchSalesList::Tab(t), edInicio->date(), edFim->date());
         fill(t);
+    }
+}
+
+bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (const int tab : {int(tactivo::TouchSalesList::Pending), int(tactivo::TouchSalesList::Sales)})
+            if (watched == grids[tab])
+                EnterGrid(tab, static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+bool sameNote(const QSqlRecord& a, const QSqlRecord& b)
+{
+    return a.value(u"Numnfi"_s).toString() == b.value(u"Numnfi"_s).toString() &&
+           a.value(u"Status"_s).toInt() == b.value(u"Status"_s).toInt() &&
+           db::toDateTime(a.value(u"Dtanfi"_s)).date() == db::toDateTime(b.value(u"Dtanfi"_s)).date();
+}
+int rowOf(const QList<QSqlRecord>& rows, const QSqlRecord& note)
+{
+    for (int r = 0; r < rows.size(); ++r)
+        if (sameNote(rows.at(r), note))
+            return r;
+    return -1;
+}
+} // namespace
+
+void TfrmListaNotas::EnterGrid(int tab, bool byTap)
+{
+    // Entering the list reads it again. When a tap brought the focus, the
+    // rows the operator was looking at are kept for that tap, so that it
+    // acts on the sale it touched even if the rows moved.
+    const int current = grids[tab]->currentRow();
+    const std::optional<QSqlRecord> kept =
+        current >= 0 && current < m_rows[tab].size() ? std::optional<QSqlRecord>(m_rows[tab].at(current)) : std::nullopt;
+    m_tapped[tab].reset();
+    if (byTap)
+        m_tapped[tab] = m_rows[tab];
+    {
+        prompts::WaitNotice wait(u"Wait..."_s);
+        m_rows[tab] = m_rules.Load(tactivo::TouchSalesList::Tab(tab), edInicio->date(), edFim->date());
+    }
+    fill(tab);
+    if (kept) {
+        const int r = rowOf(m_rows[tab], *kept);
+        if (r >= 0)
+            grids[tab]->selectRow(r);
     }
 }
 
@@ -212,18 +267,32 @@ void TfrmListaNotas::moveRow(int step)
 
 void TfrmListaNotas::CellClick(int tab, int row, int column)
 {
-    if (row < 0 || row >= m_rows[tab].size())
+    // the rows as they were when the tap began (see EnterGrid)
+    const std::optional<QList<QSqlRecord>> seen = std::exchange(m_tapped[tab], std::nullopt);
+    const QList<QSqlRecord>& shown = seen ? *seen : m_rows[tab];
+    if (row < 0 || row >= shown.size())
         return;
     const QStringList icons = IconFields(tab);
     const int at = column - int(columns().at(tab).size());
     if (at < 0 || at >= icons.size())
         return;
     const QString action = icons.at(at);
-    QSqlRecord note = m_rows[tab].at(row);
+    QSqlRecord note = shown.at(row);
+    if (seen) {
+        // the touched sale in the list as it was read again; gone, nothing is done
+        const int now = rowOf(m_rows[tab], note);
+        if (now < 0)
+            return;
+        grids[tab]->selectRow(now);
+        note = m_rows[tab].at(now);
+    }
     if (tab == tactivo::TouchSalesList::Pending) {
         // the pending list is read again and the tapped sale found by its number
         const QString number = note.value(u"Numnfi"_s).toString();
-        m_rows[tab] = m_rules.Load(tactivo::TouchSalesList::Pending, edInicio->date(), edFim->date());
+        {
+            prompts::WaitNotice wait(u"Wait..."_s);
+            m_rows[tab] = m_rules.Load(tactivo::TouchSalesList::Pending, edInicio->date(), edFim->date());
+        }
         fill(tab);
         int found = -1;
         for (int r = 0; r < m_rows[tab].size() && found < 0; ++r)

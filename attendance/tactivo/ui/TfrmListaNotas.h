@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
@@ -45,6 +47,9 @@ public:
     void Inicio();
     // A tap on a cell of a tab's grid.
     void CellClick(int tab, int row, int column);
+    // Entering the Pending or the Sales grid reads it again under the wait
+    // notice, keeping the current sale; byTap when a touch brought the focus.
+    void EnterGrid(int tab, bool byTap);
     // The Sales tab hidden (the pending pre-sales function).
     void HideSalesTab();
 
@@ -80,11 +85,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill(int tab);
     tactivo::TouchSalesList& m_rules;
     QList<QSqlRecord> m_rows[3];
+    // the rows a tap that entered the grid was looking at
+    std::optional<QList<QSqlRecord>> m_tapped[3];
 };
 
 } // namespace tactivoui

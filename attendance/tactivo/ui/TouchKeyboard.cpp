@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -46,19 +47,36 @@ private:
     KeyboardLayout m_layout;
 };
 
-// The application-wide form of the attachment: any editable text box
-// that has none of its own.
+// The editable box a touch or a focus change concerns: a line box, or a
+// memo (whose touches reach its viewport); none otherwise.
+QWidget* editableBox(QObject* watched, QEvent::Type type)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(watched))
+        return line->isReadOnly() && type == QEvent::MouseButtonPress ? nullptr : line;
+    QPlainTextEdit* memo = qobject_cast<QPlainTextEdit*>(watched);
+    if (!memo && type == QEvent::MouseButtonPress && watched->isWidgetType())
+        if (auto* owner = qobject_cast<QPlainTextEdit*>(watched->parent()); owner && owner->viewport() == watched)
+            memo = owner;
+    if (memo && memo->isReadOnly() && type == QEvent::MouseButtonPress)
+        return nullptr;
+    return memo;
+}
+
+// The application-wide form of the attachment: any editable text box or
+// memo that has none of its own.
 class EveryBoxAttachment : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::FocusOut)
+            return false;
+        QWidget* box = editableBox(watched, e->type());
         if (!box || box->property("touchKeyboard").isValid())
             return false;
-        if (e->type() == QEvent::MouseButtonPress && !box->isReadOnly())
+        if (e->type() == QEvent::MouseButtonPress)
             ShowVirtualKeyboard(box, KeyboardLayout::Full);
-        else if (e->type() == QEvent::FocusOut && TouchKeyboard::instance().target() == box)
+        else if (TouchKeyboard::instance().target() == box)
             CloseVirtualKeyboard();
         return false;
     }
@@ -115,7 +133,7 @@ QPushButton* TouchKeyboard::key(const QString& caption) const
     return findChild<QPushButton*>(u"key_"_s + caption, Qt::FindDirectChildrenOnly);
 }
 
-void TouchKeyboard::ShowFor(QLineEdit* box, KeyboardLayout layout)
+void TouchKeyboard::ShowFor(QWidget* box, KeyboardLayout layout)
 {
     if (!box)
         return;
@@ -141,7 +159,7 @@ void TouchKeyboard::CloseKeyboard()
 
 void TouchKeyboard::press(const QString& caption)
 {
-    QLineEdit* box = m_target;
+    QWidget* box = m_target;
     if (!box)
         return;
     int key = 0;
@@ -152,8 +170,10 @@ void TouchKeyboard::press(const QString& caption)
     } else if (caption == u"Back") {
         key = Qt::Key_Backspace;
     } else if (caption == u"Clear") {
-        if (!box->isReadOnly())
-            box->clear();
+        if (auto* line = qobject_cast<QLineEdit*>(box); line && !line->isReadOnly())
+            line->clear();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(box); memo && !memo->isReadOnly())
+            memo->clear();
         return;
     } else if (caption == u"Space") {
         key = Qt::Key_Space;
@@ -174,7 +194,7 @@ void TouchKeyboard::press(const QString& caption)
     QApplication::sendEvent(box, &up);
 }
 
-void ShowVirtualKeyboard(QLineEdit* box, KeyboardLayout layout) { TouchKeyboard::instance().ShowFor(box, layout); }
+void ShowVirtualKeyboard(QWidget* box, KeyboardLayout layout) { TouchKeyboard::instance().ShowFor(box, layout); }
 
 void CloseVirtualKeyboard() { TouchKeyboard::instance().CloseKeyboard(); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The touch screens' on-screen keyboard, drawn with Qt's own widgets (no
 // keyboard program of the system is needed): a frameless window of large
-// keys beside the dialog of the box it types into. A touch on a text box
-// brings it up (ShowVirtualKeyboard), leaving the box dismisses it
+// keys beside the dialog of the box it types into. A touch on a text box or
+// a memo brings it up (ShowVirtualKeyboard), leaving the box dismisses it
 // (CloseVirtualKeyboard). The keys never take the focus: each one reaches
 // the box as the key a physical keyboard would send, so the box's own
 // rules (validators, Enter) run as usual.
@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace tactivoui {
@@ -24,9 +25,10 @@ public:
     // The program's one keyboard (created on first use).
     static TouchKeyboard& instance();
 
-    void ShowFor(QLineEdit* box, KeyboardLayout layout);
+    // The box is a line box (QLineEdit) or a memo (QPlainTextEdit).
+    void ShowFor(QWidget* box, KeyboardLayout layout);
     void CloseKeyboard();
-    QLineEdit* target() const { return m_target; }
+    QWidget* target() const { return m_target; }
     // The key of that caption ("Enter", "Back", "Space", "Clear" or a
     // character), as a touch would press it.
     void press(const QString& key);
@@ -35,17 +37,18 @@ public:
 private:
     explicit TouchKeyboard(QWidget* parent = nullptr);
     void build(KeyboardLayout layout);
-    QPointer<QLineEdit> m_target;
+    QPointer<QWidget> m_target;
     KeyboardLayout m_layout = KeyboardLayout::Full;
     bool m_built = false;
 };
 
-void ShowVirtualKeyboard(QLineEdit* box, KeyboardLayout layout = KeyboardLayout::Full);
+void ShowVirtualKeyboard(QWidget* box, KeyboardLayout layout = KeyboardLayout::Full);
 void CloseVirtualKeyboard();
 // The box brings the keyboard up when touched and dismisses it when left.
 void AttachKeyboard(QLineEdit* box, KeyboardLayout layout = KeyboardLayout::Full);
-// Every text box of the program does (the shared dialogs' too: the
-// supervisor's login, the opening date): installed once on the application.
+// Every text box and memo of the program does (the shared dialogs' too:
+// the supervisor's login, the opening date, the reason of a cancellation):
+// installed once on the application.
 void AttachKeyboardToEveryBox();
 
 } // namespace tactivoui

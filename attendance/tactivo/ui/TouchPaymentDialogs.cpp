@@ -183,6 +183,8 @@ TfrmPagamento::TfrmPagamento(tactivo::TouchPayment& rules, bool usFormat, QWidge
 {
     setObjectName(u"frmPagamento"_s);
     setWindowTitle(u"PAYMENT"_s);
+    // borderless, centred on the pre-sale screen; the back button leaves it
+    setWindowFlag(Qt::FramelessWindowHint);
     setStyleSheet(QString::fromLatin1(kStyle));
     resize(656, 495);
     auto* top = new QHBoxLayout;

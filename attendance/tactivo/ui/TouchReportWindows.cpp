@@ -232,6 +232,15 @@ void TfrmResumoCaixa::Compute()
     s.start = edInicio->date();
     s.end = edFim->date();
     s.till = edCaixa->text().trimmed();
+    // the operator the field holds, as typed: a code changed or cleared
+    // without Enter still chooses whose takings are summed (the name found
+    // for another code no longer applies)
+    const QString typed = medtOperador->text().trimmed();
+    if (typed != s.operatorCode) {
+        s.operatorCode = typed;
+        s.operatorName.clear();
+        lblNomeOperador->clear();
+    }
     m_rules.Summarise();
     showRows();
 }

@@ -102,10 +102,18 @@ protected:
                 pay->pad.digits[0]->click();
                 pay->btnPagCartao->click();
                 m_cardShown = pay->lblRecCart->text();
+                m_paymentFrameless = pay->windowFlags().testFlag(Qt::FramelessWindowHint);
                 pay->Ok->click();
             } else if (auto* reason = qobject_cast<tactivoui::TfrmMotivCancel*>(modal)) {
                 m_seen << u"reason"_s;
-                reason->memMotivCancel->setPlainText(u"WRONG ITEMS"_s);
+                // the reason typed on the on-screen keyboard the memo brings up
+                // (the program installs it on every box at start)
+                tactivoui::AttachKeyboardToEveryBox();
+                QTest::mouseClick(reason->memMotivCancel->viewport(), Qt::LeftButton);
+                tactivoui::TouchKeyboard& pad = tactivoui::TouchKeyboard::instance();
+                m_reasonPadShown = pad.isVisible() && pad.target() == reason->memMotivCancel;
+                for (const QChar c : u"WRONG ITEMS"_s)
+                    pad.press(c == u' ' ? u"Space"_s : QString(c));
                 reason->btnOk->click();
             } else if (auto* lead = qobject_cast<tactivoui::TfrmClienteLeadVelmora*>(modal)) {
                 if (m_seen.contains(u"lead"_s))
@@ -154,6 +162,12 @@ protected:
                 QTimer::singleShot(0, report, [this, report] {
                     m_reportRows << report->DBGrid1->rowCount();
                     m_reportTotals << report->lblTotal->text();
+                    if (auto* summary = qobject_cast<tactivoui::TfrmResumoCaixa*>(report)) {
+                        // another operator's code typed, OK tapped without Enter
+                        summary->medtOperador->setText(u"2"_s);
+                        summary->btnOk->click();
+                        m_otherOperatorTotals = summary->lblTotal->text();
+                    }
                     report->btnBack->click();
                 });
             } else if (auto* list = qobject_cast<tactivoui::TfrmListaNotas*>(modal)) {
@@ -221,7 +235,9 @@ protected:
     std::unique_ptr<tactivoui::TfrmOrcamento> m_screen;
     QString m_shiftCaption, m_operatorName, m_searchText, m_discountShown, m_cardShown;
     int m_listRows = -1, m_listRowsAfter = -1, m_cancelledRows = -1;
-    bool m_confirmAtFirst = true, m_padShown = false, m_listDetail = false, m_leadNameEnabled = false;
+    QString m_otherOperatorTotals;
+    bool m_confirmAtFirst = true, m_padShown = false, m_reasonPadShown = false, m_listDetail = false, m_leadNameEnabled = false;
+    bool m_paymentFrameless = false;
     QList<bool> m_leadMask;
     QString m_itemsTitle;
     int m_sellerCount = -1;
@@ -344,6 +360,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(m_seen, (QStringList{u"discount"_s, u"payment"_s})) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(m_discountShown, u"10"_s);
     EXPECT_EQ(m_cardShown, u"24,02"_s);
+    EXPECT_TRUE(m_paymentFrameless);
     const auto head = db::fetchOne(db(), u"select Status, Vlrnfi, Numnfi from Notven"_s);
     ASSERT_TRUE(head) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(head->value(0).toInt(), 1);
@@ -377,6 +394,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codprd = '000101'"_s)), stockBefore + Money::fromUnits(2));
     EXPECT_EQ(value(u"select count(*) from tbMovEstoq where Tipdoc = 'ESTORNO VENDA'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select MotivCancel from Notven where Cancelado = 1"_s).toString(), u"WRONG ITEMS"_s);
+    EXPECT_TRUE(m_reasonPadShown);
 
     // the Client button with the search by phone: a new contact becomes the sale's customer
     setParameter(u"pesquisaCliente"_s, 3);
@@ -422,6 +440,7 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(m_reportRows, (QList<int>{2, 1, 2}));
     ASSERT_EQ(m_reportTotals.size(), 3);
     EXPECT_EQ(m_reportTotals.at(0), u"Payts.: 2 Amount: 10,04 - 0,00 = 10,04  AVG: 5,02 "_s);
+    EXPECT_EQ(m_otherOperatorTotals, u"Payts.: 0 Amount: 0,00 - 0,00 = 0,00  AVG: 0,00 "_s);
     EXPECT_EQ(m_reportTotals.at(1), u"Sales: 1 Amount: 10,04 Average Price per Sale: 10,04 "_s);
     EXPECT_EQ(m_reportTotals.at(2), u"Items: 2 Amount: 10,04 AVG: 5,02 "_s);
 
