@@ -697,7 +697,9 @@ void TfrmListaContasReceberEscola::command(int key, Qt::KeyboardModifiers modifi
         break;
     }
     case Qt::Key_F9:
-        if (!allowed("WJXListaReceberEstornar", u"ESTORNO DE PAGAMENTO (F9)"_s))
+        // this refusal's last line ends with a full stop
+        if (!finance::CommandAllowed(m_nucleo, r.session(), u"WJXListaReceberEstornar"_s, u"ESTORNO DE PAGAMENTO (F9)"_s,
+                                     kBlocked + u'.'))
             return;
         r.ReverseReceipts(rows);
         break;
