@@ -483,7 +483,26 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     progress = new QProgressBar(this);
     progress->hide();
     v->addWidget(lblMainStatus);
+    lblMainStatusOrigem = new QLabel(this);
+    lblMainStatusDestino = new QLabel(this);
+    lblMainStatusPeriodo = new QLabel(this);
+    auto* importLines = new QHBoxLayout;
+    for (QLabel* l : {lblMainStatusOrigem, lblMainStatusDestino, lblMainStatusPeriodo}) {
+        l->hide();
+        importLines->addWidget(l);
+    }
+    importLines->addStretch();
+    v->addLayout(importLines);
     v->addWidget(progress);
+    m_dm.importLabels = [this](const QString& origin, const QString& destination, const QString& period) {
+        const QList<std::pair<QLabel*, QString>> lines{
+            {lblMainStatusOrigem, origin}, {lblMainStatusDestino, destination}, {lblMainStatusPeriodo, period}};
+        for (const auto& [label, text] : lines) {
+            label->setText(text);
+            label->setVisible(!text.isEmpty());
+        }
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     m_dm.notice = [this](const QString& text) { notify(text); };
     m_dm.status = [this](const QString& text) {
         lblMainStatus->setText(text);
