@@ -482,17 +482,19 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     lblMainStatus->hide();
     progress = new QProgressBar(this);
     progress->hide();
-    v->addWidget(lblMainStatus);
+    // the import's origin, destination and period beside the status, so
+    // the fixed window needs no room of its own for them
     lblMainStatusOrigem = new QLabel(this);
     lblMainStatusDestino = new QLabel(this);
     lblMainStatusPeriodo = new QLabel(this);
-    auto* importLines = new QHBoxLayout;
+    auto* statusLine = new QHBoxLayout;
+    statusLine->addWidget(lblMainStatus);
     for (QLabel* l : {lblMainStatusOrigem, lblMainStatusDestino, lblMainStatusPeriodo}) {
         l->hide();
-        importLines->addWidget(l);
+        statusLine->addWidget(l);
     }
-    importLines->addStretch();
-    v->addLayout(importLines);
+    statusLine->addStretch();
+    v->addLayout(statusLine);
     v->addWidget(progress);
     m_dm.importLabels = [this](const QString& origin, const QString& destination, const QString& period) {
         const QList<std::pair<QLabel*, QString>> lines{
