@@ -237,6 +237,9 @@ TEST_F(SchoolScreens, TheLauncherOpensTheStudentRegisterWhichChecksAndSavesAStud
     form->txtEscolarAnoEnsino->setText(u"2"_s);
     ASSERT_TRUE(form->confirmar());
     shot(*form, u"school-student"_s);
+    // the register fits the shop's 1366 x 768 screens
+    EXPECT_LE(form->sizeHint().width(), 1366);
+    EXPECT_LE(form->sizeHint().height(), 740);
     const auto row = db::fetchOne(db(), u"select Nomcli, Nomfan, EscolarGrauEnsino, EscolarAnoEnsino, EscolarDiaVencimentoMensal, Nomcad "
                                          "from Clientes where Codcli = ?"_s,
                                   {code});
