@@ -301,6 +301,12 @@ void carneSlip(report::Page& page, double x, double y, double w, double h, const
 
 } // namespace
 
+TFscBoletoFCFortes::~TFscBoletoFCFortes()
+{
+    if (m_linkedBy)
+        m_linkedBy->SetFscBoletoFC(nullptr);
+}
+
 QString TFscBoletoFCFortes::DirLogo() const
 {
     return m_dirLogo.isEmpty() ? QDir(apppaths::programFolder()).filePath(u"Logos"_s) : m_dirLogo;

@@ -24,6 +24,9 @@ enum class TFscBoletoFCFiltro { fiNenhum, fiPDF, fiHTML, fiJPG };
 class TFscBoletoFCFortes {
 public:
     TFscBoletoFCFortes() = default;
+    ~TFscBoletoFCFortes();
+    TFscBoletoFCFortes(const TFscBoletoFCFortes&) = delete;
+    TFscBoletoFCFortes& operator=(const TFscBoletoFCFortes&) = delete;
 
     TFscBoleto* FscBoleto = nullptr;
     TFscBolLayOut LayOut = TFscBolLayOut::lPadrao;
@@ -69,7 +72,10 @@ public:
     static QString BankNumberText(int number, int digit);
 
 private:
+    friend class TFscBoleto;
     QString saveAs(const QString& extension, TFscBoletoFCFiltro filter);
+    // the component that linked this printout to itself (SetFscBoletoFC)
+    TFscBoleto* m_linkedBy = nullptr;
     int m_copies = 1;
     QString m_dirLogo;
     QString m_fileName;

@@ -106,7 +106,7 @@ SlipProgram::SlipProgram(TNucleo& nucleo, QSqlDatabase db)
     : m_nucleo(nucleo)
     , m_data(db)
 {
-    m_printout.FscBoleto = &m_boleto;
+    m_boleto.SetFscBoletoFC(&m_printout);
 }
 
 QString SlipProgram::BaseFolder() const
@@ -432,7 +432,7 @@ bool SlipProgram::Gerar(const SlipForm& f, GenerationResult* result)
     default: m_printout.LayOut = TFscBolLayOut::lPadrao; break;
     }
     m_printout.SetNomeArquivo(FreeFileName(slips, d, u".pdf"_s));
-    out.pdfPath = m_printout.SavePdf();
+    out.pdfPath = m_boleto.SavePdf();
     m_printout.Print();
 
     QString text = u"Boleto gerado com sucesso no caminho "_s + out.pdfPath;

@@ -3,6 +3,7 @@
 #include "boleto/BoletoError.h"
 #include "boleto/CnabText.h"
 #include "boleto/RemittanceRegister.h"
+#include "boleto/SlipPrintout.h"
 #include "boleto/TFscBancoBradesco.h"
 #include "boleto/TFscBancoBrasil.h"
 #include "boleto/TFscBancoClass.h"
@@ -314,7 +315,35 @@ TFscBoleto::TFscBoleto()
 
 TFscBoleto::~TFscBoleto()
 {
+    SetFscBoletoFC(nullptr);
     m_titles.clear();
+}
+
+void TFscBoleto::SetFscBoletoFC(TFscBoletoFCFortes* printout)
+{
+    if (m_printout == printout)
+        return;
+    if (TFscBoletoFCFortes* previous = m_printout) {
+        m_printout = nullptr;
+        previous->m_linkedBy = nullptr;
+        if (previous->FscBoleto == this)
+            previous->FscBoleto = nullptr;
+    }
+    if (printout) {
+        if (printout->m_linkedBy)
+            printout->m_linkedBy->SetFscBoletoFC(nullptr);
+        printout->FscBoleto = this;
+        printout->m_linkedBy = this;
+    }
+    m_printout = printout;
+}
+
+QString TFscBoleto::SavePdf()
+{
+    if (!m_printout)
+        throw Error(QStringLiteral("Nenhum componente \"FscBoletoFC\" associado"));
+    CheckCedente();
+    return m_printout->SavePdf();
 }
 
 QDateTime TFscBoleto::Now() const

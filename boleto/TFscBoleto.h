@@ -24,6 +24,7 @@
 namespace boleto {
 
 class TFscBoleto;
+class TFscBoletoFCFortes;
 class TFscBancoClass;
 
 // Ordinals as the slip data stores them; the other ordinals name banks whose
@@ -311,6 +312,16 @@ public:
     // Raises at the first missing beneficiary datum.
     void CheckCedente() const;
 
+    // The printout of the slips. The link goes both ways: linking sets the
+    // printout's FscBoleto too and unlinks the previous partner; either side
+    // going away clears the other's reference.
+    TFscBoletoFCFortes* FscBoletoFC() const { return m_printout; }
+    void SetFscBoletoFC(TFscBoletoFCFortes* printout);
+    // The slips as PDF through the linked printout, once the beneficiary's
+    // data are complete; the file's path. Raises "Nenhum componente
+    // "FscBoletoFC" associado" without a printout, or CheckCedente's message.
+    QString SavePdf();
+
     // Appends the default instruction lines of the title.
     void AddDefaultMessages(const TFscTitulo& t, QStringList& lines) const;
 
@@ -320,6 +331,7 @@ private:
     std::unique_ptr<TFscBanco> m_banco;
     std::unique_ptr<TFscCedente> m_cedente;
     TListadeBoletos m_titles;
+    TFscBoletoFCFortes* m_printout = nullptr;
 };
 
 } // namespace boleto

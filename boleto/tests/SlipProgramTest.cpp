@@ -372,6 +372,45 @@ TEST(SlipPrintoutSettings, CopiesLogoAndFileName)
     EXPECT_TRUE(p.MostrarPreview);
 }
 
+// The component saves the slips as PDF through the printout linked to it,
+// once the beneficiary's data are complete; the link goes both ways and
+// either side going away clears it.
+TEST_F(SlipProgramTest, ThePdfGoesThroughTheLinkedPrintoutAfterTheBeneficiaryCheck)
+{
+    boleto::SlipForm f = load(u"123"_s);
+    ASSERT_TRUE(m_program->Gerar(f));
+    boleto::TFscBoleto& b = m_program->component();
+    ASSERT_EQ(b.FscBoletoFC(), &m_program->printout());
+    const QString pdf = QDir(folder()).filePath(u"slips/link.pdf"_s);
+    {
+        boleto::TFscBoletoFCFortes other;
+        b.SetFscBoletoFC(&other);
+        EXPECT_EQ(other.FscBoleto, &b);
+        EXPECT_EQ(m_program->printout().FscBoleto, nullptr);
+        other.SetNomeArquivo(pdf);
+        const QString name = b.Cedente().Nome;
+        b.Cedente().Nome.clear();
+        try {
+            b.SavePdf();
+            ADD_FAILURE() << "a beneficiary without a name was printed";
+        } catch (const boleto::Error& e) {
+            EXPECT_EQ(e.message(), u"Nome do cedente não informado"_s);
+        }
+        EXPECT_FALSE(QFile::exists(pdf));
+        b.Cedente().Nome = name;
+        EXPECT_EQ(b.SavePdf(), pdf);
+        EXPECT_TRUE(QFile::exists(pdf));
+    }
+    EXPECT_EQ(b.FscBoletoFC(), nullptr);
+    try {
+        b.SavePdf();
+        ADD_FAILURE() << "saved without a printout";
+    } catch (const boleto::Error& e) {
+        EXPECT_EQ(e.message(), u"Nenhum componente \"FscBoletoFC\" associado"_s);
+    }
+    b.SetFscBoletoFC(&m_program->printout());
+}
+
 // Without a configuration the program says so once at start (the load, then
 // the component's set-up), and again at every later set-up.
 TEST_F(SlipProgramTest, AMissingConfigurationIsToldOnceAtStart)

@@ -252,6 +252,17 @@ void TdtmDB::notify(const QString& text) const
         notice(text);
 }
 
+void TdtmDB::notify(const QString& portuguese, const QString& englishText) const
+{
+    notify(english ? englishText : portuguese);
+}
+
+void TdtmDB::setImportLabels(const QString& origin, const QString& destination, const QString& period) const
+{
+    if (importLabels)
+        importLabels(origin, destination, period);
+}
+
 void TdtmDB::warnPlainFtp() const
 {
     if (m_settings.ftp.tls)

@@ -78,6 +78,11 @@ public:
     // The console's start and end notices of a run (a tray balloon, or the
     // status line where no tray exists).
     std::function<void(const QString& text)> notice;
+    // The import's origin, destination and period lines of the console;
+    // all three empty hide them.
+    std::function<void(const QString& origin, const QString& destination, const QString& period)> importLabels;
+    // The runs' notices in English (GeralPadraoConfigWin on).
+    bool english = false;
 
     // Uploads a local file under remoteName into the FTP account's folder;
     // throws std::runtime_error with curl's text on failure.
@@ -94,6 +99,9 @@ public:
     void LogTransdal(const QString& operac) const;
     void setStatus(const QString& text) const;
     void notify(const QString& text) const;
+    // The notice in the language the parameter chose.
+    void notify(const QString& portuguese, const QString& english) const;
+    void setImportLabels(const QString& origin, const QString& destination, const QString& period) const;
     void writeError(const QString& user, const QString& message) const;
     // "FTP sem criptografia" in the status and the log when plain FTP is set.
     void warnPlainFtp() const;

@@ -195,7 +195,7 @@ void fillItemCustomers(QSqlDatabase db)
 TExportaTabelas::TExportaTabelas(TdtmDB& dm, const ExportRequest& request) : m_dm(dm), m_r(request)
 {
     m_dm.setStatus(QStringLiteral("Iniciando exportação"));
-    m_dm.notify(QStringLiteral("Exportação iniciada"));
+    m_dm.notify(QStringLiteral("Exportação iniciada"), QStringLiteral("Data Export started"));
     if (m_r.destination != QStringLiteral("000X")) {
         ExportarTabelas(m_r.destination);
     } else {
@@ -205,7 +205,7 @@ TExportaTabelas::TExportaTabelas(TdtmDB& dm, const ExportRequest& request) : m_d
     }
     m_dm.MarcarConcluido(m_r.scheduleId);
     m_dm.setStatus(QString());
-    m_dm.notify(QStringLiteral("Exportação Finalizada"));
+    m_dm.notify(QStringLiteral("Exportação Finalizada"), QStringLiteral("Data Export Completed"));
 }
 
 void TExportaTabelas::ExportarTabelas(const QString& destination)
@@ -762,12 +762,13 @@ QString importSummary(const Manifest& m)
 TImportaTabelas::TImportaTabelas(TdtmDB& dm, const ImportRequest& request) : m_dm(dm), m_r(request)
 {
     try {
-        m_dm.setStatus(QStringLiteral("Iniciando importação"));
+        m_dm.setStatus(m_dm.english ? QStringLiteral("Data Import Started") : QStringLiteral("Iniciando importação"));
         if (!m_r.interactive)
-            m_dm.notify(QStringLiteral("Importação iniciada"));
+            m_dm.notify(QStringLiteral("Importação iniciada"), QStringLiteral("Data Import Started"));
         ReceberArquivos();
         m_dm.MarcarConcluido(m_r.scheduleId);
         m_dm.setStatus(QString());
+        m_dm.setImportLabels(QString(), QString(), QString());
         m_summary = m_lastManifest ? importSummary(*m_lastManifest) : QStringLiteral("Origem: \n");
         if (!m_r.interactive)
             m_dm.notify(QStringLiteral("Importação Finalizada"));
@@ -775,6 +776,7 @@ TImportaTabelas::TImportaTabelas(TdtmDB& dm, const ImportRequest& request) : m_d
         m_error = QString::fromUtf8(e.what());
         m_dm.writeError(m_r.user, m_error);
         m_dm.setStatus(QString());
+        m_dm.setImportLabels(QString(), QString(), QString());
     }
 }
 
@@ -848,6 +850,11 @@ void TImportaTabelas::ImportarPacote(const QString& packagePath)
     // the sender and the groups are judged from the manifest before anything is unpacked
     Manifest m;
     readPackage(packagePath, folder, m_dm.chainKey, [&](const Manifest& manifest) {
+        m_dm.setImportLabels(QStringLiteral("Origem: ") + manifest.idempresa + QStringLiteral(" - ") + manifest.nomefantasia,
+                             QStringLiteral("Destino: ") + m_r.secondCode,
+                             manifest.dataInicio.isEmpty() || manifest.dataFim.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("Período: ") + manifest.dataInicio + QStringLiteral(" à ") + manifest.dataFim);
         if (m_dm.NomeFantasia(manifest.idempresa).compare(manifest.nomefantasia, Qt::CaseInsensitive) != 0)
             throw PackageError(QStringLiteral("Nome da loja diferente do nome esperado. Por favor, atualizar informações sobre a lojas"));
         if (manifest.flags[Usuarios] && !m_dm.settings().acceptUsers)

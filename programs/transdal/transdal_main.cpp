@@ -103,6 +103,7 @@ int main(int argc, char** argv)
     dm.idEstoqueAcabado = p.GetIdEstoqueAcabado().trimmed();
     dm.permiteSobrescreverVendaCentral = p.GetPermiteSobrescreverVendaCentral();
     dm.permiteSobrescreverProdutoCentral = p.GetPermiteSobrescreverProdutoCentral();
+    dm.english = p.GetGeralPadraoConfigWin();
     dm.errorLog = [&](const QString& user, const QString& message) {
         sistema.WriteErrorLog(QStringLiteral("Transdal"), user, message, QString(), QStringLiteral("TfrmMainForm"));
     };

@@ -697,7 +697,9 @@ void TfrmListaContasReceberEscola::command(int key, Qt::KeyboardModifiers modifi
         break;
     }
     case Qt::Key_F9:
-        if (!allowed("WJXListaReceberEstornar", u"ESTORNO DE PAGAMENTO (F9)"_s))
+        // this refusal's last line ends with a full stop
+        if (!finance::CommandAllowed(m_nucleo, r.session(), u"WJXListaReceberEstornar"_s, u"ESTORNO DE PAGAMENTO (F9)"_s,
+                                     kBlocked + u'.'))
             return;
         r.ReverseReceipts(rows);
         break;
@@ -1020,6 +1022,8 @@ TfrmClienteEscola::TfrmClienteEscola(TNucleo& nucleo, finance::Session session, 
     for (QPushButton* b : {btnAnterior, btnProximo, btnNovo, btnEditar, btnCancelar, btnConfirmar, btnExcluir, btnFechar})
         buttons->addWidget(b);
     layout->addLayout(buttons);
+    // wide enough for the two columns of the data page
+    resize(std::max(sizeHint().width(), 1000), sizeHint().height());
     connect(btnNovo, &QPushButton::clicked, this, &TfrmClienteEscola::novo);
     connect(btnEditar, &QPushButton::clicked, this, &TfrmClienteEscola::editar);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmClienteEscola::cancelar);
@@ -1085,12 +1089,14 @@ QWidget* TfrmClienteEscola::dataPage()
         m_auxButtons << b;
         return b;
     };
-    int row = 0;
+    // two columns, the student's own data on the left and the school's on
+    // the right, so the register fits a 1366 x 768 screen
+    int row = 0, column = 0;
     auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        grid->addWidget(new QLabel(caption), row, 0);
-        grid->addWidget(w, row, 1);
+        grid->addWidget(new QLabel(caption), row, column);
+        grid->addWidget(w, row, column + 1);
         if (extra)
-            grid->addWidget(extra, row, 2);
+            grid->addWidget(extra, row, column + 2);
         ++row;
     };
     auto* birth = new QWidget;
@@ -1112,6 +1118,12 @@ QWidget* TfrmClienteEscola::dataPage()
     add(u"Complemento do Endereço"_s, txtref);
     add(u"*CEP"_s, TXTCEP);
     add(u"Sexo"_s, rgSexo);
+    const int leftRows = row;
+    row = 0;
+    column = 4;
+    grid->setColumnMinimumWidth(3, 16);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(5, 1);
     add(u"Ensino"_s, cbEscolarGrauEnsino, aux(cbEscolarGrauEnsino, TfrmCadAuxiliaresEscolar::Page::Grade));
     add(u"Período"_s, cbEscolarPeriodoGrauEnsino, aux(cbEscolarPeriodoGrauEnsino, TfrmCadAuxiliaresEscolar::Page::Period));
     add(u"Ano"_s, txtEscolarAnoEnsino);
@@ -1123,7 +1135,8 @@ QWidget* TfrmClienteEscola::dataPage()
     add(QString(), cbInativo);
     add(u"MOTIVO"_s, TXTMOTIVOINATIVO);
     add(u"DESDE"_s, TXTDTAINATIVO);
-    grid->addWidget(lblCadastro, row, 0, 1, 3);
+    grid->setRowStretch(std::max(row, leftRows), 1);
+    grid->addWidget(lblCadastro, std::max(row, leftRows) + 1, 0, 1, 7);
     connect(cbInativo, &QCheckBox::toggled, this, [this](bool on) {
         TXTMOTIVOINATIVO->setEnabled(on);
         TXTDTAINATIVO->setEnabled(on);

@@ -178,6 +178,17 @@ TEST_F(TransdalConsoleScreen, TheConsoleHasAnIconAndNoticesWithoutATray)
     dm.notify(S("Exportação iniciada"));
     EXPECT_EQ(console.lblMainStatus->text(), S("Exportação iniciada"));
     EXPECT_FALSE(console.lblMainStatus->isHidden());
+
+    // an import's origin, destination and period show on the status line
+    // while it runs and go when it ends
+    dm.setImportLabels(S("Origem: 0003 - LOJA 3"), S("Destino: 0001"), QString());
+    EXPECT_EQ(console.lblMainStatusOrigem->text(), S("Origem: 0003 - LOJA 3"));
+    EXPECT_FALSE(console.lblMainStatusOrigem->isHidden());
+    EXPECT_FALSE(console.lblMainStatusDestino->isHidden());
+    EXPECT_TRUE(console.lblMainStatusPeriodo->isHidden()) << "no period without both dates";
+    dm.setImportLabels(QString(), QString(), QString());
+    for (QLabel* l : {console.lblMainStatusOrigem, console.lblMainStatusDestino, console.lblMainStatusPeriodo})
+        EXPECT_TRUE(l->isHidden());
 }
 
 // A second start while the first is at its login (or any other box over the

@@ -615,6 +615,26 @@ TEST_F(TransdalRuns, RunsGiveTheirStartAndEndNotices)
     TImportaTabelas scheduled = importInto(package);
     ASSERT_TRUE(scheduled.error().isEmpty()) << scheduled.error().toStdString();
     EXPECT_EQ(imported, (QStringList{S("Importação iniciada"), S("Importação Finalizada")}));
+
+    // while a package is merged the console shows where it came from and
+    // its period; the end of the run hides those lines again
+    QList<QStringList> lines;
+    to->dm.importLabels = [&](const QString& o, const QString& d, const QString& p) { lines << QStringList{o, d, p}; };
+    QStringList status;
+    to->dm.status = [&](const QString& t) { status << t; };
+    // with the parameter of the English system the notices are English
+    from->dm.english = to->dm.english = true;
+    exported.clear();
+    imported.clear();
+    const QString english = exportSales(only({Transportadora}));
+    EXPECT_EQ(exported, (QStringList{S("Data Export started"), S("Data Export Completed")}));
+    TImportaTabelas run = importInto(english);
+    ASSERT_TRUE(run.error().isEmpty()) << run.error().toStdString();
+    EXPECT_EQ(imported, (QStringList{S("Data Import Started"), S("Importação Finalizada")}));
+    EXPECT_EQ(status.value(0), S("Data Import Started"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], (QStringList{S("Origem: 0001 - LOJA 0001"), S("Destino: 0003"), S("Período: 01-12-2026 à 16-12-2026")}));
+    EXPECT_EQ(lines[1], (QStringList{QString(), QString(), QString()}));
 }
 
 // A second start finds the first one's lock and asks it to show its console.

@@ -482,8 +482,29 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     lblMainStatus->hide();
     progress = new QProgressBar(this);
     progress->hide();
-    v->addWidget(lblMainStatus);
+    // the import's origin, destination and period beside the status, so
+    // the fixed window needs no room of its own for them
+    lblMainStatusOrigem = new QLabel(this);
+    lblMainStatusDestino = new QLabel(this);
+    lblMainStatusPeriodo = new QLabel(this);
+    auto* statusLine = new QHBoxLayout;
+    statusLine->addWidget(lblMainStatus);
+    for (QLabel* l : {lblMainStatusOrigem, lblMainStatusDestino, lblMainStatusPeriodo}) {
+        l->hide();
+        statusLine->addWidget(l);
+    }
+    statusLine->addStretch();
+    v->addLayout(statusLine);
     v->addWidget(progress);
+    m_dm.importLabels = [this](const QString& origin, const QString& destination, const QString& period) {
+        const QList<std::pair<QLabel*, QString>> lines{
+            {lblMainStatusOrigem, origin}, {lblMainStatusDestino, destination}, {lblMainStatusPeriodo, period}};
+        for (const auto& [label, text] : lines) {
+            label->setText(text);
+            label->setVisible(!text.isEmpty());
+        }
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     m_dm.notice = [this](const QString& text) { notify(text); };
     m_dm.status = [this](const QString& text) {
         lblMainStatus->setText(text);

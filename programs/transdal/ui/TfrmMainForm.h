@@ -127,6 +127,9 @@ public:
     QDateTimeEdit* dtInicio = nullptr;
     QDateTimeEdit* dtFim = nullptr;
     QLabel* lblMainStatus = nullptr;
+    QLabel* lblMainStatusOrigem = nullptr;
+    QLabel* lblMainStatusDestino = nullptr;
+    QLabel* lblMainStatusPeriodo = nullptr;
     QLabel* lblID = nullptr;
     QProgressBar* progress = nullptr;
     QTimer* tmrAgendamento = nullptr;

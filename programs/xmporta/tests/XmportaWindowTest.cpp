@@ -64,6 +64,14 @@ TEST(XmportaWindow, LoadsEditsAndSaves)
     EXPECT_EQ(grid->item(2, 5)->text(), u"UN"_s);
     EXPECT_EQ(grid->item(1, 5)->text(), u"UN"_s);
 
+    // F7: a margin that is not a number is refused and asked again; the
+    // next one gives every row its purchase price plus that margin
+    responder->type(u"4O"_s).ok().type(u"40"_s);
+    EXPECT_TRUE(window.HandleKey(Qt::Key_F7));
+    EXPECT_EQ(responder->pending(), 0);
+    EXPECT_TRUE(responder->texts().contains(u"'4O' não é um valor válido."_s));
+    EXPECT_EQ(grid->item(2, 13)->text(), u"14.00"_s);
+
     window.Save();
     EXPECT_TRUE(responder->lastText().startsWith(u"NOTA NÃO INSERIDA:\r\n2 produtos"_s));
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);

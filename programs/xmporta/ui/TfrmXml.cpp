@@ -361,11 +361,13 @@ void TfrmXml::cellEdited(int row, int column)
 
 void TfrmXml::bulkEdit(const QString& title, const std::function<bool(const QString&)>& apply)
 {
+    // a value the edit refuses is told and the box stays open with it
     QString value;
-    if (!prompts::input(title, title, value))
-        return;
-    if (!apply(value))
+    while (prompts::input(title, title, value)) {
+        if (apply(value))
+            break;
         prompts::error(u"'"_s + value + u"' não é um valor válido."_s);
+    }
     RefreshList();
     m_grid->setFocus();
 }

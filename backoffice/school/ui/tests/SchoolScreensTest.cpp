@@ -149,6 +149,44 @@ TEST_F(SchoolScreens, ScreenSixtyOfASchoolListsTheMonthsFeesAndSettlesThem)
               u"MEN:"_s + today.toString(u"MM/yyyy"_s) + u" - ANA ALUNA - "_s);
 }
 
+// A clerk who may only open the list gets each key's own refusal, and the
+// key does nothing else.
+TEST_F(SchoolScreens, EachKeyOfTheListTellsItsOwnRefusal)
+{
+    profile(u"001"_s, {u"WJXListaReceberAcessar"_s});
+    logIn(u"001"_s);
+    m_menu->refreshAvailability();
+    const QString blocked = u"\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nVOCÊ NÃO PODE REALIZAR A OPERAÇÃO SOLICITADA"_s;
+    const struct {
+        int key;
+        QString text;
+    } cases[] = {
+        {Qt::Key_Insert, u"INCLUSÃO (INS)"_s + blocked},
+        {Qt::Key_F3, u"IMPRIMIR (F3)"_s + blocked},
+        {Qt::Key_F8, u"BAIXAR PAGAMENTO (F8)"_s + blocked},
+        {Qt::Key_F9, u"ESTORNO DE PAGAMENTO (F9)"_s + blocked + u'.'},
+        {Qt::Key_F12, u"RESUMO ANALÍTICO (F12)\r\n"_s + blocked},
+    };
+    TdtmEscolar dm(nucleo());
+    TdtmEscolar::FeeRange r;
+    r.company = u"0001"_s;
+    r.student = u"0000000012"_s;
+    r.monthlyValue = Money::fromUnits(350);
+    r.startMonth = r.endMonth = today.month();
+    r.startYear = r.endYear = today.year();
+    dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
+    const bool shown = fromMenu<TfrmListaContasReceberEscola>(3005, [&](TfrmListaContasReceberEscola& list) {
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        for (const auto& c : cases) {
+            responder->clear();
+            key(list.grid, c.key);
+            EXPECT_EQ(responder->lastText(), c.text) << c.key;
+        }
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select Status from tbContas01"_s).toInt(), 0);
+}
+
 TEST_F(SchoolScreens, TheLauncherOpensTheStudentRegisterWhichChecksAndSavesAStudent)
 {
     insertRow(u"tbEscolarGrauEnsino"_s, {{u"idGrauEnsino"_s, 91}, {u"desGrauEnsino"_s, u"FUNDAMENTAL"_s}});
@@ -199,6 +237,9 @@ TEST_F(SchoolScreens, TheLauncherOpensTheStudentRegisterWhichChecksAndSavesAStud
     form->txtEscolarAnoEnsino->setText(u"2"_s);
     ASSERT_TRUE(form->confirmar());
     shot(*form, u"school-student"_s);
+    // the register fits the shop's 1366 x 768 screens
+    EXPECT_LE(form->sizeHint().width(), 1366);
+    EXPECT_LE(form->sizeHint().height(), 740);
     const auto row = db::fetchOne(db(), u"select Nomcli, Nomfan, EscolarGrauEnsino, EscolarAnoEnsino, EscolarDiaVencimentoMensal, Nomcad "
                                          "from Clientes where Codcli = ?"_s,
                                   {code});
