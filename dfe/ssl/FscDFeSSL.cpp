@@ -771,6 +771,18 @@ std::string TDFeSSL::Enviar(const std::string& content, const std::string& url, 
 std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::string& url,
                                      const std::string& soapAction, const std::string& mimeType)
 {
+    // A worker given up earlier that has ended since is joined now: a
+    // finished thread keeps its stack until then, and a console that meets
+    // a slow authoriser all day would hold one per time-out.
+    std::erase_if(m_abandoned, [](const std::shared_ptr<Abandoned>& w) {
+        {
+            std::lock_guard<std::mutex> g(w->state);
+            if (!w->finished)
+                return false;
+        }
+        w->thread.join();
+        return true;
+    });
     // Whole seconds of the time-out: 5000 gives 5 s, 1500 gives 1 s, under 1000 none.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeOut / 1000);
     if (content.empty() || url.empty())
@@ -839,6 +851,11 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
     if (reply.empty())
         throw EFscDFeException("Timeout - Não foi possível obter a resposta do servidor");
     return reply;
+}
+
+size_t TDFeSSL::AbandonedSends() const
+{
+    return m_abandoned.size();
 }
 
 std::string HexEncode(const std::string& bytes)
