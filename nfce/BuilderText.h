@@ -24,10 +24,12 @@ inline QString digitsOf(const QString& s)
 
 // A registration number or code as typed, without its formatting (points,
 // hyphens, slashes, blanks) but with any letter it holds: the document
-// writer refuses what is not digits instead of writing part of it.
+// writer refuses what is not digits instead of writing part of it. The
+// layout's "ISENTO" is taken in any case.
 inline QString registrationOf(const QString& s)
 {
-    return FscNFe::RemoveBlanks(FscNFe::RemoveSpecialChars(s.trimmed()));
+    const QString clean = FscNFe::RemoveBlanks(FscNFe::RemoveSpecialChars(s.trimmed()));
+    return clean.compare(QStringLiteral("ISENTO"), Qt::CaseInsensitive) == 0 ? QStringLiteral("ISENTO") : clean;
 }
 
 // The accents the layout's texts are written without.

@@ -245,7 +245,8 @@ TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
 // State registrations, the activity code and the SUFRAMA registration go
 // into the note without their formatting; a letter typed among the digits
 // is refused with the value as typed, never dropped (which would give
-// another registration), and "ISENTO" stays where the layout takes it.
+// another registration), and "ISENTO", typed in any case, stays where the
+// layout takes it.
 TEST_F(NFeLoad, RegistrationsLoseTheirFormattingButALetterStopsTheNote)
 {
     certify();
@@ -303,7 +304,7 @@ TEST_F(NFeLoad, RegistrationsLoseTheirFormattingButALetterStopsTheNote)
     const GeneratedNote g = generateSale123(b, in, [&] {
         b.recipient.ie = QStringLiteral("110.042.490.114");
         b.carrier.razao = QStringLiteral("TRANSPORTES RAPIDOS LTDA");
-        b.carrier.ie = QStringLiteral("ISENTO");
+        b.carrier.ie = QStringLiteral("Isento");
     });
     const std::string xml = testpki::ReadFile(g.fileName.toStdString());
     EXPECT_NE(xml.find("<CNAE>4711302</CNAE>"), std::string::npos) << xml;
