@@ -762,15 +762,6 @@ std::string TDFeSSL::Enviar(const std::string& content, const std::string& url, 
     const std::string mime = mimeType.empty() ? std::string("application/soap+xml; charset=utf-8") : mimeType;
     if (NaoVerificarServidor)
         Log("AVISO: certificado e nome do servidor NÃO verificados (ajuste NaoVerificarServidor): " + url);
-    if (TimeOutPorThread)
-        return EnviarPorThread(content, url, soapAction, mime);
-    std::lock_guard<std::mutex> lock(*m_sendLock);
-    return m_http->Enviar(content, url, soapAction, mime);
-}
-
-std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::string& url,
-                                     const std::string& soapAction, const std::string& mimeType)
-{
     // A worker given up earlier that has ended since is joined now: a
     // finished thread keeps its stack until then, and a console that meets
     // a slow authoriser all day would hold one per time-out.
@@ -783,6 +774,15 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
         w->thread.join();
         return true;
     });
+    if (TimeOutPorThread)
+        return EnviarPorThread(content, url, soapAction, mime);
+    std::lock_guard<std::mutex> lock(*m_sendLock);
+    return m_http->Enviar(content, url, soapAction, mime);
+}
+
+std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::string& url,
+                                     const std::string& soapAction, const std::string& mimeType)
+{
     // Whole seconds of the time-out: 5000 gives 5 s, 1500 gives 1 s, under 1000 none.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeOut / 1000);
     if (content.empty() || url.empty())

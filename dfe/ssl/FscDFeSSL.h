@@ -303,7 +303,7 @@ public:
     void SetHttpFactory(THttpFactory factory);
 
     // Threaded sends given up after their time-out whose workers are still
-    // held: running, or ended since and joined at the next threaded send.
+    // held: running, or ended since and joined at the next send.
     size_t AbandonedSends() const;
 
     TDFeSSLCryptClass& SSLCryptClass() { return *m_crypt; }

@@ -625,7 +625,7 @@ TEST(Facade, SendsDirectlyOrOnAWorkerWithATimeOut)
 }
 
 // A send given up after its time-out leaves its worker behind until the
-// worker ends; the next threaded send joins it, so a console that meets a
+// worker ends; the next send joins it, so a console that meets a
 // slow authoriser all day does not keep one finished thread per time-out.
 TEST(Facade, WorkersGivenUpAreJoinedOnceTheyEnd)
 {
@@ -641,10 +641,12 @@ TEST(Facade, WorkersGivenUpAreJoinedOnceTheyEnd)
     EXPECT_GE(ssl.AbandonedSends(), 1u);
 
     delay = 0;
+    ssl.SetHttpFactory([&](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<SlowHttp>(s, delay); });   // answering now
     ssl.TimeOut = 5000;
     // the workers given up were aborted and end by themselves; each send
-    // that follows joins those that have ended
+    // that follows, threaded or direct, joins those that have ended
     for (int i = 0; i < 500 && ssl.AbandonedSends() > 0; ++i) {
+        ssl.TimeOutPorThread = i % 2 == 0;
         EXPECT_EQ(ssl.Enviar("<b/>", "https://x"), "resposta a <b/> (application/soap+xml; charset=utf-8)");
         if (ssl.AbandonedSends() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
