@@ -5,6 +5,7 @@
 // take (with the builder's exception type, made from the message text).
 
 #include "core/TdtmSistema.h"
+#include "dfe/component/FscNFeAvisos.h"
 
 #include <QString>
 
@@ -19,6 +20,16 @@ inline QString digitsOf(const QString& s)
         if (c.isDigit())
             out += c;
     return out;
+}
+
+// A registration number or code as typed, without its formatting (points,
+// hyphens, slashes, blanks) but with any letter it holds: the document
+// writer refuses what is not digits instead of writing part of it. The
+// layout's "ISENTO" is taken in any case.
+inline QString registrationOf(const QString& s)
+{
+    const QString clean = FscNFe::RemoveBlanks(FscNFe::RemoveSpecialChars(s.trimmed()));
+    return clean.compare(QStringLiteral("ISENTO"), Qt::CaseInsensitive) == 0 ? QStringLiteral("ISENTO") : clean;
 }
 
 // The accents the layout's texts are written without.

@@ -119,12 +119,12 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
 
     auto& emit = nfe.emit;
     emit.CNPJCPF = std8(e.cnpj);
-    emit.IE = std8(onlyDigits(e.ie));
+    emit.IE = std8(buildertext::registrationOf(e.ie));
     emit.IM = std8(e.im);
     emit.xNome = std8(e.legalName);
     emit.xFant = std8(e.tradeName);
-    emit.IEST = std8(e.iest);
-    emit.CNAE = std8(e.cnae);
+    emit.IEST = std8(buildertext::registrationOf(e.iest));
+    emit.CNAE = std8(buildertext::registrationOf(e.cnae));
     const bool normalRegime = e.crt.trimmed() == u"3"_s;
     emit.CRT = normalRegime ? crtRegimeNormal : e.crt.trimmed() == u"2"_s ? crtSimplesExcessoReceita : crtSimplesNacional;
     const auto [issuerCity, issuerUF] = m_dm.CityNameAndState(e.cityKey);

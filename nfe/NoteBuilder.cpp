@@ -27,6 +27,7 @@ std::string std8(const QString& s) { return s.trimmed().toStdString(); }
 
 using buildertext::digitsOf;
 using buildertext::plainLetters;
+using buildertext::registrationOf;
 
 struct NoteBuildError : std::invalid_argument {
     explicit NoteBuildError(const QString& message) : std::invalid_argument(message.toStdString()) {}
@@ -118,12 +119,12 @@ Money NFeEntry::BuildNote(const BuildInput& in)
     // issuer
     auto& emit = nfe.emit;
     emit.CNPJCPF = std8(digitsOf(issuer.cnpj));
-    emit.IE = std8(digitsOf(issuer.ie));
+    emit.IE = std8(registrationOf(issuer.ie));
     emit.xNome = std8(issuer.razao);
     emit.xFant = std8(issuer.fantasia);
-    emit.IEST = std8(digitsOf(issuer.ieSub));
+    emit.IEST = std8(registrationOf(issuer.ieSub));
     emit.IM = std8(issuer.im);
-    emit.CNAE = std8(digitsOf(issuer.cnae));
+    emit.CNAE = std8(registrationOf(issuer.cnae));
     const QString crt = issuer.crt.trimmed();
     if (crt != u"1"_s && crt != u"2"_s && crt != u"3"_s)
         refuse(u"CRT do emitente inválido: \""_s + issuer.crt + u'"');
@@ -166,10 +167,10 @@ Money NFeEntry::BuildNote(const BuildInput& in)
         dest.indIEDest = inNaoInformado;
     } else {
         dest.CNPJCPF = std8(doc);
-        dest.ISUF = std8(digitsOf(in.recipient.suframa));
+        dest.ISUF = std8(registrationOf(in.recipient.suframa));
         const QString ie = in.recipient.ie.trimmed();
         if (doc.size() > 13 && !ie.isEmpty() && ie.toUpper() != u"ISENTO"_s) {
-            dest.IE = std8(digitsOf(ie));
+            dest.IE = std8(registrationOf(ie));
             dest.indIEDest = inContribuinte;
         } else if (doc.size() > 13) {
             dest.indIEDest = inIsento;
@@ -362,7 +363,7 @@ Money NFeEntry::BuildNote(const BuildInput& in)
     tr.modFrete = in.freightByIssuer ? fscConversaoNFe::mfContaEmitente : fscConversaoNFe::mfContaDestinatario;
     tr.transporta.CNPJCPF = std8(digitsOf(in.carrier.documento));
     tr.transporta.xNome = std8(in.carrier.razao);
-    tr.transporta.IE = std8(digitsOf(in.carrier.ie));
+    tr.transporta.IE = std8(registrationOf(in.carrier.ie));
     tr.transporta.xEnder = std8(in.carrier.logradouro);
     tr.transporta.xMun = std8(in.carrier.cidade);
     tr.transporta.UF = std8(in.carrier.uf);

@@ -762,6 +762,18 @@ std::string TDFeSSL::Enviar(const std::string& content, const std::string& url, 
     const std::string mime = mimeType.empty() ? std::string("application/soap+xml; charset=utf-8") : mimeType;
     if (NaoVerificarServidor)
         Log("AVISO: certificado e nome do servidor NÃO verificados (ajuste NaoVerificarServidor): " + url);
+    // A worker given up earlier that has ended since is joined now: a
+    // finished thread keeps its stack until then, and a console that meets
+    // a slow authoriser all day would hold one per time-out.
+    std::erase_if(m_abandoned, [](const std::shared_ptr<Abandoned>& w) {
+        {
+            std::lock_guard<std::mutex> g(w->state);
+            if (!w->finished)
+                return false;
+        }
+        w->thread.join();
+        return true;
+    });
     if (TimeOutPorThread)
         return EnviarPorThread(content, url, soapAction, mime);
     std::lock_guard<std::mutex> lock(*m_sendLock);
@@ -839,6 +851,11 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
     if (reply.empty())
         throw EFscDFeException("Timeout - Não foi possível obter a resposta do servidor");
     return reply;
+}
+
+size_t TDFeSSL::AbandonedSends() const
+{
+    return m_abandoned.size();
 }
 
 std::string HexEncode(const std::string& bytes)

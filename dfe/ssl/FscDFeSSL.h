@@ -302,6 +302,10 @@ public:
     using THttpFactory = std::function<std::unique_ptr<TDFeSSLHttpClass>(TDFeSSL&, TSSLHttpLib)>;
     void SetHttpFactory(THttpFactory factory);
 
+    // Threaded sends given up after their time-out whose workers are still
+    // held: running, or ended since and joined at the next send.
+    size_t AbandonedSends() const;
+
     TDFeSSLCryptClass& SSLCryptClass() { return *m_crypt; }
     TDFeSSLHttpClass& SSLHttpClass() { return *m_http; }
     TDFeSSLXmlSignClass& SSLXmlSignClass() { return *m_xmlSign; }
@@ -319,7 +323,7 @@ private:
     std::shared_ptr<std::mutex> m_sendLock = std::make_shared<std::mutex>();
     THttpFactory m_httpFactory;
     struct Abandoned;
-    std::vector<std::shared_ptr<Abandoned>> m_abandoned;   // timed-out workers, joined on destruction
+    std::vector<std::shared_ptr<Abandoned>> m_abandoned;   // timed-out workers, joined once ended
     std::string EnviarPorThread(const std::string& content, const std::string& url, const std::string& soapAction,
                                 const std::string& mimeType);
 };

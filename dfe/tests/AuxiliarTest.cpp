@@ -349,6 +349,45 @@ TEST(DFeUtil, SignatureTemplateUriAndSigned)
               28u);
 }
 
+// The empty signature, element by element in the order of the signature
+// schema the layout ships (SignedInfo, Reference, Transforms, KeyInfo); the
+// SHA-1 identifiers are the values that schema fixes.
+TEST(DFeUtil, SignatureTemplateHoldsTheSchemasElementsInOrder)
+{
+    const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    const auto expected = [&](const std::string& uri, const std::string& sig, const std::string& dig, bool cert) {
+        return "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"ass1\"><SignedInfo>"
+               "<CanonicalizationMethod Algorithm=\"" + c14n + "\" />"
+               "<SignatureMethod Algorithm=\"" + sig + "\" />"
+               "<Reference URI=\"" + uri + "\"><Transforms>"
+               "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+               "<Transform Algorithm=\"" + c14n + "\" /></Transforms>"
+               "<DigestMethod Algorithm=\"" + dig + "\" />"
+               "<DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo>"
+               + std::string(cert ? "<X509Data><X509Certificate></X509Certificate></X509Data>" : "")
+               + "</KeyInfo></Signature>";
+    };
+    struct Case {
+        FscDFeUtil::TSSLDgst digest;
+        const char* signature;
+        const char* digestMethod;
+    };
+    const Case cases[] = {
+        {FscDFeUtil::dgstSHA1, "http://www.w3.org/2000/09/xmldsig#rsa-sha1", "http://www.w3.org/2000/09/xmldsig#sha1"},
+        {FscDFeUtil::dgstMD5, "http://www.w3.org/2000/09/xmldsig#rsa-sha1", "http://www.w3.org/2000/09/xmldsig#sha1"},
+        {FscDFeUtil::dgstSHA256, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256", "http://www.w3.org/2001/04/xmlenc#sha256"},
+        {FscDFeUtil::dgstSHA512, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512", "http://www.w3.org/2001/04/xmlenc#sha512"},
+    };
+    for (const Case& c : cases)
+        for (bool cert : {true, false}) {
+            SCOPED_TRACE(std::string(c.signature) + (cert ? " with certificate" : ""));
+            EXPECT_EQ(FscDFeUtil::MakeSignatureTemplate("NFe35", cert, " Id=\"ass1\"", c.digest),
+                      expected("#NFe35", c.signature, c.digestMethod, cert));
+        }
+    EXPECT_EQ(FscDFeUtil::MakeSignatureTemplate("", true, " Id=\"ass1\"", FscDFeUtil::dgstSHA1),
+              expected("", cases[0].signature, cases[0].digestMethod, true));
+}
+
 TEST(DFeUtil, MunicipalityFiles)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("dfe_mun_" + std::to_string(::getpid()));

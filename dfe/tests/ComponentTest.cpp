@@ -420,6 +420,102 @@ TEST(Settings, IniDocumentKeepsTheSettingsButNoSecret)
     EXPECT_EQ(b.Conf().RespTec().IdCSRT, 7);
 }
 
+// The INI document is read by the other workstations' programs: every
+// setting goes under its section and key name, libraries, enumerations and
+// flags as numbers; a key the document lacks keeps the current value.
+TEST(Settings, IniDocumentNamesEverySettingUnderItsSectionAndKey)
+{
+    TNFCeTeste a;
+    auto& c = a.Conf();
+    c.Geral().SetSSLCryptLib(FscDFeSSL::cryWinCrypt);
+    c.Geral().SetSSLHttpLib(FscDFeSSL::httpWinHttp);
+    c.Geral().SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    c.Geral().FormaEmissao = fscConversao::teSVCAN;
+    c.Geral().Salvar = false;
+    c.Geral().ExibirErroSchema = false;
+    c.Geral().RetirarAcentos = false;
+    c.Geral().RetirarEspacos = false;
+    c.Geral().IdentarXML = true;
+    c.Geral().ValidarDigest = false;
+    c.Geral().SetFormatoAlerta("%TAG%: %MSG%");
+    auto& w = c.WebServices();
+    w.SetUF("RJ");
+    w.TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzManual);
+    w.TimeZoneConf.SetTimeZoneStr("-03:00");
+    w.SetProxyHost("proxy.loja");
+    w.SetProxyPort("3128");
+    w.SetProxyUser("caixa");
+    w.Ambiente = fscConversao::taProducao;
+    w.SetTimeOut(9000);
+    w.AguardarConsultaRet = 3000;
+    w.SetIntervaloTentativas(2500);
+    w.SetTentativas(7);
+    w.SetSSLType(FscDFeSSL::LT_TLSv1_2);
+    w.Salvar = true;
+    w.SetTimeOutPorThread(true);
+    w.Visualizar = true;
+    w.AjustaAguardaConsultaRet = true;
+    w.QuebradeLinha = ";";
+    c.Certificados().SetNumeroSerie("0a1b");
+    c.Certificados().VerificarValidade = false;
+    auto& f = c.Arquivos();
+    f.SetPathSalvar("/dados/docs");
+    f.SetPathSchemas("/dados/schemas");
+    f.SetIniServicos("/dados/servicos.ini");
+    f.Salvar = false;
+    f.AdicionarLiteral = true;
+    f.SepararPorCNPJ = true;
+    f.SepararPorModelo = true;
+    f.SepararPorAno = true;
+    f.SetSepararPorDia(true);
+    f.DownloadDFe.PathDownload = "/dados/down";
+    f.DownloadDFe.SepararPorNome = true;
+    c.RespTec().IdCSRT = 3;
+    FscDFe::TIniDoc ini;
+    c.SaveToIni(ini);
+
+    const std::string doc = c.SecaoDocumento;
+    struct Key {
+        std::string section;
+        const char* key;
+        const char* value;
+    };
+    const Key keys[] = {
+        {"DFe", "SSLCryptLib", "3"}, {"DFe", "SSLHttpLib", "2"}, {"DFe", "SSLXmlSignLib", "4"},
+        {doc, "FormaEmissao", "5"}, {doc, "SalvarGer", "0"}, {doc, "ExibirErroSchema", "0"},
+        {doc, "RetirarAcentos", "0"}, {doc, "RetirarEspacos", "0"}, {doc, "IdentarXML", "1"},
+        {doc, "ValidarDigest", "0"}, {doc, "FormatoAlerta", "%TAG%: %MSG%"},
+        {"DFe", "UF", "RJ"}, {"DFe", "TimeZone.Modo", "2"}, {"DFe", "TimeZone.Str", "-03:00"},
+        {"Proxy", "Servidor", "proxy.loja"}, {"Proxy", "Porta", "3128"}, {"Proxy", "Usuario", "caixa"},
+        {doc, "Ambiente", "0"}, {doc, "Timeout", "9000"}, {doc, "AguardarConsultaRet", "3000"},
+        {doc, "IntervaloTentativas", "2500"}, {doc, "Tentativas", "7"}, {doc, "SSLType", "5"},
+        {doc, "SalvarWS", "1"}, {doc, "TimeoutPorThread", "1"}, {doc, "Visualizar", "1"},
+        {doc, "AjustaAguardaConsultaRet", "1"}, {doc, "QuebradeLinha", ";"},
+        {"DFe", "NumeroSerie", "0A1B"}, {"DFe", "VerificarValidade", "0"},
+        {doc, "PathSalvar", "/dados/docs/"}, {doc, "PathSchemas", "/dados/schemas/"},
+        {doc, "IniServicos", "/dados/servicos.ini"}, {doc, "SalvarArq", "0"}, {doc, "AdicionarLiteral", "1"},
+        {doc, "SepararPorCNPJ", "1"}, {doc, "SepararPorModelo", "1"}, {doc, "SepararPorAno", "1"},
+        {doc, "SepararPorMes", "1"}, {doc, "SepararPorDia", "1"}, {doc, "Download.PathDownload", "/dados/down"},
+        {doc, "Download.SepararPorNome", "1"}, {doc, "IdCSRT", "3"},
+    };
+    ASSERT_FALSE(doc.empty());
+    for (const Key& k : keys)
+        EXPECT_EQ(ini.ReadString(k.section, k.key), k.value) << "[" << k.section << "] " << k.key;
+
+    // a document with a few keys leaves the rest of the settings as they are
+    FscDFe::TIniDoc few;
+    few.SetText("[DFe]\nUF=MG\n[" + doc + "]\nTentativas=0\nSepararPorMes=0\n");
+    c.LoadFromIni(few);
+    EXPECT_EQ(w.UFCodigo(), 31);
+    EXPECT_EQ(w.Tentativas(), 5);   // through its setter
+    EXPECT_FALSE(f.SepararPorDia());   // clearing the month clears the day
+    EXPECT_EQ(w.TimeOut(), 9000);
+    EXPECT_EQ(c.Geral().SSLLib(), FscDFe::libWinCrypt);
+    EXPECT_EQ(c.Geral().FormatoAlerta(), "%TAG%: %MSG%");
+    EXPECT_EQ(w.ProxyHost(), "proxy.loja");
+    EXPECT_EQ(c.RespTec().IdCSRT, 3);
+}
+
 TEST(ServicesTable, SchemaFilesOfTheFolderSetTheVersion)
 {
     struct WithSchemas : TNFCeTeste {

@@ -723,6 +723,26 @@ TEST(NFeWriter, SituationsTheLayoutHasNoGroupForAreRefused)
     EXPECT_FALSE(anyAlert(write(taxed).alerts, "ID:N12/CST"));
 }
 
+TEST(NFeWriter, ASimpleRegimeItemWithoutItsSituationIsRefused)
+{
+    using namespace fscConversao;
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.emit.CRT = crtSimplesNacional;
+    nfe.det.Items(0).imposto.ICMS.CSOSN = csosnVazio;
+    const auto w = write(nfe);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:N12a/CSOSN(Código de Situação da Operação – Simples Nacional) - Código desconhecido [0]"))
+        << joined(w.alerts);
+    for (const TfscCSOSNIcms c : {csosn101, csosn102, csosn500, csosn900}) {
+        TNFe given;
+        buildNFe(given);
+        given.emit.CRT = crtSimplesNacional;
+        for (auto& item : given.det)
+            item.imposto.ICMS.CSOSN = c;
+        EXPECT_FALSE(anyAlert(write(given).alerts, "ID:N12a/CSOSN")) << int(c);
+    }
+}
+
 TEST(NFeWriter, ATaxOfficeCNPJThatIsNotDigitsIsRefused)
 {
     TNFe nfe;

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 using namespace FscDFeSSL;
 namespace fs = std::filesystem;
@@ -621,4 +622,34 @@ TEST(Facade, SendsDirectlyOrOnAWorkerWithATimeOut)
     ssl.TimeOut = 800;   // no whole second: gives up at once
     EXPECT_EQ(message([&] { ssl.Enviar("<a/>", "https://x"); }),
               "Timeout - Não foi possível obter a resposta do servidor");
+}
+
+// A send given up after its time-out leaves its worker behind until the
+// worker ends; the next send joins it, so a console that meets a
+// slow authoriser all day does not keep one finished thread per time-out.
+TEST(Facade, WorkersGivenUpAreJoinedOnceTheyEnd)
+{
+    TDFeSSL ssl;
+    ssl.UseCertificateHTTP = false;
+    int delay = -1;   // never answers until aborted
+    ssl.SetHttpFactory([&](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<SlowHttp>(s, delay); });
+    ssl.TimeOutPorThread = true;
+    ssl.TimeOut = 800;   // no whole second: given up at once
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(message([&] { ssl.Enviar("<a/>", "https://x"); }),
+                  "Timeout - Não foi possível obter a resposta do servidor");
+    EXPECT_GE(ssl.AbandonedSends(), 1u);
+
+    delay = 0;
+    ssl.SetHttpFactory([&](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<SlowHttp>(s, delay); });   // answering now
+    ssl.TimeOut = 5000;
+    // the workers given up were aborted and end by themselves; each send
+    // that follows, threaded or direct, joins those that have ended
+    for (int i = 0; i < 500 && ssl.AbandonedSends() > 0; ++i) {
+        ssl.TimeOutPorThread = i % 2 == 0;
+        EXPECT_EQ(ssl.Enviar("<b/>", "https://x"), "resposta a <b/> (application/soap+xml; charset=utf-8)");
+        if (ssl.AbandonedSends() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(ssl.AbandonedSends(), 0u);
 }

@@ -1526,6 +1526,11 @@ void TNFeW::GerarICMSSN(const TICMS& i)
     Gerador.WriteGroup(group, "N" + CSOSNIcmsToGrupoId(c));
     text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
     text("N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c), "Código de Situação da Operação – Simples Nacional");
+    // An item of the simple regime without a situation: the layout has no
+    // group for it.
+    if (c == csosnVazio)
+        Gerador.AddAlert("N12a", "CSOSN", "Código desconhecido [" + CSOSNIcmsToStr(c) + "]",
+                         "Código de Situação da Operação – Simples Nacional");
     auto sncred = [&] {
         rate("N29", "pCredSN", 1, i.pCredSN, "Alíquota aplicável de cálculo do crédito (Simples Nacional).");
         dec2("N30", "vCredICMSSN", 1, i.vCredICMSSN,

@@ -464,6 +464,57 @@ TEST_F(NFCeIssue, ChecksStopTheIssueBeforeAnythingIsWritten)
     EXPECT_FALSE(nfce::NFCeSale::IsValidCnpj(u"00000000000000"_s));
 }
 
+// The issuer's registrations go into the note without their formatting; a
+// letter among the digits stops the note with the value quoted, instead of
+// another registration made of the digits that are left.
+TEST_F(NFCeIssue, TheIssuersRegistrationsLoseTheirFormattingButALetterStopsTheNote)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const nfce::NFCeSettings kept = m_console->settings;
+    struct Case {
+        const char* name;
+        std::function<void(nfce::EmitterFields&)> change;
+        QString refused;
+    };
+    const Case cases[] = {
+        {"a letter in the IE", [](nfce::EmitterFields& e) { e.ie = u"110.042.490.1A14"_s; }, u"1100424901A14"_s},
+        {"a letter in the IE of the tax substitute", [](nfce::EmitterFields& e) { e.iest = u"12345678911O"_s; },
+         u"12345678911O"_s},
+        {"a letter in the CNAE", [](nfce::EmitterFields& e) {
+             e.im = u"12345"_s;
+             e.cnae = u"4711-3/O2"_s;
+         },
+         u"47113O2"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_console->settings = kept;
+        c.change(m_console->settings.emitter);
+        nfce::NFCeSale sale(*m_console);
+        sale.shown = false;
+        ASSERT_TRUE(sale.LoadSale(u"000123"_s, day));
+        responder->clear();
+        EXPECT_FALSE(sale.Generate(false));
+        EXPECT_TRUE(responder->lastText().contains(u"Conteúdo inválido ["_s + c.refused + u']'))
+            << responder->lastText().toStdString();
+        EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    }
+
+    m_console->settings = kept;
+    nfce::EmitterFields& e = m_console->settings.emitter;
+    e.im = u"12345"_s;
+    e.cnae = u"4711-3/02"_s;
+    e.iest = u"123.456.789.110"_s;
+    const QString number = issue(u"000123"_s, day);
+    const std::string xml = fileText(rowValue(number, u"PATH"_s));
+    EXPECT_NE(xml.find("<IE>110042490114</IE><IEST>123456789110</IEST><IM>12345</IM><CNAE>4711302</CNAE>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(schemaErrors(xml), "");
+}
+
 TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
 {
     startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});

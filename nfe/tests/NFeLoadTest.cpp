@@ -20,6 +20,7 @@
 #include <QFile>
 
 #include <filesystem>
+#include <functional>
 
 using namespace nfe;
 
@@ -239,6 +240,76 @@ TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
     b.finalidade = QStringLiteral("7 - OUTRA");
     EXPECT_THROW(m_entry->GenerateNote(b, in), std::invalid_argument);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe where Num_NFe = ?"), {QStringLiteral("000000002")}).toInt(), 0);
+}
+
+// State registrations, the activity code and the SUFRAMA registration go
+// into the note without their formatting; a letter typed among the digits
+// is refused with the value as typed, never dropped (which would give
+// another registration), and "ISENTO", typed in any case, stays where the
+// layout takes it.
+TEST_F(NFeLoad, RegistrationsLoseTheirFormattingButALetterStopsTheNote)
+{
+    certify();
+    const IssuerProfile kept = m_console->issuer();
+    struct Case {
+        const char* name;
+        std::function<void(IssuerProfile&, BuildInput&)> change;
+        std::string refused;   // the value the refusal quotes: as typed, without its formatting
+    };
+    const Case cases[] = {
+        {"the issuer's IE", [](IssuerProfile& e, BuildInput&) { e.ie = QStringLiteral("123.456.789.1I0"); }, "1234567891I0"},
+        {"the issuer's IE of the tax substitute", [](IssuerProfile& e, BuildInput&) { e.ieSub = QStringLiteral("12345678911O"); },
+         "12345678911O"},
+        {"the issuer's CNAE", [](IssuerProfile& e, BuildInput&) {
+             e.im = QStringLiteral("12345");
+             e.cnae = QStringLiteral("4711-3/O2");
+         },
+         "47113O2"},
+        {"the recipient's IE", [](IssuerProfile&, BuildInput& b) { b.recipient.ie = QStringLiteral("110.042.490.11A"); },
+         "11004249011A"},
+        {"the recipient's SUFRAMA", [](IssuerProfile&, BuildInput& b) { b.recipient.suframa = QStringLiteral("1234567A9"); },
+         "1234567A9"},
+        {"the carrier's IE", [](IssuerProfile&, BuildInput& b) {
+             b.carrier.razao = QStringLiteral("TRANSPORTES RAPIDOS LTDA");
+             b.carrier.ie = QStringLiteral("110.042.490.11A");
+         },
+         "11004249011A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("delete from Iteven"));
+        sql(QStringLiteral("delete from Notven"));
+        m_dm->DeleteTempItems();
+        m_console->issuer() = kept;
+        BuildInput b;
+        NoteInput in;
+        std::string error;
+        try {
+            generateSale123(b, in, [&] { c.change(m_console->issuer(), b); });
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find("Conteúdo inválido [" + c.refused + "]"), std::string::npos) << error;
+        EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe")).toInt(), 0);
+    }
+
+    sql(QStringLiteral("delete from Iteven"));
+    sql(QStringLiteral("delete from Notven"));
+    m_dm->DeleteTempItems();
+    m_console->issuer() = kept;
+    m_console->issuer().im = QStringLiteral("12345");
+    m_console->issuer().cnae = QStringLiteral("4711-3/02");
+    BuildInput b;
+    NoteInput in;
+    const GeneratedNote g = generateSale123(b, in, [&] {
+        b.recipient.ie = QStringLiteral("110.042.490.114");
+        b.carrier.razao = QStringLiteral("TRANSPORTES RAPIDOS LTDA");
+        b.carrier.ie = QStringLiteral("Isento");
+    });
+    const std::string xml = testpki::ReadFile(g.fileName.toStdString());
+    EXPECT_NE(xml.find("<CNAE>4711302</CNAE>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<indIEDest>1</indIEDest><IE>110042490114</IE>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<xNome>TRANSPORTES RAPIDOS LTDA</xNome><IE>ISENTO</IE>"), std::string::npos) << xml;
 }
 
 // The product search: names from their start with the initial-text
