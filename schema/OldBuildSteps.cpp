@@ -989,4 +989,72 @@ void TdmAtualiza2::renumberReceivableKeys()
     });
 }
 
+// --- build 2500 -----------------------------------------------------------------
+
+void TdmAtualiza2::AtualizarBuild2500()
+{
+    buildInventoryHeaders();
+    moveStoreCertificates();
+}
+
+void TdmAtualiza2::buildInventoryHeaders()
+{
+    // Builds before 2500 kept an inventory count as its lines only; step 4
+    // has just created the header table, and the counts get their headers
+    // from their lines. Only on a database of such a build (the header
+    // table did not exist before this run) and while the table is still
+    // empty, so a run stopped after this step does not build them twice.
+    if (GetDatabaseSprint() >= 10 || !ops::TableExists(m_db, QStringLiteral("tbInventario01"))
+        || !ops::TableExists(m_db, QStringLiteral("tbInventario02")))
+        return;
+    if (db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbInventario01")).toInt() > 0
+        || db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbInventario02")).toInt() == 0)
+        return;
+    step(u8("Atualizando tabela tbInventario01"), [&] {
+        run(QStringLiteral("UPDATE tbInventario02 SET idInvAnterior = '' WHERE idInvAnterior IS NULL"));
+        run(QStringLiteral("UPDATE tbInventario02 SET QtdDifAnterior = 0 WHERE QtdDifAnterior IS NULL"));
+        // a count's responsible and previous count are the ones that occur
+        // on more than one of its lines; none when no such value exists
+        const QString shared =
+            QStringLiteral("(SELECT MIN(g.v) FROM (SELECT C_Inv AS c, Codemp AS e, DtaInv AS d, %1 AS v FROM tbInventario02 WHERE %2 "
+                           "GROUP BY C_Inv, Codemp, DtaInv, Status, NomeResp, idInvAnterior HAVING COUNT(*) > 1) g "
+                           "WHERE g.c = tbInventario02.C_Inv AND g.e = tbInventario02.Codemp AND g.d = tbInventario02.DtaInv)");
+        run(QStringLiteral("UPDATE tbInventario02 SET NomeResp = %1").arg(shared.arg(QStringLiteral("NomeResp"), QStringLiteral("NomeResp IS NOT NULL"))));
+        run(QStringLiteral("UPDATE tbInventario02 SET idInvAnterior = %1")
+                .arg(shared.arg(QStringLiteral("idInvAnterior"), QStringLiteral("idInvAnterior IS NOT NULL AND idInvAnterior <> ''"))));
+        // one header a group of lines; two groups of one count (lines that
+        // differ in status) share the header's key, and the engine refuses
+        run(QStringLiteral(
+            "INSERT INTO tbInventario01 (C_Inv, Codemp, DtaInv, Qtd, Qtd_Sis, QtdDif, Itens, Status, NomeResp, idInvAnterior, "
+            "QtdDifAnterior, dtaAlteracao, RespAlteracao, dtaConfirmacao, RespConfirmacao) "
+            "SELECT C_Inv, Codemp, DtaInv, COALESCE(SUM(Qtd), 0), COALESCE(SUM(Qtd_Sis), 0), COALESCE(SUM(Qtd - Qtd_Sis), 0), "
+            "COUNT(Codprd), COALESCE(Status, 0), NomeResp, idInvAnterior, COALESCE(SUM(QtdDifAnterior), 0), DtaInv, NomeResp, DtaInv, "
+            "NomeResp FROM tbInventario02 GROUP BY C_Inv, Codemp, DtaInv, COALESCE(Status, 0), NomeResp, idInvAnterior"));
+    });
+}
+
+void TdmAtualiza2::moveStoreCertificates()
+{
+    // The store's certificate moved from the company row to a table of its
+    // own, a row an environment: the production one takes the serial
+    // number. The password is not copied: certificate passwords are kept
+    // only in the secret store of the workstation that signs, and are typed
+    // again in the company register. Copy and removal in one transaction,
+    // so a stopped run leaves the columns to copy from.
+    const QString serial = QStringLiteral("CertDigitalNumeroSerie");
+    if (!has(QStringLiteral("Empresas"), serial) || !ops::TableExists(m_db, QStringLiteral("tbEmpresaCertifDigital")))
+        return;
+    step(u8("Atualizando: tbEmpresaCertifDigital."), [&] {
+        run(QStringLiteral("INSERT INTO tbEmpresaCertifDigital (idempresa, ambientecertifdigital, numcertifdigital) "
+                           "SELECT Codemp, 0, CertDigitalNumeroSerie FROM Empresas WHERE CertDigitalNumeroSerie IS NOT NULL "
+                           "AND CertDigitalNumeroSerie <> ''"));
+        say(u8("Excluindo: Empresas.CertDigitalNumeroSerie."));
+        ops::DropColumn(m_db, QStringLiteral("Empresas"), serial);
+        if (has(QStringLiteral("Empresas"), QStringLiteral("CertDigitalSenha"))) {
+            say(u8("Excluindo: Empresas.CertDigitalSenha"));
+            ops::DropColumn(m_db, QStringLiteral("Empresas"), QStringLiteral("CertDigitalSenha"));
+        }
+    });
+}
+
 } // namespace schema

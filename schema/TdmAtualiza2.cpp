@@ -366,6 +366,8 @@ void TdmAtualiza2::AtualizarBuilds()
             AtualizarBuild1600();
         else if (i == 3)
             AtualizarBuild2000();
+        else if (i == 4)
+            AtualizarBuild2500();
         GravarSprint(ladder.at(i).sprint);
     }
     m_sink.SetBuildLine(QString());

@@ -96,6 +96,7 @@ public:
     void AtualizarBuild500();
     void AtualizarBuild1600();
     void AtualizarBuild2000();
+    void AtualizarBuild2500();
     void RemoverTabelasAntigas();
     void AtualizarSPs();
     void AtualizarRestricoes();
@@ -130,6 +131,8 @@ private:
     void widenCustomerCodes();
     void copyInternalProductCodes();
     void renumberReceivableKeys();
+    void buildInventoryHeaders();
+    void moveStoreCertificates();
     void stripProductCodeBlanks();
     void build420Products();
     void build420Finance();

@@ -120,7 +120,7 @@ TdtmProduto::Rows TdtmProduto::priceFilterRows(const PriceFilter& f, const QStri
         u"SELECT p.Codprd AS codprd, e.Codloj AS codloj, e.PrecoCompra AS precocompra, e.PrecoVenda AS precovenda, "
         "e.Margem AS margem, p.Cod_Produto, l.Codlin, mo.Codmod, "
         "substr(COALESCE(l.Nomlin, ''), 1, 40) || ' ' || COALESCE(mo.Reffab, '') || ' ' || COALESCE(mo.Descor, '') || ' ' || "
-        "COALESCE(p.Codtam, '') || COALESCE(m.Descri, '') AS Produto "
+        "COALESCE(p.Codtam, '') || ' ' || COALESCE(m.Descri, '') AS Produto "
         "FROM Prodto p JOIN Modelo mo ON mo.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = mo.Codlin "
         "JOIN Marcas m ON m.Codmar = l.Codmar JOIN Segmento s ON s.Codseg = l.Codseg JOIN Grupos g ON g.Codgrp = l.Codgrp "_s
             + (outer ? u"LEFT "_s : QString()) + u"JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj "_s + storeCondition
@@ -165,8 +165,13 @@ int TdtmProduto::ApplyPriceAdjustment(PriceAdjustment kind, Money amount, const 
         Money before, after, margin;
     };
     QList<Change> changes;
+    // every product of the filter is stamped as updated, also one without a
+    // stock row in the stores changed
     QSet<QString> products;
-    for (const QSqlRecord& r : priceFilterRows(f, u"LIKE ? ESCAPE '\\'"_s, storePattern.isEmpty() ? u"%%"_s : storePattern, false)) {
+    for (const QSqlRecord& r : priceFilterRows(f, u"LIKE ? ESCAPE '\\'"_s, storePattern.isEmpty() ? u"%%"_s : storePattern, true)) {
+        products.insert(r.value(u"codprd"_s).toString());
+        if (r.isNull(u"codloj"_s))
+            continue;
         const Money before = Money::fromDb(r.value(u"precovenda"_s));
         const Money after = AdjustedPrice(kind, amount, before, Money::fromDb(r.value(u"precocompra"_s)));
         if (after.isNegative())
@@ -174,7 +179,6 @@ int TdtmProduto::ApplyPriceAdjustment(PriceAdjustment kind, Money amount, const 
         changes.append({r.value(u"codprd"_s).toString(), r.value(u"codloj"_s).toString(), r.value(u"Codlin"_s).toString(),
                         r.value(u"Codmod"_s).toString(), r.value(u"Cod_Produto"_s).toString(), before, after,
                         MarginOver(Money::fromDb(r.value(u"precocompra"_s)), after)});
-        products.insert(changes.last().codprd);
     }
     db::Prepared log(c, u"INSERT INTO tbProdutoPrecoAlterado (Data, idLoja, idLinha, idModelo, idProduto, CodBarra, "
                         "PrecoVendaAnterior, PrecoVenda, PrecoVenda2Anterior, PrecoVenda2, Responsavel) "

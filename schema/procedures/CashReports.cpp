@@ -140,13 +140,17 @@ struct SummaryRow {
     Money soma;
     Money desconto;
     int tp = 0;
+    // what the row sums, where two sources share a group: a receipt taken
+    // in cash is no cash sale, though both carry the operation's code
+    enum class Source { Sales, Receipts } source = Source::Sales;
 };
 
-// Adds to the row of that group, kind and operation (a new row when missing).
+// Adds to the row of that group, kind, operation and source (a new row when
+// missing).
 void addTo(QList<SummaryRow>& rows, const SummaryRow& add)
 {
     for (SummaryRow& r : rows)
-        if (r.grupo == add.grupo && r.tpmov == add.tpmov && r.codope == add.codope) {
+        if (r.grupo == add.grupo && r.tpmov == add.tpmov && r.codope == add.codope && r.source == add.source) {
             r.notas += add.notas;
             r.soma += add.soma;
             r.desconto += add.desconto;
@@ -222,7 +226,7 @@ QList<QSqlRecord> resumoCaixa(QSqlDatabase db, const QVariantMap& params)
     QList<SummaryRow> bleeds;
     for (const Movement& m : movements(db, f, false)) {
         if (m.receipt())
-            addTo(rows, {4, m.tipmov, m.codope, u"RECEBIMENTO "_s + m.descri, 1, m.valor, {}});
+            addTo(rows, {4, m.tipmov, m.codope, u"RECEBIMENTO "_s + m.descri, 1, m.valor, {}, 0, SummaryRow::Source::Receipts});
         else if (m.tipmov == u"E"_s)
             addTo(rows, {4, u"E"_s, u"999"_s, u"SUPRIMENTO "_s + m.descri, 1, m.valor, {}});
         else if (m.tipmov == u"S"_s)

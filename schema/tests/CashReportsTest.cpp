@@ -1,6 +1,7 @@
-// The cash reports on each engine: the touch and till layouts of the cash
-// summary, the payments per store, the detailed listing, the rating
-// breakdown, the projected company cash and the cash-book statement.
+// The cash reports on each engine: the back office's, touch and till
+// layouts of the cash summary, the payments per store, the detailed listing,
+// the rating breakdown, the projected company cash and the cash-book
+// statement.
 
 #include "core/Db.h"
 #include "core/Money.h"
@@ -97,6 +98,12 @@ TEST_F(CashReports, TouchAndTillLayoutsOfTheSummary)
         Lines expected;
     };
     const Case cases[] = {
+        // the back office's layout: a receipt taken in cash is a row of its
+        // own beside the cash sales of the same operation
+        {"Sp_Resumo_Caixa", {},
+         {{1, u"VENDA DINHEIRO"_s, 1, M * 50}, {1, u"VENDA VISA"_s, 1, M * 30}, {2, u"VENDA CARTÃO"_s, 1, M * 30},
+          {4, u"VENDA DINHEIRO"_s, 1, M * 50}, {4, u"RECEBIMENTO DINHEIRO"_s, 1, M * 7}, {4, u"SUPRIMENTO DINHEIRO"_s, 1, M * 20},
+          {5, u"SANGRIA DINHEIRO"_s, 1, M * -10}, {5, u"SANGRIA DINHEIRO"_s, 1, M * -15}, {6, u"SALDO EM DINHEIRO"_s, 5, M * 52}}},
         // English texts; receipts count the reversed one too
         {"Sp_Resumo_Caixa_Touch", {},
          {{1, u"SALE DINHEIRO"_s, 1, M * 50}, {1, u"SALE VISA"_s, 1, M * 30}, {2, u"RECEBIMENTO DINHEIRO"_s, 2, M * 10},

@@ -347,6 +347,82 @@ TEST_F(OldBuildRungs, Build2000RenumbersTitlesThatShareAKey)
     EXPECT_EQ(value(u"SELECT MIN(idxcr0) FROM tbContas00"_s).toInt(), 11);
 }
 
+// Build 2000 as such databases were before build 2500: inventory counts
+// kept as their lines only, the certificate on the company row.
+void fillBuild2000CountsAndCertificates(QSqlDatabase d)
+{
+    createFromCatalogue(d, Catalogue::atBuild(2000));
+    stamp(d, u"2018.5.31 (Build 2000)"_s, 9);
+    for (const char* t : {"tbInventario01", "tbEmpresaCertifDigital"})
+        db::exec(d, u"DROP TABLE "_s + QString::fromLatin1(t));
+    ops::AddColumnDeclared(d, u"Empresas"_s, u"CertDigitalNumeroSerie varchar(50) NULL"_s);
+    ops::AddColumnDeclared(d, u"Empresas"_s, u"CertDigitalSenha varchar(50) NULL"_s);
+    db::exec(d, u"INSERT INTO Empresas (Codemp, Nomfan, CertDigitalNumeroSerie, CertDigitalSenha) VALUES ('0001', 'MATRIZ', 'AB12', 'x9'), "
+                "('0002', 'FILIAL', '', 'y'), ('0003', 'OUTRA', NULL, NULL)"_s);
+    const QDateTime day(QDate(2018, 5, 2), QTime(0, 0));
+    const char* line = "INSERT INTO tbInventario02 (CODEMP, DTAINV, C_INV, Codprd, qtd, qtd_sis, STATUS, nomeResp, idInvAnterior, "
+                       "QtdDifAnterior) VALUES ('0001', ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    const QVariant none;
+    const QList<QVariantList> lines = {
+        // ANA on two lines, RUI on one: the count is ANA's
+        {day, u"0000000001"_s, u"P1"_s, m(5), m(4), 1, u"ANA"_s, none, m(0)},
+        {day, u"0000000001"_s, u"P2"_s, m(2), m(2), 1, u"ANA"_s, none, m(0)},
+        {day, u"0000000001"_s, u"P3"_s, m(1), m(3), 1, u"RUI"_s, none, m(0)},
+        // a name on one line only: no responsible; the previous count shared
+        {day.addDays(1), u"0000000002"_s, u"P1"_s, m(6), m(5), 0, u"LIA"_s, u"0000000001"_s, m(-1)},
+        {day.addDays(1), u"0000000002"_s, u"P2"_s, m(3), m(2), 0, none, u"0000000001"_s, m(-1)},
+    };
+    for (const QVariantList& l : lines)
+        db::exec(d, QString::fromLatin1(line), l);
+}
+
+TEST_F(OldBuildRungs, Build2500BuildsTheCountHeadersAndMovesTheCertificate)
+{
+    open(u"rungs-build-2000-counts"_s, fillBuild2000CountsAndCertificates);
+    const QStringList log = update(db);
+    EXPECT_EQ(value(u"SELECT sprintAtualizacao FROM tbVersaoSistema"_s).toInt(), 15);
+    // (count, responsible, previous count, items, status, Qtd, Qtd_Sis, QtdDif, QtdDifAnterior)
+    auto headers = [&] {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db, u"SELECT C_Inv, NomeResp, idInvAnterior, Itens, Status, Qtd, Qtd_Sis, QtdDif, "
+                                                    "QtdDifAnterior, RespAlteracao, RespConfirmacao, dtaConfirmacao, DtaInv "
+                                                    "FROM tbInventario01 ORDER BY C_Inv"_s)) {
+            QStringList f;
+            for (int i = 0; i < 5; ++i)
+                f << (r.isNull(i) ? u"NULL"_s : r.value(i).toString());
+            for (int i = 5; i < 9; ++i)
+                f << Money::fromDb(r.value(i)).toDecimalString(0);
+            EXPECT_EQ(r.value(9), r.value(1));
+            EXPECT_EQ(r.value(10), r.value(1));
+            EXPECT_EQ(db::toDate(r.value(11)), db::toDate(r.value(12)));
+            out << f.join(u':');
+        }
+        return out;
+    };
+    EXPECT_EQ(headers(), (QStringList{u"0000000001:ANA:NULL:3:1:8:9:-1:0"_s, u"0000000002:NULL:0000000001:2:0:9:7:2:-2"_s}));
+    // the lines carry the count's responsible and previous count
+    EXPECT_EQ(rows(u"SELECT Codprd, COALESCE(nomeResp, '-') FROM tbInventario02 WHERE C_INV = '0000000001' ORDER BY Codprd"_s),
+              u"P1:ANA,P2:ANA,P3:ANA"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbInventario02 WHERE C_INV = '0000000002' AND nomeResp IS NULL"_s).toInt(), 2);
+    EXPECT_TRUE(log.contains(u"Atualizando tabela tbInventario01"_s)) << log.join(u'\n').toStdString();
+
+    // the serial number of the store that had one, on the production
+    // environment; the company row keeps neither column
+    EXPECT_EQ(rows(u"SELECT idempresa, ambientecertifdigital, numcertifdigital, COALESCE(senhacertifdigital, '') FROM tbEmpresaCertifDigital"_s),
+              u"0001:0:AB12:"_s);
+    for (const char* c : {"CertDigitalNumeroSerie", "CertDigitalSenha"})
+        EXPECT_FALSE(ops::ColumnExists(db, u"Empresas"_s, QString::fromLatin1(c))) << c;
+    for (const char* t : {"Excluindo: Empresas.CertDigitalNumeroSerie.", "Excluindo: Empresas.CertDigitalSenha"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(t))) << t;
+
+    // a later update builds no header again, even over an emptied table
+    db::exec(db, u"DELETE FROM tbInventario01 WHERE C_Inv = '0000000002'"_s);
+    const QStringList again = update(db);
+    EXPECT_FALSE(again.contains(u"Atualizando tabela tbInventario01"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbInventario01"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbEmpresaCertifDigital"_s).toInt(), 1);
+}
+
 TEST_F(OldBuildRungs, Build420FillsEachCodeOfTheFiscalStockInAStepOfItsOwn)
 {
     open(u"rungs-build-420"_s, [](QSqlDatabase d) {

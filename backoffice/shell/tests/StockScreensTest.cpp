@@ -1,17 +1,23 @@
 // The stock screens the main menu opens: the product labels from
 // "Etiquetas", refused without their right, and printing to the file the
-// settings name.
+// settings name; the product register a purchase-note line opens.
 
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/purchasing/PurchaseNotesList.h"
+#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+#include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -195,5 +201,63 @@ TEST_F(StockScreens, TheProductSearchesOpenFromTheMenuAndTheLabelScreen)
     EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"4"_s);
     EXPECT_EQ(form->grOrcamento->item(0, 1)->text(), u"000001"_s);
     form->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// F8 on a purchase-note line opens the standard product register, for a
+// shop whose products list opens the grain dealers' register too.
+TEST_F(StockScreens, APurchaseNoteLineOpensTheStandardProductRegister)
+{
+    logIn(u"000"_s, u"ANA"_s);
+    nucleo().SetUserName(u"ANA"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"CGC"_s, u"11222333000181"_s}});
+    sql(u"DELETE FROM Natureza WHERE CFOP = '1102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
+    insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000101"_s}, {u"Nomlin"_s, u"CAFE TORRADO"_s}, {u"Und"_s, u"UN"_s}, {u"NCM"_s, u"09012100"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
+                            {u"Codmod"_s, u"000101"_s}, {u"CSTICMS"_s, u"00"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
+                           {u"PrecoCompra"_s, Money::fromUnits(5).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(10).toDb()}});
+    // a note of one line, through the note's rules
+    PurchaseNote note(nucleo(), u"WJX"_s, false);
+    ASSERT_TRUE(note.LoadByMode(0));
+    note.header().supplier = u"0007"_s;
+    note.header().cfop = u"1102"_s;
+    note.header().carrier = u"001"_s;
+    note.header().invoiceNumber = u"4455"_s;
+    ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved);
+    PurchaseItemEntry entry(nucleo(), note.Key());
+    ASSERT_EQ(entry.ReadCode(u"000101"_s), purchaseentry::Lookup::Found);
+    responder->yes();
+    ASSERT_EQ(entry.Register(Money::fromUnits(3), Money::fromUnits(5), Money::fromUnits(50),
+                             purchaseentry::PriceOf(Money::fromUnits(5), Money::fromUnits(50)), u"09012100"_s),
+              purchaseentry::Registered::Written);
+
+    setParameter(u"GeralProdutoTipoCadastro"_s, 2);
+    m_menu->ShowMaximised();
+    m_menu->dispatcher().Abre_Tela(1006);
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<TfrmListaNotasdeCompra*>(m_menu->dispatcher().singleList(1006));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->grListaNotas->rowCount(), 1) << responder->texts().join(u"|"_s).toStdString();
+    QTest::keyClick(list->grListaNotas, Qt::Key_F2);
+    ASSERT_TRUE(list->editor);
+    TfrmNotasdeCompra* editor = list->editor;
+    ASSERT_EQ(editor->DBGrid0->rowCount(), 1);
+    editor->DBGrid0->setCurrentCell(0, TfrmNotasdeCompra::ColCodigo);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = w->objectName();
+            w->reject();
+        }
+    });
+    QTest::keyClick(editor->DBGrid0, Qt::Key_F8);
+    EXPECT_EQ(opened.toStdString(), "frmCadastroProduto");
+    editor->close();
+    list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

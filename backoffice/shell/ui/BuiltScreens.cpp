@@ -424,12 +424,10 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         TfrmNotasdeCompra* note = CreatePurchaseNoteEditor(nucleo, options, mode, number, date, store, owner);
         note->openScreen = [&d](int n) { d.Abre_Tela(n); };
         note->openProductRegister = [&nucleo, &d, note](const QString& noteStore, const QString& code) {
+            // the standard register, for the grain dealers' notes too: only
+            // the products list opens the grain dealers' register
             TdtmProduto produto(nucleo);
-            std::unique_ptr<TfrmCadastroProduto> form;
-            if (nucleo.parametro().GetGeralProdutoTipoCadastro() == 2)
-                form = std::make_unique<TfrmCadastroProdutoCerealista>(nucleo, produto, productListOptions(), note);
-            else
-                form = std::make_unique<TfrmCadastroProduto>(nucleo, produto, productListOptions(), note);
+            auto form = std::make_unique<TfrmCadastroProduto>(nucleo, produto, productListOptions(), note);
             form->openScreen = [&d](int n) { d.Abre_Tela(n); };
             form->SetOpenMode(noteStore, code, 1);
             form->exec();

@@ -72,6 +72,7 @@ TEST_F(ProductPrices, BulkChangeLogsAndPricesEveryStockRowOfTheFilter)
     ASSERT_EQ(p.OpenPriceAdjustPreview(TdtmProduto::PriceAdjustment::AddAmount, Money::fromUnits(1), f, u"01"_s), 2);
     const QSqlRecord& r = p.qryFiltroAlteraPrecos().at(1);
     EXPECT_EQ(r.value(u"codprd"_s).toString(), u"A1"_s);   // size "P" after "M"
+    EXPECT_EQ(r.value(u"Produto"_s).toString(), u"CAMISA R-1 AZUL P ACME"_s);
     EXPECT_EQ(Money::fromDb(r.value(u"novopreco"_s)), Money::fromUnits(11));
     EXPECT_EQ(Money::fromDb(r.value(u"novamargem"_s)), Money());
     EXPECT_EQ(Money::fromDb(value(u"select PrecoVenda from Estoq where Codprd = 'A1' and Codloj = '01'"_s)), Money::fromUnits(10));
@@ -85,9 +86,13 @@ TEST_F(ProductPrices, BulkChangeLogsAndPricesEveryStockRowOfTheFilter)
     EXPECT_EQ(Money::fromDb(value(u"select Margem from Estoq where Codprd = 'A1' and Codloj = '01'"_s)), Money());
     EXPECT_EQ(Money::fromDb(value(u"select PrecoVenda from Estoq where Codprd = 'A3'"_s)), Money::fromUnits(8));
 
-    // one store, by a percentage
+    // one store, by a percentage; every product of the filter is stamped,
+    // also the one without a stock row there
+    sql(u"update Prodto set Dtaatu = NULL"_s);
     EXPECT_EQ(p.ApplyPriceAdjustment(TdtmProduto::PriceAdjustment::AddPercent, Money::fromUnits(10), f, u"02"_s, u"MARIA"_s), 1);
     EXPECT_EQ(Money::fromDb(value(u"select PrecoVenda from Estoq where Codprd = 'A1' and Codloj = '02'"_s)), Money::fromCents(1210));
+    EXPECT_EQ(value(u"select count(*) from Prodto where Dtaatu is not null"_s).toInt(), 2);   // A1 and A2, not the inactive A3
+    EXPECT_EQ(Money::fromDb(value(u"select PrecoVenda from Estoq where Codprd = 'A2'"_s)), Money::fromUnits(9));
     // a reduction below zero is refused before anything is written
     EXPECT_THROW(p.ApplyPriceAdjustment(TdtmProduto::PriceAdjustment::AddAmount, Money::fromUnits(-10), f, u"%%"_s, u"MARIA"_s),
                  ProductError);
