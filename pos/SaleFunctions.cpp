@@ -215,8 +215,9 @@ bool SaleScreenRules::CancelSaleItem(int item)
 {
     if (item < 1)
         return false;
-    QString result;
-    m_fiscal.CancelItem(QString::number(item).rightJustified(3, QLatin1Char('0')), result);
+    QString result = kOk;
+    if (!CouponOnTheScreenOnly())
+        m_fiscal.CancelItem(QString::number(item).rightJustified(3, QLatin1Char('0')), result);
     if (result != kOk)
         return false;
     m_carts.OpenCartLines(m_terminal, m_session);
@@ -243,6 +244,19 @@ bool SaleScreenRules::CancelSaleItem(int item)
 
 void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
 {
+    if (CouponOnTheScreenOnly()) {
+        // nothing of the sale is on the printer: a cancellation sent there
+        // would cancel the last coupon issued, whose sale stands
+        if (m_cart.SaleSettings().mode != 0 || !m_sale.couponOpen)
+            return;
+        if (!requestAccess(2, 6, QStringLiteral("ECFCancelarCupomFiscal"))) {
+            noRight();
+            return;
+        }
+        if (prompts::confirm(QStringLiteral("Deseja realmente Cancelar Cupom?"), QStringLiteral("Atenção!")))
+            LimpaOrcamento();
+        return;
+    }
     // the printer's own state: a coupon it holds is cancelled whatever the
     // screen shows
     const std::optional<bool> printerOpen = m_fiscal.PrinterCouponOpen();
