@@ -426,15 +426,48 @@ TfrmResumoCaixaDia::TfrmResumoCaixaDia(TNucleo& nucleo, const QString& systemNam
     connect(ok, &QPushButton::clicked, this, [this] { Run(); });
     connect(print, &QPushButton::clicked, this, [this] { Print(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(edtCaixa, &QLineEdit::returnPressed, this, [this] { Run(); });
-    connect(edtOperador, &QLineEdit::returnPressed, this, [this] { leaveOperator(); });
-    connect(dtFim, &QDateEdit::editingFinished, this, [this] {
+    for (QWidget* w : std::initializer_list<QWidget*>{dtInicio, dtFim, edtLoja, edtCaixa, edtOperador, grid})
+        w->installEventFilter(this);
+    Run();
+}
+
+void TfrmResumoCaixaDia::selectStart()
+{
+    dtInicio->setFocus();
+    dtInicio->selectAll();
+}
+
+bool TfrmResumoCaixaDia::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Escape) {
+        // the operator's code keeps Esc; the other fields and the grid close
+        if (watched != edtOperador)
+            accept();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, e);
+    if (watched == dtInicio || watched == edtLoja) {
+        focusNextChild();
+    } else if (watched == dtFim) {
+        // the period is checked here only: "&OK" runs it as typed
         if (dtFim->date() < dtInicio->date()) {
             prompts::warning(u"PERÍODO INVÁLIDO!!!\r\n\r\nDATA INICAL MAIOR QUE A DATA FINAL\r\nPOR FAVOR AJUSTE A MESMA."_s);
-            dtInicio->setFocus();
+            selectStart();
+        } else {
+            focusNextChild();
         }
-    });
-    Run();
+    } else if (watched == edtCaixa) {
+        Run();
+    } else if (watched == edtOperador) {
+        leaveOperator();
+    } else if (watched == grid) {
+        selectStart();
+    }
+    return true;
 }
 
 void TfrmResumoCaixaDia::leaveOperator()
@@ -475,7 +508,7 @@ void TfrmResumoCaixaDia::Run()
         grid->setItem(i, 1, cell(QString::number(m_rows.at(i).count)));
         grid->setItem(i, 2, cell(m_rows.at(i).total.format(u"###,###,##0.00")));
     }
-    dtInicio->setFocus();
+    selectStart();
 }
 
 void TfrmResumoCaixaDia::Print()

@@ -790,3 +790,49 @@ TEST_F(TillWindows, TheTillsPrintSetupShowsItsKindsInTwoColumnsAndItsStatusBar)
     EXPECT_EQ(choice.kind, 99);
     EXPECT_EQ(choice.copies, 1);
 }
+
+// The daily cash summary's keys: Enter moves through the filters, the end
+// date before the start is refused on its Enter only (leaving it otherwise
+// says nothing), Enter in the till runs the summary and goes back to the
+// start date, as Enter in the grid does; Esc in the operator's code keeps
+// the window, in the other fields it closes it.
+TEST_F(TillWindows, TheDailySummaryMovesThroughItsFiltersByItsKeys)
+{
+    TfrmResumoCaixaDia summary(nucleo(), QStringLiteral("CAIXA"));
+    summary.show();
+    QApplication::setActiveWindow(&summary);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&summary));
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtInicio);
+    const QDate today = summary.dtInicio->date();
+
+    QTest::keyClick(summary.dtInicio, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtFim);
+    // an end before the start, left with the mouse: nothing said yet
+    summary.dtFim->setDate(today.addDays(-1));
+    responder->clear();
+    summary.edtLoja->setFocus();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+    summary.dtFim->setFocus();
+    QTest::keyClick(summary.dtFim, Qt::Key_Return);
+    EXPECT_EQ(responder->texts(),
+              QStringList{QStringLiteral("PERÍODO INVÁLIDO!!!\r\n\r\nDATA INICAL MAIOR QUE A DATA FINAL\r\nPOR FAVOR AJUSTE A MESMA.")});
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtInicio);
+    summary.dtFim->setDate(today);
+    summary.dtFim->setFocus();
+    QTest::keyClick(summary.dtFim, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.edtLoja);
+    QTest::keyClick(summary.edtLoja, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.edtCaixa);
+    QTest::keyClick(summary.edtCaixa, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtInicio);
+    summary.grid->setFocus();
+    QTest::keyClick(summary.grid, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtInicio);
+
+    summary.edtOperador->setFocus();
+    QTest::keyClick(summary.edtOperador, Qt::Key_Escape);
+    EXPECT_TRUE(summary.isVisible());
+    summary.edtLoja->setFocus();
+    QTest::keyClick(summary.edtLoja, Qt::Key_Escape);
+    EXPECT_FALSE(summary.isVisible());
+}
