@@ -141,6 +141,7 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     for (const auto& [code, name] : m_rules.Operations())
         cmbOperacao->addItem(name, code);
     form->addRow(u"OPERAÇÃO"_s, cmbOperacao);
+    cmbOperacao->installEventFilter(this);
     edtValor = new QLineEdit(pnlRegistro);
     form->addRow(u"VALOR"_s, edtValor);
     cmbConta = new QComboBox(pnlRegistro);
@@ -154,6 +155,7 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     account->addWidget(edtConta);
     account->addWidget(cmbConta, 1);
     form->addRow(u"CONTA"_s, account);
+    cmbConta->installEventFilter(this);
     edtDescricao = new QLineEdit(pnlRegistro);
     edtDescricao->setMaxLength(120);
     form->addRow(u"DESCRIÇÃO"_s, edtDescricao);
@@ -261,7 +263,9 @@ void TfrmMovCaixaLoja::EditCurrent()
     const QSqlRecord& r = m_rows.at(row);
     m_mode = Mode::Edit;
     (r.value(u"Tipmov"_s).toString() == u"E"_s ? rbSuprimento : rbRetirada)->setChecked(true);
-    cmbOperacao->setCurrentIndex(std::max(0, cmbOperacao->findData(r.value(u"Codope"_s).toString())));
+    // an operation the panel does not offer shows none: saving asks for one
+    // instead of writing the first of the list over it
+    cmbOperacao->setCurrentIndex(cmbOperacao->findData(r.value(u"Codope"_s).toString()));
     edtValor->setText(Money::fromDb(r.value(u"Valor"_s)).toDecimalString(2));
     edtDescricao->setText(r.value(u"Observacao"_s).toString());
     cmbConta->setCurrentIndex(std::max(0, cmbConta->findData(r.value(u"Conta"_s).toString().trimmed())));
@@ -364,6 +368,17 @@ void TfrmMovCaixaLoja::showEvent(QShowEvent* e)
 
 bool TfrmMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
 {
+    // leaving the operation or the account list (by the keyboard or the
+    // mouse, not for a popup or another window) with no operation chosen
+    if ((watched == cmbOperacao || watched == cmbConta) && e->type() == QEvent::FocusOut && pnlRegistro->isVisible()
+        && cmbOperacao->currentIndex() < 0) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) {
+            prompts::warning(u"Você Precisa Selecionar uma Operação Válida"_s);
+            cmbOperacao->setFocus();
+        }
+        return false;
+    }
     if (watched == grid && e->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(e)->key()) {
         case Qt::Key_Insert:

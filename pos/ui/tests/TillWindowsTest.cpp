@@ -25,6 +25,7 @@
 #include "pos/ui/CashListWindows.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/ui/FormKeys.h"
+#include "core/Tparametro.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -835,4 +836,57 @@ TEST_F(TillWindows, TheDailySummaryMovesThroughItsFiltersByItsKeys)
     summary.edtLoja->setFocus();
     QTest::keyClick(summary.edtLoja, Qt::Key_Escape);
     EXPECT_FALSE(summary.isVisible());
+}
+
+// A movement whose operation the panel does not offer (a card receipt):
+// edited, it shows no operation, leaving the list says so and brings the
+// focus back, and "&OK" asks for one; the movement keeps its operation.
+TEST_F(TillWindows, AMovementsOperationThePanelDoesNotOfferIsNeverOverwritten)
+{
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("Q")}, {QStringLiteral("NOMTIP"), QStringLiteral("DINHEIRO")},
+                                         {QStringLiteral("PermiteSangriaSuprimento"), 1}});
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("W")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")},
+                                         {QStringLiteral("PermiteSangriaSuprimento"), 0}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("701")}, {QStringLiteral("Descri"), QStringLiteral("DINHEIRO")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("Q")}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("702")}, {QStringLiteral("Descri"), QStringLiteral("VISA")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("W")}});
+    TdmFinanceiro finance(nucleo());
+    StoreCashMovement m;
+    m.company = QStringLiteral("00") + nucleo().parametro().GetIdEstoqueAcabado();
+    m.date = nucleo().GetServerDate();
+    m.time = QStringLiteral("09:00:00");
+    m.operatorName = m.responsible = QStringLiteral("ANA");
+    m.operatorId = QStringLiteral("00001");
+    m.type = QStringLiteral("E");
+    m.paymentForm = QStringLiteral("702");
+    m.value = Money::fromUnits(5);
+    m.till = nucleo().parametro().GetCaixa();
+    m.note = QStringLiteral("##RECEBIMENTO CARTAO");
+    const QString number = finance.PostStoreCashMovement(m);
+
+    TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    list.grid->setFocus();
+    list.grid->selectRow(0);
+    QTest::keyClick(list.grid, Qt::Key_F2);
+    ASSERT_TRUE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(list.cmbOperacao->currentIndex(), -1);
+    responder->clear();
+    list.cmbOperacao->setFocus();
+    QTest::keyClick(list.cmbOperacao, Qt::Key_Tab);
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Você Precisa Selecionar uma Operação Válida")});
+    EXPECT_EQ(QApplication::focusWidget(), list.cmbOperacao);
+    responder->clear();
+    list.btnOK->click();
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("VOCÊ PRECISA SELECIONAR UMA OPERAÇÃO VÁLIDA PARA CONCLUIR ESTA MOVIMENTAÇÃO!!!")});
+    EXPECT_EQ(value(QStringLiteral("select Codope from tbMovCaixaLoja where Numdoc = ?"), {number}).toString(), QStringLiteral("702"));
+    // an offered one chosen: saved
+    list.cmbOperacao->setCurrentIndex(list.cmbOperacao->findData(QStringLiteral("701")));
+    list.btnOK->click();
+    EXPECT_FALSE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(value(QStringLiteral("select Codope from tbMovCaixaLoja where Numdoc = ?"), {number}).toString(), QStringLiteral("701"));
 }
