@@ -18,6 +18,7 @@
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmListaPrevenda.h"
+#include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/TillCartDialogs.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/TillSettings.h"
@@ -889,4 +890,33 @@ TEST_F(TillWindows, AMovementsOperationThePanelDoesNotOfferIsNeverOverwritten)
     list.btnOK->click();
     EXPECT_FALSE(list.pnlRegistro->isVisible());
     EXPECT_EQ(value(QStringLiteral("select Codope from tbMovCaixaLoja where Numdoc = ?"), {number}).toString(), QStringLiteral("701"));
+}
+
+// The change-fund dialog: titled by its operation, the withdrawal's payment
+// type shown fixed on "DINHEIRO", the amount taking digits and the
+// workstation's decimal separator only; Enter with the operation missing
+// from the legends says so, posts nothing and closes.
+TEST_F(TillWindows, TheChangeFundDialogShowsItsOperationAndItsFixedPaymentType)
+{
+    setParameter(QStringLiteral("GeralPadraoConfigWin"), 0);
+    TdmFinanceiro finance(nucleo());
+    TfrmFundoTroco fund(nucleo(), finance, QStringLiteral("SANGRIA"));
+    fund.show();
+    QApplication::setActiveWindow(&fund);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fund));
+    EXPECT_EQ(fund.lblTitulo->text(), QStringLiteral("SANGRIA"));
+    ASSERT_EQ(fund.cmbTipo->count(), 3);
+    EXPECT_EQ(fund.cmbTipo->itemText(2), QStringLiteral("CARTÃO"));
+    EXPECT_EQ(fund.cmbTipo->currentText(), QStringLiteral("DINHEIRO"));
+    EXPECT_FALSE(fund.cmbTipo->isEnabled());
+    EXPECT_EQ(fund.edtValor->text(), QStringLiteral("0,00"));
+    fund.edtValor->clear();
+    QTest::keyClicks(fund.edtValor, QStringLiteral("1x2.5"));
+    EXPECT_EQ(fund.edtValor->text(), QStringLiteral("12,5"));
+    responder->clear();
+    QTest::keyClick(fund.edtValor, Qt::Key_Return);
+    ASSERT_EQ(responder->texts().size(), 1);
+    EXPECT_TRUE(responder->texts().first().startsWith(QStringLiteral("OPERAÇÃO: SANGRIA DINHEIRO. NÃO CADASTRADA!!!\r\n")));
+    EXPECT_TRUE(fund.posted().isEmpty());
+    EXPECT_FALSE(fund.isVisible());
 }
