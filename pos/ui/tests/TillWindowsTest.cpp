@@ -19,6 +19,7 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TfrmFundoTroco.h"
+#include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/TillCartDialogs.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/TillSettings.h"
@@ -919,4 +920,50 @@ TEST_F(TillWindows, TheChangeFundDialogShowsItsOperationAndItsFixedPaymentType)
     EXPECT_TRUE(responder->texts().first().startsWith(QStringLiteral("OPERAÇÃO: SANGRIA DINHEIRO. NÃO CADASTRADA!!!\r\n")));
     EXPECT_TRUE(fund.posted().isEmpty());
     EXPECT_FALSE(fund.isVisible());
+}
+
+// The calculator window: its caption and size, and the keys of its focus
+// button: Enter is "=", Delete clears all, Backspace the entry; the comma,
+// letters and "=" typed do nothing; Esc closes.
+TEST_F(TillWindows, TheCalculatorTakesOnlyItsKeys)
+{
+    TfrmCalculadora calculator;
+    calculator.show();
+    QApplication::setActiveWindow(&calculator);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    EXPECT_EQ(calculator.windowTitle(), QStringLiteral("WJX Quorvel"));
+    EXPECT_EQ(calculator.size(), QSize(233, 287));
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys);
+    struct Case {
+        const char* typed;   // characters; "\n" Enter, "\b" Backspace, "\x7f" Delete
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2+3\n", "5,00"},
+        {"9+4\b1\n", "10,00"},         // Backspace: the entry only
+        {"9+4\x7f", "0"},              // Delete: everything
+        {"9+4\x7f" "1+1\n", "2,00"},
+        {"1,5", "15"},                  // the comma is no key
+        {"7C", "7"},
+        {"2+3=", "3"},
+        {"1.5", "1,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClick(keys, Qt::Key_Delete);
+        for (const char* p = c.typed; *p; ++p) {
+            if (*p == '\n')
+                QTest::keyClick(keys, Qt::Key_Return);
+            else if (*p == '\b')
+                QTest::keyClick(keys, Qt::Key_Backspace);
+            else if (*p == '\x7f')
+                QTest::keyClick(keys, Qt::Key_Delete);
+            else
+                QTest::keyClicks(keys, QString(QLatin1Char(*p)));
+        }
+        EXPECT_EQ(calculator.display->text(), QString::fromLatin1(c.shown));
+    }
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_FALSE(calculator.isVisible());
 }
