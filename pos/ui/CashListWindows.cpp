@@ -268,8 +268,12 @@ void TfrmMovCaixaLoja::EditCurrent()
     cmbOperacao->setCurrentIndex(cmbOperacao->findData(r.value(u"Codope"_s).toString()));
     edtValor->setText(Money::fromDb(r.value(u"Valor"_s)).toDecimalString(2));
     edtDescricao->setText(r.value(u"Observacao"_s).toString());
-    cmbConta->setCurrentIndex(std::max(0, cmbConta->findData(r.value(u"Conta"_s).toString().trimmed())));
-    edtConta->setText(cmbConta->currentData().toString());
+    // an account no longer in the chart shows in the code box with none of
+    // the list chosen: "&OK" asks for one instead of clearing it
+    const QString account = r.value(u"Conta"_s).toString().trimmed();
+    const int listed = cmbConta->findData(account);
+    cmbConta->setCurrentIndex(listed >= 0 ? listed : account.isEmpty() ? 0 : -1);
+    edtConta->setText(account);
     chkRemessa->setChecked(r.value(u"RemessaParaCentral"_s).toInt() != 0);
     // only the operation, the account and the remittance change
     for (QWidget* w : std::initializer_list<QWidget*>{rbSuprimento, rbRetirada, edtValor, edtDescricao})
@@ -304,7 +308,12 @@ void TfrmMovCaixaLoja::Save()
     CashMovementListRules::Entry e;
     e.supply = rbSuprimento->isChecked();
     e.operation = cmbOperacao->currentData().toString();
-    e.account = cmbConta->currentData().toString();
+    e.account = cmbConta->currentIndex() >= 0 ? cmbConta->currentData().toString() : edtConta->text().trimmed();
+    // refused for an account outside the chart: the list is where one is chosen
+    const auto toAccountList = [&] {
+        if (!e.operation.isEmpty() && !e.account.isEmpty() && cmbConta->findData(e.account) < 0)
+            cmbConta->setFocus();
+    };
     e.description = edtDescricao->text();
     e.remittance = chkRemessa->isChecked();
     if (m_mode == Mode::Insert) {
@@ -317,16 +326,22 @@ void TfrmMovCaixaLoja::Save()
         }
         e.value = *value;
         const QString number = m_rules.Insert(e);
-        if (number.isEmpty())
+        if (number.isEmpty()) {
+            toAccountList();
             return;
+        }
         Refresh();
         for (int i = 0; i < m_rows.size(); ++i)
             if (m_rows.at(i).value(u"Numdoc"_s).toString() == number)
                 grid->selectRow(i);
     } else if (m_mode == Mode::Edit) {
         const int row = grid->currentRow();
-        if (row < 0 || row >= m_rows.size() || !m_rules.Edit(m_rows.at(row), e))
+        if (row < 0 || row >= m_rows.size())
             return;
+        if (!m_rules.Edit(m_rows.at(row), e)) {
+            toAccountList();
+            return;
+        }
         Refresh();
     }
     m_mode = Mode::None;

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QDateEdit>
@@ -966,4 +967,57 @@ TEST_F(TillWindows, TheCalculatorTakesOnlyItsKeys)
     }
     QTest::keyClick(keys, Qt::Key_Escape);
     EXPECT_FALSE(calculator.isVisible());
+}
+
+// A movement whose account is no longer in the chart: edited, its code
+// stays in the code box with none of the list chosen, and "&OK" refuses it
+// (focus on the account list) instead of clearing it; an account of the
+// chart chosen is saved.
+TEST_F(TillWindows, AMovementsAccountOutsideTheChartIsNeverCleared)
+{
+    insertRow(QStringLiteral("tbPlanoContas"), {{QStringLiteral("Codigo"), QStringLiteral("000012")}, {QStringLiteral("Descricao"), QStringLiteral("DESPESAS")},
+                                                {QStringLiteral("Conta"), QStringLiteral("000012")}, {QStringLiteral("Grau"), QStringLiteral("1")},
+                                                {QStringLiteral("Tipo"), QStringLiteral("A")}, {QStringLiteral("CD"), QStringLiteral("D")}});
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("Q")}, {QStringLiteral("NOMTIP"), QStringLiteral("DINHEIRO")},
+                                         {QStringLiteral("PermiteSangriaSuprimento"), 1}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("701")}, {QStringLiteral("Descri"), QStringLiteral("DINHEIRO DO TESTE")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("Q")}});
+    TdmFinanceiro finance(nucleo());
+    StoreCashMovement m;
+    m.company = QStringLiteral("00") + nucleo().parametro().GetIdEstoqueAcabado();
+    m.date = nucleo().GetServerDate();
+    m.time = QStringLiteral("09:00:00");
+    m.operatorName = m.responsible = QStringLiteral("ANA");
+    m.operatorId = QStringLiteral("00001");
+    m.type = QStringLiteral("S");
+    m.paymentForm = QStringLiteral("701");
+    m.value = Money::fromUnits(5);
+    m.till = nucleo().parametro().GetCaixa();
+    m.note = QStringLiteral("SANGRIA");
+    m.account = QStringLiteral("000777");
+    const QString number = finance.PostStoreCashMovement(m);
+
+    TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    list.grid->setFocus();
+    list.grid->selectRow(0);
+    QTest::keyClick(list.grid, Qt::Key_F2);
+    ASSERT_TRUE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(list.edtConta->text(), QStringLiteral("000777"));
+    EXPECT_EQ(list.cmbConta->currentIndex(), -1);
+    responder->clear();
+    list.chkRemessa->setChecked(true);
+    list.btnOK->click();
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("VOCÊ PRECISA SELECIONAR UMA CONTA VÁLIDA PARA CONCLUIR ESTA MOVIMENTAÇÃO!!!")});
+    EXPECT_EQ(QApplication::focusWidget(), list.cmbConta);
+    EXPECT_TRUE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(value(QStringLiteral("select Conta from tbMovCaixaLoja where Numdoc = ?"), {number}).toString().trimmed(), QStringLiteral("000777"));
+    list.cmbConta->setCurrentIndex(list.cmbConta->findData(QStringLiteral("000012")));
+    list.btnOK->click();
+    EXPECT_FALSE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(value(QStringLiteral("select Conta from tbMovCaixaLoja where Numdoc = ?"), {number}).toString().trimmed(), QStringLiteral("000012"));
+    EXPECT_EQ(value(QStringLiteral("select RemessaParaCentral from tbMovCaixaLoja where Numdoc = ?"), {number}).toInt(), 1);
 }
