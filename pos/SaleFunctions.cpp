@@ -254,7 +254,7 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
             return;
         }
         if (prompts::confirm(QStringLiteral("Deseja realmente Cancelar Cupom?"), QStringLiteral("Atenção!")))
-            LimpaOrcamento();
+            dropSale();
         return;
     }
     // the printer's own state: a coupon it holds is cancelled whatever the
@@ -274,7 +274,7 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
     const bool byCommand = m_sale.couponOpenedByCommand;
     QString result;
     m_fiscal.CancelCoupon(result);
-    LimpaOrcamento();
+    dropSale();
     // the coupon the printer held open was the sale being keyed, which no
     // document holds: the day's last issued sale keeps its coupon and its
     // document
@@ -309,6 +309,15 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
     DocumentReceivables(m_nucleo).DeleteSaleInstallments(number, storeCode(), note->value(1).toDateTime());
     audit::write(kSystem, m_nucleo.GetUserName(),
                  QStringLiteral("Cancelamento do Cupom Fiscal da Nota:") + number + QStringLiteral(" Lj.: ") + storeCode());
+}
+
+void SaleScreenRules::dropSale()
+{
+    // a pre-sale the till was holding is free again for every till
+    const QString held = status() == OpenCouponText() ? m_sale.saleNumber : QString();
+    LimpaOrcamento();
+    if (!held.isEmpty())
+        m_venda.ReleaseDocument(storeCode(), held, workingDate().startOfDay(), 1);
 }
 
 // ---------------------------------------------------------------- function 28

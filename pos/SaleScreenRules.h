@@ -273,6 +273,10 @@ public:
     Money ShownTotal() const;
 
 private:
+    // The sale on the screen dropped (function 27): the screen reset and the
+    // document it held released.
+    void dropSale();
+
     // The entry of a found product (item entry's steps once the row is
     // there); labelTotal: a price label's total.
     void enterProduct(const QSqlRecord& product, const QString& typed, const QString& kind, Money itemDiscount,

@@ -1435,6 +1435,37 @@ TEST_F(TillSaleEnd, APreSalePrintedAtTheEndIsPrintedWholeWhenPaid)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
 }
 
+// A pre-sale brought in and printed at once, its coupon then cancelled:
+// the printer's coupon and the screen are cleared and the pre-sale is free
+// again, so it is brought in anew instead of being refused as open
+// elsewhere.
+TEST_F(TillSaleEnd, APreSaleWhoseCouponIsCancelledIsFreeAgain)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    setParameter(QStringLiteral("ECFemitirCupomFiscalnoFinal"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    preSale15(store, QDate::currentDate());
+    key(screen, QStringLiteral("15"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(value(QStringLiteral("select NotaAberta from Notven where Numnfi = '000015'")).toInt(), 1);
+
+    responder->yes();
+    screen->RunFunction(27);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = '000015'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(Cancelado, 0) from Notven where Numnfi = '000015'")).toInt(), 0);
+
+    responder->clear();
+    key(screen, QStringLiteral("15"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 // In checkout mode with the whole coupon printed at the end, the keyed items
 // leave the printer untouched; paid, the coupon is printed whole: both
 // items and the payment, closed, its number stored in the document.
