@@ -273,7 +273,11 @@ void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate)
 {
     m_console.settings.general.emissionForm = 5;
     // a note SEFAZ received while the answer was lost is authorised already
-    const int cStat = offline && offline() ? 0 : m_console.ConsultCurrentNFCe();
+    int cStat = 0;
+    if (!(offline && offline())) {
+        say(u"NFCe: Consultando XML"_s);
+        cStat = m_console.ConsultCurrentNFCe();
+    }
     if (authorised(cStat)) {
         m_console.StandOn(m_number);
         const QString order = m_console.dm().qrNFCe().value(u"NUMNFI"_s).toString();

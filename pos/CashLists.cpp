@@ -124,11 +124,11 @@ bool CashMovementListRules::CheckValue(bool supply, Money value)
     return true;
 }
 
-QString CashMovementListRules::Insert(const Entry& e)
+bool CashMovementListRules::entryComplete(const Entry& e)
 {
     if (e.operation.trimmed().isEmpty()) {
         prompts::warning(u"VOCÊ PRECISA SELECIONAR UMA OPERAÇÃO VÁLIDA PARA CONCLUIR ESTA MOVIMENTAÇÃO!!!"_s);
-        return QString();
+        return false;
     }
     if (!e.account.isEmpty()) {
         bool known = false;
@@ -136,9 +136,16 @@ QString CashMovementListRules::Insert(const Entry& e)
             known = known || code == e.account;
         if (!known) {
             prompts::warning(u"VOCÊ PRECISA SELECIONAR UMA CONTA VÁLIDA PARA CONCLUIR ESTA MOVIMENTAÇÃO!!!"_s);
-            return QString();
+            return false;
         }
     }
+    return true;
+}
+
+QString CashMovementListRules::Insert(const Entry& e)
+{
+    if (!entryComplete(e))
+        return QString();
     const std::optional<std::pair<QString, QString>> shift = StartNew();
     if (!shift)
         return QString();
@@ -175,10 +182,8 @@ QString CashMovementListRules::Insert(const Entry& e)
 
 bool CashMovementListRules::Edit(const QSqlRecord& r, const Entry& e)
 {
-    if (e.operation.trimmed().isEmpty()) {
-        prompts::warning(u"VOCÊ PRECISA SELECIONAR UMA OPERAÇÃO VÁLIDA PARA CONCLUIR ESTA MOVIMENTAÇÃO!!!"_s);
+    if (!entryComplete(e))
         return false;
-    }
     StoreCashMovement m;
     m.company = r.value(u"Codemp"_s).toString();
     m.number = r.value(u"Numdoc"_s).toString();

@@ -60,7 +60,8 @@ public:
     // message shown).
     QString Insert(const Entry& e);
     // "&OK" of an edit: only the operation, the account and the remittance
-    // mark change.
+    // mark change; the operation and the account are checked as for a new
+    // movement.
     bool Edit(const QSqlRecord& movement, const Entry& e);
     // F9: the movement reversed after the supervisor's right; the
     // counter-movement's number, empty when nothing was done.
@@ -75,6 +76,9 @@ public:
     void Export(const QString& path, const Filter& f, const QList<QSqlRecord>& rows);
 
 private:
+    // An operation chosen and an account of the chart (or none); false with
+    // the message shown.
+    bool entryComplete(const Entry& e);
     QString company() const;
     TNucleo& m_nucleo;
     TdmFinanceiro& m_finance;

@@ -215,8 +215,9 @@ bool SaleScreenRules::CancelSaleItem(int item)
 {
     if (item < 1)
         return false;
-    QString result;
-    m_fiscal.CancelItem(QString::number(item).rightJustified(3, QLatin1Char('0')), result);
+    QString result = kOk;
+    if (!CouponOnTheScreenOnly())
+        m_fiscal.CancelItem(QString::number(item).rightJustified(3, QLatin1Char('0')), result);
     if (result != kOk)
         return false;
     m_carts.OpenCartLines(m_terminal, m_session);
@@ -243,6 +244,19 @@ bool SaleScreenRules::CancelSaleItem(int item)
 
 void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
 {
+    if (CouponOnTheScreenOnly()) {
+        // nothing of the sale is on the printer: a cancellation sent there
+        // would cancel the last coupon issued, whose sale stands
+        if (m_cart.SaleSettings().mode != 0 || !m_sale.couponOpen)
+            return;
+        if (!requestAccess(2, 6, QStringLiteral("ECFCancelarCupomFiscal"))) {
+            noRight();
+            return;
+        }
+        if (prompts::confirm(QStringLiteral("Deseja realmente Cancelar Cupom?"), QStringLiteral("Atenção!")))
+            dropSale();
+        return;
+    }
     // the printer's own state: a coupon it holds is cancelled whatever the
     // screen shows
     const std::optional<bool> printerOpen = m_fiscal.PrinterCouponOpen();
@@ -260,7 +274,7 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
     const bool byCommand = m_sale.couponOpenedByCommand;
     QString result;
     m_fiscal.CancelCoupon(result);
-    LimpaOrcamento();
+    dropSale();
     // the coupon the printer held open was the sale being keyed, which no
     // document holds: the day's last issued sale keeps its coupon and its
     // document
@@ -295,6 +309,15 @@ void SaleScreenRules::CancelCurrentCoupon(const AccessRequest& requestAccess)
     DocumentReceivables(m_nucleo).DeleteSaleInstallments(number, storeCode(), note->value(1).toDateTime());
     audit::write(kSystem, m_nucleo.GetUserName(),
                  QStringLiteral("Cancelamento do Cupom Fiscal da Nota:") + number + QStringLiteral(" Lj.: ") + storeCode());
+}
+
+void SaleScreenRules::dropSale()
+{
+    // a pre-sale the till was holding is free again for every till
+    const QString held = status() == OpenCouponText() ? m_sale.saleNumber : QString();
+    LimpaOrcamento();
+    if (!held.isEmpty())
+        m_venda.ReleaseDocument(storeCode(), held, workingDate().startOfDay(), 1);
 }
 
 // ---------------------------------------------------------------- function 28

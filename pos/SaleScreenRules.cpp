@@ -445,6 +445,11 @@ QString SaleScreenRules::ContinueCouponText()
                           "DESEJA CONTINUAR ESTA VENDA?\r\n(NÃO: O CUPOM É CANCELADO NO ECF E A VENDA É DESCARTADA)");
 }
 
+bool SaleScreenRules::CouponOnTheScreenOnly()
+{
+    return m_cart.SaleSettings().issueAtEnd && !m_fiscal.PrinterCouponOpen().value_or(false);
+}
+
 bool SaleScreenRules::OfferPrinterCoupon()
 {
     if (m_sale.couponOpen || !m_fiscal.PrinterCouponOpen().value_or(false))
@@ -600,9 +605,10 @@ bool SaleScreenRules::ApplyItemDiscount(const std::function<Money(Money lineTota
     FiscalContext& ctx = m_fiscal.context();
     ctx.itemNumber = QString::number(m_sale.selectedItem).rightJustified(3, QLatin1Char('0'));
     ctx.itemDiscount = m_sale.currentItemDiscount;
-    QString result;
-    m_fiscal.DiscountLastItem(result);
-    if (result != u"OK")
+    QString result = kOk;
+    if (!CouponOnTheScreenOnly())
+        m_fiscal.DiscountLastItem(result);
+    if (result != kOk)
         return false;
     m_venda.SetCartItemDiscount(m_terminal, m_session, m_sale.currentItemDiscount, m_sale.selectedItem);
     m_view.appendCouponLine(ItemDiscountLine(m_sale.currentItemDiscount), m_sale.lineColour);

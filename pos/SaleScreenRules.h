@@ -137,6 +137,12 @@ public:
     static QString ContinueCouponText();
     // Totals of the cart into the sale and onto the screen.
     void ShowTotals();
+    // A sale whose coupon is printed whole once it is paid
+    // (ECFemitirCupomFiscalnoFinal) has nothing on the printer while it is
+    // keyed: its item discounts and cancellations change its lines only,
+    // and cancelling its coupon is the screen's. A printer that does hold a
+    // coupon (a whole printing cut short) keeps it its own.
+    bool CouponOnTheScreenOnly();
 
     // "F1 - " .. "F12 - " with the names of the functions of caixaF1..F12.
     QStringList FunctionKeyCaptions();
@@ -192,8 +198,9 @@ public:
     // ---- function 22, the item discount
     // The cart's last line is the current one; ask gives the discount the
     // item dialog accepted for its total (0 when refused or closed). A
-    // discount the printer takes is written into the line, shown on the
-    // coupon and the totals recomputed; false when nothing changed.
+    // discount the printer takes (or any, while the coupon is on the screen
+    // only) is written into the line, shown on the coupon and the totals
+    // recomputed; false when nothing changed.
     bool ApplyItemDiscount(const std::function<Money(Money lineTotal)>& ask);
 
     // ---- the code box's commands and the functions of the dispatcher
@@ -228,15 +235,17 @@ public:
     // The cancel-item dialog's check of a typed item number.
     enum class ItemCheck { Cancel, Closed, NotNumber, Missing, AlreadyCancelled };
     ItemCheck CheckItemToCancel(const QString& typed);
-    // Function 23 once the item is chosen: the printer cancels it, the line
-    // is marked deleted, the coupon shows the cancellation; false when
-    // nothing changed.
+    // Function 23 once the item is chosen: the printer cancels it (unless
+    // the coupon is on the screen only), the line is marked deleted, the
+    // coupon shows the cancellation; false when nothing changed.
     bool CancelSaleItem(int item);
 
     // Function 27: after the right and the question, the printer's coupon
     // is cancelled and the screen reset; the stored document of that coupon
     // (the sale in progress, registered and issued) is cancelled with its
-    // instalments. No other sale is touched.
+    // instalments. No other sale is touched. A checkout sale whose coupon is
+    // on the screen only is dropped there: nothing reaches the printer, whose
+    // last coupon belongs to a sale already issued.
     void CancelCurrentCoupon(const AccessRequest& requestAccess);
     // Function 28: the Z reduction after the right and the question, the
     // change float of the next day reset.
@@ -264,6 +273,10 @@ public:
     Money ShownTotal() const;
 
 private:
+    // The sale on the screen dropped (function 27): the screen reset and the
+    // document it held released.
+    void dropSale();
+
     // The entry of a found product (item entry's steps once the row is
     // there); labelTotal: a price label's total.
     void enterProduct(const QSqlRecord& product, const QString& typed, const QString& kind, Money itemDiscount,

@@ -141,6 +141,7 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     for (const auto& [code, name] : m_rules.Operations())
         cmbOperacao->addItem(name, code);
     form->addRow(u"OPERAÇÃO"_s, cmbOperacao);
+    cmbOperacao->installEventFilter(this);
     edtValor = new QLineEdit(pnlRegistro);
     form->addRow(u"VALOR"_s, edtValor);
     cmbConta = new QComboBox(pnlRegistro);
@@ -154,6 +155,7 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     account->addWidget(edtConta);
     account->addWidget(cmbConta, 1);
     form->addRow(u"CONTA"_s, account);
+    cmbConta->installEventFilter(this);
     edtDescricao = new QLineEdit(pnlRegistro);
     edtDescricao->setMaxLength(120);
     form->addRow(u"DESCRIÇÃO"_s, edtDescricao);
@@ -261,11 +263,17 @@ void TfrmMovCaixaLoja::EditCurrent()
     const QSqlRecord& r = m_rows.at(row);
     m_mode = Mode::Edit;
     (r.value(u"Tipmov"_s).toString() == u"E"_s ? rbSuprimento : rbRetirada)->setChecked(true);
-    cmbOperacao->setCurrentIndex(std::max(0, cmbOperacao->findData(r.value(u"Codope"_s).toString())));
+    // an operation the panel does not offer shows none: saving asks for one
+    // instead of writing the first of the list over it
+    cmbOperacao->setCurrentIndex(cmbOperacao->findData(r.value(u"Codope"_s).toString()));
     edtValor->setText(Money::fromDb(r.value(u"Valor"_s)).toDecimalString(2));
     edtDescricao->setText(r.value(u"Observacao"_s).toString());
-    cmbConta->setCurrentIndex(std::max(0, cmbConta->findData(r.value(u"Conta"_s).toString().trimmed())));
-    edtConta->setText(cmbConta->currentData().toString());
+    // an account no longer in the chart shows in the code box with none of
+    // the list chosen: "&OK" asks for one instead of clearing it
+    const QString account = r.value(u"Conta"_s).toString().trimmed();
+    const int listed = cmbConta->findData(account);
+    cmbConta->setCurrentIndex(listed >= 0 ? listed : account.isEmpty() ? 0 : -1);
+    edtConta->setText(account);
     chkRemessa->setChecked(r.value(u"RemessaParaCentral"_s).toInt() != 0);
     // only the operation, the account and the remittance change
     for (QWidget* w : std::initializer_list<QWidget*>{rbSuprimento, rbRetirada, edtValor, edtDescricao})
@@ -300,7 +308,12 @@ void TfrmMovCaixaLoja::Save()
     CashMovementListRules::Entry e;
     e.supply = rbSuprimento->isChecked();
     e.operation = cmbOperacao->currentData().toString();
-    e.account = cmbConta->currentData().toString();
+    e.account = cmbConta->currentIndex() >= 0 ? cmbConta->currentData().toString() : edtConta->text().trimmed();
+    // refused for an account outside the chart: the list is where one is chosen
+    const auto toAccountList = [&] {
+        if (!e.operation.isEmpty() && !e.account.isEmpty() && cmbConta->findData(e.account) < 0)
+            cmbConta->setFocus();
+    };
     e.description = edtDescricao->text();
     e.remittance = chkRemessa->isChecked();
     if (m_mode == Mode::Insert) {
@@ -313,16 +326,22 @@ void TfrmMovCaixaLoja::Save()
         }
         e.value = *value;
         const QString number = m_rules.Insert(e);
-        if (number.isEmpty())
+        if (number.isEmpty()) {
+            toAccountList();
             return;
+        }
         Refresh();
         for (int i = 0; i < m_rows.size(); ++i)
             if (m_rows.at(i).value(u"Numdoc"_s).toString() == number)
                 grid->selectRow(i);
     } else if (m_mode == Mode::Edit) {
         const int row = grid->currentRow();
-        if (row < 0 || row >= m_rows.size() || !m_rules.Edit(m_rows.at(row), e))
+        if (row < 0 || row >= m_rows.size())
             return;
+        if (!m_rules.Edit(m_rows.at(row), e)) {
+            toAccountList();
+            return;
+        }
         Refresh();
     }
     m_mode = Mode::None;
@@ -364,6 +383,17 @@ void TfrmMovCaixaLoja::showEvent(QShowEvent* e)
 
 bool TfrmMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
 {
+    // leaving the operation or the account list (by the keyboard or the
+    // mouse, not for a popup or another window) with no operation chosen
+    if ((watched == cmbOperacao || watched == cmbConta) && e->type() == QEvent::FocusOut && pnlRegistro->isVisible()
+        && cmbOperacao->currentIndex() < 0) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) {
+            prompts::warning(u"Você Precisa Selecionar uma Operação Válida"_s);
+            cmbOperacao->setFocus();
+        }
+        return false;
+    }
     if (watched == grid && e->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(e)->key()) {
         case Qt::Key_Insert:
@@ -426,15 +456,48 @@ TfrmResumoCaixaDia::TfrmResumoCaixaDia(TNucleo& nucleo, const QString& systemNam
     connect(ok, &QPushButton::clicked, this, [this] { Run(); });
     connect(print, &QPushButton::clicked, this, [this] { Print(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(edtCaixa, &QLineEdit::returnPressed, this, [this] { Run(); });
-    connect(edtOperador, &QLineEdit::returnPressed, this, [this] { leaveOperator(); });
-    connect(dtFim, &QDateEdit::editingFinished, this, [this] {
+    for (QWidget* w : std::initializer_list<QWidget*>{dtInicio, dtFim, edtLoja, edtCaixa, edtOperador, grid})
+        w->installEventFilter(this);
+    Run();
+}
+
+void TfrmResumoCaixaDia::selectStart()
+{
+    dtInicio->setFocus();
+    dtInicio->selectAll();
+}
+
+bool TfrmResumoCaixaDia::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Escape) {
+        // the operator's code keeps Esc; the other fields and the grid close
+        if (watched != edtOperador)
+            accept();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, e);
+    if (watched == dtInicio || watched == edtLoja) {
+        focusNextChild();
+    } else if (watched == dtFim) {
+        // the period is checked here only: "&OK" runs it as typed
         if (dtFim->date() < dtInicio->date()) {
             prompts::warning(u"PERÍODO INVÁLIDO!!!\r\n\r\nDATA INICAL MAIOR QUE A DATA FINAL\r\nPOR FAVOR AJUSTE A MESMA."_s);
-            dtInicio->setFocus();
+            selectStart();
+        } else {
+            focusNextChild();
         }
-    });
-    Run();
+    } else if (watched == edtCaixa) {
+        Run();
+    } else if (watched == edtOperador) {
+        leaveOperator();
+    } else if (watched == grid) {
+        selectStart();
+    }
+    return true;
 }
 
 void TfrmResumoCaixaDia::leaveOperator()
@@ -475,7 +538,7 @@ void TfrmResumoCaixaDia::Run()
         grid->setItem(i, 1, cell(QString::number(m_rows.at(i).count)));
         grid->setItem(i, 2, cell(m_rows.at(i).total.format(u"###,###,##0.00")));
     }
-    dtInicio->setFocus();
+    selectStart();
 }
 
 void TfrmResumoCaixaDia::Print()

@@ -99,8 +99,16 @@ public:
     void Print();   // "&IMPRIMIR"
     const QList<dailysummary::Row>& rows() const { return m_rows; }
 
+protected:
+    // Enter moves through the filters (the end date checked against the
+    // start, the till running the summary, the operator looked up), Enter
+    // in the grid goes back to the start date; Esc closes, but in the
+    // operator's code.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void leaveOperator();
+    void selectStart();
     TNucleo& m_nucleo;
     QList<dailysummary::Row> m_rows;
 };

@@ -3,6 +3,7 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,13 @@ TfrmFundoTroco::TfrmFundoTroco(TNucleo& nucleo, TdmFinanceiro& finance, const QS
     lblTitulo->setAlignment(Qt::AlignCenter);
     lblTitulo->setStyleSheet(QStringLiteral("font: bold 20px;"));
     layout->addWidget(lblTitulo);
+    // the cash book takes withdrawals in cash only: the other types are
+    // shown and cannot be chosen
+    cmbTipo = new QComboBox(this);
+    cmbTipo->addItems({QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("CARTÃO")});
+    cmbTipo->setCurrentIndex(0);
+    cmbTipo->setEnabled(false);
+    layout->addWidget(cmbTipo);
     layout->addWidget(new QLabel(QStringLiteral("Digite o Valor a Ser Usado nesta Operação"), this));
     edtValor = new QLineEdit(QStringLiteral("0,00"), this);
     edtValor->setAlignment(Qt::AlignRight);

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class TNucleo;
@@ -18,6 +19,8 @@ public:
     TfrmFundoTroco(TNucleo& nucleo, TdmFinanceiro& finance, const QString& operation, QWidget* parent = nullptr);
 
     QLabel* lblTitulo = nullptr;
+    // The payment type of the withdrawal: shown, fixed on "DINHEIRO".
+    QComboBox* cmbTipo = nullptr;
     QLineEdit* edtValor = nullptr;
     // The number of the movement posted (empty: none).
     QString posted() const { return m_posted; }

@@ -702,8 +702,11 @@ void TfrmOrcamento::installFiscalMenu()
             m_sale.automaticModePaused = true;
         menu.Prepare(fiscalMode, m_fiscal.dispatcher().model(), TillParameters(m_nucleo).GetAbriGaveta());
         menu.runFunction = [this](int n) { RunFunction(n); };
-        // the printer's own state; the screen's without a printer
+        // the printer's own state; the screen's without a printer, and while
+        // a coupon printed whole at the end is keyed
         menu.couponOpen = [this] {
+            if (m_rules->CouponOnTheScreenOnly())
+                return label(Label::Aviso) == SaleScreenRules::OpenCouponText();
             return m_fiscal.dispatcher().PrinterCouponOpen().value_or(label(Label::Aviso) == SaleScreenRules::OpenCouponText());
         };
         menu.openShift = [this] {

@@ -3,7 +3,9 @@
 #include "core/Prompt.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,28 +17,47 @@
 TfrmCalculadora::TfrmCalculadora(QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Calculadora"));
+    setWindowTitle(QStringLiteral("WJX Quorvel"));
+    setFixedSize(233, 287);
     auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(4, 4, 4, 4);
+    box->setSpacing(4);
     display = new QLabel(QStringLiteral("0"), this);
     display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    display->setStyleSheet(QStringLiteral("background: yellow; color: black; font: bold 35px Arial; padding: 4px;"));
+    display->setStyleSheet(QStringLiteral("background: yellow; color: black; font: bold 35px Arial; padding: 2px;"));
     box->addWidget(display);
-    auto* grid = new QGridLayout;
-    const char* numbers[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"0", ".", "%"}};
+    // the number keys and the operators on their navy panels
+    auto panel = [this] {
+        auto* f = new QFrame(this);
+        f->setStyleSheet(QStringLiteral("QFrame { background: navy; }"));
+        return f;
+    };
+    QFrame* numberPanel = panel();
+    auto* numbers = new QGridLayout(numberPanel);
+    numbers->setContentsMargins(3, 3, 3, 3);
+    const char* keys[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"0", ".", "%"}};
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c)
-            grid->addWidget(new QPushButton(QString::fromLatin1(numbers[r][c]), this), r, c);
-    const char* operators[4] = {"+", "-", "*", "/"};
-    for (int r = 0; r < 4; ++r) {
-        auto* b = new QPushButton(QString::fromLatin1(operators[r]), this);
-        b->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-        grid->addWidget(b, r, 3);
+        for (int c = 0; c < 3; ++c) {
+            auto* b = new QPushButton(QString::fromLatin1(keys[r][c]), numberPanel);
+            b->setStyleSheet(QStringLiteral("color: black; font-weight: bold; background: palette(button);"));
+            numbers->addWidget(b, r, c);
+        }
+    QFrame* operatorPanel = panel();
+    auto* operators = new QVBoxLayout(operatorPanel);
+    operators->setContentsMargins(3, 3, 3, 3);
+    for (const char* o : {"+", "-", "*", "/"}) {
+        auto* b = new QPushButton(QString::fromLatin1(o), operatorPanel);
+        b->setStyleSheet(QStringLiteral("color: red; font-weight: bold; background: palette(button);"));
+        operators->addWidget(b);
     }
-    grid->addWidget(new QPushButton(QStringLiteral("C"), this), 4, 0);
-    grid->addWidget(new QPushButton(QStringLiteral("CE"), this), 4, 1);
-    grid->addWidget(new QPushButton(QStringLiteral("+/-"), this), 4, 2);
-    grid->addWidget(new QPushButton(QStringLiteral("="), this), 4, 3);
-    box->addLayout(grid);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(numberPanel, 3);
+    middle->addWidget(operatorPanel, 1);
+    box->addLayout(middle, 1);
+    auto* bottom = new QHBoxLayout;
+    for (const char* k : {"C", "CE", "+/-", "="})
+        bottom->addWidget(new QPushButton(QString::fromLatin1(k), this));
+    box->addLayout(bottom);
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -82,24 +103,28 @@ bool TfrmCalculadora::event(QEvent* e)
 
 void TfrmCalculadora::keyPressEvent(QKeyEvent* e)
 {
-    const QString t = e->text();
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // Enter is "=", Delete "C", Backspace "CE", the digits, "." and the
+    // operators their buttons; Esc closes; no other key does anything
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         press(QStringLiteral("="));
         return;
-    }
-    if (e->key() == Qt::Key_Delete) {
+    case Qt::Key_Delete:
+        press(QStringLiteral("C"));
+        return;
+    case Qt::Key_Backspace:
         press(QStringLiteral("CE"));
         return;
-    }
-    if (t == u",") {
-        press(QStringLiteral("."));
+    case Qt::Key_Escape:
+        QDialog::keyPressEvent(e);
         return;
+    default:
+        break;
     }
-    if (!t.isEmpty() && button(t)) {
+    const QString t = e->text();
+    if (t.size() == 1 && (t[0].isDigit() || QStringLiteral("%*+-./").contains(t[0])))
         press(t);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- item discount

@@ -102,8 +102,8 @@ QList<Movement> movements(QSqlDatabase db, const SalesFilter& f, bool reversedTo
                   "COALESCE(m.Conta, '') AS conta, pc.Descricao AS descconta, COALESCE(m.Estornado, 0) AS estornado, "
                   "COALESCE(m.RemessaParaCentral, 0) AS remessa FROM tbMovCaixaLoja m LEFT JOIN Operac o ON o.Codope = m.Codope "
                   "LEFT JOIN tbPlanoContas pc ON pc.Codigo = m.Conta WHERE COALESCE(m.Codcaixa, '') LIKE ? ESCAPE '\\' "
-                  "AND COALESCE(m.IDOperador, '') LIKE ? ESCAPE '\\' AND m.Dtamov >= ? AND m.Dtamov < ? AND COALESCE(m.Hormov, '') >= ? "
-                  "AND COALESCE(m.Hormov, '') <= ?"_s;
+                  "AND COALESCE(m.IDOperador, '') LIKE ? ESCAPE '\\' AND m.Dtamov >= ? AND m.Dtamov < ? AND "_s
+                  + withinHours(u"m.Hormov"_s);
     if (!reversedToo)
         sql += u" AND COALESCE(m.Estornado, 0) = 0"_s;
     if (!everyStore(f.loja)) {

@@ -64,18 +64,10 @@ QString periodAndStore(const Args& a, QVariantList& p, bool hours)
     p << wholeDays(a.dateTime("DataInicio").date(), a.dateTime("DataFim").date());
     QString where = u"COALESCE(n.Cancelado, 0) = 0 AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s + storeCondition(u"n.Codloj"_s, a.str("Loja"), p);
     if (hours) {
-        where += u" AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
+        where += u" AND "_s + withinHours(u"n.Horven"_s);
         p << firstHour(a.str("HoraInicio")) << lastHour(a.str("HoraFim"));
     }
     return where;
-}
-
-// An end hour given to the minute ("23:59") takes the whole of that minute:
-// the sale times carry seconds.
-QString throughLastMinute(const QString& hf)
-{
-    const QString h = hf.trimmed();
-    return h.size() == 5 && h.at(2) == u':' ? h + u":59"_s : lastHour(h);
 }
 
 QString pattern(const Args& a, const char* name) { return a.isNull(name) ? u"%"_s : a.str(name); }
@@ -162,8 +154,8 @@ QList<QSqlRecord> notasPrevendas(QSqlDatabase db, const QVariantMap& params, con
 {
     const Args a(routine, params);
     QVariantList p;
-    const QString where = periodAndStore(a, p, false) + u" AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
-    p << firstHour(a.str("HoraInicio")) << throughLastMinute(a.str("HoraFim")) << pattern(a, "Caixa");
+    const QString where = periodAndStore(a, p, false) + u" AND "_s + withinHours(u"n.Horven"_s);
+    p << firstHour(a.str("HoraInicio")) << lastHour(a.str("HoraFim")) << pattern(a, "Caixa");
     const QString sql = u"SELECT n.*, c.Nomcli AS x_nomcli, f.Nomabv AS x_nomabv"_s + kVehicle + u" FROM Notven n"_s + kCustomer + kSeller
                         + u" WHERE "_s + where
                         + u" AND n.Status = 1 AND COALESCE(n.Cupom, 0) = 0 AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' "

@@ -434,15 +434,27 @@ QString storeCondition(const QString& column, const QString& loja, QVariantList&
 
 QString firstHour(const QString& hi) { return hi.isEmpty() ? u""_s : hi; }   // never null: a null would match nothing
 
-QString lastHour(const QString& hf) { return hf.isEmpty() ? u"99:99:99"_s : hf; }
+QString lastHour(const QString& hf)
+{
+    const QString h = hf.trimmed();
+    if (h.isEmpty())
+        return u"99:99:99"_s;
+    return h.size() == 5 && h.at(2) == u':' ? h + u":59"_s : h;
+}
+
+QString withinHours(const QString& column)
+{
+    const QString hour = u"SUBSTR(COALESCE("_s + column + u", ''), 1, 8)"_s;
+    return hour + u" >= ? AND "_s + hour + u" <= ?"_s;
+}
 
 QString issuedSales(const SalesFilter& f, QVariantList& params)
 {
     params << wholeDays(f.from, f.to) << firstHour(f.hi) << lastHour(f.hf) << f.caixa << f.operador;
     return u"n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 1 AND COALESCE(n.Transferencia, 0) = 0 AND n.Vlrnfi "_s
            + (f.ranking ? u">="_s : u">"_s)
-           + u" 0 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ? "
-             "AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\'"_s
+           + u" 0 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND "_s + withinHours(u"n.Horven"_s)
+           + u" AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\'"_s
            + storeCondition(u"n.Codloj"_s, f.loja, params);
 }
 

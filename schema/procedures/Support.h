@@ -155,9 +155,15 @@ QString storeCondition(const QString& column, const QString& loja, QVariantList&
 // [from, to + 1 day): both days read whole.
 using db::wholeDays;
 // The hours of a filter: from the start of the day and up to "99:99:99"
-// when none is given.
+// when none is given. An end hour given to the minute ("23:59") takes that
+// whole minute: the times kept carry seconds.
 QString firstHour(const QString& hi);
 QString lastHour(const QString& hf);
+// "column between the first and the last hour" for a time of day kept as
+// text: compared on its first eight characters ("hh:mm:ss"), so that a time
+// kept with fractions of a second falls within the second it names; the
+// two hours are the caller's parameters, in this order.
+QString withinHours(const QString& column);
 
 // The issued sales of a period: Status 1, not cancelled, passed through the
 // till, not transfers, with a positive value (rankings: not negative),

@@ -174,6 +174,37 @@ TEST_F(CashReports, DetailedListingOfPaymentsAndMovements)
     EXPECT_EQ(rows[3].value(u"Cliente"_s).toString(), u"##TITULO 1");
 }
 
+// The period's last minute: a sale stamped 23:59:30 and a movement kept
+// with a fraction of its last second fall within the end hour (given to
+// the minute), or without one, and outside an earlier minute.
+TEST_F(CashReports, TheLastMinuteOfThePeriodIsWithinItsEndHour)
+{
+    day();
+    row(u"Notven"_s, {{u"Numnfi"_s, u"000003"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, at(kDay)}, {u"Status"_s, 1}, {u"Cupom"_s, 1},
+                      {u"Cancelado"_s, 0}, {u"Transferencia"_s, 0}, {u"Vlrnfi"_s, m(12)}, {u"DESCON"_s, m(0)},
+                      {u"Horven"_s, u"23:59:30"_s}, {u"CodCaixa"_s, u"001"_s}, {u"Codcai"_s, u"OP"_s}});
+    row(u"Notven3"_s, {{u"Numnfi"_s, u"000003"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, at(kDay)}, {u"Item"_s, 1},
+                       {u"Codope"_s, u"01"_s}, {u"Vlrpag"_s, m(12)}, {u"Troco"_s, m(0)}});
+    row(u"tbMovCaixaLoja"_s, {{u"Numdoc"_s, u"99"_s}, {u"Codemp"_s, u"0001"_s}, {u"Dtamov"_s, at(kDay)}, {u"Hormov"_s, u"23:59:59.500"_s},
+                              {u"Tipmov"_s, u"E"_s}, {u"Codope"_s, u"01"_s}, {u"Valor"_s, m(4)}, {u"Codcaixa"_s, u"001"_s},
+                              {u"IDOperador"_s, u"OP"_s}, {u"Estornado"_s, 0}, {u"RemessaParaCentral"_s, 0}, {u"Observacao"_s, u"CAIXA"_s}});
+    const struct {
+        const char* hf;
+        qsizetype rows;   // the day's eight and the two late ones
+        qint64 summaryTotal;
+    } cases[] = {
+        {"23:59", 10, 116}, {"", 10, 116}, {"23:58", 8, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hf);
+        const QVariantMap hours{{u"HF"_s, QString::fromLatin1(c.hf)}};
+        EXPECT_EQ(summary(u"Sp_Analitico_Caixa"_s, hours).size(), c.rows);
+        const Lines tdm = lines(summary(u"Sp_Resumo_Caixa_TDM"_s, hours));
+        ASSERT_FALSE(tdm.isEmpty());
+        EXPECT_EQ(std::get<3>(tdm.last()), Money::fromUnits(c.summaryTotal));
+    }
+}
+
 TEST_F(CashReports, RatingBreakdownOfASalesperson)
 {
     int n = 0;

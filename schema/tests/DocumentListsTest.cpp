@@ -56,6 +56,11 @@ protected:
         doc(u"000015"_s, 1, {{u"Cupom"_s, 0}, {u"Tipo_Nota"_s, u"T"_s}, {u"Placa"_s, u"ABC1234"_s}});        // pre-sale
         doc(u"000016"_s, 1, {{u"Cupom"_s, 0}, {u"CodCaixa"_s, u"002"_s}, {u"Codcli"_s, u"ZZ"_s}, {u"InfAdicional1"_s, u"JOAO"_s}});
         doc(u"000022"_s, 1, {{u"Cupom"_s, 0}, {u"Horven"_s, u"23:59:30"_s}});                               // pre-sale in the day's last minute
+        // the other lists' documents of the day's last minute
+        doc(u"000023"_s, 2, {{u"Codcli"_s, u"02"_s}, {u"Horven"_s, u"23:59:30"_s}});
+        doc(u"000024"_s, 3, {{u"Codcli"_s, u"F1"_s}, {u"Horven"_s, u"23:59:30"_s}});
+        doc(u"000025"_s, 5, {{u"Cupom"_s, 0}, {u"Horven"_s, u"23:59:30"_s}});
+        doc(u"000026"_s, 6, {{u"Horven"_s, u"23:59:30"_s}});
         doc(u"000017"_s, 4, {{u"TipNatureza"_s, u"BRINDE"_s}, {u"Horven"_s, u"23:00"_s}});                  // other exit
         doc(u"000018"_s, 4, {{u"TipNatureza"_s, u"VENDA"_s}});
         doc(u"000019"_s, 6, {});                                                                           // return
@@ -108,6 +113,13 @@ TEST_F(DocumentLists, EachListTakesItsDocuments)
         {"Sp_Notas_Prevendas_Touch", {{u"HoraFim"_s, u"23:59"_s}}, {u"000015"_s, u"000016"_s, u"000022"_s}},
         {"Sp_Notas_Prevendas", {{u"HoraFim"_s, u"23:59:29"_s}}, {u"000015"_s, u"000016"_s}},
         {"Sp_Notas_Prevendas", {{u"HoraFim"_s, u"23:58"_s}}, {u"000015"_s, u"000016"_s}},
+        {"Sp_ListaOutrasNotas", {{u"Status"_s, 2}, {u"HoraFim"_s, u"23:59"_s}}, {u"000010"_s, u"000011"_s, u"000023"_s}},
+        {"Sp_ListaOutrasNotas", {{u"Status"_s, 3}, {u"HoraFim"_s, u"23:59"_s}}, {u"000012"_s, u"000024"_s}},
+        {"Sp_ListaOutrasNotas", {{u"Status"_s, 3}, {u"HoraFim"_s, u"23:59:29"_s}}, {u"000012"_s}},
+        {"Sp_Nota_Transferencia", {{u"HoraFim"_s, u"23:59"_s}}, {u"000010"_s, u"000023"_s}},
+        {"Sp_Notas_Orcamento", {{u"HoraFim"_s, u"23:59"_s}}, {u"000013"_s, u"000025"_s}},
+        {"Sp_NotasDevolucao", {{u"Codope"_s, u"%%"_s}, {u"HoraFim"_s, u"23:59"_s}}, {u"000019"_s, u"000020"_s, u"000026"_s}},
+        {"Sp_NotasDevolucao", {{u"Codope"_s, u"%%"_s}, {u"HoraFim"_s, u""_s}}, {u"000019"_s, u"000020"_s, u"000026"_s}},   // no end hour
         {"Sp_NotasSaidaDiversas", {}, {u"000017"_s}},                         // hours not used; "VENDA" left out
         {"Sp_NotasDevolucao", {{u"Codope"_s, u"%%"_s}}, {u"000019"_s, u"000020"_s}},
         {"Sp_NotasDevolucao", {{u"Codope"_s, u"01"_s}}, {u"000020"_s}},

@@ -43,6 +43,7 @@
 #include "pos/TillSettings.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/SaleScreenDialogs.h"
+#include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/tests/TillScreenDriving.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmEmitirCupom.h"
@@ -1434,6 +1435,37 @@ TEST_F(TillSaleEnd, APreSalePrintedAtTheEndIsPrintedWholeWhenPaid)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
 }
 
+// A pre-sale brought in and printed at once, its coupon then cancelled:
+// the printer's coupon and the screen are cleared and the pre-sale is free
+// again, so it is brought in anew instead of being refused as open
+// elsewhere.
+TEST_F(TillSaleEnd, APreSaleWhoseCouponIsCancelledIsFreeAgain)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    setParameter(QStringLiteral("ECFemitirCupomFiscalnoFinal"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    preSale15(store, QDate::currentDate());
+    key(screen, QStringLiteral("15"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(value(QStringLiteral("select NotaAberta from Notven where Numnfi = '000015'")).toInt(), 1);
+
+    responder->yes();
+    screen->RunFunction(27);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = '000015'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(Cancelado, 0) from Notven where Numnfi = '000015'")).toInt(), 0);
+
+    responder->clear();
+    key(screen, QStringLiteral("15"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 // In checkout mode with the whole coupon printed at the end, the keyed items
 // leave the printer untouched; paid, the coupon is printed whole: both
 // items and the payment, closed, its number stored in the document.
@@ -1467,6 +1499,79 @@ TEST_F(TillSaleEnd, ACheckoutSalePrintedAtTheEndIsPrintedWholeWhenPaid)
     EXPECT_EQ(rows(QStringLiteral("Iteven"), note->value(0).toString()), 2);
     EXPECT_EQ(note->value(1).toString(), QString::number(printed.couponNumber).rightJustified(6, QLatin1Char('0')));
     EXPECT_EQ(note->value(2).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+}
+
+// In checkout mode with the whole coupon printed at the end, the printer
+// holds nothing of the sale being keyed: an item cancelled from the fiscal
+// menu and the last item's discount change the sale's lines only, and the
+// coupon printed once paid carries them; the coupon cancelled then drops
+// the next sale on the screen, leaving the coupon last issued, and its
+// sale, as they stand.
+TEST_F(TillSaleEnd, ACheckoutSalePrintedAtTheEndIsChangedAndCancelledOnTheScreen)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
+    setParameter(QStringLiteral("ECFemitirCupomFiscalnoFinal"), 1);
+    setParameter(QStringLiteral("GeralDescontoValorMaximo"), 50);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const QString session = TillSettings::instance().sessionId;
+    const int coupons = screen->fiscal().printer().load().couponCounter;
+    key(screen, QStringLiteral("123"));
+    key(screen, QStringLiteral("1234"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("20,50")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+
+    QTimer typist;
+    typist.setInterval(20);
+    QObject::connect(&typist, &QTimer::timeout, [] {
+        if (auto* item = qobject_cast<TfrmCancelaItem*>(QApplication::activeModalWidget())) {
+            item->edit->setText(QStringLiteral("1"));
+            QTest::keyClick(item->edit, Qt::Key_Return);
+        } else if (auto* discount = qobject_cast<TfrmDescItem*>(QApplication::activeModalWidget())) {
+            discount->vlrDesc->setText(QStringLiteral("1,00"));
+            QTest::keyClick(discount->vlrDesc, Qt::Key_Return);
+        }
+    });
+    typist.start();
+    responder->clear();
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(QStringLiteral("Cancelar Item"))->click(); });
+    EXPECT_EQ(value(QStringLiteral("select deletado from Orc2 where sessao = ? and item = 1"), {session}).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(screen->reLinha->toPlainText().contains(QStringLiteral("CANCELADO: ITEM  001> ")));
+    screen->RunFunction(22);
+    typist.stop();
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("9,00")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(screen->reLinha->toPlainText().contains(QStringLiteral(" DESC. ITEM: = ")));
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(screen->fiscal().printer().load().couponCounter, coupons);
+
+    payAtTheForm(screen, QStringLiteral("9,00"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const SimulatedPrinter::State printed = screen->fiscal().printer().load();
+    ASSERT_EQ(printed.items.size(), 1u);
+    EXPECT_EQ(printed.items[0].description, QStringLiteral("QUEIJO MINAS"));
+    EXPECT_EQ(printed.items[0].discount, Money::fromUnits(1));
+    ASSERT_EQ(printed.payments.size(), 1u);
+    EXPECT_EQ(printed.payments[0].value, Money::fromUnits(9));
+    const QString sale = value(QStringLiteral("select Numnfi from Notven")).toString();
+    EXPECT_EQ(rows(QStringLiteral("Iteven"), sale), 1);
+
+    // the next sale's coupon cancelled: the screen's only
+    key(screen, QStringLiteral("123"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    responder->yes();
+    screen->RunFunction(27);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 0);
+    const SimulatedPrinter::State after = screen->fiscal().printer().load();
+    EXPECT_FALSE(after.lastCouponCancelled);
+    EXPECT_EQ(after.couponNumber, printed.couponNumber);
+    EXPECT_EQ(after.grandTotal, printed.grandTotal);
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(Cancelado, 0) from Notven where Numnfi = ?"), {sale}).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
 }
 

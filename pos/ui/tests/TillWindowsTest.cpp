@@ -18,6 +18,8 @@
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmListaPrevenda.h"
+#include "pos/ui/TfrmFundoTroco.h"
+#include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/TillCartDialogs.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/TillSettings.h"
@@ -25,9 +27,11 @@
 #include "pos/ui/CashListWindows.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/ui/FormKeys.h"
+#include "core/Tparametro.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QDateEdit>
@@ -789,4 +793,231 @@ TEST_F(TillWindows, TheTillsPrintSetupShowsItsKindsInTwoColumnsAndItsStatusBar)
     d.btnFechar->click();
     EXPECT_EQ(choice.kind, 99);
     EXPECT_EQ(choice.copies, 1);
+}
+
+// The daily cash summary's keys: Enter moves through the filters, the end
+// date before the start is refused on its Enter only (leaving it otherwise
+// says nothing), Enter in the till runs the summary and goes back to the
+// start date, as Enter in the grid does; Esc in the operator's code keeps
+// the window, in the other fields it closes it.
+TEST_F(TillWindows, TheDailySummaryMovesThroughItsFiltersByItsKeys)
+{
+    TfrmResumoCaixaDia summary(nucleo(), QStringLiteral("CAIXA"));
+    summary.show();
+    QApplication::setActiveWindow(&summary);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&summary));
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtInicio);
+    const QDate today = summary.dtInicio->date();
+
+    QTest::keyClick(summary.dtInicio, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtFim);
+    // an end before the start, left with the mouse: nothing said yet
+    summary.dtFim->setDate(today.addDays(-1));
+    responder->clear();
+    summary.edtLoja->setFocus();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+    summary.dtFim->setFocus();
+    QTest::keyClick(summary.dtFim, Qt::Key_Return);
+    EXPECT_EQ(responder->texts(),
+              QStringList{QStringLiteral("PERÍODO INVÁLIDO!!!\r\n\r\nDATA INICAL MAIOR QUE A DATA FINAL\r\nPOR FAVOR AJUSTE A MESMA.")});
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtInicio);
+    summary.dtFim->setDate(today);
+    summary.dtFim->setFocus();
+    QTest::keyClick(summary.dtFim, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.edtLoja);
+    QTest::keyClick(summary.edtLoja, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.edtCaixa);
+    QTest::keyClick(summary.edtCaixa, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtInicio);
+    summary.grid->setFocus();
+    QTest::keyClick(summary.grid, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), summary.dtInicio);
+
+    summary.edtOperador->setFocus();
+    QTest::keyClick(summary.edtOperador, Qt::Key_Escape);
+    EXPECT_TRUE(summary.isVisible());
+    summary.edtLoja->setFocus();
+    QTest::keyClick(summary.edtLoja, Qt::Key_Escape);
+    EXPECT_FALSE(summary.isVisible());
+}
+
+// A movement whose operation the panel does not offer (a card receipt):
+// edited, it shows no operation, leaving the list says so and brings the
+// focus back, and "&OK" asks for one; the movement keeps its operation.
+TEST_F(TillWindows, AMovementsOperationThePanelDoesNotOfferIsNeverOverwritten)
+{
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("Q")}, {QStringLiteral("NOMTIP"), QStringLiteral("DINHEIRO")},
+                                         {QStringLiteral("PermiteSangriaSuprimento"), 1}});
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("W")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")},
+                                         {QStringLiteral("PermiteSangriaSuprimento"), 0}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("701")}, {QStringLiteral("Descri"), QStringLiteral("DINHEIRO")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("Q")}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("702")}, {QStringLiteral("Descri"), QStringLiteral("VISA")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("W")}});
+    TdmFinanceiro finance(nucleo());
+    StoreCashMovement m;
+    m.company = QStringLiteral("00") + nucleo().parametro().GetIdEstoqueAcabado();
+    m.date = nucleo().GetServerDate();
+    m.time = QStringLiteral("09:00:00");
+    m.operatorName = m.responsible = QStringLiteral("ANA");
+    m.operatorId = QStringLiteral("00001");
+    m.type = QStringLiteral("E");
+    m.paymentForm = QStringLiteral("702");
+    m.value = Money::fromUnits(5);
+    m.till = nucleo().parametro().GetCaixa();
+    m.note = QStringLiteral("##RECEBIMENTO CARTAO");
+    const QString number = finance.PostStoreCashMovement(m);
+
+    TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    list.grid->setFocus();
+    list.grid->selectRow(0);
+    QTest::keyClick(list.grid, Qt::Key_F2);
+    ASSERT_TRUE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(list.cmbOperacao->currentIndex(), -1);
+    responder->clear();
+    list.cmbOperacao->setFocus();
+    QTest::keyClick(list.cmbOperacao, Qt::Key_Tab);
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Você Precisa Selecionar uma Operação Válida")});
+    EXPECT_EQ(QApplication::focusWidget(), list.cmbOperacao);
+    responder->clear();
+    list.btnOK->click();
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("VOCÊ PRECISA SELECIONAR UMA OPERAÇÃO VÁLIDA PARA CONCLUIR ESTA MOVIMENTAÇÃO!!!")});
+    EXPECT_EQ(value(QStringLiteral("select Codope from tbMovCaixaLoja where Numdoc = ?"), {number}).toString(), QStringLiteral("702"));
+    // an offered one chosen: saved
+    list.cmbOperacao->setCurrentIndex(list.cmbOperacao->findData(QStringLiteral("701")));
+    list.btnOK->click();
+    EXPECT_FALSE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(value(QStringLiteral("select Codope from tbMovCaixaLoja where Numdoc = ?"), {number}).toString(), QStringLiteral("701"));
+}
+
+// The change-fund dialog: titled by its operation, the withdrawal's payment
+// type shown fixed on "DINHEIRO", the amount taking digits and the
+// workstation's decimal separator only; Enter with the operation missing
+// from the legends says so, posts nothing and closes.
+TEST_F(TillWindows, TheChangeFundDialogShowsItsOperationAndItsFixedPaymentType)
+{
+    setParameter(QStringLiteral("GeralPadraoConfigWin"), 0);
+    TdmFinanceiro finance(nucleo());
+    TfrmFundoTroco fund(nucleo(), finance, QStringLiteral("SANGRIA"));
+    fund.show();
+    QApplication::setActiveWindow(&fund);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fund));
+    EXPECT_EQ(fund.lblTitulo->text(), QStringLiteral("SANGRIA"));
+    ASSERT_EQ(fund.cmbTipo->count(), 3);
+    EXPECT_EQ(fund.cmbTipo->itemText(2), QStringLiteral("CARTÃO"));
+    EXPECT_EQ(fund.cmbTipo->currentText(), QStringLiteral("DINHEIRO"));
+    EXPECT_FALSE(fund.cmbTipo->isEnabled());
+    EXPECT_EQ(fund.edtValor->text(), QStringLiteral("0,00"));
+    fund.edtValor->clear();
+    QTest::keyClicks(fund.edtValor, QStringLiteral("1x2.5"));
+    EXPECT_EQ(fund.edtValor->text(), QStringLiteral("12,5"));
+    responder->clear();
+    QTest::keyClick(fund.edtValor, Qt::Key_Return);
+    ASSERT_EQ(responder->texts().size(), 1);
+    EXPECT_TRUE(responder->texts().first().startsWith(QStringLiteral("OPERAÇÃO: SANGRIA DINHEIRO. NÃO CADASTRADA!!!\r\n")));
+    EXPECT_TRUE(fund.posted().isEmpty());
+    EXPECT_FALSE(fund.isVisible());
+}
+
+// The calculator window: its caption and size, and the keys of its focus
+// button: Enter is "=", Delete clears all, Backspace the entry; the comma,
+// letters and "=" typed do nothing; Esc closes.
+TEST_F(TillWindows, TheCalculatorTakesOnlyItsKeys)
+{
+    TfrmCalculadora calculator;
+    calculator.show();
+    QApplication::setActiveWindow(&calculator);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    EXPECT_EQ(calculator.windowTitle(), QStringLiteral("WJX Quorvel"));
+    EXPECT_EQ(calculator.size(), QSize(233, 287));
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys);
+    struct Case {
+        const char* typed;   // characters; "\n" Enter, "\b" Backspace, "\x7f" Delete
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2+3\n", "5,00"},
+        {"9+4\b1\n", "10,00"},         // Backspace: the entry only
+        {"9+4\x7f", "0"},              // Delete: everything
+        {"9+4\x7f" "1+1\n", "2,00"},
+        {"1,5", "15"},                  // the comma is no key
+        {"7C", "7"},
+        {"2+3=", "3"},
+        {"1.5", "1,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClick(keys, Qt::Key_Delete);
+        for (const char* p = c.typed; *p; ++p) {
+            if (*p == '\n')
+                QTest::keyClick(keys, Qt::Key_Return);
+            else if (*p == '\b')
+                QTest::keyClick(keys, Qt::Key_Backspace);
+            else if (*p == '\x7f')
+                QTest::keyClick(keys, Qt::Key_Delete);
+            else
+                QTest::keyClicks(keys, QString(QLatin1Char(*p)));
+        }
+        EXPECT_EQ(calculator.display->text(), QString::fromLatin1(c.shown));
+    }
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_FALSE(calculator.isVisible());
+}
+
+// A movement whose account is no longer in the chart: edited, its code
+// stays in the code box with none of the list chosen, and "&OK" refuses it
+// (focus on the account list) instead of clearing it; an account of the
+// chart chosen is saved.
+TEST_F(TillWindows, AMovementsAccountOutsideTheChartIsNeverCleared)
+{
+    insertRow(QStringLiteral("tbPlanoContas"), {{QStringLiteral("Codigo"), QStringLiteral("000012")}, {QStringLiteral("Descricao"), QStringLiteral("DESPESAS")},
+                                                {QStringLiteral("Conta"), QStringLiteral("000012")}, {QStringLiteral("Grau"), QStringLiteral("1")},
+                                                {QStringLiteral("Tipo"), QStringLiteral("A")}, {QStringLiteral("CD"), QStringLiteral("D")}});
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("Q")}, {QStringLiteral("NOMTIP"), QStringLiteral("DINHEIRO")},
+                                         {QStringLiteral("PermiteSangriaSuprimento"), 1}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("701")}, {QStringLiteral("Descri"), QStringLiteral("DINHEIRO DO TESTE")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("Q")}});
+    TdmFinanceiro finance(nucleo());
+    StoreCashMovement m;
+    m.company = QStringLiteral("00") + nucleo().parametro().GetIdEstoqueAcabado();
+    m.date = nucleo().GetServerDate();
+    m.time = QStringLiteral("09:00:00");
+    m.operatorName = m.responsible = QStringLiteral("ANA");
+    m.operatorId = QStringLiteral("00001");
+    m.type = QStringLiteral("S");
+    m.paymentForm = QStringLiteral("701");
+    m.value = Money::fromUnits(5);
+    m.till = nucleo().parametro().GetCaixa();
+    m.note = QStringLiteral("SANGRIA");
+    m.account = QStringLiteral("000777");
+    const QString number = finance.PostStoreCashMovement(m);
+
+    TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    list.grid->setFocus();
+    list.grid->selectRow(0);
+    QTest::keyClick(list.grid, Qt::Key_F2);
+    ASSERT_TRUE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(list.edtConta->text(), QStringLiteral("000777"));
+    EXPECT_EQ(list.cmbConta->currentIndex(), -1);
+    responder->clear();
+    list.chkRemessa->setChecked(true);
+    list.btnOK->click();
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("VOCÊ PRECISA SELECIONAR UMA CONTA VÁLIDA PARA CONCLUIR ESTA MOVIMENTAÇÃO!!!")});
+    EXPECT_EQ(QApplication::focusWidget(), list.cmbConta);
+    EXPECT_TRUE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(value(QStringLiteral("select Conta from tbMovCaixaLoja where Numdoc = ?"), {number}).toString().trimmed(), QStringLiteral("000777"));
+    list.cmbConta->setCurrentIndex(list.cmbConta->findData(QStringLiteral("000012")));
+    list.btnOK->click();
+    EXPECT_FALSE(list.pnlRegistro->isVisible());
+    EXPECT_EQ(value(QStringLiteral("select Conta from tbMovCaixaLoja where Numdoc = ?"), {number}).toString().trimmed(), QStringLiteral("000012"));
+    EXPECT_EQ(value(QStringLiteral("select RemessaParaCentral from tbMovCaixaLoja where Numdoc = ?"), {number}).toInt(), 1);
 }
