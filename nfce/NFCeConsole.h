@@ -120,6 +120,9 @@ public:
     std::function<void()> confirmOpeningDate;
     // Shows a warning of a call to the authority on the status bar.
     std::function<void(const QString& text)> showStatus;
+    // Told when the consultation of the current note fails, before its
+    // retry dialog.
+    std::function<void()> consultFailed;
     // The status window's text for a status of the NF-e component: empty
     // hides the window, none leaves it as it is.
     static std::optional<QString> StatusWindowText(int componentStatus);

@@ -276,6 +276,8 @@ void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate)
     int cStat = 0;
     if (!(offline && offline())) {
         say(u"NFCe: Consultando XML"_s);
+        std::function<void()> previous = std::exchange(m_console.consultFailed, [this] { say(u"NFCe: Erro ao consultar XML"_s); });
+        const Finally restore([&] { m_console.consultFailed = std::move(previous); });
         cStat = m_console.ConsultCurrentNFCe();
     }
     if (authorised(cStat)) {

@@ -278,6 +278,8 @@ int NFCeConsole::ConsultCurrentNFCe()
             return cStat;
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());
+            if (consultFailed)
+                consultFailed();
             logError(u"ConsultarNFCe-"_s, message);
             if (settings.general.sendMode == 1 && hideReturnMessages)
                 return 0;

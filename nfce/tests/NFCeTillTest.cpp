@@ -286,6 +286,8 @@ TEST_F(NFCeTillIssue, OutOfReachTheOperatorsContingencyKeepsTheWholeNumberAndPri
     const qsizetype contingency = m_status.indexOf(u"NFCe: Emitindo em Contingência"_s);
     ASSERT_GE(contingency, 0) << m_status.join(u" | "_s).toStdString();
     EXPECT_EQ(m_status.value(contingency + 1), u"NFCe: Consultando XML"_s) << m_status.join(u" | "_s).toStdString();
+    // nobody answers that either
+    EXPECT_EQ(m_status.value(contingency + 2), u"NFCe: Erro ao consultar XML"_s) << m_status.join(u" | "_s).toStdString();
     const QString number = m_till->number();
     EXPECT_EQ(saleNumberField(), u"CT-"_s + number);
     EXPECT_EQ(saleNumberField(), u"CT-000000001"_s);
