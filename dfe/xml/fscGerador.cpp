@@ -531,6 +531,16 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         WriteTextField(identifierIn, tagIn, minSize, maxSize, occurrence, value.text(), description);
         return;
     }
+    if (type == xfDigits && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && plainOutput()) {
+        // digits of the right size (a CFOP, a CNPJ): nothing to check or
+        // clean, written as they stand
+        const std::string_view digits = trimmed(value.text());
+        if (!digits.empty() && int(digits.size()) >= minSize && int(digits.size()) <= maxSize
+            && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            appendElement(ArquivoFormatoXML, trimmed(tagIn), {}, digits);
+            return;
+        }
+    }
     long long number = 0;
     if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty() && plainOutput()
         && value.asInteger(number) && number >= 0 && (number > 0 || occurrence == 1)) {
