@@ -44,6 +44,16 @@ constexpr std::array<unsigned char, 256> kTextByte = [] {
     return t;
 }();
 
+// Whether two blanks stand together in `s` (a byte at a time: the texts
+// are short, and a search for the pair would call out for each blank).
+bool doubledBlank(std::string_view s)
+{
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i] == ' ' && s[i - 1] == ' ')
+            return true;
+    return false;
+}
+
 // The characters of a text, and whether it is printable ASCII without
 // markup characters or doubled blanks (the cleaning of such a text only
 // trims it), in one reading: a text of printable ASCII has a character a
@@ -85,7 +95,7 @@ __attribute__((optimize("no-tree-vectorize"))) int textLength(std::string_view s
         plain = false;
         return textLength(s);
     }
-    plain = (any & 4) == 0 || s.find("  ") == std::string_view::npos;
+    plain = (any & 4) == 0 || !doubledBlank(s);
     return int(size);
 }
 
