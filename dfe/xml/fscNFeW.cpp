@@ -1523,7 +1523,8 @@ void TNFeW::GerarICMSSN(const TICMS& i)
     using namespace fscConversao;
     const TfscCSOSNIcms c = i.CSOSN;
     const std::string group = "ICMSSN" + CSOSNIcmsToGrupo(c);
-    Gerador.WriteGroup(group, "N" + CSOSNIcmsToGrupoId(c));
+    // the group's identifier only picks the TXT layout's lines
+    Gerador.WriteGroup(group, Gerador.LayoutArquivoTXT.empty() ? std::string() : "N" + CSOSNIcmsToGrupoId(c));
     text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
     text("N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c), "Código de Situação da Operação – Simples Nacional");
     auto sncred = [&] {
