@@ -198,6 +198,14 @@ TEST(FieldWriter, LongTextIsCleanedWhereverTheCharacterStands)
             EXPECT_EQ(g.ArquivoFormatoXML, "<t>x" + before + c.written + after + "x</t>") << c.given << " at " << at;
         }
     }
+    // a short text is read a byte at a time: its doubled blanks too
+    for (const char* given : {"a  b", "ab  c", "a b  c"}) {
+        TGerador g;
+        g.WriteField(xfText, "", "t", 1, 500, 1, given);
+        std::string written = given;
+        written.erase(written.find("  "), 1);
+        EXPECT_EQ(g.ArquivoFormatoXML, "<t>" + written + "</t>") << given;
+    }
     TGerador plain;
     plain.BeginCanonical();
     const std::string text = "PRODUTO DE TESTE COM UMA DESCRICAO LONGA 0123456789";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <ctime>
 #include <mutex>
@@ -209,8 +210,13 @@ bool IsValidUF(std::string_view uf)
 {
     if (uf.size() != 2)
         return false;
-    const std::string u = "." + UpperCase(uf) + ".";
-    return kValidUFs.find(u) != std::string_view::npos;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const char a = upper(uf[0]), b = upper(uf[1]);
+    // the list holds ".XY." for each: its letters stand at 1, 4, 7...
+    for (size_t i = 1; i + 1 < kValidUFs.size(); i += 3)
+        if (kValidUFs[i] == a && kValidUFs[i + 1] == b)
+            return true;
+    return false;
 }
 
 // ---- access key -------------------------------------------------------------------
@@ -318,13 +324,19 @@ bool IsValidMunicipalCode(int code)
 {
     if (code == 9999999)
         return true;
-    const std::string s = std::to_string(code);
+    // "|" and the code's digits, "|" after them: looked up in the list of
+    // exceptions without building a text for each question
+    char text[16];
+    text[0] = '|';
+    const auto written = std::to_chars(text + 1, text + sizeof text - 1, code);
+    *written.ptr = '|';
+    const std::string_view s(text + 1, size_t(written.ptr - text - 1));
     static constexpr std::string_view exceptions = "|2201919|2202251|2201988|2611533|3117836|3152131|4305871|5203939|5203962|";
-    if (s.size() >= 6 && code > 0 && exceptions.find("|" + s.substr(0, 6)) != std::string_view::npos)
-        return exceptions.find("|" + s + "|") != std::string_view::npos;
+    if (s.size() >= 6 && code > 0 && exceptions.find(std::string_view(text, 7)) != std::string_view::npos)
+        return exceptions.find(std::string_view(text, s.size() + 2)) != std::string_view::npos;
     if (s.size() != 7 || code < 0)
         return false;
-    if (!IsValidUFCode(std::stoi(s.substr(0, 2))))
+    if (!IsValidUFCode(digitAt(s, 0) * 10 + digitAt(s, 1)))
         return false;
     if (s.substr(2, 4) == "0000")
         return false;

@@ -44,6 +44,16 @@ constexpr std::array<unsigned char, 256> kTextByte = [] {
     return t;
 }();
 
+// Whether two blanks stand together in `s` (a byte at a time: the texts
+// are short, and a search for the pair would call out for each blank).
+bool doubledBlank(std::string_view s)
+{
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i] == ' ' && s[i - 1] == ' ')
+            return true;
+    return false;
+}
+
 // The characters of a text, and whether it is printable ASCII without
 // markup characters or doubled blanks (the cleaning of such a text only
 // trims it), in one reading: a text of printable ASCII has a character a
@@ -85,7 +95,7 @@ __attribute__((optimize("no-tree-vectorize"))) int textLength(std::string_view s
         plain = false;
         return textLength(s);
     }
-    plain = (any & 4) == 0 || s.find("  ") == std::string_view::npos;
+    plain = (any & 4) == 0 || !doubledBlank(s);
     return int(size);
 }
 
@@ -530,6 +540,16 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
     if (type == xfText && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && escape) {
         WriteTextField(identifierIn, tagIn, minSize, maxSize, occurrence, value.text(), description);
         return;
+    }
+    if (type == xfDigits && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && plainOutput()) {
+        // digits of the right size (a CFOP, a CNPJ): nothing to check or
+        // clean, written as they stand
+        const std::string_view digits = trimmed(value.text());
+        if (!digits.empty() && int(digits.size()) >= minSize && int(digits.size()) <= maxSize
+            && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            appendElement(ArquivoFormatoXML, trimmed(tagIn), {}, digits);
+            return;
+        }
     }
     long long number = 0;
     if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty() && plainOutput()

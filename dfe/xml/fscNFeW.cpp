@@ -1523,7 +1523,8 @@ void TNFeW::GerarICMSSN(const TICMS& i)
     using namespace fscConversao;
     const TfscCSOSNIcms c = i.CSOSN;
     const std::string group = "ICMSSN" + CSOSNIcmsToGrupo(c);
-    Gerador.WriteGroup(group, "N" + CSOSNIcmsToGrupoId(c));
+    // the group's identifier only picks the TXT layout's lines
+    Gerador.WriteGroup(group, Gerador.LayoutArquivoTXT.empty() ? std::string() : "N" + CSOSNIcmsToGrupoId(c));
     text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
     text("N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c), "Código de Situação da Operação – Simples Nacional");
     // An item of the simple regime without a situation: the layout has no
@@ -1670,13 +1671,14 @@ void TNFeW::GerarII(const TII& ii, const std::string& cfop)
 void TNFeW::GerarPIS(const TPIS& p)
 {
     using namespace fscConversao;
-    const std::string cst = CSTPISToStr(p.CST);
+    const std::string cstText = CSTPISToStr(p.CST);
+    const std::string_view cst = cstText;
     const bool nt = cst >= "04" && cst <= "09";
     if (NFe.ide.mod != 55 && p.vBC.isZero() && p.pPIS.isZero() && p.vPIS.isZero() && p.qBCProd.isZero()
         && p.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
     Gerador.WriteGroup("PIS", "Q01");
-    auto cstField = [&] { text("Q06", "CST", 2, 2, 1, cst, "Código da situação tributária "); };
+    auto cstField = [&] { text("Q06", "CST", 2, 2, 1, cstText, "Código da situação tributária "); };
     auto byValue = [&] {
         dec2("Q07", "vBC", 1, p.vBC, "Valor da Base de Cálculo do PIS");
         rate("Q08", "pPIS", 1, p.pPIS, "Alíquota do PIS (em percentual)");
@@ -1686,21 +1688,26 @@ void TNFeW::GerarPIS(const TPIS& p)
         number(xfDecimal4, "Q11", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
     };
     auto vPIS = [&] { dec2("Q09", "vPIS", 1, p.vPIS, "Valor do PIS"); };
-    std::string sub;
+    // the group and its closing tag
+    std::string_view sub, close;
     if (cst == "01" || cst == "02") {
         sub = "PISAliq";
+        close = "/PISAliq";
         Gerador.WriteGroup(sub, "Q02");
         cstField(); byValue(); vPIS();
     } else if (cst == "03") {
         sub = "PISQtde";
+        close = "/PISQtde";
         Gerador.WriteGroup(sub, "Q03");
         cstField(); byQty(); vPIS();
     } else if (nt) {
         sub = "PISNT";
+        close = "/PISNT";
         Gerador.WriteGroup(sub, "Q04");
         cstField();
     } else {
         sub = "PISOutr";
+        close = "/PISOutr";
         const bool qty = pos(p.vAliqProd + p.qBCProd);
         if (pos(p.pPIS + p.vBC) && qty)
             Gerador.AddAlert("Q05", "PISOutr",
@@ -1711,7 +1718,7 @@ void TNFeW::GerarPIS(const TPIS& p)
         if (qty) byQty(); else byValue();
         vPIS();
     }
-    Gerador.WriteGroup("/" + sub);
+    Gerador.WriteGroup(close);
     Gerador.WriteGroup("/PIS");
 }
 
@@ -1754,13 +1761,14 @@ void TNFeW::GerarPISST(const TPISST& p)
 void TNFeW::GerarCOFINS(const TCOFINS& c)
 {
     using namespace fscConversao;
-    const std::string cst = CSTCOFINSToStr(c.CST);
+    const std::string cstText = CSTCOFINSToStr(c.CST);
+    const std::string_view cst = cstText;
     const bool nt = cst >= "04" && cst <= "09";
     if (NFe.ide.mod != 55 && c.vBC.isZero() && c.pCOFINS.isZero() && c.vCOFINS.isZero() && c.qBCProd.isZero()
         && c.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
     Gerador.WriteGroup("COFINS", "S01");
-    auto cstField = [&] { text("S06", "CST", 2, 2, 1, cst, "Código da situação tributária "); };
+    auto cstField = [&] { text("S06", "CST", 2, 2, 1, cstText, "Código da situação tributária "); };
     auto byValue = [&] {
         dec2("S07", "vBC", 1, c.vBC, "Valor da Base de Cálculo da COFINS");
         rate("S08", "pCOFINS", 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
@@ -1770,21 +1778,26 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
         number(xfDecimal4, "S10", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
     };
     auto vCOFINS = [&] { dec2("S11", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS"); };
-    std::string sub;
+    // the group and its closing tag
+    std::string_view sub, close;
     if (cst == "01" || cst == "02") {
         sub = "COFINSAliq";
+        close = "/COFINSAliq";
         Gerador.WriteGroup(sub, "S02");
         cstField(); byValue(); vCOFINS();
     } else if (cst == "03") {
         sub = "COFINSQtde";
+        close = "/COFINSQtde";
         Gerador.WriteGroup(sub, "S03");
         cstField(); byQty(); vCOFINS();
     } else if (nt) {
         sub = "COFINSNT";
+        close = "/COFINSNT";
         Gerador.WriteGroup(sub, "S04");
         cstField();
     } else {
         sub = "COFINSOutr";
+        close = "/COFINSOutr";
         const bool qty = pos(c.vAliqProd + c.qBCProd);
         if (pos(c.pCOFINS + c.vBC) && qty)
             Gerador.AddAlert("S05", "COFINSOutr",
@@ -1795,7 +1808,7 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
         if (qty) byQty(); else byValue();
         vCOFINS();
     }
-    Gerador.WriteGroup("/" + sub);
+    Gerador.WriteGroup(close);
     Gerador.WriteGroup("/COFINS");
 }
 
