@@ -32,15 +32,16 @@
 // SaleScreenRules::ChecaCodigo beside the least work an item needs, written
 // plainly against the engine's C library (the SQLite C API, libpq) on a
 // connection of its own. Both write, for each code, the cart line (Orc2, the
-// till's columns, its own committed statement), and read the workstation's
-// parameters once a sale. The least work reads, by one prepared statement,
+// till's columns, its own committed statement; the database's triggers bump
+// the cart's version row of tbVersaoCarrinho in that statement, on both
+// sides), and read the workstation's parameters once a sale. The least work reads, by one prepared statement,
 // the line by its bar code with its product and the store's stock row
 // (every column it names), checks the stock and the highest value of an
 // item, and numbers the line itself. ChecaCodigo pays beyond that for what
 // the till's rules ask: the search by line code, bar code or box bar code,
 // brand and segment, what the open pre-sales reserve, whether a campaign
 // names the product, whether its code or line is inactive, whether it has
-// sale units, the cart's signature and what the cart holds of the product
+// sale units, the cart's version and what the cart holds of the product
 // (the stock check of a new till, which sells no stock it lacks), the line
 // numbered after the session's highest, its number returned, and the cart's
 // totals kept. Prints that ratio too (goal: 2 at most). Each sale keys one

@@ -39,6 +39,14 @@ bool digitsOnly(const QString& s)
     return true;
 }
 
+// The cart's version read with the product; -2, which no cart has, when
+// the row has none.
+qint64 cartVersion(const QSqlRecord& product)
+{
+    const QVariant v = product.value(QStringLiteral("CartVersion"));
+    return v.isValid() && !v.isNull() ? v.toLongLong() : -2;
+}
+
 Money thousandth() { return Money::fromRaw(Money::Scale / 1000); }
 
 // The code-box texts of item entry.
@@ -129,11 +137,11 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
         QStringLiteral("CASE WHEN ") + TdtmProduto::InactiveCodeCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString units =
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
-    static const QString cart = TdtmVenda::CartSignatureSql();
+    static const QString cart = TdtmVenda::CartVersionSql();
     static const QString inCart = QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(QStringLiteral("p.Codprd")) + QStringLiteral(")");
     const QList<schema::procedures::SearchColumn> checks = {{QStringLiteral("Inactive"), inactive, {}},
                                                             {QStringLiteral("HasSaleUnits"), units, {}},
-                                                            {QStringLiteral("CartSignature"), cart, {m_terminal, m_session, m_terminal, m_session}},
+                                                            {QStringLiteral("CartVersion"), cart, {m_terminal, m_session}},
                                                             {QStringLiteral("InCart"), inCart, {m_terminal, m_session}}};
     QList<QSqlRecord> rows;
     {
@@ -504,7 +512,7 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
     // 4.15-4.16 the totals and the screen: the cart known here plus the
     // line, when the cart read with the product was the one known
     const TdtmVenda::CartKinds k =
-        labelDiscount.isPositive() ? m_cart.Calcula_TotalItens() : m_cart.Calcula_TotalItens(text(product, "CartSignature"));
+        labelDiscount.isPositive() ? m_cart.Calcula_TotalItens() : m_cart.Calcula_TotalItens(cartVersion(product));
     // 4.14 a returned line's net value moves into the coupon discount when
     // it is larger than the discount given already
     if (kind == u"E") {

@@ -392,12 +392,15 @@ void TillCart::writeLine(const WorkLine& l)
         written.item = row->value(0).toInt();
         m_lastLine = written;
         // a line without a product is purged by the next sums: those read
-        if (!written.codprd.isEmpty()) {
-            m_lineAddedTo = m_known.signature;
+        if (!written.codprd.isEmpty() && m_known.version >= 0) {
+            // the line's write is one version more of the cart known, when
+            // the cart had the known version before it (which the totals
+            // after the line check)
+            m_lineAddedTo = m_known.version;
             const TdtmVenda::CartLineValues v{written.item, written.troca, written.precoped, written.qtdped, written.vlrtot,
                                               written.ndesc, written.nacres, written.icms};
             m_known.sums.add(v);
-            m_known.signature.add(v);
+            ++m_known.version;
         }
     }
 }
@@ -452,10 +455,10 @@ TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
     m_lineAddedTo.reset();
     // a cart that cannot be read totals nothing
     TdtmVenda::CartKinds k;
-    TdtmVenda::CartSignature signature;
+    qint64 version = -1;
     try {
-        k = m_venda.SumCart(m_terminal, m_session, &signature);
-        m_known = KnownCart{k, signature};
+        k = m_venda.SumCart(m_terminal, m_session, &version);
+        m_known = KnownCart{k, version};
     } catch (const db::Error&) {
         m_known = KnownCart();
         k = TdtmVenda::CartKinds();
@@ -463,9 +466,9 @@ TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
     return applyTotals(k);
 }
 
-TdtmVenda::CartKinds TillCart::Calcula_TotalItens(const QString& signatureBeforeLine)
+TdtmVenda::CartKinds TillCart::Calcula_TotalItens(qint64 versionBeforeLine)
 {
-    if (!m_lineAddedTo || m_lineAddedTo->text() != signatureBeforeLine)
+    if (!m_lineAddedTo || *m_lineAddedTo != versionBeforeLine)
         return Calcula_TotalItens();
     // the database held the cart known here when the line was keyed, and
     // the line is the one written since

@@ -116,11 +116,11 @@ public:
     // lines); the sums it read.
     TdtmVenda::CartKinds Calcula_TotalItens();
     // The same right after AppendSaleLine wrote a line, given the cart's
-    // signature as the database had it before the line (read with the
-    // product, TdtmVenda::CartSignatureSql): when it is the cart this object
-    // knows, the line is added to the known sums and nothing is read;
-    // otherwise the sums are read as above.
-    TdtmVenda::CartKinds Calcula_TotalItens(const QString& signatureBeforeLine);
+    // version as the database had it before the line (read with the
+    // product, TdtmVenda::CartVersionSql): when it is the version of the
+    // cart this object knows, the line is added to the known sums and
+    // nothing is read; otherwise the sums are read as above.
+    TdtmVenda::CartKinds Calcula_TotalItens(qint64 versionBeforeLine);
 
     // The header and the items; the number registered, empty when it
     // failed (after the error box; nothing is left written).
@@ -201,13 +201,14 @@ private:
     QString m_terminal;
     QString m_session;
     std::optional<WorkLine> m_lastLine;
-    // The cart as this object last knew it (read, or its own lines added),
-    // and the signature it had before the last line written was added.
+    // The cart as this object last knew it (read, or its own lines added)
+    // with its version (-1: none known), and the version it had before the
+    // last line written was added.
     struct KnownCart {
         TdtmVenda::CartKinds sums;
-        TdtmVenda::CartSignature signature;
+        qint64 version = -1;
     };
     KnownCart m_known;
-    std::optional<TdtmVenda::CartSignature> m_lineAddedTo;
+    std::optional<qint64> m_lineAddedTo;
     TdtmVenda::CartKinds applyTotals(const TdtmVenda::CartKinds& k);
 };

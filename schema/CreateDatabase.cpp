@@ -319,6 +319,8 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
             r.indexesCreated += createTextIndex(db, t, x) ? 1 : 0;
     if (catalogue.table(QStringLiteral("tbReservaPreVenda")))
         procedures::InstallPresaleReservation(db);
+    if (catalogue.table(QStringLiteral("tbVersaoCarrinho")) && catalogue.table(QStringLiteral("Orc2")))
+        procedures::InstallCartVersion(db);
     for (const ViewDef& v : catalogue.views()) {
         if (in.viewExists(v.name))
             db::exec(db, QStringLiteral("DROP VIEW ") + ddl::ident(v.name));

@@ -191,20 +191,17 @@ public:
         const CartSums& of(const QString& troca) const { return troca == u"E" ? returned : sold; }
         void add(const CartLineValues& line);
     };
-    // What the cart's sums depend on, compared to tell whether a cart known
-    // in memory is still the session's: of its live lines the count by kind,
-    // the sums of their prices, quantities, totals, discounts, surcharges and
-    // rates, and of prices, quantities and totals weighted by item; and the
-    // number of lines without a product (which the sums purge first).
-    struct CartSignature {
-        qint64 values[13] = {};
-        void add(const CartLineValues& line);
-        QString text() const;
-    };
-    // The signature as the database has it: a text expression for a
-    // statement, terminal and session bound twice (in that order).
-    static QString CartSignatureSql();
-    CartKinds SumCart(const QString& terminal, const QString& session, CartSignature* signature = nullptr);
+    // The cart's version (tbVersaoCarrinho, bumped by every write of its
+    // lines that can change its sums): a cart known in memory at a version is
+    // still the session's while the database has that version. 0 before the
+    // cart's first write.
+    // Its statement as an expression, terminal and session bound in that
+    // order.
+    static QString CartVersionSql();
+    // The sums of the session's live lines, after purging the lines without
+    // a product; version, when given, gets the cart's version read before the
+    // lines (a write in between shows as a version the lines are not of).
+    CartKinds SumCart(const QString& terminal, const QString& session, qint64* version = nullptr);
     // Mode "B": sum of PrecoPed x qtdped, each rounded to cents; mode "L":
     // sum of vlrtot. 0 without live lines of the kind.
     Money GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode);

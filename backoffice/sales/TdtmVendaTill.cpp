@@ -317,54 +317,27 @@ void TdtmVenda::CartKinds::add(const CartLineValues& l)
     s.rateSurcharges += (gross - l.ndesc).percent(l.icms);
 }
 
-void TdtmVenda::CartSignature::add(const CartLineValues& l)
+QString TdtmVenda::CartVersionSql()
 {
-    const qint64 item = l.item;
-    const qint64 add[12] = {1, l.troca == u"S" ? 1 : 0, l.troca == u"E" ? 1 : 0, l.precoped.raw(), l.qtdped.raw(), l.vlrtot.raw(),
-                            l.ndesc.raw(), l.nacres.raw(), l.icms.raw(), item * l.precoped.raw(), item * l.qtdped.raw(),
-                            item * l.vlrtot.raw()};
-    for (int i = 0; i < 12; ++i)
-        values[i] += add[i];
+    return QStringLiteral("(SELECT COALESCE(MAX(Versao), 0) FROM tbVersaoCarrinho WHERE terminal = ? AND sessao = ?)");
 }
 
-QString TdtmVenda::CartSignature::text() const
-{
-    QString t;
-    for (const qint64 v : values)
-        t += QString::number(v) + QLatin1Char(':');
-    return t;
-}
-
-QString TdtmVenda::CartSignatureSql()
-{
-    // in the order of CartSignature::values, each followed by ":"
-    const QStringList live = {QStringLiteral("COUNT(*)"),
-                              QStringLiteral("SUM(CASE WHEN troca = 'S' THEN 1 ELSE 0 END)"),
-                              QStringLiteral("SUM(CASE WHEN troca = 'E' THEN 1 ELSE 0 END)"),
-                              QStringLiteral("SUM(PrecoPed)"),
-                              QStringLiteral("SUM(qtdped)"),
-                              QStringLiteral("SUM(vlrtot)"),
-                              QStringLiteral("SUM(nDesc)"),
-                              QStringLiteral("SUM(nAcres)"),
-                              QStringLiteral("SUM(icms)"),
-                              QStringLiteral("SUM(item * PrecoPed)"),
-                              QStringLiteral("SUM(item * qtdped)"),
-                              QStringLiteral("SUM(item * vlrtot)")};
-    QStringList parts;
-    for (const QString& e : live)
-        parts << QStringLiteral("CAST(COALESCE(%1, 0) AS TEXT) || ':'").arg(e);
-    return QStringLiteral("(SELECT ") + parts.join(QStringLiteral(" || ")) + kLiveLines
-        + QStringLiteral(") || (SELECT CAST(COUNT(*) AS TEXT) || ':' FROM Orc2 WHERE terminal = ? AND sessao = ? AND "
-                         "(codprd IS NULL OR codprd = ''))");
-}
-
-TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, CartSignature* signature)
+TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, qint64* version)
 {
     const QString columns = QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item") + kLiveLines;
     QList<QSqlRecord> lines;
+    // the version before the lines: a write between the two leaves a version
+    // older than the lines read, which the next look finds changed (never
+    // the other way round)
+    const auto readVersion = [&] {
+        if (version)
+            *version = db::scalarKept(connection(), QStringLiteral("SELECT ") + CartVersionSql(), {terminal, session}).toLongLong();
+    };
     if (db::Dialect::of(connection()).isPostgres()) {
         // the purge and the read in one statement: the read sees the lines
-        // as they were before it, so it leaves out the ones it removes
+        // as they were before it, so it leaves out the ones it removes (a
+        // purge that removes any bumps the version read before it)
+        readVersion();
         lines = db::fetchAllKept(connection(),
                                  QStringLiteral("WITH purged AS (DELETE FROM Orc2 WHERE ") + EmptyCartLinesCondition()
                                      + QStringLiteral(" RETURNING 1) ") + columns + QStringLiteral(" AND NOT (") + EmptyCartLinesCondition()
@@ -372,6 +345,7 @@ TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& 
                                  {terminal, session, terminal, session, terminal, session});
     } else {
         PurgeEmptyCartLines(terminal, session);
+        readVersion();
         lines = db::fetchAllKept(connection(), columns, {terminal, session});
     }
     CartKinds k;
@@ -380,8 +354,6 @@ TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& 
                                Money::fromDb(r.value(2)),   Money::fromDb(r.value(3)),    Money::fromDb(r.value(4)),
                                Money::fromDb(r.value(5)),   Money::fromDb(r.value(6))};
         k.add(l);
-        if (signature)
-            signature->add(l);
     }
     return k;
 }

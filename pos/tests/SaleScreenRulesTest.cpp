@@ -246,6 +246,41 @@ TEST_F(SaleScreenRulesTest, TheTotalsFollowTheCartAndTheProductChecksHoldWithThe
     EXPECT_EQ(total(), QStringLiteral("69,50"));
 }
 
+// Another workstation writing the till's cart between two items (a
+// supervisor's correction, a line taken back elsewhere): the totals after
+// the next item are those of the cart as the database has it, not the ones
+// the till kept in memory.
+TEST_F(SaleScreenRulesTest, AnotherWorkstationsWriteToTheCartShowsInTheNextTotals)
+{
+    const struct Case {
+        const char* what;
+        const char* sql;   // the values, then the session
+        QVariantList values;
+        const char* total;   // after the item keyed next
+        const char* items;
+    } cases[] = {
+        {"a line's quantity", "update Orc2 set qtdped = ?, qtd = ?, vlrtot = ? where terminal = '01' and sessao = ? and item = 1",
+         {m(Money::fromUnits(3)), m(Money::fromUnits(3)), m(Money::fromCents(3150))}, "52,50", "3"},
+        {"a line's discount", "update Orc2 set nDesc = ?, vlrtot = ? where terminal = '01' and sessao = ? and item = 1",
+         {m(Money::fromCents(150)), m(Money::fromUnits(30))}, "61,50", "4"},
+        {"a line cancelled", "update Orc2 set deletado = 1 where terminal = '01' and sessao = ? and item = 2", {}, "61,50", "4"},
+        {"a line deleted", "delete from Orc2 where terminal = '01' and sessao = ? and item = 3", {}, "61,50", "4"},
+    };
+    sql(QStringLiteral("update Estoq set Atual = ? where Codprd = '000123'"), {m(Money::fromUnits(100))});
+    QSqlDatabase other = m_db->openAnother(QStringLiteral("carrinho-outro"));
+    const auto total = [&] { return m_view.label(SaleView::Label::TotalCupom); };
+    key(QStringLiteral("123"));
+    key(QStringLiteral("123"));
+    ASSERT_EQ(total(), QStringLiteral("21,00"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(db::execAffected(other, QString::fromLatin1(c.sql), c.values + QVariantList{m_session}), 0);
+        key(QStringLiteral("123"));
+        EXPECT_EQ(total(), QString::fromLatin1(c.total));
+        EXPECT_EQ(m_view.label(SaleView::Label::Itens), QString::fromLatin1(c.items));
+    }
+}
+
 TEST_F(SaleScreenRulesTest, TheResetEmptiesTheCartAndACrashedCouponComesBack)
 {
     key(QStringLiteral("123"));

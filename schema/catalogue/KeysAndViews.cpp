@@ -100,6 +100,14 @@ void keysAndViews(CatalogueBuilder& b)
     // them every time): found through the index, not by reading every
     // till's lines and those they left behind
     b.table(s("Orc2"), Origin::Defined).index(s("IX_Orc2_codprd"), {s("codprd")});
+    // each cart's version: bumped by every write of its lines (the triggers
+    // of schema::procedures::InstallCartVersion, inside the writing
+    // statement), so a till tells whether the cart it knows is still the
+    // session's by one read of the key; never removed, so a version never
+    // comes back
+    b.table(s("tbVersaoCarrinho"), Origin::Defined)
+        .cols({"terminal varchar(10) NOT NULL", "sessao varchar(20) NOT NULL", "Versao bigint NOT NULL default 0"})
+        .pk(s("PK_tbVersaoCarrinho"), {s("terminal"), s("sessao")});
     b.table(s("tbPagamento"), Origin::Defined).index(s("IX_tbPagamento_idSessao"), {s("idSessao"), s("idTerminal")});
     // the searches by part of a name: customers, and products by the name
     // of their line

@@ -116,6 +116,10 @@ QString ReservedByOpenPresalesSql(const db::Dialect& d, const QString& product, 
 // that keep tbReservaPreVenda, and fills it from the notes open now; false
 // when they were current.
 bool InstallPresaleReservation(QSqlDatabase db);
+// Puts in place (or brings up to date) the writes of the cart lines (Orc2)
+// that bump their cart's version in tbVersaoCarrinho; false when they were
+// current.
+bool InstallCartVersion(QSqlDatabase db);
 QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params);
 QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 

@@ -509,6 +509,10 @@ Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QStri
 
 namespace {
 
+// Whether Sp_PesqProd's statement has a branch for each kind of code (the
+// values of its row bound once for each, then the code's).
+bool splitKinds(const db::Dialect& d, bool perLine) { return perLine && !d.isPostgres(); }
+
 // Sp_PesqProd's statement for the dialect, the kind of code, whether a
 // document is left out of the reservation and the caller's columns.
 QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra)
@@ -538,6 +542,18 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     for (const SearchColumn& c : extra)
         added += u", "_s + c.sql;
     select.insert(select.indexOf(u" FROM "_s), added);
+    if (splitKinds(d, perLine)) {
+        // on SQLite each kind of code its own branch, through its own index
+        // (a list of the three kinds' lines built for every search costs
+        // more than the line read): the line of the bar code, the line of
+        // that code that is not it, and the lines whose product has it as
+        // its box's bar code that are neither (each line once)
+        QString box = select;
+        box.replace(u" JOIN Prodto p ON "_s, u" JOIN Prodto p INDEXED BY IX_Prodto_CodbarraCaixa ON "_s);
+        return select + joins + u"WHERE l.Codprd = ? UNION ALL "_s + select + joins +
+               u"WHERE l.Codlin = ? AND l.Codprd <> ? UNION ALL "_s + box + joins +
+               u"WHERE p.CodbarraCaixa = ? AND l.Codprd <> ? AND l.Codlin <> ? ORDER BY "_s + d.ciOrder(u"p.Codprd"_s);
+    }
     return select + joins + where;
 }
 
@@ -563,15 +579,18 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
         || made.extra != extraSql)
         made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra)};
-    QVariantList params{loja};
+    QVariantList row{loja};
     if (!exceptDoc.isNull())
-        params << exceptDoc;
+        row << exceptDoc;
     QStringList names;
     for (const SearchColumn& c : extra) {
-        params += c.params;
+        row += c.params;
         names << c.name;
     }
-    params += QVariantList{loja, vpesq, vpesq, vpesq};
+    row << loja;
+    const QVariantList params = splitKinds(d, perLine)
+                                    ? row + QVariantList{vpesq} + row + QVariantList{vpesq, vpesq} + row + QVariantList{vpesq, vpesq, vpesq}
+                                    : row + QVariantList{vpesq, vpesq, vpesq};
     const QList<QSqlRecord> rows = db::fetchAllKept(db, made.sql, params);
     QList<QSqlRecord> out;
     for (const QSqlRecord& r : rows) {

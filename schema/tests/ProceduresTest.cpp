@@ -681,6 +681,49 @@ TEST_F(Procedures, ProductRegisterAndSaleSearch)
     EXPECT_EQ(list[0].value(u"Produto"_s).toString(), u"CANETA PRETA  ()"_s);
 }
 
+// The sale search by line (kind 0) finds a code as a line's bar code, as a
+// line code and as a product's box bar code at once: each line once, in the
+// order of the products' codes.
+TEST_F(Procedures, TheSaleSearchByLineTakesEachKindOfCodeOnce)
+{
+    insertRow(db, u"tbParametroSistema"_s, {{u"terminal"_s, u"01"_s}, {u"computador"_s, u"PC1"_s}, {u"idEstoqueAcabado"_s, u"01"_s}});
+    const struct Line {
+        const char* codlin;
+        const char* codprd;
+        const char* box;
+    } lines[] = {
+        {"X1", "CODE1", ""},       // the code's bar code
+        {"CODE1", "789B", ""},     // the code as a line code
+        {"X3", "111C", "CODE1"},   // the code as a box's bar code
+        {"X4", "CODE2", "CODE2"},  // a bar code that is its own box's
+        {"CODE3", "CODE3", ""},    // a line code that is its own bar code
+    };
+    for (const Line& l : lines)
+        sp::call(db, u"Sp_Insert_Produtos_Simples"_s,
+                 {{u"Tipo"_s, u"C"_s}, {u"Codlin"_s, QString::fromLatin1(l.codlin)}, {u"Nomlin"_s, u"CADERNO"_s},
+                  {u"Codprd"_s, QString::fromLatin1(l.codprd)}, {u"CodBarraCaixa"_s, QString::fromLatin1(l.box)},
+                  {u"Precovenda"_s, mv(units(3))}, {u"Codloj"_s, u"01"_s}, {u"Terminal"_s, u"01"_s}, {u"Computador"_s, u"PC1"_s},
+                  {u"nmResponsavel"_s, u"ADM"_s}, {u"nmAplicativo"_s, u"MARLUNE"_s}});
+    const struct Case {
+        const char* code;
+        QStringList found;
+    } cases[] = {
+        {"CODE1", {u"111C"_s, u"789B"_s, u"CODE1"_s}},
+        {"CODE2", {u"CODE2"_s}},
+        {"CODE3", {u"CODE3"_s}},
+        {"789B", {u"789B"_s}},
+        {"X3", {u"111C"_s}},
+        {"NONE", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QStringList found;
+        for (const QSqlRecord& r : sp::Sp_PesqProd(db, QString::fromLatin1(c.code), u"01"_s, u"0"_s, u""_s))
+            found << r.value(u"Codprd"_s).toString();
+        EXPECT_EQ(found, c.found);
+    }
+}
+
 TEST_F(Procedures, TillsFinalisingAtOnceNeverShareANumberOrAMovementId)
 {
     if (m_test->engine() != db::Engine::PostgreSQL)
