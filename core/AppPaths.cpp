@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace apppaths {
 
 namespace {
@@ -72,6 +74,25 @@ void applyConfigArgument(QStringList& args)
             return;
         }
     }
+}
+
+std::optional<QStringList> programArguments(QStringList args, const char* program, const char* usage,
+                                            const QStringList& accepted, Qt::CaseSensitivity cs)
+{
+    applyConfigArgument(args);
+    if (!args.isEmpty())
+        args.removeFirst();
+    QStringList unknown;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        const bool again = args.mid(0, i).contains(a, cs);
+        if (again || !accepted.contains(a, cs))
+            unknown << a;
+    }
+    if (unknown.isEmpty())
+        return args;
+    std::fprintf(stderr, "%s: argumento desconhecido: %s\n%s\n", program, qPrintable(unknown.join(QLatin1Char(' '))), usage);
+    return std::nullopt;
 }
 
 QString configFile()

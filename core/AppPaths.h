@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace apppaths {
 
 // The folder of the running executable (or the one set by setProgramFolder).
@@ -18,6 +20,14 @@ QString configOverride();
 void setConfigOverride(const QString& path);
 // Takes "--config PATH" (or "--config=PATH") out of the arguments, if present.
 void applyConfigArgument(QStringList& args);
+
+// The arguments a program was started with (its name first), "--config PATH"
+// applied and taken out: the ones left after the name, each of which must be
+// one of `accepted` (at most once; compared with `cs`). Anything else is
+// refused: "<program>: argumento desconhecido: ..." and the usage lines go to
+// standard error and the result is empty, for the program to end with 2.
+std::optional<QStringList> programArguments(QStringList args, const char* program, const char* usage,
+                                            const QStringList& accepted = {}, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // folder/name, matching an existing entry of the folder case-insensitively;
 // when none exists the name is kept as given.

@@ -31,15 +31,8 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     // the text boxes take their columns' widths from the catalogue
     schema::installColumnWidths();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        // the issuer takes no other argument
-        std::fprintf(stderr, "notarex: argumento desconhecido: %s\nuso: notarex [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "notarex", "uso: notarex [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

@@ -23,16 +23,18 @@ int main(int argc, char** argv)
     coreui::installScreens();
     schema::procedures::installCaller();
     schema::installColumnWidths();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
+    // "MENU", in any case, is the one argument besides the config.ini
+    const std::optional<QStringList> args =
+        apppaths::programArguments(app.arguments(), "clivora", "uso: clivora [--config ARQUIVO] [MENU]", {QStringLiteral("MENU")}, Qt::CaseInsensitive);
+    if (!args)
+        return 2;
 
     TdmDataAccess access;
     TNucleo nucleo;
     attendanceui::AttendanceLoginHost loginHost(nucleo);
     login::installHost(&loginHost);
     attendanceui::AttendanceStartup startup(nucleo);
-    if (!startup.Run(args))
+    if (!startup.Run(*args))
         return 1;
     attendanceui::TfrmOrcamento& screen = *startup.screen();
     loginHost.setScreen(&screen);

@@ -26,14 +26,8 @@ int main(int argc, char** argv)
     coreui::installScreens();
     report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
     schema::installColumnWidths();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "cobrix: argumento desconhecido: %s\nuso: cobrix [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "cobrix", "uso: cobrix [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

@@ -23,14 +23,8 @@ int main(int argc, char** argv)
     programidentity::identify(QStringLiteral("Config"));
     coreui::installScreens();
     schema::procedures::installCaller();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "config: argumento desconhecido: %s\nuso: config [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "config", "uso: config [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

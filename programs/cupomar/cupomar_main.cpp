@@ -23,14 +23,8 @@ int main(int argc, char** argv)
     // the system's printers and the print preview (the DANFCe reprints)
     report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
     schema::procedures::installCaller();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "cupomar: argumento desconhecido: %s\nuso: cupomar [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "cupomar", "uso: cupomar [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

@@ -24,14 +24,8 @@ int main(int argc, char** argv)
     programidentity::identify(u"Dbfolk"_s);
     QGuiApplication::setApplicationDisplayName(u"DBFOLK"_s);
     coreui::installScreens();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "dbfolk: argumento desconhecido: %s\nuso: dbfolk [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "dbfolk", "uso: dbfolk [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

@@ -24,14 +24,8 @@ int main(int argc, char** argv)
     errors::MarluneApplication app(argc, argv);
     programidentity::identify(u"Gradix"_s);
     coreui::installScreens();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "gradix: argumento desconhecido: %s\nuso: gradix [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "gradix", "uso: gradix [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

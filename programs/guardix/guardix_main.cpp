@@ -24,14 +24,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     programidentity::identify(u"Guardix"_s);
     coreui::installScreens();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "guardix: argumento desconhecido: %s\nuso: guardix [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "guardix", "uso: guardix [--config ARQUIVO]"))
         return 2;
-    }
     TdmDataAccess access;
     TNucleo nucleo;
     // the connection's settings as every program reads them (checked by

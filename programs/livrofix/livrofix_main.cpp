@@ -21,14 +21,8 @@ int main(int argc, char** argv)
     coreui::installScreens();
     // The CT-e event codes resolve by document kind (the NF-e's are built in).
     fscteConversaoCTe::RegisterEventConverter();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "livrofix: argumento desconhecido: %s\nuso: livrofix [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "livrofix", "uso: livrofix [--config ARQUIVO]"))
         return 2;
-    }
     spedappui::TfrmSpedFiscal window;
     if (!window.Start())
         return 1;

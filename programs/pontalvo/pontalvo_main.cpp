@@ -30,15 +30,8 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     // the text boxes take their columns' widths from the catalogue
     schema::installColumnWidths();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        // the till takes no other argument
-        std::fprintf(stderr, "pontalvo: argumento desconhecido: %s\nuso: pontalvo [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "pontalvo", "uso: pontalvo [--config ARQUIVO]"))
         return 2;
-    }
 
     // 2.
     TdmDataAccess access;

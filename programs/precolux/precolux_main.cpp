@@ -27,14 +27,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(u"PRECOLUX"_s);
     coreui::installScreens();
     schema::procedures::installCaller();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "precolux: argumento desconhecido: %s\nuso: precolux [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "precolux", "uso: precolux [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

@@ -22,14 +22,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("RARUV DE CONSULTA"));
     coreui::installScreens();
     schema::procedures::installCaller();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "raruv: argumento desconhecido: %s\nuso: raruv [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "raruv", "uso: raruv [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

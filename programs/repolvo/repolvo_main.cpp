@@ -33,14 +33,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(u"REPOLVO"_s);
     coreui::installScreens();
     schema::installColumnWidths();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "repolvo: argumento desconhecido: %s\nuso: repolvo [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "repolvo", "uso: repolvo [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

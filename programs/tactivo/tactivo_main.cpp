@@ -27,16 +27,18 @@ int main(int argc, char** argv)
     tactivoui::AttachKeyboardToEveryBox();
     schema::procedures::installCaller();
     schema::installColumnWidths();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
+    // "MENU", in any case, is the one argument besides the config.ini
+    const std::optional<QStringList> args =
+        apppaths::programArguments(app.arguments(), "tactivo", "uso: tactivo [--config ARQUIVO] [MENU]", {QStringLiteral("MENU")}, Qt::CaseInsensitive);
+    if (!args)
+        return 2;
 
     TdmDataAccess access;
     TNucleo nucleo;
     TillLoginHost loginHost(nucleo);
     login::installHost(&loginHost);
     attendanceui::AttendanceStartup startup(nucleo, attendanceui::StartupProfile::Touch());
-    if (!startup.Run(args))
+    if (!startup.Run(*args))
         return 1;
     tactivoui::TfrmOrcamento screen(nucleo, startup.log(), startup.venda(), startup.produto(), startup.dm2(), startup.empresa(),
                                     startup.fiscal(), startup.clientes(), startup.finance(), startup.session());

@@ -230,6 +230,39 @@ TEST_F(EveryProgramStarts, ProgramsThatTakeOnlyTheirConfigRefuseAnyOtherArgument
     }
 }
 
+// The programs that take an argument of their own besides the config.ini:
+// that argument out of place, twice, or beside an unknown one is refused
+// with the usage, before any window or database work.
+TEST_F(EveryProgramStarts, ProgramsWithAnArgumentOfTheirOwnRefuseAnyOther)
+{
+    const struct {
+        const char* program;
+        QStringList args;
+        const char* unknown;
+    } cases[] = {
+        {"clivora", {u"--bogus"_s}, "--bogus"},
+        {"clivora", {u"MENU"_s, u"--bogus"_s}, "--bogus"},
+        {"clivora", {u"menu"_s, u"MENU"_s}, "MENU"},
+        {"tactivo", {u"--bogus"_s}, "--bogus"},
+        {"tactivo", {u"Menu"_s, u"X"_s}, "X"},
+        {"versix", {u"--bogus"_s}, "--bogus"},
+        {"versix", {u"--update"_s, u"--bogus"_s}, "--bogus"},
+        {"versix", {u"--set-password"_s, u"--update"_s}, "--update"},
+        {"marlune", {u"--create-admin"_s, u"--bogus"_s}, "--bogus"},
+        {"marlune", {u"--help"_s}, "--help"},
+        {"transdal", {u"--chave-rede"_s, u"--chave-rede"_s}, "--chave-rede"},
+        {"transdal", {u"--CHAVE-REDE"_s}, "--CHAVE-REDE"},
+    };
+    for (const auto& c : cases) {
+        const QString label = QString::fromLatin1(c.program) + u' ' + c.args.join(u' ');
+        const testprog::Run r = runTool(QString::fromLatin1(c.program), c.args);
+        EXPECT_EQ(r.exitCode, 2) << label.toStdString();
+        EXPECT_TRUE(r.err.contains(u"argumento desconhecido: "_s + QString::fromLatin1(c.unknown) + u'\n'))
+            << label.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(u"uso: "_s + QString::fromLatin1(c.program))) << label.toStdString();
+    }
+}
+
 TEST_F(EveryProgramStarts, FromAReadOnlyInstall)
 {
     const QString prefix = path(u"prefixo"_s);

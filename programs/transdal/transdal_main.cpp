@@ -41,15 +41,11 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Transdal"));
     coreui::installScreens();
     schema::installColumnWidths();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    const bool setChainKey = args == QStringList{QStringLiteral("--chave-rede")};
-    if (!args.isEmpty() && !setChainKey) {
-        std::fprintf(stderr, "transdal: argumento desconhecido: %s\nuso: transdal [--config ARQUIVO] [--chave-rede]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    const std::optional<QStringList> args = apppaths::programArguments(app.arguments(), "transdal", "uso: transdal [--config ARQUIVO] [--chave-rede]",
+                                                                       {QStringLiteral("--chave-rede")});
+    if (!args)
         return 2;
-    }
+    const bool setChainKey = !args->isEmpty();
     if (setChainKey) {
         QTextStream in(stdin);
         const QString key = in.readLine().trimmed();

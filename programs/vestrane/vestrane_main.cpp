@@ -34,14 +34,8 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     schema::installColumnWidths();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Vestrane"));
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "vestrane: argumento desconhecido: %s\nuso: vestrane [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "vestrane", "uso: vestrane [--config ARQUIVO]"))
         return 2;
-    }
 
     TdmDataAccess access;
     TNucleo nucleo;

@@ -32,14 +32,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(u"XMPORTA"_s);
     coreui::installScreens();
     schema::installColumnWidths();
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        std::fprintf(stderr, "xmporta: argumento desconhecido: %s\nuso: xmporta [--config ARQUIVO]\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+    if (!apppaths::programArguments(app.arguments(), "xmporta", "uso: xmporta [--config ARQUIVO]"))
         return 2;
-    }
     // amounts are typed and shown with "." as the decimal point
     numberSeparators().decimal = QLatin1Char('.');
     numberSeparators().thousands = QLatin1Char(',');

@@ -22,6 +22,13 @@
 #include <exception>
 #include <memory>
 
+namespace {
+// The arguments the updater takes; anything else is refused.
+constexpr const char* kUsage = "uso: versix [--config ARQUIVO]\n"
+                               "     versix --update [--config ARQUIVO]\n"
+                               "     versix --set-password [--config ARQUIVO]";
+} // namespace
+
 int main(int argc, char** argv)
 {
     bool commandLine = false;
@@ -34,13 +41,8 @@ int main(int argc, char** argv)
         // a set-up command: no window, no database
         QCoreApplication setup(argc, argv);
         programidentity::identify(QStringLiteral("Versix"));
-        QStringList args = setup.arguments();
-        apppaths::applyConfigArgument(args);
-        args.removeAll(QStringLiteral("--set-password"));
-        if (args.size() > 1) {
-            std::fprintf(stderr, "usage: versix --set-password [--config PATH]\n");
+        if (!apppaths::programArguments(setup.arguments(), "versix", kUsage, {QStringLiteral("--set-password")}))
             return 2;
-        }
         return schema::serversetup::setDatabasePassword(stdin, stdout, stderr);
     }
     // the command-line run needs no screen
@@ -50,13 +52,8 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     // the text boxes take their columns' widths from the catalogue
     schema::installColumnWidths();
-    QStringList args = QCoreApplication::arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeAll(QStringLiteral("--update"));
-    if (args.size() > 1) {
-        std::fprintf(stderr, "usage: versix [--update | --set-password] [--config PATH]\n");
+    if (!apppaths::programArguments(QCoreApplication::arguments(), "versix", kUsage, {QStringLiteral("--update")}))
         return 2;
-    }
 
     // without a screen every message of the core goes to standard error
     if (!commandLine)

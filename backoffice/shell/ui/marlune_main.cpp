@@ -98,13 +98,8 @@ int createAdministrator()
 }
 
 // The arguments the back office takes; anything else is refused.
-int usage(const QStringList& unknown)
-{
-    std::fprintf(stderr, "marlune: argumento desconhecido: %s\nuso: marlune [--config ARQUIVO]\n"
-                         "     marlune --create-admin [--config ARQUIVO]\n",
-                 qPrintable(unknown.join(QLatin1Char(' '))));
-    return 2;
-}
+constexpr const char* kUsage = "uso: marlune [--config ARQUIVO]\n"
+                               "     marlune --create-admin [--config ARQUIVO]";
 
 } // namespace
 
@@ -115,12 +110,8 @@ int main(int argc, char** argv)
             // a set-up command: no window
             QCoreApplication setup(argc, argv);
             programidentity::identify(QStringLiteral("Marlune"));
-            QStringList args = setup.arguments();
-            apppaths::applyConfigArgument(args);
-            args.removeFirst();
-            args.removeAll(QStringLiteral("--create-admin"));
-            if (!args.isEmpty())
-                return usage(args);
+            if (!apppaths::programArguments(setup.arguments(), "marlune", kUsage, {QStringLiteral("--create-admin")}))
+                return 2;
             return createAdministrator();
         }
     }
@@ -136,11 +127,8 @@ int main(int argc, char** argv)
     // the text boxes take their columns' widths from the catalogue
     schema::installColumnWidths();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Marlune"));
-    QStringList args = app.arguments();
-    apppaths::applyConfigArgument(args);
-    args.removeFirst();
-    if (!args.isEmpty())
-        return usage(args);
+    if (!apppaths::programArguments(app.arguments(), "marlune", kUsage))
+        return 2;
 
     TdmDataAccess access;
     TNucleo nucleo;
