@@ -253,7 +253,8 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     tx.commit();
 }
 
-void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime, bool headerHeld)
+void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime, bool headerHeld,
+                               bool headerConfirmed)
 {
     const Args a(u"spMovimentaEstoque"_s, params);
     const db::Dialect d = db::Dialect::of(db);
@@ -383,7 +384,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                                  u") FROM Iteven i"_s + itemWhere + u" GROUP BY i.Codprd ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
                              itemParams);
     else
-        items = db::fetchAll(db,
+        items = db::fetchAllKept(db,
                              u"SELECT i.Codprd, i.codigopadrao, i.CODLIN, i.Quanti, i.entsai, i.IdCampanha, i.prccus, "
                              "i.MARGEM, i.PRCVEN, i.Codloj FROM Iteven i"_s +
                                  itemWhere + u" ORDER BY i.ITENS"_s,
@@ -433,8 +434,9 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                      "StatusEntrega = 0, RespCancel = ?"_s + headWhere,
                      QVariantList{resp} + headParams);
     } else if (confirm) {
-        db::runKept(db, u"UPDATE Notven SET DataMov = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ?"_s + headWhere,
-                 QVariantList{now, statusEntrega, resp} + headParams);
+        if (!headerConfirmed || tpDoc != 1)
+            db::runKept(db, u"UPDATE Notven SET DataMov = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ?"_s + headWhere,
+                        QVariantList{now, statusEntrega, resp} + headParams);
     } else {
         db::exec(db,
                  u"UPDATE Notven SET DataMov = NULL, DataCancel = NULL, Cupom = 0, Cancelado = 0, StatusEntrega = 0, "

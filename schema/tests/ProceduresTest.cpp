@@ -206,12 +206,21 @@ TEST_F(Procedures, TillFinalisationWritesTheDocumentPaymentsTitlesAndStock)
     EXPECT_EQ(Money::fromDb(mov[1].value(3)), units(100));
     EXPECT_EQ(Money::fromDb(mov[1].value(4)), units(97));
     EXPECT_EQ(mov[0].value(5).toString(), u"CONFIRMACAO"_s);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
-                    {u"Inserindo Documento - Loja:01; Documento:010001; Dt:10/03/2025"_s}),
-              1);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
-                    {u"CONFIRMACAO - Ajuste de Estoque para Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s}),
-              1);
+    // every step's log row once, with the workstation's names
+    for (const QString& step : {u"Inserindo Documento - Loja:01; Documento:010001; Dt:10/03/2025"_s,
+                                u"Inserindo Itens do Documento - Loja:01; Documento:010001; Dt:10/03/2025"_s,
+                                u"Inserindo Pagamento de documento - Loja:01; Documento:010001; Dt:10/03/2025"_s,
+                                u"CONFIRMACAO - Movimentação de Estoque para Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s,
+                                u"CONFIRMACAO - Ajuste de Estoque para Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s,
+                                u"CONFIRMACAO - Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s})
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ? AND Usuario = 'CAIXA 1' AND Computador = 'PDV01' "
+                        "AND IP = '10.0.0.1' AND Data IS NOT NULL"_s,
+                        {step}),
+                  1)
+            << step.toStdString();
+    // the header as its confirmation leaves it, and nothing left reserved
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = '010001' AND RespCancel = 'CAIXA 1' AND DataMov IS NOT NULL"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbReservaPreVenda"_s), 0);
 
     // the next sale of the terminal takes the next sequence
     workLines(db, u"01"_s, u"S2"_s, {{"P1", 1, 10}});
