@@ -949,6 +949,41 @@ TEST_F(Procedures, EveryMovementWriterTakesItsIdsFromTheBlocks)
     }
 }
 
+// Two tills on their own connections registering sales at once, on either
+// engine: every movement gets an id of its own, and the balances run on.
+TEST_F(Procedures, TwoTillsRegisteringAtOnceTakeDistinctMovementIds)
+{
+    constexpr int kSales = 30;
+    QList<QSqlDatabase> tills{m_test->openAnother(u"tillA"_s), m_test->openAnother(u"tillB"_s)};
+    QMutex errorLock;
+    QStringList errors;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            QSqlDatabase c = tills.at(t);
+            const QString terminal = u"0%1"_s.arg(t + 1);
+            for (int i = 0; i < kSales; ++i) {
+                const QString session = u"S%1-%2"_s.arg(t).arg(i);
+                workLines(c, terminal, session, {{"P1", 1, 10}, {t ? "P3" : "P2", 1, 10}});
+                payments(c, terminal, session, 20, 0);
+                const sp::Finalizacao f = sp::sp_Finalizacao_Documento(c, finalisation(u"CAIXA"_s, 1, terminal, session));
+                if (f.numnfi.isEmpty()) {
+                    QMutexLocker l(&errorLock);
+                    errors << f.error;
+                }
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.value(0));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq"_s), 4 * kSales);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT ID_Mov) FROM tbMovEstoq"_s), 4 * kSales);
+    EXPECT_EQ(stock("01", "P1"), units(100 - 2 * kSales));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM (SELECT Codprd, SaldoAnterior FROM tbMovEstoq GROUP BY Codprd, SaldoAnterior "
+                    "HAVING COUNT(*) > 1) d"_s),
+              0);
+}
+
 // On the shop's server a till's open registration holds no other
 // workstation's movements: while it is not committed, another connection
 // moves stock of other products and commits at once, with ids of its own.
