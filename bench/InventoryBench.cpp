@@ -124,9 +124,11 @@ void bareSql(QSqlDatabase db, const QVariantList& parameterKey)
     const QDateTime now = db::toDateTime(db::scalar(db, u"SELECT "_s + d.currentDateTime()));
     db::execAffected(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES ('tbMovEstoq', '', 0) ON CONFLICT (Nome, Chave) DO NOTHING"_s,
                      {});
-    db::fetchAll(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {u"tbMovEstoq"_s, u""_s});
-    // read under the lock of the counter "tbMovEstoq" taken just above, as the routine does
-    qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong() + 1;
+    const qint64 reserved =
+        db::scalar(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {u"tbMovEstoq"_s, u""_s}).toLongLong();
+    // under the lock of the movements' counter taken just above: above every
+    // id written and every id the counter handed out to other workstations
+    qint64 id = std::max(reserved, db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong()) + 1;
     const QString lines = u" FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s;
     const QList<QSqlRecord> rows = db::fetchAll(
         db,

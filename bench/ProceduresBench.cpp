@@ -7,7 +7,8 @@
 // session's work lines with their products' models, its payment rows and its
 // titles (none); write the header (Notven), the 30 items (Iteven) and the
 // payment (Notven3); for every item lower its stock row (Estoq) and write
-// its movement (tbMovEstoq), numbered under the movements' numbering. The
+// its movement (tbMovEstoq), numbered under the movements' counter (above
+// the ids it handed out and the highest written). The
 // least work writes the header once, confirmed and with its customer, and
 // takes each stock's new balance from the statement that lowers it. The
 // routine pays beyond that for what its rules do: the header written open
@@ -39,6 +40,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -159,9 +161,11 @@ public:
                               customer, of(p[9]), integer(++item)});
         if (!c.run(m_titles, {text(session)}).empty())
             throw std::runtime_error("the sale has titles");
-        if (pg)
-            c.run(m_lock, {text("tbMovEstoq"), text("")});
-        long long id = std::stoll(c.scalar(m_lastMovement, {}).value_or("0"));
+        // under the movements' counter lock (on SQLite the write lock is held
+        // already, but the counter is read all the same), above every id
+        // written and every id the counter handed out
+        const std::optional<std::string> reserved = c.scalar(m_lock, {text("tbMovEstoq"), text("")});
+        long long id = std::max(std::stoll(reserved.value_or("0")), std::stoll(c.scalar(m_lastMovement, {}).value_or("0")));
         for (const Row& l : lines) {
             const Money q = money(l[10]);
             const std::optional<std::string> after = c.scalar(m_stock, {integer(q.raw()), at, of(l[1])});

@@ -14,8 +14,8 @@
 // embedded database has one writer at a time); each till commits with synchronous_commit on, as on a shop's server,
 // and the server's fsync is printed (a test server may run without it). What
 // two tills share: the store's numbering counter, held shared by each till's
-// own series (they wait only for the store's series), and the movement lock,
-// taken after the sale's own rows and held to the commit.
+// own series (they wait only for the store's series), and the source of the
+// movement ids' blocks, locked only when a till's block runs out.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"

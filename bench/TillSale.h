@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tillsale {
@@ -197,9 +198,10 @@ inline void plainFinalise(QSqlDatabase db, PlainStatements& st, const PlainSale&
     st.customer.exec({s.customer, s.number, s.date});
     if (!st.titles.records({s.session}).isEmpty())
         throw std::runtime_error("the sale has titles");
-    // the stock of every item, its movements numbered under their lock
-    schema::procedures::detail::lockCounter(db, QStringLiteral("tbMovEstoq"), QString());
-    qint64 id = scalarOf(st.lastMovement, {}).toLongLong();
+    // the stock of every item, its movements numbered under their counter's
+    // lock, above every id written and every id it handed out
+    const qint64 reserved = schema::procedures::detail::lockCounter(db, QStringLiteral("tbMovEstoq"), QString());
+    qint64 id = std::max(reserved, scalarOf(st.lastMovement, {}).toLongLong());
     const QString hour = now.time().toString(QStringLiteral("HH:mm:ss"));
     for (const QSqlRecord& l : lines) {
         const QVariant p = v(l, "codprd");

@@ -6,7 +6,10 @@
 
 #include <QDateTime>
 
+#include <QSqlRecord>
+
 #include <algorithm>
+#include <optional>
 
 namespace counters {
 
@@ -81,6 +84,62 @@ qint64 raiseTo(QSqlDatabase db, const QString& name, const QString& key, qint64 
     t.commit();
     return std::max(last, value);
 }
+
+qint64 takeFromBlock(QSqlDatabase db, const QString& name, qint64 count, const std::function<qint64()>& highest)
+{
+    if (count < 1)
+        count = 1;
+    const bool pg = db::Dialect::of(db).isPostgres();
+    // a block no other open transaction holds (one of this transaction's
+    // own may come back: its lock is not skipped)
+    const QString pick = pg ? QStringLiteral("SELECT Chave, Valor FROM tbContador WHERE Nome = ? AND Chave <> '' ORDER BY Chave "
+                                             "LIMIT 1 FOR UPDATE SKIP LOCKED")
+                            : QStringLiteral("SELECT Chave, Valor FROM tbContador WHERE Nome = ? AND Chave <> '' ORDER BY Chave LIMIT 1");
+    const std::optional<QSqlRecord> block = db::fetchOneKept(db, pick, {name});
+    const auto endOf = [](qint64 n) { return (n + kNumberBlock - 1) / kNumberBlock * kNumberBlock; };
+    const auto store = [&](const QString& key, qint64 next, qint64 end) {
+        db::runKept(db, QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"),
+                    {next > end ? qint64(0) : next, QDateTime::currentDateTime(), name, key});
+    };
+    if (block) {
+        const qint64 next = block->value(1).toLongLong();
+        if (next > 0 && next + count - 1 <= endOf(next)) {
+            store(block->value(0).toString(), next + count, endOf(next));
+            return next;
+        }
+    }
+    // a stretch from the source, above every number handed out or written
+    const qint64 reached = std::max(lock(db, name, QString()), highest());
+    const qint64 first = reached + 1;
+    const qint64 end = endOf(reached + count);
+    set(db, name, QString(), end);
+    QString key;
+    if (block) {
+        key = block->value(0).toString();
+    } else {
+        // every block held by another transaction: a new one, numbered under
+        // the source's lock just taken
+        const qint64 last = db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(CAST(Chave AS BIGINT)), 0) FROM tbContador "
+                                                          "WHERE Nome = ? AND Chave <> ''"),
+                                       {name})
+                                .toLongLong();
+        key = QString::number(last + 1);
+        db::exec(db, QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0)"), {name, key});
+    }
+    store(key, first + count, end);
+    return first;
+}
+
+void holdBlockSource(QSqlDatabase db, const QString& name) { lock(db, name, QString()); }
+
+qint64 takeMovementIds(QSqlDatabase db, qint64 count)
+{
+    return takeFromBlock(db, QStringLiteral("tbMovEstoq"), count, [&] {
+        return db::scalarKept(db, QStringLiteral("SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"), {}).toLongLong();
+    });
+}
+
+void holdMovementIds(QSqlDatabase db) { holdBlockSource(db, QStringLiteral("tbMovEstoq")); }
 
 QString documentLinesKey(int status, const QString& store, const QString& number, const QDate& day)
 {

@@ -46,6 +46,39 @@ qint64 reserveNext(QSqlDatabase db, const QString& name, const QString& key, con
 // moves the counter up to value when it is below it; the counter's value.
 qint64 raiseTo(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
 
+// Numbers of one wide numbering that several workstations take at the same
+// time without waiting on each other (the stock movements' ids): each number
+// still comes from a counter row under its lock, but the rows are blocks.
+// The counter row (name, "") is the source and holds the highest number
+// any block reached; rows (name, "1"), (name, "2") ... are blocks, each
+// holding the next number it hands out (0 once used up), its end being the
+// next multiple of kNumberBlock. A transaction locks a block no other
+// transaction holds (PostgreSQL: SKIP LOCKED; a new block row when every one
+// is held), so tills do not queue on one row to their commits; only a block
+// running out locks the source, to take the next stretch above both the
+// source and highest() (rows written without a block: older versions,
+// imports), and holds it to the commit as any counter lock.
+// Everything is in the caller's transaction: a rollback or a crash gives the
+// numbers back to their block, none is handed out twice. Numbers of one
+// transaction rise in the order taken; those of different workstations are
+// not in time order, and a block's rest too short for a request is left
+// unused (nothing reads these numbers as consecutive).
+inline constexpr qint64 kNumberBlock = 1000;
+// The first of count consecutive numbers (count >= 1). Call it inside a
+// db::Transaction, before locking the rows the numbers go with where the
+// count is known by then (see holdBlockSource).
+qint64 takeFromBlock(QSqlDatabase db, const QString& name, qint64 count, const std::function<qint64()>& highest);
+// Locks the source row of the numbering to the transaction's end: for a job
+// that learns how many numbers it needs only after it has locked the rows
+// (stock rows) they go with, so that its later takes never wait for the
+// source while holding them. It also keeps two such jobs one at a time.
+void holdBlockSource(QSqlDatabase db, const QString& name);
+
+// The stock movements' ids (tbMovEstoq.ID_Mov) taken as above: every writer
+// of tbMovEstoq numbers through these two.
+qint64 takeMovementIds(QSqlDatabase db, qint64 count = 1);
+void holdMovementIds(QSqlDatabase db);
+
 // The key of the counter "Iteven" whose lock every writer of a new line of
 // one document (kind, store, number, day) takes before it reads the
 // document's highest line number.

@@ -137,10 +137,8 @@ int TdmDataAccess::sp_Baixa_Estoq(QSqlDatabase c, const StockMovement& m)
     const QDateTime when(m.Dt_Sai, QTime(0, 0));
 
     db::Transaction t(c);
-    // the movement lock before the stock row, in the order the routines take them
-    counters::lock(c, QStringLiteral("tbMovEstoq"));
-    const QVariant lastId = db::scalar(c, QStringLiteral("select Max(id_Mov) from tbMovEstoq where Codemp = ?"), {company});
-    const int id = lastId.isNull() ? 1 : lastId.toInt() + 1;
+    // the movement's id before the stock row, in the order the routines take them
+    const int id = int(counters::takeMovementIds(c));
     Money before;
     Money after;
     const std::optional<QSqlRecord> row = db::fetchOne(

@@ -59,8 +59,9 @@ public:
         QString idDestino;
         QString CodProduto;
     };
-    // Returns the movement id, taken under the movement counter's lock
-    // ("tbMovEstoq", the one the stock routines hold), before the stock row.
+    // Returns the movement id, taken from the movement ids' blocks
+    // (counters::takeMovementIds, as the stock routines take theirs) before
+    // the stock row.
     int sp_Baixa_Estoq(const StockMovement& m);
     // The same on a given connection.
     static int sp_Baixa_Estoq(QSqlDatabase c, const StockMovement& m);

@@ -835,8 +835,8 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
     });
     // the cart says what it became (in this transaction, so only with the
     // document), and whether the reseller is credited is read, before the
-    // routine: its stock step takes the movement lock every till shares,
-    // held to the commit, so as little as can be follows it
+    // routine: its stock rows stay locked to the commit, so as little as
+    // can be follows it
     db::exec(db, QStringLiteral("UPDATE Orc2 SET idDocumento = ?, dtDocumento = ?, tpDocumento = ? WHERE terminal = ? AND sessao = ?"),
              {sale, r.today.startOfDay(), r.status, m_terminal, m_session});
     const bool creditReseller = m_nucleo.parametro().GetGeralCreditoRevendedor();
@@ -849,7 +849,7 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
     if (creditReseller && !m_venda.GetCartReseller(m_terminal, m_session).trimmed().isEmpty())
         CreditResellerLoyalty(sale);
     // what paid it is the document's now (read again once committed: the
-    // movement lock the stock step took is held until then)
+    // stock rows the stock step locked are held until then)
     m_venda.ClearSessionPayments(m_terminal, m_session, false);
     m_venda.ClearSessionTitles(m_terminal, m_session, false);
     tx.commit();

@@ -46,7 +46,8 @@ qint64 highestOfYear(QSqlDatabase db, int status, const QString& store, int year
 
 bool numberTaken(QSqlDatabase db, const QString& number, const QDateTime& date, const QString& store, int status)
 {
-    return db::scalar(db,
+    // asked at every number a till takes: a kept statement
+    return db::scalarKept(db,
                       u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi = ?"_s,
                       {number, store, status, date})
                .toInt() > 0;
@@ -294,8 +295,10 @@ void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params)
 namespace {
 
 // Writes the document; throws on any failure. serverTime: the server's
-// time when the caller read it already.
-void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime())
+// time when the caller read it already; written: header values that take
+// the place of those of the parameters (the state a later step of the same
+// transaction would give it).
+void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime(), const Values& written = {})
 {
     const QString number = a.str("idDoc");
     const QString store = a.str("idLoja");
@@ -307,8 +310,9 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
     const LogContext log = logOf(a);
     const QString parts = docParts(store, number, date);
 
-    // the work lines' columns the header and the items take
-    const QList<QSqlRecord> lines = db::fetchAll(
+    // the work lines' columns the header and the items take (read at every
+    // sale: a kept statement)
+    const QList<QSqlRecord> lines = db::fetchAllKept(
         db,
         u"SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, o.qtdped, "
         "o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, o.icms, o.Comissao, "
@@ -351,6 +355,10 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
                   {u"VlrRevenda"_s, QVariant::fromValue(g.revenda)}, {u"VlrBaseFidelidade"_s, QVariant::fromValue(g.base)},
                   {u"VlrCreditoFidelidade"_s, QVariant::fromValue(g.credito)},
                   {u"AliqFidelidade"_s, QVariant::fromValue(g.aliquota)}, {u"idRevendedor"_s, g.revendedor}});
+        for (const auto& [column, value] : written)
+            for (auto& c : v)
+                if (c.first.compare(column, Qt::CaseInsensitive) == 0)
+                    c.second = value;
         insertRow(db, u"Notven"_s, v);
     }
     writeLog(db, log, u"Inserindo Documento"_s + parts);
@@ -366,6 +374,9 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
               cRevenda = at("VlrRevenda"), cBase = at("VlrBaseFidelidade"), cAliquota = at("AliqFidelidade"),
               cCredito = at("VlrCreditoFidelidade"), cCampanha = at("IdCampanha");
     const auto amount = [](const QSqlRecord& l, int i) { return QVariant::fromValue(Money::fromDb(l.value(i))); };
+    // the items in a few statements of many rows
+    QList<QVariantList> rows;
+    rows.reserve(lines.size());
     for (const QSqlRecord& l : lines) {
         const Money preco = Money::fromDb(l.value(cPreco));
         const Money custo = Money::fromDb(l.value(cCusto));
@@ -375,7 +386,7 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
         const Money multiplo = multiploV.isNull() ? Money::fromUnits(1) : Money::fromDb(multiploV);
         // a line without cost has no margin to show
         const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
-        items.write({number, date, itemnumber::toDb(l.value(cItem).toInt()), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
+        rows.append({number, date, itemnumber::toDb(l.value(cItem).toInt()), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
                      l.value(cCodmod), l.value(cDesprd), QVariant::fromValue(preco), store, a.str("idCliente"),
                      QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped), a.str("ITEPAG"), l.value(cTroca),
                      l.value(cUnd), l.value(cUndped), amount(l, cVlrtot), amount(l, cDesc), amount(l, cAcres), l.value(cReferencia),
@@ -386,6 +397,7 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
                      l.value(cCrm), a.value("idpedidodevolvido"), a.value("dtpedidodevolvido"), a.value("ljpedidodevolvido"),
                      amount(l, cRevenda), amount(l, cBase), amount(l, cAliquota), amount(l, cCredito), l.value(cCampanha), 0, 0});
     }
+    items.writeRows(std::move(rows));
     writeLog(db, log, u"Inserindo Itens do Documento"_s + parts);
 }
 
@@ -412,7 +424,8 @@ int sp_Insert_Documento(QSqlDatabase db, const QVariantMap& params, QString* err
 namespace {
 
 // The payments of sp_Insert_Pagamento, inside the caller's transaction.
-int insertPagamento(QSqlDatabase db, const Args& a);
+// headerHasCustomer: the caller wrote the header with the customer given.
+int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer = false);
 
 } // namespace
 
@@ -427,7 +440,7 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
 
 namespace {
 
-int insertPagamento(QSqlDatabase db, const Args& a)
+int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer)
 {
     const db::Dialect d = db::Dialect::of(db);
     const QString number = a.str("idDoc");
@@ -440,7 +453,7 @@ int insertPagamento(QSqlDatabase db, const Args& a)
     const QString parts = docParts(store, number, date);
 
     // payments, numbered from 1 in descending order of operation
-    const QList<QSqlRecord> pays = db::fetchAll(
+    const QList<QSqlRecord> pays = db::fetchAllKept(
         db, u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY "_s + d.ciOrder(u"Codope"_s) + u" DESC"_s,
         {session, terminal});
     RowWriter n3(db, u"Notven3"_s,
@@ -454,12 +467,13 @@ int insertPagamento(QSqlDatabase db, const Args& a)
                   db::toDateTime(p.value(u"Dtavct"_s)), ++item});
     writeLog(db, log, u"Inserindo Pagamento de documento"_s + parts);
 
-    db::runKept(db,
-             u"UPDATE Notven SET Codcli = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND Dtanfi = ?"_s +
-                 u" AND (Codcli IS NULL OR Codcli = '')"_s,
-             {cliente, number, store, date});
+    if (!headerHasCustomer)
+        db::runKept(db,
+                    u"UPDATE Notven SET Codcli = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND Dtanfi = ?"_s +
+                        u" AND (Codcli IS NULL OR Codcli = '')"_s,
+                    {cliente, number, store, date});
 
-    const QList<QSqlRecord> titles = db::fetchAll(
+    const QList<QSqlRecord> titles = db::fetchAllKept(
         db,
         u"SELECT t.*, COALESCE(k.FatAutRec, 0) AS fat FROM tbTitulo t LEFT JOIN Operac o ON o.Codope = t.Codope "
         "LEFT JOIN Tipcrd k ON k.CODTIP = o.Codtip WHERE t.idSessao = ? AND t.idTerminal = ?"_s,
@@ -529,7 +543,7 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
         constexpr int kBatch = 32;
         for (int offset = 0;; offset += kBatch) {
             const QList<QSqlRecord> rows =
-                db::fetchAll(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{kBatch, offset});
+                db::fetchAllKept(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{kBatch, offset});
             for (const QSqlRecord& r : rows)
                 if (ours(r.value(0)))
                     return r.value(0);
@@ -598,12 +612,31 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             return m;
         };
         // the steps write inside this routine's transaction, which holds
-        // them together: a failed step rolls back the whole document
+        // them together: a failed step rolls back the whole document; their
+        // log rows are written together at its end
         const QDateTime now = serverNow(db);
-        auto documento = [&] {
+        LogRows logs(db);
+        QVariantMap stockParams = sub(u"spMovimentaEstoque"_s);
+        stockParams.insert(u"terminal"_s, a.str("idTerminal"));
+        bool written = false;        // the header written by this routine
+        bool confirmed = false;      // ... already as the stock step confirms it
+        // a sale registered with its stock in this transaction: its header
+        // written issued at once, as the stock step's confirmation would
+        // leave it, so its items are never reserved as an open note's
+        auto documento = [&](bool stockFollows) {
             const Args da(u"sp_Insert_Documento"_s, sub(u"sp_Insert_Documento"_s));
+            Values issued;
+            if (stockFollows && tpDoc == 1) {
+                const Args sa(u"spMovimentaEstoque"_s, stockParams);
+                if (sa.str("tpOperacao") == u"C"_s) {
+                    issued = {{u"CUPOM"_s, 1}, {u"DataMov"_s, now}, {u"StatusEntrega"_s, sa.value("StatusEntrega")},
+                              {u"RespCancel"_s, sa.str("nmResponsavel")}};
+                    confirmed = true;
+                }
+            }
+            written = true;
             try {
-                insertDocumento(db, da, now);
+                insertDocumento(db, da, now, issued);
             } catch (const std::exception& e) {
                 const QString err = QString::fromUtf8(e.what());
                 throw ProcedureError(err.startsWith(erroSalvarNota()) ? err : erroSalvarNota() + u": "_s + err);
@@ -616,34 +649,34 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         auto pagamento = [&](bool automatic) {
             QVariantMap m = sub(u"sp_Insert_Pagamento"_s);
             m.insert(u"automatico"_s, automatic);
-            out.pagamento = insertPagamento(db, Args(u"sp_Insert_Pagamento"_s, m));
+            // the header this routine wrote has the customer of the payments
+            out.pagamento = insertPagamento(db, Args(u"sp_Insert_Pagamento"_s, m), written);
         };
         auto estoque = [&] {
-            QVariantMap m = sub(u"spMovimentaEstoque"_s);
-            m.insert(u"terminal"_s, a.str("idTerminal"));
             // after the header this routine wrote (or locked, a pre-sale's)
-            moveDocumentStock(db, m, now, true);
+            moveDocumentStock(db, stockParams, now, true, confirmed);
             out.estoque = 0;
         };
         const bool attendance = app == u"ATENDIMENTO"_s || app == u"TACTIVO"_s;
         if (attendance && tpDoc == 1) {
             if (checkout) {
-                documento();
+                documento(true);
                 pagamento(false);
                 estoque();
             } else if (presale) {
-                documento();
+                documento(false);
             } else if (automatico) {
-                documento();
+                documento(false);
                 pagamento(true);
             }
         } else if (attendance) {
-            documento();
-            if (a.flag("BaixaEstoque") && tpDoc != 5)
+            const bool stock = a.flag("BaixaEstoque") && tpDoc != 5;
+            documento(stock);
+            if (stock)
                 estoque();
         } else if (app == u"CAIXA"_s) {
             if (checkout) {
-                documento();
+                documento(true);
                 pagamento(false);
                 estoque();
             } else if (presale) {
@@ -670,6 +703,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         }
         if (out.documento.isNull() && out.pagamento.isNull() && out.estoque.isNull())
             throw ProcedureError(u"nenhuma etapa de finalização para "_s + a.str("nmAplicativo"));
+        logs.flush();
         tx.commit();
         out.numnfi = number;
     } catch (const std::exception& e) {

@@ -4,10 +4,12 @@
 //
 // Every routine runs in one db::Transaction (nested in the caller's when there
 // is one) and leaves nothing behind when it fails. Numbers and keys taken as
-// "highest + 1" (document numbers, tbMovEstoq.ID_Mov, idxcr0, idxcr1, Numtit)
-// are taken while holding a lock on a row of tbContador, so two workstations
-// on PostgreSQL serialise there instead of taking the same value; SQLite's
-// BEGIN IMMEDIATE already lets one writer in at a time.
+// "highest + 1" (document numbers, idxcr0, idxcr1, Numtit) are taken while
+// holding a lock on a row of tbContador, so two workstations on PostgreSQL
+// serialise there instead of taking the same value; SQLite's BEGIN IMMEDIATE
+// already lets one writer in at a time. Stock movement ids (tbMovEstoq.ID_Mov)
+// come from blocks of counter rows (counters::takeMovementIds), so tills
+// moving stock at once do not queue on one row.
 //
 // Callers reach a routine by name:
 //     auto r = procedures::call(db, u"sp_IDNota"_s, {{u"Status"_s, 1}, {u"Ano"_s, u"2025"_s}, ...});

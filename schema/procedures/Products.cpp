@@ -4,6 +4,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/CampaignPrice.h"
 #include "schema/procedures/Support.h"
+#include "core/Counters.h"
 
 #include "core/StatementCache.h"
 #include "schema/Catalogue.h"
@@ -107,9 +108,9 @@ int registerMovements(QSqlDatabase db, const Args& a, const QStringList& stores,
                       bool fromZero)
 {
     const db::Dialect d = db::Dialect::of(db);
-    // the movement ids under the lock of the counter "tbMovEstoq"
-    lockCounter(db, u"tbMovEstoq"_s, QString());
-    qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong();
+    // the movement ids from their blocks, the blocks' source held from the
+    // start (the stock rows are locked before their count is known)
+    counters::holdMovementIds(db);
     const QDateTime now = serverNow(db);
     RowWriter w(db, u"tbMovEstoq"_s,
                 {u"ID_Mov"_s, u"Numdoc"_s, u"Codemp"_s, u"Dtadoc"_s, u"Tipdoc"_s, u"Codprd"_s, u"SaldoAnterior"_s,
@@ -123,7 +124,7 @@ int registerMovements(QSqlDatabase db, const Args& a, const QStringList& stores,
             const Money before = fromZero ? Money() : Money::fromDb(r.value(2));
             if (!fromZero && before == target)
                 continue;
-            ++id;
+            const qint64 id = counters::takeMovementIds(db);
             w.write({id, QString::number(id), company(store), now.date().startOfDay(), tipdoc, r.value(0), QVariant::fromValue(before),
                      QVariant::fromValue(target - before), QVariant::fromValue(target), u"CONFIRMACAO"_s,
                      a.str("nmResponsavel"), now, r.value(1), store});
@@ -139,9 +140,9 @@ void insertSimples(QSqlDatabase db, const Args& a, Edition edition)
 {
     const QString codlin = a.str("Codlin");
     db::Transaction tx(db);
-    // movements come after stock rows are written: the movement lock first,
-    // as every routine takes it before touching stock
-    lockCounter(db, u"tbMovEstoq"_s, QString());
+    // movements come after stock rows are written: the movement ids'
+    // source held first, before any stock row
+    counters::holdMovementIds(db);
     insertRow(db, u"Linhas"_s,
               {{u"Codlin"_s, codlin}, {u"Codprd"_s, a.value("Codprd")}, {u"Nomlin"_s, a.value("Nomlin")},
                {u"Und"_s, a.value("Und")}, {u"NCM"_s, a.value("NCM")}, {u"obsLinha"_s, a.value("ObsLinha")},
@@ -184,7 +185,7 @@ void updateSimples(QSqlDatabase db, const Args& a, Edition edition)
 {
     const QString codlin = a.str("Codlin");
     db::Transaction tx(db);
-    lockCounter(db, u"tbMovEstoq"_s, QString());
+    counters::holdMovementIds(db);
     updateRows(db, u"Linhas"_s,
                {{u"Codprd"_s, a.value("Codprd")}, {u"Nomlin"_s, a.value("Nomlin")}, {u"Und"_s, a.value("Und")},
                 {u"Codmar"_s, a.value("Codmar")}, {u"Codseg"_s, a.value("Codseg")}, {u"Codgrp"_s, a.value("Codgrp")},

@@ -3,6 +3,7 @@
 
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
+#include "core/Counters.h"
 #include "core/StatementCache.h"
 #include "core/StepTransaction.h"
 
@@ -22,16 +23,11 @@ using namespace detail;
 
 namespace {
 
-// Every writer of tbMovEstoq holds this lock, so "highest + 1" is free.
-void lockMovements(QSqlDatabase db) { lockCounter(db, u"tbMovEstoq"_s, QString()); }
-
-// Read by the writers of tbMovEstoq under lockMovements' lock.
-qint64 highestMovement(QSqlDatabase db, const QString& codemp = QString())
-{
-    if (codemp.isNull())
-        return db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong();
-    return db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq WHERE Codemp = ?"_s, {codemp}).toLongLong();
-}
+// Movement ids come from their blocks (counters::takeMovementIds), taken
+// before the stock rows they go with are locked. A routine that learns how
+// many it needs only after locking stock rows holds the blocks' source from
+// its start (lockMovements), as it does to keep its checks one at a time.
+void lockMovements(QSqlDatabase db) { counters::holdMovementIds(db); }
 
 struct Change {
     QString store;       // stock row changed
@@ -257,7 +253,8 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     tx.commit();
 }
 
-void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime, bool headerHeld)
+void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime, bool headerHeld,
+                               bool headerConfirmed)
 {
     const Args a(u"spMovimentaEstoque"_s, params);
     const db::Dialect d = db::Dialect::of(db);
@@ -320,7 +317,6 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     if (tpDoc == 0) {
         lockMovements(db);
         MovementWriter movements(db);
-        qint64 nextId = highestMovement(db) + 1;
         const QString emp = company(store);
         // the lines with their stock rows, read and locked in one statement
         // in the order of the codes (the order every routine locks them in)
@@ -332,6 +328,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                 + d.ciOrder(u"Codprd"_s) + d.forUpdate() + u") e ON e.Codprd = i.Codprd WHERE i.CODEMP = ? AND i.C_INV = ? AND i.DTAINV = ?"_s
                 + u" ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
             {store, emp, number, date, emp, number, date});
+        qint64 nextId = items.isEmpty() ? 0 : counters::takeMovementIds(db, items.size());
         for (const QSqlRecord& i : items) {
             const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
             const Change c{store, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), diff * sign, diff,
@@ -387,7 +384,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                                  u") FROM Iteven i"_s + itemWhere + u" GROUP BY i.Codprd ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
                              itemParams);
     else
-        items = db::fetchAll(db,
+        items = db::fetchAllKept(db,
                              u"SELECT i.Codprd, i.codigopadrao, i.CODLIN, i.Quanti, i.entsai, i.IdCampanha, i.prccus, "
                              "i.MARGEM, i.PRCVEN, i.Codloj FROM Iteven i"_s +
                                  itemWhere + u" ORDER BY i.ITENS"_s,
@@ -437,8 +434,9 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                      "StatusEntrega = 0, RespCancel = ?"_s + headWhere,
                      QVariantList{resp} + headParams);
     } else if (confirm) {
-        db::runKept(db, u"UPDATE Notven SET DataMov = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ?"_s + headWhere,
-                 QVariantList{now, statusEntrega, resp} + headParams);
+        if (!headerConfirmed || tpDoc != 1)
+            db::runKept(db, u"UPDATE Notven SET DataMov = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ?"_s + headWhere,
+                        QVariantList{now, statusEntrega, resp} + headParams);
     } else {
         db::exec(db,
                  u"UPDATE Notven SET DataMov = NULL, DataCancel = NULL, Cupom = 0, Cancelado = 0, StatusEntrega = 0, "
@@ -456,9 +454,9 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     logStep(u"Ajuste de Estoque para Documento de "_s + kindText);
     logStep(u"Documento de "_s + kindText);
 
-    // the movement lock, then the stock rows under it, and the movements
-    // numbered from the highest, in a few statements
-    lockMovements(db);
+    // the movements' ids, then the stock rows, and the movements written in
+    // a few statements
+    const qint64 firstId = changes.empty() ? 0 : counters::takeMovementIds(db, qint64(changes.size()));
     const std::vector<Balance> balances = applyChanges(db, stockStore, changes, now, stockRows);
     std::vector<MovementRow> rows;
     rows.reserve(changes.size());
@@ -467,7 +465,8 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
         rows.push_back({emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, balances[k].before, c.quantity, balances[k].after,
                         transfer ? QVariant(origem) : QVariant(), transfer ? QVariant(destino) : QVariant()});
     }
-    MovementWriter(db).writeAll(highestMovement(db) + 1, rows, now);
+    if (!rows.empty())
+        MovementWriter(db).writeAll(firstId, rows, now);
 
     // prices of the products moved, when asked
     if ((transfer && !destination) || (purchase && confirm)) {
@@ -520,7 +519,6 @@ QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params
     const auto head = db::fetchOne(
         db, u"SELECT Cancelado, Cupom, Codcli, idEstoque, TROCA, dtConfirmacaoDestino FROM Notven"_s + key + d.forUpdate(),
         keyParams);
-    lockMovements(db);
     const QList<QSqlRecord> items = db::fetchAll(
         db,
         u"SELECT Codloj, Codcli, ITENS AS Itens, Codprd, entsai AS Entsai, Quanti, Troca, codigopadrao, CODLIN FROM Iteven "
@@ -568,12 +566,14 @@ QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params
         }
         const QString destination = head->value(2).toString();
         const bool destinationPosted = status == 2 && !head->value(5).isNull();
+        // the ids before the stock rows
+        qint64 nextId = items.isEmpty() ? 0 : counters::takeMovementIds(db, items.size() * (destinationPosted ? 2 : 1));
         auto move = [&](const QString& st, const QSqlRecord& i, const Money& delta, const QString& movText) {
             const Money q = Money::fromDb(i.value(5));
             const Change c{st, i.value(3).toString(), i.value(7).toString(), i.value(8).toString(), delta, q,
                            delta < Money()};
             const Balance b = applyChange(db, c, now);
-            movements.write(highestMovement(db, company(st)) + 1,
+            movements.write(nextId++,
                             {company(st), number, movText, QString(), resp, c.codprd, c.codProduto, date, b.before, q,
                              b.after, QVariant(), QVariant()},
                             now);
@@ -707,7 +707,8 @@ struct ItemMovement {
 };
 
 // Logs one movement of an item unless the same company, document, day,
-// product and movement name is logged already; with the movement lock held.
+// product and movement name is logged already; with the movement ids' source
+// held (lockMovements), which keeps two such checks one at a time.
 // The item's balances follow (an inventory has no item and changes none).
 bool logItemMovement(QSqlDatabase db, const ItemMovement& m)
 {
@@ -724,7 +725,7 @@ bool logItemMovement(QSqlDatabase db, const ItemMovement& m)
              {QVariant::fromValue(m.before), QVariant::fromValue(m.after), m.number, day.at(0), day.at(1), m.store,
               QVariant::fromValue(m.item), m.codprd});
     const QDateTime now = serverNow(db);
-    MovementWriter(db).write(highestMovement(db) + 1,
+    MovementWriter(db).write(counters::takeMovementIds(db),
                              {emp, m.number, m.name, u"ITEM RETIRADO DO ESTOQUE"_s, m.responsible, m.codprd, QString(),
                               m.date.date().startOfDay(), m.before, m.quantity, m.after, QVariant(), QVariant()},
                              now);
@@ -816,8 +817,7 @@ int insertStockMovement(QSqlDatabase db, const QVariantMap& params)
     const Args a(u"Sp_Insere_Movimento_Estoque"_s, params);
     const QString emp = a.str("Codemp");
     db::Transaction tx(db);
-    lockMovements(db);
-    const qint64 id = highestMovement(db) + 1;
+    const qint64 id = counters::takeMovementIds(db);
     const QDateTime now = serverNow(db);
     insertRow(db, u"tbMovEstoq"_s,
               {{u"ID_Mov"_s, id}, {u"Codemp"_s, emp}, {u"Numdoc"_s, a.value("Numdoc")}, {u"Dtadoc"_s, a.value("Dtadoc")},
@@ -857,7 +857,6 @@ void moveProductionOrder(QSqlDatabase db, const QVariantMap& params)
     const QDateTime date = db::toDateTime(order->value(1));
     const QDateTime now = serverNow(db);
     MovementWriter writer(db);
-    qint64 id = highestMovement(db);
     auto move = [&](const QString& store, const QString& codProduto, Money quantity, bool entry, const QString& type,
                     const QString& obs, const QString& destinationStore) {
         const auto product = db::fetchOne(db, u"SELECT Codprd FROM Prodto WHERE Cod_Produto = ?"_s, {codProduto});
@@ -880,7 +879,7 @@ void moveProductionOrder(QSqlDatabase db, const QVariantMap& params)
         m.destino = destinationStore;
         if (row)
             db::exec(db, u"UPDATE Estoq SET Atual = ? WHERE Codloj = ? AND Codprd = ?"_s, {QVariant::fromValue(m.after), store, codprd});
-        writer.write(++id, m, now);
+        writer.write(counters::takeMovementIds(db), m, now);
     };
     for (const QSqlRecord& item : db::fetchAll(db, u"SELECT codite, QtdProduzido FROM tbPCP02 WHERE numpcp = ? ORDER BY numite"_s, {number}))
         move(origin, item.value(0).toString(), Money::fromDb(item.value(1)), !confirm,
@@ -996,7 +995,7 @@ void rebuildFromInventory(QSqlDatabase db, const QVariantMap& params)
         stock.insert(codprd, Money::fromDb(l.value(3)));
     }
     MovementWriter movements(db);
-    qint64 nextId = highestMovement(db) + 1;
+    qint64 nextId = moves.isEmpty() ? 0 : counters::takeMovementIds(db, moves.size());
     for (const Move& m : moves) {
         const Money before = stock.value(m.codprd);
         Money after = before;

@@ -8,6 +8,7 @@
 
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
+#include "core/Counters.h"
 
 #include "core/RowSet.h"
 #include "core/TextFold.h"
@@ -388,7 +389,9 @@ QString Sp_Reprocessa_Estoque(QSqlDatabase db, const QDateTime& from, const QDat
     const QDateTime end = dayStart(to.date().addDays(1));
     const QString emp = company(store);
     db::Transaction tx(db);
-    lockCounter(db, u"tbMovEstoq"_s, QString());
+    // the movements' ids are taken once their count is known, after the
+    // stock rows are written: the blocks' source held from the start
+    counters::holdMovementIds(db);
     db::exec(db, u"DELETE FROM tbMovEstoq WHERE Codemp = ? AND Dtamov >= ?"_s, {emp, start});
     db::exec(db, u"DELETE FROM tbInventarioEstoque WHERE codloj = ? AND data >= ?"_s, {store, dayStart(first.addDays(1))});
     db::exec(db, u"UPDATE Estoq SET Atual = 0 WHERE Codloj = ?"_s, {store});
@@ -453,8 +456,7 @@ QString Sp_Reprocessa_Estoque(QSqlDatabase db, const QDateTime& from, const QDat
         return x.number < y.number;
     });
 
-    // under the lock of the counter "tbMovEstoq" taken at the start
-    qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq WHERE Codemp = ?"_s, {emp}).toLongLong();
+    qint64 id = moves.isEmpty() ? 0 : counters::takeMovementIds(db, moves.size()) - 1;
     QDate lastSnapshot = first;
     RowWriter writer(db, u"tbMovEstoq"_s,
                      {u"ID_Mov"_s, u"Codemp"_s, u"Numdoc"_s, u"Dtadoc"_s, u"Tipdoc"_s, u"Codprd"_s, u"Cod_Produto"_s,

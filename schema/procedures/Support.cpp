@@ -403,16 +403,46 @@ QString numericText(const db::Dialect& d, const QString& column)
     return d.digitsAsInteger(column);
 }
 
+namespace {
+// the log rows kept on this thread's connections (innermost first)
+thread_local LogRows* t_logRows = nullptr;
+
+QString logInsert(const db::Dialect& d, qsizetype rows)
+{
+    QString sql = u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES "_s;
+    const QString tuple = u"(?, ?, ?, "_s + d.currentDateTime() + u", ?, ?, ?)"_s;
+    for (qsizetype i = 0; i < rows; ++i)
+        sql += (i ? u", "_s : QString()) + tuple;
+    return sql;
+}
+} // namespace
+
+LogRows::LogRows(QSqlDatabase db) : m_db(db), m_outer(t_logRows) { t_logRows = this; }
+
+LogRows::~LogRows() { t_logRows = m_outer; }
+
+void LogRows::flush()
+{
+    if (m_values.isEmpty())
+        return;
+    // a statement for each count of rows: the routines write few counts
+    db::runKept(m_db, logInsert(db::Dialect::of(m_db), m_values.size() / 6), m_values);
+    m_values.clear();
+}
+
 void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
 {
     const db::Dialect d = db::Dialect::of(db);
+    const QVariantList row{forColumn(u"tbLogSystem"_s, u"Sistema"_s, ctx.sistema), forColumn(u"tbLogSystem"_s, u"Usuario"_s, ctx.usuario),
+                           operacao, forColumn(u"tbLogSystem"_s, u"Terminal"_s, ctx.terminal),
+                           forColumn(u"tbLogSystem"_s, u"Computador"_s, ctx.computador), forColumn(u"tbLogSystem"_s, u"IP"_s, ctx.ip)};
+    for (LogRows* kept = t_logRows; kept; kept = kept->m_outer)
+        if (kept->m_db.connectionName() == db.connectionName()) {
+            kept->m_values += row;
+            return;
+        }
     // written by every routine step: a kept statement
-    db::runKept(db,
-             u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES (?, ?, ?, "_s +
-                 d.currentDateTime() + u", ?, ?, ?)"_s,
-             {forColumn(u"tbLogSystem"_s, u"Sistema"_s, ctx.sistema), forColumn(u"tbLogSystem"_s, u"Usuario"_s, ctx.usuario),
-              operacao, forColumn(u"tbLogSystem"_s, u"Terminal"_s, ctx.terminal),
-              forColumn(u"tbLogSystem"_s, u"Computador"_s, ctx.computador), forColumn(u"tbLogSystem"_s, u"IP"_s, ctx.ip)});
+    db::runKept(db, logInsert(d, 1), row);
 }
 
 QString dmy(const QDateTime& dt) { return dt.date().toString(u"dd/MM/yyyy"_s); }

@@ -98,9 +98,12 @@ QDateTime serverNow(QSqlDatabase db);
 // for a routine whose own transaction holds the movement with the rest of
 // its document. serverTime, when the caller read it already, is the time
 // stamped; headerHeld: the caller wrote or locked the document's header (of
-// its store) in this transaction, so it is not read again to lock it.
+// its store) in this transaction, so it is not read again to lock it;
+// headerConfirmed: the caller wrote a sale's header already as its
+// confirmation leaves it (issued, with its movement time, delivery status
+// and responsible), so that update is not made again.
 void moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime = QDateTime(),
-                       bool headerHeld = false);
+                       bool headerHeld = false, bool headerConfirmed = false);
 
 // Integer value of a numeric text column (NULL when it is not all digits).
 QString numericText(const db::Dialect& d, const QString& column);
@@ -113,6 +116,24 @@ struct LogContext {
     QString ip;
 };
 void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao);
+// While one lives on a connection (in its thread), the rows writeLog writes
+// there are kept and written together by flush(), in their order, in one
+// statement; unflushed, they go with the job that failed (its transaction
+// rolls back all the same). For a routine of many steps, each logging.
+class LogRows {
+public:
+    explicit LogRows(QSqlDatabase db);
+    ~LogRows();
+    LogRows(const LogRows&) = delete;
+    LogRows& operator=(const LogRows&) = delete;
+    void flush();
+
+private:
+    friend void writeLog(QSqlDatabase, const LogContext&, const QString&);
+    QSqlDatabase m_db;
+    LogRows* m_outer;
+    QVariantList m_values;   // six a row
+};
 
 QString dmy(const QDateTime& dt);             // dd/mm/yyyy
 QString pad(qint64 n, int width);             // zero-padded on the left

@@ -6,6 +6,7 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Counters.h"
 #include "core/Money.h"
 #include "core/TdmDataAccess.h"
 #include "core/testing/TestDatabase.h"
@@ -19,6 +20,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -204,12 +206,21 @@ TEST_F(Procedures, TillFinalisationWritesTheDocumentPaymentsTitlesAndStock)
     EXPECT_EQ(Money::fromDb(mov[1].value(3)), units(100));
     EXPECT_EQ(Money::fromDb(mov[1].value(4)), units(97));
     EXPECT_EQ(mov[0].value(5).toString(), u"CONFIRMACAO"_s);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
-                    {u"Inserindo Documento - Loja:01; Documento:010001; Dt:10/03/2025"_s}),
-              1);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
-                    {u"CONFIRMACAO - Ajuste de Estoque para Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s}),
-              1);
+    // every step's log row once, with the workstation's names
+    for (const QString& step : {u"Inserindo Documento - Loja:01; Documento:010001; Dt:10/03/2025"_s,
+                                u"Inserindo Itens do Documento - Loja:01; Documento:010001; Dt:10/03/2025"_s,
+                                u"Inserindo Pagamento de documento - Loja:01; Documento:010001; Dt:10/03/2025"_s,
+                                u"CONFIRMACAO - Movimentação de Estoque para Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s,
+                                u"CONFIRMACAO - Ajuste de Estoque para Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s,
+                                u"CONFIRMACAO - Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s})
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ? AND Usuario = 'CAIXA 1' AND Computador = 'PDV01' "
+                        "AND IP = '10.0.0.1' AND Data IS NOT NULL"_s,
+                        {step}),
+                  1)
+            << step.toStdString();
+    // the header as its confirmation leaves it, and nothing left reserved
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = '010001' AND RespCancel = 'CAIXA 1' AND DataMov IS NOT NULL"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbReservaPreVenda"_s), 0);
 
     // the next sale of the terminal takes the next sequence
     workLines(db, u"01"_s, u"S2"_s, {{"P1", 1, 10}});
@@ -766,11 +777,15 @@ TEST_F(Procedures, TillsFinalisingAtOnceNeverShareANumberOrAMovementId)
     EXPECT_EQ(stock("01", "P1"), units(100 - docs / 2));
     EXPECT_EQ(stock("01", "P2"), units(100 - docs / 2));
     EXPECT_EQ(stock("01", "P3"), units(100 - 2 * docs));
-    // every movement continues the balance the previous one left
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq a JOIN tbMovEstoq b ON b.Codprd = a.Codprd AND b.ID_Mov = "
-                    "(SELECT MIN(ID_Mov) FROM tbMovEstoq c WHERE c.Codprd = a.Codprd AND c.ID_Mov > a.ID_Mov) "
-                    "WHERE b.SaldoAnterior <> a.SaldoAtual"_s),
+    // every movement continues the balance another one left (workstations'
+    // ids are not in time order): no two start from one balance, and only
+    // each product's first starts from a balance no movement left
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM (SELECT Codprd, SaldoAnterior FROM tbMovEstoq GROUP BY Codprd, SaldoAnterior "
+                    "HAVING COUNT(*) > 1) d"_s),
               0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq a WHERE NOT EXISTS (SELECT 1 FROM tbMovEstoq b WHERE b.Codprd = a.Codprd "
+                    "AND b.SaldoAtual = a.SaldoAnterior)"_s),
+              count(u"SELECT COUNT(DISTINCT Codprd) FROM tbMovEstoq"_s));
     const int titles = kThreads * (kDocs / 4);
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT idxcr0) FROM tbContas00"_s), titles);
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT Numtit) FROM tbContas00"_s), titles);
@@ -849,11 +864,15 @@ TEST_F(Procedures, CoreStockAndBonusWritersShareTheRoutinesNumbering)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Codprd = 'P1'"_s), moves);
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT ID_Mov) FROM tbMovEstoq"_s), count(u"SELECT COUNT(*) FROM tbMovEstoq"_s));
     EXPECT_EQ(stock("01", "P1"), units(100 - moves));
-    // every movement continues the balance the previous one left
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq a JOIN tbMovEstoq b ON b.Codprd = a.Codprd AND b.ID_Mov = "
-                    "(SELECT MIN(ID_Mov) FROM tbMovEstoq c WHERE c.Codprd = a.Codprd AND c.ID_Mov > a.ID_Mov) "
-                    "WHERE b.SaldoAnterior <> a.SaldoAtual"_s),
+    // every movement continues the balance another one left (workstations'
+    // ids are not in time order): no two start from one balance, and only
+    // each product's first starts from a balance no movement left
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM (SELECT Codprd, SaldoAnterior FROM tbMovEstoq GROUP BY Codprd, SaldoAnterior "
+                    "HAVING COUNT(*) > 1) d"_s),
               0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq a WHERE NOT EXISTS (SELECT 1 FROM tbMovEstoq b WHERE b.Codprd = a.Codprd "
+                    "AND b.SaldoAtual = a.SaldoAnterior)"_s),
+              count(u"SELECT COUNT(DISTINCT Codprd) FROM tbMovEstoq"_s));
     const int entries = (kThreads / 2) * kRounds;
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT idLan) FROM tbClienteBonus"_s), entries);
     EXPECT_EQ(count(u"SELECT MAX(idLan) FROM tbClienteBonus"_s), entries);
@@ -862,6 +881,198 @@ TEST_F(Procedures, CoreStockAndBonusWritersShareTheRoutinesNumbering)
                     "(SELECT MIN(idLan) FROM tbClienteBonus c WHERE c.idCliente = a.idCliente AND c.idLan > a.idLan) "
                     "WHERE b.vlrInicial <> a.vlrFinal"_s),
               0);
+}
+
+// Movement ids come from blocks of the counter: they go on from the highest
+// written (rows of older versions or imports), a rolled-back transaction's
+// come back, a block's rest too short for a request is left for a stretch
+// above everything handed out, and the block's next id then follows it.
+TEST_F(Procedures, MovementIdsComeFromTheirBlocks)
+{
+    insertRow(db, u"tbMovEstoq"_s, {{u"ID_Mov"_s, 41}, {u"Codemp"_s, u"0001"_s}, {u"Codprd"_s, u"P1"_s}});
+    const auto take = [&](qint64 n) {
+        db::Transaction tx(db);
+        const qint64 first = counters::takeMovementIds(db, n);
+        tx.commit();
+        return first;
+    };
+    EXPECT_EQ(take(1), 42);
+    {
+        db::Transaction rolledBack(db);
+        EXPECT_EQ(counters::takeMovementIds(db, 3), 43);
+    }
+    EXPECT_EQ(take(2), 43);
+    // the block ends at 1000: 45 to 999 fit, then two no longer do
+    EXPECT_EQ(take(955), 45);
+    EXPECT_EQ(take(2), 1001);
+    EXPECT_EQ(take(1), 1003);
+    EXPECT_EQ(take(2500), 2001);
+    EXPECT_EQ(take(1), 4501);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbContador WHERE Nome = 'tbMovEstoq' AND Chave <> ''"_s), 1);
+}
+
+// Every writer of stock movements numbers from the blocks: with the blocks'
+// next id far above the highest written (another workstation's stretch
+// handed out, not yet written), each writer's movements take it, where a
+// writer on "highest + 1" would take an id at the bottom.
+TEST_F(Procedures, EveryMovementWriterTakesItsIdsFromTheBlocks)
+{
+    struct Case {
+        const char* name;
+        int movements;
+        std::function<void(QSqlDatabase)> write;
+    };
+    const QList<Case> cases{
+        {"till sale", 2,
+         [](QSqlDatabase d) {
+             workLines(d, u"01"_s, u"S1"_s, {{"P1", 1, 10}, {"P2", 1, 10}});
+             payments(d, u"01"_s, u"S1"_s, 20, 0);
+             const sp::Finalizacao f = sp::sp_Finalizacao_Documento(d, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s));
+             if (f.numnfi.isEmpty())
+                 throw std::runtime_error(f.error.toStdString());
+         }},
+        {"sale cancelled", 2,
+         [](QSqlDatabase d) {
+             sp::call(d, u"Sp_Cancela_Nota_IMP"_s,
+                      {{u"NumNfi"_s, u"010001"_s}, {u"Dtanfi"_s, kDay}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                       {u"DataCancel"_s, kDay}, {u"HoraCancel"_s, u"11:00"_s}, {u"RespCancel"_s, u"GERENTE"_s},
+                       {u"MOTIVCANCEL"_s, u"DESISTENCIA"_s}, {u"Padrao"_s, 0}});
+         }},
+        {"movement record", 1,
+         [](QSqlDatabase d) {
+             sp::call(d, u"Sp_Insere_Movimento_Estoque"_s,
+                      {{u"Codemp"_s, u"0001"_s}, {u"Numdoc"_s, u"D1"_s}, {u"Dtadoc"_s, kDay}, {u"Tipdoc"_s, u"AJUSTE"_s},
+                       {u"Codprd"_s, u"P3"_s}, {u"SaldoAnterior"_s, mv(units(100))}, {u"Quanti"_s, mv(units(1))},
+                       {u"SaldoAtual"_s, mv(units(99))}});
+         }},
+        {"stock adjusted", 1,
+         [](QSqlDatabase d) {
+             sp::call(d, u"Sp_Ajusta_Estoque_Produto"_s,
+                      {{u"nmMovimento"_s, u"AJUSTE"_s}, {u"idDoc"_s, u"A1"_s}, {u"dtDoc"_s, kDay}, {u"Quantidade"_s, mv(units(2))},
+                       {u"Direcao"_s, u"E"_s}, {u"Codprd"_s, u"P3"_s}, {u"idLoja"_s, u"01"_s}, {u"nmResponsavel"_s, u"GERENTE"_s}});
+         }},
+        {"item movement logged", 1,
+         [](QSqlDatabase d) {
+             sp::call(d, u"Sp_Registra_Movimento_Item"_s,
+                      {{u"idDoc"_s, u"R1"_s}, {u"dtDoc"_s, kDay}, {u"SaldoAnterior"_s, mv(units(5))}, {u"Quantidade"_s, mv(units(1))},
+                       {u"SaldoAtual"_s, mv(units(4))}, {u"nmMovimento"_s, u"RETIRADA"_s}, {u"Codprd"_s, u"P2"_s},
+                       {u"Item"_s, mv(units(1))}, {u"idLoja"_s, u"01"_s}});
+         }},
+        {"data module's stock exit", 1,
+         [](QSqlDatabase d) {
+             TdmDataAccess::StockMovement m;
+             m.Codprd = u"P1"_s;
+             m.CodProduto = u"P1"_s;
+             m.Codlin = u"P1"_s;
+             m.Codloj = u"01"_s;
+             m.Troca = u"S"_s;
+             m.Qtde = units(1);
+             m.Dt_Sai = kDay;
+             m.Cod_Nota = u"B1"_s;
+             m.Status = 4;
+             TdmDataAccess::sp_Baixa_Estoq(d, m);
+         }},
+    };
+    qint64 floor = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            db::Transaction tx(db);
+            counters::lock(db, u"tbMovEstoq"_s);
+            counters::set(db, u"tbMovEstoq"_s, u""_s, floor + 1000);
+            db::exec(db, u"DELETE FROM tbContador WHERE Nome = 'tbMovEstoq' AND Chave <> ''"_s);
+            db::exec(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES ('tbMovEstoq', '1', ?)"_s, {floor + 1});
+            tx.commit();
+        }
+        const int before = count(u"SELECT COUNT(*) FROM tbMovEstoq"_s);
+        ASSERT_NO_THROW(c.write(db));
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq"_s), before + c.movements);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE ID_Mov > ?"_s, {floor}), c.movements);
+        floor += 2000;
+    }
+}
+
+// Two tills on their own connections registering sales at once, on either
+// engine: every movement gets an id of its own, and the balances run on.
+TEST_F(Procedures, TwoTillsRegisteringAtOnceTakeDistinctMovementIds)
+{
+    constexpr int kSales = 30;
+    QList<QSqlDatabase> tills{m_test->openAnother(u"tillA"_s), m_test->openAnother(u"tillB"_s)};
+    QMutex errorLock;
+    QStringList errors;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            QSqlDatabase c = tills.at(t);
+            const QString terminal = u"0%1"_s.arg(t + 1);
+            for (int i = 0; i < kSales; ++i) {
+                const QString session = u"S%1-%2"_s.arg(t).arg(i);
+                workLines(c, terminal, session, {{"P1", 1, 10}, {t ? "P3" : "P2", 1, 10}});
+                payments(c, terminal, session, 20, 0);
+                const sp::Finalizacao f = sp::sp_Finalizacao_Documento(c, finalisation(u"CAIXA"_s, 1, terminal, session));
+                if (f.numnfi.isEmpty()) {
+                    QMutexLocker l(&errorLock);
+                    errors << f.error;
+                }
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.value(0));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq"_s), 4 * kSales);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT ID_Mov) FROM tbMovEstoq"_s), 4 * kSales);
+    EXPECT_EQ(stock("01", "P1"), units(100 - 2 * kSales));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM (SELECT Codprd, SaldoAnterior FROM tbMovEstoq GROUP BY Codprd, SaldoAnterior "
+                    "HAVING COUNT(*) > 1) d"_s),
+              0);
+}
+
+// On the shop's server a till's open registration holds no other
+// workstation's movements: while it is not committed, another connection
+// moves stock of other products and commits at once, with ids of its own.
+TEST_F(Procedures, ATillsOpenRegistrationHoldsNoOtherWorkstationsMovements)
+{
+    if (m_test->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "writers at once: PostgreSQL (SQLite lets one writer in at a time)";
+    // the first sale made the counter rows
+    workLines(db, u"01"_s, u"S0"_s, {{"P1", 1, 10}});
+    payments(db, u"01"_s, u"S0"_s, 10, 0);
+    ASSERT_FALSE(sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S0"_s)).numnfi.isEmpty());
+    workLines(db, u"01"_s, u"S1"_s, {{"P1", 1, 10}, {"P3", 1, 10}});
+    payments(db, u"01"_s, u"S1"_s, 20, 0);
+    db::Transaction open(db);
+    const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s));
+    ASSERT_FALSE(f.numnfi.isEmpty()) << qPrintable(f.error);
+
+    QSqlDatabase other = m_test->openAnother(u"other"_s);
+    // waiting for the open till fails the statement
+    db::exec(other, u"SET lock_timeout = '3s'"_s);
+    QString failed;
+    try {
+        sp::call(other, u"Sp_Insere_Movimento_Estoque"_s,
+                 {{u"Codemp"_s, u"0001"_s}, {u"Numdoc"_s, u"D1"_s}, {u"Dtadoc"_s, kDay}, {u"Tipdoc"_s, u"AJUSTE"_s},
+                  {u"Codprd"_s, u"P2"_s}, {u"SaldoAnterior"_s, mv(units(100))}, {u"Quanti"_s, mv(units(1))},
+                  {u"SaldoAtual"_s, mv(units(99))}});
+        TdmDataAccess::StockMovement m;
+        m.Codprd = u"P2"_s;
+        m.CodProduto = u"P2"_s;
+        m.Codlin = u"P2"_s;
+        m.Codloj = u"02"_s;
+        m.Troca = u"S"_s;
+        m.Qtde = units(1);
+        m.Dt_Sai = kDay;
+        m.Cod_Nota = u"B1"_s;
+        m.Status = 4;
+        TdmDataAccess::sp_Baixa_Estoq(other, m);
+    } catch (const std::exception& e) {
+        failed = QString::fromStdString(e.what());
+    }
+    EXPECT_TRUE(failed.isEmpty()) << qPrintable(failed);
+    EXPECT_EQ(db::scalar(other, u"SELECT COUNT(*) FROM tbMovEstoq"_s).toInt(), 1 + 2);
+    open.commit();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq"_s), 1 + 2 + 2);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT ID_Mov) FROM tbMovEstoq"_s), 5);
+    other = QSqlDatabase();
 }
 
 } // namespace

@@ -348,11 +348,16 @@ TEST_F(PurchaseStock, EightWorkstationsConfirmingNotesOfTheSameProducts)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq"_s), moves);
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT ID_Mov) FROM tbMovEstoq"_s), moves);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Notven WHERE Cupom = 1"_s), kWorkstations * kNotes + 1);
-    // every movement of a product continues the balance the previous one left
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq a JOIN tbMovEstoq b ON b.Codprd = a.Codprd AND b.ID_Mov = "
-                    "(SELECT MIN(ID_Mov) FROM tbMovEstoq c WHERE c.Codprd = a.Codprd AND c.ID_Mov > a.ID_Mov) "
-                    "WHERE b.SaldoAnterior <> a.SaldoAtual"_s),
+    // every movement of a product continues the balance another one left
+    // (workstations' ids are not in time order): no two start from one
+    // balance, and only each product's first starts from a balance no
+    // movement left
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM (SELECT Codprd, SaldoAnterior FROM tbMovEstoq GROUP BY Codprd, SaldoAnterior "
+                    "HAVING COUNT(*) > 1) d"_s),
               0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq a WHERE NOT EXISTS (SELECT 1 FROM tbMovEstoq b WHERE b.Codprd = a.Codprd "
+                    "AND b.SaldoAtual = a.SaldoAnterior)"_s),
+              count(u"SELECT COUNT(DISTINCT Codprd) FROM tbMovEstoq"_s));
 }
 
 } // namespace
