@@ -414,6 +414,9 @@ TEST_F(RegisterScreens, Companies)
     allow(QStringLiteral("WJXEmpresaAcessar"));
     EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
         EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
+        EXPECT_EQ((QStringList{f.btnPrimeiro->toolTip(), f.btnAnterior->toolTip(), f.btnProximo->toolTip(), f.btnUltimo->toolTip()}),
+                  (QStringList{QStringLiteral("Primeiro Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Próximo Registro"),
+                               QStringLiteral("Último Registro")}));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
         // Enter from the short name: the CNPJ and the documents, the whole

@@ -90,6 +90,10 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
 {
     setObjectName(QStringLiteral("frmEmpresa"));
     setTitle(QStringLiteral("CADASTRO DE ESTABELECIMENTOS"));
+    btnPrimeiro->setToolTip(QStringLiteral("Primeiro Registro"));
+    btnAnterior->setToolTip(QStringLiteral("Registro Anterior"));
+    btnProximo->setToolTip(QStringLiteral("Próximo Registro"));
+    btnUltimo->setToolTip(QStringLiteral("Último Registro"));
     auto* layout = new QVBoxLayout(body());
     auto* header = new QGridLayout;
     lblCodigo = new QLabel(body());
