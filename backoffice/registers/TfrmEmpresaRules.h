@@ -90,8 +90,8 @@ public:
     static QString cityText() { return QStringLiteral("O CAMPO CIDADE É OBRIGATÓRIO, PARA O FUNCIONAMENTO DO SISTEMA!!"); }
     static QString movementText()
     {
-        return QStringLiteral("Registro de Estabelecimento Possui Histórico de Movimentação!!!\nVocê Não poderá excluir este registro. Poderá apenas "
-                              "Inativá-lo.\nTodo seu Histórico de Movimentação deverá ficar registrado em nossa base de Dados.");
+        return QStringLiteral("Registro de Estabelecimento Possui Histórico de Movimentação!!!\r\nVocê Não poderá excluir este registro. Poderá apenas "
+                              "Inativá-lo.\r\nTodo seu Histórico de Movimentação deverá ficar registrado em nossa base de Dados.");
     }
     static QString ratesAppliedText() { return QStringLiteral("ALÍQUOTAS AJUSTADAS COM SUCESSO!!!"); }
     static QString authorisedLimitText() { return QStringLiteral("LIMITE MÁXIMO DE AUTORIZADOS!\n\rEDITE UM AUTORIZADO EXISTENTE."); }

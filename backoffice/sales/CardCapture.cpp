@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
+#include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "devices/tef/TLibTEF.h"
 
@@ -152,7 +153,7 @@ bool CardCapture::CloseAllowed()
 {
     if (!m_approved || m_rules.Balance().isZero())
         return true;
-    prompts::info(texts::TefRegistered, texts::Title);
+    Tmsn::ShowNoticeDialog(texts::TefRegistered, 20);
     if (!prompts::confirm(texts::ReallyLeave, texts::Title, false))
         return false;
     m_rules.Audit(QStringLiteral("Operador Fechou a tela de Pagamento com Transação TEF APROVADA Registrada;Sessão") + m_rules.Session());

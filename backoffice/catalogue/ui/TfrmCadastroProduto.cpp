@@ -412,12 +412,19 @@ void TfrmCadastroProduto::build()
     kitLayout->addWidget(new QLabel(u"DEL - EXCLUIR ITEM"_s));
     connect(m_kitAdd, &QPushButton::clicked, this, [this] {
         pull();
-        const bool added = m_rules.AddKitComponent(m_kitCode->text());
+        const QString code = m_kitCode->text().trimmed().toUpper();
+        m_rules.AddKitComponent(code);
         push();
         showKit();
         m_kitCode->clear();
-        if (added)
-            m_kitGrid->setFocus();
+        // added now or listed already: on to its quantity
+        const QList<QSqlRecord>& rows = m_rules.kitComponents();
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows.at(r).value(u"Cod_ProdutoK"_s).toString().trimmed() == code) {
+                m_kitGrid->setFocus();
+                m_kitGrid->setCurrentCell(r, kKitQuantityColumn);
+                break;
+            }
     });
     auto* decompose = new QCheckBox(u"DECOMPOR NA VENDA"_s);
     m_ticks.insert(decompose, &Fields::decomposeOnSale);

@@ -115,7 +115,9 @@ TEST_F(CompanyRegister, DeleteGuardAndSearch)
     TfrmEmpresaRules r(nucleo());
     r.FormShow();
     EXPECT_FALSE(r.Excluir());
-    EXPECT_EQ(responder->texts(), QStringList{TfrmEmpresaRules::movementText()});
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Registro de Estabelecimento Possui Histórico de Movimentação!!!\r\nVocê Não poderá "
+                                                             "excluir este registro. Poderá apenas Inativá-lo.\r\nTodo seu Histórico de "
+                                                             "Movimentação deverá ficar registrado em nossa base de Dados.")});
     r.MoveTo(1);
     responder->yes();
     EXPECT_TRUE(r.Excluir());

@@ -414,6 +414,9 @@ TEST_F(RegisterScreens, Companies)
     allow(QStringLiteral("WJXEmpresaAcessar"));
     EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
         EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
+        EXPECT_EQ((QStringList{f.btnPrimeiro->toolTip(), f.btnAnterior->toolTip(), f.btnProximo->toolTip(), f.btnUltimo->toolTip()}),
+                  (QStringList{QStringLiteral("Primeiro Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Próximo Registro"),
+                               QStringLiteral("Último Registro")}));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
         // Enter from the short name: the CNPJ and the documents, the whole
@@ -518,6 +521,48 @@ TEST_F(RegisterScreens, Companies)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Empresas")).toInt(), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Excl. empresa: 0002")), 1);
     refusedWithout(1001, QStringLiteral("WJXEmpresaAcessar"));
+}
+
+// The Simples month dialog takes digits and the workstation's decimal
+// separator only, Enter goes to the next rate, a rate left empty takes back
+// what it opened with, and the totals follow what is typed.
+TEST_F(RegisterScreens, TheSimplesMonthDialogTakesRatesOnly)
+{
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}, {QStringLiteral("idPais"), 1058},
+                                           {QStringLiteral("idEstado"), QStringLiteral("35")}, {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    allow(QStringLiteral("WJXEmpresaAcessar"));
+    QStringList seen;
+    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+        f.btnEditar->click();
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != QStringLiteral("frmAjusteAliqSimplesNacional"))
+                return;
+            auto* irpj = d->findChild<QLineEdit*>(QStringLiteral("edIRPJ"));
+            auto* csll = d->findChild<QLineEdit*>(QStringLiteral("edCSLL"));
+            auto* totals = d->findChild<QLabel*>(QStringLiteral("lblTotais"));
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            irpj->setFocus();
+            irpj->selectAll();
+            QTest::keyClicks(irpj, QStringLiteral("1x.5"));
+            seen << irpj->text() << totals->text();
+            QTest::keyClick(irpj, Qt::Key_Return);
+            seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            csll->selectAll();
+            QTest::keyClicks(csll, QStringLiteral("2"));
+            csll->selectAll();
+            QTest::keyClick(csll, Qt::Key_Backspace);
+            QTest::keyClick(csll, Qt::Key_Return);
+            seen << csll->text() << totals->text();
+            d->reject();
+        });
+        f.btnInserirAliq->click();
+    }));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1,5"), QStringLiteral("Total sem ICMS: 1,5000%\nTotal com ICMS: 1,5000%"), QStringLiteral("edCSLL"),
+                                 QStringLiteral("0,0000"), QStringLiteral("Total sem ICMS: 1,5000%\nTotal com ICMS: 1,5000%")}));
 }
 
 TEST_F(RegisterScreens, AccountantsFromTheCompanysFiscalPage)

@@ -6,6 +6,8 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,15 +37,57 @@ QPushButton* push(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
+// The month dialog's keys: digits and the decimal separator (the one the
+// workstation uses), Enter to the next box; any other character is dropped.
+class RateKeys : public QObject {
+public:
+    RateKeys(QDialog* dialog, bool dotDecimal) : QObject(dialog), m_dialog(dialog), m_dot(dotDecimal) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            formkeys::focusNext(m_dialog);
+            return true;
+        }
+        const QString t = k->text();
+        if (t.size() != 1 || !t.at(0).isPrint() || t.at(0).isDigit())
+            return false;
+        if (t.at(0) != u',' && t.at(0) != u'.')
+            return true;
+        const QString sep = TfrmAjusteAliqSimplesNacionalRules::NormaliseSeparator(t, m_dot);
+        if (sep == t)
+            return false;
+        QLineEdit* box = qobject_cast<QLineEdit*>(watched);
+        if (!box)
+            if (auto* list = qobject_cast<QComboBox*>(watched))
+                box = list->lineEdit();
+        if (box)
+            box->insert(sep);
+        return true;
+    }
+
+private:
+    QDialog* m_dialog;
+    bool m_dot;
+};
+
 // The month dialog on screen.
-void showMonthDialog(QWidget* owner, TfrmAjusteAliqSimplesNacionalRules& rules, int year, int month)
+void showMonthDialog(QWidget* owner, TfrmAjusteAliqSimplesNacionalRules& rules, int year, int month, bool dotDecimal)
 {
     QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("frmAjusteAliqSimplesNacional"));
     dialog.setWindowTitle(QStringLiteral("AJUSTE DO SIMPLES NACIONAL"));
+    auto* keys = new RateKeys(&dialog, dotDecimal);
     auto* form = new QFormLayout(&dialog);
     QLineEdit* boxes[TfrmAjusteAliqSimplesNacionalRules::RateCount];
     const char* captions[] = {"IRPJ %", "CSLL %", "COFINS %", "PIS/PASEP %", "CPP %", "ICMS %"};
+    const char* names[] = {"edIRPJ", "edCSLL", "edCOFINS", "edPIS", "edCPP", "edICMS"};
     auto* totals = new QLabel(&dialog);
+    totals->setObjectName(QStringLiteral("lblTotais"));
     auto refresh = [&] {
         for (int i = 0; i < TfrmAjusteAliqSimplesNacionalRules::RateCount; ++i)
             rules.SetRate(TfrmAjusteAliqSimplesNacionalRules::Rate(i), boxes[i]->text());
@@ -50,11 +95,25 @@ void showMonthDialog(QWidget* owner, TfrmAjusteAliqSimplesNacionalRules& rules, 
                         + rules.TotalWithIcms().format(u"0.0000") + QLatin1Char('%'));
     };
     for (int i = 0; i < TfrmAjusteAliqSimplesNacionalRules::RateCount; ++i) {
-        boxes[i] = new QLineEdit(rules.RateText(TfrmAjusteAliqSimplesNacionalRules::Rate(i)), &dialog);
+        const auto rate = TfrmAjusteAliqSimplesNacionalRules::Rate(i);
+        boxes[i] = new QLineEdit(rules.RateText(rate), &dialog);
+        boxes[i]->setObjectName(QString::fromLatin1(names[i]));
+        boxes[i]->installEventFilter(keys);
         form->addRow(QString::fromLatin1(captions[i]), boxes[i]);
-        QObject::connect(boxes[i], &QLineEdit::editingFinished, &dialog, [&, i] {
-            if (boxes[i]->text().trimmed().isEmpty())
-                boxes[i]->setText(rules.RateText(TfrmAjusteAliqSimplesNacionalRules::Rate(i)));
+        // the totals follow what is typed; a text that is no number yet
+        // leaves them as they were
+        QObject::connect(boxes[i], &QLineEdit::textEdited, &dialog, [&] {
+            try {
+                refresh();
+            } catch (const regfamily::RegisterError&) {
+            }
+        });
+        QObject::connect(boxes[i], &QLineEdit::editingFinished, &dialog, [&, i, rate] {
+            // left empty: the value it opened with
+            if (boxes[i]->text().trimmed().isEmpty()) {
+                rules.SetRate(rate, QString());
+                boxes[i]->setText(rules.RateText(rate));
+            }
             refresh();
         });
     }
@@ -66,6 +125,8 @@ void showMonthDialog(QWidget* owner, TfrmAjusteAliqSimplesNacionalRules& rules, 
     for (int y = 2016; y <= 2030; ++y)
         years->addItem(QString::number(y));
     years->setCurrentText(QString::number(year));
+    months->installEventFilter(keys);
+    years->installEventFilter(keys);
     months->setEnabled(rules.mode == 0);
     years->setEnabled(rules.mode == 0);
     form->addRow(QStringLiteral("Mês"), months);
@@ -90,6 +151,10 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
 {
     setObjectName(QStringLiteral("frmEmpresa"));
     setTitle(QStringLiteral("CADASTRO DE ESTABELECIMENTOS"));
+    btnPrimeiro->setToolTip(QStringLiteral("Primeiro Registro"));
+    btnAnterior->setToolTip(QStringLiteral("Registro Anterior"));
+    btnProximo->setToolTip(QStringLiteral("Próximo Registro"));
+    btnUltimo->setToolTip(QStringLiteral("Último Registro"));
     auto* layout = new QVBoxLayout(body());
     auto* header = new QGridLayout;
     lblCodigo = new QLabel(body());
@@ -315,7 +380,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     bindList(m_rules.record().list(), [this](int row) { m_rules.MoveTo(row); });
     runMonthDialog = [this](TfrmAjusteAliqSimplesNacionalRules& dialog) {
         const QDate today = QDate::currentDate();
-        showMonthDialog(this, dialog, today.year(), today.month());
+        showMonthDialog(this, dialog, today.year(), today.month(), m_rules.nucleo().parametro().GetGeralPadraoConfigWin() != 0);
     };
 
     // a state chosen from the drop-down, or the state box left: the cities

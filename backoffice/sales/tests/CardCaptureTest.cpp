@@ -190,6 +190,8 @@ TEST_F(CardCaptureTest, ClosingWithARegisteredApprovalAsksFirst)
     responder->ok().no();
     EXPECT_FALSE(capture->CloseAllowed());
     EXPECT_EQ(responder->texts(), (QStringList{texts::TefRegistered, texts::ReallyLeave}));
+    // the notice is shown large, the way the till's notices are
+    EXPECT_EQ(responder->shown().first().fontSize, 20);
     responder->ok().yes();
     EXPECT_TRUE(capture->CloseAllowed());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao like 'Operador Fechou a tela de Pagamento%'")).toInt(), 1);

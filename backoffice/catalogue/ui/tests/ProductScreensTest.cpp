@@ -507,6 +507,8 @@ TEST_F(ProductScreens, AKitComponentsQuantityIsTypedInTheGrid)
         f.kitAddButton()->click();
         QTableWidget* grid = f.kitGrid();
         ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentColumn(), 2);
         EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
         ASSERT_TRUE(grid->item(0, 2)->flags() & Qt::ItemIsEditable);
         grid->setFocus();
@@ -520,6 +522,12 @@ TEST_F(ProductScreens, AKitComponentsQuantityIsTypedInTheGrid)
         QTest::qWait(20);
         refused = responder->lastText();
         EXPECT_EQ(f.kitGrid()->item(0, 2)->text(), u"3,00"_s);
+        // a component listed already: no second row, the grid takes the focus
+        f.kitCodeBox()->setFocus();
+        f.kitCodeBox()->setText(u"000900"_s);
+        f.kitAddButton()->click();
+        EXPECT_EQ(f.kitGrid()->rowCount(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), f.kitGrid());
     });
     press(list->grid(), Qt::Key_F2);
     EXPECT_EQ(Money::fromDb(QVariant(quantity)), Money::fromUnits(3));

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "devices/tef/tests/TefManagerPeer.h"
 
@@ -294,6 +295,55 @@ TEST_F(PaymentFormScreen, ACardChargedThroughTheTefManagerPaysTheDocument)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020' and Codope = '007' and QtdPrc = 3")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where Numnfi = '000020' and NumAutorizacao = 'AUT987'")).toInt(), 3);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where NumCartao like '%4111%'")).toInt(), 0);
+}
+
+TEST_F(PaymentFormScreen, TheTefPanelOfAnApprovalClosesItselfAndOneOfARefusalWaitsForOk)
+{
+    QDir(folder()).mkpath(QStringLiteral("req"));
+    QDir(folder()).mkpath(QStringLiteral("resp"));
+    writeConfig(QStringLiteral("[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n").arg(folder()));
+    kind(QStringLiteral("07"), {{QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
+    paymentForm(QStringLiteral("007"), QStringLiteral("CARTAO TEF"), QStringLiteral("07"), 6, 30);
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+    form->tefExchange().SetProgramFolder(folder());
+    form->tefExchange().SetSleeper([](int ms) { QThread::msleep(ulong(ms / 50)); });
+    TefManagerPeer peer(folder() + QStringLiteral("/req"), folder() + QStringLiteral("/resp"));
+    form->show();
+    QCoreApplication::processEvents();
+    const auto charge = [&](const QString& amount) {
+        QTest::keyClicks(form->txtCodOpe, QStringLiteral("7"));
+        QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+        form->txtVlrpag->setText(amount);
+        QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+    };
+
+    // an approval of part of the sale: the panel goes away by itself
+    charge(QStringLiteral("40,00"));
+    ASSERT_TRUE(form->isVisible()) << responder->texts().join(u'|').toStdString();
+    EXPECT_TRUE(form->pnlTEFAguarde->isVisible());
+    EXPECT_EQ(form->lblMsgOperador->text(), QStringLiteral("Transacao OK!"));
+    EXPECT_TRUE(form->tmrAutoClose->isActive());
+    EXPECT_EQ(form->tmrAutoClose->interval(), 15000);
+    QTest::mouseClick(form->cmdTefOK, Qt::LeftButton);
+    EXPECT_FALSE(form->pnlTEFAguarde->isVisible());
+    EXPECT_TRUE(form->lblMsgOperador->text().isEmpty());
+    EXPECT_FALSE(form->tmrAutoClose->isActive());
+    EXPECT_EQ(form->tmrAutoClose->interval(), 5000);
+
+    // a refusal: the panel stays until its OK, and the form is chosen again
+    peer.setMode(TefManagerPeer::Mode::Refuse);
+    charge(QStringLiteral("20,00"));
+    EXPECT_TRUE(form->pnlTEFAguarde->isVisible());
+    EXPECT_EQ(form->lblMsgOperador->text(), QStringLiteral("TRANSACAO NEGADA"));
+    EXPECT_FALSE(form->tmrAutoClose->isActive());
+    EXPECT_EQ(form->tmrAutoClose->interval(), 15000);
+    EXPECT_TRUE(form->txtCodOpe->text().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1'")).toInt(), 1);
+    QTest::mouseClick(form->cmdTefOK, Qt::LeftButton);
+    EXPECT_FALSE(form->pnlTEFAguarde->isVisible());
+    EXPECT_EQ(form->tmrAutoClose->interval(), 5000);
 }
 
 TEST_F(PaymentFormScreen, AtTheTillTheFormTellsTheSaleScreenWhatBecameOfTheCoupon)
