@@ -138,13 +138,6 @@ void PaymentRules::Open()
         m_sale.exchangeSale = m_venda.ExchangeSale();
         m_sale.automaticDiscount = TwoDecimals(m_sale.automaticDiscount);
         m_sale.paymentSurcharge = TwoDecimals(m_sale.paymentSurcharge);
-        if (!m_sale.automaticDiscount.isNegative()) {
-            // the coupon's closing starts on the fiscal printer while the form opens
-            m_nucleo.msn().ShowWaitWindow(0);
-            if (m_nucleo.parametro().GetControlaECF() && m_till.startCouponClosing)
-                m_till.startCouponClosing(m_sale.automaticDiscount, m_sale.cartTotal);
-            m_nucleo.msn().CloseWaitWindow();
-        }
         m_sale.paidTotal = m_venda.SumTemporaryPayments(m_terminal, m_sale.session);
         m_paid = m_sale.paidTotal;
         m_total = tillTotal();

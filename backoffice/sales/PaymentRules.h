@@ -204,11 +204,10 @@ public:
 
     // ---- what the form does for the till's sale screen (the back office
     // sets none of these)
+    // (The fiscal printer's coupon closing is not started here: the till's
+    // finalisation starts it once, with the sale's whole discount, as a
+    // step it can resume after a crash.)
     struct TillScreen {
-        // The fiscal printer's coupon closing with the automatic discount and
-        // the cart total, when the form opens at a till whose printer is in
-        // use (controlaECF); its result is not read.
-        std::function<void(Money discount, Money cartTotal)> startCouponClosing;
         // The sale screen's notice (lblAviso): "CUPOM FISCAL ABERTO" after FECHAR.
         std::function<void(const QString&)> setNotice;
         // The sale screen's total (TotalcUPOM) as the form closes with

@@ -1517,6 +1517,15 @@ void TfrmOrcamento::payment()
             context.exchangeSale = m_sale.exchangeSale;
             TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
             form.SetMfe(m_mfe.get());
+            // FECHAR leaves the coupon open on the fiscal printer; a form closed
+            // with payments registered shows the total with their surcharges
+            payment::PaymentRules::TillScreen till;
+            till.setNotice = [this](const QString& text) {
+                if (m_sale.fiscalPrinterInUse)
+                    m_rules->setStatus(text);
+            };
+            till.showCouponTotal = [this](const QString& text) { TotalCupom->setText(text); };
+            form.rules().SetTillScreen(std::move(till));
             form.tefExchange().SetReceiptPrinter(tillprint::PrintTefReceipt);
             // a coupon on a Bematech printer: the card requests go through
             // the manager's fixed folders, numbered by the open coupon

@@ -190,19 +190,17 @@ TEST_F(SalePayments, TheFormGroupsTheAutomaticBillingInstalmentsIntoOneReceivabl
     EXPECT_EQ(count(u"select count(*) from tbContas01"_s), 2);
 }
 
-TEST_F(SalePayments, TheTillsSaleScreenHearsOfTheCouponClosingTheNoticeAndTheTotal)
+TEST_F(SalePayments, TheTillsSaleScreenHearsOfTheNoticeAndTheTotalButStartsNoClosing)
 {
     insertRow(u"Orc2"_s, {{u"terminal"_s, u"01"_s}, {u"sessao"_s, u"C1"_s}, {u"item"_s, 1}, {u"codprd"_s, u"P"_s}, {u"Troca"_s, u"S"_s},
                           {u"Precoped"_s, m(Money::fromUnits(50))}, {u"qtdped"_s, m(Money::fromUnits(1))}, {u"Deletado"_s, 0}});
     struct Case {
         int controlaECF;
         Money automaticDiscount;
-        bool closes;
     } cases[] = {
-        {1, Money(), true},
-        {1, Money::fromCents(250), true},
-        {0, Money(), false},            // no fiscal printer in use
-        {1, Money::fromCents(-1), false},
+        {1, Money()},
+        {1, Money::fromCents(250)},
+        {0, Money()},   // no fiscal printer in use
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::number(c.controlaECF).toStdString() + " " + c.automaticDiscount.format(u"0.00").toStdString());
@@ -213,15 +211,13 @@ TEST_F(SalePayments, TheTillsSaleScreenHearsOfTheCouponClosingTheNoticeAndTheTot
         PaymentRules rules(nucleo(), *venda, sale, u"CAIXA"_s);
         QStringList screen;
         PaymentRules::TillScreen till;
-        till.startCouponClosing = [&](Money discount, Money cart) {
-            screen << u"closing "_s + discount.format(u"0.00") + u" "_s + cart.format(u"0.00");
-        };
         till.setNotice = [&](const QString& text) { screen << u"notice "_s + text; };
         till.showCouponTotal = [&](const QString& text) { screen << u"total "_s + text; };
         rules.SetTillScreen(till);
         rules.SetDocument(false, QString(), QString(), QDateTime());
         rules.Open();
-        EXPECT_EQ(screen, c.closes ? QStringList{u"closing "_s + c.automaticDiscount.format(u"0.00") + u" 50,00"_s} : QStringList());
+        // the coupon's closing is the till's finalisation's, started once there
+        EXPECT_TRUE(screen.isEmpty()) << screen.join(u" | "_s).toStdString();
         screen.clear();
 
         // OK with the sale paid: the rows stay for the finalisation and the total is shown
