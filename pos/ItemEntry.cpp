@@ -143,15 +143,13 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
                                                             {QStringLiteral("HasSaleUnits"), units, {}},
                                                             {QStringLiteral("CartVersion"), cart, {m_terminal, m_session}},
                                                             {QStringLiteral("InCart"), inCart, {m_terminal, m_session}}};
-    QList<QSqlRecord> rows;
-    {
-        // the code's search filters by equal codes alone: on PostgreSQL it
-        // is planned once for every code, instead of again at each item (the
-        // plan of a search over the catalogue costs several times its run)
-        QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
-        const db::GenericPlans once(db);
-        rows = schema::procedures::Sp_PesqProd(db, padded, storeCode(), type, m_sale.saleNumber, checks);
-    }
+    // the code's search filters by equal codes alone, so on PostgreSQL the
+    // server plans it once for every code after its first few runs (its
+    // generic plan costs what a plan made for the code does); nothing is set
+    // around it on the connection, which would cost two more round trips an
+    // item
+    const QList<QSqlRecord> rows = schema::procedures::Sp_PesqProd(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
+                                                                   m_sale.saleNumber, checks);
     if (rows.isEmpty())
         return 0;
     m_product = rows.first();

@@ -281,6 +281,35 @@ TEST_F(SaleScreenRulesTest, AnotherWorkstationsWriteToTheCartShowsInTheNextTotal
     }
 }
 
+// Item after item the till searches with one statement, whatever the code:
+// on PostgreSQL it is planned once for every code instead of again at each
+// item (a plan of the search costs more than its run), with nothing set
+// around it on the connection.
+TEST_F(SaleScreenRulesTest, TheItemSearchIsPlannedOnceForEveryCode)
+{
+    if (m_db->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "plans kept by the PostgreSQL server";
+    sql(QStringLiteral("update Estoq set Atual = ? where Codprd in ('000123', '001234')"), {m(Money::fromUnits(100))});
+    for (int i = 0; i < 12; ++i)
+        key(i % 2 ? QStringLiteral("123") : QStringLiteral("1234"));
+    ASSERT_EQ(lines(), 12) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    // on the till's own connection
+    QSqlDatabase till = nucleo().conexao().GetAdoConnection();
+    EXPECT_EQ(db::scalar(till, QStringLiteral("show plan_cache_mode")).toString(), QStringLiteral("auto"));
+    // the search: the statement that reads the product's reservation and
+    // the cart's version
+    const QVariant plans = db::scalar(till, QStringLiteral("select string_agg(generic_plans || '/' || custom_plans, ',') from "
+                                                "pg_prepared_statements where statement like '%tbReservaPreVenda%' "
+                                                "and statement like '%tbVersaoCarrinho%'"));
+    ASSERT_FALSE(plans.isNull());
+    const QStringList counts = plans.toString().split(QLatin1Char('/'));
+    ASSERT_EQ(counts.size(), 2) << plans.toString().toStdString();
+    // a few custom plans while the server learns the statement, then one
+    // generic plan for every code
+    EXPECT_LE(counts[1].toInt(), 5) << plans.toString().toStdString();
+    EXPECT_GE(counts[0].toInt(), 1) << plans.toString().toStdString();
+}
+
 TEST_F(SaleScreenRulesTest, TheResetEmptiesTheCartAndACrashedCouponComesBack)
 {
     key(QStringLiteral("123"));
