@@ -89,6 +89,14 @@ Money Decimal::toMoney() const
 
 std::string Decimal::toFixed(int places, char sep) const
 {
+    char text[FixedTextSize];
+    char* const end = text + sizeof text;
+    const char* const p = writeFixed(end, places, sep);
+    return std::string(p, size_t(end - p));
+}
+
+char* Decimal::writeFixed(char* end, int places, char sep) const
+{
     if (places < 0)
         places = 0;
     if (places > MaxScale)
@@ -101,8 +109,6 @@ std::string Decimal::toFixed(int places, char sep) const
     // Written from the last digit back (every amount of a document comes
     // through here): zeros from the scale up to the places, the scale's
     // digits, the separator, and the whole part, at least one digit.
-    char text[2 * MaxScale + 26];
-    char* const end = text + sizeof text;
     char* p = end;
     for (int z = r.m_scale; z < places; ++z)
         *--p = '0';
@@ -119,7 +125,7 @@ std::string Decimal::toFixed(int places, char sep) const
     } while (absM != 0);
     if (neg && !zero)
         *--p = '-';
-    return std::string(p, size_t(end - p));
+    return p;
 }
 
 std::string Decimal::toString() const

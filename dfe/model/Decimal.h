@@ -41,6 +41,10 @@ public:
     // zero), `sep` as separator, no thousands separators. Never throws: any
     // value can be written with more places.
     std::string toFixed(int places, char sep = '.') const;
+    // The text of toFixed written backwards, ending at `end` (with room for
+    // FixedTextSize characters before it); where it starts.
+    static constexpr int FixedTextSize = 2 * MaxScale + 26;
+    char* writeFixed(char* end, int places, char sep = '.') const;
     // Shortest text that keeps every decimal ("1.5", "2").
     std::string toString() const;
 

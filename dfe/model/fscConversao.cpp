@@ -48,14 +48,26 @@ E fromStr(bool& ok, std::string_view s, const std::array<CodePair, N>& t)
     return static_cast<E>(StrToEnumValue(ok, s, t));
 }
 
-// Tables whose codes stand one per ordinal, in ordinal order.
+// Tables whose codes stand one per ordinal, in ordinal order: each value
+// stands once, at its own index, so its code is read there instead of
+// searched for (the writer asks for several of them every item).
 template <size_t N>
-constexpr std::array<CodePair, N> ordinalTable(const std::array<std::string_view, N>& codes)
+struct OrdinalCodes : std::array<CodePair, N> {};
+
+template <size_t N>
+constexpr OrdinalCodes<N> ordinalTable(const std::array<std::string_view, N>& codes)
 {
-    std::array<CodePair, N> t{};
+    OrdinalCodes<N> t{};
     for (size_t i = 0; i < N; ++i)
         t[i] = CodePair{codes[i], int(i)};
     return t;
+}
+
+template <class E, size_t N>
+std::string toStr(E v, const OrdinalCodes<N>& t)
+{
+    const auto i = static_cast<size_t>(static_cast<int>(v));
+    return i < N ? std::string(t[i].code) : std::string();
 }
 
 #define FSC_CODES(name, ...) \

@@ -841,6 +841,11 @@ public:
 
 class TDetCollectionItem {
 public:
+    // Every member has its initializer (or is a class that gives its own):
+    // a constructor of our own keeps a new item from being zeroed whole
+    // before they run (some 5 KB an item, every item of every document).
+    TDetCollectionItem() {}
+
     TProd prod;
     TImposto imposto;
     std::optional<Money> pDevol;   // share returned: the impostoDevol group, when given

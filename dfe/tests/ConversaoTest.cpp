@@ -110,6 +110,7 @@ TEST(CodeTables, EveryValueWritesItsCodeAndReadsBack)
         // A value outside the enumeration writes nothing.
         EXPECT_EQ(t.toStr(int(t.codes.size())), "");
         EXPECT_EQ(t.toStr(200), "");
+        EXPECT_EQ(t.toStr(-1), "");
         // An unknown code reads as the first pair's value, flagged.
         bool ok = true;
         EXPECT_EQ(t.strTo(ok, "ZZ"), t.fallback);

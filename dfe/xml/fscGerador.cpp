@@ -721,7 +721,10 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
         } else if (kTextByte[static_cast<unsigned char>(Opcoes.DecimalChar)] & 2) {
             // digits, the sign and the separator: plain text, of its length
             // in characters; the separator counts beyond the sizes
-            const std::string text = value.toFixed(places, Opcoes.DecimalChar);
+            char digits[Decimal::FixedTextSize];
+            char* const end = digits + sizeof digits;
+            const char* const start = value.writeFixed(end, places, Opcoes.DecimalChar);
+            const std::string_view text(start, size_t(end - start));
             const int len = int(text.size());
             if (len > minSize && len <= maxSize + 1 && text.front() != ' ' && text.back() != ' ') {
                 appendElement(ArquivoFormatoXML, trimmed(tag), {}, text);

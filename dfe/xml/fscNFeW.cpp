@@ -2713,14 +2713,27 @@ void TNFeW::GerarInfNFeSupl()
 {
     // A CDATA section cannot hold "]]>": any occurrence is split across two
     // sections, so the QR-code text cannot end the section early.
-    std::string qr = NFe.infNFeSupl.qrCode;
+    const std::string_view qr = NFe.infNFeSupl.qrCode;
     std::string safe;
     size_t from = 0;
-    for (size_t p; (p = qr.find("]]>", from)) != std::string::npos; from = p + 3)
-        safe += qr.substr(from, p - from) + "]]]]><![CDATA[>";
-    safe += qr.substr(from);
+    for (size_t p; (p = qr.find("]]>", from)) != std::string_view::npos; from = p + 3) {
+        safe += qr.substr(from, p - from);
+        safe += "]]]]><![CDATA[>";
+    }
+    // most often the text as it stands: not copied first
+    if (from == 0) {
+        safe = ReplaceInvalidXmlChars(qr);
+    } else {
+        safe += qr.substr(from);
+        safe = ReplaceInvalidXmlChars(safe);
+    }
+    std::string section;
+    section.reserve(safe.size() + 12);
+    section += "<![CDATA[";
+    section += safe;
+    section += "]]>";
     Gerador.WriteGroup("infNFeSupl");
-    Gerador.WriteField(xfText, "ZX02", "qrCode", 100, 600, 1, "<![CDATA[" + ReplaceInvalidXmlChars(safe) + "]]>",
+    Gerador.WriteField(xfText, "ZX02", "qrCode", 100, 600, 1, std::move(section),
                        "Texto com o QR-Code impresso no DANFE NFC-e.", false);
     if (ge(4))
         Gerador.WriteField(xfText, "ZX03", "urlChave", 21, 85, 1, EscapeXml(NFe.infNFeSupl.urlChave),
