@@ -192,6 +192,18 @@ TEST_F(NFCeTillIssue, TheReadmesStandInAuthorisesTheFirstNote)
     ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
     standin.kill();
     standin.waitForFinished();
+    // the server it started goes with it: its port is free again
+    QProcess probe;
+    probe.start(u"python3"_s, {u"-c"_s, u"import socket,sys,time\n"
+                                        "for _ in range(100):\n"
+                                        "    s=socket.socket()\n"
+                                        "    if s.connect_ex(('127.0.0.1',int(sys.argv[1]))):\n"
+                                        "        sys.exit(0)\n"
+                                        "    s.close(); time.sleep(0.1)\n"
+                                        "sys.exit(1)"_s,
+                                port});
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    EXPECT_EQ(probe.exitCode(), 0) << "the stand-in's server still listens on " << port.toStdString();
     EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Authorised);
     const QString number = m_till->number();
     EXPECT_EQ(rowValue(number, u"SITUACAO"_s), nfce::kAuthorised);
