@@ -75,6 +75,37 @@ protected:
         pickers::shower() = m_previous;
         BackOfficeTest::TearDown();
     }
+    // One of the store's cash movements as the till records it (ANA at
+    // 09:00 today, 5,00), its number.
+    QString postMovement(TdmFinanceiro& finance, const QString& type, const QString& paymentForm, const QString& note,
+                         const QString& account = QString())
+    {
+        StoreCashMovement m;
+        m.company = QStringLiteral("00") + nucleo().parametro().GetIdEstoqueAcabado();
+        m.date = nucleo().GetServerDate();
+        m.time = QStringLiteral("09:00:00");
+        m.operatorName = m.responsible = QStringLiteral("ANA");
+        m.operatorId = QStringLiteral("00001");
+        m.type = type;
+        m.paymentForm = paymentForm;
+        m.value = Money::fromUnits(5);
+        m.till = nucleo().parametro().GetCaixa();
+        m.note = note;
+        m.account = account;
+        return finance.PostStoreCashMovement(m);
+    }
+    // The list shown with its one movement, F2 on it.
+    void editTheOnlyMovement(TfrmMovCaixaLoja& list)
+    {
+        list.show();
+        QApplication::setActiveWindow(&list);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        ASSERT_EQ(list.grid->rowCount(), 1);
+        list.grid->setFocus();
+        list.grid->selectRow(0);
+        QTest::keyClick(list.grid, Qt::Key_F2);
+        ASSERT_TRUE(list.pnlRegistro->isVisible());
+    }
     pickers::Shower m_previous;
     QStringList m_shown;
 };
@@ -855,28 +886,12 @@ TEST_F(TillWindows, AMovementsOperationThePanelDoesNotOfferIsNeverOverwritten)
     insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("702")}, {QStringLiteral("Descri"), QStringLiteral("VISA")},
                                          {QStringLiteral("Codtip"), QStringLiteral("W")}});
     TdmFinanceiro finance(nucleo());
-    StoreCashMovement m;
-    m.company = QStringLiteral("00") + nucleo().parametro().GetIdEstoqueAcabado();
-    m.date = nucleo().GetServerDate();
-    m.time = QStringLiteral("09:00:00");
-    m.operatorName = m.responsible = QStringLiteral("ANA");
-    m.operatorId = QStringLiteral("00001");
-    m.type = QStringLiteral("E");
-    m.paymentForm = QStringLiteral("702");
-    m.value = Money::fromUnits(5);
-    m.till = nucleo().parametro().GetCaixa();
-    m.note = QStringLiteral("##RECEBIMENTO CARTAO");
-    const QString number = finance.PostStoreCashMovement(m);
+    const QString number = postMovement(finance, QStringLiteral("E"), QStringLiteral("702"), QStringLiteral("##RECEBIMENTO CARTAO"));
 
     TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
-    list.show();
-    QApplication::setActiveWindow(&list);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-    ASSERT_EQ(list.grid->rowCount(), 1);
-    list.grid->setFocus();
-    list.grid->selectRow(0);
-    QTest::keyClick(list.grid, Qt::Key_F2);
-    ASSERT_TRUE(list.pnlRegistro->isVisible());
+    editTheOnlyMovement(list);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(list.cmbOperacao->currentIndex(), -1);
     responder->clear();
     list.cmbOperacao->setFocus();
@@ -983,29 +998,13 @@ TEST_F(TillWindows, AMovementsAccountOutsideTheChartIsNeverCleared)
     insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("701")}, {QStringLiteral("Descri"), QStringLiteral("DINHEIRO DO TESTE")},
                                          {QStringLiteral("Codtip"), QStringLiteral("Q")}});
     TdmFinanceiro finance(nucleo());
-    StoreCashMovement m;
-    m.company = QStringLiteral("00") + nucleo().parametro().GetIdEstoqueAcabado();
-    m.date = nucleo().GetServerDate();
-    m.time = QStringLiteral("09:00:00");
-    m.operatorName = m.responsible = QStringLiteral("ANA");
-    m.operatorId = QStringLiteral("00001");
-    m.type = QStringLiteral("S");
-    m.paymentForm = QStringLiteral("701");
-    m.value = Money::fromUnits(5);
-    m.till = nucleo().parametro().GetCaixa();
-    m.note = QStringLiteral("SANGRIA");
-    m.account = QStringLiteral("000777");
-    const QString number = finance.PostStoreCashMovement(m);
+    const QString number =
+        postMovement(finance, QStringLiteral("S"), QStringLiteral("701"), QStringLiteral("SANGRIA"), QStringLiteral("000777"));
 
     TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
-    list.show();
-    QApplication::setActiveWindow(&list);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-    ASSERT_EQ(list.grid->rowCount(), 1);
-    list.grid->setFocus();
-    list.grid->selectRow(0);
-    QTest::keyClick(list.grid, Qt::Key_F2);
-    ASSERT_TRUE(list.pnlRegistro->isVisible());
+    editTheOnlyMovement(list);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(list.edtConta->text(), QStringLiteral("000777"));
     EXPECT_EQ(list.cmbConta->currentIndex(), -1);
     responder->clear();
