@@ -85,14 +85,16 @@ protected:
     }
 
     // One product, ARROZ, in the workstation's store.
-    void saveRice(bool kit = false)
+    void saveRice(bool kit = false) { saveProduct(u"ARROZ"_s, u"SACO 5KG"_s, kit); }
+    // One product of the rice's brand, department and taxes.
+    void saveProduct(const QString& description, const QString& reference, bool kit = false)
     {
         TdtmProduto produto(nucleo());
         ProductRegister r(nucleo(), produto, ProductRegister::Options{});
         r.SetOpenMode(u"01"_s, QString(), 0);
         r.Show();
-        r.f.description = u"ARROZ"_s;
-        r.f.reference = u"SACO 5KG"_s;
+        r.f.description = description;
+        r.f.reference = reference;
         r.f.unit = u"UN"_s;
         r.f.brand = u"0001"_s;
         r.f.department = u"001"_s;
@@ -580,24 +582,9 @@ TEST_F(ProductScreens, EnterWalksTheRegisterInItsTabOrder)
 TEST_F(ProductScreens, TheLineSearchPaintsEverySecondRowAndChoosesByEnter)
 {
     saveRice();
-    {
-        TdtmProduto produto(nucleo());
-        ProductRegister r(nucleo(), produto, ProductRegister::Options{});
-        r.SetOpenMode(u"01"_s, QString(), 0);
-        r.Show();
-        r.f.description = u"ARROZ INTEGRAL"_s;
-        r.f.reference = u"SACO 1KG"_s;
-        r.f.unit = u"UN"_s;
-        r.f.brand = u"0001"_s;
-        r.f.department = u"001"_s;
-        r.f.section = u"0101"_s;
-        r.f.ncm = u"01012100"_s;
-        r.f.cstIcms = u"00"_s;
-        r.f.icms = u"7,00"_s;
-        r.f.cost = u"10"_s;
-        r.f.price = u"20"_s;
-        ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
-    }
+    saveProduct(u"ARROZ INTEGRAL"_s, u"SACO 1KG"_s);
+    if (HasFatalFailure())
+        return;
     TfrmLinhasEstoqPesquisa search(nucleo());
     search.show();
     QApplication::setActiveWindow(&search);
