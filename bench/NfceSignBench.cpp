@@ -93,7 +93,7 @@ public:
         fscNFeW::TNFeW writer(nfe);
         if (!writer.GerarXml())
             throw std::runtime_error("NFC-e not written");
-        return ssl.SignXml(writer.Gerador.ArquivoFormatoXML, "NFe", "infNFe", {}, {}, {}, {}, writer.CanonicalInfNFe);
+        return ssl.SignXml(writer.Gerador.ArquivoFormatoXML(), "NFe", "infNFe", {}, {}, {}, {}, writer.CanonicalInfNFe);
     }
     // Documents first .. first + count - 1.
     void run(int first, int count)
@@ -126,7 +126,7 @@ const std::vector<Canonical>& canonicalDocuments()
             fscNFeW::TNFeW writer(nfe);
             if (!writer.GerarXml())
                 throw std::runtime_error("NFC-e not written");
-            const auto plain = FscDFeSSL::ReadPlainDocument(writer.Gerador.ArquivoFormatoXML, "infNFe", "Id");
+            const auto plain = FscDFeSSL::ReadPlainDocument(writer.Gerador.ArquivoFormatoXML(), "infNFe", "Id");
             if (!plain || !plain->found || !plain->attribute)
                 throw std::runtime_error("NFC-e not canonicalised");
             if (writer.CanonicalInfNFe != plain->canonical)

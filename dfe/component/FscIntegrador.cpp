@@ -304,7 +304,7 @@ int TFscIntegrador::NewSessionNumber()
 
 std::string TFscIntegrador::BuildRequest()
 {
-    m_gerador.ArquivoFormatoXML.clear();
+    m_gerador.ClearXml();
     m_gerador.ListaDeAlertas.clear();
     m_gerador.WriteGroup("Integrador");
     m_gerador.WriteGroup("Identificador");
@@ -326,7 +326,7 @@ std::string TFscIntegrador::BuildRequest()
     m_gerador.WriteGroup("/Metodo");
     m_gerador.WriteGroup("/Componente");
     m_gerador.WriteGroup("/Integrador");
-    return m_gerador.ArquivoFormatoXML;
+    return m_gerador.ArquivoFormatoXML();
 }
 
 std::string TFscIntegrador::Send(bool addSession)

@@ -155,7 +155,7 @@ std::string NotaFiscal::GenerateXml()
     m_writer->CSRT = c.RespTec().CSRT;
 
     m_writer->GerarXml();
-    SetXmlOriginal(m_writer->Gerador.ArquivoFormatoXML);
+    SetXmlOriginal(m_writer->Gerador.ArquivoFormatoXML());
 
     if (!m_nomeArq.empty() && m_nfe->infNFe.Id != oldId) {
         const std::string folder = std::filesystem::path(m_nomeArq).parent_path().string();

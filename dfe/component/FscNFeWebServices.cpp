@@ -362,7 +362,7 @@ void AnexarProtocolo(TFscNFe& component, NotaFiscal& note, const fscDFe::TProcNF
     proc.XmlNFe = signedXml;
     proc.XmlProt = protXml;
     proc.GerarXml();
-    note.SetXmlOriginal(proc.Gerador.ArquivoFormatoXML);
+    note.SetXmlOriginal(proc.Gerador.ArquivoFormatoXML());
 
     GravarNotaAtualizada(component, note);
 }
@@ -637,7 +637,7 @@ void TNFeRetRecepcao::DefinirDadosMsg()
     msg.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
     msg.nRec = fscAuxiliar::Trim(nRec);
     msg.GerarXML();
-    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+    DadosMsg = msg.Gerador.ArquivoFormatoXML();
 }
 
 void TNFeRetRecepcao::DefinirParametrosIntegrador()
@@ -818,7 +818,7 @@ void TNFeStatusServico::DefinirDadosMsg()
     msg.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
     msg.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
     msg.GerarXML();
-    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+    DadosMsg = msg.Gerador.ArquivoFormatoXML();
 }
 
 dfe::DateTime StatusReceiptTime(const dfe::DateTime& dhRecbto, const dfe::DateTime& now, const std::string& url,
@@ -949,7 +949,7 @@ void TNFeConsulta::DefinirDadosMsg()
     msg.chNFe = m_chNFe;
     msg.Versao = VersaoDados;
     msg.GerarXML();
-    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+    DadosMsg = msg.Gerador.ArquivoFormatoXML();
 }
 
 bool TNFeConsulta::TratarResposta()
@@ -1147,7 +1147,7 @@ void TNFeInutilizacao::DefinirDadosMsg()
             alerts += "\r\n" + a;
         throw EFscNFeException("Inutilização inválida:" + alerts);
     }
-    AssinarDados(FscDFe::ConverteXMLtoUTF8(msg.Gerador.ArquivoFormatoXML), "inutNFe", "infInut",
+    AssinarDados(FscDFe::ConverteXMLtoUTF8(msg.Gerador.ArquivoFormatoXML()), "inutNFe", "infInut",
                  "Falha ao assinar Inutilização Nota Fiscal Eletrônica ");
     Id = msg.Id;
 }
@@ -1346,7 +1346,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
     ConfigurarGerador(request.Gerador);
     if (!request.GerarXml())
         throw EFscNFeException("Falha na validação dos dados do Evento: " + request.Gerador.AlertText());
-    const std::string text = request.Gerador.ArquivoFormatoXML;
+    const std::string text = request.Gerador.ArquivoFormatoXML();
 
     const size_t firstEvent = text.find("<evento ");
     if (firstEvent == std::string::npos)
@@ -1557,7 +1557,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg()
     const bool mt = FscDFe::TIniDoc::Upper(UF) == "MT";
     msg.Versao = mt ? "2.00" : VersaoDados;
     msg.GerarXML();
-    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+    DadosMsg = msg.Gerador.ArquivoFormatoXML();
     if (mt && ConfiguracoesNFe().Geral().VersaoDF == FscDFe::ve400)
         DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
 }
@@ -1615,7 +1615,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg()
     msg.codigoCsc = codigoCsc;
     msg.Versao = VersaoDados;
     msg.GerarXml();
-    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+    DadosMsg = msg.Gerador.ArquivoFormatoXML();
 }
 
 bool TAdministrarCSCNFCe::TratarResposta()
@@ -1686,7 +1686,7 @@ void TDistribuicaoDFe::DefinirDadosMsg()
     msg.NSU = fscAuxiliar::Trim(NSU);
     msg.chDFe = fscAuxiliar::Trim(chNFe);
     msg.GerarXml();
-    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+    DadosMsg = msg.Gerador.ArquivoFormatoXML();
 }
 
 bool TDistribuicaoDFe::TratarResposta()

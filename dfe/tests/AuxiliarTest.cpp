@@ -405,7 +405,7 @@ TEST(SignatureBlock, EmptyValuesAndAssign)
     fscDFe::TSignature s;
     s.URI = "#NFe1";
     EXPECT_TRUE(s.GerarXml());
-    const std::string& x = s.Gerador.ArquivoFormatoXML;
+    const std::string& x = s.Gerador.ArquivoFormatoXML();
     EXPECT_NE(x.find("<DigestValue></DigestValue>"), std::string::npos);
     EXPECT_NE(x.find("<SignatureValue></SignatureValue>"), std::string::npos);
     EXPECT_NE(x.find("<X509Certificate></X509Certificate>"), std::string::npos);
@@ -425,7 +425,7 @@ TEST(SignatureBlock, EmptyValuesAndAssign)
     indented.Gerador.Opcoes.IdentarXML = true;
     indented.GerarXml();
     EXPECT_EQ(indented.Gerador.Opcoes.NestingLevel, 0);
-    EXPECT_NE(indented.Gerador.ArquivoFormatoXML.find("\r\n   <SignedInfo>"), std::string::npos);
+    EXPECT_NE(indented.Gerador.ArquivoFormatoXML().find("\r\n   <SignedInfo>"), std::string::npos);
 }
 
 TEST(ProtocolWrapper, FromTextsFilesAndFields)
@@ -441,9 +441,9 @@ TEST(ProtocolWrapper, FromTextsFilesAndFields)
     p.XmlNFe = nfe;
     p.XmlProt = "<protNFe versao=\"4.00\"/>";
     EXPECT_TRUE(p.GerarXml());
-    EXPECT_NE(p.Gerador.ArquivoFormatoXML.find("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns"),
+    EXPECT_NE(p.Gerador.ArquivoFormatoXML().find("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns"),
               std::string::npos);
-    EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(p.Gerador.ArquivoFormatoXML));
+    EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(p.Gerador.ArquivoFormatoXML()));
 
     fscDFe::TProcNFe f;
     f.NFeFilePath = nfePath;
@@ -458,7 +458,7 @@ TEST(ProtocolWrapper, FromTextsFilesAndFields)
     EXPECT_EQ(f.chNFe, "35240311222333000181550010000012341123456781");
     EXPECT_NE(f.XmlProt.find("<infProt Id=\"ID135240000000001\">"), std::string::npos);
     EXPECT_NE(f.XmlProt.find("<dhRecbto>2024-03-15T10:31:02-03:00</dhRecbto>"), std::string::npos);
-    EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(f.Gerador.ArquivoFormatoXML));
+    EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(f.Gerador.ArquivoFormatoXML()));
     // A time read from the reply keeps the offset it came with.
     fscDFe::TProcNFe amazon;
     amazon.NFeFilePath = nfePath;
@@ -503,7 +503,7 @@ TEST(ProtocolWrapper, FromTextsFilesAndFields)
     r.Versao = "4.00";
     EXPECT_TRUE(r.GerarXml()) << r.Gerador.AlertText();
     EXPECT_EQ(r.nProt, "135");
-    EXPECT_NE(r.Gerador.ArquivoFormatoXML.find("<nProt>135</nProt></infProt></protNFe></nfeProc>"), std::string::npos);
+    EXPECT_NE(r.Gerador.ArquivoFormatoXML().find("<nProt>135</nProt></infProt></protNFe></nfeProc>"), std::string::npos);
 
     fscDFe::TProcNFe missing;
     missing.NFeFilePath = "/nonexistent/nfe.xml";
@@ -515,7 +515,7 @@ TEST(ProtocolWrapper, FromTextsFilesAndFields)
     both.ReceiptReplyFilePath = receipt;
     both.SituationReplyFilePath = situation;
     EXPECT_TRUE(both.GerarXml());
-    EXPECT_EQ(both.Gerador.ArquivoFormatoXML, "");
+    EXPECT_EQ(both.Gerador.ArquivoFormatoXML(), "");
 
     for (const auto& path : {nfePath, situation, receipt})
         std::filesystem::remove(path);

@@ -305,7 +305,7 @@ TEST(SefazMessages, StatusRequestAndRegistryQuery)
         c.tpAmb = fscConversao::taHomologacao;
         c.cUF = 35;
         EXPECT_TRUE(c.GerarXML());
-        EXPECT_EQ(c.Gerador.ArquivoFormatoXML,
+        EXPECT_EQ(c.Gerador.ArquivoFormatoXML(),
                   std::string("<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>")
                       + (withState ? "<cUF>35</cUF>" : "") + "<xServ>STATUS</xServ></consStatServ>");
     }
@@ -314,8 +314,8 @@ TEST(SefazMessages, StatusRequestAndRegistryQuery)
     cad.IE = "110042490114";
     cad.CNPJ = "11222333000181";
     cad.GerarXML();
-    EXPECT_NE(cad.Gerador.ArquivoFormatoXML.find("<IE>110042490114</IE>"), std::string::npos);
-    EXPECT_EQ(cad.Gerador.ArquivoFormatoXML.find("<CNPJ>"), std::string::npos);
+    EXPECT_NE(cad.Gerador.ArquivoFormatoXML().find("<IE>110042490114</IE>"), std::string::npos);
+    EXPECT_EQ(cad.Gerador.ArquivoFormatoXML().find("<CNPJ>"), std::string::npos);
 
     fscRetornos::TConsSitNFe sit;
     sit.chNFe = "3524051122233300018165001000000010123456789";   // 43 digits: one short
@@ -342,7 +342,7 @@ TEST(SefazMessages, NumberVoidingRequestAndReply)
     EXPECT_TRUE(inut.GerarXML()) << inut.Gerador.AlertText();
     EXPECT_EQ(inut.Id, "ID35241122233300018165001000000010000000012");
     EXPECT_EQ(inut.Id.size(), 43u);
-    EXPECT_EQ(inut.Gerador.ArquivoFormatoXML,
+    EXPECT_EQ(inut.Gerador.ArquivoFormatoXML(),
               "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut Id=\"" + inut.Id
                   + "\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano>"
                     "<CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
@@ -351,7 +351,7 @@ TEST(SefazMessages, NumberVoidingRequestAndReply)
     EXPECT_FALSE(inut.GerarXML());
     ASSERT_EQ(inut.Gerador.ListaDeAlertas.size(), 1u);
     EXPECT_NE(inut.Gerador.ListaDeAlertas[0].find("O numero final não pode ser menor que o inicial"), std::string::npos);
-    EXPECT_FALSE(inut.Gerador.ArquivoFormatoXML.empty());
+    EXPECT_FALSE(inut.Gerador.ArquivoFormatoXML().empty());
 
     fscRetornos::TRetInutNFe r;
     r.Leitor.Arquivo =

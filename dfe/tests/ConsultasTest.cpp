@@ -53,7 +53,7 @@ TEST(CscAdministration, RequestAndReply)
     consult.tpAmb = fscConversao::taHomologacao;
     consult.raizCNPJ = "11222333";
     EXPECT_TRUE(consult.GerarXml()) << consult.Gerador.AlertText();
-    EXPECT_EQ(consult.Gerador.ArquivoFormatoXML,
+    EXPECT_EQ(consult.Gerador.ArquivoFormatoXML(),
               "<admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><tpAmb>2</tpAmb><indOp>1"
               "</indOp><raizCNPJ>11222333</raizCNPJ></admCscNFCe>");
 
@@ -62,10 +62,10 @@ TEST(CscAdministration, RequestAndReply)
     revoke.idCsc = 2;
     revoke.codigoCsc = "0123456789ABCDEF";
     EXPECT_TRUE(revoke.GerarXml()) << revoke.Gerador.AlertText();
-    EXPECT_NE(revoke.Gerador.ArquivoFormatoXML.find("<indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc><idCsc>"
+    EXPECT_NE(revoke.Gerador.ArquivoFormatoXML().find("<indOp>3</indOp><raizCNPJ>11222333</raizCNPJ><dadosCsc><idCsc>"
                                                      "000002</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc></dadosCsc>"),
               std::string::npos)
-        << revoke.Gerador.ArquivoFormatoXML;
+        << revoke.Gerador.ArquivoFormatoXML();
     revoke.codigoCsc = "0123456789ABCDE";
     EXPECT_FALSE(revoke.GerarXml());
 
@@ -94,28 +94,28 @@ TEST(DistributionRequest, OneQueryFormValidAgainstTheSchema)
     q.CNPJCPF = "11222333000181";
     q.ultNSU = "123";
     ASSERT_TRUE(q.GerarXml()) << q.Gerador.AlertText();
-    EXPECT_NE(q.Gerador.ArquivoFormatoXML.find("<distNSU><ultNSU>000000000000123</ultNSU></distNSU>"),
+    EXPECT_NE(q.Gerador.ArquivoFormatoXML().find("<distNSU><ultNSU>000000000000123</ultNSU></distNSU>"),
               std::string::npos);
-    EXPECT_EQ(fixtures::validate(q.Gerador.ArquivoFormatoXML, "distDFeInt_v1.01.xsd"), "");
+    EXPECT_EQ(fixtures::validate(q.Gerador.ArquivoFormatoXML(), "distDFeInt_v1.01.xsd"), "");
 
     q.NSU = "77";
     q.chDFe = "35240111222333000181550010000000011000000018";
     ASSERT_TRUE(q.GerarXml());
-    EXPECT_NE(q.Gerador.ArquivoFormatoXML.find("<consNSU><NSU>000000000000077</NSU></consNSU>"), std::string::npos);
-    EXPECT_EQ(q.Gerador.ArquivoFormatoXML.find("consChNFe"), std::string::npos);
-    EXPECT_EQ(fixtures::validate(q.Gerador.ArquivoFormatoXML, "distDFeInt_v1.01.xsd"), "");
+    EXPECT_NE(q.Gerador.ArquivoFormatoXML().find("<consNSU><NSU>000000000000077</NSU></consNSU>"), std::string::npos);
+    EXPECT_EQ(q.Gerador.ArquivoFormatoXML().find("consChNFe"), std::string::npos);
+    EXPECT_EQ(fixtures::validate(q.Gerador.ArquivoFormatoXML(), "distDFeInt_v1.01.xsd"), "");
 
     q.NSU.clear();
     ASSERT_TRUE(q.GerarXml()) << q.Gerador.AlertText();
-    EXPECT_NE(q.Gerador.ArquivoFormatoXML.find("<consChNFe><chNFe>" + q.chDFe + "</chNFe></consChNFe>"),
+    EXPECT_NE(q.Gerador.ArquivoFormatoXML().find("<consChNFe><chNFe>" + q.chDFe + "</chNFe></consChNFe>"),
               std::string::npos);
-    EXPECT_EQ(fixtures::validate(q.Gerador.ArquivoFormatoXML, "distDFeInt_v1.01.xsd"), "");
+    EXPECT_EQ(fixtures::validate(q.Gerador.ArquivoFormatoXML(), "distDFeInt_v1.01.xsd"), "");
 
     TDistDFeInt wrapped;
     wrapped.CNPJCPF = "11222333000181";
     wrapped.GerarXml();
-    EXPECT_EQ(wrapped.Gerador.ArquivoFormatoXML.rfind("<nfeDadosMsg><distDFeInt ", 0), 0u);
-    EXPECT_EQ(wrapped.Gerador.ArquivoFormatoXML.find("cUFAutor"), std::string::npos);   // 0: not written
+    EXPECT_EQ(wrapped.Gerador.ArquivoFormatoXML().rfind("<nfeDadosMsg><distDFeInt ", 0), 0u);
+    EXPECT_EQ(wrapped.Gerador.ArquivoFormatoXML().find("cUFAutor"), std::string::npos);   // 0: not written
 }
 
 TEST(CscAdministration, AnIdentifierOfMoreThanSixDigitsIsRefusedNotCut)

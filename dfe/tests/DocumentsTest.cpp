@@ -673,7 +673,7 @@ TEST(Documents, OptionalValuesGivenAsZeroStayGiven)
     fscNFeW::TNFeW writer(billed);
     writer.Opcoes.CamposFatObrigatorios = false;
     EXPECT_TRUE(writer.GerarXml()) << writer.Gerador.AlertText();
-    EXPECT_EQ(difference(invoice, writer.Gerador.ArquivoFormatoXML), "");
+    EXPECT_EQ(difference(invoice, writer.Gerador.ArquivoFormatoXML()), "");
 }
 
 TEST(Documents, UnknownCodesOutsideTheItemsAreRefused)

@@ -62,7 +62,7 @@ TEST(EventRequest, CancellationIdAndGoldenRequest)
     std::string golden = testpki::ReadFile(std::string(DFE_TEST_DATA) + "/envEvento-cancelamento.xml");
     while (!golden.empty() && (golden.back() == '\n' || golden.back() == '\r'))
         golden.pop_back();
-    EXPECT_EQ(e.Gerador.ArquivoFormatoXML, golden);
+    EXPECT_EQ(e.Gerador.ArquivoFormatoXML(), golden);
 
     // Signed, the request is valid under the cancellation schema.
     const std::string dir = (fs::temp_directory_path() / ("dfe-evento-" + std::to_string(::getpid()))).string();
@@ -73,7 +73,7 @@ TEST(EventRequest, CancellationIdAndGoldenRequest)
     ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
     ssl.SetArquivoPFX(cert.pfxPath);
     ssl.SetSenha("senha");
-    const std::string signedXml = ssl.SignXml(e.Gerador.ArquivoFormatoXML, "evento", "infEvento");
+    const std::string signedXml = ssl.SignXml(e.Gerador.ArquivoFormatoXML(), "evento", "infEvento");
     EXPECT_NE(signedXml.find("</Signature></evento>"), std::string::npos);
     EXPECT_EQ(fixtures::validate(signedXml, "envEventoCancNFe_v1.00.xsd"), "");
     std::string msg;
@@ -94,7 +94,7 @@ TEST(EventRequest, AuthorOrganAndDetailRules)
         ev.chNFe = k920;
         ev.tpEvento = type;
         e.GerarXml();
-        EXPECT_NE(e.Gerador.ArquivoFormatoXML.find(tag), std::string::npos) << e.Gerador.ArquivoFormatoXML;
+        EXPECT_NE(e.Gerador.ArquivoFormatoXML().find(tag), std::string::npos) << e.Gerador.ArquivoFormatoXML();
     }
 
     // Correction letter: the standard conditions of use when none is given.
@@ -104,9 +104,9 @@ TEST(EventRequest, AuthorOrganAndDetailRules)
     ev.detEvento.xCorrecao = "Corrige o endereco do destinatario";
     ev.detEvento.SetxCondUso("");
     EXPECT_TRUE(cce.GerarXml()) << cce.Gerador.AlertText();
-    EXPECT_NE(cce.Gerador.ArquivoFormatoXML.find("<xCondUso>" + TDetEvento::CondicoesDeUso() + "</xCondUso>"),
+    EXPECT_NE(cce.Gerador.ArquivoFormatoXML().find("<xCondUso>" + TDetEvento::CondicoesDeUso() + "</xCondUso>"),
               std::string::npos);
-    EXPECT_NE(cce.Gerador.ArquivoFormatoXML.find("<descEvento>Carta de Correcao</descEvento>"), std::string::npos);
+    EXPECT_NE(cce.Gerador.ArquivoFormatoXML().find("<descEvento>Carta de Correcao</descEvento>"), std::string::npos);
 
     // EPEC of an NFC-e without recipient: no dest group, vNF and vICMS all the same.
     TEventoNFe epec = cancellation();
@@ -118,7 +118,7 @@ TEST(EventRequest, AuthorOrganAndDetailRules)
     ep.detEvento.dhEmi = dfe::DateTime(2024, 1, 16, 7, 0, 0);
     ep.detEvento.IE = "110042490114";
     epec.GerarXml();
-    const std::string& x = epec.Gerador.ArquivoFormatoXML;
+    const std::string& x = epec.Gerador.ArquivoFormatoXML();
     EXPECT_EQ(x.find("<dest>"), std::string::npos);
     EXPECT_NE(x.find("<vNF>0.00</vNF><vICMS>0.00</vICMS>"), std::string::npos) << x;
 

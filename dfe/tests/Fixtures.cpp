@@ -126,14 +126,17 @@ TDetCollectionItem& addItem(TNFe& nfe, const char* code, const char* price, cons
     p.xProd = std::string("PRODUTO ") + code;
     p.NCM = "61091000";
     p.SetCFOP(nfe.ide.mod == 65 ? "5102" : "5.102");
+    // each text read once: the bench of NFC-e signing fills its notes here
+    const Money quantity = m(qty);
+    const dfe::Decimal unitPrice = d(price);
     p.uCom = "UN";
-    p.qCom = m(qty);
-    p.vUnCom = d(price);
-    p.vProd = (d(price).toMoney().mul(m(qty))).round2();
+    p.qCom = quantity;
+    p.vUnCom = unitPrice;
+    p.vProd = (unitPrice.toMoney().mul(quantity)).round2();
     p.cEANTrib = "SEM GTIN";
     p.uTrib = "UN";
-    p.qTrib = m(qty);
-    p.vUnTrib = d(price);
+    p.qTrib = quantity;
+    p.vUnTrib = unitPrice;
     p.indTot = itSomaTotalNFe;
     auto& imp = item.imposto;
     imp.PIS.CST = pis07;
@@ -332,7 +335,7 @@ Written write(TNFe& nfe)
             + fscAuxiliar::OnlyDigits(nfe.infNFe.Id) + "|2|2|1|0123456789abcdef0123456789ABCDEF01234567";
     }
     r.ok = w.GerarXml();
-    r.xml = w.Gerador.ArquivoFormatoXML;
+    r.xml = w.Gerador.ArquivoFormatoXML();
     r.alerts = w.Gerador.ListaDeAlertas;
     return r;
 }

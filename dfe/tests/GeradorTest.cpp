@@ -49,9 +49,43 @@ TEST(FieldWriter, NumericFormatsAndOccurrence)
     for (const auto& c : cases) {
         TGerador g;
         g.WriteField(c.type, "X01", "v", c.min, c.max, c.occ, c.value, "desc");
-        EXPECT_EQ(g.ArquivoFormatoXML, c.xml) << "type " << int(c.type) << " value " << c.value.asText();
+        EXPECT_EQ(g.ArquivoFormatoXML(), c.xml) << "type " << int(c.type) << " value " << c.value.asText();
         EXPECT_TRUE(g.ListaDeAlertas.empty()) << g.AlertText();
     }
+}
+
+// The writer's text is kept in a string longer than the text: what is read
+// is the text alone, between writes and after them, past the room reserved
+// and when the text is written into itself.
+TEST(FieldWriter, TextReadBetweenWrites)
+{
+    TGerador g;
+    g.ReserveXml(16);
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string value = std::string(size_t(i % 37), 'x') + std::to_string(i);
+        g.WriteGroup("g");
+        g.WriteField(xfText, "", "v", 1, 60, 1, value);
+        g.WriteGroup("/g");
+        expected += "<g><v>" + value + "</v></g>";
+        if (i % 7 == 0) {
+            ASSERT_EQ(g.ArquivoFormatoXML(), expected) << i;
+            ASSERT_EQ(g.XmlSize(), expected.size());
+        }
+    }
+    EXPECT_EQ(g.ArquivoFormatoXML(), expected);
+    EXPECT_EQ(g.XmlView(), expected);
+    EXPECT_EQ(g.ArquivoFormatoXML().find('\0'), std::string::npos);
+
+    // the text written into itself, twice over
+    g.WriteText(g.ArquivoFormatoXML());
+    g.WriteText(g.ArquivoFormatoXML());
+    EXPECT_EQ(g.ArquivoFormatoXML(), expected + expected + expected + expected);
+
+    g.ClearXml();
+    EXPECT_EQ(g.ArquivoFormatoXML(), "");
+    g.WriteField(xfText, "", "a", 1, 9, 1, "b");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<a>b</a>");
 }
 
 TEST(FieldWriter, DecimalSeparatorAndSuppressedDecimals)
@@ -59,13 +93,13 @@ TEST(FieldWriter, DecimalSeparatorAndSuppressedDecimals)
     TGerador g;
     g.Opcoes.DecimalChar = ',';
     g.WriteField(xfDecimal2, "", "v", 1, 15, 1, money("12.5"));
-    EXPECT_EQ(g.ArquivoFormatoXML, "<v>12,50</v>");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<v>12,50</v>");
 
     TGerador s;
     s.Opcoes.SuprimirDecimais = true;
     s.WriteField(xfDecimal2, "", "a", 1, 15, 1, money("12"));
     s.WriteField(xfDecimal2, "", "b", 1, 15, 1, money("12.5"));
-    EXPECT_EQ(s.ArquivoFormatoXML, "<a>12</a><b>12.50</b>");
+    EXPECT_EQ(s.ArquivoFormatoXML(), "<a>12</a><b>12.50</b>");
     // Without the widening by one, five characters exceed a maximum of 4.
     s.WriteField(xfDecimal2, "", "c", 1, 4, 1, money("12.5"));
     ASSERT_EQ(s.ListaDeAlertas.size(), 1u);
@@ -108,7 +142,7 @@ TEST(FieldWriter, DecimalFieldIsTheGenericFieldOfItsValue)
             options(k, decimal);
             generic.WriteField(c.type, "X01", "v", c.min, c.max, c.occ, value, "desc");
             decimal.WriteDecimalField(c.type, "X01", "v", c.min, c.max, c.occ, value, "desc");
-            EXPECT_EQ(decimal.ArquivoFormatoXML, generic.ArquivoFormatoXML) << c.value << " options " << k;
+            EXPECT_EQ(decimal.ArquivoFormatoXML(), generic.ArquivoFormatoXML()) << c.value << " options " << k;
             EXPECT_EQ(decimal.AlertText(), generic.AlertText()) << c.value << " options " << k;
             EXPECT_EQ(decimal.WrittenCanonical(), generic.WrittenCanonical()) << c.value << " options " << k;
         }
@@ -119,22 +153,22 @@ TEST(FieldWriter, EmptyMandatoryAndSizeAlerts)
 {
     TGerador g;
     g.WriteField(xfText, "C03", "xNome", 1, 60, 1, "", "Razão Social");
-    EXPECT_EQ(g.ArquivoFormatoXML, "<xNome/>");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<xNome/>");
     ASSERT_EQ(g.ListaDeAlertas.size(), 1u);
     EXPECT_EQ(g.ListaDeAlertas[0], "TAG: ID:C03/xNome(Razão Social) - Nenhum valor informado.");
 
     TGerador z;
     z.WriteField(xfText, "E17", "IE", 0, 14, 1, "");
-    EXPECT_EQ(z.ArquivoFormatoXML, "<IE/>");
+    EXPECT_EQ(z.ArquivoFormatoXML(), "<IE/>");
     EXPECT_TRUE(z.ListaDeAlertas.empty());
     z.Opcoes.TagVaziaNoFormatoResumido = false;
     z.WriteField(xfText, "E17", "IE", 0, 14, 1, "", "", true, "a=\"1\"");
-    EXPECT_EQ(z.ArquivoFormatoXML, "<IE/><IE a=\"1\"></IE>");
+    EXPECT_EQ(z.ArquivoFormatoXML(), "<IE/><IE a=\"1\"></IE>");
 
     TGerador l;
     const std::string longText(61, 'x');
     l.WriteField(xfText, "B04", "natOp", 1, 60, 1, longText, "Natureza");
-    EXPECT_EQ(l.ArquivoFormatoXML, "<natOp>" + longText + "</natOp>");
+    EXPECT_EQ(l.ArquivoFormatoXML(), "<natOp>" + longText + "</natOp>");
     ASSERT_EQ(l.ListaDeAlertas.size(), 1u);
     EXPECT_NE(l.ListaDeAlertas[0].find("Tamanho maior que o máximo permitido [" + longText + "]."), std::string::npos);
 
@@ -154,12 +188,12 @@ TEST(FieldWriter, DigitsAreCheckedAtOnce)
 {
     TGerador g;
     g.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, "51A2", "CFOP");
-    EXPECT_EQ(g.ArquivoFormatoXML, "<CFOP>51A2</CFOP>");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<CFOP>51A2</CFOP>");
     ASSERT_EQ(g.ListaDeAlertas.size(), 1u);
     EXPECT_NE(g.ListaDeAlertas[0].find("Conteúdo inválido"), std::string::npos);
     TGerador e;
     e.WriteField(xfDigits, "I08", "CFOP", 4, 4, 0, "", "CFOP");
-    EXPECT_EQ(e.ArquivoFormatoXML, "");
+    EXPECT_EQ(e.ArquivoFormatoXML(), "");
     EXPECT_EQ(e.ListaDeAlertas.size(), 1u);
 }
 
@@ -167,14 +201,14 @@ TEST(FieldWriter, TextIsCleanedAndEscaped)
 {
     TGerador g;
     g.WriteField(xfText, "", "t", 1, 500, 1, "Peças & <acessórios>  \"novos\"\r\nlinha 'dois'");
-    EXPECT_EQ(g.ArquivoFormatoXML,
+    EXPECT_EQ(g.ArquivoFormatoXML(),
               "<t>Pecas &amp; &lt;acessorios&gt; &quot;novos&quot;;linha &#39;dois&#39;</t>");
 
     TGerador keep;
     keep.Opcoes.RetirarAcentos = false;
     keep.Opcoes.RetirarEspacos = false;
     keep.WriteField(xfText, "", "t", 1, 500, 1, "São  Paulo");
-    EXPECT_EQ(keep.ArquivoFormatoXML, "<t>São  Paulo</t>");
+    EXPECT_EQ(keep.ArquivoFormatoXML(), "<t>São  Paulo</t>");
 }
 
 // Long texts are read in blocks: what needs cleaning is found wherever it
@@ -195,7 +229,7 @@ TEST(FieldWriter, LongTextIsCleanedWhereverTheCharacterStands)
             TGerador g;
             g.BeginCanonical();
             g.WriteField(xfText, "", "t", 1, 500, 1, "x" + before + c.given + after + "x");
-            EXPECT_EQ(g.ArquivoFormatoXML, "<t>x" + before + c.written + after + "x</t>") << c.given << " at " << at;
+            EXPECT_EQ(g.ArquivoFormatoXML(), "<t>x" + before + c.written + after + "x</t>") << c.given << " at " << at;
         }
     }
     // a short text is read a byte at a time: its doubled blanks too
@@ -204,13 +238,13 @@ TEST(FieldWriter, LongTextIsCleanedWhereverTheCharacterStands)
         g.WriteField(xfText, "", "t", 1, 500, 1, given);
         std::string written = given;
         written.erase(written.find("  "), 1);
-        EXPECT_EQ(g.ArquivoFormatoXML, "<t>" + written + "</t>") << given;
+        EXPECT_EQ(g.ArquivoFormatoXML(), "<t>" + written + "</t>") << given;
     }
     TGerador plain;
     plain.BeginCanonical();
     const std::string text = "PRODUTO DE TESTE COM UMA DESCRICAO LONGA 0123456789";
     plain.WriteField(xfText, "", "t", 1, 500, 1, text);
-    EXPECT_EQ(plain.ArquivoFormatoXML, "<t>" + text + "</t>");
+    EXPECT_EQ(plain.ArquivoFormatoXML(), "<t>" + text + "</t>");
     EXPECT_TRUE(plain.WrittenCanonical());
 }
 
@@ -231,9 +265,9 @@ TEST(FieldWriter, NoValueCanBreakTheDocument)
             g.WriteField(xfText, "", "t", 1, 500, 1, v);
             g.WriteGroup("/doc");
             std::string err;
-            EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(g.ArquivoFormatoXML, &err)) << g.ArquivoFormatoXML << " " << err;
-            const auto doc = dfe::XmlDocument::Parse(g.ArquivoFormatoXML);
-            EXPECT_EQ(dfe::xmlnode::children(doc.root()).size(), 1u) << g.ArquivoFormatoXML;
+            EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(g.ArquivoFormatoXML(), &err)) << g.ArquivoFormatoXML() << " " << err;
+            const auto doc = dfe::XmlDocument::Parse(g.ArquivoFormatoXML());
+            EXPECT_EQ(dfe::xmlnode::children(doc.root()).size(), 1u) << g.ArquivoFormatoXML();
         }
     }
 }
@@ -251,7 +285,7 @@ TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
     EXPECT_EQ(g.ElementPath(), "<pag>");
     g.WriteGroup("/pag");
     EXPECT_EQ(g.ElementPath(), "");
-    EXPECT_EQ(g.ArquivoFormatoXML,
+    EXPECT_EQ(g.ArquivoFormatoXML(),
               "<pag>\r\n  <detPag>\r\n    <tPag>1</tPag>\r\n  </detPag>\r\n</pag>\r\n");
     EXPECT_EQ(g.Opcoes.NestingLevel, 0);
 
@@ -304,7 +338,7 @@ TEST(FieldWriter, ValidateOnlyRecordsAlertsButWritesNoFields)
     g.WriteGroup("a");
     g.WriteField(xfText, "X", "t", 1, 2, 1, "abc");
     g.WriteGroup("/a");
-    EXPECT_EQ(g.ArquivoFormatoXML, "<a></a>");
+    EXPECT_EQ(g.ArquivoFormatoXML(), "<a></a>");
     EXPECT_EQ(g.ListaDeAlertas.size(), 1u);
 }
 
@@ -312,12 +346,12 @@ TEST(FieldWriter, CnpjOrCpf)
 {
     TGerador cpf;
     cpf.WriteCNPJCPF("C02", "C02a", "529.982.247-25");
-    EXPECT_EQ(cpf.ArquivoFormatoXML, "<CPF>52998224725</CPF>");
+    EXPECT_EQ(cpf.ArquivoFormatoXML(), "<CPF>52998224725</CPF>");
     EXPECT_TRUE(cpf.ListaDeAlertas.empty()) << cpf.AlertText();
 
     TGerador padded;
     padded.WriteCNPJCPF("C02", "C02a", "1222333000181");
-    EXPECT_EQ(padded.ArquivoFormatoXML, "<CNPJ>01222333000181</CNPJ>");
+    EXPECT_EQ(padded.ArquivoFormatoXML(), "<CNPJ>01222333000181</CNPJ>");
 
     // A CPF with an extra digit is not made a zero-padded CNPJ, a number too
     // long is not cut, and a short one is not padded when the caller says
@@ -328,7 +362,7 @@ TEST(FieldWriter, CnpjOrCpf)
                              Refused{"5299822472", false}}) {
         TGerador g;
         g.WriteCNPJCPF("C02", "C02a", r.number, true, r.zeroPad);
-        EXPECT_EQ(g.ArquivoFormatoXML, "") << r.number;
+        EXPECT_EQ(g.ArquivoFormatoXML(), "") << r.number;
         ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << r.number;
         EXPECT_NE(g.ListaDeAlertas[0].find("ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido"), std::string::npos)
             << g.AlertText();
@@ -340,16 +374,16 @@ TEST(FieldWriter, CnpjOrCpf)
 
     TGerador optional;
     optional.WriteCNPJCPF("E02", "E03", "", false, true);
-    EXPECT_EQ(optional.ArquivoFormatoXML, "");
+    EXPECT_EQ(optional.ArquivoFormatoXML(), "");
     EXPECT_TRUE(optional.ListaDeAlertas.empty());
 
     TGerador cnpj;
     cnpj.WriteCNPJ("#82", "", 1058, false);
-    EXPECT_EQ(cnpj.ArquivoFormatoXML, "");
+    EXPECT_EQ(cnpj.ArquivoFormatoXML(), "");
     EXPECT_FALSE(cnpj.ListaDeAlertas.empty());
     TGerador abroad;
     abroad.WriteCNPJ("#82", "123", 249, true);
-    EXPECT_EQ(abroad.ArquivoFormatoXML, "<CNPJ/>");
+    EXPECT_EQ(abroad.ArquivoFormatoXML(), "<CNPJ/>");
 }
 
 TEST(FieldWriter, TxtRenderingFromTheTemplates)

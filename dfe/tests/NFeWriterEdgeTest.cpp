@@ -70,9 +70,9 @@ TEST(NFeWriter, SignatureDecision)
         fscNFeW::TNFeW w(nfe);
         w.Opcoes.GerarTagAssinatura = c.mode;
         w.GerarXml();
-        EXPECT_EQ(has(w.Gerador.ArquivoFormatoXML, "<Signature xmlns="), c.written) << int(c.mode) << c.signedDoc;
+        EXPECT_EQ(has(w.Gerador.ArquivoFormatoXML(), "<Signature xmlns="), c.written) << int(c.mode) << c.signedDoc;
         if (c.written) {
-            EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<Reference URI=\"#" + nfe.infNFe.Id + "\">"));
+            EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML(), "<Reference URI=\"#" + nfe.infNFe.Id + "\">"));
         }
     }
 }
@@ -271,7 +271,7 @@ TEST(NFeWriter, AddressNumbersAndMunicipalities)
     fscNFeW::TNFeW noAdjust(plain);
     noAdjust.Opcoes.AjustarTagNro = false;
     noAdjust.GerarXml();
-    EXPECT_TRUE(has(noAdjust.Gerador.ArquivoFormatoXML, "<nro>7</nro>"));
+    EXPECT_TRUE(has(noAdjust.Gerador.ArquivoFormatoXML(), "<nro>7</nro>"));
 
     TNFe mun;
     buildNFe(mun);
@@ -359,7 +359,7 @@ TEST(NFeWriter, RetainedSubstituteValueForcing)
         fscNFeW::TNFeW w(nfe);
         w.Opcoes.ForcarGerarTagRejeicao938 = mode;
         w.GerarXml();
-        EXPECT_EQ(has(w.Gerador.ArquivoFormatoXML, "<vICMSSubstituto>0.00</vICMSSubstituto>"), written);
+        EXPECT_EQ(has(w.Gerador.ArquivoFormatoXML(), "<vICMSSubstituto>0.00</vICMSSubstituto>"), written);
     }
 }
 
@@ -388,7 +388,7 @@ TEST(NFeWriter, BillingTransportAndAdditionalInformation)
     fscNFeW::TNFeW off(nfe);
     off.Opcoes.CamposFatObrigatorios = false;
     off.GerarXml();
-    EXPECT_TRUE(has(off.Gerador.ArquivoFormatoXML, "<fat><nFat>F1</nFat></fat>"));
+    EXPECT_TRUE(has(off.Gerador.ArquivoFormatoXML(), "<fat><nFat>F1</nFat></fat>"));
 }
 
 TEST(NFeWriter, TechnicalResponsibleHash)
@@ -398,13 +398,13 @@ TEST(NFeWriter, TechnicalResponsibleHash)
     fscNFeW::TNFeW w(nfe);
     w.IdCSRT = 1;
     w.GerarXml();
-    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<fone>1133334444</fone></infRespTec>"));
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML(), "<fone>1133334444</fone></infRespTec>"));
     w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
     w.GerarXml();
     const std::string hash = FscDFeUtil::CalcHashCSRT(w.CSRT, nfe.infNFe.Id.substr(3));
-    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<idCSRT>01</idCSRT><hashCSRT>" + hash + "</hashCSRT></infRespTec>"));
-    EXPECT_FALSE(has(w.Gerador.ArquivoFormatoXML, w.CSRT));
-    EXPECT_EQ(validate(w.Gerador.ArquivoFormatoXML), "");
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML(), "<idCSRT>01</idCSRT><hashCSRT>" + hash + "</hashCSRT></infRespTec>"));
+    EXPECT_FALSE(has(w.Gerador.ArquivoFormatoXML(), w.CSRT));
+    EXPECT_EQ(validate(w.Gerador.ArquivoFormatoXML()), "");
 }
 
 TEST(NFeWriter, QrCodeCarryingCDataMarkersCannotBreakTheDocument)
@@ -454,7 +454,7 @@ TEST(NFeWriter, TxtRenderingInTheSamePass)
     // The XML itself is the same with or without the TXT.
     TNFe same;
     buildNFe(same);
-    EXPECT_EQ(write(same).xml, w.Gerador.ArquivoFormatoXML);
+    EXPECT_EQ(write(same).xml, w.Gerador.ArquivoFormatoXML());
 }
 
 TEST(NFeWriter, MunicipalityCompletionAndServiceListOptions)
@@ -471,8 +471,8 @@ TEST(NFeWriter, MunicipalityCompletionAndServiceListOptions)
     w.Opcoes.NormatizarMunicipios = true;
     w.Opcoes.PathArquivoMunicipios = dir.string();
     EXPECT_TRUE(w.GerarXml()) << w.Gerador.AlertText();
-    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<cMun>3550308</cMun><xMun>SAO PAULO</xMun>"));
-    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<cMun>3509502</cMun><xMun>Campinas</xMun>"));
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML(), "<cMun>3550308</cMun><xMun>SAO PAULO</xMun>"));
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML(), "<cMun>3509502</cMun><xMun>Campinas</xMun>"));
     // The model keeps what the caller set.
     EXPECT_EQ(nfe.dest.enderDest.cMun, 0);
     std::filesystem::remove_all(dir);
@@ -486,7 +486,7 @@ TEST(NFeWriter, MunicipalityCompletionAndServiceListOptions)
     s.Opcoes.ValidarListaServicos = true;
     EXPECT_FALSE(s.GerarXml());
     EXPECT_TRUE(anyAlert(s.Gerador.ListaDeAlertas, "ID:U06/cListServ(Lista Prestação de Serviços) - Conteúdo inválido."));
-    EXPECT_FALSE(has(s.Gerador.ArquivoFormatoXML, "<ICMS>"));
+    EXPECT_FALSE(has(s.Gerador.ArquivoFormatoXML(), "<ICMS>"));
     item.imposto.ISSQN.cListServ = "14.01";
     EXPECT_TRUE(s.GerarXml()) << s.Gerador.AlertText();
 }

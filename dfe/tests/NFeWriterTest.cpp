@@ -435,7 +435,7 @@ TEST(NFeFixtures, WritingReadingAndWritingAgainGivesTheSameXml)
         ind.GerarXml();
         TNFe fromIndented;
         fscNFeR::TNFeR reader(fromIndented);
-        ASSERT_TRUE(reader.LerXml(ind.Gerador.ArquivoFormatoXML)) << reader.Erro;
+        ASSERT_TRUE(reader.LerXml(ind.Gerador.ArquivoFormatoXML())) << reader.Erro;
         EXPECT_EQ(write(fromIndented).xml, w.xml);
     }
 }

@@ -214,7 +214,7 @@ TEST(WriterCanonical, SameTextAsTheParsersCanonicalisation)
         fscNFeW::TNFeW writer(nfe);
         c.change(nfe, writer);
         writer.GerarXml();
-        const std::string& xml = writer.Gerador.ArquivoFormatoXML;
+        const std::string& xml = writer.Gerador.ArquivoFormatoXML();
         EXPECT_NE(xml.find(c.shows), std::string::npos) << xml;
         EXPECT_EQ(!writer.CanonicalInfNFe.empty(), c.given);
         if (!writer.CanonicalInfNFe.empty()) {

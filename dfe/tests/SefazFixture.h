@@ -59,7 +59,7 @@ protected:
         c.tpAmb = Configuracoes().WebServices().Ambiente;
         c.cUF = Configuracoes().WebServices().UFCodigo();
         c.GerarXML();
-        DadosMsg = c.Gerador.ArquivoFormatoXML;
+        DadosMsg = c.Gerador.ArquivoFormatoXML();
     }
     std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + VersaoDados + "</versaoDados>"; }
     bool TratarResposta() override

@@ -395,7 +395,7 @@ TEST(XmlSignature, TheWritersCanonicalFormSignsAsTheTextRead)
         nfe.det[1].prod.xProd = xProd;
         fscNFeW::TNFeW writer(nfe);
         writer.GerarXml();
-        return std::pair{writer.Gerador.ArquivoFormatoXML, writer.CanonicalInfNFe};
+        return std::pair{writer.Gerador.ArquivoFormatoXML(), writer.CanonicalInfNFe};
     };
     const auto [xml, canonical] = written(1, "CAFE & LEITE");
     const auto [other, otherCanonical] = written(2, "CAFE & LEITE");

@@ -121,7 +121,7 @@ bool TRetConsCad::LerXml()
 
 bool TAdmCSCNFCe::GerarXml()
 {
-    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ClearXml();
     Gerador.ListaDeAlertas.clear();
     Gerador.WriteGroup("admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"" + Versao + "\"");
     Gerador.WriteField(xfText, "AP03", "tpAmb", 1, 1, 1, fscConversao::TpAmbToStr(tpAmb), "Identificação do Ambiente");
@@ -185,7 +185,7 @@ TDistDFeInt::TDistDFeInt(std::string versao, std::string namespaceText, std::str
 
 bool TDistDFeInt::GerarXml()
 {
-    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ClearXml();
     Gerador.ListaDeAlertas.clear();
     if (!m_wrapper.empty())
         Gerador.WriteGroup(m_wrapper);

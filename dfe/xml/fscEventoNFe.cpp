@@ -105,7 +105,7 @@ std::string TInfEvento::GetEventDescription() const
 
 bool TEventoNFe::GerarXml()
 {
-    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ClearXml();
     Gerador.ListaDeAlertas.clear();
     const std::string ns = std::string("xmlns=\"") + kNamespace + "\"";
     Gerador.WriteGroup("envEvento " + ns + " versao=\"" + Versao + "\"");
@@ -244,7 +244,7 @@ bool TEventoNFe::GerarXml()
         if (!item.signature.URI.empty()) {
             item.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
             item.signature.GerarXml();
-            Gerador.WriteText(item.signature.Gerador.ArquivoFormatoXML);
+            Gerador.WriteText(item.signature.Gerador.ArquivoFormatoXML());
         }
         Gerador.WriteGroup("/evento");
     }

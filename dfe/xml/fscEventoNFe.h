@@ -86,7 +86,7 @@ public:
     std::vector<TInfEventoCollectionItem> Evento;
     std::string Versao = "1.00";
 
-    // True when no alert was recorded; the request is in Gerador.ArquivoFormatoXML.
+    // True when no alert was recorded; the request is in Gerador.ArquivoFormatoXML().
     bool GerarXml();
 };
 

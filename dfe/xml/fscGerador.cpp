@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -194,11 +195,11 @@ inline char* put(char* o, std::string_view s)
 }
 
 // "<tag attribute>text</tag>" added to `out` in one piece.
-void appendElement(std::string& out, std::string_view tag, std::string_view attribute, std::string_view text)
+void appendElement(XmlText& out, std::string_view tag, std::string_view attribute, std::string_view text)
 {
-    const size_t at = out.size();
-    out.resize(at + 2 * tag.size() + (attribute.empty() ? 0 : attribute.size() + 1) + text.size() + 5);
-    char* o = out.data() + at;
+    const size_t size = 2 * tag.size() + (attribute.empty() ? 0 : attribute.size() + 1) + text.size() + 5;
+    char* o = out.room(size);
+    out.add(size);
     *o++ = '<';
     o = put(o, tag);
     if (!attribute.empty()) {
@@ -397,6 +398,35 @@ bool FieldValue::asBoolean() const
 
 // ---- TGerador -----------------------------------------------------------------------------
 
+void XmlText::grow(size_t n)
+{
+    // The string grows to twice its capacity, or what the write needs; its
+    // length runs a kilobyte ahead of the text (a fill of a few vector
+    // stores; a larger one is the processor's string store, slower to start).
+    constexpr size_t kAhead = 1024;
+    const size_t need = m_size + n;
+    if (need > m_buffer.capacity()) {
+        m_buffer.resize(m_size);   // the room past the text is not copied
+        m_buffer.reserve(std::max(need, 2 * m_buffer.capacity()));
+    }
+    m_buffer.resize(std::min(m_buffer.capacity(), std::max(need, m_size + kAhead)));
+}
+
+XmlText& XmlText::operator+=(std::string_view s)
+{
+    if (s.empty())
+        return *this;
+    const std::less<const char*> before;
+    if (!before(s.data(), m_buffer.data()) && before(s.data(), m_buffer.data() + m_buffer.size())) {
+        // the text itself, or a part of it: the room made may move it
+        const std::string copy(s);
+        return *this += std::string_view(copy);
+    }
+    std::memcpy(room(s.size()), s.data(), s.size());
+    m_size += s.size();
+    return *this;
+}
+
 std::string TGerador::indent() const
 {
     const int n = Opcoes.TamanhoIdentacao * Opcoes.NestingLevel;
@@ -413,7 +443,7 @@ const TagList& TGerador::current(TagList& read, const std::string& list)
 void TGerador::WriteText(const std::string& text)
 {
     m_canonical = false;
-    ArquivoFormatoXML += text;
+    m_xml += text;
 }
 
 void TGerador::selectTXTGroup(std::string_view tagText, std::string_view identifier)
@@ -515,20 +545,18 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
         --Opcoes.NestingLevel;
     if (Opcoes.IdentarXML) {
         m_canonical = false;
-        ArquivoFormatoXML += indent();
+        m_xml += indent();
     }
     checkCanonicalTag(tagText);
     {
-        std::string& out = ArquivoFormatoXML;
-        const size_t at = out.size();
-        out.resize(at + tagText.size() + 2);
-        char* o = out.data() + at;
+        char* o = m_xml.room(tagText.size() + 2);
+        m_xml.add(tagText.size() + 2);
         *o++ = '<';
         o = put(o, tagText);
         *o = '>';
     }
     if (Opcoes.IdentarXML)
-        ArquivoFormatoXML += "\r\n";
+        m_xml += "\r\n";
     if (!closing && adjustLevel)
         ++Opcoes.NestingLevel;
 }
@@ -547,7 +575,7 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         const std::string_view digits = trimmed(value.text());
         if (!digits.empty() && int(digits.size()) >= minSize && int(digits.size()) <= maxSize
             && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            appendElement(ArquivoFormatoXML, trimmed(tagIn), {}, digits);
+            appendElement(m_xml, trimmed(tagIn), {}, digits);
             return;
         }
     }
@@ -566,7 +594,7 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
             digits[len++] = '0';
         if (len >= minSize && len <= maxSize) {
             std::reverse(digits, digits + len);
-            appendElement(ArquivoFormatoXML, trimmed(tagIn), {}, std::string_view(digits, size_t(len)));
+            appendElement(m_xml, trimmed(tagIn), {}, std::string_view(digits, size_t(len)));
             return;
         }
     }
@@ -684,7 +712,7 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
                 checkCanonicalText(text);
             if (!attribute.empty() && m_canonical)
                 m_canonical = canonicalAttribute(attribute);
-            appendElement(ArquivoFormatoXML, tag, attribute, escape ? trimmed(text) : std::string_view(text));
+            appendElement(m_xml, tag, attribute, escape ? trimmed(text) : std::string_view(text));
             return;
         }
     }
@@ -699,7 +727,7 @@ void TGerador::writeText(std::string_view identifier, std::string_view tag, int 
         bool plain = false;
         const int len = textLength(text, plain);
         if (plain && len >= minSize && len <= maxSize) {
-            appendElement(ArquivoFormatoXML, trimmed(tag), {}, text);
+            appendElement(m_xml, trimmed(tag), {}, text);
             return;
         }
     }
@@ -727,7 +755,7 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
             const std::string_view text(start, size_t(end - start));
             const int len = int(text.size());
             if (len > minSize && len <= maxSize + 1 && text.front() != ' ' && text.back() != ' ') {
-                appendElement(ArquivoFormatoXML, trimmed(tag), {}, text);
+                appendElement(m_xml, trimmed(tag), {}, text);
                 return;
             }
         }
@@ -765,7 +793,7 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
     if (!LayoutArquivoTXT.empty())
         FillTXTField(std::string(tag), empty ? std::string() : std::string(text));
 
-    std::string& out = ArquivoFormatoXML;
+    XmlText& out = m_xml;
     if (Opcoes.IdentarXML || (mandatory && empty && Opcoes.TagVaziaNoFormatoResumido))
         m_canonical = false;
     if (!attribute.empty() && m_canonical && (!empty || mandatory))

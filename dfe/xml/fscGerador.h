@@ -77,11 +77,69 @@ public:
     int NestingLevel = 0;
 };
 
+// The text a writer writes. It is kept in a string whose length runs ahead
+// of the text (the string grows to twice its capacity, or what a write
+// needs; the room past the text is filled a kilobyte at a time): an element
+// is put at the end of the text without its room being filled first, as a
+// string's resize would fill it for each. The string is cut to the text
+// when it is read.
+class XmlText {
+public:
+    // The text written (a reference that holds it until the next write).
+    const std::string& str() const
+    {
+        if (m_buffer.size() != m_size)
+            m_buffer.resize(m_size);   // shorter: only the length is set
+        return m_buffer;
+    }
+    std::string_view view() const { return std::string_view(m_buffer.data(), m_size); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear()
+    {
+        m_buffer.clear();
+        m_size = 0;
+    }
+    void reserve(size_t n) { m_buffer.reserve(n); }
+
+    // Room for `n` characters after the text, taken by add(n).
+    char* room(size_t n)
+    {
+        if (m_buffer.size() - m_size < n)
+            grow(n);
+        return m_buffer.data() + m_size;
+    }
+    void add(size_t n) { m_size += n; }
+
+    XmlText& operator+=(std::string_view s);
+    XmlText& operator+=(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+        return *this;
+    }
+
+private:
+    void grow(size_t n);
+    mutable std::string m_buffer;
+    size_t m_size = 0;
+};
+
 class TGerador {
 public:
     TGerador() = default;
 
-    std::string ArquivoFormatoXML;
+    // The XML written; a reference to it holds the text until the writer
+    // writes again.
+    const std::string& ArquivoFormatoXML() const { return m_xml.str(); }
+    // The XML written so far, as it stands (the same text, without cutting
+    // the writer's string to it).
+    std::string_view XmlView() const { return m_xml.view(); }
+    size_t XmlSize() const { return m_xml.size(); }
+    void ClearXml() { m_xml.clear(); }
+    // Room for a document of `n` characters, made at once.
+    void ReserveXml(size_t n) { m_xml.reserve(n); }
+
     std::string ArquivoFormatoTXT;
     std::string IDNivel;
     std::vector<std::string> ListaDeAlertas;
@@ -137,6 +195,7 @@ public:
     bool WrittenCanonical() const { return m_canonical; }
 
 private:
+    XmlText m_xml;
     bool m_canonical = true;
     // Marks the text written as not canonical unless it is.
     void checkCanonicalTag(std::string_view tagText);

@@ -11,7 +11,7 @@ namespace {
 
 void begin(TGerador& g, const std::string& root)
 {
-    g.ArquivoFormatoXML.clear();
+    g.ClearXml();
     g.ListaDeAlertas.clear();
     g.WriteGroup(root);
 }
@@ -181,7 +181,7 @@ bool TinutNFe::GerarXML()
     if (!Signature.URI.empty()) {
         Signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
         Signature.GerarXml();
-        Gerador.WriteText(Signature.Gerador.ArquivoFormatoXML);
+        Gerador.WriteText(Signature.Gerador.ArquivoFormatoXML());
         Gerador.ListaDeAlertas.insert(Gerador.ListaDeAlertas.end(), Signature.Gerador.ListaDeAlertas.begin(),
                                       Signature.Gerador.ListaDeAlertas.end());
     }

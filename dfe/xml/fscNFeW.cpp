@@ -192,10 +192,10 @@ bool TNFeW::GerarXmlDocumento()
     Gerador.LayoutArquivoTXT.clear();
     if (Opcoes.GerarTXTSimultaneamente)
         Gerador.LayoutArquivoTXT = LayoutTXTLines(m_versaoStr);
-    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ClearXml();
     Gerador.ArquivoFormatoTXT.clear();
     // about 700 characters an item, 2,500 the rest: written without growing
-    Gerador.ArquivoFormatoXML.reserve(3072 + 1024 * size_t(NFe.det.Count()));
+    Gerador.ReserveXml(3072 + 1024 * size_t(NFe.det.Count()));
 
     const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
     const bool withProt = !NFe.procNFe.nProt.empty();
@@ -204,7 +204,7 @@ bool TNFeW::GerarXmlDocumento()
     Gerador.WriteGroup("NFe " + ns);
     const std::string versao = NFe.infNFe.GetVersaoStr();
     Gerador.WriteGroup("infNFe " + versao + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
-    const size_t bodyAt = Gerador.ArquivoFormatoXML.size();
+    const size_t bodyAt = Gerador.XmlSize();
     Gerador.BeginCanonical();
     CanonicalInfNFe.clear();
 
@@ -244,7 +244,7 @@ bool TNFeW::GerarXmlDocumento()
         });
     };
     if (Gerador.WrittenCanonical() && lettersAndDigits(id) && versao.find('&') == std::string::npos) {
-        const std::string_view body(Gerador.ArquivoFormatoXML.data() + bodyAt, Gerador.ArquivoFormatoXML.size() - bodyAt);
+        const std::string_view body = Gerador.XmlView().substr(bodyAt);
         CanonicalInfNFe.reserve(body.size() + 128);
         CanonicalInfNFe += "<infNFe ";
         CanonicalInfNFe += ns;
@@ -277,7 +277,7 @@ bool TNFeW::GerarXmlDocumento()
         NFe.signature.Gerador.Opcoes.NestingLevel = 0;
         NFe.signature.Gerador.ListaDeAlertas.clear();
         NFe.signature.GerarXml();
-        Gerador.WriteText(NFe.signature.Gerador.ArquivoFormatoXML);
+        Gerador.WriteText(NFe.signature.Gerador.ArquivoFormatoXML());
     }
     Gerador.WriteGroup("/NFe");
     if (withProt) {

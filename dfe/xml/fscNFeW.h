@@ -36,7 +36,7 @@ public:
     int IdCSRT = 0;
     std::string CSRT;
 
-    // Writes the whole XML into Gerador.ArquivoFormatoXML; true when no alert
+    // Writes the whole XML into Gerador.ArquivoFormatoXML(); true when no alert
     // was recorded. The XML is complete either way, except when a value is
     // beyond the range of its type (Money::Overflow): that is an alert too,
     // never an exception, and the text is left unfinished.

@@ -56,7 +56,7 @@ std::string element(const std::string& name, const std::string& value)
 
 bool TSignature::GerarXml()
 {
-    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ClearXml();
     Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
     Gerador.IndentIgnoreList = "|Reference URI|SignatureMethod|Transform Algorithm=\"" + kC14N
         + "\"|/Transforms|/Reference|";
@@ -176,7 +176,7 @@ bool TProcNFe::GerarXml()
         XmlProt = prot;
     }
     if (Gerador.ListaDeAlertas.empty() && !XmlNFe.empty() && !XmlProt.empty()) {
-        Gerador.ArquivoFormatoXML.clear();
+        Gerador.ClearXml();
         Gerador.WriteGroup("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
         Gerador.WriteGroup("nfeProc versao=\"" + EscapeXml(Versao) + "\" xmlns=\"" + std::string(NAMESPACE_NFE) + "\"");
         const size_t a = XmlNFe.find("<NFe xmlns");
