@@ -589,22 +589,31 @@ void TDFeSSLXmlSignLibXml2::appendSignature(std::string& out, const std::string&
             to += "\"/>";
         }
     };
-    const auto signedInfo = [&](bool canonicalForm) {
-        std::string si = canonicalForm ? "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" : "<SignedInfo>";
+    // written into `si`, made long enough for it at once
+    const auto signedInfo = [&](std::string& si, bool canonicalForm) {
+        si += canonicalForm ? "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" : "<SignedInfo>";
         element(si, "CanonicalizationMethod", c14n, canonicalForm);
         element(si, "SignatureMethod", m.signature, canonicalForm);
-        si += "<Reference URI=\"#" + id + "\"><Transforms>";
+        si += "<Reference URI=\"#";
+        si += id;
+        si += "\"><Transforms>";
         element(si, "Transform", enveloped, canonicalForm);
         element(si, "Transform", c14n, canonicalForm);
         si += "</Transforms>";
         element(si, "DigestMethod", m.digest, canonicalForm);
-        si += "<DigestValue>" + digest + "</DigestValue></Reference></SignedInfo>";
-        return si;
+        si += "<DigestValue>";
+        si += digest;
+        si += "</DigestValue></Reference></SignedInfo>";
     };
-    const std::string signature = FpDFeSSL.CalcHash(signedInfo(true), FpDFeSSL.SSLDgst, 1, true);
+    std::string canonicalSignedInfo;
+    canonicalSignedInfo.reserve(768 + id.size() + digest.size());
+    signedInfo(canonicalSignedInfo, true);
+    const std::string signature = FpDFeSSL.CalcHash(canonicalSignedInfo, FpDFeSSL.SSLDgst, 1, true);
     out += "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">";
-    out += signedInfo(false);
-    out += "<SignatureValue>" + signature + "</SignatureValue><KeyInfo><X509Data><X509Certificate>";
+    signedInfo(out, false);
+    out += "<SignatureValue>";
+    out += signature;
+    out += "</SignatureValue><KeyInfo><X509Data><X509Certificate>";
     out += crypt.DadosCertificado.CertificadoBase64;
     out += "</X509Certificate></X509Data></KeyInfo></Signature>";
 }
