@@ -20,6 +20,7 @@
 #include <xmlsec/xmltree.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -201,6 +202,24 @@ std::vector<std::string_view> tagAttributes(std::string_view text)
 // time against a short set, not a search of the set for each of them).
 bool holdsAnyOf(std::string_view text, std::string_view set)
 {
+    // a set of characters below 64 (those asked about): a bit of a word each
+    uint64_t low = 0;
+    bool onlyLow = true;
+    for (const char s : set) {
+        const unsigned char u = static_cast<unsigned char>(s);
+        if (u < 64)
+            low |= uint64_t(1) << u;
+        else
+            onlyLow = false;
+    }
+    if (onlyLow) {
+        for (const char c : text) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u < 64 && ((low >> u) & 1) != 0)
+                return true;
+        }
+        return false;
+    }
     for (const char c : text)
         for (const char s : set)
             if (c == s)
@@ -259,9 +278,12 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     if (holdsAnyOf(uri, "&<"))
         return std::nullopt;
     // the canonical start tag: the namespace, then the same attributes
-    const std::string head = "<" + std::string(inf) + " xmlns=\"" + std::string(uri) + "\"";
-    const size_t canonicalTagEnd = canonical.find('>');
-    if (canonical.compare(0, head.size(), head) != 0 || canonicalTagEnd == std::string::npos)
+    const std::string_view written(canonical);
+    const size_t headSize = 1 + inf.size() + 8 + uri.size() + 1;   // <inf xmlns="uri"
+    const size_t canonicalTagEnd = written.find('>');
+    if (written.size() < headSize || written[0] != '<' || written.compare(1, inf.size(), inf) != 0
+        || written.compare(1 + inf.size(), 8, " xmlns=\"") != 0 || written.compare(9 + inf.size(), uri.size(), uri) != 0
+        || written[headSize - 1] != '"' || canonicalTagEnd == std::string::npos)
         return std::nullopt;
     const std::string_view body = std::string_view(canonical).substr(canonicalTagEnd + 1);
     const std::string endTag = "</" + std::string(inf) + ">";
@@ -274,12 +296,15 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     if (infTagEnd == std::string_view::npos || text.compare(infTagEnd + 1, body.size(), body) != 0)
         return std::nullopt;
     auto given = tagAttributes(text.substr(infAt + 1 + inf.size(), infTagEnd - infAt - 1 - inf.size()));
-    auto written = tagAttributes(std::string_view(canonical).substr(head.size(), canonicalTagEnd - head.size()));
+    auto canonicalAttributes = tagAttributes(written.substr(headSize, canonicalTagEnd - headSize));
     // in the order of their names, as the canonical form has them
     const auto name = [](std::string_view a) { return a.substr(0, a.find('=')); };
     std::sort(given.begin(), given.end(), [&](std::string_view a, std::string_view b) { return name(a) < name(b); });
-    if (given.empty() || given != written
-        || std::find(given.begin(), given.end(), "Id=\"" + id + "\"") == given.end())
+    const auto isId = [&](std::string_view a) {
+        return a.size() == id.size() + 5 && a.compare(0, 4, "Id=\"") == 0 && a.compare(4, id.size(), id) == 0
+            && a.back() == '"';
+    };
+    if (given.empty() || given != canonicalAttributes || std::none_of(given.begin(), given.end(), isId))
         return std::nullopt;
     for (const std::string_view a : given)
         if (holdsAnyOf(a, "&<>'\t") || a.compare(0, 5, "xmlns") == 0)

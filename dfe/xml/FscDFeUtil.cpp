@@ -101,13 +101,22 @@ std::string GenerateAccessKey(int cUF, const std::string& issuerId, int serie, c
         issuer = std::string(14 - issuer.size(), '0') + issuer;
     else
         issuer = issuer.substr(0, 14);
-    std::string key = FormatIntZeroPadded(cUF, 2) + FormatIntZeroPadded(emission.year % 100, 2)
-        + FormatIntZeroPadded(emission.month, 2) + issuer + FormatIntZeroPadded(model, 2)
-        + FormatIntZeroPadded(serie, 3) + FormatIntZeroPadded(nNF, 9) + FormatIntZeroPadded(tpEmis, 1)
-        + FormatIntZeroPadded(numericCode < 0 ? 0 : numericCode, 8);
+    // the 44 digits put one after the other into one string
+    std::string key;
+    key.reserve(48);
+    key += FormatIntZeroPadded(cUF, 2);
+    key += FormatIntZeroPadded(emission.year % 100, 2);
+    key += FormatIntZeroPadded(emission.month, 2);
+    key += issuer;
+    key += FormatIntZeroPadded(model, 2);
+    key += FormatIntZeroPadded(serie, 3);
+    key += FormatIntZeroPadded(nNF, 9);
+    key += FormatIntZeroPadded(tpEmis, 1);
+    key += FormatIntZeroPadded(numericCode < 0 ? 0 : numericCode, 8);
     int dv = 0;
     ComputeKeyCheckDigit(key, dv);
-    return key + char('0' + dv);
+    key += char('0' + dv);
+    return key;
 }
 
 SignatureMethods SignatureMethodsOf(TSSLDgst digest)
