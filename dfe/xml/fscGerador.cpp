@@ -194,8 +194,9 @@ inline char* put(char* o, std::string_view s)
     return o + n;
 }
 
-// "<tag attribute>text</tag>" added to `out` in one piece.
-void appendElement(XmlText& out, std::string_view tag, std::string_view attribute, std::string_view text)
+// "<tag attribute>text</tag>" added to `out` in one piece (in the writer's
+// routines themselves: a call for each element costs as much as its copy).
+[[gnu::always_inline]] inline void appendElement(XmlText& out, std::string_view tag, std::string_view attribute, std::string_view text)
 {
     const size_t size = 2 * tag.size() + (attribute.empty() ? 0 : attribute.size() + 1) + text.size() + 5;
     char* o = out.room(size);
@@ -731,6 +732,13 @@ void TGerador::writeText(std::string_view identifier, std::string_view tag, int 
             return;
         }
     }
+    writeTextFormatted(identifier, tag, minSize, maxSize, occurrence, value, description);
+}
+
+void TGerador::writeTextFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                                  int occurrence, std::string_view value, std::string_view description)
+{
+    const std::string_view text = trimmed(value);
     writeFormatted(trimmed(identifier), trimmed(tag), minSize, maxSize, occurrence == 1, text, text.empty(), value,
                    nullptr, description, true, {});
 }

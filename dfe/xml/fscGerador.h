@@ -229,6 +229,10 @@ private:
     std::vector<std::string> txtLines() const;
     void writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
                    std::string_view value, std::string_view description);
+    // What writeText writes of a text that is not written as it stands.
+    [[gnu::noinline]] void writeTextFormatted(std::string_view identifier, std::string_view tag, int minSize,
+                                              int maxSize, int occurrence, std::string_view value,
+                                              std::string_view description);
 };
 
 } // namespace fscGerador
