@@ -4,6 +4,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 #include "core/Counters.h"
+#include "core/DbRows.h"
 #include "core/StatementCache.h"
 #include "core/StepTransaction.h"
 
@@ -133,7 +134,7 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
     // stored code -> balance; the item's code -> the stored code
     QHash<QString, Money> balance;
     QHash<QString, QString> rowOf;
-    for (const QSqlRecord& r : db::fetchAllKept(db,
+    for (const QVariantList& r : db::fetchRows(db,
                                                 u"SELECT Codprd, Atual FROM Estoq WHERE Codloj = ? AND Codprd IN ("_s + marks.join(u", "_s)
                                                     // locked in order where rows are locked (SQLite's
                                                     // one writer holds them all)
@@ -375,16 +376,16 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
         itemWhere += u" AND i.Codloj = ?"_s;
         itemParams << store;
     }
-    QList<QSqlRecord> items;
+    db::Rows items;
     if (purchase)
-        items = db::fetchAll(db,
+        items = db::fetchRows(db,
                              u"SELECT i.Codprd, MAX("_s + d.ciOrder(u"i.codigopadrao"_s) + u"), MAX("_s +
                                  d.ciOrder(u"i.CODLIN"_s) + u"), SUM(i.Quanti), MAX("_s + d.ciOrder(u"i.entsai"_s) +
                                  u"), NULL, MAX(i.prccus), MAX(i.MARGEM), MAX(i.PRCVEN), MAX("_s + d.ciOrder(u"i.Codloj"_s) +
                                  u") FROM Iteven i"_s + itemWhere + u" GROUP BY i.Codprd ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
                              itemParams);
     else
-        items = db::fetchAllKept(db,
+        items = db::fetchRows(db,
                              u"SELECT i.Codprd, i.codigopadrao, i.CODLIN, i.Quanti, i.entsai, i.IdCampanha, i.prccus, "
                              "i.MARGEM, i.PRCVEN, i.Codloj FROM Iteven i"_s +
                                  itemWhere + u" ORDER BY i.ITENS"_s,
@@ -394,7 +395,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     const QString emp = company(stockStore);
     std::vector<Change> changes;
     changes.reserve(size_t(items.size()));
-    for (const QSqlRecord& i : items) {
+    for (const QVariantList& i : items) {
         const Money q = Money::fromDb(i.value(3));
         bool exit;
         if (transfer)
@@ -471,7 +472,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     // prices of the products moved, when asked
     if ((transfer && !destination) || (purchase && confirm)) {
         if (a.flag("AjustarPreco")) {
-            for (const QSqlRecord& i : items) {
+            for (const QVariantList& i : items) {
                 const QString where = a.flag("AlterarPrecoTodasLojas") ? u" WHERE Codprd = ?"_s : u" WHERE Codprd = ? AND Codloj = ?"_s;
                 QVariantList p{QVariant::fromValue(Money::fromDb(i.value(6))), QVariant::fromValue(Money::fromDb(i.value(7))),
                                QVariant::fromValue(Money::fromDb(i.value(8))), i.value(0)};
@@ -486,7 +487,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     // campaign items sold
     if (tpDoc == 1 || tpDoc == 4 || tpDoc == 6) {
         bool any = false;
-        for (const QSqlRecord& i : items) {
+        for (const QVariantList& i : items) {
             if (i.value(4).toString().compare(u"S"_s, Qt::CaseInsensitive) != 0 || i.value(5).toString().isEmpty())
                 continue;
             const qint64 q = Money::fromDb(i.value(3)).rounded(0, Money::Rounding::HalfAwayFromZero).units() * sign;
