@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QSqlField>
 
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -556,7 +557,23 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
                 return std::nullopt;
         }
     };
-    const std::optional<QVariant> byNumber = newestBy(u"Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC"_s);
+    // On SQLite the index gives the notes newest first by the bytes of their
+    // numbers, without sorting them. The first of the till's there is the
+    // first in the order of ci_ai as well when its sequence is all digits:
+    // any other number of its day that is less by bytes differs from it first
+    // at a character below its digit, which ci_ai neither lowers nor folds.
+    // Otherwise the day's numbers are sorted by ci_ai.
+    const auto digits = [](const QString& s) {
+        return !s.isEmpty() && std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    std::optional<QVariant> byNumber;
+    bool known = false;
+    if (d.isSqlite()) {
+        byNumber = newestBy(u"Dtanfi DESC, Numnfi DESC"_s);
+        known = !byNumber || digits(byNumber->toString().mid(presale ? 0 : terminal.size()));
+    }
+    if (!known)
+        byNumber = newestBy(u"Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC"_s);
     QVariant newest = byNumber ? *byNumber : QVariant();
     if (byNumber && sequence(newest) == 0 && !newest.isNull()) {
         // after the wrap the newest number is the latest written, by time
