@@ -2300,8 +2300,9 @@ QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantLi
 
 int Rows::column(const QString& name) const
 {
+    // (texts equal without regard to case are of the same length)
     for (qsizetype i = 0; i < columns.size(); ++i)
-        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+        if (columns.at(i).size() == name.size() && columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

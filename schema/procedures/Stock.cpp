@@ -119,9 +119,12 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
     // the codes asked for, padded to a power of two by the last one (the
     // kept statements stay few)
     QStringList codes;
+    QSet<QString> asked;
     for (const Change& c : changes)
-        if (!codes.contains(c.codprd))
+        if (!asked.contains(c.codprd)) {
+            asked.insert(c.codprd);
             codes << c.codprd;
+        }
     qsizetype width = 1;
     while (width < codes.size())
         width *= 2;
@@ -145,6 +148,7 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
         rowOf.insert(stored, stored);
     }
     QStringList exits, entries;   // the rows stamped Dt_sai, Dt_ent
+    QSet<QString> exitsHeld, entriesHeld;
     for (const Change& c : changes) {
         auto it = rowOf.constFind(c.codprd);
         if (it == rowOf.cend()) {
@@ -167,8 +171,11 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
         out.push_back(Balance{b, b + c.delta});
         b += c.delta;
         QStringList& stamped = c.exitStamp ? exits : entries;
-        if (!stamped.contains(*it))
+        QSet<QString>& held = c.exitStamp ? exitsHeld : entriesHeld;
+        if (!held.contains(*it)) {
+            held.insert(*it);
             stamped << *it;
+        }
     }
     // one statement for the rows of each stamp (a row of both is in both,
     // with the same balance)
