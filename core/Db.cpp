@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include "core/DbRows.h"
 
 #include "core/Money.h"
 #include "core/TextFold.h"
@@ -105,8 +106,41 @@ namespace {
 
 // --- SQLite extensions: ci_ai collation and function ----------------------
 
+// Two texts of ASCII alone compared as textfold::compare compares them:
+// lowered first, then as they stand.
+int asciiCiAiCompare(const unsigned char* a, int n1, const unsigned char* b, int n2)
+{
+    const int n = std::min(n1, n2);
+    int exact = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ca = a[i], cb = b[i];
+        const unsigned char la = ca >= 'A' && ca <= 'Z' ? ca + ('a' - 'A') : ca;
+        const unsigned char lb = cb >= 'A' && cb <= 'Z' ? cb + ('a' - 'A') : cb;
+        if (la != lb)
+            return la < lb ? -1 : 1;
+        if (!exact && ca != cb)
+            exact = ca < cb ? -1 : 1;
+    }
+    if (n1 != n2)
+        return n1 < n2 ? -1 : 1;
+    return exact;
+}
+
+bool asciiOnly(const unsigned char* s, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (s[i] >= 0x80)
+            return false;
+    return true;
+}
+
 int ciAiCollation(void*, int n1, const void* s1, int n2, const void* s2)
 {
+    // the codes and numbers sorted most are plain ASCII: compared in place
+    const auto* b1 = static_cast<const unsigned char*>(s1);
+    const auto* b2 = static_cast<const unsigned char*>(s2);
+    if (asciiOnly(b1, n1) && asciiOnly(b2, n2))
+        return asciiCiAiCompare(b1, n1, b2, n2);
     const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
     const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
     return textfold::compare(a, b);
@@ -488,6 +522,45 @@ void utf8Into(const QString& t, QByteArray& out)
     }
 }
 
+QString isoText(const QDate& d, const QTime& t);
+QString isoText(const QDateTime& dt);
+
+// The text bindable gives a date-time, or a date (its midnight), on
+// SQLite; the last one made on the thread kept for the next value of that
+// moment (a document's rows share their few dates).
+struct DateText {
+    QDateTime at;
+    QDate day;
+    QByteArray text;
+};
+
+// (a few kept: a row holds its document's day beside the moment it is written)
+constexpr int kDateTexts = 4;
+
+const QByteArray& sqliteDateText(const QDateTime& at)
+{
+    thread_local DateText kept[kDateTexts];
+    thread_local int next = 0;
+    for (DateText& k : kept)
+        if (!k.text.isEmpty() && k.at.timeSpec() == at.timeSpec() && k.at == at)
+            return k.text;
+    DateText& k = kept[next];
+    next = (next + 1) % kDateTexts;
+    k.at = at;
+    k.text = isoText(at).toLatin1();
+    return k.text;
+}
+
+const QByteArray& sqliteDateText(const QDate& day)
+{
+    thread_local DateText kept;
+    if (kept.text.isEmpty() || kept.day != day) {
+        kept.day = day;
+        kept.text = isoText(day, QTime(0, 0)).toLatin1();
+    }
+    return kept.text;
+}
+
 // A value bound to an SQLite statement as Qt's driver binds it: a null
 // text, bytes, date or time is NULL, whole numbers as integers, text in the
 // database's own encoding (SQLite then compares it with the keys as it is).
@@ -545,6 +618,21 @@ int bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& given, QByteA
     }
     if (type == qMetaTypeId<Money>())
         return sqlite3_bind_int64(stmt, index, static_cast<const Money*>(given.constData())->raw());
+    if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
+        // a document's rows share their few dates: the text of the last
+        // one bound kept, as bindable writes it
+        const bool day = type == QMetaType::QDate;
+        const bool valid = day ? static_cast<const QDate*>(given.constData())->isValid()
+                               : static_cast<const QDateTime*>(given.constData())->isValid();
+        if (!valid)
+            return sqlite3_bind_null(stmt, index);
+        const QByteArray& text = day ? sqliteDateText(*static_cast<const QDate*>(given.constData()))
+                                     : sqliteDateText(*static_cast<const QDateTime*>(given.constData()));
+        if (!held)
+            return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        *held = text;   // shared, not copied
+        return sqlite3_bind_text(stmt, index, held->constData(), int(held->size()), SQLITE_STATIC);
+    }
     const QVariant v = bindable(given, Engine::SQLite);
     if (!v.isValid() || v.isNull())
         return sqlite3_bind_null(stmt, index);
@@ -646,8 +734,10 @@ struct SqliteStatement {
             return QVariant(sqlite3_column_double(stmt, i));
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_NULL: {
+            static const QVariant none(QMetaType::fromType<QString>());
+            return none;
+        }
         default:
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
         }
@@ -2206,6 +2296,82 @@ QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantLi
     if (std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
         return *std::move(rows);
     return withRows(db, sql, params, [](QSqlQuery& q) { return records(q); }, statementRecords);
+}
+
+int Rows::column(const QString& name) const
+{
+    // (texts equal without regard to case are of the same length)
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns.at(i).size() == name.size() && columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+namespace {
+
+Rows rowsOfRecords(const QList<QSqlRecord>& records, const QSqlRecord& shape)
+{
+    Rows out;
+    for (int i = 0; i < shape.count(); ++i)
+        out.columns << shape.fieldName(i);
+    out.rows.reserve(records.size());
+    for (const QSqlRecord& r : records) {
+        QVariantList values;
+        values.reserve(r.count());
+        for (int i = 0; i < r.count(); ++i)
+            values << r.value(i);
+        out.rows << std::move(values);
+    }
+    return out;
+}
+
+Rows rowsOfQuery(QSqlQuery& q)
+{
+    Rows out;
+    const QSqlRecord shape = q.record();
+    const int n = shape.count();
+    for (int i = 0; i < n; ++i)
+        out.columns << shape.fieldName(i);
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values << q.value(i);
+        out.rows << std::move(values);
+    }
+    return out;
+}
+
+Rows statementRows(SqliteStatement& st)
+{
+    Rows out;
+    const int n = sqlite3_column_count(st.stmt);
+    while (st.step()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values << st.value(i);
+        out.rows << std::move(values);
+    }
+    // named as the driver names them (the statement describes its columns
+    // at its first row)
+    out.columns.reserve(n);
+    if (st.described && st.shape.count() == n)
+        for (int i = 0; i < n; ++i)
+            out.columns << st.shape.fieldName(i);
+    else
+        for (int i = 0; i < n; ++i)
+            out.columns << QString::fromUtf8(sqlite3_column_name(st.stmt, i));
+    return out;
+}
+
+} // namespace
+
+Rows fetchRows(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    if (std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
+        return rowsOfRecords(*rows, rows->isEmpty() ? QSqlRecord() : rows->first());
+    return withRows(db, sql, params, rowsOfQuery, statementRows);
 }
 
 Prepared::Prepared(QSqlDatabase db, const QString& sql)

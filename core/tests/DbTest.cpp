@@ -1,7 +1,9 @@
 #include "core/DateRange.h"
 #include "core/Db.h"
+#include "core/DbRows.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
+#include "core/TextFold.h"
 #include "core/testing/TestDatabase.h"
 
 #include <QFile>
@@ -19,6 +21,11 @@ using namespace Qt::StringLiterals;
 using testdb::DbTest;
 
 namespace {
+
+Money toMoneyOrZero(const QVariant& v)
+{
+    return v.typeId() == qMetaTypeId<Money>() ? v.value<Money>() : Money();
+}
 
 class Database : public DbTest {
 protected:
@@ -94,6 +101,133 @@ TEST_F(Database, KeptReadsGiveWhatTheDriverGives)
             }
         }
         EXPECT_EQ(db::scalar(db, u"SELECT Momento FROM tbTeste WHERE id = ?"_s, {id}), q.value(5)) << id;
+    }
+}
+
+// Rows written in one statement of many rows through the kept path and read
+// back as values alone (fetchRows): each value as the driver reads it, the
+// dates in the form the engine keeps them (SQLite: local ISO text, a date as
+// its midnight), consecutive rows of the same moment included; all of it
+// undone with the transaction.
+TEST_F(Database, RowsReadAsValuesGiveWhatTheDriverGives)
+{
+    makeTable();
+    const QDate day(2026, 12, 18);
+    const QDateTime moment(day, QTime(13, 45, 30, 250));
+    const Money price = *Money::parse(u"1.234,5678"_s);
+    struct Case {
+        QVariantList values;   // Nome, Valor, Ativo, Data, Momento
+        QString data, momento;   // SQLite's text of Data and Momento (empty: NULL)
+    };
+    const std::vector<Case> cases = {
+        {{u"José"_s, QVariant::fromValue(price), true, day, moment}, u"2026-12-18T00:00:00.000"_s, u"2026-12-18T13:45:30.250"_s},
+        // the same day and moment again, then another moment of that day
+        {{u"Ana"_s, QVariant::fromValue(-price), false, day, moment}, u"2026-12-18T00:00:00.000"_s, u"2026-12-18T13:45:30.250"_s},
+        {{u"Ana"_s, QVariant::fromValue(Money()), 0, day.addDays(1), moment.addMSecs(1)}, u"2026-12-19T00:00:00.000"_s,
+         u"2026-12-18T13:45:30.251"_s},
+        // the same instant given in UTC: kept as its local time
+        {{QString(), QVariant(), QVariant(), moment.date(), moment.toUTC()}, u"2026-12-18T00:00:00.000"_s, u"2026-12-18T13:45:30.250"_s},
+        // nulls of every kind: none given, a null text, dates that are none
+        {{QVariant(), QVariant(QMetaType::fromType<QString>()), QVariant(), QDate(), QDateTime()}, QString(), QString()},
+        {{QString(), QVariant(), QVariant(), QVariant(QMetaType::fromType<QDate>()), QVariant(QMetaType::fromType<QDateTime>())},
+         QString(), QString()},
+    };
+    QString sql = u"INSERT INTO tbTeste (id, Nome, Valor, Ativo, Data, Momento) VALUES "_s;
+    QVariantList values;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        sql += (i ? u", "_s : QString()) + u"(?, ?, ?, ?, ?, ?)"_s;
+        values << int(i + 1) << cases[i].values;
+    }
+    const QString select = u"SELECT id, Nome, Valor, Ativo, Data, Momento FROM tbTeste WHERE id >= ? ORDER BY id"_s;
+    {
+        db::Transaction t(db);
+        EXPECT_EQ(db::execAffected(db, sql, values), int(cases.size()));
+        const db::Rows rows = db::fetchRows(db, select, {1});
+        // (PostgreSQL names them in lower case)
+        EXPECT_EQ(rows.columns.join(u',').toLower(), u"id,nome,valor,ativo,data,momento"_s);
+        EXPECT_EQ(rows.column(u"momento"_s), 5);
+        EXPECT_EQ(rows.column(u"nada"_s), -1);
+        ASSERT_EQ(rows.size(), qsizetype(cases.size()));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"SELECT id, Nome, Valor, Ativo, Data, Momento FROM tbTeste ORDER BY id"_s));
+        for (size_t i = 0; i < cases.size(); ++i) {
+            ASSERT_TRUE(q.next());
+            const QVariantList& r = rows.at(qsizetype(i));
+            ASSERT_EQ(r.size(), 6);
+            for (int c = 0; c < 6; ++c) {
+                EXPECT_EQ(r.at(c).metaType(), q.value(c).metaType()) << i << " column " << c;
+                EXPECT_EQ(r.at(c).isNull(), q.value(c).isNull()) << i << " column " << c;
+                EXPECT_EQ(r.at(c), q.value(c)) << i << " column " << c;
+            }
+            const Case& k = cases[i];
+            EXPECT_EQ(Money::fromDb(r.at(2)), toMoneyOrZero(k.values.at(1))) << i;
+            EXPECT_EQ(db::toDate(r.at(4)), k.data.isEmpty() ? QDate() : QDate::fromString(k.data.left(10), Qt::ISODate)) << i;
+            EXPECT_EQ(db::toDateTime(r.at(5)), k.momento.isEmpty() ? QDateTime() : db::toDateTime(k.momento)) << i;
+            if (engine() == db::Engine::SQLite) {
+                EXPECT_EQ(r.at(4).toString(), k.data) << i;
+                EXPECT_EQ(r.at(5).toString(), k.momento) << i;
+            }
+        }
+        EXPECT_TRUE(db::fetchRows(db, select, {100}).isEmpty());
+    }
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 0);
+}
+
+// A read or a write of the kept path that the engine refuses throws its
+// message with the statement; the transaction it ran in is undone whole.
+TEST_F(Database, KeptPathFailuresSayTheEnginesWords)
+{
+    makeTable();
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QString words;   // in the engine's message
+    };
+    const bool pg = engine() == db::Engine::PostgreSQL;
+    const std::vector<Case> cases = {
+        {"a read of a table that is not there",
+         [&] { db::fetchRows(db, u"SELECT id FROM tbNenhuma WHERE id = ?"_s, {1}); }, u"tbnenhuma"_s},
+        {"a key written twice", [&] { db::execAffected(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?), (?, ?)"_s, {7, u"a"_s, 7, u"b"_s}); },
+         pg ? u"duplicate key"_s : u"UNIQUE constraint failed"_s},
+        {"a text too long for its column", [&] { db::execAffected(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {8, QString(61, u'x')}); },
+         pg ? u"too long"_s : QString()},
+    };
+    for (const Case& c : cases) {
+        if (c.words.isEmpty())
+            continue;   // SQLite keeps a text of any length
+        {
+            db::Transaction t(db);
+            db::execAffected(db, u"INSERT INTO tbTeste (id) VALUES (?)"_s, {1});
+            try {
+                c.run();
+                ADD_FAILURE() << c.what << ": no error";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.message().contains(c.words, Qt::CaseInsensitive)) << c.what << ": " << e.what();
+                EXPECT_FALSE(e.message().contains(u'\n')) << c.what;
+                EXPECT_FALSE(e.sql().isEmpty()) << c.what;
+            }
+        }
+        EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 0) << c.what;
+    }
+}
+
+// SQLite's ci_ai collation orders plain ASCII as textfold::compare does
+// (without regard to case, then as the texts stand), and accented text too.
+TEST_F(Database, CiAiCollationOrdersAsTextFold)
+{
+    if (engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "PostgreSQL's ci_ai is the server's collation";
+    const std::vector<std::pair<QString, QString>> pairs = {
+        {u"abc"_s, u"ABD"_s}, {u"ab"_s, u"AB"_s}, {u"AB"_s, u"ab"_s}, {u"a"_s, u"Ab"_s}, {u"Ab"_s, u"aB"_s}, {u"b"_s, u"A"_s},
+        {u"010001"_s, u"0100010"_s}, {u"a_b"_s, u"A[b"_s}, {u"Z"_s, u"_"_s}, {u"same"_s, u"same"_s},
+        {u"José"_s, u"jose"_s}, {u"JOSÉ"_s, u"josf"_s}, {u"ação"_s, u"ACAO"_s},
+    };
+    const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    for (const auto& [a, b] : pairs) {
+        const int got = db::scalar(db, u"SELECT CASE WHEN ? < ? COLLATE ci_ai THEN -1 WHEN ? = ? COLLATE ci_ai THEN 0 ELSE 1 END"_s,
+                                   {a, b, a, b})
+                            .toInt();
+        EXPECT_EQ(got, sign(textfold::compare(a, b))) << a.toStdString() << " / " << b.toStdString();
     }
 }
 

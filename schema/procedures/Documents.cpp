@@ -5,6 +5,7 @@
 #include "schema/procedures/SaleReceivables.h"
 #include "schema/procedures/Support.h"
 #include "core/Counters.h"
+#include "core/DbRows.h"
 #include "core/ItemNumber.h"
 #include "core/StatementCache.h"
 #include "core/StepTransaction.h"
@@ -12,6 +13,7 @@
 #include <QMutex>
 #include <QSqlField>
 
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -312,7 +314,7 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
 
     // the work lines' columns the header and the items take (read at every
     // sale: a kept statement)
-    const QList<QSqlRecord> lines = db::fetchAllKept(
+    const db::Rows lines = db::fetchRows(
         db,
         u"SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, o.qtdped, "
         "o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, o.icms, o.Comissao, "
@@ -331,11 +333,10 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
     };
     QList<Group> groups;
     // the lines' columns by position, found once
-    const QSqlRecord& first = lines.first();
-    const auto at = [&](const char* name) { return first.indexOf(QString::fromLatin1(name)); };
+    const auto at = [&](const char* name) { return lines.column(QString::fromLatin1(name)); };
     const int gRevendedor = at("idRevendedor"), gAliquota = at("AliqFidelidade"), gTroca = at("troca"), gRevenda = at("VlrRevenda"),
               gBase = at("VlrBaseFidelidade"), gCredito = at("VlrCreditoFidelidade");
-    for (const QSqlRecord& l : lines) {
+    for (const QVariantList& l : lines) {
         const QString rev = l.value(gRevendedor).toString();
         const Money aliq = Money::fromDb(l.value(gAliquota));
         auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.revendedor == rev && g.aliquota == aliq; });
@@ -373,11 +374,16 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
               cTipoVenda = at("tipoVenda"), cPreco1 = at("Preco1"), cExecutor = at("idExecutor"), cCrm = at("CRM"),
               cRevenda = at("VlrRevenda"), cBase = at("VlrBaseFidelidade"), cAliquota = at("AliqFidelidade"),
               cCredito = at("VlrCreditoFidelidade"), cCampanha = at("IdCampanha");
-    const auto amount = [](const QSqlRecord& l, int i) { return QVariant::fromValue(Money::fromDb(l.value(i))); };
+    const auto amount = [](const QVariantList& l, int i) { return QVariant::fromValue(Money::fromDb(l.value(i))); };
+    // the sale's own values, the same on every item
+    const QString cliente = a.str("idCliente"), itepag = a.str("ITEPAG");
+    const QVariant commission = QVariant::fromValue(a.money("rComissao_Vendedor")), percen = QVariant::fromValue(a.money("Percen"));
+    const QVariant devolvido = a.value("idpedidodevolvido"), dtDevolvido = a.value("dtpedidodevolvido"),
+                   ljDevolvido = a.value("ljpedidodevolvido");
     // the items in a few statements of many rows
     QList<QVariantList> rows;
     rows.reserve(lines.size());
-    for (const QSqlRecord& l : lines) {
+    for (const QVariantList& l : lines) {
         const Money preco = Money::fromDb(l.value(cPreco));
         const Money custo = Money::fromDb(l.value(cCusto));
         const Money qtdped = Money::fromDb(l.value(cQtdped));
@@ -387,14 +393,14 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
         // a line without cost has no margin to show
         const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
         rows.append({number, date, itemnumber::toDb(l.value(cItem).toInt()), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
-                     l.value(cCodmod), l.value(cDesprd), QVariant::fromValue(preco), store, a.str("idCliente"),
-                     QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped), a.str("ITEPAG"), l.value(cTroca),
+                     l.value(cCodmod), l.value(cDesprd), QVariant::fromValue(preco), store, cliente,
+                     QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped), itepag, l.value(cTroca),
                      l.value(cUnd), l.value(cUndped), amount(l, cVlrtot), amount(l, cDesc), amount(l, cAcres), l.value(cReferencia),
                      l.value(cTpBase), l.value(cServico), l.value(cPadrao), u""_s, amount(l, cIcms), u""_s,
-                     askCommission ? amount(l, cComissao) : QVariant::fromValue(a.money("rComissao_Vendedor")), tpDoc,
+                     askCommission ? amount(l, cComissao) : commission, tpDoc,
                      QVariant::fromValue(custo), QVariant::fromValue(margem), QVariant::fromValue(preco), QVariant::fromValue(multiplo),
-                     l.value(cTipoVenda), amount(l, cPreco1), QVariant::fromValue(a.money("Percen")), 0, 0, l.value(cExecutor),
-                     l.value(cCrm), a.value("idpedidodevolvido"), a.value("dtpedidodevolvido"), a.value("ljpedidodevolvido"),
+                     l.value(cTipoVenda), amount(l, cPreco1), percen, 0, 0, l.value(cExecutor),
+                     l.value(cCrm), devolvido, dtDevolvido, ljDevolvido,
                      amount(l, cRevenda), amount(l, cBase), amount(l, cAliquota), amount(l, cCredito), l.value(cCampanha), 0, 0});
     }
     items.writeRows(std::move(rows));
@@ -542,16 +548,32 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
     auto newestBy = [&](const QString& order) -> std::optional<QVariant> {
         constexpr int kBatch = 32;
         for (int offset = 0;; offset += kBatch) {
-            const QList<QSqlRecord> rows =
-                db::fetchAllKept(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{kBatch, offset});
-            for (const QSqlRecord& r : rows)
+            const db::Rows rows =
+                db::fetchRows(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{kBatch, offset});
+            for (const QVariantList& r : rows)
                 if (ours(r.value(0)))
                     return r.value(0);
             if (rows.size() < kBatch)
                 return std::nullopt;
         }
     };
-    const std::optional<QVariant> byNumber = newestBy(u"Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC"_s);
+    // On SQLite the index gives the notes newest first by the bytes of their
+    // numbers, without sorting them. The first of the till's there is the
+    // first in the order of ci_ai as well when its sequence is all digits:
+    // any other number of its day that is less by bytes differs from it first
+    // at a character below its digit, which ci_ai neither lowers nor folds.
+    // Otherwise the day's numbers are sorted by ci_ai.
+    const auto digits = [](const QString& s) {
+        return !s.isEmpty() && std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    std::optional<QVariant> byNumber;
+    bool known = false;
+    if (d.isSqlite()) {
+        byNumber = newestBy(u"Dtanfi DESC, Numnfi DESC"_s);
+        known = !byNumber || digits(byNumber->toString().mid(presale ? 0 : terminal.size()));
+    }
+    if (!known)
+        byNumber = newestBy(u"Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC"_s);
     QVariant newest = byNumber ? *byNumber : QVariant();
     if (byNumber && sequence(newest) == 0 && !newest.isNull()) {
         // after the wrap the newest number is the latest written, by time

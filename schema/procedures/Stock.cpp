@@ -4,6 +4,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 #include "core/Counters.h"
+#include "core/DbRows.h"
 #include "core/StatementCache.h"
 #include "core/StepTransaction.h"
 
@@ -118,9 +119,12 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
     // the codes asked for, padded to a power of two by the last one (the
     // kept statements stay few)
     QStringList codes;
+    QSet<QString> asked;
     for (const Change& c : changes)
-        if (!codes.contains(c.codprd))
+        if (!asked.contains(c.codprd)) {
+            asked.insert(c.codprd);
             codes << c.codprd;
+        }
     qsizetype width = 1;
     while (width < codes.size())
         width *= 2;
@@ -133,7 +137,7 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
     // stored code -> balance; the item's code -> the stored code
     QHash<QString, Money> balance;
     QHash<QString, QString> rowOf;
-    for (const QSqlRecord& r : db::fetchAllKept(db,
+    for (const QVariantList& r : db::fetchRows(db,
                                                 u"SELECT Codprd, Atual FROM Estoq WHERE Codloj = ? AND Codprd IN ("_s + marks.join(u", "_s)
                                                     // locked in order where rows are locked (SQLite's
                                                     // one writer holds them all)
@@ -144,6 +148,7 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
         rowOf.insert(stored, stored);
     }
     QStringList exits, entries;   // the rows stamped Dt_sai, Dt_ent
+    QSet<QString> exitsHeld, entriesHeld;
     for (const Change& c : changes) {
         auto it = rowOf.constFind(c.codprd);
         if (it == rowOf.cend()) {
@@ -166,8 +171,11 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
         out.push_back(Balance{b, b + c.delta});
         b += c.delta;
         QStringList& stamped = c.exitStamp ? exits : entries;
-        if (!stamped.contains(*it))
+        QSet<QString>& held = c.exitStamp ? exitsHeld : entriesHeld;
+        if (!held.contains(*it)) {
+            held.insert(*it);
             stamped << *it;
+        }
     }
     // one statement for the rows of each stamp (a row of both is in both,
     // with the same balance)
@@ -375,16 +383,16 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
         itemWhere += u" AND i.Codloj = ?"_s;
         itemParams << store;
     }
-    QList<QSqlRecord> items;
+    db::Rows items;
     if (purchase)
-        items = db::fetchAll(db,
+        items = db::fetchRows(db,
                              u"SELECT i.Codprd, MAX("_s + d.ciOrder(u"i.codigopadrao"_s) + u"), MAX("_s +
                                  d.ciOrder(u"i.CODLIN"_s) + u"), SUM(i.Quanti), MAX("_s + d.ciOrder(u"i.entsai"_s) +
                                  u"), NULL, MAX(i.prccus), MAX(i.MARGEM), MAX(i.PRCVEN), MAX("_s + d.ciOrder(u"i.Codloj"_s) +
                                  u") FROM Iteven i"_s + itemWhere + u" GROUP BY i.Codprd ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
                              itemParams);
     else
-        items = db::fetchAllKept(db,
+        items = db::fetchRows(db,
                              u"SELECT i.Codprd, i.codigopadrao, i.CODLIN, i.Quanti, i.entsai, i.IdCampanha, i.prccus, "
                              "i.MARGEM, i.PRCVEN, i.Codloj FROM Iteven i"_s +
                                  itemWhere + u" ORDER BY i.ITENS"_s,
@@ -394,7 +402,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     const QString emp = company(stockStore);
     std::vector<Change> changes;
     changes.reserve(size_t(items.size()));
-    for (const QSqlRecord& i : items) {
+    for (const QVariantList& i : items) {
         const Money q = Money::fromDb(i.value(3));
         bool exit;
         if (transfer)
@@ -471,7 +479,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     // prices of the products moved, when asked
     if ((transfer && !destination) || (purchase && confirm)) {
         if (a.flag("AjustarPreco")) {
-            for (const QSqlRecord& i : items) {
+            for (const QVariantList& i : items) {
                 const QString where = a.flag("AlterarPrecoTodasLojas") ? u" WHERE Codprd = ?"_s : u" WHERE Codprd = ? AND Codloj = ?"_s;
                 QVariantList p{QVariant::fromValue(Money::fromDb(i.value(6))), QVariant::fromValue(Money::fromDb(i.value(7))),
                                QVariant::fromValue(Money::fromDb(i.value(8))), i.value(0)};
@@ -486,7 +494,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     // campaign items sold
     if (tpDoc == 1 || tpDoc == 4 || tpDoc == 6) {
         bool any = false;
-        for (const QSqlRecord& i : items) {
+        for (const QVariantList& i : items) {
             if (i.value(4).toString().compare(u"S"_s, Qt::CaseInsensitive) != 0 || i.value(5).toString().isEmpty())
                 continue;
             const qint64 q = Money::fromDb(i.value(3)).rounded(0, Money::Rounding::HalfAwayFromZero).units() * sign;

@@ -207,9 +207,12 @@ bool inColumnForm(const ColumnDef* c, const QVariant& v)
 {
     if (!v.isValid())
         return true;
+    const int t = v.typeId();
+    // a null text (a column read back empty) is bound as NULL as it stands
+    if (t == QMetaType::QString && static_cast<const QString*>(v.constData())->isNull())
+        return true;
     if (v.isNull())
         return false;
-    const int t = v.typeId();
     switch (c->type) {
     case db::ColumnType::VarChar:
     case db::ColumnType::Char:
@@ -217,11 +220,15 @@ bool inColumnForm(const ColumnDef* c, const QVariant& v)
         return t == QMetaType::QString && (c->length <= 0 || static_cast<const QString*>(v.constData())->size() <= c->length);
     case db::ColumnType::Money:
         return t == qMetaTypeId<Money>();
+    case db::ColumnType::Bit:
+        // a flag given as 0 or 1
+        return t == QMetaType::Int && (*static_cast<const int*>(v.constData()) == 0 || *static_cast<const int*>(v.constData()) == 1);
     case db::ColumnType::Integer:
     case db::ColumnType::SmallInt:
     case db::ColumnType::BigInt:
     case db::ColumnType::Identity:
-        return t == QMetaType::LongLong;
+        // bound as the same whole number as its conversion
+        return t == QMetaType::LongLong || t == QMetaType::Int;
     case db::ColumnType::Date:
     case db::ColumnType::DateTime:
         return t == QMetaType::QDateTime;
@@ -374,8 +381,10 @@ void RowWriter::writeRows(QList<QVariantList> rows)
                 sql += u", "_s;
             sql += tuple;
             QVariantList& row = rows[at + r];
-            for (qsizetype i = 0; i < row.size(); ++i)
-                values << (inColumnForm(m_defs.at(i), row.at(i)) ? row.at(i) : convertFor(m_defs.at(i), row.at(i)));
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                QVariant& v = row[i];
+                values << (inColumnForm(m_defs.at(i), v) ? std::move(v) : convertFor(m_defs.at(i), v));
+            }
         }
         db::runKept(m_db, sql, values);
         at += n;

@@ -544,6 +544,11 @@ TEST_F(Procedures, NumberingWrapsFrom999999To000001)
         {"checkout after 41", {u"030041"_s}, false, "030042"},
         {"checkout after 9999", {u"039998"_s, u"039999"_s}, false, "030001"},
         {"checkout after the wrap", {u"039999"_s, u"030001"_s}, false, "030002"},
+        // the newest of the till's by their order without regard to case:
+        // a number of another till's form first, then the till's of digits
+        {"checkout past a number not of the till's form", {u"030012"_s, u"0399"_s}, false, "030013"},
+        {"checkout after a number with a letter", {u"0300a1"_s, u"030007"_s}, false, "030008"},
+        {"checkout after numbers differing in case", {u"03000B"_s, u"03000a"_s, u"030005"_s}, false, "030006"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,35 @@
+#pragma once
+// Reads of the database layer (core/Db.h) whose rows are taken as their
+// values alone, by position: the columns named once and no record made per
+// row (on SQLite each value read from the C library as db::fetchAll reads
+// it). For the routines that read many rows of many columns at every call.
+
+#include "core/Db.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+struct Rows {
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    // A column's position by its name, without regard to case (-1: none).
+    int column(const QString& name) const;
+    bool isEmpty() const { return rows.isEmpty(); }
+    qsizetype size() const { return rows.size(); }
+    const QVariantList& at(qsizetype i) const { return rows.at(i); }
+    const QVariantList& first() const { return rows.first(); }
+    QList<QVariantList>::const_iterator begin() const { return rows.cbegin(); }
+    QList<QVariantList>::const_iterator end() const { return rows.cend(); }
+};
+
+// The read of db::fetchAll, its statement kept alike (the tracer sees it,
+// a failure throws db::Error with the engine's message), into values.
+Rows fetchRows(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
+
+} // namespace db
