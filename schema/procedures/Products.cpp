@@ -483,17 +483,27 @@ QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, c
             idCampanha = c->id;
             promocao = 1;
         }
-    QVariantList v{r.value(cCodprd), r.value(cCodlin), r.value(cNomlin), r.value(cUnd), r.value(cTpBase),
-                   r.value(cPremio), r.value(cLocalFotoLinha), r.value(cFormula), r.value(cUsocon),
-                   r.value(cLiberado), r.value(cControlado), r.value(cServico), r.value(cReffab),
-                   r.value(cNomcor), r.value(cCodProduto), r.value(cCodtam), mv(cPrccom), mv(cPrcven),
-                   mv(cPrecoVenda), mv(cPrecoVenda2), mv(cPrecoVenda3), precoCampanha, mv(cIcms), mv(cDescMaximo),
-                   mv(cDescPadrao), r.value(cTipoICms), r.value(cCodcor), u""_s, r.value(cMarca),
-                   r.value(cNomseg), mv(cVlrComissao), r.value(cPermiteDescAuto), r.value(cCodbarraCaixa),
-                   mv(cQtdCaixa), QVariant::fromValue(atual), QVariant::fromValue(*reserva),
-                   QVariant::fromValue(atual - *reserva), r.value(cCodloj), r.value(cFracionado),
-                   r.value(cBalanca), promocao, r.value(cInformarCRM), r.value(cDecomporNaVenda), idCampanha};
-    return record(pesqColumns() + extraNames, v + extraValues);
+    // (the values moved into their list, which the caller's follow)
+    QVariantList v;
+    v.reserve(SearchRowColumns + extraValues.size());
+    v << r.value(cCodprd) << r.value(cCodlin) << r.value(cNomlin) << r.value(cUnd) << r.value(cTpBase) << r.value(cPremio)
+      << r.value(cLocalFotoLinha) << r.value(cFormula) << r.value(cUsocon) << r.value(cLiberado) << r.value(cControlado)
+      << r.value(cServico) << r.value(cReffab) << r.value(cNomcor) << r.value(cCodProduto) << r.value(cCodtam) << mv(cPrccom)
+      << mv(cPrcven) << mv(cPrecoVenda) << mv(cPrecoVenda2) << mv(cPrecoVenda3) << precoCampanha << mv(cIcms) << mv(cDescMaximo)
+      << mv(cDescPadrao) << r.value(cTipoICms) << r.value(cCodcor) << QVariant(u""_s) << r.value(cMarca) << r.value(cNomseg)
+      << mv(cVlrComissao) << r.value(cPermiteDescAuto) << r.value(cCodbarraCaixa) << mv(cQtdCaixa) << QVariant::fromValue(atual)
+      << QVariant::fromValue(*reserva) << QVariant::fromValue(atual - *reserva) << r.value(cCodloj) << r.value(cFracionado)
+      << r.value(cBalanca) << QVariant(promocao) << r.value(cInformarCRM) << r.value(cDecomporNaVenda) << idCampanha;
+    v += extraValues;
+    // the names of the rows of one caller's columns, made once for them
+    if (extraNames.isEmpty())
+        return record(pesqColumns(), v);
+    thread_local QStringList callerNames, names;
+    if (callerNames != extraNames) {
+        callerNames = extraNames;
+        names = pesqColumns() + extraNames;
+    }
+    return record(names, v);
 }
 
 } // namespace
