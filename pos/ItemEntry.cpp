@@ -27,7 +27,6 @@ const QString kOk = QStringLiteral("OK");
 
 QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
 Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.value(QString::fromLatin1(column))); }
-bool flag(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toInt() != 0; }
 
 bool digitsOnly(const QString& s)
 {
@@ -39,11 +38,20 @@ bool digitsOnly(const QString& s)
     return true;
 }
 
+namespace sp = schema::procedures;
+
+// What entering the product checks, read with it (runSearch): the places of
+// these columns after the search's own (its rows are read by place).
+enum CheckColumn { cInactive = sp::SearchRowColumns, cHasSaleUnits, cCartVersion, cInCart, CheckColumns };
+
+// A row of the till's search (it has the checks' columns).
+bool withChecks(const QSqlRecord& product) { return product.count() == CheckColumns; }
+
 // The cart's version read with the product; -2, which no cart has, when
 // the row has none.
 qint64 cartVersion(const QSqlRecord& product)
 {
-    const QVariant v = product.value(QStringLiteral("CartVersion"));
+    const QVariant v = withChecks(product) ? product.value(cCartVersion) : QVariant();
     return v.isValid() && !v.isNull() ? v.toLongLong() : -2;
 }
 
@@ -139,6 +147,7 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString cart = TdtmVenda::CartVersionSql();
     static const QString inCart = QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(QStringLiteral("p.Codprd")) + QStringLiteral(")");
+    // (in the order of CheckColumn)
     const QList<schema::procedures::SearchColumn> checks = {{QStringLiteral("Inactive"), inactive, {}},
                                                             {QStringLiteral("HasSaleUnits"), units, {}},
                                                             {QStringLiteral("CartVersion"), cart, {m_terminal, m_session}},
@@ -310,12 +319,11 @@ bool SaleScreenRules::stockAllows(const QSqlRecord& product, const QString& kind
         return true;
     // what the cart holds of it, read with the product when its code has no
     // blanks around it
-    const QString codprd = text(product, "Codprd");
-    const int inCartColumn = product.indexOf(QStringLiteral("InCart"));
-    const Money inCart = inCartColumn >= 0 && codprd == codprd.trimmed()
-                             ? Money::fromDb(product.value(inCartColumn))
+    const QString codprd = product.value(sp::srCodprd).toString();
+    const Money inCart = withChecks(product) && codprd == codprd.trimmed()
+                             ? Money::fromDb(product.value(cInCart))
                              : m_venda.GetCartProductQuantity(m_terminal, m_session, codprd.trimmed());
-    const Money available = money(product, "Disponivel") - inCart;
+    const Money available = Money::fromDb(product.value(sp::srDisponivel)) - inCart;
     if (m_sale.nextItemQuantity <= available)
         return true;
     notice(QStringLiteral("Produto sem Saldo no Estoque!!!"), 16);
@@ -395,12 +403,12 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
                                    Money itemSurcharge, std::optional<Money> labelTotal, int descriptionMax)
 {
     const TillLineSettings& s = m_cart.SaleSettings();
-    const QString codprd = text(product, "Codprd").trimmed();
+    const QString found = product.value(sp::srCodprd).toString();
+    const QString codprd = found.trimmed();
     // 4.1 an inactive product or line (read with the product when its code
     // has no blanks around it)
-    const int inactiveColumn = product.indexOf(QStringLiteral("Inactive"));
-    const bool inactive = inactiveColumn >= 0 && codprd == text(product, "Codprd") ? product.value(inactiveColumn).toInt() != 0
-                                                                                  : m_produto.IsBarcodeInactive(codprd);
+    const bool inactive = withChecks(product) && codprd == found ? product.value(cInactive).toInt() != 0
+                                                                 : m_produto.IsBarcodeInactive(codprd);
     if (inactive) {
         prompts::info(QStringLiteral("Produto Inativo\r\n \r\nO Produto Solicitado está inativado no Cadastro Local.\r\n \r\n"
                                      "Em Caso de Dúvida Contate o Responsável pelo Cadastro."),
@@ -409,13 +417,13 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
         return;
     }
     // 4.2 a fraction of a product sold whole
-    if (m_sale.nextItemQuantity.truncated(0) != m_sale.nextItemQuantity && !flag(product, "Fracionado")) {
+    if (m_sale.nextItemQuantity.truncated(0) != m_sale.nextItemQuantity && product.value(sp::srFracionado).toInt() == 0) {
         tillcore::CancelBox(Prompt::Icon::Warning, QStringLiteral("VENDA FRACIONADA NÃO PERMITIDA PARA ESTE PRODUTO!!!\r\n\r\n"
                                                                   "ALTERE ESTA QUANTIDADE PARA UM VALOR VÁLIDO"));
         return;
     }
     // 4.4 a product sold by weight keyed by its code: the scale weighs it
-    if (typed.size() < 13 && flag(product, "Balanca") && s.scaleModel != 0) {
+    if (typed.size() < 13 && s.scaleModel != 0 && product.value(sp::srBalanca).toInt() != 0) {
         m_sale.weightConfirmed = false;
         m_sale.nextItemQuantity = ReadScaleWeight();
         if (!m_sale.nextItemQuantity.isPositive() || !m_sale.weightConfirmed) {
@@ -429,7 +437,7 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
         return;
     // 4.7 the printer's code of the product's rate, before anything is sent
     // to the printer: a refused item never leaves an empty coupon open
-    const std::optional<QString> rate = printerRate(money(product, "Icms"));
+    const std::optional<QString> rate = printerRate(Money::fromDb(product.value(sp::srIcms)));
     if (!rate)
         return;
     // 4.6 the coupon opens before the first item. A fiscal printer that

@@ -107,6 +107,16 @@ struct SearchColumn {
 };
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
                               const QString& idDoc, const QList<SearchColumn>& extra = {});
+// The places of Sp_PesqProd's columns in its rows (the caller's columns
+// follow from SearchRowColumns on, in their order): item after item the
+// till reads its row by place instead of looking each name up.
+enum SearchRowColumn {
+    srCodprd, srCodlin, srNomlin, srUnd, srTpBase, srPremio, srLocalFotoLinha, srFormula, srUsocon, srLiberado, srControlado,
+    srServico, srReffab, srNomcor, srCodProduto, srCodtam, srPrccom, srPrcven, srPrecoVenda, srPrecoVenda2, srPrecoVenda3,
+    srPrecoCampanha, srIcms, srDescMaximo, srDescPadrao, srTipoIcms, srCodCor, srDestam, srMarca, srNomseg, srVlrComissao,
+    srPermiteDescAuto, srCodBarraCaixa, srQtdCaixa, srAtual, srReserva, srDisponivel, srCodloj, srFracionado, srBalanca,
+    srPromocao, srInformarCRM, srDecomporNaVenda, srIdCampanha, SearchRowColumns
+};
 QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo);
 // What the open pre-sales (status 1, not cancelled, no coupon) of the store
 // hold of the product on their sold items; exceptDoc (not null) is left out.

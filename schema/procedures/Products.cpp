@@ -9,6 +9,7 @@
 #include "core/StatementCache.h"
 #include "schema/Catalogue.h"
 
+#include <iterator>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -337,16 +338,23 @@ void Sp_Update_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params)
 
 namespace {
 
+// The names of the search's columns, in the order of SearchRowColumn.
+constexpr const char* kPesqColumns[] = {
+    "Codprd", "Codlin", "Nomlin", "Und", "tpBase", "Premio", "LocalFotoLinha", "Formula", "Usocon", "Liberado", "Controlado",
+    "Servico", "Reffab", "Nomcor", "Cod_produto", "Codtam", "Prccom", "Prcven", "PrecoVenda", "PrecoVenda2", "PrecoVenda3",
+    "PrecoCampanha", "Icms", "DescMaximo", "DescPadrao", "TipoIcms", "CodCor", "Destam", "Marca", "Nomseg", "VlrComissao",
+    "PermiteDescAuto", "CodBarraCaixa", "QtdCaixa", "Atual", "Reserva", "Disponivel", "Codloj", "Fracionado", "Balanca",
+    "Promocao", "informarCRM", "DecomporNaVenda", "IdCampanha"};
+static_assert(std::size(kPesqColumns) == SearchRowColumns);
+
 const QStringList& pesqColumns()
 {
-    static const QStringList c = {
-        u"Codprd"_s, u"Codlin"_s, u"Nomlin"_s, u"Und"_s, u"tpBase"_s, u"Premio"_s, u"LocalFotoLinha"_s, u"Formula"_s,
-        u"Usocon"_s, u"Liberado"_s, u"Controlado"_s, u"Servico"_s, u"Reffab"_s, u"Nomcor"_s, u"Cod_produto"_s,
-        u"Codtam"_s, u"Prccom"_s, u"Prcven"_s, u"PrecoVenda"_s, u"PrecoVenda2"_s, u"PrecoVenda3"_s, u"PrecoCampanha"_s,
-        u"Icms"_s, u"DescMaximo"_s, u"DescPadrao"_s, u"TipoIcms"_s, u"CodCor"_s, u"Destam"_s, u"Marca"_s, u"Nomseg"_s,
-        u"VlrComissao"_s, u"PermiteDescAuto"_s, u"CodBarraCaixa"_s, u"QtdCaixa"_s, u"Atual"_s, u"Reserva"_s,
-        u"Disponivel"_s, u"Codloj"_s, u"Fracionado"_s, u"Balanca"_s, u"Promocao"_s, u"informarCRM"_s,
-        u"DecomporNaVenda"_s, u"IdCampanha"_s};
+    static const QStringList c = [] {
+        QStringList names;
+        for (const char* n : kPesqColumns)
+            names << QString::fromLatin1(n);
+        return names;
+    }();
     return c;
 }
 
@@ -475,17 +483,27 @@ QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, c
             idCampanha = c->id;
             promocao = 1;
         }
-    QVariantList v{r.value(cCodprd), r.value(cCodlin), r.value(cNomlin), r.value(cUnd), r.value(cTpBase),
-                   r.value(cPremio), r.value(cLocalFotoLinha), r.value(cFormula), r.value(cUsocon),
-                   r.value(cLiberado), r.value(cControlado), r.value(cServico), r.value(cReffab),
-                   r.value(cNomcor), r.value(cCodProduto), r.value(cCodtam), mv(cPrccom), mv(cPrcven),
-                   mv(cPrecoVenda), mv(cPrecoVenda2), mv(cPrecoVenda3), precoCampanha, mv(cIcms), mv(cDescMaximo),
-                   mv(cDescPadrao), r.value(cTipoICms), r.value(cCodcor), u""_s, r.value(cMarca),
-                   r.value(cNomseg), mv(cVlrComissao), r.value(cPermiteDescAuto), r.value(cCodbarraCaixa),
-                   mv(cQtdCaixa), QVariant::fromValue(atual), QVariant::fromValue(*reserva),
-                   QVariant::fromValue(atual - *reserva), r.value(cCodloj), r.value(cFracionado),
-                   r.value(cBalanca), promocao, r.value(cInformarCRM), r.value(cDecomporNaVenda), idCampanha};
-    return record(pesqColumns() + extraNames, v + extraValues);
+    // (the values moved into their list, which the caller's follow)
+    QVariantList v;
+    v.reserve(SearchRowColumns + extraValues.size());
+    v << r.value(cCodprd) << r.value(cCodlin) << r.value(cNomlin) << r.value(cUnd) << r.value(cTpBase) << r.value(cPremio)
+      << r.value(cLocalFotoLinha) << r.value(cFormula) << r.value(cUsocon) << r.value(cLiberado) << r.value(cControlado)
+      << r.value(cServico) << r.value(cReffab) << r.value(cNomcor) << r.value(cCodProduto) << r.value(cCodtam) << mv(cPrccom)
+      << mv(cPrcven) << mv(cPrecoVenda) << mv(cPrecoVenda2) << mv(cPrecoVenda3) << precoCampanha << mv(cIcms) << mv(cDescMaximo)
+      << mv(cDescPadrao) << r.value(cTipoICms) << r.value(cCodcor) << QVariant(u""_s) << r.value(cMarca) << r.value(cNomseg)
+      << mv(cVlrComissao) << r.value(cPermiteDescAuto) << r.value(cCodbarraCaixa) << mv(cQtdCaixa) << QVariant::fromValue(atual)
+      << QVariant::fromValue(*reserva) << QVariant::fromValue(atual - *reserva) << r.value(cCodloj) << r.value(cFracionado)
+      << r.value(cBalanca) << QVariant(promocao) << r.value(cInformarCRM) << r.value(cDecomporNaVenda) << idCampanha;
+    v += extraValues;
+    // the names of the rows of one caller's columns, made once for them
+    if (extraNames.isEmpty())
+        return record(pesqColumns(), v);
+    thread_local QStringList callerNames, names;
+    if (callerNames != extraNames) {
+        callerNames = extraNames;
+        names = pesqColumns() + extraNames;
+    }
+    return record(names, v);
 }
 
 } // namespace
@@ -580,18 +598,35 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
         || made.extra != extraSql)
         made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra)};
-    QVariantList row{loja};
-    if (!exceptDoc.isNull())
-        row << exceptDoc;
+    // the values of a branch's row: the store of the reservation, the
+    // document left out, the caller's columns', the store of the stock row
     QStringList names;
+    qsizetype rowValues = exceptDoc.isNull() ? 2 : 3;
     for (const SearchColumn& c : extra) {
-        row += c.params;
+        rowValues += c.params.size();
         names << c.name;
     }
-    row << loja;
-    const QVariantList params = splitKinds(d, perLine)
-                                    ? row + QVariantList{vpesq} + row + QVariantList{vpesq, vpesq} + row + QVariantList{vpesq, vpesq, vpesq}
-                                    : row + QVariantList{vpesq, vpesq, vpesq};
+    const bool split = splitKinds(d, perLine);
+    QVariantList params;
+    params.reserve(split ? 3 * rowValues + 6 : rowValues + 3);
+    const auto appendRow = [&] {
+        params << loja;
+        if (!exceptDoc.isNull())
+            params << exceptDoc;
+        for (const SearchColumn& c : extra)
+            params += c.params;
+        params << loja;
+    };
+    appendRow();
+    params << vpesq;
+    if (split) {
+        appendRow();
+        params << vpesq << vpesq;
+        appendRow();
+        params << vpesq << vpesq << vpesq;
+    } else {
+        params << vpesq << vpesq;
+    }
     const QList<QSqlRecord> rows = db::fetchAllKept(db, made.sql, params);
     QList<QSqlRecord> out;
     for (const QSqlRecord& r : rows) {
