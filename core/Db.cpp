@@ -541,8 +541,15 @@ const QByteArray& sqliteDateText(const QDateTime& at)
 {
     thread_local DateText kept[kDateTexts];
     thread_local int next = 0;
+    // only a local time's text is kept: another's follows the zone the
+    // program is in when it is bound
+    if (at.timeSpec() != Qt::LocalTime) {
+        thread_local QByteArray other;
+        other = isoText(at).toLatin1();
+        return other;
+    }
     for (DateText& k : kept)
-        if (!k.text.isEmpty() && k.at.timeSpec() == at.timeSpec() && k.at == at)
+        if (!k.text.isEmpty() && k.at == at)
             return k.text;
     DateText& k = kept[next];
     next = (next + 1) % kDateTexts;

@@ -28,6 +28,16 @@ constexpr qint64 kWrap = 999999;
 
 QString erroSalvarNota() { return QString::fromLatin1(kErroSalvarNota); }
 
+// The values of a row, each made in its place (a braced list copies them).
+template <typename... T>
+QVariantList rowOf(T&&... values)
+{
+    QVariantList out;
+    out.reserve(qsizetype(sizeof...(values)));
+    (out.emplaceBack(std::forward<T>(values)), ...);
+    return out;
+}
+
 // The counter that serialises the numbering of one store and kind.
 void lockNumbering(QSqlDatabase db, int status, const QString& store)
 {
@@ -392,7 +402,7 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
         const Money multiplo = multiploV.isNull() ? Money::fromUnits(1) : Money::fromDb(multiploV);
         // a line without cost has no margin to show
         const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
-        rows.append({number, date, itemnumber::toDb(l.value(cItem).toInt()), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
+        rows.append(rowOf(number, date, itemnumber::toDb(l.value(cItem).toInt()), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
                      l.value(cCodmod), l.value(cDesprd), QVariant::fromValue(preco), store, cliente,
                      QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped), itepag, l.value(cTroca),
                      l.value(cUnd), l.value(cUndped), amount(l, cVlrtot), amount(l, cDesc), amount(l, cAcres), l.value(cReferencia),
@@ -401,7 +411,7 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
                      QVariant::fromValue(custo), QVariant::fromValue(margem), QVariant::fromValue(preco), QVariant::fromValue(multiplo),
                      l.value(cTipoVenda), amount(l, cPreco1), percen, 0, 0, l.value(cExecutor),
                      l.value(cCrm), devolvido, dtDevolvido, ljDevolvido,
-                     amount(l, cRevenda), amount(l, cBase), amount(l, cAliquota), amount(l, cCredito), l.value(cCampanha), 0, 0});
+                     amount(l, cRevenda), amount(l, cBase), amount(l, cAliquota), amount(l, cCredito), l.value(cCampanha), 0, 0));
     }
     items.writeRows(std::move(rows));
     writeLog(db, log, u"Inserindo Itens do Documento"_s + parts);
