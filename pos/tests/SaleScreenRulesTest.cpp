@@ -246,6 +246,81 @@ TEST_F(SaleScreenRulesTest, TheTotalsFollowTheCartAndTheProductChecksHoldWithThe
     EXPECT_EQ(total(), QStringLiteral("69,50"));
 }
 
+// The till reads the inactive mark with the product: the codes it refuses
+// are those TdtmProduto::IsBarcodeInactive gives, whether the mark is the
+// product's own line, model or size (its line its model's when it has one)
+// or that of other products whose line is the code.
+TEST_F(SaleScreenRulesTest, TheTillRefusesTheCodesTheCatalogueHoldsInactive)
+{
+    const auto model = [&](const QString& codmod, const QVariant& codlin, const QString& reffab) {
+        insertRow(QStringLiteral("Modelo"), {{QStringLiteral("Codmod"), codmod}, {QStringLiteral("Codlin"), codlin},
+                                             {QStringLiteral("Reffab"), reffab}, {QStringLiteral("Descor"), QStringLiteral("AZUL")}});
+    };
+    const auto set = [&](const QString& codprd, const QString& column, const QVariant& v) {
+        sql(QStringLiteral("update Prodto set %1 = ? where Codprd = ?").arg(column), {v, codprd});
+    };
+    // lines of no product keyed here, named as a model's line
+    product(QStringLiteral("000798"), QStringLiteral("ATIVA"), Money::fromUnits(1), 5);
+    product(QStringLiteral("000799"), QStringLiteral("*OUTRA"), Money::fromUnits(1), 5);
+    product(QStringLiteral("000701"), QStringLiteral("ARROZ"), Money::fromUnits(3), 5);
+    product(QStringLiteral("000702"), QStringLiteral("*FEIJAO"), Money::fromUnits(3), 5);
+    product(QStringLiteral("000703"), QStringLiteral("CAMISA"), Money::fromUnits(3), 5);
+    model(QStringLiteral("M703"), QStringLiteral("000703"), QStringLiteral("*R703"));
+    set(QStringLiteral("000703"), QStringLiteral("CodMod"), QStringLiteral("M703"));
+    product(QStringLiteral("000704"), QStringLiteral("CALCA"), Money::fromUnits(3), 5);
+    set(QStringLiteral("000704"), QStringLiteral("Codtam"), QStringLiteral("*G"));
+    product(QStringLiteral("000705"), QStringLiteral("BLUSA"), Money::fromUnits(3), 5);
+    model(QStringLiteral("M705"), QStringLiteral("000799"), QStringLiteral("R705"));
+    set(QStringLiteral("000705"), QStringLiteral("CodMod"), QStringLiteral("M705"));
+    product(QStringLiteral("000706"), QStringLiteral("SAIA"), Money::fromUnits(3), 5);
+    model(QStringLiteral("M706"), QVariant(QMetaType::fromType<QString>()), QStringLiteral("R706"));
+    set(QStringLiteral("000706"), QStringLiteral("CodMod"), QStringLiteral("M706"));
+    product(QStringLiteral("000707"), QStringLiteral("*MEIA"), Money::fromUnits(3), 5);
+    model(QStringLiteral("M707"), QStringLiteral("000798"), QStringLiteral("R707"));
+    set(QStringLiteral("000707"), QStringLiteral("CodMod"), QStringLiteral("M707"));
+    product(QStringLiteral("000708"), QStringLiteral("BONE"), Money::fromUnits(3), 5);
+    product(QStringLiteral("000709"), QStringLiteral("LUVA"), Money::fromUnits(3), 5);
+    set(QStringLiteral("000709"), QStringLiteral("Codlin"), QStringLiteral("000708"));
+    set(QStringLiteral("000709"), QStringLiteral("CodMod"), QVariant(QMetaType::fromType<QString>()));
+    set(QStringLiteral("000709"), QStringLiteral("Codtam"), QStringLiteral("*P"));
+    product(QStringLiteral("000710"), QStringLiteral("CINTO"), Money::fromUnits(3), 5);
+    product(QStringLiteral("000711"), QStringLiteral("BOLSA"), Money::fromUnits(3), 5);
+    model(QStringLiteral("M711"), QStringLiteral("000710"), QStringLiteral("*R711"));
+    set(QStringLiteral("000711"), QStringLiteral("CodMod"), QStringLiteral("M711"));
+    product(QStringLiteral("000712"), QStringLiteral("LENCO"), Money::fromUnits(3), 5);
+    model(QStringLiteral("M712"), QStringLiteral("000712"), QStringLiteral("R712"));
+    set(QStringLiteral("000712"), QStringLiteral("CodMod"), QStringLiteral("M712"));
+    set(QStringLiteral("000712"), QStringLiteral("Codtam"), QStringLiteral("M"));
+
+    const struct Case {
+        const char* code;
+        bool refused;
+        const char* why;
+    } cases[] = {
+        {"000701", false, "nothing inactive"},
+        {"000702", true, "its line's name"},
+        {"000703", true, "its model's reference"},
+        {"000704", true, "its size"},
+        {"000705", true, "the name of its model's line, not its own"},
+        {"000706", false, "a model of no line: its own line"},
+        {"000707", false, "its own line's name, but its model's line is another"},
+        {"000708", true, "another product of its line code has an inactive size"},
+        {"000710", true, "a model of its line code has an inactive reference"},
+        {"000712", false, "a model of its own line, all active"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + ": " + c.why);
+        const QString code = QString::fromLatin1(c.code);
+        ASSERT_EQ(m_produto->IsBarcodeInactive(code), c.refused);
+        responder->clear();
+        const int before = lines();
+        key(code);
+        EXPECT_EQ(responder->lastText().startsWith(QStringLiteral("Produto Inativo")), c.refused)
+            << responder->lastText().toStdString();
+        EXPECT_EQ(lines(), before + (c.refused ? 0 : 1));
+    }
+}
+
 // Another workstation writing the till's cart between two items (a
 // supervisor's correction, a line taken back elsewhere): the totals after
 // the next item are those of the cart as the database has it, not the ones
