@@ -300,7 +300,7 @@ std::string TDFeSSLHttpClass::Enviar(const std::string&, const std::string&, con
 
 std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
                                          const std::string&, const std::string&, const std::string&,
-                                         const std::string&, const std::string&)
+                                         const std::string&, const std::string&, bool)
 {
     throw EFscDFeException(std::string(ClassName()) + ".Assinar, não implementado");
 }
@@ -716,7 +716,26 @@ bool TDFeSSL::ValidarHash(const std::string& data, TSSLDgst digest, const std::s
 std::string TDFeSSL::SignXml(const std::string& ConteudoXML, const std::string& docElement,
                              const std::string& infElement, const std::string& SignatureNode,
                              const std::string& SelectionNamespaces, const std::string& IdSignature,
+                             const std::string& IdAttribute, const dfe::CanonicalText& CanonicalInf)
+{
+    return signXml(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttribute,
+                   CanonicalInf.str(), CanonicalInf.WithoutSignature());
+}
+
+std::string TDFeSSL::SignXml(const std::string& ConteudoXML, const std::string& docElement,
+                             const std::string& infElement, const std::string& SignatureNode,
+                             const std::string& SelectionNamespaces, const std::string& IdSignature,
                              const std::string& IdAttribute, const std::string& CanonicalInf)
+{
+    return signXml(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttribute,
+                   CanonicalInf, false);
+}
+
+std::string TDFeSSL::signXml(const std::string& ConteudoXML, const std::string& docElement,
+                             const std::string& infElement, const std::string& SignatureNode,
+                             const std::string& SelectionNamespaces, const std::string& IdSignature,
+                             const std::string& IdAttribute, const std::string& CanonicalInf,
+                             bool CanonicalWithoutSignature)
 {
     const std::string decl = FscDFeUtil::DeclaresUtf8(ConteudoXML) ? declaration(ConteudoXML) : std::string();
     if (AntesDeAssinar) {
@@ -726,7 +745,8 @@ std::string TDFeSSL::SignXml(const std::string& ConteudoXML, const std::string& 
             return work;
     }
     std::string signedXml = m_xmlSign->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
-                                               SelectionNamespaces, IdSignature, IdAttribute, CanonicalInf);
+                                               SelectionNamespaces, IdSignature, IdAttribute, CanonicalInf,
+                                               CanonicalWithoutSignature);
     if (!decl.empty()) {
         const std::string own = signedXml.compare(0, 2, "<?") == 0 ? declaration(signedXml) : std::string();
         if (own.empty())

@@ -10,6 +10,7 @@
 
 #include "dfe/model/DateTime.h"
 #include "dfe/xml/DFeException.h"
+#include "dfe/xml/CanonicalText.h"
 #include "dfe/xml/FscDFeUtil.h"
 
 #include <openssl/evp.h>
@@ -155,11 +156,13 @@ public:
     virtual ~TDFeSSLXmlSignClass() = default;
     virtual const char* ClassName() const { return "TDFeSSLXmlSignClass"; }
     // `CanonicalInf`, when given: the canonical form of `infElement` as the
-    // writer of the text made it (used when it is that of the text).
+    // writer of the text made it (used when it is that of the text);
+    // `CanonicalWithoutSignature`: its writer knows no Signature stands in it.
     virtual std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
                                 const std::string& infElement, const std::string& SignatureNode,
                                 const std::string& SelectionNamespaces, const std::string& IdSignature,
-                                const std::string& IdAttribute, const std::string& CanonicalInf);
+                                const std::string& IdAttribute, const std::string& CanonicalInf,
+                                bool CanonicalWithoutSignature);
     virtual bool Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro);
     virtual bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
                                    const std::string& SignatureNode, const std::string& SelectionNamespaces);
@@ -286,6 +289,12 @@ public:
                         const std::string& infElement = {}, const std::string& SignatureNode = {},
                         const std::string& SelectionNamespaces = {}, const std::string& IdSignature = {},
                         const std::string& IdAttribute = {}, const std::string& CanonicalInf = {});
+    // The same, with the canonical form the writer made (TNFeW::CanonicalInfNFe)
+    // and what it knows of it.
+    std::string SignXml(const std::string& ConteudoXML, const std::string& docElement,
+                        const std::string& infElement, const std::string& SignatureNode,
+                        const std::string& SelectionNamespaces, const std::string& IdSignature,
+                        const std::string& IdAttribute, const dfe::CanonicalText& CanonicalInf);
     // Verifies the enveloped signature of `infElement`; false with the
     // reason in msgErro.
     bool VerifySignature(const std::string& xml, std::string& msgErro, const std::string& infElement = {},
@@ -311,6 +320,12 @@ public:
     TDFeSSLXmlSignClass& SSLXmlSignClass() { return *m_xmlSign; }
 
 private:
+    std::string signXml(const std::string& ConteudoXML, const std::string& docElement,
+                        const std::string& infElement, const std::string& SignatureNode,
+                        const std::string& SelectionNamespaces, const std::string& IdSignature,
+                        const std::string& IdAttribute, const std::string& CanonicalInf,
+                        bool CanonicalWithoutSignature);
+
     TSSLCryptLib m_cryptLib = cryNone;
     TSSLHttpLib m_httpLib = httpNone;
     TSSLXmlSignLib m_xmlSignLib = xsNone;

@@ -257,9 +257,11 @@ bool holdsSignatureTag(std::string_view text)
 // `inf` its first child, the same attributes (plain values without blanks)
 // and the same content, the root's end tag last and no Signature anywhere.
 // Empty when any of that does not hold (the text is then read). Its
-// canonical text is left empty: it is `canonical`.
+// canonical text is left empty: it is `canonical`. `withoutSignature`: the
+// writer of `canonical` knows no Signature stands in it, so neither does
+// the content of `inf` in the text, which is the same.
 std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string_view inf, const std::string& id,
-                                             const std::string& canonical)
+                                             const std::string& canonical, bool withoutSignature)
 {
     const std::string_view text(xml);
     const size_t r = declarationEnd(xml);
@@ -312,7 +314,11 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     const std::string closing = "</" + std::string(root) + ">";
     if (text.size() < closing.size() || text.substr(text.size() - closing.size()) != closing)
         return std::nullopt;
-    if (holdsSignatureTag(text))
+    // A "<Signature" holds no '>': one that begins before the content of
+    // `inf` or after it stands whole there.
+    const size_t contentEnd = infTagEnd + 1 + body.size();
+    if (withoutSignature ? holdsSignatureTag(text.substr(0, infTagEnd + 1)) || holdsSignatureTag(text.substr(contentEnd))
+                         : holdsSignatureTag(text))
         return std::nullopt;
     PlainDocument doc;
     doc.rootName = std::string(root);
@@ -462,7 +468,7 @@ void IniciarXmlSec()
 std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,
                                            const std::string& infElement, const std::string&, const std::string&,
                                            const std::string& IdSignature, const std::string& IdAttribute,
-                                           const std::string& CanonicalInf)
+                                           const std::string& CanonicalInf, bool CanonicalWithoutSignature)
 {
     IniciarXmlSec();
     const bool utf8 = FscDFeUtil::DeclaresUtf8(ConteudoXML);
@@ -486,7 +492,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!id.empty() && !infElement.empty()) {
         std::optional<PlainDocument> plain;
         if (asGiven && !CanonicalInf.empty() && attr == "Id")
-            plain = writtenDocument(xml, localName(infElement), id, CanonicalInf);
+            plain = writtenDocument(xml, localName(infElement), id, CanonicalInf, CanonicalWithoutSignature);
         const bool written = plain.has_value();
         if (!plain)
             plain = ReadPlainDocument(xml, localName(infElement), attr);

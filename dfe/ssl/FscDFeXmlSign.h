@@ -19,7 +19,7 @@ public:
     std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
                         const std::string& SignatureNode, const std::string& SelectionNamespaces,
                         const std::string& IdSignature, const std::string& IdAttribute,
-                        const std::string& CanonicalInf) override;
+                        const std::string& CanonicalInf, bool CanonicalWithoutSignature) override;
     bool Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro) override;
     bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
                            const std::string& SignatureNode, const std::string& SelectionNamespaces) override;

@@ -240,6 +240,20 @@ TEST(TimeZone, OffsetsByStateWithTheCurrentRule)
         {"", DateTime(2024, 1, 15, 12), "-03:00"},
         {"91", DateTime(2018, 1, 15, 12), "-02:00"},
         {"ZZ", DateTime(2018, 1, 15, 12), "-03:00"},
+        // The days it started and ended, in any case of letters and blanks.
+        {"sp", DateTime(2018, 11, 4), "-02:00"},
+        {"Sp", DateTime(2018, 11, 3, 23, 59), "-03:00"},
+        {" SP ", DateTime(2018, 11, 4), "-02:00"},
+        {"ms", DateTime(2017, 10, 15), "-03:00"},
+        {"MS", DateTime(2017, 10, 14, 23, 59), "-04:00"},
+        {"rj", DateTime(2019, 2, 17), "-02:00"},
+        {"RJ", DateTime(2019, 2, 17, 0, 1), "-03:00"},
+        {"go", DateTime(2012, 2, 19, 12), "-02:00"},
+        {"GO", DateTime(2012, 2, 26, 12), "-03:00"},
+        {"am", DateTime(2018, 11, 4), "-04:00"},
+        {"ac", DateTime(2018, 11, 4), "-05:00"},
+        {"ba", DateTime(2018, 11, 4), "-03:00"},
+        {"zz", DateTime(2018, 11, 4), "-03:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetUTCOffsetForUF(c.uf, c.when), c.offset) << c.uf << " " << FormatDateTimeXml(c.when);

@@ -410,16 +410,22 @@ TEST(XmlSignature, TheWritersCanonicalFormSignsAsTheTextRead)
     std::string changedText = canonical;
     changedText.replace(changedText.find("CAFE &amp; LEITE"), 4, "CHAS");
     const std::string withDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
-    for (const auto& [what, text, given] :
-         {std::tuple{"another document's", xml, otherCanonical}, std::tuple{"another start tag", xml, changedTag},
-          std::tuple{"other content", xml, changedText}, std::tuple{"a declaration before", withDeclaration, canonical},
-          std::tuple{"a signature after", xml.substr(0, xml.size() - 6) + "<Signature/></NFe>", canonical}}) {
+    // the writer's own forms (which it knows hold no Signature) and forms
+    // changed after it
+    const auto same = [&](const char* what, const std::string& text, const auto& given) {
         SCOPED_TRACE(what);
         EXPECT_EQ(ssl.SignXml(text, "NFe", "infNFe", {}, {}, {}, {}, given), ssl.SignXml(text, "NFe", "infNFe"));
-    }
+    };
+    same("another document's", xml, otherCanonical);
+    same("another start tag", xml, changedTag);
+    same("other content", xml, changedText);
+    same("a declaration before", withDeclaration, canonical);
+    same("a signature after", xml.substr(0, xml.size() - 6) + "<Signature/></NFe>", canonical);
+    same("a signature after, the form as a text", xml.substr(0, xml.size() - 6) + "<Signature/></NFe>",
+         canonical.str());
     // A signature in infNFe, in the text and in the form given alike, at
     // every place a block of the search can see it from.
-    const size_t bodyAt = xml.find("<ide>"), canonicalBodyAt = canonical.find("<ide>");
+    const size_t bodyAt = xml.find("<ide>"), canonicalBodyAt = canonical.str().find("<ide>");
     size_t end = bodyAt;
     for (int k = 0; k < 18; ++k) {
         end = xml.find("</", end + 1);

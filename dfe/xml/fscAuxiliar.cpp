@@ -849,14 +849,58 @@ std::string GetUTCOffsetForUF(std::string_view uf, const DateTime& dt)
     return GetUTCOffsetForState(uf, dt);
 }
 
+namespace {
+
+// Whether the two letters `code` stand as an entry of `list` (".AA.BB.").
+bool listsState(std::string_view list, const char code[2])
+{
+    for (size_t i = 1; i + 2 < list.size(); i += 3)
+        if (list[i] == code[0] && list[i + 1] == code[1])
+            return true;
+    return false;
+}
+
+constexpr std::string_view kSummerStates = ".MT.MS.GO.MG.ES.RJ.SP.PR.SC.RS.DF.";
+
+// Whether `dt` falls in the summer time of the states that had it.
+bool inSummerTime(const DateTime& dt)
+{
+    const int y = dt.month < 10 ? dt.year - 1 : dt.year;
+    // No summer time has started since the one of 2018.
+    if (y > LastSummerTimeStartYear)
+        return false;
+    const DateTime start = SummerTimeStart(y);
+    const DateTime end = SummerTimeEnd(y + 1);
+    return start <= dt && dt <= end;
+}
+
+bool asciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
 std::string GetUTCOffsetForState(std::string_view uf, const DateTime& dt)
 {
+    static constexpr std::string_view minus4 = ".AM.RR.RO.MT.MS.";
+    static constexpr std::string_view minus3 = ".AP.PA.MA.PI.TO.GO.CE.RN.PB.PE.AL.SE.BA.MG.ES.RJ.SP.PR.SC.RS.DF.";
+    // two letters, as a document gives its state: read where they stand
+    if (uf.size() == 2 && asciiLetter(uf[0]) && asciiLetter(uf[1])) {
+        const char code[2] = {char(uf[0] & ~0x20), char(uf[1] & ~0x20)};
+        const auto summer = [&] { return listsState(kSummerStates, code) && inSummerTime(dt); };
+        if (listsState(minus4, code))
+            return summer() ? "-03:00" : "-04:00";
+        if (listsState(minus3, code))
+            return summer() ? "-02:00" : "-03:00";
+        if (code[0] == 'A' && code[1] == 'C')
+            return "-05:00";
+        return "-03:00";
+    }
     std::string u = UpperCase(Trim(uf));
     if (u.empty() || u == "90" || u == "91")
         u = "DF";
     const bool summer = IsSummerTime(u, dt);
-    static constexpr std::string_view minus4 = ".AM.RR.RO.MT.MS.";
-    static constexpr std::string_view minus3 = ".AP.PA.MA.PI.TO.GO.CE.RN.PB.PE.AL.SE.BA.MG.ES.RJ.SP.PR.SC.RS.DF.";
     const std::string key = "." + u + ".";
     if (minus4.find(key) != std::string_view::npos)
         return summer ? "-03:00" : "-04:00";
@@ -917,17 +961,10 @@ DateTime SummerTimeEnd(int year)
 
 bool IsSummerTime(std::string_view uf, const DateTime& dt)
 {
-    static constexpr std::string_view states = ".MT.MS.GO.MG.ES.RJ.SP.PR.SC.RS.DF.";
     const std::string u = UpperCase(Trim(uf));
-    if (u.size() != 2 || states.find("." + u + ".") == std::string_view::npos)
+    if (u.size() != 2 || kSummerStates.find("." + u + ".") == std::string_view::npos)
         return false;
-    const int y = dt.month < 10 ? dt.year - 1 : dt.year;
-    // No summer time has started since the one of 2018.
-    if (y > LastSummerTimeStartYear)
-        return false;
-    const DateTime start = SummerTimeStart(y);
-    const DateTime end = SummerTimeEnd(y + 1);
-    return start <= dt && dt <= end;
+    return inSummerTime(dt);
 }
 
 // ---- state registrations ---------------------------------------------------------------

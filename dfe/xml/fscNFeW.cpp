@@ -206,7 +206,7 @@ bool TNFeW::GerarXmlDocumento()
     Gerador.WriteGroup("infNFe " + versao + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
     const size_t bodyAt = Gerador.XmlSize();
     Gerador.BeginCanonical();
-    CanonicalInfNFe.clear();
+    CanonicalInfNFe.Clear();
 
     GerarIde();
     GerarEmit();
@@ -245,15 +245,19 @@ bool TNFeW::GerarXmlDocumento()
     };
     if (Gerador.WrittenCanonical() && lettersAndDigits(id) && versao.find('&') == std::string::npos) {
         const std::string_view body = Gerador.XmlView().substr(bodyAt);
-        CanonicalInfNFe.reserve(body.size() + 128);
-        CanonicalInfNFe += "<infNFe ";
-        CanonicalInfNFe += ns;
-        CanonicalInfNFe += " Id=\"";
-        CanonicalInfNFe += id;
-        CanonicalInfNFe += "\" ";
-        CanonicalInfNFe += versao;
-        CanonicalInfNFe += '>';
-        CanonicalInfNFe += body;
+        std::string canonical;
+        canonical.reserve(body.size() + 128);
+        canonical += "<infNFe ";
+        canonical += ns;
+        canonical += " Id=\"";
+        canonical += id;
+        canonical += "\" ";
+        canonical += versao;
+        canonical += '>';
+        canonical += body;
+        // written in canonical form, nothing went in as given: every tag is
+        // one of the groups and fields above, and the values are escaped
+        CanonicalInfNFe.Assign(std::move(canonical), true);
     }
 
     if (!NFe.infNFeSupl.qrCode.empty())

@@ -4,6 +4,7 @@
 // the layout's order through TGerador and collects every problem as an alert.
 
 #include "dfe/model/fscNFe.h"
+#include "dfe/xml/CanonicalText.h"
 #include "dfe/xml/fscGerador.h"
 
 #include <initializer_list>
@@ -45,8 +46,9 @@ public:
     // The canonical form (inclusive C14N 1.0) of the infNFe just written,
     // when the writer wrote it in that form but for its start tag (nothing
     // indented, escaped beyond &amp; &lt; &gt;, written as given or outside
-    // ASCII); empty otherwise. The signature's digest is taken of it.
-    std::string CanonicalInfNFe;
+    // ASCII); empty otherwise. The signature's digest is taken of it. Its
+    // tags are those of this writer, none of them a Signature.
+    dfe::CanonicalText CanonicalInfNFe;
 
     struct Municipio {
         int cMun;
