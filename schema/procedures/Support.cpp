@@ -296,15 +296,38 @@ QString insertSql(const QString& table, const QStringList& columns)
 }
 } // namespace
 
-namespace {
-
 // The statement and the columns of an insert into a table of those
 // columns, made once per process (the routines write rows of the same
-// columns again and again).
+// columns again and again), with its statements of many rows, made once for
+// each count of rows.
 struct InsertShape {
     QString sql;
     QList<const ColumnDef*> defs;
+
+    // The INSERT of n rows of these columns.
+    QString rowsSql(qsizetype n) const
+    {
+        QMutexLocker l(&lock);
+        if (const auto it = many.constFind(n); it != many.cend())
+            return *it;
+        const qsizetype tupleAt = sql.lastIndexOf(u" VALUES "_s) + 8;
+        const QString tuple = sql.mid(tupleAt);
+        QString text = sql.left(tupleAt);
+        for (qsizetype r = 0; r < n; ++r) {
+            if (r > 0)
+                text += u", "_s;
+            text += tuple;
+        }
+        many.insert(n, text);
+        return text;
+    }
+
+private:
+    mutable QMutex lock;
+    mutable QHash<qsizetype, QString> many;
 };
+
+namespace {
 
 std::shared_ptr<const InsertShape> insertShape(const QStringList& tableAndColumns)
 {
@@ -348,9 +371,9 @@ RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& c
 {
     // the statement and the columns' types made once per process, as
     // insertRow's
-    const std::shared_ptr<const InsertShape> shape = insertShape(QStringList{table} + columns);
-    m_sql = shape->sql;
-    m_defs = shape->defs;
+    m_shape = insertShape(QStringList{table} + columns);
+    m_sql = m_shape->sql;
+    m_defs = m_shape->defs;
 }
 
 void RowWriter::write(QVariantList values)
@@ -366,27 +389,21 @@ void RowWriter::write(QVariantList values)
 void RowWriter::writeRows(QList<QVariantList> rows)
 {
     constexpr qsizetype kMost = 64;
-    const qsizetype tupleAt = m_sql.lastIndexOf(u" VALUES "_s) + 8;
-    const QString head = m_sql.left(tupleAt), tuple = m_sql.mid(tupleAt);
     for (qsizetype at = 0; at < rows.size();) {
         // a multiple of 8 rows, then the rest: two statements for a
         // document of up to 64 rows, of at most sixteen sizes
         const qsizetype left = rows.size() - at;
         const qsizetype n = left >= 8 ? std::min(kMost, left - left % 8) : left;
-        QString sql = head;
         QVariantList values;
         values.reserve(n * m_defs.size());
         for (qsizetype r = 0; r < n; ++r) {
-            if (r > 0)
-                sql += u", "_s;
-            sql += tuple;
             QVariantList& row = rows[at + r];
             for (qsizetype i = 0; i < row.size(); ++i) {
                 QVariant& v = row[i];
                 values << (inColumnForm(m_defs.at(i), v) ? std::move(v) : convertFor(m_defs.at(i), v));
             }
         }
-        db::runKept(m_db, sql, values);
+        db::runKept(m_db, m_shape->rowsSql(n), values);
         at += n;
     }
 }
@@ -416,13 +433,25 @@ namespace {
 // the log rows kept on this thread's connections (innermost first)
 thread_local LogRows* t_logRows = nullptr;
 
-QString logInsert(const db::Dialect& d, qsizetype rows)
+QString logRowsSql(const db::Dialect& d, qsizetype rows)
 {
     QString sql = u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES "_s;
     const QString tuple = u"(?, ?, ?, "_s + d.currentDateTime() + u", ?, ?, ?)"_s;
     for (qsizetype i = 0; i < rows; ++i)
         sql += (i ? u", "_s : QString()) + tuple;
     return sql;
+}
+
+// The statement of that many log rows, made once per engine and count.
+QString logInsert(const db::Dialect& d, qsizetype rows)
+{
+    static QMutex lock;
+    static QHash<QPair<QString, qsizetype>, QString> made;
+    const QPair<QString, qsizetype> key(d.currentDateTime(), rows);
+    QMutexLocker l(&lock);
+    if (const auto it = made.constFind(key); it != made.cend())
+        return *it;
+    return *made.insert(key, logRowsSql(d, rows));
 }
 } // namespace
 
@@ -442,9 +471,14 @@ void LogRows::flush()
 void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
 {
     const db::Dialect d = db::Dialect::of(db);
-    const QVariantList row{forColumn(u"tbLogSystem"_s, u"Sistema"_s, ctx.sistema), forColumn(u"tbLogSystem"_s, u"Usuario"_s, ctx.usuario),
-                           operacao, forColumn(u"tbLogSystem"_s, u"Terminal"_s, ctx.terminal),
-                           forColumn(u"tbLogSystem"_s, u"Computador"_s, ctx.computador), forColumn(u"tbLogSystem"_s, u"IP"_s, ctx.ip)};
+    // the log's columns, looked up once
+    static const ColumnDef* const sistema = &columnOf(u"tbLogSystem"_s, u"Sistema"_s);
+    static const ColumnDef* const usuario = &columnOf(u"tbLogSystem"_s, u"Usuario"_s);
+    static const ColumnDef* const terminal = &columnOf(u"tbLogSystem"_s, u"Terminal"_s);
+    static const ColumnDef* const computador = &columnOf(u"tbLogSystem"_s, u"Computador"_s);
+    static const ColumnDef* const ip = &columnOf(u"tbLogSystem"_s, u"IP"_s);
+    const QVariantList row{convertFor(sistema, ctx.sistema), convertFor(usuario, ctx.usuario), operacao,
+                           convertFor(terminal, ctx.terminal), convertFor(computador, ctx.computador), convertFor(ip, ctx.ip)};
     for (LogRows* kept = t_logRows; kept; kept = kept->m_outer)
         if (kept->m_db.connectionName() == db.connectionName()) {
             kept->m_values += row;

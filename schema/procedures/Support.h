@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace schema {
 struct ColumnDef;
@@ -64,6 +65,8 @@ QVariant forColumn(const QString& table, const QString& column, const QVariant& 
 // INSERT of one row; every column must be in the catalogue.
 void insertRow(QSqlDatabase db, const QString& table, const Values& values);
 
+struct InsertShape;
+
 // A prepared INSERT for many rows of the same columns.
 class RowWriter {
 public:
@@ -80,6 +83,7 @@ private:
     QString m_table;
     QStringList m_columns;
     QList<const schema::ColumnDef*> m_defs;
+    std::shared_ptr<const InsertShape> m_shape;
     // kept prepared per connection: a routine writes its rows at every call
     QString m_sql;
 };
