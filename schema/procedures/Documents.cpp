@@ -310,7 +310,11 @@ namespace {
 // time when the caller read it already; written: header values that take
 // the place of those of the parameters (the state a later step of the same
 // transaction would give it).
-void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime(), const Values& written = {})
+// stockItems, when given, takes the items written as the stock step reads
+// them (documentStockColumns()), when their item numbers rise from one to
+// the next (the order the step reads them in).
+void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime(), const Values& written = {},
+                     QList<QVariantList>* stockItems = nullptr)
 {
     const QString number = a.str("idDoc");
     const QString store = a.str("idLoja");
@@ -393,7 +397,12 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
     // the items in a few statements of many rows
     QList<QVariantList> rows;
     rows.reserve(lines.size());
+    bool rising = true;
+    int lastItem = 0;
     for (const QVariantList& l : lines) {
+        const int item = l.value(cItem).toInt();
+        rising = rising && (rows.isEmpty() || item > lastItem);
+        lastItem = item;
         const Money preco = Money::fromDb(l.value(cPreco));
         const Money custo = Money::fromDb(l.value(cCusto));
         const Money qtdped = Money::fromDb(l.value(cQtdped));
@@ -402,7 +411,7 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
         const Money multiplo = multiploV.isNull() ? Money::fromUnits(1) : Money::fromDb(multiploV);
         // a line without cost has no margin to show
         const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
-        rows.append(rowOf(number, date, itemnumber::toDb(l.value(cItem).toInt()), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
+        rows.append(rowOf(number, date, itemnumber::toDb(item), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
                      l.value(cCodmod), l.value(cDesprd), QVariant::fromValue(preco), store, cliente,
                      QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped), itepag, l.value(cTroca),
                      l.value(cUnd), l.value(cUndped), amount(l, cVlrtot), amount(l, cDesc), amount(l, cAcres), l.value(cReferencia),
@@ -413,7 +422,24 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
                      l.value(cCrm), devolvido, dtDevolvido, ljDevolvido,
                      amount(l, cRevenda), amount(l, cBase), amount(l, cAliquota), amount(l, cCredito), l.value(cCampanha), 0, 0));
     }
-    items.writeRows(std::move(rows));
+    // the item columns the stock step reads, by their places in a row
+    static const QList<qsizetype> stockColumns = [] {
+        QList<qsizetype> at;
+        const QStringList& written = documentItemColumns();
+        for (const QString& c : documentStockColumns())
+            for (qsizetype i = 0; i < written.size(); ++i)
+                if (written.at(i).compare(c, Qt::CaseInsensitive) == 0) {
+                    at << i;
+                    break;
+                }
+        if (at.size() != documentStockColumns().size())
+            throw std::logic_error("an item column the stock step reads is not written");
+        return at;
+    }();
+    if (stockItems && rising)
+        items.writeRows(std::move(rows), stockColumns, stockItems);
+    else
+        items.writeRows(std::move(rows));
     writeLog(db, log, u"Inserindo Itens do Documento"_s + parts);
 }
 
@@ -651,6 +677,8 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         QVariantMap stockParams = sub(u"spMovimentaEstoque"_s);
         stockParams.insert(u"terminal"_s, a.str("idTerminal"));
         bool written = false;        // the header written by this routine
+        // its items, as the stock step reads them (none: the step reads them)
+        QList<QVariantList> items;
         bool confirmed = false;      // ... already as the stock step confirms it
         // a sale registered with its stock in this transaction: its header
         // written issued at once, as the stock step's confirmation would
@@ -668,7 +696,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             }
             written = true;
             try {
-                insertDocumento(db, da, now, issued);
+                insertDocumento(db, da, now, issued, stockFollows && d.isSqlite() ? &items : nullptr);
             } catch (const std::exception& e) {
                 const QString err = QString::fromUtf8(e.what());
                 throw ProcedureError(err.startsWith(erroSalvarNota()) ? err : erroSalvarNota() + u": "_s + err);
@@ -686,7 +714,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         };
         auto estoque = [&] {
             // after the header this routine wrote (or locked, a pre-sale's)
-            moveDocumentStock(db, stockParams, now, true, confirmed);
+            moveDocumentStock(db, stockParams, now, true, confirmed, items.isEmpty() ? nullptr : &items);
             out.estoque = 0;
         };
         const bool attendance = app == u"ATENDIMENTO"_s || app == u"TACTIVO"_s;

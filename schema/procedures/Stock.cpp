@@ -261,8 +261,15 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     tx.commit();
 }
 
+const QStringList& detail::documentStockColumns()
+{
+    static const QStringList columns = {u"Codprd"_s, u"codigopadrao"_s, u"CODLIN"_s, u"Quanti"_s, u"entsai"_s,
+                                        u"IdCampanha"_s, u"prccus"_s, u"MARGEM"_s, u"PRCVEN"_s, u"Codloj"_s};
+    return columns;
+}
+
 void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime, bool headerHeld,
-                               bool headerConfirmed)
+                               bool headerConfirmed, const QList<QVariantList>* written)
 {
     const Args a(u"spMovimentaEstoque"_s, params);
     const db::Dialect d = db::Dialect::of(db);
@@ -384,19 +391,26 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
         itemParams << store;
     }
     db::Rows items;
-    if (purchase)
+    // the items the caller wrote in this transaction, when the document
+    // holds them alone (no other item stands under its key): the rows the
+    // read gives, in its order
+    bool held = false;
+    if (written && !purchase && !transfer && d.isSqlite()
+        && db::scalarKept(db, u"SELECT COUNT(*) FROM Iteven i"_s + itemWhere, itemParams).toLongLong() == written->size()) {
+        items.rows = *written;
+        held = true;
+    }
+    if (!held && purchase)
         items = db::fetchRows(db,
                              u"SELECT i.Codprd, MAX("_s + d.ciOrder(u"i.codigopadrao"_s) + u"), MAX("_s +
                                  d.ciOrder(u"i.CODLIN"_s) + u"), SUM(i.Quanti), MAX("_s + d.ciOrder(u"i.entsai"_s) +
                                  u"), NULL, MAX(i.prccus), MAX(i.MARGEM), MAX(i.PRCVEN), MAX("_s + d.ciOrder(u"i.Codloj"_s) +
                                  u") FROM Iteven i"_s + itemWhere + u" GROUP BY i.Codprd ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
                              itemParams);
-    else
-        items = db::fetchRows(db,
-                             u"SELECT i.Codprd, i.codigopadrao, i.CODLIN, i.Quanti, i.entsai, i.IdCampanha, i.prccus, "
-                             "i.MARGEM, i.PRCVEN, i.Codloj FROM Iteven i"_s +
-                                 itemWhere + u" ORDER BY i.ITENS"_s,
-                             itemParams);
+    else if (!held) {
+        static const QString read = u"SELECT i."_s + documentStockColumns().join(u", i."_s) + u" FROM Iteven i"_s;
+        items = db::fetchRows(db, read + itemWhere + u" ORDER BY i.ITENS"_s, itemParams);
+    }
 
     const QString stockStore = purchase ? origem : store;
     const QString emp = company(stockStore);

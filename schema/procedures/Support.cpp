@@ -386,8 +386,10 @@ void RowWriter::write(QVariantList values)
     db::runKept(m_db, m_sql, values);
 }
 
-void RowWriter::writeRows(QList<QVariantList> rows)
+void RowWriter::writeRows(QList<QVariantList> rows, const QList<qsizetype>& columns, QList<QVariantList>* kept)
 {
+    if (kept)
+        kept->reserve(kept->size() + rows.size());
     constexpr qsizetype kMost = 64;
     for (qsizetype at = 0; at < rows.size();) {
         // a multiple of 8 rows, then the rest: two statements for a
@@ -401,6 +403,14 @@ void RowWriter::writeRows(QList<QVariantList> rows)
             for (qsizetype i = 0; i < row.size(); ++i) {
                 QVariant& v = row[i];
                 values << (inColumnForm(m_defs.at(i), v) ? std::move(v) : convertFor(m_defs.at(i), v));
+            }
+            if (kept) {
+                const qsizetype first = values.size() - row.size();
+                QVariantList taken;
+                taken.reserve(columns.size());
+                for (const qsizetype c : columns)
+                    taken << values.at(first + c);
+                kept->append(std::move(taken));
             }
         }
         db::runKept(m_db, m_shape->rowsSql(n), values);
@@ -421,6 +431,10 @@ void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64
 QDateTime serverNow(QSqlDatabase db)
 {
     const db::Dialect d = db::Dialect::of(db);
+    // SQLite's moment of the dialect with its modifier bound: a statement
+    // with a value is kept prepared (every document reads the time)
+    if (d.isSqlite())
+        return db::toDateTime(db::scalarKept(db, u"SELECT strftime('%Y-%m-%dT%H:%M:%f', 'now', ?)"_s, {u"localtime"_s}));
     return db::toDateTime(db::scalarKept(db, u"SELECT "_s + d.currentDateTime()));
 }
 

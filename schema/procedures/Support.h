@@ -75,8 +75,9 @@ public:
     void write(QVariantList values);
     // several rows, in their order, a few statements of many rows each (a
     // multiple of 8 rows up to 64, then the rest: the kept statements stay
-    // few)
-    void writeRows(QList<QVariantList> rows);
+    // few); kept, when given, takes of each row the values of the columns
+    // at those positions, in that order, as they were written
+    void writeRows(QList<QVariantList> rows, const QList<qsizetype>& columns = {}, QList<QVariantList>* kept = nullptr);
 
 private:
     QSqlDatabase m_db;
@@ -105,9 +106,15 @@ QDateTime serverNow(QSqlDatabase db);
 // its store) in this transaction, so it is not read again to lock it;
 // headerConfirmed: the caller wrote a sale's header already as its
 // confirmation leaves it (issued, with its movement time, delivery status
-// and responsible), so that update is not made again.
+// and responsible), so that update is not made again. written: the
+// document's items the caller wrote in this transaction, in the order of
+// their item numbers (each unlike the one before), each as the step reads
+// it (documentStockColumns()); on SQLite taken as they stand when the
+// document holds those items alone, otherwise read.
 void moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime = QDateTime(),
-                       bool headerHeld = false, bool headerConfirmed = false);
+                       bool headerHeld = false, bool headerConfirmed = false, const QList<QVariantList>* written = nullptr);
+// The item columns the stock step reads of a document's items, in its order.
+const QStringList& documentStockColumns();
 
 // Integer value of a numeric text column (NULL when it is not all digits).
 QString numericText(const db::Dialect& d, const QString& column);

@@ -229,6 +229,62 @@ TEST_F(Procedures, TillFinalisationWritesTheDocumentPaymentsTitlesAndStock)
     EXPECT_EQ(count(u"SELECT MAX(ID_Mov) FROM tbMovEstoq"_s), 3);
 }
 
+// Items written earlier under the number and day the till's sale takes (a
+// number used again, its header gone) are the document's as well: the
+// stock step moves them with the sale's own, in the order of their item
+// numbers, and a sale without such items moves its own alone.
+TEST_F(Procedures, TheStockStepMovesEveryItemStandingUnderTheSalesNumber)
+{
+    struct Left {
+        int item;
+        const char* codprd;
+        int qty;
+    };
+    struct Case {
+        const char* name;
+        QList<Left> left;
+        int p1, p2, p3;                 // stock of store 01 after the sale
+        QStringList movedInOrder;       // the movements' products by id
+    };
+    const QList<Case> cases = {
+        {"none left", {}, 98, 97, 100, {u"P1"_s, u"P2"_s}},
+        {"one left after the sale's items", {{5, "P3", 4}}, 98, 97, 96, {u"P1"_s, u"P2"_s, u"P3"_s}},
+        {"one left between them", {{1, "P3", 1}, {3, "P1", 5}}, 93, 97, 99, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (const Left& l : c.left) {
+            const QString code = QString::fromLatin1(l.codprd);
+            sp::Sp_Insert_iteven(db, {{u"NUMNFI"_s, u"010001"_s}, {u"ITENS"_s, mv(units(l.item))}, {u"CODPRD"_s, code},
+                                      {u"DTASAI"_s, kDay.startOfDay()}, {u"CODLIN"_s, code}, {u"CODLOJ"_s, u"01"_s},
+                                      {u"QUANTI"_s, mv(units(l.qty))}, {u"ENTSAI"_s, u"S"_s}, {u"CODIGOPADRAO"_s, code},
+                                      {u"STATUS"_s, 1}});
+        }
+        workLines(db, u"01"_s, u"S1"_s, {{"P1", 2, 10}, {"P2", 3, 10}});
+        payments(db, u"01"_s, u"S1"_s, 50, 0);
+        const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s));
+        ASSERT_EQ(f.numnfi, u"010001"_s) << qPrintable(f.error);
+        EXPECT_EQ(stock("01", "P1"), units(c.p1));
+        EXPECT_EQ(stock("01", "P2"), units(c.p2));
+        EXPECT_EQ(stock("01", "P3"), units(c.p3));
+        const auto mov = db::fetchAll(db, u"SELECT Codprd, SaldoAnterior, Quanti, SaldoAtual FROM tbMovEstoq WHERE Numdoc = '010001' "
+                                          "ORDER BY ID_Mov"_s);
+        ASSERT_EQ(mov.size(), 2 + c.left.size());
+        for (qsizetype i = 0; i < c.movedInOrder.size(); ++i)
+            EXPECT_EQ(mov[i].value(0).toString(), c.movedInOrder[i]);
+        // each movement from the balance the one before it left
+        QHash<QString, Money> balance{{u"P1"_s, units(100)}, {u"P2"_s, units(100)}, {u"P3"_s, units(100)}};
+        for (const QSqlRecord& m : mov) {
+            const QString code = m.value(0).toString();
+            EXPECT_EQ(Money::fromDb(m.value(1)), balance[code]) << code.toStdString();
+            balance[code] -= Money::fromDb(m.value(2));
+            EXPECT_EQ(Money::fromDb(m.value(3)), balance[code]) << code.toStdString();
+        }
+    }
+}
+
 TEST_F(Procedures, PreSaleFromAttendanceIsCollectedAtTheTillOnce)
 {
     workLines(db, u"07"_s, u"A1"_s, {{"P1", 4, 10}});
