@@ -715,6 +715,31 @@ struct SqliteStatement {
                 fail();
     }
 
+    // The values of count rows from the first given, one after the other,
+    // as bind binds them all in one list.
+    void bindRows(const QList<QVariantList>& rows, qsizetype first, qsizetype count)
+    {
+        sqlite3_reset(stmt);
+        const int places = sqlite3_bind_parameter_count(stmt);
+        qsizetype given = 0;
+        for (qsizetype r = first; r < first + count; ++r)
+            given += rows.at(r).size();
+        if (given < places)
+            sqlite3_clear_bindings(stmt);   // the values not given are NULL
+        const int n = int(std::min<qsizetype>(given, places));
+        if (held.size() < n)
+            held.resize(n);
+        int at = 0;
+        for (qsizetype r = first; r < first + count && at < n; ++r)
+            for (const QVariant& v : rows.at(r)) {
+                if (at >= n)
+                    break;
+                if (bindSqliteValue(stmt, at + 1, v, &held[at]) != SQLITE_OK)
+                    fail();
+                ++at;
+            }
+    }
+
     // The next row; false at the end (the statement is then reset).
     bool step()
     {
@@ -1778,6 +1803,17 @@ public:
         }
         return *m_statement;
     }
+    // SQLite: the statement with the values of those rows bound.
+    SqliteStatement& boundRows(const QList<QVariantList>& rows, qsizetype first, qsizetype count)
+    {
+        try {
+            m_statement->bindRows(rows, first, count);
+        } catch (...) {
+            m_statement.reset();
+            throw;
+        }
+        return *m_statement;
+    }
     // A read that failed leaves no statement to keep.
     void drop()
     {
@@ -2379,6 +2415,31 @@ Rows fetchRows(QSqlDatabase db, const QString& sql, const QVariantList& params)
     if (std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
         return rowsOfRecords(*rows, rows->isEmpty() ? QSqlRecord() : rows->first());
     return withRows(db, sql, params, rowsOfQuery, statementRows);
+}
+
+int runKeptRows(QSqlDatabase db, const QString& sql, const QList<QVariantList>& rows, qsizetype first, qsizetype count)
+{
+    bool any = false;   // a value given (a statement without any runs as execAffected runs it)
+    for (qsizetype r = first; r < first + count && !any; ++r)
+        any = !rows.at(r).isEmpty();
+    const bool sqlite = engineOf(db) == Engine::SQLite && !changesSchema(sql) && any;
+    QVariantList values;
+    if (!sqlite || tracer())
+        for (qsizetype r = first; r < first + count; ++r)
+            values += rows.at(r);
+    if (!sqlite)
+        return execAffected(db, sql, values);
+    trace(db, sql, values);
+    Lent lent(db, sql);
+    SqliteStatement& st = lent.boundRows(rows, first, count);
+    try {
+        while (st.step()) {
+        }
+    } catch (...) {
+        lent.drop();
+        throw;
+    }
+    return sqlite3_changes(st.handle);
 }
 
 Prepared::Prepared(QSqlDatabase db, const QString& sql)

@@ -32,4 +32,10 @@ struct Rows {
 // a failure throws db::Error with the engine's message), into values.
 Rows fetchRows(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
 
+// Runs a kept statement that returns no rows, as db::execAffected runs it,
+// with the values of count rows from the first given, one row after the
+// other (a statement of many rows); the rows changed. On SQLite each row's
+// values are bound from where they stand, without a list of them all.
+int runKeptRows(QSqlDatabase db, const QString& sql, const QList<QVariantList>& rows, qsizetype first, qsizetype count);
+
 } // namespace db

@@ -1,5 +1,6 @@
 #include "schema/procedures/Support.h"
 #include "core/RowSet.h"
+#include "core/DbRows.h"
 
 #include "core/Counters.h"
 #include "core/StatementCache.h"
@@ -388,32 +389,39 @@ void RowWriter::write(QVariantList values)
 
 void RowWriter::writeRows(QList<QVariantList> rows, const QList<qsizetype>& columns, QList<QVariantList>* kept)
 {
+    // each row's values take their columns' forms where they stand
     if (kept)
         kept->reserve(kept->size() + rows.size());
+    for (QVariantList& row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i)
+            if (!inColumnForm(m_defs.at(i), row.at(i)))
+                row[i] = convertFor(m_defs.at(i), row.at(i));
+        if (kept) {
+            QVariantList taken;
+            taken.reserve(columns.size());
+            for (const qsizetype c : columns)
+                taken << row.at(c);
+            kept->append(std::move(taken));
+        }
+    }
+    const bool sqlite = db::engineOf(m_db) == db::Engine::SQLite;
     constexpr qsizetype kMost = 64;
     for (qsizetype at = 0; at < rows.size();) {
         // a multiple of 8 rows, then the rest: two statements for a
         // document of up to 64 rows, of at most sixteen sizes
         const qsizetype left = rows.size() - at;
         const qsizetype n = left >= 8 ? std::min(kMost, left - left % 8) : left;
-        QVariantList values;
-        values.reserve(n * m_defs.size());
-        for (qsizetype r = 0; r < n; ++r) {
-            QVariantList& row = rows[at + r];
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                QVariant& v = row[i];
-                values << (inColumnForm(m_defs.at(i), v) ? std::move(v) : convertFor(m_defs.at(i), v));
-            }
-            if (kept) {
-                const qsizetype first = values.size() - row.size();
-                QVariantList taken;
-                taken.reserve(columns.size());
-                for (const qsizetype c : columns)
-                    taken << values.at(first + c);
-                kept->append(std::move(taken));
-            }
+        if (sqlite) {
+            // bound from the rows as they stand
+            db::runKeptRows(m_db, m_shape->rowsSql(n), rows, at, n);
+        } else {
+            QVariantList values;
+            values.reserve(n * m_defs.size());
+            for (qsizetype r = 0; r < n; ++r)
+                for (QVariant& v : rows[at + r])
+                    values << std::move(v);
+            db::runKept(m_db, m_shape->rowsSql(n), values);
         }
-        db::runKept(m_db, m_shape->rowsSql(n), values);
         at += n;
     }
 }
