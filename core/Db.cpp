@@ -1911,6 +1911,24 @@ private:
 } // namespace
 
 namespace {
+// A transaction's own statement on SQLite (its start or its commit), kept
+// prepared on the connection: every write of the programs runs in one.
+// Fails as Qt's driver fails it, with SQLite's words and code.
+void runSqliteKept(QSqlDatabase& db, const QString& sql)
+{
+    Lent lent(db, sql);
+    SqliteStatement& st = lent.bound({});
+    try {
+        while (st.step()) {
+        }
+    } catch (...) {
+        lent.drop();
+        throw;
+    }
+}
+} // namespace
+
+namespace {
 // "yyyy-MM-ddTHH:mm:ss.zzz", written straight for the years of four digits
 // (Qt's patterns go through the calendar and the locale at every call).
 QString isoText(const QDate& d, const QTime& t)
@@ -2565,7 +2583,7 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db)
         // the file's turn, then its write lock at once
         takeTurn(m_db);
         try {
-            run(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+            runSqliteKept(m_db, QStringLiteral("BEGIN IMMEDIATE"));
         } catch (...) {
             giveTurn(name);
             throw;
@@ -2623,7 +2641,10 @@ void Transaction::commit()
     if (m_level == 1) {
         const QString name = m_db.connectionName();
         try {
-            run(m_db, QStringLiteral("COMMIT"));
+            if (engineOf(m_db) == Engine::SQLite)
+                runSqliteKept(m_db, QStringLiteral("COMMIT"));
+            else
+                run(m_db, QStringLiteral("COMMIT"));
         } catch (...) {
             giveTurn(name);
             throw;

@@ -495,18 +495,21 @@ int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer)
     const QString parts = docParts(store, number, date);
 
     // payments, numbered from 1 in descending order of operation
-    const QList<QSqlRecord> pays = db::fetchAllKept(
+    // (read as values: a sale's payment rows, each column found once)
+    const db::Rows pays = db::fetchRows(
         db, u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY "_s + d.ciOrder(u"Codope"_s) + u" DESC"_s,
         {session, terminal});
     RowWriter n3(db, u"Notven3"_s,
                  {u"Numnfi"_s, u"Dtanfi"_s, u"Codloj"_s, u"Codope"_s, u"Vlrpag"_s, u"Troco"_s, u"QtdPrc"_s, u"NumDia"_s,
                   u"CodBan"_s, u"Agencia"_s, u"Conta"_s, u"Numdoc"_s, u"Codcli"_s, u"DTAVCT"_s, u"Item"_s});
+    const auto at = [&](const char* name) { return pays.column(QString::fromLatin1(name)); };
+    const int pCodope = at("Codope"), pVlrpag = at("Vlrpag"), pTroco = at("Troco"), pQtdprc = at("Qtdprc"), pNumdia = at("Numdia"),
+              pCodbanco = at("Codbanco"), pAgencia = at("Agencia"), pConta = at("Conta"), pNumdoc = at("Numdoc"), pDtavct = at("Dtavct");
     int item = 0;
-    for (const QSqlRecord& p : pays)
-        n3.write({number, date, store, p.value(u"Codope"_s), QVariant::fromValue(Money::fromDb(p.value(u"Vlrpag"_s))),
-                  QVariant::fromValue(Money::fromDb(p.value(u"Troco"_s))), p.value(u"Qtdprc"_s), p.value(u"Numdia"_s),
-                  p.value(u"Codbanco"_s), p.value(u"Agencia"_s), p.value(u"Conta"_s), p.value(u"Numdoc"_s), cliente,
-                  db::toDateTime(p.value(u"Dtavct"_s)), ++item});
+    for (const QVariantList& p : pays)
+        n3.write({number, date, store, p.value(pCodope), QVariant::fromValue(Money::fromDb(p.value(pVlrpag))),
+                  QVariant::fromValue(Money::fromDb(p.value(pTroco))), p.value(pQtdprc), p.value(pNumdia), p.value(pCodbanco),
+                  p.value(pAgencia), p.value(pConta), p.value(pNumdoc), cliente, db::toDateTime(p.value(pDtavct)), ++item});
     writeLog(db, log, u"Inserindo Pagamento de documento"_s + parts);
 
     if (!headerHasCustomer)
@@ -581,15 +584,16 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
     // the newest of the kind's (the till's) numbers in that order: its notes
     // read newest first, a few at a time, so the server reads them in the
     // order of the index instead of every note of the year
+    // (the newest alone first: as a rule it is the kind's, the till's, own)
     auto newestBy = [&](const QString& order) -> std::optional<QVariant> {
         constexpr int kBatch = 32;
-        for (int offset = 0;; offset += kBatch) {
+        for (int offset = 0, batch = 1;; offset += batch, batch = kBatch) {
             const db::Rows rows =
-                db::fetchRows(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{kBatch, offset});
+                db::fetchRows(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{batch, offset});
             for (const QVariantList& r : rows)
                 if (ours(r.value(0)))
                     return r.value(0);
-            if (rows.size() < kBatch)
+            if (rows.size() < batch)
                 return std::nullopt;
         }
     };
