@@ -496,8 +496,8 @@ TEST_F(Procedures, ASalesReservationReadsAFewPagesOfTheNotesWhateverTheHistory)
         SCOPED_TRACE(c.name);
         c.before();
         const qint64 read = sale();
-        // the full scan of an index of the notes for each line is some
-        // sixty pages a line here
+        // an index of the notes read whole for each line is thirty pages
+        // a line or more here
         if (pg) {
             EXPECT_LE(read, 6 * kLines + 60);
         }
