@@ -92,6 +92,14 @@ void keysAndViews(CatalogueBuilder& b)
     b.table(s("Notven"), Origin::Defined)
         .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi_Numnfi"),
                {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi"), s("Numnfi")});
+    // a note by its number first (every item's reservation on PostgreSQL,
+    // schema::procedures::InstallPresaleReservation): the number's few notes
+    // of the years and stores, the rest of the key and what makes a note
+    // pending in the index, so the item's note is told from them without
+    // reading the notes themselves
+    b.table(s("Notven"), Origin::Defined)
+        .index(s("IX_Notven_Numnfi_Dtanfi_Codloj_Status_Cupom_Cancelado"),
+               {s("Numnfi"), s("Dtanfi"), s("Codloj"), s("Status"), s("Cupom"), s("Cancelado")});
     // the products of a model and the models of a line (clothing searches)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodMod"), {s("CodMod")});
     b.table(s("Modelo"), Origin::Defined).index(s("IX_Modelo_Codlin"), {s("Codlin")});

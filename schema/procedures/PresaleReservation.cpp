@@ -47,9 +47,12 @@ QString itemValues(const QString& r)
 // without statistics when a bulk load (a conversion, an import) fills the
 // table in one transaction: there an index by store and day (the others
 // on Notven) would look as cheap as the key and read every note of the
-// store's day for each item. Only the number, the key's first column and
-// in no other index, is compared as a column; the store, day and kind are
-// compared as values.
+// store's day for each item. Only the number is compared as a column, the
+// store, day and kind as values: the number leads one index alone
+// (IX_Notven_Numnfi_Dtanfi_Codloj_Status_Cupom_Cancelado), which holds
+// every other column read here as well, so the item's note is told from
+// the number's other notes (of other days, stores and kinds) in the index,
+// whatever the number of notes.
 QString addItem(const QString& r, bool pg)
 {
     const QString note = pg ? u"n.Numnfi = %1.Numnfi AND n.Dtanfi + INTERVAL '0 s' = %1.DTASAI AND n.Codloj || '' = %1.Codloj AND "

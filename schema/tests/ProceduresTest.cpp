@@ -11,8 +11,11 @@
 #include "core/TdmDataAccess.h"
 #include "core/testing/TestDatabase.h"
 #include "schema/CreateDatabase.h"
+#include "schema/Inspector.h"
+#include "schema/SchemaOps.h"
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
+#include "schema/testing/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -481,6 +484,81 @@ TEST_F(Procedures, ReservationOfABulkLoadReadsEachRowsNoteByItsKey)
     EXPECT_LE(readRows("Notven") - notesBefore, 4 * kNotes);
     EXPECT_LE(readRows("Iteven") - itemsBefore, 4 * kNotes);
     tx.commit();
+}
+
+// A till's sale in a store with a year of notes, its number already taken
+// on other days: each item's reservation tells its own note from the
+// number's others by the index by number, so the pages of the notes and of
+// their indexes a sale reads stay a few per line, whatever the history. So
+// with the plan of the store's first sale (made while the store was empty)
+// kept, with the history's statistics, and in a database of before the
+// index, updated.
+TEST_F(Procedures, ASalesReservationReadsAFewPagesOfTheNotesWhateverTheHistory)
+{
+    const bool pg = db::Dialect::of(db).isPostgres();
+    constexpr int kLines = 12, kNotes = 20000;
+    const QString index = u"IX_Notven_Numnfi_Dtanfi_Codloj_Status_Cupom_Cancelado"_s;
+    // the pages of Notven and of its indexes read so far by this connection
+    const auto notesPages = [&] {
+        return db::scalar(db, u"SELECT SUM(pg_stat_get_xact_blocks_fetched(oid)) FROM pg_class WHERE oid = 'notven'::regclass "
+                              "OR oid IN (SELECT indexrelid FROM pg_index WHERE indrelid = 'notven'::regclass)"_s)
+            .toLongLong();
+    };
+    int made = 0;
+    // a sale of kLines lines; the pages it read (PostgreSQL)
+    const auto sale = [&] {
+        const QString session = u"H"_s + QString::number(++made);
+        QList<Line> lines;
+        for (int i = 0; i < kLines; ++i)
+            lines.append({i % 3 == 0 ? "P1" : i % 3 == 1 ? "P2" : "P3", 1, 10});
+        workLines(db, u"01"_s, session, lines);
+        payments(db, u"01"_s, session, 10 * kLines, 0);
+        db::Transaction tx(db);
+        const qint64 before = pg ? notesPages() : 0;
+        const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, session));
+        const qint64 read = pg ? notesPages() - before : 0;
+        tx.commit();
+        EXPECT_FALSE(f.numnfi.isEmpty()) << qPrintable(f.error);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Codloj = '01' AND DTASAI = ?"_s,
+                        {f.numnfi, kDay.startOfDay()}),
+                  kLines);
+        return read;
+    };
+    sale();
+    // a year of the store's notes before the sales, of the till's numbers:
+    // each number twice
+    using testrows::insertSeries;
+    const db::Dialect d = db::Dialect::of(db);
+    insertSeries(db, u"Notven"_s,
+                 {{u"Numnfi"_s, testrows::padded(d, u"01"_s, u"(x % 10000)"_s, 4)}, {u"Codloj"_s, u"'01'"_s},
+                  {u"Dtanfi"_s, testrows::dayPlus(d, QDate(2024, 1, 1), u"x % 365"_s, u"x % 40000"_s)}, {u"Status"_s, u"1"_s},
+                  {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, u"'01'"_s}, {u"Codcli"_s, u"'0100000001'"_s}},
+                 kNotes);
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+        {"the plan of the store's first sale kept", [] {}},
+        {"the history's statistics", [&] { db::exec(db, u"ANALYZE Notven"_s); }},
+        {"a database of before the index by number, updated",
+         [&] {
+             schema::ops::DropIndexIfExists(db, u"Notven"_s, index);
+             ASSERT_FALSE(schema::Inspector(db).indexExists(index));
+             schema::createCurrentDatabase(db);
+             EXPECT_TRUE(schema::Inspector(db).indexExists(index));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const qint64 read = sale();
+        // an index of the notes read whole for each line is thirty pages
+        // a line or more here
+        if (pg) {
+            EXPECT_LE(read, 6 * kLines + 60);
+        }
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbReservaPreVenda"_s), 0);
 }
 
 TEST_F(Procedures, CancelledSaleReturnsItsStockOnce)
