@@ -15,20 +15,34 @@ constexpr int64_t pow10(int n)
     return r;
 }
 
-// Rounds m / 10^drop half away from zero.
-int64_t dropDigits(int64_t m, int drop)
+// m / d rounded half away from zero.
+inline int64_t roundedQuotient(int64_t m, int64_t d)
 {
-    if (drop <= 0)
-        return m;
-    if (drop > 18)
-        return 0;
-    const int64_t d = pow10(drop);
     int64_t q = m / d;
     const int64_t r = m % d;
     const int64_t absR = r < 0 ? -r : r;
     if (absR * 2 >= d)
         q += (m < 0 ? -1 : 1);
     return q;
+}
+
+// Rounds m / 10^drop half away from zero. The drops amounts take (four
+// decimals written with two or three) divide by a constant, which the
+// processor does without a division.
+int64_t dropDigits(int64_t m, int drop)
+{
+    if (drop <= 0)
+        return m;
+    switch (drop) {
+    case 1: return roundedQuotient(m, 10);
+    case 2: return roundedQuotient(m, 100);
+    case 3: return roundedQuotient(m, 1000);
+    case 4: return roundedQuotient(m, 10000);
+    default: break;
+    }
+    if (drop > 18)
+        return 0;
+    return roundedQuotient(m, pow10(drop));
 }
 
 } // namespace

@@ -162,6 +162,30 @@ TEST(LayoutCodes, DocumentNumbers)
     EXPECT_NE(ValidateGTIN("SEM GTIN"), "");
 }
 
+// The answers kept for the last numbers asked about are those of the
+// numbers themselves: more numbers than are kept, asked about again in
+// another order and written another way.
+TEST(LayoutCodes, CnpjAnswersStayThoseOfTheirNumbers)
+{
+    const std::vector<std::pair<std::string, bool>> numbers = {
+        {"11222333000181", true},  {"11222333000182", false}, {"12345678000195", true},
+        {"98765432000198", true},  {"98765432000189", false}, {"00000001000136", true},
+        {"00000000000000", false}, {"45032999000199", true},  {"4503299900019", false},
+        {"", false},               {"450329990001990", false},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const auto& [number, valid] = numbers[(i * (round + 1) + round) % numbers.size()];
+            EXPECT_EQ(IsValidCNPJ(number), valid) << number << ", round " << round;
+            // the same digits with the marks of a written CNPJ
+            if (number.size() == 14) {
+                const std::string marked = number.substr(0, 2) + "." + number.substr(2, 3) + "." + number.substr(5, 3)
+                    + "/" + number.substr(8, 4) + "-" + number.substr(12);
+                EXPECT_EQ(IsValidCNPJ(marked), valid) << marked;
+            }
+        }
+}
+
 TEST(LayoutCodes, StateRegistrations)
 {
     struct Case {

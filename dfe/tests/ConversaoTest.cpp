@@ -388,6 +388,24 @@ TEST(Decimal, FixedTextRoundsPadsAndKeepsOneDigitBeforeTheSeparator)
         {dfe::Decimal(-9223372036854775807LL - 1, 18), 18, '.', "-9.223372036854775808"},
         {dfe::Decimal(7, 2), -1, '.', "0"},
         {dfe::Decimal(7, 0), 30, '.', "7.000000000000000000"},
+        // one to five places dropped, halves and just below them on both
+        // signs, and the ends of the range
+        {dfe::Decimal(12345, 4), 3, '.', "1.235"},
+        {dfe::Decimal(-12345, 4), 3, '.', "-1.235"},
+        {dfe::Decimal(-12344, 4), 3, '.', "-1.234"},
+        {dfe::Decimal(12349, 4), 2, '.', "1.23"},
+        {dfe::Decimal(12350, 4), 2, '.', "1.24"},
+        {dfe::Decimal(-12350, 4), 2, '.', "-1.24"},
+        {dfe::Decimal(1499, 4), 1, '.', "0.1"},
+        {dfe::Decimal(1500, 4), 1, '.', "0.2"},
+        {dfe::Decimal(-1500, 4), 1, '.', "-0.2"},
+        {dfe::Decimal(4999, 4), 0, '.', "0"},
+        {dfe::Decimal(-5000, 4), 0, '.', "-1"},
+        {dfe::Decimal(150000, 5), 0, '.', "2"},
+        {dfe::Decimal(-149999, 5), 0, '.', "-1"},
+        {dfe::Decimal(9223372036854775807LL, 4), 2, '.', "922337203685477.58"},
+        {dfe::Decimal(-9223372036854775807LL - 1, 4), 2, '.', "-922337203685477.58"},
+        {dfe::Decimal(-9223372036854775807LL - 1, 4), 3, '.', "-922337203685477.581"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value.toFixed(c.places, c.sep), c.text)

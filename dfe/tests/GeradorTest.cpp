@@ -409,6 +409,71 @@ TEST(FieldWriter, TxtRenderingFromTheTemplates)
     EXPECT_EQ(t.find("\xC2\xA8"), std::string::npos);
 }
 
+// A group named when the program is built writes what the same group named
+// at run time writes, under every option that reads the name: the text, the
+// level, the path an alert quotes, the TXT records and the canonical flag.
+TEST(FieldWriter, GroupKnownWhenBuiltWritesAsTheNamedOne)
+{
+    struct Options {
+        const char* what;
+        bool indent;
+        bool txt;
+        const char* indentIgnore;
+    };
+    const std::vector<Options> options = {
+        {"plain", false, false, ""},
+        {"indented", true, false, ""},
+        {"indented, a name left at its level", true, false, "|prod|"},
+        {"plain, a name left at its level", false, false, "|prod|"},
+        {"with TXT", false, true, ""},
+    };
+    struct Written {
+        std::string xml, txt, pathInside, alert;
+        int level = 0;
+        bool canonical = false;
+    };
+    const auto write = [](const Options& o, bool known) {
+        TGerador g;
+        g.Opcoes.IdentarXML = o.indent;
+        g.IndentIgnoreList = o.indentIgnore;
+        if (o.txt)
+            g.LayoutArquivoTXT = fscNFeW::LayoutTXTLines("4.00");
+        g.BeginCanonical();
+        if (known) g.WriteGroup<"ide">("B01"); else g.WriteGroup("ide", "B01");
+        g.WriteField(xfInteger, "B02", "cUF", 2, 2, 1, 35);
+        if (known) g.WriteGroup<"prod">("I01"); else g.WriteGroup("prod", "I01");
+        if (known) g.WriteGroup<"x.y-2">({}, false); else g.WriteGroup("x.y-2", {}, false);
+        if (known) g.WriteGroup<"/x.y-2">({}, false); else g.WriteGroup("/x.y-2", {}, false);
+        Written w;
+        w.pathInside = g.ElementPath();
+        g.WriteField(xfText, "I02", "cProd", 2, 60, 1, "1", "Código");
+        w.alert = g.ListaDeAlertas.empty() ? std::string() : g.ListaDeAlertas.back();
+        if (known) g.WriteGroup<"/prod">(); else g.WriteGroup("/prod");
+        if (known) g.WriteGroup<"/ide">(); else g.WriteGroup("/ide");
+        g.FinishTXT("NFe1");
+        w.xml = g.ArquivoFormatoXML();
+        w.txt = g.ArquivoFormatoTXT;
+        w.level = g.Opcoes.NestingLevel;
+        w.canonical = g.WrittenCanonical();
+        return w;
+    };
+    for (const Options& o : options) {
+        const Written named = write(o, false), known = write(o, true);
+        EXPECT_EQ(known.xml, named.xml) << o.what;
+        EXPECT_EQ(known.txt, named.txt) << o.what;
+        EXPECT_EQ(known.pathInside, named.pathInside) << o.what;
+        EXPECT_EQ(known.alert, named.alert) << o.what;
+        EXPECT_EQ(known.level, named.level) << o.what;
+        EXPECT_EQ(known.canonical, named.canonical) << o.what;
+        EXPECT_EQ(known.pathInside, "<ide><prod>") << o.what;
+        EXPECT_NE(known.alert.find("TAG:<ide><prod> ID:I02/cProd"), std::string::npos) << o.what << ": " << known.alert;
+    }
+    EXPECT_EQ(write(options[0], true).xml, "<ide><cUF>35</cUF><prod><x.y-2></x.y-2><cProd>1</cProd></prod></ide>");
+    EXPECT_TRUE(write(options[0], true).canonical);
+    EXPECT_FALSE(write(options[1], true).canonical);
+    EXPECT_FALSE(write(options[4], true).txt.empty());
+}
+
 TEST(LayoutTable, VersionsAndRecordCounts)
 {
     auto templates = [](const char* v) {

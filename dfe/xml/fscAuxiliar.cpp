@@ -405,7 +405,25 @@ bool IsValidSUFRAMA(std::string_view text)
 
 bool IsValidCNPJ(std::string_view text)
 {
-    return taxids::ValidCNPJ(QString::fromStdString(OnlyDigits(text)));
+    // A shop's documents ask about the same few numbers (its own, its
+    // software house's) on every note: the last answers are kept, a slot
+    // for each of the last four numbers of this thread.
+    struct Answer {
+        std::string digits;
+        bool valid = false;
+    };
+    thread_local std::array<Answer, 4> last;
+    thread_local size_t next = 0;
+    std::string digits = OnlyDigits(text);
+    for (const Answer& a : last)
+        if (!a.digits.empty() && a.digits == digits)
+            return a.valid;
+    const bool valid = taxids::ValidCNPJ(QString::fromStdString(digits));
+    if (!digits.empty() && digits.size() <= 14) {
+        last[next] = Answer{std::move(digits), valid};
+        next = (next + 1) % last.size();
+    }
+    return valid;
 }
 
 bool IsValidCPF(std::string_view text)

@@ -176,7 +176,7 @@ void putEnds(char* o, const char* p, size_t n)
 
 // `s` copied to `o`; the end of the copy. Names and values are short: they
 // are moved in a few words instead of a call.
-inline char* put(char* o, std::string_view s)
+[[gnu::always_inline]] inline char* put(char* o, std::string_view s)
 {
     const size_t n = s.size();
     const char* p = s.data();
@@ -512,7 +512,7 @@ const std::string& TGerador::ElementPath()
     return m_elementPath;
 }
 
-inline void TGerador::keepGroup(std::string_view tagText)
+[[gnu::always_inline]] inline void TGerador::keepGroup(std::string_view tagText)
 {
     if (m_groups.empty()) {
         // a document's groups, most often: kept without growing
@@ -558,6 +558,25 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
     }
     if (Opcoes.IdentarXML)
         m_xml += "\r\n";
+    if (!closing && adjustLevel)
+        ++Opcoes.NestingLevel;
+}
+
+void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel)
+{
+    const std::string_view tagText = tag.substr(1, tag.size() - 2);
+    if (!LayoutArquivoTXT.empty() || Opcoes.IdentarXML || !IndentIgnoreList.empty() || !m_indentIgnore.text().empty()) {
+        WriteGroup(tagText, identifier, adjustLevel);
+        return;
+    }
+    // What WriteGroup does without TXT, indentation or names whose level
+    // is left alone; a plain name keeps the text in canonical form.
+    keepGroup(tagText);
+    const bool closing = tagText[0] == '/';
+    if (closing && adjustLevel)
+        --Opcoes.NestingLevel;
+    put(m_xml.room(tag.size()), tag);
+    m_xml.add(tag.size());
     if (!closing && adjustLevel)
         ++Opcoes.NestingLevel;
 }

@@ -125,6 +125,35 @@ private:
     size_t m_size = 0;
 };
 
+// The tag of a group written under a name known when the program is built:
+// a plain name (letters, digits, "_", "." and "-", not starting with a
+// digit), or "/" and one for the group's end. Its "<name>" or "</name>" is
+// made once, and a name that is not plain does not build.
+template <size_t N>
+struct GroupTag {
+    char text[N + 1] = {};   // "<name>" or "</name>"
+    size_t size = 0;
+
+    consteval GroupTag(const char (&name)[N])
+    {
+        const size_t length = N - 1;
+        const size_t first = name[0] == '/' ? 1 : 0;
+        if (length <= first || name[length] != '\0')
+            throw "a group needs a name";
+        for (size_t i = first; i < length; ++i) {
+            const char c = name[i];
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+            if (!letter && (i == first || !((c >= '0' && c <= '9') || c == '.' || c == '-')))
+                throw "a group's name of letters, digits, '_', '.' and '-', not starting with a digit";
+        }
+        text[0] = '<';
+        for (size_t i = 0; i < length; ++i)
+            text[i + 1] = name[i];
+        text[length + 1] = '>';
+        size = length + 2;
+    }
+};
+
 class TGerador {
 public:
     TGerador() = default;
@@ -155,6 +184,14 @@ public:
 
     void WriteText(const std::string& text);
     void WriteGroup(std::string_view tagText, std::string_view identifier = {}, bool adjustLevel = true);
+    // The same, of a group whose name is known when the program is built
+    // (WriteGroup<"ide">("B01"), WriteGroup<"/ide">()): its tag is written
+    // as made, without the name being read again.
+    template <GroupTag Tag>
+    void WriteGroup(std::string_view identifier = {}, bool adjustLevel = true)
+    {
+        writeKnownGroup(std::string_view(Tag.text, Tag.size), identifier, adjustLevel);
+    }
     void WriteField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                     int maxSize, int occurrence, const FieldValue& value, std::string_view description = {},
                     bool escape = true, std::string_view attribute = {});
@@ -209,6 +246,8 @@ private:
     std::string m_elementPath;
     static constexpr size_t kGroupsKept = 2048;
     void keepGroup(std::string_view tagText);
+    // WriteGroup of a plain name, given as its tag ("<name>" or "</name>").
+    void writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel);
     void followPath(std::string_view tagText);
     // The TXT templates of a group and the first attribute's field.
     void selectTXTGroup(std::string_view tagText, std::string_view identifier);

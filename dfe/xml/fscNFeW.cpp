@@ -234,7 +234,7 @@ bool TNFeW::GerarXmlDocumento()
         GerarInfSolicNFF();
         GerarAgropecuario();
     }
-    Gerador.WriteGroup("/infNFe");
+    Gerador.WriteGroup<"/infNFe">();
     // Its canonical start tag: the namespace in scope, then the attributes
     // in the order of their names (an Id of letters and digits, as the key
     // makes it, reads the same there).
@@ -283,10 +283,10 @@ bool TNFeW::GerarXmlDocumento()
         NFe.signature.GerarXml();
         Gerador.WriteText(NFe.signature.Gerador.ArquivoFormatoXML());
     }
-    Gerador.WriteGroup("/NFe");
+    Gerador.WriteGroup<"/NFe">();
     if (withProt) {
         Gerador.WriteText(ProtocolText());
-        Gerador.WriteGroup("/nfeProc");
+        Gerador.WriteGroup<"/nfeProc">();
     }
     Gerador.FinishTXT(NFe.infNFe.Id);
     return Gerador.ListaDeAlertas.empty();
@@ -330,7 +330,7 @@ std::string TNFeW::ProtocolText() const
 void TNFeW::GerarIde()
 {
     const auto& ide = NFe.ide;
-    Gerador.WriteGroup("ide", "B01");
+    Gerador.WriteGroup<"ide">("B01");
     Gerador.WriteField(xfInteger, "B02", "cUF", 2, 2, 1, ide.cUF, "Código do UF (Unidade da Federação)");
     if (!IsValidUFCode(ide.cUF))
         Gerador.AddAlert("B02", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
@@ -409,7 +409,7 @@ void TNFeW::GerarIde()
         GerarCompraGov();
         GerarPagAntecipado();
     }
-    Gerador.WriteGroup("/ide");
+    Gerador.WriteGroup<"/ide">();
 }
 
 void TNFeW::GerarCompraGov()
@@ -417,13 +417,13 @@ void TNFeW::GerarCompraGov()
     const auto& g = NFe.ide.gCompraGov;
     if (g.tpEnteGov == fscConversaoNFe::tegNenhum)
         return;
-    Gerador.WriteGroup("gCompraGov", "B31");
+    Gerador.WriteGroup<"gCompraGov">("B31");
     text("B32", "tpEnteGov", 1, 1, 1, fscConversaoNFe::TpEnteGovToStr(g.tpEnteGov), "Tipo de ente governamental");
     number(xfDecimal4, "B33", "pRedutor", 1, 8, 1, g.pRedutor,
            "Percentual de redução de alíquota em compra governamental");
     text("B34", "tpOperGov", 1, 1, 1, fscConversaoNFe::TpOperGovToStr(g.tpOperGov),
          "Tipo da operação com ente governamental");
-    Gerador.WriteGroup("/gCompraGov");
+    Gerador.WriteGroup<"/gCompraGov">();
 }
 
 void TNFeW::GerarPagAntecipado()
@@ -431,7 +431,7 @@ void TNFeW::GerarPagAntecipado()
     const auto& keys = NFe.ide.gPagAntecipado;
     if (keys.empty())
         return;
-    Gerador.WriteGroup("gPagAntecipado", "B35");
+    Gerador.WriteGroup<"gPagAntecipado">("B35");
     for (const auto& k : keys) {
         Gerador.WriteField(xfDigits, "B36", "refNFe", 44, 44, 1, OnlyDigits(k.refNFe),
                            "Chave de acesso da NF-e de antecipação de pagamento");
@@ -439,7 +439,7 @@ void TNFeW::GerarPagAntecipado()
             Gerador.AddAlert("B36", "refNFe", "Conteúdo inválido", "Chave de acesso da NF-e de antecipação de pagamento");
     }
     limitAlert(keys.Count(), 99, "B35", "gPagAntecipado", "Chave de acesso da NF-e de antecipação de pagamento");
-    Gerador.WriteGroup("/gPagAntecipado");
+    Gerador.WriteGroup<"/gPagAntecipado">();
 }
 
 // A number kept as text and written as an integer: one that is not all
@@ -454,7 +454,7 @@ void TNFeW::GerarRefs()
 {
     const auto& refs = NFe.ide.NFref;
     for (const auto& r : refs) {
-        Gerador.WriteGroup("NFref", "B12a");
+        Gerador.WriteGroup<"NFref">("B12a");
         if (!r.refNFe.empty()) {
             Gerador.WriteField(xfDigits, "B13", "refNFe", 44, 44, 1, OnlyDigits(r.refNFe),
                                "Chave de acesso das NF-e referenciadas");
@@ -469,7 +469,7 @@ void TNFeW::GerarRefs()
                                  "Chave de acesso da NF-e referenciada sem assinatura");
         }
         if (r.refNF.nNF > 0) {
-            Gerador.WriteGroup("refNF", "B14");
+            Gerador.WriteGroup<"refNF">("B14");
             Gerador.WriteField(xfInteger, "B15", "cUF", 2, 2, 1, r.refNF.cUF, "Código do UF (Unidade da Federação)");
             if (!IsValidUFCode(r.refNF.cUF))
                 Gerador.AddAlert("B15", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
@@ -482,10 +482,10 @@ void TNFeW::GerarRefs()
                 Gerador.AddAlert("B18", "mod", "Modelo de documento inválido", "Modelo");
             Gerador.WriteField(xfInteger, "B19", "serie", 1, 3, 1, r.refNF.serie, "Série do Documento Fiscal");
             Gerador.WriteField(xfInteger, "B20", "nNF", 1, 9, 1, r.refNF.nNF, "Número do Documento Fiscal");
-            Gerador.WriteGroup("/refNF");
+            Gerador.WriteGroup<"/refNF">();
         }
         if (r.refNFP.nNF > 0) {
-            Gerador.WriteGroup("refNFP", "B20a");
+            Gerador.WriteGroup<"refNFP">("B20a");
             Gerador.WriteField(xfInteger, "B20b", "cUF", 2, 2, 1, r.refNFP.cUF, "Código do UF (Unidade da Federação)");
             if (!IsValidUFCode(r.refNFP.cUF))
                 Gerador.AddAlert("B20b", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
@@ -498,7 +498,7 @@ void TNFeW::GerarRefs()
             digitsOnly("B20f", "mod", r.refNFP.mod, "Modelo");
             Gerador.WriteField(xfInteger, "B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
             Gerador.WriteField(xfInteger, "B20h", "nNF", 1, 9, 1, r.refNFP.nNF, "Número do Documento Fiscal");
-            Gerador.WriteGroup("/refNFP");
+            Gerador.WriteGroup<"/refNFP">();
         }
         if (!r.refCTe.empty()) {
             Gerador.WriteField(xfDigits, "B20i", "refCTe", 44, 44, 1, OnlyDigits(r.refCTe),
@@ -507,16 +507,16 @@ void TNFeW::GerarRefs()
                 Gerador.AddAlert("B20i", "refCTe", "Conteúdo inválido", "Chave de acesso do CT-e referenciado");
         }
         if (!r.refECF.nECF.empty()) {
-            Gerador.WriteGroup("refECF", "B20j");
+            Gerador.WriteGroup<"refECF">("B20j");
             text("B20k", "mod", 2, 2, 1, fscConversao::ECFModRefToStr(r.refECF.mod), "Modelo");
             Gerador.WriteField(xfInteger, "B20l", "nECF", 3, 3, 1, r.refECF.nECF, "Número de ordem seqüencial do ECF");
             digitsOnly("B20l", "nECF", r.refECF.nECF, "Número de ordem seqüencial do ECF");
             Gerador.WriteField(xfInteger, "B20m", "nCOO", 6, 6, 1, r.refECF.nCOO,
                                "Número do Contador de Ordem de Operação - COO");
             digitsOnly("B20m", "nCOO", r.refECF.nCOO, "Número do Contador de Ordem de Operação - COO");
-            Gerador.WriteGroup("/refECF");
+            Gerador.WriteGroup<"/refECF">();
         }
-        Gerador.WriteGroup("/NFref");
+        Gerador.WriteGroup<"/NFref">();
     }
     if (refs.Count() > 500)
         Gerador.AddAlert("B12a", "NFref", kMaxMsg + "500", "Quantidade de Documento Fiscal");
@@ -546,7 +546,7 @@ void TNFeW::digitsAndMarks(std::string_view id, std::string_view tag, const std:
 void TNFeW::GerarEmit()
 {
     const auto& e = NFe.emit;
-    Gerador.WriteGroup("emit", "C01");
+    Gerador.WriteGroup<"emit">("C01");
     Gerador.WriteCNPJCPF("C02", "C02a", e.CNPJCPF, true, true, "do emitente", m_versaoStr);
     text("C03", "xNome", 2, 60, 1, e.xNome, "Razão Social ou Nome");
     text("C04", "xFant", 1, 60, 0, e.xFant, "Nome de Fantasia");
@@ -570,14 +570,14 @@ void TNFeW::GerarEmit()
         digitsOnly("C20", "CNAE", e.CNAE, "Classificação Nacional de Atividades Econômicas");
     if (ge(2))
         text("C21", "CRT", 1, 1, 1, fscConversao::CRTToStr(e.CRT), "Código de Regime Tributário");
-    Gerador.WriteGroup("/emit");
+    Gerador.WriteGroup<"/emit">();
 }
 
 void TNFeW::GerarEnderEmit()
 {
     const auto& a = NFe.emit.enderEmit;
     const Municipio m = NormalizeMunicipality(a.cMun, a.xMun, a.UF, 1058);
-    Gerador.WriteGroup("enderEmit", "C05");
+    Gerador.WriteGroup<"enderEmit">("C05");
     text("C06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
     text("C07", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
     text("C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
@@ -593,7 +593,7 @@ void TNFeW::GerarEnderEmit()
     Gerador.WriteField(xfInteger, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
     text("C15", "xPais", 1, 60, 0, a.xPais, "Nome do País");
     text("C16", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
-    Gerador.WriteGroup("/enderEmit");
+    Gerador.WriteGroup<"/enderEmit">();
 }
 
 void TNFeW::GerarAvulsa()
@@ -601,7 +601,7 @@ void TNFeW::GerarAvulsa()
     const auto& a = NFe.avulsa;
     if (Trim(a.CNPJ).empty())
         return;
-    Gerador.WriteGroup("avulsa", "D01");
+    Gerador.WriteGroup<"avulsa">("D01");
     text("D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)");
     digitsOnly("D02", "CNPJ", a.CNPJ, "CNPJ(MF)");
     text("D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente");
@@ -616,14 +616,14 @@ void TNFeW::GerarAvulsa()
     optDec2("D10", "vDAR", a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
     text("D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
     Gerador.WriteField(xfDate, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação");
-    Gerador.WriteGroup("/avulsa");
+    Gerador.WriteGroup<"/avulsa">();
 }
 
 void TNFeW::GerarDest()
 {
     auto& d = NFe.dest;
     const bool mod55 = NFe.ide.mod == 55;
-    Gerador.WriteGroup("dest", "E01");
+    Gerador.WriteGroup<"dest">("E01");
     const int cPais = d.enderDest.cPais;
     if (ge(3) && (!d.idEstrangeiro.empty() || (cPais != 0 && cPais != 1058)))
         text("E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
@@ -675,14 +675,14 @@ void TNFeW::GerarDest()
         Gerador.AddAlert("E18", "ISUF", "Conteúdo inválido", "Inscrição na SUFRAMA");
     text("E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal");
     text("E19", "email", 1, 60, 0, d.email, "Endereço de Email");
-    Gerador.WriteGroup("/dest");
+    Gerador.WriteGroup<"/dest">();
 }
 
 std::string TNFeW::GerarEnderDest()
 {
     const auto& a = NFe.dest.enderDest;
     const Municipio m = NormalizeMunicipality(a.cMun, a.xMun, a.UF, a.cPais);
-    Gerador.WriteGroup("enderDest", "E05");
+    Gerador.WriteGroup<"enderDest">("E05");
     text("E06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
     text("E07", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
     text("E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
@@ -700,7 +700,7 @@ std::string TNFeW::GerarEnderDest()
         Gerador.AddAlert("E14", "cPais", "Conteúdo inválido", "Código do País");
     text("E15", "xPais", 2, 60, 0, a.xPais, "Nome do País");
     text("E16", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
-    Gerador.WriteGroup("/enderDest");
+    Gerador.WriteGroup<"/enderDest">();
     return m.UF;
 }
 
@@ -710,7 +710,7 @@ void TNFeW::GerarRetirada()
     if (Trim(r.xLgr).empty())
         return;
     const Municipio m = NormalizeMunicipality(r.cMun, r.xMun, r.UF, NFe.emit.enderEmit.cPais);
-    Gerador.WriteGroup("retirada", "F01");
+    Gerador.WriteGroup<"retirada">("F01");
     Gerador.WriteCNPJCPF("F02", "F02a", r.CNPJCPF, true, false, "do local de retirada", m_versaoStr);
     text("F02b", "xNome", 2, 60, 0, r.xNome, "Razão Social ou Nome");
     text("F03", "xLgr", 2, 60, 1, r.xLgr, "Logradouro");
@@ -736,7 +736,7 @@ void TNFeW::GerarRetirada()
     else
         text("F15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
     ieMarks("F15", r.IE);
-    Gerador.WriteGroup("/retirada");
+    Gerador.WriteGroup<"/retirada">();
 }
 
 void TNFeW::GerarEntrega()
@@ -744,7 +744,7 @@ void TNFeW::GerarEntrega()
     const auto& r = NFe.entrega;
     if (Trim(r.xLgr).empty())
         return;
-    Gerador.WriteGroup("entrega", "G01");
+    Gerador.WriteGroup<"entrega">("G01");
     Gerador.WriteCNPJCPF("G02", "G02a", r.CNPJCPF, true, false, "do local de entrega", m_versaoStr);
     text("G02b", "xNome", 2, 60, 0, r.xNome, "Razão Social ou Nome");
     text("G03", "xLgr", 2, 60, 1, r.xLgr, "Logradouro");
@@ -770,15 +770,15 @@ void TNFeW::GerarEntrega()
     else
         text("G15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
     ieMarks("G15", r.IE);
-    Gerador.WriteGroup("/entrega");
+    Gerador.WriteGroup<"/entrega">();
 }
 
 void TNFeW::GerarAutXML()
 {
     for (const auto& a : NFe.autXML) {
-        Gerador.WriteGroup("autXML", "G50");
+        Gerador.WriteGroup<"autXML">("G50");
         Gerador.WriteCNPJCPF("G51", "G52", a.CNPJCPF, true, true, "autorizado a obter o XML", m_versaoStr);
-        Gerador.WriteGroup("/autXML");
+        Gerador.WriteGroup<"/autXML">();
     }
     if (NFe.autXML.Count() > 10)
         Gerador.AddAlert("G50", "autXML", kMaxMsg + "10", "");
@@ -803,7 +803,7 @@ void TNFeW::GerarDet()
             optDec2("VB01", "vItem", item.vItem, "Valor total do item");
             GerarDFeReferenciado(item.DFeReferenciado);
         }
-        Gerador.WriteGroup("/det");
+        Gerador.WriteGroup<"/det">();
     }
     if (NFe.det.Count() > 990)
         Gerador.AddAlert("H02", "nItem", kMaxMsg + "990", "Numero do item");
@@ -812,7 +812,7 @@ void TNFeW::GerarDet()
 void TNFeW::GerarProd(const TDetCollectionItem& item)
 {
     const auto& p = item.prod;
-    Gerador.WriteGroup("prod", "I01");
+    Gerador.WriteGroup<"prod">("I01");
     text("I02", "cProd", 1, 60, 1, p.cProd, "Código do produto ou serviço");
     text("I03", "cEAN", 0, 14, 1, p.cEAN, "Código de Barra do Item");
     if (!p.cEAN.empty() && p.cEAN != "SEM GTIN") {
@@ -845,11 +845,11 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         }
         text("I05f", "cBenef", 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
         for (const auto& c : p.gCred) {
-            Gerador.WriteGroup("gCred", "I05g");
+            Gerador.WriteGroup<"gCred">("I05g");
             text("I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido, "Código de Benefício Fiscal de Crédito Presumido");
             dec4("I05i", "pCredPresumido", 1, c.pCredPresumido, "Percentual do Crédito Presumido", 8);
             dec2("I05j", "vCredPresumido", 1, c.vCredPresumido, "Valor do Crédito Presumido");
-            Gerador.WriteGroup("/gCred");
+            Gerador.WriteGroup<"/gCred">();
         }
         limitAlert(p.gCred.Count(), 4, "I05g", "gCred", "Crédito Presumido");
         codeIn("I05k", "tpCredPresIBSZFM", 0, p.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
@@ -895,19 +895,19 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     if (ge(4)) {
         GerarRastro(p);
         if (!p.infProdNFF.cProdFisco.empty()) {
-            Gerador.WriteGroup("infProdNFF", "I90");
+            Gerador.WriteGroup<"infProdNFF">("I90");
             text("I91", "cProdFisco", 14, 14, 1, p.infProdNFF.cProdFisco, "Código Fiscal do Produto");
             text("I92", "cOperNFF", 1, 5, 1, p.infProdNFF.cOperNFF, "Código da operação selecionada na NFF");
             if (OnlyDigits(p.infProdNFF.cOperNFF) != p.infProdNFF.cOperNFF)
                 Gerador.AddAlert("I92", "cOperNFF", "Conteúdo inválido", "Código da operação selecionada na NFF");
-            Gerador.WriteGroup("/infProdNFF");
+            Gerador.WriteGroup<"/infProdNFF">();
         }
         if (!p.infProdEmb.xEmb.empty()) {
-            Gerador.WriteGroup("infProdEmb", "I93");
+            Gerador.WriteGroup<"infProdEmb">("I93");
             text("I94", "xEmb", 1, 8, 1, p.infProdEmb.xEmb, "Embalagem do produto");
             number(xfDecimal3, "I95", "qVolEmb", 1, 12, 1, p.infProdEmb.qVolEmb, "Volume do produto na embalagem");
             text("I96", "uEmb", 1, 8, 1, p.infProdEmb.uEmb, "Unidade de medida da embalagem");
-            Gerador.WriteGroup("/infProdEmb");
+            Gerador.WriteGroup<"/infProdEmb">();
         }
     }
     GerarVeicProd(p);
@@ -917,13 +917,13 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     text("L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI");
     if (!Trim(p.nRECOPI).empty() && !FscDFeUtil::IsValidRECOPI(Trim(p.nRECOPI)))
         Gerador.AddAlert("L109", "nRECOPI", "Conteúdo inválido", "Número do RECOPI");
-    Gerador.WriteGroup("/prod");
+    Gerador.WriteGroup<"/prod">();
 }
 
 void TNFeW::GerarDI(const TProd& p)
 {
     for (const auto& di : p.DI) {
-        Gerador.WriteGroup("DI", "I18");
+        Gerador.WriteGroup<"DI">("I18");
         // Any declaration number of 1 to 15 characters, of any year (a
         // DUImp number is not all digits).
         text("I19", "nDI", 1, 15, 1, di.nDI, "Numero do Documento de Importação DI/DSI/DA/DUImp");
@@ -947,7 +947,7 @@ void TNFeW::GerarDI(const TProd& p)
         }
         text("I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador");
         for (const auto& a : di.adi) {
-            Gerador.WriteGroup("adi", "I25");
+            Gerador.WriteGroup<"adi">("I25");
             Gerador.WriteField(xfInteger, "I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição");
             Gerador.WriteField(xfInteger, "I27", "nSeqAdic", 1, 5, 1, a.nSeqAdic,
                                "Numero seqüencial do item dentro da adição");
@@ -956,11 +956,11 @@ void TNFeW::GerarDI(const TProd& p)
             // The layout takes any concession act of 1 to 20 characters,
             // whatever its year.
             text("I29a", "nDraw", 1, 20, 0, a.nDraw, "Número do Drawback");
-            Gerador.WriteGroup("/adi");
+            Gerador.WriteGroup<"/adi">();
         }
         if (di.adi.Count() > 100)
             Gerador.AddAlert("I25", "adi", kMaxMsg + "100", "Numero do item");
-        Gerador.WriteGroup("/DI");
+        Gerador.WriteGroup<"/DI">();
     }
     if (p.DI.Count() > 100)
         Gerador.AddAlert("I18", "DI", kMaxMsg + "100", "Numero do item");
@@ -969,10 +969,10 @@ void TNFeW::GerarDI(const TProd& p)
 void TNFeW::GerarDetExport(const TProd& p)
 {
     for (const auto& e : p.detExport) {
-        Gerador.WriteGroup("detExport", "I50");
+        Gerador.WriteGroup<"detExport">("I50");
         text("I51", "nDraw", 1, 20, 0, e.nDraw, "Número do Drawback");
         if (!e.nRE.empty() || !e.chNFe.empty()) {
-            Gerador.WriteGroup("exportInd", "I52");
+            Gerador.WriteGroup<"exportInd">("I52");
             // Up to 12 digits, of any year: a registration of an older
             // export stays as it was given.
             text("I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
@@ -983,9 +983,9 @@ void TNFeW::GerarDetExport(const TProd& p)
             if (!ValidateAccessKey(e.chNFe))
                 Gerador.AddAlert("I54", "chNFe", "Conteúdo inválido", "Chave de acesso das NF-e referenciadas");
             number(xfDecimal4, "I55", "qExport", 0, 15, 1, e.qExport, "Qtde Exportada");
-            Gerador.WriteGroup("/exportInd");
+            Gerador.WriteGroup<"/exportInd">();
         }
-        Gerador.WriteGroup("/detExport");
+        Gerador.WriteGroup<"/detExport">();
     }
     if (p.detExport.Count() > 500)
         Gerador.AddAlert("I50", "detExport", kMaxMsg + "500", "Numero do item");
@@ -994,13 +994,13 @@ void TNFeW::GerarDetExport(const TProd& p)
 void TNFeW::GerarRastro(const TProd& p)
 {
     for (const auto& r : p.rastro) {
-        Gerador.WriteGroup("rastro", "I80");
+        Gerador.WriteGroup<"rastro">("I80");
         text("I81", "nLote", 1, 20, 1, r.nLote, "Número do Lote do medicamento");
         number(xfDecimal3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento");
         Gerador.WriteField(xfDate, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação");
         Gerador.WriteField(xfDate, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade");
         text("I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação");
-        Gerador.WriteGroup("/rastro");
+        Gerador.WriteGroup<"/rastro">();
     }
     if (p.rastro.Count() > 500)
         Gerador.AddAlert("I80", "rastro", kMaxMsg + "500", "Numero do item");
@@ -1011,7 +1011,7 @@ void TNFeW::GerarVeicProd(const TProd& p)
     const auto& v = p.veicProd;
     if (Trim(v.chassi).empty())
         return;
-    Gerador.WriteGroup("veicProd", "J01");
+    Gerador.WriteGroup<"veicProd">("J01");
     text("J02", "tpOp", 1, 1, 1, fscConversaoNFe::TpOPToStr(v.tpOp), "Tipo da operação");
     text("J03", "chassi", 17, 17, 1, v.chassi, "Número do chassi");
     text("J04", "cCor", 4, 4, 1, v.cCor, "Cor do Veículo");
@@ -1038,13 +1038,13 @@ void TNFeW::GerarVeicProd(const TProd& p)
         Gerador.WriteField(xfInteger, "J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação");
         Gerador.WriteField(xfInteger, "J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição");
     }
-    Gerador.WriteGroup("/veicProd");
+    Gerador.WriteGroup<"/veicProd">();
 }
 
 void TNFeW::GerarMed(const TProd& p)
 {
     for (const auto& m : p.med) {
-        Gerador.WriteGroup("med", "K01");
+        Gerador.WriteGroup<"med">("K01");
         if (ge(4)) {
             text("K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA");
             if (m.cProdANVISA.size() == 6 && m.cProdANVISA != "ISENTO")
@@ -1057,7 +1057,7 @@ void TNFeW::GerarMed(const TProd& p)
             Gerador.WriteField(xfDate, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade");
         }
         dec2("K06", "vPMC", 1, m.vPMC, "Preço Máximo ao Consumidor", 0, 15);
-        Gerador.WriteGroup("/med");
+        Gerador.WriteGroup<"/med">();
     }
     const int max = ge(4) ? 1 : 500;
     if (p.med.Count() > max)
@@ -1067,12 +1067,12 @@ void TNFeW::GerarMed(const TProd& p)
 void TNFeW::GerarArma(const TProd& p)
 {
     for (const auto& a : p.arma) {
-        Gerador.WriteGroup("arma", "L01");
+        Gerador.WriteGroup<"arma">("L01");
         text("L02", "tpArma", 1, 1, 1, fscConversaoNFe::TpArmaToStr(a.tpArma), "Indicador do tipo de arma de fogo");
         text("L03", "nSerie", 1, 15, 1, a.nSerie, "Número de série");
         text("L04", "nCano", 1, 15, 1, a.nCano, "Numero de série do cano");
         text("L05", "descr", 1, 256, 1, a.descr, "Descrição completa");
-        Gerador.WriteGroup("/arma");
+        Gerador.WriteGroup<"/arma">();
     }
     if (p.arma.Count() > 500)
         Gerador.AddAlert("L01", "arma", kMaxMsg + "500", "Numero do item");
@@ -1083,7 +1083,7 @@ void TNFeW::GerarComb(const TProd& p)
     const auto& c = p.comb;
     if (c.cProdANP <= 0)
         return;
-    Gerador.WriteGroup("comb", "L01");
+    Gerador.WriteGroup<"comb">("L01");
     Gerador.WriteField(xfInteger, "L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP");
     if (ge(4)) {
         text("LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP");
@@ -1115,11 +1115,11 @@ void TNFeW::GerarComb(const TProd& p)
                "Quantidade de combustível faturada à temperatura ambiente.");
     auto cide = [&]() {
         if (pos(c.CIDE.qBCProd) || pos(c.CIDE.vAliqProd) || pos(c.CIDE.vCIDE)) {
-            Gerador.WriteGroup("CIDE", "L105");
+            Gerador.WriteGroup<"CIDE">("L105");
             number(xfDecimal4, "L106", "qBCProd", 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE");
             number(xfDecimal4, "L107", "vAliqProd", 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)");
             dec2("L108", "vCIDE", 1, c.CIDE.vCIDE, "Valor da CIDE");
-            Gerador.WriteGroup("/CIDE");
+            Gerador.WriteGroup<"/CIDE">();
         }
     };
     const bool anyIcms = pos(c.ICMSComb.vBCICMS) || pos(c.ICMSComb.vICMS) || pos(c.ICMSComb.vBCICMSST)
@@ -1131,7 +1131,7 @@ void TNFeW::GerarComb(const TProd& p)
             Gerador.AddAlert("L120", "UFcons", "Conteúdo inválido", "Sigla da UF de consumo");
         cide();
         if (c.encerrante.nBico > 0) {
-            Gerador.WriteGroup("encerrante", "LA11");
+            Gerador.WriteGroup<"encerrante">("LA11");
             Gerador.WriteField(xfInteger, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico");
             Gerador.WriteField(xfInteger, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba");
             Gerador.WriteField(xfInteger, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque");
@@ -1139,47 +1139,47 @@ void TNFeW::GerarComb(const TProd& p)
                    "Valor do Encerrante no início do abastecimento");
             number(xfDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
                    "Valor do Encerrante no final do abastecimento");
-            Gerador.WriteGroup("/encerrante");
+            Gerador.WriteGroup<"/encerrante">();
         }
         if (ge(4)) {
             optDec4("LA17", "pBio", c.pBio, "Percentual do índice de mistura do Biodiesel", 8);
             for (const auto& o : c.origComb) {
-                Gerador.WriteGroup("origComb", "LA18");
+                Gerador.WriteGroup<"origComb">("LA18");
                 codeIn("LA19", "indImport", 1, o.indImport, {"0", "1"}, "Indicador de importação");
                 Gerador.WriteField(xfInteger, "LA20", "cUFOrig", 2, 2, 1, o.cUFOrig, "UF de origem do produtor ou do importado");
                 if (!IsValidUFCode(o.cUFOrig))
                     Gerador.AddAlert("LA20", "cUFOrig", "Conteúdo inválido", "UF de origem do produtor ou do importado");
                 dec4("LA21", "pOrig", 1, o.pOrig, "Percentual originário para a UF", 8);
-                Gerador.WriteGroup("/origComb");
+                Gerador.WriteGroup<"/origComb">();
             }
             limitAlert(c.origComb.Count(), 30, "LA18", "origComb", "Origem do combustível");
         }
     } else {
         cide();
-        Gerador.WriteGroup("ICMSComb", "L109");
+        Gerador.WriteGroup<"ICMSComb">("L109");
         dec2("L110", "vBCICMS", 1, c.ICMSComb.vBCICMS, "BC do ICMS");
         dec2("L111", "vICMS", 1, c.ICMSComb.vICMS, "Valor do ICMS");
         dec2("L112", "vBCICMSST", 1, c.ICMSComb.vBCICMSST, "BC do ICMS ST retido");
         dec2("L113", "vICMSST", 1, c.ICMSComb.vICMSST, "Valor do ICMS Substituição Tributaria");
-        Gerador.WriteGroup("/ICMSComb");
+        Gerador.WriteGroup<"/ICMSComb">();
         if (pos(c.ICMSInter.vBCICMSSTDest) || pos(c.ICMSInter.vICMSSTDest)) {
-            Gerador.WriteGroup("ICMSInter", "L114");
+            Gerador.WriteGroup<"ICMSInter">("L114");
             dec2("L115", "vBCICMSSTDest", 1, c.ICMSInter.vBCICMSSTDest, "BC do ICMS ST da UF de destino");
             dec2("L116", "vICMSSTDest", 1, c.ICMSInter.vICMSSTDest,
                  "Valor do ICMS Substituição Tributaria da UF de Destino");
-            Gerador.WriteGroup("/ICMSInter");
+            Gerador.WriteGroup<"/ICMSInter">();
         }
         if (pos(c.ICMSCons.vBCICMSSTCons) || pos(c.ICMSCons.vICMSSTCons) || !c.ICMSCons.UFcons.empty()) {
-            Gerador.WriteGroup("ICMSCons", "L117");
+            Gerador.WriteGroup<"ICMSCons">("L117");
             dec2("L118", "vBCICMSSTCons", 1, c.ICMSCons.vBCICMSSTCons, "Valor do ICMS ST da UF de consumo");
             dec2("L119", "vICMSSTCons", 1, c.ICMSCons.vICMSSTCons, "Valor do ICMS Substituição Tributaria da UF de Consumo");
             text("L120", "UFCons", 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo");
             if (!IsValidUF(c.ICMSCons.UFcons))
                 Gerador.AddAlert("L120", "UFcons", "Conteúdo inválido", "Sigla da UF de consumo");
-            Gerador.WriteGroup("/ICMSCons");
+            Gerador.WriteGroup<"/ICMSCons">();
         }
     }
-    Gerador.WriteGroup("/comb");
+    Gerador.WriteGroup<"/comb">();
 }
 
 // ---- taxes ----------------------------------------------------------------------------------
@@ -1187,7 +1187,7 @@ void TNFeW::GerarComb(const TProd& p)
 void TNFeW::GerarImposto(TDetCollectionItem& item)
 {
     auto& imp = item.imposto;
-    Gerador.WriteGroup("imposto", "M01");
+    Gerador.WriteGroup<"imposto">("M01");
     optDec2("M02", "vTotTrib", imp.vTotTrib, "Valor Aproximado Total de Tributos");
     const bool service = imp.ISSQN.cSitTrib != fscConversao::ISSQNcSitTribVazio
         || (m_versao > 3 + 1e-9 && !imp.ISSQN.cListServ.empty());
@@ -1210,7 +1210,7 @@ void TNFeW::GerarImposto(TDetCollectionItem& item)
         GerarIS(imp.IS);
         GerarIBSCBS(imp.IBSCBS);
     }
-    Gerador.WriteGroup("/imposto");
+    Gerador.WriteGroup<"/imposto">();
 }
 
 bool TNFeW::vICMSSubstitutoMandatory() const
@@ -1226,12 +1226,12 @@ bool TNFeW::vICMSSubstitutoMandatory() const
 
 void TNFeW::GerarICMS(const TICMS& icms)
 {
-    Gerador.WriteGroup("ICMS", "N01");
+    Gerador.WriteGroup<"ICMS">("N01");
     if (fscConversao::CRTUsesCSOSN(NFe.emit.CRT))
         GerarICMSSN(icms);
     else
         GerarICMSCST(icms);
-    Gerador.WriteGroup("/ICMS");
+    Gerador.WriteGroup<"/ICMS">();
 }
 
 void TNFeW::GerarICMSCST(const TICMS& i)
@@ -1625,7 +1625,7 @@ void TNFeW::GerarIPI(TIPI& ipi)
     if (ipi.cEnq.empty() && ipi.CST == ipi00 && ipi.vBC.isZero() && ipi.qUnid.isZero() && ipi.vUnid.isZero()
         && ipi.pIPI.isZero() && ipi.vIPI.isZero())
         return;
-    Gerador.WriteGroup("IPI", "O01");
+    Gerador.WriteGroup<"IPI">("O01");
     if (lt(4))
         text("O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas");
     text("O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd, "CNPJ do produtor da mercadoria, quando diferente do emitente");
@@ -1635,16 +1635,16 @@ void TNFeW::GerarIPI(TIPI& ipi)
         ipi.cEnq = "999";
     text("O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI");
     if (untaxed) {
-        Gerador.WriteGroup("IPINT", "O08");
+        Gerador.WriteGroup<"IPINT">("O08");
         text("O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
-        Gerador.WriteGroup("/IPINT");
+        Gerador.WriteGroup<"/IPINT">();
     } else {
         const bool byUnit = pos(ipi.vUnid + ipi.qUnid);
         if (pos(ipi.pIPI + ipi.vBC) && byUnit)
             Gerador.AddAlert("O07", "IPITrib",
                              "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>",
                              "IPI Tributável");
-        Gerador.WriteGroup("IPITrib", "O07");
+        Gerador.WriteGroup<"IPITrib">("O07");
         text("O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
         if (byUnit) {
             number(xfDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
@@ -1655,21 +1655,21 @@ void TNFeW::GerarIPI(TIPI& ipi)
             rate("O13", "pIPI", 1, ipi.pIPI, "Alíquota do IPI");
         }
         dec2("O14", "vIPI", 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados");
-        Gerador.WriteGroup("/IPITrib");
+        Gerador.WriteGroup<"/IPITrib">();
     }
-    Gerador.WriteGroup("/IPI");
+    Gerador.WriteGroup<"/IPI">();
 }
 
 void TNFeW::GerarII(const TII& ii, const std::string& cfop)
 {
     if (!(pos(ii.vBC) || pos(ii.vDespAdu) || pos(ii.vII) || pos(ii.vIOF) || (!cfop.empty() && cfop[0] == '3')))
         return;
-    Gerador.WriteGroup("II", "P01");
+    Gerador.WriteGroup<"II">("P01");
     dec2("P02", "vBC", 1, ii.vBC, "Valor BC do Imposto de Importação");
     dec2("P03", "vDespAdu", 1, ii.vDespAdu, "Valor das despesas aduaneiras");
     dec2("P04", "vII", 1, ii.vII, "Valor do Imposto de Importação");
     dec2("P04", "vIOF", 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras");
-    Gerador.WriteGroup("/II");
+    Gerador.WriteGroup<"/II">();
 }
 
 void TNFeW::GerarPIS(const TPIS& p)
@@ -1681,7 +1681,7 @@ void TNFeW::GerarPIS(const TPIS& p)
     if (NFe.ide.mod != 55 && p.vBC.isZero() && p.pPIS.isZero() && p.vPIS.isZero() && p.qBCProd.isZero()
         && p.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
-    Gerador.WriteGroup("PIS", "Q01");
+    Gerador.WriteGroup<"PIS">("Q01");
     auto cstField = [&] { text("Q06", "CST", 2, 2, 1, cstText, "Código da situação tributária "); };
     auto byValue = [&] {
         dec2("Q07", "vBC", 1, p.vBC, "Valor da Base de Cálculo do PIS");
@@ -1692,38 +1692,32 @@ void TNFeW::GerarPIS(const TPIS& p)
         number(xfDecimal4, "Q11", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
     };
     auto vPIS = [&] { dec2("Q09", "vPIS", 1, p.vPIS, "Valor do PIS"); };
-    // the group and its closing tag
-    std::string_view sub, close;
+    // each group with its closing tag
     if (cst == "01" || cst == "02") {
-        sub = "PISAliq";
-        close = "/PISAliq";
-        Gerador.WriteGroup(sub, "Q02");
+        Gerador.WriteGroup<"PISAliq">("Q02");
         cstField(); byValue(); vPIS();
+        Gerador.WriteGroup<"/PISAliq">();
     } else if (cst == "03") {
-        sub = "PISQtde";
-        close = "/PISQtde";
-        Gerador.WriteGroup(sub, "Q03");
+        Gerador.WriteGroup<"PISQtde">("Q03");
         cstField(); byQty(); vPIS();
+        Gerador.WriteGroup<"/PISQtde">();
     } else if (nt) {
-        sub = "PISNT";
-        close = "/PISNT";
-        Gerador.WriteGroup(sub, "Q04");
+        Gerador.WriteGroup<"PISNT">("Q04");
         cstField();
+        Gerador.WriteGroup<"/PISNT">();
     } else {
-        sub = "PISOutr";
-        close = "/PISOutr";
         const bool qty = pos(p.vAliqProd + p.qBCProd);
         if (pos(p.pPIS + p.vBC) && qty)
             Gerador.AddAlert("Q05", "PISOutr",
                              "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
                              "Grupo PIS outras operações");
-        Gerador.WriteGroup(sub, "Q05");
+        Gerador.WriteGroup<"PISOutr">("Q05");
         cstField();
         if (qty) byQty(); else byValue();
         vPIS();
+        Gerador.WriteGroup<"/PISOutr">();
     }
-    Gerador.WriteGroup(close);
-    Gerador.WriteGroup("/PIS");
+    Gerador.WriteGroup<"/PIS">();
 }
 
 void TNFeW::GerarPISST(const TPISST& p)
@@ -1745,20 +1739,20 @@ void TNFeW::GerarPISST(const TPISST& p)
             codeIn("R07", "indSomaPISST", 0, p.indSomaPISST, {"0", "1"}, "Indica se o valor do PISST compõe o valor total da NF-e");
     };
     if (byValue) {
-        Gerador.WriteGroup("PISST", "R01");
+        Gerador.WriteGroup<"PISST">("R01");
         dec2("R02", "vBC", 1, p.vBC, "Valor da Base de Cálculo do PIS ST");
         rate("R03", "pPIS", 1, p.pPIS, "Alíquota do PIS (em percentual)");
         dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
         pisInd();
-        Gerador.WriteGroup("/PISST");
+        Gerador.WriteGroup<"/PISST">();
     }
     if (byQty) {
-        Gerador.WriteGroup("PISST", "R01");
+        Gerador.WriteGroup<"PISST">("R01");
         number(xfDecimal4, "R04", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
         number(xfDecimal4, "R05", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
         dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
         pisInd();
-        Gerador.WriteGroup("/PISST");
+        Gerador.WriteGroup<"/PISST">();
     }
 }
 
@@ -1771,7 +1765,7 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
     if (NFe.ide.mod != 55 && c.vBC.isZero() && c.pCOFINS.isZero() && c.vCOFINS.isZero() && c.qBCProd.isZero()
         && c.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
-    Gerador.WriteGroup("COFINS", "S01");
+    Gerador.WriteGroup<"COFINS">("S01");
     auto cstField = [&] { text("S06", "CST", 2, 2, 1, cstText, "Código da situação tributária "); };
     auto byValue = [&] {
         dec2("S07", "vBC", 1, c.vBC, "Valor da Base de Cálculo da COFINS");
@@ -1782,38 +1776,32 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
         number(xfDecimal4, "S10", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
     };
     auto vCOFINS = [&] { dec2("S11", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS"); };
-    // the group and its closing tag
-    std::string_view sub, close;
+    // each group with its closing tag
     if (cst == "01" || cst == "02") {
-        sub = "COFINSAliq";
-        close = "/COFINSAliq";
-        Gerador.WriteGroup(sub, "S02");
+        Gerador.WriteGroup<"COFINSAliq">("S02");
         cstField(); byValue(); vCOFINS();
+        Gerador.WriteGroup<"/COFINSAliq">();
     } else if (cst == "03") {
-        sub = "COFINSQtde";
-        close = "/COFINSQtde";
-        Gerador.WriteGroup(sub, "S03");
+        Gerador.WriteGroup<"COFINSQtde">("S03");
         cstField(); byQty(); vCOFINS();
+        Gerador.WriteGroup<"/COFINSQtde">();
     } else if (nt) {
-        sub = "COFINSNT";
-        close = "/COFINSNT";
-        Gerador.WriteGroup(sub, "S04");
+        Gerador.WriteGroup<"COFINSNT">("S04");
         cstField();
+        Gerador.WriteGroup<"/COFINSNT">();
     } else {
-        sub = "COFINSOutr";
-        close = "/COFINSOutr";
         const bool qty = pos(c.vAliqProd + c.qBCProd);
         if (pos(c.pCOFINS + c.vBC) && qty)
             Gerador.AddAlert("S05", "COFINSOutr",
                              "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
                              "Grupo COFINS outras operações");
-        Gerador.WriteGroup(sub, "S05");
+        Gerador.WriteGroup<"COFINSOutr">("S05");
         cstField();
         if (qty) byQty(); else byValue();
         vCOFINS();
+        Gerador.WriteGroup<"/COFINSOutr">();
     }
-    Gerador.WriteGroup(close);
-    Gerador.WriteGroup("/COFINS");
+    Gerador.WriteGroup<"/COFINS">();
 }
 
 void TNFeW::GerarCOFINSST(const TCOFINSST& c)
@@ -1834,20 +1822,20 @@ void TNFeW::GerarCOFINSST(const TCOFINSST& c)
                    "Indica se o valor da COFINS ST compõe o valor total da NF-e");
     };
     if (byValue) {
-        Gerador.WriteGroup("COFINSST", "T01");
+        Gerador.WriteGroup<"COFINSST">("T01");
         dec2("T02", "vBC", 1, c.vBC, "Valor da Base de Cálculo da COFINS ST");
         rate("T03", "pCOFINS", 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
         dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
         cofinsInd();
-        Gerador.WriteGroup("/COFINSST");
+        Gerador.WriteGroup<"/COFINSST">();
     }
     if (byQty) {
-        Gerador.WriteGroup("COFINSST", "T01");
+        Gerador.WriteGroup<"COFINSST">("T01");
         number(xfDecimal4, "T04", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
         number(xfDecimal4, "T05", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
         dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
         cofinsInd();
-        Gerador.WriteGroup("/COFINSST");
+        Gerador.WriteGroup<"/COFINSST">();
     }
 }
 
@@ -1856,7 +1844,7 @@ void TNFeW::GerarISSQN(const TISSQN& s)
     using namespace fscConversao;
     if (!(pos(s.vBC) || pos(s.vAliq) || pos(s.vISSQN) || s.cMunFG >= 1 || !s.cListServ.empty()))
         return;
-    Gerador.WriteGroup("ISSQN", "U01");
+    Gerador.WriteGroup<"ISSQN">("U01");
     dec2("U02", "vBC", 1, s.vBC, "Valor da Base de Cálculo do ISSQN");
     rate("U03", "vAliq", 1, s.vAliq, "Alíquota");
     dec2("U04", "vISSQN", 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
@@ -1893,12 +1881,12 @@ void TNFeW::GerarISSQN(const TISSQN& s)
             text("U18", "indIncentivo", 1, 1, 1, IndIncentivoToStr(s.indIncentivo), "Indicador de Incentivo Fiscal");
         }
     }
-    Gerador.WriteGroup("/ISSQN");
+    Gerador.WriteGroup<"/ISSQN">();
 }
 
 void TNFeW::GerarICMSUFDest(const TICMSUFDest& d)
 {
-    Gerador.WriteGroup("ICMSUFDest", "NA01");
+    Gerador.WriteGroup<"ICMSUFDest">("NA01");
     dec2("NA03", "vBCUFDest", 1, d.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
     if (ge(4))
         optDec2("NA04", "vBCFCPUFDest", d.vBCFCPUFDest, "Valor da BC FCP na UF de destino");
@@ -1910,17 +1898,17 @@ void TNFeW::GerarICMSUFDest(const TICMSUFDest& d)
     optDec2("NA13", "vFCPUFDest", d.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
     dec2("NA15", "vICMSUFDest", 1, d.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
     dec2("NA17", "vICMSUFRemet", 1, d.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
-    Gerador.WriteGroup("/ICMSUFDest");
+    Gerador.WriteGroup<"/ICMSUFDest">();
 }
 
 void TNFeW::GerarImpostoDevol(const TDetCollectionItem& item)
 {
-    Gerador.WriteGroup("impostoDevol", "U50");
+    Gerador.WriteGroup<"impostoDevol">("U50");
     dec2("U51", "pDevol", 1, *item.pDevol, "Percentual da Mercadoria Devolvida", 1, 5);
-    Gerador.WriteGroup("IPI", "U60");
+    Gerador.WriteGroup<"IPI">("U60");
     dec2("U61", "vIPIDevol", 1, item.vIPIDevol, "Valor do IPI Devolvido");
-    Gerador.WriteGroup("/IPI");
-    Gerador.WriteGroup("/impostoDevol");
+    Gerador.WriteGroup<"/IPI">();
+    Gerador.WriteGroup<"/impostoDevol">();
 }
 
 void TNFeW::optDec2(std::string_view id, std::string_view tag, const std::optional<Money>& value,
@@ -1966,7 +1954,7 @@ void TNFeW::GerarIS(const TIS& is)
 {
     if (is.CSTIS.empty())
         return;
-    Gerador.WriteGroup("IS", "UB01");
+    Gerador.WriteGroup<"IS">("UB01");
     digitsCode("UB02", "CSTIS", is.CSTIS, 3, "Código da Situação Tributária do Imposto Seletivo");
     digitsCode("UB03", "cClassTribIS", is.cClassTribIS, 6, "Código de Classificação Tributária do Imposto Seletivo");
     if (is.vBCIS) {
@@ -1981,7 +1969,7 @@ void TNFeW::GerarIS(const TIS& is)
         }
         dec2("UB04", "vIS", 1, is.vIS, "Valor do Imposto Seletivo");
     }
-    Gerador.WriteGroup("/IS");
+    Gerador.WriteGroup<"/IS">();
 }
 
 void TNFeW::GerarIBSCBSParte(const TIBSCBSParte& p, const char* group, const char* rate, const char* value)
@@ -1989,21 +1977,21 @@ void TNFeW::GerarIBSCBSParte(const TIBSCBSParte& p, const char* group, const cha
     Gerador.WriteGroup(group);
     dec4("UB18", rate, 1, p.pAliq, "Alíquota", 8);
     if (p.gDif) {
-        Gerador.WriteGroup("gDif");
+        Gerador.WriteGroup<"gDif">();
         dec4("UB20", "pDif", 1, p.gDif->pDif, "Percentual do diferimento", 8);
         dec2("UB21", "vDif", 1, p.gDif->vDif, "Valor do diferimento");
-        Gerador.WriteGroup("/gDif");
+        Gerador.WriteGroup<"/gDif">();
     }
     if (p.gDevTrib) {
-        Gerador.WriteGroup("gDevTrib");
+        Gerador.WriteGroup<"gDevTrib">();
         dec2("UB23", "vDevTrib", 1, p.gDevTrib->vDevTrib, "Valor do tributo devolvido");
-        Gerador.WriteGroup("/gDevTrib");
+        Gerador.WriteGroup<"/gDevTrib">();
     }
     if (p.gRed) {
-        Gerador.WriteGroup("gRed");
+        Gerador.WriteGroup<"gRed">();
         dec4("UB25", "pRedAliq", 1, p.gRed->pRedAliq, "Percentual da redução de alíquota", 8);
         dec4("UB26", "pAliqEfet", 1, p.gRed->pAliqEfet, "Alíquota efetiva", 8);
-        Gerador.WriteGroup("/gRed");
+        Gerador.WriteGroup<"/gRed">();
     }
     dec2("UB35", value, 1, p.vTrib, "Valor do tributo");
     Gerador.WriteGroup(std::string("/") + group);
@@ -2029,7 +2017,7 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
 {
     if (t.CST.empty())
         return;
-    Gerador.WriteGroup("IBSCBS", "UB12");
+    Gerador.WriteGroup<"IBSCBS">("UB12");
     digitsCode("UB13", "CST", t.CST, 3, "Código de Situação Tributária do IBS e CBS");
     digitsCode("UB14", "cClassTrib", t.cClassTrib, 6, "Código de Classificação Tributária do IBS e CBS");
     codeIn("UB14a", "indDoacao", 0, t.indDoacao, {"1"}, "Indicador de doação");
@@ -2041,7 +2029,7 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
                          "Grupo de informações do IBS e da CBS");
     if (t.gIBSCBS) {
         const auto& g = *t.gIBSCBS;
-        Gerador.WriteGroup("gIBSCBS", "UB15");
+        Gerador.WriteGroup<"gIBSCBS">("UB15");
         dec2("UB16", "vBC", 1, g.vBC, "Base de cálculo do IBS e CBS");
         GerarIBSCBSParte(g.gIBSUF, "gIBSUF", "pIBSUF", "vIBSUF");
         GerarIBSCBSParte(g.gIBSMun, "gIBSMun", "pIBSMun", "vIBSMun");
@@ -2049,7 +2037,7 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
         GerarIBSCBSParte(g.gCBS, "gCBS", "pCBS", "vCBS");
         if (g.gTribRegular) {
             const auto& r = *g.gTribRegular;
-            Gerador.WriteGroup("gTribRegular", "UB68");
+            Gerador.WriteGroup<"gTribRegular">("UB68");
             digitsCode("UB69", "CSTReg", r.CSTReg, 3, "Código de Situação Tributária do IBS e CBS");
             digitsCode("UB70", "cClassTribReg", r.cClassTribReg, 6, "Código de Classificação Tributária do IBS e CBS");
             dec4("UB71", "pAliqEfetRegIBSUF", 1, r.pAliqEfetRegIBSUF, "Alíquota efetiva de tributação regular do IBS estadual", 8);
@@ -2058,114 +2046,114 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
             dec2("UB74", "vTribRegIBSMun", 1, r.vTribRegIBSMun, "Valor da tributação regular do IBS municipal");
             dec4("UB75", "pAliqEfetRegCBS", 1, r.pAliqEfetRegCBS, "Alíquota efetiva de tributação regular da CBS", 8);
             dec2("UB76", "vTribRegCBS", 1, r.vTribRegCBS, "Valor da tributação regular da CBS");
-            Gerador.WriteGroup("/gTribRegular");
+            Gerador.WriteGroup<"/gTribRegular">();
         }
         if (g.gTribCompraGov) {
             const auto& c = *g.gTribCompraGov;
-            Gerador.WriteGroup("gTribCompraGov", "UB82a");
+            Gerador.WriteGroup<"gTribCompraGov">("UB82a");
             dec4("UB82b", "pAliqIBSUF", 1, c.pAliqIBSUF, "Alíquota do IBS de competência do estado", 8);
             dec2("UB82c", "vTribIBSUF", 1, c.vTribIBSUF, "Valor do tributo do IBS da UF calculado");
             dec4("UB82d", "pAliqIBSMun", 1, c.pAliqIBSMun, "Alíquota do IBS de competência do município", 8);
             dec2("UB82e", "vTribIBSMun", 1, c.vTribIBSMun, "Valor do tributo do IBS do município calculado");
             dec4("UB82f", "pAliqCBS", 1, c.pAliqCBS, "Alíquota da CBS", 8);
             dec2("UB82g", "vTribCBS", 1, c.vTribCBS, "Valor do tributo da CBS calculado");
-            Gerador.WriteGroup("/gTribCompraGov");
+            Gerador.WriteGroup<"/gTribCompraGov">();
         }
-        Gerador.WriteGroup("/gIBSCBS");
+        Gerador.WriteGroup<"/gIBSCBS">();
     } else if (t.gIBSCBSMono) {
         const auto& m = *t.gIBSCBSMono;
-        Gerador.WriteGroup("gIBSCBSMono", "UB84");
+        Gerador.WriteGroup<"gIBSCBSMono">("UB84");
         if (m.gMonoPadrao) {
             const auto& g = *m.gMonoPadrao;
-            Gerador.WriteGroup("gMonoPadrao", "UB84a");
+            Gerador.WriteGroup<"gMonoPadrao">("UB84a");
             dec4("UB85", "qBCMono", 1, g.qBCMono, "Quantidade tributada na monofasia");
             dec4("UB86", "adRemIBS", 1, g.adRemIBS, "Alíquota ad rem do IBS", 8);
             dec4("UB87", "adRemCBS", 1, g.adRemCBS, "Alíquota ad rem da CBS", 8);
             dec2("UB88", "vIBSMono", 1, g.vIBSMono, "Valor do IBS monofásico");
             dec2("UB89", "vCBSMono", 1, g.vCBSMono, "Valor da CBS monofásica");
-            Gerador.WriteGroup("/gMonoPadrao");
+            Gerador.WriteGroup<"/gMonoPadrao">();
         }
         if (m.gMonoReten) {
             const auto& g = *m.gMonoReten;
-            Gerador.WriteGroup("gMonoReten", "UB90");
+            Gerador.WriteGroup<"gMonoReten">("UB90");
             dec4("UB91", "qBCMonoReten", 1, g.qBCMonoReten, "Quantidade tributada sujeita a retenção na monofasia");
             dec4("UB92", "adRemIBSReten", 1, g.adRemIBSReten, "Alíquota ad rem do IBS sujeito a retenção", 8);
             dec2("UB93", "vIBSMonoReten", 1, g.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção");
             dec4("UB93a", "adRemCBSReten", 1, g.adRemCBSReten, "Alíquota ad rem da CBS sujeita a retenção", 8);
             dec2("UB93b", "vCBSMonoReten", 1, g.vCBSMonoReten, "Valor da CBS monofásica sujeita a retenção");
-            Gerador.WriteGroup("/gMonoReten");
+            Gerador.WriteGroup<"/gMonoReten">();
         }
         if (m.gMonoRet) {
             const auto& g = *m.gMonoRet;
-            Gerador.WriteGroup("gMonoRet", "UB94");
+            Gerador.WriteGroup<"gMonoRet">("UB94");
             dec4("UB95", "qBCMonoRet", 1, g.qBCMonoRet, "Quantidade tributada retida anteriormente");
             dec4("UB96", "adRemIBSRet", 1, g.adRemIBSRet, "Alíquota ad rem do IBS retido anteriormente", 8);
             dec2("UB97", "vIBSMonoRet", 1, g.vIBSMonoRet, "Valor do IBS retido anteriormente");
             dec4("UB97a", "adRemCBSRet", 1, g.adRemCBSRet, "Alíquota ad rem da CBS retida anteriormente", 8);
             dec2("UB97b", "vCBSMonoRet", 1, g.vCBSMonoRet, "Valor da CBS retida anteriormente");
-            Gerador.WriteGroup("/gMonoRet");
+            Gerador.WriteGroup<"/gMonoRet">();
         }
         if (m.gMonoDif) {
             const auto& g = *m.gMonoDif;
-            Gerador.WriteGroup("gMonoDif", "UB98");
+            Gerador.WriteGroup<"gMonoDif">("UB98");
             dec4("UB99", "pDifIBS", 1, g.pDifIBS, "Percentual do diferimento do imposto monofásico", 8);
             dec2("UB100", "vIBSMonoDif", 1, g.vIBSMonoDif, "Valor do IBS monofásico diferido");
             dec4("UB101", "pDifCBS", 1, g.pDifCBS, "Percentual do diferimento do imposto monofásico", 8);
             dec2("UB102", "vCBSMonoDif", 1, g.vCBSMonoDif, "Valor da CBS monofásica diferida");
-            Gerador.WriteGroup("/gMonoDif");
+            Gerador.WriteGroup<"/gMonoDif">();
         }
         dec2("UB103", "vTotIBSMonoItem", 1, m.vTotIBSMonoItem, "Total de IBS monofásico do item");
         dec2("UB104", "vTotCBSMonoItem", 1, m.vTotCBSMonoItem, "Total da CBS monofásica do item");
-        Gerador.WriteGroup("/gIBSCBSMono");
+        Gerador.WriteGroup<"/gIBSCBSMono">();
     } else if (t.gTransfCred) {
-        Gerador.WriteGroup("gTransfCred", "UB106");
+        Gerador.WriteGroup<"gTransfCred">("UB106");
         dec2("UB107", "vIBS", 1, t.gTransfCred->vIBS, "Valor do IBS a ser transferido");
         dec2("UB108", "vCBS", 1, t.gTransfCred->vCBS, "Valor da CBS a ser transferida");
-        Gerador.WriteGroup("/gTransfCred");
+        Gerador.WriteGroup<"/gTransfCred">();
     } else if (t.gAjusteCompet) {
         const auto& a = *t.gAjusteCompet;
-        Gerador.WriteGroup("gAjusteCompet", "UB112a");
+        Gerador.WriteGroup<"gAjusteCompet">("UB112a");
         text("UB112b", "competApur", 7, 7, 1, a.competApur, "Ano e mês de referência do período de apuração");
         dec2("UB112c", "vIBS", 1, a.vIBS, "Valor do IBS");
         dec2("UB112d", "vCBS", 1, a.vCBS, "Valor da CBS");
-        Gerador.WriteGroup("/gAjusteCompet");
+        Gerador.WriteGroup<"/gAjusteCompet">();
     }
     if (t.gEstornoCred) {
-        Gerador.WriteGroup("gEstornoCred", "UB112e");
+        Gerador.WriteGroup<"gEstornoCred">("UB112e");
         dec2("UB112f", "vIBSEstCred", 1, t.gEstornoCred->vIBSEstCred, "Valor do IBS a ser estornado");
         dec2("UB112g", "vCBSEstCred", 1, t.gEstornoCred->vCBSEstCred, "Valor da CBS a ser estornada");
-        Gerador.WriteGroup("/gEstornoCred");
+        Gerador.WriteGroup<"/gEstornoCred">();
     }
     if (t.gCredPresOper && t.gCredPresIBSZFM)
         Gerador.AddAlert("UB109", "gCredPresOper", "Informe apenas um dos grupos gCredPresOper e gCredPresIBSZFM",
                          "Crédito presumido");
     if (t.gCredPresOper) {
         const auto& c = *t.gCredPresOper;
-        Gerador.WriteGroup("gCredPresOper", "UB120");
+        Gerador.WriteGroup<"gCredPresOper">("UB120");
         dec2("UB121", "vBCCredPres", 1, c.vBCCredPres, "Valor da base de cálculo do crédito presumido");
         digitsCode("UB122", "cCredPres", c.cCredPres, 2, "Código de classificação do crédito presumido");
         if (c.gIBSCredPres)
             GerarCredPres(*c.gIBSCredPres, "gIBSCredPres");
         if (c.gCBSCredPres)
             GerarCredPres(*c.gCBSCredPres, "gCBSCredPres");
-        Gerador.WriteGroup("/gCredPresOper");
+        Gerador.WriteGroup<"/gCredPresOper">();
     } else if (t.gCredPresIBSZFM) {
         const auto& z = *t.gCredPresIBSZFM;
-        Gerador.WriteGroup("gCredPresIBSZFM", "UB109");
+        Gerador.WriteGroup<"gCredPresIBSZFM">("UB109");
         text("UB110", "competApur", 7, 7, 1, z.competApur, "Ano e mês de referência do período de apuração");
         codeIn("UB111", "tpCredPresIBSZFM", 1, z.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
                "Tipo de classificação do crédito presumido IBS ZFM");
         dec2("UB112", "vCredPresIBSZFM", 1, z.vCredPresIBSZFM, "Valor do crédito presumido IBS ZFM");
-        Gerador.WriteGroup("/gCredPresIBSZFM");
+        Gerador.WriteGroup<"/gCredPresIBSZFM">();
     }
-    Gerador.WriteGroup("/IBSCBS");
+    Gerador.WriteGroup<"/IBSCBS">();
 }
 
 void TNFeW::GerarObsItem(const TobsItem& o)
 {
     if (o.obsCont.xCampo.empty() && o.obsFisco.xCampo.empty())
         return;
-    Gerador.WriteGroup("obsItem", "VA01");
+    Gerador.WriteGroup<"obsItem">("VA01");
     for (auto [tag, field] : {std::pair{"obsCont", &o.obsCont}, std::pair{"obsFisco", &o.obsFisco}}) {
         if (field->xCampo.empty())
             continue;
@@ -2176,21 +2164,21 @@ void TNFeW::GerarObsItem(const TobsItem& o)
         text("VA04", "xTexto", 1, 60, 1, field->xTexto, "Conteúdo do Campo");
         Gerador.WriteGroup(std::string("/") + tag);
     }
-    Gerador.WriteGroup("/obsItem");
+    Gerador.WriteGroup<"/obsItem">();
 }
 
 void TNFeW::GerarDFeReferenciado(const TDFeReferenciado& r)
 {
     if (r.chaveAcesso.empty())
         return;
-    Gerador.WriteGroup("DFeReferenciado", "VC01");
+    Gerador.WriteGroup<"DFeReferenciado">("VC01");
     Gerador.WriteField(xfDigits, "VC02", "chaveAcesso", 44, 44, 1, r.chaveAcesso, "Chave de acesso do DF-e referenciado");
     if (!ValidateAccessKey(r.chaveAcesso))
         Gerador.AddAlert("VC02", "chaveAcesso", "Conteúdo inválido", "Chave de acesso do DF-e referenciado");
     if (r.nItem < 0 || r.nItem > 990)
         Gerador.AddAlert("VC03", "nItem", "Conteúdo inválido", "Número do item do documento referenciado");
     Gerador.WriteField(xfInteger, "VC03", "nItem", 1, 3, 0, r.nItem, "Número do item do documento referenciado");
-    Gerador.WriteGroup("/DFeReferenciado");
+    Gerador.WriteGroup<"/DFeReferenciado">();
 }
 
 // ---- totals, transport, billing, payments ----------------------------------------------------
@@ -2198,8 +2186,8 @@ void TNFeW::GerarDFeReferenciado(const TDFeReferenciado& r)
 void TNFeW::GerarTotal()
 {
     const auto& t = NFe.total.ICMSTot;
-    Gerador.WriteGroup("total", "W01");
-    Gerador.WriteGroup("ICMSTot", "W02");
+    Gerador.WriteGroup<"total">("W01");
+    Gerador.WriteGroup<"ICMSTot">("W02");
     dec2("W03", "vBC", 1, t.vBC, "Valor da BC do ICMS");
     dec2("W04", "vICMS", 1, t.vICMS, "Valor do ICMS");
     if (m_ver310) {
@@ -2235,13 +2223,13 @@ void TNFeW::GerarTotal()
     dec2("W15", "vOutro", 1, t.vOutro, "Outras Despesas Acessórias");
     dec2("W16", "vNF", 1, t.vNF, "Valor Total do DF-e");
     optDec2("W16a", "vTotTrib", t.vTotTrib, "Valor Aproximado Total de Tributos");
-    Gerador.WriteGroup("/ICMSTot");
+    Gerador.WriteGroup<"/ICMSTot">();
 
     const auto& s = NFe.total.ISSQNtot;
     if (pos(s.vServ) || pos(s.vBC) || pos(s.vISS) || pos(s.vPIS) || pos(s.vCOFINS)
         || (m_ver310 && (pos(s.vDeducao) || pos(s.vOutro) || pos(s.vDescIncond) || pos(s.vDescCond)
                          || pos(s.vISSRet) || s.dCompet.isSet()))) {
-        Gerador.WriteGroup("ISSQNtot", "W17");
+        Gerador.WriteGroup<"ISSQNtot">("W17");
         dec2("W18", "vServ", 0, s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
         dec2("W19", "vBC", 0, s.vBC, "Base de Cálculo do ISS");
         dec2("W20", "vISS", 0, s.vISS, "Valor do Imposto sobre Serviço");
@@ -2258,13 +2246,13 @@ void TNFeW::GerarTotal()
                 text("W22g", "cRegTrib", 1, 1, 0, fscConversao::CRegTribToStr(s.cRegTrib),
                      "Código do Regime Especial de Tributação");
         }
-        Gerador.WriteGroup("/ISSQNtot");
+        Gerador.WriteGroup<"/ISSQNtot">();
     }
 
     const auto& r = NFe.total.retTrib;
     if (pos(r.vRetPIS) || pos(r.vRetCOFINS) || pos(r.vRetCSLL) || pos(r.vBCIRRF) || pos(r.vIRRF)
         || pos(r.vBCRetPrev) || pos(r.vRetPrev)) {
-        Gerador.WriteGroup("retTrib", "W23");
+        Gerador.WriteGroup<"retTrib">("W23");
         dec2("W24", "vRetPIS", 0, r.vRetPIS, "Valor Retido do PIS");
         dec2("W25", "vRetCOFINS", 0, r.vRetCOFINS, "Valor Retido do COFINS");
         dec2("W26", "vRetCSLL", 0, r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
@@ -2272,23 +2260,23 @@ void TNFeW::GerarTotal()
         dec2("W28", "vIRRF", 0, r.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
         dec2("W29", "vBCRetPrev", 0, r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
         dec2("W30", "vRetPrev", 0, r.vRetPrev, "Valor da Retenção da Previdência Social");
-        Gerador.WriteGroup("/retTrib");
+        Gerador.WriteGroup<"/retTrib">();
     }
     if (ge(4)) {
         GerarISTot();
         GerarIBSCBSTot();
         dec2("W60", "vNFTot", 0, NFe.total.vNFTot, "Valor total da NF-e com IBS / CBS / IS");
     }
-    Gerador.WriteGroup("/total");
+    Gerador.WriteGroup<"/total">();
 }
 
 void TNFeW::GerarISTot()
 {
     if (!NFe.total.ISTot)
         return;
-    Gerador.WriteGroup("ISTot", "W31");
+    Gerador.WriteGroup<"ISTot">("W31");
     dec2("W33", "vIS", 1, NFe.total.ISTot->vIS, "Valor total do Imposto Seletivo");
-    Gerador.WriteGroup("/ISTot");
+    Gerador.WriteGroup<"/ISTot">();
 }
 
 void TNFeW::GerarIBSCBSTot()
@@ -2296,62 +2284,62 @@ void TNFeW::GerarIBSCBSTot()
     if (!NFe.total.IBSCBSTot)
         return;
     const auto& t = *NFe.total.IBSCBSTot;
-    Gerador.WriteGroup("IBSCBSTot", "W34");
+    Gerador.WriteGroup<"IBSCBSTot">("W34");
     dec2("W35", "vBCIBSCBS", 1, t.vBCIBSCBS, "Valor total da BC do IBS e da CBS");
     if (const auto& i = t.gIBS) {
-        Gerador.WriteGroup("gIBS", "W36");
-        Gerador.WriteGroup("gIBSUF", "W37");
+        Gerador.WriteGroup<"gIBS">("W36");
+        Gerador.WriteGroup<"gIBSUF">("W37");
         dec2("W38", "vDif", 1, i->gIBSUF.vDif, "Valor total do diferimento");
         dec2("W39", "vDevTrib", 1, i->gIBSUF.vDevTrib, "Valor total de devoluções de tributos");
         dec2("W40", "vIBSUF", 1, i->gIBSUF.vIBSUF, "Valor total do IBS da UF");
-        Gerador.WriteGroup("/gIBSUF");
-        Gerador.WriteGroup("gIBSMun", "W41");
+        Gerador.WriteGroup<"/gIBSUF">();
+        Gerador.WriteGroup<"gIBSMun">("W41");
         dec2("W42", "vDif", 1, i->gIBSMun.vDif, "Valor total do diferimento");
         dec2("W43", "vDevTrib", 1, i->gIBSMun.vDevTrib, "Valor total de devoluções de tributos");
         dec2("W44", "vIBSMun", 1, i->gIBSMun.vIBSMun, "Valor total do IBS do município");
-        Gerador.WriteGroup("/gIBSMun");
+        Gerador.WriteGroup<"/gIBSMun">();
         dec2("W45", "vIBS", 1, i->vIBS, "Valor total do IBS");
         dec2("W46", "vCredPres", 1, i->vCredPres, "Valor total do crédito presumido");
         dec2("W47", "vCredPresCondSus", 1, i->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
-        Gerador.WriteGroup("/gIBS");
+        Gerador.WriteGroup<"/gIBS">();
     }
     if (const auto& c = t.gCBS) {
-        Gerador.WriteGroup("gCBS", "W48");
+        Gerador.WriteGroup<"gCBS">("W48");
         dec2("W49", "vDif", 1, c->vDif, "Valor total do diferimento");
         dec2("W50", "vDevTrib", 1, c->vDevTrib, "Valor total de devoluções de tributos");
         dec2("W51", "vCBS", 1, c->vCBS, "Valor total da CBS");
         dec2("W52", "vCredPres", 1, c->vCredPres, "Valor total do crédito presumido");
         dec2("W53", "vCredPresCondSus", 1, c->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
-        Gerador.WriteGroup("/gCBS");
+        Gerador.WriteGroup<"/gCBS">();
     }
     if (const auto& m = t.gMono) {
-        Gerador.WriteGroup("gMono", "W54");
+        Gerador.WriteGroup<"gMono">("W54");
         dec2("W55", "vIBSMono", 1, m->vIBSMono, "Valor total do IBS monofásico");
         dec2("W56", "vCBSMono", 1, m->vCBSMono, "Valor total da CBS monofásica");
         dec2("W56a", "vIBSMonoReten", 1, m->vIBSMonoReten, "Valor total do IBS monofásico sujeito a retenção");
         dec2("W56b", "vCBSMonoReten", 1, m->vCBSMonoReten, "Valor total da CBS monofásica sujeita a retenção");
         dec2("W57", "vIBSMonoRet", 1, m->vIBSMonoRet, "Valor do IBS monofásico retido anteriormente");
         dec2("W58", "vCBSMonoRet", 1, m->vCBSMonoRet, "Valor da CBS monofásica retida anteriormente");
-        Gerador.WriteGroup("/gMono");
+        Gerador.WriteGroup<"/gMono">();
     }
     if (const auto& e = t.gEstornoCred) {
-        Gerador.WriteGroup("gEstornoCred", "W59");
+        Gerador.WriteGroup<"gEstornoCred">("W59");
         dec2("W59a", "vIBSEstCred", 1, e->vIBSEstCred, "Valor total do IBS estornado");
         dec2("W59b", "vCBSEstCred", 1, e->vCBSEstCred, "Valor total da CBS estornada");
-        Gerador.WriteGroup("/gEstornoCred");
+        Gerador.WriteGroup<"/gEstornoCred">();
     }
-    Gerador.WriteGroup("/IBSCBSTot");
+    Gerador.WriteGroup<"/IBSCBSTot">();
 }
 
 void TNFeW::GerarTransp()
 {
     const auto& t = NFe.transp;
-    Gerador.WriteGroup("transp", "X01");
+    Gerador.WriteGroup<"transp">("X01");
     text("X02", "modFrete", 1, 1, 1, fscConversaoNFe::ModFreteToStr(t.modFrete), "Modalidade do Frete");
     const auto& c = t.transporta;
     if (!Trim(c.CNPJCPF).empty() || !Trim(c.xNome).empty() || !Trim(c.IE).empty() || !Trim(c.xEnder).empty()
         || !Trim(c.xMun).empty() || !Trim(c.UF).empty()) {
-        Gerador.WriteGroup("transporta", "X03");
+        Gerador.WriteGroup<"transporta">("X03");
         if (!c.CNPJCPF.empty())
             Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true, "do transportador", m_versaoStr);
         text("X06", "xNome", 1, 60, 0, c.xNome, "Razão Social ou Nome");
@@ -2366,11 +2354,11 @@ void TNFeW::GerarTransp()
             if (!IsValidUF(c.UF))
                 Gerador.AddAlert("X10", "UF", "Conteúdo inválido", "Sigla da UF");
         }
-        Gerador.WriteGroup("/transporta");
+        Gerador.WriteGroup<"/transporta">();
     }
     if (t.retTransp) {
         const auto& r = *t.retTransp;
-        Gerador.WriteGroup("retTransp", "X11");
+        Gerador.WriteGroup<"retTransp">("X11");
         dec2("X12", "vServ", 1, r.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
         dec2("X13", "vBCRet", 1, r.vBCRet, "BC da Retenção do ICMS");
         rate("X14", "pICMSRet", 1, r.pICMSRet, "Alíquota da Retenção");
@@ -2380,33 +2368,33 @@ void TNFeW::GerarTransp()
         text("X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
         if (!IsValidMunicipalCode(r.cMunFG))
             Gerador.AddAlert("X17", "cMunFG", "Conteúdo inválido", "Código do Município FG");
-        Gerador.WriteGroup("/retTransp");
+        Gerador.WriteGroup<"/retTransp">();
     }
     const auto& v = t.veicTransp;
     if (!Trim(v.placa).empty() || !Trim(v.UF).empty() || !Trim(v.RNTC).empty()) {
-        Gerador.WriteGroup("veicTransp", "X18");
+        Gerador.WriteGroup<"veicTransp">("X18");
         text("X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo");
         text("X20", "UF", 2, 2, 1, v.UF, "Sigla da UF");
         if (!IsValidUF(v.UF))
             Gerador.AddAlert("X20", "UF", "Conteúdo inválido", "Sigla da UF");
         text("X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
-        Gerador.WriteGroup("/veicTransp");
+        Gerador.WriteGroup<"/veicTransp">();
     }
     if (t.reboque.Count() > 5)
         Gerador.AddAlert("X22", "reboque", kMaxMsg + "5", "Reboque");
     for (const auto& b : t.reboque) {
-        Gerador.WriteGroup("reboque", "X22");
+        Gerador.WriteGroup<"reboque">("X22");
         text("X23", "placa", 6, 7, 1, b.placa, "Placa do Veículo");
         text("X24", "UF", 2, 2, 1, b.UF, "Sigla da UF");
         if (!IsValidUF(b.UF))
             Gerador.AddAlert("X24", "UF", "Conteúdo inválido", "Sigla da UF");
         text("X25", "RNTC", 1, 20, 0, b.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
-        Gerador.WriteGroup("/reboque");
+        Gerador.WriteGroup<"/reboque">();
     }
     text("X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão");
     text("X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa");
     for (const auto& vol : t.vol) {
-        Gerador.WriteGroup("vol", "X26");
+        Gerador.WriteGroup<"vol">("X26");
         // Optional: a volume given by its weights alone has no count.
         if (vol.qVol)
             number(xfInteger, "X27", "qVol", 1, 15, 1, *vol.qVol, "Quantidade de volumes transportados");
@@ -2418,13 +2406,13 @@ void TNFeW::GerarTransp()
         if (vol.pesoB)
             number(xfDecimal3, "X32", "pesoB", 1, 15, 1, *vol.pesoB, "Peso Bruto (em kg)");
         for (const auto& l : vol.lacres) {
-            Gerador.WriteGroup("lacres", "X33");
+            Gerador.WriteGroup<"lacres">("X33");
             text("X34", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres");
-            Gerador.WriteGroup("/lacres");
+            Gerador.WriteGroup<"/lacres">();
         }
-        Gerador.WriteGroup("/vol");
+        Gerador.WriteGroup<"/vol">();
     }
-    Gerador.WriteGroup("/transp");
+    Gerador.WriteGroup<"/transp">();
 }
 
 void TNFeW::GerarCobr()
@@ -2433,29 +2421,29 @@ void TNFeW::GerarCobr()
     const bool hasFat = !Trim(f.nFat).empty() || f.vOrig || f.vDesc || f.vLiq;
     if (!hasFat && NFe.cobr.dup.empty())
         return;
-    Gerador.WriteGroup("cobr", "Y01");
+    Gerador.WriteGroup<"cobr">("Y01");
     if (hasFat) {
         const int occ = Opcoes.CamposFatObrigatorios && ge(4) ? 1 : 0;
-        Gerador.WriteGroup("fat", "Y02");
+        Gerador.WriteGroup<"fat">("Y02");
         text("Y03", "nFat", 1, 60, occ, f.nFat, "Número da fatura");
         // A value the invoice gives is written, zero too; one it lacks only
         // when the settings want every field.
         dec2("Y04", "vOrig", f.vOrig ? 1 : occ, f.vOrig.value_or(Money()), "Valor Original da Fatura");
         dec2("Y05", "vDesc", f.vDesc ? 1 : occ, f.vDesc.value_or(Money()), "Valor do desconto");
         dec2("Y06", "vLiq", f.vLiq ? 1 : occ, f.vLiq.value_or(Money()), "Valor Líquido da Fatura");
-        Gerador.WriteGroup("/fat");
+        Gerador.WriteGroup<"/fat">();
     }
     const int occ = ge(4) ? 1 : 0;
     for (const auto& d : NFe.cobr.dup) {
-        Gerador.WriteGroup("dup", "Y07");
+        Gerador.WriteGroup<"dup">("Y07");
         text("Y08", "nDup", 1, 60, occ, d.nDup, "Número da duplicata");
         Gerador.WriteField(xfDate, "Y09", "dVenc", 10, 10, occ, d.dVenc, "Data de vencimento");
         dec2("Y10", "vDup", 1, d.vDup, "Valor da duplicata");
-        Gerador.WriteGroup("/dup");
+        Gerador.WriteGroup<"/dup">();
     }
     if (NFe.cobr.dup.Count() > 120)
         Gerador.AddAlert("Y07", "dup", kMaxMsg + "120", "Numero do item");
-    Gerador.WriteGroup("/cobr");
+    Gerador.WriteGroup<"/cobr">();
 }
 
 void TNFeW::GerarPag()
@@ -2463,13 +2451,13 @@ void TNFeW::GerarPag()
     using namespace fscConversao;
     const bool v4 = ge(4);
     if (v4)
-        Gerador.WriteGroup("pag", "YA01");
+        Gerador.WriteGroup<"pag">("YA01");
     for (const auto& p : NFe.pag) {
         if (v4) {
-            Gerador.WriteGroup("detPag", "YA01a");
+            Gerador.WriteGroup<"detPag">("YA01a");
             text("YA01b", "indPag", 1, 1, 0, IndPagToStr(p.indPag), "Indicador da forma de pagamento");
         } else {
-            Gerador.WriteGroup("pag", "YA01");
+            Gerador.WriteGroup<"pag">("YA01");
         }
         const std::string kind = TPagToStr(p.tPag);
         text("YA02", "tPag", 2, 2, 1, kind, "Forma de Pagamento");
@@ -2493,7 +2481,7 @@ void TNFeW::GerarPag()
         // slips and other electronic payments).
         if (p.tpIntegra != tiNaoInformado || !p.CNPJ.empty() || p.tBand != bcNaoInformado || !p.cAut.empty()
             || !p.CNPJReceb.empty() || !p.idTermPag.empty()) {
-            Gerador.WriteGroup("card", "YA04");
+            Gerador.WriteGroup<"card">("YA04");
             text("YA04a", "tpIntegra", 1, 1, 1, TpIntegraToStr(p.tpIntegra), "Tipo de Integração para pagamento");
             text("YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
             if (!p.CNPJ.empty())
@@ -2506,13 +2494,13 @@ void TNFeW::GerarPag()
                     digitsOnly("YA07a", "CNPJReceb", p.CNPJReceb, "CNPJ do beneficiário do pagamento");
                 text("YA07b", "idTermPag", 1, 40, 0, p.idTermPag, "Identificador do terminal de pagamento");
             }
-            Gerador.WriteGroup("/card");
+            Gerador.WriteGroup<"/card">();
         }
         Gerador.WriteGroup(v4 ? "/detPag" : "/pag");
     }
     if (v4) {
         optDec2("YA09", "vTroco", NFe.pag.vTroco, "Valor do troco");
-        Gerador.WriteGroup("/pag");
+        Gerador.WriteGroup<"/pag">();
     }
     if (NFe.pag.Count() > 100)
         Gerador.AddAlert("YA01", "pag", kMaxMsg + "100", "");
@@ -2523,10 +2511,10 @@ void TNFeW::GerarInfIntermed()
     const auto& i = NFe.infIntermed;
     if (Trim(i.CNPJ).empty() && Trim(i.idCadIntTran).empty())
         return;
-    Gerador.WriteGroup("infIntermed", "YB01");
+    Gerador.WriteGroup<"infIntermed">("YB01");
     Gerador.WriteCNPJ("YB02", i.CNPJ, 1058, true);
     text("YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran, "Identificador cadastrado no intermediador");
-    Gerador.WriteGroup("/infIntermed");
+    Gerador.WriteGroup<"/infIntermed">();
 }
 
 // ---- additional information and the rest ---------------------------------------------------
@@ -2537,7 +2525,7 @@ void TNFeW::GerarInfAdic()
     if (!a.Informado && Trim(a.infAdFisco).empty() && Trim(a.infCpl).empty() && a.obsCont.empty()
         && a.obsFisco.empty() && a.procRef.empty())
         return;
-    Gerador.WriteGroup("infAdic", "Z01");
+    Gerador.WriteGroup<"infAdic">("Z01");
     text("Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");
     text("Z03", "infCpl", 1, 5000, 0, a.infCpl, "Informações complementares de interesse do contribuinte");
     if (a.obsCont.Count() > 10)
@@ -2551,7 +2539,7 @@ void TNFeW::GerarInfAdic()
         else if (name.empty())
             Gerador.AddAlert("ZO5", "xCampo", "Nenhum valor informado", "Identificação do Campo");
         text("Z06", "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo");
-        Gerador.WriteGroup("/obsCont");
+        Gerador.WriteGroup<"/obsCont">();
     }
     if (a.obsFisco.Count() > 10)
         Gerador.AddAlert("Z07", "obsFisco", kMaxMsg + "10", "Observações de interesse do fisco");
@@ -2563,17 +2551,17 @@ void TNFeW::GerarInfAdic()
         else if (name.empty())
             Gerador.AddAlert("ZO8", "xCampo", "Nenhum valor informado", "Identificação do Campo");
         text("Z09", "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo");
-        Gerador.WriteGroup("/obsFisco");
+        Gerador.WriteGroup<"/obsFisco">();
     }
     for (const auto& p : a.procRef) {
-        Gerador.WriteGroup("procRef", "Z10");
+        Gerador.WriteGroup<"procRef">("Z10");
         text("Z11", "nProc", 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório");
         text("Z12", "indProc", 1, 1, 1, fscConversao::IndProcToStr(p.indProc), "Indicador da origem do processo");
         if (ge(4) && p.tpAto != fscConversaoNFe::tpaNenhum)
             text("Z13", "tpAto", 2, 2, 1, fscConversaoNFe::TpAtoToStr(p.tpAto), "Tipo do ato concessório");
-        Gerador.WriteGroup("/procRef");
+        Gerador.WriteGroup<"/procRef">();
     }
-    Gerador.WriteGroup("/infAdic");
+    Gerador.WriteGroup<"/infAdic">();
 }
 
 void TNFeW::GerarExporta()
@@ -2584,14 +2572,14 @@ void TNFeW::GerarExporta()
     if (Trim(uf).empty() && Trim(local).empty())
         return;
     const std::string ufTag = m_ver310 ? "UFSaidaPais" : "UFEmbarq";
-    Gerador.WriteGroup("exporta", "ZA01");
+    Gerador.WriteGroup<"exporta">("ZA01");
     text("ZA02", ufTag, 2, 2, 1, uf, "Sigla da UF onde ocorrerá o embarque dos produtos");
     if (!IsValidUF(uf))
         Gerador.AddAlert("ZA02", ufTag, "Conteúdo inválido", "Sigla da UF onde ocorrerá o embarque dos produtos");
     text("ZA03", m_ver310 ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local, "Local onde ocorrerá o embarque dos produtos");
     if (m_ver310)
         text("ZA04", "xLocDespacho", 1, 60, 0, e.xLocDespacho, "Local de Despacho");
-    Gerador.WriteGroup("/exporta");
+    Gerador.WriteGroup<"/exporta">();
 }
 
 void TNFeW::GerarCompra()
@@ -2599,11 +2587,11 @@ void TNFeW::GerarCompra()
     const auto& c = NFe.compra;
     if (Trim(c.xNEmp).empty() && Trim(c.xPed).empty() && Trim(c.xCont).empty())
         return;
-    Gerador.WriteGroup("compra", "ZB01");
+    Gerador.WriteGroup<"compra">("ZB01");
     text("ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho");
     text("ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");
     text("ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato");
-    Gerador.WriteGroup("/compra");
+    Gerador.WriteGroup<"/compra">();
 }
 
 void TNFeW::GerarCana()
@@ -2611,7 +2599,7 @@ void TNFeW::GerarCana()
     const auto& c = NFe.cana;
     if (Trim(c.safra).empty() && Trim(c.ref).empty() && c.forDia.empty() && c.deduc.empty())
         return;
-    Gerador.WriteGroup("cana", "ZC01");
+    Gerador.WriteGroup<"cana">("ZC01");
     text("ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra");
     text("ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência");
     if (c.forDia.Count() >= 32)
@@ -2619,7 +2607,7 @@ void TNFeW::GerarCana()
     for (const auto& f : c.forDia) {
         Gerador.WriteGroup("forDia dia=\"" + std::to_string(f.dia) + "\"", "ZC04");
         number(xfDecimal10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade");
-        Gerador.WriteGroup("/forDia");
+        Gerador.WriteGroup<"/forDia">();
     }
     number(xfDecimal10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
     number(xfDecimal10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
@@ -2627,15 +2615,15 @@ void TNFeW::GerarCana()
     if (c.deduc.Count() > 10)
         Gerador.AddAlert("ZC10", "deduc", kMaxMsg + "10", "Grupo de Deduções – Taxas e Contribuições");
     for (const auto& d : c.deduc) {
-        Gerador.WriteGroup("deduc", "ZC10");
+        Gerador.WriteGroup<"deduc">("ZC10");
         text("ZC11", "xDed", 1, 60, 1, d.xDed, "Descrição da Dedução");
         dec2("ZC12", "vDed", 1, d.vDed, "Valor da Dedução");
-        Gerador.WriteGroup("/deduc");
+        Gerador.WriteGroup<"/deduc">();
     }
     dec2("ZC13", "vFor", 1, c.vFor, "Valor dos Fornecimentos");
     dec2("ZC14", "vTotDed", 1, c.vTotDed, "Valor Total da Dedução");
     dec2("ZC15", "vLiqFor", 1, c.vLiqFor, "Valor Líquido dos Fornecimentos");
-    Gerador.WriteGroup("/cana");
+    Gerador.WriteGroup<"/cana">();
 }
 
 void TNFeW::GerarInfRespTec()
@@ -2643,7 +2631,7 @@ void TNFeW::GerarInfRespTec()
     const auto& r = NFe.infRespTec;
     if (r.CNPJ.empty())
         return;
-    Gerador.WriteGroup("infRespTec", "#081");
+    Gerador.WriteGroup<"infRespTec">("#081");
     Gerador.WriteCNPJ("#82", r.CNPJ, 1058, true);
     text("#083", "xContato", 2, 60, 1, r.xContato, "Nome do Contato");
     text("#084", "email", 6, 60, 1, r.email, "Endereço de Email");
@@ -2662,7 +2650,7 @@ void TNFeW::GerarInfRespTec()
                            "Identificador CSRT - Código de Segurança do Responsável Técnico");
         text("#087", "hashCSRT", 28, 28, 1, r.hashCSRT, "Hash do CSRT - Código de Segurança do Responsável Técnico");
     }
-    Gerador.WriteGroup("/infRespTec");
+    Gerador.WriteGroup<"/infRespTec">();
 }
 
 void TNFeW::GerarInfSolicNFF()
@@ -2670,9 +2658,9 @@ void TNFeW::GerarInfSolicNFF()
     const auto& s = NFe.infSolicNFF;
     if (Trim(s.xSolic).empty())
         return;
-    Gerador.WriteGroup("infSolicNFF", "ZD01");
+    Gerador.WriteGroup<"infSolicNFF">("ZD01");
     text("ZD02", "xSolic", 2, 5000, 1, s.xSolic, "Solicitação do pedido de emissão da NFF");
-    Gerador.WriteGroup("/infSolicNFF");
+    Gerador.WriteGroup<"/infSolicNFF">();
 }
 
 void TNFeW::GerarAgropecuario()
@@ -2681,25 +2669,25 @@ void TNFeW::GerarAgropecuario()
     const bool guia = a.guiaTransito.tpGuia != fscConversaoNFe::tgNenhum;
     if (a.defensivo.empty() && !guia)
         return;
-    Gerador.WriteGroup("agropecuario", "ZF01");
+    Gerador.WriteGroup<"agropecuario">("ZF01");
     if (!a.defensivo.empty()) {
         // The group holds either the prescriptions or the permit.
         if (guia)
             Gerador.AddAlert("ZF04", "guiaTransito", "Informe o receituário ou a guia de trânsito, não ambos",
                              "Guia de trânsito");
         for (const auto& d : a.defensivo) {
-            Gerador.WriteGroup("defensivo", "ZF02");
+            Gerador.WriteGroup<"defensivo">("ZF02");
             text("ZF03", "nReceituario", 1, 30, 1, d.nReceituario, "Número do receituário ou receita do defensivo");
             Gerador.WriteField(xfDigits, "ZF03a", "CPFRespTec", 11, 11, 1, OnlyDigits(d.CPFRespTec),
                                "CPF do responsável técnico pelo receituário");
             if (!IsValidCPF(d.CPFRespTec))
                 Gerador.AddAlert("ZF03a", "CPFRespTec", "Conteúdo inválido", "CPF do responsável técnico pelo receituário");
-            Gerador.WriteGroup("/defensivo");
+            Gerador.WriteGroup<"/defensivo">();
         }
         limitAlert(a.defensivo.Count(), 20, "ZF02", "defensivo", "Defensivo agrícola");
     } else {
         const auto& g = a.guiaTransito;
-        Gerador.WriteGroup("guiaTransito", "ZF04");
+        Gerador.WriteGroup<"guiaTransito">("ZF04");
         text("ZF05", "tpGuia", 1, 1, 1, fscConversaoNFe::TpGuiaToStr(g.tpGuia), "Tipo da guia");
         text("ZF06", "UFGuia", 2, 2, 1, g.UFGuia, "UF de emissão da guia");
         if (!IsValidUF(g.UFGuia) || g.UFGuia == UF_EXTERIOR)
@@ -2708,9 +2696,9 @@ void TNFeW::GerarAgropecuario()
         Gerador.WriteField(xfDigits, "ZF08", "nGuia", 1, 9, 1, g.nGuia, "Número da guia");
         if (OnlyDigits(g.nGuia) != g.nGuia)
             Gerador.AddAlert("ZF08", "nGuia", "Conteúdo inválido", "Número da guia");
-        Gerador.WriteGroup("/guiaTransito");
+        Gerador.WriteGroup<"/guiaTransito">();
     }
-    Gerador.WriteGroup("/agropecuario");
+    Gerador.WriteGroup<"/agropecuario">();
 }
 
 void TNFeW::GerarInfNFeSupl()
@@ -2736,13 +2724,13 @@ void TNFeW::GerarInfNFeSupl()
     section += "<![CDATA[";
     section += safe;
     section += "]]>";
-    Gerador.WriteGroup("infNFeSupl");
+    Gerador.WriteGroup<"infNFeSupl">();
     Gerador.WriteField(xfText, "ZX02", "qrCode", 100, 600, 1, std::move(section),
                        "Texto com o QR-Code impresso no DANFE NFC-e.", false);
     if (ge(4))
         Gerador.WriteField(xfText, "ZX03", "urlChave", 21, 85, 1, EscapeXml(NFe.infNFeSupl.urlChave),
                            "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false);
-    Gerador.WriteGroup("/infNFeSupl");
+    Gerador.WriteGroup<"/infNFeSupl">();
 }
 
 } // namespace fscNFeW
