@@ -140,9 +140,10 @@ Money SaleScreenRules::PriceLabelQuantity(Money labelTotal, Money price, bool tr
 int SaleScreenRules::runSearch(const QString& padded, const QString& type)
 {
     // with the product, in the same statement, what entering it checks: its
-    // code or line inactive, its sale units, and the cart as it stands
-    static const QString inactive =
-        QStringLiteral("CASE WHEN ") + TdtmProduto::InactiveCodeCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
+    // code or line inactive (the answer the catalogue's writes keep, one row
+    // by its key), its sale units, and the cart as it stands
+    static const QString inactive = QStringLiteral("CASE WHEN ") + sp::KeptInactiveCodeCondition(QStringLiteral("p.Codprd"))
+                                    + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString units =
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString cart = TdtmVenda::CartVersionSql();
