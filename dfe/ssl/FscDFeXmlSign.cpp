@@ -20,6 +20,7 @@
 #include <xmlsec/xmltree.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -183,19 +184,32 @@ bool plainNameChar(char c)
 }
 
 // The attributes of a start tag's text after its name, one blank before
-// each and none around "=", in the order of their text.
-std::vector<std::string_view> tagAttributes(std::string_view text)
+// each and none around "=", in the order of their text, put in `out` (left
+// empty when the text is not of that form). The caller keeps `out` from one
+// document to the next, so its room is made once.
+void tagAttributes(std::string_view text, std::vector<std::string_view>& out)
 {
-    std::vector<std::string_view> out;
+    out.clear();
     size_t p = 0;
     while (p < text.size()) {
-        if (text[p] != ' ')
-            return {};
+        if (text[p] != ' ') {
+            out.clear();
+            return;
+        }
         const size_t next = text.find(' ', p + 1);
         out.push_back(text.substr(p + 1, next == std::string_view::npos ? std::string_view::npos : next - p - 1));
         p = next == std::string_view::npos ? text.size() : next;
     }
-    return out;
+}
+
+// Whether `text` ends in the end tag of `name` ("</name>").
+bool endsWithEndTag(std::string_view text, std::string_view name)
+{
+    const size_t size = name.size() + 3;
+    if (text.size() < size)
+        return false;
+    const std::string_view tail = text.substr(text.size() - size);
+    return tail[0] == '<' && tail[1] == '/' && tail.compare(2, name.size(), name) == 0 && tail.back() == '>';
 }
 
 // Whether any of the characters of `set` stands in `text` (a character at a
@@ -288,17 +302,18 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
         || written[headSize - 1] != '"' || canonicalTagEnd == std::string::npos)
         return std::nullopt;
     const std::string_view body = std::string_view(canonical).substr(canonicalTagEnd + 1);
-    const std::string endTag = "</" + std::string(inf) + ">";
-    if (body.size() < endTag.size() || body.substr(body.size() - endTag.size()) != endTag)
+    if (!endsWithEndTag(body, inf))
         return std::nullopt;
     const size_t infAt = uriEnd + 2;
-    if (text.compare(infAt, inf.size() + 2, "<" + std::string(inf) + " ") != 0)
+    if (text.size() < infAt + inf.size() + 2 || text[infAt] != '<' || text.compare(infAt + 1, inf.size(), inf) != 0
+        || text[infAt + 1 + inf.size()] != ' ')
         return std::nullopt;
     const size_t infTagEnd = text.find('>', infAt);
     if (infTagEnd == std::string_view::npos || text.compare(infTagEnd + 1, body.size(), body) != 0)
         return std::nullopt;
-    auto given = tagAttributes(text.substr(infAt + 1 + inf.size(), infTagEnd - infAt - 1 - inf.size()));
-    auto canonicalAttributes = tagAttributes(written.substr(headSize, canonicalTagEnd - headSize));
+    thread_local std::vector<std::string_view> given, canonicalAttributes;
+    tagAttributes(text.substr(infAt + 1 + inf.size(), infTagEnd - infAt - 1 - inf.size()), given);
+    tagAttributes(written.substr(headSize, canonicalTagEnd - headSize), canonicalAttributes);
     // in the order of their names, as the canonical form has them
     const auto name = [](std::string_view a) { return a.substr(0, a.find('=')); };
     std::sort(given.begin(), given.end(), [&](std::string_view a, std::string_view b) { return name(a) < name(b); });
@@ -311,8 +326,7 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
     for (const std::string_view a : given)
         if (holdsAnyOf(a, "&<>'\t") || a.compare(0, 5, "xmlns") == 0)
             return std::nullopt;
-    const std::string closing = "</" + std::string(root) + ">";
-    if (text.size() < closing.size() || text.substr(text.size() - closing.size()) != closing)
+    if (!endsWithEndTag(text, root))
         return std::nullopt;
     // A "<Signature" holds no '>': one that begins before the content of
     // `inf` or after it stands whole there.
@@ -322,7 +336,7 @@ std::optional<PlainDocument> writtenDocument(const std::string& xml, std::string
         return std::nullopt;
     PlainDocument doc;
     doc.rootName = std::string(root);
-    doc.rootEndTag = text.size() - closing.size();
+    doc.rootEndTag = text.size() - (root.size() + 3);
     doc.rootDeclarations = " xmlns=\"" + std::string(uri) + "\"";
     doc.found = true;
     doc.attribute = id;
@@ -593,21 +607,21 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     return withoutLineBreaks(std::move(out));
 }
 
-void TDFeSSLXmlSignLibXml2::appendSignature(std::string& out, const std::string& id, const std::string& referenced)
+namespace {
+
+// The fixed text of a Signature around the Id its Reference names and the
+// digest: `head` up to the URI's "#", `middle` from the URI's end up to the
+// DigestValue's content. Written once for each signature method, in the
+// form written into the document and in the canonical form of SignedInfo.
+struct SignedInfoText {
+    std::string head, middle;
+};
+
+SignedInfoText makeSignedInfoText(const FscDFeUtil::SignatureMethods& m, bool canonicalForm)
 {
-    // The Signature as the parser would write it, and its SignedInfo in the
-    // canonical form it has there: the root declares no prefixed namespace,
-    // so the only namespace in scope of SignedInfo is the signature's own.
-    FpDFeSSL.EnsureCertificate();
-    FpDFeSSL.CheckCertificateValid();
-    TDFeSSLCryptClass& crypt = FpDFeSSL.SSLCryptClass();
-    if (!crypt.ChavePrivada())
-        throw EFscDFeException("Falha ao obter a Chave Privada do Certificado para Assinatura.");
-    const FscDFeUtil::SignatureMethods m = FscDFeUtil::SignatureMethodsOf(FpDFeSSL.SSLDgst);
-    static const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-    static const std::string enveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
-    const std::string digest = FpDFeSSL.CalcHash(referenced, FpDFeSSL.SSLDgst, 1, false);
-    const auto element = [](std::string& to, const char* name, const std::string& algorithm, bool canonicalForm) {
+    static const std::string_view c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    static const std::string_view enveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+    const auto element = [canonicalForm](std::string& to, std::string_view name, std::string_view algorithm) {
         to += '<';
         to += name;
         to += " Algorithm=\"";
@@ -620,33 +634,77 @@ void TDFeSSLXmlSignLibXml2::appendSignature(std::string& out, const std::string&
             to += "\"/>";
         }
     };
-    // written into `si`, made long enough for it at once
-    const auto signedInfo = [&](std::string& si, bool canonicalForm) {
-        si += canonicalForm ? "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" : "<SignedInfo>";
-        element(si, "CanonicalizationMethod", c14n, canonicalForm);
-        element(si, "SignatureMethod", m.signature, canonicalForm);
-        si += "<Reference URI=\"#";
-        si += id;
-        si += "\"><Transforms>";
-        element(si, "Transform", enveloped, canonicalForm);
-        element(si, "Transform", c14n, canonicalForm);
-        si += "</Transforms>";
-        element(si, "DigestMethod", m.digest, canonicalForm);
-        si += "<DigestValue>";
-        si += digest;
-        si += "</DigestValue></Reference></SignedInfo>";
+    SignedInfoText t;
+    t.head = canonicalForm ? "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
+                           : "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>";
+    element(t.head, "CanonicalizationMethod", c14n);
+    element(t.head, "SignatureMethod", m.signature);
+    t.head += "<Reference URI=\"#";
+    t.middle = "\"><Transforms>";
+    element(t.middle, "Transform", enveloped);
+    element(t.middle, "Transform", c14n);
+    t.middle += "</Transforms>";
+    element(t.middle, "DigestMethod", m.digest);
+    t.middle += "<DigestValue>";
+    return t;
+}
+
+// The texts of the methods of `digest`: those of the methods this system
+// signs with are made once; any other method's are made when asked.
+const SignedInfoText& signedInfoText(FscDFeUtil::TSSLDgst digest, bool canonicalForm, SignedInfoText& other)
+{
+    struct Known {
+        FscDFeUtil::SignatureMethods methods;
+        SignedInfoText written, canonical;
     };
+    static const std::array<Known, 3> known = [] {
+        std::array<Known, 3> k;
+        const FscDFeUtil::TSSLDgst digests[] = {FscDFeUtil::dgstSHA1, FscDFeUtil::dgstSHA256, FscDFeUtil::dgstSHA512};
+        for (size_t i = 0; i < k.size(); ++i) {
+            k[i].methods = FscDFeUtil::SignatureMethodsOf(digests[i]);
+            k[i].written = makeSignedInfoText(k[i].methods, false);
+            k[i].canonical = makeSignedInfoText(k[i].methods, true);
+        }
+        return k;
+    }();
+    const FscDFeUtil::SignatureMethods m = FscDFeUtil::SignatureMethodsOf(digest);
+    for (const Known& k : known)
+        if (std::string_view(k.methods.signature) == m.signature && std::string_view(k.methods.digest) == m.digest)
+            return canonicalForm ? k.canonical : k.written;
+    other = makeSignedInfoText(m, canonicalForm);
+    return other;
+}
+
+} // namespace
+
+void TDFeSSLXmlSignLibXml2::appendSignature(std::string& out, const std::string& id, const std::string& referenced)
+{
+    // The Signature as the parser would write it, and its SignedInfo in the
+    // canonical form it has there: the root declares no prefixed namespace,
+    // so the only namespace in scope of SignedInfo is the signature's own.
+    FpDFeSSL.EnsureCertificate();
+    FpDFeSSL.CheckCertificateValid();
+    TDFeSSLCryptClass& crypt = FpDFeSSL.SSLCryptClass();
+    if (!crypt.ChavePrivada())
+        throw EFscDFeException("Falha ao obter a Chave Privada do Certificado para Assinatura.");
+    static constexpr std::string_view signedInfoEnd = "</DigestValue></Reference></SignedInfo>";
+    const std::string digest = FpDFeSSL.CalcHash(referenced, FpDFeSSL.SSLDgst, 1, false);
+    SignedInfoText other;
+    const SignedInfoText& c = signedInfoText(FpDFeSSL.SSLDgst, true, other);
     std::string canonicalSignedInfo;
-    canonicalSignedInfo.reserve(768 + id.size() + digest.size());
-    signedInfo(canonicalSignedInfo, true);
+    canonicalSignedInfo.reserve(c.head.size() + id.size() + c.middle.size() + digest.size() + signedInfoEnd.size());
+    canonicalSignedInfo.append(c.head).append(id).append(c.middle).append(digest).append(signedInfoEnd);
     const std::string signature = FpDFeSSL.CalcHash(canonicalSignedInfo, FpDFeSSL.SSLDgst, 1, true);
-    out += "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">";
-    signedInfo(out, false);
-    out += "<SignatureValue>";
-    out += signature;
-    out += "</SignatureValue><KeyInfo><X509Data><X509Certificate>";
-    out += crypt.DadosCertificado.CertificadoBase64;
-    out += "</X509Certificate></X509Data></KeyInfo></Signature>";
+    const SignedInfoText& w = signedInfoText(FpDFeSSL.SSLDgst, false, other);
+    static constexpr std::string_view valueStart = "<SignatureValue>";
+    static constexpr std::string_view certificateStart = "</SignatureValue><KeyInfo><X509Data><X509Certificate>";
+    static constexpr std::string_view signatureEnd = "</X509Certificate></X509Data></KeyInfo></Signature>";
+    const std::string& certificate = crypt.DadosCertificado.CertificadoBase64;
+    out.reserve(out.size() + w.head.size() + id.size() + w.middle.size() + digest.size() + signedInfoEnd.size()
+                + valueStart.size() + signature.size() + certificateStart.size() + certificate.size()
+                + signatureEnd.size());
+    out.append(w.head).append(id).append(w.middle).append(digest).append(signedInfoEnd);
+    out.append(valueStart).append(signature).append(certificateStart).append(certificate).append(signatureEnd);
 }
 
 void TDFeSSLXmlSignLibXml2::fillSignature(xmlDocPtr doc, xmlNodePtr sig, const std::string& referenced)

@@ -371,14 +371,19 @@ TEST(XmlSignature, TextReadAndParsedDocumentsSignAlike)
         ASSERT_NE(withPrefix.find(root), std::string::npos);
         withPrefix.insert(withPrefix.find(root) + root.size(),
                           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
-        for (const std::string& xml : {written, withPrefix}) {
-            SCOPED_TRACE(std::string(nfce ? "NFC-e" : "NF-e") + (&xml == &written ? "" : " with xmlns:xsi"));
-            const std::string fromText = ssl.SignXml(xml, "NFe", "infNFe");
-            const std::string parsed = ssl.SignXml(xml + "<!-- fim -->", "NFe", "infNFe");
-            EXPECT_EQ(parsed, fromText + "<!-- fim -->");
-            std::string msg;
-            EXPECT_TRUE(ssl.VerifySignature(fromText, msg, "infNFe")) << msg;
-        }
+        // each signature method: its SignedInfo is written apart on each path
+        for (const TSSLDgst digest : {dgstSHA1, dgstSHA256, dgstSHA512})
+            for (const std::string& xml : {written, withPrefix}) {
+                SCOPED_TRACE(std::string(nfce ? "NFC-e" : "NF-e") + (&xml == &written ? "" : " with xmlns:xsi")
+                             + " digest " + std::to_string(int(digest)));
+                ssl.SSLDgst = digest;
+                const std::string fromText = ssl.SignXml(xml, "NFe", "infNFe");
+                const std::string parsed = ssl.SignXml(xml + "<!-- fim -->", "NFe", "infNFe");
+                EXPECT_EQ(parsed, fromText + "<!-- fim -->");
+                std::string msg;
+                EXPECT_TRUE(ssl.VerifySignature(fromText, msg, "infNFe")) << msg;
+                EXPECT_EQ(TDFeSSLXmlSignClass::LerAlgoritmoAssinatura(fromText), digest);
+            }
     }
 }
 
