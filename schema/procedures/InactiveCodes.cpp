@@ -1,5 +1,4 @@
 #include "schema/procedures/Procedures.h"
-#include "schema/procedures/Support.h"
 
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -86,7 +85,9 @@ QString changed(const Table& t, const QString& differs)
     return out.join(u" OR "_s);
 }
 
-using Named = detail::NamedTrigger;
+struct Named {
+    QString name, sql;
+};
 
 QList<Named> sqliteTriggers()
 {
@@ -127,16 +128,27 @@ QString pgTrigger(const Table& t) { return u"trg_"_s + t.prefix + u"_inativo"_s;
 QString pgUpdateTrigger(const Table& t) { return u"trg_"_s + t.prefix + u"_inativo_upd"_s; }
 QString pgLockTrigger(const Table& t) { return u"trg_"_s + t.prefix + u"_inativo_lock"_s; }
 
-bool sqliteCurrent(QSqlDatabase db) { return detail::sqliteTriggersCurrent(db, sqliteTriggers()); }
+bool sqliteCurrent(QSqlDatabase db)
+{
+    for (const Named& t : sqliteTriggers())
+        if (db::scalar(db, u"SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND name = ?"_s, {t.name}).toString() != t.sql)
+            return false;
+    return true;
+}
 
 bool pgCurrent(QSqlDatabase db)
 {
-    using detail::pgFunctionCurrent, detail::pgTriggerExists;
-    if (!pgFunctionCurrent(db, kPgLockFunction, pgLockBody()))
+    const auto body = [&](const QString& function) {
+        return db::scalar(db, u"SELECT prosrc FROM pg_proc WHERE proname = ?"_s, {function}).toString();
+    };
+    const auto trigger = [&](const QString& name) {
+        return db::scalar(db, u"SELECT COUNT(*) FROM pg_trigger WHERE tgname = ? AND NOT tgisinternal"_s, {name}).toInt() != 0;
+    };
+    if (body(kPgLockFunction) != pgLockBody())
         return false;
     for (const Table& t : tables())
-        if (!pgFunctionCurrent(db, pgFunction(t), pgFunctionBody(t)) || !pgTriggerExists(db, pgTrigger(t)) ||
-            !pgTriggerExists(db, pgUpdateTrigger(t)) || !pgTriggerExists(db, pgLockTrigger(t)))
+        if (body(pgFunction(t)) != pgFunctionBody(t) || !trigger(pgTrigger(t)) || !trigger(pgUpdateTrigger(t)) ||
+            !trigger(pgLockTrigger(t)))
             return false;
     return true;
 }

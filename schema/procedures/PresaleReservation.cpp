@@ -1,5 +1,4 @@
 #include "schema/procedures/Procedures.h"
-#include "schema/procedures/Support.h"
 
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -87,7 +86,9 @@ QString removeNote(const QString& r)
 const QString kItemColumns = u"Codloj, Numnfi, DTASAI, Status, ITENS, entsai, Codprd, Quanti"_s;
 const QString kNoteColumns = u"Codloj, Numnfi, Dtanfi, Status, Cupom, Cancelado"_s;
 
-using Named = detail::NamedTrigger;
+struct Named {
+    QString name, sql;
+};
 
 QList<Named> sqliteTriggers()
 {
@@ -144,12 +145,20 @@ QString fillSql()
            pending(u"n"_s) + u" AND "_s + reservedItem(u"i"_s) + u" ON CONFLICT DO NOTHING"_s;
 }
 
-bool sqliteCurrent(QSqlDatabase db) { return detail::sqliteTriggersCurrent(db, sqliteTriggers()); }
+bool sqliteCurrent(QSqlDatabase db)
+{
+    for (const Named& t : sqliteTriggers())
+        if (db::scalar(db, u"SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND name = ?"_s, {t.name}).toString() != t.sql)
+            return false;
+    return true;
+}
 
 bool pgCurrent(QSqlDatabase db)
 {
     for (const PgPart& p : pgParts()) {
-        if (!detail::pgFunctionCurrent(db, p.function, p.body) || !detail::pgTriggerExists(db, p.trigger))
+        if (db::scalar(db, u"SELECT prosrc FROM pg_proc WHERE proname = ?"_s, {p.function}).toString() != p.body)
+            return false;
+        if (!db::scalar(db, u"SELECT COUNT(*) FROM pg_trigger WHERE tgname = ? AND NOT tgisinternal"_s, {p.trigger}).toInt())
             return false;
     }
     return true;
