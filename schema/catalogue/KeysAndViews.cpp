@@ -116,12 +116,6 @@ void keysAndViews(CatalogueBuilder& b)
     b.table(s("tbVersaoCarrinho"), Origin::Defined)
         .cols({"terminal varchar(10) NOT NULL", "sessao varchar(20) NOT NULL", "Versao bigint NOT NULL default 0"})
         .pk(s("PK_tbVersaoCarrinho"), {s("terminal"), s("sessao")});
-    // the codes the catalogue holds inactive, kept by the writes of the
-    // products, models and lines (schema::procedures::InstallInactiveCodes,
-    // inside the writing statement): item entry reads a code's row by its key
-    b.table(s("tbCodigoInativo"), Origin::Defined)
-        .cols({"Codigo varchar(20) NOT NULL"})
-        .pk(s("PK_tbCodigoInativo"), {s("Codigo")});
     b.table(s("tbPagamento"), Origin::Defined).index(s("IX_tbPagamento_idSessao"), {s("idSessao"), s("idTerminal")});
     // the searches by part of a name: customers, and products by the name
     // of their line

@@ -23,7 +23,6 @@
 #include <QSet>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -873,54 +872,6 @@ TEST_F(Procedures, TheSaleSearchByLineTakesEachKindOfCodeOnce)
             found << r.value(u"Codprd"_s).toString();
         EXPECT_EQ(found, c.found);
     }
-}
-
-// Two workstations writing two rows of one code's answer at once (a line
-// marked inactive while a product moves into it, in either order): the
-// second waits for the first's commit and works the codes out with both
-// rows, so the kept codes are those the catalogue's rule gives.
-TEST_F(Procedures, CatalogueWritesAtOnceKeepTheInactiveCodesOfBoth)
-{
-    if (m_test->engine() != db::Engine::PostgreSQL)
-        GTEST_SKIP() << "several writers at once are a PostgreSQL matter; SQLite lets one writer in at a time";
-    const auto codes = [&](const QString& sqlText) {
-        QStringList out;
-        for (const QSqlRecord& r : db::fetchAll(db, sqlText))
-            out << r.value(0).toString();
-        out.sort();
-        return out;
-    };
-    insertRow(db, u"Linhas"_s, {{u"Codlin"_s, u"LX"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
-    insertRow(db, u"Prodto"_s, {{u"Codprd"_s, u"QX"_s}, {u"Codlin"_s, u"P1"_s}, {u"Cod_Produto"_s, u"QX"_s}, {u"Codtam"_s, u"U"_s}});
-    const QString markLine = u"UPDATE Linhas SET Nomlin = '*CAMISA' WHERE Codlin = 'LX'"_s;
-    const QString moveProduct = u"UPDATE Prodto SET Codlin = 'LX' WHERE Codprd = 'QX'"_s;
-    const struct Case {
-        const char* what;
-        QString first, second;
-    } cases[] = {{"the line marked first", markLine, moveProduct}, {"the product moved first", moveProduct, markLine}};
-    QSqlDatabase other = m_test->openAnother(u"inativo-outro"_s);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        db::exec(db, u"UPDATE Linhas SET Nomlin = 'CAMISA' WHERE Codlin = 'LX'"_s);
-        db::exec(db, u"UPDATE Prodto SET Codlin = 'P1' WHERE Codprd = 'QX'"_s);
-        ASSERT_EQ(codes(u"SELECT Codigo FROM tbCodigoInativo"_s), QStringList());
-        std::thread second;
-        {
-            db::Transaction held(db);
-            db::exec(db, c.first);
-            second = std::thread([&] { db::exec(other, c.second); });
-            // the other workstation's statement is under way, waiting
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            held.commit();
-        }
-        second.join();
-        EXPECT_EQ(codes(u"SELECT Codigo FROM tbCodigoInativo"_s), (QStringList{u"LX"_s, u"QX"_s}));
-        EXPECT_EQ(codes(u"SELECT k.c FROM (SELECT Codprd AS c FROM Prodto UNION SELECT Codlin FROM Linhas) k WHERE "_s +
-                        sp::InactiveCodeCondition(u"k.c"_s)),
-                  (QStringList{u"LX"_s, u"QX"_s}));
-    }
-    other = QSqlDatabase();
-    db::close(u"inativo-outro"_s);
 }
 
 TEST_F(Procedures, TillsFinalisingAtOnceNeverShareANumberOrAMovementId)
