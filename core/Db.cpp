@@ -1914,10 +1914,10 @@ namespace {
 // A transaction's own statement on SQLite (its start or its commit), kept
 // prepared on the connection: every write of the programs runs in one.
 // Fails as Qt's driver fails it, with SQLite's words and code.
-void runSqliteKept(QSqlDatabase& db, const QString& sql)
+// The lent statement, bound, run to its end: the rows it changed. A failure
+// leaves no statement to keep.
+int runToEnd(Lent& lent, SqliteStatement& st)
 {
-    Lent lent(db, sql);
-    SqliteStatement& st = lent.bound({});
     try {
         while (st.step()) {
         }
@@ -1925,6 +1925,13 @@ void runSqliteKept(QSqlDatabase& db, const QString& sql)
         lent.drop();
         throw;
     }
+    return sqlite3_changes(st.handle);
+}
+
+void runSqliteKept(QSqlDatabase& db, const QString& sql)
+{
+    Lent lent(db, sql);
+    runToEnd(lent, lent.bound({}));
 }
 } // namespace
 
@@ -2449,15 +2456,7 @@ int runKeptRows(QSqlDatabase db, const QString& sql, const QList<QVariantList>& 
         return execAffected(db, sql, values);
     trace(db, sql, values);
     Lent lent(db, sql);
-    SqliteStatement& st = lent.boundRows(rows, first, count);
-    try {
-        while (st.step()) {
-        }
-    } catch (...) {
-        lent.drop();
-        throw;
-    }
-    return sqlite3_changes(st.handle);
+    return runToEnd(lent, lent.boundRows(rows, first, count));
 }
 
 Prepared::Prepared(QSqlDatabase db, const QString& sql)
