@@ -34,6 +34,14 @@
 // the second price (its two columns then dropped), and the texts cut to
 // their columns' widths. The rules also show and close the wait notice and
 // keep the rows as named values.
+// Then a catalogue written row by row, as an import writes it: 4 lines, a
+// model for every 4 products and the products, one INSERT a row through
+// the SQL layer (its kept statements, as the till's load of the catalogue
+// writes them) in one transaction, 2,000 and 20,000 products in turns
+// (new lines each time), twice; prints the cost of a product at 20,000
+// against its cost at 2,000 (goal: at most 2: what the catalogue keeps
+// besides the rows, such as the codes it holds inactive, must not grow with
+// the products a line already holds).
 // SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 // Each database is written when the first benchmark that needs it runs, so
 // --benchmark_filter runs a part alone.
@@ -785,6 +793,56 @@ private:
     bool m_done = false;
 };
 
+// ---------------------------------------------------------------- catalogue writes
+
+struct WriteTiming {
+    double small = 0, large = 0;   // best seconds a product
+};
+std::map<std::string, WriteTiming> g_writes;
+
+constexpr int kWriteSmall = 2000, kWriteLarge = 20000;
+
+// n products into 4 new lines (codes of round r), row by row in one
+// transaction; seconds a product
+double writeCatalogue(QSqlDatabase db, int round, int n)
+{
+    const QString tag = QString::number(round).rightJustified(3, u'0');
+    const auto t0 = std::chrono::steady_clock::now();
+    db::Transaction tx(db);
+    for (int l = 0; l < 4; ++l)
+        db::execAffected(db, u"INSERT INTO Linhas (Codlin, Nomlin, Und, Codmar) VALUES (?, ?, 'UN', 'M1')"_s,
+                 {u"W"_s + tag + QString::number(l) + u'0', u"LINHA "_s + tag + QString::number(l)});
+    for (int m = 0; m < n / 4; ++m)
+        db::execAffected(db, u"INSERT INTO Modelo (Codmod, Codlin, Reffab, Descor) VALUES (?, ?, ?, 'AZUL')"_s,
+                 {u"W"_s + tag + QString::number(m).rightJustified(5, u'0'), u"W"_s + tag + QString::number(m % 4) + u'0',
+                  u"REF "_s + QString::number(m)});
+    static const QString sizes[] = {u"P"_s, u"M"_s, u"G"_s, u"GG"_s};
+    for (int i = 0; i < n; ++i) {
+        const QString code = u"W"_s + tag + QString::number(i).rightJustified(6, u'0');
+        db::execAffected(db, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, CodMod, Codtam) VALUES (?, ?, ?, ?, ?)"_s,
+                 {code, code.right(7), u"W"_s + tag + QString::number((i / 4) % 4) + u'0',
+                  u"W"_s + tag + QString::number(i / 4).rightJustified(5, u'0'), sizes[i % 4]});
+    }
+    tx.commit();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
+void catalogueWrites(const db::Settings& settings, const std::string& key)
+{
+    QSqlDatabase db = db::open(settings, u"bench-writes"_s);
+    schema::createCurrentDatabase(db);
+    testrows::insertSeries(db, u"Marcas"_s, {{u"Codmar"_s, u"'M1'"_s}, {u"Descri"_s, u"'MARCA'"_s}}, 1);
+    WriteTiming& t = g_writes[key];
+    int round = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double small = writeCatalogue(db, ++round, kWriteSmall), large = writeCatalogue(db, ++round, kWriteLarge);
+        t.small = t.small == 0 ? small : std::min(t.small, small);
+        t.large = t.large == 0 ? large : std::min(t.large, large);
+    }
+    db = QSqlDatabase();
+    db::close(u"bench-writes"_s);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -837,6 +895,14 @@ int main(int argc, char** argv)
             })->Unit(benchmark::kMillisecond)->Iterations(1);
         }
     }
+    const BenchEngines writeEngines(u"bench_catalogue_writes"_s, u"writes.db"_s);
+    for (const auto& [name, settings] : writeEngines.list()) {
+        const std::string key = name.toStdString() + "/catalogue written row by row";
+        benchmark::RegisterBenchmark(("CatalogueWrites/" + name.toStdString()).c_str(), [s = settings, key](benchmark::State& st) {
+            for (auto _ : st)
+                catalogueWrites(s, key);
+        })->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [key, t] : g_lookups)
@@ -850,5 +916,9 @@ int main(int argc, char** argv)
         if (t.raw > 0 && t.module > 0)
             std::printf("%s: through the search rules / the engine's C library: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n", key.c_str(),
                         t.module / t.raw, t.module, t.raw);
+    for (const auto& [key, t] : g_writes)
+        if (t.small > 0 && t.large > 0)
+            std::printf("%s: %.1f us a product at %d products, %.1f us at %d: %.2fx (goal <= 2.00x)\n", key.c_str(), t.large * 1e6, kWriteLarge,
+                        t.small * 1e6, kWriteSmall, t.large / t.small);
     return 0;
 }

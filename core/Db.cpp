@@ -685,6 +685,7 @@ struct SqliteStatement {
     sqlite3_stmt* stmt = nullptr;
     QString sql;
     QSqlRecord shape;
+    QStringList names;   // the shape's names (a read of values takes them whole)
     bool described = false;
     // the UTF-8 bytes of the text values bound, kept until the next run
     QList<QByteArray> held;
@@ -793,6 +794,7 @@ struct SqliteStatement {
     void describe()
     {
         shape.clear();
+        names.clear();
         const int n = sqlite3_column_count(stmt);
         for (int i = 0; i < n; ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
@@ -810,6 +812,7 @@ struct SqliteStatement {
                        : sqlite3_column_type(stmt, i) == SQLITE_BLOB  ? QMetaType::fromType<QByteArray>()
                                                                        : QMetaType::fromType<QString>();
             shape.append(QSqlField(name, type));
+            names << name;
         }
         described = true;
     }
@@ -2423,6 +2426,10 @@ Rows statementRows(SqliteStatement& st)
     }
     // named as the driver names them (the statement describes its columns
     // at its first row)
+    if (st.described && st.shape.count() == n && st.names.size() == n) {
+        out.columns = st.names;
+        return out;
+    }
     out.columns.reserve(n);
     if (st.described && st.shape.count() == n)
         for (int i = 0; i < n; ++i)

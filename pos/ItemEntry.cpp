@@ -137,12 +137,45 @@ Money SaleScreenRules::PriceLabelQuantity(Money labelTotal, Money price, bool tr
     return base < exact ? base + thousandth() : base;
 }
 
+const TillCart::ProductPlaces& SaleScreenRules::SearchRowPlaces()
+{
+    static const TillCart::ProductPlaces places = [] {
+        TillCart::ProductPlaces at;
+        at[TillCart::pcCodprd] = sp::srCodprd;
+        at[TillCart::pcCodlin] = sp::srCodlin;
+        at[TillCart::pcCodtam] = sp::srCodtam;
+        at[TillCart::pcCodProduto] = sp::srCodProduto;
+        at[TillCart::pcServico] = sp::srServico;
+        at[TillCart::pcNomlin] = sp::srNomlin;
+        at[TillCart::pcReffab] = sp::srReffab;
+        at[TillCart::pcNomcor] = sp::srNomcor;
+        at[TillCart::pcMarca] = sp::srMarca;
+        at[TillCart::pcUnd] = sp::srUnd;
+        at[TillCart::pcTpBase] = sp::srTpBase;
+        at[TillCart::pcFormula] = sp::srFormula;
+        at[TillCart::pcPrecoVenda] = sp::srPrecoVenda;
+        at[TillCart::pcPrecoVenda2] = sp::srPrecoVenda2;
+        at[TillCart::pcPrecoVenda3] = sp::srPrecoVenda3;
+        at[TillCart::pcPromocao] = sp::srPromocao;
+        at[TillCart::pcPrecoCampanha] = sp::srPrecoCampanha;
+        at[TillCart::pcIdCampanha] = sp::srIdCampanha;
+        at[TillCart::pcNomseg] = sp::srNomseg;
+        at[TillCart::pcVlrComissao] = sp::srVlrComissao;
+        at[TillCart::pcHasSaleUnits] = cHasSaleUnits;
+        at[TillCart::pcPrccom] = sp::srPrccom;
+        at[TillCart::pcIcms] = sp::srIcms;
+        return at;
+    }();
+    return places;
+}
+
 int SaleScreenRules::runSearch(const QString& padded, const QString& type)
 {
     // with the product, in the same statement, what entering it checks: its
-    // code or line inactive, its sale units, and the cart as it stands
-    static const QString inactive =
-        QStringLiteral("CASE WHEN ") + TdtmProduto::InactiveCodeCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
+    // code or line inactive (the answer the catalogue's writes keep, one row
+    // by its key), its sale units, and the cart as it stands
+    static const QString inactive = QStringLiteral("CASE WHEN ") + sp::KeptInactiveCodeCondition(QStringLiteral("p.Codprd"))
+                                    + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString units =
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString cart = TdtmVenda::CartVersionSql();
@@ -459,7 +492,9 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
     }
     const RegisteringStatus registering(*this);
     // 4.8 the work line
-    if (!m_cart.AppendSaleLine(product, kind, itemDiscount, itemSurcharge))
+    // (a row of the till's search by the places of its columns)
+    if (!(withChecks(product) ? m_cart.AppendSaleLine(product, SearchRowPlaces(), kind, itemDiscount, itemSurcharge)
+                              : m_cart.AppendSaleLine(product, kind, itemDiscount, itemSurcharge)))
         return;
     // 4.9 the line as written (the insert gave its number)
     const std::optional<TillCart::WorkLine>& line = m_cart.LastWrittenLine();

@@ -64,6 +64,9 @@ public:
     // the rows found, 0 when none (the message shown, or a search screen
     // opened for a short code that is no number).
     int SearchProductCode(const QString& code);
+    // The places of the columns a cart line reads in the rows of item
+    // entry's search (Sp_PesqProd's and the checks read with it).
+    static const TillCart::ProductPlaces& SearchRowPlaces();
     // A scale label's product part searched again as a six-digit code; the
     // next item's quantity from the label's weight, or from its total at
     // the product's price.

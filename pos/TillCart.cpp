@@ -53,28 +53,11 @@ Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.va
 QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
 QVariant m(Money v) { return QVariant::fromValue(v); }
 
-// The product record item entry passes, read by position: its columns are
-// found once for the records of one shape (the rows of one statement).
+// The product record item entry passes, read by position.
 class ProductFields {
 public:
-    enum Column { Codprd, Codlin, Codtam, Cod_Produto, Servico, Nomlin, Reffab, Nomcor, Marca, Und, tpBase, Formula, PrecoVenda, PrecoVenda2, PrecoVenda3, Promocao, PrecoCampanha, IdCampanha, Nomseg, VlrComissao, HasSaleUnits, Prccom, Icms, Count };
-    explicit ProductFields(const QSqlRecord& r) : m_r(r)
-    {
-        static const char* const names[Count] = {"Codprd", "Codlin", "Codtam", "Cod_Produto", "Servico", "Nomlin", "Reffab", "Nomcor", "Marca", "Und", "tpBase", "Formula", "PrecoVenda", "PrecoVenda2", "PrecoVenda3", "Promocao", "PrecoCampanha", "IdCampanha", "Nomseg", "VlrComissao", "HasSaleUnits", "Prccom", "Icms"};
-        thread_local QStringList shape;
-        thread_local std::array<int, Count> found;
-        bool same = shape.size() == r.count();
-        for (int i = 0; same && i < r.count(); ++i)
-            same = shape.at(i) == r.fieldName(i);
-        if (!same) {
-            shape.clear();
-            for (int i = 0; i < r.count(); ++i)
-                shape << r.fieldName(i);
-            for (int c = 0; c < Count; ++c)
-                found[c] = r.indexOf(QString::fromLatin1(names[c]));
-        }
-        m_at = found;
-    }
+    using Column = TillCart::ProductColumn;
+    ProductFields(const QSqlRecord& r, const TillCart::ProductPlaces& at) : m_r(r), m_at(at) {}
     bool has(Column c) const { return m_at[c] >= 0; }
     QVariant value(Column c) const { return m_r.value(m_at[c]); }
     QString text(Column c) const { return value(c).toString(); }
@@ -83,9 +66,26 @@ public:
 
 private:
     const QSqlRecord& m_r;
-    std::array<int, Count> m_at;
+    const TillCart::ProductPlaces m_at;
 };
 
+// The places of a record's columns, found once for the records of one
+// shape (the rows of one statement).
+const TillCart::ProductPlaces& placesOfShape(const QSqlRecord& r)
+{
+    thread_local QStringList shape;
+    thread_local TillCart::ProductPlaces found;
+    bool same = shape.size() == r.count();
+    for (int i = 0; same && i < r.count(); ++i)
+        same = shape.at(i) == r.fieldName(i);
+    if (!same) {
+        shape.clear();
+        for (int i = 0; i < r.count(); ++i)
+            shape << r.fieldName(i);
+        found = TillCart::PlacesByName(r);
+    }
+    return found;
+}
 
 QString nowText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 
@@ -254,63 +254,81 @@ std::optional<BasePriceAnswer> TillCart::askBasePrice(const QString& title)
     return a;
 }
 
+TillCart::ProductPlaces TillCart::PlacesByName(const QSqlRecord& r)
+{
+    static const char* const names[ProductColumns] = {
+        "Codprd",      "Codlin",      "Codtam",      "Cod_Produto", "Servico",       "Nomlin",     "Reffab",      "Nomcor",
+        "Marca",       "Und",         "tpBase",      "Formula",     "PrecoVenda",    "PrecoVenda2", "PrecoVenda3", "Promocao",
+        "PrecoCampanha", "IdCampanha", "Nomseg",     "VlrComissao", "HasSaleUnits",  "Prccom",     "Icms"};
+    ProductPlaces at;
+    for (int c = 0; c < ProductColumns; ++c)
+        at[c] = r.indexOf(QString::fromLatin1(names[c]));
+    return at;
+}
+
 bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge)
 {
+    return AppendSaleLine(product, placesOfShape(product), kind, itemDiscount, itemSurcharge);
+}
+
+bool TillCart::AppendSaleLine(const QSqlRecord& product, const ProductPlaces& places, const QString& kind, Money itemDiscount,
+                              Money itemSurcharge)
+{
     const TillLineSettings s = SaleSettings();
-    const ProductFields f(product);
+    const ProductFields f(product, places);
     WorkLine l;
     l.troca = kind;
-    l.codprd = f.text(ProductFields::Codprd).trimmed();
-    l.codlin = f.text(ProductFields::Codlin);
-    l.codtam = f.text(ProductFields::Codtam);
-    l.codigopadrao = f.text(ProductFields::Cod_Produto);
-    l.servico = f.flag(ProductFields::Servico);
+    l.codprd = f.text(pcCodprd).trimmed();
+    l.codlin = f.text(pcCodlin);
+    l.codtam = f.text(pcCodtam);
+    l.codigopadrao = f.text(pcCodProduto);
+    l.servico = f.flag(pcServico);
     if (m_sale.couponOpen) {
-        QString d = f.text(ProductFields::Nomlin) + QLatin1Char(' ') + rtrim(f.text(ProductFields::Reffab));
-        if (!rtrim(f.text(ProductFields::Nomcor)).isEmpty())
-            d += QLatin1Char(' ') + rtrim(f.text(ProductFields::Nomcor));
-        if (!f.text(ProductFields::Codtam).isEmpty())
-            d += QLatin1Char(' ') + f.text(ProductFields::Codtam);
+        QString d = f.text(pcNomlin) + QLatin1Char(' ') + rtrim(f.text(pcReffab));
+        if (!rtrim(f.text(pcNomcor)).isEmpty())
+            d += QLatin1Char(' ') + rtrim(f.text(pcNomcor));
+        if (!f.text(pcCodtam).isEmpty())
+            d += QLatin1Char(' ') + f.text(pcCodtam);
         if (s.brandInDescription)
-            d += QStringLiteral(" (") + f.text(ProductFields::Marca) + QLatin1Char(')');
+            d += QStringLiteral(" (") + f.text(pcMarca) + QLatin1Char(')');
         l.desprd = textinput::cut(d, 100);
-        l.und = l.undped = f.text(ProductFields::Und);
-        if (!f.flag(ProductFields::tpBase) && !f.flag(ProductFields::Formula) && !l.servico) {
+        l.und = l.undped = f.text(pcUnd);
+        if (!f.flag(pcTpBase) && !f.flag(pcFormula) && !l.servico) {
             // the price list of the sale: on every line, or once for the cart
             if (s.wholesale && TillCartDialogs::installed().priceList
                 && (s.choosePerItem || m_venda.GetLastCartItem(m_terminal, m_session) == 0))
                 TillCartDialogs::installed().priceList(product);
-            l.price = f.money(ProductFields::PrecoVenda);
+            l.price = f.money(pcPrecoVenda);
             l.tipoVenda = QStringLiteral("VAREJO");
             if (m_sale.saleType == u"ATACADO") {
-                l.price = f.money(ProductFields::PrecoVenda2);
+                l.price = f.money(pcPrecoVenda2);
                 l.tipoVenda = m_sale.saleType;
             } else if (m_sale.saleType == u"ESPECIAL") {
-                l.price = f.money(ProductFields::PrecoVenda3);
+                l.price = f.money(pcPrecoVenda3);
                 l.tipoVenda = m_sale.saleType;
             }
             if (s.truncate)
                 l.price = TNucleo::TruncateDecimals(3, l.price);
-            const QVariant campaign = f.value(ProductFields::PrecoCampanha);
-            if (f.flag(ProductFields::Promocao) && campaign.isValid() && !campaign.isNull()) {
+            const QVariant campaign = f.value(pcPrecoCampanha);
+            if (f.flag(pcPromocao) && campaign.isValid() && !campaign.isNull()) {
                 l.price = TNucleo::TruncateDecimals(3, Money::fromDb(campaign));
-                l.idCampanha = f.text(ProductFields::IdCampanha);
+                l.idCampanha = f.text(pcIdCampanha);
                 l.tipoVenda = QStringLiteral("CAMPANHA");
             }
         } else {
             const std::optional<BasePriceAnswer> a =
-                askBasePrice(f.flag(ProductFields::tpBase) ? QStringLiteral("PREÇO DE VENDA") : QStringLiteral("PREÇO DA FÓRMULA"));
+                askBasePrice(f.flag(pcTpBase) ? QStringLiteral("PREÇO DE VENDA") : QStringLiteral("PREÇO DA FÓRMULA"));
             if (!a)
                 return false;
             l.price = a->value;
             l.tpBase = true;
             if (!a->reference.isEmpty()) {
-                l.desprd = (f.text(ProductFields::Nomlin) + QLatin1Char(' ') + rtrim(f.text(ProductFields::Reffab)) + QLatin1Char(' ')
-                            + f.text(ProductFields::Nomcor) + QLatin1Char(' ') + f.text(ProductFields::Codtam) + QLatin1Char(' ') + a->reference);
+                l.desprd = (f.text(pcNomlin) + QLatin1Char(' ') + rtrim(f.text(pcReffab)) + QLatin1Char(' ')
+                            + f.text(pcNomcor) + QLatin1Char(' ') + f.text(pcCodtam) + QLatin1Char(' ') + a->reference);
                 l.desprd = textinput::cut(l.desprd, 100);
-                l.marca = f.text(ProductFields::Marca);
-                l.departamento = f.text(ProductFields::Nomseg);
-                l.comissao = f.money(ProductFields::VlrComissao);
+                l.marca = f.text(pcMarca);
+                l.departamento = f.text(pcNomseg);
+                l.comissao = f.money(pcVlrComissao);
                 l.referencia = a->reference;
                 l.tipoVenda = QStringLiteral("VAREJO");
             }
@@ -322,13 +340,13 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
         l.desprd = text(line, "DESPRD");
         l.und = text(line, "UND");
         l.undped = text(line, "Undped");
-        l.idCampanha = f.text(ProductFields::IdCampanha);
+        l.idCampanha = f.text(pcIdCampanha);
         l.price = nucleo::RoundDecimals(2, money(line, "PRCVEN"));
     }
     l.multiplo = Money::fromUnits(1);
     // item entry's search tells whether the product has sale units
-    const bool hasUnits = !f.has(ProductFields::HasSaleUnits) || f.flag(ProductFields::HasSaleUnits)
-                          || l.codprd != f.text(ProductFields::Codprd);
+    const bool hasUnits = !f.has(pcHasSaleUnits) || f.flag(pcHasSaleUnits)
+                          || l.codprd != f.text(pcCodprd);
     if (m_sale.couponOpen && !ChooseSaleUnitForLine(l, hasUnits))
         return false;
     const auto r = [&](int places, Money v) { return Round(s.truncate, places, v); };
@@ -338,11 +356,11 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
     l.ndesc = r(2, itemDiscount);
     l.nacres = r(2, itemSurcharge);
     l.vlrtot = r(2, l.price.mul(l.qtdped) + itemSurcharge - itemDiscount);
-    l.precoCusto = r(2, f.money(ProductFields::Prccom));
-    l.icms = f.money(ProductFields::Icms);
+    l.precoCusto = r(2, f.money(pcPrccom));
+    l.icms = f.money(pcIcms);
     l.idRevendedor = m_sale.resellerCode;
-    l.vlrRevenda = nucleo::RoundDecimals(2, f.money(ProductFields::PrecoVenda2));
-    l.vlrBaseFidelidade = nucleo::RoundDecimals(2, f.money(ProductFields::PrecoVenda) - f.money(ProductFields::PrecoVenda2));
+    l.vlrRevenda = nucleo::RoundDecimals(2, f.money(pcPrecoVenda2));
+    l.vlrBaseFidelidade = nucleo::RoundDecimals(2, f.money(pcPrecoVenda) - f.money(pcPrecoVenda2));
     l.aliqFidelidade = s.loyaltyRate;
     l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
     writeLine(l);

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -98,6 +99,21 @@ public:
     // surcharge; false when the line is not written (the base-price dialog
     // or the sale-unit dialog left without a choice).
     bool AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge);
+    // The columns a line reads of its product's row, and their places in a
+    // row (-1: the row has none).
+    enum ProductColumn {
+        pcCodprd, pcCodlin, pcCodtam, pcCodProduto, pcServico, pcNomlin, pcReffab, pcNomcor, pcMarca, pcUnd, pcTpBase,
+        pcFormula, pcPrecoVenda, pcPrecoVenda2, pcPrecoVenda3, pcPromocao, pcPrecoCampanha, pcIdCampanha, pcNomseg,
+        pcVlrComissao, pcHasSaleUnits, pcPrccom, pcIcms, ProductColumns
+    };
+    using ProductPlaces = std::array<int, ProductColumns>;
+    // Their places in the row r, found by their names (the first column of
+    // each name, whatever its case).
+    static ProductPlaces PlacesByName(const QSqlRecord& r);
+    // The same for a row whose places its caller knows (its rows are of one
+    // statement): the names are not looked up again at every line.
+    bool AppendSaleLine(const QSqlRecord& product, const ProductPlaces& places, const QString& kind, Money itemDiscount,
+                        Money itemSurcharge);
     // The line the last AppendSaleLine wrote, with its number, as stored
     // (none when it wrote none).
     const std::optional<WorkLine>& LastWrittenLine() const { return m_lastLine; }

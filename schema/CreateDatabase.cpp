@@ -321,6 +321,10 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
         procedures::InstallPresaleReservation(db);
     if (catalogue.table(QStringLiteral("tbVersaoCarrinho")) && catalogue.table(QStringLiteral("Orc2")))
         procedures::InstallCartVersion(db);
+    if (catalogue.table(QStringLiteral("tbCodigoInativo")) && catalogue.table(QStringLiteral("tbProdutoLinha"))
+        && catalogue.table(QStringLiteral("Prodto"))
+        && catalogue.table(QStringLiteral("Modelo")) && catalogue.table(QStringLiteral("Linhas")))
+        procedures::InstallInactiveCodes(db);
     for (const ViewDef& v : catalogue.views()) {
         if (in.viewExists(v.name))
             db::exec(db, QStringLiteral("DROP VIEW ") + ddl::ident(v.name));

@@ -319,7 +319,9 @@ void TdtmVenda::CartKinds::add(const CartLineValues& l)
 
 QString TdtmVenda::CartVersionSql()
 {
-    return QStringLiteral("(SELECT COALESCE(MAX(Versao), 0) FROM tbVersaoCarrinho WHERE terminal = ? AND sessao = ?)");
+    // the key is (terminal, sessao): one row at most, read as it is (no
+    // aggregate over it), 0 when the cart has none yet
+    return QStringLiteral("COALESCE((SELECT Versao FROM tbVersaoCarrinho WHERE terminal = ? AND sessao = ?), 0)");
 }
 
 TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, qint64* version)

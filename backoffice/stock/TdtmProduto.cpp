@@ -45,11 +45,6 @@ QString active(const QString& expr)
     return u"substr(COALESCE("_s + expr + u", ''), 1, 1) <> '*'"_s;
 }
 
-QString inactive(const QString& expr)
-{
-    return u"substr(COALESCE("_s + expr + u", ''), 1, 1) = '*'"_s;
-}
-
 bool isPattern(const QString& store)
 {
     return store.contains(u'%') || store.contains(u'_');
@@ -146,17 +141,7 @@ int TdtmProduto::OpenStockByStore(const QString& productId)
 
 QString TdtmProduto::InactiveCodeCondition(const QString& code)
 {
-    // the product of that bar code, or a product whose line (its model's,
-    // else its own) is that line code, with its line, model or size
-    // inactive; each of the three through its index
-    const QString off = u" AND ("_s + inactive(u"il.Nomlin"_s) + u" OR "_s + inactive(u"imo.Reffab"_s) + u" OR "_s +
-                        inactive(u"ip.Codtam"_s) + u"))"_s;
-    return u"(EXISTS (SELECT 1 FROM Prodto ip LEFT JOIN Modelo imo ON imo.Codmod = ip.CodMod LEFT JOIN Linhas il ON il.Codlin = "
-           "COALESCE(imo.Codlin, ip.Codlin) WHERE ip.Codprd = "_s + code + off +
-           u" OR EXISTS (SELECT 1 FROM Prodto ip LEFT JOIN Modelo imo ON imo.Codmod = ip.CodMod JOIN Linhas il ON il.Codlin = "
-           "COALESCE(imo.Codlin, ip.Codlin) WHERE ip.Codlin = "_s + code + u" AND il.Codlin = "_s + code + off +
-           u" OR EXISTS (SELECT 1 FROM Modelo imo JOIN Prodto ip ON ip.CodMod = imo.Codmod JOIN Linhas il ON il.Codlin = imo.Codlin "
-           "WHERE imo.Codlin = "_s + code + off + u')';
+    return schema::procedures::InactiveCodeCondition(code);
 }
 
 bool TdtmProduto::IsBarcodeInactive(const QString& code)

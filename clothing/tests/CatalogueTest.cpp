@@ -10,10 +10,15 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/ClothingCatalogue.h"
 #include "clothing/ClothingSearch.h"
+#include "clothing/LineList.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "schema/procedures/Procedures.h"
 #include "backoffice/stock/SizeGrades.h"
 #include "clothing/TDmProd.h"
 #include "core/Money.h"
 #include "core/TdtmSistema.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -618,4 +623,100 @@ TEST_F(WholeGrade, ThePriceTablesListTheLinesTheEditionRegistersByTheirModelsRef
     EXPECT_EQ(pricetables::PriceTableRows(db(), pricetables::Model::Standard, f).size(), 1);
     f.reference = u"R2"_s;
     EXPECT_TRUE(pricetables::PriceTableRows(db(), pricetables::Model::Standard, f).isEmpty());
+}
+
+// The codes kept inactive for item entry (tbCodigoInativo) follow every
+// write of the catalogue that changes a code's answer: after each write,
+// made through the routine that makes it, the kept codes are the ones the
+// catalogue's rule gives, and those the case expects.
+TEST_F(Catalogue, TheKeptInactiveCodesFollowEveryCatalogueWrite)
+{
+    const auto codes = [&](const QString& sqlText) {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db(), sqlText))
+            out << r.value(0).toString();
+        out.sort();
+        return out;
+    };
+    const auto newLine = [&](const QString& name) {
+        return m_catalogue->SaveLine({QString(), name, u"61091000"_s, u"PC"_s, QString(), QString(), QString(), QString(), QString()},
+                                     true);
+    };
+    const QString l1 = newLine(u"CAMISA"_s), l2 = newLine(u"CALCA"_s);
+    const QString m1 = m_catalogue->InsertModel(l1, u"R10"_s, u"AZUL"_s, QString(), QString(), u"WJX"_s, u"MARIA"_s);
+    const QString m2 = m_catalogue->InsertModel(l2, u"R20"_s, u"PRETA"_s, QString(), QString(), u"WJX"_s, u"MARIA"_s);
+    const auto sizeProduct = [&](const QString& id, const QString& barcode, const QString& lineCode, const QString& model,
+                                 const QString& sizeText) {
+        ClothingCatalogue::SizeProduct p;
+        p.productId = id;
+        p.barcode = barcode;
+        p.line = lineCode;
+        p.model = model;
+        p.size = sizeText;
+        p.colourCode = u"0000"_s;
+        return p;
+    };
+    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000001"_s, u"B1"_s, l1, m1, u"P"_s));
+    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000002"_s, u"B2"_s, l1, m1, u"M"_s));
+    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000003"_s, u"B3"_s, l2, m2, u"G"_s));
+    // a product of the first line, of no model, whose bar code is the
+    // second line's code
+    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000004"_s, l2, l1, QString(), u"U"_s));
+    // the inactive list's row of a kind and code, as the screen reactivates it
+    const auto reactivate = [&](const char* kind, const QString& code) {
+        QString total;
+        for (const QSqlRecord& r : clothinglist::InactiveRows(nucleo(), u"%"_s, u"%"_s, total))
+            if (r.value(u"Tipo"_s).toString() == QLatin1String(kind) && r.value(u"codlin"_s).toString().trimmed() == code) {
+                ASSERT_TRUE(clothinglist::ReactivateRow(nucleo(), r, u"WJX"_s, u"MARIA"_s));
+                return;
+            }
+        FAIL() << "no inactive row " << kind << " " << code.toStdString();
+    };
+    TdmProdutos products(nucleo(), *m_produto);
+
+    const struct Step {
+        const char* what;
+        std::function<void()> write;
+        QStringList inactive;
+    } steps[] = {
+        {"nothing inactive", [] {}, {}},
+        {"a line marked inactive", [&] { m_produto->MarkLineInactive(l1); }, {l1, l2, u"B1"_s, u"B2"_s}},
+        {"the line active again", [&] { m_produto->ReactivateLine(l1); }, {}},
+        {"a model marked inactive", [&] { m_catalogue->MarkModelInactive(m2); }, {l2, u"B3"_s}},
+        {"the model active again", [&] { reactivate("Modelo", m2); }, {}},
+        {"a size marked inactive", [&] { m_catalogue->MarkSizeInactive(u"B3"_s); }, {l2, u"B3"_s}},
+        {"the size active again", [&] { reactivate("Prodto", u"0000000003"_s); }, {}},
+        {"a line saved with the mark",
+         [&] {
+             m_catalogue->SaveLine({l1, u"*CAMISA"_s, u"61091000"_s, u"PC"_s, QString(), QString(), QString(), QString(), QString()},
+                                   false);
+         },
+         {l1, l2, u"B1"_s, u"B2"_s}},
+        {"a product moved to another line and model",
+         [&] { m_catalogue->SaveSizeProduct(sizeProduct(u"0000000002"_s, u"B2"_s, l2, m2, u"M"_s)); },
+         {l1, l2, u"B1"_s}},
+        // no routine moves a model: as an import would
+        {"a model moved to another line",
+         [&] { db::exec(db(), u"UPDATE Modelo SET Codlin = ? WHERE Codmod = ?"_s, {l2, m1}); },
+         {l1, l2}},
+        {"a bar code changed", [&] { m_produto->ChangeProductCode(l2, u"B5"_s); }, {l1, u"B5"_s}},
+        {"a line's code changed", [&] { products.RenameLineCode(l1, u"L9"_s); }, {u"B5"_s, u"L9"_s}},
+        {"a line without models removed", [&] { ASSERT_TRUE(m_catalogue->DeleteLine(u"L9"_s)); }, {}},
+        {"the other line marked inactive, and a model inserted in it",
+         [&] {
+             m_produto->MarkLineInactive(l2);
+             m_catalogue->InsertModel(l2, u"R30"_s, u"VERDE"_s, QString(), QString(), u"WJX"_s, u"MARIA"_s);
+         },
+         {l2, u"B1"_s, u"B2"_s, u"B3"_s}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.write();
+        QStringList expected = s.inactive;
+        expected.sort();
+        EXPECT_EQ(codes(u"SELECT Codigo FROM tbCodigoInativo"_s), expected);
+        EXPECT_EQ(codes(u"SELECT k.c FROM (SELECT Codprd AS c FROM Prodto UNION SELECT Codlin FROM Linhas) k WHERE "_s +
+                        schema::procedures::InactiveCodeCondition(u"k.c"_s)),
+                  expected);
+    }
 }

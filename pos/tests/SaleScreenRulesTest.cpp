@@ -321,6 +321,20 @@ TEST_F(SaleScreenRulesTest, TheTillRefusesTheCodesTheCatalogueHoldsInactive)
     }
 }
 
+// The till hands its search's rows to the cart by the places of their
+// columns: the places are those the columns' names have in the row.
+TEST_F(SaleScreenRulesTest, TheTillsSearchRowHasItsColumnsWhereTheCartReadsThem)
+{
+    ASSERT_EQ(m_rules->SearchProductCode(QStringLiteral("123")), 1);
+    ASSERT_TRUE(m_rules->product().has_value());
+    const TillCart::ProductPlaces byName = TillCart::PlacesByName(*m_rules->product());
+    for (int c = 0; c < TillCart::ProductColumns; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(byName[c], 0);
+        EXPECT_EQ(SaleScreenRules::SearchRowPlaces()[c], byName[c]);
+    }
+}
+
 // Another workstation writing the till's cart between two items (a
 // supervisor's correction, a line taken back elsewhere): the totals after
 // the next item are those of the cart as the database has it, not the ones

@@ -116,6 +116,20 @@ void keysAndViews(CatalogueBuilder& b)
     b.table(s("tbVersaoCarrinho"), Origin::Defined)
         .cols({"terminal varchar(10) NOT NULL", "sessao varchar(20) NOT NULL", "Versao bigint NOT NULL default 0"})
         .pk(s("PK_tbVersaoCarrinho"), {s("terminal"), s("sessao")});
+    // the codes the catalogue holds inactive, kept by the writes of the
+    // products, models and lines (schema::procedures::InstallInactiveCodes,
+    // inside the writing statement): item entry reads a code's row by its key
+    b.table(s("tbCodigoInativo"), Origin::Defined)
+        .cols({"Codigo varchar(20) NOT NULL"})
+        .pk(s("PK_tbCodigoInativo"), {s("Codigo")});
+    // each product's line (its model's, else its own) and whether its
+    // model's reference or its size marks it inactive, kept by the same
+    // writes: a line code's answer reads the line's products by this index
+    // instead of going through them all
+    b.table(s("tbProdutoLinha"), Origin::Defined)
+        .cols({"Codprd varchar(20) NOT NULL", "Codlin varchar(6)", "Marcado smallint NOT NULL"})
+        .pk(s("PK_tbProdutoLinha"), {s("Codprd")})
+        .index(s("IX_tbProdutoLinha_Codlin_Marcado"), {s("Codlin"), s("Marcado")});
     b.table(s("tbPagamento"), Origin::Defined).index(s("IX_tbPagamento_idSessao"), {s("idSessao"), s("idTerminal")});
     // the searches by part of a name: customers, and products by the name
     // of their line

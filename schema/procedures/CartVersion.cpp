@@ -1,4 +1,5 @@
 #include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
 
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -30,9 +31,7 @@ QString bump(const QString& r)
 
 QString inCart(const QString& r) { return u"%1.terminal IS NOT NULL AND %1.sessao IS NOT NULL"_s.arg(r); }
 
-struct Named {
-    QString name, sql;
-};
+using Named = detail::NamedTrigger;
 
 QList<Named> sqliteTriggers()
 {
@@ -65,18 +64,11 @@ QString pgFunctionBody()
            bump(u"NEW"_s) + u"\n    END IF;\n  END IF;\n  RETURN NULL;\nEND\n"_s;
 }
 
-bool sqliteCurrent(QSqlDatabase db)
-{
-    for (const Named& t : sqliteTriggers())
-        if (db::scalar(db, u"SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND name = ?"_s, {t.name}).toString() != t.sql)
-            return false;
-    return true;
-}
+bool sqliteCurrent(QSqlDatabase db) { return detail::sqliteTriggersCurrent(db, sqliteTriggers()); }
 
 bool pgCurrent(QSqlDatabase db)
 {
-    return db::scalar(db, u"SELECT prosrc FROM pg_proc WHERE proname = ?"_s, {kPgFunction}).toString() == pgFunctionBody()
-           && db::scalar(db, u"SELECT COUNT(*) FROM pg_trigger WHERE tgname = ? AND NOT tgisinternal"_s, {kPgTrigger}).toInt() != 0;
+    return detail::pgFunctionCurrent(db, kPgFunction, pgFunctionBody()) && detail::pgTriggerExists(db, kPgTrigger);
 }
 
 } // namespace

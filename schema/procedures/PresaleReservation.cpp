@@ -1,4 +1,5 @@
 #include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
 
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -86,9 +87,7 @@ QString removeNote(const QString& r)
 const QString kItemColumns = u"Codloj, Numnfi, DTASAI, Status, ITENS, entsai, Codprd, Quanti"_s;
 const QString kNoteColumns = u"Codloj, Numnfi, Dtanfi, Status, Cupom, Cancelado"_s;
 
-struct Named {
-    QString name, sql;
-};
+using Named = detail::NamedTrigger;
 
 QList<Named> sqliteTriggers()
 {
@@ -145,20 +144,12 @@ QString fillSql()
            pending(u"n"_s) + u" AND "_s + reservedItem(u"i"_s) + u" ON CONFLICT DO NOTHING"_s;
 }
 
-bool sqliteCurrent(QSqlDatabase db)
-{
-    for (const Named& t : sqliteTriggers())
-        if (db::scalar(db, u"SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND name = ?"_s, {t.name}).toString() != t.sql)
-            return false;
-    return true;
-}
+bool sqliteCurrent(QSqlDatabase db) { return detail::sqliteTriggersCurrent(db, sqliteTriggers()); }
 
 bool pgCurrent(QSqlDatabase db)
 {
     for (const PgPart& p : pgParts()) {
-        if (db::scalar(db, u"SELECT prosrc FROM pg_proc WHERE proname = ?"_s, {p.function}).toString() != p.body)
-            return false;
-        if (!db::scalar(db, u"SELECT COUNT(*) FROM pg_trigger WHERE tgname = ? AND NOT tgisinternal"_s, {p.trigger}).toInt())
+        if (!detail::pgFunctionCurrent(db, p.function, p.body) || !detail::pgTriggerExists(db, p.trigger))
             return false;
     }
     return true;

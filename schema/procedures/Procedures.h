@@ -132,6 +132,19 @@ bool InstallPresaleReservation(QSqlDatabase db);
 // that bump their cart's version in tbVersaoCarrinho; false when they were
 // current.
 bool InstallCartVersion(QSqlDatabase db);
+// Whether the catalogue holds the code inactive, over the code expression
+// code (bound or a column of an outer statement): the product of that bar
+// code, or a product whose line (its model's, else its own) is that line
+// code, has its line's name, its model's reference or its size beginning
+// with "*".
+QString InactiveCodeCondition(const QString& code);
+// The same answer read from tbCodigoInativo, which the catalogue's writes
+// keep (InstallInactiveCodes): one row by its key.
+QString KeptInactiveCodeCondition(const QString& code);
+// Puts in place (or brings up to date) the writes of the products, models
+// and lines that keep tbCodigoInativo, and fills it from the catalogue as
+// it stands; false when they were current.
+bool InstallInactiveCodes(QSqlDatabase db);
 QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params);
 QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 

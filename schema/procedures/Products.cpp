@@ -5,6 +5,7 @@
 #include "schema/procedures/CampaignPrice.h"
 #include "schema/procedures/Support.h"
 #include "core/Counters.h"
+#include "core/DbRows.h"
 
 #include "core/StatementCache.h"
 #include "schema/Catalogue.h"
@@ -464,21 +465,27 @@ enum PesqColumn {
     cCodloj, cFracionado, cBalanca, cPromocao, cInformarCRM, cDecomporNaVenda, cSelected
 };
 
+// A value of a row by its place: of a record, or of a row read as its
+// values alone (no field copied).
+QVariant valueAt(const QSqlRecord& r, int i) { return r.value(i); }
+const QVariant& valueAt(const QVariantList& r, int i) { return r.at(i); }
+
 // The search's row of a product read by pesqSelect (by position). reserva is
 // the product's reservation when the statement read it; campaigns false when
 // the statement found that no campaign names the product.
-QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, const QString& exceptDoc, bool anyRunning,
+template <typename Row>
+QSqlRecord pesqRow(QSqlDatabase db, const Row& r, const QString& store, const QString& exceptDoc, bool anyRunning,
                    std::optional<Money> reserva = std::nullopt, bool campaigns = true, const QVariantList& extraValues = {},
                    const QStringList& extraNames = {})
 {
-    auto mv = [&](int i) { return QVariant::fromValue(Money::fromDb(r.value(i))); };
-    const Money atual = Money::fromDb(r.value(cAtual));
+    auto mv = [&](int i) { return QVariant::fromValue(Money::fromDb(valueAt(r, i))); };
+    const Money atual = Money::fromDb(valueAt(r, cAtual));
     if (!reserva)
-        reserva = reserved(db, r.value(cCodprd).toString(), store, exceptDoc);
+        reserva = reserved(db, valueAt(r, cCodprd).toString(), store, exceptDoc);
     QVariant precoCampanha, idCampanha;
-    int promocao = r.value(cPromocao).toInt();
+    int promocao = valueAt(r, cPromocao).toInt();
     if (campaigns)
-        if (const auto c = CampaignPriceOf(db, r.value(cCodProduto).toString(), store, exceptDoc, anyRunning)) {
+        if (const auto c = CampaignPriceOf(db, valueAt(r, cCodProduto).toString(), store, exceptDoc, anyRunning)) {
             precoCampanha = QVariant::fromValue(c->price);
             idCampanha = c->id;
             promocao = 1;
@@ -486,14 +493,14 @@ QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, c
     // (the values moved into their list, which the caller's follow)
     QVariantList v;
     v.reserve(SearchRowColumns + extraValues.size());
-    v << r.value(cCodprd) << r.value(cCodlin) << r.value(cNomlin) << r.value(cUnd) << r.value(cTpBase) << r.value(cPremio)
-      << r.value(cLocalFotoLinha) << r.value(cFormula) << r.value(cUsocon) << r.value(cLiberado) << r.value(cControlado)
-      << r.value(cServico) << r.value(cReffab) << r.value(cNomcor) << r.value(cCodProduto) << r.value(cCodtam) << mv(cPrccom)
+    v << valueAt(r, cCodprd) << valueAt(r, cCodlin) << valueAt(r, cNomlin) << valueAt(r, cUnd) << valueAt(r, cTpBase) << valueAt(r, cPremio)
+      << valueAt(r, cLocalFotoLinha) << valueAt(r, cFormula) << valueAt(r, cUsocon) << valueAt(r, cLiberado) << valueAt(r, cControlado)
+      << valueAt(r, cServico) << valueAt(r, cReffab) << valueAt(r, cNomcor) << valueAt(r, cCodProduto) << valueAt(r, cCodtam) << mv(cPrccom)
       << mv(cPrcven) << mv(cPrecoVenda) << mv(cPrecoVenda2) << mv(cPrecoVenda3) << precoCampanha << mv(cIcms) << mv(cDescMaximo)
-      << mv(cDescPadrao) << r.value(cTipoICms) << r.value(cCodcor) << QVariant(u""_s) << r.value(cMarca) << r.value(cNomseg)
-      << mv(cVlrComissao) << r.value(cPermiteDescAuto) << r.value(cCodbarraCaixa) << mv(cQtdCaixa) << QVariant::fromValue(atual)
-      << QVariant::fromValue(*reserva) << QVariant::fromValue(atual - *reserva) << r.value(cCodloj) << r.value(cFracionado)
-      << r.value(cBalanca) << QVariant(promocao) << r.value(cInformarCRM) << r.value(cDecomporNaVenda) << idCampanha;
+      << mv(cDescPadrao) << valueAt(r, cTipoICms) << valueAt(r, cCodcor) << QVariant(u""_s) << valueAt(r, cMarca) << valueAt(r, cNomseg)
+      << mv(cVlrComissao) << valueAt(r, cPermiteDescAuto) << valueAt(r, cCodbarraCaixa) << mv(cQtdCaixa) << QVariant::fromValue(atual)
+      << QVariant::fromValue(*reserva) << QVariant::fromValue(atual - *reserva) << valueAt(r, cCodloj) << valueAt(r, cFracionado)
+      << valueAt(r, cBalanca) << QVariant(promocao) << valueAt(r, cInformarCRM) << valueAt(r, cDecomporNaVenda) << idCampanha;
     v += extraValues;
     // the names of the rows of one caller's columns, made once for them
     if (extraNames.isEmpty())
@@ -627,14 +634,23 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     } else {
         params << vpesq << vpesq;
     }
-    const QList<QSqlRecord> rows = db::fetchAllKept(db, made.sql, params);
     QList<QSqlRecord> out;
-    for (const QSqlRecord& r : rows) {
+    const auto take = [&](const auto& r) {
         QVariantList values;
+        values.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
-            values << r.value(cSelected + 2 + i);
-        out << pesqRow(db, r, loja, exceptDoc, false, Money::fromDb(r.value(cSelected)), r.value(cSelected + 1).toInt() != 0, values,
-                       names);
+            values << valueAt(r, cSelected + 2 + i);
+        out << pesqRow(db, r, loja, exceptDoc, false, Money::fromDb(valueAt(r, cSelected)), valueAt(r, cSelected + 1).toInt() != 0,
+                       values, names);
+    };
+    // on SQLite the rows as their values alone (PostgreSQL's reads come as
+    // records)
+    if (d.isPostgres()) {
+        for (const QSqlRecord& r : db::fetchAllKept(db, made.sql, params))
+            take(r);
+    } else {
+        for (const QVariantList& r : db::fetchRows(db, made.sql, params))
+            take(r);
     }
     return out;
 }

@@ -565,4 +565,22 @@ QSqlRecord record(const QStringList& names, const QVariantList& values)
     return recordOf(names, values);
 }
 
+bool sqliteTriggersCurrent(QSqlDatabase db, const QList<NamedTrigger>& triggers)
+{
+    for (const NamedTrigger& t : triggers)
+        if (db::scalar(db, u"SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND name = ?"_s, {t.name}).toString() != t.sql)
+            return false;
+    return true;
+}
+
+bool pgFunctionCurrent(QSqlDatabase db, const QString& function, const QString& body)
+{
+    return db::scalar(db, u"SELECT prosrc FROM pg_proc WHERE proname = ?"_s, {function}).toString() == body;
+}
+
+bool pgTriggerExists(QSqlDatabase db, const QString& trigger)
+{
+    return db::scalar(db, u"SELECT COUNT(*) FROM pg_trigger WHERE tgname = ? AND NOT tgisinternal"_s, {trigger}).toInt() != 0;
+}
+
 } // namespace schema::procedures::detail

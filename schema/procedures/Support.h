@@ -218,4 +218,14 @@ QString issuedSales(const SalesFilter& f, QVariantList& params);
 QStringList documentHeaderColumns();
 const QStringList& documentItemColumns();
 
+// A trigger of SQLite: its name and the whole text that creates it.
+struct NamedTrigger {
+    QString name, sql;
+};
+// Whether every trigger stands in the database with that very text.
+bool sqliteTriggersCurrent(QSqlDatabase db, const QList<NamedTrigger>& triggers);
+// Whether the PostgreSQL function has that body and the trigger exists.
+bool pgFunctionCurrent(QSqlDatabase db, const QString& function, const QString& body);
+bool pgTriggerExists(QSqlDatabase db, const QString& trigger);
+
 } // namespace schema::procedures::detail

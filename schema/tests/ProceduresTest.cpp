@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -871,6 +872,98 @@ TEST_F(Procedures, TheSaleSearchByLineTakesEachKindOfCodeOnce)
         for (const QSqlRecord& r : sp::Sp_PesqProd(db, QString::fromLatin1(c.code), u"01"_s, u"0"_s, u""_s))
             found << r.value(u"Codprd"_s).toString();
         EXPECT_EQ(found, c.found);
+    }
+}
+
+// Two workstations writing two rows of one code's answer at once (a line
+// marked inactive while a product moves into it, in either order): the
+// second waits for the first's commit and works the codes out with both
+// rows, so the kept codes are those the catalogue's rule gives.
+TEST_F(Procedures, CatalogueWritesAtOnceKeepTheInactiveCodesOfBoth)
+{
+    if (m_test->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "several writers at once are a PostgreSQL matter; SQLite lets one writer in at a time";
+    const auto codes = [&](const QString& sqlText) {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db, sqlText))
+            out << r.value(0).toString();
+        out.sort();
+        return out;
+    };
+    insertRow(db, u"Linhas"_s, {{u"Codlin"_s, u"LX"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    insertRow(db, u"Prodto"_s, {{u"Codprd"_s, u"QX"_s}, {u"Codlin"_s, u"P1"_s}, {u"Cod_Produto"_s, u"QX"_s}, {u"Codtam"_s, u"U"_s}});
+    const QString markLine = u"UPDATE Linhas SET Nomlin = '*CAMISA' WHERE Codlin = 'LX'"_s;
+    const QString moveProduct = u"UPDATE Prodto SET Codlin = 'LX' WHERE Codprd = 'QX'"_s;
+    const struct Case {
+        const char* what;
+        QString first, second;
+    } cases[] = {{"the line marked first", markLine, moveProduct}, {"the product moved first", moveProduct, markLine}};
+    QSqlDatabase other = m_test->openAnother(u"inativo-outro"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::exec(db, u"UPDATE Linhas SET Nomlin = 'CAMISA' WHERE Codlin = 'LX'"_s);
+        db::exec(db, u"UPDATE Prodto SET Codlin = 'P1' WHERE Codprd = 'QX'"_s);
+        ASSERT_EQ(codes(u"SELECT Codigo FROM tbCodigoInativo"_s), QStringList());
+        std::thread second;
+        {
+            db::Transaction held(db);
+            db::exec(db, c.first);
+            second = std::thread([&] { db::exec(other, c.second); });
+            // the other workstation's statement is under way, waiting
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            held.commit();
+        }
+        second.join();
+        EXPECT_EQ(codes(u"SELECT Codigo FROM tbCodigoInativo"_s), (QStringList{u"LX"_s, u"QX"_s}));
+        EXPECT_EQ(codes(u"SELECT k.c FROM (SELECT Codprd AS c FROM Prodto UNION SELECT Codlin FROM Linhas) k WHERE "_s +
+                        sp::InactiveCodeCondition(u"k.c"_s)),
+                  (QStringList{u"LX"_s, u"QX"_s}));
+    }
+    other = QSqlDatabase();
+    db::close(u"inativo-outro"_s);
+}
+
+TEST_F(Procedures, CatalogueWrittenInWholeStatementsKeepsTheInactiveCodes)
+{
+    // a load or a clean-up writes many rows a statement (on PostgreSQL
+    // worked out once for the statement's rows, a change row by row)
+    // the codes of this test's rows (all begin with "K")
+    const auto codes = [&](const QString& sqlText) {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db, sqlText))
+            if (r.value(0).toString().startsWith(u'K'))
+                out << r.value(0).toString();
+        out.sort();
+        return out;
+    };
+    const struct Step {
+        const char* what;
+        QString sqlText;
+        QStringList inactive;
+    } steps[] = {
+        {"lines", u"INSERT INTO Linhas (Codlin, Nomlin) VALUES ('KL1', 'CAMISA'), ('KL2', '*CALCA'), ('KL3', 'BLUSA')"_s, {}},
+        {"models", u"INSERT INTO Modelo (Codmod, Codlin, Reffab) VALUES ('KM1', 'KL1', 'R1'), ('KM2', 'KL3', '*R2'), ('KM3', NULL, 'R3')"_s, {}},
+        {"products",
+         u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, CodMod, Codtam) VALUES ('KP1', 'KP1', 'KL1', 'KM1', 'P'), "
+          "('KP2', 'KP2', 'KL1', 'KM1', '*G'), ('KP3', 'KP3', 'KL2', NULL, 'U'), ('KP4', 'KP4', 'KL3', 'KM2', 'U'), "
+          "('KP5', 'KP5', 'KL3', 'KM3', 'U'), ('KP6', 'KP6', 'KL1', 'KM2', 'U'), ('KL3', 'KL3', 'KL1', 'KM1', 'M')"_s,
+         {u"KL1"_s, u"KL2"_s, u"KL3"_s, u"KP2"_s, u"KP3"_s, u"KP4"_s, u"KP6"_s}},
+        {"sizes unmarked", u"UPDATE Prodto SET Codtam = 'M' WHERE Codlin = 'KL1'"_s, {u"KL2"_s, u"KL3"_s, u"KP3"_s, u"KP4"_s, u"KP6"_s}},
+        {"models moved", u"UPDATE Modelo SET Codlin = 'KL2' WHERE Codmod IN ('KM1', 'KM2')"_s,
+         {u"KL2"_s, u"KL3"_s, u"KP1"_s, u"KP2"_s, u"KP3"_s, u"KP4"_s, u"KP6"_s}},
+        {"lines renamed", u"UPDATE Linhas SET Nomlin = CASE Codlin WHEN 'KL2' THEN 'CALCA' ELSE '*' || Nomlin END WHERE Codlin LIKE 'K%'"_s,
+         {u"KL2"_s, u"KL3"_s, u"KP4"_s, u"KP5"_s, u"KP6"_s}},
+        {"products of a line removed", u"DELETE FROM Prodto WHERE Codlin = 'KL1'"_s, {u"KL2"_s, u"KL3"_s, u"KP4"_s, u"KP5"_s}},
+        {"models removed", u"DELETE FROM Modelo WHERE Codmod LIKE 'K%'"_s, {u"KL3"_s, u"KP4"_s, u"KP5"_s}},
+        {"lines removed", u"DELETE FROM Linhas WHERE Codlin IN ('KL2', 'KL3')"_s, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        db::exec(db, step.sqlText);
+        EXPECT_EQ(codes(u"SELECT k.c FROM (SELECT Codprd AS c FROM Prodto UNION SELECT Codlin FROM Linhas) k WHERE "_s +
+                        sp::InactiveCodeCondition(u"k.c"_s)),
+                  step.inactive);
+        EXPECT_EQ(codes(u"SELECT Codigo FROM tbCodigoInativo"_s), step.inactive);
     }
 }
 

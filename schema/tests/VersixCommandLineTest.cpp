@@ -212,4 +212,35 @@ TEST_F(VersixCommandLine, AnOldProductionPlanTakesTheStoreOfThisComputer)
     EXPECT_EQ(db::scalar(d, u"SELECT idEstoque FROM tbPCP01"_s).toString(), u"03"_s);
 }
 
+
+// A database of build 1600 updated by the program: the codes its catalogue
+// holds inactive are kept for item entry from then on, the rows it had
+// before counted.
+TEST_F(VersixCommandLine, TheCodesAnOldCatalogueHoldsInactiveAreKeptAfterTheUpdate)
+{
+    QSqlDatabase d = db;
+    schema::createFromCatalogue(d, schema::Catalogue::atBuild(1600));
+    db::exec(d, u"DELETE FROM tbVersaoSistema"_s);
+    db::exec(d, u"INSERT INTO tbVersaoSistema (build, sprintAtualizacao) VALUES ('2017.6.30 (Build 1600)', 6)"_s);
+    // the rows the old catalogue has: an inactive line, a model and a size
+    db::exec(d, u"INSERT INTO Linhas (Codlin, Nomlin) VALUES ('000001', '*CAMISA'), ('000002', 'CALCA'), ('000003', 'MEIA')"_s);
+    db::exec(d, u"INSERT INTO Modelo (Codmod, Codlin, Reffab) VALUES ('M1', '000001', 'R1'), ('M2', '000002', '*R2')"_s);
+    db::exec(d, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, CodMod, Codtam) VALUES ('B1', '1', '000001', 'M1', 'P'), "
+                "('B2', '2', '000002', 'M2', 'M'), ('B3', '3', '000003', NULL, '*G'), ('B4', '4', '000003', NULL, 'U'), "
+                "('000002', '5', '000003', NULL, 'U')"_s);
+    writeConfig(connectionLines());
+    const testprog::Run r = update(path(u"config.ini"_s));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto codes = [&] {
+        QStringList out;
+        for (const QSqlRecord& row : db::fetchAll(d, u"SELECT Codigo FROM tbCodigoInativo ORDER BY Codigo"_s))
+            out << row.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(codes(), (QStringList{u"000001"_s, u"000002"_s, u"000003"_s, u"B1"_s, u"B2"_s, u"B3"_s}));
+    // and kept by the catalogue's writes from then on
+    db::exec(d, u"UPDATE Prodto SET Codtam = 'G' WHERE Codprd = 'B3'"_s);
+    EXPECT_EQ(codes(), (QStringList{u"000001"_s, u"000002"_s, u"B1"_s, u"B2"_s}));
+}
+
 } // namespace
