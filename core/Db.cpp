@@ -1242,6 +1242,7 @@ struct PgStatement {
     // a statement that reads rows: its columns, and whether each is of a
     // type read here as Qt's driver reads it
     QSqlRecord shape;
+    QStringList names;   // the shape's, for rows read as values
     QList<Oid> types;
     bool readable = false;
     // let go of by the connection's list (the connection closed, another
@@ -1438,6 +1439,7 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
             st->types << t;
             st->readable &= pgColumnType(t).isValid();
             st->shape.append(QSqlField(QString::fromUtf8(PQfname(r, i)), pgColumnType(t)));
+            st->names << st->shape.fieldName(i);
         }
         PQclear(r);
     }
@@ -1598,6 +1600,28 @@ bool pgRecords(PgStatement& st, const QVariantList& params, QList<QSqlRecord>& r
             rec.setValue(c, pgValue(r, row, c, st.types.at(c)));
     }
     rows.resize(n);
+    PQclear(r);
+    return true;
+}
+
+// The same into rows of values alone, named by the statement's columns.
+bool pgValueRows(PgStatement& st, const QVariantList& params, Rows& out)
+{
+    PGresult* r = pgExec(st, params);
+    if (!r)
+        return false;
+    const int n = PQntuples(r);
+    const int columns = int(st.types.size());
+    out.columns = st.names;
+    out.rows.clear();
+    out.rows.reserve(n);
+    for (int row = 0; row < n; ++row) {
+        QVariantList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values << pgValue(r, row, c, st.types.at(c));
+        out.rows << std::move(values);
+    }
     PQclear(r);
     return true;
 }
@@ -2206,8 +2230,9 @@ namespace {
 // once. False when it did not run there (a column of a type not read there,
 // a busy handle, a full list of statements): the caller then reads through
 // Qt's driver.
-bool pgRead(const QString& connection, PGconn* conn, const QString& sql, const QVariantList& params, QList<QSqlRecord>& rows,
-            std::shared_ptr<PgStatement>& held)
+template <typename Read>
+bool pgReadWith(const QString& connection, PGconn* conn, const QString& sql, const QVariantList& params,
+                std::shared_ptr<PgStatement>& held, Read read)
 {
     for (int attempt = 0;; ++attempt) {
         if (!held || held->gone || held->conn != conn) {
@@ -2220,7 +2245,7 @@ bool pgRead(const QString& connection, PGconn* conn, const QString& sql, const Q
         if (tracer())
             trace(QSqlDatabase::database(connection, false), sql, params);
         try {
-            return pgRecords(*held, params, rows);
+            return read(*held);
         } catch (const Error& e) {
             // "cached plan must not change result type": another program
             // changed a table under the statement; 26000: the session has
@@ -2234,6 +2259,12 @@ bool pgRead(const QString& connection, PGconn* conn, const QString& sql, const Q
                 throw;
         }
     }
+}
+
+bool pgRead(const QString& connection, PGconn* conn, const QString& sql, const QVariantList& params, QList<QSqlRecord>& rows,
+            std::shared_ptr<PgStatement>& held)
+{
+    return pgReadWith(connection, conn, sql, params, held, [&](PgStatement& st) { return pgRecords(st, params, rows); });
 }
 
 bool pgReadInto(QSqlDatabase db, const QString& sql, const QVariantList& params, QList<QSqlRecord>& rows)
@@ -2380,22 +2411,6 @@ int Rows::column(const QString& name) const
 
 namespace {
 
-Rows rowsOfRecords(const QList<QSqlRecord>& records, const QSqlRecord& shape)
-{
-    Rows out;
-    for (int i = 0; i < shape.count(); ++i)
-        out.columns << shape.fieldName(i);
-    out.rows.reserve(records.size());
-    for (const QSqlRecord& r : records) {
-        QVariantList values;
-        values.reserve(r.count());
-        for (int i = 0; i < r.count(); ++i)
-            values << r.value(i);
-        out.rows << std::move(values);
-    }
-    return out;
-}
-
 Rows rowsOfQuery(QSqlQuery& q)
 {
     Rows out;
@@ -2444,8 +2459,14 @@ Rows statementRows(SqliteStatement& st)
 
 Rows fetchRows(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    if (std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
-        return rowsOfRecords(*rows, rows->isEmpty() ? QSqlRecord() : rows->first());
+    // on PostgreSQL each value from libpq's result into its row
+    if (!params.isEmpty() && engineOf(db) == Engine::PostgreSQL && !changesSchema(sql)) {
+        Rows out;
+        std::shared_ptr<PgStatement> st;
+        if (pgReadWith(db.connectionName(), pgHandle(db), sql, params, st,
+                       [&](PgStatement& s) { return pgValueRows(s, params, out); }))
+            return out;
+    }
     return withRows(db, sql, params, rowsOfQuery, statementRows);
 }
 

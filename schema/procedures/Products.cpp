@@ -643,15 +643,9 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
         out << pesqRow(db, r, loja, exceptDoc, false, Money::fromDb(valueAt(r, cSelected)), valueAt(r, cSelected + 1).toInt() != 0,
                        values, names);
     };
-    // on SQLite the rows as their values alone (PostgreSQL's reads come as
-    // records)
-    if (d.isPostgres()) {
-        for (const QSqlRecord& r : db::fetchAllKept(db, made.sql, params))
-            take(r);
-    } else {
-        for (const QVariantList& r : db::fetchRows(db, made.sql, params))
-            take(r);
-    }
+    // the rows as their values alone
+    for (const QVariantList& r : db::fetchRows(db, made.sql, params))
+        take(r);
     return out;
 }
 
