@@ -541,7 +541,7 @@ bool splitKinds(const db::Dialect& d, bool perLine) { return perLine && !d.isPos
 
 // Sp_PesqProd's statement for the dialect, the kind of code, whether a
 // document is left out of the reservation and the caller's columns.
-QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra)
+QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra, bool oneLine = false)
 {
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
@@ -568,6 +568,9 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     for (const SearchColumn& c : extra)
         added += u", "_s + c.sql;
     select.insert(select.indexOf(u" FROM "_s), added);
+    // the one line of a code, found before by its code (LinesOfCodeSql)
+    if (oneLine)
+        return select + joins + u"WHERE l.Codlin = ?"_s;
     if (splitKinds(d, perLine)) {
         // on SQLite each kind of code its own branch, through its own index
         // (a list of the three kinds' lines built for every search costs
@@ -583,6 +586,16 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     return select + joins + where;
 }
 
+// The codes of the lines a search by line finds, as its statement finds
+// them (a line may come more than once).
+QString linesOfCodeSql(const db::Dialect& d)
+{
+    const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
+    return u"SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL SELECT Codlin FROM Linhas WHERE Codlin = ? UNION ALL SELECT "
+           "l2.Codlin FROM Prodto p2"_s +
+           boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?"_s;
+}
+
 } // namespace
 
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
@@ -596,7 +609,7 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     struct Made {
         bool pg = false, perLine = false, withExcept = false;
         QStringList extra;
-        QString sql;
+        QString sql, oneLine;
     };
     thread_local Made made;
     QStringList extraSql;
@@ -604,7 +617,25 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
         extraSql << c.sql;
     if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
         || made.extra != extraSql)
-        made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra)};
+        made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra),
+                pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, true)};
+    const bool split = splitKinds(d, perLine);
+    // on SQLite the lines of the code first, by three reads of an index: a
+    // code that names no line is answered there, and the one line a code
+    // almost always names is read by its code alone (the statement of the
+    // three kinds opens and closes the cursors of every kind at each run);
+    // a code of several lines takes the statement of the three kinds, which
+    // puts them in their order
+    QString line;
+    if (split) {
+        const db::Rows lines = db::fetchRows(db, linesOfCodeSql(d), {vpesq, vpesq, vpesq});
+        if (lines.isEmpty())
+            return {};
+        line = lines.first().first().toString();
+        for (const QVariantList& r : lines)
+            if (r.first().isNull() || r.first().toString() != line)
+                line.clear();
+    }
     // the values of a branch's row: the store of the reservation, the
     // document left out, the caller's columns', the store of the stock row
     QStringList names;
@@ -613,7 +644,6 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
         rowValues += c.params.size();
         names << c.name;
     }
-    const bool split = splitKinds(d, perLine);
     QVariantList params;
     params.reserve(split ? 3 * rowValues + 6 : rowValues + 3);
     const auto appendRow = [&] {
@@ -625,14 +655,16 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
         params << loja;
     };
     appendRow();
-    params << vpesq;
-    if (split) {
+    if (!line.isEmpty()) {
+        params << line;
+    } else if (split) {
+        params << vpesq;
         appendRow();
         params << vpesq << vpesq;
         appendRow();
         params << vpesq << vpesq << vpesq;
     } else {
-        params << vpesq << vpesq;
+        params << vpesq << vpesq << vpesq;
     }
     QList<QSqlRecord> out;
     const auto take = [&](const auto& r) {
@@ -644,7 +676,7 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
                        values, names);
     };
     // the rows as their values alone
-    for (const QVariantList& r : db::fetchRows(db, made.sql, params))
+    for (const QVariantList& r : db::fetchRows(db, line.isEmpty() ? made.sql : made.oneLine, params))
         take(r);
     return out;
 }
