@@ -18,8 +18,12 @@ public:
     TOwnedList& operator=(TOwnedList&&) = default;
 
     // Creates an empty item with its own sub-objects, appends and returns it.
+    // A list that gets an item gets room for a few at once: a document's
+    // lists hold one to a few dozen items.
     T& New()
     {
+        if (m_items.capacity() == 0)
+            m_items.reserve(kFirstRoom);
         m_items.push_back(std::make_unique<T>());
         return *m_items.back();
     }
@@ -61,6 +65,7 @@ public:
     iterator end() const { return iterator(m_items.end()); }
 
 private:
+    static constexpr size_t kFirstRoom = 16;
     std::vector<std::unique_ptr<T>> m_items;
 };
 

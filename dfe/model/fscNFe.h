@@ -846,6 +846,13 @@ public:
     // before they run (some 5 KB an item, every item of every document).
     TDetCollectionItem() {}
 
+    // The storage of items freed is kept for the next ones this thread
+    // makes (a few documents' worth): an item is too large for the
+    // allocator's own per-thread cache, and a document makes and frees
+    // one for each of its lines.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
+
     TProd prod;
     TImposto imposto;
     std::optional<Money> pDevol;   // share returned: the impostoDevol group, when given
