@@ -69,4 +69,37 @@ private:
     std::vector<std::unique_ptr<T>> m_items;
 };
 
+// A group of the model that few documents give, made only when one is
+// written into: a read of one never given reads an empty group, and the
+// items that leave it out neither build nor free its fields.
+template <class T>
+class TRareGroup {
+public:
+    TRareGroup() = default;
+    TRareGroup(const TRareGroup&) = delete;
+    TRareGroup& operator=(const TRareGroup&) = delete;
+    TRareGroup(TRareGroup&&) = default;
+    TRareGroup& operator=(TRareGroup&&) = default;
+
+    // The group to be filled: made empty on the first use.
+    T& operator*()
+    {
+        if (!m_group)
+            m_group = std::make_unique<T>();
+        return *m_group;
+    }
+    T* operator->() { return &**this; }
+    // The group as given, or an empty one.
+    const T& operator*() const { return m_group ? *m_group : empty(); }
+    const T* operator->() const { return &**this; }
+
+private:
+    static const T& empty()
+    {
+        static const T group{};
+        return group;
+    }
+    std::unique_ptr<T> m_group;
+};
+
 } // namespace dfe

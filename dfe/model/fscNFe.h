@@ -24,6 +24,7 @@ namespace fscNFe {
 using dfe::DateTime;
 using dfe::Decimal;
 using dfe::TOwnedList;
+using dfe::TRareGroup;
 using namespace fscConversao;
 using namespace fscConversaoNFe;
 
@@ -453,10 +454,10 @@ public:
     std::string nItemPed;
     TdetExportCollection detExport;
     TRastroCollection rastro;
-    TveicProd veicProd;
+    TRareGroup<TveicProd> veicProd;
     TmedCollection med;
     TarmaCollection arma;
-    TComb comb;
+    TRareGroup<TComb> comb;
     TinfProdNFF infProdNFF;
     TinfProdEmb infProdEmb;
     TgCredCollection gCred;

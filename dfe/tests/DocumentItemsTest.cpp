@@ -163,7 +163,7 @@ TEST(DocumentItems, ValuesGivenAsZeroStayGiven)
     // The GLP itself keeps giving all its shares, zero when the model has none.
     TNFe fuel;
     ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
-    auto& glp = fuel.det.Items(1).prod.comb;
+    auto& glp = *fuel.det.Items(1).prod.comb;
     ASSERT_EQ(glp.cProdANP, 210203001);
     glp.pGNi.reset();
     glp.vPart.reset();
@@ -257,8 +257,8 @@ TEST(DocumentItems, WhatTheReaderFillsInForAnItem)
         ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
         bool any = false;
         for (const auto& item : fuel.det)
-            if (!item.prod.comb.UFCons.empty()) {
-                EXPECT_EQ(item.prod.comb.ICMSCons.UFcons, item.prod.comb.UFCons);
+            if (!item.prod.comb->UFCons.empty()) {
+                EXPECT_EQ(item.prod.comb->ICMSCons.UFcons, item.prod.comb->UFCons);
                 any = true;
             }
         EXPECT_TRUE(any);
@@ -303,9 +303,9 @@ TEST(DocumentItems, WhatTheModelKeeps)
     TNFe fuel;
     ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
     const auto& diesel = fuel.det.Items(0);
-    EXPECT_EQ(diesel.prod.comb.pBio, m("14"));
-    ASSERT_EQ(diesel.prod.comb.origComb.Count(), 2);
-    EXPECT_EQ(diesel.prod.comb.origComb.Items(1).cUFOrig, 41);
+    EXPECT_EQ(diesel.prod.comb->pBio, m("14"));
+    ASSERT_EQ(diesel.prod.comb->origComb.Count(), 2);
+    EXPECT_EQ(diesel.prod.comb->origComb.Items(1).cUFOrig, 41);
     EXPECT_EQ(diesel.imposto.ICMS.CST, cst02);
     EXPECT_EQ(diesel.imposto.ICMS.vICMSMono, m("1120"));
     const auto& mono = diesel.imposto.IBSCBS.gIBSCBSMono;
@@ -458,7 +458,7 @@ TEST(DocumentItems, TheWriterRefusesWhatTheLayoutLacks)
         TNFe nfe;
         if (c.item == -1) {
             ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), nfe));
-            nfe.det.Items(0).prod.comb.origComb.Items(0).cUFOrig = 99;
+            nfe.det.Items(0).prod.comb->origComb.Items(0).cUFOrig = 99;
         } else if (c.item == -2) {
             ASSERT_TRUE(read(readFixture("nfe-itens-produto.xml"), nfe));
             for (int i = 0; i < 3; ++i)

@@ -1008,7 +1008,7 @@ void TNFeW::GerarRastro(const TProd& p)
 
 void TNFeW::GerarVeicProd(const TProd& p)
 {
-    const auto& v = p.veicProd;
+    const auto& v = *p.veicProd;
     if (Trim(v.chassi).empty())
         return;
     Gerador.WriteGroup<"veicProd">("J01");
@@ -1080,7 +1080,7 @@ void TNFeW::GerarArma(const TProd& p)
 
 void TNFeW::GerarComb(const TProd& p)
 {
-    const auto& c = p.comb;
+    const auto& c = *p.comb;
     if (c.cProdANP <= 0)
         return;
     Gerador.WriteGroup<"comb">("L01");
