@@ -816,8 +816,8 @@ public:
     TCOFINSST COFINSST;
     TISSQN ISSQN;
     TICMSUFDest ICMSUFDest;
-    TIS IS;
-    TIBSCBS IBSCBS;
+    TRareGroup<TIS> IS;
+    TRareGroup<TIBSCBS> IBSCBS;
 };
 
 // Observation of the item for the taxpayer or the tax authority: written
@@ -844,7 +844,7 @@ class TDetCollectionItem {
 public:
     // Every member has its initializer (or is a class that gives its own):
     // a constructor of our own keeps a new item from being zeroed whole
-    // before they run (some 5 KB an item, every item of every document).
+    // before they run (kilobytes an item, every item of every document).
     TDetCollectionItem() {}
 
     // The storage of items freed is kept for the next ones this thread

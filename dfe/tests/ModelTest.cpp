@@ -32,7 +32,7 @@ TEST(DocumentModel, FreshDocumentDefaults)
 }
 
 // Items are made in storage earlier documents freed, and their rare groups
-// (vehicle, fuel) only when written into: every item still starts empty and
+// (vehicle, fuel, the selective tax and IBS/CBS) only when written into: every item still starts empty and
 // apart from the others, and a group read but never given stays empty.
 TEST(DocumentModel, ItemsStartEmptyAfterFreedOnesAndKeepTheirOwnGroups)
 {
@@ -48,6 +48,9 @@ TEST(DocumentModel, ItemsStartEmptyAfterFreedOnesAndKeepTheirOwnGroups)
             EXPECT_EQ(given.prod.veicProd->chassi, "");
             EXPECT_EQ(given.prod.comb->cProdANP, 0);
             EXPECT_TRUE(given.prod.comb->origComb.empty());
+            EXPECT_EQ(given.imposto.IBSCBS->CST, "");
+            EXPECT_FALSE(given.imposto.IBSCBS->gIBSCBS.has_value());
+            EXPECT_FALSE(given.imposto.IS->vBCIS.has_value());
             EXPECT_EQ(given.imposto.ICMS.CSOSN, csosnVazio);
             EXPECT_FALSE(given.vItem.has_value());
             item.prod.cProd = std::to_string(round * 100 + i);
@@ -55,6 +58,8 @@ TEST(DocumentModel, ItemsStartEmptyAfterFreedOnesAndKeepTheirOwnGroups)
                 item.prod.veicProd->chassi = "9BWZZZ377VT00" + std::to_string(1000 + i);
                 item.prod.comb->cProdANP = 320102001 + i;
                 item.prod.comb->origComb.New().cUFOrig = 35;
+                item.imposto.IBSCBS->CST = "000";
+                item.imposto.IS->vBCIS = Money::fromCents(500 + i);
             }
             item.imposto.ICMS.CSOSN = csosn102;
             item.vItem = Money::fromCents(100 + i);
@@ -65,6 +70,8 @@ TEST(DocumentModel, ItemsStartEmptyAfterFreedOnesAndKeepTheirOwnGroups)
             EXPECT_EQ(item.prod.veicProd->chassi, i % 2 == 0 ? "9BWZZZ377VT00" + std::to_string(1000 + i) : "");
             EXPECT_EQ(item.prod.comb->cProdANP, i % 2 == 0 ? 320102001 + i : 0);
             EXPECT_EQ(item.prod.comb->origComb.Count(), i % 2 == 0 ? 1 : 0);
+            EXPECT_EQ(item.imposto.IBSCBS->CST, i % 2 == 0 ? "000" : "");
+            EXPECT_EQ(item.imposto.IS->vBCIS, i % 2 == 0 ? std::optional<Money>(Money::fromCents(500 + i)) : std::nullopt);
         }
         nfe.det.Delete(3);
         nfe.det.Delete(2);   // freed items are kept for the next made

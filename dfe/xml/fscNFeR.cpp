@@ -484,9 +484,9 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item, fscConversao::TfscTpNF 
         money(d, "vFCPUFDest", imp.ICMSUFDest.vFCPUFDest);
     }
     if (xmlNodePtr g = child(n, "IS"))
-        readIS(g, imp.IS);
+        readIS(g, *imp.IS);
     if (xmlNodePtr g = child(n, "IBSCBS"))
-        readIBSCBS(g, imp.IBSCBS);
+        readIBSCBS(g, *imp.IBSCBS);
 }
 
 void readProd(xmlNodePtr n, TProd& p)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace fscNFeW {
 
@@ -1207,8 +1208,8 @@ void TNFeW::GerarImposto(TDetCollectionItem& item)
     if (pos(imp.ICMSUFDest.pICMSInterPart))
         GerarICMSUFDest(imp.ICMSUFDest);
     if (ge(4)) {
-        GerarIS(imp.IS);
-        GerarIBSCBS(imp.IBSCBS);
+        GerarIS(*std::as_const(imp).IS);
+        GerarIBSCBS(*std::as_const(imp).IBSCBS);
     }
     Gerador.WriteGroup<"/imposto">();
 }
