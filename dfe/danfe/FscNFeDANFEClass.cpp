@@ -66,7 +66,7 @@ QString TFscNFeDANFEClass::GetItemTaxText(const TNFe& nfe, int index) const {
 QString TFscNFeDANFEClass::GetVehicleDetails(const TNFe& nfe, int index) const {
     if (!validIndex(nfe, index))
         return QString();
-    const auto& v = nfe.det[index].prod.veicProd;
+    const auto& v = *nfe.det[index].prod.veicProd;
     if (v.chassi.empty())
         return QString();
     const QString sep = GetLineSeparator();
@@ -161,7 +161,7 @@ QString TFscNFeDANFEClass::GetWeaponDetails(const TNFe& nfe, int index) const {
 QString TFscNFeDANFEClass::GetFuelDetails(const TNFe& nfe, int index) const {
     if (!validIndex(nfe, index))
         return QString();
-    const auto& c = nfe.det[index].prod.comb;
+    const auto& c = *nfe.det[index].prod.comb;
     if (c.cProdANP <= 0)
         return QString();
     const QString sep = GetLineSeparator();

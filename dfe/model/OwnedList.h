@@ -18,8 +18,12 @@ public:
     TOwnedList& operator=(TOwnedList&&) = default;
 
     // Creates an empty item with its own sub-objects, appends and returns it.
+    // A list that gets an item gets room for a few at once: a document's
+    // lists hold one to a few dozen items.
     T& New()
     {
+        if (m_items.capacity() == 0)
+            m_items.reserve(kFirstRoom);
         m_items.push_back(std::make_unique<T>());
         return *m_items.back();
     }
@@ -61,7 +65,41 @@ public:
     iterator end() const { return iterator(m_items.end()); }
 
 private:
+    static constexpr size_t kFirstRoom = 16;
     std::vector<std::unique_ptr<T>> m_items;
+};
+
+// A group of the model that few documents give, made only when one is
+// written into: a read of one never given reads an empty group, and the
+// items that leave it out neither build nor free its fields.
+template <class T>
+class TRareGroup {
+public:
+    TRareGroup() = default;
+    TRareGroup(const TRareGroup&) = delete;
+    TRareGroup& operator=(const TRareGroup&) = delete;
+    TRareGroup(TRareGroup&&) = default;
+    TRareGroup& operator=(TRareGroup&&) = default;
+
+    // The group to be filled: made empty on the first use.
+    T& operator*()
+    {
+        if (!m_group)
+            m_group = std::make_unique<T>();
+        return *m_group;
+    }
+    T* operator->() { return &**this; }
+    // The group as given, or an empty one.
+    const T& operator*() const { return m_group ? *m_group : empty(); }
+    const T* operator->() const { return &**this; }
+
+private:
+    static const T& empty()
+    {
+        static const T group{};
+        return group;
+    }
+    std::unique_ptr<T> m_group;
 };
 
 } // namespace dfe

@@ -24,6 +24,7 @@ namespace fscNFe {
 using dfe::DateTime;
 using dfe::Decimal;
 using dfe::TOwnedList;
+using dfe::TRareGroup;
 using namespace fscConversao;
 using namespace fscConversaoNFe;
 
@@ -453,10 +454,10 @@ public:
     std::string nItemPed;
     TdetExportCollection detExport;
     TRastroCollection rastro;
-    TveicProd veicProd;
+    TRareGroup<TveicProd> veicProd;
     TmedCollection med;
     TarmaCollection arma;
-    TComb comb;
+    TRareGroup<TComb> comb;
     TinfProdNFF infProdNFF;
     TinfProdEmb infProdEmb;
     TgCredCollection gCred;
@@ -815,8 +816,8 @@ public:
     TCOFINSST COFINSST;
     TISSQN ISSQN;
     TICMSUFDest ICMSUFDest;
-    TIS IS;
-    TIBSCBS IBSCBS;
+    TRareGroup<TIS> IS;
+    TRareGroup<TIBSCBS> IBSCBS;
 };
 
 // Observation of the item for the taxpayer or the tax authority: written
@@ -843,8 +844,15 @@ class TDetCollectionItem {
 public:
     // Every member has its initializer (or is a class that gives its own):
     // a constructor of our own keeps a new item from being zeroed whole
-    // before they run (some 5 KB an item, every item of every document).
+    // before they run (kilobytes an item, every item of every document).
     TDetCollectionItem() {}
+
+    // The storage of items freed is kept for the next ones this thread
+    // makes (a few documents' worth): an item is too large for the
+    // allocator's own per-thread cache, and a document makes and frees
+    // one for each of its lines.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
 
     TProd prod;
     TImposto imposto;

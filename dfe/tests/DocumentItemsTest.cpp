@@ -163,7 +163,7 @@ TEST(DocumentItems, ValuesGivenAsZeroStayGiven)
     // The GLP itself keeps giving all its shares, zero when the model has none.
     TNFe fuel;
     ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
-    auto& glp = fuel.det.Items(1).prod.comb;
+    auto& glp = *fuel.det.Items(1).prod.comb;
     ASSERT_EQ(glp.cProdANP, 210203001);
     glp.pGNi.reset();
     glp.vPart.reset();
@@ -257,8 +257,8 @@ TEST(DocumentItems, WhatTheReaderFillsInForAnItem)
         ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
         bool any = false;
         for (const auto& item : fuel.det)
-            if (!item.prod.comb.UFCons.empty()) {
-                EXPECT_EQ(item.prod.comb.ICMSCons.UFcons, item.prod.comb.UFCons);
+            if (!item.prod.comb->UFCons.empty()) {
+                EXPECT_EQ(item.prod.comb->ICMSCons.UFcons, item.prod.comb->UFCons);
                 any = true;
             }
         EXPECT_TRUE(any);
@@ -303,12 +303,12 @@ TEST(DocumentItems, WhatTheModelKeeps)
     TNFe fuel;
     ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
     const auto& diesel = fuel.det.Items(0);
-    EXPECT_EQ(diesel.prod.comb.pBio, m("14"));
-    ASSERT_EQ(diesel.prod.comb.origComb.Count(), 2);
-    EXPECT_EQ(diesel.prod.comb.origComb.Items(1).cUFOrig, 41);
+    EXPECT_EQ(diesel.prod.comb->pBio, m("14"));
+    ASSERT_EQ(diesel.prod.comb->origComb.Count(), 2);
+    EXPECT_EQ(diesel.prod.comb->origComb.Items(1).cUFOrig, 41);
     EXPECT_EQ(diesel.imposto.ICMS.CST, cst02);
     EXPECT_EQ(diesel.imposto.ICMS.vICMSMono, m("1120"));
-    const auto& mono = diesel.imposto.IBSCBS.gIBSCBSMono;
+    const auto& mono = diesel.imposto.IBSCBS->gIBSCBSMono;
     ASSERT_TRUE(mono.has_value());
     EXPECT_TRUE(mono->gMonoPadrao.has_value());
     EXPECT_FALSE(mono->gMonoReten.has_value());
@@ -354,23 +354,23 @@ TEST(DocumentItems, WhatTheModelKeeps)
     TNFe reform;
     ASSERT_TRUE(read(readFixture("nfe-itens-reforma.xml"), reform));
     const auto& t = reform.det.Items(0).imposto;
-    EXPECT_EQ(t.IS.pISEspec, m("1.5"));
-    EXPECT_EQ(t.IS.uTrib, "LT");
-    const auto& g = t.IBSCBS.gIBSCBS;
+    EXPECT_EQ(t.IS->pISEspec, m("1.5"));
+    EXPECT_EQ(t.IS->uTrib, "LT");
+    const auto& g = t.IBSCBS->gIBSCBS;
     ASSERT_TRUE(g.has_value());
     EXPECT_EQ(g->gIBSUF.gRed->pAliqEfet, m("0.08"));
     EXPECT_EQ(g->gIBSUF.gDevTrib->vDevTrib, m("0"));
     EXPECT_FALSE(g->gIBSMun.gDif.has_value());
     EXPECT_EQ(g->gTribRegular->cClassTribReg, "000001");
-    EXPECT_EQ(t.IBSCBS.gCredPresOper->gCBSCredPres->vCredPresCondSus, m("1"));
-    EXPECT_FALSE(t.IBSCBS.gCredPresOper->gCBSCredPres->vCredPres.has_value());
+    EXPECT_EQ(t.IBSCBS->gCredPresOper->gCBSCredPres->vCredPresCondSus, m("1"));
+    EXPECT_FALSE(t.IBSCBS->gCredPresOper->gCBSCredPres->vCredPres.has_value());
     const auto& second = reform.det.Items(1);
     EXPECT_EQ(second.prod.tpCredPresIBSZFM, "2");
-    EXPECT_FALSE(second.imposto.IS.vBCIS.has_value());
-    EXPECT_EQ(second.imposto.IBSCBS.gCredPresIBSZFM->competApur, "2025-06");
-    EXPECT_EQ(reform.det.Items(2).imposto.IBSCBS.indDoacao, "1");
-    EXPECT_EQ(reform.det.Items(2).imposto.IBSCBS.gAjusteCompet->vCBS, m("2"));
-    EXPECT_FALSE(reform.det.Items(3).imposto.IBSCBS.gIBSCBS.has_value());
+    EXPECT_FALSE(second.imposto.IS->vBCIS.has_value());
+    EXPECT_EQ(second.imposto.IBSCBS->gCredPresIBSZFM->competApur, "2025-06");
+    EXPECT_EQ(reform.det.Items(2).imposto.IBSCBS->indDoacao, "1");
+    EXPECT_EQ(reform.det.Items(2).imposto.IBSCBS->gAjusteCompet->vCBS, m("2"));
+    EXPECT_FALSE(reform.det.Items(3).imposto.IBSCBS->gIBSCBS.has_value());
     // An exemption of zero and a freight levy of zero on a road import stay.
     EXPECT_EQ(reform.det.Items(2).imposto.ICMS.vICMSDeson, m("0"));
     EXPECT_FALSE(reform.det.Items(1).imposto.ICMS.vICMSDeson.has_value());
@@ -438,18 +438,18 @@ TEST(DocumentItems, TheWriterRefusesWhatTheLayoutLacks)
         const char* alertTag;
     };
     const Case cases[] = {
-        {"IBS/CBS situation of two digits", 0, [](auto& it) { it.imposto.IBSCBS.CST = "00"; }, "CST"},
-        {"classification with a letter", 0, [](auto& it) { it.imposto.IBSCBS.cClassTrib = "00000X"; }, "cClassTrib"},
-        {"donation indicator other than 1", 2, [](auto& it) { it.imposto.IBSCBS.indDoacao = "2"; }, "indDoacao"},
+        {"IBS/CBS situation of two digits", 0, [](auto& it) { it.imposto.IBSCBS->CST = "00"; }, "CST"},
+        {"classification with a letter", 0, [](auto& it) { it.imposto.IBSCBS->cClassTrib = "00000X"; }, "cClassTrib"},
+        {"donation indicator other than 1", 2, [](auto& it) { it.imposto.IBSCBS->indDoacao = "2"; }, "indDoacao"},
         {"two of the exclusive IBS/CBS groups", 0,
-         [](auto& it) { it.imposto.IBSCBS.gTransfCred.emplace(); }, "gIBSCBS"},
+         [](auto& it) { it.imposto.IBSCBS->gTransfCred.emplace(); }, "gIBSCBS"},
         {"both presumed-credit groups", 0,
-         [](auto& it) { it.imposto.IBSCBS.gCredPresIBSZFM.emplace().tpCredPresIBSZFM = "1"; }, "gCredPresOper"},
+         [](auto& it) { it.imposto.IBSCBS->gCredPresIBSZFM.emplace().tpCredPresIBSZFM = "1"; }, "gCredPresOper"},
         {"presumed credit with both values", 0,
-         [](auto& it) { it.imposto.IBSCBS.gCredPresOper->gIBSCredPres->vCredPresCondSus = Money(); }, "vCredPres"},
+         [](auto& it) { it.imposto.IBSCBS->gCredPresOper->gIBSCredPres->vCredPresCondSus = Money(); }, "vCredPres"},
         {"presumed credit with neither value", 0,
-         [](auto& it) { it.imposto.IBSCBS.gCredPresOper->gIBSCredPres->vCredPres.reset(); }, "vCredPres"},
-        {"selective tax per unit without a quantity", 0, [](auto& it) { it.imposto.IS.qTrib = Money(); }, "qTrib"},
+         [](auto& it) { it.imposto.IBSCBS->gCredPresOper->gIBSCredPres->vCredPres.reset(); }, "vCredPres"},
+        {"selective tax per unit without a quantity", 0, [](auto& it) { it.imposto.IS->qTrib = Money(); }, "qTrib"},
         {"fuel origin of no state", -1, nullptr, "cUFOrig"},
         {"more than four presumed ICMS credits", -2, nullptr, "gCred"},
     };
@@ -458,7 +458,7 @@ TEST(DocumentItems, TheWriterRefusesWhatTheLayoutLacks)
         TNFe nfe;
         if (c.item == -1) {
             ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), nfe));
-            nfe.det.Items(0).prod.comb.origComb.Items(0).cUFOrig = 99;
+            nfe.det.Items(0).prod.comb->origComb.Items(0).cUFOrig = 99;
         } else if (c.item == -2) {
             ASSERT_TRUE(read(readFixture("nfe-itens-produto.xml"), nfe));
             for (int i = 0; i < 3; ++i)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using namespace fscNFe;
 
 TEST(DocumentModel, FreshDocumentDefaults)
@@ -28,6 +31,56 @@ TEST(DocumentModel, FreshDocumentDefaults)
     EXPECT_TRUE(nfe.cana.qTotMes.isZero() && nfe.cana.forDia.empty() && nfe.cana.deduc.empty());
 }
 
+// Items are made in storage earlier documents freed, and their rare groups
+// (vehicle, fuel, the selective tax and IBS/CBS) only when written into: every item still starts empty and
+// apart from the others, and a group read but never given stays empty.
+TEST(DocumentModel, ItemsStartEmptyAfterFreedOnesAndKeepTheirOwnGroups)
+{
+    constexpr int kItems = 40;   // more than the storage kept between documents
+    for (int round = 0; round < 3; ++round) {
+        TNFe nfe;
+        std::set<const void*> seen;
+        for (int i = 0; i < kItems; ++i) {
+            auto& item = nfe.det.New();
+            EXPECT_TRUE(seen.insert(&item).second) << "item " << i << " of round " << round;
+            const TDetCollectionItem& given = item;
+            EXPECT_EQ(given.prod.cProd, "");
+            EXPECT_EQ(given.prod.veicProd->chassi, "");
+            EXPECT_EQ(given.prod.comb->cProdANP, 0);
+            EXPECT_TRUE(given.prod.comb->origComb.empty());
+            EXPECT_EQ(given.imposto.IBSCBS->CST, "");
+            EXPECT_FALSE(given.imposto.IBSCBS->gIBSCBS.has_value());
+            EXPECT_FALSE(given.imposto.IS->vBCIS.has_value());
+            EXPECT_EQ(given.imposto.ICMS.CSOSN, csosnVazio);
+            EXPECT_FALSE(given.vItem.has_value());
+            item.prod.cProd = std::to_string(round * 100 + i);
+            if (i % 2 == 0) {
+                item.prod.veicProd->chassi = "9BWZZZ377VT00" + std::to_string(1000 + i);
+                item.prod.comb->cProdANP = 320102001 + i;
+                item.prod.comb->origComb.New().cUFOrig = 35;
+                item.imposto.IBSCBS->CST = "000";
+                item.imposto.IS->vBCIS = Money::fromCents(500 + i);
+            }
+            item.imposto.ICMS.CSOSN = csosn102;
+            item.vItem = Money::fromCents(100 + i);
+        }
+        for (int i = 0; i < kItems; ++i) {
+            const TDetCollectionItem& item = nfe.det[i];
+            EXPECT_EQ(item.prod.cProd, std::to_string(round * 100 + i));
+            EXPECT_EQ(item.prod.veicProd->chassi, i % 2 == 0 ? "9BWZZZ377VT00" + std::to_string(1000 + i) : "");
+            EXPECT_EQ(item.prod.comb->cProdANP, i % 2 == 0 ? 320102001 + i : 0);
+            EXPECT_EQ(item.prod.comb->origComb.Count(), i % 2 == 0 ? 1 : 0);
+            EXPECT_EQ(item.imposto.IBSCBS->CST, i % 2 == 0 ? "000" : "");
+            EXPECT_EQ(item.imposto.IS->vBCIS, i % 2 == 0 ? std::optional<Money>(Money::fromCents(500 + i)) : std::nullopt);
+        }
+        nfe.det.Delete(3);
+        nfe.det.Delete(2);   // freed items are kept for the next made
+        auto& again = nfe.det.New();
+        EXPECT_EQ(static_cast<const TDetCollectionItem&>(again).prod.veicProd->chassi, "");
+        EXPECT_EQ(again.prod.cProd, "");
+    }
+}
+
 TEST(DocumentModel, VersionAttribute)
 {
     TInfNFe inf;
@@ -47,8 +100,8 @@ TEST(DocumentModel, NewItemsAndLists)
     EXPECT_EQ(item.prod.indEscala, ieNenhum);
     EXPECT_EQ(IndEscalaToStr(item.prod.indEscala), "");
     EXPECT_TRUE(item.prod.DI.empty() && item.prod.NVE.empty() && item.prod.rastro.empty() && item.prod.med.empty());
-    EXPECT_EQ(item.prod.veicProd.chassi, "");
-    EXPECT_EQ(item.prod.comb.cProdANP, 0);
+    EXPECT_EQ(item.prod.veicProd->chassi, "");
+    EXPECT_EQ(item.prod.comb->cProdANP, 0);
     EXPECT_EQ(item.imposto.ICMS.CST, cst00);
     EXPECT_EQ(item.imposto.ICMS.CSOSN, csosnVazio);
     EXPECT_EQ(item.imposto.ICMS.modBC, dbiMargemValorAgregado);

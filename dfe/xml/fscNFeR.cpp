@@ -484,9 +484,9 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item, fscConversao::TfscTpNF 
         money(d, "vFCPUFDest", imp.ICMSUFDest.vFCPUFDest);
     }
     if (xmlNodePtr g = child(n, "IS"))
-        readIS(g, imp.IS);
+        readIS(g, *imp.IS);
     if (xmlNodePtr g = child(n, "IBSCBS"))
-        readIBSCBS(g, imp.IBSCBS);
+        readIBSCBS(g, *imp.IBSCBS);
 }
 
 void readProd(xmlNodePtr n, TProd& p)
@@ -585,7 +585,7 @@ void readProd(xmlNodePtr n, TProd& p)
         str(e, "uEmb", p.infProdEmb.uEmb);
     }
     if (xmlNodePtr v = child(n, "veicProd")) {
-        auto& vp = p.veicProd;
+        auto& vp = *p.veicProd;
         code(v, "tpOp", vp.tpOp, fscConversaoNFe::StrToTpOP);
         str(v, "chassi", vp.chassi);
         str(v, "cCor", vp.cCor);
@@ -631,7 +631,7 @@ void readProd(xmlNodePtr n, TProd& p)
         str(a, "descr", ar.descr);
     }
     if (xmlNodePtr c = child(n, "comb")) {
-        auto& cb = p.comb;
+        auto& cb = *p.comb;
         integer(c, "cProdANP", cb.cProdANP);
         money(c, "pMixGN", cb.pMixGN);
         str(c, "descANP", cb.descANP);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace fscNFeW {
 
@@ -1008,7 +1009,7 @@ void TNFeW::GerarRastro(const TProd& p)
 
 void TNFeW::GerarVeicProd(const TProd& p)
 {
-    const auto& v = p.veicProd;
+    const auto& v = *p.veicProd;
     if (Trim(v.chassi).empty())
         return;
     Gerador.WriteGroup<"veicProd">("J01");
@@ -1080,7 +1081,7 @@ void TNFeW::GerarArma(const TProd& p)
 
 void TNFeW::GerarComb(const TProd& p)
 {
-    const auto& c = p.comb;
+    const auto& c = *p.comb;
     if (c.cProdANP <= 0)
         return;
     Gerador.WriteGroup<"comb">("L01");
@@ -1207,8 +1208,8 @@ void TNFeW::GerarImposto(TDetCollectionItem& item)
     if (pos(imp.ICMSUFDest.pICMSInterPart))
         GerarICMSUFDest(imp.ICMSUFDest);
     if (ge(4)) {
-        GerarIS(imp.IS);
-        GerarIBSCBS(imp.IBSCBS);
+        GerarIS(*std::as_const(imp).IS);
+        GerarIBSCBS(*std::as_const(imp).IBSCBS);
     }
     Gerador.WriteGroup<"/imposto">();
 }

@@ -247,14 +247,14 @@ TEST(DanfeClass, VehicleMedicineWeaponFuelAndLotDetails) {
     TNFe n;
     oneItem(n);
     auto& p = n.det[0].prod;
-    p.veicProd.xCor = "AZUL";
+    p.veicProd->xCor = "AZUL";
     EXPECT_EQ(d.GetVehicleDetails(n, 0), "");  // no chassis, no lines
-    p.veicProd.chassi = "9BWZZZ377VT004251";
-    p.veicProd.nSerie = "S1";
-    p.veicProd.tpComb = "02";
-    p.veicProd.nMotor = "M1";
-    p.veicProd.anoMod = 2024;
-    p.veicProd.anoFab = 2023;
+    p.veicProd->chassi = "9BWZZZ377VT004251";
+    p.veicProd->nSerie = "S1";
+    p.veicProd->tpComb = "02";
+    p.veicProd->nMotor = "M1";
+    p.veicProd->anoMod = 2024;
+    p.veicProd->anoFab = 2023;
     EXPECT_EQ(d.GetVehicleDetails(n, 0), " - CHASSI: 9BWZZZ377VT004251 - NOME DA COR: AZUL - NÚMERO DE SÉRIE: S1 - "
                                          "COMBUSTÍVEL: 02-GASOLINA - NÚMERO DO MOTOR: M1 - ANO DO MODELO: 2024 - "
                                          "ANO DE FABRICAÇÃO: 2023 - ");
@@ -280,12 +280,12 @@ TEST(DanfeClass, VehicleMedicineWeaponFuelAndLotDetails) {
     EXPECT_EQ(d.GetWeaponDetails(n, 0).toStdString(), " - TIPO DE ARMA: 1-USO RESTRITO - No. SÉRIE ARMA: A1 - DESCRIÇÃO ARMA: PISTOLA - ");
 
     EXPECT_EQ(d.GetFuelDetails(n, 0), "");
-    p.comb.cProdANP = 320102001;
-    p.comb.UFCons = "SP";
-    p.comb.encerrante.nBico = 3;
-    p.comb.encerrante.nTanque = 1;
-    p.comb.encerrante.vEncIni = m("100");
-    p.comb.encerrante.vEncFin = m("140.5");
+    p.comb->cProdANP = 320102001;
+    p.comb->UFCons = "SP";
+    p.comb->encerrante.nBico = 3;
+    p.comb->encerrante.nTanque = 1;
+    p.comb->encerrante.vEncIni = m("100");
+    p.comb->encerrante.vEncFin = m("140.5");
     EXPECT_EQ(d.GetFuelDetails(n, 0), " - CÓD. PRODUTO ANP: 320102001 - UF DE CONSUMO: SP - ENCERRANTE - BICO: 3 - "
                                       "TANQUE: 1 - NO INÍCIO: 100,000 - NO FINAL: 140,500 - ");
 
