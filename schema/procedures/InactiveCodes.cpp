@@ -89,9 +89,13 @@ QString modelProducts(const Rows& s)
     return u"SELECT kp.Codprd"_s + from(s, u"Prodto kp"_s) + u" WHERE kp.CodMod = %1.Codmod"_s.arg(s.r);
 }
 
-// a product's kept line and mark, from the products p and their models m
-QString keptLine() { return u"COALESCE(m.Codlin, p.Codlin)"_s; }
-QString keptMark() { return u"CASE WHEN "_s + starred(u"m.Reffab"_s) + u" OR "_s + starred(u"p.Codtam"_s) + u" THEN 1 ELSE 0 END"_s; }
+// a product's kept line and mark, from the product p (a table's alias or
+// a row trigger's image) and its model m
+QString keptLine(const QString& p = u"p"_s) { return u"COALESCE(m.Codlin, "_s + p + u".Codlin)"_s; }
+QString keptMark(const QString& p = u"p"_s)
+{
+    return u"CASE WHEN "_s + starred(u"m.Reffab"_s) + u" OR "_s + starred(p + u".Codtam"_s) + u" THEN 1 ELSE 0 END"_s;
+}
 
 // the kept lines and marks of the products of the set worked out again
 QString rederive(const QString& products)
@@ -172,11 +176,11 @@ QString onInsert(const Table& t, const Rows& rows)
     if (!t.added)
         return onWrite(t, {rows});
     if (rows.table.isEmpty()) {
-        // one new product (a row trigger's NEW): its kept line and mark by
-        // its model's key, then its codes by its own
-        const QString mark = u"CASE WHEN "_s + starred(u"m.Reffab"_s) + u" OR "_s + starred(rows.r + u".Codtam"_s) + u" THEN 1 ELSE 0 END"_s;
-        return u"INSERT OR REPLACE INTO tbProdutoLinha (Codprd, Codlin, Marcado) SELECT %1.Codprd, COALESCE(m.Codlin, %1.Codlin), "_s.arg(rows.r) +
-               mark + u" FROM (SELECT %1.CodMod AS CodMod) x LEFT JOIN Modelo m ON m.Codmod = x.CodMod WHERE %1.Codprd IS NOT NULL; "_s.arg(rows.r) +
+        // one new product (a row trigger's NEW, on SQLite): its kept line
+        // and mark by its model's key, then its codes by its own
+        return u"INSERT OR REPLACE INTO tbProdutoLinha (Codprd, Codlin, Marcado) SELECT %1.Codprd, "_s.arg(rows.r) + keptLine(rows.r) +
+               u", "_s + keptMark(rows.r) +
+               u" FROM (SELECT %1.CodMod AS CodMod) x LEFT JOIN Modelo m ON m.Codmod = x.CodMod WHERE %1.Codprd IS NOT NULL; "_s.arg(rows.r) +
                t.added(rows.r + u".Codprd"_s);
     }
     const QString products = t.products(rows);

@@ -539,6 +539,21 @@ namespace {
 // values of its row bound once for each, then the code's).
 bool splitKinds(const db::Dialect& d, bool perLine) { return perLine && !d.isPostgres(); }
 
+// The codes of the lines a search by line finds: a line by its bar code,
+// its own code or its box's bar code, each of the three through its index
+// (an OR across the two tables would read the whole catalogue); a line has
+// one product of its bar code. (On SQLite the box's through its index by
+// name: most products have no box bar code, and once the statistics say so
+// the planner would read the whole catalogue for it.) A line may come more
+// than once.
+QString linesOfCodeSql(const db::Dialect& d)
+{
+    const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
+    return u"SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL SELECT Codlin FROM Linhas WHERE Codlin = ? UNION ALL SELECT "
+           "l2.Codlin FROM Prodto p2"_s +
+           boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?"_s;
+}
+
 // Sp_PesqProd's statement for the dialect, the kind of code, whether a
 // document is left out of the reservation and the caller's columns.
 QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra, bool oneLine = false)
@@ -546,17 +561,8 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
     const QString byCode = u" ORDER BY "_s + d.ciOrder(u"p.Codprd"_s);
-    // a line by its bar code, its own code or its box's bar code: each of
-    // the three through its index (an OR across the two tables would read
-    // the whole catalogue); a line has one product of its bar code
-    // (on SQLite the box's through its index by name: most products have no
-    // box bar code, and once the statistics say so the planner would read
-    // the whole catalogue for it)
-    const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
     // (IN takes each line once: the three need not be made distinct)
-    const QString where = (perLine ? u"WHERE l.Codlin IN (SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL SELECT Codlin FROM Linhas "
-                                     "WHERE Codlin = ? UNION ALL SELECT l2.Codlin FROM Prodto p2"_s +
-                                         boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?)"_s
+    const QString where = (perLine ? u"WHERE l.Codlin IN ("_s + linesOfCodeSql(d) + u')'
                                    : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
                           byCode;
     // one statement: the product, what the open pre-sales reserve of it,
@@ -568,7 +574,7 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     for (const SearchColumn& c : extra)
         added += u", "_s + c.sql;
     select.insert(select.indexOf(u" FROM "_s), added);
-    // the one line of a code, found before by its code (LinesOfCodeSql)
+    // the one line of a code, found before by its code (linesOfCodeSql)
     if (oneLine)
         return select + joins + u"WHERE l.Codlin = ?"_s;
     if (splitKinds(d, perLine)) {
@@ -586,16 +592,6 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     return select + joins + where;
 }
 
-// The codes of the lines a search by line finds, as its statement finds
-// them (a line may come more than once).
-QString linesOfCodeSql(const db::Dialect& d)
-{
-    const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
-    return u"SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL SELECT Codlin FROM Linhas WHERE Codlin = ? UNION ALL SELECT "
-           "l2.Codlin FROM Prodto p2"_s +
-           boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?"_s;
-}
-
 } // namespace
 
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
@@ -609,7 +605,7 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     struct Made {
         bool pg = false, perLine = false, withExcept = false;
         QStringList extra;
-        QString sql, oneLine;
+        QString sql, oneLine, lines;
     };
     thread_local Made made;
     QStringList extraSql;
@@ -618,7 +614,7 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
         || made.extra != extraSql)
         made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra),
-                pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, true)};
+                pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, true), linesOfCodeSql(d)};
     const bool split = splitKinds(d, perLine);
     // on SQLite the lines of the code first, by three reads of an index: a
     // code that names no line is answered there, and the one line a code
@@ -628,7 +624,7 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     // puts them in their order
     QString line;
     if (split) {
-        const db::Rows lines = db::fetchRows(db, linesOfCodeSql(d), {vpesq, vpesq, vpesq});
+        const db::Rows lines = db::fetchRows(db, made.lines, {vpesq, vpesq, vpesq});
         if (lines.isEmpty())
             return {};
         line = lines.first().first().toString();
