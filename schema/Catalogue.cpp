@@ -340,7 +340,16 @@ TableFragment& TableFragment::index(const QString& name, const QStringList& colu
             return *this;
         }
     }
-    t.indexes.append({name, columns, unique});
+    t.indexes.append({name, columns, unique, {}});
+    return *this;
+}
+
+TableFragment& TableFragment::replacing(const QString& earlierIndex)
+{
+    TableDef& t = m_b->m_c.m_tables[m_table];
+    Q_ASSERT(!t.indexes.isEmpty());
+    if (!t.indexes.isEmpty())
+        t.indexes.last().replaces.append(earlierIndex);
     return *this;
 }
 

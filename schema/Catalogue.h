@@ -57,6 +57,9 @@ struct IndexDef {
     QString name;            // as declared (unique within the catalogue)
     QStringList columns;
     bool unique = false;
+    // the names of earlier indexes this one takes the place of: the update
+    // drops them once this one is there
+    QStringList replaces;
 };
 
 // A search by part of a text column through the engine's own text index,
@@ -120,6 +123,8 @@ public:
     TableFragment& progress(const QString& text);
     TableFragment& pk(const QString& name, const QStringList& columns);
     TableFragment& index(const QString& name, const QStringList& columns, bool unique = false);
+    // the index declared last takes the place of an earlier index by that name
+    TableFragment& replacing(const QString& earlierIndex);
     TableFragment& textIndex(const QString& column);
 
 private:

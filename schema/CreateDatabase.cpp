@@ -312,6 +312,11 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
                 db::exec(db, ddl::createIndex(t, i, d));
                 ++r.indexesCreated;
             }
+            // what it replaces only goes once it is there: the statements
+            // that read through either are never left without both
+            for (const QString& earlier : i.replaces)
+                if (in.indexExists(earlier))
+                    db::exec(db, QStringLiteral("DROP INDEX ") + ddl::ident(earlier));
         }
     }
     for (const TableDef& t : catalogue.tables())

@@ -103,11 +103,19 @@ void keysAndViews(CatalogueBuilder& b)
     // the products of a model and the models of a line (clothing searches)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodMod"), {s("CodMod")});
     b.table(s("Modelo"), Origin::Defined).index(s("IX_Modelo_Codlin"), {s("Codlin")});
-    b.table(s("Orc2"), Origin::Defined).index(s("IX_Orc2_sessao"), {s("sessao"), s("terminal")});
+    // a cart's lines, and its highest line (the next line's number) read as
+    // the index's last entry of the session, not by reading every line of
+    // the cart at each item keyed
+    b.table(s("Orc2"), Origin::Defined)
+        .index(s("IX_Orc2_sessao_terminal_item"), {s("sessao"), s("terminal"), s("item")})
+        .replacing(s("IX_Orc2_sessao"));
     // the lines of any cart left without a product (the cart's totals purge
     // them every time): found through the index, not by reading every
-    // till's lines and those they left behind
-    b.table(s("Orc2"), Origin::Defined).index(s("IX_Orc2_codprd"), {s("codprd")});
+    // till's lines and those they left behind; and what a cart holds of a
+    // product (item entry's stock check) among that product's lines alone
+    b.table(s("Orc2"), Origin::Defined)
+        .index(s("IX_Orc2_codprd_sessao_terminal"), {s("codprd"), s("sessao"), s("terminal")})
+        .replacing(s("IX_Orc2_codprd"));
     // each cart's version: bumped by every write of its lines (the triggers
     // of schema::procedures::InstallCartVersion, inside the writing
     // statement), so a till tells whether the cart it knows is still the

@@ -210,6 +210,29 @@ TEST_F(Updated, RefusedStatementEndsTheRunAndTheNextRunResumes)
     EXPECT_FALSE(db::scalar(db, u"SELECT dtAtualizacao FROM tbVersaoSistema"_s).isNull());
 }
 
+TEST_F(Updated, AnIndexTakesThePlaceOfItsEarlierOneOnAnOlderDatabase)
+{
+    // an older database: each replaced index as it was, its successor not
+    // there yet
+    int replaced = 0;
+    for (const TableDef& t : Catalogue::current().tables())
+        for (const IndexDef& i : t.indexes)
+            for (const QString& earlier : i.replaces) {
+                ops::DropIndexIfExists(db, t.name, i.name);
+                ops::CreateIndex(db, t.name, earlier, {i.columns.first()}, false);
+                ++replaced;
+            }
+    ASSERT_GT(replaced, 0);
+    run(db);
+    Inspector in(db);
+    for (const TableDef& t : Catalogue::current().tables())
+        for (const IndexDef& i : t.indexes) {
+            EXPECT_TRUE(in.indexExists(i.name)) << qPrintable(i.name);
+            for (const QString& earlier : i.replaces)
+                EXPECT_FALSE(in.indexExists(earlier)) << qPrintable(earlier);
+        }
+}
+
 TEST_F(Updated, ObsoleteTablesAreDroppedAndMissingOnesReported)
 {
     db::exec(db, u"CREATE TABLE Duppaga (x int)"_s);
