@@ -568,7 +568,10 @@ int TdtmInventario::ImportCollectorFile(const QString& fileName)
                 takenOver = true;
         }
         if (!takenOver) {
-            if (!QFile::exists(target) && folder.entryList({name + u".*"_s + kClaimSuffix}, QDir::Files).isEmpty())
+            // the claims before CONFERIDO: a holder moves its claim there in
+            // one rename, so a file taken by another workstation is seen in
+            // one of the two whenever the other finishes
+            if (folder.entryList({name + u".*"_s + kClaimSuffix}, QDir::Files).isEmpty() && !QFile::exists(target))
                 collector::ReadFile(fileName);   // no such file: its own message
             throw std::runtime_error(TakenText(fileName).toStdString());
         }
