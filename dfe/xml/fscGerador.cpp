@@ -592,6 +592,22 @@ bool TGerador::writeDigits(std::string_view tag, int minSize, int maxSize, std::
     return true;
 }
 
+bool TGerador::writeAsItStands(std::string_view tag, std::string_view attribute, std::string_view text, int minSize,
+                               int maxSize, bool escape)
+{
+    // a value of the right size that needs no cleaning, as it stands
+    bool plain = false;
+    const int len = textLength(text, plain);
+    if (len < minSize || len > maxSize || !(plain || !escape))
+        return false;
+    if (!plain)
+        checkCanonicalText(text);
+    if (!attribute.empty() && m_canonical)
+        m_canonical = canonicalAttribute(attribute);
+    appendElement(m_xml, tag, attribute, escape ? trimmed(text) : text);
+    return true;
+}
+
 void TGerador::WriteDigitsField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                                 int occurrence, std::string_view digits, std::string_view description)
 {
@@ -606,6 +622,13 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
     if (type == xfText && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && escape) {
         WriteTextField(identifierIn, tagIn, minSize, maxSize, occurrence, value.text(), description);
         return;
+    }
+    if (type == xfText && !escape && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && plainOutput()) {
+        // a text given already escaped (a CDATA section, a URL): what the
+        // lines below write of it, without copying it first
+        const std::string_view text = trimmed(value.text());
+        if (!text.empty() && writeAsItStands(trimmed(tagIn), {}, text, minSize, maxSize, false))
+            return;
     }
     if (type == xfDigits && value.kind() == FieldValue::Kind::Text && attributeIn.empty()
         && writeDigits(tagIn, minSize, maxSize, trimmed(value.text())))
@@ -734,19 +757,8 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         }
     }
 
-    if (!empty && plainOutput()) {
-        // a value of the right size that needs no cleaning, as it stands
-        bool plain = false;
-        const int len = textLength(text, plain);
-        if (len >= minSize && len <= maxSize && (plain || !escape)) {
-            if (!plain)
-                checkCanonicalText(text);
-            if (!attribute.empty() && m_canonical)
-                m_canonical = canonicalAttribute(attribute);
-            appendElement(m_xml, tag, attribute, escape ? trimmed(text) : std::string_view(text));
-            return;
-        }
-    }
+    if (!empty && plainOutput() && writeAsItStands(tag, attribute, text, minSize, maxSize, escape))
+        return;
     writeFormatted(identifier, tag, minSize, maxSize, mandatory, text, empty, {}, &value, description, escape, attribute);
 }
 

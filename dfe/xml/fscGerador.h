@@ -259,6 +259,11 @@ private:
     void keepGroup(std::string_view tagText);
     // WriteGroup of a plain name, given as its tag ("<name>" or "</name>").
     void writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel);
+    // A value written as it stands when it is of minSize to maxSize
+    // characters and needs no cleaning (or is not to be escaped); whether
+    // it was.
+    [[gnu::always_inline]] inline bool writeAsItStands(std::string_view tag, std::string_view attribute,
+                                                       std::string_view text, int minSize, int maxSize, bool escape);
     // `digits` written under `tag` when they are digits alone, of minSize to
     // maxSize of them, and the output is plain; whether they were.
     [[gnu::always_inline]] inline bool writeDigits(std::string_view tag, int minSize, int maxSize,
