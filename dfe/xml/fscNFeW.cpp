@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -810,7 +811,11 @@ void TNFeW::GerarAutXML()
 void TNFeW::GerarDet()
 {
     for (auto& item : NFe.det) {
-        Gerador.WriteGroup("det nItem=\"" + std::to_string(item.prod.nItem) + "\"", "H01");
+        // "det nItem="N"" put together where it is written from
+        char start[32] = "det nItem=\"";
+        const std::to_chars_result number = std::to_chars(start + 11, start + sizeof start - 1, item.prod.nItem);
+        *number.ptr = '"';
+        Gerador.WriteGroup(std::string_view(start, size_t(number.ptr + 1 - start)), "H01");
         if (!Gerador.LayoutArquivoTXT.empty())
             Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
         GerarProd(item);
