@@ -86,14 +86,23 @@ TEST(AccessKey, ValidationAndParts)
     EXPECT_TRUE(ValidateAccessKey(key));
     EXPECT_TRUE(ValidateAccessKey("NFe" + key));
     EXPECT_FALSE(ValidateAccessKey(key.substr(0, 43) + "2"));
-    EXPECT_EQ(GetModelFromKey(key), "55");
-    EXPECT_EQ(GetUFCodeFromKey(key), 35);
-    EXPECT_EQ(GetIssuerIdFromKey(key), "11222333000181");
-    EXPECT_EQ(GetSeriesFromKey(key), 1);
-    EXPECT_EQ(GetNumericCodeFromKey(key), 12345678);
-    EXPECT_EQ(GetEmissionTypeFromKey(key), 1);
-    EXPECT_EQ(GetCheckDigitFromKey(key), 1);
+    // the parts read alike from the key as written and from its digits
+    // among other characters (its Id, groups of four as printed)
+    std::string grouped;
+    for (size_t i = 0; i < key.size(); i += 4)
+        grouped += (i ? " " : "") + key.substr(i, 4);
+    for (const std::string& spelling : {key, "NFe" + key, grouped}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(GetModelFromKey(spelling), "55");
+        EXPECT_EQ(GetUFCodeFromKey(spelling), 35);
+        EXPECT_EQ(GetIssuerIdFromKey(spelling), "11222333000181");
+        EXPECT_EQ(GetSeriesFromKey(spelling), 1);
+        EXPECT_EQ(GetNumericCodeFromKey(spelling), 12345678);
+        EXPECT_EQ(GetEmissionTypeFromKey(spelling), 1);
+        EXPECT_EQ(GetCheckDigitFromKey(spelling), 1);
+    }
     EXPECT_THROW(GetCheckDigitFromKey("abc"), std::invalid_argument);
+    EXPECT_EQ(GetNumericCodeFromKey("3524"), 0);   // too short to hold one
     // Series 920 to 969: positions 10-20 must hold a valid CPF.
     int numeric = 87654321;
     const std::string cpfKey = FscDFeUtil::GenerateAccessKey(35, "52998224725", 920, DateTime(2024, 3, 1), 5, 1, numeric, 55);

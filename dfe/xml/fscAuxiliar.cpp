@@ -258,56 +258,73 @@ std::string GetModelFromKey(std::string_view key)
 }
 
 namespace {
-std::string keyModel(const std::string& k)
+// The digits of a key: the key itself when it is digits alone (as this
+// system writes its keys), else a copy of its digits.
+struct KeyDigits {
+    explicit KeyDigits(std::string_view key)
+    {
+        if (allDigits(key)) {
+            digits = key;
+        } else {
+            copy = OnlyDigits(key);
+            digits = copy;
+        }
+    }
+    KeyDigits(const KeyDigits&) = delete;
+    KeyDigits& operator=(const KeyDigits&) = delete;
+    std::string copy;
+    std::string_view digits;
+};
+std::string_view keyModel(std::string_view k)
 {
-    return k.size() >= 22 ? k.substr(20, 2) : std::string();
+    return k.size() >= 22 ? k.substr(20, 2) : std::string_view();
 }
-int numberAt(const std::string& k, size_t pos, size_t len)
+int numberAt(std::string_view k, size_t pos, size_t len)
 {
     if (pos >= k.size())
         return 0;
-    const std::string part = k.substr(pos, len);
+    const std::string_view part = k.substr(pos, len);
     if (!allDigits(part))
         return 0;
-    return std::stoi(part);
+    return std::stoi(std::string(part));
 }
 } // namespace
 
 int GetUFCodeFromKey(std::string_view key)
 {
-    return numberAt(OnlyDigits(key), 0, 2);
+    return numberAt(KeyDigits(key).digits, 0, 2);
 }
 
 std::string GetIssuerIdFromKey(std::string_view key)
 {
-    const std::string k = OnlyDigits(key);
-    return k.size() > 6 ? k.substr(6, 14) : std::string();
+    const KeyDigits k(key);
+    return k.digits.size() > 6 ? std::string(k.digits.substr(6, 14)) : std::string();
 }
 
 int GetSeriesFromKey(std::string_view key)
 {
-    const std::string k = OnlyDigits(key);
-    return keyModel(k) == "59" ? numberAt(k, 22, 9) : numberAt(k, 22, 3);
+    const KeyDigits k(key);
+    return keyModel(k.digits) == "59" ? numberAt(k.digits, 22, 9) : numberAt(k.digits, 22, 3);
 }
 
 int GetNumericCodeFromKey(std::string_view key)
 {
-    const std::string k = OnlyDigits(key);
-    return keyModel(k) == "59" ? numberAt(k, 37, 6) : numberAt(k, 35, 8);
+    const KeyDigits k(key);
+    return keyModel(k.digits) == "59" ? numberAt(k.digits, 37, 6) : numberAt(k.digits, 35, 8);
 }
 
 int GetEmissionTypeFromKey(std::string_view key)
 {
-    const std::string k = OnlyDigits(key);
-    return keyModel(k) == "59" ? 0 : numberAt(k, 34, 1);
+    const KeyDigits k(key);
+    return keyModel(k.digits) == "59" ? 0 : numberAt(k.digits, 34, 1);
 }
 
 int GetCheckDigitFromKey(std::string_view key)
 {
-    const std::string k = OnlyDigits(key);
-    if (k.empty())
+    const KeyDigits k(key);
+    if (k.digits.empty())
         throw std::invalid_argument("'' is not a valid integer value");
-    return k.back() - '0';
+    return k.digits.back() - '0';
 }
 
 // ---- codes of the layout -------------------------------------------------------------

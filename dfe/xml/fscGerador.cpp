@@ -581,6 +581,40 @@ void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier
         ++Opcoes.NestingLevel;
 }
 
+bool TGerador::writeDigits(std::string_view tag, int minSize, int maxSize, std::string_view digits)
+{
+    // digits of the right size (a CFOP, a CNPJ): nothing to check or clean,
+    // written as they stand
+    if (!plainOutput() || digits.empty() || int(digits.size()) < minSize || int(digits.size()) > maxSize
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    appendElement(m_xml, trimmed(tag), {}, digits);
+    return true;
+}
+
+bool TGerador::writeAsItStands(std::string_view tag, std::string_view attribute, std::string_view text, int minSize,
+                               int maxSize, bool escape)
+{
+    // a value of the right size that needs no cleaning, as it stands
+    bool plain = false;
+    const int len = textLength(text, plain);
+    if (len < minSize || len > maxSize || !(plain || !escape))
+        return false;
+    if (!plain)
+        checkCanonicalText(text);
+    if (!attribute.empty() && m_canonical)
+        m_canonical = canonicalAttribute(attribute);
+    appendElement(m_xml, tag, attribute, escape ? trimmed(text) : text);
+    return true;
+}
+
+void TGerador::WriteDigitsField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                                int occurrence, std::string_view digits, std::string_view description)
+{
+    if (!writeDigits(tag, minSize, maxSize, digits))
+        WriteField(xfDigits, identifier, tag, minSize, maxSize, occurrence, FieldValue(digits), description);
+}
+
 void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std::string_view tagIn, int minSize,
                           int maxSize, int occurrence, const FieldValue& value, std::string_view description,
                           bool escape, std::string_view attributeIn)
@@ -589,16 +623,16 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         WriteTextField(identifierIn, tagIn, minSize, maxSize, occurrence, value.text(), description);
         return;
     }
-    if (type == xfDigits && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && plainOutput()) {
-        // digits of the right size (a CFOP, a CNPJ): nothing to check or
-        // clean, written as they stand
-        const std::string_view digits = trimmed(value.text());
-        if (!digits.empty() && int(digits.size()) >= minSize && int(digits.size()) <= maxSize
-            && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            appendElement(m_xml, trimmed(tagIn), {}, digits);
+    if (type == xfText && !escape && value.kind() == FieldValue::Kind::Text && attributeIn.empty() && plainOutput()) {
+        // a text given already escaped (a CDATA section, a URL): what the
+        // lines below write of it, without copying it first
+        const std::string_view text = trimmed(value.text());
+        if (!text.empty() && writeAsItStands(trimmed(tagIn), {}, text, minSize, maxSize, false))
             return;
-        }
     }
+    if (type == xfDigits && value.kind() == FieldValue::Kind::Text && attributeIn.empty()
+        && writeDigits(tagIn, minSize, maxSize, trimmed(value.text())))
+        return;
     long long number = 0;
     if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty() && plainOutput()
         && value.asInteger(number) && number >= 0 && (number > 0 || occurrence == 1)) {
@@ -723,19 +757,8 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         }
     }
 
-    if (!empty && plainOutput()) {
-        // a value of the right size that needs no cleaning, as it stands
-        bool plain = false;
-        const int len = textLength(text, plain);
-        if (len >= minSize && len <= maxSize && (plain || !escape)) {
-            if (!plain)
-                checkCanonicalText(text);
-            if (!attribute.empty() && m_canonical)
-                m_canonical = canonicalAttribute(attribute);
-            appendElement(m_xml, tag, attribute, escape ? trimmed(text) : std::string_view(text));
-            return;
-        }
-    }
+    if (!empty && plainOutput() && writeAsItStands(tag, attribute, text, minSize, maxSize, escape))
+        return;
     writeFormatted(identifier, tag, minSize, maxSize, mandatory, text, empty, {}, &value, description, escape, attribute);
 }
 

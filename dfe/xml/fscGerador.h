@@ -192,6 +192,12 @@ public:
     {
         writeKnownGroup(std::string_view(Tag.text, Tag.size), identifier, adjustLevel);
     }
+    // The same, of a group given as its tag ("<name>" or "</name>"), made
+    // once by the caller from a plain name.
+    void WriteGroupTag(std::string_view tag, std::string_view identifier = {}, bool adjustLevel = true)
+    {
+        writeKnownGroup(tag, identifier, adjustLevel);
+    }
     void WriteField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                     int maxSize, int occurrence, const FieldValue& value, std::string_view description = {},
                     bool escape = true, std::string_view attribute = {});
@@ -208,6 +214,11 @@ public:
         if (!value.empty() || occurrence == 1 || maxSize < 0 || !LayoutArquivoTXT.empty())
             writeText(identifier, tag, minSize, maxSize, occurrence, value, description);
     }
+    // A digits field (xfDigits) of a text as it stands: written at once
+    // when it is digits alone of an allowed size, else as WriteField writes
+    // it, without the generic value around it.
+    void WriteDigitsField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                          int occurrence, std::string_view digits, std::string_view description = {});
     // A number with letters (the alphanumeric CNPJ) is refused with an alert
     // naming whose number it is ("do emitente") and the layout version, and
     // nothing is written: its digits alone would be someone else's number.
@@ -248,6 +259,15 @@ private:
     void keepGroup(std::string_view tagText);
     // WriteGroup of a plain name, given as its tag ("<name>" or "</name>").
     void writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel);
+    // A value written as it stands when it is of minSize to maxSize
+    // characters and needs no cleaning (or is not to be escaped); whether
+    // it was.
+    [[gnu::always_inline]] inline bool writeAsItStands(std::string_view tag, std::string_view attribute,
+                                                       std::string_view text, int minSize, int maxSize, bool escape);
+    // `digits` written under `tag` when they are digits alone, of minSize to
+    // maxSize of them, and the output is plain; whether they were.
+    [[gnu::always_inline]] inline bool writeDigits(std::string_view tag, int minSize, int maxSize,
+                                                   std::string_view digits);
     void followPath(std::string_view tagText);
     // The TXT templates of a group and the first attribute's field.
     void selectTXTGroup(std::string_view tagText, std::string_view identifier);

@@ -5,6 +5,8 @@
 #include "dfe/xml/fscLayoutTXT.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +27,25 @@ bool pos(Money m) { return m.isPositive(); }
 size_t characters(const std::string& text)
 {
     return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The tags of the Simples Nacional ICMS groups, "<ICMSSNnnn>" and
+// "</ICMSSNnnn>" of each situation, made once: every item of the regime
+// writes one of them.
+struct SnGroupTags {
+    std::string start, end;
+};
+const SnGroupTags& snGroupTags(fscConversao::TfscCSOSNIcms c)
+{
+    static const std::array<SnGroupTags, fscConversao::csosn900 + 1> tags = [] {
+        std::array<SnGroupTags, fscConversao::csosn900 + 1> t;
+        for (size_t i = 0; i < t.size(); ++i) {
+            const std::string name = "ICMSSN" + fscConversao::CSOSNIcmsToGrupo(fscConversao::TfscCSOSNIcms(i));
+            t[i] = {"<" + name + ">", "</" + name + ">"};
+        }
+        return t;
+    }();
+    return tags[size_t(c) < tags.size() ? size_t(c) : 0];   // a value outside the list has no group number, as csosnVazio
 }
 
 // The sets of CST 60 and CSOSN 500: those a read document gives, else those
@@ -790,7 +811,11 @@ void TNFeW::GerarAutXML()
 void TNFeW::GerarDet()
 {
     for (auto& item : NFe.det) {
-        Gerador.WriteGroup("det nItem=\"" + std::to_string(item.prod.nItem) + "\"", "H01");
+        // "det nItem="N"" put together where it is written from
+        char start[32] = "det nItem=\"";
+        const std::to_chars_result number = std::to_chars(start + 11, start + sizeof start - 1, item.prod.nItem);
+        *number.ptr = '"';
+        Gerador.WriteGroup(std::string_view(start, size_t(number.ptr + 1 - start)), "H01");
         if (!Gerador.LayoutArquivoTXT.empty())
             Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
         GerarProd(item);
@@ -860,8 +885,13 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         digitsAndMarks("I05w", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
     }
     text("I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI");
-    Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
-    digitsAndMarks("I08", "CFOP", p.CFOP, "CFOP");
+    if (IsNumeric(p.CFOP)) {
+        // digits alone, as the till gives them: nothing to take out or flag
+        Gerador.WriteDigitsField("I08", "CFOP", 4, 4, 1, p.CFOP, "CFOP");
+    } else {
+        Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
+        digitsAndMarks("I08", "CFOP", p.CFOP, "CFOP");
+    }
     text("I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
     number(xfDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial");
     number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom,
@@ -1527,9 +1557,9 @@ void TNFeW::GerarICMSSN(const TICMS& i)
 {
     using namespace fscConversao;
     const TfscCSOSNIcms c = i.CSOSN;
-    const std::string group = "ICMSSN" + CSOSNIcmsToGrupo(c);
+    const SnGroupTags& group = snGroupTags(c);
     // the group's identifier only picks the TXT layout's lines
-    Gerador.WriteGroup(group, Gerador.LayoutArquivoTXT.empty() ? std::string() : "N" + CSOSNIcmsToGrupoId(c));
+    Gerador.WriteGroupTag(group.start, Gerador.LayoutArquivoTXT.empty() ? std::string() : "N" + CSOSNIcmsToGrupoId(c));
     text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
     text("N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c), "Código de Situação da Operação – Simples Nacional");
     // An item of the simple regime without a situation: the layout has no
@@ -1612,7 +1642,7 @@ void TNFeW::GerarICMSSN(const TICMS& i)
     default:
         break;
     }
-    Gerador.WriteGroup("/" + group);
+    Gerador.WriteGroupTag(group.end);
 }
 
 void TNFeW::GerarIPI(TIPI& ipi)
