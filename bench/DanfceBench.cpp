@@ -20,6 +20,8 @@
 #include "report/Fonts.h"
 #include "report/Renderer.h"
 
+#include "bench/Timed.h"
+
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -316,12 +318,6 @@ void BM_DanfePortrait(benchmark::State& state) {
 void BM_FloorDanfeStraightQPainter(benchmark::State& state) {
     Case c(true, QStringLiteral("danfe"));
     timedPasses(state, g_danfeFloorPageSeconds, c.pages(), [&] { c.floor(); });
-}
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // The printout and its floor in turns, `passes` each after one of each to

@@ -4,6 +4,11 @@
 // snprintf into a buffer, written with fwrite), and prints the ratio (goal:
 // at most 1.5). Before timing, both write a small file and their block C
 // bytes are compared: the composer writes what the component writes.
+// On a busy machine two runs one after the other see different loads, so
+// the ratio held against the goal comes from both ways taking turns, the
+// one going first swapped each round, on this thread's processor time (the
+// file's writes into the system's cache included); the wall clock's is
+// printed beside it.
 
 #include "sped/efd/FscSPEDFiscal.h"
 
@@ -16,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -227,8 +233,32 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_composerSeconds > 0)
-        std::printf("EFD writer / C composer, %d C170 lines (%lld bytes): %.2fx (goal <= 1.50x)\n", kItems,
-                    static_cast<long long>(g_fileBytes.size()), g_writerSeconds / g_composerSeconds);
+    if (g_composerSeconds <= 0)
+        return 0;
+    std::printf("EFD writer / C composer, %d C170 lines (%lld bytes), one run after the other: %.2f\n", kItems,
+                static_cast<long long>(g_fileBytes.size()), g_writerSeconds / g_composerSeconds);
+    constexpr int kRounds = 7;
+    QTemporaryDir dir;
+    const QByteArray composed = QFile::encodeName(dir.filePath(QStringLiteral("composed.txt")));
+    std::vector<double> wallRatios, cpuRatios;
+    for (int round = 0; round < kRounds; ++round) {
+        double wall[2] = {}, cpu[2] = {};
+        const auto turn = [&](int way) {
+            const auto w0 = std::chrono::steady_clock::now();
+            const double c0 = threadSeconds();
+            if (way == 0)
+                writeWithComponent(dir.path(), kItems);
+            else
+                writeComposed(composed.constData(), kItems);
+            cpu[way] = threadSeconds() - c0;
+            wall[way] = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        };
+        turn(round % 2);
+        turn(1 - round % 2);
+        wallRatios.push_back(wall[0] / wall[1]);
+        cpuRatios.push_back(cpu[0] / cpu[1]);
+    }
+    std::printf("EFD writer / C composer in turns, the rounds' median: wall clock %.2f; thread processor time %.2fx (goal <= 1.50x)\n",
+                median(wallRatios), median(cpuRatios));
     return 0;
 }

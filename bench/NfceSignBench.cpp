@@ -236,13 +236,6 @@ void BM_OpenSSLRsaSha1(benchmark::State& state)
     timed(state, g_opensslSeconds, kDocuments, [&] { signer.run(1, kDocuments); });
 }
 
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // Both loops in turns of 100 documents, kDocuments each in all, each doing
 // exactly the work of its benchmark above, timed on the wall clock and on
 // this thread's processor time: taking turns, both see the same load of the

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 
 template <typename F>
 void timed(benchmark::State& state, double& seconds, int64_t itemsPerPass, F&& f)
@@ -21,4 +22,13 @@ void timed(benchmark::State& state, double& seconds, int64_t itemsPerPass, F&& f
     }
     seconds = sum / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * itemsPerPass);
+}
+
+// This thread's processor time, in seconds: a shared machine's other
+// programs do not add to it.
+inline double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
