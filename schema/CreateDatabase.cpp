@@ -4,6 +4,7 @@
 #include "core/Dialect.h"
 #include "schema/Catalogue.h"
 #include "schema/Inspector.h"
+#include "schema/SchemaOps.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QHash>
@@ -315,8 +316,7 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
             // what it replaces only goes once it is there: the statements
             // that read through either are never left without both
             for (const QString& earlier : i.replaces)
-                if (in.indexExists(earlier))
-                    db::exec(db, QStringLiteral("DROP INDEX ") + ddl::ident(earlier));
+                ops::DropIndexIfExists(db, t.name, earlier);
         }
     }
     for (const TableDef& t : catalogue.tables())

@@ -22,6 +22,26 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A size's product as the size panel gives it: its codes, line, model,
+// reference and size, in the plain colour.
+ClothingCatalogue::SizeProduct sizeProduct(const QString& productId, const QString& barcode, const QString& line,
+                                           const QString& model, const QString& reference, const QString& size)
+{
+    ClothingCatalogue::SizeProduct p;
+    p.productId = productId;
+    p.barcode = barcode;
+    p.line = line;
+    p.model = model;
+    p.reference = reference;
+    p.size = size;
+    p.colourCode = u"0000"_s;
+    return p;
+}
+
+} // namespace
+
 class Catalogue : public BackOfficeTest {
 protected:
     void SetUp() override
@@ -133,14 +153,7 @@ TEST_F(Catalogue, AChangedBarcodeIsRewrittenEverywhereItIsKept)
     insertRow(u"tbMovEstoq"_s, {{u"id_Mov"_s, 1}, {u"Codemp"_s, u"0001"_s}, {u"Codprd"_s, oldCode}});
     PriceFormationValues::instance().profit = Money::fromUnits(30);
 
-    ClothingCatalogue::SizeProduct p;
-    p.productId = u"0000000001"_s;
-    p.barcode = newCode;
-    p.line = u"000001"_s;
-    p.reference = u"R1"_s;
-    p.size = u"P"_s;
-    p.colourCode = u"0000"_s;
-    p.model = u"000001"_s;
+    ClothingCatalogue::SizeProduct p = sizeProduct(u"0000000001"_s, newCode, u"000001"_s, u"000001"_s, u"R1"_s, u"P"_s);
     p.ncm = u"61091000"_s;
     p.icms = Money::fromUnits(18);
     m_catalogue->SaveSizeProduct(p);
@@ -460,14 +473,7 @@ TEST_F(WholeGrade, ASingleSizeGetsGeneratedCodesAndAPriceChangeInOneStoreIsRecor
     const ClothingCatalogue::SizeCodes codes = m_catalogue->GenerateSizeCodes();
     EXPECT_EQ(codes.productId, u"0000000001"_s);
     EXPECT_EQ(codes.barcode, u"2000000000015"_s);
-    ClothingCatalogue::SizeProduct p;
-    p.productId = codes.productId;
-    p.barcode = codes.barcode;
-    p.line = u"000001"_s;
-    p.reference = u"R10"_s;
-    p.size = u"U"_s;
-    p.colourCode = u"0000"_s;
-    p.model = u"000001"_s;
+    ClothingCatalogue::SizeProduct p = sizeProduct(codes.productId, codes.barcode, u"000001"_s, u"000001"_s, u"R10"_s, u"U"_s);
     p.purchasePrice = Money::fromUnits(10);
     p.salePrice = Money::fromUnits(20);
     p.margin = Money::fromUnits(100);
@@ -586,14 +592,7 @@ TEST_F(WholeGrade, ThePriceTablesListTheLinesTheEditionRegistersByTheirModelsRef
     const QString inactive = m_catalogue->InsertModel(lineCode, u"R11"_s, u"PRETA"_s, QString(), QString(), u"WJX"_s, u"MARIA"_s);
     const auto sizeOf = [&](const QString& modelCode, const QString& reference, const QString& sizeText) {
         const ClothingCatalogue::SizeCodes codes = m_catalogue->GenerateSizeCodes();
-        ClothingCatalogue::SizeProduct p;
-        p.productId = codes.productId;
-        p.barcode = codes.barcode;
-        p.line = lineCode;
-        p.reference = reference;
-        p.size = sizeText;
-        p.colourCode = u"0000"_s;
-        p.model = modelCode;
+        ClothingCatalogue::SizeProduct p = sizeProduct(codes.productId, codes.barcode, lineCode, modelCode, reference, sizeText);
         p.purchasePrice = Money::fromUnits(10);
         p.salePrice = Money::fromUnits(20);
         ClothingCatalogue::SizeStock st;
@@ -645,23 +644,12 @@ TEST_F(Catalogue, TheKeptInactiveCodesFollowEveryCatalogueWrite)
     const QString l1 = newLine(u"CAMISA"_s), l2 = newLine(u"CALCA"_s);
     const QString m1 = m_catalogue->InsertModel(l1, u"R10"_s, u"AZUL"_s, QString(), QString(), u"WJX"_s, u"MARIA"_s);
     const QString m2 = m_catalogue->InsertModel(l2, u"R20"_s, u"PRETA"_s, QString(), QString(), u"WJX"_s, u"MARIA"_s);
-    const auto sizeProduct = [&](const QString& id, const QString& barcode, const QString& lineCode, const QString& model,
-                                 const QString& sizeText) {
-        ClothingCatalogue::SizeProduct p;
-        p.productId = id;
-        p.barcode = barcode;
-        p.line = lineCode;
-        p.model = model;
-        p.size = sizeText;
-        p.colourCode = u"0000"_s;
-        return p;
-    };
-    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000001"_s, u"B1"_s, l1, m1, u"P"_s));
-    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000002"_s, u"B2"_s, l1, m1, u"M"_s));
-    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000003"_s, u"B3"_s, l2, m2, u"G"_s));
+    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000001"_s, u"B1"_s, l1, m1, QString(), u"P"_s));
+    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000002"_s, u"B2"_s, l1, m1, QString(), u"M"_s));
+    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000003"_s, u"B3"_s, l2, m2, QString(), u"G"_s));
     // a product of the first line, of no model, whose bar code is the
     // second line's code
-    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000004"_s, l2, l1, QString(), u"U"_s));
+    m_catalogue->SaveSizeProduct(sizeProduct(u"0000000004"_s, l2, l1, QString(), QString(), u"U"_s));
     // the inactive list's row of a kind and code, as the screen reactivates it
     const auto reactivate = [&](const char* kind, const QString& code) {
         QString total;
@@ -693,7 +681,7 @@ TEST_F(Catalogue, TheKeptInactiveCodesFollowEveryCatalogueWrite)
          },
          {l1, l2, u"B1"_s, u"B2"_s}},
         {"a product moved to another line and model",
-         [&] { m_catalogue->SaveSizeProduct(sizeProduct(u"0000000002"_s, u"B2"_s, l2, m2, u"M"_s)); },
+         [&] { m_catalogue->SaveSizeProduct(sizeProduct(u"0000000002"_s, u"B2"_s, l2, m2, QString(), u"M"_s)); },
          {l1, l2, u"B1"_s}},
         // no routine moves a model: as an import would
         {"a model moved to another line",
