@@ -63,4 +63,26 @@ QFont fontOf(const TextStyle& style, double pointSize) {
     return f;
 }
 
+bool FontMeasure::fits(const QString& text, double width, double* shaped) {
+    double sum = 0;
+    bool margin = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u > 0xFF || (u >= 0x7F && u < 0xA0)) {
+            margin = false;
+            break;
+        }
+        double& a = m_letters.advance[u];
+        if (a < 0)
+            a = metrics().horizontalAdvance(c);
+        sum += a;
+    }
+    if (margin && sum <= width * 0.97)
+        return true;
+    const double wide = this->width(text);
+    if (shaped)
+        *shaped = wide;
+    return wide <= width;
+}
+
 }  // namespace report

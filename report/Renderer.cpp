@@ -1,7 +1,5 @@
 #include "report/Renderer.h"
 
-#include <QFontMetricsF>
-
 #include "report/Barcode.h"
 #include "report/Fonts.h"
 
@@ -15,13 +13,17 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 namespace report {
 
 namespace {
 
 QString withPageNumbers(QString text, int page, int pages) {
+    if (!text.contains(QLatin1Char('{')))
+        return text;
     text.replace(QLatin1String("{PAGE}"), QString::number(page));
     text.replace(QLatin1String("{PAGES}"), QString::number(pages));
     return text;
@@ -54,13 +56,37 @@ void drawSymbol(QPainter& p, const Symbol& sym, const QRectF& box, bool square) 
     }
 }
 
+// The font a text is drawn in on a device and its letters' advances there,
+// kept a thread: a printout draws in a handful of faces and sizes, page
+// after page. Keyed on all the font is made of (fontOf's style fields and
+// the sizes) and on the resolution its metrics take from the device.
+struct DrawnFace {
+    QFont font;
+    LetterAdvances letters;
+};
+
+DrawnFace& drawnFace(const TextStyle& style, double pointSize, int pixelSize, const QPaintDevice* device) {
+    using Key = std::tuple<QString, bool, bool, double, int, int, int>;
+    thread_local std::map<Key, DrawnFace> faces;
+    Key key{style.family, style.bold, style.italic, pointSize, pixelSize, device->logicalDpiX(), device->logicalDpiY()};
+    if (const auto it = faces.find(key); it != faces.end())
+        return it->second;
+    if (faces.size() >= 256)
+        faces.clear();
+    DrawnFace& face = faces[std::move(key)];
+    face.font = fontOf(style, pointSize);
+    face.font.setPixelSize(pixelSize);
+    return face;
+}
+
 void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, const QString& text) {
     const TextLayout layout = layoutText(text, it.rect.size(), it.style);
-    QFont font = fontOf(it.style, layout.pointSize);
     // The model measures at its own resolution; on the device the letters
     // are sized in dots so a line takes the width it was laid out for.
-    font.setPixelSize(std::max(1, int(std::lround(layout.pointSize / 72.0 * 25.4 * dotsPerMm))));
-    p.setFont(font);
+    const QPaintDevice* device = p.device();
+    DrawnFace& face = drawnFace(it.style, layout.pointSize,
+                                std::max(1, int(std::lround(layout.pointSize / 72.0 * 25.4 * dotsPerMm))), device);
+    p.setFont(face.font);
     p.setPen(it.style.colour.isValid() ? it.style.colour : QColor(it.grey, it.grey, it.grey));
     // Only a turned text or one larger than its box changes the painter's
     // state: most texts fit and are drawn as they are.
@@ -91,10 +117,10 @@ void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, 
     // the letters sized in whole dots (and hinted) may take a little more
     // than the width the line was laid out for: such a line is drawn
     // narrower to its box instead of running past it
-    const QFontMetricsF onDevice(font, p.device());
+    FontMeasure onDevice(face.letters, [&face, device] { return QFontMetricsF(face.font, device); });
     for (const QString& line : layout.lines) {
-        const double wide = onDevice.horizontalAdvance(line);
-        if (wide > box.width() && box.width() > 0) {
+        double wide = 0;
+        if (box.width() > 0 && !onDevice.fits(line, box.width(), &wide)) {
             p.save();
             p.translate(box.left(), 0);
             p.scale(box.width() / wide, 1.0);

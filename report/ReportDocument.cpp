@@ -144,8 +144,7 @@ namespace {
 // Latin-1 once it was asked for. No Qt object is kept.
 struct FaceMetrics {
     double lineHeight = -1;
-    std::array<double, 256> advance;
-    FaceMetrics() { advance.fill(-1); }
+    LetterAdvances letters;
 };
 
 FaceMetrics& faceMetrics(const TextStyle& style, double pointSize) {
@@ -159,48 +158,24 @@ FaceMetrics& faceMetrics(const TextStyle& style, double pointSize) {
     return faces[std::move(key)];
 }
 
-// Measures texts in one face and size; the font is made when a text needs
-// it.
-class Measure {
+// Measures texts in one face and size at the model's resolution; the font
+// is made when a text needs it.
+class Measure : public FontMeasure {
 public:
-    Measure(const TextStyle& style, double pointSize) : m_style(style), m_size(pointSize), m_face(faceMetrics(style, pointSize)) {}
+    Measure(const TextStyle& style, double pointSize) : Measure(style, pointSize, faceMetrics(style, pointSize)) {}
 
-    const QFontMetricsF& metrics() {
-        if (!m_fm)
-            m_fm.emplace(fontOf(m_style, m_size), &measureDevice());
-        return *m_fm;
-    }
     double lineHeight() {
         if (m_face.lineHeight < 0)
             m_face.lineHeight = metrics().height();
         return m_face.lineHeight;
     }
-    double width(const QString& text) { return metrics().horizontalAdvance(text); }
-    // Whether the text is at most `width` dots wide. The letters' own
-    // advances, added up, tell it without shaping the text when they leave
-    // a margin (no kerning is drawn, so shaping adds nothing to them); a
-    // text near the edge, or with a letter beyond Latin-1, is shaped.
-    bool fits(const QString& text, double width) {
-        double sum = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < 0x20 || u > 0xFF || (u >= 0x7F && u < 0xA0))
-                return this->width(text) <= width;
-            double& a = m_face.advance[u];
-            if (a < 0)
-                a = metrics().horizontalAdvance(c);
-            sum += a;
-        }
-        if (sum <= width * 0.97)
-            return true;
-        return this->width(text) <= width;
-    }
 
 private:
-    const TextStyle& m_style;
-    double m_size;
+    Measure(const TextStyle& style, double pointSize, FaceMetrics& face)
+        : FontMeasure(face.letters, [&style, pointSize] { return QFontMetricsF(fontOf(style, pointSize), &measureDevice()); }),
+          m_face(face) {}
+
     FaceMetrics& m_face;
-    std::optional<QFontMetricsF> m_fm;
 };
 
 }  // namespace
