@@ -113,24 +113,30 @@ TEST(TextLayout, ADrawnTextLeavesNoInkOutsideItsBox) {
 
 // A line that just fits its box in the model stays in it on a screen's
 // resolution too, where the letters are sized in whole dots (the simplified
-// DANFE's recipient address at 110 dots per inch).
+// DANFE's recipient address at 110 dots per inch); also with a letter beyond
+// Latin-1 in it, and drawn twice, the second time from what the first kept.
 TEST(TextLayout, ALineThatJustFitsKeepsItsBoxAtEveryResolution) {
-    const QString address = QStringLiteral("AVENIDA PAULISTA, 1000, SALA 5, BELA VISTA, SAO PAULO/ SP");
-    for (const char* family : {"DejaVu Sans", "Arial", "Times New Roman"}) {
-        TextStyle st = textStyle(7.5);
-        st.family = QString::fromLatin1(family);
-        // the narrowest box the model keeps the line in
-        const double width = textWidthMm(address, st, st.pointSize) + 0.05;
-        Document doc;
-        doc.pageSizeMm = QSizeF(width + 20, 20);
-        doc.pages.append(Page{});
-        const QRectF box(10, 5, width, textHeightMm(address, width, st) + 0.3);
-        doc.pages[0].text(box, address, st);
-        ASSERT_EQ(layoutText(address, box.size(), st).lines.size(), 1) << family;
-        for (const int dpi : {96, 110, 150, 300}) {
-            const Ink ink = inkOf(renderPage(doc, 0, dpi), box, dpi);
-            EXPECT_EQ(ink.outside, 0) << family << " " << dpi;
-            EXPECT_GT(ink.inside, 50) << family << " " << dpi;
+    const QString addresses[] = {QStringLiteral("AVENIDA PAULISTA, 1000, SALA 5, BELA VISTA, SAO PAULO/ SP"),
+                                 QStringLiteral("AVENIDA PAULISTA, 1000 \u2013 SALA 5, BELA VISTA, SAO PAULO/ SP")};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QString& address : addresses) {
+            for (const char* family : {"DejaVu Sans", "Arial", "Times New Roman"}) {
+                TextStyle st = textStyle(7.5);
+                st.family = QString::fromLatin1(family);
+                // the narrowest box the model keeps the line in
+                const double width = textWidthMm(address, st, st.pointSize) + 0.05;
+                Document doc;
+                doc.pageSizeMm = QSizeF(width + 20, 20);
+                doc.pages.append(Page{});
+                const QRectF box(10, 5, width, textHeightMm(address, width, st) + 0.3);
+                doc.pages[0].text(box, address, st);
+                ASSERT_EQ(layoutText(address, box.size(), st).lines.size(), 1) << family;
+                for (const int dpi : {96, 110, 150, 300}) {
+                    const Ink ink = inkOf(renderPage(doc, 0, dpi), box, dpi);
+                    EXPECT_EQ(ink.outside, 0) << qPrintable(address) << " " << family << " " << dpi << " pass " << pass;
+                    EXPECT_GT(ink.inside, 50) << qPrintable(address) << " " << family << " " << dpi << " pass " << pass;
+                }
+            }
         }
     }
 }
