@@ -24,8 +24,9 @@
 // header's lock a second time (in the stock routine it calls, whose writes
 // are the confirmation's own: no savepoint, the module's guard rolling the
 // whole back on a failure), reads its parameters one a statement and one more
-// of them (the routine's date format), and checks each value against its
-// column; the bare statements read both parameters in one and run on the
+// of them (the routine's date format), checks each value against its
+// column, and writes the movement rows after the stock rows, in statements
+// of 64 rows; the bare statements read both parameters in one and run on the
 // database layer's direct paths (db::Prepared, db::fetchAll), without the
 // rules.
 

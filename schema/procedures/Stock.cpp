@@ -331,7 +331,6 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
     StockStatements stockRows(db);
     if (tpDoc == 0) {
         lockMovements(db);
-        MovementWriter movements(db);
         const QString emp = company(store);
         // the lines with their stock rows, read and locked in one statement
         // in the order of the codes (the order every routine locks them in)
@@ -343,17 +342,22 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                 + d.ciOrder(u"Codprd"_s) + d.forUpdate() + u") e ON e.Codprd = i.Codprd WHERE i.CODEMP = ? AND i.C_INV = ? AND i.DTAINV = ?"_s
                 + u" ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
             {store, emp, number, date, emp, number, date});
-        qint64 nextId = items.isEmpty() ? 0 : counters::takeMovementIds(db, items.size());
+        const qint64 firstId = items.isEmpty() ? 0 : counters::takeMovementIds(db, items.size());
+        // each line's stock row written as it comes, its movement kept and
+        // the movements written after them in a few statements of many
+        // rows, numbered in the lines' order (as a document's)
+        std::vector<MovementRow> movements;
+        movements.reserve(size_t(items.size()));
         for (const QSqlRecord& i : items) {
             const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
             const Change c{store, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), diff * sign, diff,
                            diff * sign < Money()};
             const std::optional<Money> atual = i.isNull(6) ? std::nullopt : std::optional<Money>(Money::fromDb(i.value(5)));
             const Balance b = applyChangeTo(db, c, now, stockRows, atual);
-            movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, diff, b.after,
-                                       emp, QVariant()},
-                            now);
+            movements.push_back({emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, diff, b.after, emp, QVariant()});
         }
+        if (!movements.empty())
+            MovementWriter(db).writeAll(firstId, movements, now);
         logStep(u"Movimentação de Estoque para Inventário"_s);
         logStep(u"Ajuste de Estoque para Inventário"_s);
         const QString key = u" WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s;
