@@ -2078,6 +2078,10 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
         // transaction) and the engine's temporary tables kept in memory, not
         // in a temporary file made and removed for each
         run(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
+        // a page cache of 32 MB (the engine's own is 2 MB): a catalogue of
+        // a hundred thousand products, its stock and the open pre-sales'
+        // reservations stay read once a day instead of once an item
+        run(db, QStringLiteral("PRAGMA cache_size = -32768"));
     } else {
         run(db, QStringLiteral("SET client_min_messages = warning"));
         run(db, QStringLiteral("SET datestyle = 'ISO, DMY'"));
