@@ -545,12 +545,15 @@ bool splitKinds(const db::Dialect& d, bool perLine) { return perLine && !d.isPos
 // one product of its bar code. (On SQLite the box's through its index by
 // name: most products have no box bar code, and once the statistics say so
 // the planner would read the whole catalogue for it.) A line may come more
-// than once.
+// than once. On PostgreSQL, where the list is only read before the line
+// (pesqProdSql), the code itself stands for a line of that code: the line
+// is then read by its key, which finds it or not, as a read of the line by
+// its code would.
 QString linesOfCodeSql(const db::Dialect& d)
 {
     const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
-    return u"SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL SELECT Codlin FROM Linhas WHERE Codlin = ? UNION ALL SELECT "
-           "l2.Codlin FROM Prodto p2"_s +
+    const QString byOwnCode = d.isPostgres() ? u"SELECT CAST(? AS VARCHAR)"_s : u"SELECT Codlin FROM Linhas WHERE Codlin = ?"_s;
+    return u"SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL "_s + byOwnCode + u" UNION ALL SELECT l2.Codlin FROM Prodto p2"_s +
            boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?"_s;
 }
 
@@ -561,9 +564,14 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
     const QString byCode = u" ORDER BY "_s + d.ciOrder(u"p.Codprd"_s);
-    // (IN takes each line once: the three need not be made distinct)
-    const QString where = (perLine ? u"WHERE l.Codlin IN ("_s + linesOfCodeSql(d) + u')'
-                                   : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
+    // (IN takes each line once: the three need not be made distinct). On
+    // PostgreSQL the lines' codes as a list, read before the line: one scan
+    // of the lines' key by the list, which takes each code once (a
+    // semi-join with a hashed list costs the server more to set up at every
+    // run than the line read)
+    const QString lines = d.isPostgres() ? u"l.Codlin = ANY (ARRAY("_s + linesOfCodeSql(d) + u"))"_s
+                                         : u"l.Codlin IN ("_s + linesOfCodeSql(d) + u')';
+    const QString where = (perLine ? u"WHERE "_s + lines : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
                           byCode;
     // one statement: the product, what the open pre-sales reserve of it,
     // whether any campaign names it (its offers are read only then) and the
