@@ -45,6 +45,7 @@ constexpr std::array<unsigned char, 256> kTextByte = [] {
     return t;
 }();
 
+#if !defined(__SSE2__)
 // Whether two blanks stand together in `s` (a byte at a time: the texts
 // are short, and a search for the pair would call out for each blank).
 bool doubledBlank(std::string_view s)
@@ -54,41 +55,118 @@ bool doubledBlank(std::string_view s)
             return true;
     return false;
 }
+#endif
+
+// `n` bytes, one to two words, copied as the word at each end.
+template <typename Word>
+void putEnds(char* o, const char* p, size_t n)
+{
+    Word a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + n - sizeof b, sizeof b);
+    std::memcpy(o, &a, sizeof a);
+    std::memcpy(o + n - sizeof b, &b, sizeof b);
+}
+
+// `s` copied to `o`; the end of the copy. Names and values are short: they
+// are moved in a few words instead of a call.
+[[gnu::always_inline]] inline char* put(char* o, std::string_view s)
+{
+    const size_t n = s.size();
+    const char* p = s.data();
+    if (n >= 16) {
+        std::memcpy(o, p, n);
+    } else if (n >= 8) {
+        putEnds<uint64_t>(o, p, n);
+    } else if (n >= 4) {
+        putEnds<uint32_t>(o, p, n);
+    } else if (n > 0) {
+        o[0] = p[0];
+        o[n / 2] = p[n / 2];
+        o[n - 1] = p[n - 1];
+    }
+    return o + n;
+}
+
+#if defined(__SSE2__)
+// Of sixteen bytes, a bit for each that is not plain text (below a blank
+// as a signed byte: the controls and every byte outside ASCII; DEL, the
+// markup characters and quotes) and one for each blank.
+[[gnu::always_inline]] inline void classify16(__m128i v, unsigned& bad, unsigned& blank)
+{
+    const auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    __m128i b = _mm_cmplt_epi8(v, _mm_set1_epi8(' '));
+    b = _mm_or_si128(b, _mm_or_si128(is(v, '\x7F'), is(v, '&')));
+    b = _mm_or_si128(b, _mm_or_si128(is(v, '<'), is(v, '>')));
+    b = _mm_or_si128(b, _mm_or_si128(is(v, '"'), is(v, '\'')));
+    bad = unsigned(_mm_movemask_epi8(b));
+    blank = unsigned(_mm_movemask_epi8(is(v, ' ')));
+}
+
+// Of a text of fewer than sixteen bytes at `at`, where sixteen can be read:
+// a bit for each byte that is not plain text, and one for each blank that
+// follows another.
+struct ShortText {
+    unsigned bad, doubled;
+};
+[[gnu::always_inline]] inline ShortText classifyShort(const char* at, size_t size)
+{
+    unsigned bad = 0, blank = 0;
+    classify16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), bad, blank);
+    const unsigned inText = (1u << size) - 1;
+    blank &= inText;
+    return {bad & inText, blank & (blank >> 1)};
+}
+#endif
 
 // The characters of a text, and whether it is printable ASCII without
 // markup characters or doubled blanks (the cleaning of such a text only
 // trims it), in one reading: a text of printable ASCII has a character a
-// byte, and only one with a blank can have two together. Sixteen bytes at
-// a time while they last, then a byte at a time (most texts are short:
-// setting up vectors for them costs more than reading them).
-__attribute__((optimize("no-tree-vectorize"))) int textLength(std::string_view s, bool& plain)
+// byte, and two blanks together are two neighbouring bits of the blanks'
+// mask. Sixteen bytes at a time; a shorter text is read from a copy of it
+// padded with zeros, whose bits past the text are dropped.
+int textLength(std::string_view s, bool& plain)
 {
+#if defined(__SSE2__)
     const char* const p = s.data();
     const size_t size = s.size();
-    size_t i = 0;
-    unsigned all = 2, any = 0;
-#if defined(__SSE2__)
-    if (size >= 16) {
-        __m128i bad = _mm_setzero_si128(), blank = _mm_setzero_si128();
-        const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    unsigned bad = 0, doubled = 0;
+    if (size < 16) {
+        alignas(16) char copy[16] = {};
+        put(copy, s);
+        const ShortText t = classifyShort(copy, size);
+        bad = t.bad;
+        doubled = t.doubled;
+    } else {
+        // a blank ending one block and one starting the next stand together
+        unsigned carry = 0;
+        size_t i = 0;
         for (; i + 16 <= size; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            // below a blank as signed bytes: the controls and every byte
-            // outside ASCII
-            bad = _mm_or_si128(bad, _mm_cmplt_epi8(v, _mm_set1_epi8(' ')));
-            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '\x7F'), is(v, '&')));
-            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '<'), is(v, '>')));
-            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '"'), is(v, '\'')));
-            blank = _mm_or_si128(blank, is(v, ' '));
+            unsigned b = 0, blank = 0;
+            classify16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), b, blank);
+            bad |= b;
+            doubled |= blank & ((blank << 1) | carry);
+            carry = blank >> 15;
         }
-        if (_mm_movemask_epi8(bad) != 0)
-            all = 0;
-        if (_mm_movemask_epi8(blank) != 0)
-            any = 4;
+        if (i < size) {
+            // the last sixteen bytes, over part of the block before: a pair
+            // across their start lies in that block
+            unsigned b = 0, blank = 0;
+            classify16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + size - 16)), b, blank);
+            bad |= b;
+            doubled |= blank & (blank << 1);
+        }
     }
-#endif
-    for (; i < size; ++i) {
-        const unsigned t = kTextByte[static_cast<unsigned char>(p[i])];
+    if (bad != 0) {
+        plain = false;
+        return textLength(s);
+    }
+    plain = doubled == 0;
+    return int(size);
+#else
+    unsigned all = 2, any = 0;
+    for (const char c : s) {
+        const unsigned t = kTextByte[static_cast<unsigned char>(c)];
         all &= t;
         any |= t;
     }
@@ -97,7 +175,8 @@ __attribute__((optimize("no-tree-vectorize"))) int textLength(std::string_view s
         return textLength(s);
     }
     plain = (any & 4) == 0 || !doubledBlank(s);
-    return int(size);
+    return int(s.size());
+#endif
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to)
@@ -161,37 +240,6 @@ const char* const kNoValue = "Nenhum valor informado";
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
         --e;
     return std::string_view(text.data() + b, e - b);   // b <= e <= size: no bounds to check
-}
-
-// `n` bytes, one to two words, copied as the word at each end.
-template <typename Word>
-void putEnds(char* o, const char* p, size_t n)
-{
-    Word a, b;
-    std::memcpy(&a, p, sizeof a);
-    std::memcpy(&b, p + n - sizeof b, sizeof b);
-    std::memcpy(o, &a, sizeof a);
-    std::memcpy(o + n - sizeof b, &b, sizeof b);
-}
-
-// `s` copied to `o`; the end of the copy. Names and values are short: they
-// are moved in a few words instead of a call.
-[[gnu::always_inline]] inline char* put(char* o, std::string_view s)
-{
-    const size_t n = s.size();
-    const char* p = s.data();
-    if (n >= 16) {
-        std::memcpy(o, p, n);
-    } else if (n >= 8) {
-        putEnds<uint64_t>(o, p, n);
-    } else if (n >= 4) {
-        putEnds<uint32_t>(o, p, n);
-    } else if (n > 0) {
-        o[0] = p[0];
-        o[n / 2] = p[n / 2];
-        o[n - 1] = p[n - 1];
-    }
-    return o + n;
 }
 
 // "<tag attribute>text</tag>" added to `out` in one piece (in the writer's
@@ -765,13 +813,41 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
 void TGerador::writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                          int occurrence, std::string_view value, std::string_view description)
 {
+    // a plain text has a character a byte: one of the wrong size is not
+    // written as it stands
     const std::string_view text = trimmed(value);
-    if (!text.empty() && plainOutput()) {
-        bool plain = false;
-        const int len = textLength(text, plain);
-        if (plain && len >= minSize && len <= maxSize) {
-            appendElement(m_xml, trimmed(tag), {}, text);
-            return;
+    const size_t size = text.size();
+    if (size != 0 && plainOutput() && int(size) >= minSize && int(size) <= maxSize) {
+        const std::string_view name = trimmed(tag);
+#if defined(__SSE2__)
+        if (size < 16) {
+            // the text put after its start tag and read where it stands;
+            // the element is kept when the text is plain
+            const size_t element = 2 * name.size() + size + 5;
+            char* o = m_xml.room(element + 16);
+            *o++ = '<';
+            o = put(o, name);
+            *o++ = '>';
+            const char* const at = o;
+            o = put(o, text);
+            const ShortText t = classifyShort(at, size);
+            if ((t.bad | t.doubled) == 0) {
+                *o++ = '<';
+                *o++ = '/';
+                o = put(o, name);
+                *o = '>';
+                m_xml.add(element);
+                return;
+            }
+        } else
+#endif
+        {
+            bool plain = false;
+            textLength(text, plain);
+            if (plain) {
+                appendElement(m_xml, name, {}, text);
+                return;
+            }
         }
     }
     writeTextFormatted(identifier, tag, minSize, maxSize, occurrence, value, description);
