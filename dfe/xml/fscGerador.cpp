@@ -57,6 +57,10 @@ bool doubledBlank(std::string_view s)
 }
 #endif
 
+struct Bytes16 {
+    char bytes[16];
+};
+
 // `n` bytes, one to two words, copied as the word at each end.
 template <typename Word>
 void putEnds(char* o, const char* p, size_t n)
@@ -74,8 +78,10 @@ void putEnds(char* o, const char* p, size_t n)
 {
     const size_t n = s.size();
     const char* p = s.data();
-    if (n >= 16) {
+    if (n > 32) {
         std::memcpy(o, p, n);
+    } else if (n >= 16) {
+        putEnds<Bytes16>(o, p, n);
     } else if (n >= 8) {
         putEnds<uint64_t>(o, p, n);
     } else if (n >= 4) {
@@ -551,12 +557,13 @@ const std::string& TGerador::ElementPath()
 {
     const std::string_view log(m_groups.data(), m_groupsUsed);
     size_t at = 0;
-    for (const uint32_t end : m_groupEnds) {
+    for (size_t i = 0; i < m_groupCount; ++i) {
+        const uint32_t end = m_groupEnds[i];
         followPath(log.substr(at, end - at));
         at = end;
     }
     m_groupsUsed = 0;
-    m_groupEnds.clear();
+    m_groupCount = 0;
     return m_elementPath;
 }
 
@@ -565,9 +572,9 @@ const std::string& TGerador::ElementPath()
     if (m_groups.empty()) {
         // a document's groups, most often: kept without growing
         m_groups.resize(kGroupsKept);
-        m_groupEnds.reserve(512);
+        m_groupEnds.resize(kGroupEndsKept);
     }
-    if (m_groupsUsed + tagText.size() > m_groups.size()) {
+    if (m_groupsUsed + tagText.size() > m_groups.size() || m_groupCount == m_groupEnds.size()) {
         ElementPath();
         if (tagText.size() > m_groups.size()) {
             followPath(tagText);
@@ -576,7 +583,7 @@ const std::string& TGerador::ElementPath()
     }
     put(m_groups.data() + m_groupsUsed, tagText);
     m_groupsUsed += tagText.size();
-    m_groupEnds.push_back(uint32_t(m_groupsUsed));
+    m_groupEnds[m_groupCount++] = uint32_t(m_groupsUsed);
 }
 
 void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
@@ -611,6 +618,26 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
 }
 
 void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel)
+{
+    const size_t name = tag.size() - 2;
+    if (LayoutArquivoTXT.empty() && !Opcoes.IdentarXML && IndentIgnoreList.empty() && m_indentIgnore.text().empty()
+        && tag.size() > 2 && tag.size() <= 32 && m_groupsUsed + name <= m_groups.size() && m_groupCount < m_groupEnds.size()
+        && m_xml.spare() >= tag.size()) {
+        // what the lines below do when the group is kept and written
+        // without making room first (nor any call on the way)
+        put(m_groups.data() + m_groupsUsed, std::string_view(tag.data() + 1, name));
+        m_groupsUsed += name;
+        m_groupEnds[m_groupCount++] = uint32_t(m_groupsUsed);
+        put(m_xml.end(), tag);
+        m_xml.add(tag.size());
+        if (adjustLevel)
+            Opcoes.NestingLevel += tag[1] == '/' ? -1 : 1;
+        return;
+    }
+    writeKnownGroupMakingRoom(tag, identifier, adjustLevel);
+}
+
+void TGerador::writeKnownGroupMakingRoom(std::string_view tag, std::string_view identifier, bool adjustLevel)
 {
     const std::string_view tagText = tag.substr(1, tag.size() - 2);
     if (!LayoutArquivoTXT.empty() || Opcoes.IdentarXML || !IndentIgnoreList.empty() || !m_indentIgnore.text().empty()) {
