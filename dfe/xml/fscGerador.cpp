@@ -23,13 +23,32 @@ namespace {
 
 const std::string kPlaceholderMark = "\xC2\xA8"; // the "¨" of the TXT templates
 
+// The characters of a UTF-8 text: its bytes but those that go on a
+// character (10xxxxxx). Sixteen bytes at a time while they last, each
+// counted in a byte of its own (up to 255 blocks, then added up).
 int textLength(std::string_view s)
 {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
+    const char* const p = s.data();
+    const size_t size = s.size();
+    size_t i = 0;
+    long n = 0;
+#if defined(__SSE2__)
+    while (i + 16 <= size) {
+        __m128i following = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && i + 16 <= size; ++blocks, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i top = _mm_and_si128(v, _mm_set1_epi8(char(0xC0)));
+            following = _mm_sub_epi8(following, _mm_cmpeq_epi8(top, _mm_set1_epi8(char(0x80))));
+        }
+        const __m128i sums = _mm_sad_epu8(following, _mm_setzero_si128());
+        n -= _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+    n += long(i);
+#endif
+    for (; i < size; ++i)
+        if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80)
             ++n;
-    return n;
+    return int(n);
 }
 
 // What each byte is to a text's length and cleaning: 1, the first byte of
