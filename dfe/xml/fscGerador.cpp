@@ -76,10 +76,6 @@ bool doubledBlank(std::string_view s)
 }
 #endif
 
-struct Bytes16 {
-    char bytes[16];
-};
-
 // `n` bytes, one to two words, copied as the word at each end.
 template <typename Word>
 void putEnds(char* o, const char* p, size_t n)
@@ -91,17 +87,10 @@ void putEnds(char* o, const char* p, size_t n)
     std::memcpy(o + n - sizeof b, &b, sizeof b);
 }
 
-// `s` copied to `o`; the end of the copy. Names and values are short: they
-// are moved in a few words instead of a call.
-[[gnu::always_inline]] inline char* put(char* o, std::string_view s)
+// `n` bytes, fewer than sixteen, copied in one or two words.
+[[gnu::always_inline]] inline void putShort(char* o, const char* p, size_t n)
 {
-    const size_t n = s.size();
-    const char* p = s.data();
-    if (n > 32) {
-        std::memcpy(o, p, n);
-    } else if (n >= 16) {
-        putEnds<Bytes16>(o, p, n);
-    } else if (n >= 8) {
+    if (n >= 8) {
         putEnds<uint64_t>(o, p, n);
     } else if (n >= 4) {
         putEnds<uint32_t>(o, p, n);
@@ -110,6 +99,18 @@ void putEnds(char* o, const char* p, size_t n)
         o[n / 2] = p[n / 2];
         o[n - 1] = p[n - 1];
     }
+}
+
+// `s` copied to `o`; the end of the copy. Names and values are short: they
+// are moved in a few words instead of a call.
+[[gnu::always_inline]] inline char* put(char* o, std::string_view s)
+{
+    const size_t n = s.size();
+    const char* p = s.data();
+    if (n >= 16)
+        std::memcpy(o, p, n);
+    else
+        putShort(o, p, n);
     return o + n;
 }
 
@@ -158,7 +159,7 @@ int textLength(std::string_view s, bool& plain)
     unsigned bad = 0, doubled = 0;
     if (size < 16) {
         alignas(16) char copy[16] = {};
-        put(copy, s);
+        putShort(copy, s.data(), size);
         const ShortText t = classifyShort(copy, size);
         bad = t.bad;
         doubled = t.doubled;
@@ -640,14 +641,14 @@ void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier
 {
     const size_t name = tag.size() - 2;
     if (LayoutArquivoTXT.empty() && !Opcoes.IdentarXML && IndentIgnoreList.empty() && m_indentIgnore.text().empty()
-        && tag.size() > 2 && tag.size() <= 32 && m_groupsUsed + name <= m_groups.size() && m_groupCount < m_groupEnds.size()
-        && m_xml.spare() >= tag.size()) {
+        && tag.size() > 2 && tag.size() < 16 && m_groupsUsed + name <= m_groups.size()
+        && m_groupCount < m_groupEnds.size() && m_xml.spare() >= tag.size()) {
         // what the lines below do when the group is kept and written
         // without making room first (nor any call on the way)
-        put(m_groups.data() + m_groupsUsed, std::string_view(tag.data() + 1, name));
+        putShort(m_groups.data() + m_groupsUsed, tag.data() + 1, name);
         m_groupsUsed += name;
         m_groupEnds[m_groupCount++] = uint32_t(m_groupsUsed);
-        put(m_xml.end(), tag);
+        putShort(m_xml.end(), tag.data(), tag.size());
         m_xml.add(tag.size());
         if (adjustLevel)
             Opcoes.NestingLevel += tag[1] == '/' ? -1 : 1;
