@@ -1,6 +1,8 @@
 #include "dfe/model/Decimal.h"
 
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <stdexcept>
 
 namespace dfe {
@@ -109,6 +111,30 @@ std::string Decimal::toFixed(int places, char sep) const
     return std::string(p, size_t(end - p));
 }
 
+namespace {
+
+// "00" to "99", the two digits of each number below a hundred.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[size_t(2 * i)] = char('0' + i / 10);
+        t[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+}();
+
+// The last two digits of `v` written before `p`; where they start.
+inline char* pairBefore(char* p, uint64_t& v)
+{
+    const size_t pair = size_t(v % 100);
+    v /= 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs.data() + 2 * pair, 2);
+    return p;
+}
+
+} // namespace
+
 char* Decimal::writeFixed(char* end, int places, char sep) const
 {
     if (places < 0)
@@ -120,23 +146,29 @@ char* Decimal::writeFixed(char* end, int places, char sep) const
     const Decimal r = places < m_scale ? rescaled(places) : *this;
     const bool neg = r.m_mantissa < 0;
     uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
-    // Written from the last digit back (every amount of a document comes
-    // through here): zeros from the scale up to the places, the scale's
-    // digits, the separator, and the whole part, at least one digit.
+    // Written from the last digit back, two digits at a time (every amount
+    // of a document comes through here): zeros from the scale up to the
+    // places, the scale's digits, the separator, and the whole part, at
+    // least one digit.
     char* p = end;
     for (int z = r.m_scale; z < places; ++z)
         *--p = '0';
     const bool zero = absM == 0;
-    for (int d = 0; d < r.m_scale; ++d) {
+    int d = r.m_scale;
+    for (; d >= 2; d -= 2)
+        p = pairBefore(p, absM);
+    if (d == 1) {
         *--p = char('0' + absM % 10);
         absM /= 10;
     }
     if (places > 0)
         *--p = sep;
-    do {
-        *--p = char('0' + absM % 10);
-        absM /= 10;
-    } while (absM != 0);
+    while (absM >= 100)
+        p = pairBefore(p, absM);
+    if (absM >= 10)
+        p = pairBefore(p, absM);
+    else
+        *--p = char('0' + absM);
     if (neg && !zero)
         *--p = '-';
     return p;

@@ -224,7 +224,9 @@ TEST(FieldWriter, LongTextIsCleanedWhereverTheCharacterStands)
         {"  ", " "},    {"\xC3\xA9", "e"},
     };
     for (const Case& c : cases) {
-        for (size_t at : {size_t(0), size_t(15), size_t(16), size_t(17), size_t(31), size_t(32), size_t(38)}) {
+        // at 14 and 30 a doubled blank stands across two blocks of sixteen
+        for (size_t at : {size_t(0), size_t(14), size_t(15), size_t(16), size_t(17), size_t(30), size_t(31), size_t(32),
+                          size_t(38)}) {
             const std::string before(at, 'a'), after(39 - at, 'b');
             TGerador g;
             g.BeginCanonical();
@@ -232,8 +234,9 @@ TEST(FieldWriter, LongTextIsCleanedWhereverTheCharacterStands)
             EXPECT_EQ(g.ArquivoFormatoXML(), "<t>x" + before + c.written + after + "x</t>") << c.given << " at " << at;
         }
     }
-    // a short text is read a byte at a time: its doubled blanks too
-    for (const char* given : {"a  b", "ab  c", "a b  c"}) {
+    // a short text is read where it is written: its doubled blanks too, up
+    // to its last byte and in a text of one block
+    for (const char* given : {"a  b", "ab  c", "a b  c", "abcdefghijkl  m", "abcdefghijklm  n"}) {
         TGerador g;
         g.WriteField(xfText, "", "t", 1, 500, 1, given);
         std::string written = given;
@@ -312,12 +315,17 @@ TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
 TEST(FieldWriter, PathHoldsAcrossManyGroupsAndVeryLongTags)
 {
     // thousands of groups opened and closed, and tags longer than all of
-    // them together, before the path is read
+    // them together, before the path is read; groups of one letter, more
+    // of them than the writer records before it makes the path
     TGerador g;
     g.WriteGroup("NFe");
     for (int i = 0; i < 2000; ++i) {
         g.WriteGroup("grupo" + std::to_string(i));
         g.WriteGroup("/grupo" + std::to_string(i));
+    }
+    for (int i = 0; i < 700; ++i) {
+        g.WriteGroup<"b">();
+        g.WriteGroup<"/b">();
     }
     const std::string longTag = "longo" + std::string(9000, 'x');
     g.WriteGroup(longTag);

@@ -23,13 +23,32 @@ namespace {
 
 const std::string kPlaceholderMark = "\xC2\xA8"; // the "¨" of the TXT templates
 
+// The characters of a UTF-8 text: its bytes but those that go on a
+// character (10xxxxxx). Sixteen bytes at a time while they last, each
+// counted in a byte of its own (up to 255 blocks, then added up).
 int textLength(std::string_view s)
 {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
+    const char* const p = s.data();
+    const size_t size = s.size();
+    size_t i = 0;
+    long n = 0;
+#if defined(__SSE2__)
+    while (i + 16 <= size) {
+        __m128i following = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && i + 16 <= size; ++blocks, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i top = _mm_and_si128(v, _mm_set1_epi8(char(0xC0)));
+            following = _mm_sub_epi8(following, _mm_cmpeq_epi8(top, _mm_set1_epi8(char(0x80))));
+        }
+        const __m128i sums = _mm_sad_epu8(following, _mm_setzero_si128());
+        n -= _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+    n += long(i);
+#endif
+    for (; i < size; ++i)
+        if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80)
             ++n;
-    return n;
+    return int(n);
 }
 
 // What each byte is to a text's length and cleaning: 1, the first byte of
@@ -45,6 +64,7 @@ constexpr std::array<unsigned char, 256> kTextByte = [] {
     return t;
 }();
 
+#if !defined(__SSE2__)
 // Whether two blanks stand together in `s` (a byte at a time: the texts
 // are short, and a search for the pair would call out for each blank).
 bool doubledBlank(std::string_view s)
@@ -54,41 +74,125 @@ bool doubledBlank(std::string_view s)
             return true;
     return false;
 }
+#endif
+
+// `n` bytes, one to two words, copied as the word at each end.
+template <typename Word>
+void putEnds(char* o, const char* p, size_t n)
+{
+    Word a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + n - sizeof b, sizeof b);
+    std::memcpy(o, &a, sizeof a);
+    std::memcpy(o + n - sizeof b, &b, sizeof b);
+}
+
+// `n` bytes, fewer than sixteen, copied in one or two words.
+[[gnu::always_inline]] inline void putShort(char* o, const char* p, size_t n)
+{
+    if (n >= 8) {
+        putEnds<uint64_t>(o, p, n);
+    } else if (n >= 4) {
+        putEnds<uint32_t>(o, p, n);
+    } else if (n > 0) {
+        o[0] = p[0];
+        o[n / 2] = p[n / 2];
+        o[n - 1] = p[n - 1];
+    }
+}
+
+// `s` copied to `o`; the end of the copy. Names and values are short: they
+// are moved in a few words instead of a call.
+[[gnu::always_inline]] inline char* put(char* o, std::string_view s)
+{
+    const size_t n = s.size();
+    const char* p = s.data();
+    if (n >= 16)
+        std::memcpy(o, p, n);
+    else
+        putShort(o, p, n);
+    return o + n;
+}
+
+#if defined(__SSE2__)
+// Of sixteen bytes, a bit for each that is not plain text (below a blank
+// as a signed byte: the controls and every byte outside ASCII; DEL, the
+// markup characters and quotes) and one for each blank.
+[[gnu::always_inline]] inline void classify16(__m128i v, unsigned& bad, unsigned& blank)
+{
+    const auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    __m128i b = _mm_cmplt_epi8(v, _mm_set1_epi8(' '));
+    b = _mm_or_si128(b, _mm_or_si128(is(v, '\x7F'), is(v, '&')));
+    b = _mm_or_si128(b, _mm_or_si128(is(v, '<'), is(v, '>')));
+    b = _mm_or_si128(b, _mm_or_si128(is(v, '"'), is(v, '\'')));
+    bad = unsigned(_mm_movemask_epi8(b));
+    blank = unsigned(_mm_movemask_epi8(is(v, ' ')));
+}
+
+// Of a text of fewer than sixteen bytes at `at`, where sixteen can be read:
+// a bit for each byte that is not plain text, and one for each blank that
+// follows another.
+struct ShortText {
+    unsigned bad, doubled;
+};
+[[gnu::always_inline]] inline ShortText classifyShort(const char* at, size_t size)
+{
+    unsigned bad = 0, blank = 0;
+    classify16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), bad, blank);
+    const unsigned inText = (1u << size) - 1;
+    blank &= inText;
+    return {bad & inText, blank & (blank >> 1)};
+}
+#endif
 
 // The characters of a text, and whether it is printable ASCII without
 // markup characters or doubled blanks (the cleaning of such a text only
 // trims it), in one reading: a text of printable ASCII has a character a
-// byte, and only one with a blank can have two together. Sixteen bytes at
-// a time while they last, then a byte at a time (most texts are short:
-// setting up vectors for them costs more than reading them).
-__attribute__((optimize("no-tree-vectorize"))) int textLength(std::string_view s, bool& plain)
+// byte, and two blanks together are two neighbouring bits of the blanks'
+// mask. Sixteen bytes at a time; a shorter text is read from a copy of it
+// padded with zeros, whose bits past the text are dropped.
+int textLength(std::string_view s, bool& plain)
 {
+#if defined(__SSE2__)
     const char* const p = s.data();
     const size_t size = s.size();
-    size_t i = 0;
-    unsigned all = 2, any = 0;
-#if defined(__SSE2__)
-    if (size >= 16) {
-        __m128i bad = _mm_setzero_si128(), blank = _mm_setzero_si128();
-        const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    unsigned bad = 0, doubled = 0;
+    if (size < 16) {
+        alignas(16) char copy[16] = {};
+        putShort(copy, s.data(), size);
+        const ShortText t = classifyShort(copy, size);
+        bad = t.bad;
+        doubled = t.doubled;
+    } else {
+        // a blank ending one block and one starting the next stand together
+        unsigned carry = 0;
+        size_t i = 0;
         for (; i + 16 <= size; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            // below a blank as signed bytes: the controls and every byte
-            // outside ASCII
-            bad = _mm_or_si128(bad, _mm_cmplt_epi8(v, _mm_set1_epi8(' ')));
-            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '\x7F'), is(v, '&')));
-            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '<'), is(v, '>')));
-            bad = _mm_or_si128(bad, _mm_or_si128(is(v, '"'), is(v, '\'')));
-            blank = _mm_or_si128(blank, is(v, ' '));
+            unsigned b = 0, blank = 0;
+            classify16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), b, blank);
+            bad |= b;
+            doubled |= blank & ((blank << 1) | carry);
+            carry = blank >> 15;
         }
-        if (_mm_movemask_epi8(bad) != 0)
-            all = 0;
-        if (_mm_movemask_epi8(blank) != 0)
-            any = 4;
+        if (i < size) {
+            // the last sixteen bytes, over part of the block before: a pair
+            // across their start lies in that block
+            unsigned b = 0, blank = 0;
+            classify16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + size - 16)), b, blank);
+            bad |= b;
+            doubled |= blank & (blank << 1);
+        }
     }
-#endif
-    for (; i < size; ++i) {
-        const unsigned t = kTextByte[static_cast<unsigned char>(p[i])];
+    if (bad != 0) {
+        plain = false;
+        return textLength(s);
+    }
+    plain = doubled == 0;
+    return int(size);
+#else
+    unsigned all = 2, any = 0;
+    for (const char c : s) {
+        const unsigned t = kTextByte[static_cast<unsigned char>(c)];
         all &= t;
         any |= t;
     }
@@ -97,7 +201,8 @@ __attribute__((optimize("no-tree-vectorize"))) int textLength(std::string_view s
         return textLength(s);
     }
     plain = (any & 4) == 0 || !doubledBlank(s);
-    return int(size);
+    return int(s.size());
+#endif
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to)
@@ -161,37 +266,6 @@ const char* const kNoValue = "Nenhum valor informado";
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
         --e;
     return std::string_view(text.data() + b, e - b);   // b <= e <= size: no bounds to check
-}
-
-// `n` bytes, one to two words, copied as the word at each end.
-template <typename Word>
-void putEnds(char* o, const char* p, size_t n)
-{
-    Word a, b;
-    std::memcpy(&a, p, sizeof a);
-    std::memcpy(&b, p + n - sizeof b, sizeof b);
-    std::memcpy(o, &a, sizeof a);
-    std::memcpy(o + n - sizeof b, &b, sizeof b);
-}
-
-// `s` copied to `o`; the end of the copy. Names and values are short: they
-// are moved in a few words instead of a call.
-[[gnu::always_inline]] inline char* put(char* o, std::string_view s)
-{
-    const size_t n = s.size();
-    const char* p = s.data();
-    if (n >= 16) {
-        std::memcpy(o, p, n);
-    } else if (n >= 8) {
-        putEnds<uint64_t>(o, p, n);
-    } else if (n >= 4) {
-        putEnds<uint32_t>(o, p, n);
-    } else if (n > 0) {
-        o[0] = p[0];
-        o[n / 2] = p[n / 2];
-        o[n - 1] = p[n - 1];
-    }
-    return o + n;
 }
 
 // "<tag attribute>text</tag>" added to `out` in one piece (in the writer's
@@ -503,12 +577,13 @@ const std::string& TGerador::ElementPath()
 {
     const std::string_view log(m_groups.data(), m_groupsUsed);
     size_t at = 0;
-    for (const uint32_t end : m_groupEnds) {
+    for (size_t i = 0; i < m_groupCount; ++i) {
+        const uint32_t end = m_groupEnds[i];
         followPath(log.substr(at, end - at));
         at = end;
     }
     m_groupsUsed = 0;
-    m_groupEnds.clear();
+    m_groupCount = 0;
     return m_elementPath;
 }
 
@@ -517,9 +592,9 @@ const std::string& TGerador::ElementPath()
     if (m_groups.empty()) {
         // a document's groups, most often: kept without growing
         m_groups.resize(kGroupsKept);
-        m_groupEnds.reserve(512);
+        m_groupEnds.resize(kGroupEndsKept);
     }
-    if (m_groupsUsed + tagText.size() > m_groups.size()) {
+    if (m_groupsUsed + tagText.size() > m_groups.size() || m_groupCount == m_groupEnds.size()) {
         ElementPath();
         if (tagText.size() > m_groups.size()) {
             followPath(tagText);
@@ -528,7 +603,7 @@ const std::string& TGerador::ElementPath()
     }
     put(m_groups.data() + m_groupsUsed, tagText);
     m_groupsUsed += tagText.size();
-    m_groupEnds.push_back(uint32_t(m_groupsUsed));
+    m_groupEnds[m_groupCount++] = uint32_t(m_groupsUsed);
 }
 
 void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
@@ -563,6 +638,26 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
 }
 
 void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel)
+{
+    const size_t name = tag.size() - 2;
+    if (LayoutArquivoTXT.empty() && !Opcoes.IdentarXML && IndentIgnoreList.empty() && m_indentIgnore.text().empty()
+        && tag.size() > 2 && tag.size() < 16 && m_groupsUsed + name <= m_groups.size()
+        && m_groupCount < m_groupEnds.size() && m_xml.spare() >= tag.size()) {
+        // what the lines below do when the group is kept and written
+        // without making room first (nor any call on the way)
+        putShort(m_groups.data() + m_groupsUsed, tag.data() + 1, name);
+        m_groupsUsed += name;
+        m_groupEnds[m_groupCount++] = uint32_t(m_groupsUsed);
+        putShort(m_xml.end(), tag.data(), tag.size());
+        m_xml.add(tag.size());
+        if (adjustLevel)
+            Opcoes.NestingLevel += tag[1] == '/' ? -1 : 1;
+        return;
+    }
+    writeKnownGroupMakingRoom(tag, identifier, adjustLevel);
+}
+
+void TGerador::writeKnownGroupMakingRoom(std::string_view tag, std::string_view identifier, bool adjustLevel)
 {
     const std::string_view tagText = tag.substr(1, tag.size() - 2);
     if (!LayoutArquivoTXT.empty() || Opcoes.IdentarXML || !IndentIgnoreList.empty() || !m_indentIgnore.text().empty()) {
@@ -765,13 +860,41 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
 void TGerador::writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                          int occurrence, std::string_view value, std::string_view description)
 {
+    // a plain text has a character a byte: one of the wrong size is not
+    // written as it stands
     const std::string_view text = trimmed(value);
-    if (!text.empty() && plainOutput()) {
-        bool plain = false;
-        const int len = textLength(text, plain);
-        if (plain && len >= minSize && len <= maxSize) {
-            appendElement(m_xml, trimmed(tag), {}, text);
-            return;
+    const size_t size = text.size();
+    if (size != 0 && plainOutput() && int(size) >= minSize && int(size) <= maxSize) {
+        const std::string_view name = trimmed(tag);
+#if defined(__SSE2__)
+        if (size < 16) {
+            // the text put after its start tag and read where it stands;
+            // the element is kept when the text is plain
+            const size_t element = 2 * name.size() + size + 5;
+            char* o = m_xml.room(element + 16);
+            *o++ = '<';
+            o = put(o, name);
+            *o++ = '>';
+            const char* const at = o;
+            o = put(o, text);
+            const ShortText t = classifyShort(at, size);
+            if ((t.bad | t.doubled) == 0) {
+                *o++ = '<';
+                *o++ = '/';
+                o = put(o, name);
+                *o = '>';
+                m_xml.add(element);
+                return;
+            }
+        } else
+#endif
+        {
+            bool plain = false;
+            textLength(text, plain);
+            if (plain) {
+                appendElement(m_xml, name, {}, text);
+                return;
+            }
         }
     }
     writeTextFormatted(identifier, tag, minSize, maxSize, occurrence, value, description);

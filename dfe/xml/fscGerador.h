@@ -110,6 +110,10 @@ public:
         return m_buffer.data() + m_size;
     }
     void add(size_t n) { m_size += n; }
+    // The room after the text, and where it starts (to be taken by add(n)
+    // when it is large enough).
+    size_t spare() const { return m_buffer.size() - m_size; }
+    char* end() { return m_buffer.data() + m_size; }
 
     XmlText& operator+=(std::string_view s);
     XmlText& operator+=(char c)
@@ -253,12 +257,18 @@ private:
     // (each ends where m_groupEnds says), and the path made of those before.
     std::vector<char> m_groups;
     size_t m_groupsUsed = 0;
-    std::vector<uint32_t> m_groupEnds;
+    std::vector<uint32_t> m_groupEnds;   // the first m_groupCount of them
+    size_t m_groupCount = 0;
     std::string m_elementPath;
     static constexpr size_t kGroupsKept = 2048;
+    static constexpr size_t kGroupEndsKept = 512;
     void keepGroup(std::string_view tagText);
     // WriteGroup of a plain name, given as its tag ("<name>" or "</name>").
     void writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel);
+    // The same, when the group's record or the text has no room left for
+    // it (or the output is not plain).
+    [[gnu::noinline]] void writeKnownGroupMakingRoom(std::string_view tag, std::string_view identifier,
+                                                     bool adjustLevel);
     // A value written as it stands when it is of minSize to maxSize
     // characters and needs no cleaning (or is not to be escaped); whether
     // it was.
