@@ -640,8 +640,7 @@ void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier,
 void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel)
 {
     const size_t name = tag.size() - 2;
-    if (LayoutArquivoTXT.empty() && !Opcoes.IdentarXML && IndentIgnoreList.empty() && m_indentIgnore.text().empty()
-        && tag.size() > 2 && tag.size() < 16 && m_groupsUsed + name <= m_groups.size()
+    if (groupsAsTheyStand() && tag.size() > 2 && tag.size() < 16 && m_groupsUsed + name <= m_groups.size()
         && m_groupCount < m_groupEnds.size() && m_xml.spare() >= tag.size()) {
         // what the lines below do when the group is kept and written
         // without making room first (nor any call on the way)
@@ -660,7 +659,7 @@ void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier
 void TGerador::writeKnownGroupMakingRoom(std::string_view tag, std::string_view identifier, bool adjustLevel)
 {
     const std::string_view tagText = tag.substr(1, tag.size() - 2);
-    if (!LayoutArquivoTXT.empty() || Opcoes.IdentarXML || !IndentIgnoreList.empty() || !m_indentIgnore.text().empty()) {
+    if (!groupsAsTheyStand()) {
         WriteGroup(tagText, identifier, adjustLevel);
         return;
     }

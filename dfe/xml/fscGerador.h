@@ -290,6 +290,12 @@ private:
     // Elements written one after the other, without indentation, TXT or a
     // check-only run: a field that raises no alert is written at once.
     bool plainOutput() const { return !Opcoes.IdentarXML && !Opcoes.SomenteValidar && LayoutArquivoTXT.empty(); }
+    // Whether a group's tag goes out as it stands: plain XML, no indenting
+    // and no groups whose contents keep their own blanks.
+    bool groupsAsTheyStand() const
+    {
+        return LayoutArquivoTXT.empty() && !Opcoes.IdentarXML && IndentIgnoreList.empty() && m_indentIgnore.text().empty();
+    }
     // The checks of a formatted value and its element, common to every
     // type; an alert quotes the value given (`given`, or else `givenText`).
     void writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize, bool mandatory,
