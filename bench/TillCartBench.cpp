@@ -44,8 +44,10 @@
 // sale units, the cart's version and what the cart holds of the product
 // (the stock check of a new till, which sells no stock it lacks), the line
 // numbered after the session's highest, its number returned, and the cart's
-// totals kept. Prints that ratio too (goal: 2 at most). Each sale keys one
-// of eight sets of 30 codes in turn.
+// totals kept. Each way runs sixteen rounds of six sales, in turns, the
+// first sale of a round preparing its statements untimed; prints that ratio
+// too, the rounds' median as for the cart (goal: 2 at most). Each sale keys
+// one of eight sets of 30 codes in turn.
 //
 // The database holds, beside the catalogue, the attendance's 2,000
 // pre-sales and the month's 6,000 issued sales, two items each. Then item
@@ -494,8 +496,15 @@ void openPresales(QSqlDatabase db, int n)
               u"PV"_s + QString::number(n).rightJustified(6, u'0')});
 }
 
+// As the cart's figure: the median, over the rounds, of the ratio of a
+// round's median sale to the median sale of the other way's round beside it
+// (a round times three sales of 30 items, a few milliseconds: a spike of
+// the shared machine's load moves a round's sum, not its median sale). The
+// sums are printed too.
 struct KeyTiming {
     double keyed = 0, lookup = 0;
+    std::vector<double> keyedSales, lookupSales;     // the current round's sales
+    std::vector<double> keyedRounds, lookupRounds;   // each round's median sale
 };
 std::map<std::string, KeyTiming> g_keyTimes;
 
@@ -549,12 +558,16 @@ void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& setti
         const auto t0 = std::chrono::steady_clock::now();
         for (const QString& c : codes)
             rules.ChecaCodigo(c, u"S"_s, Money::fromUnits(1), Money(), Money(), 1);
-        if (run > 1)   // the first sale of a connection prepares its statements
-            g_keyTimes[key].keyed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (run > 1) {   // the first sale of a connection prepares its statements
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            g_keyTimes[key].keyed += seconds;
+            g_keyTimes[key].keyedSales.push_back(seconds);
+        }
         if (view.lines().size() != kKeyed)
             throw std::runtime_error("an item was refused on " + key);
         carts.DeleteCartLines(u"01"_s, session);
     }
+    g_keyTimes[key].keyedRounds.push_back(median(std::exchange(g_keyTimes[key].keyedSales, {})));
     state.SetItemsProcessed(state.iterations() * kKeyed);
 }
 
@@ -845,10 +858,14 @@ void keyingByCApi(benchmark::State& state, const db::Settings& settings, const s
             gross += price;
         }
         benchmark::DoNotOptimize(gross);
-        if (run > 1)
-            g_keyTimes[key].lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (run > 1) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            g_keyTimes[key].lookup += seconds;
+            g_keyTimes[key].lookupSales.push_back(seconds);
+        }
         k->exec(("DELETE FROM Orc2 WHERE terminal = '01' AND sessao = '" + session + "'").c_str());
     }
+    g_keyTimes[key].lookupRounds.push_back(median(std::exchange(g_keyTimes[key].lookupSales, {})));
     state.SetItemsProcessed(state.iterations() * kKeyed);
 }
 
@@ -877,7 +894,7 @@ int main(int argc, char** argv)
                         ->Iterations(iterations);
         };
         alternate("TillCart", throughCart, "RawStatements", throughRawStatements, 16, 12);
-        alternate("ChecaCodigo", keyingThroughChecaCodigo, "CApiKeying", keyingByCApi, 8, 4);
+        alternate("ChecaCodigo", keyingThroughChecaCodigo, "CApiKeying", keyingByCApi, 16, 6);
         benchmark::RegisterBenchmark(("ChecaCodigoAsPresalesOpen/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { keyingAsPresalesOpen(st, s, key); })
             ->Unit(benchmark::kMillisecond)
@@ -899,11 +916,17 @@ int main(int argc, char** argv)
                         t.cartLines, t.rawLines, t.cart - t.cartLines, t.raw - t.rawLines);
         }
     for (const auto& [key, t] : g_keyTimes)
-        if (t.keyed > 0 && t.lookup > 0)
+        if (t.keyed > 0 && t.lookup > 0) {
+            std::vector<double> ratios;
+            for (size_t r = 0; r < t.keyedRounds.size() && r < t.lookupRounds.size(); ++r)
+                if (t.lookupRounds[r] > 0)
+                    ratios.push_back(t.keyedRounds[r] / t.lookupRounds[r]);
             std::printf("%s: an item keyed through ChecaCodigo with %d products / the least work through the C library (the line, its "
-                        "product and stock by bar code, the cart line written): %.2fx "
-                        "(%.3f s / %.3f s; goal <= 2.00x)\n",
-                        key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup);
+                        "product and stock by bar code, the cart line written): all sales summed %.2fx (%.3f s / %.3f s); the rounds' "
+                        "median sales %.2fx (%.1f us / %.1f us an item; goal <= 2.00x)\n",
+                        key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup, median(ratios),
+                        median(t.keyedRounds) * 1e6 / kKeyed, median(t.lookupRounds) * 1e6 / kKeyed);
+        }
     for (const auto& [key, t] : g_levelTimes) {
         const auto line = [&](const char* what, const std::map<int, std::vector<double>>& times, int each) {
             const auto ratio = [&](int open) {
