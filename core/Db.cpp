@@ -1604,6 +1604,18 @@ bool pgRecords(PgStatement& st, const QVariantList& params, QList<QSqlRecord>& r
     return true;
 }
 
+// The first value of the first row alone (an invalid value when there is
+// no row, or no column); false when the handle was busy.
+bool pgFirstValue(PgStatement& st, const QVariantList& params, QVariant& value)
+{
+    PGresult* r = pgExec(st, params);
+    if (!r)
+        return false;
+    value = PQntuples(r) > 0 && !st.types.isEmpty() ? pgValue(r, 0, 0, st.types.first()) : QVariant();
+    PQclear(r);
+    return true;
+}
+
 // The same into rows of values alone, named by the statement's columns.
 bool pgValueRows(PgStatement& st, const QVariantList& params, Rows& out)
 {
@@ -2324,6 +2336,21 @@ std::optional<QList<QSqlRecord>> pgKeptRows(QSqlDatabase db, const QString& sql,
     return rows;
 }
 
+// The first value of the first row of such a read, as pgKeptRows reads it
+// but without a record (an invalid value: no row); none when that way is
+// not open.
+std::optional<QVariant> pgKeptScalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty() || engineOf(db) != Engine::PostgreSQL || changesSchema(sql))
+        return std::nullopt;
+    QVariant value;
+    std::shared_ptr<PgStatement> held;
+    if (!pgReadWith(db.connectionName(), pgHandle(db), sql, params, held,
+                    [&](PgStatement& st) { return pgFirstValue(st, params, value); }))
+        return std::nullopt;
+    return value;
+}
+
 QList<QSqlRecord> statementRecords(SqliteStatement& st)
 {
     QList<QSqlRecord> rows;
@@ -2369,8 +2396,8 @@ int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params
 
 QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    if (const std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
-        return rows->isEmpty() ? QVariant() : rows->first().value(0);
+    if (std::optional<QVariant> value = pgKeptScalar(db, sql, params))
+        return *std::move(value);
     return withRows(
         db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); },
         [](SqliteStatement& st) {
