@@ -50,8 +50,12 @@ i128 divRound(i128 num, i128 den, Money::Rounding r)
         num = -num;
         den = -den;
     }
-    i128 q = num / den;
-    i128 rem = num % den;
+    // (operands within 64 bits, as nearly all are, divided without the
+    // routine of the 128-bit division)
+    constexpr i128 most = std::numeric_limits<int64_t>::max();
+    const bool narrow = num >= -most && num <= most && den <= most;
+    const i128 q = narrow ? i128(int64_t(num) / int64_t(den)) : num / den;
+    const i128 rem = narrow ? i128(int64_t(num) % int64_t(den)) : num % den;
     if (rem == 0 || r == Money::Rounding::TowardZero)
         return q;
     const i128 absRem2 = (rem < 0 ? -rem : rem) * 2;

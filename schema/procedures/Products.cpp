@@ -624,6 +624,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     };
     thread_local Made made;
     QStringList extraSql;
+    extraSql.reserve(extra.size());
     for (const SearchColumn& c : extra)
         extraSql << c.sql;
     if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
@@ -650,6 +651,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     // the values of a branch's row: the store of the reservation, the
     // document left out, the caller's columns', the store of the stock row
     QStringList names;
+    names.reserve(extra.size());
     qsizetype rowValues = exceptDoc.isNull() ? 2 : 3;
     for (const SearchColumn& c : extra) {
         rowValues += c.params.size();
