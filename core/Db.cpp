@@ -1788,6 +1788,10 @@ std::atomic<quint64> g_schemaGeneration{1};
 bool changesSchema(const QString& sql)
 {
     const QStringView word = firstWord(sql);
+    // (the statements run most start with another letter)
+    const char16_t first = word.isEmpty() ? u' ' : word.front().toUpper().unicode();
+    if (first != u'C' && first != u'A' && first != u'D' && first != u'T')
+        return false;
     for (const char* ddl : {"CREATE", "ALTER", "DROP", "TRUNCATE"})
         if (word.compare(QLatin1StringView(ddl), Qt::CaseInsensitive) == 0)
             return true;

@@ -27,7 +27,6 @@ namespace {
 
 const QString kOk = QStringLiteral("OK");
 
-
 bool digitsOnly(const QString& s)
 {
     if (s.isEmpty())
@@ -221,7 +220,8 @@ int SaleScreenRules::ResearchPriceLabel(const QString& codePart, Money labelTota
 {
     const int found = runSearch(PaddedCode(codePart, false).value_or(codePart), QStringLiteral("0"));
     if (found > 0)
-        m_sale.nextItemQuantity = PriceLabelQuantity(labelTotal, Money::fromDb(m_product->value(sp::srPrcven)), m_cart.SaleSettings().truncate);
+        m_sale.nextItemQuantity =
+            PriceLabelQuantity(labelTotal, Money::fromDb(m_product->value(sp::srPrcven)), m_cart.SaleSettings().truncate);
     return found;
 }
 

@@ -737,7 +737,8 @@ QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, con
                 r.setValue(u"Prcven"_s, Money::fromDb(r.value(u"Prcven"_s)).mul(qty).toDb());
             }
             r.setValue(u"DecomporNaVenda"_s, kit->value(2));
-            out << record(pesqNames({u"qtditemKit"_s}), pesqValues(db, r, loja, QString(), true, std::nullopt, true, {QVariant::fromValue(qty)}));
+            out << record(pesqNames({u"qtditemKit"_s}),
+                          pesqValues(db, r, loja, QString(), true, std::nullopt, true, {QVariant::fromValue(qty)}));
         }
     }
     tx.commit();
