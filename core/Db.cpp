@@ -20,6 +20,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -1233,6 +1234,38 @@ QByteArray numberedPlaceholders(const QString& sql, int& count)
     return out.toUtf8();
 }
 
+// The statements a thread last found on a connection by their texts, by
+// the texts' own data: a routine that runs the text it keeps again (the
+// till's search, item after item) finds its statement without hashing and
+// comparing the whole text. Each entry holds its text, whose data then
+// stays that text's (a text shared is never changed in place; the
+// statements' texts are never raw data of a caller's). What an entry names
+// is checked by its finder: it may be gone from its list since.
+template <typename T>
+class RecentStatements {
+public:
+    std::shared_ptr<T> find(const QString& connection, const QString& sql) const
+    {
+        for (const Entry& e : m_entries)
+            if (e.sql.constData() == sql.constData() && e.sql.size() == sql.size() && !e.sql.isNull() && e.connection == connection)
+                return e.statement.lock();
+        return nullptr;
+    }
+    void remember(const QString& connection, const QString& sql, const std::shared_ptr<T>& statement)
+    {
+        m_entries[m_next] = Entry{sql, connection, statement};
+        m_next = (m_next + 1) % m_entries.size();
+    }
+
+private:
+    struct Entry {
+        QString sql, connection;
+        std::weak_ptr<T> statement;
+    };
+    std::array<Entry, 8> m_entries;
+    size_t m_next = 0;
+};
+
 } // namespace
 
 struct PgStatement {
@@ -1405,6 +1438,11 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
     if (!conn || pgBusy(conn))
         return nullptr;
     const QString connection = db.connectionName();
+    // (a statement not let go of is its list's, of the session it was
+    // prepared on)
+    thread_local RecentStatements<PgStatement> recent;
+    if (std::shared_ptr<PgStatement> st = recent.find(connection, sql); st && !st->gone && st->conn == conn)
+        return st;
     {
         QMutexLocker lock(&pgMutex());
         PgStatements& c = pgStatements()[connection];
@@ -1413,8 +1451,10 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
             markGone(c.bySql);
             c.bySql.clear();
         }
-        if (const auto it = c.bySql.constFind(sql); it != c.bySql.constEnd())
+        if (const auto it = c.bySql.constFind(sql); it != c.bySql.constEnd()) {
+            recent.remember(connection, sql, *it);
             return *it;
+        }
         if (c.bySql.size() >= kPgStatementsPerConnection)
             return nullptr;
     }
@@ -1445,6 +1485,7 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
     }
     QMutexLocker lock(&pgMutex());
     pgStatements()[connection].bySql.insert(sql, st);
+    recent.remember(connection, sql, st);
     return st;
 }
 
@@ -1604,6 +1645,18 @@ bool pgRecords(PgStatement& st, const QVariantList& params, QList<QSqlRecord>& r
     return true;
 }
 
+// The first value of the first row alone (an invalid value when there is
+// no row, or no column); false when the handle was busy.
+bool pgFirstValue(PgStatement& st, const QVariantList& params, QVariant& value)
+{
+    PGresult* r = pgExec(st, params);
+    if (!r)
+        return false;
+    value = PQntuples(r) > 0 && !st.types.isEmpty() ? pgValue(r, 0, 0, st.types.first()) : QVariant();
+    PQclear(r);
+    return true;
+}
+
 // The same into rows of values alone, named by the statement's columns.
 bool pgValueRows(PgStatement& st, const QVariantList& params, Rows& out)
 {
@@ -1735,6 +1788,10 @@ std::atomic<quint64> g_schemaGeneration{1};
 bool changesSchema(const QString& sql)
 {
     const QStringView word = firstWord(sql);
+    // (the statements run most start with another letter)
+    const char16_t first = word.isEmpty() ? u' ' : word.front().toUpper().unicode();
+    if (first != u'C' && first != u'A' && first != u'D' && first != u'T')
+        return false;
     for (const char* ddl : {"CREATE", "ALTER", "DROP", "TRUNCATE"})
         if (word.compare(QLatin1StringView(ddl), Qt::CaseInsensitive) == 0)
             return true;
@@ -1749,6 +1806,7 @@ struct Kept {
     quint64 generation = 0;
     quint64 used = 0;
     bool lent = false;
+    bool listed = true;   // false once its connection's list let go of it
 };
 
 struct ConnectionStatements {
@@ -1772,6 +1830,27 @@ QHash<QString, ConnectionStatements>& kept()
     return k;
 }
 
+// The places of kept() this thread found last (under keptMutex).
+RecentStatements<Kept>& recentKept()
+{
+    thread_local RecentStatements<Kept> r;
+    return r;
+}
+
+// The connection's place for the text in kept(), remembered as found
+// (under keptMutex); none when it has none.
+std::shared_ptr<Kept> listedKept(const QString& connection, const QString& sql)
+{
+    const auto c = kept().constFind(connection);
+    if (c == kept().constEnd())
+        return nullptr;
+    const auto it = c->bySql.constFind(sql);
+    if (it == c->bySql.constEnd())
+        return nullptr;
+    recentKept().remember(connection, sql, *it);
+    return *it;
+}
+
 void forgetStatements(const QString& connectionName)
 {
     forgetPgStatements(connectionName);
@@ -1779,6 +1858,8 @@ void forgetStatements(const QString& connectionName)
     {
         QMutexLocker lock(&keptMutex());
         gone = kept().take(connectionName).bySql;
+        for (const auto& k : gone)
+            k->listed = false;
     }
 }
 
@@ -1789,18 +1870,17 @@ public:
     {
         {
             QMutexLocker lock(&keptMutex());
-            auto c = kept().find(m_connection);
-            if (c != kept().end()) {
-                auto it = c->bySql.constFind(sql);
-                // a call nested in the reading of the same text prepares its own
-                if (it != c->bySql.constEnd() && !(*it)->lent) {
-                    m_kept = *it;
-                    m_kept->lent = true;
-                    if (m_kept->generation == g_schemaGeneration.load() && (!m_kept->statement || m_kept->statement->stmt)) {
-                        m_query = m_kept->query;
-                        m_statement = m_kept->statement;
-                        m_generation = m_kept->generation;
-                    }
+            std::shared_ptr<Kept> found = recentKept().find(m_connection, sql);
+            if (!found || !found->listed)
+                found = listedKept(m_connection, sql);
+            // a call nested in the reading of the same text prepares its own
+            if (found && !found->lent) {
+                m_kept = std::move(found);
+                m_kept->lent = true;
+                if (m_kept->generation == g_schemaGeneration.load() && (!m_kept->statement || m_kept->statement->stmt)) {
+                    m_query = m_kept->query;
+                    m_statement = m_kept->statement;
+                    m_generation = m_kept->generation;
                 }
             }
         }
@@ -1916,6 +1996,7 @@ private:
                     oldest = it;
             if (oldest == c.bySql.end())
                 return;
+            (*oldest)->listed = false;
             c.bySql.erase(oldest);
         }
         auto k = std::make_shared<Kept>();
@@ -1923,6 +2004,7 @@ private:
         k->statement = std::move(m_statement);
         k->generation = m_generation;
         k->used = ++g_keptClock;
+        recentKept().remember(m_connection, m_sql, k);
         c.bySql.insert(m_sql, std::move(k));
     }
 
@@ -2324,6 +2406,21 @@ std::optional<QList<QSqlRecord>> pgKeptRows(QSqlDatabase db, const QString& sql,
     return rows;
 }
 
+// The first value of the first row of such a read, as pgKeptRows reads it
+// but without a record (an invalid value: no row); none when that way is
+// not open.
+std::optional<QVariant> pgKeptScalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty() || engineOf(db) != Engine::PostgreSQL || changesSchema(sql))
+        return std::nullopt;
+    QVariant value;
+    std::shared_ptr<PgStatement> held;
+    if (!pgReadWith(db.connectionName(), pgHandle(db), sql, params, held,
+                    [&](PgStatement& st) { return pgFirstValue(st, params, value); }))
+        return std::nullopt;
+    return value;
+}
+
 QList<QSqlRecord> statementRecords(SqliteStatement& st)
 {
     QList<QSqlRecord> rows;
@@ -2369,8 +2466,8 @@ int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params
 
 QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    if (const std::optional<QList<QSqlRecord>> rows = pgKeptRows(db, sql, params))
-        return rows->isEmpty() ? QVariant() : rows->first().value(0);
+    if (std::optional<QVariant> value = pgKeptScalar(db, sql, params))
+        return *std::move(value);
     return withRows(
         db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); },
         [](SqliteStatement& st) {

@@ -1,5 +1,6 @@
 #include "core/Money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -49,8 +50,12 @@ i128 divRound(i128 num, i128 den, Money::Rounding r)
         num = -num;
         den = -den;
     }
-    i128 q = num / den;
-    i128 rem = num % den;
+    // (operands within 64 bits, as nearly all are, divided without the
+    // routine of the 128-bit division)
+    constexpr i128 most = std::numeric_limits<int64_t>::max();
+    const bool narrow = num >= -most && num <= most && den <= most;
+    const i128 q = narrow ? i128(int64_t(num) / int64_t(den)) : num / den;
+    const i128 rem = narrow ? i128(int64_t(num) % int64_t(den)) : num % den;
     if (rem == 0 || r == Money::Rounding::TowardZero)
         return q;
     const i128 absRem2 = (rem < 0 ? -rem : rem) * 2;
@@ -85,19 +90,6 @@ bool isPlainNumber(const QString& s)
             return false;
     }
     return digits;
-}
-
-QString groupDigits(const QString& digits, QChar sep)
-{
-    QString out;
-    const int n = digits.size();
-    out.reserve(n + n / 3);
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out.append(sep);
-        out.append(digits.at(i));
-    }
-    return out;
 }
 
 } // namespace
@@ -259,7 +251,7 @@ QString Money::format(QStringView mask, const NumberSeparators& seps) const
     const QStringView intMask = point >= 0 ? body.left(point) : body;
     const QStringView fracMask = point >= 0 ? body.mid(point + 1) : QStringView();
     const bool grouping = intMask.contains(u',');
-    const int minInt = int(intMask.count(u'0'));
+    const qsizetype minInt = intMask.count(u'0');
     int reqFrac = 0, maxFrac = 0;
     for (QChar c : fracMask) {
         if (c == u'0') {
@@ -277,29 +269,46 @@ QString Money::format(QStringView mask, const NumberSeparators& seps) const
     const Money r = rounded(maxFrac, Rounding::HalfAwayFromZero);
     const bool neg = r.m_raw < 0;
     const uint64_t absRaw = neg ? uint64_t(0) - uint64_t(r.m_raw) : uint64_t(r.m_raw);
-    const uint64_t ip = absRaw / Scale;
+    uint64_t ip = absRaw / Scale;
+
+    // the integer digits (none for a zero), right to left, then the
+    // decimals kept: up to maxFrac, their trailing zeros dropped down to
+    // the reqFrac required
+    char16_t digits[20];
+    int intCount = 0;
+    for (; ip > 0; ip /= 10)
+        digits[intCount++] = char16_t(u'0' + ip % 10);
+    char16_t frac[4];
     uint64_t fp = absRaw % Scale;
+    for (int i = 3; i >= 0; --i, fp /= 10)
+        frac[i] = char16_t(u'0' + fp % 10);
+    int fracCount = maxFrac;
+    while (fracCount > reqFrac && frac[fracCount - 1] == u'0')
+        --fracCount;
 
-    QString intDigits = ip == 0 ? QString() : QString::number(ip);
-    while (intDigits.size() < minInt)
-        intDigits.prepend(QLatin1Char('0'));
-    QString fracDigits;
-    if (maxFrac > 0) {
-        fracDigits = QString::number(fp).rightJustified(4, QLatin1Char('0')).left(maxFrac);
-        while (fracDigits.size() > reqFrac && fracDigits.endsWith(QLatin1Char('0')))
-            fracDigits.chop(1);
+    // every character counted first: the text is written once, in place
+    const qsizetype width = std::max<qsizetype>(intCount, minInt);
+    const qsizetype separators = grouping && width > 0 ? (width - 1) / 3 : 0;
+    const bool sign = neg && (width > 0 || fracCount > 0);
+    QString out(qsizetype(sign) + prefix.size() + width + separators + (fracCount > 0 ? 1 + fracCount : 0) + suffix.size(),
+                Qt::Uninitialized);
+    QChar* at = out.data();
+    if (sign)
+        *at++ = QLatin1Char('-');
+    at = std::copy(prefix.begin(), prefix.end(), at);
+    for (qsizetype i = 0; i < width; ++i) {
+        // a separator before each group of three counted from the right
+        if (grouping && i > 0 && (width - i) % 3 == 0)
+            *at++ = seps.thousands;
+        const qsizetype place = width - 1 - i;   // the digit's power of ten
+        *at++ = place < intCount ? QChar(digits[place]) : QLatin1Char('0');
     }
-
-    QString out;
-    if (neg && (!intDigits.isEmpty() || !fracDigits.isEmpty()))
-        out.append(QLatin1Char('-'));
-    out.append(prefix);
-    out.append(grouping ? groupDigits(intDigits, seps.thousands) : intDigits);
-    if (!fracDigits.isEmpty()) {
-        out.append(seps.decimal);
-        out.append(fracDigits);
+    if (fracCount > 0) {
+        *at++ = seps.decimal;
+        for (int i = 0; i < fracCount; ++i)
+            *at++ = QChar(frac[i]);
     }
-    out.append(suffix);
+    std::copy(suffix.begin(), suffix.end(), at);
     return out;
 }
 

@@ -9,7 +9,9 @@
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
+#include "core/DbRows.h"
 #include "core/Prompt.h"
+#include "core/RowSet.h"
 #include "core/StatementCache.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -24,9 +26,6 @@
 namespace {
 
 const QString kOk = QStringLiteral("OK");
-
-QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
-Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.value(QString::fromLatin1(column))); }
 
 bool digitsOnly(const QString& s)
 {
@@ -44,12 +43,14 @@ namespace sp = schema::procedures;
 // these columns after the search's own (its rows are read by place).
 enum CheckColumn { cInactive = sp::SearchRowColumns, cHasSaleUnits, cCartVersion, cInCart, CheckColumns };
 
+using FoundProduct = SaleScreenRules::FoundProduct;
+
 // A row of the till's search (it has the checks' columns).
-bool withChecks(const QSqlRecord& product) { return product.count() == CheckColumns; }
+bool withChecks(const FoundProduct& product) { return product.values.size() == CheckColumns; }
 
 // The cart's version read with the product; -2, which no cart has, when
 // the row has none.
-qint64 cartVersion(const QSqlRecord& product)
+qint64 cartVersion(const FoundProduct& product)
 {
     const QVariant v = withChecks(product) ? product.value(cCartVersion) : QVariant();
     return v.isValid() && !v.isNull() ? v.toLongLong() : -2;
@@ -169,6 +170,13 @@ const TillCart::ProductPlaces& SaleScreenRules::SearchRowPlaces()
     return places;
 }
 
+std::optional<QSqlRecord> SaleScreenRules::product() const
+{
+    if (!m_product)
+        return std::nullopt;
+    return recordOf(m_product->columns, m_product->values);
+}
+
 int SaleScreenRules::runSearch(const QString& padded, const QString& type)
 {
     // with the product, in the same statement, what entering it checks: its
@@ -190,11 +198,11 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     // generic plan costs what a plan made for the code does); nothing is set
     // around it on the connection, which would cost two more round trips an
     // item
-    const QList<QSqlRecord> rows = schema::procedures::Sp_PesqProd(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
-                                                                   m_sale.saleNumber, checks);
+    const db::Rows rows = schema::procedures::Sp_PesqProdRows(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
+                                                              m_sale.saleNumber, checks);
     if (rows.isEmpty())
         return 0;
-    m_product = rows.first();
+    m_product = FoundProduct{rows.columns, rows.first()};
     m_sale.foundProductCode = padded;
     m_sale.searchScreenOpen = false;
     return int(rows.size());
@@ -212,7 +220,8 @@ int SaleScreenRules::ResearchPriceLabel(const QString& codePart, Money labelTota
 {
     const int found = runSearch(PaddedCode(codePart, false).value_or(codePart), QStringLiteral("0"));
     if (found > 0)
-        m_sale.nextItemQuantity = PriceLabelQuantity(labelTotal, money(*m_product, "Prcven"), m_cart.SaleSettings().truncate);
+        m_sale.nextItemQuantity =
+            PriceLabelQuantity(labelTotal, Money::fromDb(m_product->value(sp::srPrcven)), m_cart.SaleSettings().truncate);
     return found;
 }
 
@@ -265,14 +274,14 @@ int SaleScreenRules::searchLabelAgain(const QString& code, std::optional<Money>&
     if (!value)
         return 1;
     // a unit whose third character is "." is sold by weight in grams
-    if (text(*m_product, "Und").mid(2, 1) == u".") {
+    if (m_product->value(sp::srUnd).toString().mid(2, 1) == u".") {
         m_sale.nextItemQuantity = value->divInt(1000);
         return 1;
     }
     switch (s.labelValueKind) {
     case 0:
         labelTotal = value->divInt(100);
-        m_sale.nextItemQuantity = PriceLabelQuantity(*labelTotal, money(*m_product, "Prcven"), s.truncate);
+        m_sale.nextItemQuantity = PriceLabelQuantity(*labelTotal, Money::fromDb(m_product->value(sp::srPrcven)), s.truncate);
         return 1;
     case 1:
         m_sale.nextItemQuantity = value->divInt(1000);
@@ -345,7 +354,7 @@ std::optional<QString> SaleScreenRules::printerRate(Money icms)
     return rate;
 }
 
-bool SaleScreenRules::stockAllows(const QSqlRecord& product, const QString& kind)
+bool SaleScreenRules::stockAllows(const FoundProduct& product, const QString& kind)
 {
     const TillLineSettings& s = m_cart.SaleSettings();
     if (s.mode != 0 || kind != u"S" || s.negativeStock)
@@ -432,7 +441,7 @@ void SaleScreenRules::ChecaCodigo(const QString& typed, const QString& kind, Mon
     enterProduct(*m_product, code, kind, itemDiscount, itemSurcharge, labelTotal, descriptionMax);
 }
 
-void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typed, const QString& kind, Money itemDiscount,
+void SaleScreenRules::enterProduct(const FoundProduct& product, const QString& typed, const QString& kind, Money itemDiscount,
                                    Money itemSurcharge, std::optional<Money> labelTotal, int descriptionMax)
 {
     const TillLineSettings& s = m_cart.SaleSettings();
@@ -493,8 +502,9 @@ void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typ
     const RegisteringStatus registering(*this);
     // 4.8 the work line
     // (a row of the till's search by the places of its columns)
-    if (!(withChecks(product) ? m_cart.AppendSaleLine(product, SearchRowPlaces(), kind, itemDiscount, itemSurcharge)
-                              : m_cart.AppendSaleLine(product, kind, itemDiscount, itemSurcharge)))
+    if (!(withChecks(product)
+              ? m_cart.AppendSaleLine(product.values, product.columns, SearchRowPlaces(), kind, itemDiscount, itemSurcharge)
+              : m_cart.AppendSaleLine(recordOf(product.columns, product.values), kind, itemDiscount, itemSurcharge)))
         return;
     // 4.9 the line as written (the insert gave its number)
     const std::optional<TillCart::WorkLine>& line = m_cart.LastWrittenLine();

@@ -85,7 +85,17 @@ void SaleScreenRules::notice(const QString& text, int fontSize)
 
 QString SaleScreenRules::Padded(const QString& text, int width, int precision)
 {
-    return text.left(precision).leftJustified(width, QLatin1Char(' '));
+    QString out;
+    AppendPadded(out, text, width, precision);
+    return out;
+}
+
+void SaleScreenRules::AppendPadded(QString& out, QStringView text, int width, int precision)
+{
+    const QStringView cut = text.left(precision);
+    out += cut;
+    if (cut.size() < width)
+        out.resize(out.size() + width - cut.size(), QLatin1Char(' '));
 }
 
 QString SaleScreenRules::AjustaSpace(const QString& left, int width, const QString& right)
@@ -104,10 +114,26 @@ QString SaleScreenRules::CouponLine(int item, const QString& code, const QString
 {
     const Money q = returned ? -quantity : quantity;
     const Money t = returned ? -total : total;
-    return QStringLiteral(" ") + QString::number(item).rightJustified(3, QLatin1Char('0')) + QStringLiteral(" - ") + code
-        + QStringLiteral(" [ ") + Padded(description, 15, descriptionMax) + QStringLiteral(" ]") + QStringLiteral(" - ")
-        + Padded(q.format(u"##0.000"), 8, 12) + unit + QStringLiteral(" X ") + Padded(price.format(u"##0.00"), 10, 12)
-        + QStringLiteral(" = ") + t.format(u"##0.00");
+    // (written into one text: a line for every item keyed)
+    const QString number = QString::number(item);
+    QString line;
+    line.reserve(64 + code.size() + std::max(15, descriptionMax) + unit.size());
+    line += QLatin1Char(' ');
+    for (qsizetype i = number.size(); i < 3; ++i)
+        line += QLatin1Char('0');
+    line += number;
+    line += u" - ";
+    line += code;
+    line += u" [ ";
+    AppendPadded(line, description, 15, descriptionMax);
+    line += u" ] - ";
+    AppendPadded(line, q.format(u"##0.000"), 8, 12);
+    line += unit;
+    line += u" X ";
+    AppendPadded(line, price.format(u"##0.00"), 10, 12);
+    line += u" = ";
+    line += t.format(u"##0.00");
+    return line;
 }
 
 QString SaleScreenRules::ItemDiscountLine(Money discount)

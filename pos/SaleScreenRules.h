@@ -72,8 +72,15 @@ public:
     // the product's price.
     int ResearchWeightLabel(const QString& codePart, Money weight);
     int ResearchPriceLabel(const QString& codePart, Money labelTotal);
-    // The product row item entry found last (Sp_PesqProd).
-    const std::optional<QSqlRecord>& product() const { return m_product; }
+    // A row of item entry's search (Sp_PesqProdRows): its values by place,
+    // with the names of its columns.
+    struct FoundProduct {
+        QStringList columns;
+        QVariantList values;
+        QVariant value(int place) const { return values.value(place); }
+    };
+    // The product row item entry found last (Sp_PesqProd), as a record.
+    std::optional<QSqlRecord> product() const;
     // The scale's weight in kilograms, 0 when none was read or confirmed.
     Money ReadScaleWeight();
 
@@ -107,6 +114,8 @@ public:
     static QString CancelledItemLine(int item, Money rate, const QString& code, const QString& description, Money net);
     // Delphi's "%-W.Ps": the text cut to P characters, padded with blanks to W.
     static QString Padded(const QString& text, int width, int precision);
+    // The same at the end of out.
+    static void AppendPadded(QString& out, QStringView text, int width, int precision);
     // The left text, blanks up to width, the right text.
     static QString AjustaSpace(const QString& left, int width, const QString& right);
     // The rate as "0.###%".
@@ -282,13 +291,13 @@ private:
 
     // The entry of a found product (item entry's steps once the row is
     // there); labelTotal: a price label's total.
-    void enterProduct(const QSqlRecord& product, const QString& typed, const QString& kind, Money itemDiscount,
+    void enterProduct(const FoundProduct& product, const QString& typed, const QString& kind, Money itemDiscount,
                       Money itemSurcharge, std::optional<Money> labelTotal, int descriptionMax);
     // The second look at a scale label whose product part is found only
     // with ten-digit codes; the rows found.
     int searchLabelAgain(const QString& code, std::optional<Money>& labelTotal);
     int runSearch(const QString& padded, const QString& type);
-    bool stockAllows(const QSqlRecord& product, const QString& kind);
+    bool stockAllows(const FoundProduct& product, const QString& kind);
     std::optional<QString> printerRate(Money icms);
     bool printerInUse();
     void openCoupon(const QString& customerDocument);
@@ -306,6 +315,6 @@ private:
     SaleView& m_view;
     TillCart m_cart;
     QString m_terminal, m_session;
-    std::optional<QSqlRecord> m_product;
+    std::optional<FoundProduct> m_product;
     std::optional<Money> m_labelTotal;   // the price label's total of the entry
 };

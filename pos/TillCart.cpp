@@ -11,6 +11,7 @@
 #include "core/StepTransaction.h"
 #include "core/ProcedureCall.h"
 #include "core/Prompt.h"
+#include "core/RowSet.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -53,20 +54,32 @@ Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.va
 QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
 QVariant m(Money v) { return QVariant::fromValue(v); }
 
-// The product record item entry passes, read by position.
+// The values of a product row (a record, or a row of values alone) at the
+// places of the columns a line reads.
+template <typename Row>
+TillCart::ProductValues valuesAt(const Row& row, const TillCart::ProductPlaces& at)
+{
+    TillCart::ProductValues values;
+    for (int c = 0; c < TillCart::ProductColumns; ++c)
+        if (at[c] >= 0)
+            values[c] = row.value(at[c]);
+    return values;
+}
+
+// The product row item entry passes, its values by column.
 class ProductFields {
 public:
     using Column = TillCart::ProductColumn;
-    ProductFields(const QSqlRecord& r, const TillCart::ProductPlaces& at) : m_r(r), m_at(at) {}
+    ProductFields(const TillCart::ProductValues& values, const TillCart::ProductPlaces& at) : m_values(values), m_at(at) {}
     bool has(Column c) const { return m_at[c] >= 0; }
-    QVariant value(Column c) const { return m_r.value(m_at[c]); }
+    const QVariant& value(Column c) const { return m_values[c]; }
     QString text(Column c) const { return value(c).toString(); }
     bool flag(Column c) const { return value(c).toInt() != 0; }
     Money money(Column c) const { return Money::fromDb(value(c)); }
 
 private:
-    const QSqlRecord& m_r;
-    const TillCart::ProductPlaces m_at;
+    const TillCart::ProductValues& m_values;
+    const TillCart::ProductPlaces& m_at;
 };
 
 // The places of a record's columns, found once for the records of one
@@ -274,6 +287,19 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
 bool TillCart::AppendSaleLine(const QSqlRecord& product, const ProductPlaces& places, const QString& kind, Money itemDiscount,
                               Money itemSurcharge)
 {
+    return appendLine(valuesAt(product, places), places, [&] { return product; }, kind, itemDiscount, itemSurcharge);
+}
+
+bool TillCart::AppendSaleLine(const QVariantList& product, const QStringList& columns, const ProductPlaces& places,
+                              const QString& kind, Money itemDiscount, Money itemSurcharge)
+{
+    return appendLine(valuesAt(product, places), places, [&] { return recordOf(columns, product); }, kind, itemDiscount,
+                      itemSurcharge);
+}
+
+bool TillCart::appendLine(const ProductValues& product, const ProductPlaces& places, const std::function<QSqlRecord()>& record,
+                          const QString& kind, Money itemDiscount, Money itemSurcharge)
+{
     const TillLineSettings s = SaleSettings();
     const ProductFields f(product, places);
     WorkLine l;
@@ -297,7 +323,7 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const ProductPlaces& pl
             // the price list of the sale: on every line, or once for the cart
             if (s.wholesale && TillCartDialogs::installed().priceList
                 && (s.choosePerItem || m_venda.GetLastCartItem(m_terminal, m_session) == 0))
-                TillCartDialogs::installed().priceList(product);
+                TillCartDialogs::installed().priceList(record());
             l.price = f.money(pcPrecoVenda);
             l.tipoVenda = QStringLiteral("VAREJO");
             if (m_sale.saleType == u"ATACADO") {
@@ -386,7 +412,7 @@ void TillCart::writeLine(const WorkLine& l)
     written.troca = fitted(QStringLiteral("troca"), l.troca);
     written.desprd = fitted(QStringLiteral("desprd"), l.desprd);
     written.undped = fitted(QStringLiteral("undped"), l.undped);
-    const auto row = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
+    const QVariant item = db::scalarKept(m_nucleo.conexao().GetAdoConnection(),
              QStringLiteral("INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
                             "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
                             "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
@@ -406,8 +432,9 @@ void TillCart::writeLine(const WorkLine& l)
               fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade), m(l.aliqFidelidade),
               m(l.vlrCreditoFidelidade), l.tpBase, l.servico});
     m_lineAddedTo.reset();
-    if (row) {
-        written.item = row->value(0).toInt();
+    // (no value: the statement returned no row)
+    if (item.isValid()) {
+        written.item = item.toInt();
         m_lastLine = written;
         // a line without a product is purged by the next sums: those read
         if (!written.codprd.isEmpty() && m_known.version >= 0) {

@@ -107,6 +107,9 @@ public:
         pcVlrComissao, pcHasSaleUnits, pcPrccom, pcIcms, ProductColumns
     };
     using ProductPlaces = std::array<int, ProductColumns>;
+    // The values a line reads of its product's row, by ProductColumn (none
+    // for a column the row lacks).
+    using ProductValues = std::array<QVariant, ProductColumns>;
     // Their places in the row r, found by their names (the first column of
     // each name, whatever its case).
     static ProductPlaces PlacesByName(const QSqlRecord& r);
@@ -114,6 +117,12 @@ public:
     // statement): the names are not looked up again at every line.
     bool AppendSaleLine(const QSqlRecord& product, const ProductPlaces& places, const QString& kind, Money itemDiscount,
                         Money itemSurcharge);
+    // The same for a row as its values alone (item entry's search read as
+    // db::Rows) with the names of its columns: its values are read by place
+    // without a record, which is made of them only for the price-list
+    // dialog.
+    bool AppendSaleLine(const QVariantList& product, const QStringList& columns, const ProductPlaces& places, const QString& kind,
+                        Money itemDiscount, Money itemSurcharge);
     // The line the last AppendSaleLine wrote, with its number, as stored
     // (none when it wrote none).
     const std::optional<WorkLine>& LastWrittenLine() const { return m_lastLine; }
@@ -199,6 +208,10 @@ private:
     // The header values both registrations pass alike.
     QVariantMap headerValues(const Registration& r) const;
     std::optional<QString> askExchangeReason();
+    // The line made of the values its product's row has of ProductValues;
+    // record gives the row as a record (the price-list dialog takes it).
+    bool appendLine(const ProductValues& product, const ProductPlaces& places, const std::function<QSqlRecord()>& record,
+                    const QString& kind, Money itemDiscount, Money itemSurcharge);
     void writeLine(const WorkLine& line);
     // The session's lines by item, with the columns the items and the
     // header's loyalty values take and their products' purchase prices in

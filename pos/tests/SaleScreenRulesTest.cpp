@@ -67,9 +67,32 @@ TEST(SaleScreenTexts, CodesLabelsAndCouponLines)
     EXPECT_EQ(SaleScreenRules::AjustaSpace(QStringLiteral("A"), 5, QStringLiteral("B")), QStringLiteral("A   B"));
     EXPECT_EQ(SaleScreenRules::AjustaSpace(QStringLiteral("A"), 1, QStringLiteral("B")), QStringLiteral("AB"));
     EXPECT_EQ(SaleScreenRules::Padded(QStringLiteral("  TOT.ITENS: R$"), 33, 16).size(), 33);
-    EXPECT_EQ(SaleScreenRules::CouponLine(3, QStringLiteral("000123"), QStringLiteral("CAFE"), 60, Money::fromUnits(2),
-                                          QStringLiteral("UN"), Money::fromCents(1050), Money::fromUnits(21), true),
-              QStringLiteral(" 003 - 000123 [ CAFE            ] - -2,000  UN X 10,50      = -21,00"));
+    // the coupon's item lines: the description cut to its most and padded
+    // to 15, the quantity and price padded (never cut below 12), a line
+    // that is no sale negative
+    struct CouponCase {
+        int item;
+        const char* description;
+        int descriptionMax;
+        const char *quantity, *unit, *price, *total;
+        bool returned;
+        const char* line;
+    };
+    const CouponCase coupon[] = {
+        {3, "CAFE", 60, "2", "UN", "10.5", "21", true, " 003 - 000123 [ CAFE            ] - -2,000  UN X 10,50      = -21,00"},
+        {12, "CAFE TORRADO E MOIDO 500G", 60, "1", "UN", "10.5", "10.5", false,
+         " 012 - 000123 [ CAFE TORRADO E MOIDO 500G ] - 1,000   UN X 10,50      = 10,50"},
+        {1234, "CAFE TORRADO E MOIDO 500G EXTRA FORTE TRADICIONAL", 30, "1.5", "KG.", "1234567.89", "1851851.84", false,
+         " 1234 - 000123 [ CAFE TORRADO E MOIDO 500G EXTR ] - 1,500   KG. X 1234567,89 = 1851851,84"},
+        {7, "", 60, "12345.678", "UN", "0", "0", false, " 007 - 000123 [                 ] - 12345,678UN X 0,00       = 0,00"},
+    };
+    const auto amount = [](const char* text) { return Money::parseSql(QString::fromLatin1(text)).value(); };
+    for (const CouponCase& c : coupon)
+        EXPECT_EQ(SaleScreenRules::CouponLine(c.item, QStringLiteral("000123"), QString::fromLatin1(c.description), c.descriptionMax,
+                                              amount(c.quantity), QString::fromLatin1(c.unit), amount(c.price), amount(c.total),
+                                              c.returned),
+                  QString::fromLatin1(c.line))
+            << c.line;
     EXPECT_EQ(SaleScreenRules::ItemDiscountLine(Money::fromCents(250)), QStringLiteral(" DESC. ITEM: = 2,50"));
     EXPECT_EQ(SaleScreenRules::ModeText(1), QStringLiteral("MODO: PREVENDA"));
     EXPECT_EQ(SaleScreenRules::ModeText(7), QString());

@@ -20,6 +20,7 @@
 
 #include "core/ProcedureCall.h"
 #include "core/Dialect.h"
+#include "core/DbRows.h"
 #include "core/Money.h"
 
 #include <QDateTime>
@@ -107,6 +108,10 @@ struct SearchColumn {
 };
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
                               const QString& idDoc, const QList<SearchColumn>& extra = {});
+// The same rows as their values alone, with the names of their columns (the
+// till reads its row item after item by place, without a record).
+db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo, const QString& idDoc,
+                         const QList<SearchColumn>& extra = {});
 // The places of Sp_PesqProd's columns in its rows (the caller's columns
 // follow from SearchRowColumns on, in their order): item after item the
 // till reads its row by place instead of looking each name up.

@@ -470,13 +470,28 @@ enum PesqColumn {
 QVariant valueAt(const QSqlRecord& r, int i) { return r.value(i); }
 const QVariant& valueAt(const QVariantList& r, int i) { return r.at(i); }
 
-// The search's row of a product read by pesqSelect (by position). reserva is
-// the product's reservation when the statement read it; campaigns false when
-// the statement found that no campaign names the product.
+// The names of the search's rows with a caller's columns after its own,
+// made once for the rows of one caller's columns.
+const QStringList& pesqNames(const QStringList& extraNames)
+{
+    if (extraNames.isEmpty())
+        return pesqColumns();
+    thread_local QStringList callerNames, names;
+    if (callerNames != extraNames) {
+        callerNames = extraNames;
+        names = pesqColumns() + extraNames;
+    }
+    return names;
+}
+
+// The values of the search's row of a product read by pesqSelect (by
+// position), in the order of pesqNames, the caller's after its own.
+// reserva is the product's reservation when the statement read it;
+// campaigns false when the statement found that no campaign names the
+// product.
 template <typename Row>
-QSqlRecord pesqRow(QSqlDatabase db, const Row& r, const QString& store, const QString& exceptDoc, bool anyRunning,
-                   std::optional<Money> reserva = std::nullopt, bool campaigns = true, const QVariantList& extraValues = {},
-                   const QStringList& extraNames = {})
+QVariantList pesqValues(QSqlDatabase db, const Row& r, const QString& store, const QString& exceptDoc, bool anyRunning,
+                        std::optional<Money> reserva = std::nullopt, bool campaigns = true, const QVariantList& extraValues = {})
 {
     auto mv = [&](int i) { return QVariant::fromValue(Money::fromDb(valueAt(r, i))); };
     const Money atual = Money::fromDb(valueAt(r, cAtual));
@@ -502,15 +517,7 @@ QSqlRecord pesqRow(QSqlDatabase db, const Row& r, const QString& store, const QS
       << QVariant::fromValue(*reserva) << QVariant::fromValue(atual - *reserva) << valueAt(r, cCodloj) << valueAt(r, cFracionado)
       << valueAt(r, cBalanca) << QVariant(promocao) << valueAt(r, cInformarCRM) << valueAt(r, cDecomporNaVenda) << idCampanha;
     v += extraValues;
-    // the names of the rows of one caller's columns, made once for them
-    if (extraNames.isEmpty())
-        return record(pesqColumns(), v);
-    thread_local QStringList callerNames, names;
-    if (callerNames != extraNames) {
-        callerNames = extraNames;
-        names = pesqColumns() + extraNames;
-    }
-    return record(names, v);
+    return v;
 }
 
 } // namespace
@@ -602,8 +609,8 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
 
 } // namespace
 
-QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
-                              const QString& idDoc, const QList<SearchColumn>& extra)
+db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo, const QString& idDoc,
+                         const QList<SearchColumn>& extra)
 {
     const bool perLine = tipo == u"0"_s;
     const QString exceptDoc = idDoc.isEmpty() ? QString() : idDoc;
@@ -617,6 +624,7 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     };
     thread_local Made made;
     QStringList extraSql;
+    extraSql.reserve(extra.size());
     for (const SearchColumn& c : extra)
         extraSql << c.sql;
     if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
@@ -643,6 +651,7 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     // the values of a branch's row: the store of the reservation, the
     // document left out, the caller's columns', the store of the stock row
     QStringList names;
+    names.reserve(extra.size());
     qsizetype rowValues = exceptDoc.isNull() ? 2 : 3;
     for (const SearchColumn& c : extra) {
         rowValues += c.params.size();
@@ -670,18 +679,30 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     } else {
         params << vpesq << vpesq << vpesq;
     }
-    QList<QSqlRecord> out;
+    db::Rows out;
+    out.columns = pesqNames(names);
     const auto take = [&](const auto& r) {
         QVariantList values;
         values.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
             values << valueAt(r, cSelected + 2 + i);
-        out << pesqRow(db, r, loja, exceptDoc, false, Money::fromDb(valueAt(r, cSelected)), valueAt(r, cSelected + 1).toInt() != 0,
-                       values, names);
+        out.rows << pesqValues(db, r, loja, exceptDoc, false, Money::fromDb(valueAt(r, cSelected)),
+                               valueAt(r, cSelected + 1).toInt() != 0, values);
     };
     // the rows as their values alone
     for (const QVariantList& r : db::fetchRows(db, line.isEmpty() ? made.sql : made.oneLine, params))
         take(r);
+    return out;
+}
+
+QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
+                              const QString& idDoc, const QList<SearchColumn>& extra)
+{
+    const db::Rows rows = Sp_PesqProdRows(db, vpesq, loja, tipo, idDoc, extra);
+    QList<QSqlRecord> out;
+    out.reserve(rows.size());
+    for (const QVariantList& r : rows)
+        out << record(rows.columns, r);
     return out;
 }
 
@@ -716,7 +737,8 @@ QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, con
                 r.setValue(u"Prcven"_s, Money::fromDb(r.value(u"Prcven"_s)).mul(qty).toDb());
             }
             r.setValue(u"DecomporNaVenda"_s, kit->value(2));
-            out << pesqRow(db, r, loja, QString(), true, std::nullopt, true, {QVariant::fromValue(qty)}, {u"qtditemKit"_s});
+            out << record(pesqNames({u"qtditemKit"_s}),
+                          pesqValues(db, r, loja, QString(), true, std::nullopt, true, {QVariant::fromValue(qty)}));
         }
     }
     tx.commit();
