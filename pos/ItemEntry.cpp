@@ -9,6 +9,7 @@
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/DbRows.h"
 #include "core/Prompt.h"
 #include "core/RowSet.h"
@@ -41,7 +42,7 @@ namespace sp = schema::procedures;
 
 // What entering the product checks, read with it (runSearch): the places of
 // these columns after the search's own (its rows are read by place).
-enum CheckColumn { cInactive = sp::SearchRowColumns, cHasSaleUnits, cCartVersion, cInCart, CheckColumns };
+enum CheckColumn { cInactive = sp::SearchRowColumns, cHasSaleUnits, cCartVersion, cInCart, cHighestItem, CheckColumns };
 
 using FoundProduct = SaleScreenRules::FoundProduct;
 
@@ -165,6 +166,8 @@ const TillCart::ProductPlaces& SaleScreenRules::SearchRowPlaces()
         at[TillCart::pcHasSaleUnits] = cHasSaleUnits;
         at[TillCart::pcPrccom] = sp::srPrccom;
         at[TillCart::pcIcms] = sp::srIcms;
+        at[TillCart::pcCartVersion] = cCartVersion;
+        at[TillCart::pcHighestItem] = cHighestItem;
         return at;
     }();
     return places;
@@ -181,18 +184,26 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
 {
     // with the product, in the same statement, what entering it checks: its
     // code or line inactive (the answer the catalogue's writes keep, one row
-    // by its key), its sale units, and the cart as it stands
+    // by its key), its sale units, and the cart as it stands (its version,
+    // what it holds of the product and its highest line)
     static const QString inactive = QStringLiteral("CASE WHEN ") + sp::KeptInactiveCodeCondition(QStringLiteral("p.Codprd"))
                                     + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString units =
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString cart = TdtmVenda::CartVersionSql();
     static const QString inCart = QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(QStringLiteral("p.Codprd")) + QStringLiteral(")");
+    // (on PostgreSQL the server numbers the line in its insert for less
+    // than the read here and the check of the version there cost it)
+    const bool pg = db::Dialect::of(m_nucleo.conexao().GetAdoConnection()).isPostgres();
+    static const QString highest = TdtmVenda::CartHighestItemSql();
+    static const QString noHighest = QStringLiteral("CAST(NULL AS INTEGER)");
     // (in the order of CheckColumn)
     const QList<schema::procedures::SearchColumn> checks = {{QStringLiteral("Inactive"), inactive, {}},
                                                             {QStringLiteral("HasSaleUnits"), units, {}},
                                                             {QStringLiteral("CartVersion"), cart, {m_terminal, m_session}},
-                                                            {QStringLiteral("InCart"), inCart, {m_terminal, m_session}}};
+                                                            {QStringLiteral("InCart"), inCart, {m_terminal, m_session}},
+                                                            pg ? sp::SearchColumn{QStringLiteral("HighestItem"), noHighest, {}}
+                                                               : sp::SearchColumn{QStringLiteral("HighestItem"), highest, {m_terminal, m_session}}};
     // the code's search filters by equal codes alone, so on PostgreSQL the
     // server plans it once for every code after its first few runs (its
     // generic plan costs what a plan made for the code does); nothing is set

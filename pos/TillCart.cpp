@@ -272,7 +272,8 @@ TillCart::ProductPlaces TillCart::PlacesByName(const QSqlRecord& r)
     static const char* const names[ProductColumns] = {
         "Codprd",      "Codlin",      "Codtam",      "Cod_Produto", "Servico",       "Nomlin",     "Reffab",      "Nomcor",
         "Marca",       "Und",         "tpBase",      "Formula",     "PrecoVenda",    "PrecoVenda2", "PrecoVenda3", "Promocao",
-        "PrecoCampanha", "IdCampanha", "Nomseg",     "VlrComissao", "HasSaleUnits",  "Prccom",     "Icms"};
+        "PrecoCampanha", "IdCampanha", "Nomseg",     "VlrComissao", "HasSaleUnits",  "Prccom",     "Icms",
+        "CartVersion", "HighestItem"};
     ProductPlaces at;
     for (int c = 0; c < ProductColumns; ++c)
         at[c] = r.indexOf(QString::fromLatin1(names[c]));
@@ -389,7 +390,11 @@ bool TillCart::appendLine(const ProductValues& product, const ProductPlaces& pla
     l.vlrBaseFidelidade = nucleo::RoundDecimals(2, f.money(pcPrecoVenda) - f.money(pcPrecoVenda2));
     l.aliqFidelidade = s.loyaltyRate;
     l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
-    writeLine(l);
+    // the cart as the row saw it, when it did
+    std::optional<CartSeen> seen;
+    if (f.has(pcCartVersion) && f.has(pcHighestItem) && !f.value(pcCartVersion).isNull() && !f.value(pcHighestItem).isNull())
+        seen = CartSeen{f.value(pcCartVersion).toLongLong(), f.value(pcHighestItem).toInt()};
+    writeLine(l, seen);
     m_sale.lineColour = l.tipoVenda == u"CAMPANHA" ? TillSale::LineColour::Campaign
                         : l.troca == u"E"          ? TillSale::LineColour::Returned
                                                    : TillSale::LineColour::Normal;
@@ -397,14 +402,11 @@ bool TillCart::appendLine(const ProductValues& product, const ProductPlaces& pla
     return true;
 }
 
-void TillCart::writeLine(const WorkLine& l)
+void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
 {
     // numbered after the session's highest line, whatever its kind or state
-    // (GetLastCartItem + 1), in the statement that writes it; a session's
-    // lines are written by its own till alone, so no other workstation
-    // numbers in it: the session's
-    // rows are written by its own till alone (tbSessaoTerminal keeps the
-    // session to one running process)
+    // (GetLastCartItem + 1); a session's rows are written by its own till
+    // alone (tbSessaoTerminal keeps the session to one running process)
     const QString session = fitted(QStringLiteral("sessao"), m_session);
     const QString terminal = fitted(QStringLiteral("terminal"), m_terminal);
     m_lastLine.reset();
@@ -412,25 +414,72 @@ void TillCart::writeLine(const WorkLine& l)
     written.troca = fitted(QStringLiteral("troca"), l.troca);
     written.desprd = fitted(QStringLiteral("desprd"), l.desprd);
     written.undped = fitted(QStringLiteral("undped"), l.undped);
-    const QVariant item = db::scalarKept(m_nucleo.conexao().GetAdoConnection(),
-             QStringLiteral("INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
-                            "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
-                            "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
-                            "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
-                            "VALUES (?, ?, (SELECT COALESCE(MAX(o.item), 0) + 1 FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?), "
-                            "?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                            "?, 0, ?, ?, 0) RETURNING item"),
-             {session, terminal, terminal, session,
-              fitted(QStringLiteral("troca"), l.troca), fitted(QStringLiteral("codlin"), l.codlin),
-              fitted(QStringLiteral("codtam"), l.codtam), fitted(QStringLiteral("codprd"), l.codprd),
-              fitted(QStringLiteral("codigopadrao"), l.codigopadrao), fitted(QStringLiteral("desprd"), l.desprd),
-              fitted(QStringLiteral("referencia"), l.referencia), fitted(QStringLiteral("Marca"), l.marca),
-              fitted(QStringLiteral("Departamento"), l.departamento), fitted(QStringLiteral("und"), l.und),
-              fitted(QStringLiteral("undped"), l.undped), fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
-              fitted(QStringLiteral("IdCampanha"), l.idCampanha), m(l.qtdped), m(l.qtd), m(l.multiplo), m(l.preco1), m(l.precoped),
-              m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
-              fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade), m(l.aliqFidelidade),
-              m(l.vlrCreditoFidelidade), l.tpBase, l.servico});
+    static const QString columns =
+        QStringLiteral("INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
+                       "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
+                       "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
+                       "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) ");
+    // the values after the number
+    static const QString values =
+        QStringLiteral("?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0");
+    QVariantList bound{session,
+                       terminal,
+                       QVariant(),   // the number, or where it comes from
+                       fitted(QStringLiteral("troca"), l.troca),
+                       fitted(QStringLiteral("codlin"), l.codlin),
+                       fitted(QStringLiteral("codtam"), l.codtam),
+                       fitted(QStringLiteral("codprd"), l.codprd),
+                       fitted(QStringLiteral("codigopadrao"), l.codigopadrao),
+                       fitted(QStringLiteral("desprd"), l.desprd),
+                       fitted(QStringLiteral("referencia"), l.referencia),
+                       fitted(QStringLiteral("Marca"), l.marca),
+                       fitted(QStringLiteral("Departamento"), l.departamento),
+                       fitted(QStringLiteral("und"), l.und),
+                       fitted(QStringLiteral("undped"), l.undped),
+                       fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
+                       fitted(QStringLiteral("IdCampanha"), l.idCampanha),
+                       m(l.qtdped),
+                       m(l.qtd),
+                       m(l.multiplo),
+                       m(l.preco1),
+                       m(l.precoped),
+                       m(l.ndesc),
+                       m(l.nacres),
+                       m(l.vlrtot),
+                       m(l.precoCusto),
+                       m(l.icms),
+                       m(l.comissao),
+                       fitted(QStringLiteral("idRevendedor"), l.idRevendedor),
+                       m(l.vlrRevenda),
+                       m(l.vlrBaseFidelidade),
+                       m(l.aliqFidelidade),
+                       m(l.vlrCreditoFidelidade),
+                       l.tpBase,
+                       l.servico};
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    QVariant item;
+    if (seen) {
+        // the number after the highest line the product's row saw, written
+        // only while the cart is at the version that row read with it:
+        // every write of a line, by any program, moves the version in its
+        // own statement, so an unchanged version means an unchanged highest
+        // line (and no number to read back)
+        static const QString whileSeen = columns + QStringLiteral("SELECT ?, ?, ?, ") + values + QStringLiteral(" WHERE ")
+                                         + TdtmVenda::CartVersionSql() + QStringLiteral(" = ?");
+        bound[2] = seen->highestItem + 1;
+        bound << terminal << session << seen->version;
+        if (db::runKept(db, whileSeen, bound) == 1)
+            item = seen->highestItem + 1;
+        bound.resize(bound.size() - 3);
+    }
+    if (!item.isValid()) {
+        // in the statement that writes it
+        static const QString numbered = columns + QStringLiteral("VALUES (?, ?, ") + TdtmVenda::CartHighestItemSql()
+                                        + QStringLiteral(" + 1, ") + values + QStringLiteral(") RETURNING item");
+        bound[2] = terminal;
+        bound.insert(3, session);
+        item = db::scalarKept(db, numbered, bound);
+    }
     m_lineAddedTo.reset();
     // (no value: the statement returned no row)
     if (item.isValid()) {

@@ -104,7 +104,7 @@ public:
     enum ProductColumn {
         pcCodprd, pcCodlin, pcCodtam, pcCodProduto, pcServico, pcNomlin, pcReffab, pcNomcor, pcMarca, pcUnd, pcTpBase,
         pcFormula, pcPrecoVenda, pcPrecoVenda2, pcPrecoVenda3, pcPromocao, pcPrecoCampanha, pcIdCampanha, pcNomseg,
-        pcVlrComissao, pcHasSaleUnits, pcPrccom, pcIcms, ProductColumns
+        pcVlrComissao, pcHasSaleUnits, pcPrccom, pcIcms, pcCartVersion, pcHighestItem, ProductColumns
     };
     using ProductPlaces = std::array<int, ProductColumns>;
     // The values a line reads of its product's row, by ProductColumn (none
@@ -212,7 +212,13 @@ private:
     // record gives the row as a record (the price-list dialog takes it).
     bool appendLine(const ProductValues& product, const ProductPlaces& places, const std::function<QSqlRecord()>& record,
                     const QString& kind, Money itemDiscount, Money itemSurcharge);
-    void writeLine(const WorkLine& line);
+    // The cart as a row of item entry read it with its product: its
+    // version and its highest item then.
+    struct CartSeen {
+        qint64 version = 0;
+        int highestItem = 0;
+    };
+    void writeLine(const WorkLine& line, std::optional<CartSeen> seen);
     // The session's lines by item, with the columns the items and the
     // header's loyalty values take and their products' purchase prices in
     // the store, in one read.

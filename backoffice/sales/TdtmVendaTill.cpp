@@ -379,12 +379,15 @@ Money TdtmVenda::SumCartSurcharges(const QString& terminal, const QString& sessi
     }
 }
 
+QString TdtmVenda::CartHighestItemSql()
+{
+    return QStringLiteral("(SELECT COALESCE(MAX(o.item), 0) FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?)");
+}
+
 int TdtmVenda::GetLastCartItem(const QString& terminal, const QString& session)
 {
     try {
-        return db::scalar(connection(), QStringLiteral("SELECT COALESCE(MAX(item), 0) FROM Orc2 WHERE terminal = ? AND sessao = ?"),
-                          {terminal, session})
-            .toInt();
+        return db::scalar(connection(), QStringLiteral("SELECT ") + CartHighestItemSql(), {terminal, session}).toInt();
     } catch (const db::Error&) {
         return 0;
     }
