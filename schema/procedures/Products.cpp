@@ -557,7 +557,8 @@ QString linesOfCodeSql()
 // code as a list read before them (the code itself as a bar code, the
 // product of the line of that code and the products of that box bar code,
 // each through its index), the rows then read by the products' key, which
-// takes each product once and gives them in their order (no sort); of a
+// takes each product once and gives them in their order (the lines of one
+// product then put in theirs, as the search by the lines' list did); of a
 // product's lines, every line when the code is its bar code or its box's,
 // else the line of that code alone. code names the list's first value
 // ($n), compared again there. The brand and the segment are read by their
@@ -569,7 +570,7 @@ QString pgProductsOfCodeSql(const QString& code)
     return u"FROM Prodto p JOIN Linhas l ON l.Codprd = p.Codprd LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
            "WHERE p.Codprd = ANY (ARRAY(SELECT CAST(? AS VARCHAR) UNION ALL SELECT Codprd FROM Linhas WHERE Codlin = ? "
            "UNION ALL SELECT Codprd FROM Prodto WHERE CodbarraCaixa = ?)) AND (p.Codprd = "_s + code + u" OR p.CodbarraCaixa = "_s +
-           code + u" OR l.Codlin = "_s + code + u") ORDER BY p.Codprd"_s;
+           code + u" OR l.Codlin = "_s + code + u") ORDER BY p.Codprd, l.Codlin"_s;
 }
 
 // Sp_PesqProd's statement for the dialect, the kind of code, whether a
