@@ -598,6 +598,8 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
                        u"(SELECT ma.Descri FROM Marcas ma WHERE ma.Codmar = l.Codmar) AS Marca, (SELECT s.Nomseg FROM Segmento s "
                        "WHERE s.Codseg = l.Codseg) AS Nomseg, (SELECT s.VlrComissao FROM Segmento s WHERE s.Codseg = l.Codseg) AS "
                        "VlrComissao, (SELECT s.PermiteDescAuto FROM Segmento s WHERE s.Codseg = l.Codseg) AS PermiteDescAuto"_s);
+        // the code's first value comes after the columns' values and the
+        // store of the stock row (the driver numbers the marks in order)
         const qsizetype from = select.lastIndexOf(u" FROM Linhas l "_s);
         select.truncate(from + 1);
         return select + pgProductsOfCodeSql(u'$' + QString::number(select.count(u'?') + 2));
