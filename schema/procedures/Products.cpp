@@ -546,22 +546,38 @@ namespace {
 // values of its row bound once for each, then the code's).
 bool splitKinds(const db::Dialect& d, bool perLine) { return perLine && !d.isPostgres(); }
 
-// The codes of the lines a search by line finds: a line by its bar code,
-// its own code or its box's bar code, each of the three through its index
-// (an OR across the two tables would read the whole catalogue); a line has
-// one product of its bar code. (On SQLite the box's through its index by
+// The codes of the lines a search by line finds (SQLite): a line by its bar
+// code, its own code or its box's bar code, each of the three through its
+// index (an OR across the two tables would read the whole catalogue); a
+// line has one product of its bar code. (The box's through its index by
 // name: most products have no box bar code, and once the statistics say so
 // the planner would read the whole catalogue for it.) A line may come more
-// than once. On PostgreSQL, where the list is only read before the line
-// (pesqProdSql), the code itself stands for a line of that code: the line
-// is then read by its key, which finds it or not, as a read of the line by
-// its code would.
-QString linesOfCodeSql(const db::Dialect& d)
+// than once.
+QString linesOfCodeSql()
 {
-    const QString boxIndex = d.isPostgres() ? QString() : u" INDEXED BY IX_Prodto_CodbarraCaixa"_s;
-    const QString byOwnCode = d.isPostgres() ? u"SELECT CAST(? AS VARCHAR)"_s : u"SELECT Codlin FROM Linhas WHERE Codlin = ?"_s;
-    return u"SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL "_s + byOwnCode + u" UNION ALL SELECT l2.Codlin FROM Prodto p2"_s +
-           boxIndex + u" JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE p2.CodbarraCaixa = ?"_s;
+    return u"SELECT Codlin FROM Linhas WHERE Codprd = ? UNION ALL SELECT Codlin FROM Linhas WHERE Codlin = ? UNION ALL SELECT "
+           "l2.Codlin FROM Prodto p2 INDEXED BY IX_Prodto_CodbarraCaixa JOIN Linhas l2 ON l2.Codprd = p2.Codprd WHERE "
+           "p2.CodbarraCaixa = ?"_s;
+}
+
+// The search by line on PostgreSQL, after its columns: the products of the
+// code as a list read before them (the code itself as a bar code, the
+// product of the line of that code and the products of that box bar code,
+// each through its index), the rows then read by the products' key, which
+// takes each product once and gives them in their order (the lines of one
+// product then put in theirs, as the search by the lines' list did); of a
+// product's lines, every line when the code is its bar code or its box's,
+// else the line of that code alone. code names the list's first value
+// ($n), compared again there. The brand and the segment are read by their
+// keys in the columns (pesqSelect): a join of each carries the row's
+// columns through one more level of the plan, which costs the server more
+// to set up at every run than the reads.
+QString pgProductsOfCodeSql(const QString& code)
+{
+    return u"FROM Prodto p JOIN Linhas l ON l.Codprd = p.Codprd LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
+           "WHERE p.Codprd = ANY (ARRAY(SELECT CAST(? AS VARCHAR) UNION ALL SELECT Codprd FROM Linhas WHERE Codlin = ? "
+           "UNION ALL SELECT Codprd FROM Prodto WHERE CodbarraCaixa = ?)) AND (p.Codprd = "_s + code + u" OR p.CodbarraCaixa = "_s +
+           code + u" OR l.Codlin = "_s + code + u") ORDER BY p.Codprd, l.Codlin"_s;
 }
 
 // Sp_PesqProd's statement for the dialect, the kind of code, whether a
@@ -571,15 +587,7 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
     const QString byCode = u" ORDER BY "_s + d.ciOrder(u"p.Codprd"_s);
-    // (IN takes each line once: the three need not be made distinct). On
-    // PostgreSQL the lines' codes as a list, read before the line: one scan
-    // of the lines' key by the list, which takes each code once (a
-    // semi-join with a hashed list costs the server more to set up at every
-    // run than the line read)
-    const QString lines = d.isPostgres() ? u"l.Codlin = ANY (ARRAY("_s + linesOfCodeSql(d) + u"))"_s
-                                         : u"l.Codlin IN ("_s + linesOfCodeSql(d) + u')';
-    const QString where = (perLine ? u"WHERE "_s + lines : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
-                          byCode;
+    const QString where = u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s + byCode;
     // one statement: the product, what the open pre-sales reserve of it,
     // whether any campaign names it (its offers are read only then) and the
     // caller's columns
@@ -592,6 +600,17 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     // the one line of a code, found before by its code (linesOfCodeSql)
     if (oneLine)
         return select + joins + u"WHERE l.Codlin = ?"_s;
+    if (perLine && d.isPostgres()) {
+        select.replace(u"ma.Descri AS Marca, s.Nomseg, s.VlrComissao, s.PermiteDescAuto"_s,
+                       u"(SELECT ma.Descri FROM Marcas ma WHERE ma.Codmar = l.Codmar) AS Marca, (SELECT s.Nomseg FROM Segmento s "
+                       "WHERE s.Codseg = l.Codseg) AS Nomseg, (SELECT s.VlrComissao FROM Segmento s WHERE s.Codseg = l.Codseg) AS "
+                       "VlrComissao, (SELECT s.PermiteDescAuto FROM Segmento s WHERE s.Codseg = l.Codseg) AS PermiteDescAuto"_s);
+        // the code's first value comes after the columns' values and the
+        // store of the stock row (the driver numbers the marks in order)
+        const qsizetype from = select.lastIndexOf(u" FROM Linhas l "_s);
+        select.truncate(from + 1);
+        return select + pgProductsOfCodeSql(u'$' + QString::number(select.count(u'?') + 2));
+    }
     if (splitKinds(d, perLine)) {
         // on SQLite each kind of code its own branch, through its own index
         // (a list of the three kinds' lines built for every search costs
@@ -630,7 +649,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
         || made.extra != extraSql)
         made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra),
-                pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, true), linesOfCodeSql(d)};
+                pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, true), linesOfCodeSql()};
     const bool split = splitKinds(d, perLine);
     // on SQLite the lines of the code first, by three reads of an index: a
     // code that names no line is answered there, and the one line a code
