@@ -421,7 +421,7 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
                        "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) ");
     // the values after the number
     static const QString values =
-        QStringLiteral("?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0");
+        QStringLiteral("?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0");
     QVariantList bound{session,
                        terminal,
                        QVariant(),   // the number, or where it comes from

@@ -3,6 +3,7 @@
 // after a crash, and the pending pre-sales.
 
 #include "backoffice/general/CurrentSale.h"
+#include "backoffice/general/Pickers.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/general/WorkSessions.h"
@@ -12,9 +13,12 @@
 #include "pos/PendingPresales.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/SaleView.h"
+#include "pos/TillCart.h"
 #include "pos/TillSale.h"
 #include "pos/tests/TillTestSupport.h"
 #include "schema/procedures/Procedures.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -267,6 +271,47 @@ TEST_F(SaleScreenRulesTest, TheTotalsFollowTheCartAndTheProductChecksHoldWithThe
     key(QStringLiteral("888"));
     EXPECT_EQ(lines(), keyed);
     EXPECT_EQ(total(), QStringLiteral("69,50"));
+}
+
+// A line is numbered after the cart's highest line, read with the product;
+// a line written into the cart between that read and the item's own write
+// is not numbered over: the item goes after it.
+TEST_F(SaleScreenRulesTest, ALineWrittenWhileAnItemIsEnteredIsNumberedOver)
+{
+    const auto items = [&] {
+        QList<int> out;
+        for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("select item from Orc2 where sessao = ? order by item"), {m_session}))
+            out << r.value(0).toInt();
+        return out;
+    };
+    key(QStringLiteral("123"));
+    key(QStringLiteral("123"));
+    ASSERT_EQ(items(), (QList<int>{1, 2}));
+    // the sale-unit dialog of a product with sale units stands between the
+    // search and the line: another program writes a line meanwhile
+    product(QStringLiteral("000888"), QStringLiteral("REFRIGERANTE"), Money::fromUnits(5), 50);
+    insertRow(QStringLiteral("tbConversaoUND"), {{QStringLiteral("Codigo"), QStringLiteral("000888")}, {QStringLiteral("Und"), QStringLiteral("CX")},
+                                                 {QStringLiteral("Multiplo"), m(Money::fromUnits(6))}});
+    const auto restore = qScopeGuard([] { TillCartDialogs::installed() = TillCartDialogs(); });
+    TillCartDialogs::installed().saleUnit = [&](const QString&) {
+        sql(QStringLiteral("insert into Orc2 (terminal, sessao, item, troca, codprd, qtdped, PrecoPed, vlrtot, deletado) "
+                           "values ('01', ?, 7, 'S', '000123', ?, ?, ?, 0)"),
+            {m_session, m(Money::fromUnits(1)), m(Money::fromCents(1050)), m(Money::fromCents(1050))});
+        SaleUnitChoice& c = SaleUnitChoice::instance();
+        c.unit = QStringLiteral("CX");
+        c.factor = Money::fromUnits(6);
+        c.price = Money();
+        return true;
+    };
+    key(QStringLiteral("888"));
+    EXPECT_EQ(items(), (QList<int>{1, 2, 7, 8}));
+    EXPECT_EQ(value(QStringLiteral("select codprd from Orc2 where sessao = ? and item = 8"), {m_session}).toString(),
+              QStringLiteral("000888"));
+    EXPECT_TRUE(m_view.lines().last().startsWith(QStringLiteral(" 008 - 000888"))) << m_view.lines().last().toStdString();
+    // and the next item after that one, as read with its product
+    TillCartDialogs::installed() = TillCartDialogs();
+    key(QStringLiteral("1234"));
+    EXPECT_EQ(items(), (QList<int>{1, 2, 7, 8, 9}));
 }
 
 // The till reads the inactive mark with the product: the codes it refuses
