@@ -702,6 +702,34 @@ bool TGerador::writeAsItStands(std::string_view tag, std::string_view attribute,
     return true;
 }
 
+bool TGerador::writeInteger(std::string_view tag, int minSize, int maxSize, int occurrence, long long number)
+{
+    // digits, padded with zeros to the least size: written at once when
+    // they fit
+    if (!plainOutput() || number < 0 || (number == 0 && occurrence != 1))
+        return false;
+    char digits[24];
+    int len = 0;
+    do {
+        digits[len++] = char('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (len < minSize && len < int(sizeof digits))
+        digits[len++] = '0';
+    if (len < minSize || len > maxSize)
+        return false;
+    std::reverse(digits, digits + len);
+    appendElement(m_xml, trimmed(tag), {}, std::string_view(digits, size_t(len)));
+    return true;
+}
+
+void TGerador::WriteIntegerField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                                 int occurrence, long long value, std::string_view description)
+{
+    if (!writeInteger(tag, minSize, maxSize, occurrence, value))
+        WriteField(xfInteger, identifier, tag, minSize, maxSize, occurrence, FieldValue(value), description);
+}
+
 void TGerador::WriteDigitsField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                                 int occurrence, std::string_view digits, std::string_view description)
 {
@@ -728,23 +756,17 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         && writeDigits(tagIn, minSize, maxSize, trimmed(value.text())))
         return;
     long long number = 0;
-    if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty() && plainOutput()
-        && value.asInteger(number) && number >= 0 && (number > 0 || occurrence == 1)) {
-        // digits, padded with zeros to the least size: written at once when
-        // they fit
-        char digits[24];
-        int len = 0;
-        do {
-            digits[len++] = char('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (len < minSize && len < int(sizeof digits))
-            digits[len++] = '0';
-        if (len >= minSize && len <= maxSize) {
-            std::reverse(digits, digits + len);
-            appendElement(m_xml, trimmed(tagIn), {}, std::string_view(digits, size_t(len)));
+    if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty()
+        && value.asInteger(number) && writeInteger(tagIn, minSize, maxSize, occurrence, number))
+        return;
+    if ((type == xfDate || type == xfDateCompact || type == xfDateBR) && occurrence != 1
+        && value.kind() == FieldValue::Kind::DateTime && attributeIn.empty() && plainOutput()
+        && value.asDateTime().isZeroDate()) {
+        // an optional date left unset is left out, as below, when the text
+        // of the zero date ("1899-12-30", "18991230") raises no alert
+        const int zeroLength = type == xfDateCompact ? 8 : 10;
+        if (zeroLength >= minSize && zeroLength <= maxSize)
             return;
-        }
     }
     const std::string_view identifier = trimmed(identifierIn);
     const std::string_view tag = trimmed(tagIn);
