@@ -88,6 +88,46 @@ TEST(FieldWriter, TextReadBetweenWrites)
     EXPECT_EQ(g.ArquivoFormatoXML(), "<a>b</a>");
 }
 
+// A writer's text, and a canonical text, let go in a thread leave their
+// room to the next ones: the next writer's text is its own alone, whatever
+// the last one left there; room too small or too large is not kept.
+TEST(FieldWriter, NextTextWrittenInTheRoomOfTheLast)
+{
+    // what the tests before left kept, let go
+    dfe::TakeSpareText(0);
+    dfe::TakeSpareText(0);
+    const std::string longText(6000, 'a');
+    const char* room = nullptr;
+    {
+        TGerador first;
+        first.ReserveXml(8192);
+        first.WriteField(xfText, "X01", "v", 1, 9000, 1, longText);
+        EXPECT_EQ(first.ArquivoFormatoXML(), "<v>" + longText + "</v>");
+        room = first.ArquivoFormatoXML().data();
+    }
+    for (int k = 0; k < 3; ++k) {
+        TGerador next;
+        next.ReserveXml(4096 + 1000 * size_t(k));
+        next.WriteField(xfText, "X01", "w", 1, 10, 1, "b" + std::to_string(k));
+        EXPECT_EQ(next.ArquivoFormatoXML(), "<w>b" + std::to_string(k) + "</w>");
+        EXPECT_EQ(next.ArquivoFormatoXML().data(), room) << k;
+    }
+    {
+        dfe::CanonicalText canonical;
+        canonical.Assign(std::string(3000, 'c'), true);
+    }
+    // the smallest room kept that holds what is asked, emptied
+    std::string taken = dfe::TakeSpareText(2000);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_GE(taken.capacity(), 2000u);
+    EXPECT_LT(taken.capacity(), 8000u);
+    // the writer's room, larger, is still kept
+    EXPECT_GE(dfe::TakeSpareText(8000).capacity(), 8000u);
+    EXPECT_LT(dfe::TakeSpareText(8000).capacity(), 8000u);
+    dfe::KeepSpareText(std::string(512 * 1024, 'x'));
+    EXPECT_LT(dfe::TakeSpareText(400 * 1024).capacity(), 400u * 1024);
+}
+
 TEST(FieldWriter, DecimalSeparatorAndSuppressedDecimals)
 {
     TGerador g;

@@ -14,6 +14,61 @@
 #include <emmintrin.h>
 #endif
 
+namespace dfe {
+
+namespace {
+
+// The room of the texts this thread's writers let go (a note's text and its
+// canonical form), for the next ones: a note written after another is
+// about as long. Room of more than kKeptSize characters, or of fewer than
+// kLeastSize, goes back to the allocator.
+struct SpareTexts {
+    static constexpr size_t kKept = 2, kLeastSize = 1024, kKeptSize = 256 * 1024;
+    std::string room[kKept];
+    ~SpareTexts();
+};
+thread_local bool t_spareTextsGone = false;
+thread_local SpareTexts t_spareTexts;
+
+SpareTexts::~SpareTexts()
+{
+    t_spareTextsGone = true;
+}
+
+} // namespace
+
+std::string TakeSpareText(size_t n)
+{
+    std::string taken;
+    if (t_spareTextsGone)
+        return taken;
+    std::string* best = nullptr;
+    for (std::string& r : t_spareTexts.room)
+        if (r.capacity() >= n && (!best || r.capacity() < best->capacity()))
+            best = &r;
+    if (best) {
+        taken.swap(*best);
+        taken.clear();
+    }
+    return taken;
+}
+
+void KeepSpareText(std::string&& text)
+{
+    const size_t size = text.capacity();
+    if (t_spareTextsGone || size < SpareTexts::kLeastSize || size > SpareTexts::kKeptSize)
+        return;
+    // in place of the smallest kept
+    std::string* smallest = &t_spareTexts.room[0];
+    for (std::string& r : t_spareTexts.room)
+        if (r.capacity() < smallest->capacity())
+            smallest = &r;
+    if (smallest->capacity() < size)
+        smallest->swap(text);
+}
+
+} // namespace dfe
+
 namespace fscGerador {
 
 using dfe::Decimal;
@@ -472,6 +527,21 @@ bool FieldValue::asBoolean() const
 }
 
 // ---- TGerador -----------------------------------------------------------------------------
+
+XmlText::~XmlText()
+{
+    dfe::KeepSpareText(std::move(m_buffer));
+}
+
+void XmlText::reserve(size_t n)
+{
+    if (m_size == 0 && m_buffer.capacity() < n) {
+        std::string kept = dfe::TakeSpareText(n);
+        if (kept.capacity() >= n)
+            m_buffer.swap(kept);
+    }
+    m_buffer.reserve(n);
+}
 
 void XmlText::grow(size_t n)
 {

@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "dfe/model/DateTime.h"
 #include "dfe/model/Decimal.h"
+#include "dfe/xml/CanonicalText.h"
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <cstdint>
@@ -85,6 +86,15 @@ public:
 // when it is read.
 class XmlText {
 public:
+    XmlText() = default;
+    XmlText(const XmlText&) = default;
+    XmlText(XmlText&&) = default;
+    XmlText& operator=(const XmlText&) = default;
+    XmlText& operator=(XmlText&&) = default;
+    // The string's room is kept for the next text written in this thread
+    // (the next note's), which reserve() takes (TakeSpareText).
+    ~XmlText();
+
     // The text written (a reference that holds it until the next write).
     const std::string& str() const
     {
@@ -100,7 +110,7 @@ public:
         m_buffer.clear();
         m_size = 0;
     }
-    void reserve(size_t n) { m_buffer.reserve(n); }
+    void reserve(size_t n);
 
     // Room for `n` characters after the text, taken by add(n).
     char* room(size_t n)

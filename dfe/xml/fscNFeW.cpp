@@ -267,7 +267,7 @@ bool TNFeW::GerarXmlDocumento()
     };
     if (Gerador.WrittenCanonical() && lettersAndDigits(id) && versao.find('&') == std::string::npos) {
         const std::string_view body = Gerador.XmlView().substr(bodyAt);
-        std::string canonical;
+        std::string canonical = dfe::TakeSpareText(body.size() + 128);
         canonical.reserve(body.size() + 128);
         canonical += "<infNFe ";
         canonical += ns;
