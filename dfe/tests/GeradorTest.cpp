@@ -94,8 +94,8 @@ TEST(FieldWriter, TextReadBetweenWrites)
 TEST(FieldWriter, NextTextWrittenInTheRoomOfTheLast)
 {
     // what the tests before left kept, let go
-    dfe::TakeSpareText(0);
-    dfe::TakeSpareText(0);
+    while (dfe::TakeSpareText(16).capacity() >= 16) {
+    }
     const std::string longText(6000, 'a');
     const char* room = nullptr;
     {
