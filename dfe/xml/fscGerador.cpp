@@ -1146,11 +1146,11 @@ void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF,
         return;
     }
     if (L == 11) {
-        WriteField(xfText, idCPF, "CPF", 0, 11, mandatory ? 1 : 0, number, "", true);
+        WriteTextField(idCPF, "CPF", 0, 11, mandatory ? 1 : 0, number);
         if (!IsValidCPF(number))
             AddAlert(idCPF, "CPF", "Conteúdo inválido", "CPF");
     } else {
-        WriteField(xfText, idCNPJ, "CNPJ", 0, 14, mandatory ? 1 : 0, number, "", true);
+        WriteTextField(idCNPJ, "CNPJ", 0, 14, mandatory ? 1 : 0, number);
         if (L > 0 && !IsValidCNPJ(number))
             AddAlert(idCNPJ, "CNPJ", "Conteúdo inválido", "CNPJ");
     }
@@ -1160,7 +1160,7 @@ void TGerador::WriteCNPJ(const std::string& identifier, const std::string& numbe
 {
     if (countryCode == 1058) {
         const std::string number = OnlyDigits(Trim(numberIn));
-        WriteField(xfDigits, identifier, "CNPJ", 14, 14, mandatory ? 1 : 0, number, "CNPJ(MF)", true);
+        WriteDigitsField(identifier, "CNPJ", 14, 14, mandatory ? 1 : 0, number, "CNPJ(MF)");
         if (!IsValidCNPJ(number))
             AddAlert(identifier, "CNPJ", "Conteúdo inválido", "CNPJ(MF)");
     } else {
