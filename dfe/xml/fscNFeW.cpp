@@ -168,7 +168,9 @@ bool TNFeW::GerarXmlDocumento()
 {
     m_versao = NFe.infNFe.GetVersao();
     m_ver310 = ge(3.10);
-    m_versaoStr = NFe.infNFe.GetVersaoStr().substr(8, 4);
+    // versao="4.00": its number, and the attribute as the groups write it
+    const std::string versao = NFe.infNFe.GetVersaoStr();
+    m_versaoStr = versao.substr(8, 4);
 
     // Access key and identifier. A document that has a key (one read from a
     // file, an authorised one) keeps it; a key that does not match the
@@ -222,9 +224,8 @@ bool TNFeW::GerarXmlDocumento()
     const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
     const bool withProt = !NFe.procNFe.nProt.empty();
     if (withProt)
-        Gerador.WriteGroup("nfeProc " + NFe.infNFe.GetVersaoStr() + " " + ns);
+        Gerador.WriteGroup("nfeProc " + versao + " " + ns);
     Gerador.WriteGroup("NFe " + ns);
-    const std::string versao = NFe.infNFe.GetVersaoStr();
     Gerador.WriteGroup("infNFe " + versao + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
     const size_t bodyAt = Gerador.XmlSize();
     Gerador.BeginCanonical();
