@@ -128,6 +128,7 @@ const EVP_MD* DigestOf(TSSLDgst digest)
 TDFeOpenSSL::~TDFeOpenSSL()
 {
     LiberarChaves();
+    EVP_MD_CTX_free(m_digestCtx);
 }
 
 void TDFeOpenSSL::LiberarChaves()
@@ -301,12 +302,14 @@ std::string TDFeOpenSSL::CalcHash(const std::string& data, TSSLDgst digest, bool
             throw EFscDFeException("Erro ao assinar: " + opensslErrors());
         out.resize(len);
     } else {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
         unsigned char buf[EVP_MAX_MD_SIZE];
         unsigned int len = 0;
-        if (EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1
-            || EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1
-            || EVP_DigestFinal_ex(ctx.get(), buf, &len) != 1)
+        const std::lock_guard lock(m_digesting);
+        if (!m_digestCtx)
+            m_digestCtx = EVP_MD_CTX_new();
+        if (!m_digestCtx || EVP_DigestInit_ex(m_digestCtx, md, nullptr) != 1
+            || EVP_DigestUpdate(m_digestCtx, data.data(), data.size()) != 1
+            || EVP_DigestFinal_ex(m_digestCtx, buf, &len) != 1)
             throw EFscDFeException("Erro ao calcular Digest: " + opensslErrors());
         out.assign(reinterpret_cast<char*>(buf), len);
     }

@@ -38,6 +38,10 @@ protected:
     EVP_PKEY_CTX* m_signCtx = nullptr;
     EVP_PKEY* m_signKey = nullptr;
     const EVP_MD* m_signMd = nullptr;
+    // The digest context, kept from digest to digest (a note's digest
+    // follows the last one's with the same method).
+    std::mutex m_digesting;
+    EVP_MD_CTX* m_digestCtx = nullptr;
 };
 
 // The certificate named by TDFeSSL::PKCS11URI on the token of the module

@@ -119,6 +119,34 @@ TEST(AccessKey, GeneratedKeyAndNumericCode)
     EXPECT_EQ(FscDFeUtil::GenerateAccessKey(35, "11.222.333/0001-81", 1, DateTime(2024, 3, 15, 10, 30), 1234, 1,
                                             numeric, 55),
               "35240311222333000181550010000012341123456781");
+    // each part at its place and size: the issuer's digits padded or cut to
+    // 14, a number too long for its part keeps its last digits, a negative
+    // one its sign (and the key no check digit)
+    struct Case {
+        int cUF;
+        const char* issuer;
+        int serie;
+        DateTime emission;
+        int nNF, tpEmis, code, model;
+        const char* key;
+    };
+    const Case cases[] = {
+        {35, "123", 1, DateTime(2024, 3, 15), 1, 1, 12345678, 65, "35240300000000000123650010000000011123456784"},
+        {35, "1122233300018199", 1, DateTime(2024, 3, 15), 1, 1, 12345678, 65,
+         "35240311222333000181650010000000011123456788"},
+        {35, "", 999, DateTime(2031, 12, 1), 999999999, 9, 1, 55, "35311200000000000000559999999999999000000019"},
+        {35, "11222333000181", 1, DateTime(2024, 3, 15), 1234567890, 1, 123456789, 65,
+         "35240311222333000181650012345678901234567895"},
+        {-3, "11222333000181", -1, DateTime(2024, 3, 15), -7, 1, -5, 65, "-3240311222333000181650-10000000-71000000000"},
+        {135, "52998224725", 1000, DateTime(2124, 13, 15), 12, 10, 87654321, 100,
+         "35241300052998224725000000000000120876543210"},
+    };
+    for (const Case& c : cases) {
+        int code = c.code;
+        EXPECT_EQ(FscDFeUtil::GenerateAccessKey(c.cUF, c.issuer, c.serie, c.emission, c.nNF, c.tpEmis, code, c.model),
+                  c.key)
+            << c.issuer << " " << c.nNF;
+    }
     for (int i = 0; i < 200; ++i) {
         int code = 0;
         const std::string k = FscDFeUtil::GenerateAccessKey(35, "11222333000181", 1, DateTime(2024, 3, 15), 23456789, 1,

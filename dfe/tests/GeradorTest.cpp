@@ -88,6 +88,46 @@ TEST(FieldWriter, TextReadBetweenWrites)
     EXPECT_EQ(g.ArquivoFormatoXML(), "<a>b</a>");
 }
 
+// A writer's text, and a canonical text, let go in a thread leave their
+// room to the next ones: the next writer's text is its own alone, whatever
+// the last one left there; room too small or too large is not kept.
+TEST(FieldWriter, NextTextWrittenInTheRoomOfTheLast)
+{
+    // what the tests before left kept, let go
+    while (dfe::TakeSpareText(16).capacity() >= 16) {
+    }
+    const std::string longText(6000, 'a');
+    const char* room = nullptr;
+    {
+        TGerador first;
+        first.ReserveXml(8192);
+        first.WriteField(xfText, "X01", "v", 1, 9000, 1, longText);
+        EXPECT_EQ(first.ArquivoFormatoXML(), "<v>" + longText + "</v>");
+        room = first.ArquivoFormatoXML().data();
+    }
+    for (int k = 0; k < 3; ++k) {
+        TGerador next;
+        next.ReserveXml(4096 + 1000 * size_t(k));
+        next.WriteField(xfText, "X01", "w", 1, 10, 1, "b" + std::to_string(k));
+        EXPECT_EQ(next.ArquivoFormatoXML(), "<w>b" + std::to_string(k) + "</w>");
+        EXPECT_EQ(next.ArquivoFormatoXML().data(), room) << k;
+    }
+    {
+        dfe::CanonicalText canonical;
+        canonical.Assign(std::string(3000, 'c'), true);
+    }
+    // the smallest room kept that holds what is asked, emptied
+    std::string taken = dfe::TakeSpareText(2000);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_GE(taken.capacity(), 2000u);
+    EXPECT_LT(taken.capacity(), 8000u);
+    // the writer's room, larger, is still kept
+    EXPECT_GE(dfe::TakeSpareText(8000).capacity(), 8000u);
+    EXPECT_LT(dfe::TakeSpareText(8000).capacity(), 8000u);
+    dfe::KeepSpareText(std::string(512 * 1024, 'x'));
+    EXPECT_LT(dfe::TakeSpareText(400 * 1024).capacity(), 400u * 1024);
+}
+
 TEST(FieldWriter, DecimalSeparatorAndSuppressedDecimals)
 {
     TGerador g;
@@ -182,6 +222,72 @@ TEST(FieldWriter, EmptyMandatoryAndSizeAlerts)
     u.Opcoes.RetirarAcentos = false;
     u.WriteField(xfText, "", "t", 1, 4, 1, "ação");
     EXPECT_TRUE(u.ListaDeAlertas.empty()) << u.AlertText();
+}
+
+// A whole number written through WriteIntegerField is what WriteField
+// writes of it, at once or through the generic path (negative, too long,
+// an optional zero, indented or check-only output); an optional date left
+// unset is left out, with the alert of its zero date's size when it has one.
+TEST(FieldWriter, IntegerAndUnsetDateFieldsAsTheGenericPathWritesThem)
+{
+    struct IntegerCase {
+        int min, max, occ;
+        long long value;
+        const char* xml;
+        size_t alerts;
+    };
+    const IntegerCase integers[] = {
+        {2, 2, 1, 35, "<v>35</v>", 0},         {3, 3, 1, 7, "<v>007</v>", 0},
+        {1, 9, 1, 0, "<v>0</v>", 0},           {1, 9, 0, 0, "", 0},
+        {8, 8, 0, 0, "", 0},                   {1, 3, 1, 12345, "<v>12345</v>", 1},
+        {1, 9, 1, -5, "<v>-5</v>", 0},         {4, 4, 0, 1058, "<v>1058</v>", 0},
+        {1, 18, 1, 999999999999999999LL, "<v>999999999999999999</v>", 0},
+    };
+    for (const auto& c : integers) {
+        for (int k = 0; k <= 2; ++k) {
+            TGerador generic, integer;
+            for (TGerador* g : {&generic, &integer}) {
+                g->Opcoes.IdentarXML = k == 1;
+                g->Opcoes.SomenteValidar = k == 2;
+            }
+            generic.WriteField(xfInteger, "X01", "v", c.min, c.max, c.occ, c.value, "desc");
+            integer.WriteIntegerField("X01", "v", c.min, c.max, c.occ, c.value, "desc");
+            EXPECT_EQ(integer.ArquivoFormatoXML(), generic.ArquivoFormatoXML()) << c.value << " options " << k;
+            EXPECT_EQ(integer.AlertText(), generic.AlertText()) << c.value << " options " << k;
+            EXPECT_EQ(integer.ListaDeAlertas.size(), c.alerts) << c.value << " options " << k;
+            if (k == 0) {
+                EXPECT_EQ(integer.ArquivoFormatoXML(), c.xml) << c.value;
+            }
+        }
+    }
+
+    struct DateCase {
+        TXmlFieldType type;
+        int min, max;
+        const char* alert;   // nullptr: none
+    };
+    const DateCase dates[] = {
+        {xfDate, 10, 10, nullptr},
+        {xfDate, 1, 8, "Tamanho maior que o máximo permitido"},
+        {xfDateCompact, 8, 8, nullptr},
+        {xfDateCompact, 10, 10, "Tamanho menor que o mínimo permitido"},
+        {xfDateBR, 10, 10, nullptr},
+        {xfDateBR, 11, 12, "Tamanho menor que o mínimo permitido"},
+    };
+    for (const auto& c : dates) {
+        for (const bool indent : {false, true}) {
+            TGerador g;
+            g.Opcoes.IdentarXML = indent;
+            g.WriteField(c.type, "X02", "d", c.min, c.max, 0, dfe::DateTime(), "desc");
+            EXPECT_EQ(g.ArquivoFormatoXML(), "") << int(c.type) << " " << c.max;
+            if (!c.alert) {
+                EXPECT_TRUE(g.ListaDeAlertas.empty()) << g.AlertText();
+            } else {
+                ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << int(c.type) << " " << c.max;
+                EXPECT_NE(g.ListaDeAlertas[0].find(c.alert), std::string::npos) << g.ListaDeAlertas[0];
+            }
+        }
+    }
 }
 
 TEST(FieldWriter, DigitsAreCheckedAtOnce)

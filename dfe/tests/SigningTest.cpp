@@ -193,7 +193,8 @@ TEST(Facade, DigestsSignaturesAndCnpjCheck)
     TDFeSSL ssl;
     useA1(ssl);
     EXPECT_EQ(ssl.CalcHash("abc", dgstSHA1, 0), "A9993E364706816ABA3E25717850C26C9CD0D89D");
-    EXPECT_EQ(ssl.CalcHash("abc", dgstSHA256, 0).size(), 64u);
+    // the digest context is kept from one digest to the next, of any method
+    EXPECT_EQ(ssl.CalcHash("abc", dgstSHA256, 0), "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
     EXPECT_EQ(ssl.CalcHash("abc", dgstSHA1, 1), "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");
     const std::string sig = ssl.CalcHash("abc", dgstSHA1, 2, true);
     EXPECT_EQ(sig.size(), 256u);

@@ -8,9 +8,21 @@
 
 namespace dfe {
 
+// A string of room for `n` characters that a text of this thread let go
+// (empty, and of no room, when none is kept), and the room of a text let
+// go, kept for the next: a note's texts are written in the room of the
+// last note's.
+std::string TakeSpareText(size_t n);
+void KeepSpareText(std::string&& text);
+
 class CanonicalText {
 public:
     CanonicalText() = default;
+    CanonicalText(const CanonicalText&) = default;
+    CanonicalText(CanonicalText&&) = default;
+    CanonicalText& operator=(const CanonicalText&) = default;
+    CanonicalText& operator=(CanonicalText&&) = default;
+    ~CanonicalText() { KeepSpareText(std::move(m_text)); }
 
     const std::string& str() const { return m_text; }
     operator const std::string&() const { return m_text; }

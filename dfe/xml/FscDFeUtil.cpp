@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <mutex>
@@ -96,27 +97,25 @@ std::string GenerateAccessKey(int cUF, const std::string& issuerId, int serie, c
         numericCode = 0;
     if (numericCode == 0)
         numericCode = GenerateNumericCode(nNF);
-    std::string issuer = OnlyDigits(issuerId);
-    if (issuer.size() < 14)
-        issuer = std::string(14 - issuer.size(), '0') + issuer;
-    else
-        issuer = issuer.substr(0, 14);
-    // the 44 digits put one after the other into one string
-    std::string key;
-    key.reserve(48);
-    key += FormatIntZeroPadded(cUF, 2);
-    key += FormatIntZeroPadded(emission.year % 100, 2);
-    key += FormatIntZeroPadded(emission.month, 2);
-    key += issuer;
-    key += FormatIntZeroPadded(model, 2);
-    key += FormatIntZeroPadded(serie, 3);
-    key += FormatIntZeroPadded(nNF, 9);
-    key += FormatIntZeroPadded(tpEmis, 1);
-    key += FormatIntZeroPadded(numericCode < 0 ? 0 : numericCode, 8);
+    // the 44 digits put one after the other where they stand in the key;
+    // the issuer's digits padded with zeros to 14, or their first 14
+    char key[44];
+    WriteIntZeroPadded(key, cUF, 2);
+    WriteIntZeroPadded(key + 2, emission.year % 100, 2);
+    WriteIntZeroPadded(key + 4, emission.month, 2);
+    const std::string issuer = OnlyDigits(issuerId);
+    const size_t issuerDigits = std::min<size_t>(issuer.size(), 14);
+    std::memset(key + 6, '0', 14 - issuerDigits);
+    std::memcpy(key + 20 - issuerDigits, issuer.data(), issuerDigits);
+    WriteIntZeroPadded(key + 20, model, 2);
+    WriteIntZeroPadded(key + 22, serie, 3);
+    WriteIntZeroPadded(key + 25, nNF, 9);
+    WriteIntZeroPadded(key + 34, tpEmis, 1);
+    WriteIntZeroPadded(key + 35, numericCode < 0 ? 0 : numericCode, 8);
     int dv = 0;
-    ComputeKeyCheckDigit(key, dv);
-    key += char('0' + dv);
-    return key;
+    ComputeKeyCheckDigit(std::string_view(key, 43), dv);
+    key[43] = char('0' + dv);
+    return std::string(key, sizeof key);
 }
 
 SignatureMethods SignatureMethodsOf(TSSLDgst digest)

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
@@ -221,13 +222,33 @@ bool IsValidUF(std::string_view uf)
 
 // ---- access key -------------------------------------------------------------------
 
+namespace {
+// The digits of a key: the key itself when it is digits alone (as this
+// system writes its keys), else a copy of its digits.
+struct KeyDigits {
+    explicit KeyDigits(std::string_view key)
+    {
+        if (allDigits(key)) {
+            digits = key;
+        } else {
+            copy = OnlyDigits(key);
+            digits = copy;
+        }
+    }
+    KeyDigits(const KeyDigits&) = delete;
+    KeyDigits& operator=(const KeyDigits&) = delete;
+    std::string copy;
+    std::string_view digits;
+};
+} // namespace
+
 bool ComputeKeyCheckDigit(std::string_view key43, int& digit)
 {
     digit = 0;
-    const std::string d = OnlyDigits(key43);
-    if (d.size() != 43)
+    const KeyDigits d(key43);
+    if (d.digits.size() != 43)
         return false;
-    digit = mod11Right(d);
+    digit = mod11Right(d.digits);
     return true;
 }
 
@@ -258,23 +279,6 @@ std::string GetModelFromKey(std::string_view key)
 }
 
 namespace {
-// The digits of a key: the key itself when it is digits alone (as this
-// system writes its keys), else a copy of its digits.
-struct KeyDigits {
-    explicit KeyDigits(std::string_view key)
-    {
-        if (allDigits(key)) {
-            digits = key;
-        } else {
-            copy = OnlyDigits(key);
-            digits = copy;
-        }
-    }
-    KeyDigits(const KeyDigits&) = delete;
-    KeyDigits& operator=(const KeyDigits&) = delete;
-    std::string copy;
-    std::string_view digits;
-};
 std::string_view keyModel(std::string_view k)
 {
     return k.size() >= 22 ? k.substr(20, 2) : std::string_view();
@@ -676,24 +680,31 @@ std::string AdjustAddressNumber(bool adjust, std::string_view number)
     return n;
 }
 
-std::string FormatIntZeroPadded(long long value, int width)
+void WriteIntZeroPadded(char* to, long long value, int width)
 {
     // the last `width` characters of that many zeros and the number
+    char buf[64];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    const bool negative = value < 0;
+    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative)
+        *--p = '-';
+    while (p > end - width)
+        *--p = '0';
+    std::memcpy(to, end - width, size_t(width));
+}
+
+std::string FormatIntZeroPadded(long long value, int width)
+{
     if (width >= 0 && width <= 32) {
-        char buf[64];
-        char* end = buf + sizeof buf;
-        char* p = end;
-        const bool negative = value < 0;
-        unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-        do {
-            *--p = char('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        if (negative)
-            *--p = '-';
-        while (p > end - width)
-            *--p = '0';
-        return std::string(end - width, end);
+        char buf[32];
+        WriteIntZeroPadded(buf, value, width);
+        return std::string(buf, size_t(width));
     }
     std::string s = std::string(size_t(width), '0') + std::to_string(value);
     return s.substr(s.size() - size_t(width));

@@ -64,6 +64,8 @@ std::string DecodeXmlEntities(std::string_view text);
 std::string RemoveAccents(std::string_view text);
 std::string AdjustAddressNumber(bool adjust, std::string_view number);
 std::string FormatIntZeroPadded(long long value, int width);
+// The same text of a width of 0 to 32, written at `to`.
+void WriteIntZeroPadded(char* to, long long value, int width);
 std::string FormatDateTimeXml(const DateTime& dt);
 template <class T>
 T ChooseVariant(bool condition, T ifTrue, T ifFalse) { return condition ? ifTrue : ifFalse; }

@@ -14,6 +14,61 @@
 #include <emmintrin.h>
 #endif
 
+namespace dfe {
+
+namespace {
+
+// The room of the texts this thread's writers let go (a note's text and its
+// canonical form), for the next ones: a note written after another is
+// about as long. Room of more than kKeptSize characters, or of fewer than
+// kLeastSize, goes back to the allocator.
+struct SpareTexts {
+    static constexpr size_t kKept = 2, kLeastSize = 1024, kKeptSize = 256 * 1024;
+    std::string room[kKept];
+    ~SpareTexts();
+};
+thread_local bool t_spareTextsGone = false;
+thread_local SpareTexts t_spareTexts;
+
+SpareTexts::~SpareTexts()
+{
+    t_spareTextsGone = true;
+}
+
+} // namespace
+
+std::string TakeSpareText(size_t n)
+{
+    std::string taken;
+    if (t_spareTextsGone)
+        return taken;
+    std::string* best = nullptr;
+    for (std::string& r : t_spareTexts.room)
+        if (r.capacity() >= n && (!best || r.capacity() < best->capacity()))
+            best = &r;
+    if (best) {
+        taken.swap(*best);
+        taken.clear();
+    }
+    return taken;
+}
+
+void KeepSpareText(std::string&& text)
+{
+    const size_t size = text.capacity();
+    if (t_spareTextsGone || size < SpareTexts::kLeastSize || size > SpareTexts::kKeptSize)
+        return;
+    // in place of the smallest kept
+    std::string* smallest = &t_spareTexts.room[0];
+    for (std::string& r : t_spareTexts.room)
+        if (r.capacity() < smallest->capacity())
+            smallest = &r;
+    if (smallest->capacity() < size)
+        smallest->swap(text);
+}
+
+} // namespace dfe
+
 namespace fscGerador {
 
 using dfe::Decimal;
@@ -473,6 +528,21 @@ bool FieldValue::asBoolean() const
 
 // ---- TGerador -----------------------------------------------------------------------------
 
+XmlText::~XmlText()
+{
+    dfe::KeepSpareText(std::move(m_buffer));
+}
+
+void XmlText::reserve(size_t n)
+{
+    if (m_size == 0 && m_buffer.capacity() < n) {
+        std::string kept = dfe::TakeSpareText(n);
+        if (kept.capacity() >= n)
+            m_buffer.swap(kept);
+    }
+    m_buffer.reserve(n);
+}
+
 void XmlText::grow(size_t n)
 {
     // The string grows to twice its capacity, or what the write needs; its
@@ -702,6 +772,34 @@ bool TGerador::writeAsItStands(std::string_view tag, std::string_view attribute,
     return true;
 }
 
+bool TGerador::writeInteger(std::string_view tag, int minSize, int maxSize, int occurrence, long long number)
+{
+    // digits, padded with zeros to the least size: written at once when
+    // they fit
+    if (!plainOutput() || number < 0 || (number == 0 && occurrence != 1))
+        return false;
+    char digits[24];
+    int len = 0;
+    do {
+        digits[len++] = char('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (len < minSize && len < int(sizeof digits))
+        digits[len++] = '0';
+    if (len < minSize || len > maxSize)
+        return false;
+    std::reverse(digits, digits + len);
+    appendElement(m_xml, trimmed(tag), {}, std::string_view(digits, size_t(len)));
+    return true;
+}
+
+void TGerador::WriteIntegerField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                                 int occurrence, long long value, std::string_view description)
+{
+    if (!writeInteger(tag, minSize, maxSize, occurrence, value))
+        WriteField(xfInteger, identifier, tag, minSize, maxSize, occurrence, FieldValue(value), description);
+}
+
 void TGerador::WriteDigitsField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                                 int occurrence, std::string_view digits, std::string_view description)
 {
@@ -728,23 +826,17 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
         && writeDigits(tagIn, minSize, maxSize, trimmed(value.text())))
         return;
     long long number = 0;
-    if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty() && plainOutput()
-        && value.asInteger(number) && number >= 0 && (number > 0 || occurrence == 1)) {
-        // digits, padded with zeros to the least size: written at once when
-        // they fit
-        char digits[24];
-        int len = 0;
-        do {
-            digits[len++] = char('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (len < minSize && len < int(sizeof digits))
-            digits[len++] = '0';
-        if (len >= minSize && len <= maxSize) {
-            std::reverse(digits, digits + len);
-            appendElement(m_xml, trimmed(tagIn), {}, std::string_view(digits, size_t(len)));
+    if (type == xfInteger && value.kind() == FieldValue::Kind::Integer && attributeIn.empty()
+        && value.asInteger(number) && writeInteger(tagIn, minSize, maxSize, occurrence, number))
+        return;
+    if ((type == xfDate || type == xfDateCompact || type == xfDateBR) && occurrence != 1
+        && value.kind() == FieldValue::Kind::DateTime && attributeIn.empty() && plainOutput()
+        && value.asDateTime().isZeroDate()) {
+        // an optional date left unset is left out, as below, when the text
+        // of the zero date ("1899-12-30", "18991230") raises no alert
+        const int zeroLength = type == xfDateCompact ? 8 : 10;
+        if (zeroLength >= minSize && zeroLength <= maxSize)
             return;
-        }
     }
     const std::string_view identifier = trimmed(identifierIn);
     const std::string_view tag = trimmed(tagIn);
@@ -1054,11 +1146,11 @@ void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF,
         return;
     }
     if (L == 11) {
-        WriteField(xfText, idCPF, "CPF", 0, 11, mandatory ? 1 : 0, number, "", true);
+        WriteTextField(idCPF, "CPF", 0, 11, mandatory ? 1 : 0, number);
         if (!IsValidCPF(number))
             AddAlert(idCPF, "CPF", "Conteúdo inválido", "CPF");
     } else {
-        WriteField(xfText, idCNPJ, "CNPJ", 0, 14, mandatory ? 1 : 0, number, "", true);
+        WriteTextField(idCNPJ, "CNPJ", 0, 14, mandatory ? 1 : 0, number);
         if (L > 0 && !IsValidCNPJ(number))
             AddAlert(idCNPJ, "CNPJ", "Conteúdo inválido", "CNPJ");
     }
@@ -1068,7 +1160,7 @@ void TGerador::WriteCNPJ(const std::string& identifier, const std::string& numbe
 {
     if (countryCode == 1058) {
         const std::string number = OnlyDigits(Trim(numberIn));
-        WriteField(xfDigits, identifier, "CNPJ", 14, 14, mandatory ? 1 : 0, number, "CNPJ(MF)", true);
+        WriteDigitsField(identifier, "CNPJ", 14, 14, mandatory ? 1 : 0, number, "CNPJ(MF)");
         if (!IsValidCNPJ(number))
             AddAlert(identifier, "CNPJ", "Conteúdo inválido", "CNPJ(MF)");
     } else {

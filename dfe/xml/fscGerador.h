@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "dfe/model/DateTime.h"
 #include "dfe/model/Decimal.h"
+#include "dfe/xml/CanonicalText.h"
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <cstdint>
@@ -85,6 +86,15 @@ public:
 // when it is read.
 class XmlText {
 public:
+    XmlText() = default;
+    XmlText(const XmlText&) = default;
+    XmlText(XmlText&&) = default;
+    XmlText& operator=(const XmlText&) = default;
+    XmlText& operator=(XmlText&&) = default;
+    // The string's room is kept for the next text written in this thread
+    // (the next note's), which reserve() takes (TakeSpareText).
+    ~XmlText();
+
     // The text written (a reference that holds it until the next write).
     const std::string& str() const
     {
@@ -100,7 +110,7 @@ public:
         m_buffer.clear();
         m_size = 0;
     }
-    void reserve(size_t n) { m_buffer.reserve(n); }
+    void reserve(size_t n);
 
     // Room for `n` characters after the text, taken by add(n).
     char* room(size_t n)
@@ -210,6 +220,11 @@ public:
     // number is written as it stands.
     void WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                            int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
+    // An integer field (xfInteger) of a whole number: what WriteField
+    // writes of it, without the generic value around it when its digits,
+    // padded with zeros to the least size, are written at once.
+    void WriteIntegerField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
+                           int occurrence, long long value, std::string_view description = {});
     // A text field (xfText) of a text as it stands, without a copy of it.
     // An optional field left empty writes nothing and raises no alert.
     void WriteTextField(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
@@ -278,6 +293,11 @@ private:
     // maxSize of them, and the output is plain; whether they were.
     [[gnu::always_inline]] inline bool writeDigits(std::string_view tag, int minSize, int maxSize,
                                                    std::string_view digits);
+    // `number` under `tag`, its digits padded with zeros to minSize, when
+    // the output is plain, the number is not below zero (nor zero in an
+    // optional field) and its digits fit maxSize; whether it was.
+    [[gnu::always_inline]] inline bool writeInteger(std::string_view tag, int minSize, int maxSize, int occurrence,
+                                                    long long number);
     void followPath(std::string_view tagText);
     // The TXT templates of a group and the first attribute's field.
     void selectTXTGroup(std::string_view tagText, std::string_view identifier);

@@ -168,7 +168,9 @@ bool TNFeW::GerarXmlDocumento()
 {
     m_versao = NFe.infNFe.GetVersao();
     m_ver310 = ge(3.10);
-    m_versaoStr = NFe.infNFe.GetVersaoStr().substr(8, 4);
+    // versao="4.00": its number, and the attribute as the groups write it
+    const std::string versao = NFe.infNFe.GetVersaoStr();
+    m_versaoStr = versao.substr(8, 4);
 
     // Access key and identifier. A document that has a key (one read from a
     // file, an authorised one) keeps it; a key that does not match the
@@ -222,9 +224,8 @@ bool TNFeW::GerarXmlDocumento()
     const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
     const bool withProt = !NFe.procNFe.nProt.empty();
     if (withProt)
-        Gerador.WriteGroup("nfeProc " + NFe.infNFe.GetVersaoStr() + " " + ns);
+        Gerador.WriteGroup("nfeProc " + versao + " " + ns);
     Gerador.WriteGroup("NFe " + ns);
-    const std::string versao = NFe.infNFe.GetVersaoStr();
     Gerador.WriteGroup("infNFe " + versao + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
     const size_t bodyAt = Gerador.XmlSize();
     Gerador.BeginCanonical();
@@ -267,7 +268,7 @@ bool TNFeW::GerarXmlDocumento()
     };
     if (Gerador.WrittenCanonical() && lettersAndDigits(id) && versao.find('&') == std::string::npos) {
         const std::string_view body = Gerador.XmlView().substr(bodyAt);
-        std::string canonical;
+        std::string canonical = dfe::TakeSpareText(body.size() + 128);
         canonical.reserve(body.size() + 128);
         canonical += "<infNFe ";
         canonical += ns;
@@ -353,16 +354,16 @@ void TNFeW::GerarIde()
 {
     const auto& ide = NFe.ide;
     Gerador.WriteGroup<"ide">("B01");
-    Gerador.WriteField(xfInteger, "B02", "cUF", 2, 2, 1, ide.cUF, "Código do UF (Unidade da Federação)");
+    Gerador.WriteIntegerField("B02", "cUF", 2, 2, 1, ide.cUF, "Código do UF (Unidade da Federação)");
     if (!IsValidUFCode(ide.cUF))
         Gerador.AddAlert("B02", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
     text("B03", "cNF", 8, 8, 1, FormatIntZeroPadded(ide.cNF, 8), "Número da Nota Fiscal Eletrônica");
     text("B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
     if (lt(4))
         text("B05", "indPag", 1, 1, 1, fscConversao::IndPagToStr(ide.indPag), "Indicador da forma de pagamento");
-    Gerador.WriteField(xfInteger, "B06", "mod", 2, 2, 1, ide.mod, "Modelo");
-    Gerador.WriteField(xfInteger, "B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
-    Gerador.WriteField(xfInteger, "B08", "nNF", 1, 9, 1, ide.nNF, "Número do Documento Fiscal");
+    Gerador.WriteIntegerField("B06", "mod", 2, 2, 1, ide.mod, "Modelo");
+    Gerador.WriteIntegerField("B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
+    Gerador.WriteIntegerField("B08", "nNF", 1, 9, 1, ide.nNF, "Número do Documento Fiscal");
     const std::string uf = GetUFFromCode(ide.cUF);
     if (ge(3)) {
         text("B09", "dhEmi", 25, 25, 1, FormatDateTimeXml(ide.dEmi) + UTCOffset(ide.dEmi), "Data de emissão");
@@ -383,11 +384,11 @@ void TNFeW::GerarIde()
     text("B11", "tpNF", 1, 1, 1, fscConversao::TpNFToStr(ide.tpNF), "Tipo do Documento Fiscal");
     if (ge(3))
         text("B11a", "idDest", 1, 1, 1, fscConversao::IdDestToStr(ide.idDest), "Destino da Operação");
-    Gerador.WriteField(xfInteger, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
+    Gerador.WriteIntegerField("B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
     if (!IsValidMunicipalCode(ide.cMunFG))
         Gerador.AddAlert("B12", "cMunFG", "Conteúdo inválido", "Código do Município FG");
     if (ge(4) && ide.cMunFGIBS != 0) {
-        Gerador.WriteField(xfInteger, "B12b", "cMunFGIBS", 7, 7, 1, ide.cMunFGIBS,
+        Gerador.WriteIntegerField("B12b", "cMunFGIBS", 7, 7, 1, ide.cMunFGIBS,
                            "Código do Município do fato gerador do IBS/CBS");
         if (!IsValidMunicipalCode(ide.cMunFGIBS))
             Gerador.AddAlert("B12b", "cMunFGIBS", "Conteúdo inválido", "Código do Município do fato gerador do IBS/CBS");
@@ -398,7 +399,7 @@ void TNFeW::GerarIde()
     }
     text("B21", "tpImp", 1, 1, 1, fscConversao::TpImpToStr(ide.tpImp), "Formato de Impressão do Documento Auxiliar");
     text("B22", "tpEmis", 1, 1, 1, fscConversao::TpEmisToStr(ide.tpEmis), "Forma de Emissão do DF-e");
-    Gerador.WriteField(xfInteger, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
+    Gerador.WriteIntegerField("B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
     text("B24", "tpAmb", 1, 1, 1, fscConversao::TpAmbToStr(ide.tpAmb), "Identificação do Ambiente");
     text("B25", "finNFe", 1, 1, 1, fscConversaoNFe::FinNFeToStr(ide.finNFe), "Finalidade de emissão da NFe");
     if (ge(4) && ide.tpNFDebito != fscConversaoNFe::tdNenhum)
@@ -492,23 +493,23 @@ void TNFeW::GerarRefs()
         }
         if (r.refNF.nNF > 0) {
             Gerador.WriteGroup<"refNF">("B14");
-            Gerador.WriteField(xfInteger, "B15", "cUF", 2, 2, 1, r.refNF.cUF, "Código do UF (Unidade da Federação)");
+            Gerador.WriteIntegerField("B15", "cUF", 2, 2, 1, r.refNF.cUF, "Código do UF (Unidade da Federação)");
             if (!IsValidUFCode(r.refNF.cUF))
                 Gerador.AddAlert("B15", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
             Gerador.WriteField(xfDigits, "B16", "AAMM", 4, 4, 1, r.refNF.AAMM, "Ano e Mês");
             if (!IsValidYearMonth(r.refNF.AAMM))
                 Gerador.AddAlert("B16", "AAMM", "Periodo inválido", "Ano e Mês");
             Gerador.WriteCNPJCPF("B17", "B17", r.refNF.CNPJ, true, true, "da nota referenciada", m_versaoStr);
-            Gerador.WriteField(xfInteger, "B18", "mod", 2, 2, 1, r.refNF.mod, "Modelo");
+            Gerador.WriteIntegerField("B18", "mod", 2, 2, 1, r.refNF.mod, "Modelo");
             if (!IsValidReferencedModel(r.refNF.mod, m_versao))
                 Gerador.AddAlert("B18", "mod", "Modelo de documento inválido", "Modelo");
-            Gerador.WriteField(xfInteger, "B19", "serie", 1, 3, 1, r.refNF.serie, "Série do Documento Fiscal");
-            Gerador.WriteField(xfInteger, "B20", "nNF", 1, 9, 1, r.refNF.nNF, "Número do Documento Fiscal");
+            Gerador.WriteIntegerField("B19", "serie", 1, 3, 1, r.refNF.serie, "Série do Documento Fiscal");
+            Gerador.WriteIntegerField("B20", "nNF", 1, 9, 1, r.refNF.nNF, "Número do Documento Fiscal");
             Gerador.WriteGroup<"/refNF">();
         }
         if (r.refNFP.nNF > 0) {
             Gerador.WriteGroup<"refNFP">("B20a");
-            Gerador.WriteField(xfInteger, "B20b", "cUF", 2, 2, 1, r.refNFP.cUF, "Código do UF (Unidade da Federação)");
+            Gerador.WriteIntegerField("B20b", "cUF", 2, 2, 1, r.refNFP.cUF, "Código do UF (Unidade da Federação)");
             if (!IsValidUFCode(r.refNFP.cUF))
                 Gerador.AddAlert("B20b", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
             Gerador.WriteField(xfDigits, "B20c", "AAMM", 4, 4, 1, r.refNFP.AAMM, "Ano e Mês");
@@ -518,8 +519,8 @@ void TNFeW::GerarRefs()
             text("B20f", "IE", 1, 14, 1, r.refNFP.IE, "Inscrição Estadual");
             Gerador.WriteField(xfInteger, "B20f", "mod", 2, 2, 1, r.refNFP.mod, "Modelo");
             digitsOnly("B20f", "mod", r.refNFP.mod, "Modelo");
-            Gerador.WriteField(xfInteger, "B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
-            Gerador.WriteField(xfInteger, "B20h", "nNF", 1, 9, 1, r.refNFP.nNF, "Número do Documento Fiscal");
+            Gerador.WriteIntegerField("B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
+            Gerador.WriteIntegerField("B20h", "nNF", 1, 9, 1, r.refNFP.nNF, "Número do Documento Fiscal");
             Gerador.WriteGroup<"/refNFP">();
         }
         if (!r.refCTe.empty()) {
@@ -604,15 +605,15 @@ void TNFeW::GerarEnderEmit()
     text("C07", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
     text("C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
     text("C09", "xBairro", 2, 60, 1, a.xBairro, "Bairro");
-    Gerador.WriteField(xfInteger, "C10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
+    Gerador.WriteIntegerField("C10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("C10", "cMun", "Conteúdo inválido", "Código do Município");
     text("C11", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
     text("C12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("C12", "UF", "Conteúdo inválido", "Sigla da UF");
-    Gerador.WriteField(xfInteger, "C13", "CEP", 8, 8, 1, a.CEP, "CEP");
-    Gerador.WriteField(xfInteger, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
+    Gerador.WriteIntegerField("C13", "CEP", 8, 8, 1, a.CEP, "CEP");
+    Gerador.WriteIntegerField("C14", "cPais", 4, 4, 0, 1058, "Código do País");
     text("C15", "xPais", 1, 60, 0, a.xPais, "Nome do País");
     text("C16", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
     Gerador.WriteGroup<"/enderEmit">();
@@ -709,15 +710,15 @@ std::string TNFeW::GerarEnderDest()
     text("E07", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
     text("E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
     text("E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro");
-    Gerador.WriteField(xfInteger, "E10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
+    Gerador.WriteIntegerField("E10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("E10", "cMun", "Conteúdo inválido", "Código do Município");
     text("E11", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
     text("E12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("E12", "UF", "Conteúdo inválido", "Sigla da UF");
-    Gerador.WriteField(xfInteger, "E13", "CEP", 8, 8, 0, a.CEP, "CEP");
-    Gerador.WriteField(xfInteger, "E14", "cPais", 2, 4, 0, a.cPais, "Código do País");
+    Gerador.WriteIntegerField("E13", "CEP", 8, 8, 0, a.CEP, "CEP");
+    Gerador.WriteIntegerField("E14", "cPais", 2, 4, 0, a.cPais, "Código do País");
     if (a.cPais > 0 && CheckCountryCode(a.cPais) != 1)
         Gerador.AddAlert("E14", "cPais", "Conteúdo inválido", "Código do País");
     text("E15", "xPais", 2, 60, 0, a.xPais, "Nome do País");
@@ -739,15 +740,15 @@ void TNFeW::GerarRetirada()
     text("F04", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
     text("F05", "xCpl", 1, 60, 0, r.xCpl, "Complemento (Endereço)");
     text("F06", "xBairro", 1, 60, 1, r.xBairro, "Bairro");
-    Gerador.WriteField(xfInteger, "F07", "cMun", 1, 7, 1, m.cMun, "Código do Município");
+    Gerador.WriteIntegerField("F07", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("F07", "cMun", "Conteúdo inválido", "Código do Município");
     text("F08", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
     text("F09", "UF", 2, 2, 1, m.UF, "Sigla da UF");
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("F09", "UF", "Conteúdo inválido", "Sigla da UF");
-    Gerador.WriteField(xfInteger, "F10", "CEP", 8, 8, 0, r.CEP, "CEP");
-    Gerador.WriteField(xfInteger, "F11", "cPais", 2, 4, 0, r.cPais, "Código do País");
+    Gerador.WriteIntegerField("F10", "CEP", 8, 8, 0, r.CEP, "CEP");
+    Gerador.WriteIntegerField("F11", "cPais", 2, 4, 0, r.cPais, "Código do País");
     if (r.cPais > 0 && CheckCountryCode(r.cPais) != 1)
         Gerador.AddAlert("F11", "cPais", "Conteúdo inválido", "Código do País");
     text("F12", "xPais", 2, 60, 0, r.xPais, "Nome do País");
@@ -773,15 +774,15 @@ void TNFeW::GerarEntrega()
     text("G04", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
     text("G05", "xCpl", 1, 60, 0, r.xCpl, "Complemento (Endereço)");
     text("G06", "xBairro", 1, 60, 1, r.xBairro, "Bairro");
-    Gerador.WriteField(xfInteger, "G07", "cMun", 1, 7, 1, r.cMun, "Código do Município");
+    Gerador.WriteIntegerField("G07", "cMun", 1, 7, 1, r.cMun, "Código do Município");
     if (!IsValidMunicipalCode(r.cMun))
         Gerador.AddAlert("G07", "cMun", "Conteúdo inválido", "Código do Município");
     text("G08", "xMun", 2, 60, 1, r.xMun, "Nome do Município");
     text("G09", "UF", 2, 2, 1, r.UF, "Sigla da UF");
     if (!IsValidUF(r.UF))
         Gerador.AddAlert("G09", "UF", "Conteúdo inválido", "Sigla da UF");
-    Gerador.WriteField(xfInteger, "G10", "CEP", 8, 8, 0, r.CEP, "CEP");
-    Gerador.WriteField(xfInteger, "G11", "cPais", 2, 4, 0, r.cPais, "Código do País");
+    Gerador.WriteIntegerField("G10", "CEP", 8, 8, 0, r.CEP, "CEP");
+    Gerador.WriteIntegerField("G11", "cPais", 2, 4, 0, r.cPais, "Código do País");
     if (r.cPais > 0 && CheckCountryCode(r.cPais) != 1)
         Gerador.AddAlert("G11", "cPais", "Conteúdo inválido", "Código do País");
     text("G12", "xPais", 2, 60, 0, r.xPais, "Nome do País");
@@ -979,8 +980,8 @@ void TNFeW::GerarDI(const TProd& p)
         text("I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador");
         for (const auto& a : di.adi) {
             Gerador.WriteGroup<"adi">("I25");
-            Gerador.WriteField(xfInteger, "I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição");
-            Gerador.WriteField(xfInteger, "I27", "nSeqAdic", 1, 5, 1, a.nSeqAdic,
+            Gerador.WriteIntegerField("I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição");
+            Gerador.WriteIntegerField("I27", "nSeqAdic", 1, 5, 1, a.nSeqAdic,
                                "Numero seqüencial do item dentro da adição");
             text("I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante");
             dec2("I29", "vDescDI", 0, a.vDescDI, "Valor do desconto do item da DI – adição", 0, 15);
@@ -1056,18 +1057,18 @@ void TNFeW::GerarVeicProd(const TProd& p)
     text("J12", "nMotor", 0, 21, 1, v.nMotor, "Número de Motor");
     text("J13", ge(2) ? "CMT" : "CMKG", 9, 9, 1, v.CMT, "Capacidade Máxima de Tração");
     text("J14", "dist", 0, 4, 1, v.dist, "Distância entre os eixos");
-    Gerador.WriteField(xfInteger, "J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação");
-    Gerador.WriteField(xfInteger, "J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação");
+    Gerador.WriteIntegerField("J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação");
+    Gerador.WriteIntegerField("J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação");
     text("J18", "tpPint", 0, 1, 1, v.tpPint, "Tipo de Pintura");
-    Gerador.WriteField(xfInteger, "J19", "tpVeic", 0, 2, 1, v.tpVeic, "Tipo de Veículo");
-    Gerador.WriteField(xfInteger, "J20", "espVeic", 0, 1, 1, v.espVeic, "Espécie de veículo");
+    Gerador.WriteIntegerField("J19", "tpVeic", 0, 2, 1, v.tpVeic, "Tipo de Veículo");
+    Gerador.WriteIntegerField("J20", "espVeic", 0, 1, 1, v.espVeic, "Espécie de veículo");
     text("J21", "VIN", 0, 1, 1, v.VIN, "Condição do VIN");
     text("J22", "condVeic", 0, 1, 1, fscConversaoNFe::CondVeicToStr(v.condVeic), "Condições do Veículo");
     text("J23", "cMod", 0, 6, 1, v.cMod, "Modelo do Veículo");
     if (ge(2)) {
         text("J24", "cCorDENATRAN", 0, 2, 1, v.cCorDENATRAN, "Código da Cor DENATRAN");
-        Gerador.WriteField(xfInteger, "J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação");
-        Gerador.WriteField(xfInteger, "J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição");
+        Gerador.WriteIntegerField("J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação");
+        Gerador.WriteIntegerField("J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição");
     }
     Gerador.WriteGroup<"/veicProd">();
 }
@@ -1115,7 +1116,7 @@ void TNFeW::GerarComb(const TProd& p)
     if (c.cProdANP <= 0)
         return;
     Gerador.WriteGroup<"comb">("L01");
-    Gerador.WriteField(xfInteger, "L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP");
+    Gerador.WriteIntegerField("L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP");
     if (ge(4)) {
         text("LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP");
         // GLP (210203001) always gives its shares and starting value; any
@@ -1163,9 +1164,9 @@ void TNFeW::GerarComb(const TProd& p)
         cide();
         if (c.encerrante.nBico > 0) {
             Gerador.WriteGroup<"encerrante">("LA11");
-            Gerador.WriteField(xfInteger, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico");
-            Gerador.WriteField(xfInteger, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba");
-            Gerador.WriteField(xfInteger, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque");
+            Gerador.WriteIntegerField("LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico");
+            Gerador.WriteIntegerField("LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba");
+            Gerador.WriteIntegerField("LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque");
             number(xfDecimal3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
                    "Valor do Encerrante no início do abastecimento");
             number(xfDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
@@ -1177,7 +1178,7 @@ void TNFeW::GerarComb(const TProd& p)
             for (const auto& o : c.origComb) {
                 Gerador.WriteGroup<"origComb">("LA18");
                 codeIn("LA19", "indImport", 1, o.indImport, {"0", "1"}, "Indicador de importação");
-                Gerador.WriteField(xfInteger, "LA20", "cUFOrig", 2, 2, 1, o.cUFOrig, "UF de origem do produtor ou do importado");
+                Gerador.WriteIntegerField("LA20", "cUFOrig", 2, 2, 1, o.cUFOrig, "UF de origem do produtor ou do importado");
                 if (!IsValidUFCode(o.cUFOrig))
                     Gerador.AddAlert("LA20", "cUFOrig", "Conteúdo inválido", "UF de origem do produtor ou do importado");
                 dec4("LA21", "pOrig", 1, o.pOrig, "Percentual originário para a UF", 8);
@@ -1661,7 +1662,7 @@ void TNFeW::GerarIPI(TIPI& ipi)
         text("O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas");
     text("O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd, "CNPJ do produtor da mercadoria, quando diferente do emitente");
     text("O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo");
-    Gerador.WriteField(xfInteger, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle");
+    Gerador.WriteIntegerField("O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle");
     if (ipi.cEnq.empty())
         ipi.cEnq = "999";
     text("O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI");
@@ -1879,7 +1880,7 @@ void TNFeW::GerarISSQN(const TISSQN& s)
     dec2("U02", "vBC", 1, s.vBC, "Valor da Base de Cálculo do ISSQN");
     rate("U03", "vAliq", 1, s.vAliq, "Alíquota");
     dec2("U04", "vISSQN", 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
-    Gerador.WriteField(xfInteger, "U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG");
+    Gerador.WriteIntegerField("U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG");
     if (!IsValidMunicipalCode(s.cMunFG))
         Gerador.AddAlert("U05", "cMunFG", "Conteúdo inválido", "Código do Município FG");
     if (m_ver310)
@@ -1906,8 +1907,8 @@ void TNFeW::GerarISSQN(const TISSQN& s)
             dec2("U12", "vISSRet", 0, s.vISSRet, "Valor Retenção ISS");
             text("U13", "indISS", 1, 1, 1, IndISSToStr(s.indISS), "Indicador da Exigibilidade do ISS");
             text("U14", "cServico", 1, 20, 0, s.cServico, "Código do Serviço");
-            Gerador.WriteField(xfInteger, "U15", "cMun", 1, 7, 0, s.cMun, "Código do Município");
-            Gerador.WriteField(xfInteger, "U16", "cPais", 1, 4, 0, s.cPais, "Código do País");
+            Gerador.WriteIntegerField("U15", "cMun", 1, 7, 0, s.cMun, "Código do Município");
+            Gerador.WriteIntegerField("U16", "cPais", 1, 4, 0, s.cPais, "Código do País");
             text("U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo");
             text("U18", "indIncentivo", 1, 1, 1, IndIncentivoToStr(s.indIncentivo), "Indicador de Incentivo Fiscal");
         }
@@ -2208,7 +2209,7 @@ void TNFeW::GerarDFeReferenciado(const TDFeReferenciado& r)
         Gerador.AddAlert("VC02", "chaveAcesso", "Conteúdo inválido", "Chave de acesso do DF-e referenciado");
     if (r.nItem < 0 || r.nItem > 990)
         Gerador.AddAlert("VC03", "nItem", "Conteúdo inválido", "Número do item do documento referenciado");
-    Gerador.WriteField(xfInteger, "VC03", "nItem", 1, 3, 0, r.nItem, "Número do item do documento referenciado");
+    Gerador.WriteIntegerField("VC03", "nItem", 1, 3, 0, r.nItem, "Número do item do documento referenciado");
     Gerador.WriteGroup<"/DFeReferenciado">();
 }
 
@@ -2672,12 +2673,12 @@ void TNFeW::GerarInfRespTec()
     // The hash of the writer's own CSRT; a document read from a file keeps
     // the one it has.
     if (IdCSRT != 0 && !CSRT.empty()) {
-        Gerador.WriteField(xfInteger, "#086", "idCSRT", 2, 2, 1, IdCSRT,
+        Gerador.WriteIntegerField("#086", "idCSRT", 2, 2, 1, IdCSRT,
                            "Identificador CSRT - Código de Segurança do Responsável Técnico");
         text("#087", "hashCSRT", 28, 28, 1, FscDFeUtil::CalcHashCSRT(CSRT, m_chave),
              "Hash do CSRT - Código de Segurança do Responsável Técnico");
     } else if (!r.hashCSRT.empty()) {
-        Gerador.WriteField(xfInteger, "#086", "idCSRT", 2, 2, 1, r.idCSRT,
+        Gerador.WriteIntegerField("#086", "idCSRT", 2, 2, 1, r.idCSRT,
                            "Identificador CSRT - Código de Segurança do Responsável Técnico");
         text("#087", "hashCSRT", 28, 28, 1, r.hashCSRT, "Hash do CSRT - Código de Segurança do Responsável Técnico");
     }
