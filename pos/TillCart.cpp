@@ -422,40 +422,18 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
     // the values after the number
     static const QString values =
         QStringLiteral("?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0");
-    QVariantList bound{session,
-                       terminal,
-                       QVariant(),   // the number, or where it comes from
-                       fitted(QStringLiteral("troca"), l.troca),
-                       fitted(QStringLiteral("codlin"), l.codlin),
-                       fitted(QStringLiteral("codtam"), l.codtam),
-                       fitted(QStringLiteral("codprd"), l.codprd),
-                       fitted(QStringLiteral("codigopadrao"), l.codigopadrao),
-                       fitted(QStringLiteral("desprd"), l.desprd),
-                       fitted(QStringLiteral("referencia"), l.referencia),
-                       fitted(QStringLiteral("Marca"), l.marca),
-                       fitted(QStringLiteral("Departamento"), l.departamento),
-                       fitted(QStringLiteral("und"), l.und),
-                       fitted(QStringLiteral("undped"), l.undped),
-                       fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
-                       fitted(QStringLiteral("IdCampanha"), l.idCampanha),
-                       m(l.qtdped),
-                       m(l.qtd),
-                       m(l.multiplo),
-                       m(l.preco1),
-                       m(l.precoped),
-                       m(l.ndesc),
-                       m(l.nacres),
-                       m(l.vlrtot),
-                       m(l.precoCusto),
-                       m(l.icms),
-                       m(l.comissao),
-                       fitted(QStringLiteral("idRevendedor"), l.idRevendedor),
-                       m(l.vlrRevenda),
-                       m(l.vlrBaseFidelidade),
-                       m(l.aliqFidelidade),
-                       m(l.vlrCreditoFidelidade),
-                       l.tpBase,
-                       l.servico};
+    // (the number, or where it comes from, third)
+    QVariantList bound{session, terminal, QVariant(),
+                       fitted(QStringLiteral("troca"), l.troca), fitted(QStringLiteral("codlin"), l.codlin),
+                       fitted(QStringLiteral("codtam"), l.codtam), fitted(QStringLiteral("codprd"), l.codprd),
+                       fitted(QStringLiteral("codigopadrao"), l.codigopadrao), fitted(QStringLiteral("desprd"), l.desprd),
+                       fitted(QStringLiteral("referencia"), l.referencia), fitted(QStringLiteral("Marca"), l.marca),
+                       fitted(QStringLiteral("Departamento"), l.departamento), fitted(QStringLiteral("und"), l.und),
+                       fitted(QStringLiteral("undped"), l.undped), fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
+                       fitted(QStringLiteral("IdCampanha"), l.idCampanha), m(l.qtdped), m(l.qtd), m(l.multiplo), m(l.preco1),
+                       m(l.precoped), m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
+                       fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade),
+                       m(l.aliqFidelidade), m(l.vlrCreditoFidelidade), l.tpBase, l.servico};
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     QVariant item;
     if (seen) {
