@@ -142,10 +142,13 @@ QString firstNumber(QSqlDatabase db, const QString& where, const QVariantList& p
 
 // Steps 1 to 4 of the per-store and per-terminal schemes: the last number's
 // value (of the digits from `from`, `width` long), 0 for none or the top.
-qint64 lastValue(QSqlDatabase db, const QString& where, const QVariantList& params, int from, int width, bool byTime)
+// latest, when given, reads the latest number by date and number in place
+// of the plain statement.
+qint64 lastValue(QSqlDatabase db, const QString& where, const QVariantList& params, int from, int width, bool byTime,
+                 const std::function<QString()>& latest = {})
 {
     const QString top = QString(width, QLatin1Char('9'));
-    QString last = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Numnfi DESC")).mid(from, width);
+    QString last = (latest ? latest() : firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Numnfi DESC"))).mid(from, width);
     if (byTime && last == top) {
         const QString byClock = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Horven DESC, Numnfi DESC")).mid(from, width);
         if (byClock != last)
@@ -171,6 +174,29 @@ QVariantList terminalParams(int status, const QString& store, const QString& ter
     return QVariantList{status, store, terminal, code + QStringLiteral("____")} + db::wholeYear(year.toInt());
 }
 
+// The terminal's latest own number of the year, by date and number. Every
+// sale of the till takes its number from it, so it is read as the
+// terminal's latest own document of any date, which the index of the
+// terminal's documents gives in a step. Bounded by the year, the statement
+// is kept with the server's plan for any year, and priced by statistics
+// that saw a single terminal that plan walks the year's notes of every
+// terminal. One of an earlier year means none in this one; one dated after
+// the year (or unreadable) leaves it to the year's own read.
+QString terminalLatest(QSqlDatabase db, const QVariantList& params)
+{
+    const auto r = db::fetchOneKept(db, QStringLiteral("SELECT Numnfi, Dtanfi FROM Notven WHERE Status = ? AND Codloj = ? AND Terminal = ? "
+                                                       "AND Numnfi LIKE ? ESCAPE '!' ORDER BY Dtanfi DESC, Numnfi DESC LIMIT 1"),
+                                    params.mid(0, 4));
+    if (!r)
+        return QString();
+    const QDateTime when = db::toDateTime(r->value(1));
+    if (when.isValid() && when < params.at(4).toDateTime())
+        return QString();
+    if (when.isValid() && when < params.at(5).toDateTime())
+        return r->value(0).toString().trimmed();
+    return firstNumber(db, terminalWhere(), params, QStringLiteral("Dtanfi DESC, Numnfi DESC"));
+}
+
 } // namespace
 
 QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status, Taking taking)
@@ -191,7 +217,8 @@ QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString&
     const QVariantList params = terminalParams(status, store, terminal, year);
     const QString key = terminalKey(status, store, terminal, year);
     const qint64 n = take(
-        db, Series::Terminal, status, store, 9999, key, [&] { return TableNext{key, lastValue(db, where, params, 2, 4, true) + 1}; },
+        db, Series::Terminal, status, store, 9999, key,
+        [&] { return TableNext{key, lastValue(db, where, params, 2, 4, true, [&] { return terminalLatest(db, params); }) + 1}; },
         [&](qint64 v) { return terminal + pad(v, 4); }, taking);
     return terminal + pad(n, 4);
 }

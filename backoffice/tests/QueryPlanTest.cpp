@@ -126,16 +126,20 @@ QHash<QString, QString> aliases(const QString& sql)
     return out;
 }
 
+// A value as a PostgreSQL literal.
+QString literal(const QSqlDatabase& d, const QVariant& v)
+{
+    const QVariant b = db::bindable(v, db::Engine::PostgreSQL);
+    QSqlField f(u""_s, b.isValid() ? b.metaType() : QMetaType::fromType<QString>());
+    f.setValue(b);
+    return d.driver()->formatValue(f);
+}
+
 // The text with each "?" and ":name" outside quotes replaced by the literal
 // of its value (PostgreSQL's EXPLAIN takes no parameters through Qt).
 QString inlined(const QSqlDatabase& d, const Statement& s)
 {
-    auto literal = [&](const QVariant& v) {
-        const QVariant b = db::bindable(v, db::Engine::PostgreSQL);
-        QSqlField f(u""_s, b.isValid() ? b.metaType() : QMetaType::fromType<QString>());
-        f.setValue(b);
-        return d.driver()->formatValue(f);
-    };
+    const auto literal = [&](const QVariant& v) { return ::literal(d, v); };
     QHash<QString, QVariant> named;
     for (auto it = s.named.constBegin(); it != s.named.constEnd(); ++it)
         named.insert(it.key().startsWith(u':') ? it.key().mid(1).toLower() : it.key().toLower(), it.value());
@@ -289,6 +293,45 @@ QStringList fullReads(const Statement& s)
     if (!scans.isEmpty())
         scans << u"\n"_s + plan;
     return scans;
+}
+
+// The rows a PostgreSQL statement of "?" placeholders reads from the large
+// tables, run with its values on the plan the server keeps for a statement
+// after its first runs: the one made for any values (its generic plan).
+double keptPlanReads(QSqlDatabase d, const Statement& s, QString& plan)
+{
+    QString sql;
+    int n = 0;
+    QChar quote;
+    for (const QChar c : s.sql) {
+        if (!quote.isNull() && c == quote)
+            quote = QChar();
+        else if (quote.isNull() && (c == u'\'' || c == u'"'))
+            quote = c;
+        if (quote.isNull() && c == u'?')
+            sql += u'$' + QString::number(++n);
+        else
+            sql += c;
+    }
+    QStringList values;
+    for (const QVariant& v : s.params)
+        values << literal(d, v);
+    db::exec(d, u"SET plan_cache_mode = force_generic_plan"_s);
+    db::exec(d, u"PREPARE kept_plan AS "_s + sql);
+    plan = db::scalar(d, u"EXPLAIN (ANALYZE, FORMAT JSON) EXECUTE kept_plan("_s + values.join(u", "_s) + u")"_s).toString();
+    db::exec(d, u"DEALLOCATE kept_plan"_s);
+    db::exec(d, u"RESET plan_cache_mode"_s);
+    double rows = 0;
+    const std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+        if (kLarge.contains(node.value(u"Relation Name"_s).toString().toLower()))
+            rows += (node.value(u"Actual Rows"_s).toDouble() + node.value(u"Rows Removed by Filter"_s).toDouble())
+                    * node.value(u"Actual Loops"_s).toDouble();
+        for (const QJsonValue& child : node.value(u"Plans"_s).toArray())
+            walk(child.toObject());
+    };
+    for (const QJsonValue& v : QJsonDocument::fromJson(plan.toUtf8()).array())
+        walk(v.toObject().value(u"Plan"_s).toObject());
+    return rows;
 }
 
 class QueryPlans;
@@ -525,6 +568,41 @@ TEST_F(QueryPlans, NoBusyPathReadsALargeTableWhole)
          }},
     };
     expectIndexedReads(paths);
+}
+
+// The till's next number is read at every sale by a statement the database
+// layer keeps, which the server runs, after its first runs, on one plan for
+// any values, priced by the statistics of the day it was made. Here they saw
+// the notes of a single terminal, the history's, and the other tills' notes
+// came after: the terminal's latest number is still read in a few rows, not
+// through the year's notes of every terminal.
+TEST_F(QueryPlans, ATillsNumberIsReadInAFewRowsByItsKeptPlan)
+{
+    if (m_db->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "an embedded database plans a statement once, for any values, as the check above explains it";
+    const db::Dialect d = db::Dialect::of(db());
+    for (int t = 2; t <= 8; ++t) {
+        const QString terminal = u"0"_s + QString::number(t);
+        testrows::insertSeries(db(), u"Notven"_s, {{u"Numnfi"_s, testrows::padded(d, terminal, u"x"_s, 4)}, {u"Codloj"_s, u"'01'"_s},
+                                                   {u"Dtanfi"_s, testrows::dayPlus(d, QDate(2025, 1, 2), u"x % 360"_s, u"x"_s)},
+                                                   {u"Status"_s, u"1"_s}, {u"Terminal"_s, u"'"_s + terminal + u"'"_s}},
+                               500);
+    }
+    QList<Statement> ran;
+    {
+        Recorder r;
+        EXPECT_FALSE(salesnumbers::NextTerminalNumber(db(), u"01"_s, u"01"_s, u"2025"_s, 1).isEmpty());
+        ran = r.take();
+    }
+    int read = 0;
+    for (const Statement& s : ran) {
+        if (!s.sql.contains(u"FROM Notven"_s) || !s.sql.contains(u"Terminal = ?"_s))
+            continue;
+        ++read;
+        QString plan;
+        EXPECT_LE(keptPlanReads(db(), s, plan), 20) << s.sql.toStdString() << "\n" << plan.toStdString();
+    }
+    EXPECT_GT(read, 0) << "the terminal's documents were not read";
 }
 
 // An embedded database refreshes its planner's statistics when a program

@@ -154,6 +154,28 @@ TEST_F(Numbering, TurnOfTheYear)
     EXPECT_EQ(n, QStringLiteral("030010"));
 }
 
+// A till's own numbers are those of the year they are taken for, whatever
+// its documents of other years.
+TEST_F(Numbering, ATillsNumbersAreOfTheirYear)
+{
+    const int thisYear = QDate::currentDate().year();
+    const QDateTime lastYear(QDate(thisYear - 1, 12, 30), QTime(9, 0));
+    TdtmVenda venda(nucleo());
+    QString n;
+    // its only document is of the year before
+    document(QStringLiteral("010500"), lastYear, 1, QStringLiteral("01"));
+    venda.NextTerminalNumber(kStore, QStringLiteral("01"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("010001"));
+    // the year before is numbered on, though later documents exist
+    document(QStringLiteral("020900"), lastYear, 1, QStringLiteral("02"));
+    document(QStringLiteral("020899"), lastYear.addDays(-3), 1, QStringLiteral("02"));
+    document(QStringLiteral("020007"), today(9), 1, QStringLiteral("02"));
+    venda.NextTerminalNumber(kStore, QStringLiteral("02"), QString::number(thisYear - 1), 1, n);
+    EXPECT_EQ(n, QStringLiteral("020901"));
+    venda.NextTerminalNumber(kStore, QStringLiteral("02"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("020008"));
+}
+
 TEST_F(Numbering, SchemeOfTheWorkstation)
 {
     schema::procedures::installCaller();
