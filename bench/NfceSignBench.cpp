@@ -20,7 +20,8 @@
 // On a busy machine two runs one after the other see different loads, so
 // the ratios printed at the end come from both loops taking turns of 100
 // documents (each doing exactly the work above), on the wall clock and on
-// the thread's own processor time; the goal holds the processor time.
+// the thread's own processor time; the goal holds the processor time, the
+// median of the pairs' ratios (all turns summed printed beside it).
 
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/ssl/PlainC14N.h"
@@ -33,6 +34,7 @@
 #include <openssl/pkcs12.h>
 #include <openssl/sha.h>
 
+#include "bench/Median.h"
 #include "bench/Timed.h"
 
 #include <benchmark/benchmark.h>
@@ -242,6 +244,7 @@ void BM_OpenSSLRsaSha1(benchmark::State& state)
 // machine, so the ratios compare like with like.
 struct Interleaved {
     double suiteWall = 0, bareWall = 0, suiteCpu = 0, bareCpu = 0;
+    std::vector<double> pairs;   // each pair's processor-time ratio, bare / suite
 };
 
 Interleaved interleaved()
@@ -251,18 +254,20 @@ Interleaved interleaved()
     SuiteSigner suite;
     BareSigner bare;
     Interleaved out;
-    const auto turn = [](auto&& run, double& wall, double& cpu) {
+    double suiteTurnCpu = 0, bareTurnCpu = 0;
+    const auto turn = [](auto&& run, double& wall, double& cpu, double& turnCpu) {
         const auto w0 = Clock::now();
         const double c0 = threadSeconds();
         run();
-        cpu += threadSeconds() - c0;
+        turnCpu = threadSeconds() - c0;
+        cpu += turnCpu;
         wall += std::chrono::duration<double>(Clock::now() - w0).count();
     };
     // the one that goes first changes each time: neither always meets the
     // caches and the processor's clock as the other left them
     for (int first = 1, pair = 0; first <= kDocuments; first += kBatch, ++pair) {
-        const auto suiteTurn = [&] { turn([&] { suite.run(first, kBatch); }, out.suiteWall, out.suiteCpu); };
-        const auto bareTurn = [&] { turn([&] { bare.run(first, kBatch); }, out.bareWall, out.bareCpu); };
+        const auto suiteTurn = [&] { turn([&] { suite.run(first, kBatch); }, out.suiteWall, out.suiteCpu, suiteTurnCpu); };
+        const auto bareTurn = [&] { turn([&] { bare.run(first, kBatch); }, out.bareWall, out.bareCpu, bareTurnCpu); };
         if (pair % 2 == 0) {
             suiteTurn();
             bareTurn();
@@ -270,6 +275,7 @@ Interleaved interleaved()
             bareTurn();
             suiteTurn();
         }
+        out.pairs.push_back(bareTurnCpu / suiteTurnCpu);
     }
     return out;
 }
@@ -296,9 +302,13 @@ int main(int argc, char** argv)
                     "ratio %.0f %% (as the load let it)\n",
                     kItems, suite, limit, 100.0 * suite / limit);
         // the goal holds the processor time: the wall clock of a shared
-        // machine counts the other programs' turns too
-        std::printf("interleaved in turns of 100, thread processor time: ratio %.0f %% (goal >= 95 %%)\n",
-                    100.0 * t.bareCpu / t.suiteCpu);
+        // machine counts the other programs' turns too; and the median of
+        // the pairs' ratios, as the other benchmarks' rounds: a turn slowed
+        // by the machine's other work (its caches, its clock) moves its
+        // pair, not the figure. All turns summed are printed beside it.
+        std::printf("interleaved in turns of 100, thread processor time: all turns summed %.1f %%; the pairs' median ratio "
+                    "%.1f %% (goal >= 95 %%)\n",
+                    100.0 * t.bareCpu / t.suiteCpu, 100.0 * median(t.pairs));
     }
     std::filesystem::remove_all(dir);
     return 0;
