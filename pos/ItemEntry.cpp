@@ -193,8 +193,7 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     static const QString cart = TdtmVenda::CartVersionSql();
     // (on PostgreSQL the server numbers the line in its insert for less
     // than the read here and the check of the version there cost it)
-    const db::Dialect dialect = db::Dialect::of(m_nucleo.conexao().GetAdoConnection());
-    const bool pg = dialect.isPostgres();
+    const bool pg = db::Dialect::of(m_nucleo.conexao().GetAdoConnection()).isPostgres();
     static const auto inCartOf = [](const db::Dialect& d) {
         return QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(d, QStringLiteral("p.Codprd")) + QStringLiteral(")");
     };
