@@ -191,10 +191,15 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     static const QString units =
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString cart = TdtmVenda::CartVersionSql();
-    static const QString inCart = QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(QStringLiteral("p.Codprd")) + QStringLiteral(")");
     // (on PostgreSQL the server numbers the line in its insert for less
     // than the read here and the check of the version there cost it)
     const bool pg = db::Dialect::of(m_nucleo.conexao().GetAdoConnection()).isPostgres();
+    static const auto inCartOf = [](const db::Dialect& d) {
+        return QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(d, QStringLiteral("p.Codprd")) + QStringLiteral(")");
+    };
+    static const QString inCartLite = inCartOf(db::Dialect(db::Engine::SQLite));
+    static const QString inCartPg = inCartOf(db::Dialect(db::Engine::PostgreSQL));
+    const QString& inCart = pg ? inCartPg : inCartLite;
     static const QString highest = TdtmVenda::CartHighestItemSql();
     static const QString noHighest = QStringLiteral("CAST(NULL AS INTEGER)");
     // (in the order of CheckColumn)

@@ -22,6 +22,9 @@
 #include <QVariantMap>
 
 class TNucleo;
+namespace db {
+class Dialect;
+}
 
 class TdtmVenda {
 public:
@@ -338,9 +341,10 @@ public:
     // Sum of qtd of the session's live lines of the product (a cancelled
     // line holds no stock).
     Money GetCartProductQuantity(const QString& terminal, const QString& session, const QString& product);
-    // Its statement over the product code expression product (terminal and
-    // session bound, in that order), for a statement of its own or a column.
-    static QString CartProductQuantitySql(const QString& product);
+    // Its statement for the dialect over the product code expression product
+    // (terminal and session bound, in that order), for a statement of its
+    // own or a column.
+    static QString CartProductQuantitySql(const db::Dialect& d, const QString& product);
     void DeleteCartItem(const QString& terminal, const QString& session, int item);
     // After the empty lines are purged: the live lines' rounded discounts of
     // the kind; surcharges likewise, or with CalcularAcrescimoAutomatico

@@ -287,14 +287,22 @@ void TdtmVenda::SetCartItemDiscount(const QString& terminal, const QString& sess
     t.commit();
 }
 
-QString TdtmVenda::CartProductQuantitySql(const QString& product)
+QString TdtmVenda::CartProductQuantitySql(const db::Dialect& d, const QString& product)
 {
-    return QStringLiteral("SELECT SUM(qtd)") + kLiveLines + QStringLiteral(" AND codprd = ") + product;
+    const QString lines = kLiveLines + QStringLiteral(" AND codprd = ") + product;
+    if (!d.isPostgres())
+        return QStringLiteral("SELECT SUM(qtd)") + lines;
+    // on PostgreSQL the lines' quantities alone under the sum (a query the
+    // planner keeps apart, which it then leaves out): a scan straight under
+    // the sum hands up every column of Orc2, which the server sets up again
+    // at every run of the statement
+    return QStringLiteral("SELECT SUM(c.qtd) FROM (SELECT qtd") + lines + QStringLiteral(" OFFSET 0) c");
 }
 
 Money TdtmVenda::GetCartProductQuantity(const QString& terminal, const QString& session, const QString& product)
 {
-    return Money::fromDb(db::scalar(connection(), CartProductQuantitySql(QStringLiteral("?")), {terminal, session, product}));
+    return Money::fromDb(db::scalar(connection(), CartProductQuantitySql(db::Dialect::of(connection()), QStringLiteral("?")),
+                                    {terminal, session, product}));
 }
 
 void TdtmVenda::DeleteCartItem(const QString& terminal, const QString& session, int item)
