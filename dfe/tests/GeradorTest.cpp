@@ -297,11 +297,13 @@ TEST(FieldWriter, IntegerAndUnsetDateFieldsAsTheGenericPathWritesThem)
 TEST(FieldWriter, KnownTagFieldsAsTheNamedOnesWriteThem)
 {
     constexpr const FieldTagText& shortTag = KnownTag<"v">;
-    constexpr const FieldTagText& longTag = KnownTag<"vICMSMonoDiferidoXyz">;
-    static_assert(shortTag.openSize == 3 && shortTag.closeSize == 4);
+    constexpr const FieldTagText& longTag = KnownTag<"vICMSMonoDifr">;
+    EXPECT_EQ(shortTag.openSize(), 3u);
+    EXPECT_EQ(shortTag.closeSize(), 4u);
+    EXPECT_EQ(longTag.openSize(), 15u);
     EXPECT_EQ(shortTag.name(), "v");
-    EXPECT_EQ(longTag.name(), "vICMSMonoDiferidoXyz");
-    EXPECT_EQ(std::string_view(longTag.close, longTag.closeSize), "</vICMSMonoDiferidoXyz>");
+    EXPECT_EQ(longTag.name(), "vICMSMonoDifr");
+    EXPECT_EQ(std::string_view(longTag.close, longTag.closeSize()), "</vICMSMonoDifr>");
 
     struct TextCase {
         int min, max, occ;

@@ -1021,12 +1021,13 @@ void TGerador::writeText(const FieldTagText& tag, std::string_view identifier, i
     const size_t size = text.size();
     if (size != 0 && plainOutput() && int(size) >= minSize && int(size) <= maxSize) {
         // each tag copied as its block, the text over the rest
-        const auto open = [&tag](char* o) {
+        const size_t openSize = tag.openSize();
+        const auto open = [&tag, openSize](char* o) {
             std::memcpy(o, tag.open, sizeof tag.open);
-            return o + tag.openSize;
+            return o + openSize;
         };
         const auto close = [&tag](char* o) { std::memcpy(o, tag.close, sizeof tag.close); };
-        if (writePlainText(m_xml, text, size_t(tag.openSize) + tag.closeSize, sizeof tag.close, open, close))
+        if (writePlainText(m_xml, text, 2 * openSize + 1, sizeof tag.close, open, close))
             return;
     }
     writeTextFormatted(identifier, tag.name(), minSize, maxSize, occurrence, value, description);
@@ -1083,10 +1084,11 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
 {
     const auto element = [&](std::string_view text) {
         // each tag copied as its block, the text over the rest
-        const size_t size = size_t(tag.openSize) + text.size() + tag.closeSize;
+        const size_t openSize = tag.openSize();
+        const size_t size = 2 * openSize + 1 + text.size();
         char* o = m_xml.room(size + sizeof tag.close);
         std::memcpy(o, tag.open, sizeof tag.open);
-        o = put(o + tag.openSize, text);
+        o = put(o + openSize, text);
         std::memcpy(o, tag.close, sizeof tag.close);
         m_xml.add(size);
     };

@@ -169,15 +169,18 @@ struct GroupTag {
 };
 
 // The tags of a field whose name is known when the program is built (a
-// plain name of at most 21 characters, as of a group): "<name>" and
-// "</name>" made once, each at the start of a block of 24 bytes that is
-// copied whole where the element is written (what is written after it
-// covers the rest). KnownTag<"cProd"> is the one of "cProd".
+// plain name of at most 13 characters, as of a group): "<name>" and
+// "</name>" made once, each at the start of a block of sixteen bytes that
+// is copied whole where the element is written (what is written after it
+// covers the rest). The start tag's size is kept in its block's last byte,
+// so that the two blocks take half a cache line. KnownTag<"cProd"> is the
+// one of "cProd".
 struct FieldTagText {
-    char open[24] = {};
-    char close[24] = {};
-    uint8_t openSize = 0, closeSize = 0;
-    std::string_view name() const { return std::string_view(open + 1, size_t(openSize - 2)); }
+    char open[16] = {};
+    char close[16] = {};
+    size_t openSize() const { return static_cast<unsigned char>(open[15]); }
+    size_t closeSize() const { return openSize() + 1; }
+    std::string_view name() const { return std::string_view(open + 1, openSize() - 2); }
 };
 
 template <size_t N>
@@ -188,7 +191,7 @@ struct FieldTag {
     {
         const size_t length = N - 1;
         if (length == 0 || name[length] != '\0' || length + 3 > sizeof tag.close)
-            throw "a field needs a name of at most 21 characters";
+            throw "a field needs a name of at most 13 characters";
         for (size_t i = 0; i < length; ++i) {
             const char c = name[i];
             const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -204,8 +207,7 @@ struct FieldTag {
         }
         tag.open[length + 1] = '>';
         tag.close[length + 2] = '>';
-        tag.openSize = uint8_t(length + 2);
-        tag.closeSize = uint8_t(length + 3);
+        tag.open[15] = char(length + 2);
     }
 };
 

@@ -929,9 +929,9 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         text("I05f", KnownTag<"cBenef">, 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
         for (const auto& c : p.gCred) {
             Gerador.WriteGroup<"gCred">("I05g");
-            text("I05h", KnownTag<"cCredPresumido">, 8, 10, 1, c.cCredPresumido, "Código de Benefício Fiscal de Crédito Presumido");
-            dec4("I05i", KnownTag<"pCredPresumido">, 1, c.pCredPresumido, "Percentual do Crédito Presumido", 8);
-            dec2("I05j", KnownTag<"vCredPresumido">, 1, c.vCredPresumido, "Valor do Crédito Presumido");
+            text("I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido, "Código de Benefício Fiscal de Crédito Presumido");
+            dec4("I05i", "pCredPresumido", 1, c.pCredPresumido, "Percentual do Crédito Presumido", 8);
+            dec2("I05j", "vCredPresumido", 1, c.vCredPresumido, "Valor do Crédito Presumido");
             Gerador.WriteGroup<"/gCred">();
         }
         limitAlert(p.gCred.Count(), 4, "I05g", "gCred", "Crédito Presumido");
@@ -1137,7 +1137,7 @@ void TNFeW::GerarMed(const TProd& p)
             text("K01a", KnownTag<"cProdANVISA">, 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA");
             if (m.cProdANVISA.size() == 6 && m.cProdANVISA != "ISENTO")
                 Gerador.AddAlert("K01a", "cProdANVISA", "Valor inválido.", "Código de Produto da ANVISA");
-            text("K01b", KnownTag<"xMotivoIsencao">, 1, 255, 0, m.xMotivoIsencao, "Motivo da isenção da ANVISA");
+            text("K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao, "Motivo da isenção da ANVISA");
         } else {
             text("K02", KnownTag<"nLote">, 1, 20, 1, m.nLote, "Número do Lote do medicamento");
             number(xfDecimal3, "K03", KnownTag<"qLote">, 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento");
@@ -1517,7 +1517,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         dec2("N37c", KnownTag<"vICMSMono">, 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
         monoQty("N37d", "qBCMonoReten", i.qBCMonoReten, "Quantidade tributada sujeita a retenção");
         monoRate("N37e", "adRemICMSReten", i.adRemICMSReten, "Alíquota ad rem do imposto com retenção");
-        dec2("N37f", KnownTag<"vICMSMonoReten">, 1, i.vICMSMonoReten, "Valor do ICMS com retenção");
+        dec2("N37f", "vICMSMonoReten", 1, i.vICMSMonoReten, "Valor do ICMS com retenção");
         if (i.pRedAdRem) {
             dec2("N37g", KnownTag<"pRedAdRem">, 1, *i.pRedAdRem, "Percentual de redução do valor da alíquota ad rem do ICMS", 1, 6);
             codeIn("N37h", "motRedAdRem", 1, i.motRedAdRem, {"1", "9"}, "Motivo da redução do ad rem");
@@ -1546,7 +1546,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
                 dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
                 if (ge(4)) {
                     rate("N26a", KnownTag<"pST">, 1, i.pST, "Alíquota suportada pelo Consumidor Final");
-                    dec2("N26b", KnownTag<"vICMSSubstituto">, substOcc || i.substituto60.value_or(false) ? 1 : 0,
+                    dec2("N26b", "vICMSSubstituto", substOcc || i.substituto60.value_or(false) ? 1 : 0,
                          i.vICMSSubstituto, "Valor do ICMS Substituto");
                 }
                 dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
@@ -1594,7 +1594,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "BC do ICMS ST retido");
         if (ge(4)) {
             rate("N26a", KnownTag<"pST">, substOcc, i.pST, "Alíquota suportada pelo Consumidor Final");
-            dec2("N26b", KnownTag<"vICMSSubstituto">, substOcc, i.vICMSSubstituto, "Valor do ICMS Substituto");
+            dec2("N26b", "vICMSSubstituto", substOcc, i.vICMSSubstituto, "Valor do ICMS Substituto");
         }
         dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
         fcpret(0, "N27a", "N27b", "N27c", "Valor da Base de Cálculo do FCP",
@@ -1663,7 +1663,7 @@ void TNFeW::GerarICMSSN(const TICMS& i)
             dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
             if (ge(4)) {
                 rate("N26.1", KnownTag<"pST">, 1, i.pST, "Alíquota suportada pelo Consumidor Final");
-                dec2("N26b", KnownTag<"vICMSSubstituto">, vICMSSubstitutoMandatory() || i.substituto60.value_or(false) ? 1 : 0,
+                dec2("N26b", "vICMSSubstituto", vICMSSubstitutoMandatory() || i.substituto60.value_or(false) ? 1 : 0,
                      i.vICMSSubstituto, "Valor do ICMS Substituto");
             }
             dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
@@ -1982,7 +1982,7 @@ void TNFeW::GerarICMSUFDest(const TICMSUFDest& d)
         rate("NA05", KnownTag<"pFCPUFDest">, 1, *d.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
     rate("NA07", KnownTag<"pICMSUFDest">, 1, d.pICMSUFDest, "Alíquota interna da UF do destinatário");
     dec2("NA09", KnownTag<"pICMSInter">, 1, d.pICMSInter, "Alíquota interestadual das UF envolvidas", 1, 5);
-    rate("NA11", KnownTag<"pICMSInterPart">, 1, d.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
+    rate("NA11", "pICMSInterPart", 1, d.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
     optDec2("NA13", "vFCPUFDest", d.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
     dec2("NA15", KnownTag<"vICMSUFDest">, 1, d.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
     dec2("NA17", KnownTag<"vICMSUFRemet">, 1, d.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
@@ -2102,7 +2102,7 @@ void TNFeW::GerarCredPres(const TCredPres& c, const char* group)
     if (c.vCredPres)
         dec2("UB125", KnownTag<"vCredPres">, 1, *c.vCredPres, "Valor do crédito presumido");
     else
-        dec2("UB126", KnownTag<"vCredPresCondSus">, 1, c.vCredPresCondSus.value_or(Money()),
+        dec2("UB126", "vCredPresCondSus", 1, c.vCredPresCondSus.value_or(Money()),
              "Valor do crédito presumido em condição suspensiva");
     Gerador.WriteGroup(std::string("/") + group);
 }
@@ -2134,11 +2134,11 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
             Gerador.WriteGroup<"gTribRegular">("UB68");
             digitsCode("UB69", "CSTReg", r.CSTReg, 3, "Código de Situação Tributária do IBS e CBS");
             digitsCode("UB70", "cClassTribReg", r.cClassTribReg, 6, "Código de Classificação Tributária do IBS e CBS");
-            dec4("UB71", KnownTag<"pAliqEfetRegIBSUF">, 1, r.pAliqEfetRegIBSUF, "Alíquota efetiva de tributação regular do IBS estadual", 8);
+            dec4("UB71", "pAliqEfetRegIBSUF", 1, r.pAliqEfetRegIBSUF, "Alíquota efetiva de tributação regular do IBS estadual", 8);
             dec2("UB72", KnownTag<"vTribRegIBSUF">, 1, r.vTribRegIBSUF, "Valor da tributação regular do IBS estadual");
-            dec4("UB73", KnownTag<"pAliqEfetRegIBSMun">, 1, r.pAliqEfetRegIBSMun, "Alíquota efetiva de tributação regular do IBS municipal", 8);
-            dec2("UB74", KnownTag<"vTribRegIBSMun">, 1, r.vTribRegIBSMun, "Valor da tributação regular do IBS municipal");
-            dec4("UB75", KnownTag<"pAliqEfetRegCBS">, 1, r.pAliqEfetRegCBS, "Alíquota efetiva de tributação regular da CBS", 8);
+            dec4("UB73", "pAliqEfetRegIBSMun", 1, r.pAliqEfetRegIBSMun, "Alíquota efetiva de tributação regular do IBS municipal", 8);
+            dec2("UB74", "vTribRegIBSMun", 1, r.vTribRegIBSMun, "Valor da tributação regular do IBS municipal");
+            dec4("UB75", "pAliqEfetRegCBS", 1, r.pAliqEfetRegCBS, "Alíquota efetiva de tributação regular da CBS", 8);
             dec2("UB76", KnownTag<"vTribRegCBS">, 1, r.vTribRegCBS, "Valor da tributação regular da CBS");
             Gerador.WriteGroup<"/gTribRegular">();
         }
@@ -2196,8 +2196,8 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
             dec2("UB102", KnownTag<"vCBSMonoDif">, 1, g.vCBSMonoDif, "Valor da CBS monofásica diferida");
             Gerador.WriteGroup<"/gMonoDif">();
         }
-        dec2("UB103", KnownTag<"vTotIBSMonoItem">, 1, m.vTotIBSMonoItem, "Total de IBS monofásico do item");
-        dec2("UB104", KnownTag<"vTotCBSMonoItem">, 1, m.vTotCBSMonoItem, "Total da CBS monofásica do item");
+        dec2("UB103", "vTotIBSMonoItem", 1, m.vTotIBSMonoItem, "Total de IBS monofásico do item");
+        dec2("UB104", "vTotCBSMonoItem", 1, m.vTotCBSMonoItem, "Total da CBS monofásica do item");
         Gerador.WriteGroup<"/gIBSCBSMono">();
     } else if (t.gTransfCred) {
         Gerador.WriteGroup<"gTransfCred">("UB106");
@@ -2237,7 +2237,7 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
         text("UB110", KnownTag<"competApur">, 7, 7, 1, z.competApur, "Ano e mês de referência do período de apuração");
         codeIn("UB111", "tpCredPresIBSZFM", 1, z.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
                "Tipo de classificação do crédito presumido IBS ZFM");
-        dec2("UB112", KnownTag<"vCredPresIBSZFM">, 1, z.vCredPresIBSZFM, "Valor do crédito presumido IBS ZFM");
+        dec2("UB112", "vCredPresIBSZFM", 1, z.vCredPresIBSZFM, "Valor do crédito presumido IBS ZFM");
         Gerador.WriteGroup<"/gCredPresIBSZFM">();
     }
     Gerador.WriteGroup<"/IBSCBS">();
@@ -2394,7 +2394,7 @@ void TNFeW::GerarIBSCBSTot()
         Gerador.WriteGroup<"/gIBSMun">();
         dec2("W45", KnownTag<"vIBS">, 1, i->vIBS, "Valor total do IBS");
         dec2("W46", KnownTag<"vCredPres">, 1, i->vCredPres, "Valor total do crédito presumido");
-        dec2("W47", KnownTag<"vCredPresCondSus">, 1, i->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
+        dec2("W47", "vCredPresCondSus", 1, i->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
         Gerador.WriteGroup<"/gIBS">();
     }
     if (const auto& c = t.gCBS) {
@@ -2403,7 +2403,7 @@ void TNFeW::GerarIBSCBSTot()
         dec2("W50", KnownTag<"vDevTrib">, 1, c->vDevTrib, "Valor total de devoluções de tributos");
         dec2("W51", KnownTag<"vCBS">, 1, c->vCBS, "Valor total da CBS");
         dec2("W52", KnownTag<"vCredPres">, 1, c->vCredPres, "Valor total do crédito presumido");
-        dec2("W53", KnownTag<"vCredPresCondSus">, 1, c->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
+        dec2("W53", "vCredPresCondSus", 1, c->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
         Gerador.WriteGroup<"/gCBS">();
     }
     if (const auto& m = t.gMono) {
