@@ -290,6 +290,87 @@ TEST(FieldWriter, IntegerAndUnsetDateFieldsAsTheGenericPathWritesThem)
     }
 }
 
+// A text or decimal field of a name known when the program is built
+// (KnownTag) is what the same field of the name as text writes: the
+// element, every alert and the path they quote, one after the other in the
+// same text, under plain, indented and check-only output.
+TEST(FieldWriter, KnownTagFieldsAsTheNamedOnesWriteThem)
+{
+    constexpr const FieldTagText& shortTag = KnownTag<"v">;
+    constexpr const FieldTagText& longTag = KnownTag<"vICMSMonoDifr">;
+    EXPECT_EQ(shortTag.openSize(), 3u);
+    EXPECT_EQ(shortTag.closeSize(), 4u);
+    EXPECT_EQ(longTag.openSize(), 15u);
+    EXPECT_EQ(shortTag.name(), "v");
+    EXPECT_EQ(longTag.name(), "vICMSMonoDifr");
+    EXPECT_EQ(std::string_view(longTag.close, longTag.closeSize()), "</vICMSMonoDifr>");
+
+    struct TextCase {
+        int min, max, occ;
+        const char* value;
+    };
+    const TextCase texts[] = {
+        {1, 60, 1, "100"},
+        {1, 60, 1, "  padded  "},
+        {1, 60, 1, "fifteen chars.."},
+        {1, 60, 1, "sixteen chars..."},
+        {1, 60, 1, "seventeen chars.."},
+        {1, 120, 1, "A description of a product longer than thirty-two bytes"},
+        {1, 60, 1, "two  blanks"},
+        {1, 60, 1, "a text of more than sixteen with two  blanks"},
+        {1, 60, 1, "R&D <x>"},
+        {1, 60, 1, "Água de coco"},
+        {1, 60, 1, "tab\there"},
+        {1, 60, 0, ""},
+        {1, 60, 1, ""},
+        {3, 60, 1, "ab"},
+        {1, 4, 1, "abcdef"},
+        {1, 40, 1, "abcdefghijklmnopqrstuvwxyz abcdefghijklmnop"},
+        {0, 14, 1, "SEM GTIN"},
+    };
+    struct DecimalCase {
+        TXmlFieldType type;
+        int min, max, occ;
+        const char* value;
+    };
+    const DecimalCase decimals[] = {
+        {xfDecimal2, 1, 15, 1, "99.80"},  {xfDecimal2, 1, 15, 0, "0"},      {xfDecimal2, 1, 15, 1, "0"},
+        {xfDecimal4, 0, 15, 1, "2"},      {xfDecimal10, 0, 21, 1, "4.99"}, {xfDecimal2, 1, 15, 1, "-3.5"},
+        {xfDecimal2, 1, 3, 1, "12345.6"}, {xfDecimal2, 6, 15, 1, "1.5"},   {xfDecimal3, 1, 1, 0, "0"},
+    };
+    for (int k = 0; k <= 2; ++k) {
+        for (const bool longName : {false, true}) {
+            const FieldTagText& tag = longName ? longTag : shortTag;
+            TGerador named, known;
+            for (TGerador* g : {&named, &known}) {
+                g->Opcoes.IdentarXML = k == 1;
+                g->Opcoes.SomenteValidar = k == 2;
+                g->WriteGroup<"det">("H01");
+            }
+            for (const auto& c : texts) {
+                named.WriteTextField("X01", tag.name(), c.min, c.max, c.occ, c.value, "desc");
+                known.WriteTextField("X01", tag, c.min, c.max, c.occ, c.value, "desc");
+            }
+            for (const auto& c : decimals) {
+                const dfe::Decimal value = *dfe::Decimal::parse(c.value);
+                named.WriteDecimalField(c.type, "X02", tag.name(), c.min, c.max, c.occ, value, "desc");
+                known.WriteDecimalField(c.type, "X02", tag, c.min, c.max, c.occ, value, "desc");
+            }
+            EXPECT_EQ(known.ArquivoFormatoXML(), named.ArquivoFormatoXML()) << "options " << k << " " << tag.name();
+            EXPECT_EQ(known.AlertText(), named.AlertText()) << "options " << k << " " << tag.name();
+            EXPECT_EQ(known.WrittenCanonical(), named.WrittenCanonical()) << "options " << k;
+            EXPECT_EQ(known.ListaDeAlertas.size(), 6u) << known.AlertText();
+            if (k == 0 && !longName) {
+                const std::string& xml = known.ArquivoFormatoXML();
+                EXPECT_EQ(xml.rfind("<det><v>100</v><v>padded</v><v>fifteen chars..</v><v>sixteen chars...</v>", 0), 0u)
+                    << xml;
+                EXPECT_NE(xml.find("<v>99.80</v><v>0.00</v><v>2.0000</v><v>4.9900000000</v>"), std::string::npos)
+                    << xml;
+            }
+        }
+    }
+}
+
 TEST(FieldWriter, DigitsAreCheckedAtOnce)
 {
     TGerador g;

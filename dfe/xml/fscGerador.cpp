@@ -948,6 +948,45 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
     writeFormatted(identifier, tag, minSize, maxSize, mandatory, text, empty, {}, &value, description, escape, attribute);
 }
 
+namespace {
+
+// A trimmed text, not empty, of an allowed size, in plain output, written
+// between the tags `open` and `close` put (of `tags` characters together)
+// when it is plain: a text under sixteen bytes is put after its start tag
+// and read where it stands, the element kept when it is plain. `slack`:
+// the room the tags' copies take beyond their characters (the text needs
+// sixteen bytes to be read in). Whether it was written.
+template <typename Open, typename Close>
+[[gnu::always_inline]] inline bool writePlainText(XmlText& xml, std::string_view text, size_t tags, size_t slack,
+                                                  Open open, Close close)
+{
+    const size_t size = text.size();
+#if defined(__SSE2__)
+    if (size < 16) {
+        char* o = open(xml.room(tags + size + slack));
+        const char* const at = o;
+        o = put(o, text);
+        const ShortText t = classifyShort(at, size);
+        if ((t.bad | t.doubled) != 0)
+            return false;
+        close(o);
+        xml.add(tags + size);
+        return true;
+    }
+#endif
+    bool plain = false;
+    textLength(text, plain);
+    if (!plain)
+        return false;
+    char* o = open(xml.room(tags + size + slack));
+    o = put(o, text);
+    close(o);
+    xml.add(tags + size);
+    return true;
+}
+
+} // namespace
+
 void TGerador::writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                          int occurrence, std::string_view value, std::string_view description)
 {
@@ -957,38 +996,41 @@ void TGerador::writeText(std::string_view identifier, std::string_view tag, int 
     const size_t size = text.size();
     if (size != 0 && plainOutput() && int(size) >= minSize && int(size) <= maxSize) {
         const std::string_view name = trimmed(tag);
-#if defined(__SSE2__)
-        if (size < 16) {
-            // the text put after its start tag and read where it stands;
-            // the element is kept when the text is plain
-            const size_t element = 2 * name.size() + size + 5;
-            char* o = m_xml.room(element + 16);
+        const auto open = [name](char* o) {
             *o++ = '<';
             o = put(o, name);
             *o++ = '>';
-            const char* const at = o;
-            o = put(o, text);
-            const ShortText t = classifyShort(at, size);
-            if ((t.bad | t.doubled) == 0) {
-                *o++ = '<';
-                *o++ = '/';
-                o = put(o, name);
-                *o = '>';
-                m_xml.add(element);
-                return;
-            }
-        } else
-#endif
-        {
-            bool plain = false;
-            textLength(text, plain);
-            if (plain) {
-                appendElement(m_xml, name, {}, text);
-                return;
-            }
-        }
+            return o;
+        };
+        const auto close = [name](char* o) {
+            *o++ = '<';
+            *o++ = '/';
+            o = put(o, name);
+            *o = '>';
+        };
+        if (writePlainText(m_xml, text, 2 * name.size() + 5, 16, open, close))
+            return;
     }
     writeTextFormatted(identifier, tag, minSize, maxSize, occurrence, value, description);
+}
+
+void TGerador::writeText(const FieldTagText& tag, std::string_view identifier, int minSize, int maxSize,
+                         int occurrence, std::string_view value, std::string_view description)
+{
+    const std::string_view text = trimmed(value);
+    const size_t size = text.size();
+    if (size != 0 && plainOutput() && int(size) >= minSize && int(size) <= maxSize) {
+        // each tag copied as its block, the text over the rest
+        const size_t openSize = tag.openSize();
+        const auto open = [&tag, openSize](char* o) {
+            std::memcpy(o, tag.open, sizeof tag.open);
+            return o + openSize;
+        };
+        const auto close = [&tag](char* o) { std::memcpy(o, tag.close, sizeof tag.close); };
+        if (writePlainText(m_xml, text, 2 * openSize + 1, sizeof tag.close, open, close))
+            return;
+    }
+    writeTextFormatted(identifier, tag.name(), minSize, maxSize, occurrence, value, description);
 }
 
 void TGerador::writeTextFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
@@ -999,9 +1041,9 @@ void TGerador::writeTextFormatted(std::string_view identifier, std::string_view 
                    nullptr, description, true, {});
 }
 
-void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag,
-                                 int minSize, int maxSize, int occurrence, const Decimal& value,
-                                 std::string_view description)
+template <typename Element>
+bool TGerador::writeDecimal(TXmlFieldType type, int minSize, int maxSize, int occurrence, const Decimal& value,
+                            Element element)
 {
     const int places = decimalsOf(type);
     if (places >= 0 && plainOutput() && !Opcoes.SuprimirDecimais) {
@@ -1009,7 +1051,7 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
             // an optional zero is left out when "0.00", padded to the least
             // size, raises no alert (as WriteField does)
             if (std::max(places + 2, minSize + 1) <= maxSize + 1)
-                return;
+                return true;
         } else if (kTextByte[static_cast<unsigned char>(Opcoes.DecimalChar)] & 2) {
             // digits, the sign and the separator: plain text, of its length
             // in characters; the separator counts beyond the sizes
@@ -1019,12 +1061,39 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
             const std::string_view text(start, size_t(end - start));
             const int len = int(text.size());
             if (len > minSize && len <= maxSize + 1 && text.front() != ' ' && text.back() != ' ') {
-                appendElement(m_xml, trimmed(tag), {}, text);
-                return;
+                element(text);
+                return true;
             }
         }
     }
-    WriteField(type, identifier, tag, minSize, maxSize, occurrence, FieldValue(value), description);
+    return false;
+}
+
+void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag,
+                                 int minSize, int maxSize, int occurrence, const Decimal& value,
+                                 std::string_view description)
+{
+    if (!writeDecimal(type, minSize, maxSize, occurrence, value,
+                      [&](std::string_view text) { appendElement(m_xml, trimmed(tag), {}, text); }))
+        WriteField(type, identifier, tag, minSize, maxSize, occurrence, FieldValue(value), description);
+}
+
+void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier, const FieldTagText& tag,
+                                 int minSize, int maxSize, int occurrence, const Decimal& value,
+                                 std::string_view description)
+{
+    const auto element = [&](std::string_view text) {
+        // each tag copied as its block, the text over the rest
+        const size_t openSize = tag.openSize();
+        const size_t size = 2 * openSize + 1 + text.size();
+        char* o = m_xml.room(size + sizeof tag.close);
+        std::memcpy(o, tag.open, sizeof tag.open);
+        o = put(o + openSize, text);
+        std::memcpy(o, tag.close, sizeof tag.close);
+        m_xml.add(size);
+    };
+    if (!writeDecimal(type, minSize, maxSize, occurrence, value, element))
+        WriteField(type, identifier, tag.name(), minSize, maxSize, occurrence, FieldValue(value), description);
 }
 
 void TGerador::writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,

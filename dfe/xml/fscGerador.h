@@ -168,6 +168,52 @@ struct GroupTag {
     }
 };
 
+// The tags of a field whose name is known when the program is built (a
+// plain name of at most 13 characters, as of a group): "<name>" and
+// "</name>" made once, each at the start of a block of sixteen bytes that
+// is copied whole where the element is written (what is written after it
+// covers the rest). The start tag's size is kept in its block's last byte,
+// so that the two blocks take half a cache line. KnownTag<"cProd"> is the
+// one of "cProd".
+struct FieldTagText {
+    char open[16] = {};
+    char close[16] = {};
+    size_t openSize() const { return static_cast<unsigned char>(open[15]); }
+    size_t closeSize() const { return openSize() + 1; }
+    std::string_view name() const { return std::string_view(open + 1, openSize() - 2); }
+};
+
+template <size_t N>
+struct FieldTag {
+    FieldTagText tag;
+
+    consteval FieldTag(const char (&name)[N])
+    {
+        const size_t length = N - 1;
+        if (length == 0 || name[length] != '\0' || length + 3 > sizeof tag.close)
+            throw "a field needs a name of at most 13 characters";
+        for (size_t i = 0; i < length; ++i) {
+            const char c = name[i];
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+            if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '.' || c == '-')))
+                throw "a field's name of letters, digits, '_', '.' and '-', not starting with a digit";
+        }
+        tag.open[0] = '<';
+        tag.close[0] = '<';
+        tag.close[1] = '/';
+        for (size_t i = 0; i < length; ++i) {
+            tag.open[i + 1] = name[i];
+            tag.close[i + 2] = name[i];
+        }
+        tag.open[length + 1] = '>';
+        tag.close[length + 2] = '>';
+        tag.open[15] = char(length + 2);
+    }
+};
+
+template <FieldTag Name>
+inline constexpr const FieldTagText& KnownTag = Name.tag;
+
 class TGerador {
 public:
     TGerador() = default;
@@ -220,6 +266,9 @@ public:
     // number is written as it stands.
     void WriteDecimalField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                            int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
+    // The same, of a field whose name is known when the program is built.
+    void WriteDecimalField(TXmlFieldType type, std::string_view identifier, const FieldTagText& tag, int minSize,
+                           int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
     // An integer field (xfInteger) of a whole number: what WriteField
     // writes of it, without the generic value around it when its digits,
     // padded with zeros to the least size, are written at once.
@@ -232,6 +281,15 @@ public:
     {
         if (!value.empty() || occurrence == 1 || maxSize < 0 || !LayoutArquivoTXT.empty())
             writeText(identifier, tag, minSize, maxSize, occurrence, value, description);
+    }
+    // The same, of a field whose name is known when the program is built
+    // (WriteTextField("I02", KnownTag<"cProd">, ...)): its tags are
+    // written as made.
+    void WriteTextField(std::string_view identifier, const FieldTagText& tag, int minSize, int maxSize,
+                        int occurrence, std::string_view value, std::string_view description = {})
+    {
+        if (!value.empty() || occurrence == 1 || maxSize < 0 || !LayoutArquivoTXT.empty())
+            writeText(tag, identifier, minSize, maxSize, occurrence, value, description);
     }
     // A digits field (xfDigits) of a text as it stands: written at once
     // when it is digits alone of an allowed size, else as WriteField writes
@@ -298,6 +356,12 @@ private:
     // optional field) and its digits fit maxSize; whether it was.
     [[gnu::always_inline]] inline bool writeInteger(std::string_view tag, int minSize, int maxSize, int occurrence,
                                                     long long number);
+    // A decimal field's value handed to `element` as the text written
+    // when it is written as it stands, or left out when an optional zero
+    // is; whether it was either (else WriteField writes it).
+    template <typename Element>
+    [[gnu::always_inline]] inline bool writeDecimal(TXmlFieldType type, int minSize, int maxSize, int occurrence,
+                                                    const dfe::Decimal& value, Element element);
     void followPath(std::string_view tagText);
     // The TXT templates of a group and the first attribute's field.
     void selectTXTGroup(std::string_view tagText, std::string_view identifier);
@@ -323,6 +387,8 @@ private:
                         std::string_view description, bool escape, std::string_view attribute);
     std::vector<std::string> txtLines() const;
     void writeText(std::string_view identifier, std::string_view tag, int minSize, int maxSize, int occurrence,
+                   std::string_view value, std::string_view description);
+    void writeText(const FieldTagText& tag, std::string_view identifier, int minSize, int maxSize, int occurrence,
                    std::string_view value, std::string_view description);
     // What writeText writes of a text that is not written as it stands.
     [[gnu::noinline]] void writeTextFormatted(std::string_view identifier, std::string_view tag, int minSize,

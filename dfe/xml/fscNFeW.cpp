@@ -92,28 +92,72 @@ void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag
     Gerador.WriteField(type, id, tag, minSize, maxSize, occ, value, desc);
 }
 
+namespace {
+
+std::string_view tagName(std::string_view tag)
+{
+    return tag;
+}
+
+std::string_view tagName(const FieldTagText& tag)
+{
+    return tag.name();
+}
+
+} // namespace
+
 // A decimal or an amount, the same as above, written without the generic
 // value around it.
+template <typename Tag>
+inline void TNFeW::decimalField(TXmlFieldType type, std::string_view id, const Tag& tag, int minSize, int maxSize,
+                                int occ, const dfe::Decimal& value, std::string_view desc)
+{
+    if (value.isNegative())
+        Gerador.AddAlert(id, tagName(tag), "Valor negativo não permitido", desc);
+    Gerador.WriteDecimalField(type, id, tag, minSize, maxSize, occ, value, desc);
+}
+
+template <typename Tag>
+inline void TNFeW::rateField(std::string_view id, const Tag& tag, int occ, Money value, std::string_view desc)
+{
+    if (m_ver310)
+        decimalField(xfDecimal4, id, tag, 1, 7, occ, dfe::Decimal(value.raw(), 4), desc);
+    else
+        decimalField(xfDecimal2, id, tag, 1, 5, occ, dfe::Decimal(value.raw(), 4), desc);
+}
+
 inline void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
                    const dfe::Decimal& value, std::string_view desc)
 {
-    if (value.isNegative())
-        Gerador.AddAlert(id, tag, "Valor negativo não permitido", desc);
-    Gerador.WriteDecimalField(type, id, tag, minSize, maxSize, occ, value, desc);
+    decimalField(type, id, tag, minSize, maxSize, occ, value, desc);
+}
+
+inline void TNFeW::number(TXmlFieldType type, std::string_view id, const FieldTagText& tag, int minSize, int maxSize,
+                          int occ, const dfe::Decimal& value, std::string_view desc)
+{
+    decimalField(type, id, tag, minSize, maxSize, occ, value, desc);
 }
 
 inline void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
                    Money value, std::string_view desc)
 {
-    number(type, id, tag, minSize, maxSize, occ, dfe::Decimal(value.raw(), 4), desc);
+    decimalField(type, id, tag, minSize, maxSize, occ, dfe::Decimal(value.raw(), 4), desc);
+}
+
+inline void TNFeW::number(TXmlFieldType type, std::string_view id, const FieldTagText& tag, int minSize, int maxSize,
+                          int occ, Money value, std::string_view desc)
+{
+    decimalField(type, id, tag, minSize, maxSize, occ, dfe::Decimal(value.raw(), 4), desc);
 }
 
 void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc)
 {
-    if (m_ver310)
-        number(xfDecimal4, id, tag, 1, 7, occ, value, desc);
-    else
-        number(xfDecimal2, id, tag, 1, 5, occ, value, desc);
+    rateField(id, tag, occ, value, desc);
+}
+
+void TNFeW::rate(std::string_view id, const FieldTagText& tag, int occ, Money value, std::string_view desc)
+{
+    rateField(id, tag, occ, value, desc);
 }
 
 inline void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
@@ -122,8 +166,20 @@ inline void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Mone
     number(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
 }
 
+inline void TNFeW::dec2(std::string_view id, const FieldTagText& tag, int occ, Money value, std::string_view desc,
+                        int minSize, int maxSize)
+{
+    number(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
+}
+
 inline void TNFeW::text(std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
                  const std::string& value, std::string_view desc)
+{
+    Gerador.WriteTextField(id, tag, minSize, maxSize, occ, value, desc);
+}
+
+inline void TNFeW::text(std::string_view id, const FieldTagText& tag, int minSize, int maxSize, int occ,
+                        const std::string& value, std::string_view desc)
 {
     Gerador.WriteTextField(id, tag, minSize, maxSize, occ, value, desc);
 }
@@ -357,18 +413,18 @@ void TNFeW::GerarIde()
     Gerador.WriteIntegerField("B02", "cUF", 2, 2, 1, ide.cUF, "Código do UF (Unidade da Federação)");
     if (!IsValidUFCode(ide.cUF))
         Gerador.AddAlert("B02", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
-    text("B03", "cNF", 8, 8, 1, FormatIntZeroPadded(ide.cNF, 8), "Número da Nota Fiscal Eletrônica");
-    text("B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
+    text("B03", KnownTag<"cNF">, 8, 8, 1, FormatIntZeroPadded(ide.cNF, 8), "Número da Nota Fiscal Eletrônica");
+    text("B04", KnownTag<"natOp">, 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
     if (lt(4))
-        text("B05", "indPag", 1, 1, 1, fscConversao::IndPagToStr(ide.indPag), "Indicador da forma de pagamento");
+        text("B05", KnownTag<"indPag">, 1, 1, 1, fscConversao::IndPagToStr(ide.indPag), "Indicador da forma de pagamento");
     Gerador.WriteIntegerField("B06", "mod", 2, 2, 1, ide.mod, "Modelo");
     Gerador.WriteIntegerField("B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
     Gerador.WriteIntegerField("B08", "nNF", 1, 9, 1, ide.nNF, "Número do Documento Fiscal");
     const std::string uf = GetUFFromCode(ide.cUF);
     if (ge(3)) {
-        text("B09", "dhEmi", 25, 25, 1, FormatDateTimeXml(ide.dEmi) + UTCOffset(ide.dEmi), "Data de emissão");
+        text("B09", KnownTag<"dhEmi">, 25, 25, 1, FormatDateTimeXml(ide.dEmi) + UTCOffset(ide.dEmi), "Data de emissão");
         if (ide.mod == 55 && ide.dSaiEnt.isSet())
-            text("B10", "dhSaiEnt", 25, 25, 0, FormatDateTimeXml(ide.dSaiEnt) + UTCOffset(ide.dSaiEnt),
+            text("B10", KnownTag<"dhSaiEnt">, 25, 25, 0, FormatDateTimeXml(ide.dSaiEnt) + UTCOffset(ide.dSaiEnt),
                  "Data de saída ou entrada da mercadoria/produto");
         if (ge(4) && ide.dPrevEntrega.isSet())
             Gerador.WriteField(xfDate, "B10b", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega,
@@ -381,9 +437,9 @@ void TNFeW::GerarIde()
             Gerador.WriteField(xfTime, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt,
                                "Hora de saída ou entrada da mercadoria/produto");
     }
-    text("B11", "tpNF", 1, 1, 1, fscConversao::TpNFToStr(ide.tpNF), "Tipo do Documento Fiscal");
+    text("B11", KnownTag<"tpNF">, 1, 1, 1, fscConversao::TpNFToStr(ide.tpNF), "Tipo do Documento Fiscal");
     if (ge(3))
-        text("B11a", "idDest", 1, 1, 1, fscConversao::IdDestToStr(ide.idDest), "Destino da Operação");
+        text("B11a", KnownTag<"idDest">, 1, 1, 1, fscConversao::IdDestToStr(ide.idDest), "Destino da Operação");
     Gerador.WriteIntegerField("B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
     if (!IsValidMunicipalCode(ide.cMunFG))
         Gerador.AddAlert("B12", "cMunFG", "Conteúdo inválido", "Código do Município FG");
@@ -397,34 +453,34 @@ void TNFeW::GerarIde()
         GerarRefs();
         Gerador.IDNivel = "B01";
     }
-    text("B21", "tpImp", 1, 1, 1, fscConversao::TpImpToStr(ide.tpImp), "Formato de Impressão do Documento Auxiliar");
-    text("B22", "tpEmis", 1, 1, 1, fscConversao::TpEmisToStr(ide.tpEmis), "Forma de Emissão do DF-e");
+    text("B21", KnownTag<"tpImp">, 1, 1, 1, fscConversao::TpImpToStr(ide.tpImp), "Formato de Impressão do Documento Auxiliar");
+    text("B22", KnownTag<"tpEmis">, 1, 1, 1, fscConversao::TpEmisToStr(ide.tpEmis), "Forma de Emissão do DF-e");
     Gerador.WriteIntegerField("B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
-    text("B24", "tpAmb", 1, 1, 1, fscConversao::TpAmbToStr(ide.tpAmb), "Identificação do Ambiente");
-    text("B25", "finNFe", 1, 1, 1, fscConversaoNFe::FinNFeToStr(ide.finNFe), "Finalidade de emissão da NFe");
+    text("B24", KnownTag<"tpAmb">, 1, 1, 1, fscConversao::TpAmbToStr(ide.tpAmb), "Identificação do Ambiente");
+    text("B25", KnownTag<"finNFe">, 1, 1, 1, fscConversaoNFe::FinNFeToStr(ide.finNFe), "Finalidade de emissão da NFe");
     if (ge(4) && ide.tpNFDebito != fscConversaoNFe::tdNenhum)
-        text("B25d", "tpNFDebito", 2, 2, 1, fscConversaoNFe::TpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito");
+        text("B25d", KnownTag<"tpNFDebito">, 2, 2, 1, fscConversaoNFe::TpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito");
     if (ge(4) && ide.tpNFCredito != fscConversaoNFe::tcNenhum)
-        text("B25e", "tpNFCredito", 2, 2, 1, fscConversaoNFe::TpNFCreditoToStr(ide.tpNFCredito),
+        text("B25e", KnownTag<"tpNFCredito">, 2, 2, 1, fscConversaoNFe::TpNFCreditoToStr(ide.tpNFCredito),
              "Tipo de Nota de Crédito");
     if (ge(3)) {
-        text("B25a", "indFinal", 1, 1, 1, fscConversao::IndFinalToStr(ide.indFinal),
+        text("B25a", KnownTag<"indFinal">, 1, 1, 1, fscConversao::IndFinalToStr(ide.indFinal),
              "Indicador de Operação com Consumidor Final");
-        text("B25b", "indPres", 1, 1, 1, fscConversao::IndPresToStr(ide.indPres),
+        text("B25b", KnownTag<"indPres">, 1, 1, 1, fscConversao::IndPresToStr(ide.indPres),
              "Indicador de Presença do Consumidor Final");
         if (ge(4))
-            text("B25c", "indIntermed", 1, 1, 0, fscConversaoNFe::IndIntermedToStr(ide.indIntermed),
+            text("B25c", KnownTag<"indIntermed">, 1, 1, 0, fscConversaoNFe::IndIntermedToStr(ide.indIntermed),
                  "Indicador de intermediador/marketplace");
     }
-    text("B26", "procEmi", 1, 1, 1, fscConversao::ProcEmiToStr(ide.procEmi), "Processo de emissão do DF-e");
-    text("B27", "verProc", 1, 20, 1, ide.verProc, "Versão do Processo de emissão do DF-e");
+    text("B26", KnownTag<"procEmi">, 1, 1, 1, fscConversao::ProcEmiToStr(ide.procEmi), "Processo de emissão do DF-e");
+    text("B27", KnownTag<"verProc">, 1, 20, 1, ide.verProc, "Versão do Processo de emissão do DF-e");
     if (ide.dhCont.isSet() || !ide.xJust.empty()) {
         if (ge(3))
-            text("B28", "dhCont", 25, 25, 1, FormatDateTimeXml(ide.dhCont) + UTCOffset(ide.dhCont),
+            text("B28", KnownTag<"dhCont">, 25, 25, 1, FormatDateTimeXml(ide.dhCont) + UTCOffset(ide.dhCont),
                  "Data e Hora de entrada em contingencia");
         else
-            text("B28", "dhCont", 19, 19, 1, FormatDateTimeXml(ide.dhCont), "Data e Hora de entrada em contingencia");
-        text("B29", "xJust", 1, 256, 1, ide.xJust, "Justificativa de entrada em contingencia");
+            text("B28", KnownTag<"dhCont">, 19, 19, 1, FormatDateTimeXml(ide.dhCont), "Data e Hora de entrada em contingencia");
+        text("B29", KnownTag<"xJust">, 1, 256, 1, ide.xJust, "Justificativa de entrada em contingencia");
     }
     if (ge(3))
         GerarRefs();
@@ -441,10 +497,10 @@ void TNFeW::GerarCompraGov()
     if (g.tpEnteGov == fscConversaoNFe::tegNenhum)
         return;
     Gerador.WriteGroup<"gCompraGov">("B31");
-    text("B32", "tpEnteGov", 1, 1, 1, fscConversaoNFe::TpEnteGovToStr(g.tpEnteGov), "Tipo de ente governamental");
-    number(xfDecimal4, "B33", "pRedutor", 1, 8, 1, g.pRedutor,
+    text("B32", KnownTag<"tpEnteGov">, 1, 1, 1, fscConversaoNFe::TpEnteGovToStr(g.tpEnteGov), "Tipo de ente governamental");
+    number(xfDecimal4, "B33", KnownTag<"pRedutor">, 1, 8, 1, g.pRedutor,
            "Percentual de redução de alíquota em compra governamental");
-    text("B34", "tpOperGov", 1, 1, 1, fscConversaoNFe::TpOperGovToStr(g.tpOperGov),
+    text("B34", KnownTag<"tpOperGov">, 1, 1, 1, fscConversaoNFe::TpOperGovToStr(g.tpOperGov),
          "Tipo da operação com ente governamental");
     Gerador.WriteGroup<"/gCompraGov">();
 }
@@ -516,7 +572,7 @@ void TNFeW::GerarRefs()
             if (!IsValidYearMonth(r.refNFP.AAMM))
                 Gerador.AddAlert("B20c", "AAMM", "Periodo inválido", "Ano e Mês");
             Gerador.WriteCNPJCPF("B20d", "B20e", r.refNFP.CNPJCPF, true, true, "do produtor referenciado", m_versaoStr);
-            text("B20f", "IE", 1, 14, 1, r.refNFP.IE, "Inscrição Estadual");
+            text("B20f", KnownTag<"IE">, 1, 14, 1, r.refNFP.IE, "Inscrição Estadual");
             Gerador.WriteField(xfInteger, "B20f", "mod", 2, 2, 1, r.refNFP.mod, "Modelo");
             digitsOnly("B20f", "mod", r.refNFP.mod, "Modelo");
             Gerador.WriteIntegerField("B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
@@ -531,7 +587,7 @@ void TNFeW::GerarRefs()
         }
         if (!r.refECF.nECF.empty()) {
             Gerador.WriteGroup<"refECF">("B20j");
-            text("B20k", "mod", 2, 2, 1, fscConversao::ECFModRefToStr(r.refECF.mod), "Modelo");
+            text("B20k", KnownTag<"mod">, 2, 2, 1, fscConversao::ECFModRefToStr(r.refECF.mod), "Modelo");
             Gerador.WriteField(xfInteger, "B20l", "nECF", 3, 3, 1, r.refECF.nECF, "Número de ordem seqüencial do ECF");
             digitsOnly("B20l", "nECF", r.refECF.nECF, "Número de ordem seqüencial do ECF");
             Gerador.WriteField(xfInteger, "B20m", "nCOO", 6, 6, 1, r.refECF.nCOO,
@@ -571,11 +627,11 @@ void TNFeW::GerarEmit()
     const auto& e = NFe.emit;
     Gerador.WriteGroup<"emit">("C01");
     Gerador.WriteCNPJCPF("C02", "C02a", e.CNPJCPF, true, true, "do emitente", m_versaoStr);
-    text("C03", "xNome", 2, 60, 1, e.xNome, "Razão Social ou Nome");
-    text("C04", "xFant", 1, 60, 0, e.xFant, "Nome de Fantasia");
+    text("C03", KnownTag<"xNome">, 2, 60, 1, e.xNome, "Razão Social ou Nome");
+    text("C04", KnownTag<"xFant">, 1, 60, 0, e.xFant, "Nome de Fantasia");
     GerarEnderEmit();
     Gerador.IDNivel = "C01";
-    text("C17", "IE", 0, 14, 1, ieDigitsOrIsento(e.IE), "Inscrição Estadual");
+    text("C17", KnownTag<"IE">, 0, 14, 1, ieDigitsOrIsento(e.IE), "Inscrição Estadual");
     ieMarks("C17", e.IE);
     if (Opcoes.ValidarInscricoes && NFe.ide.procEmi != fscConversao::peAvulsaFisco) {
         if (e.IE.empty())
@@ -583,16 +639,16 @@ void TNFeW::GerarEmit()
         else if (!IsValidIE(e.IE, GetUFFromCode(NFe.ide.cUF)))
             Gerador.AddAlert("C17", "IE", "Conteúdo inválido", "Inscrição Estadual");
     }
-    text("C18", "IEST", 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
+    text("C18", KnownTag<"IEST">, 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
     if (!e.IEST.empty())
         digitsOnly("C18", "IEST", e.IEST, "Inscrição Estadual do Substituto tributário");
-    text("C19", "IM", 1, 15, 0, e.IM, "Inscrição Municipal");
+    text("C19", KnownTag<"IM">, 1, 15, 0, e.IM, "Inscrição Municipal");
     if (!e.IM.empty())
-        text("C20", "CNAE", 7, 7, 0, e.CNAE, "Classificação Nacional de Atividades Econômicas");
+        text("C20", KnownTag<"CNAE">, 7, 7, 0, e.CNAE, "Classificação Nacional de Atividades Econômicas");
     if (!e.IM.empty() && !e.CNAE.empty())
         digitsOnly("C20", "CNAE", e.CNAE, "Classificação Nacional de Atividades Econômicas");
     if (ge(2))
-        text("C21", "CRT", 1, 1, 1, fscConversao::CRTToStr(e.CRT), "Código de Regime Tributário");
+        text("C21", KnownTag<"CRT">, 1, 1, 1, fscConversao::CRTToStr(e.CRT), "Código de Regime Tributário");
     Gerador.WriteGroup<"/emit">();
 }
 
@@ -601,21 +657,21 @@ void TNFeW::GerarEnderEmit()
     const auto& a = NFe.emit.enderEmit;
     const Municipio m = NormalizeMunicipality(a.cMun, a.xMun, a.UF, 1058);
     Gerador.WriteGroup<"enderEmit">("C05");
-    text("C06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
-    text("C07", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
-    text("C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
-    text("C09", "xBairro", 2, 60, 1, a.xBairro, "Bairro");
+    text("C06", KnownTag<"xLgr">, 2, 60, 1, a.xLgr, "Logradouro");
+    text("C07", KnownTag<"nro">, 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
+    text("C08", KnownTag<"xCpl">, 1, 60, 0, a.xCpl, "Complemento (Endereço)");
+    text("C09", KnownTag<"xBairro">, 2, 60, 1, a.xBairro, "Bairro");
     Gerador.WriteIntegerField("C10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("C10", "cMun", "Conteúdo inválido", "Código do Município");
-    text("C11", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
-    text("C12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
+    text("C11", KnownTag<"xMun">, 2, 60, 1, m.xMun, "Nome do Município");
+    text("C12", KnownTag<"UF">, 2, 2, 1, m.UF, "Sigla da UF");
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("C12", "UF", "Conteúdo inválido", "Sigla da UF");
     Gerador.WriteIntegerField("C13", "CEP", 8, 8, 1, a.CEP, "CEP");
     Gerador.WriteIntegerField("C14", "cPais", 4, 4, 0, 1058, "Código do País");
-    text("C15", "xPais", 1, 60, 0, a.xPais, "Nome do País");
-    text("C16", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
+    text("C15", KnownTag<"xPais">, 1, 60, 0, a.xPais, "Nome do País");
+    text("C16", KnownTag<"fone">, 6, 14, 0, OnlyDigits(a.fone), "Telefone");
     Gerador.WriteGroup<"/enderEmit">();
 }
 
@@ -625,19 +681,19 @@ void TNFeW::GerarAvulsa()
     if (Trim(a.CNPJ).empty())
         return;
     Gerador.WriteGroup<"avulsa">("D01");
-    text("D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)");
+    text("D02", KnownTag<"CNPJ">, 14, 14, 1, a.CNPJ, "CNPJ(MF)");
     digitsOnly("D02", "CNPJ", a.CNPJ, "CNPJ(MF)");
-    text("D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente");
-    text("D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente");
-    text("D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
-    text("D06", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
-    text("D07", "UF", 2, 2, 1, a.UF, "Sigla da UF");
+    text("D03", KnownTag<"xOrgao">, 1, 60, 1, a.xOrgao, "Orgão emitente");
+    text("D04", KnownTag<"matr">, 1, 60, 1, a.matr, "Matrícula do agente");
+    text("D05", KnownTag<"xAgente">, 1, 60, 1, a.xAgente, "Nome do agente");
+    text("D06", KnownTag<"fone">, 6, 14, 0, OnlyDigits(a.fone), "Telefone");
+    text("D07", KnownTag<"UF">, 2, 2, 1, a.UF, "Sigla da UF");
     if (!IsValidUF(a.UF))
         Gerador.AddAlert("D07", "UF", "Conteúdo inválido", "Sigla da UF");
-    text("D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
+    text("D08", KnownTag<"nDAR">, 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
     Gerador.WriteField(xfDate, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
     optDec2("D10", "vDAR", a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
-    text("D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
+    text("D11", KnownTag<"repEmi">, 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
     Gerador.WriteField(xfDate, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação");
     Gerador.WriteGroup<"/avulsa">();
 }
@@ -649,12 +705,12 @@ void TNFeW::GerarDest()
     Gerador.WriteGroup<"dest">("E01");
     const int cPais = d.enderDest.cPais;
     if (ge(3) && (!d.idEstrangeiro.empty() || (cPais != 0 && cPais != 1058)))
-        text("E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
+        text("E03a", KnownTag<"idEstrangeiro">, 0, 20, 1, d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
     else
         Gerador.WriteCNPJCPF("E02", "E03", d.CNPJCPF, mod55, true, "do destinatário", m_versaoStr);
     const std::string nome = NFe.ide.tpAmb == fscConversao::taHomologacao
         ? std::string("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL") : d.xNome;
-    text("E04", "xNome", 2, 60, mod55 ? 1 : 0, nome, "Razão Social ou Nome");
+    text("E04", KnownTag<"xNome">, 2, 60, mod55 ? 1 : 0, nome, "Razão Social ou Nome");
     std::string destUF;
     if (mod55 || !d.enderDest.xLgr.empty())
         destUF = GerarEnderDest();
@@ -677,27 +733,27 @@ void TNFeW::GerarDest()
     if (!m_ver310)
         ind = fscConversao::inContribuinte;
     if (m_ver310)
-        text("E16a", "indIEDest", 1, 1, 1, fscConversao::IndIEDestToStr(ind), "Indicador da IE do Destinatário");
+        text("E16a", KnownTag<"indIEDest">, 1, 1, 1, fscConversao::IndIEDestToStr(ind), "Indicador da IE do Destinatário");
     const bool skipIE = ind == fscConversao::inIsento || (d.IE.empty() && ge(3));
     if (!skipIE) {
         if (d.IE.empty()) {
-            text("E17", "IE", 0, 14, 1, "", "Inscrição Estadual");
+            text("E17", KnownTag<"IE">, 0, 14, 1, "", "Inscrição Estadual");
         } else if (d.IE == "ISENTO") {
-            text("E17", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
+            text("E17", KnownTag<"IE">, 0, 14, 1, "ISENTO", "Inscrição Estadual");
         } else if (!(NFe.ide.mod == 65 && Trim(d.IE).empty())) {
-            text("E17", "IE", 0, 14, 1, OnlyDigits(d.IE), "Inscrição Estadual");
+            text("E17", KnownTag<"IE">, 0, 14, 1, OnlyDigits(d.IE), "Inscrição Estadual");
             ieMarks("E17", d.IE);
             if (Opcoes.ValidarInscricoes && !IsValidIE(d.IE, destUF))
                 Gerador.AddAlert("E17", "IE", "Conteúdo inválido", "Inscrição Estadual");
         }
     }
-    text("E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA");
+    text("E18", KnownTag<"ISUF">, 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA");
     if (!d.ISUF.empty())
         digitsOnly("E18", "ISUF", d.ISUF, "Inscrição na SUFRAMA");
     if (Opcoes.ValidarInscricoes && !d.ISUF.empty() && !IsValidSUFRAMA(d.ISUF))
         Gerador.AddAlert("E18", "ISUF", "Conteúdo inválido", "Inscrição na SUFRAMA");
-    text("E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal");
-    text("E19", "email", 1, 60, 0, d.email, "Endereço de Email");
+    text("E18a", KnownTag<"IM">, 1, 15, 0, d.IM, "Inscrição Municipal");
+    text("E19", KnownTag<"email">, 1, 60, 0, d.email, "Endereço de Email");
     Gerador.WriteGroup<"/dest">();
 }
 
@@ -706,23 +762,23 @@ std::string TNFeW::GerarEnderDest()
     const auto& a = NFe.dest.enderDest;
     const Municipio m = NormalizeMunicipality(a.cMun, a.xMun, a.UF, a.cPais);
     Gerador.WriteGroup<"enderDest">("E05");
-    text("E06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
-    text("E07", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
-    text("E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
-    text("E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro");
+    text("E06", KnownTag<"xLgr">, 2, 60, 1, a.xLgr, "Logradouro");
+    text("E07", KnownTag<"nro">, 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
+    text("E08", KnownTag<"xCpl">, 1, 60, 0, a.xCpl, "Complemento (Endereço)");
+    text("E09", KnownTag<"xBairro">, 1, 60, 1, a.xBairro, "Bairro");
     Gerador.WriteIntegerField("E10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("E10", "cMun", "Conteúdo inválido", "Código do Município");
-    text("E11", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
-    text("E12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
+    text("E11", KnownTag<"xMun">, 2, 60, 1, m.xMun, "Nome do Município");
+    text("E12", KnownTag<"UF">, 2, 2, 1, m.UF, "Sigla da UF");
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("E12", "UF", "Conteúdo inválido", "Sigla da UF");
     Gerador.WriteIntegerField("E13", "CEP", 8, 8, 0, a.CEP, "CEP");
     Gerador.WriteIntegerField("E14", "cPais", 2, 4, 0, a.cPais, "Código do País");
     if (a.cPais > 0 && CheckCountryCode(a.cPais) != 1)
         Gerador.AddAlert("E14", "cPais", "Conteúdo inválido", "Código do País");
-    text("E15", "xPais", 2, 60, 0, a.xPais, "Nome do País");
-    text("E16", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
+    text("E15", KnownTag<"xPais">, 2, 60, 0, a.xPais, "Nome do País");
+    text("E16", KnownTag<"fone">, 6, 14, 0, OnlyDigits(a.fone), "Telefone");
     Gerador.WriteGroup<"/enderDest">();
     return m.UF;
 }
@@ -735,29 +791,29 @@ void TNFeW::GerarRetirada()
     const Municipio m = NormalizeMunicipality(r.cMun, r.xMun, r.UF, NFe.emit.enderEmit.cPais);
     Gerador.WriteGroup<"retirada">("F01");
     Gerador.WriteCNPJCPF("F02", "F02a", r.CNPJCPF, true, false, "do local de retirada", m_versaoStr);
-    text("F02b", "xNome", 2, 60, 0, r.xNome, "Razão Social ou Nome");
-    text("F03", "xLgr", 2, 60, 1, r.xLgr, "Logradouro");
-    text("F04", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
-    text("F05", "xCpl", 1, 60, 0, r.xCpl, "Complemento (Endereço)");
-    text("F06", "xBairro", 1, 60, 1, r.xBairro, "Bairro");
+    text("F02b", KnownTag<"xNome">, 2, 60, 0, r.xNome, "Razão Social ou Nome");
+    text("F03", KnownTag<"xLgr">, 2, 60, 1, r.xLgr, "Logradouro");
+    text("F04", KnownTag<"nro">, 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
+    text("F05", KnownTag<"xCpl">, 1, 60, 0, r.xCpl, "Complemento (Endereço)");
+    text("F06", KnownTag<"xBairro">, 1, 60, 1, r.xBairro, "Bairro");
     Gerador.WriteIntegerField("F07", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("F07", "cMun", "Conteúdo inválido", "Código do Município");
-    text("F08", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
-    text("F09", "UF", 2, 2, 1, m.UF, "Sigla da UF");
+    text("F08", KnownTag<"xMun">, 2, 60, 1, m.xMun, "Nome do Município");
+    text("F09", KnownTag<"UF">, 2, 2, 1, m.UF, "Sigla da UF");
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("F09", "UF", "Conteúdo inválido", "Sigla da UF");
     Gerador.WriteIntegerField("F10", "CEP", 8, 8, 0, r.CEP, "CEP");
     Gerador.WriteIntegerField("F11", "cPais", 2, 4, 0, r.cPais, "Código do País");
     if (r.cPais > 0 && CheckCountryCode(r.cPais) != 1)
         Gerador.AddAlert("F11", "cPais", "Conteúdo inválido", "Código do País");
-    text("F12", "xPais", 2, 60, 0, r.xPais, "Nome do País");
-    text("F13", "fone", 6, 14, 0, OnlyDigits(r.fone), "Telefone");
-    text("F14", "email", 1, 60, 0, r.email, "Endereço de Email");
+    text("F12", KnownTag<"xPais">, 2, 60, 0, r.xPais, "Nome do País");
+    text("F13", KnownTag<"fone">, 6, 14, 0, OnlyDigits(r.fone), "Telefone");
+    text("F14", KnownTag<"email">, 1, 60, 0, r.email, "Endereço de Email");
     if (Trim(r.IE) == "ISENTO")
-        text("F15", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
+        text("F15", KnownTag<"IE">, 0, 14, 1, "ISENTO", "Inscrição Estadual");
     else
-        text("F15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+        text("F15", KnownTag<"IE">, 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
     ieMarks("F15", r.IE);
     Gerador.WriteGroup<"/retirada">();
 }
@@ -769,29 +825,29 @@ void TNFeW::GerarEntrega()
         return;
     Gerador.WriteGroup<"entrega">("G01");
     Gerador.WriteCNPJCPF("G02", "G02a", r.CNPJCPF, true, false, "do local de entrega", m_versaoStr);
-    text("G02b", "xNome", 2, 60, 0, r.xNome, "Razão Social ou Nome");
-    text("G03", "xLgr", 2, 60, 1, r.xLgr, "Logradouro");
-    text("G04", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
-    text("G05", "xCpl", 1, 60, 0, r.xCpl, "Complemento (Endereço)");
-    text("G06", "xBairro", 1, 60, 1, r.xBairro, "Bairro");
+    text("G02b", KnownTag<"xNome">, 2, 60, 0, r.xNome, "Razão Social ou Nome");
+    text("G03", KnownTag<"xLgr">, 2, 60, 1, r.xLgr, "Logradouro");
+    text("G04", KnownTag<"nro">, 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
+    text("G05", KnownTag<"xCpl">, 1, 60, 0, r.xCpl, "Complemento (Endereço)");
+    text("G06", KnownTag<"xBairro">, 1, 60, 1, r.xBairro, "Bairro");
     Gerador.WriteIntegerField("G07", "cMun", 1, 7, 1, r.cMun, "Código do Município");
     if (!IsValidMunicipalCode(r.cMun))
         Gerador.AddAlert("G07", "cMun", "Conteúdo inválido", "Código do Município");
-    text("G08", "xMun", 2, 60, 1, r.xMun, "Nome do Município");
-    text("G09", "UF", 2, 2, 1, r.UF, "Sigla da UF");
+    text("G08", KnownTag<"xMun">, 2, 60, 1, r.xMun, "Nome do Município");
+    text("G09", KnownTag<"UF">, 2, 2, 1, r.UF, "Sigla da UF");
     if (!IsValidUF(r.UF))
         Gerador.AddAlert("G09", "UF", "Conteúdo inválido", "Sigla da UF");
     Gerador.WriteIntegerField("G10", "CEP", 8, 8, 0, r.CEP, "CEP");
     Gerador.WriteIntegerField("G11", "cPais", 2, 4, 0, r.cPais, "Código do País");
     if (r.cPais > 0 && CheckCountryCode(r.cPais) != 1)
         Gerador.AddAlert("G11", "cPais", "Conteúdo inválido", "Código do País");
-    text("G12", "xPais", 2, 60, 0, r.xPais, "Nome do País");
-    text("G13", "fone", 6, 14, 0, OnlyDigits(r.fone), "Telefone");
-    text("G14", "email", 1, 60, 0, r.email, "Endereço de Email");
+    text("G12", KnownTag<"xPais">, 2, 60, 0, r.xPais, "Nome do País");
+    text("G13", KnownTag<"fone">, 6, 14, 0, OnlyDigits(r.fone), "Telefone");
+    text("G14", KnownTag<"email">, 1, 60, 0, r.email, "Endereço de Email");
     if (Trim(r.IE) == "ISENTO")
-        text("G15", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
+        text("G15", KnownTag<"IE">, 0, 14, 1, "ISENTO", "Inscrição Estadual");
     else
-        text("G15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+        text("G15", KnownTag<"IE">, 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
     ieMarks("G15", r.IE);
     Gerador.WriteGroup<"/entrega">();
 }
@@ -824,7 +880,7 @@ void TNFeW::GerarDet()
         if (item.pDevol)
             GerarImpostoDevol(item);
         Gerador.IDNivel = "H01";
-        text("V01", "infAdProd", 1, 500, 0, item.infAdProd, "Informações adicionais do Produto");
+        text("V01", KnownTag<"infAdProd">, 1, 500, 0, item.infAdProd, "Informações adicionais do Produto");
         if (ge(4)) {
             GerarObsItem(item.obsItem);
             optDec2("VB01", "vItem", item.vItem, "Valor total do item");
@@ -840,8 +896,8 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
 {
     const auto& p = item.prod;
     Gerador.WriteGroup<"prod">("I01");
-    text("I02", "cProd", 1, 60, 1, p.cProd, "Código do produto ou serviço");
-    text("I03", "cEAN", 0, 14, 1, p.cEAN, "Código de Barra do Item");
+    text("I02", KnownTag<"cProd">, 1, 60, 1, p.cProd, "Código do produto ou serviço");
+    text("I03", KnownTag<"cEAN">, 0, 14, 1, p.cEAN, "Código de Barra do Item");
     if (!p.cEAN.empty() && p.cEAN != "SEM GTIN") {
         const std::string err = ValidateGTIN(p.cEAN);
         if (!err.empty())
@@ -851,11 +907,11 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     const std::string& xProd =
         (p.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == fscConversao::taHomologacao) ? kHomologacao : p.xProd;
     if (ge(4))
-        text("I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de barras diferente do padrão GTIN");
-    text("I04", "xProd", 1, 120, 1, xProd, "Descrição do Produto ou Serviço");
-    text("I05", "NCM", 2, 8, ge(2) ? 1 : 0, p.NCM, "Código NCM");
+        text("I03a", KnownTag<"cBarra">, 3, 30, 0, p.cBarra, "Código de barras diferente do padrão GTIN");
+    text("I04", KnownTag<"xProd">, 1, 120, 1, xProd, "Descrição do Produto ou Serviço");
+    text("I05", KnownTag<"NCM">, 2, 8, ge(2) ? 1 : 0, p.NCM, "Código NCM");
     for (const auto& n : p.NVE) {
-        text("I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
+        text("I05a", KnownTag<"NVE">, 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
         if (!FscDFeUtil::IsValidNVE(n.NVE))
             Gerador.AddAlert("I05a", "NVE", "Conteúdo inválido", "Nomenclatura de Valor Aduaneiro e Estatística");
     }
@@ -864,13 +920,13 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     const std::string cest = OnlyDigits(p.CEST);
     if (ge(4)) {
         if (!cest.empty()) {
-            text("I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária");
+            text("I05c", KnownTag<"CEST">, 7, 7, 1, cest, "Código Identificador da Substitução Tributária");
             digitsAndMarks("I05c", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
-            text("I05d", "indEscala", 1, 1, 0, fscConversaoNFe::IndEscalaToStr(p.indEscala),
+            text("I05d", KnownTag<"indEscala">, 1, 1, 0, fscConversaoNFe::IndEscalaToStr(p.indEscala),
                  "Indicador de Escala de Produção");
-            text("I05e", "CNPJFab", 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria");
+            text("I05e", KnownTag<"CNPJFab">, 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria");
         }
-        text("I05f", "cBenef", 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
+        text("I05f", KnownTag<"cBenef">, 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
         for (const auto& c : p.gCred) {
             Gerador.WriteGroup<"gCred">("I05g");
             text("I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido, "Código de Benefício Fiscal de Crédito Presumido");
@@ -882,10 +938,10 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         codeIn("I05k", "tpCredPresIBSZFM", 0, p.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
                "Classificação para subapuração do IBS na ZFM");
     } else {
-        text("I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária");
+        text("I05w", KnownTag<"CEST">, 7, 7, 0, cest, "Código Identificador da Substitução Tributária");
         digitsAndMarks("I05w", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
     }
-    text("I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI");
+    text("I06", KnownTag<"EXTIPI">, 2, 3, 0, p.EXTIPI, "EX_TIPI");
     if (IsNumeric(p.CFOP)) {
         // digits alone, as the till gives them: nothing to take out or flag
         Gerador.WriteDigitsField("I08", "CFOP", 4, 4, 1, p.CFOP, "CFOP");
@@ -893,52 +949,52 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
         digitsAndMarks("I08", "CFOP", p.CFOP, "CFOP");
     }
-    text("I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
-    number(xfDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial");
-    number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom,
+    text("I09", KnownTag<"uCom">, 1, 6, 1, p.uCom, "Unidade Comercial");
+    number(xfDecimal4, "I10", KnownTag<"qCom">, 0, 15, 1, p.qCom, "Quantidade Comercial");
+    number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", KnownTag<"vUnCom">, 0, 21, 1, p.vUnCom,
            "Valor Unitário de Comercialização");
-    dec2("I11", "vProd", 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços", 0, 15);
-    text("I12", "cEANTrib", 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação");
+    dec2("I11", KnownTag<"vProd">, 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços", 0, 15);
+    text("I12", KnownTag<"cEANTrib">, 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação");
     if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
         const std::string err = ValidateGTIN(p.cEANTrib);
         if (!err.empty())
             Gerador.AddAlert("I12", "cEANTrib", err, "Código de Barra do Item Tributação");
     }
     if (ge(4))
-        text("I12a", "cBarraTrib", 3, 30, 0, p.cBarraTrib, "Código de barras da unidade tributável diferente do GTIN");
-    text("I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável");
-    number(xfDecimal4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável");
-    number(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib,
+        text("I12a", KnownTag<"cBarraTrib">, 3, 30, 0, p.cBarraTrib, "Código de barras da unidade tributável diferente do GTIN");
+    text("I13", KnownTag<"uTrib">, 1, 6, 1, p.uTrib, "Unidade Tributável");
+    number(xfDecimal4, "I14", KnownTag<"qTrib">, 0, 15, 1, p.qTrib, "Quantidade Tributável");
+    number(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", KnownTag<"vUnTrib">, 0, 21, 1, p.vUnTrib,
            "Valor unitário de Tributação");
-    dec2("I15", "vFrete", 0, p.vFrete, "Valor Total do Frete", 0, 15);
-    dec2("I16", "vSeg", 0, p.vSeg, "Valor Total do Seguro", 0, 15);
-    dec2("I17", "vDesc", 0, p.vDesc, "Valor do desconto", 0, 15);
-    dec2("I17a", "vOutro", 0, p.vOutro, "Outras Despesas Acessórias", 0, 15);
+    dec2("I15", KnownTag<"vFrete">, 0, p.vFrete, "Valor Total do Frete", 0, 15);
+    dec2("I16", KnownTag<"vSeg">, 0, p.vSeg, "Valor Total do Seguro", 0, 15);
+    dec2("I17", KnownTag<"vDesc">, 0, p.vDesc, "Valor do desconto", 0, 15);
+    dec2("I17a", KnownTag<"vOutro">, 0, p.vOutro, "Outras Despesas Acessórias", 0, 15);
     if (ge(2))
-        text("I17b", "indTot", 1, 1, 1, fscConversao::IndTotToStr(p.indTot), "Indicador de soma no total da NFe");
+        text("I17b", KnownTag<"indTot">, 1, 1, 1, fscConversao::IndTotToStr(p.indTot), "Indicador de soma no total da NFe");
     if (ge(4))
         codeIn("I17c", "indBemMovelUsado", 0, p.indBemMovelUsado, {"1"}, "Indicador de bem móvel usado");
     GerarDI(p);
     GerarDetExport(p);
-    text("I30", "xPed", 1, 15, 0, p.xPed, "Pedido");
-    text("I31", "nItemPed", 1, 6, 0, OnlyDigits(p.nItemPed), "Item do Pedido de Compra da DI – adição");
+    text("I30", KnownTag<"xPed">, 1, 15, 0, p.xPed, "Pedido");
+    text("I31", KnownTag<"nItemPed">, 1, 6, 0, OnlyDigits(p.nItemPed), "Item do Pedido de Compra da DI – adição");
     digitsAndMarks("I31", "nItemPed", p.nItemPed, "Item do Pedido de Compra da DI – adição");
-    text("I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI");
+    text("I70", KnownTag<"nFCI">, 36, 36, 0, p.nFCI, "Número de Controle da FCI");
     if (ge(4)) {
         GerarRastro(p);
         if (!p.infProdNFF.cProdFisco.empty()) {
             Gerador.WriteGroup<"infProdNFF">("I90");
-            text("I91", "cProdFisco", 14, 14, 1, p.infProdNFF.cProdFisco, "Código Fiscal do Produto");
-            text("I92", "cOperNFF", 1, 5, 1, p.infProdNFF.cOperNFF, "Código da operação selecionada na NFF");
+            text("I91", KnownTag<"cProdFisco">, 14, 14, 1, p.infProdNFF.cProdFisco, "Código Fiscal do Produto");
+            text("I92", KnownTag<"cOperNFF">, 1, 5, 1, p.infProdNFF.cOperNFF, "Código da operação selecionada na NFF");
             if (OnlyDigits(p.infProdNFF.cOperNFF) != p.infProdNFF.cOperNFF)
                 Gerador.AddAlert("I92", "cOperNFF", "Conteúdo inválido", "Código da operação selecionada na NFF");
             Gerador.WriteGroup<"/infProdNFF">();
         }
         if (!p.infProdEmb.xEmb.empty()) {
             Gerador.WriteGroup<"infProdEmb">("I93");
-            text("I94", "xEmb", 1, 8, 1, p.infProdEmb.xEmb, "Embalagem do produto");
-            number(xfDecimal3, "I95", "qVolEmb", 1, 12, 1, p.infProdEmb.qVolEmb, "Volume do produto na embalagem");
-            text("I96", "uEmb", 1, 8, 1, p.infProdEmb.uEmb, "Unidade de medida da embalagem");
+            text("I94", KnownTag<"xEmb">, 1, 8, 1, p.infProdEmb.xEmb, "Embalagem do produto");
+            number(xfDecimal3, "I95", KnownTag<"qVolEmb">, 1, 12, 1, p.infProdEmb.qVolEmb, "Volume do produto na embalagem");
+            text("I96", KnownTag<"uEmb">, 1, 8, 1, p.infProdEmb.uEmb, "Unidade de medida da embalagem");
             Gerador.WriteGroup<"/infProdEmb">();
         }
     }
@@ -946,7 +1002,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     GerarMed(p);
     GerarArma(p);
     GerarComb(p);
-    text("L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI");
+    text("L109", KnownTag<"nRECOPI">, 20, 20, 0, p.nRECOPI, "Número do RECOPI");
     if (!Trim(p.nRECOPI).empty() && !FscDFeUtil::IsValidRECOPI(Trim(p.nRECOPI)))
         Gerador.AddAlert("L109", "nRECOPI", "Conteúdo inválido", "Número do RECOPI");
     Gerador.WriteGroup<"/prod">();
@@ -958,36 +1014,36 @@ void TNFeW::GerarDI(const TProd& p)
         Gerador.WriteGroup<"DI">("I18");
         // Any declaration number of 1 to 15 characters, of any year (a
         // DUImp number is not all digits).
-        text("I19", "nDI", 1, 15, 1, di.nDI, "Numero do Documento de Importação DI/DSI/DA/DUImp");
+        text("I19", KnownTag<"nDI">, 1, 15, 1, di.nDI, "Numero do Documento de Importação DI/DSI/DA/DUImp");
         Gerador.WriteField(xfDate, "I20", "dDI", 10, 10, 1, di.dDI, "Data de registro da DI/DSI/DA");
-        text("I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
-        text("I22", "UFDesemb", 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
+        text("I21", KnownTag<"xLocDesemb">, 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
+        text("I22", KnownTag<"UFDesemb">, 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
         if (!IsValidUF(di.UFDesemb))
             Gerador.AddAlert("I22", "UFDesemb", "Conteúdo inválido", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
         Gerador.WriteField(xfDate, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro");
         if (ge(3)) {
-            text("I23a", "tpViaTransp", 1, 2, 1, fscConversao::TpViaTranspToStr(di.tpViaTransp),
+            text("I23a", KnownTag<"tpViaTransp">, 1, 2, 1, fscConversao::TpViaTranspToStr(di.tpViaTransp),
                  "Via de Transporte Internacional");
             if (di.vAFRMM || di.tpViaTransp == fscConversao::tvMaritima)
-                dec2("I23b", "vAFRMM", 1, di.vAFRMM.value_or(Money()), "Valor da AFRMM", 0, 15);
-            text("I23c", "tpIntermedio", 1, 1, 1, fscConversao::TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
+                dec2("I23b", KnownTag<"vAFRMM">, 1, di.vAFRMM.value_or(Money()), "Valor da AFRMM", 0, 15);
+            text("I23c", KnownTag<"tpIntermedio">, 1, 1, 1, fscConversao::TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
             if (!Trim(di.CNPJ).empty())
                 Gerador.WriteCNPJCPF("I23d", "I23d", di.CNPJ, false, false, "do adquirente da importação", m_versaoStr);
-            text("I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
+            text("I23e", KnownTag<"UFTerceiro">, 2, 2, 0, di.UFTerceiro, "Sigla da UF");
             if (!di.UFTerceiro.empty() && !IsValidUF(di.UFTerceiro))
                 Gerador.AddAlert("I23e", "UFTerceiro", "Conteúdo inválido", "Sigla da UF");
         }
-        text("I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador");
+        text("I24", KnownTag<"cExportador">, 1, 60, 1, di.cExportador, "Código do exportador");
         for (const auto& a : di.adi) {
             Gerador.WriteGroup<"adi">("I25");
             Gerador.WriteIntegerField("I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição");
             Gerador.WriteIntegerField("I27", "nSeqAdic", 1, 5, 1, a.nSeqAdic,
                                "Numero seqüencial do item dentro da adição");
-            text("I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante");
-            dec2("I29", "vDescDI", 0, a.vDescDI, "Valor do desconto do item da DI – adição", 0, 15);
+            text("I28", KnownTag<"cFabricante">, 1, 60, 1, a.cFabricante, "Fabricante");
+            dec2("I29", KnownTag<"vDescDI">, 0, a.vDescDI, "Valor do desconto do item da DI – adição", 0, 15);
             // The layout takes any concession act of 1 to 20 characters,
             // whatever its year.
-            text("I29a", "nDraw", 1, 20, 0, a.nDraw, "Número do Drawback");
+            text("I29a", KnownTag<"nDraw">, 1, 20, 0, a.nDraw, "Número do Drawback");
             Gerador.WriteGroup<"/adi">();
         }
         if (di.adi.Count() > 100)
@@ -1002,19 +1058,19 @@ void TNFeW::GerarDetExport(const TProd& p)
 {
     for (const auto& e : p.detExport) {
         Gerador.WriteGroup<"detExport">("I50");
-        text("I51", "nDraw", 1, 20, 0, e.nDraw, "Número do Drawback");
+        text("I51", KnownTag<"nDraw">, 1, 20, 0, e.nDraw, "Número do Drawback");
         if (!e.nRE.empty() || !e.chNFe.empty()) {
             Gerador.WriteGroup<"exportInd">("I52");
             // Up to 12 digits, of any year: a registration of an older
             // export stays as it was given.
-            text("I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
+            text("I53", KnownTag<"nRE">, 0, 12, 1, e.nRE, "Número do Registro de Exportação");
             if (OnlyDigits(e.nRE) != e.nRE)
                 Gerador.AddAlert("I53", "nRE", "Conteúdo inválido", "Número do Registro de Exportação");
             Gerador.WriteField(xfDigits, "I54", "chNFe", 44, 44, 1, OnlyDigits(e.chNFe),
                                "Chave de acesso das NF-e referenciadas");
             if (!ValidateAccessKey(e.chNFe))
                 Gerador.AddAlert("I54", "chNFe", "Conteúdo inválido", "Chave de acesso das NF-e referenciadas");
-            number(xfDecimal4, "I55", "qExport", 0, 15, 1, e.qExport, "Qtde Exportada");
+            number(xfDecimal4, "I55", KnownTag<"qExport">, 0, 15, 1, e.qExport, "Qtde Exportada");
             Gerador.WriteGroup<"/exportInd">();
         }
         Gerador.WriteGroup<"/detExport">();
@@ -1027,11 +1083,11 @@ void TNFeW::GerarRastro(const TProd& p)
 {
     for (const auto& r : p.rastro) {
         Gerador.WriteGroup<"rastro">("I80");
-        text("I81", "nLote", 1, 20, 1, r.nLote, "Número do Lote do medicamento");
-        number(xfDecimal3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento");
+        text("I81", KnownTag<"nLote">, 1, 20, 1, r.nLote, "Número do Lote do medicamento");
+        number(xfDecimal3, "I82", KnownTag<"qLote">, 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento");
         Gerador.WriteField(xfDate, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação");
         Gerador.WriteField(xfDate, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade");
-        text("I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação");
+        text("I85", KnownTag<"cAgreg">, 1, 20, 0, r.cAgreg, "Código de Agregação");
         Gerador.WriteGroup<"/rastro">();
     }
     if (p.rastro.Count() > 500)
@@ -1044,29 +1100,29 @@ void TNFeW::GerarVeicProd(const TProd& p)
     if (Trim(v.chassi).empty())
         return;
     Gerador.WriteGroup<"veicProd">("J01");
-    text("J02", "tpOp", 1, 1, 1, fscConversaoNFe::TpOPToStr(v.tpOp), "Tipo da operação");
-    text("J03", "chassi", 17, 17, 1, v.chassi, "Número do chassi");
-    text("J04", "cCor", 4, 4, 1, v.cCor, "Cor do Veículo");
-    text("J05", "xCor", 1, 40, 1, v.xCor, "Descrição da Cor");
-    text("J06", "pot", 1, 4, 1, v.pot, "Potência Motor");
+    text("J02", KnownTag<"tpOp">, 1, 1, 1, fscConversaoNFe::TpOPToStr(v.tpOp), "Tipo da operação");
+    text("J03", KnownTag<"chassi">, 17, 17, 1, v.chassi, "Número do chassi");
+    text("J04", KnownTag<"cCor">, 4, 4, 1, v.cCor, "Cor do Veículo");
+    text("J05", KnownTag<"xCor">, 1, 40, 1, v.xCor, "Descrição da Cor");
+    text("J06", KnownTag<"pot">, 1, 4, 1, v.pot, "Potência Motor");
     text("J07", ge(2) ? "cilin" : "CM3", 4, 4, 1, v.cilin, "Cilindradas");
-    text("J08", "pesoL", 0, 9, 1, v.pesoL, "Peso Líquido (em kg)");
-    text("J09", "pesoB", 0, 9, 1, v.pesoB, "Peso Bruto (em kg)");
-    text("J10", "nSerie", 0, 9, 1, v.nSerie, "Número de série");
-    text("J11", "tpComb", 2, 2, 1, v.tpComb, "Tipo de combustível");
-    text("J12", "nMotor", 0, 21, 1, v.nMotor, "Número de Motor");
+    text("J08", KnownTag<"pesoL">, 0, 9, 1, v.pesoL, "Peso Líquido (em kg)");
+    text("J09", KnownTag<"pesoB">, 0, 9, 1, v.pesoB, "Peso Bruto (em kg)");
+    text("J10", KnownTag<"nSerie">, 0, 9, 1, v.nSerie, "Número de série");
+    text("J11", KnownTag<"tpComb">, 2, 2, 1, v.tpComb, "Tipo de combustível");
+    text("J12", KnownTag<"nMotor">, 0, 21, 1, v.nMotor, "Número de Motor");
     text("J13", ge(2) ? "CMT" : "CMKG", 9, 9, 1, v.CMT, "Capacidade Máxima de Tração");
-    text("J14", "dist", 0, 4, 1, v.dist, "Distância entre os eixos");
+    text("J14", KnownTag<"dist">, 0, 4, 1, v.dist, "Distância entre os eixos");
     Gerador.WriteIntegerField("J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação");
     Gerador.WriteIntegerField("J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação");
-    text("J18", "tpPint", 0, 1, 1, v.tpPint, "Tipo de Pintura");
+    text("J18", KnownTag<"tpPint">, 0, 1, 1, v.tpPint, "Tipo de Pintura");
     Gerador.WriteIntegerField("J19", "tpVeic", 0, 2, 1, v.tpVeic, "Tipo de Veículo");
     Gerador.WriteIntegerField("J20", "espVeic", 0, 1, 1, v.espVeic, "Espécie de veículo");
-    text("J21", "VIN", 0, 1, 1, v.VIN, "Condição do VIN");
-    text("J22", "condVeic", 0, 1, 1, fscConversaoNFe::CondVeicToStr(v.condVeic), "Condições do Veículo");
-    text("J23", "cMod", 0, 6, 1, v.cMod, "Modelo do Veículo");
+    text("J21", KnownTag<"VIN">, 0, 1, 1, v.VIN, "Condição do VIN");
+    text("J22", KnownTag<"condVeic">, 0, 1, 1, fscConversaoNFe::CondVeicToStr(v.condVeic), "Condições do Veículo");
+    text("J23", KnownTag<"cMod">, 0, 6, 1, v.cMod, "Modelo do Veículo");
     if (ge(2)) {
-        text("J24", "cCorDENATRAN", 0, 2, 1, v.cCorDENATRAN, "Código da Cor DENATRAN");
+        text("J24", KnownTag<"cCorDENATRAN">, 0, 2, 1, v.cCorDENATRAN, "Código da Cor DENATRAN");
         Gerador.WriteIntegerField("J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação");
         Gerador.WriteIntegerField("J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição");
     }
@@ -1078,17 +1134,17 @@ void TNFeW::GerarMed(const TProd& p)
     for (const auto& m : p.med) {
         Gerador.WriteGroup<"med">("K01");
         if (ge(4)) {
-            text("K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA");
+            text("K01a", KnownTag<"cProdANVISA">, 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA");
             if (m.cProdANVISA.size() == 6 && m.cProdANVISA != "ISENTO")
                 Gerador.AddAlert("K01a", "cProdANVISA", "Valor inválido.", "Código de Produto da ANVISA");
             text("K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao, "Motivo da isenção da ANVISA");
         } else {
-            text("K02", "nLote", 1, 20, 1, m.nLote, "Número do Lote do medicamento");
-            number(xfDecimal3, "K03", "qLote", 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento");
+            text("K02", KnownTag<"nLote">, 1, 20, 1, m.nLote, "Número do Lote do medicamento");
+            number(xfDecimal3, "K03", KnownTag<"qLote">, 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento");
             Gerador.WriteField(xfDate, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação");
             Gerador.WriteField(xfDate, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade");
         }
-        dec2("K06", "vPMC", 1, m.vPMC, "Preço Máximo ao Consumidor", 0, 15);
+        dec2("K06", KnownTag<"vPMC">, 1, m.vPMC, "Preço Máximo ao Consumidor", 0, 15);
         Gerador.WriteGroup<"/med">();
     }
     const int max = ge(4) ? 1 : 500;
@@ -1100,10 +1156,10 @@ void TNFeW::GerarArma(const TProd& p)
 {
     for (const auto& a : p.arma) {
         Gerador.WriteGroup<"arma">("L01");
-        text("L02", "tpArma", 1, 1, 1, fscConversaoNFe::TpArmaToStr(a.tpArma), "Indicador do tipo de arma de fogo");
-        text("L03", "nSerie", 1, 15, 1, a.nSerie, "Número de série");
-        text("L04", "nCano", 1, 15, 1, a.nCano, "Numero de série do cano");
-        text("L05", "descr", 1, 256, 1, a.descr, "Descrição completa");
+        text("L02", KnownTag<"tpArma">, 1, 1, 1, fscConversaoNFe::TpArmaToStr(a.tpArma), "Indicador do tipo de arma de fogo");
+        text("L03", KnownTag<"nSerie">, 1, 15, 1, a.nSerie, "Número de série");
+        text("L04", KnownTag<"nCano">, 1, 15, 1, a.nCano, "Numero de série do cano");
+        text("L05", KnownTag<"descr">, 1, 256, 1, a.descr, "Descrição completa");
         Gerador.WriteGroup<"/arma">();
     }
     if (p.arma.Count() > 500)
@@ -1118,7 +1174,7 @@ void TNFeW::GerarComb(const TProd& p)
     Gerador.WriteGroup<"comb">("L01");
     Gerador.WriteIntegerField("L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP");
     if (ge(4)) {
-        text("LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP");
+        text("LA03", KnownTag<"descANP">, 2, 95, 1, c.descANP, "Descrição do produto conforme ANP");
         // GLP (210203001) always gives its shares and starting value; any
         // other product gives those it has.
         const bool glpProduct = c.cProdANP == 210203001;
@@ -1136,21 +1192,21 @@ void TNFeW::GerarComb(const TProd& p)
         glp("LA03b", "pGNn", c.pGNn, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
         glp("LA03c", "pGNi", c.pGNi, "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
         if (c.vPart || glpProduct)
-            dec2("LA03d", "vPart", 1, c.vPart.value_or(Money()), "Valor de partida");
+            dec2("LA03d", KnownTag<"vPart">, 1, c.vPart.value_or(Money()), "Valor de partida");
     } else {
-        number(xfDecimal4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de Gás Natural");
+        number(xfDecimal4, "L102a", KnownTag<"pMixGN">, 0, 6, 0, c.pMixGN, "Percentual de Gás Natural");
     }
     if (!Trim(c.CODIF).empty())
         Gerador.WriteField(xfDigits, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
     if (!c.qTemp.isZero())
-        number(xfDecimal4, "L104", "qTemp", 1, 16, 1, c.qTemp,
+        number(xfDecimal4, "L104", KnownTag<"qTemp">, 1, 16, 1, c.qTemp,
                "Quantidade de combustível faturada à temperatura ambiente.");
     auto cide = [&]() {
         if (pos(c.CIDE.qBCProd) || pos(c.CIDE.vAliqProd) || pos(c.CIDE.vCIDE)) {
             Gerador.WriteGroup<"CIDE">("L105");
-            number(xfDecimal4, "L106", "qBCProd", 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE");
-            number(xfDecimal4, "L107", "vAliqProd", 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)");
-            dec2("L108", "vCIDE", 1, c.CIDE.vCIDE, "Valor da CIDE");
+            number(xfDecimal4, "L106", KnownTag<"qBCProd">, 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE");
+            number(xfDecimal4, "L107", KnownTag<"vAliqProd">, 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)");
+            dec2("L108", KnownTag<"vCIDE">, 1, c.CIDE.vCIDE, "Valor da CIDE");
             Gerador.WriteGroup<"/CIDE">();
         }
     };
@@ -1158,7 +1214,7 @@ void TNFeW::GerarComb(const TProd& p)
         || pos(c.ICMSComb.vICMSST) || pos(c.ICMSInter.vBCICMSSTDest) || pos(c.ICMSInter.vICMSSTDest)
         || pos(c.ICMSCons.vBCICMSSTCons) || pos(c.ICMSCons.vICMSSTCons);
     if (ge(2) || !anyIcms) {
-        text("L120", "UFCons", 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
+        text("L120", KnownTag<"UFCons">, 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
         if (!IsValidUF(c.UFCons))
             Gerador.AddAlert("L120", "UFcons", "Conteúdo inválido", "Sigla da UF de consumo");
         cide();
@@ -1167,9 +1223,9 @@ void TNFeW::GerarComb(const TProd& p)
             Gerador.WriteIntegerField("LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico");
             Gerador.WriteIntegerField("LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba");
             Gerador.WriteIntegerField("LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque");
-            number(xfDecimal3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
+            number(xfDecimal3, "LA15", KnownTag<"vEncIni">, 1, 15, 1, c.encerrante.vEncIni,
                    "Valor do Encerrante no início do abastecimento");
-            number(xfDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
+            number(xfDecimal3, "LA16", KnownTag<"vEncFin">, 1, 15, 1, c.encerrante.vEncFin,
                    "Valor do Encerrante no final do abastecimento");
             Gerador.WriteGroup<"/encerrante">();
         }
@@ -1181,7 +1237,7 @@ void TNFeW::GerarComb(const TProd& p)
                 Gerador.WriteIntegerField("LA20", "cUFOrig", 2, 2, 1, o.cUFOrig, "UF de origem do produtor ou do importado");
                 if (!IsValidUFCode(o.cUFOrig))
                     Gerador.AddAlert("LA20", "cUFOrig", "Conteúdo inválido", "UF de origem do produtor ou do importado");
-                dec4("LA21", "pOrig", 1, o.pOrig, "Percentual originário para a UF", 8);
+                dec4("LA21", KnownTag<"pOrig">, 1, o.pOrig, "Percentual originário para a UF", 8);
                 Gerador.WriteGroup<"/origComb">();
             }
             limitAlert(c.origComb.Count(), 30, "LA18", "origComb", "Origem do combustível");
@@ -1189,23 +1245,23 @@ void TNFeW::GerarComb(const TProd& p)
     } else {
         cide();
         Gerador.WriteGroup<"ICMSComb">("L109");
-        dec2("L110", "vBCICMS", 1, c.ICMSComb.vBCICMS, "BC do ICMS");
-        dec2("L111", "vICMS", 1, c.ICMSComb.vICMS, "Valor do ICMS");
-        dec2("L112", "vBCICMSST", 1, c.ICMSComb.vBCICMSST, "BC do ICMS ST retido");
-        dec2("L113", "vICMSST", 1, c.ICMSComb.vICMSST, "Valor do ICMS Substituição Tributaria");
+        dec2("L110", KnownTag<"vBCICMS">, 1, c.ICMSComb.vBCICMS, "BC do ICMS");
+        dec2("L111", KnownTag<"vICMS">, 1, c.ICMSComb.vICMS, "Valor do ICMS");
+        dec2("L112", KnownTag<"vBCICMSST">, 1, c.ICMSComb.vBCICMSST, "BC do ICMS ST retido");
+        dec2("L113", KnownTag<"vICMSST">, 1, c.ICMSComb.vICMSST, "Valor do ICMS Substituição Tributaria");
         Gerador.WriteGroup<"/ICMSComb">();
         if (pos(c.ICMSInter.vBCICMSSTDest) || pos(c.ICMSInter.vICMSSTDest)) {
             Gerador.WriteGroup<"ICMSInter">("L114");
-            dec2("L115", "vBCICMSSTDest", 1, c.ICMSInter.vBCICMSSTDest, "BC do ICMS ST da UF de destino");
-            dec2("L116", "vICMSSTDest", 1, c.ICMSInter.vICMSSTDest,
+            dec2("L115", KnownTag<"vBCICMSSTDest">, 1, c.ICMSInter.vBCICMSSTDest, "BC do ICMS ST da UF de destino");
+            dec2("L116", KnownTag<"vICMSSTDest">, 1, c.ICMSInter.vICMSSTDest,
                  "Valor do ICMS Substituição Tributaria da UF de Destino");
             Gerador.WriteGroup<"/ICMSInter">();
         }
         if (pos(c.ICMSCons.vBCICMSSTCons) || pos(c.ICMSCons.vICMSSTCons) || !c.ICMSCons.UFcons.empty()) {
             Gerador.WriteGroup<"ICMSCons">("L117");
-            dec2("L118", "vBCICMSSTCons", 1, c.ICMSCons.vBCICMSSTCons, "Valor do ICMS ST da UF de consumo");
-            dec2("L119", "vICMSSTCons", 1, c.ICMSCons.vICMSSTCons, "Valor do ICMS Substituição Tributaria da UF de Consumo");
-            text("L120", "UFCons", 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo");
+            dec2("L118", KnownTag<"vBCICMSSTCons">, 1, c.ICMSCons.vBCICMSSTCons, "Valor do ICMS ST da UF de consumo");
+            dec2("L119", KnownTag<"vICMSSTCons">, 1, c.ICMSCons.vICMSSTCons, "Valor do ICMS Substituição Tributaria da UF de Consumo");
+            text("L120", KnownTag<"UFCons">, 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo");
             if (!IsValidUF(c.ICMSCons.UFcons))
                 Gerador.AddAlert("L120", "UFcons", "Conteúdo inválido", "Sigla da UF de consumo");
             Gerador.WriteGroup<"/ICMSCons">();
@@ -1294,8 +1350,8 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     }
     const std::string group = "ICMS" + suffix;
     Gerador.WriteGroup(group, "N" + CSTICMSToGrupoId(cst));
-    text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
-    text("N12", "CST", 2, 2, 1, CSTICMSToStr(cst), "Código da situação tributária ");
+    text("N11", KnownTag<"orig">, 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
+    text("N12", KnownTag<"CST">, 2, 2, 1, CSTICMSToStr(cst), "Código da situação tributária ");
     // Situations of other documents (the transport document's 45, 80, 81,
     // its other-state 90 and simple regime) or none: the layout has no
     // group for them.
@@ -1303,10 +1359,10 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         Gerador.AddAlert("N12", "CST", "Código desconhecido [" + CSTICMSToStr(cst) + "]",
                          "Código da situação tributária ");
 
-    auto modBC = [&] { text("N13", "modBC", 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS"); };
-    auto vBC = [&] { dec2("N15", "vBC", 1, i.vBC, "Valor da BC do ICMS"); };
-    auto pICMS = [&] { rate("N16", "pICMS", 1, i.pICMS, "Alíquota do imposto"); };
-    auto vICMS = [&] { dec2("N17", "vICMS", 1, i.vICMS, "Valor do ICMS"); };
+    auto modBC = [&] { text("N13", KnownTag<"modBC">, 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS"); };
+    auto vBC = [&] { dec2("N15", KnownTag<"vBC">, 1, i.vBC, "Valor da BC do ICMS"); };
+    auto pICMS = [&] { rate("N16", KnownTag<"pICMS">, 1, i.pICMS, "Alíquota do imposto"); };
+    auto vICMS = [&] { dec2("N17", KnownTag<"vICMS">, 1, i.vICMS, "Valor do ICMS"); };
     auto fcp = [&](int occ, const char* idB, const char* idP, const char* idV, bool withBase) {
         if (ge(4) && ((withBase && pos(i.vBCFCP)) || pos(i.pFCP) || pos(i.vFCP))) {
             if (withBase)
@@ -1316,21 +1372,21 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         }
     };
     auto st = [&](bool pMVAasDecimal2) {
-        text("N18", "modBCST", 1, 1, 1, ModBCSTToStr(i.modBCST), "Modalidade de determinação da BC do ICMS ST");
+        text("N18", KnownTag<"modBCST">, 1, 1, 1, ModBCSTToStr(i.modBCST), "Modalidade de determinação da BC do ICMS ST");
         if (pMVAasDecimal2)
-            dec2("N19", "pMVAST", 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST", 1, 5);
+            dec2("N19", KnownTag<"pMVAST">, 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST", 1, 5);
         else
-            rate("N19", "pMVAST", 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST");
-        rate("N20", "pRedBCST", 0, i.pRedBCST, "Percentual da Redução de BC do ICMS ST");
-        dec2("N21", "vBCST", 1, i.vBCST, "Valor da BC do ICMS ST");
-        rate("N22", "pICMSST", 1, i.pICMSST, "Alíquota do imposto do ICMS ST");
-        dec2("N23", "vICMSST", 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+            rate("N19", KnownTag<"pMVAST">, 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST");
+        rate("N20", KnownTag<"pRedBCST">, 0, i.pRedBCST, "Percentual da Redução de BC do ICMS ST");
+        dec2("N21", KnownTag<"vBCST">, 1, i.vBCST, "Valor da BC do ICMS ST");
+        rate("N22", KnownTag<"pICMSST">, 1, i.pICMSST, "Alíquota do imposto do ICMS ST");
+        dec2("N23", KnownTag<"vICMSST">, 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
     };
     auto fcpst = [&](int occ) {
         if (ge(4) && (pos(i.vBCFCPST) || pos(i.pFCPST) || pos(i.vFCPST))) {
-            dec2("N23a", "vBCFCPST", occ, i.vBCFCPST, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-            rate("N23b", "pFCPST", occ, i.pFCPST, "Percentual do FCP retido por Substituição Tributária");
-            dec2("N23d", "vFCPST", occ, i.vFCPST, "Valor do FCP retido por Substituição Tributária");
+            dec2("N23a", KnownTag<"vBCFCPST">, occ, i.vBCFCPST, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+            rate("N23b", KnownTag<"pFCPST">, occ, i.pFCPST, "Percentual do FCP retido por Substituição Tributária");
+            dec2("N23d", KnownTag<"vFCPST">, occ, i.vFCPST, "Valor do FCP retido por Substituição Tributária");
         }
     };
     auto deduz = [&] {
@@ -1340,15 +1396,15 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     };
     auto deson = [&](bool versionOk) {
         if (i.vICMSDeson && versionOk) {
-            dec2("N27a", "vICMSDeson", 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
-            text("N28", "motDesICMS", 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+            dec2("N27a", KnownTag<"vICMSDeson">, 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
+            text("N28", KnownTag<"motDesICMS">, 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
             deduz();
         }
     };
     auto stDeson = [&] {
         if (ge(4) && i.vICMSSTDeson) {
-            dec2("N33a", "vICMSSTDeson", 1, *i.vICMSSTDeson, "Valor do ICMS-ST desonerado");
-            text("N33b", "motDesICMSST", 1, 2, 1, MotDesICMSToStr(i.motDesICMSST), "Motivo da desoneração do ICMS-ST");
+            dec2("N33a", KnownTag<"vICMSSTDeson">, 1, *i.vICMSSTDeson, "Valor do ICMS-ST desonerado");
+            text("N33b", KnownTag<"motDesICMSST">, 1, 2, 1, MotDesICMSToStr(i.motDesICMSST), "Motivo da desoneração do ICMS-ST");
         }
     };
     // Monophasic fuel ICMS: quantities and ad rem rates of four decimals.
@@ -1361,8 +1417,8 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     };
     auto part = [&](TfscCSTIcms partValue) {
         if (partCond(partValue)) {
-            rate("N25", "pBCOp", 1, i.pBCOp, "Percentual da BC operação própria");
-            text("N24", "UFST", 2, 2, 1, i.UFST, "UF para qual é devido o ICMS ST");
+            rate("N25", KnownTag<"pBCOp">, 1, i.pBCOp, "Percentual da BC operação própria");
+            text("N24", KnownTag<"UFST">, 2, 2, 1, i.UFST, "UF para qual é devido o ICMS ST");
         }
     };
     auto fcpret = [&](int occ, const char* idB, const char* idP, const char* idV, const char* dB, const char* dP,
@@ -1375,10 +1431,10 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     };
     auto efet = [&] {
         if (effectiveGiven(i)) {
-            rate("N34", "pRedBCEfet", 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
-            dec2("N35", "vBCEfet", 1, i.vBCEfet, "Valor da base de cálculo efetiva");
-            rate("N36", "pICMSEfet", 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
-            dec2("N37", "vICMSEfet", 1, i.vICMSEfet, "Valor do ICMS efetivo");
+            rate("N34", KnownTag<"pRedBCEfet">, 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
+            dec2("N35", KnownTag<"vBCEfet">, 1, i.vBCEfet, "Valor da base de cálculo efetiva");
+            rate("N36", KnownTag<"pICMSEfet">, 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
+            dec2("N37", KnownTag<"vICMSEfet">, 1, i.vICMSEfet, "Valor do ICMS efetivo");
         }
     };
     const int substOcc = vICMSSubstitutoMandatory() ? 1 : 0;
@@ -1392,7 +1448,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cstPart10:
         modBC(); vBC();
         if (partCond(cstPart10))
-            dec2("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC", 1, 5);
+            dec2("N14", KnownTag<"pRedBC">, 0, i.pRedBC, "Percentual da Redução de BC", 1, 5);
         pICMS(); vICMS();
         fcp(1, "N17a", "N17b", "N17c", true);
         st(false);
@@ -1403,7 +1459,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         break;
     case cst20:
         modBC();
-        rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
+        rate("N14", KnownTag<"pRedBC">, 1, i.pRedBC, "Percentual da Redução de BC");
         vBC(); pICMS(); vICMS();
         fcp(1, "N17a", "N17b", "N17c", true);
         deson(m_ver310);
@@ -1417,12 +1473,12 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cst41:
     case cst50:
         if (!m_ver310) {
-            dec2("N17", "vICMS", 0, i.vICMS, "Valor do ICMS");
+            dec2("N17", KnownTag<"vICMS">, 0, i.vICMS, "Valor do ICMS");
             if (pos(i.vICMS))
-                text("N28", "motDesICMS", 1, 1, 0, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+                text("N28", KnownTag<"motDesICMS">, 1, 1, 0, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
         } else if (i.vICMSDeson) {
-            dec2("N13a", "vICMSDeson", 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
-            text("N13b", "motDesICMS", 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+            dec2("N13a", KnownTag<"vICMSDeson">, 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
+            text("N13b", KnownTag<"motDesICMS">, 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
             deduz();
         }
         break;
@@ -1430,40 +1486,40 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         if (i.modBC != dbiNenhum)
             modBC();
         if (i.pRedBC51)
-            rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
+            rate("N14", KnownTag<"pRedBC">, 1, i.pRedBC, "Percentual da Redução de BC");
         if (ge(4))
-            text("N14a", "cBenefRBC", 8, 10, 0, i.cBenefRBC, "Código de Benefício Fiscal na UF aplicado ao item");
+            text("N14a", KnownTag<"cBenefRBC">, 8, 10, 0, i.cBenefRBC, "Código de Benefício Fiscal na UF aplicado ao item");
         if (i.vBC51)
             vBC();
         if (i.pICMS51)
             pICMS();
         optDec2("N16a", "vICMSOp", i.vICMSOp, "Valor do ICMS");
         if (i.pDif)
-            rate("N16b", "pDif", 1, *i.pDif, "Percentual do diferimento");
+            rate("N16b", KnownTag<"pDif">, 1, *i.pDif, "Percentual do diferimento");
         optDec2("N16c", "vICMSDif", i.vICMSDif, "Valor do ICMS");
         if (i.vICMS51)
             vICMS();
         fcp(1, "N17a", "N17b", "N17c", true);
         if (ge(4) && i.pFCPDif) {
-            dec4("N17d", "pFCPDif", 1, *i.pFCPDif, "Percentual do diferimento do ICMS relativo ao FCP", 8);
-            dec2("N17e", "vFCPDif", 1, i.vFCPDif, "Valor do ICMS relativo ao FCP diferido");
+            dec4("N17d", KnownTag<"pFCPDif">, 1, *i.pFCPDif, "Percentual do diferimento do ICMS relativo ao FCP", 8);
+            dec2("N17e", KnownTag<"vFCPDif">, 1, i.vFCPDif, "Valor do ICMS relativo ao FCP diferido");
             optDec2("N17f", "vFCPEfet", i.vFCPEfet, "Valor efetivo do ICMS relativo ao FCP");
         }
         break;
     case cst02:
         monoQty("N37a", "qBCMono", i.qBCMono, "Quantidade tributada");
         monoRate("N37b", "adRemICMS", i.adRemICMS.value_or(Money()), "Alíquota ad rem do imposto");
-        dec2("N37c", "vICMSMono", 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
+        dec2("N37c", KnownTag<"vICMSMono">, 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
         break;
     case cst15:
         monoQty("N37a", "qBCMono", i.qBCMono, "Quantidade tributada");
         monoRate("N37b", "adRemICMS", i.adRemICMS.value_or(Money()), "Alíquota ad rem do imposto");
-        dec2("N37c", "vICMSMono", 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
+        dec2("N37c", KnownTag<"vICMSMono">, 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
         monoQty("N37d", "qBCMonoReten", i.qBCMonoReten, "Quantidade tributada sujeita a retenção");
         monoRate("N37e", "adRemICMSReten", i.adRemICMSReten, "Alíquota ad rem do imposto com retenção");
         dec2("N37f", "vICMSMonoReten", 1, i.vICMSMonoReten, "Valor do ICMS com retenção");
         if (i.pRedAdRem) {
-            dec2("N37g", "pRedAdRem", 1, *i.pRedAdRem, "Percentual de redução do valor da alíquota ad rem do ICMS", 1, 6);
+            dec2("N37g", KnownTag<"pRedAdRem">, 1, *i.pRedAdRem, "Percentual de redução do valor da alíquota ad rem do ICMS", 1, 6);
             codeIn("N37h", "motRedAdRem", 1, i.motRedAdRem, {"1", "9"}, "Motivo da redução do ad rem");
         }
         break;
@@ -1481,19 +1537,19 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cst61:
         monoQty("N37n", "qBCMonoRet", i.qBCMonoRet, "Quantidade tributada retida anteriormente");
         monoRate("N37o", "adRemICMSRet", i.adRemICMSRet, "Alíquota ad rem do imposto retido anteriormente");
-        dec2("N37p", "vICMSMonoRet", 1, i.vICMSMonoRet, "Valor do ICMS retido anteriormente");
+        dec2("N37p", KnownTag<"vICMSMonoRet">, 1, i.vICMSMonoRet, "Valor do ICMS retido anteriormente");
         break;
     case cst60:
         if (ge(2)) {
             // Required of an NF-e to a taxpayer; kept whenever the values are given.
             if (retainedGiven(i, NFe)) {
-                dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
+                dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
                 if (ge(4)) {
-                    rate("N26a", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
+                    rate("N26a", KnownTag<"pST">, 1, i.pST, "Alíquota suportada pelo Consumidor Final");
                     dec2("N26b", "vICMSSubstituto", substOcc || i.substituto60.value_or(false) ? 1 : 0,
                          i.vICMSSubstituto, "Valor do ICMS Substituto");
                 }
-                dec2("N27", "vICMSSTRet", 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+                dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
             }
             if (ge(4)) {
                 fcpret(1, "N23a", "N27b", "N27d", "Valor da Base de Cálculo do FCP por Substituição Tributária",
@@ -1502,13 +1558,13 @@ void TNFeW::GerarICMSCST(const TICMS& i)
                 efet();
             }
         } else {
-            dec2("N21", "vBCST", 1, i.vBCST, "Valor da BC do ICMS ST");
-            dec2("N23", "vICMSST", 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+            dec2("N21", KnownTag<"vBCST">, 1, i.vBCST, "Valor da BC do ICMS ST");
+            dec2("N23", KnownTag<"vICMSST">, 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
         }
         break;
     case cst70:
         modBC();
-        rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
+        rate("N14", KnownTag<"pRedBC">, 1, i.pRedBC, "Percentual da Redução de BC");
         vBC(); pICMS(); vICMS();
         fcp(1, "N23a", "N23b", "N23d", true);
         st(false);
@@ -1521,7 +1577,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         // The partition group always has both sets.
         if (cst == cstPart90 || i.proprio90.value_or(pos(i.vBC) || pos(i.vICMS))) {
             modBC(); vBC();
-            rate("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC");
+            rate("N14", KnownTag<"pRedBC">, 0, i.pRedBC, "Percentual da Redução de BC");
             pICMS(); vICMS();
         }
         fcp(0, "N17a", "N17b", "N17c", true);
@@ -1535,17 +1591,17 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         break;
     case cstRep41:
     case cstRep60:
-        dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "BC do ICMS ST retido");
+        dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "BC do ICMS ST retido");
         if (ge(4)) {
-            rate("N26a", "pST", substOcc, i.pST, "Alíquota suportada pelo Consumidor Final");
+            rate("N26a", KnownTag<"pST">, substOcc, i.pST, "Alíquota suportada pelo Consumidor Final");
             dec2("N26b", "vICMSSubstituto", substOcc, i.vICMSSubstituto, "Valor do ICMS Substituto");
         }
-        dec2("N27", "vICMSSTRet", 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+        dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
         fcpret(0, "N27a", "N27b", "N27c", "Valor da Base de Cálculo do FCP",
                "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)",
                "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-        dec2("N31", "vBCSTDest", 1, i.vBCSTDest, "BC do ICMS ST da UF de destino");
-        dec2("N32", "vICMSSTDest", 1, i.vICMSSTDest, "Valor do ICMS ST da UF de destino");
+        dec2("N31", KnownTag<"vBCSTDest">, 1, i.vBCSTDest, "BC do ICMS ST da UF de destino");
+        dec2("N32", KnownTag<"vICMSSTDest">, 1, i.vICMSSTDest, "Valor do ICMS ST da UF de destino");
         efet();
         break;
     default:
@@ -1561,31 +1617,31 @@ void TNFeW::GerarICMSSN(const TICMS& i)
     const SnGroupTags& group = snGroupTags(c);
     // the group's identifier only picks the TXT layout's lines
     Gerador.WriteGroupTag(group.start, Gerador.LayoutArquivoTXT.empty() ? std::string() : "N" + CSOSNIcmsToGrupoId(c));
-    text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
-    text("N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c), "Código de Situação da Operação – Simples Nacional");
+    text("N11", KnownTag<"orig">, 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
+    text("N12a", KnownTag<"CSOSN">, 3, 3, 1, CSOSNIcmsToStr(c), "Código de Situação da Operação – Simples Nacional");
     // An item of the simple regime without a situation: the layout has no
     // group for it.
     if (c == csosnVazio)
         Gerador.AddAlert("N12a", "CSOSN", "Código desconhecido [" + CSOSNIcmsToStr(c) + "]",
                          "Código de Situação da Operação – Simples Nacional");
     auto sncred = [&] {
-        rate("N29", "pCredSN", 1, i.pCredSN, "Alíquota aplicável de cálculo do crédito (Simples Nacional).");
-        dec2("N30", "vCredICMSSN", 1, i.vCredICMSSN,
+        rate("N29", KnownTag<"pCredSN">, 1, i.pCredSN, "Alíquota aplicável de cálculo do crédito (Simples Nacional).");
+        dec2("N30", KnownTag<"vCredICMSSN">, 1, i.vCredICMSSN,
              "Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)");
     };
     auto st = [&] {
-        text("N18", "modBCST", 1, 1, 1, ModBCSTToStr(i.modBCST), "Modalidade de determinação da BC do ICMS ST");
-        rate("N19", "pMVAST", 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST");
-        rate("N20", "pRedBCST", 0, i.pRedBCST, "Percentual da Redução de BC do ICMS ST");
-        dec2("N21", "vBCST", 1, i.vBCST, "Valor da BC do ICMS ST");
-        rate("N22", "pICMSST", 1, i.pICMSST, "Alíquota do imposto do ICMS ST");
-        dec2("N23", "vICMSST", 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+        text("N18", KnownTag<"modBCST">, 1, 1, 1, ModBCSTToStr(i.modBCST), "Modalidade de determinação da BC do ICMS ST");
+        rate("N19", KnownTag<"pMVAST">, 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST");
+        rate("N20", KnownTag<"pRedBCST">, 0, i.pRedBCST, "Percentual da Redução de BC do ICMS ST");
+        dec2("N21", KnownTag<"vBCST">, 1, i.vBCST, "Valor da BC do ICMS ST");
+        rate("N22", KnownTag<"pICMSST">, 1, i.pICMSST, "Alíquota do imposto do ICMS ST");
+        dec2("N23", KnownTag<"vICMSST">, 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
     };
     auto fcpst = [&](int occ) {
         if (ge(4) && (pos(i.vBCFCPST) || pos(i.pFCPST) || pos(i.vFCPST))) {
-            dec2("N23a", "vBCFCPST", occ, i.vBCFCPST, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-            rate("N23b", "pFCPST", occ, i.pFCPST, "Percentual do FCP retido por Substituição Tributária");
-            dec2("N23d", "vFCPST", occ, i.vFCPST, "Valor do FCP retido por Substituição Tributária");
+            dec2("N23a", KnownTag<"vBCFCPST">, occ, i.vBCFCPST, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+            rate("N23b", KnownTag<"pFCPST">, occ, i.pFCPST, "Percentual do FCP retido por Substituição Tributária");
+            dec2("N23d", KnownTag<"vFCPST">, occ, i.vFCPST, "Valor do FCP retido por Substituição Tributária");
         }
     };
     switch (c) {
@@ -1604,35 +1660,35 @@ void TNFeW::GerarICMSSN(const TICMS& i)
         break;
     case csosn500:
         if (retainedGiven(i, NFe)) {
-            dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
+            dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
             if (ge(4)) {
-                rate("N26.1", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
+                rate("N26.1", KnownTag<"pST">, 1, i.pST, "Alíquota suportada pelo Consumidor Final");
                 dec2("N26b", "vICMSSubstituto", vICMSSubstitutoMandatory() || i.substituto60.value_or(false) ? 1 : 0,
                      i.vICMSSubstituto, "Valor do ICMS Substituto");
             }
-            dec2("N27", "vICMSSTRet", 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+            dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
         }
         if (ge(4)) {
             if (fcpRetainedGiven(i)) {
-                dec2("N27a", "vBCFCPSTRet", 1, i.vBCFCPSTRet, "Valor da Base de Cálculo do FCP por Substituição Tributária");
-                rate("N27b", "pFCPSTRet", 1, i.pFCPSTRet, "Percentual do FCP retido anteriormente por Substituição Tributária");
-                dec2("N27d", "vFCPSTRet", 1, i.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
+                dec2("N27a", KnownTag<"vBCFCPSTRet">, 1, i.vBCFCPSTRet, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+                rate("N27b", KnownTag<"pFCPSTRet">, 1, i.pFCPSTRet, "Percentual do FCP retido anteriormente por Substituição Tributária");
+                dec2("N27d", KnownTag<"vFCPSTRet">, 1, i.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
             }
             if (effectiveGiven(i)) {
-                rate("N34", "pRedBCEfet", 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
-                dec2("N35", "vBCEfet", 1, i.vBCEfet, "Valor da base de cálculo efetiva");
-                rate("N36", "pICMSEfet", 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
-                dec2("N37", "vICMSEfet", 1, i.vICMSEfet, "Valor do ICMS efetivo");
+                rate("N34", KnownTag<"pRedBCEfet">, 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
+                dec2("N35", KnownTag<"vBCEfet">, 1, i.vBCEfet, "Valor da base de cálculo efetiva");
+                rate("N36", KnownTag<"pICMSEfet">, 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
+                dec2("N37", KnownTag<"vICMSEfet">, 1, i.vICMSEfet, "Valor do ICMS efetivo");
             }
         }
         break;
     case csosn900:
         if (i.proprio90.value_or(pos(i.vBC) || pos(i.vICMS))) {
-            text("N13", "modBC", 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS");
-            dec2("N15", "vBC", 1, i.vBC, "Valor da BC do ICMS");
-            rate("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC");
-            rate("N16", "pICMS", 1, i.pICMS, "Alíquota do imposto");
-            dec2("N17", "vICMS", 1, i.vICMS, "Valor do ICMS");
+            text("N13", KnownTag<"modBC">, 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS");
+            dec2("N15", KnownTag<"vBC">, 1, i.vBC, "Valor da BC do ICMS");
+            rate("N14", KnownTag<"pRedBC">, 0, i.pRedBC, "Percentual da Redução de BC");
+            rate("N16", KnownTag<"pICMS">, 1, i.pICMS, "Alíquota do imposto");
+            dec2("N17", KnownTag<"vICMS">, 1, i.vICMS, "Valor do ICMS");
         }
         if (i.st90.value_or(pos(i.vBCST) || pos(i.vICMSST)))
             st();
@@ -1659,16 +1715,16 @@ void TNFeW::GerarIPI(TIPI& ipi)
         return;
     Gerador.WriteGroup<"IPI">("O01");
     if (lt(4))
-        text("O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas");
-    text("O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd, "CNPJ do produtor da mercadoria, quando diferente do emitente");
-    text("O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo");
+        text("O02", KnownTag<"clEnq">, 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas");
+    text("O03", KnownTag<"CNPJProd">, 14, 14, 0, ipi.CNPJProd, "CNPJ do produtor da mercadoria, quando diferente do emitente");
+    text("O04", KnownTag<"cSelo">, 1, 60, 0, ipi.cSelo, "Código do selo");
     Gerador.WriteIntegerField("O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle");
     if (ipi.cEnq.empty())
         ipi.cEnq = "999";
-    text("O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI");
+    text("O06", KnownTag<"cEnq">, 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI");
     if (untaxed) {
         Gerador.WriteGroup<"IPINT">("O08");
-        text("O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
+        text("O09", KnownTag<"CST">, 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
         Gerador.WriteGroup<"/IPINT">();
     } else {
         const bool byUnit = pos(ipi.vUnid + ipi.qUnid);
@@ -1677,16 +1733,16 @@ void TNFeW::GerarIPI(TIPI& ipi)
                              "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>",
                              "IPI Tributável");
         Gerador.WriteGroup<"IPITrib">("O07");
-        text("O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
+        text("O09", KnownTag<"CST">, 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
         if (byUnit) {
-            number(xfDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
+            number(xfDecimal4, "O11", KnownTag<"qUnid">, 1, 16, 1, ipi.qUnid,
                    "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
-            number(xfDecimal4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
+            number(xfDecimal4, "O12", KnownTag<"vUnid">, 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
         } else {
-            dec2("O10", "vBC", 1, ipi.vBC, "Valor da BC do IPI");
-            rate("O13", "pIPI", 1, ipi.pIPI, "Alíquota do IPI");
+            dec2("O10", KnownTag<"vBC">, 1, ipi.vBC, "Valor da BC do IPI");
+            rate("O13", KnownTag<"pIPI">, 1, ipi.pIPI, "Alíquota do IPI");
         }
-        dec2("O14", "vIPI", 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados");
+        dec2("O14", KnownTag<"vIPI">, 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados");
         Gerador.WriteGroup<"/IPITrib">();
     }
     Gerador.WriteGroup<"/IPI">();
@@ -1697,10 +1753,10 @@ void TNFeW::GerarII(const TII& ii, const std::string& cfop)
     if (!(pos(ii.vBC) || pos(ii.vDespAdu) || pos(ii.vII) || pos(ii.vIOF) || (!cfop.empty() && cfop[0] == '3')))
         return;
     Gerador.WriteGroup<"II">("P01");
-    dec2("P02", "vBC", 1, ii.vBC, "Valor BC do Imposto de Importação");
-    dec2("P03", "vDespAdu", 1, ii.vDespAdu, "Valor das despesas aduaneiras");
-    dec2("P04", "vII", 1, ii.vII, "Valor do Imposto de Importação");
-    dec2("P04", "vIOF", 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras");
+    dec2("P02", KnownTag<"vBC">, 1, ii.vBC, "Valor BC do Imposto de Importação");
+    dec2("P03", KnownTag<"vDespAdu">, 1, ii.vDespAdu, "Valor das despesas aduaneiras");
+    dec2("P04", KnownTag<"vII">, 1, ii.vII, "Valor do Imposto de Importação");
+    dec2("P04", KnownTag<"vIOF">, 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras");
     Gerador.WriteGroup<"/II">();
 }
 
@@ -1714,16 +1770,16 @@ void TNFeW::GerarPIS(const TPIS& p)
         && p.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
     Gerador.WriteGroup<"PIS">("Q01");
-    auto cstField = [&] { text("Q06", "CST", 2, 2, 1, cstText, "Código da situação tributária "); };
+    auto cstField = [&] { text("Q06", KnownTag<"CST">, 2, 2, 1, cstText, "Código da situação tributária "); };
     auto byValue = [&] {
-        dec2("Q07", "vBC", 1, p.vBC, "Valor da Base de Cálculo do PIS");
-        rate("Q08", "pPIS", 1, p.pPIS, "Alíquota do PIS (em percentual)");
+        dec2("Q07", KnownTag<"vBC">, 1, p.vBC, "Valor da Base de Cálculo do PIS");
+        rate("Q08", KnownTag<"pPIS">, 1, p.pPIS, "Alíquota do PIS (em percentual)");
     };
     auto byQty = [&] {
-        number(xfDecimal4, "Q10", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
-        number(xfDecimal4, "Q11", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
+        number(xfDecimal4, "Q10", KnownTag<"qBCProd">, 1, 16, 1, p.qBCProd, "Quantidade Vendida");
+        number(xfDecimal4, "Q11", KnownTag<"vAliqProd">, 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
     };
-    auto vPIS = [&] { dec2("Q09", "vPIS", 1, p.vPIS, "Valor do PIS"); };
+    auto vPIS = [&] { dec2("Q09", KnownTag<"vPIS">, 1, p.vPIS, "Valor do PIS"); };
     // each group with its closing tag
     if (cst == "01" || cst == "02") {
         Gerador.WriteGroup<"PISAliq">("Q02");
@@ -1772,17 +1828,17 @@ void TNFeW::GerarPISST(const TPISST& p)
     };
     if (byValue) {
         Gerador.WriteGroup<"PISST">("R01");
-        dec2("R02", "vBC", 1, p.vBC, "Valor da Base de Cálculo do PIS ST");
-        rate("R03", "pPIS", 1, p.pPIS, "Alíquota do PIS (em percentual)");
-        dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
+        dec2("R02", KnownTag<"vBC">, 1, p.vBC, "Valor da Base de Cálculo do PIS ST");
+        rate("R03", KnownTag<"pPIS">, 1, p.pPIS, "Alíquota do PIS (em percentual)");
+        dec2("R06", KnownTag<"vPIS">, 1, p.vPIS, "Valor do PIS");
         pisInd();
         Gerador.WriteGroup<"/PISST">();
     }
     if (byQty) {
         Gerador.WriteGroup<"PISST">("R01");
-        number(xfDecimal4, "R04", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
-        number(xfDecimal4, "R05", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
-        dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
+        number(xfDecimal4, "R04", KnownTag<"qBCProd">, 1, 16, 1, p.qBCProd, "Quantidade Vendida");
+        number(xfDecimal4, "R05", KnownTag<"vAliqProd">, 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
+        dec2("R06", KnownTag<"vPIS">, 1, p.vPIS, "Valor do PIS");
         pisInd();
         Gerador.WriteGroup<"/PISST">();
     }
@@ -1798,16 +1854,16 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
         && c.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
     Gerador.WriteGroup<"COFINS">("S01");
-    auto cstField = [&] { text("S06", "CST", 2, 2, 1, cstText, "Código da situação tributária "); };
+    auto cstField = [&] { text("S06", KnownTag<"CST">, 2, 2, 1, cstText, "Código da situação tributária "); };
     auto byValue = [&] {
-        dec2("S07", "vBC", 1, c.vBC, "Valor da Base de Cálculo da COFINS");
-        rate("S08", "pCOFINS", 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
+        dec2("S07", KnownTag<"vBC">, 1, c.vBC, "Valor da Base de Cálculo da COFINS");
+        rate("S08", KnownTag<"pCOFINS">, 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
     };
     auto byQty = [&] {
-        number(xfDecimal4, "S09", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
-        number(xfDecimal4, "S10", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
+        number(xfDecimal4, "S09", KnownTag<"qBCProd">, 1, 16, 1, c.qBCProd, "Quantidade Vendida");
+        number(xfDecimal4, "S10", KnownTag<"vAliqProd">, 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
     };
-    auto vCOFINS = [&] { dec2("S11", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS"); };
+    auto vCOFINS = [&] { dec2("S11", KnownTag<"vCOFINS">, 1, c.vCOFINS, "Valor do COFINS"); };
     // each group with its closing tag
     if (cst == "01" || cst == "02") {
         Gerador.WriteGroup<"COFINSAliq">("S02");
@@ -1855,17 +1911,17 @@ void TNFeW::GerarCOFINSST(const TCOFINSST& c)
     };
     if (byValue) {
         Gerador.WriteGroup<"COFINSST">("T01");
-        dec2("T02", "vBC", 1, c.vBC, "Valor da Base de Cálculo da COFINS ST");
-        rate("T03", "pCOFINS", 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
-        dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
+        dec2("T02", KnownTag<"vBC">, 1, c.vBC, "Valor da Base de Cálculo da COFINS ST");
+        rate("T03", KnownTag<"pCOFINS">, 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
+        dec2("T06", KnownTag<"vCOFINS">, 1, c.vCOFINS, "Valor do COFINS");
         cofinsInd();
         Gerador.WriteGroup<"/COFINSST">();
     }
     if (byQty) {
         Gerador.WriteGroup<"COFINSST">("T01");
-        number(xfDecimal4, "T04", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
-        number(xfDecimal4, "T05", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
-        dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
+        number(xfDecimal4, "T04", KnownTag<"qBCProd">, 1, 16, 1, c.qBCProd, "Quantidade Vendida");
+        number(xfDecimal4, "T05", KnownTag<"vAliqProd">, 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
+        dec2("T06", KnownTag<"vCOFINS">, 1, c.vCOFINS, "Valor do COFINS");
         cofinsInd();
         Gerador.WriteGroup<"/COFINSST">();
     }
@@ -1877,16 +1933,16 @@ void TNFeW::GerarISSQN(const TISSQN& s)
     if (!(pos(s.vBC) || pos(s.vAliq) || pos(s.vISSQN) || s.cMunFG >= 1 || !s.cListServ.empty()))
         return;
     Gerador.WriteGroup<"ISSQN">("U01");
-    dec2("U02", "vBC", 1, s.vBC, "Valor da Base de Cálculo do ISSQN");
-    rate("U03", "vAliq", 1, s.vAliq, "Alíquota");
-    dec2("U04", "vISSQN", 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
+    dec2("U02", KnownTag<"vBC">, 1, s.vBC, "Valor da Base de Cálculo do ISSQN");
+    rate("U03", KnownTag<"vAliq">, 1, s.vAliq, "Alíquota");
+    dec2("U04", KnownTag<"vISSQN">, 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
     Gerador.WriteIntegerField("U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG");
     if (!IsValidMunicipalCode(s.cMunFG))
         Gerador.AddAlert("U05", "cMunFG", "Conteúdo inválido", "Código do Município FG");
     if (m_ver310)
-        text("U06", "cListServ", 5, 5, 1, s.cListServ, "Lista Prestação de Serviços");
+        text("U06", KnownTag<"cListServ">, 5, 5, 1, s.cListServ, "Lista Prestação de Serviços");
     else
-        text("U06", "cListServ", 3, 4, 1, s.cListServ, "Lista Prestação de Serviços");
+        text("U06", KnownTag<"cListServ">, 3, 4, 1, s.cListServ, "Lista Prestação de Serviços");
     if (Opcoes.ValidarListaServicos && !s.cListServ.empty()) {
         std::string code = s.cListServ;
         if (m_ver310)
@@ -1898,19 +1954,19 @@ void TNFeW::GerarISSQN(const TISSQN& s)
     const bool v300 = m_versao > 3 - 1e-9 && m_versao < 3 + 1e-9;
     if (!v300) {
         if (ge(2) && lt(3))
-            text("U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN");
+            text("U07", KnownTag<"cSitTrib">, 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN");
         if (m_ver310) {
-            dec2("U07", "vDeducao", 0, s.vDeducao, "Valor da Dedução");
-            dec2("U08", "vOutro", 0, s.vOutro, "Valor Outras Deduções");
-            dec2("U09", "vDescIncond", 0, s.vDescIncond, "Valor Desconto Incondicionado");
-            dec2("U10", "vDescCond", 0, s.vDescCond, "Valor Desconto Condicionado");
-            dec2("U12", "vISSRet", 0, s.vISSRet, "Valor Retenção ISS");
-            text("U13", "indISS", 1, 1, 1, IndISSToStr(s.indISS), "Indicador da Exigibilidade do ISS");
-            text("U14", "cServico", 1, 20, 0, s.cServico, "Código do Serviço");
+            dec2("U07", KnownTag<"vDeducao">, 0, s.vDeducao, "Valor da Dedução");
+            dec2("U08", KnownTag<"vOutro">, 0, s.vOutro, "Valor Outras Deduções");
+            dec2("U09", KnownTag<"vDescIncond">, 0, s.vDescIncond, "Valor Desconto Incondicionado");
+            dec2("U10", KnownTag<"vDescCond">, 0, s.vDescCond, "Valor Desconto Condicionado");
+            dec2("U12", KnownTag<"vISSRet">, 0, s.vISSRet, "Valor Retenção ISS");
+            text("U13", KnownTag<"indISS">, 1, 1, 1, IndISSToStr(s.indISS), "Indicador da Exigibilidade do ISS");
+            text("U14", KnownTag<"cServico">, 1, 20, 0, s.cServico, "Código do Serviço");
             Gerador.WriteIntegerField("U15", "cMun", 1, 7, 0, s.cMun, "Código do Município");
             Gerador.WriteIntegerField("U16", "cPais", 1, 4, 0, s.cPais, "Código do País");
-            text("U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo");
-            text("U18", "indIncentivo", 1, 1, 1, IndIncentivoToStr(s.indIncentivo), "Indicador de Incentivo Fiscal");
+            text("U17", KnownTag<"nProcesso">, 1, 30, 0, s.nProcesso, "Número do Processo");
+            text("U18", KnownTag<"indIncentivo">, 1, 1, 1, IndIncentivoToStr(s.indIncentivo), "Indicador de Incentivo Fiscal");
         }
     }
     Gerador.WriteGroup<"/ISSQN">();
@@ -1919,26 +1975,26 @@ void TNFeW::GerarISSQN(const TISSQN& s)
 void TNFeW::GerarICMSUFDest(const TICMSUFDest& d)
 {
     Gerador.WriteGroup<"ICMSUFDest">("NA01");
-    dec2("NA03", "vBCUFDest", 1, d.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
+    dec2("NA03", KnownTag<"vBCUFDest">, 1, d.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
     if (ge(4))
         optDec2("NA04", "vBCFCPUFDest", d.vBCFCPUFDest, "Valor da BC FCP na UF de destino");
     if (d.pFCPUFDest)
-        rate("NA05", "pFCPUFDest", 1, *d.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
-    rate("NA07", "pICMSUFDest", 1, d.pICMSUFDest, "Alíquota interna da UF do destinatário");
-    dec2("NA09", "pICMSInter", 1, d.pICMSInter, "Alíquota interestadual das UF envolvidas", 1, 5);
+        rate("NA05", KnownTag<"pFCPUFDest">, 1, *d.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
+    rate("NA07", KnownTag<"pICMSUFDest">, 1, d.pICMSUFDest, "Alíquota interna da UF do destinatário");
+    dec2("NA09", KnownTag<"pICMSInter">, 1, d.pICMSInter, "Alíquota interestadual das UF envolvidas", 1, 5);
     rate("NA11", "pICMSInterPart", 1, d.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
     optDec2("NA13", "vFCPUFDest", d.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
-    dec2("NA15", "vICMSUFDest", 1, d.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
-    dec2("NA17", "vICMSUFRemet", 1, d.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
+    dec2("NA15", KnownTag<"vICMSUFDest">, 1, d.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
+    dec2("NA17", KnownTag<"vICMSUFRemet">, 1, d.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
     Gerador.WriteGroup<"/ICMSUFDest">();
 }
 
 void TNFeW::GerarImpostoDevol(const TDetCollectionItem& item)
 {
     Gerador.WriteGroup<"impostoDevol">("U50");
-    dec2("U51", "pDevol", 1, *item.pDevol, "Percentual da Mercadoria Devolvida", 1, 5);
+    dec2("U51", KnownTag<"pDevol">, 1, *item.pDevol, "Percentual da Mercadoria Devolvida", 1, 5);
     Gerador.WriteGroup<"IPI">("U60");
-    dec2("U61", "vIPIDevol", 1, item.vIPIDevol, "Valor do IPI Devolvido");
+    dec2("U61", KnownTag<"vIPIDevol">, 1, item.vIPIDevol, "Valor do IPI Devolvido");
     Gerador.WriteGroup<"/IPI">();
     Gerador.WriteGroup<"/impostoDevol">();
 }
@@ -1951,6 +2007,12 @@ void TNFeW::optDec2(std::string_view id, std::string_view tag, const std::option
 }
 
 void TNFeW::dec4(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc, int maxSize)
+{
+    number(xfDecimal4, id, tag, 1, maxSize, occ, value, desc);
+}
+
+void TNFeW::dec4(std::string_view id, const FieldTagText& tag, int occ, Money value, std::string_view desc,
+                 int maxSize)
 {
     number(xfDecimal4, id, tag, 1, maxSize, occ, value, desc);
 }
@@ -1990,16 +2052,16 @@ void TNFeW::GerarIS(const TIS& is)
     digitsCode("UB02", "CSTIS", is.CSTIS, 3, "Código da Situação Tributária do Imposto Seletivo");
     digitsCode("UB03", "cClassTribIS", is.cClassTribIS, 6, "Código de Classificação Tributária do Imposto Seletivo");
     if (is.vBCIS) {
-        dec2("UB05", "vBCIS", 1, *is.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo");
-        dec4("UB06", "pIS", 1, is.pIS, "Alíquota do Imposto Seletivo", 8);
+        dec2("UB05", KnownTag<"vBCIS">, 1, *is.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo");
+        dec4("UB06", KnownTag<"pIS">, 1, is.pIS, "Alíquota do Imposto Seletivo", 8);
         optDec4("UB07", "pISEspec", is.pISEspec, "Alíquota específica por unidade de medida apropriada", 8);
         if (!is.uTrib.empty()) {
-            text("UB09", "uTrib", 1, 6, 1, is.uTrib, "Unidade de medida apropriada");
-            dec4("UB10", "qTrib", 1, is.qTrib, "Quantidade com base no campo uTrib informado");
+            text("UB09", KnownTag<"uTrib">, 1, 6, 1, is.uTrib, "Unidade de medida apropriada");
+            dec4("UB10", KnownTag<"qTrib">, 1, is.qTrib, "Quantidade com base no campo uTrib informado");
             if (!pos(is.qTrib))
                 Gerador.AddAlert("UB10", "qTrib", "Conteúdo inválido", "Quantidade com base no campo uTrib informado");
         }
-        dec2("UB04", "vIS", 1, is.vIS, "Valor do Imposto Seletivo");
+        dec2("UB04", KnownTag<"vIS">, 1, is.vIS, "Valor do Imposto Seletivo");
     }
     Gerador.WriteGroup<"/IS">();
 }
@@ -2010,19 +2072,19 @@ void TNFeW::GerarIBSCBSParte(const TIBSCBSParte& p, const char* group, const cha
     dec4("UB18", rate, 1, p.pAliq, "Alíquota", 8);
     if (p.gDif) {
         Gerador.WriteGroup<"gDif">();
-        dec4("UB20", "pDif", 1, p.gDif->pDif, "Percentual do diferimento", 8);
-        dec2("UB21", "vDif", 1, p.gDif->vDif, "Valor do diferimento");
+        dec4("UB20", KnownTag<"pDif">, 1, p.gDif->pDif, "Percentual do diferimento", 8);
+        dec2("UB21", KnownTag<"vDif">, 1, p.gDif->vDif, "Valor do diferimento");
         Gerador.WriteGroup<"/gDif">();
     }
     if (p.gDevTrib) {
         Gerador.WriteGroup<"gDevTrib">();
-        dec2("UB23", "vDevTrib", 1, p.gDevTrib->vDevTrib, "Valor do tributo devolvido");
+        dec2("UB23", KnownTag<"vDevTrib">, 1, p.gDevTrib->vDevTrib, "Valor do tributo devolvido");
         Gerador.WriteGroup<"/gDevTrib">();
     }
     if (p.gRed) {
         Gerador.WriteGroup<"gRed">();
-        dec4("UB25", "pRedAliq", 1, p.gRed->pRedAliq, "Percentual da redução de alíquota", 8);
-        dec4("UB26", "pAliqEfet", 1, p.gRed->pAliqEfet, "Alíquota efetiva", 8);
+        dec4("UB25", KnownTag<"pRedAliq">, 1, p.gRed->pRedAliq, "Percentual da redução de alíquota", 8);
+        dec4("UB26", KnownTag<"pAliqEfet">, 1, p.gRed->pAliqEfet, "Alíquota efetiva", 8);
         Gerador.WriteGroup<"/gRed">();
     }
     dec2("UB35", value, 1, p.vTrib, "Valor do tributo");
@@ -2032,13 +2094,13 @@ void TNFeW::GerarIBSCBSParte(const TIBSCBSParte& p, const char* group, const cha
 void TNFeW::GerarCredPres(const TCredPres& c, const char* group)
 {
     Gerador.WriteGroup(group);
-    dec4("UB124", "pCredPres", 1, c.pCredPres, "Percentual do crédito presumido", 8);
+    dec4("UB124", KnownTag<"pCredPres">, 1, c.pCredPres, "Percentual do crédito presumido", 8);
     if (c.vCredPres.has_value() == c.vCredPresCondSus.has_value())
         Gerador.AddAlert("UB125", "vCredPres",
                          "Informe o valor do crédito presumido ou o valor sob condição suspensiva, um deles",
                          "Valor do crédito presumido");
     if (c.vCredPres)
-        dec2("UB125", "vCredPres", 1, *c.vCredPres, "Valor do crédito presumido");
+        dec2("UB125", KnownTag<"vCredPres">, 1, *c.vCredPres, "Valor do crédito presumido");
     else
         dec2("UB126", "vCredPresCondSus", 1, c.vCredPresCondSus.value_or(Money()),
              "Valor do crédito presumido em condição suspensiva");
@@ -2062,10 +2124,10 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
     if (t.gIBSCBS) {
         const auto& g = *t.gIBSCBS;
         Gerador.WriteGroup<"gIBSCBS">("UB15");
-        dec2("UB16", "vBC", 1, g.vBC, "Base de cálculo do IBS e CBS");
+        dec2("UB16", KnownTag<"vBC">, 1, g.vBC, "Base de cálculo do IBS e CBS");
         GerarIBSCBSParte(g.gIBSUF, "gIBSUF", "pIBSUF", "vIBSUF");
         GerarIBSCBSParte(g.gIBSMun, "gIBSMun", "pIBSMun", "vIBSMun");
-        dec2("UB54", "vIBS", 1, g.vIBS, "Valor do IBS");
+        dec2("UB54", KnownTag<"vIBS">, 1, g.vIBS, "Valor do IBS");
         GerarIBSCBSParte(g.gCBS, "gCBS", "pCBS", "vCBS");
         if (g.gTribRegular) {
             const auto& r = *g.gTribRegular;
@@ -2073,22 +2135,22 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
             digitsCode("UB69", "CSTReg", r.CSTReg, 3, "Código de Situação Tributária do IBS e CBS");
             digitsCode("UB70", "cClassTribReg", r.cClassTribReg, 6, "Código de Classificação Tributária do IBS e CBS");
             dec4("UB71", "pAliqEfetRegIBSUF", 1, r.pAliqEfetRegIBSUF, "Alíquota efetiva de tributação regular do IBS estadual", 8);
-            dec2("UB72", "vTribRegIBSUF", 1, r.vTribRegIBSUF, "Valor da tributação regular do IBS estadual");
+            dec2("UB72", KnownTag<"vTribRegIBSUF">, 1, r.vTribRegIBSUF, "Valor da tributação regular do IBS estadual");
             dec4("UB73", "pAliqEfetRegIBSMun", 1, r.pAliqEfetRegIBSMun, "Alíquota efetiva de tributação regular do IBS municipal", 8);
             dec2("UB74", "vTribRegIBSMun", 1, r.vTribRegIBSMun, "Valor da tributação regular do IBS municipal");
             dec4("UB75", "pAliqEfetRegCBS", 1, r.pAliqEfetRegCBS, "Alíquota efetiva de tributação regular da CBS", 8);
-            dec2("UB76", "vTribRegCBS", 1, r.vTribRegCBS, "Valor da tributação regular da CBS");
+            dec2("UB76", KnownTag<"vTribRegCBS">, 1, r.vTribRegCBS, "Valor da tributação regular da CBS");
             Gerador.WriteGroup<"/gTribRegular">();
         }
         if (g.gTribCompraGov) {
             const auto& c = *g.gTribCompraGov;
             Gerador.WriteGroup<"gTribCompraGov">("UB82a");
-            dec4("UB82b", "pAliqIBSUF", 1, c.pAliqIBSUF, "Alíquota do IBS de competência do estado", 8);
-            dec2("UB82c", "vTribIBSUF", 1, c.vTribIBSUF, "Valor do tributo do IBS da UF calculado");
-            dec4("UB82d", "pAliqIBSMun", 1, c.pAliqIBSMun, "Alíquota do IBS de competência do município", 8);
-            dec2("UB82e", "vTribIBSMun", 1, c.vTribIBSMun, "Valor do tributo do IBS do município calculado");
-            dec4("UB82f", "pAliqCBS", 1, c.pAliqCBS, "Alíquota da CBS", 8);
-            dec2("UB82g", "vTribCBS", 1, c.vTribCBS, "Valor do tributo da CBS calculado");
+            dec4("UB82b", KnownTag<"pAliqIBSUF">, 1, c.pAliqIBSUF, "Alíquota do IBS de competência do estado", 8);
+            dec2("UB82c", KnownTag<"vTribIBSUF">, 1, c.vTribIBSUF, "Valor do tributo do IBS da UF calculado");
+            dec4("UB82d", KnownTag<"pAliqIBSMun">, 1, c.pAliqIBSMun, "Alíquota do IBS de competência do município", 8);
+            dec2("UB82e", KnownTag<"vTribIBSMun">, 1, c.vTribIBSMun, "Valor do tributo do IBS do município calculado");
+            dec4("UB82f", KnownTag<"pAliqCBS">, 1, c.pAliqCBS, "Alíquota da CBS", 8);
+            dec2("UB82g", KnownTag<"vTribCBS">, 1, c.vTribCBS, "Valor do tributo da CBS calculado");
             Gerador.WriteGroup<"/gTribCompraGov">();
         }
         Gerador.WriteGroup<"/gIBSCBS">();
@@ -2098,40 +2160,40 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
         if (m.gMonoPadrao) {
             const auto& g = *m.gMonoPadrao;
             Gerador.WriteGroup<"gMonoPadrao">("UB84a");
-            dec4("UB85", "qBCMono", 1, g.qBCMono, "Quantidade tributada na monofasia");
-            dec4("UB86", "adRemIBS", 1, g.adRemIBS, "Alíquota ad rem do IBS", 8);
-            dec4("UB87", "adRemCBS", 1, g.adRemCBS, "Alíquota ad rem da CBS", 8);
-            dec2("UB88", "vIBSMono", 1, g.vIBSMono, "Valor do IBS monofásico");
-            dec2("UB89", "vCBSMono", 1, g.vCBSMono, "Valor da CBS monofásica");
+            dec4("UB85", KnownTag<"qBCMono">, 1, g.qBCMono, "Quantidade tributada na monofasia");
+            dec4("UB86", KnownTag<"adRemIBS">, 1, g.adRemIBS, "Alíquota ad rem do IBS", 8);
+            dec4("UB87", KnownTag<"adRemCBS">, 1, g.adRemCBS, "Alíquota ad rem da CBS", 8);
+            dec2("UB88", KnownTag<"vIBSMono">, 1, g.vIBSMono, "Valor do IBS monofásico");
+            dec2("UB89", KnownTag<"vCBSMono">, 1, g.vCBSMono, "Valor da CBS monofásica");
             Gerador.WriteGroup<"/gMonoPadrao">();
         }
         if (m.gMonoReten) {
             const auto& g = *m.gMonoReten;
             Gerador.WriteGroup<"gMonoReten">("UB90");
-            dec4("UB91", "qBCMonoReten", 1, g.qBCMonoReten, "Quantidade tributada sujeita a retenção na monofasia");
-            dec4("UB92", "adRemIBSReten", 1, g.adRemIBSReten, "Alíquota ad rem do IBS sujeito a retenção", 8);
-            dec2("UB93", "vIBSMonoReten", 1, g.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção");
-            dec4("UB93a", "adRemCBSReten", 1, g.adRemCBSReten, "Alíquota ad rem da CBS sujeita a retenção", 8);
-            dec2("UB93b", "vCBSMonoReten", 1, g.vCBSMonoReten, "Valor da CBS monofásica sujeita a retenção");
+            dec4("UB91", KnownTag<"qBCMonoReten">, 1, g.qBCMonoReten, "Quantidade tributada sujeita a retenção na monofasia");
+            dec4("UB92", KnownTag<"adRemIBSReten">, 1, g.adRemIBSReten, "Alíquota ad rem do IBS sujeito a retenção", 8);
+            dec2("UB93", KnownTag<"vIBSMonoReten">, 1, g.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção");
+            dec4("UB93a", KnownTag<"adRemCBSReten">, 1, g.adRemCBSReten, "Alíquota ad rem da CBS sujeita a retenção", 8);
+            dec2("UB93b", KnownTag<"vCBSMonoReten">, 1, g.vCBSMonoReten, "Valor da CBS monofásica sujeita a retenção");
             Gerador.WriteGroup<"/gMonoReten">();
         }
         if (m.gMonoRet) {
             const auto& g = *m.gMonoRet;
             Gerador.WriteGroup<"gMonoRet">("UB94");
-            dec4("UB95", "qBCMonoRet", 1, g.qBCMonoRet, "Quantidade tributada retida anteriormente");
-            dec4("UB96", "adRemIBSRet", 1, g.adRemIBSRet, "Alíquota ad rem do IBS retido anteriormente", 8);
-            dec2("UB97", "vIBSMonoRet", 1, g.vIBSMonoRet, "Valor do IBS retido anteriormente");
-            dec4("UB97a", "adRemCBSRet", 1, g.adRemCBSRet, "Alíquota ad rem da CBS retida anteriormente", 8);
-            dec2("UB97b", "vCBSMonoRet", 1, g.vCBSMonoRet, "Valor da CBS retida anteriormente");
+            dec4("UB95", KnownTag<"qBCMonoRet">, 1, g.qBCMonoRet, "Quantidade tributada retida anteriormente");
+            dec4("UB96", KnownTag<"adRemIBSRet">, 1, g.adRemIBSRet, "Alíquota ad rem do IBS retido anteriormente", 8);
+            dec2("UB97", KnownTag<"vIBSMonoRet">, 1, g.vIBSMonoRet, "Valor do IBS retido anteriormente");
+            dec4("UB97a", KnownTag<"adRemCBSRet">, 1, g.adRemCBSRet, "Alíquota ad rem da CBS retida anteriormente", 8);
+            dec2("UB97b", KnownTag<"vCBSMonoRet">, 1, g.vCBSMonoRet, "Valor da CBS retida anteriormente");
             Gerador.WriteGroup<"/gMonoRet">();
         }
         if (m.gMonoDif) {
             const auto& g = *m.gMonoDif;
             Gerador.WriteGroup<"gMonoDif">("UB98");
-            dec4("UB99", "pDifIBS", 1, g.pDifIBS, "Percentual do diferimento do imposto monofásico", 8);
-            dec2("UB100", "vIBSMonoDif", 1, g.vIBSMonoDif, "Valor do IBS monofásico diferido");
-            dec4("UB101", "pDifCBS", 1, g.pDifCBS, "Percentual do diferimento do imposto monofásico", 8);
-            dec2("UB102", "vCBSMonoDif", 1, g.vCBSMonoDif, "Valor da CBS monofásica diferida");
+            dec4("UB99", KnownTag<"pDifIBS">, 1, g.pDifIBS, "Percentual do diferimento do imposto monofásico", 8);
+            dec2("UB100", KnownTag<"vIBSMonoDif">, 1, g.vIBSMonoDif, "Valor do IBS monofásico diferido");
+            dec4("UB101", KnownTag<"pDifCBS">, 1, g.pDifCBS, "Percentual do diferimento do imposto monofásico", 8);
+            dec2("UB102", KnownTag<"vCBSMonoDif">, 1, g.vCBSMonoDif, "Valor da CBS monofásica diferida");
             Gerador.WriteGroup<"/gMonoDif">();
         }
         dec2("UB103", "vTotIBSMonoItem", 1, m.vTotIBSMonoItem, "Total de IBS monofásico do item");
@@ -2139,21 +2201,21 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
         Gerador.WriteGroup<"/gIBSCBSMono">();
     } else if (t.gTransfCred) {
         Gerador.WriteGroup<"gTransfCred">("UB106");
-        dec2("UB107", "vIBS", 1, t.gTransfCred->vIBS, "Valor do IBS a ser transferido");
-        dec2("UB108", "vCBS", 1, t.gTransfCred->vCBS, "Valor da CBS a ser transferida");
+        dec2("UB107", KnownTag<"vIBS">, 1, t.gTransfCred->vIBS, "Valor do IBS a ser transferido");
+        dec2("UB108", KnownTag<"vCBS">, 1, t.gTransfCred->vCBS, "Valor da CBS a ser transferida");
         Gerador.WriteGroup<"/gTransfCred">();
     } else if (t.gAjusteCompet) {
         const auto& a = *t.gAjusteCompet;
         Gerador.WriteGroup<"gAjusteCompet">("UB112a");
-        text("UB112b", "competApur", 7, 7, 1, a.competApur, "Ano e mês de referência do período de apuração");
-        dec2("UB112c", "vIBS", 1, a.vIBS, "Valor do IBS");
-        dec2("UB112d", "vCBS", 1, a.vCBS, "Valor da CBS");
+        text("UB112b", KnownTag<"competApur">, 7, 7, 1, a.competApur, "Ano e mês de referência do período de apuração");
+        dec2("UB112c", KnownTag<"vIBS">, 1, a.vIBS, "Valor do IBS");
+        dec2("UB112d", KnownTag<"vCBS">, 1, a.vCBS, "Valor da CBS");
         Gerador.WriteGroup<"/gAjusteCompet">();
     }
     if (t.gEstornoCred) {
         Gerador.WriteGroup<"gEstornoCred">("UB112e");
-        dec2("UB112f", "vIBSEstCred", 1, t.gEstornoCred->vIBSEstCred, "Valor do IBS a ser estornado");
-        dec2("UB112g", "vCBSEstCred", 1, t.gEstornoCred->vCBSEstCred, "Valor da CBS a ser estornada");
+        dec2("UB112f", KnownTag<"vIBSEstCred">, 1, t.gEstornoCred->vIBSEstCred, "Valor do IBS a ser estornado");
+        dec2("UB112g", KnownTag<"vCBSEstCred">, 1, t.gEstornoCred->vCBSEstCred, "Valor da CBS a ser estornada");
         Gerador.WriteGroup<"/gEstornoCred">();
     }
     if (t.gCredPresOper && t.gCredPresIBSZFM)
@@ -2162,7 +2224,7 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
     if (t.gCredPresOper) {
         const auto& c = *t.gCredPresOper;
         Gerador.WriteGroup<"gCredPresOper">("UB120");
-        dec2("UB121", "vBCCredPres", 1, c.vBCCredPres, "Valor da base de cálculo do crédito presumido");
+        dec2("UB121", KnownTag<"vBCCredPres">, 1, c.vBCCredPres, "Valor da base de cálculo do crédito presumido");
         digitsCode("UB122", "cCredPres", c.cCredPres, 2, "Código de classificação do crédito presumido");
         if (c.gIBSCredPres)
             GerarCredPres(*c.gIBSCredPres, "gIBSCredPres");
@@ -2172,7 +2234,7 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
     } else if (t.gCredPresIBSZFM) {
         const auto& z = *t.gCredPresIBSZFM;
         Gerador.WriteGroup<"gCredPresIBSZFM">("UB109");
-        text("UB110", "competApur", 7, 7, 1, z.competApur, "Ano e mês de referência do período de apuração");
+        text("UB110", KnownTag<"competApur">, 7, 7, 1, z.competApur, "Ano e mês de referência do período de apuração");
         codeIn("UB111", "tpCredPresIBSZFM", 1, z.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
                "Tipo de classificação do crédito presumido IBS ZFM");
         dec2("UB112", "vCredPresIBSZFM", 1, z.vCredPresIBSZFM, "Valor do crédito presumido IBS ZFM");
@@ -2193,7 +2255,7 @@ void TNFeW::GerarObsItem(const TobsItem& o)
         Gerador.WriteGroup(std::string(tag) + " xCampo=\"" + EscapeXml(field->xCampo) + "\"", "VA02");
         if (field->xCampo.size() > 20)
             Gerador.AddAlert("VA03", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
-        text("VA04", "xTexto", 1, 60, 1, field->xTexto, "Conteúdo do Campo");
+        text("VA04", KnownTag<"xTexto">, 1, 60, 1, field->xTexto, "Conteúdo do Campo");
         Gerador.WriteGroup(std::string("/") + tag);
     }
     Gerador.WriteGroup<"/obsItem">();
@@ -2220,21 +2282,21 @@ void TNFeW::GerarTotal()
     const auto& t = NFe.total.ICMSTot;
     Gerador.WriteGroup<"total">("W01");
     Gerador.WriteGroup<"ICMSTot">("W02");
-    dec2("W03", "vBC", 1, t.vBC, "Valor da BC do ICMS");
-    dec2("W04", "vICMS", 1, t.vICMS, "Valor do ICMS");
+    dec2("W03", KnownTag<"vBC">, 1, t.vBC, "Valor da BC do ICMS");
+    dec2("W04", KnownTag<"vICMS">, 1, t.vICMS, "Valor do ICMS");
     if (m_ver310) {
-        dec2("W04a", "vICMSDeson", 1, t.vICMSDeson, "Valor do ICMS Desoneração");
+        dec2("W04a", KnownTag<"vICMSDeson">, 1, t.vICMSDeson, "Valor do ICMS Desoneração");
         optDec2("W04c", "vFCPUFDest", t.vFCPUFDest, "Valor do ICMS");
         optDec2("W04e", "vICMSUFDest", t.vICMSUFDest, "Valor do ICMS");
         optDec2("W04g", "vICMSUFRemet", t.vICMSUFRemet, "Valor do ICMS");
     }
     if (ge(4))
-        dec2("W04h", "vFCP", 1, t.vFCP, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-    dec2("W05", "vBCST", 1, t.vBCST, "Valor da BC do ICMS ST");
-    dec2("W06", "vST", 1, t.vST, "Valor TOTAL Icms substituição Tributária");
+        dec2("W04h", KnownTag<"vFCP">, 1, t.vFCP, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+    dec2("W05", KnownTag<"vBCST">, 1, t.vBCST, "Valor da BC do ICMS ST");
+    dec2("W06", KnownTag<"vST">, 1, t.vST, "Valor TOTAL Icms substituição Tributária");
     if (ge(4)) {
-        dec2("W06a", "vFCPST", 1, t.vFCPST, "Valor do FCP retido por Substituição Tributária");
-        dec2("W06b", "vFCPSTRet", 1, t.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
+        dec2("W06a", KnownTag<"vFCPST">, 1, t.vFCPST, "Valor do FCP retido por Substituição Tributária");
+        dec2("W06b", KnownTag<"vFCPSTRet">, 1, t.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
         optDec2("W06c", "qBCMono", t.qBCMono, "Quantidade tributada do ICMS monofásico próprio");
         optDec2("W06d", "vICMSMono", t.vICMSMono, "Valor total do ICMS monofásico próprio");
         optDec2("W06e", "qBCMonoReten", t.qBCMonoReten, "Quantidade tributada do ICMS monofásico sujeito a retenção");
@@ -2242,18 +2304,18 @@ void TNFeW::GerarTotal()
         optDec2("W06g", "qBCMonoRet", t.qBCMonoRet, "Quantidade tributada do ICMS monofásico retido anteriormente");
         optDec2("W06h", "vICMSMonoRet", t.vICMSMonoRet, "Valor do ICMS monofásico retido anteriormente");
     }
-    dec2("W07", "vProd", 1, t.vProd, "Valor Total Bruto dos Produtos ou Serviços");
-    dec2("W08", "vFrete", 1, t.vFrete, "Valor Total do Frete");
-    dec2("W09", "vSeg", 1, t.vSeg, "Valor Total do Seguro");
-    dec2("W10", "vDesc", 1, t.vDesc, "Valor do desconto");
-    dec2("W11", "vII", 1, t.vII, "Valor do Imposto de Importação");
-    dec2("W12", "vIPI", 1, t.vIPI, "Valor do Imposto sobre Produtos Industrializados");
+    dec2("W07", KnownTag<"vProd">, 1, t.vProd, "Valor Total Bruto dos Produtos ou Serviços");
+    dec2("W08", KnownTag<"vFrete">, 1, t.vFrete, "Valor Total do Frete");
+    dec2("W09", KnownTag<"vSeg">, 1, t.vSeg, "Valor Total do Seguro");
+    dec2("W10", KnownTag<"vDesc">, 1, t.vDesc, "Valor do desconto");
+    dec2("W11", KnownTag<"vII">, 1, t.vII, "Valor do Imposto de Importação");
+    dec2("W12", KnownTag<"vIPI">, 1, t.vIPI, "Valor do Imposto sobre Produtos Industrializados");
     if (ge(4))
-        dec2("W12a", "vIPIDevol", 1, t.vIPIDevol, "Valor do IPI Devolvido");
-    dec2("W13", "vPIS", 1, t.vPIS, "Valor do PIS");
-    dec2("W14", "vCOFINS", 1, t.vCOFINS, "Valor do COFINS");
-    dec2("W15", "vOutro", 1, t.vOutro, "Outras Despesas Acessórias");
-    dec2("W16", "vNF", 1, t.vNF, "Valor Total do DF-e");
+        dec2("W12a", KnownTag<"vIPIDevol">, 1, t.vIPIDevol, "Valor do IPI Devolvido");
+    dec2("W13", KnownTag<"vPIS">, 1, t.vPIS, "Valor do PIS");
+    dec2("W14", KnownTag<"vCOFINS">, 1, t.vCOFINS, "Valor do COFINS");
+    dec2("W15", KnownTag<"vOutro">, 1, t.vOutro, "Outras Despesas Acessórias");
+    dec2("W16", KnownTag<"vNF">, 1, t.vNF, "Valor Total do DF-e");
     optDec2("W16a", "vTotTrib", t.vTotTrib, "Valor Aproximado Total de Tributos");
     Gerador.WriteGroup<"/ICMSTot">();
 
@@ -2262,20 +2324,20 @@ void TNFeW::GerarTotal()
         || (m_ver310 && (pos(s.vDeducao) || pos(s.vOutro) || pos(s.vDescIncond) || pos(s.vDescCond)
                          || pos(s.vISSRet) || s.dCompet.isSet()))) {
         Gerador.WriteGroup<"ISSQNtot">("W17");
-        dec2("W18", "vServ", 0, s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
-        dec2("W19", "vBC", 0, s.vBC, "Base de Cálculo do ISS");
-        dec2("W20", "vISS", 0, s.vISS, "Valor do Imposto sobre Serviço");
-        dec2("W21", "vPIS", 0, s.vPIS, "Valor do PIS");
-        dec2("W22", "vCOFINS", 0, s.vCOFINS, "Valor do COFINS");
+        dec2("W18", KnownTag<"vServ">, 0, s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
+        dec2("W19", KnownTag<"vBC">, 0, s.vBC, "Base de Cálculo do ISS");
+        dec2("W20", KnownTag<"vISS">, 0, s.vISS, "Valor do Imposto sobre Serviço");
+        dec2("W21", KnownTag<"vPIS">, 0, s.vPIS, "Valor do PIS");
+        dec2("W22", KnownTag<"vCOFINS">, 0, s.vCOFINS, "Valor do COFINS");
         if (m_ver310) {
             Gerador.WriteField(xfDate, "W22a", "dCompet", 10, 10, 1, s.dCompet, "Data da Prestação do Serviço");
-            dec2("W22b", "vDeducao", 0, s.vDeducao, "Valor da Dedução");
-            dec2("W22c", "vOutro", 0, s.vOutro, "Valor Outras Deduções");
-            dec2("W22d", "vDescIncond", 0, s.vDescIncond, "Valor Desconto Incondicionado");
-            dec2("W22e", "vDescCond", 0, s.vDescCond, "Valor Desconto Condicionado");
-            dec2("W22f", "vISSRet", 0, s.vISSRet, "Valor Retenção ISS");
+            dec2("W22b", KnownTag<"vDeducao">, 0, s.vDeducao, "Valor da Dedução");
+            dec2("W22c", KnownTag<"vOutro">, 0, s.vOutro, "Valor Outras Deduções");
+            dec2("W22d", KnownTag<"vDescIncond">, 0, s.vDescIncond, "Valor Desconto Incondicionado");
+            dec2("W22e", KnownTag<"vDescCond">, 0, s.vDescCond, "Valor Desconto Condicionado");
+            dec2("W22f", KnownTag<"vISSRet">, 0, s.vISSRet, "Valor Retenção ISS");
             if (s.cRegTrib != fscConversao::RTNenhum)
-                text("W22g", "cRegTrib", 1, 1, 0, fscConversao::CRegTribToStr(s.cRegTrib),
+                text("W22g", KnownTag<"cRegTrib">, 1, 1, 0, fscConversao::CRegTribToStr(s.cRegTrib),
                      "Código do Regime Especial de Tributação");
         }
         Gerador.WriteGroup<"/ISSQNtot">();
@@ -2285,19 +2347,19 @@ void TNFeW::GerarTotal()
     if (pos(r.vRetPIS) || pos(r.vRetCOFINS) || pos(r.vRetCSLL) || pos(r.vBCIRRF) || pos(r.vIRRF)
         || pos(r.vBCRetPrev) || pos(r.vRetPrev)) {
         Gerador.WriteGroup<"retTrib">("W23");
-        dec2("W24", "vRetPIS", 0, r.vRetPIS, "Valor Retido do PIS");
-        dec2("W25", "vRetCOFINS", 0, r.vRetCOFINS, "Valor Retido do COFINS");
-        dec2("W26", "vRetCSLL", 0, r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
-        dec2("W27", "vBCIRRF", 0, r.vBCIRRF, "Base de Cálculo do IRRF");
-        dec2("W28", "vIRRF", 0, r.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
-        dec2("W29", "vBCRetPrev", 0, r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
-        dec2("W30", "vRetPrev", 0, r.vRetPrev, "Valor da Retenção da Previdência Social");
+        dec2("W24", KnownTag<"vRetPIS">, 0, r.vRetPIS, "Valor Retido do PIS");
+        dec2("W25", KnownTag<"vRetCOFINS">, 0, r.vRetCOFINS, "Valor Retido do COFINS");
+        dec2("W26", KnownTag<"vRetCSLL">, 0, r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
+        dec2("W27", KnownTag<"vBCIRRF">, 0, r.vBCIRRF, "Base de Cálculo do IRRF");
+        dec2("W28", KnownTag<"vIRRF">, 0, r.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
+        dec2("W29", KnownTag<"vBCRetPrev">, 0, r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
+        dec2("W30", KnownTag<"vRetPrev">, 0, r.vRetPrev, "Valor da Retenção da Previdência Social");
         Gerador.WriteGroup<"/retTrib">();
     }
     if (ge(4)) {
         GerarISTot();
         GerarIBSCBSTot();
-        dec2("W60", "vNFTot", 0, NFe.total.vNFTot, "Valor total da NF-e com IBS / CBS / IS");
+        dec2("W60", KnownTag<"vNFTot">, 0, NFe.total.vNFTot, "Valor total da NF-e com IBS / CBS / IS");
     }
     Gerador.WriteGroup<"/total">();
 }
@@ -2307,7 +2369,7 @@ void TNFeW::GerarISTot()
     if (!NFe.total.ISTot)
         return;
     Gerador.WriteGroup<"ISTot">("W31");
-    dec2("W33", "vIS", 1, NFe.total.ISTot->vIS, "Valor total do Imposto Seletivo");
+    dec2("W33", KnownTag<"vIS">, 1, NFe.total.ISTot->vIS, "Valor total do Imposto Seletivo");
     Gerador.WriteGroup<"/ISTot">();
 }
 
@@ -2317,47 +2379,47 @@ void TNFeW::GerarIBSCBSTot()
         return;
     const auto& t = *NFe.total.IBSCBSTot;
     Gerador.WriteGroup<"IBSCBSTot">("W34");
-    dec2("W35", "vBCIBSCBS", 1, t.vBCIBSCBS, "Valor total da BC do IBS e da CBS");
+    dec2("W35", KnownTag<"vBCIBSCBS">, 1, t.vBCIBSCBS, "Valor total da BC do IBS e da CBS");
     if (const auto& i = t.gIBS) {
         Gerador.WriteGroup<"gIBS">("W36");
         Gerador.WriteGroup<"gIBSUF">("W37");
-        dec2("W38", "vDif", 1, i->gIBSUF.vDif, "Valor total do diferimento");
-        dec2("W39", "vDevTrib", 1, i->gIBSUF.vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W40", "vIBSUF", 1, i->gIBSUF.vIBSUF, "Valor total do IBS da UF");
+        dec2("W38", KnownTag<"vDif">, 1, i->gIBSUF.vDif, "Valor total do diferimento");
+        dec2("W39", KnownTag<"vDevTrib">, 1, i->gIBSUF.vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W40", KnownTag<"vIBSUF">, 1, i->gIBSUF.vIBSUF, "Valor total do IBS da UF");
         Gerador.WriteGroup<"/gIBSUF">();
         Gerador.WriteGroup<"gIBSMun">("W41");
-        dec2("W42", "vDif", 1, i->gIBSMun.vDif, "Valor total do diferimento");
-        dec2("W43", "vDevTrib", 1, i->gIBSMun.vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W44", "vIBSMun", 1, i->gIBSMun.vIBSMun, "Valor total do IBS do município");
+        dec2("W42", KnownTag<"vDif">, 1, i->gIBSMun.vDif, "Valor total do diferimento");
+        dec2("W43", KnownTag<"vDevTrib">, 1, i->gIBSMun.vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W44", KnownTag<"vIBSMun">, 1, i->gIBSMun.vIBSMun, "Valor total do IBS do município");
         Gerador.WriteGroup<"/gIBSMun">();
-        dec2("W45", "vIBS", 1, i->vIBS, "Valor total do IBS");
-        dec2("W46", "vCredPres", 1, i->vCredPres, "Valor total do crédito presumido");
+        dec2("W45", KnownTag<"vIBS">, 1, i->vIBS, "Valor total do IBS");
+        dec2("W46", KnownTag<"vCredPres">, 1, i->vCredPres, "Valor total do crédito presumido");
         dec2("W47", "vCredPresCondSus", 1, i->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
         Gerador.WriteGroup<"/gIBS">();
     }
     if (const auto& c = t.gCBS) {
         Gerador.WriteGroup<"gCBS">("W48");
-        dec2("W49", "vDif", 1, c->vDif, "Valor total do diferimento");
-        dec2("W50", "vDevTrib", 1, c->vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W51", "vCBS", 1, c->vCBS, "Valor total da CBS");
-        dec2("W52", "vCredPres", 1, c->vCredPres, "Valor total do crédito presumido");
+        dec2("W49", KnownTag<"vDif">, 1, c->vDif, "Valor total do diferimento");
+        dec2("W50", KnownTag<"vDevTrib">, 1, c->vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W51", KnownTag<"vCBS">, 1, c->vCBS, "Valor total da CBS");
+        dec2("W52", KnownTag<"vCredPres">, 1, c->vCredPres, "Valor total do crédito presumido");
         dec2("W53", "vCredPresCondSus", 1, c->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
         Gerador.WriteGroup<"/gCBS">();
     }
     if (const auto& m = t.gMono) {
         Gerador.WriteGroup<"gMono">("W54");
-        dec2("W55", "vIBSMono", 1, m->vIBSMono, "Valor total do IBS monofásico");
-        dec2("W56", "vCBSMono", 1, m->vCBSMono, "Valor total da CBS monofásica");
-        dec2("W56a", "vIBSMonoReten", 1, m->vIBSMonoReten, "Valor total do IBS monofásico sujeito a retenção");
-        dec2("W56b", "vCBSMonoReten", 1, m->vCBSMonoReten, "Valor total da CBS monofásica sujeita a retenção");
-        dec2("W57", "vIBSMonoRet", 1, m->vIBSMonoRet, "Valor do IBS monofásico retido anteriormente");
-        dec2("W58", "vCBSMonoRet", 1, m->vCBSMonoRet, "Valor da CBS monofásica retida anteriormente");
+        dec2("W55", KnownTag<"vIBSMono">, 1, m->vIBSMono, "Valor total do IBS monofásico");
+        dec2("W56", KnownTag<"vCBSMono">, 1, m->vCBSMono, "Valor total da CBS monofásica");
+        dec2("W56a", KnownTag<"vIBSMonoReten">, 1, m->vIBSMonoReten, "Valor total do IBS monofásico sujeito a retenção");
+        dec2("W56b", KnownTag<"vCBSMonoReten">, 1, m->vCBSMonoReten, "Valor total da CBS monofásica sujeita a retenção");
+        dec2("W57", KnownTag<"vIBSMonoRet">, 1, m->vIBSMonoRet, "Valor do IBS monofásico retido anteriormente");
+        dec2("W58", KnownTag<"vCBSMonoRet">, 1, m->vCBSMonoRet, "Valor da CBS monofásica retida anteriormente");
         Gerador.WriteGroup<"/gMono">();
     }
     if (const auto& e = t.gEstornoCred) {
         Gerador.WriteGroup<"gEstornoCred">("W59");
-        dec2("W59a", "vIBSEstCred", 1, e->vIBSEstCred, "Valor total do IBS estornado");
-        dec2("W59b", "vCBSEstCred", 1, e->vCBSEstCred, "Valor total da CBS estornada");
+        dec2("W59a", KnownTag<"vIBSEstCred">, 1, e->vIBSEstCred, "Valor total do IBS estornado");
+        dec2("W59b", KnownTag<"vCBSEstCred">, 1, e->vCBSEstCred, "Valor total da CBS estornada");
         Gerador.WriteGroup<"/gEstornoCred">();
     }
     Gerador.WriteGroup<"/IBSCBSTot">();
@@ -2367,22 +2429,22 @@ void TNFeW::GerarTransp()
 {
     const auto& t = NFe.transp;
     Gerador.WriteGroup<"transp">("X01");
-    text("X02", "modFrete", 1, 1, 1, fscConversaoNFe::ModFreteToStr(t.modFrete), "Modalidade do Frete");
+    text("X02", KnownTag<"modFrete">, 1, 1, 1, fscConversaoNFe::ModFreteToStr(t.modFrete), "Modalidade do Frete");
     const auto& c = t.transporta;
     if (!Trim(c.CNPJCPF).empty() || !Trim(c.xNome).empty() || !Trim(c.IE).empty() || !Trim(c.xEnder).empty()
         || !Trim(c.xMun).empty() || !Trim(c.UF).empty()) {
         Gerador.WriteGroup<"transporta">("X03");
         if (!c.CNPJCPF.empty())
             Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true, "do transportador", m_versaoStr);
-        text("X06", "xNome", 1, 60, 0, c.xNome, "Razão Social ou Nome");
-        text("X07", "IE", 2, 14, 0, ieDigitsOrIsento(c.IE), "Inscrição Estadual");
+        text("X06", KnownTag<"xNome">, 1, 60, 0, c.xNome, "Razão Social ou Nome");
+        text("X07", KnownTag<"IE">, 2, 14, 0, ieDigitsOrIsento(c.IE), "Inscrição Estadual");
         ieMarks("X07", c.IE);
         if (Opcoes.ValidarInscricoes && !c.IE.empty() && Trim(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))
             Gerador.AddAlert("X07", "IE", "Conteúdo inválido", "Inscrição Estadual");
-        text("X08", "xEnder", 1, 60, 0, c.xEnder, "Endereço Completo");
-        text("X09", "xMun", 1, 60, 0, c.xMun, "Nome do Município");
+        text("X08", KnownTag<"xEnder">, 1, 60, 0, c.xEnder, "Endereço Completo");
+        text("X09", KnownTag<"xMun">, 1, 60, 0, c.xMun, "Nome do Município");
         if (!Trim(c.UF).empty()) {
-            text("X10", "UF", 1, 2, 0, c.UF, "Sigla da UF");
+            text("X10", KnownTag<"UF">, 1, 2, 0, c.UF, "Sigla da UF");
             if (!IsValidUF(c.UF))
                 Gerador.AddAlert("X10", "UF", "Conteúdo inválido", "Sigla da UF");
         }
@@ -2391,13 +2453,13 @@ void TNFeW::GerarTransp()
     if (t.retTransp) {
         const auto& r = *t.retTransp;
         Gerador.WriteGroup<"retTransp">("X11");
-        dec2("X12", "vServ", 1, r.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
-        dec2("X13", "vBCRet", 1, r.vBCRet, "BC da Retenção do ICMS");
-        rate("X14", "pICMSRet", 1, r.pICMSRet, "Alíquota da Retenção");
-        dec2("X15", "vICMSRet", 1, r.vICMSRet, "Valor do ICMS Retido");
+        dec2("X12", KnownTag<"vServ">, 1, r.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
+        dec2("X13", KnownTag<"vBCRet">, 1, r.vBCRet, "BC da Retenção do ICMS");
+        rate("X14", KnownTag<"pICMSRet">, 1, r.pICMSRet, "Alíquota da Retenção");
+        dec2("X15", KnownTag<"vICMSRet">, 1, r.vICMSRet, "Valor do ICMS Retido");
         Gerador.WriteField(xfDigits, "X16", "CFOP", 4, 4, 1, OnlyDigits(r.CFOP), "CFOP");
         digitsAndMarks("X16", "CFOP", r.CFOP, "CFOP");
-        text("X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
+        text("X17", KnownTag<"cMunFG">, 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
         if (!IsValidMunicipalCode(r.cMunFG))
             Gerador.AddAlert("X17", "cMunFG", "Conteúdo inválido", "Código do Município FG");
         Gerador.WriteGroup<"/retTransp">();
@@ -2405,41 +2467,41 @@ void TNFeW::GerarTransp()
     const auto& v = t.veicTransp;
     if (!Trim(v.placa).empty() || !Trim(v.UF).empty() || !Trim(v.RNTC).empty()) {
         Gerador.WriteGroup<"veicTransp">("X18");
-        text("X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo");
-        text("X20", "UF", 2, 2, 1, v.UF, "Sigla da UF");
+        text("X19", KnownTag<"placa">, 6, 7, 1, v.placa, "Placa do Veículo");
+        text("X20", KnownTag<"UF">, 2, 2, 1, v.UF, "Sigla da UF");
         if (!IsValidUF(v.UF))
             Gerador.AddAlert("X20", "UF", "Conteúdo inválido", "Sigla da UF");
-        text("X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
+        text("X21", KnownTag<"RNTC">, 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
         Gerador.WriteGroup<"/veicTransp">();
     }
     if (t.reboque.Count() > 5)
         Gerador.AddAlert("X22", "reboque", kMaxMsg + "5", "Reboque");
     for (const auto& b : t.reboque) {
         Gerador.WriteGroup<"reboque">("X22");
-        text("X23", "placa", 6, 7, 1, b.placa, "Placa do Veículo");
-        text("X24", "UF", 2, 2, 1, b.UF, "Sigla da UF");
+        text("X23", KnownTag<"placa">, 6, 7, 1, b.placa, "Placa do Veículo");
+        text("X24", KnownTag<"UF">, 2, 2, 1, b.UF, "Sigla da UF");
         if (!IsValidUF(b.UF))
             Gerador.AddAlert("X24", "UF", "Conteúdo inválido", "Sigla da UF");
-        text("X25", "RNTC", 1, 20, 0, b.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
+        text("X25", KnownTag<"RNTC">, 1, 20, 0, b.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
         Gerador.WriteGroup<"/reboque">();
     }
-    text("X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão");
-    text("X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa");
+    text("X25a", KnownTag<"vagao">, 1, 20, 0, t.vagao, "Identificação do vagão");
+    text("X25b", KnownTag<"balsa">, 1, 20, 0, t.balsa, "Identificação da balsa");
     for (const auto& vol : t.vol) {
         Gerador.WriteGroup<"vol">("X26");
         // Optional: a volume given by its weights alone has no count.
         if (vol.qVol)
             number(xfInteger, "X27", "qVol", 1, 15, 1, *vol.qVol, "Quantidade de volumes transportados");
-        text("X28", "esp", 1, 60, 0, vol.esp, "Espécie dos volumes transportados");
-        text("X29", "marca", 1, 60, 0, vol.marca, "Marca dos volumes transportados");
-        text("X30", "nVol", 1, 60, 0, vol.nVol, "Numeração dos volumes transportados");
+        text("X28", KnownTag<"esp">, 1, 60, 0, vol.esp, "Espécie dos volumes transportados");
+        text("X29", KnownTag<"marca">, 1, 60, 0, vol.marca, "Marca dos volumes transportados");
+        text("X30", KnownTag<"nVol">, 1, 60, 0, vol.nVol, "Numeração dos volumes transportados");
         if (vol.pesoL)
-            number(xfDecimal3, "X31", "pesoL", 1, 15, 1, *vol.pesoL, "Peso Líquido (em kg)");
+            number(xfDecimal3, "X31", KnownTag<"pesoL">, 1, 15, 1, *vol.pesoL, "Peso Líquido (em kg)");
         if (vol.pesoB)
-            number(xfDecimal3, "X32", "pesoB", 1, 15, 1, *vol.pesoB, "Peso Bruto (em kg)");
+            number(xfDecimal3, "X32", KnownTag<"pesoB">, 1, 15, 1, *vol.pesoB, "Peso Bruto (em kg)");
         for (const auto& l : vol.lacres) {
             Gerador.WriteGroup<"lacres">("X33");
-            text("X34", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres");
+            text("X34", KnownTag<"nLacre">, 1, 60, 1, l.nLacre, "Número dos Lacres");
             Gerador.WriteGroup<"/lacres">();
         }
         Gerador.WriteGroup<"/vol">();
@@ -2457,20 +2519,20 @@ void TNFeW::GerarCobr()
     if (hasFat) {
         const int occ = Opcoes.CamposFatObrigatorios && ge(4) ? 1 : 0;
         Gerador.WriteGroup<"fat">("Y02");
-        text("Y03", "nFat", 1, 60, occ, f.nFat, "Número da fatura");
+        text("Y03", KnownTag<"nFat">, 1, 60, occ, f.nFat, "Número da fatura");
         // A value the invoice gives is written, zero too; one it lacks only
         // when the settings want every field.
-        dec2("Y04", "vOrig", f.vOrig ? 1 : occ, f.vOrig.value_or(Money()), "Valor Original da Fatura");
-        dec2("Y05", "vDesc", f.vDesc ? 1 : occ, f.vDesc.value_or(Money()), "Valor do desconto");
-        dec2("Y06", "vLiq", f.vLiq ? 1 : occ, f.vLiq.value_or(Money()), "Valor Líquido da Fatura");
+        dec2("Y04", KnownTag<"vOrig">, f.vOrig ? 1 : occ, f.vOrig.value_or(Money()), "Valor Original da Fatura");
+        dec2("Y05", KnownTag<"vDesc">, f.vDesc ? 1 : occ, f.vDesc.value_or(Money()), "Valor do desconto");
+        dec2("Y06", KnownTag<"vLiq">, f.vLiq ? 1 : occ, f.vLiq.value_or(Money()), "Valor Líquido da Fatura");
         Gerador.WriteGroup<"/fat">();
     }
     const int occ = ge(4) ? 1 : 0;
     for (const auto& d : NFe.cobr.dup) {
         Gerador.WriteGroup<"dup">("Y07");
-        text("Y08", "nDup", 1, 60, occ, d.nDup, "Número da duplicata");
+        text("Y08", KnownTag<"nDup">, 1, 60, occ, d.nDup, "Número da duplicata");
         Gerador.WriteField(xfDate, "Y09", "dVenc", 10, 10, occ, d.dVenc, "Data de vencimento");
-        dec2("Y10", "vDup", 1, d.vDup, "Valor da duplicata");
+        dec2("Y10", KnownTag<"vDup">, 1, d.vDup, "Valor da duplicata");
         Gerador.WriteGroup<"/dup">();
     }
     if (NFe.cobr.dup.Count() > 120)
@@ -2487,24 +2549,24 @@ void TNFeW::GerarPag()
     for (const auto& p : NFe.pag) {
         if (v4) {
             Gerador.WriteGroup<"detPag">("YA01a");
-            text("YA01b", "indPag", 1, 1, 0, IndPagToStr(p.indPag), "Indicador da forma de pagamento");
+            text("YA01b", KnownTag<"indPag">, 1, 1, 0, IndPagToStr(p.indPag), "Indicador da forma de pagamento");
         } else {
             Gerador.WriteGroup<"pag">("YA01");
         }
         const std::string kind = TPagToStr(p.tPag);
-        text("YA02", "tPag", 2, 2, 1, kind, "Forma de Pagamento");
+        text("YA02", KnownTag<"tPag">, 2, 2, 1, kind, "Forma de Pagamento");
         if (kind.empty())
             Gerador.AddAlert("YA02", "tPag", "Conteúdo inválido", "Forma de Pagamento");
         if (v4)
-            text("YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição do Meio de Pagamento");
-        dec2("YA03", "vPag", 1, p.vPag, "Valor do Pagamento");
+            text("YA02a", KnownTag<"xPag">, 2, 60, 0, p.xPag, "Descrição do Meio de Pagamento");
+        dec2("YA03", KnownTag<"vPag">, 1, p.vPag, "Valor do Pagamento");
         if (v4) {
             Gerador.WriteField(xfDate, "YA03a", "dPag", 10, 10, 0, p.dPag, "Data do Pagamento");
             if (!p.CNPJPag.empty() || !p.UFPag.empty()) {
                 Gerador.WriteField(xfDigits, "YA03b", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ transacional do pagamento");
                 if (!IsValidCNPJ(p.CNPJPag))
                     Gerador.AddAlert("YA03b", "CNPJPag", "Conteúdo inválido", "CNPJ transacional do pagamento");
-                text("YA03c", "UFPag", 2, 2, 1, p.UFPag, "UF do CNPJ do estabelecimento onde o pagamento foi processado");
+                text("YA03c", KnownTag<"UFPag">, 2, 2, 1, p.UFPag, "UF do CNPJ do estabelecimento onde o pagamento foi processado");
                 if (!IsValidUF(p.UFPag))
                     Gerador.AddAlert("YA03c", "UFPag", "Conteúdo inválido", "UF do CNPJ do estabelecimento onde o pagamento foi processado");
             }
@@ -2514,17 +2576,17 @@ void TNFeW::GerarPag()
         if (p.tpIntegra != tiNaoInformado || !p.CNPJ.empty() || p.tBand != bcNaoInformado || !p.cAut.empty()
             || !p.CNPJReceb.empty() || !p.idTermPag.empty()) {
             Gerador.WriteGroup<"card">("YA04");
-            text("YA04a", "tpIntegra", 1, 1, 1, TpIntegraToStr(p.tpIntegra), "Tipo de Integração para pagamento");
-            text("YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
+            text("YA04a", KnownTag<"tpIntegra">, 1, 1, 1, TpIntegraToStr(p.tpIntegra), "Tipo de Integração para pagamento");
+            text("YA05", KnownTag<"CNPJ">, 14, 14, 0, p.CNPJ, "CNPJ(MF)");
             if (!p.CNPJ.empty())
                 digitsOnly("YA05", "CNPJ", p.CNPJ, "CNPJ(MF)");
-            text("YA06", "tBand", 2, 2, 0, TBandToStr(p.tBand), "Bandeira da Operadora de Cartão");
-            text("YA07", "cAut", 1, 128, 0, p.cAut, "Número da Autorização");
+            text("YA06", KnownTag<"tBand">, 2, 2, 0, TBandToStr(p.tBand), "Bandeira da Operadora de Cartão");
+            text("YA07", KnownTag<"cAut">, 1, 128, 0, p.cAut, "Número da Autorização");
             if (v4) {
-                text("YA07a", "CNPJReceb", 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento");
+                text("YA07a", KnownTag<"CNPJReceb">, 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento");
                 if (!p.CNPJReceb.empty())
                     digitsOnly("YA07a", "CNPJReceb", p.CNPJReceb, "CNPJ do beneficiário do pagamento");
-                text("YA07b", "idTermPag", 1, 40, 0, p.idTermPag, "Identificador do terminal de pagamento");
+                text("YA07b", KnownTag<"idTermPag">, 1, 40, 0, p.idTermPag, "Identificador do terminal de pagamento");
             }
             Gerador.WriteGroup<"/card">();
         }
@@ -2545,7 +2607,7 @@ void TNFeW::GerarInfIntermed()
         return;
     Gerador.WriteGroup<"infIntermed">("YB01");
     Gerador.WriteCNPJ("YB02", i.CNPJ, 1058, true);
-    text("YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran, "Identificador cadastrado no intermediador");
+    text("YB03", KnownTag<"idCadIntTran">, 2, 60, 1, i.idCadIntTran, "Identificador cadastrado no intermediador");
     Gerador.WriteGroup<"/infIntermed">();
 }
 
@@ -2558,8 +2620,8 @@ void TNFeW::GerarInfAdic()
         && a.obsFisco.empty() && a.procRef.empty())
         return;
     Gerador.WriteGroup<"infAdic">("Z01");
-    text("Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");
-    text("Z03", "infCpl", 1, 5000, 0, a.infCpl, "Informações complementares de interesse do contribuinte");
+    text("Z02", KnownTag<"infAdFisco">, 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");
+    text("Z03", KnownTag<"infCpl">, 1, 5000, 0, a.infCpl, "Informações complementares de interesse do contribuinte");
     if (a.obsCont.Count() > 10)
         Gerador.AddAlert("Z04", "obsCont", kMaxMsg + "10", "Observações de interesse do contribuite");
     for (const auto& o : a.obsCont) {
@@ -2570,7 +2632,7 @@ void TNFeW::GerarInfAdic()
             Gerador.AddAlert("ZO5", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
         else if (name.empty())
             Gerador.AddAlert("ZO5", "xCampo", "Nenhum valor informado", "Identificação do Campo");
-        text("Z06", "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo");
+        text("Z06", KnownTag<"xTexto">, 1, 60, 1, o.xTexto, "Conteúdo do Campo");
         Gerador.WriteGroup<"/obsCont">();
     }
     if (a.obsFisco.Count() > 10)
@@ -2582,15 +2644,15 @@ void TNFeW::GerarInfAdic()
             Gerador.AddAlert("ZO8", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
         else if (name.empty())
             Gerador.AddAlert("ZO8", "xCampo", "Nenhum valor informado", "Identificação do Campo");
-        text("Z09", "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo");
+        text("Z09", KnownTag<"xTexto">, 1, 60, 1, o.xTexto, "Conteúdo do Campo");
         Gerador.WriteGroup<"/obsFisco">();
     }
     for (const auto& p : a.procRef) {
         Gerador.WriteGroup<"procRef">("Z10");
-        text("Z11", "nProc", 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório");
-        text("Z12", "indProc", 1, 1, 1, fscConversao::IndProcToStr(p.indProc), "Indicador da origem do processo");
+        text("Z11", KnownTag<"nProc">, 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório");
+        text("Z12", KnownTag<"indProc">, 1, 1, 1, fscConversao::IndProcToStr(p.indProc), "Indicador da origem do processo");
         if (ge(4) && p.tpAto != fscConversaoNFe::tpaNenhum)
-            text("Z13", "tpAto", 2, 2, 1, fscConversaoNFe::TpAtoToStr(p.tpAto), "Tipo do ato concessório");
+            text("Z13", KnownTag<"tpAto">, 2, 2, 1, fscConversaoNFe::TpAtoToStr(p.tpAto), "Tipo do ato concessório");
         Gerador.WriteGroup<"/procRef">();
     }
     Gerador.WriteGroup<"/infAdic">();
@@ -2610,7 +2672,7 @@ void TNFeW::GerarExporta()
         Gerador.AddAlert("ZA02", ufTag, "Conteúdo inválido", "Sigla da UF onde ocorrerá o embarque dos produtos");
     text("ZA03", m_ver310 ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local, "Local onde ocorrerá o embarque dos produtos");
     if (m_ver310)
-        text("ZA04", "xLocDespacho", 1, 60, 0, e.xLocDespacho, "Local de Despacho");
+        text("ZA04", KnownTag<"xLocDespacho">, 1, 60, 0, e.xLocDespacho, "Local de Despacho");
     Gerador.WriteGroup<"/exporta">();
 }
 
@@ -2620,9 +2682,9 @@ void TNFeW::GerarCompra()
     if (Trim(c.xNEmp).empty() && Trim(c.xPed).empty() && Trim(c.xCont).empty())
         return;
     Gerador.WriteGroup<"compra">("ZB01");
-    text("ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho");
-    text("ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");
-    text("ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato");
+    text("ZB02", KnownTag<"xNEmp">, 1, 22, 0, c.xNEmp, "Nota de Empenho");
+    text("ZB03", KnownTag<"xPed">, 1, 60, 0, c.xPed, "Pedido");
+    text("ZB04", KnownTag<"xCont">, 1, 60, 0, c.xCont, "Contrato");
     Gerador.WriteGroup<"/compra">();
 }
 
@@ -2632,29 +2694,29 @@ void TNFeW::GerarCana()
     if (Trim(c.safra).empty() && Trim(c.ref).empty() && c.forDia.empty() && c.deduc.empty())
         return;
     Gerador.WriteGroup<"cana">("ZC01");
-    text("ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra");
-    text("ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência");
+    text("ZC02", KnownTag<"safra">, 4, 9, 0, c.safra, "Identificação da safra");
+    text("ZC03", KnownTag<"ref">, 4, 9, 0, c.ref, "Mês e ano de referência");
     if (c.forDia.Count() >= 32)
         Gerador.AddAlert("ZC04", "forDia", kMaxMsg + "31", "Grupo de Fornecimento diário de cana");
     for (const auto& f : c.forDia) {
         Gerador.WriteGroup("forDia dia=\"" + std::to_string(f.dia) + "\"", "ZC04");
-        number(xfDecimal10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade");
+        number(xfDecimal10, "ZC06", KnownTag<"qtde">, 11, 21, 1, f.qtde, "Quantidade");
         Gerador.WriteGroup<"/forDia">();
     }
-    number(xfDecimal10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
-    number(xfDecimal10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
-    number(xfDecimal10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
+    number(xfDecimal10, "ZC07", KnownTag<"qTotMes">, 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
+    number(xfDecimal10, "ZC08", KnownTag<"qTotAnt">, 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
+    number(xfDecimal10, "ZC09", KnownTag<"qTotGer">, 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
     if (c.deduc.Count() > 10)
         Gerador.AddAlert("ZC10", "deduc", kMaxMsg + "10", "Grupo de Deduções – Taxas e Contribuições");
     for (const auto& d : c.deduc) {
         Gerador.WriteGroup<"deduc">("ZC10");
-        text("ZC11", "xDed", 1, 60, 1, d.xDed, "Descrição da Dedução");
-        dec2("ZC12", "vDed", 1, d.vDed, "Valor da Dedução");
+        text("ZC11", KnownTag<"xDed">, 1, 60, 1, d.xDed, "Descrição da Dedução");
+        dec2("ZC12", KnownTag<"vDed">, 1, d.vDed, "Valor da Dedução");
         Gerador.WriteGroup<"/deduc">();
     }
-    dec2("ZC13", "vFor", 1, c.vFor, "Valor dos Fornecimentos");
-    dec2("ZC14", "vTotDed", 1, c.vTotDed, "Valor Total da Dedução");
-    dec2("ZC15", "vLiqFor", 1, c.vLiqFor, "Valor Líquido dos Fornecimentos");
+    dec2("ZC13", KnownTag<"vFor">, 1, c.vFor, "Valor dos Fornecimentos");
+    dec2("ZC14", KnownTag<"vTotDed">, 1, c.vTotDed, "Valor Total da Dedução");
+    dec2("ZC15", KnownTag<"vLiqFor">, 1, c.vLiqFor, "Valor Líquido dos Fornecimentos");
     Gerador.WriteGroup<"/cana">();
 }
 
@@ -2665,9 +2727,9 @@ void TNFeW::GerarInfRespTec()
         return;
     Gerador.WriteGroup<"infRespTec">("#081");
     Gerador.WriteCNPJ("#82", r.CNPJ, 1058, true);
-    text("#083", "xContato", 2, 60, 1, r.xContato, "Nome do Contato");
-    text("#084", "email", 6, 60, 1, r.email, "Endereço de Email");
-    text("#085", "fone", 6, 14, 1, r.fone, "Telefone");
+    text("#083", KnownTag<"xContato">, 2, 60, 1, r.xContato, "Nome do Contato");
+    text("#084", KnownTag<"email">, 6, 60, 1, r.email, "Endereço de Email");
+    text("#085", KnownTag<"fone">, 6, 14, 1, r.fone, "Telefone");
     if (!r.fone.empty())
         digitsOnly("#085", "fone", r.fone, "Telefone");
     // The hash of the writer's own CSRT; a document read from a file keeps
@@ -2675,12 +2737,12 @@ void TNFeW::GerarInfRespTec()
     if (IdCSRT != 0 && !CSRT.empty()) {
         Gerador.WriteIntegerField("#086", "idCSRT", 2, 2, 1, IdCSRT,
                            "Identificador CSRT - Código de Segurança do Responsável Técnico");
-        text("#087", "hashCSRT", 28, 28, 1, FscDFeUtil::CalcHashCSRT(CSRT, m_chave),
+        text("#087", KnownTag<"hashCSRT">, 28, 28, 1, FscDFeUtil::CalcHashCSRT(CSRT, m_chave),
              "Hash do CSRT - Código de Segurança do Responsável Técnico");
     } else if (!r.hashCSRT.empty()) {
         Gerador.WriteIntegerField("#086", "idCSRT", 2, 2, 1, r.idCSRT,
                            "Identificador CSRT - Código de Segurança do Responsável Técnico");
-        text("#087", "hashCSRT", 28, 28, 1, r.hashCSRT, "Hash do CSRT - Código de Segurança do Responsável Técnico");
+        text("#087", KnownTag<"hashCSRT">, 28, 28, 1, r.hashCSRT, "Hash do CSRT - Código de Segurança do Responsável Técnico");
     }
     Gerador.WriteGroup<"/infRespTec">();
 }
@@ -2691,7 +2753,7 @@ void TNFeW::GerarInfSolicNFF()
     if (Trim(s.xSolic).empty())
         return;
     Gerador.WriteGroup<"infSolicNFF">("ZD01");
-    text("ZD02", "xSolic", 2, 5000, 1, s.xSolic, "Solicitação do pedido de emissão da NFF");
+    text("ZD02", KnownTag<"xSolic">, 2, 5000, 1, s.xSolic, "Solicitação do pedido de emissão da NFF");
     Gerador.WriteGroup<"/infSolicNFF">();
 }
 
@@ -2709,7 +2771,7 @@ void TNFeW::GerarAgropecuario()
                              "Guia de trânsito");
         for (const auto& d : a.defensivo) {
             Gerador.WriteGroup<"defensivo">("ZF02");
-            text("ZF03", "nReceituario", 1, 30, 1, d.nReceituario, "Número do receituário ou receita do defensivo");
+            text("ZF03", KnownTag<"nReceituario">, 1, 30, 1, d.nReceituario, "Número do receituário ou receita do defensivo");
             Gerador.WriteField(xfDigits, "ZF03a", "CPFRespTec", 11, 11, 1, OnlyDigits(d.CPFRespTec),
                                "CPF do responsável técnico pelo receituário");
             if (!IsValidCPF(d.CPFRespTec))
@@ -2720,11 +2782,11 @@ void TNFeW::GerarAgropecuario()
     } else {
         const auto& g = a.guiaTransito;
         Gerador.WriteGroup<"guiaTransito">("ZF04");
-        text("ZF05", "tpGuia", 1, 1, 1, fscConversaoNFe::TpGuiaToStr(g.tpGuia), "Tipo da guia");
-        text("ZF06", "UFGuia", 2, 2, 1, g.UFGuia, "UF de emissão da guia");
+        text("ZF05", KnownTag<"tpGuia">, 1, 1, 1, fscConversaoNFe::TpGuiaToStr(g.tpGuia), "Tipo da guia");
+        text("ZF06", KnownTag<"UFGuia">, 2, 2, 1, g.UFGuia, "UF de emissão da guia");
         if (!IsValidUF(g.UFGuia) || g.UFGuia == UF_EXTERIOR)
             Gerador.AddAlert("ZF06", "UFGuia", "Conteúdo inválido", "UF de emissão da guia");
-        text("ZF07", "serieGuia", 1, 9, 0, g.serieGuia, "Série da guia");
+        text("ZF07", KnownTag<"serieGuia">, 1, 9, 0, g.serieGuia, "Série da guia");
         Gerador.WriteField(xfDigits, "ZF08", "nGuia", 1, 9, 1, g.nGuia, "Número da guia");
         if (OnlyDigits(g.nGuia) != g.nGuia)
             Gerador.AddAlert("ZF08", "nGuia", "Conteúdo inválido", "Número da guia");

@@ -78,7 +78,27 @@ private:
     void rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc);
     void dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
               int minSize = 1, int maxSize = 15);
+    // The same, of fields whose names are known when the program is built
+    // (KnownTag<"vProd">).
+    void number(fscGerador::TXmlFieldType type, std::string_view id, const fscGerador::FieldTagText& tag,
+                int minSize, int maxSize, int occ, const dfe::Decimal& value, std::string_view desc);
+    void number(fscGerador::TXmlFieldType type, std::string_view id, const fscGerador::FieldTagText& tag,
+                int minSize, int maxSize, int occ, Money value, std::string_view desc);
+    void rate(std::string_view id, const fscGerador::FieldTagText& tag, int occ, Money value, std::string_view desc);
+    void dec2(std::string_view id, const fscGerador::FieldTagText& tag, int occ, Money value, std::string_view desc,
+              int minSize = 1, int maxSize = 15);
+    void dec4(std::string_view id, const fscGerador::FieldTagText& tag, int occ, Money value, std::string_view desc,
+              int maxSize = 16);
+    // The bodies of the decimal helpers above, of either kind of tag.
+    template <typename Tag>
+    void decimalField(fscGerador::TXmlFieldType type, std::string_view id, const Tag& tag, int minSize, int maxSize,
+                      int occ, const dfe::Decimal& value, std::string_view desc);
+    template <typename Tag>
+    void rateField(std::string_view id, const Tag& tag, int occ, Money value, std::string_view desc);
     void text(std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+              const std::string& value, std::string_view desc);
+    // The same, of a field whose name is known when the program is built.
+    void text(std::string_view id, const fscGerador::FieldTagText& tag, int minSize, int maxSize, int occ,
               const std::string& value, std::string_view desc);
     void limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,
                     bool atLeast = false);
