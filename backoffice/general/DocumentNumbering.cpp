@@ -178,8 +178,8 @@ QVariantList terminalParams(int status, const QString& store, const QString& ter
 // sale of the till takes its number from it, so it is read as the
 // terminal's latest own document of any date, which the index of the
 // terminal's documents gives in a step. Bounded by the year, the statement
-// is kept with the server's plan for any year, and priced by statistics
-// that saw a single terminal that plan walks the year's notes of every
+// would be kept with the server's plan for any year; priced by statistics
+// that saw a single terminal, that plan walks the year's notes of every
 // terminal. One of an earlier year means none in this one; one dated after
 // the year (or unreadable) leaves it to the year's own read.
 QString terminalLatest(QSqlDatabase db, const QVariantList& params)
