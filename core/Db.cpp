@@ -1209,31 +1209,6 @@ bool writesOnly(const QString& sql)
     return write && !sql.contains(QLatin1StringView("RETURNING"), Qt::CaseInsensitive);
 }
 
-// The text with its "?" placeholders numbered $1, $2... (none inside quotes),
-// as Qt's driver numbers them; count: how many.
-QByteArray numberedPlaceholders(const QString& sql, int& count)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    QChar quote;
-    count = 0;
-    for (const QChar ch : sql) {
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-            out += ch;
-        } else if (ch == u'\'' || ch == u'"') {
-            quote = ch;
-            out += ch;
-        } else if (ch == u'?') {
-            out += u'$' + QString::number(++count);
-        } else {
-            out += ch;
-        }
-    }
-    return out.toUtf8();
-}
-
 // The statements a thread last found on a connection by their texts, by
 // the texts' own data: a routine that runs the text it keeps again (the
 // till's search, item after item) finds its statement without hashing and
@@ -1464,7 +1439,7 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
     st->sql = sql;
     st->name = "qv_" + QByteArray::number(++serial);
     int count = 0;
-    const QByteArray text = numberedPlaceholders(sql, count);
+    const QByteArray text = numberedParameters(sql, count);
     PGresult* r = PQprepare(conn, st->name.constData(), text.constData(), 0, nullptr);
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         throw pgError(r, sql);
@@ -2068,6 +2043,29 @@ void refuseNul(const QString& text)
 {
     if (text.contains(QChar(u'\0')))
         throw Error(QStringLiteral("Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."));
+}
+
+QByteArray numberedParameters(const QString& sql, int& count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    count = 0;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            out += ch;
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+            out += ch;
+        } else if (ch == u'?') {
+            out += u'$' + QString::number(++count);
+        } else {
+            out += ch;
+        }
+    }
+    return out.toUtf8();
 }
 
 QVariant bindable(const QVariant& v, Engine e)

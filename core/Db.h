@@ -163,6 +163,10 @@ QDateTime toDateTime(const QVariant& v);
 // as "yyyy-MM-ddTHH:mm:ss.zzz" and a date as its midnight in the same form).
 QVariant bindable(const QVariant& v, Engine e);
 
+// The text with each "?" outside quotes numbered $1, $2... as Qt's
+// PostgreSQL driver numbers them; count: how many.
+QByteArray numberedParameters(const QString& sql, int& count);
+
 // RAII transaction. The outermost guard begins the transaction (BEGIN
 // IMMEDIATE on SQLite, so two writers queue instead of failing later);
 // inner guards on the same connection are savepoints. A guard that is not

@@ -295,24 +295,13 @@ QStringList fullReads(const Statement& s)
     return scans;
 }
 
-// The rows a PostgreSQL statement of "?" placeholders reads from the large
-// tables, run with its values on the plan the server keeps for a statement
-// after its first runs: the one made for any values (its generic plan).
+// The rows a PostgreSQL statement reads from the large tables, run with its
+// values on the plan the server keeps for a statement after its first
+// runs: the one made for any values (its generic plan).
 double keptPlanReads(QSqlDatabase d, const Statement& s, QString& plan)
 {
-    QString sql;
     int n = 0;
-    QChar quote;
-    for (const QChar c : s.sql) {
-        if (!quote.isNull() && c == quote)
-            quote = QChar();
-        else if (quote.isNull() && (c == u'\'' || c == u'"'))
-            quote = c;
-        if (quote.isNull() && c == u'?')
-            sql += u'$' + QString::number(++n);
-        else
-            sql += c;
-    }
+    const QString sql = QString::fromUtf8(db::numberedParameters(s.sql, n));
     QStringList values;
     for (const QVariant& v : s.params)
         values << literal(d, v);

@@ -11,6 +11,13 @@ using namespace fscGerador;
 
 namespace {
 Money money(const char* s) { return dfe::Decimal::parse(s)->toMoney(); }
+
+// A decimal field's kind, sizes, occurrence and value, as the writer takes them.
+struct DecimalCase {
+    TXmlFieldType type;
+    int min, max, occ;
+    const char* value;
+};
 } // namespace
 
 TEST(FieldWriter, NumericFormatsAndOccurrence)
@@ -150,12 +157,7 @@ TEST(FieldWriter, DecimalSeparatorAndSuppressedDecimals)
 // form exactly as the generic field of the same value, whatever the options.
 TEST(FieldWriter, DecimalFieldIsTheGenericFieldOfItsValue)
 {
-    struct Case {
-        TXmlFieldType type;
-        int min, max, occ;
-        const char* value;
-    };
-    const Case cases[] = {
+    const DecimalCase cases[] = {
         {xfDecimal2, 1, 15, 0, "0"},        {xfDecimal2, 1, 15, 1, "0"},       {xfDecimal2, 1, 15, 0, "12.345"},
         {xfDecimal2, 1, 15, 1, "-3.5"},     {xfDecimal2, 1, 4, 1, "12.5"},     {xfDecimal2, 1, 3, 0, "0"},
         {xfDecimal2, 4, 15, 1, "1.25"},     {xfDecimal2, 0, 0, 0, "0"},        {xfDecimal4, 1, 7, 1, "18"},
@@ -327,11 +329,6 @@ TEST(FieldWriter, KnownTagFieldsAsTheNamedOnesWriteThem)
         {1, 4, 1, "abcdef"},
         {1, 40, 1, "abcdefghijklmnopqrstuvwxyz abcdefghijklmnop"},
         {0, 14, 1, "SEM GTIN"},
-    };
-    struct DecimalCase {
-        TXmlFieldType type;
-        int min, max, occ;
-        const char* value;
     };
     const DecimalCase decimals[] = {
         {xfDecimal2, 1, 15, 1, "99.80"},  {xfDecimal2, 1, 15, 0, "0"},      {xfDecimal2, 1, 15, 1, "0"},
