@@ -85,6 +85,16 @@ Error::Error(const QString& message, const QString& sql, const QString& code)
 {
 }
 
+namespace {
+// the words of only_if's failure (below)
+const char kUnmetCondition[] = "only_if: condition not met";
+} // namespace
+
+bool isUnmetCondition(const Error& e)
+{
+    return e.message() == QLatin1String(kUnmetCondition);
+}
+
 DamagedDatabase::DamagedDatabase(const QString& file, const QStringList& problems)
     : Error(damagedDatabaseText(file, problems)), m_file(file), m_problems(problems)
 {
@@ -159,6 +169,19 @@ void ciAiFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// only_if(value, condition): the value while the condition holds; else the
+// statement fails, writing nothing. SQLite raises only in triggers, and a
+// row of VALUES kept to a condition as INSERT ... SELECT ... WHERE goes, on
+// a table with triggers, through a temporary table the engine makes and
+// drops at every run.
+void onlyIfFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_int(argv[1]) != 0)
+        sqlite3_result_value(ctx, argv[0]);
+    else
+        sqlite3_result_error(ctx, kUnmetCondition, -1);
+}
+
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
@@ -177,6 +200,8 @@ void registerSqliteExtensions(QSqlDatabase& db)
     if (sqlite3_create_function(h, "ci_ai", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ciAiFunction,
                                 nullptr, nullptr) != SQLITE_OK)
         throw Error(QStringLiteral("cannot register function ci_ai"));
+    if (sqlite3_create_function(h, "only_if", 2, SQLITE_UTF8, nullptr, onlyIfFunction, nullptr, nullptr) != SQLITE_OK)
+        throw Error(QStringLiteral("cannot register function only_if"));
 }
 
 // The query planner's statistics of an embedded database, refreshed where

@@ -4,8 +4,9 @@
 //
 //  - db::open() opens a named connection from db::Settings; on SQLite it sets
 //    the busy timeout, foreign keys and WAL, and registers the ci_ai collation
-//    and function on the connection, for the queries (nothing stored in the
-//    file names them, so the standard SQLite tools open it).
+//    and function and only_if (below) on the connection, for the queries
+//    (nothing stored in the file names them, so the standard SQLite tools
+//    open it).
 //  - db::exec()/scalar()/fetch*() run SQL with bound parameters and throw
 //    db::Error on failure. Every value that comes from outside is bound.
 //    scalar(), fetchOne(), fetchAll() and execAffected() keep their
@@ -72,6 +73,12 @@ private:
     QString m_sql;
     QString m_code;
 };
+
+// SQLite: only_if(value, condition) in a statement is the value while the
+// condition holds; otherwise the statement fails, writing nothing, with an
+// error for which isUnmetCondition is true (a row of VALUES written only
+// while what was read before it still stands).
+bool isUnmetCondition(const Error& e);
 
 // An SQLite file that failed its check on opening (or is no SQLite file at
 // all): it was closed untouched. problems() holds what the check reported.

@@ -441,14 +441,24 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
         // only while the cart is at the version that row read with it:
         // every write of a line, by any program, moves the version in its
         // own statement, so an unchanged version means an unchanged highest
-        // line (and no number to read back)
-        static const QString whileSeen = columns + QStringLiteral("SELECT ?, ?, ?, ") + values + QStringLiteral(" WHERE ")
-                                         + TdtmVenda::CartVersionSql() + QStringLiteral(" = ?");
+        // line (and no number to read back). A row of VALUES, which the
+        // engine writes straight in (INSERT ... SELECT ... WHERE goes through
+        // a temporary table on a table with triggers); a cart at another
+        // version fails the statement, which writes nothing
+        static const QString whileSeen = columns + QStringLiteral("VALUES (?, ?, only_if(?, ") + TdtmVenda::CartVersionSql()
+                                         + QStringLiteral(" = ?), ") + values + QStringLiteral(")");
         bound[2] = seen->highestItem + 1;
-        bound << terminal << session << seen->version;
-        if (db::runKept(db, whileSeen, bound) == 1)
-            item = seen->highestItem + 1;
-        bound.resize(bound.size() - 3);
+        bound.insert(3, terminal);
+        bound.insert(4, session);
+        bound.insert(5, seen->version);
+        try {
+            if (db::runKept(db, whileSeen, bound) == 1)
+                item = seen->highestItem + 1;
+        } catch (const db::Error& e) {
+            if (!db::isUnmetCondition(e))
+                throw;
+        }
+        bound.remove(3, 3);
     }
     if (!item.isValid()) {
         // in the statement that writes it

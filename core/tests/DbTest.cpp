@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -228,6 +229,59 @@ TEST_F(Database, CiAiCollationOrdersAsTextFold)
                                    {a, b, a, b})
                             .toInt();
         EXPECT_EQ(got, sign(textfold::compare(a, b))) << a.toStdString() << " / " << b.toStdString();
+    }
+}
+
+// SQLite's only_if(value, condition): a row of VALUES written only while
+// the condition holds; otherwise the statement fails and writes nothing,
+// in a transaction of its own or inside the caller's, whose other writes
+// stay. Any other failure is not taken for it.
+TEST_F(Database, OnlyIfWritesTheRowOnlyWhileItsConditionHolds)
+{
+    if (engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a function of the SQLite connection";
+    makeTable();
+    db::execAffected(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {1, u"um"_s});
+    const QString insert = u"INSERT INTO tbTeste (id, Nome) VALUES (only_if(?, (SELECT Nome FROM tbTeste WHERE id = 1) = ?), ?)"_s;
+    struct Case {
+        const char* what;
+        QVariant id, expected;
+        bool inTransaction;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"the condition holds", 10, u"um"_s, false, true},
+        {"the condition holds, in a transaction", 11, u"um"_s, true, true},
+        {"another value read", 12, u"dois"_s, false, false},
+        {"another value read, in a transaction", 13, u"dois"_s, true, false},
+        {"a condition that is NULL", 14, QVariant(), false, false},
+    };
+    for (const Case& c : cases) {
+        std::optional<db::Transaction> t;
+        if (c.inTransaction) {
+            t.emplace(db);
+            db::execAffected(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {c.id.toInt() + 100, u"antes"_s});
+        }
+        try {
+            EXPECT_EQ(db::execAffected(db, insert, {c.id, c.expected, u"novo"_s}), 1) << c.what;
+            EXPECT_TRUE(c.written) << c.what << ": written";
+        } catch (const db::Error& e) {
+            EXPECT_FALSE(c.written) << c.what << ": " << e.what();
+            EXPECT_TRUE(db::isUnmetCondition(e)) << c.what << ": " << e.what();
+        }
+        if (t)
+            t->commit();
+        EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste WHERE id = ?"_s, {c.id}).toInt(), c.written ? 1 : 0) << c.what;
+        if (c.inTransaction) {
+            EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste WHERE id = ?"_s, {c.id.toInt() + 100}).toInt(), 1) << c.what;
+        }
+    }
+    // a key written twice is no unmet condition
+    try {
+        db::execAffected(db, insert, {1, u"um"_s, u"outro"_s});
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_FALSE(db::isUnmetCondition(e)) << e.what();
     }
 }
 
