@@ -202,13 +202,23 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     const QString& inCart = pg ? inCartPg : inCartLite;
     static const QString highest = TdtmVenda::CartHighestItemSql();
     static const QString noHighest = QStringLiteral("CAST(NULL AS INTEGER)");
-    // (in the order of CheckColumn)
-    const QList<schema::procedures::SearchColumn> checks = {{QStringLiteral("Inactive"), inactive, {}},
-                                                            {QStringLiteral("HasSaleUnits"), units, {}},
-                                                            {QStringLiteral("CartVersion"), cart, {m_terminal, m_session}},
-                                                            {QStringLiteral("InCart"), inCart, {m_terminal, m_session}},
-                                                            pg ? sp::SearchColumn{QStringLiteral("HighestItem"), noHighest, {}}
-                                                               : sp::SearchColumn{QStringLiteral("HighestItem"), highest, {m_terminal, m_session}}};
+    // (in the order of CheckColumn; made once for the till's cart, item
+    // after item the same list, which the search then knows for its own)
+    struct Checks {
+        bool pg = false;
+        QString terminal, session;
+        QList<schema::procedures::SearchColumn> columns;
+    };
+    thread_local Checks made;
+    if (made.columns.isEmpty() || made.pg != pg || made.terminal != m_terminal || made.session != m_session)
+        made = {pg, m_terminal, m_session,
+                {{QStringLiteral("Inactive"), inactive, {}},
+                 {QStringLiteral("HasSaleUnits"), units, {}},
+                 {QStringLiteral("CartVersion"), cart, {m_terminal, m_session}},
+                 {QStringLiteral("InCart"), inCart, {m_terminal, m_session}},
+                 pg ? sp::SearchColumn{QStringLiteral("HighestItem"), noHighest, {}}
+                    : sp::SearchColumn{QStringLiteral("HighestItem"), highest, {m_terminal, m_session}}}};
+    const QList<schema::procedures::SearchColumn>& checks = made.columns;
     // the code's search filters by equal codes alone, so on PostgreSQL the
     // server plans it once for every code after its first few runs (its
     // generic plan costs what a plan made for the code does); nothing is set

@@ -640,16 +640,22 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
         bool pg = false, perLine = false, withExcept = false;
         QStringList extra;
         QString sql, oneLine, lines;
+        // the caller's list the texts were last made for (a caller that
+        // passes the list it keeps is known by it, its texts not compared)
+        QList<SearchColumn> columns;
     };
     thread_local Made made;
-    QStringList extraSql;
-    extraSql.reserve(extra.size());
-    for (const SearchColumn& c : extra)
-        extraSql << c.sql;
-    if (made.sql.isEmpty() || made.pg != d.isPostgres() || made.perLine != perLine || made.withExcept != !exceptDoc.isNull()
-        || made.extra != extraSql)
-        made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra),
-                pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, true), linesOfCodeSql()};
+    const bool same = made.pg == d.isPostgres() && made.perLine == perLine && made.withExcept == !exceptDoc.isNull();
+    if (made.sql.isEmpty() || !same || !made.columns.isSharedWith(extra)) {
+        QStringList extraSql;
+        extraSql.reserve(extra.size());
+        for (const SearchColumn& c : extra)
+            extraSql << c.sql;
+        if (made.sql.isEmpty() || !same || made.extra != extraSql)
+            made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra),
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, true), linesOfCodeSql(), {}};
+        made.columns = extra;
+    }
     const bool split = splitKinds(d, perLine);
     // on SQLite the lines of the code first, by three reads of an index: a
     // code that names no line is answered there, and the one line a code
