@@ -726,6 +726,24 @@ void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier
     writeKnownGroupMakingRoom(tag, identifier, adjustLevel);
 }
 
+void TGerador::writeKnownGroupBlock(const char* tag, size_t size, std::string_view identifier, bool adjustLevel)
+{
+    if (groupsAsTheyStand() && size < 16 && m_groupsUsed + 16 <= m_groups.size() && m_groupCount < m_groupEnds.size()
+        && m_xml.spare() >= 16) {
+        // what writeKnownGroup does, the name (after its "<") recorded and
+        // the tag written as their blocks of sixteen bytes
+        std::memcpy(m_groups.data() + m_groupsUsed, tag + 1, 16);
+        m_groupsUsed += size - 2;
+        m_groupEnds[m_groupCount++] = uint32_t(m_groupsUsed);
+        std::memcpy(m_xml.end(), tag, 16);
+        m_xml.add(size);
+        if (adjustLevel)
+            Opcoes.NestingLevel += tag[1] == '/' ? -1 : 1;
+        return;
+    }
+    writeKnownGroupMakingRoom(std::string_view(tag, size), identifier, adjustLevel);
+}
+
 void TGerador::writeKnownGroupMakingRoom(std::string_view tag, std::string_view identifier, bool adjustLevel)
 {
     const std::string_view tagText = tag.substr(1, tag.size() - 2);

@@ -142,10 +142,13 @@ private:
 // The tag of a group written under a name known when the program is built:
 // a plain name (letters, digits, "_", "." and "-", not starting with a
 // digit), or "/" and one for the group's end. Its "<name>" or "</name>" is
-// made once, and a name that is not plain does not build.
+// made once, and a name that is not plain does not build. A short tag is
+// kept in a block of at least kGroupBlock bytes, copied whole where the
+// group is written and recorded (what follows it covers the rest).
+inline constexpr size_t kGroupBlock = 17;
 template <size_t N>
 struct GroupTag {
-    char text[N + 1] = {};   // "<name>" or "</name>"
+    char text[N + 1 < kGroupBlock ? kGroupBlock : N + 1] = {};   // "<name>" or "</name>"
     size_t size = 0;
 
     consteval GroupTag(const char (&name)[N])
@@ -250,10 +253,12 @@ public:
     template <GroupTag Tag>
     void WriteGroup(std::string_view identifier = {}, bool adjustLevel = true)
     {
-        writeKnownGroup(std::string_view(Tag.text, Tag.size), identifier, adjustLevel);
+        writeKnownGroupBlock(Tag.text, Tag.size, identifier, adjustLevel);
     }
     // The same, of a group given as its tag ("<name>" or "</name>"), made
-    // once by the caller from a plain name.
+    // once by the caller from a plain name, or a start tag of a plain name
+    // and one attribute of a plain name and a value of digits alone
+    // ("<det nItem=\"3\">"), which is its canonical form as well.
     void WriteGroupTag(std::string_view tag, std::string_view identifier = {}, bool adjustLevel = true)
     {
         writeKnownGroup(tag, identifier, adjustLevel);
@@ -338,6 +343,8 @@ private:
     void keepGroup(std::string_view tagText);
     // WriteGroup of a plain name, given as its tag ("<name>" or "</name>").
     void writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel);
+    // The same, of a tag at the start of kGroupBlock bytes that can be read.
+    void writeKnownGroupBlock(const char* tag, size_t size, std::string_view identifier, bool adjustLevel);
     // The same, when the group's record or the text has no room left for
     // it (or the output is not plain).
     [[gnu::noinline]] void writeKnownGroupMakingRoom(std::string_view tag, std::string_view identifier,
