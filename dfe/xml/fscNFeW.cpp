@@ -868,11 +868,13 @@ void TNFeW::GerarAutXML()
 void TNFeW::GerarDet()
 {
     for (auto& item : NFe.det) {
-        // "det nItem="N"" put together where it is written from
-        char start[32] = "det nItem=\"";
-        const std::to_chars_result number = std::to_chars(start + 11, start + sizeof start - 1, item.prod.nItem);
-        *number.ptr = '"';
-        Gerador.WriteGroup(std::string_view(start, size_t(number.ptr + 1 - start)), "H01");
+        // "<det nItem="N">" put together where it is written from: a plain
+        // name and an attribute of digits, written as a known group's tag
+        char start[32] = "<det nItem=\"";
+        const std::to_chars_result number = std::to_chars(start + 12, start + sizeof start - 2, item.prod.nItem);
+        number.ptr[0] = '"';
+        number.ptr[1] = '>';
+        Gerador.WriteGroupTag(std::string_view(start, size_t(number.ptr + 2 - start)), "H01");
         if (!Gerador.LayoutArquivoTXT.empty())
             Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
         GerarProd(item);
