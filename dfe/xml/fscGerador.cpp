@@ -176,10 +176,12 @@ void putEnds(char* o, const char* p, size_t n)
 [[gnu::always_inline]] inline void classify16(__m128i v, unsigned& bad, unsigned& blank)
 {
     const auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
-    __m128i b = _mm_cmplt_epi8(v, _mm_set1_epi8(' '));
-    b = _mm_or_si128(b, _mm_or_si128(is(v, '\x7F'), is(v, '&')));
-    b = _mm_or_si128(b, _mm_or_si128(is(v, '<'), is(v, '>')));
-    b = _mm_or_si128(b, _mm_or_si128(is(v, '"'), is(v, '\'')));
+    // one more than DEL and every byte outside ASCII is below zero, and one
+    // more than a control below '!'; "&" and "'", "<" and ">" differ in one
+    // bit alone
+    __m128i b = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8('!'));
+    b = _mm_or_si128(b, _mm_or_si128(is(_mm_or_si128(v, _mm_set1_epi8(1)), '\''), is(v, '"')));
+    b = _mm_or_si128(b, is(_mm_or_si128(v, _mm_set1_epi8(2)), '>'));
     bad = unsigned(_mm_movemask_epi8(b));
     blank = unsigned(_mm_movemask_epi8(is(v, ' ')));
 }
