@@ -1034,23 +1034,62 @@ void TGerador::writeText(std::string_view identifier, std::string_view tag, int 
     writeTextFormatted(identifier, tag, minSize, maxSize, occurrence, value, description);
 }
 
-void TGerador::writeText(const FieldTagText& tag, std::string_view identifier, int minSize, int maxSize,
-                         int occurrence, std::string_view value, std::string_view description)
+bool TGerador::writeKnownText(const FieldTagText& tag, int minSize, int maxSize, std::string_view value)
 {
     const std::string_view text = trimmed(value);
     const size_t size = text.size();
-    if (size != 0 && plainOutput() && int(size) >= minSize && int(size) <= maxSize) {
-        // each tag copied as its block, the text over the rest
+    if (size == 0 || !plainOutput() || int(size) < minSize || int(size) > maxSize)
+        return false;
+    // each tag copied as its block, the text over the rest
+    const size_t openSize = tag.openSize();
+    const auto open = [&tag, openSize](char* o) {
+        std::memcpy(o, tag.open, sizeof tag.open);
+        return o + openSize;
+    };
+    const auto close = [&tag](char* o) { std::memcpy(o, tag.close, sizeof tag.close); };
+    return writePlainText(m_xml, text, 2 * openSize + 1, sizeof tag.close, open, close);
+}
+
+void TGerador::writeText(const FieldTagText& tag, std::string_view identifier, int minSize, int maxSize,
+                         int occurrence, std::string_view value, std::string_view description)
+{
+    if (!writeKnownText(tag, minSize, maxSize, value))
+        writeTextFormatted(identifier, tag.name(), minSize, maxSize, occurrence, value, description);
+}
+
+void TGerador::writeText(const FieldRule& field, std::string_view value)
+{
+#if defined(__SSE2__)
+    // What writeKnownText does of a short text when the XML has room for
+    // it, without a call on the way (nor a register to keep for one): a
+    // plain text under sixteen bytes, read where it is put.
+    const std::string_view text = trimmed(value);
+    const size_t size = text.size();
+    if (size != 0 && size < 16 && plainOutput() && int(size) >= field.minSize && int(size) <= field.maxSize) {
+        const FieldTagText& tag = field.tag;
         const size_t openSize = tag.openSize();
-        const auto open = [&tag, openSize](char* o) {
-            std::memcpy(o, tag.open, sizeof tag.open);
-            return o + openSize;
-        };
-        const auto close = [&tag](char* o) { std::memcpy(o, tag.close, sizeof tag.close); };
-        if (writePlainText(m_xml, text, 2 * openSize + 1, sizeof tag.close, open, close))
-            return;
+        const size_t tags = 2 * openSize + 1;
+        if (m_xml.spare() >= tags + size + sizeof tag.close) {
+            char* const at = m_xml.end() + openSize;
+            std::memcpy(m_xml.end(), tag.open, sizeof tag.open);
+            putShort(at, text.data(), size);
+            const ShortText t = classifyShort(at, size);
+            if ((t.bad | t.doubled) == 0) {
+                std::memcpy(at + size, tag.close, sizeof tag.close);
+                m_xml.add(tags + size);
+                return;
+            }
+        }
     }
-    writeTextFormatted(identifier, tag.name(), minSize, maxSize, occurrence, value, description);
+#endif
+    writeTextMakingRoom(field, value);
+}
+
+void TGerador::writeTextMakingRoom(const FieldRule& field, std::string_view value)
+{
+    if (!writeKnownText(field.tag, field.minSize, field.maxSize, value))
+        writeTextFormatted(field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence, value,
+                           field.description);
 }
 
 void TGerador::writeTextFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
@@ -1098,22 +1137,38 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
         WriteField(type, identifier, tag, minSize, maxSize, occurrence, FieldValue(value), description);
 }
 
+namespace {
+
+// What puts a decimal's text between the known tags `tag` in `xml`: each
+// tag copied as its block, the text over the rest.
+[[gnu::always_inline]] inline auto knownElement(XmlText& xml, const FieldTagText& tag)
+{
+    return [&xml, &tag](std::string_view text) {
+        const size_t openSize = tag.openSize();
+        const size_t size = 2 * openSize + 1 + text.size();
+        char* o = xml.room(size + sizeof tag.close);
+        std::memcpy(o, tag.open, sizeof tag.open);
+        o = put(o + openSize, text);
+        std::memcpy(o, tag.close, sizeof tag.close);
+        xml.add(size);
+    };
+}
+
+} // namespace
+
 void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier, const FieldTagText& tag,
                                  int minSize, int maxSize, int occurrence, const Decimal& value,
                                  std::string_view description)
 {
-    const auto element = [&](std::string_view text) {
-        // each tag copied as its block, the text over the rest
-        const size_t openSize = tag.openSize();
-        const size_t size = 2 * openSize + 1 + text.size();
-        char* o = m_xml.room(size + sizeof tag.close);
-        std::memcpy(o, tag.open, sizeof tag.open);
-        o = put(o + openSize, text);
-        std::memcpy(o, tag.close, sizeof tag.close);
-        m_xml.add(size);
-    };
-    if (!writeDecimal(type, minSize, maxSize, occurrence, value, element))
+    if (!writeDecimal(type, minSize, maxSize, occurrence, value, knownElement(m_xml, tag)))
         WriteField(type, identifier, tag.name(), minSize, maxSize, occurrence, FieldValue(value), description);
+}
+
+void TGerador::WriteDecimalField(TXmlFieldType type, const FieldRule& field, const Decimal& value)
+{
+    if (!writeDecimal(type, field.minSize, field.maxSize, field.occurrence, value, knownElement(m_xml, field.tag)))
+        WriteField(type, field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence,
+                   FieldValue(value), field.description);
 }
 
 void TGerador::writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,

@@ -217,6 +217,36 @@ struct FieldTag {
 template <FieldTag Name>
 inline constexpr const FieldTagText& KnownTag = Name.tag;
 
+// A text given as a template's argument (a field's identifier or
+// description), kept in the argument itself.
+template <size_t N>
+struct FixedText {
+    char text[N] = {};
+    consteval FixedText(const char (&s)[N])
+    {
+        for (size_t i = 0; i < N; ++i)
+            text[i] = s[i];
+    }
+    constexpr std::string_view view() const { return std::string_view(text, N - 1); }
+};
+
+// Everything a field's call says of it but its value, when all of it is
+// known when the program is built: the tags of its name, its identifier,
+// least and greatest sizes, occurrence and description, in one constant a
+// call passes as one address.
+// KnownField<"cProd", "I02", 1, 60, 1, "Código do produto ou serviço">.
+struct FieldRule {
+    FieldTagText tag;
+    std::string_view identifier;
+    std::string_view description;
+    int minSize = 0;
+    int maxSize = 0;
+    int occurrence = 0;
+};
+
+template <FieldTag Name, FixedText Identifier, int MinSize, int MaxSize, int Occurrence, FixedText Description>
+inline constexpr FieldRule KnownField{Name.tag, Identifier.view(), Description.view(), MinSize, MaxSize, Occurrence};
+
 class TGerador {
 public:
     TGerador() = default;
@@ -274,6 +304,8 @@ public:
     // The same, of a field whose name is known when the program is built.
     void WriteDecimalField(TXmlFieldType type, std::string_view identifier, const FieldTagText& tag, int minSize,
                            int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
+    // The same, of a field whose rule is known when the program is built.
+    void WriteDecimalField(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value);
     // An integer field (xfInteger) of a whole number: what WriteField
     // writes of it, without the generic value around it when its digits,
     // padded with zeros to the least size, are written at once.
@@ -295,6 +327,13 @@ public:
     {
         if (!value.empty() || occurrence == 1 || maxSize < 0 || !LayoutArquivoTXT.empty())
             writeText(tag, identifier, minSize, maxSize, occurrence, value, description);
+    }
+    // The same, of a field whose rule is known when the program is built
+    // (WriteTextField(KnownField<"cProd", "I02", 1, 60, 1, "...">, value)).
+    [[gnu::always_inline]] void WriteTextField(const FieldRule& field, std::string_view value)
+    {
+        if (!value.empty() || field.occurrence == 1 || field.maxSize < 0 || !LayoutArquivoTXT.empty())
+            writeText(field, value);
     }
     // A digits field (xfDigits) of a text as it stands: written at once
     // when it is digits alone of an allowed size, else as WriteField writes
@@ -397,6 +436,15 @@ private:
                    std::string_view value, std::string_view description);
     void writeText(const FieldTagText& tag, std::string_view identifier, int minSize, int maxSize, int occurrence,
                    std::string_view value, std::string_view description);
+    void writeText(const FieldRule& field, std::string_view value);
+    // The text of a field of a known tag written between its tags when it
+    // is written as it stands; whether it was.
+    [[gnu::always_inline]] inline bool writeKnownText(const FieldTagText& tag, int minSize, int maxSize,
+                                                      std::string_view value);
+    // The same, when the text is not short and plain or the XML has no room
+    // for it (the room is made, the text written as it stands or else
+    // formatted).
+    [[gnu::noinline]] void writeTextMakingRoom(const FieldRule& field, std::string_view value);
     // What writeText writes of a text that is not written as it stands.
     [[gnu::noinline]] void writeTextFormatted(std::string_view identifier, std::string_view tag, int minSize,
                                               int maxSize, int occurrence, std::string_view value,

@@ -89,6 +89,12 @@ private:
               int minSize = 1, int maxSize = 15);
     void dec4(std::string_view id, const fscGerador::FieldTagText& tag, int occ, Money value, std::string_view desc,
               int maxSize = 16);
+    // The same, of fields whose rules are known when the program is built
+    // (KnownField<"vProd", "I11", 0, 15, 1, "...">).
+    void number(fscGerador::TXmlFieldType type, const fscGerador::FieldRule& field, const dfe::Decimal& value);
+    void number(fscGerador::TXmlFieldType type, const fscGerador::FieldRule& field, Money value);
+    void dec2(const fscGerador::FieldRule& field, Money value);
+    void text(const fscGerador::FieldRule& field, const std::string& value);
     // The bodies of the decimal helpers above, of either kind of tag.
     template <typename Tag>
     void decimalField(fscGerador::TXmlFieldType type, std::string_view id, const Tag& tag, int minSize, int maxSize,
