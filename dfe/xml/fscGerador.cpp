@@ -1141,9 +1141,11 @@ namespace {
 
 // What puts a decimal's text between the known tags `tag` in `xml`: each
 // tag copied as its block, the text over the rest.
-[[gnu::always_inline]] inline auto knownElement(XmlText& xml, const FieldTagText& tag)
-{
-    return [&xml, &tag](std::string_view text) {
+struct KnownElement {
+    XmlText& xml;
+    const FieldTagText& tag;
+    [[gnu::always_inline]] void operator()(std::string_view text) const
+    {
         const size_t openSize = tag.openSize();
         const size_t size = 2 * openSize + 1 + text.size();
         char* o = xml.room(size + sizeof tag.close);
@@ -1151,8 +1153,8 @@ namespace {
         o = put(o + openSize, text);
         std::memcpy(o, tag.close, sizeof tag.close);
         xml.add(size);
-    };
-}
+    }
+};
 
 } // namespace
 
@@ -1160,13 +1162,13 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
                                  int minSize, int maxSize, int occurrence, const Decimal& value,
                                  std::string_view description)
 {
-    if (!writeDecimal(type, minSize, maxSize, occurrence, value, knownElement(m_xml, tag)))
+    if (!writeDecimal(type, minSize, maxSize, occurrence, value, KnownElement{m_xml, tag}))
         WriteField(type, identifier, tag.name(), minSize, maxSize, occurrence, FieldValue(value), description);
 }
 
 void TGerador::WriteDecimalField(TXmlFieldType type, const FieldRule& field, const Decimal& value)
 {
-    if (!writeDecimal(type, field.minSize, field.maxSize, field.occurrence, value, knownElement(m_xml, field.tag)))
+    if (!writeDecimal(type, field.minSize, field.maxSize, field.occurrence, value, KnownElement{m_xml, field.tag}))
         WriteField(type, field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence,
                    FieldValue(value), field.description);
 }

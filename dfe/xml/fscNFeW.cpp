@@ -933,7 +933,10 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     if (ge(4))
         text(KnownField<"cBarra", "I03a", 3, 30, 0, "Código de barras diferente do padrão GTIN">, p.cBarra);
     text(KnownField<"xProd", "I04", 1, 120, 1, "Descrição do Produto ou Serviço">, xProd);
-    text("I05", KnownTag<"NCM">, 2, 8, ge(2) ? 1 : 0, p.NCM, "Código NCM");
+    if (ge(2))
+        text(KnownField<"NCM", "I05", 2, 8, 1, "Código NCM">, p.NCM);
+    else
+        text(KnownField<"NCM", "I05", 2, 8, 0, "Código NCM">, p.NCM);
     for (const auto& n : p.NVE) {
         text(KnownField<"NVE", "I05a", 6, 6, 0, "Nomenclatura de Valor Aduaneiro e Estatística">, n.NVE);
         if (!FscDFeUtil::IsValidNVE(n.NVE))
@@ -975,8 +978,8 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     }
     text(KnownField<"uCom", "I09", 1, 6, 1, "Unidade Comercial">, p.uCom);
     number(xfDecimal4, KnownField<"qCom", "I10", 0, 15, 1, "Quantidade Comercial">, p.qCom);
-    number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", KnownTag<"vUnCom">, 0, 21, 1, p.vUnCom,
-           "Valor Unitário de Comercialização");
+    number(ge(2) ? xfDecimal10 : xfDecimal4, KnownField<"vUnCom", "I10a", 0, 21, 1, "Valor Unitário de Comercialização">,
+           p.vUnCom);
     dec2(KnownField<"vProd", "I11", 0, 15, 1, "Valor Total Bruto dos Produtos ou Serviços">, p.vProd);
     text(KnownField<"cEANTrib", "I12", 0, 14, 1, "Código de Barra do Item Tributação">, p.cEANTrib);
     if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
@@ -988,8 +991,8 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         text(KnownField<"cBarraTrib", "I12a", 3, 30, 0, "Código de barras da unidade tributável diferente do GTIN">, p.cBarraTrib);
     text(KnownField<"uTrib", "I13", 1, 6, 1, "Unidade Tributável">, p.uTrib);
     number(xfDecimal4, KnownField<"qTrib", "I14", 0, 15, 1, "Quantidade Tributável">, p.qTrib);
-    number(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", KnownTag<"vUnTrib">, 0, 21, 1, p.vUnTrib,
-           "Valor unitário de Tributação");
+    number(ge(2) ? xfDecimal10 : xfDecimal4, KnownField<"vUnTrib", "I14a", 0, 21, 1, "Valor unitário de Tributação">,
+           p.vUnTrib);
     dec2(KnownField<"vFrete", "I15", 0, 15, 0, "Valor Total do Frete">, p.vFrete);
     dec2(KnownField<"vSeg", "I16", 0, 15, 0, "Valor Total do Seguro">, p.vSeg);
     dec2(KnownField<"vDesc", "I17", 0, 15, 0, "Valor do desconto">, p.vDesc);
@@ -1383,10 +1386,10 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         Gerador.AddAlert("N12", "CST", "Código desconhecido [" + CSTICMSToStr(cst) + "]",
                          "Código da situação tributária ");
 
-    auto modBC = [&] { text("N13", KnownTag<"modBC">, 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS"); };
-    auto vBC = [&] { dec2("N15", KnownTag<"vBC">, 1, i.vBC, "Valor da BC do ICMS"); };
+    auto modBC = [&] { text(KnownField<"modBC", "N13", 1, 1, 1, "Modalidade de determinação da BC do ICMS">, ModBCToStr(i.modBC)); };
+    auto vBC = [&] { dec2(KnownField<"vBC", "N15", 1, 15, 1, "Valor da BC do ICMS">, i.vBC); };
     auto pICMS = [&] { rate("N16", KnownTag<"pICMS">, 1, i.pICMS, "Alíquota do imposto"); };
-    auto vICMS = [&] { dec2("N17", KnownTag<"vICMS">, 1, i.vICMS, "Valor do ICMS"); };
+    auto vICMS = [&] { dec2(KnownField<"vICMS", "N17", 1, 15, 1, "Valor do ICMS">, i.vICMS); };
     auto fcp = [&](int occ, const char* idB, const char* idP, const char* idV, bool withBase) {
         if (ge(4) && ((withBase && pos(i.vBCFCP)) || pos(i.pFCP) || pos(i.vFCP))) {
             if (withBase)
@@ -1794,7 +1797,7 @@ void TNFeW::GerarPIS(const TPIS& p)
         && p.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
     Gerador.WriteGroup<"PIS">("Q01");
-    auto cstField = [&] { text("Q06", KnownTag<"CST">, 2, 2, 1, cstText, "Código da situação tributária "); };
+    auto cstField = [&] { text(KnownField<"CST", "Q06", 2, 2, 1, "Código da situação tributária ">, cstText); };
     auto byValue = [&] {
         dec2(KnownField<"vBC", "Q07", 1, 15, 1, "Valor da Base de Cálculo do PIS">, p.vBC);
         rate("Q08", KnownTag<"pPIS">, 1, p.pPIS, "Alíquota do PIS (em percentual)");
@@ -1803,7 +1806,7 @@ void TNFeW::GerarPIS(const TPIS& p)
         number(xfDecimal4, KnownField<"qBCProd", "Q10", 1, 16, 1, "Quantidade Vendida">, p.qBCProd);
         number(xfDecimal4, KnownField<"vAliqProd", "Q11", 1, 15, 1, "Valor da alíquota (em reais)">, p.vAliqProd);
     };
-    auto vPIS = [&] { dec2("Q09", KnownTag<"vPIS">, 1, p.vPIS, "Valor do PIS"); };
+    auto vPIS = [&] { dec2(KnownField<"vPIS", "Q09", 1, 15, 1, "Valor do PIS">, p.vPIS); };
     // each group with its closing tag
     if (cst == "01" || cst == "02") {
         Gerador.WriteGroup<"PISAliq">("Q02");
@@ -1878,7 +1881,7 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
         && c.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
     Gerador.WriteGroup<"COFINS">("S01");
-    auto cstField = [&] { text("S06", KnownTag<"CST">, 2, 2, 1, cstText, "Código da situação tributária "); };
+    auto cstField = [&] { text(KnownField<"CST", "S06", 2, 2, 1, "Código da situação tributária ">, cstText); };
     auto byValue = [&] {
         dec2(KnownField<"vBC", "S07", 1, 15, 1, "Valor da Base de Cálculo da COFINS">, c.vBC);
         rate("S08", KnownTag<"pCOFINS">, 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
@@ -1887,7 +1890,7 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
         number(xfDecimal4, KnownField<"qBCProd", "S09", 1, 16, 1, "Quantidade Vendida">, c.qBCProd);
         number(xfDecimal4, KnownField<"vAliqProd", "S10", 1, 15, 1, "Valor da alíquota (em reais)">, c.vAliqProd);
     };
-    auto vCOFINS = [&] { dec2("S11", KnownTag<"vCOFINS">, 1, c.vCOFINS, "Valor do COFINS"); };
+    auto vCOFINS = [&] { dec2(KnownField<"vCOFINS", "S11", 1, 15, 1, "Valor do COFINS">, c.vCOFINS); };
     // each group with its closing tag
     if (cst == "01" || cst == "02") {
         Gerador.WriteGroup<"COFINSAliq">("S02");
