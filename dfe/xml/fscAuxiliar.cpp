@@ -501,12 +501,7 @@ std::string OnlyDigits(std::string_view text)
 
 std::string Trim(std::string_view text)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
-        --e;
-    return std::string(text.substr(b, e - b));
+    return std::string(TrimmedView(text));
 }
 
 std::string UpperCase(std::string_view text)

@@ -67,7 +67,7 @@ bool effectiveGiven(const TICMS& i)
 
 std::string ieDigitsOrIsento(const std::string& ie)
 {
-    return Trim(ie) == "ISENTO" ? std::string("ISENTO") : OnlyDigits(ie);
+    return TrimmedView(ie) == "ISENTO" ? std::string("ISENTO") : OnlyDigits(ie);
 }
 
 } // namespace
@@ -254,7 +254,7 @@ bool TNFeW::GerarXmlDocumento()
     // file, an authorised one) keeps it; a key that does not match the
     // fields is an alert. A new document gets its key, written back into it.
     std::string party = NFe.emit.CNPJCPF;
-    if (!Trim(NFe.avulsa.CNPJ).empty())
+    if (!TrimmedView(NFe.avulsa.CNPJ).empty())
         party = NFe.avulsa.CNPJ;
     const std::string tpEmisCode = fscConversao::TpEmisToStr(NFe.ide.tpEmis);
     const int tpEmis = tpEmisCode.empty() ? 0 : std::stoi(tpEmisCode);
@@ -547,7 +547,7 @@ void TNFeW::GerarPagAntecipado()
 // digits would be written as zeros, so it is refused.
 void TNFeW::digitsOnly(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc)
 {
-    if (!IsNumeric(Trim(value)))
+    if (!IsNumeric(TrimmedView(value)))
         Gerador.AddAlert(id, tag, "Conteúdo inválido [" + value + "]", desc);
 }
 
@@ -630,7 +630,7 @@ void TNFeW::GerarRefs()
 // the document gives, so it is refused.
 void TNFeW::ieMarks(std::string_view id, const std::string& ie)
 {
-    if (Trim(ie) != "ISENTO")
+    if (TrimmedView(ie) != "ISENTO")
         digitsAndMarks(id, "IE", ie, "Inscrição Estadual");
 }
 
@@ -700,7 +700,7 @@ void TNFeW::GerarEnderEmit()
 void TNFeW::GerarAvulsa()
 {
     const auto& a = NFe.avulsa;
-    if (Trim(a.CNPJ).empty())
+    if (TrimmedView(a.CNPJ).empty())
         return;
     Gerador.WriteGroup<"avulsa">("D01");
     text(KnownField<"CNPJ", "D02", 14, 14, 1, "CNPJ(MF)">, a.CNPJ);
@@ -762,7 +762,7 @@ void TNFeW::GerarDest()
             text(KnownField<"IE", "E17", 0, 14, 1, "Inscrição Estadual">, "");
         } else if (d.IE == "ISENTO") {
             text(KnownField<"IE", "E17", 0, 14, 1, "Inscrição Estadual">, "ISENTO");
-        } else if (!(NFe.ide.mod == 65 && Trim(d.IE).empty())) {
+        } else if (!(NFe.ide.mod == 65 && TrimmedView(d.IE).empty())) {
             text(KnownField<"IE", "E17", 0, 14, 1, "Inscrição Estadual">, OnlyDigits(d.IE));
             ieMarks("E17", d.IE);
             if (Opcoes.ValidarInscricoes && !IsValidIE(d.IE, destUF))
@@ -808,7 +808,7 @@ std::string TNFeW::GerarEnderDest()
 void TNFeW::GerarRetirada()
 {
     const auto& r = NFe.retirada;
-    if (Trim(r.xLgr).empty())
+    if (TrimmedView(r.xLgr).empty())
         return;
     const Municipio m = NormalizeMunicipality(r.cMun, r.xMun, r.UF, NFe.emit.enderEmit.cPais);
     Gerador.WriteGroup<"retirada">("F01");
@@ -832,7 +832,7 @@ void TNFeW::GerarRetirada()
     text(KnownField<"xPais", "F12", 2, 60, 0, "Nome do País">, r.xPais);
     text(KnownField<"fone", "F13", 6, 14, 0, "Telefone">, OnlyDigits(r.fone));
     text(KnownField<"email", "F14", 1, 60, 0, "Endereço de Email">, r.email);
-    if (Trim(r.IE) == "ISENTO")
+    if (TrimmedView(r.IE) == "ISENTO")
         text(KnownField<"IE", "F15", 0, 14, 1, "Inscrição Estadual">, "ISENTO");
     else
         text(KnownField<"IE", "F15", 2, 14, 0, "Inscrição Estadual">, OnlyDigits(r.IE));
@@ -843,7 +843,7 @@ void TNFeW::GerarRetirada()
 void TNFeW::GerarEntrega()
 {
     const auto& r = NFe.entrega;
-    if (Trim(r.xLgr).empty())
+    if (TrimmedView(r.xLgr).empty())
         return;
     Gerador.WriteGroup<"entrega">("G01");
     Gerador.WriteCNPJCPF("G02", "G02a", r.CNPJCPF, true, false, "do local de entrega", m_versaoStr);
@@ -866,7 +866,7 @@ void TNFeW::GerarEntrega()
     text(KnownField<"xPais", "G12", 2, 60, 0, "Nome do País">, r.xPais);
     text(KnownField<"fone", "G13", 6, 14, 0, "Telefone">, OnlyDigits(r.fone));
     text(KnownField<"email", "G14", 1, 60, 0, "Endereço de Email">, r.email);
-    if (Trim(r.IE) == "ISENTO")
+    if (TrimmedView(r.IE) == "ISENTO")
         text(KnownField<"IE", "G15", 0, 14, 1, "Inscrição Estadual">, "ISENTO");
     else
         text(KnownField<"IE", "G15", 2, 14, 0, "Inscrição Estadual">, OnlyDigits(r.IE));
@@ -1001,14 +1001,18 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         text(KnownField<"indTot", "I17b", 1, 1, 1, "Indicador de soma no total da NFe">, fscConversao::IndTotToStr(p.indTot));
     if (ge(4))
         codeIn("I17c", "indBemMovelUsado", 0, p.indBemMovelUsado, {"1"}, "Indicador de bem móvel usado");
-    GerarDI(p);
-    GerarDetExport(p);
+    // the lists an item most often leaves empty are not gone into
+    if (p.DI.Count() != 0)
+        GerarDI(p);
+    if (p.detExport.Count() != 0)
+        GerarDetExport(p);
     text(KnownField<"xPed", "I30", 1, 15, 0, "Pedido">, p.xPed);
     text(KnownField<"nItemPed", "I31", 1, 6, 0, "Item do Pedido de Compra da DI – adição">, OnlyDigits(p.nItemPed));
     digitsAndMarks("I31", "nItemPed", p.nItemPed, "Item do Pedido de Compra da DI – adição");
     text(KnownField<"nFCI", "I70", 36, 36, 0, "Número de Controle da FCI">, p.nFCI);
     if (ge(4)) {
-        GerarRastro(p);
+        if (p.rastro.Count() != 0)
+            GerarRastro(p);
         if (!p.infProdNFF.cProdFisco.empty()) {
             Gerador.WriteGroup<"infProdNFF">("I90");
             text(KnownField<"cProdFisco", "I91", 14, 14, 1, "Código Fiscal do Produto">, p.infProdNFF.cProdFisco);
@@ -1026,11 +1030,13 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         }
     }
     GerarVeicProd(p);
-    GerarMed(p);
-    GerarArma(p);
+    if (p.med.Count() != 0)
+        GerarMed(p);
+    if (p.arma.Count() != 0)
+        GerarArma(p);
     GerarComb(p);
     text(KnownField<"nRECOPI", "L109", 20, 20, 0, "Número do RECOPI">, p.nRECOPI);
-    if (!Trim(p.nRECOPI).empty() && !FscDFeUtil::IsValidRECOPI(Trim(p.nRECOPI)))
+    if (!TrimmedView(p.nRECOPI).empty() && !FscDFeUtil::IsValidRECOPI(Trim(p.nRECOPI)))
         Gerador.AddAlert("L109", "nRECOPI", "Conteúdo inválido", "Número do RECOPI");
     Gerador.WriteGroup<"/prod">();
 }
@@ -1054,7 +1060,7 @@ void TNFeW::GerarDI(const TProd& p)
             if (di.vAFRMM || di.tpViaTransp == fscConversao::tvMaritima)
                 dec2(KnownField<"vAFRMM", "I23b", 0, 15, 1, "Valor da AFRMM">, di.vAFRMM.value_or(Money()));
             text(KnownField<"tpIntermedio", "I23c", 1, 1, 1, "Forma de Importação">, fscConversao::TpIntermedioToStr(di.tpIntermedio));
-            if (!Trim(di.CNPJ).empty())
+            if (!TrimmedView(di.CNPJ).empty())
                 Gerador.WriteCNPJCPF("I23d", "I23d", di.CNPJ, false, false, "do adquirente da importação", m_versaoStr);
             text(KnownField<"UFTerceiro", "I23e", 2, 2, 0, "Sigla da UF">, di.UFTerceiro);
             if (!di.UFTerceiro.empty() && !IsValidUF(di.UFTerceiro))
@@ -1124,7 +1130,7 @@ void TNFeW::GerarRastro(const TProd& p)
 void TNFeW::GerarVeicProd(const TProd& p)
 {
     const auto& v = *p.veicProd;
-    if (Trim(v.chassi).empty())
+    if (TrimmedView(v.chassi).empty())
         return;
     Gerador.WriteGroup<"veicProd">("J01");
     text(KnownField<"tpOp", "J02", 1, 1, 1, "Tipo da operação">, fscConversaoNFe::TpOPToStr(v.tpOp));
@@ -1223,7 +1229,7 @@ void TNFeW::GerarComb(const TProd& p)
     } else {
         number(xfDecimal4, KnownField<"pMixGN", "L102a", 0, 6, 0, "Percentual de Gás Natural">, c.pMixGN);
     }
-    if (!Trim(c.CODIF).empty())
+    if (!TrimmedView(c.CODIF).empty())
         Gerador.WriteField(xfDigits, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
     if (!c.qTemp.isZero())
         number(xfDecimal4, "L104", KnownTag<"qTemp">, 1, 16, 1, c.qTemp,
@@ -2458,19 +2464,19 @@ void TNFeW::GerarTransp()
     Gerador.WriteGroup<"transp">("X01");
     text(KnownField<"modFrete", "X02", 1, 1, 1, "Modalidade do Frete">, fscConversaoNFe::ModFreteToStr(t.modFrete));
     const auto& c = t.transporta;
-    if (!Trim(c.CNPJCPF).empty() || !Trim(c.xNome).empty() || !Trim(c.IE).empty() || !Trim(c.xEnder).empty()
-        || !Trim(c.xMun).empty() || !Trim(c.UF).empty()) {
+    if (!TrimmedView(c.CNPJCPF).empty() || !TrimmedView(c.xNome).empty() || !TrimmedView(c.IE).empty() || !TrimmedView(c.xEnder).empty()
+        || !TrimmedView(c.xMun).empty() || !TrimmedView(c.UF).empty()) {
         Gerador.WriteGroup<"transporta">("X03");
         if (!c.CNPJCPF.empty())
             Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true, "do transportador", m_versaoStr);
         text(KnownField<"xNome", "X06", 1, 60, 0, "Razão Social ou Nome">, c.xNome);
         text(KnownField<"IE", "X07", 2, 14, 0, "Inscrição Estadual">, ieDigitsOrIsento(c.IE));
         ieMarks("X07", c.IE);
-        if (Opcoes.ValidarInscricoes && !c.IE.empty() && Trim(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))
+        if (Opcoes.ValidarInscricoes && !c.IE.empty() && TrimmedView(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))
             Gerador.AddAlert("X07", "IE", "Conteúdo inválido", "Inscrição Estadual");
         text(KnownField<"xEnder", "X08", 1, 60, 0, "Endereço Completo">, c.xEnder);
         text(KnownField<"xMun", "X09", 1, 60, 0, "Nome do Município">, c.xMun);
-        if (!Trim(c.UF).empty()) {
+        if (!TrimmedView(c.UF).empty()) {
             text(KnownField<"UF", "X10", 1, 2, 0, "Sigla da UF">, c.UF);
             if (!IsValidUF(c.UF))
                 Gerador.AddAlert("X10", "UF", "Conteúdo inválido", "Sigla da UF");
@@ -2492,7 +2498,7 @@ void TNFeW::GerarTransp()
         Gerador.WriteGroup<"/retTransp">();
     }
     const auto& v = t.veicTransp;
-    if (!Trim(v.placa).empty() || !Trim(v.UF).empty() || !Trim(v.RNTC).empty()) {
+    if (!TrimmedView(v.placa).empty() || !TrimmedView(v.UF).empty() || !TrimmedView(v.RNTC).empty()) {
         Gerador.WriteGroup<"veicTransp">("X18");
         text(KnownField<"placa", "X19", 6, 7, 1, "Placa do Veículo">, v.placa);
         text(KnownField<"UF", "X20", 2, 2, 1, "Sigla da UF">, v.UF);
@@ -2539,7 +2545,7 @@ void TNFeW::GerarTransp()
 void TNFeW::GerarCobr()
 {
     const auto& f = NFe.cobr.fat;
-    const bool hasFat = !Trim(f.nFat).empty() || f.vOrig || f.vDesc || f.vLiq;
+    const bool hasFat = !TrimmedView(f.nFat).empty() || f.vOrig || f.vDesc || f.vLiq;
     if (!hasFat && NFe.cobr.dup.empty())
         return;
     Gerador.WriteGroup<"cobr">("Y01");
@@ -2630,7 +2636,7 @@ void TNFeW::GerarPag()
 void TNFeW::GerarInfIntermed()
 {
     const auto& i = NFe.infIntermed;
-    if (Trim(i.CNPJ).empty() && Trim(i.idCadIntTran).empty())
+    if (TrimmedView(i.CNPJ).empty() && TrimmedView(i.idCadIntTran).empty())
         return;
     Gerador.WriteGroup<"infIntermed">("YB01");
     Gerador.WriteCNPJ("YB02", i.CNPJ, 1058, true);
@@ -2643,7 +2649,7 @@ void TNFeW::GerarInfIntermed()
 void TNFeW::GerarInfAdic()
 {
     const auto& a = NFe.infAdic;
-    if (!a.Informado && Trim(a.infAdFisco).empty() && Trim(a.infCpl).empty() && a.obsCont.empty()
+    if (!a.Informado && TrimmedView(a.infAdFisco).empty() && TrimmedView(a.infCpl).empty() && a.obsCont.empty()
         && a.obsFisco.empty() && a.procRef.empty())
         return;
     Gerador.WriteGroup<"infAdic">("Z01");
@@ -2690,7 +2696,7 @@ void TNFeW::GerarExporta()
     const auto& e = NFe.exporta;
     const std::string uf = m_ver310 ? e.UFSaidaPais : e.UFEmbarq;
     const std::string local = m_ver310 ? e.xLocExporta : e.xLocEmbarq;
-    if (Trim(uf).empty() && Trim(local).empty())
+    if (TrimmedView(uf).empty() && TrimmedView(local).empty())
         return;
     const std::string ufTag = m_ver310 ? "UFSaidaPais" : "UFEmbarq";
     Gerador.WriteGroup<"exporta">("ZA01");
@@ -2706,7 +2712,7 @@ void TNFeW::GerarExporta()
 void TNFeW::GerarCompra()
 {
     const auto& c = NFe.compra;
-    if (Trim(c.xNEmp).empty() && Trim(c.xPed).empty() && Trim(c.xCont).empty())
+    if (TrimmedView(c.xNEmp).empty() && TrimmedView(c.xPed).empty() && TrimmedView(c.xCont).empty())
         return;
     Gerador.WriteGroup<"compra">("ZB01");
     text(KnownField<"xNEmp", "ZB02", 1, 22, 0, "Nota de Empenho">, c.xNEmp);
@@ -2718,7 +2724,7 @@ void TNFeW::GerarCompra()
 void TNFeW::GerarCana()
 {
     const auto& c = NFe.cana;
-    if (Trim(c.safra).empty() && Trim(c.ref).empty() && c.forDia.empty() && c.deduc.empty())
+    if (TrimmedView(c.safra).empty() && TrimmedView(c.ref).empty() && c.forDia.empty() && c.deduc.empty())
         return;
     Gerador.WriteGroup<"cana">("ZC01");
     text(KnownField<"safra", "ZC02", 4, 9, 0, "Identificação da safra">, c.safra);
@@ -2777,7 +2783,7 @@ void TNFeW::GerarInfRespTec()
 void TNFeW::GerarInfSolicNFF()
 {
     const auto& s = NFe.infSolicNFF;
-    if (Trim(s.xSolic).empty())
+    if (TrimmedView(s.xSolic).empty())
         return;
     Gerador.WriteGroup<"infSolicNFF">("ZD01");
     text(KnownField<"xSolic", "ZD02", 2, 5000, 1, "Solicitação do pedido de emissão da NFF">, s.xSolic);
