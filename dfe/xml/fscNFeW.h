@@ -91,10 +91,13 @@ private:
               int maxSize = 16);
     // The same, of fields whose rules are known when the program is built
     // (KnownField<"vProd", "I11", 0, 15, 1, "...">).
-    void number(fscGerador::TXmlFieldType type, const fscGerador::FieldRule& field, const dfe::Decimal& value);
-    void number(fscGerador::TXmlFieldType type, const fscGerador::FieldRule& field, Money value);
-    void dec2(const fscGerador::FieldRule& field, Money value);
-    void text(const fscGerador::FieldRule& field, const std::string& value);
+    // Written where they are called: the constant is all they pass on.
+    [[gnu::always_inline]] void number(fscGerador::TXmlFieldType type, const fscGerador::FieldRule& field,
+                                       const dfe::Decimal& value);
+    [[gnu::always_inline]] void number(fscGerador::TXmlFieldType type, const fscGerador::FieldRule& field,
+                                       Money value);
+    [[gnu::always_inline]] void dec2(const fscGerador::FieldRule& field, Money value);
+    [[gnu::always_inline]] void text(const fscGerador::FieldRule& field, const std::string& value);
     // The bodies of the decimal helpers above, of either kind of tag.
     template <typename Tag>
     void decimalField(fscGerador::TXmlFieldType type, std::string_view id, const Tag& tag, int minSize, int maxSize,
