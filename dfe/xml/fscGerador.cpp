@@ -346,18 +346,6 @@ const char* const kNoValue = "Nenhum valor informado";
     *o = '>';
 }
 
-int decimalsOf(TXmlFieldType t)
-{
-    switch (t) {
-    case xfDecimal2: return 2;
-    case xfDecimal3: return 3;
-    case xfDecimal4: return 4;
-    case xfDecimal6: return 6;
-    case xfDecimal10: return 10;
-    default: return -1;
-    }
-}
-
 // What each byte is to a plain name: 1, it may start one (a letter or
 // "_"); 2, it may stand in one (those, digits, "." and "-").
 constexpr std::array<unsigned char, 256> kNameByte = [] {
@@ -865,7 +853,7 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
 
     std::string text;
     bool empty = false;
-    const int places = decimalsOf(type);
+    const int places = DecimalsOf(type);
     if (places >= 0) {
         Decimal d;
         if (!value.asDecimal(d))
@@ -1104,12 +1092,12 @@ template <typename Element>
 bool TGerador::writeDecimal(TXmlFieldType type, int minSize, int maxSize, int occurrence, const Decimal& value,
                             Element element)
 {
-    const int places = decimalsOf(type);
+    const int places = DecimalsOf(type);
     if (places >= 0 && plainOutput() && !Opcoes.SuprimirDecimais) {
         if (value.isZero() && occurrence != 1) {
             // an optional zero is left out when "0.00", padded to the least
             // size, raises no alert (as WriteField does)
-            if (std::max(places + 2, minSize + 1) <= maxSize + 1)
+            if (optionalZeroLeftOut(type, minSize, maxSize))
                 return true;
         } else if (kTextByte[static_cast<unsigned char>(Opcoes.DecimalChar)] & 2) {
             // digits, the sign and the separator: plain text, of its length
@@ -1166,7 +1154,7 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
         WriteField(type, identifier, tag.name(), minSize, maxSize, occurrence, FieldValue(value), description);
 }
 
-void TGerador::WriteDecimalField(TXmlFieldType type, const FieldRule& field, const Decimal& value)
+void TGerador::writeDecimalField(TXmlFieldType type, const FieldRule& field, const Decimal& value)
 {
     if (!writeDecimal(type, field.minSize, field.maxSize, field.occurrence, value, KnownElement{m_xml, field.tag}))
         WriteField(type, field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence,

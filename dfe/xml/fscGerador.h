@@ -11,6 +11,7 @@
 #include "dfe/xml/CanonicalText.h"
 #include "dfe/xml/fscAuxiliar.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +63,20 @@ private:
     dfe::DateTime m_dt;
     bool m_bool = false;
 };
+
+// The decimal places of a decimal field type (xfDecimal2 .. xfDecimal10), -1
+// for any other type.
+constexpr int DecimalsOf(TXmlFieldType type)
+{
+    switch (type) {
+    case xfDecimal2: return 2;
+    case xfDecimal3: return 3;
+    case xfDecimal4: return 4;
+    case xfDecimal6: return 6;
+    case xfDecimal10: return 10;
+    default: return -1;
+    }
+}
 
 class TGeradorOpcoes {
 public:
@@ -304,8 +319,13 @@ public:
     // The same, of a field whose name is known when the program is built.
     void WriteDecimalField(TXmlFieldType type, std::string_view identifier, const FieldTagText& tag, int minSize,
                            int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
-    // The same, of a field whose rule is known when the program is built.
-    void WriteDecimalField(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value);
+    // The same, of a field whose rule is known when the program is built:
+    // an optional zero that is left out is left out where it is called.
+    [[gnu::always_inline]] void WriteDecimalField(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value)
+    {
+        if (!(value.isZero() && field.occurrence != 1 && optionalZeroLeftOut(type, field.minSize, field.maxSize)))
+            writeDecimalField(type, field, value);
+    }
     // An integer field (xfInteger) of a whole number: what WriteField
     // writes of it, without the generic value around it when its digits,
     // padded with zeros to the least size, are written at once.
@@ -402,6 +422,16 @@ private:
     // optional field) and its digits fit maxSize; whether it was.
     [[gnu::always_inline]] inline bool writeInteger(std::string_view tag, int minSize, int maxSize, int occurrence,
                                                     long long number);
+    // Whether an optional zero of a decimal field is left out without an
+    // alert: plain output, written with its decimals, and "0.00" (padded
+    // to the least size) within the greatest.
+    bool optionalZeroLeftOut(TXmlFieldType type, int minSize, int maxSize) const
+    {
+        const int places = DecimalsOf(type);
+        return places >= 0 && plainOutput() && !Opcoes.SuprimirDecimais
+            && std::max(places + 2, minSize + 1) <= maxSize + 1;
+    }
+    void writeDecimalField(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value);
     // A decimal field's value handed to `element` as the text written
     // when it is written as it stands, or left out when an optional zero
     // is; whether it was either (else WriteField writes it).
