@@ -753,12 +753,16 @@ void TGerador::writeKnownGroupMakingRoom(std::string_view tag, std::string_view 
         ++Opcoes.NestingLevel;
 }
 
+bool TGerador::digitsAsTheyStand(int minSize, int maxSize, std::string_view digits) const
+{
+    // digits of the right size (a CFOP, a CNPJ): nothing to check or clean
+    return plainOutput() && !digits.empty() && int(digits.size()) >= minSize && int(digits.size()) <= maxSize
+        && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool TGerador::writeDigits(std::string_view tag, int minSize, int maxSize, std::string_view digits)
 {
-    // digits of the right size (a CFOP, a CNPJ): nothing to check or clean,
-    // written as they stand
-    if (!plainOutput() || digits.empty() || int(digits.size()) < minSize || int(digits.size()) > maxSize
-        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!digitsAsTheyStand(minSize, maxSize, digits))
         return false;
     appendElement(m_xml, trimmed(tag), {}, digits);
     return true;
@@ -1152,6 +1156,15 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
 {
     if (!writeDecimal(type, minSize, maxSize, occurrence, value, KnownElement{m_xml, tag}))
         WriteField(type, identifier, tag.name(), minSize, maxSize, occurrence, FieldValue(value), description);
+}
+
+void TGerador::WriteDigitsField(const FieldRule& field, std::string_view digits)
+{
+    if (digitsAsTheyStand(field.minSize, field.maxSize, digits))
+        KnownElement{m_xml, field.tag}(digits);
+    else
+        WriteField(xfDigits, field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence,
+                   FieldValue(digits), field.description);
 }
 
 void TGerador::writeDecimalField(TXmlFieldType type, const FieldRule& field, const Decimal& value)

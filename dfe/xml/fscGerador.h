@@ -186,6 +186,15 @@ struct GroupTag {
     }
 };
 
+// A group's tag put together by the caller ("<det nItem=\"3\">", as
+// WriteGroupTag takes it), in room that can be read beyond it: a tag of
+// fewer than sixteen characters is copied whole, as a GroupTag.
+struct GroupTagBlock {
+    char text[32] = {};
+    size_t size = 0;
+    std::string_view view() const { return std::string_view(text, size); }
+};
+
 // The tags of a field whose name is known when the program is built (a
 // plain name of at most 13 characters, as of a group): "<name>" and
 // "</name>" made once, each at the start of a block of sixteen bytes that
@@ -308,6 +317,10 @@ public:
     {
         writeKnownGroup(tag, identifier, adjustLevel);
     }
+    void WriteGroupTag(const GroupTagBlock& tag, std::string_view identifier = {}, bool adjustLevel = true)
+    {
+        writeKnownGroupBlock(tag.text, tag.size, identifier, adjustLevel);
+    }
     void WriteField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                     int maxSize, int occurrence, const FieldValue& value, std::string_view description = {},
                     bool escape = true, std::string_view attribute = {});
@@ -360,6 +373,8 @@ public:
     // it, without the generic value around it.
     void WriteDigitsField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                           int occurrence, std::string_view digits, std::string_view description = {});
+    // The same, of a field whose rule is known when the program is built.
+    void WriteDigitsField(const FieldRule& field, std::string_view digits);
     // A number with letters (the alphanumeric CNPJ) is refused with an alert
     // naming whose number it is ("do emitente") and the layout version, and
     // nothing is written: its digits alone would be someone else's number.
@@ -402,7 +417,9 @@ private:
     void keepGroup(std::string_view tagText);
     // WriteGroup of a plain name, given as its tag ("<name>" or "</name>").
     void writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel);
-    // The same, of a tag at the start of kGroupBlock bytes that can be read.
+    // The same, of a tag at the start of kGroupBlock bytes that can be read
+    // (of any size: one of sixteen or more is written as writeKnownGroup
+    // writes it).
     void writeKnownGroupBlock(const char* tag, size_t size, std::string_view identifier, bool adjustLevel);
     // The same, when the group's record or the text has no room left for
     // it (or the output is not plain).
@@ -413,6 +430,9 @@ private:
     // it was.
     [[gnu::always_inline]] inline bool writeAsItStands(std::string_view tag, std::string_view attribute,
                                                        std::string_view text, int minSize, int maxSize, bool escape);
+    // Whether `digits` are written as they stand: digits alone, of minSize
+    // to maxSize of them, in plain output.
+    [[gnu::always_inline]] inline bool digitsAsTheyStand(int minSize, int maxSize, std::string_view digits) const;
     // `digits` written under `tag` when they are digits alone, of minSize to
     // maxSize of them, and the output is plain; whether they were.
     [[gnu::always_inline]] inline bool writeDigits(std::string_view tag, int minSize, int maxSize,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -33,15 +34,22 @@ size_t characters(const std::string& text)
 // "</ICMSSNnnn>" of each situation, made once: every item of the regime
 // writes one of them.
 struct SnGroupTags {
-    std::string start, end;
+    GroupTagBlock start, end;
 };
+GroupTagBlock groupTagBlock(const std::string& tag)
+{
+    GroupTagBlock b;
+    b.size = std::min(tag.size(), sizeof b.text);   // "</ICMSSNnnn>": twelve
+    std::memcpy(b.text, tag.data(), b.size);
+    return b;
+}
 const SnGroupTags& snGroupTags(fscConversao::TfscCSOSNIcms c)
 {
     static const std::array<SnGroupTags, fscConversao::csosn900 + 1> tags = [] {
         std::array<SnGroupTags, fscConversao::csosn900 + 1> t;
         for (size_t i = 0; i < t.size(); ++i) {
             const std::string name = "ICMSSN" + fscConversao::CSOSNIcmsToGrupo(fscConversao::TfscCSOSNIcms(i));
-            t[i] = {"<" + name + ">", "</" + name + ">"};
+            t[i] = {groupTagBlock("<" + name + ">"), groupTagBlock("</" + name + ">")};
         }
         return t;
     }();
@@ -892,11 +900,14 @@ void TNFeW::GerarDet()
     for (auto& item : NFe.det) {
         // "<det nItem="N">" put together where it is written from: a plain
         // name and an attribute of digits, written as a known group's tag
-        char start[32] = "<det nItem=\"";
-        const std::to_chars_result number = std::to_chars(start + 12, start + sizeof start - 2, item.prod.nItem);
+        GroupTagBlock start;
+        std::memcpy(start.text, "<det nItem=\"", 12);
+        const std::to_chars_result number =
+            std::to_chars(start.text + 12, start.text + sizeof start.text - 2, item.prod.nItem);
         number.ptr[0] = '"';
         number.ptr[1] = '>';
-        Gerador.WriteGroupTag(std::string_view(start, size_t(number.ptr + 2 - start)), "H01");
+        start.size = size_t(number.ptr + 2 - start.text);
+        Gerador.WriteGroupTag(start, "H01");
         if (!Gerador.LayoutArquivoTXT.empty())
             Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
         GerarProd(item);
@@ -971,7 +982,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     text(KnownField<"EXTIPI", "I06", 2, 3, 0, "EX_TIPI">, p.EXTIPI);
     if (IsNumeric(p.CFOP)) {
         // digits alone, as the till gives them: nothing to take out or flag
-        Gerador.WriteDigitsField("I08", "CFOP", 4, 4, 1, p.CFOP, "CFOP");
+        Gerador.WriteDigitsField(KnownField<"CFOP", "I08", 4, 4, 1, "CFOP">, p.CFOP);
     } else {
         Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
         digitsAndMarks("I08", "CFOP", p.CFOP, "CFOP");
