@@ -649,11 +649,6 @@ const std::string& TGerador::ElementPath()
 
 [[gnu::always_inline]] inline void TGerador::keepGroup(std::string_view tagText)
 {
-    if (m_groups.empty()) {
-        // a document's groups, most often: kept without growing
-        m_groups.resize(kGroupsKept);
-        m_groupEnds.resize(kGroupEndsKept);
-    }
     if (m_groupsUsed + tagText.size() > m_groups.size() || m_groupCount == m_groupEnds.size()) {
         ElementPath();
         if (tagText.size() > m_groups.size()) {

@@ -12,6 +12,7 @@
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -407,13 +408,15 @@ private:
 
     // The groups written since the path was last made, one after the other
     // (each ends where m_groupEnds says), and the path made of those before.
-    std::vector<char> m_groups;
-    size_t m_groupsUsed = 0;
-    std::vector<uint32_t> m_groupEnds;   // the first m_groupCount of them
-    size_t m_groupCount = 0;
-    std::string m_elementPath;
+    // Kept in the writer itself (a document's groups, most often), not
+    // filled until written.
     static constexpr size_t kGroupsKept = 2048;
     static constexpr size_t kGroupEndsKept = 512;
+    std::array<char, kGroupsKept> m_groups;
+    size_t m_groupsUsed = 0;
+    std::array<uint32_t, kGroupEndsKept> m_groupEnds;   // the first m_groupCount of them
+    size_t m_groupCount = 0;
+    std::string m_elementPath;
     void keepGroup(std::string_view tagText);
     // WriteGroup of a plain name, given as its tag ("<name>" or "</name>").
     void writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel);
