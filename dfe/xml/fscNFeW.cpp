@@ -2068,11 +2068,9 @@ void TNFeW::optDec4(std::string_view id, std::string_view tag, const std::option
         dec4(id, tag, 1, *value, desc, maxSize);
 }
 
-void TNFeW::codeIn(std::string_view id, std::string_view tag, int occ, const std::string& value,
-                   std::initializer_list<std::string_view> allowed, std::string_view desc)
+void TNFeW::codeGiven(std::string_view id, std::string_view tag, int occ, const std::string& value,
+                      std::initializer_list<std::string_view> allowed, std::string_view desc)
 {
-    if (value.empty() && occ == 0)
-        return;
     text(id, tag, 1, 2, occ, value, desc);
     for (std::string_view a : allowed)
         if (value == a)

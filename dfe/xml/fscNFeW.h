@@ -159,8 +159,15 @@ private:
     void dec4(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc, int maxSize = 16);
     void optDec4(std::string_view id, std::string_view tag, const std::optional<Money>& value, std::string_view desc,
                  int maxSize = 16);
-    void codeIn(std::string_view id, std::string_view tag, int occ, const std::string& value,
-                std::initializer_list<std::string_view> allowed, std::string_view desc);
+    // An optional code left empty is settled where it is called.
+    [[gnu::always_inline]] void codeIn(std::string_view id, std::string_view tag, int occ, const std::string& value,
+                                       std::initializer_list<std::string_view> allowed, std::string_view desc)
+    {
+        if (!value.empty() || occ != 0)
+            codeGiven(id, tag, occ, value, allowed, desc);
+    }
+    void codeGiven(std::string_view id, std::string_view tag, int occ, const std::string& value,
+                   std::initializer_list<std::string_view> allowed, std::string_view desc);
     void digitsCode(std::string_view id, std::string_view tag, const std::string& value, size_t length,
                     std::string_view desc);
     void digitsOnly(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc);
