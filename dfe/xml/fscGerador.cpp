@@ -1165,8 +1165,13 @@ void TGerador::WriteDigitsField(const FieldRule& field, std::string_view digits)
 void TGerador::writeDecimalField(TXmlFieldType type, const FieldRule& field, const Decimal& value)
 {
     if (!writeDecimal(type, field.minSize, field.maxSize, field.occurrence, value, KnownElement{m_xml, field.tag}))
-        WriteField(type, field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence,
-                   FieldValue(value), field.description);
+        writeDecimalFormatted(type, field, value);
+}
+
+void TGerador::writeDecimalFormatted(TXmlFieldType type, const FieldRule& field, const Decimal& value)
+{
+    WriteField(type, field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence,
+               FieldValue(value), field.description);
 }
 
 void TGerador::writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,

@@ -455,6 +455,8 @@ private:
             && std::max(places + 2, minSize + 1) <= maxSize + 1;
     }
     void writeDecimalField(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value);
+    // What WriteField writes of a decimal not written as it stands.
+    [[gnu::noinline]] void writeDecimalFormatted(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value);
     // A decimal field's value handed to `element` as the text written
     // when it is written as it stands, or left out when an optional zero
     // is; whether it was either (else WriteField writes it).
