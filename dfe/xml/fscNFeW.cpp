@@ -214,11 +214,9 @@ inline void TNFeW::text(std::string_view id, const FieldTagText& tag, int minSiz
     Gerador.WriteTextField(id, tag, minSize, maxSize, occ, value, desc);
 }
 
-void TNFeW::limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,
-                       bool)
+void TNFeW::limitAlertRaised(int max, std::string_view id, std::string_view tag, std::string_view desc)
 {
-    if (count > max)
-        Gerador.AddAlert(id, tag, kMaxMsg + std::to_string(max), desc);
+    Gerador.AddAlert(id, tag, kMaxMsg + std::to_string(max), desc);
 }
 
 TNFeW::Municipio TNFeW::NormalizeMunicipality(int cMun, const std::string& xMun, const std::string& uf,
@@ -955,7 +953,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     }
     if (p.NVE.Count() > 8)
         Gerador.AddAlert("I05a", "NVE", kMaxMsg + "8", "Numero do item");
-    const std::string cest = OnlyDigits(p.CEST);
+    const std::string cest = p.CEST.empty() ? std::string() : OnlyDigits(p.CEST);
     if (ge(4)) {
         if (!cest.empty()) {
             text(KnownField<"CEST", "I05c", 7, 7, 1, "Código Identificador da Substitução Tributária">, cest);
@@ -1018,8 +1016,11 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     if (p.detExport.Count() != 0)
         GerarDetExport(p);
     text(KnownField<"xPed", "I30", 1, 15, 0, "Pedido">, p.xPed);
-    text(KnownField<"nItemPed", "I31", 1, 6, 0, "Item do Pedido de Compra da DI – adição">, OnlyDigits(p.nItemPed));
-    digitsAndMarks("I31", "nItemPed", p.nItemPed, "Item do Pedido de Compra da DI – adição");
+    if (!p.nItemPed.empty() || !Gerador.LayoutArquivoTXT.empty()) {
+        // an empty one writes nothing in the XML and raises nothing
+        text(KnownField<"nItemPed", "I31", 1, 6, 0, "Item do Pedido de Compra da DI – adição">, OnlyDigits(p.nItemPed));
+        digitsAndMarks("I31", "nItemPed", p.nItemPed, "Item do Pedido de Compra da DI – adição");
+    }
     text(KnownField<"nFCI", "I70", 36, 36, 0, "Número de Controle da FCI">, p.nFCI);
     if (ge(4)) {
         if (p.rastro.Count() != 0)

@@ -110,7 +110,12 @@ private:
     void text(std::string_view id, const fscGerador::FieldTagText& tag, int minSize, int maxSize, int occ,
               const std::string& value, std::string_view desc);
     void limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,
-                    bool atLeast = false);
+                    bool = false)
+    {
+        if (count > max)
+            limitAlertRaised(max, id, tag, desc);
+    }
+    void limitAlertRaised(int max, std::string_view id, std::string_view tag, std::string_view desc);
 
     void GerarIde();
     void GerarRefs();
