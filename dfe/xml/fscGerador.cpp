@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -785,18 +786,15 @@ bool TGerador::writeInteger(std::string_view tag, int minSize, int maxSize, int 
     // they fit
     if (!plainOutput() || number < 0 || (number == 0 && occurrence != 1))
         return false;
-    char digits[24];
-    int len = 0;
-    do {
-        digits[len++] = char('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    while (len < minSize && len < int(sizeof digits))
-        digits[len++] = '0';
+    // the digits after twenty-four zeros, of which the padding is taken
+    constexpr int kZeros = 24;
+    char text[2 * kZeros];
+    std::memset(text, '0', kZeros);
+    const char* const end = std::to_chars(text + kZeros, text + sizeof text, number).ptr;
+    const int len = std::max(int(end - (text + kZeros)), std::min(minSize, kZeros));
     if (len < minSize || len > maxSize)
         return false;
-    std::reverse(digits, digits + len);
-    appendElement(m_xml, trimmed(tag), {}, std::string_view(digits, size_t(len)));
+    appendElement(m_xml, trimmed(tag), {}, std::string_view(end - len, size_t(len)));
     return true;
 }
 
