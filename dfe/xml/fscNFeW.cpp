@@ -1041,12 +1041,14 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
             Gerador.WriteGroup<"/infProdEmb">();
         }
     }
-    GerarVeicProd(p);
+    if (p.veicProd.given())
+        GerarVeicProd(p);
     if (p.med.Count() != 0)
         GerarMed(p);
     if (p.arma.Count() != 0)
         GerarArma(p);
-    GerarComb(p);
+    if (p.comb.given())
+        GerarComb(p);
     text(KnownField<"nRECOPI", "L109", 20, 20, 0, "Número do RECOPI">, p.nRECOPI);
     if (!TrimmedView(p.nRECOPI).empty() && !FscDFeUtil::IsValidRECOPI(Trim(p.nRECOPI)))
         Gerador.AddAlert("L109", "nRECOPI", "Conteúdo inválido", "Número do RECOPI");
