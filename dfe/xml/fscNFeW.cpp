@@ -305,11 +305,13 @@ bool TNFeW::GerarXmlDocumento()
     // about 700 characters an item, 2,500 the rest: written without growing
     Gerador.ReserveXml(3072 + 1024 * size_t(NFe.det.Count()));
 
-    const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
+    // the namespace and the root's tag, the same for every note: made once
+    static const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
+    static const std::string root = "NFe " + ns;
     const bool withProt = !NFe.procNFe.nProt.empty();
     if (withProt)
         Gerador.WriteGroup("nfeProc " + versao + " " + ns);
-    Gerador.WriteGroup("NFe " + ns);
+    Gerador.WriteGroup(root);
     Gerador.WriteGroup("infNFe " + versao + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
     const size_t bodyAt = Gerador.XmlSize();
     Gerador.BeginCanonical();
