@@ -143,15 +143,20 @@ char* Decimal::writeFixed(char* end, int places, char sep) const
         places = MaxScale;
     // Dropping places rounds; adding places only appends zeros, so no value
     // is too large to be written.
-    const Decimal r = places < m_scale ? rescaled(places) : *this;
+    const Decimal r = places < m_scale ? Decimal(dropDigits(m_mantissa, m_scale - places), places) : *this;
     const bool neg = r.m_mantissa < 0;
     uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
     // Written from the last digit back, two digits at a time (every amount
     // of a document comes through here): zeros from the scale up to the
-    // places, the scale's digits, the separator, and the whole part, at
-    // least one digit.
+    // places (eight at a time while they last), the scale's digits, the
+    // separator, and the whole part, at least one digit.
     char* p = end;
-    for (int z = r.m_scale; z < places; ++z)
+    int z = r.m_scale;
+    for (; z + 8 <= places; z += 8) {
+        p -= 8;
+        std::memcpy(p, "00000000", 8);
+    }
+    for (; z < places; ++z)
         *--p = '0';
     const bool zero = absM == 0;
     int d = r.m_scale;

@@ -91,6 +91,8 @@ public:
     T* operator->() { return &**this; }
     // The group as given, or an empty one.
     const T& operator*() const { return m_group ? *m_group : empty(); }
+    // Whether the group was ever filled (else it is the empty one).
+    bool given() const { return m_group != nullptr; }
     const T* operator->() const { return &**this; }
 
 private:

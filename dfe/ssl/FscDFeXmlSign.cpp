@@ -657,9 +657,10 @@ const SignedInfoText& signedInfoText(FscDFeUtil::TSSLDgst digest, bool canonical
         FscDFeUtil::SignatureMethods methods;
         SignedInfoText written, canonical;
     };
+    static constexpr FscDFeUtil::TSSLDgst digests[] = {FscDFeUtil::dgstSHA1, FscDFeUtil::dgstSHA256,
+                                                       FscDFeUtil::dgstSHA512};
     static const std::array<Known, 3> known = [] {
         std::array<Known, 3> k;
-        const FscDFeUtil::TSSLDgst digests[] = {FscDFeUtil::dgstSHA1, FscDFeUtil::dgstSHA256, FscDFeUtil::dgstSHA512};
         for (size_t i = 0; i < k.size(); ++i) {
             k[i].methods = FscDFeUtil::SignatureMethodsOf(digests[i]);
             k[i].written = makeSignedInfoText(k[i].methods, false);
@@ -667,6 +668,10 @@ const SignedInfoText& signedInfoText(FscDFeUtil::TSSLDgst digest, bool canonical
         }
         return k;
     }();
+    // the methods are those of the digest: one of these is found by it
+    for (size_t i = 0; i < known.size(); ++i)
+        if (digest == digests[i])
+            return canonicalForm ? known[i].canonical : known[i].written;
     const FscDFeUtil::SignatureMethods m = FscDFeUtil::SignatureMethodsOf(digest);
     for (const Known& k : known)
         if (std::string_view(k.methods.signature) == m.signature && std::string_view(k.methods.digest) == m.digest)

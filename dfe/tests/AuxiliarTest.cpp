@@ -631,6 +631,21 @@ TEST(Auxiliar, OnlyDigitsKeepsTheDigitsInTheirOrder)
         EXPECT_EQ(OnlyDigits(in), digits) << in;
 }
 
+TEST(Auxiliar, TrimmedViewIsTheTrimmedTextWhereItStands)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""}, {"   ", ""}, {"\t\r\n", ""}, {"ISENTO", "ISENTO"}, {" ISENTO\t", "ISENTO"},
+        {"a  b", "a  b"}, {"\x01x\x1F", "x"}, {" S\xC3\xA3o ", "S\xC3\xA3o"},
+    };
+    for (const auto& [in, trimmed] : cases) {
+        const std::string_view view = TrimmedView(in);
+        EXPECT_EQ(view, trimmed) << in;
+        EXPECT_EQ(Trim(in), trimmed) << in;
+        EXPECT_TRUE(view.empty() || (view.data() >= in.data() && view.data() + view.size() <= in.data() + in.size()))
+            << in;
+    }
+}
+
 TEST(DFeUtil, AMunicipalityNamedWholeWinsOverOneItBegins)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("dfe_mun2_" + std::to_string(::getpid()));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace fscGerador;
 
 namespace {
@@ -335,34 +337,66 @@ TEST(FieldWriter, KnownTagFieldsAsTheNamedOnesWriteThem)
         {xfDecimal4, 0, 15, 1, "2"},      {xfDecimal10, 0, 21, 1, "4.99"}, {xfDecimal2, 1, 15, 1, "-3.5"},
         {xfDecimal2, 1, 3, 1, "12345.6"}, {xfDecimal2, 6, 15, 1, "1.5"},   {xfDecimal3, 1, 1, 0, "0"},
     };
+    // digits fields of the CFOP's sizes, and an optional one
+    struct DigitsCase {
+        int min, max, occ;
+        const char* value;
+    };
+    const DigitsCase digits[] = {
+        {4, 4, 1, "5102"}, {4, 4, 1, "51A2"}, {4, 4, 1, ""}, {4, 4, 1, "510"}, {4, 4, 1, "51020"}, {4, 4, 0, ""},
+    };
+    // the fields written under a rule (KnownField, or one made here of the
+    // case's sizes) as well: several rounds, so that the text grows past
+    // the room it was given more than once
+    constexpr const FieldRule& rule = KnownField<"cProd", "I02", 1, 60, 1, "Código do produto">;
+    EXPECT_EQ(rule.tag.name(), "cProd");
+    EXPECT_EQ(rule.identifier, "I02");
+    EXPECT_EQ(rule.description, "Código do produto");
+    EXPECT_EQ(rule.minSize, 1);
+    EXPECT_EQ(rule.maxSize, 60);
+    EXPECT_EQ(rule.occurrence, 1);
+    constexpr int kRounds = 8;
     for (int k = 0; k <= 2; ++k) {
         for (const bool longName : {false, true}) {
             const FieldTagText& tag = longName ? longTag : shortTag;
-            TGerador named, known;
-            for (TGerador* g : {&named, &known}) {
+            TGerador named, known, ruled;
+            for (TGerador* g : {&named, &known, &ruled}) {
                 g->Opcoes.IdentarXML = k == 1;
                 g->Opcoes.SomenteValidar = k == 2;
                 g->WriteGroup<"det">("H01");
             }
-            for (const auto& c : texts) {
-                named.WriteTextField("X01", tag.name(), c.min, c.max, c.occ, c.value, "desc");
-                known.WriteTextField("X01", tag, c.min, c.max, c.occ, c.value, "desc");
+            for (int round = 0; round < kRounds; ++round) {
+                for (const auto& c : texts) {
+                    named.WriteTextField("X01", tag.name(), c.min, c.max, c.occ, c.value, "desc");
+                    known.WriteTextField("X01", tag, c.min, c.max, c.occ, c.value, "desc");
+                    ruled.WriteTextField(FieldRule{tag, "X01", "desc", c.min, c.max, c.occ}, c.value);
+                }
+                for (const auto& c : decimals) {
+                    const dfe::Decimal value = *dfe::Decimal::parse(c.value);
+                    named.WriteDecimalField(c.type, "X02", tag.name(), c.min, c.max, c.occ, value, "desc");
+                    known.WriteDecimalField(c.type, "X02", tag, c.min, c.max, c.occ, value, "desc");
+                    ruled.WriteDecimalField(c.type, FieldRule{tag, "X02", "desc", c.min, c.max, c.occ}, value);
+                }
+                // a digits field has no form of a known tag alone: by its name, or by its rule
+                for (const auto& c : digits)
+                    for (TGerador* g : {&named, &known})
+                        g->WriteDigitsField("X03", tag.name(), c.min, c.max, c.occ, c.value, "desc");
+                for (const auto& c : digits)
+                    ruled.WriteDigitsField(FieldRule{tag, "X03", "desc", c.min, c.max, c.occ}, c.value);
             }
-            for (const auto& c : decimals) {
-                const dfe::Decimal value = *dfe::Decimal::parse(c.value);
-                named.WriteDecimalField(c.type, "X02", tag.name(), c.min, c.max, c.occ, value, "desc");
-                known.WriteDecimalField(c.type, "X02", tag, c.min, c.max, c.occ, value, "desc");
+            for (const TGerador* g : {&known, &ruled}) {
+                EXPECT_EQ(g->ArquivoFormatoXML(), named.ArquivoFormatoXML()) << "options " << k << " " << tag.name();
+                EXPECT_EQ(g->AlertText(), named.AlertText()) << "options " << k << " " << tag.name();
+                EXPECT_EQ(g->WrittenCanonical(), named.WrittenCanonical()) << "options " << k;
             }
-            EXPECT_EQ(known.ArquivoFormatoXML(), named.ArquivoFormatoXML()) << "options " << k << " " << tag.name();
-            EXPECT_EQ(known.AlertText(), named.AlertText()) << "options " << k << " " << tag.name();
-            EXPECT_EQ(known.WrittenCanonical(), named.WrittenCanonical()) << "options " << k;
-            EXPECT_EQ(known.ListaDeAlertas.size(), 6u) << known.AlertText();
+            EXPECT_EQ(ruled.ListaDeAlertas.size(), 12u * kRounds) << ruled.AlertText();
             if (k == 0 && !longName) {
-                const std::string& xml = known.ArquivoFormatoXML();
+                const std::string& xml = ruled.ArquivoFormatoXML();
                 EXPECT_EQ(xml.rfind("<det><v>100</v><v>padded</v><v>fifteen chars..</v><v>sixteen chars...</v>", 0), 0u)
                     << xml;
                 EXPECT_NE(xml.find("<v>99.80</v><v>0.00</v><v>2.0000</v><v>4.9900000000</v>"), std::string::npos)
                     << xml;
+                EXPECT_NE(xml.find("<v>5102</v><v>51A2</v><v/><v>510</v><v>51020</v>"), std::string::npos) << xml;
             }
         }
     }
@@ -636,6 +670,21 @@ TEST(FieldWriter, GroupKnownWhenBuiltWritesAsTheNamedOne)
         if (known) g.WriteGroup<"prod">("I01"); else g.WriteGroup("prod", "I01");
         if (known) g.WriteGroup<"x.y-2">({}, false); else g.WriteGroup("x.y-2", {}, false);
         if (known) g.WriteGroup<"/x.y-2">({}, false); else g.WriteGroup("/x.y-2", {}, false);
+        // tags put together by the caller: a name and an attribute of
+        // digits, under sixteen characters and over, as a block and as text
+        for (const char* n : {"3", "12345"}) {
+            const std::string start = std::string("det nItem=\"") + n + "\"";
+            GroupTagBlock block;
+            block.size = start.size() + 2;
+            std::memcpy(block.text, ("<" + start + ">").c_str(), block.size);
+            GroupTagBlock end;
+            end.size = 6;
+            std::memcpy(end.text, "</det>", end.size);
+            if (known) g.WriteGroupTag(block, "H01"); else g.WriteGroup(start, "H01");
+            if (known) g.WriteGroupTag("<" + start + ">", "H01"); else g.WriteGroup(start, "H01");
+            if (known) g.WriteGroupTag("</det>"); else g.WriteGroup("/det");
+            if (known) g.WriteGroupTag(end); else g.WriteGroup("/det");
+        }
         Written w;
         w.pathInside = g.ElementPath();
         g.WriteField(xfText, "I02", "cProd", 2, 60, 1, "1", "Código");
@@ -660,7 +709,10 @@ TEST(FieldWriter, GroupKnownWhenBuiltWritesAsTheNamedOne)
         EXPECT_EQ(known.pathInside, "<ide><prod>") << o.what;
         EXPECT_NE(known.alert.find("TAG:<ide><prod> ID:I02/cProd"), std::string::npos) << o.what << ": " << known.alert;
     }
-    EXPECT_EQ(write(options[0], true).xml, "<ide><cUF>35</cUF><prod><x.y-2></x.y-2><cProd>1</cProd></prod></ide>");
+    EXPECT_EQ(write(options[0], true).xml,
+              "<ide><cUF>35</cUF><prod><x.y-2></x.y-2>"
+              "<det nItem=\"3\"><det nItem=\"3\"></det></det><det nItem=\"12345\"><det nItem=\"12345\"></det></det>"
+              "<cProd>1</cProd></prod></ide>");
     EXPECT_TRUE(write(options[0], true).canonical);
     EXPECT_FALSE(write(options[1], true).canonical);
     EXPECT_FALSE(write(options[4], true).txt.empty());

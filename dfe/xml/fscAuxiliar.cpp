@@ -345,18 +345,17 @@ bool IsValidMunicipalCode(int code)
 {
     if (code == 9999999)
         return true;
-    // "|" and the code's digits, "|" after them: looked up in the list of
-    // exceptions without building a text for each question
-    char text[16];
-    text[0] = '|';
-    const auto written = std::to_chars(text + 1, text + sizeof text - 1, code);
-    *written.ptr = '|';
-    const std::string_view s(text + 1, size_t(written.ptr - text - 1));
-    static constexpr std::string_view exceptions = "|2201919|2202251|2201988|2611533|3117836|3152131|4305871|5203939|5203962|";
-    if (s.size() >= 6 && code > 0 && exceptions.find(std::string_view(text, 7)) != std::string_view::npos)
-        return exceptions.find(std::string_view(text, s.size() + 2)) != std::string_view::npos;
-    if (s.size() != 7 || code < 0)
+    // seven digits; a code of the first six of one of the exceptions is
+    // valid as that exception alone
+    if (code < 1000000 || code > 9999999)
         return false;
+    static constexpr int exceptions[] = {2201919, 2202251, 2201988, 2611533, 3117836, 3152131, 4305871, 5203939, 5203962};
+    for (const int e : exceptions)
+        if (code / 10 == e / 10)
+            return code == e;
+    char text[8];
+    const auto written = std::to_chars(text, text + sizeof text, code);
+    const std::string_view s(text, size_t(written.ptr - text));
     if (!IsValidUFCode(digitAt(s, 0) * 10 + digitAt(s, 1)))
         return false;
     if (s.substr(2, 4) == "0000")
@@ -501,12 +500,7 @@ std::string OnlyDigits(std::string_view text)
 
 std::string Trim(std::string_view text)
 {
-    size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
-        --e;
-    return std::string(text.substr(b, e - b));
+    return std::string(TrimmedView(text));
 }
 
 std::string UpperCase(std::string_view text)

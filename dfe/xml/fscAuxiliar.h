@@ -52,6 +52,16 @@ bool IsAcceptableNumericCode(int code, int documentNumber);
 // ---- text ---------------------------------------------------------------------
 std::string OnlyDigits(std::string_view text);
 std::string Trim(std::string_view text);
+// The same text where it stands, without a copy.
+inline std::string_view TrimmedView(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
+    return text.substr(b, e - b);
+}
 std::string UpperCase(std::string_view text);
 std::string CleanXmlText(bool removeRepeatedBlanks, std::string_view text, bool removeAccents,
                          bool convertLineBreaks, std::string_view lineBreakReplacement);

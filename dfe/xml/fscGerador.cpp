@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -176,10 +177,12 @@ void putEnds(char* o, const char* p, size_t n)
 [[gnu::always_inline]] inline void classify16(__m128i v, unsigned& bad, unsigned& blank)
 {
     const auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
-    __m128i b = _mm_cmplt_epi8(v, _mm_set1_epi8(' '));
-    b = _mm_or_si128(b, _mm_or_si128(is(v, '\x7F'), is(v, '&')));
-    b = _mm_or_si128(b, _mm_or_si128(is(v, '<'), is(v, '>')));
-    b = _mm_or_si128(b, _mm_or_si128(is(v, '"'), is(v, '\'')));
+    // one more than DEL and every byte outside ASCII is below zero, and one
+    // more than a control below '!'; "&" and "'", "<" and ">" differ in one
+    // bit alone
+    __m128i b = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8('!'));
+    b = _mm_or_si128(b, _mm_or_si128(is(_mm_or_si128(v, _mm_set1_epi8(1)), '\''), is(v, '"')));
+    b = _mm_or_si128(b, is(_mm_or_si128(v, _mm_set1_epi8(2)), '>'));
     bad = unsigned(_mm_movemask_epi8(b));
     blank = unsigned(_mm_movemask_epi8(is(v, ' ')));
 }
@@ -342,18 +345,6 @@ const char* const kNoValue = "Nenhum valor informado";
     *o++ = '/';
     o = put(o, tag);
     *o = '>';
-}
-
-int decimalsOf(TXmlFieldType t)
-{
-    switch (t) {
-    case xfDecimal2: return 2;
-    case xfDecimal3: return 3;
-    case xfDecimal4: return 4;
-    case xfDecimal6: return 6;
-    case xfDecimal10: return 10;
-    default: return -1;
-    }
 }
 
 // What each byte is to a plain name: 1, it may start one (a letter or
@@ -659,11 +650,6 @@ const std::string& TGerador::ElementPath()
 
 [[gnu::always_inline]] inline void TGerador::keepGroup(std::string_view tagText)
 {
-    if (m_groups.empty()) {
-        // a document's groups, most often: kept without growing
-        m_groups.resize(kGroupsKept);
-        m_groupEnds.resize(kGroupEndsKept);
-    }
     if (m_groupsUsed + tagText.size() > m_groups.size() || m_groupCount == m_groupEnds.size()) {
         ElementPath();
         if (tagText.size() > m_groups.size()) {
@@ -726,6 +712,24 @@ void TGerador::writeKnownGroup(std::string_view tag, std::string_view identifier
     writeKnownGroupMakingRoom(tag, identifier, adjustLevel);
 }
 
+void TGerador::writeKnownGroupBlock(const char* tag, size_t size, std::string_view identifier, bool adjustLevel)
+{
+    if (groupsAsTheyStand() && size < 16 && m_groupsUsed + 16 <= m_groups.size() && m_groupCount < m_groupEnds.size()
+        && m_xml.spare() >= 16) {
+        // what writeKnownGroup does, the name (after its "<") recorded and
+        // the tag written as their blocks of sixteen bytes
+        std::memcpy(m_groups.data() + m_groupsUsed, tag + 1, 16);
+        m_groupsUsed += size - 2;
+        m_groupEnds[m_groupCount++] = uint32_t(m_groupsUsed);
+        std::memcpy(m_xml.end(), tag, 16);
+        m_xml.add(size);
+        if (adjustLevel)
+            Opcoes.NestingLevel += tag[1] == '/' ? -1 : 1;
+        return;
+    }
+    writeKnownGroupMakingRoom(std::string_view(tag, size), identifier, adjustLevel);
+}
+
 void TGerador::writeKnownGroupMakingRoom(std::string_view tag, std::string_view identifier, bool adjustLevel)
 {
     const std::string_view tagText = tag.substr(1, tag.size() - 2);
@@ -745,12 +749,16 @@ void TGerador::writeKnownGroupMakingRoom(std::string_view tag, std::string_view 
         ++Opcoes.NestingLevel;
 }
 
+bool TGerador::digitsAsTheyStand(int minSize, int maxSize, std::string_view digits) const
+{
+    // digits of the right size (a CFOP, a CNPJ): nothing to check or clean
+    return plainOutput() && !digits.empty() && int(digits.size()) >= minSize && int(digits.size()) <= maxSize
+        && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool TGerador::writeDigits(std::string_view tag, int minSize, int maxSize, std::string_view digits)
 {
-    // digits of the right size (a CFOP, a CNPJ): nothing to check or clean,
-    // written as they stand
-    if (!plainOutput() || digits.empty() || int(digits.size()) < minSize || int(digits.size()) > maxSize
-        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!digitsAsTheyStand(minSize, maxSize, digits))
         return false;
     appendElement(m_xml, trimmed(tag), {}, digits);
     return true;
@@ -778,18 +786,15 @@ bool TGerador::writeInteger(std::string_view tag, int minSize, int maxSize, int 
     // they fit
     if (!plainOutput() || number < 0 || (number == 0 && occurrence != 1))
         return false;
-    char digits[24];
-    int len = 0;
-    do {
-        digits[len++] = char('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    while (len < minSize && len < int(sizeof digits))
-        digits[len++] = '0';
+    // the digits after twenty-four zeros, of which the padding is taken
+    constexpr int kZeros = 24;
+    char text[2 * kZeros];
+    std::memset(text, '0', kZeros);
+    const char* const end = std::to_chars(text + kZeros, text + sizeof text, number).ptr;
+    const int len = std::max(int(end - (text + kZeros)), std::min(minSize, kZeros));
     if (len < minSize || len > maxSize)
         return false;
-    std::reverse(digits, digits + len);
-    appendElement(m_xml, trimmed(tag), {}, std::string_view(digits, size_t(len)));
+    appendElement(m_xml, trimmed(tag), {}, std::string_view(end - len, size_t(len)));
     return true;
 }
 
@@ -845,7 +850,7 @@ void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std
 
     std::string text;
     bool empty = false;
-    const int places = decimalsOf(type);
+    const int places = DecimalsOf(type);
     if (places >= 0) {
         Decimal d;
         if (!value.asDecimal(d))
@@ -1014,23 +1019,62 @@ void TGerador::writeText(std::string_view identifier, std::string_view tag, int 
     writeTextFormatted(identifier, tag, minSize, maxSize, occurrence, value, description);
 }
 
-void TGerador::writeText(const FieldTagText& tag, std::string_view identifier, int minSize, int maxSize,
-                         int occurrence, std::string_view value, std::string_view description)
+bool TGerador::writeKnownText(const FieldTagText& tag, int minSize, int maxSize, std::string_view value)
 {
     const std::string_view text = trimmed(value);
     const size_t size = text.size();
-    if (size != 0 && plainOutput() && int(size) >= minSize && int(size) <= maxSize) {
-        // each tag copied as its block, the text over the rest
+    if (size == 0 || !plainOutput() || int(size) < minSize || int(size) > maxSize)
+        return false;
+    // each tag copied as its block, the text over the rest
+    const size_t openSize = tag.openSize();
+    const auto open = [&tag, openSize](char* o) {
+        std::memcpy(o, tag.open, sizeof tag.open);
+        return o + openSize;
+    };
+    const auto close = [&tag](char* o) { std::memcpy(o, tag.close, sizeof tag.close); };
+    return writePlainText(m_xml, text, 2 * openSize + 1, sizeof tag.close, open, close);
+}
+
+void TGerador::writeText(const FieldTagText& tag, std::string_view identifier, int minSize, int maxSize,
+                         int occurrence, std::string_view value, std::string_view description)
+{
+    if (!writeKnownText(tag, minSize, maxSize, value))
+        writeTextFormatted(identifier, tag.name(), minSize, maxSize, occurrence, value, description);
+}
+
+void TGerador::writeText(const FieldRule& field, std::string_view value)
+{
+#if defined(__SSE2__)
+    // What writeKnownText does of a short text when the XML has room for
+    // it, without a call on the way (nor a register to keep for one): a
+    // plain text under sixteen bytes, read where it is put.
+    const std::string_view text = trimmed(value);
+    const size_t size = text.size();
+    if (size != 0 && size < 16 && plainOutput() && int(size) >= field.minSize && int(size) <= field.maxSize) {
+        const FieldTagText& tag = field.tag;
         const size_t openSize = tag.openSize();
-        const auto open = [&tag, openSize](char* o) {
-            std::memcpy(o, tag.open, sizeof tag.open);
-            return o + openSize;
-        };
-        const auto close = [&tag](char* o) { std::memcpy(o, tag.close, sizeof tag.close); };
-        if (writePlainText(m_xml, text, 2 * openSize + 1, sizeof tag.close, open, close))
-            return;
+        const size_t tags = 2 * openSize + 1;
+        if (m_xml.spare() >= tags + size + sizeof tag.close) {
+            char* const at = m_xml.end() + openSize;
+            std::memcpy(m_xml.end(), tag.open, sizeof tag.open);
+            putShort(at, text.data(), size);
+            const ShortText t = classifyShort(at, size);
+            if ((t.bad | t.doubled) == 0) {
+                std::memcpy(at + size, tag.close, sizeof tag.close);
+                m_xml.add(tags + size);
+                return;
+            }
+        }
     }
-    writeTextFormatted(identifier, tag.name(), minSize, maxSize, occurrence, value, description);
+#endif
+    writeTextMakingRoom(field, value);
+}
+
+void TGerador::writeTextMakingRoom(const FieldRule& field, std::string_view value)
+{
+    if (!writeKnownText(field.tag, field.minSize, field.maxSize, value))
+        writeTextFormatted(field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence, value,
+                           field.description);
 }
 
 void TGerador::writeTextFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
@@ -1045,12 +1089,12 @@ template <typename Element>
 bool TGerador::writeDecimal(TXmlFieldType type, int minSize, int maxSize, int occurrence, const Decimal& value,
                             Element element)
 {
-    const int places = decimalsOf(type);
+    const int places = DecimalsOf(type);
     if (places >= 0 && plainOutput() && !Opcoes.SuprimirDecimais) {
         if (value.isZero() && occurrence != 1) {
             // an optional zero is left out when "0.00", padded to the least
             // size, raises no alert (as WriteField does)
-            if (std::max(places + 2, minSize + 1) <= maxSize + 1)
+            if (optionalZeroLeftOut(type, minSize, maxSize))
                 return true;
         } else if (kTextByte[static_cast<unsigned char>(Opcoes.DecimalChar)] & 2) {
             // digits, the sign and the separator: plain text, of its length
@@ -1078,22 +1122,54 @@ void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier
         WriteField(type, identifier, tag, minSize, maxSize, occurrence, FieldValue(value), description);
 }
 
+namespace {
+
+// What puts a decimal's text between the known tags `tag` in `xml`: each
+// tag copied as its block, the text over the rest.
+struct KnownElement {
+    XmlText& xml;
+    const FieldTagText& tag;
+    [[gnu::always_inline]] void operator()(std::string_view text) const
+    {
+        const size_t openSize = tag.openSize();
+        const size_t size = 2 * openSize + 1 + text.size();
+        char* o = xml.room(size + sizeof tag.close);
+        std::memcpy(o, tag.open, sizeof tag.open);
+        o = put(o + openSize, text);
+        std::memcpy(o, tag.close, sizeof tag.close);
+        xml.add(size);
+    }
+};
+
+} // namespace
+
 void TGerador::WriteDecimalField(TXmlFieldType type, std::string_view identifier, const FieldTagText& tag,
                                  int minSize, int maxSize, int occurrence, const Decimal& value,
                                  std::string_view description)
 {
-    const auto element = [&](std::string_view text) {
-        // each tag copied as its block, the text over the rest
-        const size_t openSize = tag.openSize();
-        const size_t size = 2 * openSize + 1 + text.size();
-        char* o = m_xml.room(size + sizeof tag.close);
-        std::memcpy(o, tag.open, sizeof tag.open);
-        o = put(o + openSize, text);
-        std::memcpy(o, tag.close, sizeof tag.close);
-        m_xml.add(size);
-    };
-    if (!writeDecimal(type, minSize, maxSize, occurrence, value, element))
+    if (!writeDecimal(type, minSize, maxSize, occurrence, value, KnownElement{m_xml, tag}))
         WriteField(type, identifier, tag.name(), minSize, maxSize, occurrence, FieldValue(value), description);
+}
+
+void TGerador::WriteDigitsField(const FieldRule& field, std::string_view digits)
+{
+    if (digitsAsTheyStand(field.minSize, field.maxSize, digits))
+        KnownElement{m_xml, field.tag}(digits);
+    else
+        WriteField(xfDigits, field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence,
+                   FieldValue(digits), field.description);
+}
+
+void TGerador::writeDecimalField(TXmlFieldType type, const FieldRule& field, const Decimal& value)
+{
+    if (!writeDecimal(type, field.minSize, field.maxSize, field.occurrence, value, KnownElement{m_xml, field.tag}))
+        writeDecimalFormatted(type, field, value);
+}
+
+void TGerador::writeDecimalFormatted(TXmlFieldType type, const FieldRule& field, const Decimal& value)
+{
+    WriteField(type, field.identifier, field.tag.name(), field.minSize, field.maxSize, field.occurrence,
+               FieldValue(value), field.description);
 }
 
 void TGerador::writeFormatted(std::string_view identifier, std::string_view tag, int minSize, int maxSize,

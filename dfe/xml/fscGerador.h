@@ -11,6 +11,8 @@
 #include "dfe/xml/CanonicalText.h"
 #include "dfe/xml/fscAuxiliar.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +64,20 @@ private:
     dfe::DateTime m_dt;
     bool m_bool = false;
 };
+
+// The decimal places of a decimal field type (xfDecimal2 .. xfDecimal10), -1
+// for any other type.
+constexpr int DecimalsOf(TXmlFieldType type)
+{
+    switch (type) {
+    case xfDecimal2: return 2;
+    case xfDecimal3: return 3;
+    case xfDecimal4: return 4;
+    case xfDecimal6: return 6;
+    case xfDecimal10: return 10;
+    default: return -1;
+    }
+}
 
 class TGeradorOpcoes {
 public:
@@ -142,10 +158,13 @@ private:
 // The tag of a group written under a name known when the program is built:
 // a plain name (letters, digits, "_", "." and "-", not starting with a
 // digit), or "/" and one for the group's end. Its "<name>" or "</name>" is
-// made once, and a name that is not plain does not build.
+// made once, and a name that is not plain does not build. A short tag is
+// kept in a block of at least kGroupBlock bytes, copied whole where the
+// group is written and recorded (what follows it covers the rest).
+inline constexpr size_t kGroupBlock = 17;
 template <size_t N>
 struct GroupTag {
-    char text[N + 1] = {};   // "<name>" or "</name>"
+    char text[N + 1 < kGroupBlock ? kGroupBlock : N + 1] = {};   // "<name>" or "</name>"
     size_t size = 0;
 
     consteval GroupTag(const char (&name)[N])
@@ -166,6 +185,15 @@ struct GroupTag {
         text[length + 1] = '>';
         size = length + 2;
     }
+};
+
+// A group's tag put together by the caller ("<det nItem=\"3\">", as
+// WriteGroupTag takes it), in room that can be read beyond it: a tag of
+// fewer than sixteen characters is copied whole, as a GroupTag.
+struct GroupTagBlock {
+    char text[32] = {};
+    size_t size = 0;
+    std::string_view view() const { return std::string_view(text, size); }
 };
 
 // The tags of a field whose name is known when the program is built (a
@@ -214,6 +242,36 @@ struct FieldTag {
 template <FieldTag Name>
 inline constexpr const FieldTagText& KnownTag = Name.tag;
 
+// A text given as a template's argument (a field's identifier or
+// description), kept in the argument itself.
+template <size_t N>
+struct FixedText {
+    char text[N] = {};
+    consteval FixedText(const char (&s)[N])
+    {
+        for (size_t i = 0; i < N; ++i)
+            text[i] = s[i];
+    }
+    constexpr std::string_view view() const { return std::string_view(text, N - 1); }
+};
+
+// Everything a field's call says of it but its value, when all of it is
+// known when the program is built: the tags of its name, its identifier,
+// least and greatest sizes, occurrence and description, in one constant a
+// call passes as one address.
+// KnownField<"cProd", "I02", 1, 60, 1, "Código do produto ou serviço">.
+struct FieldRule {
+    FieldTagText tag;
+    std::string_view identifier;
+    std::string_view description;
+    int minSize = 0;
+    int maxSize = 0;
+    int occurrence = 0;
+};
+
+template <FieldTag Name, FixedText Identifier, int MinSize, int MaxSize, int Occurrence, FixedText Description>
+inline constexpr FieldRule KnownField{Name.tag, Identifier.view(), Description.view(), MinSize, MaxSize, Occurrence};
+
 class TGerador {
 public:
     TGerador() = default;
@@ -250,13 +308,19 @@ public:
     template <GroupTag Tag>
     void WriteGroup(std::string_view identifier = {}, bool adjustLevel = true)
     {
-        writeKnownGroup(std::string_view(Tag.text, Tag.size), identifier, adjustLevel);
+        writeKnownGroupBlock(Tag.text, Tag.size, identifier, adjustLevel);
     }
     // The same, of a group given as its tag ("<name>" or "</name>"), made
-    // once by the caller from a plain name.
+    // once by the caller from a plain name, or a start tag of a plain name
+    // and one attribute of a plain name and a value of digits alone
+    // ("<det nItem=\"3\">"), which is its canonical form as well.
     void WriteGroupTag(std::string_view tag, std::string_view identifier = {}, bool adjustLevel = true)
     {
         writeKnownGroup(tag, identifier, adjustLevel);
+    }
+    void WriteGroupTag(const GroupTagBlock& tag, std::string_view identifier = {}, bool adjustLevel = true)
+    {
+        writeKnownGroupBlock(tag.text, tag.size, identifier, adjustLevel);
     }
     void WriteField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
                     int maxSize, int occurrence, const FieldValue& value, std::string_view description = {},
@@ -269,6 +333,13 @@ public:
     // The same, of a field whose name is known when the program is built.
     void WriteDecimalField(TXmlFieldType type, std::string_view identifier, const FieldTagText& tag, int minSize,
                            int maxSize, int occurrence, const dfe::Decimal& value, std::string_view description = {});
+    // The same, of a field whose rule is known when the program is built:
+    // an optional zero that is left out is left out where it is called.
+    [[gnu::always_inline]] void WriteDecimalField(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value)
+    {
+        if (!(value.isZero() && field.occurrence != 1 && optionalZeroLeftOut(type, field.minSize, field.maxSize)))
+            writeDecimalField(type, field, value);
+    }
     // An integer field (xfInteger) of a whole number: what WriteField
     // writes of it, without the generic value around it when its digits,
     // padded with zeros to the least size, are written at once.
@@ -291,11 +362,20 @@ public:
         if (!value.empty() || occurrence == 1 || maxSize < 0 || !LayoutArquivoTXT.empty())
             writeText(tag, identifier, minSize, maxSize, occurrence, value, description);
     }
+    // The same, of a field whose rule is known when the program is built
+    // (WriteTextField(KnownField<"cProd", "I02", 1, 60, 1, "...">, value)).
+    [[gnu::always_inline]] void WriteTextField(const FieldRule& field, std::string_view value)
+    {
+        if (!value.empty() || field.occurrence == 1 || field.maxSize < 0 || !LayoutArquivoTXT.empty())
+            writeText(field, value);
+    }
     // A digits field (xfDigits) of a text as it stands: written at once
     // when it is digits alone of an allowed size, else as WriteField writes
     // it, without the generic value around it.
     void WriteDigitsField(std::string_view identifier, std::string_view tag, int minSize, int maxSize,
                           int occurrence, std::string_view digits, std::string_view description = {});
+    // The same, of a field whose rule is known when the program is built.
+    void WriteDigitsField(const FieldRule& field, std::string_view digits);
     // A number with letters (the alphanumeric CNPJ) is refused with an alert
     // naming whose number it is ("do emitente") and the layout version, and
     // nothing is written: its digits alone would be someone else's number.
@@ -328,16 +408,22 @@ private:
 
     // The groups written since the path was last made, one after the other
     // (each ends where m_groupEnds says), and the path made of those before.
-    std::vector<char> m_groups;
-    size_t m_groupsUsed = 0;
-    std::vector<uint32_t> m_groupEnds;   // the first m_groupCount of them
-    size_t m_groupCount = 0;
-    std::string m_elementPath;
+    // Kept in the writer itself (a document's groups, most often), not
+    // filled until written.
     static constexpr size_t kGroupsKept = 2048;
     static constexpr size_t kGroupEndsKept = 512;
+    std::array<char, kGroupsKept> m_groups;
+    size_t m_groupsUsed = 0;
+    std::array<uint32_t, kGroupEndsKept> m_groupEnds;   // the first m_groupCount of them
+    size_t m_groupCount = 0;
+    std::string m_elementPath;
     void keepGroup(std::string_view tagText);
     // WriteGroup of a plain name, given as its tag ("<name>" or "</name>").
     void writeKnownGroup(std::string_view tag, std::string_view identifier, bool adjustLevel);
+    // The same, of a tag at the start of kGroupBlock bytes that can be read
+    // (of any size: one of sixteen or more is written as writeKnownGroup
+    // writes it).
+    void writeKnownGroupBlock(const char* tag, size_t size, std::string_view identifier, bool adjustLevel);
     // The same, when the group's record or the text has no room left for
     // it (or the output is not plain).
     [[gnu::noinline]] void writeKnownGroupMakingRoom(std::string_view tag, std::string_view identifier,
@@ -347,6 +433,9 @@ private:
     // it was.
     [[gnu::always_inline]] inline bool writeAsItStands(std::string_view tag, std::string_view attribute,
                                                        std::string_view text, int minSize, int maxSize, bool escape);
+    // Whether `digits` are written as they stand: digits alone, of minSize
+    // to maxSize of them, in plain output.
+    [[gnu::always_inline]] inline bool digitsAsTheyStand(int minSize, int maxSize, std::string_view digits) const;
     // `digits` written under `tag` when they are digits alone, of minSize to
     // maxSize of them, and the output is plain; whether they were.
     [[gnu::always_inline]] inline bool writeDigits(std::string_view tag, int minSize, int maxSize,
@@ -356,6 +445,18 @@ private:
     // optional field) and its digits fit maxSize; whether it was.
     [[gnu::always_inline]] inline bool writeInteger(std::string_view tag, int minSize, int maxSize, int occurrence,
                                                     long long number);
+    // Whether an optional zero of a decimal field is left out without an
+    // alert: plain output, written with its decimals, and "0.00" (padded
+    // to the least size) within the greatest.
+    bool optionalZeroLeftOut(TXmlFieldType type, int minSize, int maxSize) const
+    {
+        const int places = DecimalsOf(type);
+        return places >= 0 && plainOutput() && !Opcoes.SuprimirDecimais
+            && std::max(places + 2, minSize + 1) <= maxSize + 1;
+    }
+    void writeDecimalField(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value);
+    // What WriteField writes of a decimal not written as it stands.
+    [[gnu::noinline]] void writeDecimalFormatted(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value);
     // A decimal field's value handed to `element` as the text written
     // when it is written as it stands, or left out when an optional zero
     // is; whether it was either (else WriteField writes it).
@@ -390,6 +491,15 @@ private:
                    std::string_view value, std::string_view description);
     void writeText(const FieldTagText& tag, std::string_view identifier, int minSize, int maxSize, int occurrence,
                    std::string_view value, std::string_view description);
+    void writeText(const FieldRule& field, std::string_view value);
+    // The text of a field of a known tag written between its tags when it
+    // is written as it stands; whether it was.
+    [[gnu::always_inline]] inline bool writeKnownText(const FieldTagText& tag, int minSize, int maxSize,
+                                                      std::string_view value);
+    // The same, when the text is not short and plain or the XML has no room
+    // for it (the room is made, the text written as it stands or else
+    // formatted).
+    [[gnu::noinline]] void writeTextMakingRoom(const FieldRule& field, std::string_view value);
     // What writeText writes of a text that is not written as it stands.
     [[gnu::noinline]] void writeTextFormatted(std::string_view identifier, std::string_view tag, int minSize,
                                               int maxSize, int occurrence, std::string_view value,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -33,15 +34,22 @@ size_t characters(const std::string& text)
 // "</ICMSSNnnn>" of each situation, made once: every item of the regime
 // writes one of them.
 struct SnGroupTags {
-    std::string start, end;
+    GroupTagBlock start, end;
 };
+GroupTagBlock groupTagBlock(const std::string& tag)
+{
+    GroupTagBlock b;
+    b.size = std::min(tag.size(), sizeof b.text);   // "</ICMSSNnnn>": twelve
+    std::memcpy(b.text, tag.data(), b.size);
+    return b;
+}
 const SnGroupTags& snGroupTags(fscConversao::TfscCSOSNIcms c)
 {
     static const std::array<SnGroupTags, fscConversao::csosn900 + 1> tags = [] {
         std::array<SnGroupTags, fscConversao::csosn900 + 1> t;
         for (size_t i = 0; i < t.size(); ++i) {
             const std::string name = "ICMSSN" + fscConversao::CSOSNIcmsToGrupo(fscConversao::TfscCSOSNIcms(i));
-            t[i] = {"<" + name + ">", "</" + name + ">"};
+            t[i] = {groupTagBlock("<" + name + ">"), groupTagBlock("</" + name + ">")};
         }
         return t;
     }();
@@ -67,7 +75,7 @@ bool effectiveGiven(const TICMS& i)
 
 std::string ieDigitsOrIsento(const std::string& ie)
 {
-    return Trim(ie) == "ISENTO" ? std::string("ISENTO") : OnlyDigits(ie);
+    return TrimmedView(ie) == "ISENTO" ? std::string("ISENTO") : OnlyDigits(ie);
 }
 
 } // namespace
@@ -115,6 +123,28 @@ inline void TNFeW::decimalField(TXmlFieldType type, std::string_view id, const T
     if (value.isNegative())
         Gerador.AddAlert(id, tagName(tag), "Valor negativo não permitido", desc);
     Gerador.WriteDecimalField(type, id, tag, minSize, maxSize, occ, value, desc);
+}
+
+inline void TNFeW::number(TXmlFieldType type, const FieldRule& field, const dfe::Decimal& value)
+{
+    if (value.isNegative())
+        Gerador.AddAlert(field.identifier, field.tag.name(), "Valor negativo não permitido", field.description);
+    Gerador.WriteDecimalField(type, field, value);
+}
+
+inline void TNFeW::number(TXmlFieldType type, const FieldRule& field, Money value)
+{
+    number(type, field, dfe::Decimal(value.raw(), 4));
+}
+
+inline void TNFeW::dec2(const FieldRule& field, Money value)
+{
+    number(xfDecimal2, field, value);
+}
+
+inline void TNFeW::text(const FieldRule& field, const std::string& value)
+{
+    Gerador.WriteTextField(field, value);
 }
 
 template <typename Tag>
@@ -184,11 +214,9 @@ inline void TNFeW::text(std::string_view id, const FieldTagText& tag, int minSiz
     Gerador.WriteTextField(id, tag, minSize, maxSize, occ, value, desc);
 }
 
-void TNFeW::limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,
-                       bool)
+void TNFeW::limitAlertRaised(int max, std::string_view id, std::string_view tag, std::string_view desc)
 {
-    if (count > max)
-        Gerador.AddAlert(id, tag, kMaxMsg + std::to_string(max), desc);
+    Gerador.AddAlert(id, tag, kMaxMsg + std::to_string(max), desc);
 }
 
 TNFeW::Municipio TNFeW::NormalizeMunicipality(int cMun, const std::string& xMun, const std::string& uf,
@@ -232,7 +260,7 @@ bool TNFeW::GerarXmlDocumento()
     // file, an authorised one) keeps it; a key that does not match the
     // fields is an alert. A new document gets its key, written back into it.
     std::string party = NFe.emit.CNPJCPF;
-    if (!Trim(NFe.avulsa.CNPJ).empty())
+    if (!TrimmedView(NFe.avulsa.CNPJ).empty())
         party = NFe.avulsa.CNPJ;
     const std::string tpEmisCode = fscConversao::TpEmisToStr(NFe.ide.tpEmis);
     const int tpEmis = tpEmisCode.empty() ? 0 : std::stoi(tpEmisCode);
@@ -277,11 +305,13 @@ bool TNFeW::GerarXmlDocumento()
     // about 700 characters an item, 2,500 the rest: written without growing
     Gerador.ReserveXml(3072 + 1024 * size_t(NFe.det.Count()));
 
-    const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
+    // the namespace and the root's tag, the same for every note: made once
+    static const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
+    static const std::string root = "NFe " + ns;
     const bool withProt = !NFe.procNFe.nProt.empty();
     if (withProt)
         Gerador.WriteGroup("nfeProc " + versao + " " + ns);
-    Gerador.WriteGroup("NFe " + ns);
+    Gerador.WriteGroup(root);
     Gerador.WriteGroup("infNFe " + versao + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
     const size_t bodyAt = Gerador.XmlSize();
     Gerador.BeginCanonical();
@@ -413,16 +443,16 @@ void TNFeW::GerarIde()
     Gerador.WriteIntegerField("B02", "cUF", 2, 2, 1, ide.cUF, "Código do UF (Unidade da Federação)");
     if (!IsValidUFCode(ide.cUF))
         Gerador.AddAlert("B02", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
-    text("B03", KnownTag<"cNF">, 8, 8, 1, FormatIntZeroPadded(ide.cNF, 8), "Número da Nota Fiscal Eletrônica");
-    text("B04", KnownTag<"natOp">, 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
+    text(KnownField<"cNF", "B03", 8, 8, 1, "Número da Nota Fiscal Eletrônica">, FormatIntZeroPadded(ide.cNF, 8));
+    text(KnownField<"natOp", "B04", 1, 60, 1, "Descrição da Natureza da Operação">, ide.natOp);
     if (lt(4))
-        text("B05", KnownTag<"indPag">, 1, 1, 1, fscConversao::IndPagToStr(ide.indPag), "Indicador da forma de pagamento");
+        text(KnownField<"indPag", "B05", 1, 1, 1, "Indicador da forma de pagamento">, fscConversao::IndPagToStr(ide.indPag));
     Gerador.WriteIntegerField("B06", "mod", 2, 2, 1, ide.mod, "Modelo");
     Gerador.WriteIntegerField("B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
     Gerador.WriteIntegerField("B08", "nNF", 1, 9, 1, ide.nNF, "Número do Documento Fiscal");
     const std::string uf = GetUFFromCode(ide.cUF);
     if (ge(3)) {
-        text("B09", KnownTag<"dhEmi">, 25, 25, 1, FormatDateTimeXml(ide.dEmi) + UTCOffset(ide.dEmi), "Data de emissão");
+        text(KnownField<"dhEmi", "B09", 25, 25, 1, "Data de emissão">, FormatDateTimeXml(ide.dEmi) + UTCOffset(ide.dEmi));
         if (ide.mod == 55 && ide.dSaiEnt.isSet())
             text("B10", KnownTag<"dhSaiEnt">, 25, 25, 0, FormatDateTimeXml(ide.dSaiEnt) + UTCOffset(ide.dSaiEnt),
                  "Data de saída ou entrada da mercadoria/produto");
@@ -437,9 +467,9 @@ void TNFeW::GerarIde()
             Gerador.WriteField(xfTime, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt,
                                "Hora de saída ou entrada da mercadoria/produto");
     }
-    text("B11", KnownTag<"tpNF">, 1, 1, 1, fscConversao::TpNFToStr(ide.tpNF), "Tipo do Documento Fiscal");
+    text(KnownField<"tpNF", "B11", 1, 1, 1, "Tipo do Documento Fiscal">, fscConversao::TpNFToStr(ide.tpNF));
     if (ge(3))
-        text("B11a", KnownTag<"idDest">, 1, 1, 1, fscConversao::IdDestToStr(ide.idDest), "Destino da Operação");
+        text(KnownField<"idDest", "B11a", 1, 1, 1, "Destino da Operação">, fscConversao::IdDestToStr(ide.idDest));
     Gerador.WriteIntegerField("B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
     if (!IsValidMunicipalCode(ide.cMunFG))
         Gerador.AddAlert("B12", "cMunFG", "Conteúdo inválido", "Código do Município FG");
@@ -453,13 +483,13 @@ void TNFeW::GerarIde()
         GerarRefs();
         Gerador.IDNivel = "B01";
     }
-    text("B21", KnownTag<"tpImp">, 1, 1, 1, fscConversao::TpImpToStr(ide.tpImp), "Formato de Impressão do Documento Auxiliar");
-    text("B22", KnownTag<"tpEmis">, 1, 1, 1, fscConversao::TpEmisToStr(ide.tpEmis), "Forma de Emissão do DF-e");
+    text(KnownField<"tpImp", "B21", 1, 1, 1, "Formato de Impressão do Documento Auxiliar">, fscConversao::TpImpToStr(ide.tpImp));
+    text(KnownField<"tpEmis", "B22", 1, 1, 1, "Forma de Emissão do DF-e">, fscConversao::TpEmisToStr(ide.tpEmis));
     Gerador.WriteIntegerField("B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
-    text("B24", KnownTag<"tpAmb">, 1, 1, 1, fscConversao::TpAmbToStr(ide.tpAmb), "Identificação do Ambiente");
-    text("B25", KnownTag<"finNFe">, 1, 1, 1, fscConversaoNFe::FinNFeToStr(ide.finNFe), "Finalidade de emissão da NFe");
+    text(KnownField<"tpAmb", "B24", 1, 1, 1, "Identificação do Ambiente">, fscConversao::TpAmbToStr(ide.tpAmb));
+    text(KnownField<"finNFe", "B25", 1, 1, 1, "Finalidade de emissão da NFe">, fscConversaoNFe::FinNFeToStr(ide.finNFe));
     if (ge(4) && ide.tpNFDebito != fscConversaoNFe::tdNenhum)
-        text("B25d", KnownTag<"tpNFDebito">, 2, 2, 1, fscConversaoNFe::TpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito");
+        text(KnownField<"tpNFDebito", "B25d", 2, 2, 1, "Tipo de Nota de Débito">, fscConversaoNFe::TpNFDebitoToStr(ide.tpNFDebito));
     if (ge(4) && ide.tpNFCredito != fscConversaoNFe::tcNenhum)
         text("B25e", KnownTag<"tpNFCredito">, 2, 2, 1, fscConversaoNFe::TpNFCreditoToStr(ide.tpNFCredito),
              "Tipo de Nota de Crédito");
@@ -472,15 +502,15 @@ void TNFeW::GerarIde()
             text("B25c", KnownTag<"indIntermed">, 1, 1, 0, fscConversaoNFe::IndIntermedToStr(ide.indIntermed),
                  "Indicador de intermediador/marketplace");
     }
-    text("B26", KnownTag<"procEmi">, 1, 1, 1, fscConversao::ProcEmiToStr(ide.procEmi), "Processo de emissão do DF-e");
-    text("B27", KnownTag<"verProc">, 1, 20, 1, ide.verProc, "Versão do Processo de emissão do DF-e");
+    text(KnownField<"procEmi", "B26", 1, 1, 1, "Processo de emissão do DF-e">, fscConversao::ProcEmiToStr(ide.procEmi));
+    text(KnownField<"verProc", "B27", 1, 20, 1, "Versão do Processo de emissão do DF-e">, ide.verProc);
     if (ide.dhCont.isSet() || !ide.xJust.empty()) {
         if (ge(3))
             text("B28", KnownTag<"dhCont">, 25, 25, 1, FormatDateTimeXml(ide.dhCont) + UTCOffset(ide.dhCont),
                  "Data e Hora de entrada em contingencia");
         else
-            text("B28", KnownTag<"dhCont">, 19, 19, 1, FormatDateTimeXml(ide.dhCont), "Data e Hora de entrada em contingencia");
-        text("B29", KnownTag<"xJust">, 1, 256, 1, ide.xJust, "Justificativa de entrada em contingencia");
+            text(KnownField<"dhCont", "B28", 19, 19, 1, "Data e Hora de entrada em contingencia">, FormatDateTimeXml(ide.dhCont));
+        text(KnownField<"xJust", "B29", 1, 256, 1, "Justificativa de entrada em contingencia">, ide.xJust);
     }
     if (ge(3))
         GerarRefs();
@@ -497,7 +527,7 @@ void TNFeW::GerarCompraGov()
     if (g.tpEnteGov == fscConversaoNFe::tegNenhum)
         return;
     Gerador.WriteGroup<"gCompraGov">("B31");
-    text("B32", KnownTag<"tpEnteGov">, 1, 1, 1, fscConversaoNFe::TpEnteGovToStr(g.tpEnteGov), "Tipo de ente governamental");
+    text(KnownField<"tpEnteGov", "B32", 1, 1, 1, "Tipo de ente governamental">, fscConversaoNFe::TpEnteGovToStr(g.tpEnteGov));
     number(xfDecimal4, "B33", KnownTag<"pRedutor">, 1, 8, 1, g.pRedutor,
            "Percentual de redução de alíquota em compra governamental");
     text("B34", KnownTag<"tpOperGov">, 1, 1, 1, fscConversaoNFe::TpOperGovToStr(g.tpOperGov),
@@ -525,7 +555,7 @@ void TNFeW::GerarPagAntecipado()
 // digits would be written as zeros, so it is refused.
 void TNFeW::digitsOnly(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc)
 {
-    if (!IsNumeric(Trim(value)))
+    if (!IsNumeric(TrimmedView(value)))
         Gerador.AddAlert(id, tag, "Conteúdo inválido [" + value + "]", desc);
 }
 
@@ -572,7 +602,7 @@ void TNFeW::GerarRefs()
             if (!IsValidYearMonth(r.refNFP.AAMM))
                 Gerador.AddAlert("B20c", "AAMM", "Periodo inválido", "Ano e Mês");
             Gerador.WriteCNPJCPF("B20d", "B20e", r.refNFP.CNPJCPF, true, true, "do produtor referenciado", m_versaoStr);
-            text("B20f", KnownTag<"IE">, 1, 14, 1, r.refNFP.IE, "Inscrição Estadual");
+            text(KnownField<"IE", "B20f", 1, 14, 1, "Inscrição Estadual">, r.refNFP.IE);
             Gerador.WriteField(xfInteger, "B20f", "mod", 2, 2, 1, r.refNFP.mod, "Modelo");
             digitsOnly("B20f", "mod", r.refNFP.mod, "Modelo");
             Gerador.WriteIntegerField("B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
@@ -587,7 +617,7 @@ void TNFeW::GerarRefs()
         }
         if (!r.refECF.nECF.empty()) {
             Gerador.WriteGroup<"refECF">("B20j");
-            text("B20k", KnownTag<"mod">, 2, 2, 1, fscConversao::ECFModRefToStr(r.refECF.mod), "Modelo");
+            text(KnownField<"mod", "B20k", 2, 2, 1, "Modelo">, fscConversao::ECFModRefToStr(r.refECF.mod));
             Gerador.WriteField(xfInteger, "B20l", "nECF", 3, 3, 1, r.refECF.nECF, "Número de ordem seqüencial do ECF");
             digitsOnly("B20l", "nECF", r.refECF.nECF, "Número de ordem seqüencial do ECF");
             Gerador.WriteField(xfInteger, "B20m", "nCOO", 6, 6, 1, r.refECF.nCOO,
@@ -608,7 +638,7 @@ void TNFeW::GerarRefs()
 // the document gives, so it is refused.
 void TNFeW::ieMarks(std::string_view id, const std::string& ie)
 {
-    if (Trim(ie) != "ISENTO")
+    if (TrimmedView(ie) != "ISENTO")
         digitsAndMarks(id, "IE", ie, "Inscrição Estadual");
 }
 
@@ -627,11 +657,11 @@ void TNFeW::GerarEmit()
     const auto& e = NFe.emit;
     Gerador.WriteGroup<"emit">("C01");
     Gerador.WriteCNPJCPF("C02", "C02a", e.CNPJCPF, true, true, "do emitente", m_versaoStr);
-    text("C03", KnownTag<"xNome">, 2, 60, 1, e.xNome, "Razão Social ou Nome");
-    text("C04", KnownTag<"xFant">, 1, 60, 0, e.xFant, "Nome de Fantasia");
+    text(KnownField<"xNome", "C03", 2, 60, 1, "Razão Social ou Nome">, e.xNome);
+    text(KnownField<"xFant", "C04", 1, 60, 0, "Nome de Fantasia">, e.xFant);
     GerarEnderEmit();
     Gerador.IDNivel = "C01";
-    text("C17", KnownTag<"IE">, 0, 14, 1, ieDigitsOrIsento(e.IE), "Inscrição Estadual");
+    text(KnownField<"IE", "C17", 0, 14, 1, "Inscrição Estadual">, ieDigitsOrIsento(e.IE));
     ieMarks("C17", e.IE);
     if (Opcoes.ValidarInscricoes && NFe.ide.procEmi != fscConversao::peAvulsaFisco) {
         if (e.IE.empty())
@@ -639,16 +669,16 @@ void TNFeW::GerarEmit()
         else if (!IsValidIE(e.IE, GetUFFromCode(NFe.ide.cUF)))
             Gerador.AddAlert("C17", "IE", "Conteúdo inválido", "Inscrição Estadual");
     }
-    text("C18", KnownTag<"IEST">, 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
+    text(KnownField<"IEST", "C18", 2, 14, 0, "Inscrição Estadual do Substituto tributário">, e.IEST);
     if (!e.IEST.empty())
         digitsOnly("C18", "IEST", e.IEST, "Inscrição Estadual do Substituto tributário");
-    text("C19", KnownTag<"IM">, 1, 15, 0, e.IM, "Inscrição Municipal");
+    text(KnownField<"IM", "C19", 1, 15, 0, "Inscrição Municipal">, e.IM);
     if (!e.IM.empty())
-        text("C20", KnownTag<"CNAE">, 7, 7, 0, e.CNAE, "Classificação Nacional de Atividades Econômicas");
+        text(KnownField<"CNAE", "C20", 7, 7, 0, "Classificação Nacional de Atividades Econômicas">, e.CNAE);
     if (!e.IM.empty() && !e.CNAE.empty())
         digitsOnly("C20", "CNAE", e.CNAE, "Classificação Nacional de Atividades Econômicas");
     if (ge(2))
-        text("C21", KnownTag<"CRT">, 1, 1, 1, fscConversao::CRTToStr(e.CRT), "Código de Regime Tributário");
+        text(KnownField<"CRT", "C21", 1, 1, 1, "Código de Regime Tributário">, fscConversao::CRTToStr(e.CRT));
     Gerador.WriteGroup<"/emit">();
 }
 
@@ -657,43 +687,43 @@ void TNFeW::GerarEnderEmit()
     const auto& a = NFe.emit.enderEmit;
     const Municipio m = NormalizeMunicipality(a.cMun, a.xMun, a.UF, 1058);
     Gerador.WriteGroup<"enderEmit">("C05");
-    text("C06", KnownTag<"xLgr">, 2, 60, 1, a.xLgr, "Logradouro");
-    text("C07", KnownTag<"nro">, 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
-    text("C08", KnownTag<"xCpl">, 1, 60, 0, a.xCpl, "Complemento (Endereço)");
-    text("C09", KnownTag<"xBairro">, 2, 60, 1, a.xBairro, "Bairro");
+    text(KnownField<"xLgr", "C06", 2, 60, 1, "Logradouro">, a.xLgr);
+    text(KnownField<"nro", "C07", 1, 60, 1, "Número">, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro));
+    text(KnownField<"xCpl", "C08", 1, 60, 0, "Complemento (Endereço)">, a.xCpl);
+    text(KnownField<"xBairro", "C09", 2, 60, 1, "Bairro">, a.xBairro);
     Gerador.WriteIntegerField("C10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("C10", "cMun", "Conteúdo inválido", "Código do Município");
-    text("C11", KnownTag<"xMun">, 2, 60, 1, m.xMun, "Nome do Município");
-    text("C12", KnownTag<"UF">, 2, 2, 1, m.UF, "Sigla da UF");
+    text(KnownField<"xMun", "C11", 2, 60, 1, "Nome do Município">, m.xMun);
+    text(KnownField<"UF", "C12", 2, 2, 1, "Sigla da UF">, m.UF);
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("C12", "UF", "Conteúdo inválido", "Sigla da UF");
     Gerador.WriteIntegerField("C13", "CEP", 8, 8, 1, a.CEP, "CEP");
     Gerador.WriteIntegerField("C14", "cPais", 4, 4, 0, 1058, "Código do País");
-    text("C15", KnownTag<"xPais">, 1, 60, 0, a.xPais, "Nome do País");
-    text("C16", KnownTag<"fone">, 6, 14, 0, OnlyDigits(a.fone), "Telefone");
+    text(KnownField<"xPais", "C15", 1, 60, 0, "Nome do País">, a.xPais);
+    text(KnownField<"fone", "C16", 6, 14, 0, "Telefone">, OnlyDigits(a.fone));
     Gerador.WriteGroup<"/enderEmit">();
 }
 
 void TNFeW::GerarAvulsa()
 {
     const auto& a = NFe.avulsa;
-    if (Trim(a.CNPJ).empty())
+    if (TrimmedView(a.CNPJ).empty())
         return;
     Gerador.WriteGroup<"avulsa">("D01");
-    text("D02", KnownTag<"CNPJ">, 14, 14, 1, a.CNPJ, "CNPJ(MF)");
+    text(KnownField<"CNPJ", "D02", 14, 14, 1, "CNPJ(MF)">, a.CNPJ);
     digitsOnly("D02", "CNPJ", a.CNPJ, "CNPJ(MF)");
-    text("D03", KnownTag<"xOrgao">, 1, 60, 1, a.xOrgao, "Orgão emitente");
-    text("D04", KnownTag<"matr">, 1, 60, 1, a.matr, "Matrícula do agente");
-    text("D05", KnownTag<"xAgente">, 1, 60, 1, a.xAgente, "Nome do agente");
-    text("D06", KnownTag<"fone">, 6, 14, 0, OnlyDigits(a.fone), "Telefone");
-    text("D07", KnownTag<"UF">, 2, 2, 1, a.UF, "Sigla da UF");
+    text(KnownField<"xOrgao", "D03", 1, 60, 1, "Orgão emitente">, a.xOrgao);
+    text(KnownField<"matr", "D04", 1, 60, 1, "Matrícula do agente">, a.matr);
+    text(KnownField<"xAgente", "D05", 1, 60, 1, "Nome do agente">, a.xAgente);
+    text(KnownField<"fone", "D06", 6, 14, 0, "Telefone">, OnlyDigits(a.fone));
+    text(KnownField<"UF", "D07", 2, 2, 1, "Sigla da UF">, a.UF);
     if (!IsValidUF(a.UF))
         Gerador.AddAlert("D07", "UF", "Conteúdo inválido", "Sigla da UF");
-    text("D08", KnownTag<"nDAR">, 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
+    text(KnownField<"nDAR", "D08", 1, 60, 0, "Número do Documento Arrecadação de Receita">, a.nDAR);
     Gerador.WriteField(xfDate, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
     optDec2("D10", "vDAR", a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
-    text("D11", KnownTag<"repEmi">, 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
+    text(KnownField<"repEmi", "D11", 1, 60, 1, "Repartição Fiscal emitente">, a.repEmi);
     Gerador.WriteField(xfDate, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação");
     Gerador.WriteGroup<"/avulsa">();
 }
@@ -705,7 +735,7 @@ void TNFeW::GerarDest()
     Gerador.WriteGroup<"dest">("E01");
     const int cPais = d.enderDest.cPais;
     if (ge(3) && (!d.idEstrangeiro.empty() || (cPais != 0 && cPais != 1058)))
-        text("E03a", KnownTag<"idEstrangeiro">, 0, 20, 1, d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
+        text(KnownField<"idEstrangeiro", "E03a", 0, 20, 1, "Documento de Identificação do Estrangeiro">, d.idEstrangeiro);
     else
         Gerador.WriteCNPJCPF("E02", "E03", d.CNPJCPF, mod55, true, "do destinatário", m_versaoStr);
     const std::string nome = NFe.ide.tpAmb == fscConversao::taHomologacao
@@ -733,27 +763,27 @@ void TNFeW::GerarDest()
     if (!m_ver310)
         ind = fscConversao::inContribuinte;
     if (m_ver310)
-        text("E16a", KnownTag<"indIEDest">, 1, 1, 1, fscConversao::IndIEDestToStr(ind), "Indicador da IE do Destinatário");
+        text(KnownField<"indIEDest", "E16a", 1, 1, 1, "Indicador da IE do Destinatário">, fscConversao::IndIEDestToStr(ind));
     const bool skipIE = ind == fscConversao::inIsento || (d.IE.empty() && ge(3));
     if (!skipIE) {
         if (d.IE.empty()) {
-            text("E17", KnownTag<"IE">, 0, 14, 1, "", "Inscrição Estadual");
+            text(KnownField<"IE", "E17", 0, 14, 1, "Inscrição Estadual">, "");
         } else if (d.IE == "ISENTO") {
-            text("E17", KnownTag<"IE">, 0, 14, 1, "ISENTO", "Inscrição Estadual");
-        } else if (!(NFe.ide.mod == 65 && Trim(d.IE).empty())) {
-            text("E17", KnownTag<"IE">, 0, 14, 1, OnlyDigits(d.IE), "Inscrição Estadual");
+            text(KnownField<"IE", "E17", 0, 14, 1, "Inscrição Estadual">, "ISENTO");
+        } else if (!(NFe.ide.mod == 65 && TrimmedView(d.IE).empty())) {
+            text(KnownField<"IE", "E17", 0, 14, 1, "Inscrição Estadual">, OnlyDigits(d.IE));
             ieMarks("E17", d.IE);
             if (Opcoes.ValidarInscricoes && !IsValidIE(d.IE, destUF))
                 Gerador.AddAlert("E17", "IE", "Conteúdo inválido", "Inscrição Estadual");
         }
     }
-    text("E18", KnownTag<"ISUF">, 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA");
+    text(KnownField<"ISUF", "E18", 8, 9, 0, "Inscrição na SUFRAMA">, d.ISUF);
     if (!d.ISUF.empty())
         digitsOnly("E18", "ISUF", d.ISUF, "Inscrição na SUFRAMA");
     if (Opcoes.ValidarInscricoes && !d.ISUF.empty() && !IsValidSUFRAMA(d.ISUF))
         Gerador.AddAlert("E18", "ISUF", "Conteúdo inválido", "Inscrição na SUFRAMA");
-    text("E18a", KnownTag<"IM">, 1, 15, 0, d.IM, "Inscrição Municipal");
-    text("E19", KnownTag<"email">, 1, 60, 0, d.email, "Endereço de Email");
+    text(KnownField<"IM", "E18a", 1, 15, 0, "Inscrição Municipal">, d.IM);
+    text(KnownField<"email", "E19", 1, 60, 0, "Endereço de Email">, d.email);
     Gerador.WriteGroup<"/dest">();
 }
 
@@ -762,23 +792,23 @@ std::string TNFeW::GerarEnderDest()
     const auto& a = NFe.dest.enderDest;
     const Municipio m = NormalizeMunicipality(a.cMun, a.xMun, a.UF, a.cPais);
     Gerador.WriteGroup<"enderDest">("E05");
-    text("E06", KnownTag<"xLgr">, 2, 60, 1, a.xLgr, "Logradouro");
-    text("E07", KnownTag<"nro">, 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
-    text("E08", KnownTag<"xCpl">, 1, 60, 0, a.xCpl, "Complemento (Endereço)");
-    text("E09", KnownTag<"xBairro">, 1, 60, 1, a.xBairro, "Bairro");
+    text(KnownField<"xLgr", "E06", 2, 60, 1, "Logradouro">, a.xLgr);
+    text(KnownField<"nro", "E07", 1, 60, 1, "Número">, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro));
+    text(KnownField<"xCpl", "E08", 1, 60, 0, "Complemento (Endereço)">, a.xCpl);
+    text(KnownField<"xBairro", "E09", 1, 60, 1, "Bairro">, a.xBairro);
     Gerador.WriteIntegerField("E10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("E10", "cMun", "Conteúdo inválido", "Código do Município");
-    text("E11", KnownTag<"xMun">, 2, 60, 1, m.xMun, "Nome do Município");
-    text("E12", KnownTag<"UF">, 2, 2, 1, m.UF, "Sigla da UF");
+    text(KnownField<"xMun", "E11", 2, 60, 1, "Nome do Município">, m.xMun);
+    text(KnownField<"UF", "E12", 2, 2, 1, "Sigla da UF">, m.UF);
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("E12", "UF", "Conteúdo inválido", "Sigla da UF");
     Gerador.WriteIntegerField("E13", "CEP", 8, 8, 0, a.CEP, "CEP");
     Gerador.WriteIntegerField("E14", "cPais", 2, 4, 0, a.cPais, "Código do País");
     if (a.cPais > 0 && CheckCountryCode(a.cPais) != 1)
         Gerador.AddAlert("E14", "cPais", "Conteúdo inválido", "Código do País");
-    text("E15", KnownTag<"xPais">, 2, 60, 0, a.xPais, "Nome do País");
-    text("E16", KnownTag<"fone">, 6, 14, 0, OnlyDigits(a.fone), "Telefone");
+    text(KnownField<"xPais", "E15", 2, 60, 0, "Nome do País">, a.xPais);
+    text(KnownField<"fone", "E16", 6, 14, 0, "Telefone">, OnlyDigits(a.fone));
     Gerador.WriteGroup<"/enderDest">();
     return m.UF;
 }
@@ -786,34 +816,34 @@ std::string TNFeW::GerarEnderDest()
 void TNFeW::GerarRetirada()
 {
     const auto& r = NFe.retirada;
-    if (Trim(r.xLgr).empty())
+    if (TrimmedView(r.xLgr).empty())
         return;
     const Municipio m = NormalizeMunicipality(r.cMun, r.xMun, r.UF, NFe.emit.enderEmit.cPais);
     Gerador.WriteGroup<"retirada">("F01");
     Gerador.WriteCNPJCPF("F02", "F02a", r.CNPJCPF, true, false, "do local de retirada", m_versaoStr);
-    text("F02b", KnownTag<"xNome">, 2, 60, 0, r.xNome, "Razão Social ou Nome");
-    text("F03", KnownTag<"xLgr">, 2, 60, 1, r.xLgr, "Logradouro");
-    text("F04", KnownTag<"nro">, 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
-    text("F05", KnownTag<"xCpl">, 1, 60, 0, r.xCpl, "Complemento (Endereço)");
-    text("F06", KnownTag<"xBairro">, 1, 60, 1, r.xBairro, "Bairro");
+    text(KnownField<"xNome", "F02b", 2, 60, 0, "Razão Social ou Nome">, r.xNome);
+    text(KnownField<"xLgr", "F03", 2, 60, 1, "Logradouro">, r.xLgr);
+    text(KnownField<"nro", "F04", 1, 60, 1, "Número">, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro));
+    text(KnownField<"xCpl", "F05", 1, 60, 0, "Complemento (Endereço)">, r.xCpl);
+    text(KnownField<"xBairro", "F06", 1, 60, 1, "Bairro">, r.xBairro);
     Gerador.WriteIntegerField("F07", "cMun", 1, 7, 1, m.cMun, "Código do Município");
     if (!IsValidMunicipalCode(m.cMun))
         Gerador.AddAlert("F07", "cMun", "Conteúdo inválido", "Código do Município");
-    text("F08", KnownTag<"xMun">, 2, 60, 1, m.xMun, "Nome do Município");
-    text("F09", KnownTag<"UF">, 2, 2, 1, m.UF, "Sigla da UF");
+    text(KnownField<"xMun", "F08", 2, 60, 1, "Nome do Município">, m.xMun);
+    text(KnownField<"UF", "F09", 2, 2, 1, "Sigla da UF">, m.UF);
     if (!IsValidUF(m.UF))
         Gerador.AddAlert("F09", "UF", "Conteúdo inválido", "Sigla da UF");
     Gerador.WriteIntegerField("F10", "CEP", 8, 8, 0, r.CEP, "CEP");
     Gerador.WriteIntegerField("F11", "cPais", 2, 4, 0, r.cPais, "Código do País");
     if (r.cPais > 0 && CheckCountryCode(r.cPais) != 1)
         Gerador.AddAlert("F11", "cPais", "Conteúdo inválido", "Código do País");
-    text("F12", KnownTag<"xPais">, 2, 60, 0, r.xPais, "Nome do País");
-    text("F13", KnownTag<"fone">, 6, 14, 0, OnlyDigits(r.fone), "Telefone");
-    text("F14", KnownTag<"email">, 1, 60, 0, r.email, "Endereço de Email");
-    if (Trim(r.IE) == "ISENTO")
-        text("F15", KnownTag<"IE">, 0, 14, 1, "ISENTO", "Inscrição Estadual");
+    text(KnownField<"xPais", "F12", 2, 60, 0, "Nome do País">, r.xPais);
+    text(KnownField<"fone", "F13", 6, 14, 0, "Telefone">, OnlyDigits(r.fone));
+    text(KnownField<"email", "F14", 1, 60, 0, "Endereço de Email">, r.email);
+    if (TrimmedView(r.IE) == "ISENTO")
+        text(KnownField<"IE", "F15", 0, 14, 1, "Inscrição Estadual">, "ISENTO");
     else
-        text("F15", KnownTag<"IE">, 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+        text(KnownField<"IE", "F15", 2, 14, 0, "Inscrição Estadual">, OnlyDigits(r.IE));
     ieMarks("F15", r.IE);
     Gerador.WriteGroup<"/retirada">();
 }
@@ -821,33 +851,33 @@ void TNFeW::GerarRetirada()
 void TNFeW::GerarEntrega()
 {
     const auto& r = NFe.entrega;
-    if (Trim(r.xLgr).empty())
+    if (TrimmedView(r.xLgr).empty())
         return;
     Gerador.WriteGroup<"entrega">("G01");
     Gerador.WriteCNPJCPF("G02", "G02a", r.CNPJCPF, true, false, "do local de entrega", m_versaoStr);
-    text("G02b", KnownTag<"xNome">, 2, 60, 0, r.xNome, "Razão Social ou Nome");
-    text("G03", KnownTag<"xLgr">, 2, 60, 1, r.xLgr, "Logradouro");
-    text("G04", KnownTag<"nro">, 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
-    text("G05", KnownTag<"xCpl">, 1, 60, 0, r.xCpl, "Complemento (Endereço)");
-    text("G06", KnownTag<"xBairro">, 1, 60, 1, r.xBairro, "Bairro");
+    text(KnownField<"xNome", "G02b", 2, 60, 0, "Razão Social ou Nome">, r.xNome);
+    text(KnownField<"xLgr", "G03", 2, 60, 1, "Logradouro">, r.xLgr);
+    text(KnownField<"nro", "G04", 1, 60, 1, "Número">, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro));
+    text(KnownField<"xCpl", "G05", 1, 60, 0, "Complemento (Endereço)">, r.xCpl);
+    text(KnownField<"xBairro", "G06", 1, 60, 1, "Bairro">, r.xBairro);
     Gerador.WriteIntegerField("G07", "cMun", 1, 7, 1, r.cMun, "Código do Município");
     if (!IsValidMunicipalCode(r.cMun))
         Gerador.AddAlert("G07", "cMun", "Conteúdo inválido", "Código do Município");
-    text("G08", KnownTag<"xMun">, 2, 60, 1, r.xMun, "Nome do Município");
-    text("G09", KnownTag<"UF">, 2, 2, 1, r.UF, "Sigla da UF");
+    text(KnownField<"xMun", "G08", 2, 60, 1, "Nome do Município">, r.xMun);
+    text(KnownField<"UF", "G09", 2, 2, 1, "Sigla da UF">, r.UF);
     if (!IsValidUF(r.UF))
         Gerador.AddAlert("G09", "UF", "Conteúdo inválido", "Sigla da UF");
     Gerador.WriteIntegerField("G10", "CEP", 8, 8, 0, r.CEP, "CEP");
     Gerador.WriteIntegerField("G11", "cPais", 2, 4, 0, r.cPais, "Código do País");
     if (r.cPais > 0 && CheckCountryCode(r.cPais) != 1)
         Gerador.AddAlert("G11", "cPais", "Conteúdo inválido", "Código do País");
-    text("G12", KnownTag<"xPais">, 2, 60, 0, r.xPais, "Nome do País");
-    text("G13", KnownTag<"fone">, 6, 14, 0, OnlyDigits(r.fone), "Telefone");
-    text("G14", KnownTag<"email">, 1, 60, 0, r.email, "Endereço de Email");
-    if (Trim(r.IE) == "ISENTO")
-        text("G15", KnownTag<"IE">, 0, 14, 1, "ISENTO", "Inscrição Estadual");
+    text(KnownField<"xPais", "G12", 2, 60, 0, "Nome do País">, r.xPais);
+    text(KnownField<"fone", "G13", 6, 14, 0, "Telefone">, OnlyDigits(r.fone));
+    text(KnownField<"email", "G14", 1, 60, 0, "Endereço de Email">, r.email);
+    if (TrimmedView(r.IE) == "ISENTO")
+        text(KnownField<"IE", "G15", 0, 14, 1, "Inscrição Estadual">, "ISENTO");
     else
-        text("G15", KnownTag<"IE">, 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+        text(KnownField<"IE", "G15", 2, 14, 0, "Inscrição Estadual">, OnlyDigits(r.IE));
     ieMarks("G15", r.IE);
     Gerador.WriteGroup<"/entrega">();
 }
@@ -868,11 +898,16 @@ void TNFeW::GerarAutXML()
 void TNFeW::GerarDet()
 {
     for (auto& item : NFe.det) {
-        // "det nItem="N"" put together where it is written from
-        char start[32] = "det nItem=\"";
-        const std::to_chars_result number = std::to_chars(start + 11, start + sizeof start - 1, item.prod.nItem);
-        *number.ptr = '"';
-        Gerador.WriteGroup(std::string_view(start, size_t(number.ptr + 1 - start)), "H01");
+        // "<det nItem="N">" put together where it is written from: a plain
+        // name and an attribute of digits, written as a known group's tag
+        GroupTagBlock start;
+        std::memcpy(start.text, "<det nItem=\"", 12);
+        const std::to_chars_result number =
+            std::to_chars(start.text + 12, start.text + sizeof start.text - 2, item.prod.nItem);
+        number.ptr[0] = '"';
+        number.ptr[1] = '>';
+        start.size = size_t(number.ptr + 2 - start.text);
+        Gerador.WriteGroupTag(start, "H01");
         if (!Gerador.LayoutArquivoTXT.empty())
             Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
         GerarProd(item);
@@ -880,7 +915,7 @@ void TNFeW::GerarDet()
         if (item.pDevol)
             GerarImpostoDevol(item);
         Gerador.IDNivel = "H01";
-        text("V01", KnownTag<"infAdProd">, 1, 500, 0, item.infAdProd, "Informações adicionais do Produto");
+        text(KnownField<"infAdProd", "V01", 1, 500, 0, "Informações adicionais do Produto">, item.infAdProd);
         if (ge(4)) {
             GerarObsItem(item.obsItem);
             optDec2("VB01", "vItem", item.vItem, "Valor total do item");
@@ -896,8 +931,8 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
 {
     const auto& p = item.prod;
     Gerador.WriteGroup<"prod">("I01");
-    text("I02", KnownTag<"cProd">, 1, 60, 1, p.cProd, "Código do produto ou serviço");
-    text("I03", KnownTag<"cEAN">, 0, 14, 1, p.cEAN, "Código de Barra do Item");
+    text(KnownField<"cProd", "I02", 1, 60, 1, "Código do produto ou serviço">, p.cProd);
+    text(KnownField<"cEAN", "I03", 0, 14, 1, "Código de Barra do Item">, p.cEAN);
     if (!p.cEAN.empty() && p.cEAN != "SEM GTIN") {
         const std::string err = ValidateGTIN(p.cEAN);
         if (!err.empty())
@@ -907,26 +942,29 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     const std::string& xProd =
         (p.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == fscConversao::taHomologacao) ? kHomologacao : p.xProd;
     if (ge(4))
-        text("I03a", KnownTag<"cBarra">, 3, 30, 0, p.cBarra, "Código de barras diferente do padrão GTIN");
-    text("I04", KnownTag<"xProd">, 1, 120, 1, xProd, "Descrição do Produto ou Serviço");
-    text("I05", KnownTag<"NCM">, 2, 8, ge(2) ? 1 : 0, p.NCM, "Código NCM");
+        text(KnownField<"cBarra", "I03a", 3, 30, 0, "Código de barras diferente do padrão GTIN">, p.cBarra);
+    text(KnownField<"xProd", "I04", 1, 120, 1, "Descrição do Produto ou Serviço">, xProd);
+    if (ge(2))
+        text(KnownField<"NCM", "I05", 2, 8, 1, "Código NCM">, p.NCM);
+    else
+        text(KnownField<"NCM", "I05", 2, 8, 0, "Código NCM">, p.NCM);
     for (const auto& n : p.NVE) {
-        text("I05a", KnownTag<"NVE">, 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
+        text(KnownField<"NVE", "I05a", 6, 6, 0, "Nomenclatura de Valor Aduaneiro e Estatística">, n.NVE);
         if (!FscDFeUtil::IsValidNVE(n.NVE))
             Gerador.AddAlert("I05a", "NVE", "Conteúdo inválido", "Nomenclatura de Valor Aduaneiro e Estatística");
     }
     if (p.NVE.Count() > 8)
         Gerador.AddAlert("I05a", "NVE", kMaxMsg + "8", "Numero do item");
-    const std::string cest = OnlyDigits(p.CEST);
+    const std::string cest = p.CEST.empty() ? std::string() : OnlyDigits(p.CEST);
     if (ge(4)) {
         if (!cest.empty()) {
-            text("I05c", KnownTag<"CEST">, 7, 7, 1, cest, "Código Identificador da Substitução Tributária");
+            text(KnownField<"CEST", "I05c", 7, 7, 1, "Código Identificador da Substitução Tributária">, cest);
             digitsAndMarks("I05c", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
             text("I05d", KnownTag<"indEscala">, 1, 1, 0, fscConversaoNFe::IndEscalaToStr(p.indEscala),
                  "Indicador de Escala de Produção");
-            text("I05e", KnownTag<"CNPJFab">, 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria");
+            text(KnownField<"CNPJFab", "I05e", 14, 14, 0, "CNPJ do Fabricante da Mercadoria">, p.CNPJFab);
         }
-        text("I05f", KnownTag<"cBenef">, 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
+        text(KnownField<"cBenef", "I05f", 8, 10, 0, "Código de Benefício Fiscal na UF aplicado ao item">, p.cBenef);
         for (const auto& c : p.gCred) {
             Gerador.WriteGroup<"gCred">("I05g");
             text("I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido, "Código de Benefício Fiscal de Crédito Presumido");
@@ -938,72 +976,83 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         codeIn("I05k", "tpCredPresIBSZFM", 0, p.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
                "Classificação para subapuração do IBS na ZFM");
     } else {
-        text("I05w", KnownTag<"CEST">, 7, 7, 0, cest, "Código Identificador da Substitução Tributária");
+        text(KnownField<"CEST", "I05w", 7, 7, 0, "Código Identificador da Substitução Tributária">, cest);
         digitsAndMarks("I05w", "CEST", p.CEST, "Código Identificador da Substitução Tributária");
     }
-    text("I06", KnownTag<"EXTIPI">, 2, 3, 0, p.EXTIPI, "EX_TIPI");
+    text(KnownField<"EXTIPI", "I06", 2, 3, 0, "EX_TIPI">, p.EXTIPI);
     if (IsNumeric(p.CFOP)) {
         // digits alone, as the till gives them: nothing to take out or flag
-        Gerador.WriteDigitsField("I08", "CFOP", 4, 4, 1, p.CFOP, "CFOP");
+        Gerador.WriteDigitsField(KnownField<"CFOP", "I08", 4, 4, 1, "CFOP">, p.CFOP);
     } else {
         Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
         digitsAndMarks("I08", "CFOP", p.CFOP, "CFOP");
     }
-    text("I09", KnownTag<"uCom">, 1, 6, 1, p.uCom, "Unidade Comercial");
-    number(xfDecimal4, "I10", KnownTag<"qCom">, 0, 15, 1, p.qCom, "Quantidade Comercial");
-    number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", KnownTag<"vUnCom">, 0, 21, 1, p.vUnCom,
-           "Valor Unitário de Comercialização");
-    dec2("I11", KnownTag<"vProd">, 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços", 0, 15);
-    text("I12", KnownTag<"cEANTrib">, 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação");
+    text(KnownField<"uCom", "I09", 1, 6, 1, "Unidade Comercial">, p.uCom);
+    number(xfDecimal4, KnownField<"qCom", "I10", 0, 15, 1, "Quantidade Comercial">, p.qCom);
+    number(ge(2) ? xfDecimal10 : xfDecimal4, KnownField<"vUnCom", "I10a", 0, 21, 1, "Valor Unitário de Comercialização">,
+           p.vUnCom);
+    dec2(KnownField<"vProd", "I11", 0, 15, 1, "Valor Total Bruto dos Produtos ou Serviços">, p.vProd);
+    text(KnownField<"cEANTrib", "I12", 0, 14, 1, "Código de Barra do Item Tributação">, p.cEANTrib);
     if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
         const std::string err = ValidateGTIN(p.cEANTrib);
         if (!err.empty())
             Gerador.AddAlert("I12", "cEANTrib", err, "Código de Barra do Item Tributação");
     }
     if (ge(4))
-        text("I12a", KnownTag<"cBarraTrib">, 3, 30, 0, p.cBarraTrib, "Código de barras da unidade tributável diferente do GTIN");
-    text("I13", KnownTag<"uTrib">, 1, 6, 1, p.uTrib, "Unidade Tributável");
-    number(xfDecimal4, "I14", KnownTag<"qTrib">, 0, 15, 1, p.qTrib, "Quantidade Tributável");
-    number(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", KnownTag<"vUnTrib">, 0, 21, 1, p.vUnTrib,
-           "Valor unitário de Tributação");
-    dec2("I15", KnownTag<"vFrete">, 0, p.vFrete, "Valor Total do Frete", 0, 15);
-    dec2("I16", KnownTag<"vSeg">, 0, p.vSeg, "Valor Total do Seguro", 0, 15);
-    dec2("I17", KnownTag<"vDesc">, 0, p.vDesc, "Valor do desconto", 0, 15);
-    dec2("I17a", KnownTag<"vOutro">, 0, p.vOutro, "Outras Despesas Acessórias", 0, 15);
+        text(KnownField<"cBarraTrib", "I12a", 3, 30, 0, "Código de barras da unidade tributável diferente do GTIN">, p.cBarraTrib);
+    text(KnownField<"uTrib", "I13", 1, 6, 1, "Unidade Tributável">, p.uTrib);
+    number(xfDecimal4, KnownField<"qTrib", "I14", 0, 15, 1, "Quantidade Tributável">, p.qTrib);
+    number(ge(2) ? xfDecimal10 : xfDecimal4, KnownField<"vUnTrib", "I14a", 0, 21, 1, "Valor unitário de Tributação">,
+           p.vUnTrib);
+    dec2(KnownField<"vFrete", "I15", 0, 15, 0, "Valor Total do Frete">, p.vFrete);
+    dec2(KnownField<"vSeg", "I16", 0, 15, 0, "Valor Total do Seguro">, p.vSeg);
+    dec2(KnownField<"vDesc", "I17", 0, 15, 0, "Valor do desconto">, p.vDesc);
+    dec2(KnownField<"vOutro", "I17a", 0, 15, 0, "Outras Despesas Acessórias">, p.vOutro);
     if (ge(2))
-        text("I17b", KnownTag<"indTot">, 1, 1, 1, fscConversao::IndTotToStr(p.indTot), "Indicador de soma no total da NFe");
+        text(KnownField<"indTot", "I17b", 1, 1, 1, "Indicador de soma no total da NFe">, fscConversao::IndTotToStr(p.indTot));
     if (ge(4))
         codeIn("I17c", "indBemMovelUsado", 0, p.indBemMovelUsado, {"1"}, "Indicador de bem móvel usado");
-    GerarDI(p);
-    GerarDetExport(p);
-    text("I30", KnownTag<"xPed">, 1, 15, 0, p.xPed, "Pedido");
-    text("I31", KnownTag<"nItemPed">, 1, 6, 0, OnlyDigits(p.nItemPed), "Item do Pedido de Compra da DI – adição");
-    digitsAndMarks("I31", "nItemPed", p.nItemPed, "Item do Pedido de Compra da DI – adição");
-    text("I70", KnownTag<"nFCI">, 36, 36, 0, p.nFCI, "Número de Controle da FCI");
+    // the lists an item most often leaves empty are not gone into
+    if (p.DI.Count() != 0)
+        GerarDI(p);
+    if (p.detExport.Count() != 0)
+        GerarDetExport(p);
+    text(KnownField<"xPed", "I30", 1, 15, 0, "Pedido">, p.xPed);
+    if (!p.nItemPed.empty() || !Gerador.LayoutArquivoTXT.empty()) {
+        // an empty one writes nothing in the XML and raises nothing
+        text(KnownField<"nItemPed", "I31", 1, 6, 0, "Item do Pedido de Compra da DI – adição">, OnlyDigits(p.nItemPed));
+        digitsAndMarks("I31", "nItemPed", p.nItemPed, "Item do Pedido de Compra da DI – adição");
+    }
+    text(KnownField<"nFCI", "I70", 36, 36, 0, "Número de Controle da FCI">, p.nFCI);
     if (ge(4)) {
-        GerarRastro(p);
+        if (p.rastro.Count() != 0)
+            GerarRastro(p);
         if (!p.infProdNFF.cProdFisco.empty()) {
             Gerador.WriteGroup<"infProdNFF">("I90");
-            text("I91", KnownTag<"cProdFisco">, 14, 14, 1, p.infProdNFF.cProdFisco, "Código Fiscal do Produto");
-            text("I92", KnownTag<"cOperNFF">, 1, 5, 1, p.infProdNFF.cOperNFF, "Código da operação selecionada na NFF");
+            text(KnownField<"cProdFisco", "I91", 14, 14, 1, "Código Fiscal do Produto">, p.infProdNFF.cProdFisco);
+            text(KnownField<"cOperNFF", "I92", 1, 5, 1, "Código da operação selecionada na NFF">, p.infProdNFF.cOperNFF);
             if (OnlyDigits(p.infProdNFF.cOperNFF) != p.infProdNFF.cOperNFF)
                 Gerador.AddAlert("I92", "cOperNFF", "Conteúdo inválido", "Código da operação selecionada na NFF");
             Gerador.WriteGroup<"/infProdNFF">();
         }
         if (!p.infProdEmb.xEmb.empty()) {
             Gerador.WriteGroup<"infProdEmb">("I93");
-            text("I94", KnownTag<"xEmb">, 1, 8, 1, p.infProdEmb.xEmb, "Embalagem do produto");
-            number(xfDecimal3, "I95", KnownTag<"qVolEmb">, 1, 12, 1, p.infProdEmb.qVolEmb, "Volume do produto na embalagem");
-            text("I96", KnownTag<"uEmb">, 1, 8, 1, p.infProdEmb.uEmb, "Unidade de medida da embalagem");
+            text(KnownField<"xEmb", "I94", 1, 8, 1, "Embalagem do produto">, p.infProdEmb.xEmb);
+            number(xfDecimal3, KnownField<"qVolEmb", "I95", 1, 12, 1, "Volume do produto na embalagem">, p.infProdEmb.qVolEmb);
+            text(KnownField<"uEmb", "I96", 1, 8, 1, "Unidade de medida da embalagem">, p.infProdEmb.uEmb);
             Gerador.WriteGroup<"/infProdEmb">();
         }
     }
-    GerarVeicProd(p);
-    GerarMed(p);
-    GerarArma(p);
-    GerarComb(p);
-    text("L109", KnownTag<"nRECOPI">, 20, 20, 0, p.nRECOPI, "Número do RECOPI");
-    if (!Trim(p.nRECOPI).empty() && !FscDFeUtil::IsValidRECOPI(Trim(p.nRECOPI)))
+    if (p.veicProd.given())
+        GerarVeicProd(p);
+    if (p.med.Count() != 0)
+        GerarMed(p);
+    if (p.arma.Count() != 0)
+        GerarArma(p);
+    if (p.comb.given())
+        GerarComb(p);
+    text(KnownField<"nRECOPI", "L109", 20, 20, 0, "Número do RECOPI">, p.nRECOPI);
+    if (!TrimmedView(p.nRECOPI).empty() && !FscDFeUtil::IsValidRECOPI(Trim(p.nRECOPI)))
         Gerador.AddAlert("L109", "nRECOPI", "Conteúdo inválido", "Número do RECOPI");
     Gerador.WriteGroup<"/prod">();
 }
@@ -1014,10 +1063,10 @@ void TNFeW::GerarDI(const TProd& p)
         Gerador.WriteGroup<"DI">("I18");
         // Any declaration number of 1 to 15 characters, of any year (a
         // DUImp number is not all digits).
-        text("I19", KnownTag<"nDI">, 1, 15, 1, di.nDI, "Numero do Documento de Importação DI/DSI/DA/DUImp");
+        text(KnownField<"nDI", "I19", 1, 15, 1, "Numero do Documento de Importação DI/DSI/DA/DUImp">, di.nDI);
         Gerador.WriteField(xfDate, "I20", "dDI", 10, 10, 1, di.dDI, "Data de registro da DI/DSI/DA");
-        text("I21", KnownTag<"xLocDesemb">, 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
-        text("I22", KnownTag<"UFDesemb">, 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
+        text(KnownField<"xLocDesemb", "I21", 1, 60, 1, "Local de Desembaraço">, di.xLocDesemb);
+        text(KnownField<"UFDesemb", "I22", 2, 2, 1, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro">, di.UFDesemb);
         if (!IsValidUF(di.UFDesemb))
             Gerador.AddAlert("I22", "UFDesemb", "Conteúdo inválido", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
         Gerador.WriteField(xfDate, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro");
@@ -1025,25 +1074,25 @@ void TNFeW::GerarDI(const TProd& p)
             text("I23a", KnownTag<"tpViaTransp">, 1, 2, 1, fscConversao::TpViaTranspToStr(di.tpViaTransp),
                  "Via de Transporte Internacional");
             if (di.vAFRMM || di.tpViaTransp == fscConversao::tvMaritima)
-                dec2("I23b", KnownTag<"vAFRMM">, 1, di.vAFRMM.value_or(Money()), "Valor da AFRMM", 0, 15);
-            text("I23c", KnownTag<"tpIntermedio">, 1, 1, 1, fscConversao::TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
-            if (!Trim(di.CNPJ).empty())
+                dec2(KnownField<"vAFRMM", "I23b", 0, 15, 1, "Valor da AFRMM">, di.vAFRMM.value_or(Money()));
+            text(KnownField<"tpIntermedio", "I23c", 1, 1, 1, "Forma de Importação">, fscConversao::TpIntermedioToStr(di.tpIntermedio));
+            if (!TrimmedView(di.CNPJ).empty())
                 Gerador.WriteCNPJCPF("I23d", "I23d", di.CNPJ, false, false, "do adquirente da importação", m_versaoStr);
-            text("I23e", KnownTag<"UFTerceiro">, 2, 2, 0, di.UFTerceiro, "Sigla da UF");
+            text(KnownField<"UFTerceiro", "I23e", 2, 2, 0, "Sigla da UF">, di.UFTerceiro);
             if (!di.UFTerceiro.empty() && !IsValidUF(di.UFTerceiro))
                 Gerador.AddAlert("I23e", "UFTerceiro", "Conteúdo inválido", "Sigla da UF");
         }
-        text("I24", KnownTag<"cExportador">, 1, 60, 1, di.cExportador, "Código do exportador");
+        text(KnownField<"cExportador", "I24", 1, 60, 1, "Código do exportador">, di.cExportador);
         for (const auto& a : di.adi) {
             Gerador.WriteGroup<"adi">("I25");
             Gerador.WriteIntegerField("I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição");
             Gerador.WriteIntegerField("I27", "nSeqAdic", 1, 5, 1, a.nSeqAdic,
                                "Numero seqüencial do item dentro da adição");
-            text("I28", KnownTag<"cFabricante">, 1, 60, 1, a.cFabricante, "Fabricante");
-            dec2("I29", KnownTag<"vDescDI">, 0, a.vDescDI, "Valor do desconto do item da DI – adição", 0, 15);
+            text(KnownField<"cFabricante", "I28", 1, 60, 1, "Fabricante">, a.cFabricante);
+            dec2(KnownField<"vDescDI", "I29", 0, 15, 0, "Valor do desconto do item da DI – adição">, a.vDescDI);
             // The layout takes any concession act of 1 to 20 characters,
             // whatever its year.
-            text("I29a", KnownTag<"nDraw">, 1, 20, 0, a.nDraw, "Número do Drawback");
+            text(KnownField<"nDraw", "I29a", 1, 20, 0, "Número do Drawback">, a.nDraw);
             Gerador.WriteGroup<"/adi">();
         }
         if (di.adi.Count() > 100)
@@ -1058,19 +1107,19 @@ void TNFeW::GerarDetExport(const TProd& p)
 {
     for (const auto& e : p.detExport) {
         Gerador.WriteGroup<"detExport">("I50");
-        text("I51", KnownTag<"nDraw">, 1, 20, 0, e.nDraw, "Número do Drawback");
+        text(KnownField<"nDraw", "I51", 1, 20, 0, "Número do Drawback">, e.nDraw);
         if (!e.nRE.empty() || !e.chNFe.empty()) {
             Gerador.WriteGroup<"exportInd">("I52");
             // Up to 12 digits, of any year: a registration of an older
             // export stays as it was given.
-            text("I53", KnownTag<"nRE">, 0, 12, 1, e.nRE, "Número do Registro de Exportação");
+            text(KnownField<"nRE", "I53", 0, 12, 1, "Número do Registro de Exportação">, e.nRE);
             if (OnlyDigits(e.nRE) != e.nRE)
                 Gerador.AddAlert("I53", "nRE", "Conteúdo inválido", "Número do Registro de Exportação");
             Gerador.WriteField(xfDigits, "I54", "chNFe", 44, 44, 1, OnlyDigits(e.chNFe),
                                "Chave de acesso das NF-e referenciadas");
             if (!ValidateAccessKey(e.chNFe))
                 Gerador.AddAlert("I54", "chNFe", "Conteúdo inválido", "Chave de acesso das NF-e referenciadas");
-            number(xfDecimal4, "I55", KnownTag<"qExport">, 0, 15, 1, e.qExport, "Qtde Exportada");
+            number(xfDecimal4, KnownField<"qExport", "I55", 0, 15, 1, "Qtde Exportada">, e.qExport);
             Gerador.WriteGroup<"/exportInd">();
         }
         Gerador.WriteGroup<"/detExport">();
@@ -1083,11 +1132,11 @@ void TNFeW::GerarRastro(const TProd& p)
 {
     for (const auto& r : p.rastro) {
         Gerador.WriteGroup<"rastro">("I80");
-        text("I81", KnownTag<"nLote">, 1, 20, 1, r.nLote, "Número do Lote do medicamento");
-        number(xfDecimal3, "I82", KnownTag<"qLote">, 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento");
+        text(KnownField<"nLote", "I81", 1, 20, 1, "Número do Lote do medicamento">, r.nLote);
+        number(xfDecimal3, KnownField<"qLote", "I82", 0, 11, 1, "Quantidade de produto no Lote do medicamento">, r.qLote);
         Gerador.WriteField(xfDate, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação");
         Gerador.WriteField(xfDate, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade");
-        text("I85", KnownTag<"cAgreg">, 1, 20, 0, r.cAgreg, "Código de Agregação");
+        text(KnownField<"cAgreg", "I85", 1, 20, 0, "Código de Agregação">, r.cAgreg);
         Gerador.WriteGroup<"/rastro">();
     }
     if (p.rastro.Count() > 500)
@@ -1097,32 +1146,32 @@ void TNFeW::GerarRastro(const TProd& p)
 void TNFeW::GerarVeicProd(const TProd& p)
 {
     const auto& v = *p.veicProd;
-    if (Trim(v.chassi).empty())
+    if (TrimmedView(v.chassi).empty())
         return;
     Gerador.WriteGroup<"veicProd">("J01");
-    text("J02", KnownTag<"tpOp">, 1, 1, 1, fscConversaoNFe::TpOPToStr(v.tpOp), "Tipo da operação");
-    text("J03", KnownTag<"chassi">, 17, 17, 1, v.chassi, "Número do chassi");
-    text("J04", KnownTag<"cCor">, 4, 4, 1, v.cCor, "Cor do Veículo");
-    text("J05", KnownTag<"xCor">, 1, 40, 1, v.xCor, "Descrição da Cor");
-    text("J06", KnownTag<"pot">, 1, 4, 1, v.pot, "Potência Motor");
+    text(KnownField<"tpOp", "J02", 1, 1, 1, "Tipo da operação">, fscConversaoNFe::TpOPToStr(v.tpOp));
+    text(KnownField<"chassi", "J03", 17, 17, 1, "Número do chassi">, v.chassi);
+    text(KnownField<"cCor", "J04", 4, 4, 1, "Cor do Veículo">, v.cCor);
+    text(KnownField<"xCor", "J05", 1, 40, 1, "Descrição da Cor">, v.xCor);
+    text(KnownField<"pot", "J06", 1, 4, 1, "Potência Motor">, v.pot);
     text("J07", ge(2) ? "cilin" : "CM3", 4, 4, 1, v.cilin, "Cilindradas");
-    text("J08", KnownTag<"pesoL">, 0, 9, 1, v.pesoL, "Peso Líquido (em kg)");
-    text("J09", KnownTag<"pesoB">, 0, 9, 1, v.pesoB, "Peso Bruto (em kg)");
-    text("J10", KnownTag<"nSerie">, 0, 9, 1, v.nSerie, "Número de série");
-    text("J11", KnownTag<"tpComb">, 2, 2, 1, v.tpComb, "Tipo de combustível");
-    text("J12", KnownTag<"nMotor">, 0, 21, 1, v.nMotor, "Número de Motor");
+    text(KnownField<"pesoL", "J08", 0, 9, 1, "Peso Líquido (em kg)">, v.pesoL);
+    text(KnownField<"pesoB", "J09", 0, 9, 1, "Peso Bruto (em kg)">, v.pesoB);
+    text(KnownField<"nSerie", "J10", 0, 9, 1, "Número de série">, v.nSerie);
+    text(KnownField<"tpComb", "J11", 2, 2, 1, "Tipo de combustível">, v.tpComb);
+    text(KnownField<"nMotor", "J12", 0, 21, 1, "Número de Motor">, v.nMotor);
     text("J13", ge(2) ? "CMT" : "CMKG", 9, 9, 1, v.CMT, "Capacidade Máxima de Tração");
-    text("J14", KnownTag<"dist">, 0, 4, 1, v.dist, "Distância entre os eixos");
+    text(KnownField<"dist", "J14", 0, 4, 1, "Distância entre os eixos">, v.dist);
     Gerador.WriteIntegerField("J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação");
     Gerador.WriteIntegerField("J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação");
-    text("J18", KnownTag<"tpPint">, 0, 1, 1, v.tpPint, "Tipo de Pintura");
+    text(KnownField<"tpPint", "J18", 0, 1, 1, "Tipo de Pintura">, v.tpPint);
     Gerador.WriteIntegerField("J19", "tpVeic", 0, 2, 1, v.tpVeic, "Tipo de Veículo");
     Gerador.WriteIntegerField("J20", "espVeic", 0, 1, 1, v.espVeic, "Espécie de veículo");
-    text("J21", KnownTag<"VIN">, 0, 1, 1, v.VIN, "Condição do VIN");
-    text("J22", KnownTag<"condVeic">, 0, 1, 1, fscConversaoNFe::CondVeicToStr(v.condVeic), "Condições do Veículo");
-    text("J23", KnownTag<"cMod">, 0, 6, 1, v.cMod, "Modelo do Veículo");
+    text(KnownField<"VIN", "J21", 0, 1, 1, "Condição do VIN">, v.VIN);
+    text(KnownField<"condVeic", "J22", 0, 1, 1, "Condições do Veículo">, fscConversaoNFe::CondVeicToStr(v.condVeic));
+    text(KnownField<"cMod", "J23", 0, 6, 1, "Modelo do Veículo">, v.cMod);
     if (ge(2)) {
-        text("J24", KnownTag<"cCorDENATRAN">, 0, 2, 1, v.cCorDENATRAN, "Código da Cor DENATRAN");
+        text(KnownField<"cCorDENATRAN", "J24", 0, 2, 1, "Código da Cor DENATRAN">, v.cCorDENATRAN);
         Gerador.WriteIntegerField("J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação");
         Gerador.WriteIntegerField("J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição");
     }
@@ -1134,17 +1183,17 @@ void TNFeW::GerarMed(const TProd& p)
     for (const auto& m : p.med) {
         Gerador.WriteGroup<"med">("K01");
         if (ge(4)) {
-            text("K01a", KnownTag<"cProdANVISA">, 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA");
+            text(KnownField<"cProdANVISA", "K01a", 6, 13, 1, "Código de Produto da ANVISA">, m.cProdANVISA);
             if (m.cProdANVISA.size() == 6 && m.cProdANVISA != "ISENTO")
                 Gerador.AddAlert("K01a", "cProdANVISA", "Valor inválido.", "Código de Produto da ANVISA");
             text("K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao, "Motivo da isenção da ANVISA");
         } else {
-            text("K02", KnownTag<"nLote">, 1, 20, 1, m.nLote, "Número do Lote do medicamento");
-            number(xfDecimal3, "K03", KnownTag<"qLote">, 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento");
+            text(KnownField<"nLote", "K02", 1, 20, 1, "Número do Lote do medicamento">, m.nLote);
+            number(xfDecimal3, KnownField<"qLote", "K03", 0, 11, 1, "Quantidade de produto no Lote do medicamento">, m.qLote);
             Gerador.WriteField(xfDate, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação");
             Gerador.WriteField(xfDate, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade");
         }
-        dec2("K06", KnownTag<"vPMC">, 1, m.vPMC, "Preço Máximo ao Consumidor", 0, 15);
+        dec2(KnownField<"vPMC", "K06", 0, 15, 1, "Preço Máximo ao Consumidor">, m.vPMC);
         Gerador.WriteGroup<"/med">();
     }
     const int max = ge(4) ? 1 : 500;
@@ -1156,10 +1205,10 @@ void TNFeW::GerarArma(const TProd& p)
 {
     for (const auto& a : p.arma) {
         Gerador.WriteGroup<"arma">("L01");
-        text("L02", KnownTag<"tpArma">, 1, 1, 1, fscConversaoNFe::TpArmaToStr(a.tpArma), "Indicador do tipo de arma de fogo");
-        text("L03", KnownTag<"nSerie">, 1, 15, 1, a.nSerie, "Número de série");
-        text("L04", KnownTag<"nCano">, 1, 15, 1, a.nCano, "Numero de série do cano");
-        text("L05", KnownTag<"descr">, 1, 256, 1, a.descr, "Descrição completa");
+        text(KnownField<"tpArma", "L02", 1, 1, 1, "Indicador do tipo de arma de fogo">, fscConversaoNFe::TpArmaToStr(a.tpArma));
+        text(KnownField<"nSerie", "L03", 1, 15, 1, "Número de série">, a.nSerie);
+        text(KnownField<"nCano", "L04", 1, 15, 1, "Numero de série do cano">, a.nCano);
+        text(KnownField<"descr", "L05", 1, 256, 1, "Descrição completa">, a.descr);
         Gerador.WriteGroup<"/arma">();
     }
     if (p.arma.Count() > 500)
@@ -1174,7 +1223,7 @@ void TNFeW::GerarComb(const TProd& p)
     Gerador.WriteGroup<"comb">("L01");
     Gerador.WriteIntegerField("L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP");
     if (ge(4)) {
-        text("LA03", KnownTag<"descANP">, 2, 95, 1, c.descANP, "Descrição do produto conforme ANP");
+        text(KnownField<"descANP", "LA03", 2, 95, 1, "Descrição do produto conforme ANP">, c.descANP);
         // GLP (210203001) always gives its shares and starting value; any
         // other product gives those it has.
         const bool glpProduct = c.cProdANP == 210203001;
@@ -1192,11 +1241,11 @@ void TNFeW::GerarComb(const TProd& p)
         glp("LA03b", "pGNn", c.pGNn, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
         glp("LA03c", "pGNi", c.pGNi, "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
         if (c.vPart || glpProduct)
-            dec2("LA03d", KnownTag<"vPart">, 1, c.vPart.value_or(Money()), "Valor de partida");
+            dec2(KnownField<"vPart", "LA03d", 1, 15, 1, "Valor de partida">, c.vPart.value_or(Money()));
     } else {
-        number(xfDecimal4, "L102a", KnownTag<"pMixGN">, 0, 6, 0, c.pMixGN, "Percentual de Gás Natural");
+        number(xfDecimal4, KnownField<"pMixGN", "L102a", 0, 6, 0, "Percentual de Gás Natural">, c.pMixGN);
     }
-    if (!Trim(c.CODIF).empty())
+    if (!TrimmedView(c.CODIF).empty())
         Gerador.WriteField(xfDigits, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
     if (!c.qTemp.isZero())
         number(xfDecimal4, "L104", KnownTag<"qTemp">, 1, 16, 1, c.qTemp,
@@ -1204,9 +1253,9 @@ void TNFeW::GerarComb(const TProd& p)
     auto cide = [&]() {
         if (pos(c.CIDE.qBCProd) || pos(c.CIDE.vAliqProd) || pos(c.CIDE.vCIDE)) {
             Gerador.WriteGroup<"CIDE">("L105");
-            number(xfDecimal4, "L106", KnownTag<"qBCProd">, 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE");
-            number(xfDecimal4, "L107", KnownTag<"vAliqProd">, 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)");
-            dec2("L108", KnownTag<"vCIDE">, 1, c.CIDE.vCIDE, "Valor da CIDE");
+            number(xfDecimal4, KnownField<"qBCProd", "L106", 1, 16, 1, "BC da CIDE">, c.CIDE.qBCProd);
+            number(xfDecimal4, KnownField<"vAliqProd", "L107", 1, 15, 1, "Valor da alíquota (em reais)">, c.CIDE.vAliqProd);
+            dec2(KnownField<"vCIDE", "L108", 1, 15, 1, "Valor da CIDE">, c.CIDE.vCIDE);
             Gerador.WriteGroup<"/CIDE">();
         }
     };
@@ -1214,7 +1263,7 @@ void TNFeW::GerarComb(const TProd& p)
         || pos(c.ICMSComb.vICMSST) || pos(c.ICMSInter.vBCICMSSTDest) || pos(c.ICMSInter.vICMSSTDest)
         || pos(c.ICMSCons.vBCICMSSTCons) || pos(c.ICMSCons.vICMSSTCons);
     if (ge(2) || !anyIcms) {
-        text("L120", KnownTag<"UFCons">, 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
+        text(KnownField<"UFCons", "L120", 2, 2, 1, "Sigla da UF de consumo">, c.UFCons);
         if (!IsValidUF(c.UFCons))
             Gerador.AddAlert("L120", "UFcons", "Conteúdo inválido", "Sigla da UF de consumo");
         cide();
@@ -1245,23 +1294,23 @@ void TNFeW::GerarComb(const TProd& p)
     } else {
         cide();
         Gerador.WriteGroup<"ICMSComb">("L109");
-        dec2("L110", KnownTag<"vBCICMS">, 1, c.ICMSComb.vBCICMS, "BC do ICMS");
-        dec2("L111", KnownTag<"vICMS">, 1, c.ICMSComb.vICMS, "Valor do ICMS");
-        dec2("L112", KnownTag<"vBCICMSST">, 1, c.ICMSComb.vBCICMSST, "BC do ICMS ST retido");
-        dec2("L113", KnownTag<"vICMSST">, 1, c.ICMSComb.vICMSST, "Valor do ICMS Substituição Tributaria");
+        dec2(KnownField<"vBCICMS", "L110", 1, 15, 1, "BC do ICMS">, c.ICMSComb.vBCICMS);
+        dec2(KnownField<"vICMS", "L111", 1, 15, 1, "Valor do ICMS">, c.ICMSComb.vICMS);
+        dec2(KnownField<"vBCICMSST", "L112", 1, 15, 1, "BC do ICMS ST retido">, c.ICMSComb.vBCICMSST);
+        dec2(KnownField<"vICMSST", "L113", 1, 15, 1, "Valor do ICMS Substituição Tributaria">, c.ICMSComb.vICMSST);
         Gerador.WriteGroup<"/ICMSComb">();
         if (pos(c.ICMSInter.vBCICMSSTDest) || pos(c.ICMSInter.vICMSSTDest)) {
             Gerador.WriteGroup<"ICMSInter">("L114");
-            dec2("L115", KnownTag<"vBCICMSSTDest">, 1, c.ICMSInter.vBCICMSSTDest, "BC do ICMS ST da UF de destino");
+            dec2(KnownField<"vBCICMSSTDest", "L115", 1, 15, 1, "BC do ICMS ST da UF de destino">, c.ICMSInter.vBCICMSSTDest);
             dec2("L116", KnownTag<"vICMSSTDest">, 1, c.ICMSInter.vICMSSTDest,
                  "Valor do ICMS Substituição Tributaria da UF de Destino");
             Gerador.WriteGroup<"/ICMSInter">();
         }
         if (pos(c.ICMSCons.vBCICMSSTCons) || pos(c.ICMSCons.vICMSSTCons) || !c.ICMSCons.UFcons.empty()) {
             Gerador.WriteGroup<"ICMSCons">("L117");
-            dec2("L118", KnownTag<"vBCICMSSTCons">, 1, c.ICMSCons.vBCICMSSTCons, "Valor do ICMS ST da UF de consumo");
-            dec2("L119", KnownTag<"vICMSSTCons">, 1, c.ICMSCons.vICMSSTCons, "Valor do ICMS Substituição Tributaria da UF de Consumo");
-            text("L120", KnownTag<"UFCons">, 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo");
+            dec2(KnownField<"vBCICMSSTCons", "L118", 1, 15, 1, "Valor do ICMS ST da UF de consumo">, c.ICMSCons.vBCICMSSTCons);
+            dec2(KnownField<"vICMSSTCons", "L119", 1, 15, 1, "Valor do ICMS Substituição Tributaria da UF de Consumo">, c.ICMSCons.vICMSSTCons);
+            text(KnownField<"UFCons", "L120", 2, 2, 1, "Sigla da UF de consumo">, c.ICMSCons.UFcons);
             if (!IsValidUF(c.ICMSCons.UFcons))
                 Gerador.AddAlert("L120", "UFcons", "Conteúdo inválido", "Sigla da UF de consumo");
             Gerador.WriteGroup<"/ICMSCons">();
@@ -1350,8 +1399,8 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     }
     const std::string group = "ICMS" + suffix;
     Gerador.WriteGroup(group, "N" + CSTICMSToGrupoId(cst));
-    text("N11", KnownTag<"orig">, 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
-    text("N12", KnownTag<"CST">, 2, 2, 1, CSTICMSToStr(cst), "Código da situação tributária ");
+    text(KnownField<"orig", "N11", 1, 1, 1, "Origem da mercadoria">, OrigToStr(i.orig));
+    text(KnownField<"CST", "N12", 2, 2, 1, "Código da situação tributária ">, CSTICMSToStr(cst));
     // Situations of other documents (the transport document's 45, 80, 81,
     // its other-state 90 and simple regime) or none: the layout has no
     // group for them.
@@ -1359,10 +1408,10 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         Gerador.AddAlert("N12", "CST", "Código desconhecido [" + CSTICMSToStr(cst) + "]",
                          "Código da situação tributária ");
 
-    auto modBC = [&] { text("N13", KnownTag<"modBC">, 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS"); };
-    auto vBC = [&] { dec2("N15", KnownTag<"vBC">, 1, i.vBC, "Valor da BC do ICMS"); };
+    auto modBC = [&] { text(KnownField<"modBC", "N13", 1, 1, 1, "Modalidade de determinação da BC do ICMS">, ModBCToStr(i.modBC)); };
+    auto vBC = [&] { dec2(KnownField<"vBC", "N15", 1, 15, 1, "Valor da BC do ICMS">, i.vBC); };
     auto pICMS = [&] { rate("N16", KnownTag<"pICMS">, 1, i.pICMS, "Alíquota do imposto"); };
-    auto vICMS = [&] { dec2("N17", KnownTag<"vICMS">, 1, i.vICMS, "Valor do ICMS"); };
+    auto vICMS = [&] { dec2(KnownField<"vICMS", "N17", 1, 15, 1, "Valor do ICMS">, i.vICMS); };
     auto fcp = [&](int occ, const char* idB, const char* idP, const char* idV, bool withBase) {
         if (ge(4) && ((withBase && pos(i.vBCFCP)) || pos(i.pFCP) || pos(i.vFCP))) {
             if (withBase)
@@ -1372,15 +1421,15 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         }
     };
     auto st = [&](bool pMVAasDecimal2) {
-        text("N18", KnownTag<"modBCST">, 1, 1, 1, ModBCSTToStr(i.modBCST), "Modalidade de determinação da BC do ICMS ST");
+        text(KnownField<"modBCST", "N18", 1, 1, 1, "Modalidade de determinação da BC do ICMS ST">, ModBCSTToStr(i.modBCST));
         if (pMVAasDecimal2)
-            dec2("N19", KnownTag<"pMVAST">, 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST", 1, 5);
+            dec2(KnownField<"pMVAST", "N19", 1, 5, 0, "Percentual da margem de valor Adicionado do ICMS ST">, i.pMVAST);
         else
             rate("N19", KnownTag<"pMVAST">, 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST");
         rate("N20", KnownTag<"pRedBCST">, 0, i.pRedBCST, "Percentual da Redução de BC do ICMS ST");
-        dec2("N21", KnownTag<"vBCST">, 1, i.vBCST, "Valor da BC do ICMS ST");
+        dec2(KnownField<"vBCST", "N21", 1, 15, 1, "Valor da BC do ICMS ST">, i.vBCST);
         rate("N22", KnownTag<"pICMSST">, 1, i.pICMSST, "Alíquota do imposto do ICMS ST");
-        dec2("N23", KnownTag<"vICMSST">, 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+        dec2(KnownField<"vICMSST", "N23", 1, 15, 1, "Valor do ICMS Substituição Tributaria">, i.vICMSST);
     };
     auto fcpst = [&](int occ) {
         if (ge(4) && (pos(i.vBCFCPST) || pos(i.pFCPST) || pos(i.vFCPST))) {
@@ -1396,15 +1445,15 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     };
     auto deson = [&](bool versionOk) {
         if (i.vICMSDeson && versionOk) {
-            dec2("N27a", KnownTag<"vICMSDeson">, 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
-            text("N28", KnownTag<"motDesICMS">, 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+            dec2(KnownField<"vICMSDeson", "N27a", 1, 15, 1, "Valor do ICMS Desoneração">, *i.vICMSDeson);
+            text(KnownField<"motDesICMS", "N28", 1, 2, 1, "Motivo da desoneração do ICMS">, MotDesICMSToStr(i.motDesICMS));
             deduz();
         }
     };
     auto stDeson = [&] {
         if (ge(4) && i.vICMSSTDeson) {
-            dec2("N33a", KnownTag<"vICMSSTDeson">, 1, *i.vICMSSTDeson, "Valor do ICMS-ST desonerado");
-            text("N33b", KnownTag<"motDesICMSST">, 1, 2, 1, MotDesICMSToStr(i.motDesICMSST), "Motivo da desoneração do ICMS-ST");
+            dec2(KnownField<"vICMSSTDeson", "N33a", 1, 15, 1, "Valor do ICMS-ST desonerado">, *i.vICMSSTDeson);
+            text(KnownField<"motDesICMSST", "N33b", 1, 2, 1, "Motivo da desoneração do ICMS-ST">, MotDesICMSToStr(i.motDesICMSST));
         }
     };
     // Monophasic fuel ICMS: quantities and ad rem rates of four decimals.
@@ -1418,7 +1467,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     auto part = [&](TfscCSTIcms partValue) {
         if (partCond(partValue)) {
             rate("N25", KnownTag<"pBCOp">, 1, i.pBCOp, "Percentual da BC operação própria");
-            text("N24", KnownTag<"UFST">, 2, 2, 1, i.UFST, "UF para qual é devido o ICMS ST");
+            text(KnownField<"UFST", "N24", 2, 2, 1, "UF para qual é devido o ICMS ST">, i.UFST);
         }
     };
     auto fcpret = [&](int occ, const char* idB, const char* idP, const char* idV, const char* dB, const char* dP,
@@ -1432,9 +1481,9 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     auto efet = [&] {
         if (effectiveGiven(i)) {
             rate("N34", KnownTag<"pRedBCEfet">, 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
-            dec2("N35", KnownTag<"vBCEfet">, 1, i.vBCEfet, "Valor da base de cálculo efetiva");
+            dec2(KnownField<"vBCEfet", "N35", 1, 15, 1, "Valor da base de cálculo efetiva">, i.vBCEfet);
             rate("N36", KnownTag<"pICMSEfet">, 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
-            dec2("N37", KnownTag<"vICMSEfet">, 1, i.vICMSEfet, "Valor do ICMS efetivo");
+            dec2(KnownField<"vICMSEfet", "N37", 1, 15, 1, "Valor do ICMS efetivo">, i.vICMSEfet);
         }
     };
     const int substOcc = vICMSSubstitutoMandatory() ? 1 : 0;
@@ -1448,7 +1497,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cstPart10:
         modBC(); vBC();
         if (partCond(cstPart10))
-            dec2("N14", KnownTag<"pRedBC">, 0, i.pRedBC, "Percentual da Redução de BC", 1, 5);
+            dec2(KnownField<"pRedBC", "N14", 1, 5, 0, "Percentual da Redução de BC">, i.pRedBC);
         pICMS(); vICMS();
         fcp(1, "N17a", "N17b", "N17c", true);
         st(false);
@@ -1473,12 +1522,12 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cst41:
     case cst50:
         if (!m_ver310) {
-            dec2("N17", KnownTag<"vICMS">, 0, i.vICMS, "Valor do ICMS");
+            dec2(KnownField<"vICMS", "N17", 1, 15, 0, "Valor do ICMS">, i.vICMS);
             if (pos(i.vICMS))
-                text("N28", KnownTag<"motDesICMS">, 1, 1, 0, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+                text(KnownField<"motDesICMS", "N28", 1, 1, 0, "Motivo da desoneração do ICMS">, MotDesICMSToStr(i.motDesICMS));
         } else if (i.vICMSDeson) {
-            dec2("N13a", KnownTag<"vICMSDeson">, 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
-            text("N13b", KnownTag<"motDesICMS">, 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+            dec2(KnownField<"vICMSDeson", "N13a", 1, 15, 1, "Valor do ICMS Desoneração">, *i.vICMSDeson);
+            text(KnownField<"motDesICMS", "N13b", 1, 2, 1, "Motivo da desoneração do ICMS">, MotDesICMSToStr(i.motDesICMS));
             deduz();
         }
         break;
@@ -1488,7 +1537,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         if (i.pRedBC51)
             rate("N14", KnownTag<"pRedBC">, 1, i.pRedBC, "Percentual da Redução de BC");
         if (ge(4))
-            text("N14a", KnownTag<"cBenefRBC">, 8, 10, 0, i.cBenefRBC, "Código de Benefício Fiscal na UF aplicado ao item");
+            text(KnownField<"cBenefRBC", "N14a", 8, 10, 0, "Código de Benefício Fiscal na UF aplicado ao item">, i.cBenefRBC);
         if (i.vBC51)
             vBC();
         if (i.pICMS51)
@@ -1502,24 +1551,24 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         fcp(1, "N17a", "N17b", "N17c", true);
         if (ge(4) && i.pFCPDif) {
             dec4("N17d", KnownTag<"pFCPDif">, 1, *i.pFCPDif, "Percentual do diferimento do ICMS relativo ao FCP", 8);
-            dec2("N17e", KnownTag<"vFCPDif">, 1, i.vFCPDif, "Valor do ICMS relativo ao FCP diferido");
+            dec2(KnownField<"vFCPDif", "N17e", 1, 15, 1, "Valor do ICMS relativo ao FCP diferido">, i.vFCPDif);
             optDec2("N17f", "vFCPEfet", i.vFCPEfet, "Valor efetivo do ICMS relativo ao FCP");
         }
         break;
     case cst02:
         monoQty("N37a", "qBCMono", i.qBCMono, "Quantidade tributada");
         monoRate("N37b", "adRemICMS", i.adRemICMS.value_or(Money()), "Alíquota ad rem do imposto");
-        dec2("N37c", KnownTag<"vICMSMono">, 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
+        dec2(KnownField<"vICMSMono", "N37c", 1, 15, 1, "Valor do ICMS próprio">, i.vICMSMono.value_or(Money()));
         break;
     case cst15:
         monoQty("N37a", "qBCMono", i.qBCMono, "Quantidade tributada");
         monoRate("N37b", "adRemICMS", i.adRemICMS.value_or(Money()), "Alíquota ad rem do imposto");
-        dec2("N37c", KnownTag<"vICMSMono">, 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
+        dec2(KnownField<"vICMSMono", "N37c", 1, 15, 1, "Valor do ICMS próprio">, i.vICMSMono.value_or(Money()));
         monoQty("N37d", "qBCMonoReten", i.qBCMonoReten, "Quantidade tributada sujeita a retenção");
         monoRate("N37e", "adRemICMSReten", i.adRemICMSReten, "Alíquota ad rem do imposto com retenção");
         dec2("N37f", "vICMSMonoReten", 1, i.vICMSMonoReten, "Valor do ICMS com retenção");
         if (i.pRedAdRem) {
-            dec2("N37g", KnownTag<"pRedAdRem">, 1, *i.pRedAdRem, "Percentual de redução do valor da alíquota ad rem do ICMS", 1, 6);
+            dec2(KnownField<"pRedAdRem", "N37g", 1, 6, 1, "Percentual de redução do valor da alíquota ad rem do ICMS">, *i.pRedAdRem);
             codeIn("N37h", "motRedAdRem", 1, i.motRedAdRem, {"1", "9"}, "Motivo da redução do ad rem");
         }
         break;
@@ -1537,19 +1586,19 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cst61:
         monoQty("N37n", "qBCMonoRet", i.qBCMonoRet, "Quantidade tributada retida anteriormente");
         monoRate("N37o", "adRemICMSRet", i.adRemICMSRet, "Alíquota ad rem do imposto retido anteriormente");
-        dec2("N37p", KnownTag<"vICMSMonoRet">, 1, i.vICMSMonoRet, "Valor do ICMS retido anteriormente");
+        dec2(KnownField<"vICMSMonoRet", "N37p", 1, 15, 1, "Valor do ICMS retido anteriormente">, i.vICMSMonoRet);
         break;
     case cst60:
         if (ge(2)) {
             // Required of an NF-e to a taxpayer; kept whenever the values are given.
             if (retainedGiven(i, NFe)) {
-                dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
+                dec2(KnownField<"vBCSTRet", "N26", 1, 15, 1, "Valor da BC do ICMS ST Retido">, i.vBCSTRet);
                 if (ge(4)) {
                     rate("N26a", KnownTag<"pST">, 1, i.pST, "Alíquota suportada pelo Consumidor Final");
                     dec2("N26b", "vICMSSubstituto", substOcc || i.substituto60.value_or(false) ? 1 : 0,
                          i.vICMSSubstituto, "Valor do ICMS Substituto");
                 }
-                dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+                dec2(KnownField<"vICMSSTRet", "N27", 1, 15, 1, "Valor do ICMS Substituição Tributaria Retido">, i.vICMSSTRet);
             }
             if (ge(4)) {
                 fcpret(1, "N23a", "N27b", "N27d", "Valor da Base de Cálculo do FCP por Substituição Tributária",
@@ -1558,8 +1607,8 @@ void TNFeW::GerarICMSCST(const TICMS& i)
                 efet();
             }
         } else {
-            dec2("N21", KnownTag<"vBCST">, 1, i.vBCST, "Valor da BC do ICMS ST");
-            dec2("N23", KnownTag<"vICMSST">, 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+            dec2(KnownField<"vBCST", "N21", 1, 15, 1, "Valor da BC do ICMS ST">, i.vBCST);
+            dec2(KnownField<"vICMSST", "N23", 1, 15, 1, "Valor do ICMS Substituição Tributaria">, i.vICMSST);
         }
         break;
     case cst70:
@@ -1591,17 +1640,17 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         break;
     case cstRep41:
     case cstRep60:
-        dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "BC do ICMS ST retido");
+        dec2(KnownField<"vBCSTRet", "N26", 1, 15, 1, "BC do ICMS ST retido">, i.vBCSTRet);
         if (ge(4)) {
             rate("N26a", KnownTag<"pST">, substOcc, i.pST, "Alíquota suportada pelo Consumidor Final");
             dec2("N26b", "vICMSSubstituto", substOcc, i.vICMSSubstituto, "Valor do ICMS Substituto");
         }
-        dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+        dec2(KnownField<"vICMSSTRet", "N27", 1, 15, 1, "Valor do ICMS Substituição Tributaria Retido">, i.vICMSSTRet);
         fcpret(0, "N27a", "N27b", "N27c", "Valor da Base de Cálculo do FCP",
                "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)",
                "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-        dec2("N31", KnownTag<"vBCSTDest">, 1, i.vBCSTDest, "BC do ICMS ST da UF de destino");
-        dec2("N32", KnownTag<"vICMSSTDest">, 1, i.vICMSSTDest, "Valor do ICMS ST da UF de destino");
+        dec2(KnownField<"vBCSTDest", "N31", 1, 15, 1, "BC do ICMS ST da UF de destino">, i.vBCSTDest);
+        dec2(KnownField<"vICMSSTDest", "N32", 1, 15, 1, "Valor do ICMS ST da UF de destino">, i.vICMSSTDest);
         efet();
         break;
     default:
@@ -1617,8 +1666,8 @@ void TNFeW::GerarICMSSN(const TICMS& i)
     const SnGroupTags& group = snGroupTags(c);
     // the group's identifier only picks the TXT layout's lines
     Gerador.WriteGroupTag(group.start, Gerador.LayoutArquivoTXT.empty() ? std::string() : "N" + CSOSNIcmsToGrupoId(c));
-    text("N11", KnownTag<"orig">, 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
-    text("N12a", KnownTag<"CSOSN">, 3, 3, 1, CSOSNIcmsToStr(c), "Código de Situação da Operação – Simples Nacional");
+    text(KnownField<"orig", "N11", 1, 1, 1, "Origem da mercadoria">, OrigToStr(i.orig));
+    text(KnownField<"CSOSN", "N12a", 3, 3, 1, "Código de Situação da Operação – Simples Nacional">, CSOSNIcmsToStr(c));
     // An item of the simple regime without a situation: the layout has no
     // group for it.
     if (c == csosnVazio)
@@ -1630,12 +1679,12 @@ void TNFeW::GerarICMSSN(const TICMS& i)
              "Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)");
     };
     auto st = [&] {
-        text("N18", KnownTag<"modBCST">, 1, 1, 1, ModBCSTToStr(i.modBCST), "Modalidade de determinação da BC do ICMS ST");
+        text(KnownField<"modBCST", "N18", 1, 1, 1, "Modalidade de determinação da BC do ICMS ST">, ModBCSTToStr(i.modBCST));
         rate("N19", KnownTag<"pMVAST">, 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST");
         rate("N20", KnownTag<"pRedBCST">, 0, i.pRedBCST, "Percentual da Redução de BC do ICMS ST");
-        dec2("N21", KnownTag<"vBCST">, 1, i.vBCST, "Valor da BC do ICMS ST");
+        dec2(KnownField<"vBCST", "N21", 1, 15, 1, "Valor da BC do ICMS ST">, i.vBCST);
         rate("N22", KnownTag<"pICMSST">, 1, i.pICMSST, "Alíquota do imposto do ICMS ST");
-        dec2("N23", KnownTag<"vICMSST">, 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+        dec2(KnownField<"vICMSST", "N23", 1, 15, 1, "Valor do ICMS Substituição Tributaria">, i.vICMSST);
     };
     auto fcpst = [&](int occ) {
         if (ge(4) && (pos(i.vBCFCPST) || pos(i.pFCPST) || pos(i.vFCPST))) {
@@ -1660,35 +1709,35 @@ void TNFeW::GerarICMSSN(const TICMS& i)
         break;
     case csosn500:
         if (retainedGiven(i, NFe)) {
-            dec2("N26", KnownTag<"vBCSTRet">, 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
+            dec2(KnownField<"vBCSTRet", "N26", 1, 15, 1, "Valor da BC do ICMS ST Retido">, i.vBCSTRet);
             if (ge(4)) {
                 rate("N26.1", KnownTag<"pST">, 1, i.pST, "Alíquota suportada pelo Consumidor Final");
                 dec2("N26b", "vICMSSubstituto", vICMSSubstitutoMandatory() || i.substituto60.value_or(false) ? 1 : 0,
                      i.vICMSSubstituto, "Valor do ICMS Substituto");
             }
-            dec2("N27", KnownTag<"vICMSSTRet">, 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+            dec2(KnownField<"vICMSSTRet", "N27", 1, 15, 1, "Valor do ICMS Substituição Tributaria Retido">, i.vICMSSTRet);
         }
         if (ge(4)) {
             if (fcpRetainedGiven(i)) {
-                dec2("N27a", KnownTag<"vBCFCPSTRet">, 1, i.vBCFCPSTRet, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+                dec2(KnownField<"vBCFCPSTRet", "N27a", 1, 15, 1, "Valor da Base de Cálculo do FCP por Substituição Tributária">, i.vBCFCPSTRet);
                 rate("N27b", KnownTag<"pFCPSTRet">, 1, i.pFCPSTRet, "Percentual do FCP retido anteriormente por Substituição Tributária");
-                dec2("N27d", KnownTag<"vFCPSTRet">, 1, i.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
+                dec2(KnownField<"vFCPSTRet", "N27d", 1, 15, 1, "Valor do FCP retido por Substituição Tributária">, i.vFCPSTRet);
             }
             if (effectiveGiven(i)) {
                 rate("N34", KnownTag<"pRedBCEfet">, 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
-                dec2("N35", KnownTag<"vBCEfet">, 1, i.vBCEfet, "Valor da base de cálculo efetiva");
+                dec2(KnownField<"vBCEfet", "N35", 1, 15, 1, "Valor da base de cálculo efetiva">, i.vBCEfet);
                 rate("N36", KnownTag<"pICMSEfet">, 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
-                dec2("N37", KnownTag<"vICMSEfet">, 1, i.vICMSEfet, "Valor do ICMS efetivo");
+                dec2(KnownField<"vICMSEfet", "N37", 1, 15, 1, "Valor do ICMS efetivo">, i.vICMSEfet);
             }
         }
         break;
     case csosn900:
         if (i.proprio90.value_or(pos(i.vBC) || pos(i.vICMS))) {
-            text("N13", KnownTag<"modBC">, 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS");
-            dec2("N15", KnownTag<"vBC">, 1, i.vBC, "Valor da BC do ICMS");
+            text(KnownField<"modBC", "N13", 1, 1, 1, "Modalidade de determinação da BC do ICMS">, ModBCToStr(i.modBC));
+            dec2(KnownField<"vBC", "N15", 1, 15, 1, "Valor da BC do ICMS">, i.vBC);
             rate("N14", KnownTag<"pRedBC">, 0, i.pRedBC, "Percentual da Redução de BC");
             rate("N16", KnownTag<"pICMS">, 1, i.pICMS, "Alíquota do imposto");
-            dec2("N17", KnownTag<"vICMS">, 1, i.vICMS, "Valor do ICMS");
+            dec2(KnownField<"vICMS", "N17", 1, 15, 1, "Valor do ICMS">, i.vICMS);
         }
         if (i.st90.value_or(pos(i.vBCST) || pos(i.vICMSST)))
             st();
@@ -1715,16 +1764,16 @@ void TNFeW::GerarIPI(TIPI& ipi)
         return;
     Gerador.WriteGroup<"IPI">("O01");
     if (lt(4))
-        text("O02", KnownTag<"clEnq">, 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas");
-    text("O03", KnownTag<"CNPJProd">, 14, 14, 0, ipi.CNPJProd, "CNPJ do produtor da mercadoria, quando diferente do emitente");
-    text("O04", KnownTag<"cSelo">, 1, 60, 0, ipi.cSelo, "Código do selo");
+        text(KnownField<"clEnq", "O02", 1, 5, 0, "Classe de enquadramento do IPI para Cigarros e Bebidas">, ipi.clEnq);
+    text(KnownField<"CNPJProd", "O03", 14, 14, 0, "CNPJ do produtor da mercadoria, quando diferente do emitente">, ipi.CNPJProd);
+    text(KnownField<"cSelo", "O04", 1, 60, 0, "Código do selo">, ipi.cSelo);
     Gerador.WriteIntegerField("O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle");
     if (ipi.cEnq.empty())
         ipi.cEnq = "999";
-    text("O06", KnownTag<"cEnq">, 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI");
+    text(KnownField<"cEnq", "O06", 3, 3, 1, "Código de Enquadramento Legal do IPI">, ipi.cEnq);
     if (untaxed) {
         Gerador.WriteGroup<"IPINT">("O08");
-        text("O09", KnownTag<"CST">, 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
+        text(KnownField<"CST", "O09", 2, 2, 1, "Código da situação tributária ">, CSTIPIToStr(ipi.CST));
         Gerador.WriteGroup<"/IPINT">();
     } else {
         const bool byUnit = pos(ipi.vUnid + ipi.qUnid);
@@ -1733,16 +1782,16 @@ void TNFeW::GerarIPI(TIPI& ipi)
                              "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>",
                              "IPI Tributável");
         Gerador.WriteGroup<"IPITrib">("O07");
-        text("O09", KnownTag<"CST">, 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
+        text(KnownField<"CST", "O09", 2, 2, 1, "Código da situação tributária ">, CSTIPIToStr(ipi.CST));
         if (byUnit) {
             number(xfDecimal4, "O11", KnownTag<"qUnid">, 1, 16, 1, ipi.qUnid,
                    "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
-            number(xfDecimal4, "O12", KnownTag<"vUnid">, 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
+            number(xfDecimal4, KnownField<"vUnid", "O12", 1, 15, 1, "Valor por Unidade Tributável">, ipi.vUnid);
         } else {
-            dec2("O10", KnownTag<"vBC">, 1, ipi.vBC, "Valor da BC do IPI");
+            dec2(KnownField<"vBC", "O10", 1, 15, 1, "Valor da BC do IPI">, ipi.vBC);
             rate("O13", KnownTag<"pIPI">, 1, ipi.pIPI, "Alíquota do IPI");
         }
-        dec2("O14", KnownTag<"vIPI">, 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados");
+        dec2(KnownField<"vIPI", "O14", 1, 15, 1, "Valor do Imposto sobre Produtos Industrializados">, ipi.vIPI);
         Gerador.WriteGroup<"/IPITrib">();
     }
     Gerador.WriteGroup<"/IPI">();
@@ -1753,10 +1802,10 @@ void TNFeW::GerarII(const TII& ii, const std::string& cfop)
     if (!(pos(ii.vBC) || pos(ii.vDespAdu) || pos(ii.vII) || pos(ii.vIOF) || (!cfop.empty() && cfop[0] == '3')))
         return;
     Gerador.WriteGroup<"II">("P01");
-    dec2("P02", KnownTag<"vBC">, 1, ii.vBC, "Valor BC do Imposto de Importação");
-    dec2("P03", KnownTag<"vDespAdu">, 1, ii.vDespAdu, "Valor das despesas aduaneiras");
-    dec2("P04", KnownTag<"vII">, 1, ii.vII, "Valor do Imposto de Importação");
-    dec2("P04", KnownTag<"vIOF">, 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras");
+    dec2(KnownField<"vBC", "P02", 1, 15, 1, "Valor BC do Imposto de Importação">, ii.vBC);
+    dec2(KnownField<"vDespAdu", "P03", 1, 15, 1, "Valor das despesas aduaneiras">, ii.vDespAdu);
+    dec2(KnownField<"vII", "P04", 1, 15, 1, "Valor do Imposto de Importação">, ii.vII);
+    dec2(KnownField<"vIOF", "P04", 1, 15, 1, "Valor do Imposto sobre operações Financeiras">, ii.vIOF);
     Gerador.WriteGroup<"/II">();
 }
 
@@ -1770,16 +1819,16 @@ void TNFeW::GerarPIS(const TPIS& p)
         && p.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
     Gerador.WriteGroup<"PIS">("Q01");
-    auto cstField = [&] { text("Q06", KnownTag<"CST">, 2, 2, 1, cstText, "Código da situação tributária "); };
+    auto cstField = [&] { text(KnownField<"CST", "Q06", 2, 2, 1, "Código da situação tributária ">, cstText); };
     auto byValue = [&] {
-        dec2("Q07", KnownTag<"vBC">, 1, p.vBC, "Valor da Base de Cálculo do PIS");
+        dec2(KnownField<"vBC", "Q07", 1, 15, 1, "Valor da Base de Cálculo do PIS">, p.vBC);
         rate("Q08", KnownTag<"pPIS">, 1, p.pPIS, "Alíquota do PIS (em percentual)");
     };
     auto byQty = [&] {
-        number(xfDecimal4, "Q10", KnownTag<"qBCProd">, 1, 16, 1, p.qBCProd, "Quantidade Vendida");
-        number(xfDecimal4, "Q11", KnownTag<"vAliqProd">, 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
+        number(xfDecimal4, KnownField<"qBCProd", "Q10", 1, 16, 1, "Quantidade Vendida">, p.qBCProd);
+        number(xfDecimal4, KnownField<"vAliqProd", "Q11", 1, 15, 1, "Valor da alíquota (em reais)">, p.vAliqProd);
     };
-    auto vPIS = [&] { dec2("Q09", KnownTag<"vPIS">, 1, p.vPIS, "Valor do PIS"); };
+    auto vPIS = [&] { dec2(KnownField<"vPIS", "Q09", 1, 15, 1, "Valor do PIS">, p.vPIS); };
     // each group with its closing tag
     if (cst == "01" || cst == "02") {
         Gerador.WriteGroup<"PISAliq">("Q02");
@@ -1828,17 +1877,17 @@ void TNFeW::GerarPISST(const TPISST& p)
     };
     if (byValue) {
         Gerador.WriteGroup<"PISST">("R01");
-        dec2("R02", KnownTag<"vBC">, 1, p.vBC, "Valor da Base de Cálculo do PIS ST");
+        dec2(KnownField<"vBC", "R02", 1, 15, 1, "Valor da Base de Cálculo do PIS ST">, p.vBC);
         rate("R03", KnownTag<"pPIS">, 1, p.pPIS, "Alíquota do PIS (em percentual)");
-        dec2("R06", KnownTag<"vPIS">, 1, p.vPIS, "Valor do PIS");
+        dec2(KnownField<"vPIS", "R06", 1, 15, 1, "Valor do PIS">, p.vPIS);
         pisInd();
         Gerador.WriteGroup<"/PISST">();
     }
     if (byQty) {
         Gerador.WriteGroup<"PISST">("R01");
-        number(xfDecimal4, "R04", KnownTag<"qBCProd">, 1, 16, 1, p.qBCProd, "Quantidade Vendida");
-        number(xfDecimal4, "R05", KnownTag<"vAliqProd">, 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
-        dec2("R06", KnownTag<"vPIS">, 1, p.vPIS, "Valor do PIS");
+        number(xfDecimal4, KnownField<"qBCProd", "R04", 1, 16, 1, "Quantidade Vendida">, p.qBCProd);
+        number(xfDecimal4, KnownField<"vAliqProd", "R05", 1, 15, 1, "Valor da alíquota (em reais)">, p.vAliqProd);
+        dec2(KnownField<"vPIS", "R06", 1, 15, 1, "Valor do PIS">, p.vPIS);
         pisInd();
         Gerador.WriteGroup<"/PISST">();
     }
@@ -1854,16 +1903,16 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
         && c.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
         return;
     Gerador.WriteGroup<"COFINS">("S01");
-    auto cstField = [&] { text("S06", KnownTag<"CST">, 2, 2, 1, cstText, "Código da situação tributária "); };
+    auto cstField = [&] { text(KnownField<"CST", "S06", 2, 2, 1, "Código da situação tributária ">, cstText); };
     auto byValue = [&] {
-        dec2("S07", KnownTag<"vBC">, 1, c.vBC, "Valor da Base de Cálculo da COFINS");
+        dec2(KnownField<"vBC", "S07", 1, 15, 1, "Valor da Base de Cálculo da COFINS">, c.vBC);
         rate("S08", KnownTag<"pCOFINS">, 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
     };
     auto byQty = [&] {
-        number(xfDecimal4, "S09", KnownTag<"qBCProd">, 1, 16, 1, c.qBCProd, "Quantidade Vendida");
-        number(xfDecimal4, "S10", KnownTag<"vAliqProd">, 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
+        number(xfDecimal4, KnownField<"qBCProd", "S09", 1, 16, 1, "Quantidade Vendida">, c.qBCProd);
+        number(xfDecimal4, KnownField<"vAliqProd", "S10", 1, 15, 1, "Valor da alíquota (em reais)">, c.vAliqProd);
     };
-    auto vCOFINS = [&] { dec2("S11", KnownTag<"vCOFINS">, 1, c.vCOFINS, "Valor do COFINS"); };
+    auto vCOFINS = [&] { dec2(KnownField<"vCOFINS", "S11", 1, 15, 1, "Valor do COFINS">, c.vCOFINS); };
     // each group with its closing tag
     if (cst == "01" || cst == "02") {
         Gerador.WriteGroup<"COFINSAliq">("S02");
@@ -1911,17 +1960,17 @@ void TNFeW::GerarCOFINSST(const TCOFINSST& c)
     };
     if (byValue) {
         Gerador.WriteGroup<"COFINSST">("T01");
-        dec2("T02", KnownTag<"vBC">, 1, c.vBC, "Valor da Base de Cálculo da COFINS ST");
+        dec2(KnownField<"vBC", "T02", 1, 15, 1, "Valor da Base de Cálculo da COFINS ST">, c.vBC);
         rate("T03", KnownTag<"pCOFINS">, 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
-        dec2("T06", KnownTag<"vCOFINS">, 1, c.vCOFINS, "Valor do COFINS");
+        dec2(KnownField<"vCOFINS", "T06", 1, 15, 1, "Valor do COFINS">, c.vCOFINS);
         cofinsInd();
         Gerador.WriteGroup<"/COFINSST">();
     }
     if (byQty) {
         Gerador.WriteGroup<"COFINSST">("T01");
-        number(xfDecimal4, "T04", KnownTag<"qBCProd">, 1, 16, 1, c.qBCProd, "Quantidade Vendida");
-        number(xfDecimal4, "T05", KnownTag<"vAliqProd">, 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
-        dec2("T06", KnownTag<"vCOFINS">, 1, c.vCOFINS, "Valor do COFINS");
+        number(xfDecimal4, KnownField<"qBCProd", "T04", 1, 16, 1, "Quantidade Vendida">, c.qBCProd);
+        number(xfDecimal4, KnownField<"vAliqProd", "T05", 1, 15, 1, "Valor da alíquota (em reais)">, c.vAliqProd);
+        dec2(KnownField<"vCOFINS", "T06", 1, 15, 1, "Valor do COFINS">, c.vCOFINS);
         cofinsInd();
         Gerador.WriteGroup<"/COFINSST">();
     }
@@ -1933,16 +1982,16 @@ void TNFeW::GerarISSQN(const TISSQN& s)
     if (!(pos(s.vBC) || pos(s.vAliq) || pos(s.vISSQN) || s.cMunFG >= 1 || !s.cListServ.empty()))
         return;
     Gerador.WriteGroup<"ISSQN">("U01");
-    dec2("U02", KnownTag<"vBC">, 1, s.vBC, "Valor da Base de Cálculo do ISSQN");
+    dec2(KnownField<"vBC", "U02", 1, 15, 1, "Valor da Base de Cálculo do ISSQN">, s.vBC);
     rate("U03", KnownTag<"vAliq">, 1, s.vAliq, "Alíquota");
-    dec2("U04", KnownTag<"vISSQN">, 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
+    dec2(KnownField<"vISSQN", "U04", 1, 15, 1, "Valor do Imposto sobre Serviço de Qualquer Natureza">, s.vISSQN);
     Gerador.WriteIntegerField("U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG");
     if (!IsValidMunicipalCode(s.cMunFG))
         Gerador.AddAlert("U05", "cMunFG", "Conteúdo inválido", "Código do Município FG");
     if (m_ver310)
-        text("U06", KnownTag<"cListServ">, 5, 5, 1, s.cListServ, "Lista Prestação de Serviços");
+        text(KnownField<"cListServ", "U06", 5, 5, 1, "Lista Prestação de Serviços">, s.cListServ);
     else
-        text("U06", KnownTag<"cListServ">, 3, 4, 1, s.cListServ, "Lista Prestação de Serviços");
+        text(KnownField<"cListServ", "U06", 3, 4, 1, "Lista Prestação de Serviços">, s.cListServ);
     if (Opcoes.ValidarListaServicos && !s.cListServ.empty()) {
         std::string code = s.cListServ;
         if (m_ver310)
@@ -1954,19 +2003,19 @@ void TNFeW::GerarISSQN(const TISSQN& s)
     const bool v300 = m_versao > 3 - 1e-9 && m_versao < 3 + 1e-9;
     if (!v300) {
         if (ge(2) && lt(3))
-            text("U07", KnownTag<"cSitTrib">, 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN");
+            text(KnownField<"cSitTrib", "U07", 1, 1, 1, "Código de Tributação do ISSQN">, ISSQNcSitTribToStr(s.cSitTrib));
         if (m_ver310) {
-            dec2("U07", KnownTag<"vDeducao">, 0, s.vDeducao, "Valor da Dedução");
-            dec2("U08", KnownTag<"vOutro">, 0, s.vOutro, "Valor Outras Deduções");
-            dec2("U09", KnownTag<"vDescIncond">, 0, s.vDescIncond, "Valor Desconto Incondicionado");
-            dec2("U10", KnownTag<"vDescCond">, 0, s.vDescCond, "Valor Desconto Condicionado");
-            dec2("U12", KnownTag<"vISSRet">, 0, s.vISSRet, "Valor Retenção ISS");
-            text("U13", KnownTag<"indISS">, 1, 1, 1, IndISSToStr(s.indISS), "Indicador da Exigibilidade do ISS");
-            text("U14", KnownTag<"cServico">, 1, 20, 0, s.cServico, "Código do Serviço");
+            dec2(KnownField<"vDeducao", "U07", 1, 15, 0, "Valor da Dedução">, s.vDeducao);
+            dec2(KnownField<"vOutro", "U08", 1, 15, 0, "Valor Outras Deduções">, s.vOutro);
+            dec2(KnownField<"vDescIncond", "U09", 1, 15, 0, "Valor Desconto Incondicionado">, s.vDescIncond);
+            dec2(KnownField<"vDescCond", "U10", 1, 15, 0, "Valor Desconto Condicionado">, s.vDescCond);
+            dec2(KnownField<"vISSRet", "U12", 1, 15, 0, "Valor Retenção ISS">, s.vISSRet);
+            text(KnownField<"indISS", "U13", 1, 1, 1, "Indicador da Exigibilidade do ISS">, IndISSToStr(s.indISS));
+            text(KnownField<"cServico", "U14", 1, 20, 0, "Código do Serviço">, s.cServico);
             Gerador.WriteIntegerField("U15", "cMun", 1, 7, 0, s.cMun, "Código do Município");
             Gerador.WriteIntegerField("U16", "cPais", 1, 4, 0, s.cPais, "Código do País");
-            text("U17", KnownTag<"nProcesso">, 1, 30, 0, s.nProcesso, "Número do Processo");
-            text("U18", KnownTag<"indIncentivo">, 1, 1, 1, IndIncentivoToStr(s.indIncentivo), "Indicador de Incentivo Fiscal");
+            text(KnownField<"nProcesso", "U17", 1, 30, 0, "Número do Processo">, s.nProcesso);
+            text(KnownField<"indIncentivo", "U18", 1, 1, 1, "Indicador de Incentivo Fiscal">, IndIncentivoToStr(s.indIncentivo));
         }
     }
     Gerador.WriteGroup<"/ISSQN">();
@@ -1975,26 +2024,26 @@ void TNFeW::GerarISSQN(const TISSQN& s)
 void TNFeW::GerarICMSUFDest(const TICMSUFDest& d)
 {
     Gerador.WriteGroup<"ICMSUFDest">("NA01");
-    dec2("NA03", KnownTag<"vBCUFDest">, 1, d.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
+    dec2(KnownField<"vBCUFDest", "NA03", 1, 15, 1, "Valor da BC do ICMS na UF do destinatário">, d.vBCUFDest);
     if (ge(4))
         optDec2("NA04", "vBCFCPUFDest", d.vBCFCPUFDest, "Valor da BC FCP na UF de destino");
     if (d.pFCPUFDest)
         rate("NA05", KnownTag<"pFCPUFDest">, 1, *d.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
     rate("NA07", KnownTag<"pICMSUFDest">, 1, d.pICMSUFDest, "Alíquota interna da UF do destinatário");
-    dec2("NA09", KnownTag<"pICMSInter">, 1, d.pICMSInter, "Alíquota interestadual das UF envolvidas", 1, 5);
+    dec2(KnownField<"pICMSInter", "NA09", 1, 5, 1, "Alíquota interestadual das UF envolvidas">, d.pICMSInter);
     rate("NA11", "pICMSInterPart", 1, d.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
     optDec2("NA13", "vFCPUFDest", d.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
-    dec2("NA15", KnownTag<"vICMSUFDest">, 1, d.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
-    dec2("NA17", KnownTag<"vICMSUFRemet">, 1, d.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
+    dec2(KnownField<"vICMSUFDest", "NA15", 1, 15, 1, "Valor do ICMS de partilha para a UF do destinatário">, d.vICMSUFDest);
+    dec2(KnownField<"vICMSUFRemet", "NA17", 1, 15, 1, "Valor do ICMS de partilha para a UF do remetente">, d.vICMSUFRemet);
     Gerador.WriteGroup<"/ICMSUFDest">();
 }
 
 void TNFeW::GerarImpostoDevol(const TDetCollectionItem& item)
 {
     Gerador.WriteGroup<"impostoDevol">("U50");
-    dec2("U51", KnownTag<"pDevol">, 1, *item.pDevol, "Percentual da Mercadoria Devolvida", 1, 5);
+    dec2(KnownField<"pDevol", "U51", 1, 5, 1, "Percentual da Mercadoria Devolvida">, *item.pDevol);
     Gerador.WriteGroup<"IPI">("U60");
-    dec2("U61", KnownTag<"vIPIDevol">, 1, item.vIPIDevol, "Valor do IPI Devolvido");
+    dec2(KnownField<"vIPIDevol", "U61", 1, 15, 1, "Valor do IPI Devolvido">, item.vIPIDevol);
     Gerador.WriteGroup<"/IPI">();
     Gerador.WriteGroup<"/impostoDevol">();
 }
@@ -2024,11 +2073,9 @@ void TNFeW::optDec4(std::string_view id, std::string_view tag, const std::option
         dec4(id, tag, 1, *value, desc, maxSize);
 }
 
-void TNFeW::codeIn(std::string_view id, std::string_view tag, int occ, const std::string& value,
-                   std::initializer_list<std::string_view> allowed, std::string_view desc)
+void TNFeW::codeGiven(std::string_view id, std::string_view tag, int occ, const std::string& value,
+                      std::initializer_list<std::string_view> allowed, std::string_view desc)
 {
-    if (value.empty() && occ == 0)
-        return;
     text(id, tag, 1, 2, occ, value, desc);
     for (std::string_view a : allowed)
         if (value == a)
@@ -2052,16 +2099,16 @@ void TNFeW::GerarIS(const TIS& is)
     digitsCode("UB02", "CSTIS", is.CSTIS, 3, "Código da Situação Tributária do Imposto Seletivo");
     digitsCode("UB03", "cClassTribIS", is.cClassTribIS, 6, "Código de Classificação Tributária do Imposto Seletivo");
     if (is.vBCIS) {
-        dec2("UB05", KnownTag<"vBCIS">, 1, *is.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo");
+        dec2(KnownField<"vBCIS", "UB05", 1, 15, 1, "Valor da Base de Cálculo do Imposto Seletivo">, *is.vBCIS);
         dec4("UB06", KnownTag<"pIS">, 1, is.pIS, "Alíquota do Imposto Seletivo", 8);
         optDec4("UB07", "pISEspec", is.pISEspec, "Alíquota específica por unidade de medida apropriada", 8);
         if (!is.uTrib.empty()) {
-            text("UB09", KnownTag<"uTrib">, 1, 6, 1, is.uTrib, "Unidade de medida apropriada");
+            text(KnownField<"uTrib", "UB09", 1, 6, 1, "Unidade de medida apropriada">, is.uTrib);
             dec4("UB10", KnownTag<"qTrib">, 1, is.qTrib, "Quantidade com base no campo uTrib informado");
             if (!pos(is.qTrib))
                 Gerador.AddAlert("UB10", "qTrib", "Conteúdo inválido", "Quantidade com base no campo uTrib informado");
         }
-        dec2("UB04", KnownTag<"vIS">, 1, is.vIS, "Valor do Imposto Seletivo");
+        dec2(KnownField<"vIS", "UB04", 1, 15, 1, "Valor do Imposto Seletivo">, is.vIS);
     }
     Gerador.WriteGroup<"/IS">();
 }
@@ -2073,12 +2120,12 @@ void TNFeW::GerarIBSCBSParte(const TIBSCBSParte& p, const char* group, const cha
     if (p.gDif) {
         Gerador.WriteGroup<"gDif">();
         dec4("UB20", KnownTag<"pDif">, 1, p.gDif->pDif, "Percentual do diferimento", 8);
-        dec2("UB21", KnownTag<"vDif">, 1, p.gDif->vDif, "Valor do diferimento");
+        dec2(KnownField<"vDif", "UB21", 1, 15, 1, "Valor do diferimento">, p.gDif->vDif);
         Gerador.WriteGroup<"/gDif">();
     }
     if (p.gDevTrib) {
         Gerador.WriteGroup<"gDevTrib">();
-        dec2("UB23", KnownTag<"vDevTrib">, 1, p.gDevTrib->vDevTrib, "Valor do tributo devolvido");
+        dec2(KnownField<"vDevTrib", "UB23", 1, 15, 1, "Valor do tributo devolvido">, p.gDevTrib->vDevTrib);
         Gerador.WriteGroup<"/gDevTrib">();
     }
     if (p.gRed) {
@@ -2100,7 +2147,7 @@ void TNFeW::GerarCredPres(const TCredPres& c, const char* group)
                          "Informe o valor do crédito presumido ou o valor sob condição suspensiva, um deles",
                          "Valor do crédito presumido");
     if (c.vCredPres)
-        dec2("UB125", KnownTag<"vCredPres">, 1, *c.vCredPres, "Valor do crédito presumido");
+        dec2(KnownField<"vCredPres", "UB125", 1, 15, 1, "Valor do crédito presumido">, *c.vCredPres);
     else
         dec2("UB126", "vCredPresCondSus", 1, c.vCredPresCondSus.value_or(Money()),
              "Valor do crédito presumido em condição suspensiva");
@@ -2124,10 +2171,10 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
     if (t.gIBSCBS) {
         const auto& g = *t.gIBSCBS;
         Gerador.WriteGroup<"gIBSCBS">("UB15");
-        dec2("UB16", KnownTag<"vBC">, 1, g.vBC, "Base de cálculo do IBS e CBS");
+        dec2(KnownField<"vBC", "UB16", 1, 15, 1, "Base de cálculo do IBS e CBS">, g.vBC);
         GerarIBSCBSParte(g.gIBSUF, "gIBSUF", "pIBSUF", "vIBSUF");
         GerarIBSCBSParte(g.gIBSMun, "gIBSMun", "pIBSMun", "vIBSMun");
-        dec2("UB54", KnownTag<"vIBS">, 1, g.vIBS, "Valor do IBS");
+        dec2(KnownField<"vIBS", "UB54", 1, 15, 1, "Valor do IBS">, g.vIBS);
         GerarIBSCBSParte(g.gCBS, "gCBS", "pCBS", "vCBS");
         if (g.gTribRegular) {
             const auto& r = *g.gTribRegular;
@@ -2135,22 +2182,22 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
             digitsCode("UB69", "CSTReg", r.CSTReg, 3, "Código de Situação Tributária do IBS e CBS");
             digitsCode("UB70", "cClassTribReg", r.cClassTribReg, 6, "Código de Classificação Tributária do IBS e CBS");
             dec4("UB71", "pAliqEfetRegIBSUF", 1, r.pAliqEfetRegIBSUF, "Alíquota efetiva de tributação regular do IBS estadual", 8);
-            dec2("UB72", KnownTag<"vTribRegIBSUF">, 1, r.vTribRegIBSUF, "Valor da tributação regular do IBS estadual");
+            dec2(KnownField<"vTribRegIBSUF", "UB72", 1, 15, 1, "Valor da tributação regular do IBS estadual">, r.vTribRegIBSUF);
             dec4("UB73", "pAliqEfetRegIBSMun", 1, r.pAliqEfetRegIBSMun, "Alíquota efetiva de tributação regular do IBS municipal", 8);
             dec2("UB74", "vTribRegIBSMun", 1, r.vTribRegIBSMun, "Valor da tributação regular do IBS municipal");
             dec4("UB75", "pAliqEfetRegCBS", 1, r.pAliqEfetRegCBS, "Alíquota efetiva de tributação regular da CBS", 8);
-            dec2("UB76", KnownTag<"vTribRegCBS">, 1, r.vTribRegCBS, "Valor da tributação regular da CBS");
+            dec2(KnownField<"vTribRegCBS", "UB76", 1, 15, 1, "Valor da tributação regular da CBS">, r.vTribRegCBS);
             Gerador.WriteGroup<"/gTribRegular">();
         }
         if (g.gTribCompraGov) {
             const auto& c = *g.gTribCompraGov;
             Gerador.WriteGroup<"gTribCompraGov">("UB82a");
             dec4("UB82b", KnownTag<"pAliqIBSUF">, 1, c.pAliqIBSUF, "Alíquota do IBS de competência do estado", 8);
-            dec2("UB82c", KnownTag<"vTribIBSUF">, 1, c.vTribIBSUF, "Valor do tributo do IBS da UF calculado");
+            dec2(KnownField<"vTribIBSUF", "UB82c", 1, 15, 1, "Valor do tributo do IBS da UF calculado">, c.vTribIBSUF);
             dec4("UB82d", KnownTag<"pAliqIBSMun">, 1, c.pAliqIBSMun, "Alíquota do IBS de competência do município", 8);
-            dec2("UB82e", KnownTag<"vTribIBSMun">, 1, c.vTribIBSMun, "Valor do tributo do IBS do município calculado");
+            dec2(KnownField<"vTribIBSMun", "UB82e", 1, 15, 1, "Valor do tributo do IBS do município calculado">, c.vTribIBSMun);
             dec4("UB82f", KnownTag<"pAliqCBS">, 1, c.pAliqCBS, "Alíquota da CBS", 8);
-            dec2("UB82g", KnownTag<"vTribCBS">, 1, c.vTribCBS, "Valor do tributo da CBS calculado");
+            dec2(KnownField<"vTribCBS", "UB82g", 1, 15, 1, "Valor do tributo da CBS calculado">, c.vTribCBS);
             Gerador.WriteGroup<"/gTribCompraGov">();
         }
         Gerador.WriteGroup<"/gIBSCBS">();
@@ -2163,8 +2210,8 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
             dec4("UB85", KnownTag<"qBCMono">, 1, g.qBCMono, "Quantidade tributada na monofasia");
             dec4("UB86", KnownTag<"adRemIBS">, 1, g.adRemIBS, "Alíquota ad rem do IBS", 8);
             dec4("UB87", KnownTag<"adRemCBS">, 1, g.adRemCBS, "Alíquota ad rem da CBS", 8);
-            dec2("UB88", KnownTag<"vIBSMono">, 1, g.vIBSMono, "Valor do IBS monofásico");
-            dec2("UB89", KnownTag<"vCBSMono">, 1, g.vCBSMono, "Valor da CBS monofásica");
+            dec2(KnownField<"vIBSMono", "UB88", 1, 15, 1, "Valor do IBS monofásico">, g.vIBSMono);
+            dec2(KnownField<"vCBSMono", "UB89", 1, 15, 1, "Valor da CBS monofásica">, g.vCBSMono);
             Gerador.WriteGroup<"/gMonoPadrao">();
         }
         if (m.gMonoReten) {
@@ -2172,9 +2219,9 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
             Gerador.WriteGroup<"gMonoReten">("UB90");
             dec4("UB91", KnownTag<"qBCMonoReten">, 1, g.qBCMonoReten, "Quantidade tributada sujeita a retenção na monofasia");
             dec4("UB92", KnownTag<"adRemIBSReten">, 1, g.adRemIBSReten, "Alíquota ad rem do IBS sujeito a retenção", 8);
-            dec2("UB93", KnownTag<"vIBSMonoReten">, 1, g.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção");
+            dec2(KnownField<"vIBSMonoReten", "UB93", 1, 15, 1, "Valor do IBS monofásico sujeito a retenção">, g.vIBSMonoReten);
             dec4("UB93a", KnownTag<"adRemCBSReten">, 1, g.adRemCBSReten, "Alíquota ad rem da CBS sujeita a retenção", 8);
-            dec2("UB93b", KnownTag<"vCBSMonoReten">, 1, g.vCBSMonoReten, "Valor da CBS monofásica sujeita a retenção");
+            dec2(KnownField<"vCBSMonoReten", "UB93b", 1, 15, 1, "Valor da CBS monofásica sujeita a retenção">, g.vCBSMonoReten);
             Gerador.WriteGroup<"/gMonoReten">();
         }
         if (m.gMonoRet) {
@@ -2182,18 +2229,18 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
             Gerador.WriteGroup<"gMonoRet">("UB94");
             dec4("UB95", KnownTag<"qBCMonoRet">, 1, g.qBCMonoRet, "Quantidade tributada retida anteriormente");
             dec4("UB96", KnownTag<"adRemIBSRet">, 1, g.adRemIBSRet, "Alíquota ad rem do IBS retido anteriormente", 8);
-            dec2("UB97", KnownTag<"vIBSMonoRet">, 1, g.vIBSMonoRet, "Valor do IBS retido anteriormente");
+            dec2(KnownField<"vIBSMonoRet", "UB97", 1, 15, 1, "Valor do IBS retido anteriormente">, g.vIBSMonoRet);
             dec4("UB97a", KnownTag<"adRemCBSRet">, 1, g.adRemCBSRet, "Alíquota ad rem da CBS retida anteriormente", 8);
-            dec2("UB97b", KnownTag<"vCBSMonoRet">, 1, g.vCBSMonoRet, "Valor da CBS retida anteriormente");
+            dec2(KnownField<"vCBSMonoRet", "UB97b", 1, 15, 1, "Valor da CBS retida anteriormente">, g.vCBSMonoRet);
             Gerador.WriteGroup<"/gMonoRet">();
         }
         if (m.gMonoDif) {
             const auto& g = *m.gMonoDif;
             Gerador.WriteGroup<"gMonoDif">("UB98");
             dec4("UB99", KnownTag<"pDifIBS">, 1, g.pDifIBS, "Percentual do diferimento do imposto monofásico", 8);
-            dec2("UB100", KnownTag<"vIBSMonoDif">, 1, g.vIBSMonoDif, "Valor do IBS monofásico diferido");
+            dec2(KnownField<"vIBSMonoDif", "UB100", 1, 15, 1, "Valor do IBS monofásico diferido">, g.vIBSMonoDif);
             dec4("UB101", KnownTag<"pDifCBS">, 1, g.pDifCBS, "Percentual do diferimento do imposto monofásico", 8);
-            dec2("UB102", KnownTag<"vCBSMonoDif">, 1, g.vCBSMonoDif, "Valor da CBS monofásica diferida");
+            dec2(KnownField<"vCBSMonoDif", "UB102", 1, 15, 1, "Valor da CBS monofásica diferida">, g.vCBSMonoDif);
             Gerador.WriteGroup<"/gMonoDif">();
         }
         dec2("UB103", "vTotIBSMonoItem", 1, m.vTotIBSMonoItem, "Total de IBS monofásico do item");
@@ -2201,21 +2248,21 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
         Gerador.WriteGroup<"/gIBSCBSMono">();
     } else if (t.gTransfCred) {
         Gerador.WriteGroup<"gTransfCred">("UB106");
-        dec2("UB107", KnownTag<"vIBS">, 1, t.gTransfCred->vIBS, "Valor do IBS a ser transferido");
-        dec2("UB108", KnownTag<"vCBS">, 1, t.gTransfCred->vCBS, "Valor da CBS a ser transferida");
+        dec2(KnownField<"vIBS", "UB107", 1, 15, 1, "Valor do IBS a ser transferido">, t.gTransfCred->vIBS);
+        dec2(KnownField<"vCBS", "UB108", 1, 15, 1, "Valor da CBS a ser transferida">, t.gTransfCred->vCBS);
         Gerador.WriteGroup<"/gTransfCred">();
     } else if (t.gAjusteCompet) {
         const auto& a = *t.gAjusteCompet;
         Gerador.WriteGroup<"gAjusteCompet">("UB112a");
-        text("UB112b", KnownTag<"competApur">, 7, 7, 1, a.competApur, "Ano e mês de referência do período de apuração");
-        dec2("UB112c", KnownTag<"vIBS">, 1, a.vIBS, "Valor do IBS");
-        dec2("UB112d", KnownTag<"vCBS">, 1, a.vCBS, "Valor da CBS");
+        text(KnownField<"competApur", "UB112b", 7, 7, 1, "Ano e mês de referência do período de apuração">, a.competApur);
+        dec2(KnownField<"vIBS", "UB112c", 1, 15, 1, "Valor do IBS">, a.vIBS);
+        dec2(KnownField<"vCBS", "UB112d", 1, 15, 1, "Valor da CBS">, a.vCBS);
         Gerador.WriteGroup<"/gAjusteCompet">();
     }
     if (t.gEstornoCred) {
         Gerador.WriteGroup<"gEstornoCred">("UB112e");
-        dec2("UB112f", KnownTag<"vIBSEstCred">, 1, t.gEstornoCred->vIBSEstCred, "Valor do IBS a ser estornado");
-        dec2("UB112g", KnownTag<"vCBSEstCred">, 1, t.gEstornoCred->vCBSEstCred, "Valor da CBS a ser estornada");
+        dec2(KnownField<"vIBSEstCred", "UB112f", 1, 15, 1, "Valor do IBS a ser estornado">, t.gEstornoCred->vIBSEstCred);
+        dec2(KnownField<"vCBSEstCred", "UB112g", 1, 15, 1, "Valor da CBS a ser estornada">, t.gEstornoCred->vCBSEstCred);
         Gerador.WriteGroup<"/gEstornoCred">();
     }
     if (t.gCredPresOper && t.gCredPresIBSZFM)
@@ -2224,7 +2271,7 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
     if (t.gCredPresOper) {
         const auto& c = *t.gCredPresOper;
         Gerador.WriteGroup<"gCredPresOper">("UB120");
-        dec2("UB121", KnownTag<"vBCCredPres">, 1, c.vBCCredPres, "Valor da base de cálculo do crédito presumido");
+        dec2(KnownField<"vBCCredPres", "UB121", 1, 15, 1, "Valor da base de cálculo do crédito presumido">, c.vBCCredPres);
         digitsCode("UB122", "cCredPres", c.cCredPres, 2, "Código de classificação do crédito presumido");
         if (c.gIBSCredPres)
             GerarCredPres(*c.gIBSCredPres, "gIBSCredPres");
@@ -2234,7 +2281,7 @@ void TNFeW::GerarIBSCBS(const TIBSCBS& t)
     } else if (t.gCredPresIBSZFM) {
         const auto& z = *t.gCredPresIBSZFM;
         Gerador.WriteGroup<"gCredPresIBSZFM">("UB109");
-        text("UB110", KnownTag<"competApur">, 7, 7, 1, z.competApur, "Ano e mês de referência do período de apuração");
+        text(KnownField<"competApur", "UB110", 7, 7, 1, "Ano e mês de referência do período de apuração">, z.competApur);
         codeIn("UB111", "tpCredPresIBSZFM", 1, z.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
                "Tipo de classificação do crédito presumido IBS ZFM");
         dec2("UB112", "vCredPresIBSZFM", 1, z.vCredPresIBSZFM, "Valor do crédito presumido IBS ZFM");
@@ -2255,7 +2302,7 @@ void TNFeW::GerarObsItem(const TobsItem& o)
         Gerador.WriteGroup(std::string(tag) + " xCampo=\"" + EscapeXml(field->xCampo) + "\"", "VA02");
         if (field->xCampo.size() > 20)
             Gerador.AddAlert("VA03", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
-        text("VA04", KnownTag<"xTexto">, 1, 60, 1, field->xTexto, "Conteúdo do Campo");
+        text(KnownField<"xTexto", "VA04", 1, 60, 1, "Conteúdo do Campo">, field->xTexto);
         Gerador.WriteGroup(std::string("/") + tag);
     }
     Gerador.WriteGroup<"/obsItem">();
@@ -2282,21 +2329,21 @@ void TNFeW::GerarTotal()
     const auto& t = NFe.total.ICMSTot;
     Gerador.WriteGroup<"total">("W01");
     Gerador.WriteGroup<"ICMSTot">("W02");
-    dec2("W03", KnownTag<"vBC">, 1, t.vBC, "Valor da BC do ICMS");
-    dec2("W04", KnownTag<"vICMS">, 1, t.vICMS, "Valor do ICMS");
+    dec2(KnownField<"vBC", "W03", 1, 15, 1, "Valor da BC do ICMS">, t.vBC);
+    dec2(KnownField<"vICMS", "W04", 1, 15, 1, "Valor do ICMS">, t.vICMS);
     if (m_ver310) {
-        dec2("W04a", KnownTag<"vICMSDeson">, 1, t.vICMSDeson, "Valor do ICMS Desoneração");
+        dec2(KnownField<"vICMSDeson", "W04a", 1, 15, 1, "Valor do ICMS Desoneração">, t.vICMSDeson);
         optDec2("W04c", "vFCPUFDest", t.vFCPUFDest, "Valor do ICMS");
         optDec2("W04e", "vICMSUFDest", t.vICMSUFDest, "Valor do ICMS");
         optDec2("W04g", "vICMSUFRemet", t.vICMSUFRemet, "Valor do ICMS");
     }
     if (ge(4))
-        dec2("W04h", KnownTag<"vFCP">, 1, t.vFCP, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-    dec2("W05", KnownTag<"vBCST">, 1, t.vBCST, "Valor da BC do ICMS ST");
-    dec2("W06", KnownTag<"vST">, 1, t.vST, "Valor TOTAL Icms substituição Tributária");
+        dec2(KnownField<"vFCP", "W04h", 1, 15, 1, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)">, t.vFCP);
+    dec2(KnownField<"vBCST", "W05", 1, 15, 1, "Valor da BC do ICMS ST">, t.vBCST);
+    dec2(KnownField<"vST", "W06", 1, 15, 1, "Valor TOTAL Icms substituição Tributária">, t.vST);
     if (ge(4)) {
-        dec2("W06a", KnownTag<"vFCPST">, 1, t.vFCPST, "Valor do FCP retido por Substituição Tributária");
-        dec2("W06b", KnownTag<"vFCPSTRet">, 1, t.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
+        dec2(KnownField<"vFCPST", "W06a", 1, 15, 1, "Valor do FCP retido por Substituição Tributária">, t.vFCPST);
+        dec2(KnownField<"vFCPSTRet", "W06b", 1, 15, 1, "Valor do FCP retido por Substituição Tributária">, t.vFCPSTRet);
         optDec2("W06c", "qBCMono", t.qBCMono, "Quantidade tributada do ICMS monofásico próprio");
         optDec2("W06d", "vICMSMono", t.vICMSMono, "Valor total do ICMS monofásico próprio");
         optDec2("W06e", "qBCMonoReten", t.qBCMonoReten, "Quantidade tributada do ICMS monofásico sujeito a retenção");
@@ -2304,18 +2351,18 @@ void TNFeW::GerarTotal()
         optDec2("W06g", "qBCMonoRet", t.qBCMonoRet, "Quantidade tributada do ICMS monofásico retido anteriormente");
         optDec2("W06h", "vICMSMonoRet", t.vICMSMonoRet, "Valor do ICMS monofásico retido anteriormente");
     }
-    dec2("W07", KnownTag<"vProd">, 1, t.vProd, "Valor Total Bruto dos Produtos ou Serviços");
-    dec2("W08", KnownTag<"vFrete">, 1, t.vFrete, "Valor Total do Frete");
-    dec2("W09", KnownTag<"vSeg">, 1, t.vSeg, "Valor Total do Seguro");
-    dec2("W10", KnownTag<"vDesc">, 1, t.vDesc, "Valor do desconto");
-    dec2("W11", KnownTag<"vII">, 1, t.vII, "Valor do Imposto de Importação");
-    dec2("W12", KnownTag<"vIPI">, 1, t.vIPI, "Valor do Imposto sobre Produtos Industrializados");
+    dec2(KnownField<"vProd", "W07", 1, 15, 1, "Valor Total Bruto dos Produtos ou Serviços">, t.vProd);
+    dec2(KnownField<"vFrete", "W08", 1, 15, 1, "Valor Total do Frete">, t.vFrete);
+    dec2(KnownField<"vSeg", "W09", 1, 15, 1, "Valor Total do Seguro">, t.vSeg);
+    dec2(KnownField<"vDesc", "W10", 1, 15, 1, "Valor do desconto">, t.vDesc);
+    dec2(KnownField<"vII", "W11", 1, 15, 1, "Valor do Imposto de Importação">, t.vII);
+    dec2(KnownField<"vIPI", "W12", 1, 15, 1, "Valor do Imposto sobre Produtos Industrializados">, t.vIPI);
     if (ge(4))
-        dec2("W12a", KnownTag<"vIPIDevol">, 1, t.vIPIDevol, "Valor do IPI Devolvido");
-    dec2("W13", KnownTag<"vPIS">, 1, t.vPIS, "Valor do PIS");
-    dec2("W14", KnownTag<"vCOFINS">, 1, t.vCOFINS, "Valor do COFINS");
-    dec2("W15", KnownTag<"vOutro">, 1, t.vOutro, "Outras Despesas Acessórias");
-    dec2("W16", KnownTag<"vNF">, 1, t.vNF, "Valor Total do DF-e");
+        dec2(KnownField<"vIPIDevol", "W12a", 1, 15, 1, "Valor do IPI Devolvido">, t.vIPIDevol);
+    dec2(KnownField<"vPIS", "W13", 1, 15, 1, "Valor do PIS">, t.vPIS);
+    dec2(KnownField<"vCOFINS", "W14", 1, 15, 1, "Valor do COFINS">, t.vCOFINS);
+    dec2(KnownField<"vOutro", "W15", 1, 15, 1, "Outras Despesas Acessórias">, t.vOutro);
+    dec2(KnownField<"vNF", "W16", 1, 15, 1, "Valor Total do DF-e">, t.vNF);
     optDec2("W16a", "vTotTrib", t.vTotTrib, "Valor Aproximado Total de Tributos");
     Gerador.WriteGroup<"/ICMSTot">();
 
@@ -2324,18 +2371,18 @@ void TNFeW::GerarTotal()
         || (m_ver310 && (pos(s.vDeducao) || pos(s.vOutro) || pos(s.vDescIncond) || pos(s.vDescCond)
                          || pos(s.vISSRet) || s.dCompet.isSet()))) {
         Gerador.WriteGroup<"ISSQNtot">("W17");
-        dec2("W18", KnownTag<"vServ">, 0, s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
-        dec2("W19", KnownTag<"vBC">, 0, s.vBC, "Base de Cálculo do ISS");
-        dec2("W20", KnownTag<"vISS">, 0, s.vISS, "Valor do Imposto sobre Serviço");
-        dec2("W21", KnownTag<"vPIS">, 0, s.vPIS, "Valor do PIS");
-        dec2("W22", KnownTag<"vCOFINS">, 0, s.vCOFINS, "Valor do COFINS");
+        dec2(KnownField<"vServ", "W18", 1, 15, 0, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço">, s.vServ);
+        dec2(KnownField<"vBC", "W19", 1, 15, 0, "Base de Cálculo do ISS">, s.vBC);
+        dec2(KnownField<"vISS", "W20", 1, 15, 0, "Valor do Imposto sobre Serviço">, s.vISS);
+        dec2(KnownField<"vPIS", "W21", 1, 15, 0, "Valor do PIS">, s.vPIS);
+        dec2(KnownField<"vCOFINS", "W22", 1, 15, 0, "Valor do COFINS">, s.vCOFINS);
         if (m_ver310) {
             Gerador.WriteField(xfDate, "W22a", "dCompet", 10, 10, 1, s.dCompet, "Data da Prestação do Serviço");
-            dec2("W22b", KnownTag<"vDeducao">, 0, s.vDeducao, "Valor da Dedução");
-            dec2("W22c", KnownTag<"vOutro">, 0, s.vOutro, "Valor Outras Deduções");
-            dec2("W22d", KnownTag<"vDescIncond">, 0, s.vDescIncond, "Valor Desconto Incondicionado");
-            dec2("W22e", KnownTag<"vDescCond">, 0, s.vDescCond, "Valor Desconto Condicionado");
-            dec2("W22f", KnownTag<"vISSRet">, 0, s.vISSRet, "Valor Retenção ISS");
+            dec2(KnownField<"vDeducao", "W22b", 1, 15, 0, "Valor da Dedução">, s.vDeducao);
+            dec2(KnownField<"vOutro", "W22c", 1, 15, 0, "Valor Outras Deduções">, s.vOutro);
+            dec2(KnownField<"vDescIncond", "W22d", 1, 15, 0, "Valor Desconto Incondicionado">, s.vDescIncond);
+            dec2(KnownField<"vDescCond", "W22e", 1, 15, 0, "Valor Desconto Condicionado">, s.vDescCond);
+            dec2(KnownField<"vISSRet", "W22f", 1, 15, 0, "Valor Retenção ISS">, s.vISSRet);
             if (s.cRegTrib != fscConversao::RTNenhum)
                 text("W22g", KnownTag<"cRegTrib">, 1, 1, 0, fscConversao::CRegTribToStr(s.cRegTrib),
                      "Código do Regime Especial de Tributação");
@@ -2347,19 +2394,19 @@ void TNFeW::GerarTotal()
     if (pos(r.vRetPIS) || pos(r.vRetCOFINS) || pos(r.vRetCSLL) || pos(r.vBCIRRF) || pos(r.vIRRF)
         || pos(r.vBCRetPrev) || pos(r.vRetPrev)) {
         Gerador.WriteGroup<"retTrib">("W23");
-        dec2("W24", KnownTag<"vRetPIS">, 0, r.vRetPIS, "Valor Retido do PIS");
-        dec2("W25", KnownTag<"vRetCOFINS">, 0, r.vRetCOFINS, "Valor Retido do COFINS");
-        dec2("W26", KnownTag<"vRetCSLL">, 0, r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
-        dec2("W27", KnownTag<"vBCIRRF">, 0, r.vBCIRRF, "Base de Cálculo do IRRF");
-        dec2("W28", KnownTag<"vIRRF">, 0, r.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
-        dec2("W29", KnownTag<"vBCRetPrev">, 0, r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
-        dec2("W30", KnownTag<"vRetPrev">, 0, r.vRetPrev, "Valor da Retenção da Previdência Social");
+        dec2(KnownField<"vRetPIS", "W24", 1, 15, 0, "Valor Retido do PIS">, r.vRetPIS);
+        dec2(KnownField<"vRetCOFINS", "W25", 1, 15, 0, "Valor Retido do COFINS">, r.vRetCOFINS);
+        dec2(KnownField<"vRetCSLL", "W26", 1, 15, 0, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO">, r.vRetCSLL);
+        dec2(KnownField<"vBCIRRF", "W27", 1, 15, 0, "Base de Cálculo do IRRF">, r.vBCIRRF);
+        dec2(KnownField<"vIRRF", "W28", 1, 15, 0, "Valor do Imposto de Renda Retido na Fonte">, r.vIRRF);
+        dec2(KnownField<"vBCRetPrev", "W29", 1, 15, 0, "Base de Cálculo da Retenção da Previdência Social">, r.vBCRetPrev);
+        dec2(KnownField<"vRetPrev", "W30", 1, 15, 0, "Valor da Retenção da Previdência Social">, r.vRetPrev);
         Gerador.WriteGroup<"/retTrib">();
     }
     if (ge(4)) {
         GerarISTot();
         GerarIBSCBSTot();
-        dec2("W60", KnownTag<"vNFTot">, 0, NFe.total.vNFTot, "Valor total da NF-e com IBS / CBS / IS");
+        dec2(KnownField<"vNFTot", "W60", 1, 15, 0, "Valor total da NF-e com IBS / CBS / IS">, NFe.total.vNFTot);
     }
     Gerador.WriteGroup<"/total">();
 }
@@ -2369,7 +2416,7 @@ void TNFeW::GerarISTot()
     if (!NFe.total.ISTot)
         return;
     Gerador.WriteGroup<"ISTot">("W31");
-    dec2("W33", KnownTag<"vIS">, 1, NFe.total.ISTot->vIS, "Valor total do Imposto Seletivo");
+    dec2(KnownField<"vIS", "W33", 1, 15, 1, "Valor total do Imposto Seletivo">, NFe.total.ISTot->vIS);
     Gerador.WriteGroup<"/ISTot">();
 }
 
@@ -2379,47 +2426,47 @@ void TNFeW::GerarIBSCBSTot()
         return;
     const auto& t = *NFe.total.IBSCBSTot;
     Gerador.WriteGroup<"IBSCBSTot">("W34");
-    dec2("W35", KnownTag<"vBCIBSCBS">, 1, t.vBCIBSCBS, "Valor total da BC do IBS e da CBS");
+    dec2(KnownField<"vBCIBSCBS", "W35", 1, 15, 1, "Valor total da BC do IBS e da CBS">, t.vBCIBSCBS);
     if (const auto& i = t.gIBS) {
         Gerador.WriteGroup<"gIBS">("W36");
         Gerador.WriteGroup<"gIBSUF">("W37");
-        dec2("W38", KnownTag<"vDif">, 1, i->gIBSUF.vDif, "Valor total do diferimento");
-        dec2("W39", KnownTag<"vDevTrib">, 1, i->gIBSUF.vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W40", KnownTag<"vIBSUF">, 1, i->gIBSUF.vIBSUF, "Valor total do IBS da UF");
+        dec2(KnownField<"vDif", "W38", 1, 15, 1, "Valor total do diferimento">, i->gIBSUF.vDif);
+        dec2(KnownField<"vDevTrib", "W39", 1, 15, 1, "Valor total de devoluções de tributos">, i->gIBSUF.vDevTrib);
+        dec2(KnownField<"vIBSUF", "W40", 1, 15, 1, "Valor total do IBS da UF">, i->gIBSUF.vIBSUF);
         Gerador.WriteGroup<"/gIBSUF">();
         Gerador.WriteGroup<"gIBSMun">("W41");
-        dec2("W42", KnownTag<"vDif">, 1, i->gIBSMun.vDif, "Valor total do diferimento");
-        dec2("W43", KnownTag<"vDevTrib">, 1, i->gIBSMun.vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W44", KnownTag<"vIBSMun">, 1, i->gIBSMun.vIBSMun, "Valor total do IBS do município");
+        dec2(KnownField<"vDif", "W42", 1, 15, 1, "Valor total do diferimento">, i->gIBSMun.vDif);
+        dec2(KnownField<"vDevTrib", "W43", 1, 15, 1, "Valor total de devoluções de tributos">, i->gIBSMun.vDevTrib);
+        dec2(KnownField<"vIBSMun", "W44", 1, 15, 1, "Valor total do IBS do município">, i->gIBSMun.vIBSMun);
         Gerador.WriteGroup<"/gIBSMun">();
-        dec2("W45", KnownTag<"vIBS">, 1, i->vIBS, "Valor total do IBS");
-        dec2("W46", KnownTag<"vCredPres">, 1, i->vCredPres, "Valor total do crédito presumido");
+        dec2(KnownField<"vIBS", "W45", 1, 15, 1, "Valor total do IBS">, i->vIBS);
+        dec2(KnownField<"vCredPres", "W46", 1, 15, 1, "Valor total do crédito presumido">, i->vCredPres);
         dec2("W47", "vCredPresCondSus", 1, i->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
         Gerador.WriteGroup<"/gIBS">();
     }
     if (const auto& c = t.gCBS) {
         Gerador.WriteGroup<"gCBS">("W48");
-        dec2("W49", KnownTag<"vDif">, 1, c->vDif, "Valor total do diferimento");
-        dec2("W50", KnownTag<"vDevTrib">, 1, c->vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W51", KnownTag<"vCBS">, 1, c->vCBS, "Valor total da CBS");
-        dec2("W52", KnownTag<"vCredPres">, 1, c->vCredPres, "Valor total do crédito presumido");
+        dec2(KnownField<"vDif", "W49", 1, 15, 1, "Valor total do diferimento">, c->vDif);
+        dec2(KnownField<"vDevTrib", "W50", 1, 15, 1, "Valor total de devoluções de tributos">, c->vDevTrib);
+        dec2(KnownField<"vCBS", "W51", 1, 15, 1, "Valor total da CBS">, c->vCBS);
+        dec2(KnownField<"vCredPres", "W52", 1, 15, 1, "Valor total do crédito presumido">, c->vCredPres);
         dec2("W53", "vCredPresCondSus", 1, c->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
         Gerador.WriteGroup<"/gCBS">();
     }
     if (const auto& m = t.gMono) {
         Gerador.WriteGroup<"gMono">("W54");
-        dec2("W55", KnownTag<"vIBSMono">, 1, m->vIBSMono, "Valor total do IBS monofásico");
-        dec2("W56", KnownTag<"vCBSMono">, 1, m->vCBSMono, "Valor total da CBS monofásica");
-        dec2("W56a", KnownTag<"vIBSMonoReten">, 1, m->vIBSMonoReten, "Valor total do IBS monofásico sujeito a retenção");
-        dec2("W56b", KnownTag<"vCBSMonoReten">, 1, m->vCBSMonoReten, "Valor total da CBS monofásica sujeita a retenção");
-        dec2("W57", KnownTag<"vIBSMonoRet">, 1, m->vIBSMonoRet, "Valor do IBS monofásico retido anteriormente");
-        dec2("W58", KnownTag<"vCBSMonoRet">, 1, m->vCBSMonoRet, "Valor da CBS monofásica retida anteriormente");
+        dec2(KnownField<"vIBSMono", "W55", 1, 15, 1, "Valor total do IBS monofásico">, m->vIBSMono);
+        dec2(KnownField<"vCBSMono", "W56", 1, 15, 1, "Valor total da CBS monofásica">, m->vCBSMono);
+        dec2(KnownField<"vIBSMonoReten", "W56a", 1, 15, 1, "Valor total do IBS monofásico sujeito a retenção">, m->vIBSMonoReten);
+        dec2(KnownField<"vCBSMonoReten", "W56b", 1, 15, 1, "Valor total da CBS monofásica sujeita a retenção">, m->vCBSMonoReten);
+        dec2(KnownField<"vIBSMonoRet", "W57", 1, 15, 1, "Valor do IBS monofásico retido anteriormente">, m->vIBSMonoRet);
+        dec2(KnownField<"vCBSMonoRet", "W58", 1, 15, 1, "Valor da CBS monofásica retida anteriormente">, m->vCBSMonoRet);
         Gerador.WriteGroup<"/gMono">();
     }
     if (const auto& e = t.gEstornoCred) {
         Gerador.WriteGroup<"gEstornoCred">("W59");
-        dec2("W59a", KnownTag<"vIBSEstCred">, 1, e->vIBSEstCred, "Valor total do IBS estornado");
-        dec2("W59b", KnownTag<"vCBSEstCred">, 1, e->vCBSEstCred, "Valor total da CBS estornada");
+        dec2(KnownField<"vIBSEstCred", "W59a", 1, 15, 1, "Valor total do IBS estornado">, e->vIBSEstCred);
+        dec2(KnownField<"vCBSEstCred", "W59b", 1, 15, 1, "Valor total da CBS estornada">, e->vCBSEstCred);
         Gerador.WriteGroup<"/gEstornoCred">();
     }
     Gerador.WriteGroup<"/IBSCBSTot">();
@@ -2429,22 +2476,22 @@ void TNFeW::GerarTransp()
 {
     const auto& t = NFe.transp;
     Gerador.WriteGroup<"transp">("X01");
-    text("X02", KnownTag<"modFrete">, 1, 1, 1, fscConversaoNFe::ModFreteToStr(t.modFrete), "Modalidade do Frete");
+    text(KnownField<"modFrete", "X02", 1, 1, 1, "Modalidade do Frete">, fscConversaoNFe::ModFreteToStr(t.modFrete));
     const auto& c = t.transporta;
-    if (!Trim(c.CNPJCPF).empty() || !Trim(c.xNome).empty() || !Trim(c.IE).empty() || !Trim(c.xEnder).empty()
-        || !Trim(c.xMun).empty() || !Trim(c.UF).empty()) {
+    if (!TrimmedView(c.CNPJCPF).empty() || !TrimmedView(c.xNome).empty() || !TrimmedView(c.IE).empty() || !TrimmedView(c.xEnder).empty()
+        || !TrimmedView(c.xMun).empty() || !TrimmedView(c.UF).empty()) {
         Gerador.WriteGroup<"transporta">("X03");
         if (!c.CNPJCPF.empty())
             Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true, "do transportador", m_versaoStr);
-        text("X06", KnownTag<"xNome">, 1, 60, 0, c.xNome, "Razão Social ou Nome");
-        text("X07", KnownTag<"IE">, 2, 14, 0, ieDigitsOrIsento(c.IE), "Inscrição Estadual");
+        text(KnownField<"xNome", "X06", 1, 60, 0, "Razão Social ou Nome">, c.xNome);
+        text(KnownField<"IE", "X07", 2, 14, 0, "Inscrição Estadual">, ieDigitsOrIsento(c.IE));
         ieMarks("X07", c.IE);
-        if (Opcoes.ValidarInscricoes && !c.IE.empty() && Trim(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))
+        if (Opcoes.ValidarInscricoes && !c.IE.empty() && TrimmedView(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))
             Gerador.AddAlert("X07", "IE", "Conteúdo inválido", "Inscrição Estadual");
-        text("X08", KnownTag<"xEnder">, 1, 60, 0, c.xEnder, "Endereço Completo");
-        text("X09", KnownTag<"xMun">, 1, 60, 0, c.xMun, "Nome do Município");
-        if (!Trim(c.UF).empty()) {
-            text("X10", KnownTag<"UF">, 1, 2, 0, c.UF, "Sigla da UF");
+        text(KnownField<"xEnder", "X08", 1, 60, 0, "Endereço Completo">, c.xEnder);
+        text(KnownField<"xMun", "X09", 1, 60, 0, "Nome do Município">, c.xMun);
+        if (!TrimmedView(c.UF).empty()) {
+            text(KnownField<"UF", "X10", 1, 2, 0, "Sigla da UF">, c.UF);
             if (!IsValidUF(c.UF))
                 Gerador.AddAlert("X10", "UF", "Conteúdo inválido", "Sigla da UF");
         }
@@ -2453,55 +2500,55 @@ void TNFeW::GerarTransp()
     if (t.retTransp) {
         const auto& r = *t.retTransp;
         Gerador.WriteGroup<"retTransp">("X11");
-        dec2("X12", KnownTag<"vServ">, 1, r.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
-        dec2("X13", KnownTag<"vBCRet">, 1, r.vBCRet, "BC da Retenção do ICMS");
+        dec2(KnownField<"vServ", "X12", 1, 15, 1, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço">, r.vServ);
+        dec2(KnownField<"vBCRet", "X13", 1, 15, 1, "BC da Retenção do ICMS">, r.vBCRet);
         rate("X14", KnownTag<"pICMSRet">, 1, r.pICMSRet, "Alíquota da Retenção");
-        dec2("X15", KnownTag<"vICMSRet">, 1, r.vICMSRet, "Valor do ICMS Retido");
+        dec2(KnownField<"vICMSRet", "X15", 1, 15, 1, "Valor do ICMS Retido">, r.vICMSRet);
         Gerador.WriteField(xfDigits, "X16", "CFOP", 4, 4, 1, OnlyDigits(r.CFOP), "CFOP");
         digitsAndMarks("X16", "CFOP", r.CFOP, "CFOP");
-        text("X17", KnownTag<"cMunFG">, 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
+        text(KnownField<"cMunFG", "X17", 7, 7, 1, "Código do Município FG">, std::to_string(r.cMunFG));
         if (!IsValidMunicipalCode(r.cMunFG))
             Gerador.AddAlert("X17", "cMunFG", "Conteúdo inválido", "Código do Município FG");
         Gerador.WriteGroup<"/retTransp">();
     }
     const auto& v = t.veicTransp;
-    if (!Trim(v.placa).empty() || !Trim(v.UF).empty() || !Trim(v.RNTC).empty()) {
+    if (!TrimmedView(v.placa).empty() || !TrimmedView(v.UF).empty() || !TrimmedView(v.RNTC).empty()) {
         Gerador.WriteGroup<"veicTransp">("X18");
-        text("X19", KnownTag<"placa">, 6, 7, 1, v.placa, "Placa do Veículo");
-        text("X20", KnownTag<"UF">, 2, 2, 1, v.UF, "Sigla da UF");
+        text(KnownField<"placa", "X19", 6, 7, 1, "Placa do Veículo">, v.placa);
+        text(KnownField<"UF", "X20", 2, 2, 1, "Sigla da UF">, v.UF);
         if (!IsValidUF(v.UF))
             Gerador.AddAlert("X20", "UF", "Conteúdo inválido", "Sigla da UF");
-        text("X21", KnownTag<"RNTC">, 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
+        text(KnownField<"RNTC", "X21", 1, 20, 0, "Registro Nacional de Transportador de Carga (ANTT)">, v.RNTC);
         Gerador.WriteGroup<"/veicTransp">();
     }
     if (t.reboque.Count() > 5)
         Gerador.AddAlert("X22", "reboque", kMaxMsg + "5", "Reboque");
     for (const auto& b : t.reboque) {
         Gerador.WriteGroup<"reboque">("X22");
-        text("X23", KnownTag<"placa">, 6, 7, 1, b.placa, "Placa do Veículo");
-        text("X24", KnownTag<"UF">, 2, 2, 1, b.UF, "Sigla da UF");
+        text(KnownField<"placa", "X23", 6, 7, 1, "Placa do Veículo">, b.placa);
+        text(KnownField<"UF", "X24", 2, 2, 1, "Sigla da UF">, b.UF);
         if (!IsValidUF(b.UF))
             Gerador.AddAlert("X24", "UF", "Conteúdo inválido", "Sigla da UF");
-        text("X25", KnownTag<"RNTC">, 1, 20, 0, b.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
+        text(KnownField<"RNTC", "X25", 1, 20, 0, "Registro Nacional de Transportador de Carga (ANTT)">, b.RNTC);
         Gerador.WriteGroup<"/reboque">();
     }
-    text("X25a", KnownTag<"vagao">, 1, 20, 0, t.vagao, "Identificação do vagão");
-    text("X25b", KnownTag<"balsa">, 1, 20, 0, t.balsa, "Identificação da balsa");
+    text(KnownField<"vagao", "X25a", 1, 20, 0, "Identificação do vagão">, t.vagao);
+    text(KnownField<"balsa", "X25b", 1, 20, 0, "Identificação da balsa">, t.balsa);
     for (const auto& vol : t.vol) {
         Gerador.WriteGroup<"vol">("X26");
         // Optional: a volume given by its weights alone has no count.
         if (vol.qVol)
             number(xfInteger, "X27", "qVol", 1, 15, 1, *vol.qVol, "Quantidade de volumes transportados");
-        text("X28", KnownTag<"esp">, 1, 60, 0, vol.esp, "Espécie dos volumes transportados");
-        text("X29", KnownTag<"marca">, 1, 60, 0, vol.marca, "Marca dos volumes transportados");
-        text("X30", KnownTag<"nVol">, 1, 60, 0, vol.nVol, "Numeração dos volumes transportados");
+        text(KnownField<"esp", "X28", 1, 60, 0, "Espécie dos volumes transportados">, vol.esp);
+        text(KnownField<"marca", "X29", 1, 60, 0, "Marca dos volumes transportados">, vol.marca);
+        text(KnownField<"nVol", "X30", 1, 60, 0, "Numeração dos volumes transportados">, vol.nVol);
         if (vol.pesoL)
-            number(xfDecimal3, "X31", KnownTag<"pesoL">, 1, 15, 1, *vol.pesoL, "Peso Líquido (em kg)");
+            number(xfDecimal3, KnownField<"pesoL", "X31", 1, 15, 1, "Peso Líquido (em kg)">, *vol.pesoL);
         if (vol.pesoB)
-            number(xfDecimal3, "X32", KnownTag<"pesoB">, 1, 15, 1, *vol.pesoB, "Peso Bruto (em kg)");
+            number(xfDecimal3, KnownField<"pesoB", "X32", 1, 15, 1, "Peso Bruto (em kg)">, *vol.pesoB);
         for (const auto& l : vol.lacres) {
             Gerador.WriteGroup<"lacres">("X33");
-            text("X34", KnownTag<"nLacre">, 1, 60, 1, l.nLacre, "Número dos Lacres");
+            text(KnownField<"nLacre", "X34", 1, 60, 1, "Número dos Lacres">, l.nLacre);
             Gerador.WriteGroup<"/lacres">();
         }
         Gerador.WriteGroup<"/vol">();
@@ -2512,7 +2559,7 @@ void TNFeW::GerarTransp()
 void TNFeW::GerarCobr()
 {
     const auto& f = NFe.cobr.fat;
-    const bool hasFat = !Trim(f.nFat).empty() || f.vOrig || f.vDesc || f.vLiq;
+    const bool hasFat = !TrimmedView(f.nFat).empty() || f.vOrig || f.vDesc || f.vLiq;
     if (!hasFat && NFe.cobr.dup.empty())
         return;
     Gerador.WriteGroup<"cobr">("Y01");
@@ -2532,7 +2579,7 @@ void TNFeW::GerarCobr()
         Gerador.WriteGroup<"dup">("Y07");
         text("Y08", KnownTag<"nDup">, 1, 60, occ, d.nDup, "Número da duplicata");
         Gerador.WriteField(xfDate, "Y09", "dVenc", 10, 10, occ, d.dVenc, "Data de vencimento");
-        dec2("Y10", KnownTag<"vDup">, 1, d.vDup, "Valor da duplicata");
+        dec2(KnownField<"vDup", "Y10", 1, 15, 1, "Valor da duplicata">, d.vDup);
         Gerador.WriteGroup<"/dup">();
     }
     if (NFe.cobr.dup.Count() > 120)
@@ -2549,24 +2596,24 @@ void TNFeW::GerarPag()
     for (const auto& p : NFe.pag) {
         if (v4) {
             Gerador.WriteGroup<"detPag">("YA01a");
-            text("YA01b", KnownTag<"indPag">, 1, 1, 0, IndPagToStr(p.indPag), "Indicador da forma de pagamento");
+            text(KnownField<"indPag", "YA01b", 1, 1, 0, "Indicador da forma de pagamento">, IndPagToStr(p.indPag));
         } else {
             Gerador.WriteGroup<"pag">("YA01");
         }
         const std::string kind = TPagToStr(p.tPag);
-        text("YA02", KnownTag<"tPag">, 2, 2, 1, kind, "Forma de Pagamento");
+        text(KnownField<"tPag", "YA02", 2, 2, 1, "Forma de Pagamento">, kind);
         if (kind.empty())
             Gerador.AddAlert("YA02", "tPag", "Conteúdo inválido", "Forma de Pagamento");
         if (v4)
-            text("YA02a", KnownTag<"xPag">, 2, 60, 0, p.xPag, "Descrição do Meio de Pagamento");
-        dec2("YA03", KnownTag<"vPag">, 1, p.vPag, "Valor do Pagamento");
+            text(KnownField<"xPag", "YA02a", 2, 60, 0, "Descrição do Meio de Pagamento">, p.xPag);
+        dec2(KnownField<"vPag", "YA03", 1, 15, 1, "Valor do Pagamento">, p.vPag);
         if (v4) {
             Gerador.WriteField(xfDate, "YA03a", "dPag", 10, 10, 0, p.dPag, "Data do Pagamento");
             if (!p.CNPJPag.empty() || !p.UFPag.empty()) {
                 Gerador.WriteField(xfDigits, "YA03b", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ transacional do pagamento");
                 if (!IsValidCNPJ(p.CNPJPag))
                     Gerador.AddAlert("YA03b", "CNPJPag", "Conteúdo inválido", "CNPJ transacional do pagamento");
-                text("YA03c", KnownTag<"UFPag">, 2, 2, 1, p.UFPag, "UF do CNPJ do estabelecimento onde o pagamento foi processado");
+                text(KnownField<"UFPag", "YA03c", 2, 2, 1, "UF do CNPJ do estabelecimento onde o pagamento foi processado">, p.UFPag);
                 if (!IsValidUF(p.UFPag))
                     Gerador.AddAlert("YA03c", "UFPag", "Conteúdo inválido", "UF do CNPJ do estabelecimento onde o pagamento foi processado");
             }
@@ -2576,17 +2623,17 @@ void TNFeW::GerarPag()
         if (p.tpIntegra != tiNaoInformado || !p.CNPJ.empty() || p.tBand != bcNaoInformado || !p.cAut.empty()
             || !p.CNPJReceb.empty() || !p.idTermPag.empty()) {
             Gerador.WriteGroup<"card">("YA04");
-            text("YA04a", KnownTag<"tpIntegra">, 1, 1, 1, TpIntegraToStr(p.tpIntegra), "Tipo de Integração para pagamento");
-            text("YA05", KnownTag<"CNPJ">, 14, 14, 0, p.CNPJ, "CNPJ(MF)");
+            text(KnownField<"tpIntegra", "YA04a", 1, 1, 1, "Tipo de Integração para pagamento">, TpIntegraToStr(p.tpIntegra));
+            text(KnownField<"CNPJ", "YA05", 14, 14, 0, "CNPJ(MF)">, p.CNPJ);
             if (!p.CNPJ.empty())
                 digitsOnly("YA05", "CNPJ", p.CNPJ, "CNPJ(MF)");
-            text("YA06", KnownTag<"tBand">, 2, 2, 0, TBandToStr(p.tBand), "Bandeira da Operadora de Cartão");
-            text("YA07", KnownTag<"cAut">, 1, 128, 0, p.cAut, "Número da Autorização");
+            text(KnownField<"tBand", "YA06", 2, 2, 0, "Bandeira da Operadora de Cartão">, TBandToStr(p.tBand));
+            text(KnownField<"cAut", "YA07", 1, 128, 0, "Número da Autorização">, p.cAut);
             if (v4) {
-                text("YA07a", KnownTag<"CNPJReceb">, 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento");
+                text(KnownField<"CNPJReceb", "YA07a", 14, 14, 0, "CNPJ do beneficiário do pagamento">, p.CNPJReceb);
                 if (!p.CNPJReceb.empty())
                     digitsOnly("YA07a", "CNPJReceb", p.CNPJReceb, "CNPJ do beneficiário do pagamento");
-                text("YA07b", KnownTag<"idTermPag">, 1, 40, 0, p.idTermPag, "Identificador do terminal de pagamento");
+                text(KnownField<"idTermPag", "YA07b", 1, 40, 0, "Identificador do terminal de pagamento">, p.idTermPag);
             }
             Gerador.WriteGroup<"/card">();
         }
@@ -2603,11 +2650,11 @@ void TNFeW::GerarPag()
 void TNFeW::GerarInfIntermed()
 {
     const auto& i = NFe.infIntermed;
-    if (Trim(i.CNPJ).empty() && Trim(i.idCadIntTran).empty())
+    if (TrimmedView(i.CNPJ).empty() && TrimmedView(i.idCadIntTran).empty())
         return;
     Gerador.WriteGroup<"infIntermed">("YB01");
     Gerador.WriteCNPJ("YB02", i.CNPJ, 1058, true);
-    text("YB03", KnownTag<"idCadIntTran">, 2, 60, 1, i.idCadIntTran, "Identificador cadastrado no intermediador");
+    text(KnownField<"idCadIntTran", "YB03", 2, 60, 1, "Identificador cadastrado no intermediador">, i.idCadIntTran);
     Gerador.WriteGroup<"/infIntermed">();
 }
 
@@ -2616,12 +2663,12 @@ void TNFeW::GerarInfIntermed()
 void TNFeW::GerarInfAdic()
 {
     const auto& a = NFe.infAdic;
-    if (!a.Informado && Trim(a.infAdFisco).empty() && Trim(a.infCpl).empty() && a.obsCont.empty()
+    if (!a.Informado && TrimmedView(a.infAdFisco).empty() && TrimmedView(a.infCpl).empty() && a.obsCont.empty()
         && a.obsFisco.empty() && a.procRef.empty())
         return;
     Gerador.WriteGroup<"infAdic">("Z01");
-    text("Z02", KnownTag<"infAdFisco">, 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");
-    text("Z03", KnownTag<"infCpl">, 1, 5000, 0, a.infCpl, "Informações complementares de interesse do contribuinte");
+    text(KnownField<"infAdFisco", "Z02", 1, 2000, 0, "Informações adicionais de interesse do Fisco">, a.infAdFisco);
+    text(KnownField<"infCpl", "Z03", 1, 5000, 0, "Informações complementares de interesse do contribuinte">, a.infCpl);
     if (a.obsCont.Count() > 10)
         Gerador.AddAlert("Z04", "obsCont", kMaxMsg + "10", "Observações de interesse do contribuite");
     for (const auto& o : a.obsCont) {
@@ -2632,7 +2679,7 @@ void TNFeW::GerarInfAdic()
             Gerador.AddAlert("ZO5", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
         else if (name.empty())
             Gerador.AddAlert("ZO5", "xCampo", "Nenhum valor informado", "Identificação do Campo");
-        text("Z06", KnownTag<"xTexto">, 1, 60, 1, o.xTexto, "Conteúdo do Campo");
+        text(KnownField<"xTexto", "Z06", 1, 60, 1, "Conteúdo do Campo">, o.xTexto);
         Gerador.WriteGroup<"/obsCont">();
     }
     if (a.obsFisco.Count() > 10)
@@ -2644,15 +2691,15 @@ void TNFeW::GerarInfAdic()
             Gerador.AddAlert("ZO8", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
         else if (name.empty())
             Gerador.AddAlert("ZO8", "xCampo", "Nenhum valor informado", "Identificação do Campo");
-        text("Z09", KnownTag<"xTexto">, 1, 60, 1, o.xTexto, "Conteúdo do Campo");
+        text(KnownField<"xTexto", "Z09", 1, 60, 1, "Conteúdo do Campo">, o.xTexto);
         Gerador.WriteGroup<"/obsFisco">();
     }
     for (const auto& p : a.procRef) {
         Gerador.WriteGroup<"procRef">("Z10");
-        text("Z11", KnownTag<"nProc">, 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório");
-        text("Z12", KnownTag<"indProc">, 1, 1, 1, fscConversao::IndProcToStr(p.indProc), "Indicador da origem do processo");
+        text(KnownField<"nProc", "Z11", 1, 60, 1, "Identificador do processo ou ato concessório">, p.nProc);
+        text(KnownField<"indProc", "Z12", 1, 1, 1, "Indicador da origem do processo">, fscConversao::IndProcToStr(p.indProc));
         if (ge(4) && p.tpAto != fscConversaoNFe::tpaNenhum)
-            text("Z13", KnownTag<"tpAto">, 2, 2, 1, fscConversaoNFe::TpAtoToStr(p.tpAto), "Tipo do ato concessório");
+            text(KnownField<"tpAto", "Z13", 2, 2, 1, "Tipo do ato concessório">, fscConversaoNFe::TpAtoToStr(p.tpAto));
         Gerador.WriteGroup<"/procRef">();
     }
     Gerador.WriteGroup<"/infAdic">();
@@ -2663,7 +2710,7 @@ void TNFeW::GerarExporta()
     const auto& e = NFe.exporta;
     const std::string uf = m_ver310 ? e.UFSaidaPais : e.UFEmbarq;
     const std::string local = m_ver310 ? e.xLocExporta : e.xLocEmbarq;
-    if (Trim(uf).empty() && Trim(local).empty())
+    if (TrimmedView(uf).empty() && TrimmedView(local).empty())
         return;
     const std::string ufTag = m_ver310 ? "UFSaidaPais" : "UFEmbarq";
     Gerador.WriteGroup<"exporta">("ZA01");
@@ -2672,51 +2719,51 @@ void TNFeW::GerarExporta()
         Gerador.AddAlert("ZA02", ufTag, "Conteúdo inválido", "Sigla da UF onde ocorrerá o embarque dos produtos");
     text("ZA03", m_ver310 ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local, "Local onde ocorrerá o embarque dos produtos");
     if (m_ver310)
-        text("ZA04", KnownTag<"xLocDespacho">, 1, 60, 0, e.xLocDespacho, "Local de Despacho");
+        text(KnownField<"xLocDespacho", "ZA04", 1, 60, 0, "Local de Despacho">, e.xLocDespacho);
     Gerador.WriteGroup<"/exporta">();
 }
 
 void TNFeW::GerarCompra()
 {
     const auto& c = NFe.compra;
-    if (Trim(c.xNEmp).empty() && Trim(c.xPed).empty() && Trim(c.xCont).empty())
+    if (TrimmedView(c.xNEmp).empty() && TrimmedView(c.xPed).empty() && TrimmedView(c.xCont).empty())
         return;
     Gerador.WriteGroup<"compra">("ZB01");
-    text("ZB02", KnownTag<"xNEmp">, 1, 22, 0, c.xNEmp, "Nota de Empenho");
-    text("ZB03", KnownTag<"xPed">, 1, 60, 0, c.xPed, "Pedido");
-    text("ZB04", KnownTag<"xCont">, 1, 60, 0, c.xCont, "Contrato");
+    text(KnownField<"xNEmp", "ZB02", 1, 22, 0, "Nota de Empenho">, c.xNEmp);
+    text(KnownField<"xPed", "ZB03", 1, 60, 0, "Pedido">, c.xPed);
+    text(KnownField<"xCont", "ZB04", 1, 60, 0, "Contrato">, c.xCont);
     Gerador.WriteGroup<"/compra">();
 }
 
 void TNFeW::GerarCana()
 {
     const auto& c = NFe.cana;
-    if (Trim(c.safra).empty() && Trim(c.ref).empty() && c.forDia.empty() && c.deduc.empty())
+    if (TrimmedView(c.safra).empty() && TrimmedView(c.ref).empty() && c.forDia.empty() && c.deduc.empty())
         return;
     Gerador.WriteGroup<"cana">("ZC01");
-    text("ZC02", KnownTag<"safra">, 4, 9, 0, c.safra, "Identificação da safra");
-    text("ZC03", KnownTag<"ref">, 4, 9, 0, c.ref, "Mês e ano de referência");
+    text(KnownField<"safra", "ZC02", 4, 9, 0, "Identificação da safra">, c.safra);
+    text(KnownField<"ref", "ZC03", 4, 9, 0, "Mês e ano de referência">, c.ref);
     if (c.forDia.Count() >= 32)
         Gerador.AddAlert("ZC04", "forDia", kMaxMsg + "31", "Grupo de Fornecimento diário de cana");
     for (const auto& f : c.forDia) {
         Gerador.WriteGroup("forDia dia=\"" + std::to_string(f.dia) + "\"", "ZC04");
-        number(xfDecimal10, "ZC06", KnownTag<"qtde">, 11, 21, 1, f.qtde, "Quantidade");
+        number(xfDecimal10, KnownField<"qtde", "ZC06", 11, 21, 1, "Quantidade">, f.qtde);
         Gerador.WriteGroup<"/forDia">();
     }
-    number(xfDecimal10, "ZC07", KnownTag<"qTotMes">, 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
-    number(xfDecimal10, "ZC08", KnownTag<"qTotAnt">, 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
-    number(xfDecimal10, "ZC09", KnownTag<"qTotGer">, 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
+    number(xfDecimal10, KnownField<"qTotMes", "ZC07", 1, 21, 1, "Quantidade Total do Mês">, c.qTotMes);
+    number(xfDecimal10, KnownField<"qTotAnt", "ZC08", 1, 21, 1, "Quantidade Total Anterior">, c.qTotAnt);
+    number(xfDecimal10, KnownField<"qTotGer", "ZC09", 1, 21, 1, "Quantidade Total Geral">, c.qTotGer);
     if (c.deduc.Count() > 10)
         Gerador.AddAlert("ZC10", "deduc", kMaxMsg + "10", "Grupo de Deduções – Taxas e Contribuições");
     for (const auto& d : c.deduc) {
         Gerador.WriteGroup<"deduc">("ZC10");
-        text("ZC11", KnownTag<"xDed">, 1, 60, 1, d.xDed, "Descrição da Dedução");
-        dec2("ZC12", KnownTag<"vDed">, 1, d.vDed, "Valor da Dedução");
+        text(KnownField<"xDed", "ZC11", 1, 60, 1, "Descrição da Dedução">, d.xDed);
+        dec2(KnownField<"vDed", "ZC12", 1, 15, 1, "Valor da Dedução">, d.vDed);
         Gerador.WriteGroup<"/deduc">();
     }
-    dec2("ZC13", KnownTag<"vFor">, 1, c.vFor, "Valor dos Fornecimentos");
-    dec2("ZC14", KnownTag<"vTotDed">, 1, c.vTotDed, "Valor Total da Dedução");
-    dec2("ZC15", KnownTag<"vLiqFor">, 1, c.vLiqFor, "Valor Líquido dos Fornecimentos");
+    dec2(KnownField<"vFor", "ZC13", 1, 15, 1, "Valor dos Fornecimentos">, c.vFor);
+    dec2(KnownField<"vTotDed", "ZC14", 1, 15, 1, "Valor Total da Dedução">, c.vTotDed);
+    dec2(KnownField<"vLiqFor", "ZC15", 1, 15, 1, "Valor Líquido dos Fornecimentos">, c.vLiqFor);
     Gerador.WriteGroup<"/cana">();
 }
 
@@ -2727,9 +2774,9 @@ void TNFeW::GerarInfRespTec()
         return;
     Gerador.WriteGroup<"infRespTec">("#081");
     Gerador.WriteCNPJ("#82", r.CNPJ, 1058, true);
-    text("#083", KnownTag<"xContato">, 2, 60, 1, r.xContato, "Nome do Contato");
-    text("#084", KnownTag<"email">, 6, 60, 1, r.email, "Endereço de Email");
-    text("#085", KnownTag<"fone">, 6, 14, 1, r.fone, "Telefone");
+    text(KnownField<"xContato", "#083", 2, 60, 1, "Nome do Contato">, r.xContato);
+    text(KnownField<"email", "#084", 6, 60, 1, "Endereço de Email">, r.email);
+    text(KnownField<"fone", "#085", 6, 14, 1, "Telefone">, r.fone);
     if (!r.fone.empty())
         digitsOnly("#085", "fone", r.fone, "Telefone");
     // The hash of the writer's own CSRT; a document read from a file keeps
@@ -2742,7 +2789,7 @@ void TNFeW::GerarInfRespTec()
     } else if (!r.hashCSRT.empty()) {
         Gerador.WriteIntegerField("#086", "idCSRT", 2, 2, 1, r.idCSRT,
                            "Identificador CSRT - Código de Segurança do Responsável Técnico");
-        text("#087", KnownTag<"hashCSRT">, 28, 28, 1, r.hashCSRT, "Hash do CSRT - Código de Segurança do Responsável Técnico");
+        text(KnownField<"hashCSRT", "#087", 28, 28, 1, "Hash do CSRT - Código de Segurança do Responsável Técnico">, r.hashCSRT);
     }
     Gerador.WriteGroup<"/infRespTec">();
 }
@@ -2750,10 +2797,10 @@ void TNFeW::GerarInfRespTec()
 void TNFeW::GerarInfSolicNFF()
 {
     const auto& s = NFe.infSolicNFF;
-    if (Trim(s.xSolic).empty())
+    if (TrimmedView(s.xSolic).empty())
         return;
     Gerador.WriteGroup<"infSolicNFF">("ZD01");
-    text("ZD02", KnownTag<"xSolic">, 2, 5000, 1, s.xSolic, "Solicitação do pedido de emissão da NFF");
+    text(KnownField<"xSolic", "ZD02", 2, 5000, 1, "Solicitação do pedido de emissão da NFF">, s.xSolic);
     Gerador.WriteGroup<"/infSolicNFF">();
 }
 
@@ -2771,7 +2818,7 @@ void TNFeW::GerarAgropecuario()
                              "Guia de trânsito");
         for (const auto& d : a.defensivo) {
             Gerador.WriteGroup<"defensivo">("ZF02");
-            text("ZF03", KnownTag<"nReceituario">, 1, 30, 1, d.nReceituario, "Número do receituário ou receita do defensivo");
+            text(KnownField<"nReceituario", "ZF03", 1, 30, 1, "Número do receituário ou receita do defensivo">, d.nReceituario);
             Gerador.WriteField(xfDigits, "ZF03a", "CPFRespTec", 11, 11, 1, OnlyDigits(d.CPFRespTec),
                                "CPF do responsável técnico pelo receituário");
             if (!IsValidCPF(d.CPFRespTec))
@@ -2782,11 +2829,11 @@ void TNFeW::GerarAgropecuario()
     } else {
         const auto& g = a.guiaTransito;
         Gerador.WriteGroup<"guiaTransito">("ZF04");
-        text("ZF05", KnownTag<"tpGuia">, 1, 1, 1, fscConversaoNFe::TpGuiaToStr(g.tpGuia), "Tipo da guia");
-        text("ZF06", KnownTag<"UFGuia">, 2, 2, 1, g.UFGuia, "UF de emissão da guia");
+        text(KnownField<"tpGuia", "ZF05", 1, 1, 1, "Tipo da guia">, fscConversaoNFe::TpGuiaToStr(g.tpGuia));
+        text(KnownField<"UFGuia", "ZF06", 2, 2, 1, "UF de emissão da guia">, g.UFGuia);
         if (!IsValidUF(g.UFGuia) || g.UFGuia == UF_EXTERIOR)
             Gerador.AddAlert("ZF06", "UFGuia", "Conteúdo inválido", "UF de emissão da guia");
-        text("ZF07", KnownTag<"serieGuia">, 1, 9, 0, g.serieGuia, "Série da guia");
+        text(KnownField<"serieGuia", "ZF07", 1, 9, 0, "Série da guia">, g.serieGuia);
         Gerador.WriteField(xfDigits, "ZF08", "nGuia", 1, 9, 1, g.nGuia, "Número da guia");
         if (OnlyDigits(g.nGuia) != g.nGuia)
             Gerador.AddAlert("ZF08", "nGuia", "Conteúdo inválido", "Número da guia");

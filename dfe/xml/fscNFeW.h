@@ -89,6 +89,15 @@ private:
               int minSize = 1, int maxSize = 15);
     void dec4(std::string_view id, const fscGerador::FieldTagText& tag, int occ, Money value, std::string_view desc,
               int maxSize = 16);
+    // The same, of fields whose rules are known when the program is built
+    // (KnownField<"vProd", "I11", 0, 15, 1, "...">).
+    // Written where they are called: the constant is all they pass on.
+    [[gnu::always_inline]] void number(fscGerador::TXmlFieldType type, const fscGerador::FieldRule& field,
+                                       const dfe::Decimal& value);
+    [[gnu::always_inline]] void number(fscGerador::TXmlFieldType type, const fscGerador::FieldRule& field,
+                                       Money value);
+    [[gnu::always_inline]] void dec2(const fscGerador::FieldRule& field, Money value);
+    [[gnu::always_inline]] void text(const fscGerador::FieldRule& field, const std::string& value);
     // The bodies of the decimal helpers above, of either kind of tag.
     template <typename Tag>
     void decimalField(fscGerador::TXmlFieldType type, std::string_view id, const Tag& tag, int minSize, int maxSize,
@@ -101,7 +110,12 @@ private:
     void text(std::string_view id, const fscGerador::FieldTagText& tag, int minSize, int maxSize, int occ,
               const std::string& value, std::string_view desc);
     void limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,
-                    bool atLeast = false);
+                    bool = false)
+    {
+        if (count > max)
+            limitAlertRaised(max, id, tag, desc);
+    }
+    void limitAlertRaised(int max, std::string_view id, std::string_view tag, std::string_view desc);
 
     void GerarIde();
     void GerarRefs();
@@ -150,8 +164,15 @@ private:
     void dec4(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc, int maxSize = 16);
     void optDec4(std::string_view id, std::string_view tag, const std::optional<Money>& value, std::string_view desc,
                  int maxSize = 16);
-    void codeIn(std::string_view id, std::string_view tag, int occ, const std::string& value,
-                std::initializer_list<std::string_view> allowed, std::string_view desc);
+    // An optional code left empty is settled where it is called.
+    [[gnu::always_inline]] void codeIn(std::string_view id, std::string_view tag, int occ, const std::string& value,
+                                       std::initializer_list<std::string_view> allowed, std::string_view desc)
+    {
+        if (!value.empty() || occ != 0)
+            codeGiven(id, tag, occ, value, allowed, desc);
+    }
+    void codeGiven(std::string_view id, std::string_view tag, int occ, const std::string& value,
+                   std::initializer_list<std::string_view> allowed, std::string_view desc);
     void digitsCode(std::string_view id, std::string_view tag, const std::string& value, size_t length,
                     std::string_view desc);
     void digitsOnly(std::string_view id, std::string_view tag, const std::string& value, std::string_view desc);
