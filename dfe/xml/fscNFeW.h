@@ -109,8 +109,7 @@ private:
     // The same, of a field whose name is known when the program is built.
     void text(std::string_view id, const fscGerador::FieldTagText& tag, int minSize, int maxSize, int occ,
               const std::string& value, std::string_view desc);
-    void limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,
-                    bool = false)
+    void limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc)
     {
         if (count > max)
             limitAlertRaised(max, id, tag, desc);
