@@ -6,16 +6,19 @@
 // cart's totals, the cash payment and the registration through
 // TillCart::RegisterSaleOrder (the document number of the till, the items,
 // the payment, the stock rows lowered and their movements), then the
-// screen's reset. The runs go 1, 2, 4, 8, 8, 4, 2, 1 tills, so each count
-// meets the machine's load early and late; each count's sales per second is
-// the mean of its two runs. Prints the sales per second of each count and
-// the ratio of eight tills to one (goal: 6 at least). Every till's numbers
-// stay its own series. Needs the PostgreSQL server of TEST_PG_DSN (an
-// embedded database has one writer at a time); each till commits with synchronous_commit on, as on a shop's server,
-// and the server's fsync is printed (a test server may run without it). What
-// two tills share: the store's numbering counter, held shared by each till's
-// own series (they wait only for the store's series), and the source of the
-// movement ids' blocks, locked only when a till's block runs out.
+// screen's reset. The database holds the month's issued sales of another
+// terminal (6,000, two items and a cash payment each) and its statistics,
+// as a shop's server keeps them. The runs go 1, 2, 4, 8, 8, 4, 2, 1 tills,
+// so each count meets the machine's load early and late; each count's
+// sales per second is the mean of its two runs. Prints the sales per
+// second of each count and the ratio of eight tills to one (goal: 6 at
+// least). Every till's numbers stay its own series. Needs the PostgreSQL
+// server of TEST_PG_DSN (an embedded database has one writer at a time);
+// each till commits with synchronous_commit on, as on a shop's server, and
+// the server's fsync is printed (a test server may run without it). What
+// two tills share: the store's numbering counter, held shared by each
+// till's own series (they wait only for the store's series), and the source
+// of the movement ids' blocks, locked only when a till's block runs out.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -49,6 +52,7 @@ namespace {
 
 constexpr int kCatalogue = 10000;
 constexpr int kLines = 30;
+constexpr int kIssued = 6000;
 constexpr double kSeconds = 6;
 const int kTillCounts[] = {1, 2, 4, 8};
 
@@ -72,7 +76,33 @@ void seed(QSqlDatabase db)
                                 {u"Icms"_s, u"180000"_s}, {u"Fracionado"_s, u"1"_s}},
                                kCatalogue);
     db::exec(db, u"INSERT INTO Empresas (Codemp, Nomfan, AliqFidelidade) VALUES ('0001', 'LOJA', 100000)"_s);
+    // the month's issued sales of another terminal, two items and a cash
+    // payment each: the tills meet a shop's notes, not empty tables
+    const db::Dialect d = db::Dialect::of(db);
+    const QDate first = QDate::currentDate().addDays(-30);
+    const QString note = u"((x + 1) / 2)"_s;
+    const auto noteNumber = [&](const QString& n) { return testrows::padded(d, u"09"_s, n, 6); };
+    const auto noteDay = [&](const QString& n) { return testrows::dayPlus(d, first, u"("_s + n + u") % 28"_s, n); };
+    benchsupport::insertSeries(db, u"Notven"_s,
+                               {{u"Numnfi"_s, noteNumber(u"x"_s)}, {u"Dtanfi"_s, noteDay(u"x"_s)}, {u"Codloj"_s, u"'01'"_s},
+                                {u"Status"_s, u"1"_s}, {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, u"'09'"_s},
+                                {u"Vlrnfi"_s, u"200000"_s}},
+                               kIssued);
+    benchsupport::insertSeries(db, u"Notven3"_s,
+                               {{u"Numnfi"_s, noteNumber(u"x"_s)}, {u"Dtanfi"_s, noteDay(u"x"_s)}, {u"Codloj"_s, u"'01'"_s},
+                                {u"Item"_s, u"1"_s}, {u"Codope"_s, u"'001'"_s}, {u"Vlrpag"_s, u"200000"_s}},
+                               kIssued);
+    // the notes' statistics taken before their items are written: each
+    // item's reservation trigger reaches its note by the note's key
+    db::exec(db, u"ANALYZE Notven"_s);
+    benchsupport::insertSeries(db, u"Iteven"_s,
+                               {{u"Numnfi"_s, noteNumber(note)}, {u"DTASAI"_s, noteDay(note)}, {u"Codloj"_s, u"'01'"_s},
+                                {u"Status"_s, u"1"_s}, {u"ITENS"_s, u"(2 - x % 2) * 10000"_s}, {u"entsai"_s, u"'S'"_s},
+                                {u"Codprd"_s, testrows::padded(d, QString(), u"(x * 7919) % "_s + QString::number(kCatalogue) + u" + 1"_s, 6)},
+                                {u"Quanti"_s, u"10000"_s}, {u"PRCVEN"_s, u"100000"_s}},
+                               2 * kIssued);
     tx.commit();
+    // a shop's server keeps its statistics (autovacuum)
     db::exec(db, u"ANALYZE"_s);
 }
 
