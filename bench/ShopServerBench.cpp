@@ -9,10 +9,11 @@
 // screen's reset. The database holds the month's issued sales of another
 // terminal (6,000, two items and a cash payment each) and its statistics,
 // as a shop's server keeps them. The runs go 1, 2, 4, 8, 8, 4, 2, 1 tills,
-// so each count meets the machine's load early and late; each count's
-// sales per second is the mean of its two runs. Prints the sales per
-// second of each count and the ratio of eight tills to one (goal: 6 at
-// least). Every till's numbers stay its own series. Needs the PostgreSQL
+// each from empty work tables, so each count meets the machine's load early
+// and late on the same data; each count's sales per second is the mean of
+// its two runs. Prints the sales per second of each count, the processor
+// time a sale took in the till and in its server process, and the ratio of
+// eight tills to one (goal: 6 at least). Every till's numbers stay its own series. Needs the PostgreSQL
 // server of TEST_PG_DSN (an embedded database has one writer at a time);
 // each till commits with synchronous_commit on, as on a shop's server, and
 // the server's fsync is printed (a test server may run without it). What
@@ -39,12 +40,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -127,8 +133,42 @@ QSqlRecord product(int n)
     return r;
 }
 
+// The processor seconds process pid has used (Linux's /proc), or a negative
+// value where it cannot be read (a server on another machine).
+double processorSeconds(long pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return -1;
+    // the fields after the command's closing bracket: state is the first,
+    // user and system time the 12th and 13th
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double user = -1, system = -1;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+        if (i == 12)
+            user = std::stod(field);
+        else if (i == 13)
+            system = std::stod(field);
+    if (user < 0 || system < 0)
+        return -1;
+    return (user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+double ownProcessorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // One till: its workstation's row and shift, then, once told to go, sales
-// for kSeconds; prints how many it registered.
+// for kSeconds; prints how many it registered, and the processor seconds it
+// and its server process used meanwhile.
 int till(const db::Settings& settings, int number)
 {
     const QString terminal = QString::number(number).rightJustified(2, u'0');
@@ -152,6 +192,8 @@ int till(const db::Settings& settings, int number)
     std::string go;
     std::getline(std::cin, go);
     int sales = 0;
+    const long server = db::scalar(db, u"SELECT pg_backend_pid()"_s).toLongLong();
+    const double ownAtStart = ownProcessorSeconds(), serverAtStart = processorSeconds(server);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSeconds);
     while (std::chrono::steady_clock::now() < end) {
         TillSale sale;
@@ -174,13 +216,43 @@ int till(const db::Settings& settings, int number)
         venda.ClearSessionPayments(terminal, session);
         ++sales;
     }
-    std::printf("SALES %d\n", sales);
+    const double serverAtEnd = processorSeconds(server);
+    std::printf("SALES %d %.6f %.6f\n", sales, ownProcessorSeconds() - ownAtStart,
+                serverAtStart < 0 || serverAtEnd < 0 ? -1.0 : serverAtEnd - serverAtStart);
     std::fflush(stdout);
     return 0;
 }
 
-// n tills at once; their sales per second.
-double run(const db::Settings& settings, int n, int round)
+// Every run starts from the same work tables: the carts and the sessions'
+// payments (each sale empties its own) hold nothing, and their pages and
+// statistics are an empty table's. Otherwise a run would meet the pages of
+// the runs before it, eight tills' worth after an eight-till run, and the
+// statistics a vacuum left on them, which no count of tills at one moment of
+// a shop's day meets: a till sells far fewer sales a minute than here, and
+// the server's vacuum keeps up with them.
+void startOfRun(const db::Settings& settings)
+{
+    const QString connection = u"bench_shop_server_run"_s;
+    {
+        QSqlDatabase c = db::open(settings, connection);
+        for (const QString& table : {u"Orc2"_s, u"tbPagamento"_s})
+            if (db::scalar(c, u"SELECT COUNT(*) FROM "_s + table).toLongLong() != 0)
+                throw std::runtime_error(("a sale left rows in " + table).toStdString());
+        db::exec(c, u"TRUNCATE Orc2, tbPagamento"_s);
+    }
+    db::close(connection);
+}
+
+// What a run of n tills at once gave: their sales, and the processor
+// seconds the tills and their server processes used (negative where the
+// server's could not be read).
+struct RunResult {
+    int sales = 0;
+    double tills = 0;
+    double servers = 0;
+};
+
+RunResult run(const db::Settings& settings, int n, int round)
 {
     std::vector<std::unique_ptr<QProcess>> tills;
     for (int t = 1; t <= n; ++t) {
@@ -206,7 +278,7 @@ double run(const db::Settings& settings, int n, int round)
     for (auto& p : tills)
         if (!p->waitForBytesWritten(10000))
             throw std::runtime_error("a till was not told to go");
-    int sales = 0;
+    RunResult r;
     for (auto& p : tills) {
         if (!p->waitForFinished(int(kSeconds * 1000) + 120000) || p->exitCode() != 0)
             throw std::runtime_error("a till failed");
@@ -214,9 +286,15 @@ double run(const db::Settings& settings, int n, int round)
         const qsizetype at = out.indexOf("SALES ");
         if (at < 0)
             throw std::runtime_error("a till printed no count");
-        sales += out.mid(at + 6).trimmed().toInt();
+        const QList<QByteArray> f = out.mid(at + 6).trimmed().split(' ');
+        if (f.size() != 3)
+            throw std::runtime_error("a till printed no processor time");
+        r.sales += f[0].toInt();
+        r.tills += f[1].toDouble();
+        const double server = f[2].toDouble();
+        r.servers = (r.servers < 0 || server < 0) ? -1 : r.servers + server;
     }
-    return sales / kSeconds;
+    return r;
 }
 
 } // namespace
@@ -258,24 +336,44 @@ int main(int argc, char** argv)
             }
             db::close(connection);
         }
-        std::map<int, std::vector<double>> rates;
+        std::map<int, std::vector<RunResult>> results;
         int round = 0;
         std::vector<int> order(std::begin(kTillCounts), std::end(kTillCounts));
         order.insert(order.end(), std::rbegin(kTillCounts), std::rend(kTillCounts));
         for (const int n : order) {
-            const double rate = run(settings, n, ++round);
-            rates[n].push_back(rate);
-            std::printf("%s: %d till(s) selling for %.0f s: %.1f sales/s\n", qPrintable(name), n, kSeconds, rate);
+            startOfRun(settings);
+            const RunResult r = run(settings, n, ++round);
+            results[n].push_back(r);
+            std::printf("%s: %d till(s) selling for %.0f s: %.1f sales/s\n", qPrintable(name), n, kSeconds, r.sales / kSeconds);
             std::fflush(stdout);
         }
         const auto mean = [&](int n) {
             double sum = 0;
-            for (const double r : rates[n])
-                sum += r;
-            return sum / double(rates[n].size());
+            for (const RunResult& r : results[n])
+                sum += r.sales / kSeconds;
+            return sum / double(results[n].size());
         };
-        for (const int n : kTillCounts)
-            std::printf("%s: %d till(s) at once: %.1f sales/s (%.1f a till)\n", qPrintable(name), n, mean(n), mean(n) / n);
+        // the processor time a sale took, in the till and in its server
+        // process: with no till waiting on another, what eight tills lose
+        // against one is how much slower each processor runs with eight busy
+        const auto perSale = [&](int n, double RunResult::*part) {
+            double seconds = 0;
+            int sales = 0;
+            for (const RunResult& r : results[n]) {
+                if (r.*part < 0)
+                    return -1.0;
+                seconds += r.*part;
+                sales += r.sales;
+            }
+            return sales > 0 ? seconds * 1000 / sales : -1.0;
+        };
+        for (const int n : kTillCounts) {
+            std::printf("%s: %d till(s) at once: %.1f sales/s (%.1f a till); processor time a sale: %.1f ms in the till",
+                        qPrintable(name), n, mean(n), mean(n) / n, perSale(n, &RunResult::tills));
+            if (const double server = perSale(n, &RunResult::servers); server >= 0)
+                std::printf(", %.1f ms in its server process", server);
+            std::printf("\n");
+        }
         std::printf("%s: sales per second of 8 tills selling at once / of one till: %.2fx (goal >= 6.00x)\n", qPrintable(name),
                     mean(8) / mean(1));
     }
