@@ -13,13 +13,14 @@
 // and late on the same data; each count's sales per second is the mean of
 // its two runs. Prints the sales per second of each count, the processor
 // time a sale took in the till and in its server process, and the ratio of
-// eight tills to one (goal: 6 at least). Every till's numbers stay its own series. Needs the PostgreSQL
-// server of TEST_PG_DSN (an embedded database has one writer at a time);
-// each till commits with synchronous_commit on, as on a shop's server, and
-// the server's fsync is printed (a test server may run without it). What
-// two tills share: the store's numbering counter, held shared by each
-// till's own series (they wait only for the store's series), and the source
-// of the movement ids' blocks, locked only when a till's block runs out.
+// eight tills to one (goal: 6 at least). Every till's numbers stay its own
+// series. Needs the PostgreSQL server of TEST_PG_DSN (an embedded database
+// has one writer at a time); each till commits with synchronous_commit on,
+// as on a shop's server, and the server's fsync is printed (a test server
+// may run without it). What two tills share: the store's numbering
+// counter, held shared by each till's own series (they wait only for the
+// store's series), and the source of the movement ids' blocks, locked only
+// when a till's block runs out.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -133,11 +134,16 @@ QSqlRecord product(int n)
     return r;
 }
 
-// The processor seconds process pid has used (Linux's /proc), or a negative
-// value where it cannot be read (a server on another machine).
+// The processor seconds server process pid has used (Linux's /proc), or a
+// negative value where it cannot be read: a server on another machine,
+// whose process number may name some other process here.
 double processorSeconds(long pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::string command;
+    if (!std::getline(std::ifstream(proc + "/comm"), command) || command != "postgres")
+        return -1;
+    std::ifstream in(proc + "/stat");
     std::string stat;
     if (!std::getline(in, stat))
         return -1;
