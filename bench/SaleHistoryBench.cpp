@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 45;
 constexpr int kSalesARound = 20;
 constexpr int kWarmUp = 30;
 

@@ -8,19 +8,19 @@
 // the payment, the stock rows lowered and their movements), then the
 // screen's reset. The database holds the month's issued sales of another
 // terminal (6,000, two items and a cash payment each) and its statistics,
-// as a shop's server keeps them. The runs go 1, 2, 4, 8, 8, 4, 2, 1 tills,
-// each from empty work tables, so each count meets the machine's load early
-// and late on the same data; each count's sales per second is the mean of
-// its two runs. Prints the sales per second of each count, the processor
-// time a sale took in the till and in its server process, and the ratio of
-// eight tills to one (goal: 6 at least). Every till's numbers stay its own
-// series. Needs the PostgreSQL server of TEST_PG_DSN (an embedded database
-// has one writer at a time); each till commits with synchronous_commit on,
-// as on a shop's server, and the server's fsync is printed (a test server
-// may run without it). What two tills share: the store's numbering
-// counter, held shared by each till's own series (they wait only for the
-// store's series), and the source of the movement ids' blocks, locked only
-// when a till's block runs out.
+// as a shop's server keeps them. The runs go 1, 2, 4, 8, 8, 4, 2, 1 tills
+// twice over, each from empty work tables, so each count meets the
+// machine's load early and late on the same data; each count's sales per
+// second is the mean of its four runs. Prints the sales per second of each
+// count, the processor time a sale took in the till and in its server
+// process, and the ratio of eight tills to one (goal: 6 at least). Every
+// till's numbers stay its own series. Needs the PostgreSQL server of
+// TEST_PG_DSN (an embedded database has one writer at a time); each till
+// commits with synchronous_commit on, as on a shop's server, and the
+// server's fsync is printed (a test server may run without it). What two
+// tills share: the store's numbering counter, held shared by each till's
+// own series (they wait only for the store's series), and the source of
+// the movement ids' blocks, locked only when a till's block runs out.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -344,8 +344,13 @@ int main(int argc, char** argv)
         }
         std::map<int, std::vector<RunResult>> results;
         int round = 0;
-        std::vector<int> order(std::begin(kTillCounts), std::end(kTillCounts));
-        order.insert(order.end(), std::rbegin(kTillCounts), std::rend(kTillCounts));
+        // up and down, twice: a machine whose load drifts over the minutes
+        // of the runs weighs on every count alike
+        std::vector<int> order;
+        for (int pass = 0; pass < 2; ++pass) {
+            order.insert(order.end(), std::begin(kTillCounts), std::end(kTillCounts));
+            order.insert(order.end(), std::rbegin(kTillCounts), std::rend(kTillCounts));
+        }
         for (const int n : order) {
             startOfRun(settings);
             const RunResult r = run(settings, n, ++round);
