@@ -432,9 +432,14 @@ TEST_F(Cupomar, TheImportRunsUnderItsPanelWithAGaugeOfTheFiles)
     picker.setInterval(20);
     QObject::connect(&picker, &QTimer::timeout, [&] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            // the folder typed whole into the name box, as a user may: the
+            // dialog's list fills in a thread of its own, and a name taken
+            // from it while it does may be left over from the folder before
+            auto* name = d->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            if (!name)
+                return;
             title = d->windowTitle();
-            d->setDirectory(dir.path());
-            d->selectFile(dir.path());
+            name->setText(dir.path());
             static_cast<QDialog*>(d)->accept();
         }
     });
