@@ -435,10 +435,14 @@ TEST_F(Cupomar, TheImportRunsUnderItsPanelWithAGaugeOfTheFiles)
             // the folder typed whole into the name box, as a user may: the
             // dialog's list fills in a thread of its own, and a name taken
             // from it while it does may be left over from the folder before
-            auto* name = d->findChild<QLineEdit*>(u"fileNameEdit"_s);
-            if (!name)
-                return;
             title = d->windowTitle();
+            auto* name = d->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            if (!name) {
+                // a dialog without it would be left open for good
+                ADD_FAILURE() << "the folder dialog has no name box";
+                d->reject();
+                return;
+            }
             name->setText(dir.path());
             static_cast<QDialog*>(d)->accept();
         }
