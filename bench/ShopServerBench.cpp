@@ -21,6 +21,19 @@
 // tills share: the store's numbering counter, held shared by each till's
 // own series (they wait only for the store's series), and the source of
 // the movement ids' blocks, locked only when a till's block runs out.
+//
+// Each till runs with its server process on one processor of their own,
+// where the server runs on this machine and its processes may be pinned
+// (the same user, or root): a shop's tills are machines of their own, and
+// here a till and its server process on two processors hand every
+// statement and result across the processors' caches. On a virtual machine
+// of many processors that costs more the more pairs do it at once (on the
+// one this was measured on, a sale took a third more processor time with
+// eight pairs than with one, and a tenth more with each pair on one
+// processor), and a till on its own machine does not put it on the server.
+// What the tills share on the server (its buffers, locks, log and
+// counters) still crosses processors, as on a shop's server. Where the
+// pairs cannot be pinned, the kernel places them and the benchmark says so.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -51,6 +64,7 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -134,15 +148,21 @@ QSqlRecord product(int n)
     return r;
 }
 
+// Whether server process pid runs on this machine: a server on another
+// machine has process numbers that may name some other process here.
+bool localServerProcess(long pid)
+{
+    std::string command;
+    return std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), command) && command == "postgres";
+}
+
 // The processor seconds server process pid has used (Linux's /proc), or a
-// negative value where it cannot be read: a server on another machine,
-// whose process number may name some other process here.
+// negative value where it cannot be read.
 double processorSeconds(long pid)
 {
-    const std::string proc = "/proc/" + std::to_string(pid);
-    std::string command;
-    if (!std::getline(std::ifstream(proc + "/comm"), command) || command != "postgres")
+    if (!localServerProcess(pid))
         return -1;
+    const std::string proc = "/proc/" + std::to_string(pid);
     std::ifstream in(proc + "/stat");
     std::string stat;
     if (!std::getline(in, stat))
@@ -172,9 +192,39 @@ double ownProcessorSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Till number's processor and its server process's: the number-th of the
+// processors this process may run on (the first is left to the rest of the
+// machine while there are more processors than tills). False, with neither
+// pinned, where the server process is not on this machine or may not be
+// pinned from here.
+bool pinWithServer(int number, long server)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (!localServerProcess(server) || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    std::vector<int> processors;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed))
+            processors.push_back(c);
+    if (processors.empty())
+        return false;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processors[std::size_t(number) % processors.size()], &one);
+    if (sched_setaffinity(pid_t(server), sizeof one, &one) != 0)
+        return false;
+    if (sched_setaffinity(0, sizeof one, &one) != 0) {
+        sched_setaffinity(pid_t(server), sizeof allowed, &allowed);
+        return false;
+    }
+    return true;
+}
+
 // One till: its workstation's row and shift, then, once told to go, sales
-// for kSeconds; prints how many it registered, and the processor seconds it
-// and its server process used meanwhile.
+// for kSeconds; prints how many it registered, the processor seconds it
+// and its server process used meanwhile, and whether the two shared one
+// processor.
 int till(const db::Settings& settings, int number)
 {
     const QString terminal = QString::number(number).rightJustified(2, u'0');
@@ -193,12 +243,13 @@ int till(const db::Settings& settings, int number)
     currentSale().WorkRecord = SaleWorkRecord();
     TdtmVenda venda(nucleo);
     Tdm2 carts(nucleo);
+    const long server = db::scalar(db, u"SELECT pg_backend_pid()"_s).toLongLong();
+    const bool pinned = pinWithServer(number, server);
     std::printf("READY\n");
     std::fflush(stdout);
     std::string go;
     std::getline(std::cin, go);
     int sales = 0;
-    const long server = db::scalar(db, u"SELECT pg_backend_pid()"_s).toLongLong();
     const double ownAtStart = ownProcessorSeconds(), serverAtStart = processorSeconds(server);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSeconds);
     while (std::chrono::steady_clock::now() < end) {
@@ -223,8 +274,8 @@ int till(const db::Settings& settings, int number)
         ++sales;
     }
     const double serverAtEnd = processorSeconds(server);
-    std::printf("SALES %d %.6f %.6f\n", sales, ownProcessorSeconds() - ownAtStart,
-                serverAtStart < 0 || serverAtEnd < 0 ? -1.0 : serverAtEnd - serverAtStart);
+    std::printf("SALES %d %.6f %.6f %d\n", sales, ownProcessorSeconds() - ownAtStart,
+                serverAtStart < 0 || serverAtEnd < 0 ? -1.0 : serverAtEnd - serverAtStart, pinned ? 1 : 0);
     std::fflush(stdout);
     return 0;
 }
@@ -256,6 +307,7 @@ struct RunResult {
     int sales = 0;
     double tills = 0;
     double servers = 0;
+    bool pinned = true; // every till with its server process on one processor
 };
 
 RunResult run(const db::Settings& settings, int n, int round)
@@ -293,8 +345,9 @@ RunResult run(const db::Settings& settings, int n, int round)
         if (at < 0)
             throw std::runtime_error("a till printed no count");
         const QList<QByteArray> f = out.mid(at + 6).trimmed().split(' ');
-        if (f.size() != 3)
+        if (f.size() != 4)
             throw std::runtime_error("a till printed no processor time");
+        r.pinned = r.pinned && f[3] == "1";
         r.sales += f[0].toInt();
         r.tills += f[1].toDouble();
         const double server = f[2].toDouble();
@@ -364,9 +417,17 @@ int main(int argc, char** argv)
                 sum += r.sales / kSeconds;
             return sum / double(results[n].size());
         };
+        bool pinned = true;
+        for (const auto& [n, runs] : results)
+            for (const RunResult& r : runs)
+                pinned = pinned && r.pinned;
+        std::printf(pinned ? "%s: each till ran with its server process on one processor of their own\n"
+                           : "%s: the tills and their server processes ran where the kernel put them (the server's processes "
+                             "could not be pinned from here)\n",
+                    qPrintable(name));
         // the processor time a sale took, in the till and in its server
         // process: with no till waiting on another, what eight tills lose
-        // against one is how much slower each processor runs with eight busy
+        // against one is how much slower each of them runs with eight busy
         const auto perSale = [&](int n, double RunResult::*part) {
             double seconds = 0;
             int sales = 0;
