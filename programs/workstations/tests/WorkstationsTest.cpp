@@ -347,7 +347,8 @@ TEST_F(Workstations, ATillKilledRightAfterItsSaleIsRegisteredFinishesThatSaleOnc
 // Four workstations importing their collector files into one inventory at
 // once: every reading of every file counted; one file imported by two
 // workstations at once is counted once, by the one that took it, and ends in
-// CONFERIDO; the other is told another workstation took it.
+// CONFERIDO; the other is told another workstation took it or, once the
+// first has moved it on, that it was counted.
 TEST_F(Workstations, CollectorFilesImportedIntoOneInventoryAtOnceAreEachCountedOnce)
 {
     constexpr int kProducts = 40;
@@ -390,7 +391,8 @@ TEST_F(Workstations, CollectorFilesImportedIntoOneInventoryAtOnceAreEachCountedO
             ++counted;
             EXPECT_EQ(numbers(r, u"counted"_s), QStringList{u"2"_s});
         } else {
-            EXPECT_EQ(r.err.trimmed(), TdtmInventario::TakenText(shared)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.trimmed() == TdtmInventario::TakenText(shared) || r.err.trimmed() == TdtmInventario::AlreadyCountedText(shared))
+                << r.err.toStdString();
         }
     }
     EXPECT_EQ(counted, 1);
