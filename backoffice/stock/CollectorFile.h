@@ -21,7 +21,7 @@ namespace collector {
 // such as U+200B, U+FEFF or U+202E, a space other than the blank such as
 // U+00A0, a line or paragraph separator), is refused with its line number,
 // a file that cannot be read naming it (std::runtime_error). A byte-order
-// mark that opens the file is no part of its first code.
+// mark that opens the file (or a line) is no part of the code.
 QStringList ReadFile(const QString& path);
 
 } // namespace collector
