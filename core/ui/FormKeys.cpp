@@ -91,6 +91,16 @@ QWidget* hiddenPageOf(const QWidget* c, const QWidget* window)
     return page;
 }
 
+// A page that is no part of the record: marked so, or a register's search
+// page ("Consulta", "Pesquisa").
+bool outsideTheRecord(const QWidget* page, const QString& tab)
+{
+    if (page->property(kOutsideProperty).toBool())
+        return true;
+    const QString t = QString(tab).remove(QLatin1Char('&')).trimmed();
+    return t.compare(QStringLiteral("Consulta"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Pesquisa"), Qt::CaseInsensitive) == 0;
+}
+
 // Shown, or hidden only because its page of a tab widget is not the one
 // shown (the tab itself shown and enabled): Enter walks the boxes of every
 // page.
@@ -108,7 +118,7 @@ bool shownOrOnPage(const QWidget* c, const QWidget* window)
         if (!tabs)
             return false;
         const int i = tabs->indexOf(const_cast<QWidget*>(w));
-        if (i < 0 || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || w->property(kOutsideProperty).toBool())
+        if (i < 0 || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || outsideTheRecord(w, tabs->tabText(i)))
             return false;
     }
     return true;
@@ -407,6 +417,18 @@ bool focusNext(QWidget* window)
         return false;
     focusField(next);
     return true;
+}
+
+void bringBack(QWidget* field)
+{
+    if (!field)
+        return;
+    QWidget* window = field->window();
+    if (window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+    focusField(field);
 }
 
 void focusField(QWidget* field)

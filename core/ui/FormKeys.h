@@ -59,8 +59,9 @@ void EnterMovesOn(QWidget* window);
 // True when the window called EnterMovesOn.
 bool entersMoveOn(const QWidget* window);
 
-// A page of a tab widget that is not part of the record keyed (a search
-// page): Enter does not walk into it from another page.
+// A page of a tab widget that is not part of the record keyed: Enter does
+// not walk into it from another page. A register's search page (its tab
+// "Consulta" or "Pesquisa") is taken as one.
 void outsideTheRecord(QWidget* page);
 
 // A box whose own Enter decides where the focus goes (a search box that
@@ -75,6 +76,10 @@ QWidget* nextField(QWidget* from);
 // Moves the focus from the window's focus widget to the next field (and
 // scrolls it into view); true when it moved.
 bool focusNext(QWidget* window);
+// After a window opened from `field`'s window (a register opened from a
+// picker) closed: the calling window is brought in front again and the
+// focus put back in the field.
+void bringBack(QWidget* field);
 // Puts the focus on `field` as Enter would (shown focused, scrolled into
 // view; on another page of a tab widget, that page first).
 void focusField(QWidget* field);

@@ -647,14 +647,17 @@ void TfrmCadastroProduto::focusField(Field f)
     QWidget* w = nullptr;
     if (f == Field::Section)
         w = m_section;
+    else if (f == Field::Brand)
+        w = m_brand;
     else if (f == Field::Department)
         w = m_department;
     else if (f == Field::Unit)
         w = m_unit;
     else
         w = m_edits.value(f);
+    // (a box on the page not shown has its page shown with the focus)
     if (w) {
-        w->setFocus();
+        formkeys::focusField(w);
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->selectAll();
     }
@@ -749,8 +752,16 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
         const bool ok = m_rules.leave(field);
         push();
         if (!ok) {
+            // the focus goes back to the refused box: the box it leaves
+            // for that is not left by the operator, its own rule waits (two
+            // empty lists would otherwise send each other's registers up
+            // in turn, without end)
             const Field back = m_rules.focus();
-            QTimer::singleShot(0, this, [this, back] { focusField(back); });
+            QTimer::singleShot(0, this, [this, back] {
+                m_busy = true;
+                focusField(back);
+                m_busy = false;
+            });
         }
         m_busy = false;
     }
