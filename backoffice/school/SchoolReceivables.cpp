@@ -59,20 +59,28 @@ void SchoolReceivablesFilter::OpenLists()
         r.setValue(u"Descricao"_s, r.value(u"Conta"_s).toString() + u" - "_s + r.value(u"Descricao"_s).toString());
 }
 
+namespace {
+
+// The school's boxes beside the receivables filter's: the student is its
+// customer; the seller and the collector the school has not.
+QList<std::pair<bool*, bool*>> sameBoxes(SchoolReceivablesFilter::Boxes& b, receivables::ReceivablesFilter::Boxes& g)
+{
+    return {{&b.dueDate, &g.dueDate}, {&b.emissionDate, &g.emissionDate}, {&b.paymentDate, &g.paymentDate},
+            {&b.paymentForm, &g.paymentForm}, {&b.company, &g.company},   {&b.document, &g.document},
+            {&b.account, &g.account},         {&b.settled, &g.settled},   {&b.open, &g.open},
+            {&b.student, &g.customer}};
+}
+
+} // namespace
+
 void SchoolReceivablesFilter::Initial(Boxes& b, Values& v)
 {
     receivables::ReceivablesFilter::Boxes gb;
     receivables::ReceivablesFilter::Values gv;
     m_general.Initial(gb, gv);
-    b.dueDate = gb.dueDate;
-    b.emissionDate = gb.emissionDate;
-    b.paymentDate = gb.paymentDate;
-    b.paymentForm = gb.paymentForm;
-    b.company = gb.company;
-    b.document = gb.document;
-    b.account = gb.account;
-    b.settled = gb.settled;
-    b.open = gb.open;
+    for (const auto& [mine, general] : sameBoxes(b, gb))
+        *mine = *general;
+    // the customer's code or document, which the school has no box for, do not tick the student
     b.student = !m_state.CustomerName.isEmpty();
     v.periodStart = gv.periodStart;
     v.periodEnd = gv.periodEnd;
@@ -94,17 +102,10 @@ bool SchoolReceivablesFilter::FilterOn(const Boxes& b)
 
 bool SchoolReceivablesFilter::Apply(const Boxes& b, const Values& v)
 {
+    Boxes mine = b;
     receivables::ReceivablesFilter::Boxes gb;
-    gb.dueDate = b.dueDate;
-    gb.emissionDate = b.emissionDate;
-    gb.paymentDate = b.paymentDate;
-    gb.open = b.open;
-    gb.settled = b.settled;
-    gb.paymentForm = b.paymentForm;
-    gb.customer = b.student;
-    gb.company = b.company;
-    gb.document = b.document;
-    gb.account = b.account;
+    for (const auto& [school, general] : sameBoxes(mine, gb))
+        *general = *school;
     receivables::ReceivablesFilter::Values gv;
     gv.periodStart = v.periodStart;
     gv.periodEnd = v.periodEnd;

@@ -720,18 +720,14 @@ TEST_F(TransdalRuns, TheConsolesExportsStartQuietlyAndAScheduledOneWithItsNotice
 {
     from->dm.centralCode = S("0003");
     from->dm.settings().outputFolder = dir.filePath(S("console"));
+    // a once export of the carriers, due in a minute
     const QDateTime now = QDateTime::currentDateTime();
-    TAgendamento a;
-    a.title = S("transportadoras");
-    a.kind = 3;
-    a.operation = 1;
-    a.origin = S("0001");
-    a.destination = S("0003");
-    a.folder = dir.filePath(S("sched"));
-    a.groups[Transportadora] = true;
-    a.dataagd = now.addSecs(60);
-    a.datainicio = a.datafim = a.dataagd;
-    SalvarAgendamento(from->test.db(), a, now);
+    const QDateTime due = now.addSecs(60);
+    SalvarAgendamento(from->test.db(),
+                      TAgendamento{.title = S("transportadoras"), .dataagd = due, .datainicio = due, .datafim = due,
+                                   .folder = dir.filePath(S("sched")), .origin = S("0001"), .destination = S("0003"), .operation = 1,
+                                   .kind = 3, .groups = only({Transportadora}), .proximaatividade = QDateTime()},
+                      now);
 
     Console console(from->dm);
     struct Case {
