@@ -194,7 +194,7 @@ TEST_F(TransdalConsoleScreen, TheConsoleHasAnIconAndNoticesWithoutATray)
 }
 
 // The console's window: its year label and the build in the status bar's
-// right panel; a run started from it moves the progress bar in steps of 5
+// right panel, the period in Brazilian form; a run started from it moves the progress bar in steps of 5
 // of 1000, shown as a whole percentage, without the start notice, and the
 // bar is hidden and back at 0 when the run ends.
 TEST_F(TransdalConsoleScreen, TheConsoleShowsItsYearItsBuildAndTheProgressOfARun)
@@ -221,6 +221,9 @@ TEST_F(TransdalConsoleScreen, TheConsoleShowsItsYearItsBuildAndTheProgressOfARun
     for (const QLabel* l : bar->findChildren<QLabel*>())
         panels << l->text();
     EXPECT_TRUE(panels.contains(S("B150    "))) << panels.join(S(" | ")).toStdString();
+
+    // the period in Brazilian form: today at 23:59 its end
+    EXPECT_EQ(console.dtFim->text().toStdString(), QDate::currentDate().toString(S("dd/MM/yyyy")).toStdString() + " 23:59");
 
     ASSERT_NE(console.progress, nullptr);
     EXPECT_EQ(console.progress->maximum(), 1000);

@@ -444,6 +444,9 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     auto* period = new QHBoxLayout;
     dtInicio = new QDateTimeEdit(QDateTime(QDate::currentDate().addDays(-m_nucleo.parametro().GetDiasExportacao()), QTime(0, 0)), this);
     dtFim = new QDateTimeEdit(QDateTime(QDate::currentDate(), QTime(23, 59)), this);
+    // Brazilian dates whatever the session's locale
+    for (QDateTimeEdit* e : {dtInicio, dtFim})
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     period->addWidget(new QLabel(QStringLiteral("Data Inicio"), this));
     period->addWidget(dtInicio);
     period->addWidget(new QLabel(QStringLiteral("Data Fim"), this));
