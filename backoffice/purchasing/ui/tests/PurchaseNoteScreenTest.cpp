@@ -237,7 +237,7 @@ TEST_F(PurchaseNoteScreen, TheLabelsTakeEveryLineInWholeUnits)
 TEST_F(PurchaseNoteScreen, TheClothingEditionsNoteShowsItsColumnsItsCompanyAndTheIcmsRate)
 {
     const QDateTime date = QDate(2026, 6, 1).startOfDay();
-    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000070"_s}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000070"_s}, {u"Dtanfi"_s, date}, {u"Dtaent"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
                             {u"Codcli"_s, u"0007"_s}, {u"Codope"_s, u"1102"_s}, {u"Codtrans"_s, u"001"_s}});
     const auto visibleTitles = [](QTableWidget* grid) {
         QStringList out;
@@ -282,7 +282,8 @@ TEST_F(PurchaseNoteScreen, TheClothingEditionsNoteShowsItsColumnsItsCompanyAndTh
     note.edPICMS->setFocus();
     QTest::keyClick(note.edPICMS, Qt::Key_Return);
     EXPECT_EQ(note.edVIcms->text(), u"30,00"_s);
-    EXPECT_EQ(Money::fromDb(value(u"SELECT VIcms FROM Notven WHERE Numnfi = '000070'"_s)), Money::fromUnits(30));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT VIcms FROM Notven WHERE Numnfi = '000070'"_s)), Money::fromUnits(30))
+        << responder->texts().join(u" | "_s).toStdString();
     // a rate that is not a number is refused and changes nothing
     note.edPICMS->setText(u"1O"_s);
     QTest::keyClick(note.edPICMS, Qt::Key_Return);
