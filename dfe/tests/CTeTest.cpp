@@ -200,6 +200,9 @@ TEST(CTeReader, DocumentListSplitsAndRefuses)
         {"<tpServ>0</tpServ>", "<tpServ>5</tpServ>", "tpServ"},
         {"<CFOP>6353</CFOP>", "<CFOP></CFOP>", "CFOP"},
         {"<hIni>08:00:00</hIni>", "<hIni>8h</hIni>", "hIni"},
+        // a time of day or the cargo's unit code cannot be left out
+        {"<hIni>08:00:00</hIni>", "", "hIni"},
+        {"<cUnid>01</cUnid>", "", "cUnid"},
         // another namespace, or none, is no CT-e
         {"xmlns=\"http://www.portalfiscal.inf.br/cte\"", "xmlns=\"http://example.com/cte\"", "não é um CT-e"},
         {"xmlns=\"http://www.portalfiscal.inf.br/cte\"", "", "não é um CT-e"},
@@ -273,6 +276,13 @@ TEST(CTeReader, GroupsAndVersionsAsWritten)
     EXPECT_EQ(c->ide.toma4.CNPJCPF, "11444777000161");
     EXPECT_EQ(c->ide.toma4.enderToma.CEP, 69010001);
 
+    // a date or an amount left out of its group stores the zero date or 0
+    c = edited({{"<dProg>2019-12-20</dProg>", ""}, {"<vRec>500.00</vRec>", ""}});
+    EXPECT_EQ(c->compl_.Entrega.grupoData, tdNaData);
+    EXPECT_EQ(c->compl_.Entrega.comData.dProg, dfe::DateTime());
+    EXPECT_EQ(c->vPrest.vRec, Money());
+    EXPECT_EQ(c->vPrest.vTPrest, Money::fromUnits(500));
+
     const size_t eb = base.find("<Entrega>"), ee = base.find("</Entrega>") + 10;
     c = edited({{base.substr(eb, ee - eb), ""}});
     EXPECT_EQ(c->compl_.Entrega.grupoData, tdNaoInformado);
@@ -307,8 +317,7 @@ TEST(CTeReader, GroupsAndVersionsAsWritten)
 // Inside a group the document carries, a tag it leaves out stores the empty
 // value (text, 0, the code of an empty text); the document list's presets
 // keep only where their whole group is missing, or where a tag is read
-// under a condition that does not hold. A time of day and a whole-number
-// code cannot be left out.
+// under a condition that does not hold.
 TEST(CTeReader, ATagLeftOutOfItsGroupStoresTheEmptyValueAndPresetsKeepOnlyWithoutTheGroup)
 {
     const std::string base = fixture("cte-300-rodoviario-proc.xml");
@@ -352,46 +361,5 @@ TEST(CTeReader, ATagLeftOutOfItsGroupStoresTheEmptyValueAndPresetsKeepOnlyWithou
         EXPECT_EQ(cte.ide.tpAmb, c.tpAmb);
         EXPECT_EQ(cte.ide.tpEmis, c.tpEmis);
         EXPECT_EQ(cte.infCTeNorm.infCteSub.indAlteraToma, c.indAlteraToma);
-    }
-
-    // inside a present group, the other kinds: a missing date is the zero
-    // date, a missing amount 0, a missing code the value of an empty one
-    auto read = [&](const std::string& from, const std::string& to) {
-        std::string text = base;
-        const size_t p = text.find(from);
-        EXPECT_NE(p, std::string::npos) << from;
-        if (p != std::string::npos)
-            text.replace(p, from.size(), to);
-        FscCTe::TFscCTe component;
-        component.Conhecimentos().LoadFromString(text);
-        return std::make_unique<fscteCTe::TCTe>(std::move(component.Conhecimentos().Items(0).CTe()));
-    };
-    auto c = read("<dProg>2019-12-20</dProg>", "");
-    EXPECT_EQ(c->compl_.Entrega.grupoData, tdNaData);
-    EXPECT_EQ(c->compl_.Entrega.comData.dProg, dfe::DateTime());
-    c = read("<vRec>500.00</vRec>", "");
-    EXPECT_EQ(c->vPrest.vRec, Money());
-    EXPECT_EQ(c->vPrest.vTPrest, Money::fromUnits(500));
-
-    // a time of day or the cargo's unit code left out stops the reading
-    struct Bad {
-        std::string from, to, message;
-    };
-    const Bad bad[] = {
-        {"<hIni>08:00:00</hIni>", "", "hIni"},
-        {"<cUnid>01</cUnid>", "", "cUnid"},
-    };
-    for (const Bad& b : bad) {
-        std::string text = base;
-        const size_t p = text.find(b.from);
-        ASSERT_NE(p, std::string::npos) << b.from;
-        text.replace(p, b.from.size(), b.to);
-        FscCTe::TFscCTe component;
-        try {
-            component.Conhecimentos().LoadFromString(text);
-            ADD_FAILURE() << "accepted without " << b.from;
-        } catch (const dfe::EFscDFeException& ex) {
-            EXPECT_NE(std::string(ex.what()).find(b.message), std::string::npos) << ex.what();
-        }
     }
 }

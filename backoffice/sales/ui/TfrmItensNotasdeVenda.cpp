@@ -2,6 +2,7 @@
 
 #include "backoffice/stock/SizeGrades.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/ui/FormParts.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -20,19 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLineEdit* upperBox(QWidget* parent, const QString& name, int length)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(length);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int at = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(at);
-    });
-    return e;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy)
 {
     auto* l = new QLabel(text, parent);
@@ -50,13 +38,13 @@ TfrmItensNotasdeVenda::TfrmItensNotasdeVenda(TNucleo& nucleo, const itementry::I
     auto* root = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edLinha = upperBox(this, u"edLinha"_s, 6);
+    edLinha = stockui::upperEdit(this, u"edLinha"_s, 6);
     edLinha->setText(u"000000"_s);
     lblLinha = new QLabel(this);
     lblLinha->setObjectName(u"lblLinha"_s);
-    edRef = upperBox(this, u"edRef"_s, 50);
-    edCor = upperBox(this, u"edCor"_s, 30);
-    edGrade = upperBox(this, u"edGrade"_s, 3);
+    edRef = stockui::upperEdit(this, u"edRef"_s, 50);
+    edCor = stockui::upperEdit(this, u"edCor"_s, 30);
+    edGrade = stockui::upperEdit(this, u"edGrade"_s, 3);
     btnGrade = new QPushButton(u"..."_s, this);
     btnGrade->setObjectName(u"btnGrade"_s);
     btnGrade->setMaximumWidth(28);
