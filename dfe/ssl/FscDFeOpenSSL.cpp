@@ -561,17 +561,6 @@ std::string NameText(X509_NAME* name)
     return out;
 }
 
-TCertificadoAssinante LerCertificadoAssinante(const std::string& base64Der)
-{
-    std::string der;
-    try {
-        der = Base64Decode(base64Der);
-    } catch (const EFscDFeException&) {
-        return {};
-    }
-    return LerCertificadoAssinanteDer(der);
-}
-
 TCertificadoAssinante LerCertificadoAssinanteDer(const std::string& der)
 {
     TCertificadoAssinante out;

@@ -189,11 +189,10 @@ protected:
     TDFeSSL& FpDFeSSL;
 };
 
-// The certificate that made a signature, read from its DER or from the
-// base64 text of its X509Certificate: the CNPJ of its ICP-Brasil other name
-// 2.16.76.1.3.3 in the subject alternative names (empty when it carries
-// none; the holder's name is no CNPJ field) and its validity, in seconds
-// since 1970 (UTC).
+// The certificate that made a signature, read from its DER: the CNPJ of its
+// ICP-Brasil other name 2.16.76.1.3.3 in the subject alternative names
+// (empty when it carries none; the holder's name is no CNPJ field) and its
+// validity, in seconds since 1970 (UTC).
 struct TCertificadoAssinante {
     bool Lido = false;
     std::string CNPJ;
@@ -201,7 +200,6 @@ struct TCertificadoAssinante {
     long long ValidoDe = 0;
     long long ValidoAte = 0;
 };
-TCertificadoAssinante LerCertificadoAssinante(const std::string& base64Der);
 TCertificadoAssinante LerCertificadoAssinanteDer(const std::string& der);
 
 // A signature read once and checked whole (TDFeSSL::VerificarAssinatura).

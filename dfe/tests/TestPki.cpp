@@ -124,26 +124,17 @@ Certificate writeCertificate(const std::string& folder, const std::string& name,
     return out;
 }
 
-X509* readCert(const std::string& path)
+// The first PEM object of a file, read by `read` (PEM_read_bio_X509, ...).
+template <class T>
+T* readPem(const std::string& path, T* (*read)(BIO*, T**, pem_password_cb*, void*))
 {
     const std::string text = ReadFile(path);
     BIO* b = BIO_new_mem_buf(text.data(), int(text.size()));
-    X509* c = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
+    T* object = read(b, nullptr, nullptr, nullptr);
     BIO_free(b);
-    if (!c)
-        throw std::runtime_error("certificate " + path);
-    return c;
-}
-
-EVP_PKEY* readKey(const std::string& path)
-{
-    const std::string text = ReadFile(path);
-    BIO* b = BIO_new_mem_buf(text.data(), int(text.size()));
-    EVP_PKEY* k = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
-    BIO_free(b);
-    if (!k)
-        throw std::runtime_error("key " + path);
-    return k;
+    if (!object)
+        throw std::runtime_error("PEM " + path);
+    return object;
 }
 
 } // namespace
@@ -202,8 +193,8 @@ Certificate Issue(const Authority& authority, const std::string& folder, const s
                   const std::string& password, const std::string& holder, const std::string& cnpj, int fromDays,
                   int toDays)
 {
-    X509* ca = readCert(authority.intermediatePem);
-    EVP_PKEY* caKey = readKey(authority.intermediateKeyPem);
+    X509* ca = readPem(authority.intermediatePem, PEM_read_bio_X509);
+    EVP_PKEY* caKey = readPem(authority.intermediateKeyPem, PEM_read_bio_PrivateKey);
     EVP_PKEY* key = rsaKey();
     static unsigned char serial = 0x10;
     X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {0, 0, 1, serial++}, false, cnpj);
