@@ -16,6 +16,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
+#include <ctime>
 #include <mutex>
 
 namespace FscDFeSSL {
@@ -175,7 +177,8 @@ std::string ICPBrasilTrust::Check(const std::string& certificateDer, const std::
     const X509Ptr leaf = fromDer(certificateDer);
     if (!leaf)
         return "o certificado da assinatura não se lê";
-    Roots();
+    if (Roots().empty() && m->testRoots.empty())
+        return "as raízes da ICP-Brasil que acompanham o programa não estão em " + RootsFolder().toStdString();
 
     // the intermediates folder, read again when its files changed
     const QString folder = IntermediatesFolder();

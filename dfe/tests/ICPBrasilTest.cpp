@@ -4,6 +4,7 @@
 
 #include "TestPki.h"
 
+#include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "dfe/ssl/ICPBrasil.h"
 
@@ -19,14 +20,18 @@ using FscDFeSSL::ICPBrasilTrust;
 
 namespace {
 
+// The test program as a program: it lives in the build's bin folder, where
+// the build put the roots beside it.
+struct AsAProgram {
+    int argc = 1;
+    char name[10] = "dfe_tests";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
 TEST(ICPBrasil, TheShippedRootsAreThePinnedOnes)
 {
-    // the test program lives in the build's bin folder, where the build put
-    // the roots beside it
-    int argc = 1;
-    char name[] = "dfe_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    AsAProgram program;
     EXPECT_EQ(ICPBrasilTrust::RootsFolder(), QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/icp-brasil")));
     ICPBrasilTrust trust;
     const std::vector<std::string> roots = trust.Roots();
@@ -40,6 +45,16 @@ TEST(ICPBrasil, TheShippedRootsAreThePinnedOnes)
                                 }),
                   1)
             << name;
+
+    // an installation without them says so
+    QTemporaryDir elsewhere;
+    apppaths::setProgramFolder(elsewhere.path());
+    ICPBrasilTrust without;
+    EXPECT_EQ(without.Check(testpki::ReadFile(testpki::Make(elsewhere.path().toStdString(), "empresa", "senha").certDer), {},
+                            std::time(nullptr), "agora"),
+              "as raízes da ICP-Brasil que acompanham o programa não estão em " + elsewhere.path().toStdString()
+                  + "/icp-brasil");
+    apppaths::setProgramFolder(QString());
 }
 
 // A certificate counts only through a chain to a root this verifier
@@ -48,6 +63,7 @@ TEST(ICPBrasil, TheShippedRootsAreThePinnedOnes)
 // ICP-Brasil's counts for nothing.
 TEST(ICPBrasil, ACertificateCountsOnlyThroughAChainToATrustedRoot)
 {
+    AsAProgram program;
     QTemporaryDir data;
     apppaths::setDataFolder(data.path());
     const std::string dir = data.path().toStdString();
