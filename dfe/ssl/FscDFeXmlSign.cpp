@@ -806,8 +806,10 @@ bool holdsExactly(xmlNodePtr n, std::initializer_list<const char*> names, std::s
     std::string wanted;
     for (const char* name : names)
         wanted += (wanted.empty() ? "" : ", ") + std::string(name);
-    why = std::string(reinterpret_cast<const char*>(n->name)) + " da assinatura traz " + (found.empty() ? "nada" : found)
-        + "; o leiaute põe nele " + wanted + ", um de cada";
+    const std::string where = matches(n, "Signature", kDsig)
+                                  ? std::string("A assinatura")
+                                  : std::string(reinterpret_cast<const char*>(n->name)) + " da assinatura";
+    why = where + " traz " + (found.empty() ? "nada" : found) + "; o leiaute põe ali " + wanted + ", um de cada";
     return false;
 }
 

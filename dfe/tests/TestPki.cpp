@@ -124,6 +124,18 @@ Certificate writeCertificate(const std::string& folder, const std::string& name,
     return out;
 }
 
+// writeCertificate, the four objects freed after.
+Certificate writtenAndFreed(const std::string& folder, const std::string& name, const std::string& password,
+                            EVP_PKEY* key, X509* cert, X509* ca, EVP_PKEY* caKey)
+{
+    Certificate out = writeCertificate(folder, name, password, key, cert, ca);
+    X509_free(cert);
+    X509_free(ca);
+    EVP_PKEY_free(key);
+    EVP_PKEY_free(caKey);
+    return out;
+}
+
 // The first PEM object of a file, read by `read` (PEM_read_bio_X509, ...).
 template <class T>
 T* readPem(const std::string& path, T* (*read)(BIO*, T**, pem_password_cb*, void*))
@@ -155,12 +167,7 @@ Certificate Make(const std::string& folder, const std::string& name, const std::
         BN_free(bn);
         X509_sign(cert, caKey, EVP_sha256());
     }
-    Certificate out = writeCertificate(folder, name, password, key, cert, ca);
-    X509_free(cert);
-    X509_free(ca);
-    EVP_PKEY_free(key);
-    EVP_PKEY_free(caKey);
-    return out;
+    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
 }
 
 Authority MakeAuthority(const std::string& folder, const std::string& name, int intermediateFromDays,
@@ -198,12 +205,7 @@ Certificate Issue(const Authority& authority, const std::string& folder, const s
     EVP_PKEY* key = rsaKey();
     static unsigned char serial = 0x10;
     X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {0, 0, 1, serial++}, false, cnpj);
-    Certificate out = writeCertificate(folder, name, password, key, cert, ca);
-    X509_free(cert);
-    X509_free(ca);
-    EVP_PKEY_free(key);
-    EVP_PKEY_free(caKey);
-    return out;
+    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
 }
 
 std::string ReadFile(const std::string& path)

@@ -132,7 +132,7 @@ TEST_F(XmlNoteTrust, EveryOtherArrangementIsMarkedNotVerifiedWithItsReason)
          replacedFirst(byAttacker, keyInfo,
                        "<KeyInfo><RetrievalMethod><X509Certificate>" + intruder + "</X509Certificate></RetrievalMethod>"
                            + supplierData + "</KeyInfo>"),
-         nullptr, "KeyInfo da assinatura traz RetrievalMethod, X509Data; o leiaute põe nele X509Data"},
+         nullptr, "KeyInfo da assinatura traz RetrievalMethod, X509Data; o leiaute põe ali X509Data"},
         {"a first X509Data in a foreign namespace carrying the supplier's certificate",
          replacedFirst(byAttacker, keyInfo,
                        "<KeyInfo><X509Data xmlns=\"urn:outro\"><X509Certificate>" + supplier
