@@ -391,6 +391,14 @@ bool refusedNumberKey(const QKeyEvent* k)
     return !(t.size() == 1 && (t.at(0).isDigit() || t == u","_s || t == u"."_s));
 }
 
+// A key in a number field of the item dialogs taken by the dialog: one
+// refused, or a separator written as the workstation writes numbers where
+// the field rewrites it.
+bool numberKeyTaken(QLineEdit* box, const QKeyEvent* k, bool rewriteSeparator, bool usFormat)
+{
+    return refusedNumberKey(k) || (rewriteSeparator && stockui::decimalKeyTyped(box, k->text(), usFormat));
+}
+
 QString itemTitle(int item, bool inserting)
 {
     return (inserting ? u"INSERINDO ITEM No. "_s : u"EDITANDO ITEM No. "_s) + QString::number(item).rightJustified(3, u'0');
@@ -489,11 +497,7 @@ bool TfrmItensPedidodeCompra::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if ((box == edPrccom || box == edQtdped || box == edDescItem) && refusedNumberKey(k))
-            return true;
-        if (box == edDescItem
-            && stockui::decimalKeyTyped(box, k->text(), m_editor.usFormat()))
+        if (box != edPrcTotal && numberKeyTaken(box, static_cast<QKeyEvent*>(event), box == edDescItem, m_editor.usFormat()))
             return true;
         if (stockui::isEnterKey(event)) {
             if (box == edDescItem) {
@@ -643,11 +647,17 @@ TfrmItensPedidodeCompraVestrane::TfrmItensPedidodeCompraVestrane(TfrmPedidosdeCo
     edLinha->setFocus();
 }
 
-bool TfrmItensPedidodeCompraVestrane::ComputeTotal()
+std::array<QString, 20> TfrmItensPedidodeCompraVestrane::typedSizes() const
 {
     std::array<QString, 20> typed;
-    for (int i = 0; i < 20; ++i)
-        typed[size_t(i)] = sizes[size_t(i)]->text();
+    for (size_t i = 0; i < typed.size(); ++i)
+        typed[i] = sizes[i]->text();
+    return typed;
+}
+
+bool TfrmItensPedidodeCompraVestrane::ComputeTotal()
+{
+    const std::array<QString, 20> typed = typedSizes();
     const auto price = Money::parse(edPrccom->text().trimmed());
     Money quantity;
     if (!price || !guarded([&] { quantity = po::SizesQuantity(typed); })) {
@@ -668,9 +678,7 @@ bool TfrmItensPedidodeCompraVestrane::Write()
             prompts::error(u"VALOR INVÁLIDO"_s);
         return false;
     }
-    std::array<QString, 20> typed;
-    for (int i = 0; i < 20; ++i)
-        typed[size_t(i)] = sizes[size_t(i)]->text();
+    const std::array<QString, 20> typed = typedSizes();
     QStringList kinds;
     for (QLineEdit* e : descriptors)
         kinds << e->text();
@@ -687,10 +695,7 @@ bool TfrmItensPedidodeCompraVestrane::eventFilter(QObject* watched, QEvent* even
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (refusedNumberKey(k))
-            return true;
-        if (stockui::decimalKeyTyped(box, k->text(), m_editor.usFormat()))
+        if (numberKeyTaken(box, static_cast<QKeyEvent*>(event), true, m_editor.usFormat()))
             return true;
         if (box == sizes[19] && stockui::isEnterKey(event)) {
             Write();

@@ -129,6 +129,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::array<QString, 20> typedSizes() const;
+
     TfrmPedidosdeCompra& m_editor;
     int m_item = 0;
 };

@@ -92,6 +92,20 @@ protected:
         QCoreApplication::processEvents();
         return list;
     }
+    // The payment plan of the note newNote wrote: 100,00 of products.
+    TfrmNotasdeCompra::PlanRequest planRequest() const
+    {
+        TfrmNotasdeCompra::PlanRequest r;
+        r.number = number;
+        r.store = u"01"_s;
+        r.entryDate = date.date().toString(u"dd/MM/yyyy"_s);
+        r.issueDate = r.entryDate;
+        r.invoice = u"4455"_s;
+        r.supplier = u"0007"_s;
+        r.collection = u"0001"_s;
+        r.products = Money::fromUnits(100);
+        return r;
+    }
     QString number;
     QDateTime date;
     PurchaseEditorOptions options;
@@ -175,15 +189,7 @@ TEST_F(PurchaseListScreen, TheCardPlanIsKeyedInThreeAndTheDialogClosesWhenPaid)
         type(dialog->edValorCartao, dialog->edValorCartao->text());
         closed = dialog->result() == QDialog::Accepted;
     };
-    TfrmNotasdeCompra::PlanRequest r;
-    r.number = number;
-    r.store = u"01"_s;
-    r.entryDate = date.date().toString(u"dd/MM/yyyy"_s);
-    r.issueDate = r.entryDate;
-    r.invoice = u"4455"_s;
-    r.supplier = u"0007"_s;
-    r.collection = u"0001"_s;
-    r.products = Money::fromUnits(100);
+    const TfrmNotasdeCompra::PlanRequest r = planRequest();
     purchaseui::ShowPaymentPlan(nullptr, nucleo(), r);
     EXPECT_TRUE(closed);
     QStringList rows;
@@ -316,15 +322,7 @@ TEST_F(PurchaseListScreen, TheChequeAndCardPanelsCheckTheirBoxesOnLeaving)
     setParameter(u"GeralProdutoTipoCadastro"_s, 2);
     insertRow(u"Bancos"_s, {{u"CODBAN"_s, u"001"_s}, {u"Desban"_s, u"BANCO DO BRASIL"_s}});
     newNote(true);
-    TfrmNotasdeCompra::PlanRequest r;
-    r.number = number;
-    r.store = u"01"_s;
-    r.entryDate = date.date().toString(u"dd/MM/yyyy"_s);
-    r.issueDate = r.entryDate;
-    r.invoice = u"4455"_s;
-    r.supplier = u"0007"_s;
-    r.collection = u"0001"_s;
-    r.products = Money::fromUnits(100);
+    const TfrmNotasdeCompra::PlanRequest r = planRequest();
     const auto open = [](TfrmPagamentoCompra* dialog, const QString& code, const QString& instalments) {
         dialog->show();
         dialog->activateWindow();

@@ -48,13 +48,17 @@ protected:
         insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"F1"_s}});
         insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"SETOR"_s}});
         insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"DEPTO"_s}});
-        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CANETA"_s}, {u"Reffab"_s, u"AZ"_s}, {u"Codmar"_s, u"01"_s},
+        product(u"000001"_s, u"CANETA"_s, u"AZ"_s, Money(), units(10));
+    }
+    // A product of its own line and model with its stock row in store 01.
+    void product(const QString& code, const QString& name, const QString& reference, Money stock, Money cost)
+    {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, name}, {u"Reffab"_s, reference}, {u"Codmar"_s, u"01"_s},
                                 {u"Codgrp"_s, u"01"_s}, {u"Codseg"_s, u"01"_s}});
-        insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}});
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s},
-                                {u"CodMod"_s, u"000001"_s}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s},
-                               {u"Atual"_s, Money().toDb()}, {u"PrecoCompra"_s, units(10).toDb()}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Atual"_s, stock.toDb()},
+                               {u"PrecoCompra"_s, cost.toDb()}});
     }
 };
 
@@ -383,13 +387,7 @@ TEST_F(PurchaseOrderScreens, TheItemDialogsKeepTheQuantitysDecimalsAndWriteOnThe
 // written from the replenishment list moves the cursor to the next row.
 TEST_F(PurchaseOrderScreens, TheSuggestionListsShowTheirFiguresAndTheReplenishmentMovesOn)
 {
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000002"_s}, {u"Nomlin"_s, u"LAPIS"_s}, {u"Reffab"_s, u"HB"_s}, {u"Codmar"_s, u"01"_s},
-                            {u"Codgrp"_s, u"01"_s}, {u"Codseg"_s, u"01"_s}});
-    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000002"_s}, {u"Codlin"_s, u"000002"_s}});
-    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000002"_s}, {u"Cod_Produto"_s, u"000002"_s}, {u"Codlin"_s, u"000002"_s},
-                            {u"CodMod"_s, u"000002"_s}});
-    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000002"_s}, {u"Cod_Produto"_s, u"000002"_s},
-                           {u"Atual"_s, units(3).toDb()}, {u"PrecoCompra"_s, units(2).toDb()}});
+    product(u"000002"_s, u"LAPIS"_s, u"HB"_s, units(3), units(2));
     sql(u"UPDATE Estoq SET Minimo = ?, Maximo = ?, Face = 'F9' WHERE Codprd = '000001'"_s, {units(1).toDb(), units(5).toDb()});
     // the sales of yesterday, and a shortage the attendance recorded
     const QDate yesterday = QDate::currentDate().addDays(-1);

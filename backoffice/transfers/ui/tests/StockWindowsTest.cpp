@@ -41,8 +41,8 @@ class StockWindows : public StockDocsTest {
 protected:
     const QDate today = QDate::currentDate();
 
-    // A note of one 789100 from store 01 to 02, confirmed at the origin.
-    transfers::Key confirmedNote()
+    // A pending note from store 01 to 02, its lines entered by code.
+    transfers::Key pendingNote(const QStringList& codes)
     {
         TdtmProduto produto(nucleo());
         transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
@@ -51,10 +51,18 @@ protected:
         note.header().nature = u"5152"_s;
         EXPECT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
         itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, note.key().date.startOfDay()});
-        entry.EnterCode(u"789100"_s);
-        transfers::TransferOperations ops(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
-        EXPECT_TRUE(ops.Confirm(note.key(), false).isEmpty());
+        for (const QString& code : codes)
+            entry.EnterCode(code);
         return note.key();
+    }
+    // A note of one 789100 from store 01 to 02, confirmed at the origin.
+    transfers::Key confirmedNote()
+    {
+        const transfers::Key key = pendingNote({u"789100"_s});
+        TdtmProduto produto(nucleo());
+        transfers::TransferOperations ops(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+        EXPECT_TRUE(ops.Confirm(key, false).isEmpty());
+        return key;
     }
 
     // The dialogs the list shows, by name; the print set-up answers kind and
@@ -725,18 +733,10 @@ TEST_F(StockWindows, TheTransferEditorMarksCampaignLinesAndSendsItsLinesToTheLab
     campaigns.InsertCampaignItem(u"01"_s, id, u"789200"_s);
     campaigns.SetSinglePrice(id, Money::fromUnits(7));
 
-    TdtmProduto produto(nucleo());
-    transfers::TransferNote rules(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
-    rules.OpenNew(u"01"_s, nucleo().GetServerDate());
-    rules.header().destination = u"02"_s;
-    rules.header().nature = u"5152"_s;
-    ASSERT_EQ(rules.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
-    itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, rules.key().number, rules.key().date.startOfDay()});
-    for (const char* code : {"789100", "789100", "789200"})
-        entry.EnterCode(QString::fromLatin1(code));
-    ASSERT_TRUE(rules.SetQuantity(2, *Money::parseSql(u"2.5"_s)));
-
-    TfrmTransferencia note(nucleo(), u"Marlune"_s, u"MARIA"_s, rules.key());
+    const transfers::Key key = pendingNote({u"789100"_s, u"789100"_s, u"789200"_s});
+    TfrmTransferencia note(nucleo(), u"Marlune"_s, u"MARIA"_s, key);
+    ASSERT_TRUE(note.rules().SetQuantity(2, *Money::parseSql(u"2.5"_s)));
+    note.Ativa_Consulta_ItensNotas();
     ASSERT_EQ(note.DBGrid0->rowCount(), 2);
     const QColor green(0, 128, 0);
     for (int c = 0; c < note.DBGrid0->columnCount(); ++c) {
