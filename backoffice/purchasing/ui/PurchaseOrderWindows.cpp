@@ -472,7 +472,7 @@ bool TfrmItensPedidodeCompra::ComputeTotal()
 bool TfrmItensPedidodeCompra::Write()
 {
     const auto quantity = Money::parse(edQtdped->text().trimmed());
-    if (quantity && quantity->isZero()) {
+    if (edQtdped->text().trimmed().isEmpty() || (quantity && quantity->isZero())) {
         prompts::warning(po::texts::InvalidQuantity);
         edQtdped->setFocus();
         return false;
