@@ -377,7 +377,7 @@ const QString kCampaignBase =
     "JOIN tbCampanha c ON c.IdCampanha = ci.IdCampanha JOIN tbCampanhaFiliais f ON f.IdCampanha = ci.IdCampanha "
     "WHERE ci.IdProduto = ? AND substr(f.CodLoja, 3, 2) = ? AND COALESCE(ci.CancelamentoItem, 0) = 0 "
     "AND COALESCE(ci.CancelamentoCampanha, 0) = 0 AND COALESCE(c.CancelamentoCampanha, 0) = 0 "
-    "AND COALESCE(f.CancelamentoCampanha, 0) = 0 AND ci.PrecoCampanha >= 0"_s;
+    "AND COALESCE(f.CancelamentoCampanha, 0) = 0 AND COALESCE(ci.PrecoCampanha, 0) >= 0"_s;
 
 // The last qualifying item of the rows; by quantity, one whose promotion
 // is not used up: promoted, less sold, less what the store's other open
