@@ -384,6 +384,7 @@ QWidget* nextField(QWidget* from)
                 return true;
         return false;
     };
+    QWidget* const confirm = fromBox ? confirmButton(window) : nullptr;
     for (qsizetype k = 0; k < order.size(); ++k) {
         QWidget* c = order.at(k);
         if (!takesField(c, window))
@@ -391,14 +392,15 @@ QWidget* nextField(QWidget* from)
         if (fromBox && isPushButton(c)) {
             if (passedByEnter(c))
                 continue;
-            // the buttons that end or leave the record wait for its last box
-            if ((leavesTheRecord(c) || confirms(c)) && boxAhead(k + 1))
+            // the buttons that end or leave the record wait for its last
+            // box; in a register (a window with Confirmar) so do the others:
+            // Enter walks the boxes, Tab reaches the buttons among them
+            if ((leavesTheRecord(c) || confirms(c) || confirm) && boxAhead(k + 1))
                 continue;
-            // the last box of a record goes to Confirmar, never to Cancelar
-            // or the navigator
-            if (leavesTheRecord(c))
-                if (QWidget* confirm = confirmButton(window))
-                    return confirm;
+            // the last box of a record goes to Confirmar, never to Cancelar,
+            // the navigator or another button
+            if (confirm)
+                return confirm;
         }
         return c;
     }
@@ -631,14 +633,15 @@ private:
         const QKeySequence nav = navigatorKey(plainCaption(b));
         if (!nav.isEmpty() && b->shortcut().isEmpty()) {
             b->setShortcut(nav);
+            // a hint the window gives stays as it is; one without a hint
+            // names the move and its key
             if (b->toolTip().isEmpty()) {
                 static const QHash<QString, QString> tips{{QStringLiteral("|<"), QStringLiteral("Primeiro Registro")},
                                                           {QStringLiteral("<"), QStringLiteral("Registro Anterior")},
                                                           {QStringLiteral(">"), QStringLiteral("Próximo Registro")},
                                                           {QStringLiteral(">|"), QStringLiteral("Último Registro")}};
-                b->setToolTip(tips.value(plainCaption(b)));
+                b->setToolTip(tips.value(plainCaption(b)) + QStringLiteral(" (") + nav.toString(QKeySequence::NativeText) + u')');
             }
-            b->setToolTip(b->toolTip() + QStringLiteral(" (") + nav.toString(QKeySequence::NativeText) + u')');
         }
     }
 

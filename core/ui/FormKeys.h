@@ -13,7 +13,8 @@
 // tab widget are walked, page after page (the page is shown as its first
 // box is reached), and the buttons that end or leave the record
 // (Confirmar, Cancelar, the navigator...) are passed over while a box of
-// the window remains further on; "..." pickers are reached by Tab and F4. Nothing else of the window sees
+// the window remains further on (in a window with Confirmar every button
+// is: Tab reaches them); "..." pickers are reached by Tab and F4. Nothing else of the window sees
 // that Enter (no default button is pressed behind the operator's back).
 // Enter on a focused button presses it. Multi-line text boxes and grids
 // keep their own Enter.

@@ -3,7 +3,7 @@
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
 #include "core/ui/FormKeys.h"
-#include "core/ui/ListFormat.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/ListSearch.h"
 #include "core/ui/MouseWheel.h"
 #include "core/ui/ScreenFit.h"
@@ -127,7 +127,7 @@ void installLook()
         // the keys every window shares (core/ui/FormKeys.h)
         formkeys::installConventions();
         // dates, amounts, documents and phones shown alike in every list
-        listformat::install();
+        listcells::install();
         // typing in a list finds its names with or without accents
         listsearch::install();
         // the wheel moves grids, scrolls pages, changes no unfocused box

@@ -15,7 +15,8 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/TextFold.h"
 #include "core/ui/FormKeys.h"
-#include "core/ui/ListFormat.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/WindowFit.h"
@@ -272,14 +273,14 @@ QStringList keyboardMisses(QWidget* w)
         QAbstractItemModel* m = v->model();
         for (int c = 0; c < m->columnCount(); ++c) {
             const QString heading = m->headerData(c, Qt::Horizontal).toString();
-            const listformat::Kind kind = listformat::kindOfHeading(heading);
+            const listcells::Kind kind = listcells::kindOfHeading(heading);
             for (int r = 0; r < std::min(m->rowCount(), 20); ++r) {
                 const QString t = shownText(v, m->index(r, c)).trimmed();
                 const bool digits = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); });
                 if (raw.match(t).hasMatch()
-                    || (digits && ((kind == listformat::Kind::Document && (t.size() == 11 || t.size() == 14))
-                                   || (kind == listformat::Kind::PostalCode && t.size() == 8)
-                                   || (kind == listformat::Kind::Phone && (t.size() == 10 || t.size() == 11))))) {
+                    || (digits && ((kind == listcells::Kind::Document && (t.size() == 11 || t.size() == 14))
+                                   || (kind == listcells::Kind::PostalCode && t.size() == 8)
+                                   || (kind == listcells::Kind::Phone && (t.size() == 10 || t.size() == 11))))) {
                     out << u"list %1 column \"%2\" shows \"%3\""_s.arg(v->objectName(), heading, t);
                     break;
                 }
@@ -317,6 +318,19 @@ QStringList requiredBoxes(QWidget* w)
         }
     }
     return out;
+}
+
+// A box of an empty record the refusal may name: nothing typed in it, or
+// nothing chosen.
+bool emptyBox(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return inputboxes::stored(e).trimmed().isEmpty() || e->text().remove(QRegularExpression(u"[0,.]"_s)).trimmed().isEmpty();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentIndex() < 0 || c->currentText().trimmed().isEmpty() || c->currentData().toString().trimmed().isEmpty();
+    if (auto* parent = w->parentWidget(); parent && qobject_cast<QComboBox*>(parent))
+        return emptyBox(parent);
+    return false;
 }
 
 // Enter on each of the window's buttons that neither closes, cancels,
@@ -402,6 +416,16 @@ QStringList enterMisses(QWidget* w, const QRect& screen)
         QSignalSpy pressed(b.data(), &QAbstractButton::clicked);
         const QString text = b->text().remove(u'&');
         const QString name = b->objectName();
+        // (a menu a key before left open is closed, as the operator's Esc
+        // does, and the window is in front again: the keys go to its
+        // focused control)
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QApplication::activeWindow() != w) {
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                out << u"the window is not in front again after a button"_s;
+        }
         checkWindowOpenedWhile(w, [&] {
             formkeys::focusField(b);
             QTest::keyClick(b.data(), Qt::Key_Return);
@@ -819,8 +843,8 @@ TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
             QCoreApplication::processEvents();
             if (QWidget* at = QApplication::focusWidget(); !at || at->window() != w || qobject_cast<QAbstractButton*>(at) || !at->isVisible())
                 problems << caption + u": after the refusal the focus is on "_s + named(at) + (at && !at->isVisible() ? u" (not shown)"_s : QString());
-            else if (const QStringList required = requiredBoxes(w); !required.isEmpty() && !required.contains(named(at)))
-                problems << caption + u": after the refusal the focus is on "_s + named(at) + u", no required box ("_s + required.join(u" "_s) + u')';
+            else if (!emptyBox(at))
+                problems << caption + u": after the refusal the focus is on "_s + named(at) + u", a box not empty"_s;
             // (the banks leave the record after the refusal, as they always did)
             if (!confirm->isEnabled())
                 novo->click();

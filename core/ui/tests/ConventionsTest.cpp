@@ -10,7 +10,7 @@
 #include "core/testing/ScriptedResponder.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
-#include "core/ui/ListFormat.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 
 #include <QApplication>
@@ -295,7 +295,7 @@ TEST_F(Conventions, EveryButtonCarriesItsKey)
 // phones by their columns' headings; an amount kept as a Money's raw value.
 TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
 {
-    using K = listformat::Kind;
+    using K = listcells::Kind;
     const struct {
         QVariant value;
         K kind;
@@ -306,6 +306,9 @@ TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
         {QDateTime(QDate(2026, 12, 30), QTime(10, 30)), K::Auto, u"Data"_s, u"30/12/2026 10:30"_s},
         {u"2026-12-30T10:30:00.000"_s, K::Auto, u"Data"_s, u"30/12/2026 10:30"_s},
         {u"2026-12-30 10:30:00"_s, K::Auto, u"Data"_s, u"30/12/2026 10:30"_s},
+        // a date column SQLite keeps at midnight, PostgreSQL's date-time too
+        {u"2026-11-10T00:00:00.000"_s, K::Auto, u"Emissão"_s, u"10/11/2026"_s},
+        {QDateTime(QDate(2026, 11, 10), QTime(0, 0)), K::Auto, u"Emissão"_s, u"10/11/2026"_s},
         {QDateTime(QDate(2026, 12, 30), QTime(10, 30)), K::Date, u"Emissão"_s, u"30/12/2026"_s},
         {u"52998224725"_s, K::Auto, u"CPF/CNPJ"_s, u"529.982.247-25"_s},
         {u"11222333000181"_s, K::Auto, u"CNPJ"_s, u"11.222.333/0001-81"_s},
@@ -318,7 +321,7 @@ TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
         {u"2026-02-31"_s, K::Auto, u"Data"_s, u"2026-02-31"_s},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(listformat::display(c.value, c.kind, c.heading), c.shown) << c.heading.toStdString() << " " << c.value.toString().toStdString();
+        EXPECT_EQ(listcells::display(c.value, c.kind, c.heading), c.shown) << c.heading.toStdString() << " " << c.value.toString().toStdString();
 
     // a grid of a window shows them so, with no word of the window's own
     QTableWidget grid(1, 4);
@@ -329,7 +332,7 @@ TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
     auto* limit = new QTableWidgetItem;
     limit->setData(Qt::DisplayRole, QVariant::fromValue<qlonglong>(5000000));
     grid.setItem(0, 3, limit);
-    listformat::setColumnKind(&grid, 3, K::Money);
+    listcells::setColumnKind(&grid, 3, K::Money);
     grid.show();
     QStringList shown;
     for (int col = 0; col < 4; ++col) {
