@@ -446,20 +446,6 @@ void focusField(QWidget* field)
 
 namespace {
 
-// The letter a text's "&" marks, in lower case; none for "&&" or no mark.
-QChar mnemonicOf(const QString& text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != u'&')
-            continue;
-        if (text.at(i + 1) == u'&') {
-            ++i;
-            continue;
-        }
-        return text.at(i + 1).toLower();
-    }
-    return QChar();
-}
 
 // The navigator's buttons and the keys that press them.
 QKeySequence navigatorKey(const QString& caption)
@@ -748,6 +734,20 @@ void installConventions()
     coreui::installAppFilterOnce<ConventionsFilter>();
 }
 
+QChar mnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return QChar();
+}
+
 void setPicker(QWidget* box, QAbstractButton* picker)
 {
     if (box)
@@ -798,6 +798,34 @@ void giveLetters(QWidget* window)
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
         if (b->isVisible() && ownButton(b))
             giveLetter(b);
+}
+
+QStringList keyboardMisses(QWidget* window)
+{
+    QStringList out;
+    if (!window)
+        return out;
+    const auto named = [](const QAbstractButton* b) {
+        return QStringLiteral("\"") + QString(b->text()).remove(QLatin1Char('&')) + QStringLiteral("\" (") + b->objectName()
+               + QLatin1Char(')');
+    };
+    QList<QWidget*> boxes;
+    for (QWidget* f : window->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f))
+            boxes << f;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !ownButton(b) || b->text().trimmed().isEmpty())
+            continue;
+        if (!(b->focusPolicy() & Qt::TabFocus))
+            out << QStringLiteral("button ") + named(b) + QStringLiteral(" not reached by Tab");
+        if (isPicker(b)) {
+            if (std::none_of(boxes.begin(), boxes.end(), [b](QWidget* box) { return pickerOf(box) == b; }))
+                out << QStringLiteral("picker ") + named(b) + QStringLiteral(" beside no box (F4)");
+        } else if (buttonKey(b).isEmpty()) {
+            out << QStringLiteral("button ") + named(b) + QStringLiteral(" without a letter");
+        }
+    }
+    return out;
 }
 
 QString buttonKey(const QAbstractButton* button)

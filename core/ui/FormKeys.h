@@ -19,7 +19,9 @@
 // Enter on a focused button presses it. Multi-line text boxes and grids
 // keep their own Enter.
 
+#include <QChar>
 #include <QString>
+#include <QStringList>
 
 class QAbstractButton;
 class QWidget;
@@ -52,9 +54,17 @@ QAbstractButton* pickerOf(const QWidget* box);
 // Gives the window's buttons without a letter one of their own (runs by
 // itself at every window's first show).
 void giveLetters(QWidget* window);
+// The letter a text's "&" marks, in lower case; none for "&&" or no mark.
+QChar mnemonicOf(const QString& text);
 // The key that presses a button: its letter (Alt+letter) or its shortcut;
 // empty when it has neither.
 QString buttonKey(const QAbstractButton* button);
+
+// What of a window's shown buttons the keyboard misses: a button Tab does
+// not reach, a button without its key (its letter, a shortcut or the
+// function key its label shows), a "..." picker beside no box (F4). One
+// line a miss; empty when every button is reached.
+QStringList keyboardMisses(QWidget* window);
 
 void EnterMovesOn(QWidget* window);
 // True when the window called EnterMovesOn.

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 
 #include "core/Money.h"
+#include "core/TaxIds.h"
 #include "core/TextFold.h"
 #include "core/ui/AppFilter.h"
 #include "core/ui/InputBoxes.h"
@@ -26,16 +27,6 @@ QString date(const QVariant& value)
 }
 
 namespace {
-
-bool digitsOnly(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 // A moment with its time; one at midnight sharp is a date column's value
 // (SQLite keeps a date as "2026-11-10T00:00:00.000"): its date only, as
@@ -65,7 +56,7 @@ QString isoText(const QString& s)
 
 QString documentText(const QString& s)
 {
-    if (s.size() == 11 && digitsOnly(s))
+    if (s.size() == 11 && taxids::AllDigits(s))
         return s.left(3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2);
     static const QRegularExpression cnpj(QStringLiteral("^[0-9A-Z]{12}[0-9]{2}$"));
     if (s.size() == 14 && cnpj.match(s).hasMatch())
@@ -188,8 +179,8 @@ QString formatted(const QVariant& value, Kind kind, const QString& heading, bool
     const QString digits = text.trimmed();
     switch (by) {
     case Kind::Document: return documentText(digits.toUpper());
-    case Kind::PostalCode: return digits.size() == 8 && digitsOnly(digits) ? digits.left(5) + u'-' + digits.mid(5) : text;
-    case Kind::Phone: return (digits.size() == 10 || digits.size() == 11) && digitsOnly(digits) ? inputboxes::formatPhone(digits) : text;
+    case Kind::PostalCode: return digits.size() == 8 && taxids::AllDigits(digits) ? digits.left(5) + u'-' + digits.mid(5) : text;
+    case Kind::Phone: return (digits.size() == 10 || digits.size() == 11) && taxids::AllDigits(digits) ? inputboxes::formatPhone(digits) : text;
     default: break;
     }
     *handled = false;
@@ -223,6 +214,20 @@ void setColumnKind(QAbstractItemView* view, int column, Kind kind)
         d->kinds.insert(column, kind);
         view->viewport()->update();
     }
+}
+
+QString shownText(const QAbstractItemView* view, const QModelIndex& index)
+{
+    struct Open : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    auto* d = view ? qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index)) : nullptr;
+    if (!d)
+        return index.data().toString();
+    QStyleOptionViewItem o;
+    o.initFrom(view);
+    static_cast<Open*>(d)->initStyleOption(&o, index);
+    return o.text;
 }
 
 void install()

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 class QAbstractItemView;
+class QModelIndex;
 
 namespace listcells {
 
@@ -41,6 +42,10 @@ QString display(const QVariant& value, Kind kind, const QString& heading = QStri
 Kind kindOfHeading(const QString& heading);
 // The column of the view holds values of that kind.
 void setColumnKind(QAbstractItemView* view, int column, Kind kind);
+
+// The text a cell of the view shows (its delegate's own, a window's
+// delegate included).
+QString shownText(const QAbstractItemView* view, const QModelIndex& index);
 
 void install();
 

@@ -211,14 +211,15 @@ void TfrmCadastroProduto::build()
         QString Fields::*member;
         int length;
     } taxes[] = {
+        // in the order Enter walks them (the base reduction last), row by row
         {"*NCM / NBS", Field::Ncm, &Fields::ncm, 8},     {"*CEST", Field::Cest, &Fields::cest, 8},
         {"*ORIG.", Field::Origin, &Fields::origin, 1},   {"*CST", Field::CstIcms, &Fields::cstIcms, 2},
-        {"ICMS", Field::Icms, &Fields::icms, 6},          {"BC(%)", Field::BaseReduction, &Fields::baseReduction, 6},
-        {"II", Field::Ii, &Fields::ii, 6},                {"*CST IPI", Field::CstIpi, &Fields::cstIpi, 2},
-        {"IPI", Field::Ipi, &Fields::ipi, 6},             {"*CST PIS", Field::CstPis, &Fields::cstPis, 2},
-        {"PIS", Field::Pis, &Fields::pis, 6},             {"*CST COFINS", Field::CstCofins, &Fields::cstCofins, 2},
-        {"COFINS", Field::Cofins, &Fields::cofins, 6},    {"CSOSN", Field::Csosn, &Fields::csosn, 4},
-        {"SIMPLES", Field::Simples, &Fields::simples, 6}, {"ISS", Field::Iss, &Fields::iss, 6},
+        {"ICMS", Field::Icms, &Fields::icms, 6},          {"II", Field::Ii, &Fields::ii, 6},
+        {"*CST IPI", Field::CstIpi, &Fields::cstIpi, 2}, {"IPI", Field::Ipi, &Fields::ipi, 6},
+        {"*CST PIS", Field::CstPis, &Fields::cstPis, 2}, {"PIS", Field::Pis, &Fields::pis, 6},
+        {"*CST COFINS", Field::CstCofins, &Fields::cstCofins, 2}, {"COFINS", Field::Cofins, &Fields::cofins, 6},
+        {"CSOSN", Field::Csosn, &Fields::csosn, 4},       {"SIMPLES", Field::Simples, &Fields::simples, 6},
+        {"ISS", Field::Iss, &Fields::iss, 6},             {"BC(%)", Field::BaseReduction, &Fields::baseReduction, 6},
     };
     int i = 0;
     for (const auto& t : taxes) {

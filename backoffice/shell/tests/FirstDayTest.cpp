@@ -107,21 +107,6 @@ QStringList misfits(QWidget* w, const QRect& screen)
     return out;
 }
 
-// The letter a text's "&" marks, in lower case; none for "&&" or no mark.
-QChar mnemonic(const QString& text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != u'&')
-            continue;
-        if (text.at(i + 1) == u'&') {
-            ++i;
-            continue;
-        }
-        return text.at(i + 1).toLower();
-    }
-    return QChar();
-}
-
 // The letters that mean two things in a window: its shown buttons, the
 // tabs of its shown tab bars and the labels that lead to a box. Empty when
 // each letter means one thing.
@@ -129,16 +114,16 @@ QStringList duplicateMnemonics(QWidget* w)
 {
     QHash<QChar, QStringList> uses;
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(w) && b->isVisible() && !mnemonic(b->text()).isNull())
-            uses[mnemonic(b->text())] << b->text();
+        if (b->isVisibleTo(w) && b->isVisible() && !formkeys::mnemonicOf(b->text()).isNull())
+            uses[formkeys::mnemonicOf(b->text())] << b->text();
     for (QTabBar* t : w->findChildren<QTabBar*>())
         if (t->isVisible())
             for (int i = 0; i < t->count(); ++i)
-                if (t->isTabEnabled(i) && t->isTabVisible(i) && !mnemonic(t->tabText(i)).isNull())
-                    uses[mnemonic(t->tabText(i))] << u"tab "_s + t->tabText(i);
+                if (t->isTabEnabled(i) && t->isTabVisible(i) && !formkeys::mnemonicOf(t->tabText(i)).isNull())
+                    uses[formkeys::mnemonicOf(t->tabText(i))] << u"tab "_s + t->tabText(i);
     for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisible() && l->buddy() && !mnemonic(l->text()).isNull())
-            uses[mnemonic(l->text())] << l->text();
+        if (l->isVisible() && l->buddy() && !formkeys::mnemonicOf(l->text()).isNull())
+            uses[formkeys::mnemonicOf(l->text())] << l->text();
     QStringList out;
     for (auto it = uses.cbegin(); it != uses.cend(); ++it)
         if (it.value().size() > 1)
@@ -227,21 +212,6 @@ bool isPickerButton(const QAbstractButton* b)
     return b->text().trimmed() == u"..."_s || b->text().trimmed() == u"\u2026"_s;
 }
 
-// The text a grid's cell shows (its delegate's own).
-QString shownText(QAbstractItemView* view, const QModelIndex& index)
-{
-    struct Open : QStyledItemDelegate {
-        using QStyledItemDelegate::initStyleOption;
-    };
-    auto* d = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index));
-    if (!d)
-        return index.data().toString();
-    QStyleOptionViewItem o;
-    o.initFrom(view);
-    static_cast<Open*>(d)->initStyleOption(&o, index);
-    return o.text;
-}
-
 // What of a window's keyboard and lists is missing: a shown button that
 // Tab does not reach, a button without its key (its letter, a shortcut or
 // the function key its label shows; a "..." picker the F4 of its box), a
@@ -249,23 +219,7 @@ QString shownText(QAbstractItemView* view, const QModelIndex& index)
 // document, postal code or phone without its mask. Empty when all holds.
 QStringList keyboardMisses(QWidget* w)
 {
-    QStringList out;
-    const auto named = [](const QAbstractButton* b) { return u"\""_s + b->text().remove(u'&') + u"\" ("_s + b->objectName() + u')'; };
-    QList<QWidget*> boxes;
-    for (QWidget* f : w->findChildren<QWidget*>())
-        if (f->inherits("QLineEdit") || f->inherits("QComboBox"))
-            boxes << f;
-    for (QAbstractButton* b : ownButtons(w)) {
-        if (!(b->focusPolicy() & Qt::TabFocus))
-            out << u"button "_s + named(b) + u" not reached by Tab"_s;
-        if (isPickerButton(b)) {
-            const bool reached = std::any_of(boxes.begin(), boxes.end(), [b](QWidget* box) { return formkeys::pickerOf(box) == b; });
-            if (!reached)
-                out << u"picker "_s + named(b) + u" beside no box (F4)"_s;
-        } else if (formkeys::buttonKey(b).isEmpty()) {
-            out << u"button "_s + named(b) + u" without a letter"_s;
-        }
-    }
+    QStringList out = formkeys::keyboardMisses(w);
     static const QRegularExpression raw(u"^\\d{4}-\\d{2}-\\d{2}|\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"_s);
     for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
         if (!v->isVisible() || !v->model() || v->parentWidget()->inherits("QComboBox"))
@@ -275,7 +229,7 @@ QStringList keyboardMisses(QWidget* w)
             const QString heading = m->headerData(c, Qt::Horizontal).toString();
             const listcells::Kind kind = listcells::kindOfHeading(heading);
             for (int r = 0; r < std::min(m->rowCount(), 20); ++r) {
-                const QString t = shownText(v, m->index(r, c)).trimmed();
+                const QString t = listcells::shownText(v, m->index(r, c)).trimmed();
                 const bool digits = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); });
                 if (raw.match(t).hasMatch()
                     || (digits && ((kind == listcells::Kind::Document && (t.size() == 11 || t.size() == 14))

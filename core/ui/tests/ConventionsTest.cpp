@@ -335,15 +335,7 @@ TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
     listcells::setColumnKind(&grid, 3, K::Money);
     grid.show();
     QStringList shown;
-    for (int col = 0; col < 4; ++col) {
-        QStyleOptionViewItem o;
-        o.initFrom(&grid);
-        auto* d = static_cast<QStyledItemDelegate*>(grid.itemDelegate());
-        struct Open : QStyledItemDelegate {
-            using QStyledItemDelegate::initStyleOption;
-        };
-        static_cast<Open*>(d)->initStyleOption(&o, grid.model()->index(0, col));
-        shown << o.text;
-    }
+    for (int col = 0; col < 4; ++col)
+        shown << listcells::shownText(&grid, grid.model()->index(0, col));
     EXPECT_EQ(shown.join(u" | "_s).toStdString(), "30/12/2026 | 30160-011 | (31) 3333-4444 | 500,00");
 }
