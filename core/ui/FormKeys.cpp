@@ -386,6 +386,10 @@ QWidget* nextField(QWidget* from)
     };
     QWidget* const confirm = fromBox ? confirmButton(window) : nullptr;
     for (qsizetype k = 0; k < order.size(); ++k) {
+        // past the last box of a register (the chain goes round): its
+        // Confirmar, never its first boxes again
+        if (confirm && at >= 0 && k >= ahead)
+            return confirm;
         QWidget* c = order.at(k);
         if (!takesField(c, window))
             continue;

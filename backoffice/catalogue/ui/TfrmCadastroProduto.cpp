@@ -361,6 +361,11 @@ void TfrmCadastroProduto::build()
 
     m_observation = new QPlainTextEdit;
     m_tabs->addTab(m_observation, u"Observação"_s);
+    // the product's record is keyed on "Dados do produto" (its tab order
+    // ends at SALVAR); the specification and the observation are opened
+    // by their tabs
+    formkeys::outsideTheRecord(spec);
+    formkeys::outsideTheRecord(m_observation);
     m_kitTab = new QWidget;
     auto* kitLayout = new QVBoxLayout(m_kitTab);
     auto* kitRow = new QHBoxLayout;

@@ -428,18 +428,21 @@ TEST_F(RegisterScreens, Companies)
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
         // Enter from the short name: the CNPJ and the documents, the whole
-        // address and "Franquia", the contact, then Confirmar (never the
-        // navigator); the page shows them in that order
+        // address and "Franquia", the contact, then the boxes of the FISCAL
+        // page, then Confirmar (never the navigator); the page shows them
+        // in that order
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         formkeys::focusField(f.edtApelido);
         QStringList walked;
-        for (int i = 0; i < 20 && QApplication::focusWidget() && QApplication::focusWidget() != f.btnConfirmar; ++i) {
+        for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != f.btnConfirmar; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
         }
         EXPECT_EQ(walked.join(u' ').toStdString(), "edtCnpj edtInsest edtIm edtCnae edtEndcom edtNumero edtComplemento edtBairro edtCep "
-                                                    "cmbPais cmbUF cmbCidade chkFranquia edtFone edtCelular edtEmail btnConfirmar");
+                                                    "cmbPais cmbUF cmbCidade chkFranquia edtFone edtCelular edtEmail "
+                                                    "cmbRegime edtResponsavel cmbContabilista  edtIdCsc edtNumCsc edtSerie edtArquivo edtSenha "
+                                                    "edtAliqComIcms edtAliqSemIcms edtAliqIss gridAliquotas btnConfirmar");
         auto at = [&](QWidget* w) { return w->mapTo(&f, QPoint(0, 0)); };
         // the documents above the address, the contact beside them
         EXPECT_LT(at(f.edtCnae).y(), at(f.edtEndcom).y());

@@ -750,7 +750,7 @@ TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
     };
     const Register registers[] = {
         {1001, "Empresas"}, {1002, "Fornecedor"}, {1003, "tbDistribuidor"}, {1004, "Transportadora"},
-        {2001, "Clientes"}, {2002, "tbFuncionarios"}, {2003, "cCargo"}, {3001, "Bancos"},
+        {2001, "Clientes"}, {2002, "tbFuncionarios"}, {2003, "cCargo"}, {3001, "Bancos"}, {1010, "Grupos"},
     };
     const auto plain = [](const QAbstractButton* b) { return b->text().remove(u'&').trimmed(); };
     const auto named = [](const QWidget* w) {

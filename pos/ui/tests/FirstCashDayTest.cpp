@@ -143,6 +143,9 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
                 login->cmdOK->click();
             } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
                 seen << u"shift"_s;
+                // the operator keys in the window in front
+                shift->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(shift));
                 shift->edtOperador->setFocus();
                 QTest::keyClicks(shift->edtOperador, u"1"_s);
                 QTest::keyClick(shift->edtOperador, Qt::Key_Return);
