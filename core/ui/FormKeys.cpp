@@ -394,7 +394,8 @@ QWidget* nextField(QWidget* from)
         if (!takesField(c, window))
             continue;
         if (fromBox && isPushButton(c)) {
-            if (passedByEnter(c))
+            // a button of a page not shown is pressed there, never from a box
+            if (passedByEnter(c) || !c->isVisible())
                 continue;
             // the buttons that end or leave the record wait for its last
             // box; in a register (a window with Confirmar) so do the others:
