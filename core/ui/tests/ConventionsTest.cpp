@@ -12,6 +12,7 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
+#include "core/ui/StartCheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -288,6 +289,16 @@ TEST_F(Conventions, EveryButtonCarriesItsKey)
     ASSERT_EQ(QApplication::focusWidget(), lone);
     QTest::keyClick(lone, Qt::Key_Return);
     EXPECT_EQ(printed, 1);
+    // what the start check reports of them: a button taken out of the Tab
+    // order after its window was shown, a "..." beside no box (no F4
+    // reaches it); nothing where all holds
+    EXPECT_EQ(formkeys::keyboardMisses(&d).join(u" / "_s).toStdString(), "button \"Faturar\" (faturar) not reached by Tab");
+    EXPECT_EQ(coreui::windowMissesReport(&other).toStdString(), "WINDOW MISSES: ");
+    auto* stray = button(&other, "stray", u"..."_s);
+    ol->insertWidget(0, stray);
+    stray->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coreui::windowMissesReport(&other).toStdString(), "WINDOW MISSES: picker \"...\" (stray) beside no box (F4)");
 }
 
 // The same value shows alike whichever engine gave it: PostgreSQL's QDate
