@@ -204,6 +204,10 @@ protected:
         // Enter presses a focused button in every window; a check box or an
         // option is a field: Enter moves on from it
         auto* b = qobject_cast<QAbstractButton*>(field);
+        // (a button with neither text nor icon that a window focuses to take
+        // the keyboard itself, as the calculator's, keeps its window's Enter)
+        if (b && b->text().isEmpty() && b->icon().isNull())
+            return false;
         if (b && !qobject_cast<QCheckBox*>(field) && !qobject_cast<QRadioButton*>(field)) {
             if (b->isEnabled())
                 b->click();
