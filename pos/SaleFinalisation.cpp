@@ -377,8 +377,10 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
         if (!issueAtEnd || couponOpen) {
             ctx.result = kOk;
             if (!progress.closingStarted) {
-                coupon.StartClosing(m_sale.couponDiscount + m_sale.itemDiscountsTotal - m_sale.couponSurcharge
-                                        - m_sale.itemSurchargesTotal,
+                // the subtotal's discount (an increase when negative): the
+                // sale's discounts less those the printer took on its items
+                coupon.StartClosing(m_sale.couponDiscount + m_sale.itemDiscountsTotal - m_sale.printerItemDiscountsTotal()
+                                        - m_sale.couponSurcharge - m_sale.itemSurchargesTotal,
                                     m_sale.itemsGrossTotal);
                 if (ctx.result != kOk)
                     return keepPending(ctx.result);

@@ -659,9 +659,13 @@ void TfrmListaNotas::WriteSintegra()
     const int order = m_nucleo.parametro().GetCaixa().toInt(&ok);
     rq.printerOrder = ok ? order : 1;
     rq.counters = printerCounters;
-    if (!rq.counters)
+    if (!rq.counters) {
+        // the workstation's till: its coupons, and its printer's day as the
+        // till kept it at the Z (counters, totals and serial number)
+        rq.till = m_nucleo.parametro().GetCaixa();
         rq.counters = [db = m_nucleo.conexao().GetAdoConnection(), store = f.store,
-                       till = m_nucleo.parametro().GetCaixa()](const QDate& day) { return sintegra::ReadPrinterDay(db, store, till, day); };
+                       till = rq.till](const QDate& day) { return sintegra::ReadPrinterDay(db, store, till, day); };
+    }
     prompts::responder().showWait(u"Aguarde..."_s);
     try {
         sintegra::WriteSalesFile(m_nucleo.conexao().GetAdoConnection(), rq, path);

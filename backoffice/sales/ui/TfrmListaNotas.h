@@ -57,7 +57,9 @@ public:
     // The till ("CAIXA"): Enter on a pre-sale, or a double-click on a row of
     // the pre-sales, quotes or confirmed pages, closes the list and hands
     // that row's number to the sale screen (with Enter its pre-sale search
-    // runs); the serial number of the till's printer for the Sintegra file.
+    // runs); the serial number of the till's printer for the Sintegra file
+    // (of the till's settings: a day whose reduction kept the printer's own
+    // serial number is written with that one).
     struct SaleScreenNumber {
         QString number;
         bool search = false;
