@@ -1517,10 +1517,12 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     }
     EXPECT_EQ(ecf->lblAviso->text(), u"CAIXA ENCERRADO"_s) << said().toStdString();
     const Money printerDay = cents(1050) * 3;
+    // the printer's gross sale: the coffees sold and the cancelled coupon's
+    const Money printerGross = cents(1050) * 4;
     const SimulatedPrinter::State z = printer();
     ASSERT_EQ(z.reductions.size(), 1u) << said().toStdString();
-    EXPECT_EQ(z.reductions[0].gross, printerDay);
-    EXPECT_EQ(z.grandTotal, printerDay);
+    EXPECT_EQ(z.reductions[0].gross, printerGross);
+    EXPECT_EQ(z.grandTotal, printerGross);
     EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1 and Codcaixa = '04' and coalesce(Cancelado, 0) = 0"_s), 2);
     EXPECT_EQ(money(u"select sum(Vlrnfi) from Notven where Status = 1 and Codcaixa = '04'"_s), printerDay);
     EXPECT_EQ(money(u"select sum(p.Troco) from Notven3 p join Notven n on n.Numnfi = p.Numnfi and n.Status = 1 where n.Codcaixa = '04'"_s),
@@ -1566,16 +1568,16 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(field(m, 43, 6), QString::number(z.couponCounter).rightJustified(6, u'0'));
     EXPECT_EQ(field(m, 49, 6), u"000001"_s);
     EXPECT_EQ(field(m, 55, 3), QString::number(z.restartCounter).rightJustified(3, u'0'));
-    EXPECT_EQ(field(m, 58, 16), QString::number(printerDay.cents()).rightJustified(16, u'0'));
+    EXPECT_EQ(field(m, 58, 16), QString::number(printerGross.cents()).rightJustified(16, u'0'));
     EXPECT_EQ(field(m, 74, 16), QString::number(z.grandTotal.cents()).rightJustified(16, u'0'));
-    // 60A: the coffees' 18 %
+    // 60A: the coffees' 18 % and the cancelled coupon
     QMap<QString, QString> situations;
     for (const QString& a : a60) {
         EXPECT_EQ(field(a, 4, 8), day8);
         EXPECT_EQ(field(a, 12, 20), serial.leftJustified(20));
         situations[field(a, 32, 4).trimmed()] = field(a, 36, 12);
     }
-    EXPECT_EQ(situations, (QMap<QString, QString>{{u"1800"_s, u"000000003150"_s}}))
+    EXPECT_EQ(situations, (QMap<QString, QString>{{u"1800"_s, u"000000003150"_s}, {u"CANC"_s, u"000000001050"_s}}))
         << a60.join(u'\n').toStdString();
     // 60I: one line a coupon item, with its COO, product, quantity and price
     QStringList items;

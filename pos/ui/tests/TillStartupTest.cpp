@@ -63,6 +63,8 @@
 #include "nfce/ui/TfrmListaNFCe.h"
 #include "nfce/ui/TillNfceHost.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/ui/TfrmSpedFiscal.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "schema/procedures/Procedures.h"
 #include "sped/efd/FscSPEDFiscal.h"
 #include "sped/sintegra/PrinterDays.h"
@@ -435,16 +437,19 @@ namespace {
 
 // A product of the catalogue, as the back office registers it.
 void registerProduct(QSqlDatabase db, const QString& code, const QString& name, Money price, const QString& store,
-                     Money icms = Money::fromUnits(18))
+                     Money icms = Money::fromUnits(18), const QString& cst = QString())
 {
-    schema::procedures::call(db, QStringLiteral("Sp_Insert_Produtos_Simples"),
-                             {{QStringLiteral("Tipo"), QStringLiteral("C")}, {QStringLiteral("Codlin"), code},
-                              {QStringLiteral("Codprd"), code}, {QStringLiteral("Nomlin"), name},
-                              {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Estoque"), QVariant::fromValue(Money::fromUnits(50))},
-                              {QStringLiteral("Precovenda"), QVariant::fromValue(price)}, {QStringLiteral("Icms"), QVariant::fromValue(icms)},
-                              {QStringLiteral("Fracionado"), 1}, {QStringLiteral("Codloj"), store},
-                              {QStringLiteral("Terminal"), QStringLiteral("01")}, {QStringLiteral("Computador"), QStringLiteral("PC1")},
-                              {QStringLiteral("nmResponsavel"), QStringLiteral("ADM")}, {QStringLiteral("nmAplicativo"), QStringLiteral("MARLUNE")}});
+    QVariantMap params{{QStringLiteral("Tipo"), QStringLiteral("C")}, {QStringLiteral("Codlin"), code},
+                       {QStringLiteral("Codprd"), code}, {QStringLiteral("Nomlin"), name},
+                       {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Estoque"), QVariant::fromValue(Money::fromUnits(50))},
+                       {QStringLiteral("Precovenda"), QVariant::fromValue(price)}, {QStringLiteral("Icms"), QVariant::fromValue(icms)},
+                       {QStringLiteral("Fracionado"), 1}, {QStringLiteral("Codloj"), store},
+                       {QStringLiteral("Terminal"), QStringLiteral("01")}, {QStringLiteral("Computador"), QStringLiteral("PC1")},
+                       {QStringLiteral("nmResponsavel"), QStringLiteral("ADM")}, {QStringLiteral("nmAplicativo"), QStringLiteral("MARLUNE")}};
+    // the product's ICMS situation (CST), when it has one
+    if (!cst.isEmpty())
+        params.insert(QStringLiteral("CSTIcms"), cst);
+    schema::procedures::call(db, QStringLiteral("Sp_Insert_Produtos_Simples"), params);
 }
 
 
@@ -2662,7 +2667,10 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 1);
     EXPECT_TRUE(m_waitOverDialogs.isEmpty()) << m_waitOverDialogs.join(u',').toStdString();
     QSqlDatabase local = db::connection(Tconexao::localConnectionName());
-    EXPECT_EQ(db::scalar(local, QStringLiteral("select count(*) from Aliquota")).toInt(), 4);
+    // and the substitution's "F" for the items without a rate of their own
+    EXPECT_EQ(db::scalar(local, QStringLiteral("select count(*) from Aliquota")).toInt(), 5);
+    EXPECT_EQ(db::scalar(local, QStringLiteral("select Aliq from Aliquota where Icms = ?"), {Money().toDb()}).toString(),
+              QStringLiteral("F"));
     EXPECT_EQ(db::scalar(local, QStringLiteral("select Aliq from Aliquota where Icms = ?"), {Money::fromUnits(18).toDb()}).toString(),
               QStringLiteral("01"));
     // a workstation whose sale CFOP is missing (a new one has 5102)
@@ -2831,6 +2839,8 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
 
     // the day's rows and the printer's
     const Money day = Money::fromCents(2050 + 1050 + 1000 + 2100 + 1050);
+    // the printer's gross sale counts the cancelled coupon's 20,50 too
+    const Money gross = day + Money::fromCents(1000 + 1050);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where Cupom = 1 and coalesce(Cancelado, 0) = 0")).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where coalesce(NumeroNF, '') = ''")).toInt(), 0);
     EXPECT_EQ(sum(QStringLiteral("select sum(Vlrnfi) from Notven")), day);
@@ -2850,8 +2860,9 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     const SimulatedPrinter::State z = screen->fiscal().printer().load();
     EXPECT_FALSE(z.couponOpen);
     ASSERT_EQ(z.reductions.size(), 1u);
-    EXPECT_EQ(z.reductions[0].gross, day);
-    EXPECT_EQ(z.grandTotal, day);
+    EXPECT_EQ(z.reductions[0].gross, gross);
+    EXPECT_EQ(z.reductions[0].totals.cancellations, Money::fromCents(2050));
+    EXPECT_EQ(z.grandTotal, gross);
     // the Z kept with the printer's counters and the printer's time of it
     const auto kept = db::fetchOne(db(), QStringLiteral("select CRZ, CRO, COO, GrandeTotal, DataReducao, DataMovimento, NumeroSerie, Caixa "
                                                         "from tbReducaoZ where Codloj = ?"),
@@ -2860,7 +2871,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(kept->value(0).toInt(), 1);
     EXPECT_EQ(kept->value(1).toInt(), z.restartCounter);
     EXPECT_EQ(kept->value(2).toInt(), z.couponCounter);
-    EXPECT_EQ(Money::fromDb(kept->value(3)), day);
+    EXPECT_EQ(Money::fromDb(kept->value(3)), gross);
     EXPECT_EQ(db::toDateTime(kept->value(4)), QDateTime(z.lastZ.date(), QTime(z.lastZ.time().hour(), z.lastZ.time().minute(),
                                                                                   z.lastZ.time().second())));
     EXPECT_EQ(db::toDate(kept->value(5)), z.reductions[0].movementDate);
@@ -2906,7 +2917,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
         EXPECT_EQ(m.mid(42, 6), QString::number(z.couponCounter).rightJustified(6, u'0'));   // last COO 43-48
         EXPECT_EQ(m.mid(48, 6), QStringLiteral("000001"));       // CRZ 49-54
         EXPECT_EQ(m.mid(54, 3), QString::number(z.restartCounter).rightJustified(3, u'0'));  // CRO 55-57
-        EXPECT_EQ(m.mid(57, 16), QString::number(day.cents()).rightJustified(16, u'0'));     // gross sales 58-73
+        EXPECT_EQ(m.mid(57, 16), QString::number(gross.cents()).rightJustified(16, u'0'));   // gross sales 58-73
         EXPECT_EQ(m.mid(73, 16), QString::number(z.grandTotal.cents()).rightJustified(16, u'0'));   // GT 74-89
         Money situations;
         for (const QString& a : a60) {
@@ -2914,7 +2925,8 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
             situations += Money::fromCents(a.mid(35, 12).toLongLong());   // value 36-47
         }
         EXPECT_FALSE(a60.isEmpty());
-        EXPECT_EQ(situations, day);
+        // the 18 % of the day and its "CANC"
+        EXPECT_EQ(situations, gross);
     }
     {
         sped::TFscSPEDFiscal efd;
@@ -2962,8 +2974,8 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
         EXPECT_EQ(c405.at(3).toInt(), z.restartCounter);
         EXPECT_EQ(c405.at(4).toInt(), 1);
         EXPECT_EQ(c405.at(5).toInt(), z.couponCounter);
-        EXPECT_EQ(c405.at(6), QStringLiteral("72,50"));
-        EXPECT_EQ(c405.at(7), QStringLiteral("72,50"));
+        EXPECT_EQ(c405.at(6), QStringLiteral("93,00"));
+        EXPECT_EQ(c405.at(7), QStringLiteral("93,00"));
         // C490: REG, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, COD_OBS;
         // the day's 18 % on 52,50 and 20,00, and the period's debits in E110
         Money operations, icms;
@@ -3023,4 +3035,469 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(next.movementDate, QDate::currentDate().addDays(1));
     EXPECT_EQ(next.couponCounter, couponsAtZ + 1);
     EXPECT_EQ(next.reductions.size(), 1u);
+}
+
+// ---------------------------------------------------------------- a fiscal day's files
+
+// A day sold at the till on the simulated fiscal printer, through the sale
+// screen, its finalisation and its fiscal menu, closed with the Z; then the
+// month's EFD file through livrofix's window and the Sintegra file through
+// the notes list's F9, each read at its layout's positions and checked
+// against the printer's own Z figures.
+class TillFiscalDay : public TillWholeDay {
+protected:
+    void SetUp() override
+    {
+        TillWholeDay::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_store = nucleo().parametro().GetIdEstoqueAcabado();
+        setParameter(QStringLiteral("GeralDescontoValorMaximo"), 50);
+        registerProduct(db(), QStringLiteral("200001"), QStringLiteral("CAFE"), Money::fromCents(1590), m_store);
+        registerProduct(db(), QStringLiteral("200002"), QStringLiteral("ACUCAR"), Money::fromCents(450), m_store, Money::fromUnits(7));
+        registerProduct(db(), QStringLiteral("200003"), QStringLiteral("SABAO"), Money::fromUnits(10), m_store, Money::fromUnits(12));
+        // under tax substitution: no ICMS of its own at the sale
+        registerProduct(db(), QStringLiteral("200004"), QStringLiteral("REFRIGERANTE"), Money::fromUnits(5), m_store, Money(),
+                        QStringLiteral("60"));
+        sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), m_store});
+        sql(QStringLiteral("update Empresas set Razsoc = 'LOJA DO DIA LTDA', CodCgc = '44555666000181', InsEst = '041234567', "
+                           "NomeMunic = 'MANAUS', NomeUf = 'AM', idEstado = '13', idCidade = '02603', EndCom = 'RUA A', "
+                           "Numero = '10', Bairro = 'CENTRO', CodCep = '69010001' where Codemp = ?"),
+            {QStringLiteral("00") + m_store});
+        m_month = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    }
+
+    // An item keyed in the code box, with its quantity before "*".
+    void item(TfrmOrcamento* screen, const QString& code, int quantity = 1)
+    {
+        screen->txtcod->setFocus();
+        if (quantity != 1) {
+            QTest::keyClicks(screen->txtcod, QString::number(quantity));
+            QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
+        }
+        QTest::keyClicks(screen->txtcod, code);
+        QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    }
+    // Function 2, the coupon's discount or increase typed in its dialog.
+    void couponDiscount(TfrmOrcamento* screen, const QString& discount, const QString& increase = QString())
+    {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* form = qobject_cast<TfrmDesconto2016*>(&d);
+            if (!form) {
+                previous(d);
+                return;
+            }
+            form->show();
+            form->VlrDesc->setFocus();
+            form->VlrDesc->selectAll();
+            QTest::keyClicks(form->VlrDesc, discount);
+            QTest::keyClick(form->VlrDesc, Qt::Key_Return);
+            if (!increase.isEmpty()) {
+                form->vlrAcrescimo->selectAll();
+                QTest::keyClicks(form->vlrAcrescimo, increase);
+                QTest::keyClick(form->vlrAcrescimo, Qt::Key_Return);
+            }
+            form->btnOk->click();
+        };
+        screen->RunFunction(2);
+        pickers::shower() = previous;
+    }
+    // Function 22 (the last item's discount) or 23 (an item's cancellation)
+    // with its dialog answered.
+    void itemFunction(TfrmOrcamento* screen, int function, const QString& answer)
+    {
+        QTimer typist;
+        typist.setInterval(20);
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            if (auto* cancel = qobject_cast<TfrmCancelaItem*>(QApplication::activeModalWidget())) {
+                cancel->edit->setText(answer);
+                QTest::keyClick(cancel->edit, Qt::Key_Return);
+            } else if (auto* discount = qobject_cast<TfrmDescItem*>(QApplication::activeModalWidget())) {
+                discount->vlrDesc->setText(answer);
+                QTest::keyClick(discount->vlrDesc, Qt::Key_Return);
+            }
+        });
+        typist.start();
+        screen->RunFunction(function);
+        typist.stop();
+    }
+    // Function 27: the coupon on the printer cancelled.
+    void cancelCoupon(TfrmOrcamento* screen)
+    {
+        responder->yes();
+        screen->RunFunction(27);
+    }
+    // The shift closed and the Z read from the fiscal menu.
+    void closeDay(TfrmOrcamento* screen)
+    {
+        fundAmount(QStringLiteral("0,00"));
+        fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(QStringLiteral("Encerrar Turno"))->click(); });
+        m_driver.stop();
+        const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+            if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+                z->btnOk->click();
+        });
+        fiscalMenu(screen, [this](TFrmFuncoes& menu) {
+            responder->yes();
+            menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+        });
+        zdialogs::install(readings);
+    }
+
+    // The month's EFD file written by livrofix's window (write-as-fed, block
+    // by block, closed by block 9) at path, its records by register; empty
+    // when the window refused it.
+    QMap<QString, QList<QStringList>> spedFile(const QString& path)
+    {
+        spedappui::TfrmSpedFiscal w;
+        spedapp::LivrofixSettings settings;
+        settings.store = m_store;
+        w.StartWith(db(), settings);
+        w.edtDI->setDate(m_month);
+        w.edtDF->setDate(m_month.addMonths(1).addDays(-1));
+        w.edtFile->setText(path);
+        // block by block, as the user presses them; a refusal stops there
+        for (QPushButton* b : {w.btnB_0, w.btnB_C, w.btnB_D, w.btnB_E, w.btnB_H, w.btnB_K, w.btnB_1, w.btnB_9}) {
+            const qsizetype said = responder->shown().size();
+            if (!b->isEnabled())
+                return {};
+            b->click();
+            if (responder->shown().size() > said && responder->shown().last().icon == Prompt::Icon::Error)
+                return {};
+        }
+        QMap<QString, QList<QStringList>> records;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return records;
+        for (const QString& l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QStringList fields = l.split(u'|');
+            if (fields.size() > 2)
+                records[fields.at(1)] << fields;
+        }
+        return records;
+    }
+    // The month's Sintegra file of the back office's notes list (F9) at path,
+    // its lines.
+    QStringList sintegraFile(const QString& path)
+    {
+        TfrmListaNotas list(nucleo());
+        list.chooseSintegraFile = [&] { return path; };
+        list.openFile = [](const QString&) {};
+        list.edDataIni->setDate(m_month);
+        list.edDataFim->setDate(m_month.addMonths(1).addDays(-1));
+        list.edLoja->setText(m_store);
+        list.WriteSintegra();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    static Money amount(const QString& text) { return Money::parse(text).value_or(Money::fromUnits(-999999)); }
+    static Money cents(const QString& digits) { return Money::fromCents(digits.toLongLong()); }
+
+    // Every identity of the day's records against the printer's own Z:
+    // C405's gross sale and counters, C420 the totalisers, the C490 of each
+    // rate its totaliser and all of them the net sale, E110 their ICMS; the
+    // Sintegra 60M and 60A the same figures with the printer's serial.
+    void expectFilesAgreeWithTheZ(const SimulatedPrinter::State& printer, const QMap<QString, QList<QStringList>>& efd,
+                                  const QStringList& sintegra)
+    {
+        ASSERT_FALSE(printer.reductions.empty());
+        const SimulatedPrinter::Reduction& z = printer.reductions.back();
+        const SimulatedPrinter::DayTotals& t = z.totals;
+        Money partials = t.substitution + t.exempt + t.notTaxed;
+        for (const auto& [position, total] : t.byRate)
+            partials += total;
+        // the printer's own arithmetic
+        EXPECT_EQ(t.gross - t.cancellations - t.discounts + t.increases, partials);
+
+        // C400 the printer, C405 its day
+        ASSERT_EQ(efd.value(QStringLiteral("C400")).size(), 1);
+        EXPECT_EQ(efd.value(QStringLiteral("C400")).first().at(4), printer.serial);
+        ASSERT_EQ(efd.value(QStringLiteral("C405")).size(), 1);
+        const QStringList c405 = efd.value(QStringLiteral("C405")).first();
+        EXPECT_EQ(c405.at(2), z.movementDate.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(c405.at(3).toInt(), z.restarts);
+        EXPECT_EQ(c405.at(4).toInt(), z.counter);
+        EXPECT_EQ(c405.at(5).toInt(), z.lastCoupon);
+        EXPECT_EQ(amount(c405.at(6)), z.grandTotal);
+        EXPECT_EQ(amount(c405.at(7)), t.gross);
+        // C420: the printer's totalisers that hold a value
+        QMap<QString, Money> expected, written;
+        for (const auto& [position, total] : t.byRate)
+            for (const SimulatedPrinter::Rate& r : printer.rates)
+                if (r.index == position && total.isPositive())
+                    expected[QString::number(position).rightJustified(2, u'0') + r.kind
+                             + QString::number(r.percent.cents()).rightJustified(4, u'0')] = total;
+        const std::pair<const char*, Money> others[] = {{"F1", t.substitution}, {"I1", t.exempt},   {"N1", t.notTaxed},
+                                                        {"DT", t.discounts},    {"AT", t.increases}, {"Can-T", t.cancellations}};
+        for (const auto& [code, value] : others)
+            if (value.isPositive())
+                expected[QString::fromLatin1(code)] = value;
+        for (const QStringList& c420 : efd.value(QStringLiteral("C420")))
+            written[c420.at(2)] = amount(c420.at(3));
+        EXPECT_EQ(written, expected);
+        // C490: all of them the net sale, each rate its totaliser, the
+        // substitution's its own; E110 their ICMS
+        Money operations, icms, substitution;
+        QMap<QString, Money> byRate;
+        for (const QStringList& c490 : efd.value(QStringLiteral("C490"))) {
+            operations += amount(c490.at(5));
+            icms += amount(c490.at(7));
+            if (c490.at(2).endsWith(QStringLiteral("60")))
+                substitution += amount(c490.at(5));
+            else
+                byRate[c490.at(4)] += amount(c490.at(5));
+        }
+        EXPECT_EQ(operations, t.gross - t.cancellations - t.discounts + t.increases);
+        EXPECT_EQ(substitution, t.substitution);
+        QMap<QString, Money> rateTotals;
+        for (const auto& [position, total] : t.byRate)
+            for (const SimulatedPrinter::Rate& r : printer.rates)
+                if (r.index == position && total.isPositive())
+                    rateTotals[r.percent.format(u"0.00")] += total;
+        EXPECT_EQ(byRate, rateTotals);
+        ASSERT_EQ(efd.value(QStringLiteral("E110")).size(), 1);
+        EXPECT_EQ(amount(efd.value(QStringLiteral("E110")).first().at(2)), icms);
+
+        // the Sintegra day: 60M with the printer's serial, CRZ, CRO, gross
+        // sale and GT; its 60A the totalisers, the cancellations and the
+        // discounts
+        const QString date = z.movementDate.toString(QStringLiteral("yyyyMMdd"));
+        QStringList m60;
+        QMap<QString, Money> a60;
+        for (const QString& l : sintegra) {
+            EXPECT_EQ(l.size(), 126) << l.toStdString();
+            if (l.startsWith(QStringLiteral("60M") + date))
+                m60 << l;
+            if (l.startsWith(QStringLiteral("60A") + date)) {
+                EXPECT_EQ(l.mid(11, 20), printer.serial.leftJustified(20));
+                a60[l.mid(31, 4).trimmed()] += cents(l.mid(35, 12));
+            }
+        }
+        ASSERT_EQ(m60.size(), 1) << sintegra.join(u'\n').toStdString();
+        const QString& m = m60.first();
+        EXPECT_EQ(m.mid(11, 20), printer.serial.leftJustified(20));
+        EXPECT_EQ(m.mid(48, 6).toInt(), z.counter);
+        EXPECT_EQ(m.mid(54, 3).toInt(), z.restarts);
+        EXPECT_EQ(m.mid(42, 6).toInt(), z.lastCoupon);
+        EXPECT_EQ(cents(m.mid(57, 16)), t.gross);
+        EXPECT_EQ(cents(m.mid(73, 16)), z.grandTotal);
+        QMap<QString, Money> situations;
+        for (const auto& [position, total] : t.byRate)
+            for (const SimulatedPrinter::Rate& r : printer.rates)
+                if (r.index == position && total.isPositive())
+                    situations[QString::number(r.percent.cents()).rightJustified(4, u'0')] = total;
+        const std::pair<const char*, Money> codes[] = {
+            {"F", t.substitution}, {"I", t.exempt}, {"N", t.notTaxed}, {"CANC", t.cancellations}, {"DESC", t.discounts}};
+        for (const auto& [code, value] : codes)
+            if (value.isPositive())
+                situations[QString::fromLatin1(code)] = value;
+        EXPECT_EQ(a60, situations);
+    }
+
+    QString m_store;
+    QDate m_month;
+};
+
+// The day of three rates: a coupon discount spread over two lines, an item
+// cancelled on its coupon and a coupon cancelled whole. The printer's Z:
+// 120,20 gross, 24,90 cancelled, 2,00 of discount, 93,30 net (7 % 13,50,
+// 12 % 49,23, 18 % 30,57); the files say the same, ICMS 12,36.
+TEST_F(TillFiscalDay, TheDaysFilesHoldThePrintersZWithItsDiscountAndCancellations)
+{
+    TfrmOrcamento* screen = start();
+    ASSERT_TRUE(screen);
+    auto printer = [&screen] { return screen->fiscal().printer().load(); };
+    const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
+    // 1. CAFE and two ACUCAR
+    item(screen, QStringLiteral("200001"));
+    item(screen, QStringLiteral("200002"), 2);
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("24,90")) << said();
+    pay(screen, QStringLiteral("1"), QStringLiteral("24,90"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
+    // 2. three SABAO and an ACUCAR
+    item(screen, QStringLiteral("200003"), 3);
+    item(screen, QStringLiteral("200002"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("34,50")) << said();
+    pay(screen, QStringLiteral("1"), QStringLiteral("34,50"));
+    // 3. CAFE and SABAO with a coupon discount of 2,00
+    item(screen, QStringLiteral("200001"));
+    item(screen, QStringLiteral("200003"));
+    couponDiscount(screen, QStringLiteral("2,00"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("23,90")) << said();
+    pay(screen, QStringLiteral("1"), QStringLiteral("23,90"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
+    // 4. ACUCAR and SABAO, the ACUCAR cancelled
+    item(screen, QStringLiteral("200002"));
+    item(screen, QStringLiteral("200003"));
+    itemFunction(screen, 23, QStringLiteral("1"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("10,00")) << said();
+    pay(screen, QStringLiteral("1"), QStringLiteral("10,00"));
+    // 5. 20,40 cancelled whole
+    item(screen, QStringLiteral("200001"));
+    item(screen, QStringLiteral("200002"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("20,40")) << said();
+    cancelCoupon(screen);
+    EXPECT_FALSE(printer().couponOpen);
+    closeDay(screen);
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO")) << said();
+
+    // the printer's Z
+    const SimulatedPrinter::State state = printer();
+    ASSERT_EQ(state.reductions.size(), 1u);
+    const SimulatedPrinter::DayTotals& t = state.reductions.back().totals;
+    EXPECT_EQ(t.gross, Money::fromCents(12020));
+    EXPECT_EQ(t.cancellations, Money::fromCents(2490));
+    EXPECT_EQ(t.discounts, Money::fromUnits(2));
+    EXPECT_EQ(t.increases, Money());
+    EXPECT_EQ(t.byRate, (std::map<int, Money>{{1, Money::fromCents(3057)}, {2, Money::fromCents(4923)}, {3, Money::fromCents(1350)}}));
+    EXPECT_EQ(state.grandTotal, Money::fromCents(12020));
+    // the rows the till wrote: the coupon discount in its lines, once
+    EXPECT_EQ(sum(QStringLiteral("select sum(PrecoTotal) from Iteven")), Money::fromCents(9330));
+    EXPECT_EQ(sum(QStringLiteral("select sum(DescItem) from Iteven")), Money::fromUnits(2));
+    EXPECT_EQ(sum(QStringLiteral("select sum(Descon) from Notven")), Money::fromUnits(2));
+    // the Z kept for the day with the printer's figures
+    const auto kept = db::fetchOne(db(), QStringLiteral("select VendaBruta, Cancelamentos, Descontos, Acrescimos, NumeroSerie "
+                                                        "from tbReducaoZ where Codloj = ?"),
+                                   {m_store});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Money::fromDb(kept->value(0)), Money::fromCents(12020));
+    EXPECT_EQ(Money::fromDb(kept->value(1)), Money::fromCents(2490));
+    EXPECT_EQ(Money::fromDb(kept->value(2)), Money::fromUnits(2));
+    EXPECT_EQ(Money::fromDb(kept->value(3)), Money());
+    EXPECT_EQ(kept->value(4).toString(), state.serial);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbReducaoZAliquota where Total > 0")).toInt(), 3);
+
+    // the month's files
+    const QMap<QString, QList<QStringList>> efd = spedFile(QDir(folder()).filePath(QStringLiteral("SPED.TXT")));
+    ASSERT_FALSE(efd.isEmpty()) << said();
+    const QStringList sintegra = sintegraFile(QDir(folder()).filePath(QStringLiteral("Sintegra.txt")));
+    ASSERT_FALSE(sintegra.isEmpty()) << said();
+    expectFilesAgreeWithTheZ(state, efd, sintegra);
+    // the day's own figures
+    const QStringList c405 = efd.value(QStringLiteral("C405")).value(0);
+    EXPECT_EQ(c405.value(6), QStringLiteral("120,20"));
+    EXPECT_EQ(c405.value(7), QStringLiteral("120,20"));
+    QStringList c490;
+    for (const QStringList& r : efd.value(QStringLiteral("C490")))
+        c490 << r.mid(2, 6).join(u'|');
+    c490.sort();
+    EXPECT_EQ(c490, (QStringList{QStringLiteral("000|5102|12,00|49,23|49,23|5,91"), QStringLiteral("000|5102|18,00|30,57|30,57|5,50"),
+                                 QStringLiteral("000|5102|7,00|13,50|13,50|0,95")}));
+    EXPECT_EQ(efd.value(QStringLiteral("E110")).value(0).value(2), QStringLiteral("12,36"));
+    QStringList a60;
+    for (const QString& l : sintegra)
+        if (l.startsWith(QStringLiteral("60A")))
+            a60 << l.mid(31, 4).trimmed() + u' ' + l.mid(35, 12);
+    EXPECT_EQ(a60, (QStringList{QStringLiteral("0700 000000001350"), QStringLiteral("1200 000000004923"),
+                                QStringLiteral("1800 000000003057"), QStringLiteral("CANC 000000002490"),
+                                QStringLiteral("DESC 000000000200")}));
+}
+
+// The day of an item discount, an increase on the subtotal and an item under
+// tax substitution, and a coupon with a discounted item cancelled whole:
+// the files agree with the printer's Z. A note then cancelled in the
+// system while its coupon stands on the printer makes the day's rows
+// disagree with its Z: both files refuse the day, naming the till and the
+// day, and write nothing.
+TEST_F(TillFiscalDay, AnItemDiscountAnIncreaseAndSubstitutionAgreeAndADisagreeingDayIsRefused)
+{
+    TfrmOrcamento* screen = start();
+    ASSERT_TRUE(screen);
+    auto printer = [&screen] { return screen->fiscal().printer().load(); };
+    const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
+    // 1. CAFE with an item discount of 1,00
+    item(screen, QStringLiteral("200001"));
+    itemFunction(screen, 22, QStringLiteral("1,00"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("14,90")) << said();
+    pay(screen, QStringLiteral("1"), QStringLiteral("14,90"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
+    // the printer took the item's discount once
+    EXPECT_EQ(printer().couponDiscount, Money());
+    // 2. SABAO and a soft drink under tax substitution, 1,50 added
+    item(screen, QStringLiteral("200003"));
+    item(screen, QStringLiteral("200004"));
+    couponDiscount(screen, QStringLiteral("0,00"), QStringLiteral("1,50"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("16,50")) << said();
+    pay(screen, QStringLiteral("1"), QStringLiteral("16,50"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
+    // 3. two ACUCAR
+    item(screen, QStringLiteral("200002"), 2);
+    pay(screen, QStringLiteral("1"), QStringLiteral("9,00"));
+    // 4. SABAO discounted by 0,50 and cancelled whole
+    item(screen, QStringLiteral("200003"));
+    itemFunction(screen, 22, QStringLiteral("0,50"));
+    cancelCoupon(screen);
+    EXPECT_FALSE(printer().couponOpen);
+    closeDay(screen);
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO")) << said();
+
+    const SimulatedPrinter::State state = printer();
+    ASSERT_EQ(state.reductions.size(), 1u);
+    const SimulatedPrinter::DayTotals& t = state.reductions.back().totals;
+    // 15,90 + 10,00 + 5,00 + 9,00 + 10,00 sold; the cancelled coupon's 9,50,
+    // its 0,50 and the CAFE's 1,00 of discount; 1,50 added, 1,00 of it on
+    // the SABAO and 0,50 on the soft drink
+    EXPECT_EQ(t.gross, Money::fromCents(4990));
+    EXPECT_EQ(t.cancellations, Money::fromCents(950));
+    EXPECT_EQ(t.discounts, Money::fromCents(150));
+    EXPECT_EQ(t.increases, Money::fromCents(150));
+    EXPECT_EQ(t.byRate, (std::map<int, Money>{{1, Money::fromCents(1490)}, {2, Money::fromUnits(11)}, {3, Money::fromUnits(9)}}));
+    EXPECT_EQ(t.substitution, Money::fromCents(550));
+
+    const QString spedPath = QDir(folder()).filePath(QStringLiteral("SPED.TXT"));
+    const QString sintegraPath = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
+    const QMap<QString, QList<QStringList>> efd = spedFile(spedPath);
+    ASSERT_FALSE(efd.isEmpty()) << said();
+    const QStringList sintegra = sintegraFile(sintegraPath);
+    ASSERT_FALSE(sintegra.isEmpty()) << said();
+    expectFilesAgreeWithTheZ(state, efd, sintegra);
+    QStringList c490;
+    for (const QStringList& r : efd.value(QStringLiteral("C490")))
+        c490 << r.mid(2, 6).join(u'|');
+    c490.sort();
+    EXPECT_EQ(c490, (QStringList{QStringLiteral("000|5102|12,00|11,00|11,00|1,32"), QStringLiteral("000|5102|18,00|14,90|14,90|2,68"),
+                                 QStringLiteral("000|5102|7,00|9,00|9,00|0,63"), QStringLiteral("060|5405|0,00|5,50|0,00|0,00")}));
+
+    // function 41: the last note cancelled in the system, its coupon still
+    // standing on the printer's Z
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* r = qobject_cast<TfrmMotivCancel*>(&d)) {
+            d.show();
+            r->memMotivo->setPlainText(QStringLiteral("CLIENTE DESISTIU DA COMPRA"));
+            QTest::keyClick(r->memMotivo, Qt::Key_F2);
+            return;
+        }
+        previous(d);
+    };
+    screen->RunFunction(41);
+    pickers::shower() = previous;
+    ASSERT_EQ(value(QStringLiteral("select count(*) from Notven where Cancelado = 1")).toInt(), 1) << said();
+    const QString day = state.reductions.back().movementDate.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString till = nucleo().parametro().GetCaixa();
+    const auto refused = [&] {
+        for (const QString& text : responder->texts())
+            if (text.contains(QStringLiteral("O dia ") + day + QStringLiteral(" do caixa ") + till)
+                && text.contains(QStringLiteral("não confere com a sua redução Z")) && text.contains(QStringLiteral("7,00 %")))
+                return true;
+        return false;
+    };
+    responder->clear();
+    const QString otherSped = QDir(folder()).filePath(QStringLiteral("SPED2.TXT"));
+    EXPECT_TRUE(spedFile(otherSped).isEmpty());
+    EXPECT_TRUE(refused()) << said();
+    EXPECT_FALSE(QFile::exists(otherSped));
+    responder->clear();
+    const QByteArray before = [&] {
+        QFile f(sintegraPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    sintegraFile(sintegraPath);
+    EXPECT_TRUE(refused()) << said();
+    QFile after(sintegraPath);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
 }
