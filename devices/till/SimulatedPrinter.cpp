@@ -246,7 +246,10 @@ Money SimulatedPrinter::toPay(const State& s) { return itemsTotal(s) - s.couponD
 
 std::optional<SimulatedPrinter::Totaliser> SimulatedPrinter::totaliserOf(const State& s, const QString& rateCode)
 {
-    const QString code = rateCode.trimmed().toUpper();
+    QString code = rateCode.trimmed().toUpper();
+    // a letter's code padded to two places ("0F", as Dataregis sends it)
+    if (code.size() > 1 && code.at(0) == u'0' && code.at(1).isLetter())
+        code.remove(0, 1);
     if (code.isEmpty())
         return std::nullopt;
     const QChar first = code.at(0);
@@ -397,8 +400,6 @@ SimulatedPrinter::Error SimulatedPrinter::sellItem(const Item& item)
         return Error::WrongStage;
     if (!item.quantity.isPositive() || item.price.isNegative() || item.discount.isNegative()
         || item.discount > item.total)
-        return Error::InvalidValue;
-    if (!totaliserOf(s, item.rate))
         return Error::InvalidValue;
     s.items.push_back(item);
     // the gross sale and the grand total count every item sold

@@ -167,7 +167,9 @@ public:
     // The partial totaliser an item's rate code lands in: a position of the
     // programmed rates ("01", "1", "T18" by its percentage), or the
     // situations F, I and N ("F", "FF", "F1"...); nullopt for a code the
-    // printer does not know.
+    // printer does not know. The makers' layers check their own forms of
+    // the code; an item sold with a code of no totaliser counts in the gross
+    // sale only, so the Z does not add up (the day's files say so).
     enum class Situation { Rate, Substitution, Exempt, NotTaxed };
     struct Totaliser {
         Situation situation = Situation::Rate;

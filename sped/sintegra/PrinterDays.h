@@ -22,7 +22,7 @@ struct StoredPrinterDay {
     qint64 crz = 0, cro = 0, coo = 0;
     Money grandTotal;
     QDateTime madeAt;     // when the till read them
-    std::optional<ZTotals> totals;   // what the printer totalled (nullopt: not reported)
+    std::optional<ZTotals> totals = std::nullopt;   // what the printer totalled (nullopt: not reported)
 };
 
 // Keeps the day's row with its rates (a second reduction of the same day

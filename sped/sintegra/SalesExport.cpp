@@ -62,6 +62,12 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
     const Company company = CompanyOfStore(db, rq.store);
 
     const std::vector<CouponDay> days = ReadCouponDays(db, rq.store, rq.till, rq.from, rq.to);
+    // the operation counter of the layout has 6 digits, for every coupon
+    for (const CouponDay& d : days)
+        for (const CouponLine& l : d.lines)
+            if (l.coo > 999999)
+                throw LayoutError(u"O número do cupom fiscal "_s + QString::number(l.coo) + u" do documento "_s + l.document
+                                  + u" tem mais de 6 dígitos: o contador de ordem de operação (COO) do Sintegra admite 6."_s);
     std::map<QString, Product> products;
     for (const CouponDay& d : days)
         for (const CouponLine& l : d.lines) {
@@ -159,9 +165,6 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
         for (const CouponLine& l : d.lines) {
             if (l.cancelled || !l.quantity.isPositive())
                 continue;
-            if (l.coo > 999999)
-                throw LayoutError(u"O número do cupom fiscal "_s + QString::number(l.coo) + u" do documento "_s + l.document
-                                  + u" tem mais de 6 dígitos: o contador de ordem de operação (COO) do Sintegra admite 6."_s);
             file.write(Format60I({day, serial, l.coo, l.number, l.product, l.quantity, l.unitPrice,
                                   IsTaxed(l.situation) ? l.net : Money(), l.icms, l.situation}));
         }

@@ -45,8 +45,8 @@ struct PrinterDay {
     qint64 cro = 0;      // restart counter
     Money grandTotal;    // GT at the end of the day
     qint64 coo = 0;      // operation counter at the reduction; 0 when not kept
-    QString serial;      // the printer's serial number in its reduction; empty when not kept
-    std::optional<ZTotals> totals;   // what the printer totalled; nullopt when not kept
+    QString serial = {};   // the printer's serial number in its reduction; empty when not kept
+    std::optional<ZTotals> totals = std::nullopt;   // what the printer totalled; nullopt when not kept
 };
 
 struct SalesExportRequest {

@@ -89,6 +89,7 @@
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
 #include <QThread>
@@ -3154,11 +3155,14 @@ protected:
         spedapp::LivrofixSettings settings;
         settings.store = m_store;
         w.StartWith(db(), settings);
-        w.edtDI->setDate(m_month);
-        w.edtDF->setDate(m_month.addMonths(1).addDays(-1));
-        w.edtFile->setText(path);
+        w.findChild<QDateEdit*>(QStringLiteral("edtDI"))->setDate(m_month);
+        w.findChild<QDateEdit*>(QStringLiteral("edtDF"))->setDate(m_month.addMonths(1).addDays(-1));
+        w.findChild<QLineEdit*>(QStringLiteral("edtFile"))->setText(path);
         // block by block, as the user presses them; a refusal stops there
-        for (QPushButton* b : {w.btnB_0, w.btnB_C, w.btnB_D, w.btnB_E, w.btnB_H, w.btnB_K, w.btnB_1, w.btnB_9}) {
+        for (const char* name : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnB_9"}) {
+            QPushButton* b = w.findChild<QPushButton*>(QLatin1String(name));
+            if (!b)
+                return {};
             const qsizetype said = responder->shown().size();
             if (!b->isEnabled())
                 return {};

@@ -412,7 +412,9 @@ TEST(SintegraRecords, TaxSituationsComeFromTheCst)
     };
     for (const Case& c : QList<Case>{{u"00"_s, 17, u"1700"_s}, {u"20"_s, 12, u"1200"_s}, {u"10"_s, 18, u"F"_s}, {u"60"_s, 0, u"F"_s},
                                      {u"40"_s, 0, u"I"_s}, {u"41"_s, 0, u"N"_s}, {u"500"_s, 0, u"F"_s}, {u"102"_s, 0, u"N"_s},
-                                     {u"103"_s, 0, u"I"_s}, {QString(), 7, u"0700"_s}}) {
+                                     {u"103"_s, 0, u"I"_s}, {QString(), 7, u"0700"_s},
+                                     // the origin's digit before the CST
+                                     {u"000"_s, 18, u"1800"_s}, {u"060"_s, 0, u"F"_s}, {u"240"_s, 0, u"I"_s}}) {
         SCOPED_TRACE(c.cst.toStdString());
         EXPECT_EQ(sintegra::TaxSituation(c.cst, Money::fromUnits(c.rate), u"X"_s), c.expected);
     }
