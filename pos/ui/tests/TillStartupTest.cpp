@@ -3402,11 +3402,8 @@ TEST_F(TillFiscalDay, TheDaysFilesHoldThePrintersZWithItsDiscountAndCancellation
 
 // The day of an item discount, an increase on the subtotal and an item under
 // tax substitution, and a coupon with a discounted item cancelled whole:
-// the files agree with the printer's Z. A note then cancelled in the
-// system while its coupon stands on the printer makes the day's rows
-// disagree with its Z: both files refuse the day, naming the till and the
-// day, and write nothing.
-TEST_F(TillFiscalDay, AnItemDiscountAnIncreaseAndSubstitutionAgreeAndADisagreeingDayIsRefused)
+// the files agree with the printer's Z.
+TEST_F(TillFiscalDay, AnItemDiscountAnIncreaseAndSubstitutionAgreeWithTheZ)
 {
     TfrmOrcamento* screen = start();
     ASSERT_TRUE(screen);
@@ -3464,9 +3461,22 @@ TEST_F(TillFiscalDay, AnItemDiscountAnIncreaseAndSubstitutionAgreeAndADisagreein
     c490.sort();
     EXPECT_EQ(c490, (QStringList{QStringLiteral("000|5102|12,00|11,00|11,00|1,32"), QStringLiteral("000|5102|18,00|14,90|14,90|2,68"),
                                  QStringLiteral("000|5102|7,00|9,00|9,00|0,63"), QStringLiteral("060|5405|0,00|5,50|0,00|0,00")}));
+}
 
-    // function 41: the last note cancelled in the system, its coupon still
-    // standing on the printer's Z
+// A note cancelled in the system (function 41, with its reason) while its
+// coupon stands on the printer: the day's rows disagree with its Z, and
+// both files refuse the day, naming the till, the day and the figure that
+// differs, and write nothing (an earlier Sintegra file stays as it was).
+TEST_F(TillFiscalDay, ANoteCancelledWhileItsCouponStandsMakesTheDayRefusedAndNothingWritten)
+{
+    TfrmOrcamento* screen = start();
+    ASSERT_TRUE(screen);
+    const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
+    item(screen, QStringLiteral("200001"));
+    pay(screen, QStringLiteral("1"), QStringLiteral("15,90"));
+    item(screen, QStringLiteral("200002"), 2);
+    pay(screen, QStringLiteral("1"), QStringLiteral("9,00"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
     const pickers::Shower previous = pickers::shower();
     pickers::shower() = [&](QDialog& d) {
         if (auto* r = qobject_cast<TfrmMotivCancel*>(&d)) {
@@ -3480,28 +3490,35 @@ TEST_F(TillFiscalDay, AnItemDiscountAnIncreaseAndSubstitutionAgreeAndADisagreein
     screen->RunFunction(41);
     pickers::shower() = previous;
     ASSERT_EQ(value(QStringLiteral("select count(*) from Notven where Cancelado = 1")).toInt(), 1) << said();
+    closeDay(screen);
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO")) << said();
+    const SimulatedPrinter::State state = screen->fiscal().printer().load();
+    ASSERT_EQ(state.reductions.size(), 1u);
+    // the printer still holds the ACUCAR's 9,00 at 7 %
+    EXPECT_EQ(state.reductions.back().totals.byRate, (std::map<int, Money>{{1, Money::fromCents(1590)}, {3, Money::fromUnits(9)}}));
+
     const QString day = state.reductions.back().movementDate.toString(QStringLiteral("dd/MM/yyyy"));
     const QString till = nucleo().parametro().GetCaixa();
     const auto refused = [&] {
         for (const QString& text : responder->texts())
             if (text.contains(QStringLiteral("O dia ") + day + QStringLiteral(" do caixa ") + till)
-                && text.contains(QStringLiteral("não confere com a sua redução Z")) && text.contains(QStringLiteral("7,00 %")))
+                && text.contains(QStringLiteral("não confere com a sua redução Z"))
+                && text.contains(QStringLiteral("7,00 %: 0,00 nos cupons e 9,00 no ECF")))
                 return true;
         return false;
     };
     responder->clear();
-    const QString otherSped = QDir(folder()).filePath(QStringLiteral("SPED2.TXT"));
-    EXPECT_TRUE(spedFile(otherSped).isEmpty());
+    const QString spedPath = QDir(folder()).filePath(QStringLiteral("SPED.TXT"));
+    EXPECT_TRUE(spedFile(spedPath).isEmpty());
     EXPECT_TRUE(refused()) << said();
-    EXPECT_FALSE(QFile::exists(otherSped));
+    EXPECT_FALSE(QFile::exists(spedPath));
+    const QString sintegraPath = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
+    {
+        QFile earlier(sintegraPath);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("ARQUIVO ANTERIOR\r\n");
+    }
     responder->clear();
-    const QByteArray before = [&] {
-        QFile f(sintegraPath);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    sintegraFile(sintegraPath);
+    EXPECT_EQ(sintegraFile(sintegraPath), QStringList{QStringLiteral("ARQUIVO ANTERIOR")});
     EXPECT_TRUE(refused()) << said();
-    QFile after(sintegraPath);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
 }
