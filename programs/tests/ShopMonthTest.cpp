@@ -93,6 +93,7 @@
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/ReadingDialogs.h"
+#include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/tests/TillScreenDriving.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
@@ -1596,4 +1597,152 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     TillSettings::instance() = TillSettings();
     WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"1"_s}});
     nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+}
+
+// The day of three rates of the fiscal-printer till's files, sold on an
+// NFC-e till (the stand-in SEFAZ authorising each note): a coupon discount
+// spread over two lines, an item cancelled on its coupon and a coupon
+// cancelled whole. The month's EFD has no C400 for that till (it has no
+// printer and keeps no Z); its four NFC-e are C100 of model 65 and their
+// C190 hold the same totals: 13,50 at 7 %, 49,23 at 12 %, 30,57 at 18 %,
+// 93,30 in all, ICMS 12,36.
+TEST_F(ShopMonth, AnNfceTillsDayIsInC100AndC190WithThePrintersTotals)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monthStart(today.year(), today.month(), 1);
+    registerTheShop();
+    ASSERT_FALSE(HasFailure());
+    product(u"7890000000017"_s, u"000003"_s, u"CAFE ESPECIAL"_s, u"15,9000"_s, u"09012100"_s, QString(), u"00"_s, u"18,00"_s);
+    product(u"7890000000024"_s, u"000004"_s, u"ACUCAR CRISTAL"_s, u"4,5000"_s, u"17019900"_s, QString(), u"00"_s, u"7,00"_s);
+    product(u"7890000000031"_s, u"000005"_s, u"SABAO EM PO"_s, u"10,0000"_s, u"34022000"_s, QString(), u"00"_s, u"12,00"_s);
+    ASSERT_FALSE(HasFailure());
+    const QString cafe = u"7890000000017"_s, acucar = u"7890000000024"_s, sabao = u"7890000000031"_s;
+    configureNfce();
+    setParameter(u"ECF"_s, 8);
+    setParameter(u"modoCaixa"_s, 0);
+    setParameter(u"permiteEstoqueNegativo"_s, 1);
+    setParameter(u"GeralDescontoValorMaximo"_s, 50);
+    TfrmOrcamento* screen = startTill();
+    ASSERT_TRUE(screen);
+    QTimer sefazClerk;
+    sefazClerk.setInterval(20);
+    QObject::connect(&sefazClerk, &QTimer::timeout, [this] { answerStoredNotes(); });
+    sefazClerk.start();
+    startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
+                {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+    const auto quantity = [&](int n, const QString& code) {
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, QString::number(n));
+        QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
+        key(screen, code);
+    };
+    // 1. CAFE and two ACUCAR
+    key(screen, cafe);
+    quantity(2, acucar);
+    ASSERT_EQ(screen->TotalCupom->text(), u"24,90"_s) << said().toStdString();
+    pay(screen, u"1"_s, u"24,90"_s);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    // 2. three SABAO and an ACUCAR
+    quantity(3, sabao);
+    key(screen, acucar);
+    pay(screen, u"1"_s, u"34,50"_s);
+    // 3. CAFE and SABAO with a coupon discount of 2,00 (function 2)
+    key(screen, cafe);
+    key(screen, sabao);
+    {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* form = qobject_cast<TfrmDesconto2016*>(&d);
+            if (!form) {
+                previous(d);
+                return;
+            }
+            form->show();
+            form->VlrDesc->setFocus();
+            form->VlrDesc->selectAll();
+            QTest::keyClicks(form->VlrDesc, u"2,00"_s);
+            QTest::keyClick(form->VlrDesc, Qt::Key_Return);
+            form->btnOk->click();
+        };
+        screen->RunFunction(2);
+        pickers::shower() = previous;
+    }
+    ASSERT_EQ(screen->TotalCupom->text(), u"23,90"_s) << said().toStdString();
+    pay(screen, u"1"_s, u"23,90"_s);
+    // 4. ACUCAR and SABAO, the ACUCAR cancelled (function 23)
+    key(screen, acucar);
+    key(screen, sabao);
+    {
+        QTimer typist;
+        typist.setInterval(20);
+        QObject::connect(&typist, &QTimer::timeout, [] {
+            if (auto* cancel = qobject_cast<TfrmCancelaItem*>(QApplication::activeModalWidget())) {
+                cancel->edit->setText(u"1"_s);
+                QTest::keyClick(cancel->edit, Qt::Key_Return);
+            }
+        });
+        typist.start();
+        screen->RunFunction(23);
+        typist.stop();
+    }
+    ASSERT_EQ(screen->TotalCupom->text(), u"10,00"_s) << said().toStdString();
+    pay(screen, u"1"_s, u"10,00"_s);
+    // 5. 20,40 cancelled whole (function 27)
+    key(screen, cafe);
+    key(screen, acucar);
+    responder->yes();
+    screen->RunFunction(27);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    sefazClerk.stop();
+    EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 4) << said().toStdString();
+    // the NFC-e till keeps no Z
+    EXPECT_EQ(count(u"tbReducaoZ"_s), 0);
+
+    sped::TFscSPEDFiscal efd;
+    efd.SetDelimitador(u"|"_s);
+    efd.SetTrimString(true);
+    efd.SetCurMascara(u"#0.00"_s);
+    QStringList errors;
+    efd.SetOnError([&errors](const QString& m) { errors << m; });
+    efd.SetPath(folder() + u"/"_s);
+    efd.SetArquivo(u"SPED.TXT"_s);
+    efd.SetDT_INI(monthStart);
+    efd.SetDT_FIN(monthStart.addMonths(1).addDays(-1));
+    spedapp::SpedFeeding feed(db(), efd);
+    feed.SetStore(kStore);
+    feed.SetPeriod(monthStart, monthStart.addMonths(1).addDays(-1));
+    feed.CheckFiscalPrinterDays();
+    feed.FillBlock0();
+    feed.FillBlockC();
+    feed.FillBlockD();
+    feed.FillBlockE();
+    feed.FillBlockH();
+    feed.FillBlockK();
+    feed.FillBlock1();
+    efd.GenerateFile();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
+    const QByteArray bytes = efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+    efdtest::expectStructure(bytes);
+    const QList<QByteArray> lines = efdtest::fileLines(bytes);
+    EXPECT_TRUE(records(lines, "C400").isEmpty());
+    EXPECT_TRUE(records(lines, "C405").isEmpty());
+    Money documents;
+    int notes = 0;
+    for (const auto& f : records(lines, "C100"))
+        if (f[4] == "65") {
+            ++notes;
+            documents += Money::parse(QString::fromLatin1(f[11])).value_or(Money());
+        }
+    EXPECT_EQ(notes, 4);
+    EXPECT_EQ(documents, cents(9330));
+    QMap<QString, Money> byRate;
+    Money icms;
+    for (const auto& f : records(lines, "C190")) {
+        byRate[QString::fromLatin1(f[3])] += Money::parse(QString::fromLatin1(f[4])).value_or(Money());
+        icms += Money::parse(QString::fromLatin1(f[6])).value_or(Money());
+    }
+    EXPECT_EQ(byRate, (QMap<QString, Money>{{u"7,00"_s, cents(1350)}, {u"12,00"_s, cents(4923)}, {u"18,00"_s, cents(3057)}}));
+    EXPECT_EQ(icms, cents(1236));
+    ASSERT_EQ(records(lines, "E110").size(), 1);
+    EXPECT_EQ(records(lines, "E110")[0][1], "12,36");
 }

@@ -3198,6 +3198,32 @@ protected:
         return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     static Money amount(const QString& text) { return Money::parse(text).value_or(Money::fromUnits(-999999)); }
+    // The day's totals of the printer's last Z.
+    struct Figures {
+        Money gross, cancellations, discounts, increases, substitution;
+        std::map<int, Money> byRate;
+    };
+    static void expectZ(const SimulatedPrinter::State& printer, const Figures& f)
+    {
+        ASSERT_EQ(printer.reductions.size(), 1u);
+        const SimulatedPrinter::DayTotals& t = printer.reductions.back().totals;
+        EXPECT_EQ(t.gross, f.gross);
+        EXPECT_EQ(t.cancellations, f.cancellations);
+        EXPECT_EQ(t.discounts, f.discounts);
+        EXPECT_EQ(t.increases, f.increases);
+        EXPECT_EQ(t.substitution, f.substitution);
+        EXPECT_EQ(t.byRate, f.byRate);
+        EXPECT_EQ(printer.grandTotal, f.gross);
+    }
+    // The C490 lines' CST, CFOP, rate, operation, base and ICMS, sorted.
+    static QStringList analytic(const QMap<QString, QList<QStringList>>& efd)
+    {
+        QStringList out;
+        for (const QStringList& r : efd.value(QStringLiteral("C490")))
+            out << r.mid(2, 6).join(u'|');
+        out.sort();
+        return out;
+    }
     static Money cents(const QString& digits) { return Money::fromCents(digits.toLongLong()); }
 
     // Every identity of the day's records against the printer's own Z:
@@ -3350,14 +3376,8 @@ TEST_F(TillFiscalDay, TheDaysFilesHoldThePrintersZWithItsDiscountAndCancellation
 
     // the printer's Z
     const SimulatedPrinter::State state = printer();
-    ASSERT_EQ(state.reductions.size(), 1u);
-    const SimulatedPrinter::DayTotals& t = state.reductions.back().totals;
-    EXPECT_EQ(t.gross, Money::fromCents(12020));
-    EXPECT_EQ(t.cancellations, Money::fromCents(2490));
-    EXPECT_EQ(t.discounts, Money::fromUnits(2));
-    EXPECT_EQ(t.increases, Money());
-    EXPECT_EQ(t.byRate, (std::map<int, Money>{{1, Money::fromCents(3057)}, {2, Money::fromCents(4923)}, {3, Money::fromCents(1350)}}));
-    EXPECT_EQ(state.grandTotal, Money::fromCents(12020));
+    expectZ(state, {Money::fromCents(12020), Money::fromCents(2490), Money::fromUnits(2), Money(), Money(),
+                    {{1, Money::fromCents(3057)}, {2, Money::fromCents(4923)}, {3, Money::fromCents(1350)}}});
     // the rows the till wrote: the coupon discount in its lines, once
     EXPECT_EQ(sum(QStringLiteral("select sum(PrecoTotal) from Iteven")), Money::fromCents(9330));
     EXPECT_EQ(sum(QStringLiteral("select sum(DescItem) from Iteven")), Money::fromUnits(2));
@@ -3384,11 +3404,7 @@ TEST_F(TillFiscalDay, TheDaysFilesHoldThePrintersZWithItsDiscountAndCancellation
     const QStringList c405 = efd.value(QStringLiteral("C405")).value(0);
     EXPECT_EQ(c405.value(6), QStringLiteral("120,20"));
     EXPECT_EQ(c405.value(7), QStringLiteral("120,20"));
-    QStringList c490;
-    for (const QStringList& r : efd.value(QStringLiteral("C490")))
-        c490 << r.mid(2, 6).join(u'|');
-    c490.sort();
-    EXPECT_EQ(c490, (QStringList{QStringLiteral("000|5102|12,00|49,23|49,23|5,91"), QStringLiteral("000|5102|18,00|30,57|30,57|5,50"),
+    EXPECT_EQ(analytic(efd), (QStringList{QStringLiteral("000|5102|12,00|49,23|49,23|5,91"), QStringLiteral("000|5102|18,00|30,57|30,57|5,50"),
                                  QStringLiteral("000|5102|7,00|13,50|13,50|0,95")}));
     EXPECT_EQ(efd.value(QStringLiteral("E110")).value(0).value(2), QStringLiteral("12,36"));
     QStringList a60;
@@ -3435,18 +3451,12 @@ TEST_F(TillFiscalDay, AnItemDiscountAnIncreaseAndSubstitutionAgreeWithTheZ)
     closeDay(screen);
     ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO")) << said();
 
-    const SimulatedPrinter::State state = printer();
-    ASSERT_EQ(state.reductions.size(), 1u);
-    const SimulatedPrinter::DayTotals& t = state.reductions.back().totals;
     // 15,90 + 10,00 + 5,00 + 9,00 + 10,00 sold; the cancelled coupon's 9,50,
     // its 0,50 and the CAFE's 1,00 of discount; 1,50 added, 1,00 of it on
     // the SABAO and 0,50 on the soft drink
-    EXPECT_EQ(t.gross, Money::fromCents(4990));
-    EXPECT_EQ(t.cancellations, Money::fromCents(950));
-    EXPECT_EQ(t.discounts, Money::fromCents(150));
-    EXPECT_EQ(t.increases, Money::fromCents(150));
-    EXPECT_EQ(t.byRate, (std::map<int, Money>{{1, Money::fromCents(1490)}, {2, Money::fromUnits(11)}, {3, Money::fromUnits(9)}}));
-    EXPECT_EQ(t.substitution, Money::fromCents(550));
+    const SimulatedPrinter::State state = printer();
+    expectZ(state, {Money::fromCents(4990), Money::fromCents(950), Money::fromCents(150), Money::fromCents(150),
+                    Money::fromCents(550), {{1, Money::fromCents(1490)}, {2, Money::fromUnits(11)}, {3, Money::fromUnits(9)}}});
 
     const QString spedPath = QDir(folder()).filePath(QStringLiteral("SPED.TXT"));
     const QString sintegraPath = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
@@ -3455,11 +3465,7 @@ TEST_F(TillFiscalDay, AnItemDiscountAnIncreaseAndSubstitutionAgreeWithTheZ)
     const QStringList sintegra = sintegraFile(sintegraPath);
     ASSERT_FALSE(sintegra.isEmpty()) << said();
     expectFilesAgreeWithTheZ(state, efd, sintegra);
-    QStringList c490;
-    for (const QStringList& r : efd.value(QStringLiteral("C490")))
-        c490 << r.mid(2, 6).join(u'|');
-    c490.sort();
-    EXPECT_EQ(c490, (QStringList{QStringLiteral("000|5102|12,00|11,00|11,00|1,32"), QStringLiteral("000|5102|18,00|14,90|14,90|2,68"),
+    EXPECT_EQ(analytic(efd), (QStringList{QStringLiteral("000|5102|12,00|11,00|11,00|1,32"), QStringLiteral("000|5102|18,00|14,90|14,90|2,68"),
                                  QStringLiteral("000|5102|7,00|9,00|9,00|0,63"), QStringLiteral("060|5405|0,00|5,50|0,00|0,00")}));
 }
 
