@@ -736,6 +736,9 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
             coupon.showStatus = [this](const QString& t) { status(t); };
             coupon.LoadCouponDocument(number, store, movement.startOfDay());
             coupon.ImprimeCupomFiscal();
+            // the closing's subtotal discount leaves out what the printer took on the items
+            for (const auto& [item, discount] : coupon.ItemDiscountsSent())
+                m_sale.printerItemDiscounts[item] += discount;
             if (coupon.status() != kOk) {
                 // nothing of the sale stays at the till: the document is free again
                 m_venda.ReleaseDocument(store, number, movement.startOfDay(), 1);

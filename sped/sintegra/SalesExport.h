@@ -14,7 +14,9 @@
 // rate and situation, "CANC" its cancellations (items and coupons) and
 // "DESC" its discounts, with the printer's serial number; the day's rows
 // are checked against that Z first, and a day that disagrees stops the
-// export naming the till and the day. A day kept without the printer's
+// export naming the till and the day (the layout has no code for an
+// increase: with one, the 60A add up to the gross sale plus the increase,
+// as the printer's totalisers hold it). A day kept without the printer's
 // totals takes them from its rows (the coupons cancelled after their
 // closing as "CANC", the discounts given as "DESC"). The other records take
 // the coupons not cancelled: the type-60 records their items with a

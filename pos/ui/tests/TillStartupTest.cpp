@@ -1561,6 +1561,9 @@ TEST_F(TillSaleEnd, ACheckoutSalePrintedAtTheEndIsChangedAndCancelledOnTheScreen
     ASSERT_EQ(printed.items.size(), 1u);
     EXPECT_EQ(printed.items[0].description, QStringLiteral("QUEIJO MINAS"));
     EXPECT_EQ(printed.items[0].discount, Money::fromUnits(1));
+    // the item's discount taken once: no subtotal discount after it
+    EXPECT_EQ(printed.couponDiscount, Money());
+    EXPECT_EQ(SimulatedPrinter::toPay(printed), Money::fromUnits(9));
     ASSERT_EQ(printed.payments.size(), 1u);
     EXPECT_EQ(printed.payments[0].value, Money::fromUnits(9));
     const QString sale = value(QStringLiteral("select Numnfi from Notven")).toString();
