@@ -93,7 +93,6 @@
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/ReadingDialogs.h"
-#include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/tests/TillScreenDriving.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
@@ -757,6 +756,35 @@ protected:
         screen->RunFunction(7);
         pickers::shower() = previous;
     }
+    // The month's EFD ICMS/IPI file of the store fed block by block (the
+    // fiscal printers' days checked first) and written whole; its bytes.
+    QByteArray monthsEfd(const QDate& from, const QDate& to)
+    {
+        sped::TFscSPEDFiscal efd;
+        efd.SetDelimitador(u"|"_s);
+        efd.SetTrimString(true);
+        efd.SetCurMascara(u"#0.00"_s);
+        QStringList errors;
+        efd.SetOnError([&errors](const QString& m) { errors << m; });
+        efd.SetPath(folder() + u"/"_s);
+        efd.SetArquivo(u"SPED.TXT"_s);
+        efd.SetDT_INI(from);
+        efd.SetDT_FIN(to);
+        spedapp::SpedFeeding feed(db(), efd);
+        feed.SetStore(kStore);
+        feed.SetPeriod(from, to);
+        feed.CheckFiscalPrinterDays();
+        feed.FillBlock0();
+        feed.FillBlockC();
+        feed.FillBlockD();
+        feed.FillBlockE();
+        feed.FillBlockH();
+        feed.FillBlockK();
+        feed.FillBlock1();
+        efd.GenerateFile();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
+        return efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+    }
     // The sale registered last at the till.
     QString lastSale() { return value(u"select max(Numnfi) from Notven where Status = 1 and Cupom = 1"_s).toString(); }
     QString nfceOf(const QString& sale) { return value(u"select NumeroNF from Notven where Numnfi = ? and Status = 1"_s, {sale}).toString(); }
@@ -1231,29 +1259,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     // ================================================================ 5. the month's files
     // the EFD ICMS/IPI of the month, read back against the layout
     {
-        sped::TFscSPEDFiscal efd;
-        efd.SetDelimitador(u"|"_s);
-        efd.SetTrimString(true);
-        efd.SetCurMascara(u"#0.00"_s);
-        QStringList errors;
-        efd.SetOnError([&errors](const QString& m) { errors << m; });
-        efd.SetPath(folder() + u"/"_s);
-        efd.SetArquivo(u"SPED.TXT"_s);
-        efd.SetDT_INI(monthStart);
-        efd.SetDT_FIN(monthEnd);
-        spedapp::SpedFeeding feed(db(), efd);
-        feed.SetStore(kStore);
-        feed.SetPeriod(monthStart, monthEnd);
-        feed.FillBlock0();
-        feed.FillBlockC();
-        feed.FillBlockD();
-        feed.FillBlockE();
-        feed.FillBlockH();
-        feed.FillBlockK();
-        feed.FillBlock1();
-        efd.GenerateFile();
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
-        const QByteArray bytes = efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+        const QByteArray bytes = monthsEfd(monthStart, monthEnd);
         efdtest::expectStructure(bytes);
         const QList<QByteArray> lines = efdtest::fileLines(bytes);
         // 0000: the establishment of São Paulo, the layout of the period
@@ -1649,42 +1655,13 @@ TEST_F(ShopMonth, AnNfceTillsDayIsInC100AndC190WithThePrintersTotals)
     // 3. CAFE and SABAO with a coupon discount of 2,00 (function 2)
     key(screen, cafe);
     key(screen, sabao);
-    {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            auto* form = qobject_cast<TfrmDesconto2016*>(&d);
-            if (!form) {
-                previous(d);
-                return;
-            }
-            form->show();
-            form->VlrDesc->setFocus();
-            form->VlrDesc->selectAll();
-            QTest::keyClicks(form->VlrDesc, u"2,00"_s);
-            QTest::keyClick(form->VlrDesc, Qt::Key_Return);
-            form->btnOk->click();
-        };
-        screen->RunFunction(2);
-        pickers::shower() = previous;
-    }
+    tilldriving::couponDiscount(screen, u"2,00"_s);
     ASSERT_EQ(screen->TotalCupom->text(), u"23,90"_s) << said().toStdString();
     pay(screen, u"1"_s, u"23,90"_s);
     // 4. ACUCAR and SABAO, the ACUCAR cancelled (function 23)
     key(screen, acucar);
     key(screen, sabao);
-    {
-        QTimer typist;
-        typist.setInterval(20);
-        QObject::connect(&typist, &QTimer::timeout, [] {
-            if (auto* cancel = qobject_cast<TfrmCancelaItem*>(QApplication::activeModalWidget())) {
-                cancel->edit->setText(u"1"_s);
-                QTest::keyClick(cancel->edit, Qt::Key_Return);
-            }
-        });
-        typist.start();
-        screen->RunFunction(23);
-        typist.stop();
-    }
+    tilldriving::itemFunction(screen, 23, u"1"_s);
     ASSERT_EQ(screen->TotalCupom->text(), u"10,00"_s) << said().toStdString();
     pay(screen, u"1"_s, u"10,00"_s);
     // 5. 20,40 cancelled whole (function 27)
@@ -1698,30 +1675,7 @@ TEST_F(ShopMonth, AnNfceTillsDayIsInC100AndC190WithThePrintersTotals)
     // the NFC-e till keeps no Z
     EXPECT_EQ(count(u"tbReducaoZ"_s), 0);
 
-    sped::TFscSPEDFiscal efd;
-    efd.SetDelimitador(u"|"_s);
-    efd.SetTrimString(true);
-    efd.SetCurMascara(u"#0.00"_s);
-    QStringList errors;
-    efd.SetOnError([&errors](const QString& m) { errors << m; });
-    efd.SetPath(folder() + u"/"_s);
-    efd.SetArquivo(u"SPED.TXT"_s);
-    efd.SetDT_INI(monthStart);
-    efd.SetDT_FIN(monthStart.addMonths(1).addDays(-1));
-    spedapp::SpedFeeding feed(db(), efd);
-    feed.SetStore(kStore);
-    feed.SetPeriod(monthStart, monthStart.addMonths(1).addDays(-1));
-    feed.CheckFiscalPrinterDays();
-    feed.FillBlock0();
-    feed.FillBlockC();
-    feed.FillBlockD();
-    feed.FillBlockE();
-    feed.FillBlockH();
-    feed.FillBlockK();
-    feed.FillBlock1();
-    efd.GenerateFile();
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
-    const QByteArray bytes = efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+    const QByteArray bytes = monthsEfd(monthStart, monthStart.addMonths(1).addDays(-1));
     efdtest::expectStructure(bytes);
     const QList<QByteArray> lines = efdtest::fileLines(bytes);
     EXPECT_TRUE(records(lines, "C400").isEmpty());

@@ -3082,50 +3082,11 @@ protected:
         QTest::keyClicks(screen->txtcod, code);
         QTest::keyClick(screen->txtcod, Qt::Key_Return);
     }
-    // Function 2, the coupon's discount or increase typed in its dialog.
     void couponDiscount(TfrmOrcamento* screen, const QString& discount, const QString& increase = QString())
     {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            auto* form = qobject_cast<TfrmDesconto2016*>(&d);
-            if (!form) {
-                previous(d);
-                return;
-            }
-            form->show();
-            form->VlrDesc->setFocus();
-            form->VlrDesc->selectAll();
-            QTest::keyClicks(form->VlrDesc, discount);
-            QTest::keyClick(form->VlrDesc, Qt::Key_Return);
-            if (!increase.isEmpty()) {
-                form->vlrAcrescimo->selectAll();
-                QTest::keyClicks(form->vlrAcrescimo, increase);
-                QTest::keyClick(form->vlrAcrescimo, Qt::Key_Return);
-            }
-            form->btnOk->click();
-        };
-        screen->RunFunction(2);
-        pickers::shower() = previous;
+        tilldriving::couponDiscount(screen, discount, increase);
     }
-    // Function 22 (the last item's discount) or 23 (an item's cancellation)
-    // with its dialog answered.
-    void itemFunction(TfrmOrcamento* screen, int function, const QString& answer)
-    {
-        QTimer typist;
-        typist.setInterval(20);
-        QObject::connect(&typist, &QTimer::timeout, [&] {
-            if (auto* cancel = qobject_cast<TfrmCancelaItem*>(QApplication::activeModalWidget())) {
-                cancel->edit->setText(answer);
-                QTest::keyClick(cancel->edit, Qt::Key_Return);
-            } else if (auto* discount = qobject_cast<TfrmDescItem*>(QApplication::activeModalWidget())) {
-                discount->vlrDesc->setText(answer);
-                QTest::keyClick(discount->vlrDesc, Qt::Key_Return);
-            }
-        });
-        typist.start();
-        screen->RunFunction(function);
-        typist.stop();
-    }
+    void itemFunction(TfrmOrcamento* screen, int function, const QString& answer) { tilldriving::itemFunction(screen, function, answer); }
     // Function 27: the coupon on the printer cancelled.
     void cancelCoupon(TfrmOrcamento* screen)
     {
