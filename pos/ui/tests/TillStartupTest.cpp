@@ -67,6 +67,7 @@
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "schema/procedures/Procedures.h"
 #include "sped/efd/FscSPEDFiscal.h"
+#include "sped/tests/EfdStructureCheck.h"
 #include "sped/sintegra/PrinterDays.h"
 #include "sped/sintegra/SalesExport.h"
 
@@ -3138,7 +3139,10 @@ protected:
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return records;
-        for (const QString& l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QByteArray bytes = f.readAll();
+        // the whole file read against the published layout
+        efdtest::expectStructure(bytes);
+        for (const QString& l : QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const QStringList fields = l.split(u'|');
             if (fields.size() > 2)
                 records[fields.at(1)] << fields;
