@@ -381,6 +381,17 @@ void PurchaseNote::Atualiza_Total_Percentual_Notas()
         prompts::error(u"VALOR INVÁLIDO"_s);
 }
 
+bool PurchaseNote::IcmsRateEntered(const QString& rate)
+{
+    const std::optional<Money> r = amount(rate);
+    if (!r) {
+        prompts::error(u"VALOR INVÁLIDO"_s);
+        return false;
+    }
+    m_header.icmsValue = two(amountOr0(m_header.icmsBase).percent(*r));
+    return true;
+}
+
 // ------------------------------------------------------------------ payment terms
 
 bool& purchase::ClothingEdition()

@@ -173,12 +173,7 @@ int PurchaseOrders::NextItem(const QString& number)
 
 std::optional<QString> PurchaseOrders::LineCaption(const QString& line)
 {
-    const auto r = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                                u"SELECT l.Nomlin, m.Descri FROM Linhas l LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE l.Codlin = ?"_s,
-                                {line});
-    if (!r)
-        return std::nullopt;
-    return r->value(0).toString() + u" ("_s + r->value(1).toString() + u')';
+    return clothing::LineCaption(m_nucleo.conexao().GetAdoConnection(), line);
 }
 
 QStringList PurchaseOrders::GradeSizes(const QString& grade)

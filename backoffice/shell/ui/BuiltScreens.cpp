@@ -407,7 +407,15 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         auto* list = new TfrmListaNotasdeVenda(nucleo, ProgramValues::instance().userName, owner);
         list->openSaleNote = [&nucleo, &d](QWidget* parent, int formMode, const QSqlRecord& current) {
             saleNoteScreenOpener() = [&d](int number) { d.Abre_Tela(number); };
-            const auto reset = qScopeGuard([] { saleNoteScreenOpener() = nullptr; });
+            // the size-grid item entry's "..." shows the size-grade register
+            saleNoteSizeGrades() = [&nucleo](QWidget* p) {
+                TfrmGradesdeProdutos grades(nucleo, p);
+                grades.exec();
+            };
+            const auto reset = qScopeGuard([] {
+                saleNoteScreenOpener() = nullptr;
+                saleNoteSizeGrades() = nullptr;
+            });
             showSaleNote(parent, nucleo, formMode, current);
         };
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
