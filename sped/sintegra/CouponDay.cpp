@@ -104,27 +104,35 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
               "ORDER BY n.Dtanfi, n.CodCaixa, n.Numnfi, i.ITENS"_s,
         params);
 
-    std::vector<CouponDay> days;
+    // by day and till: the documents of one day of several tills may come
+    // interleaved (by their time of the day), a document's lines never are
+    std::map<std::pair<QDate, QString>, CouponDay> byDay;
     // one coupon at a time: its lines, then what its header holds beyond them
+    CouponDay* current = nullptr;
     QString document;
     QList<int> coupon;   // its lines' places in the day's lines
     Money headerDiscount, headerIncrease, linesDiscount, linesIncrease;
     const auto closeCoupon = [&] {
-        if (!days.empty()) {
-            spreadOver(days.back().lines, coupon, headerDiscount - linesDiscount, false);
-            spreadOver(days.back().lines, coupon, headerIncrease - linesIncrease, true);
+        if (current) {
+            spreadOver(current->lines, coupon, headerDiscount - linesDiscount, false);
+            spreadOver(current->lines, coupon, headerIncrease - linesIncrease, true);
         }
         coupon.clear();
     };
     for (const QSqlRecord& r : rows) {
         const QDate day = db::toDateTime(r.value(u"Dtanfi"_s)).date();
         const QString lineTill = r.value(u"CodCaixa"_s).toString().trimmed();
-        if (days.empty() || days.back().day != day || days.back().till != lineTill) {
+        if (!current || current->day != day || current->till != lineTill) {
             closeCoupon();
             document.clear();
-            days.push_back(CouponDay{lineTill, day, {}, -1, -1, {}, {}, {}, {}});
+            auto [at, added] = byDay.try_emplace({day, lineTill});
+            if (added) {
+                at->second.till = lineTill;
+                at->second.day = day;
+            }
+            current = &at->second;
         }
-        CouponDay& d = days.back();
+        CouponDay& d = *current;
         const qint64 coo = couponNumber(r);
         d.firstCoo = d.firstCoo < 0 ? coo : std::min(d.firstCoo, coo);
         d.lastCoo = std::max(d.lastCoo, coo);
@@ -163,6 +171,9 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         }
     }
     closeCoupon();
+    std::vector<CouponDay> days;
+    for (auto& [key, d] : byDay)
+        days.push_back(std::move(d));
 
     // the values of each line known, the day's totals
     for (CouponDay& d : days)

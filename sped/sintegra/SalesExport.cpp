@@ -104,18 +104,31 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
             flushMonth();
         current = day.year() * 100 + day.month();
 
-        const std::optional<PrinterDay> counters = rq.counters ? rq.counters(day) : std::nullopt;
+        const QString ofTill = d.till.isEmpty() ? QString() : u" do caixa "_s + d.till;
+        const std::optional<PrinterDay> counters = rq.counters ? rq.counters(day, d.till) : std::nullopt;
         if (!counters)
             throw LayoutError(u"Os contadores do ECF (redução Z, reinício e totalizador geral) do dia "_s + day.toString(u"dd/MM/yyyy"_s)
-                              + (d.till.isEmpty() ? QString() : u" do caixa "_s + d.till)
-                              + u" não estão disponíveis: o registro 60M não pode ser gerado."_s);
-        // the printer's serial number as its reduction gave it, else as the
-        // till's settings give it: its first 20 characters, the field's width
-        const QString serial = (counters->serial.trimmed().isEmpty() ? rq.serial : counters->serial).trimmed().left(20);
+                              + ofTill + u" não estão disponíveis: o registro 60M não pode ser gerado."_s);
+        // the printer's order in the store: its till's number, else the
+        // workstation's
+        bool numeric = false;
+        const int tillNumber = d.till.toInt(&numeric);
+        const int order = numeric && tillNumber > 0 ? tillNumber : rq.printerOrder;
+        // the printer's serial number as its reduction gave it, else, for
+        // the workstation's own printer, as the till's settings give it: its
+        // first 20 characters, the field's width
+        QString serial = counters->serial.trimmed();
+        if (serial.isEmpty() && order == rq.printerOrder)
+            serial = rq.serial.trimmed();
+        serial = serial.left(20);
+        if (serial.isEmpty())
+            throw LayoutError(u"O número de série do ECF do dia "_s + day.toString(u"dd/MM/yyyy"_s) + ofTill
+                              + u" não é conhecido (a redução Z não o guardou e o caixa não o tem em SERIALECF): o registro 60M "
+                                "não pode ser gerado."_s);
         Record60M m;
         m.day = day;
         m.serial = serial;
-        m.order = rq.printerOrder;
+        m.order = order;
         m.firstCoo = d.firstCoo;
         m.crz = counters->crz;
         m.cro = counters->cro;

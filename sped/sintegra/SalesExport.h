@@ -27,8 +27,13 @@
 // has none) and the rate the item was sold at.
 //
 // The day counters of the printer (Z reduction, restart and grand total)
-// are the printer's: the caller gives them per day, and a day without them
-// stops the export with a clear message. Only reads the database.
+// are the printer's: the caller gives them per day and till, and a day
+// without them stops the export with a clear message. Each day's 60M takes
+// its till's number as the printer's order (the request's for a till not
+// numbered) and the serial number its reduction kept (the request's, the
+// workstation's printer, for a day of its own printer that kept none); a
+// day whose serial number is known nowhere stops the export too. Only reads
+// the database.
 
 #include "core/ZReading.h"
 #include "sped/sintegra/SintegraRecords.h"
@@ -54,10 +59,11 @@ struct PrinterDay {
 struct SalesExportRequest {
     QDate from, to;
     QString store;        // two digits, "01"
-    QString serial;       // fiscal-printer serial number, when the day's reduction has none
+    QString serial;       // the workstation's fiscal-printer serial number, for its days whose reduction has none
     QString till;         // the till whose coupons are written (empty: every till's)
-    int printerOrder = 1; // the printer's order number in the store (the till number)
-    std::function<std::optional<PrinterDay>(const QDate&)> counters;
+    int printerOrder = 1; // the workstation's printer's order number in the store (its till number)
+    // the printer's day of a till (as the coupons name it) and a day
+    std::function<std::optional<PrinterDay>(const QDate& day, const QString& till)> counters;
 };
 
 struct SalesExportResult {

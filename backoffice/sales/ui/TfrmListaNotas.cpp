@@ -659,13 +659,12 @@ void TfrmListaNotas::WriteSintegra()
     const int order = m_nucleo.parametro().GetCaixa().toInt(&ok);
     rq.printerOrder = ok ? order : 1;
     rq.counters = printerCounters;
-    if (!rq.counters) {
-        // the workstation's till: its coupons, and its printer's day as the
-        // till kept it at the Z (counters, totals and serial number)
-        rq.till = m_nucleo.parametro().GetCaixa();
-        rq.counters = [db = m_nucleo.conexao().GetAdoConnection(), store = f.store,
-                       till = rq.till](const QDate& day) { return sintegra::ReadPrinterDay(db, store, till, day); };
-    }
+    if (!rq.counters)
+        // the store's coupons of every till, each till's day as the till kept
+        // it at its Z (counters, totals and serial number)
+        rq.counters = [db = m_nucleo.conexao().GetAdoConnection(), store = f.store](const QDate& day, const QString& till) {
+            return sintegra::ReadPrinterDay(db, store, till, day);
+        };
     prompts::responder().showWait(u"Aguarde..."_s);
     try {
         sintegra::WriteSalesFile(m_nucleo.conexao().GetAdoConnection(), rq, path);

@@ -2899,7 +2899,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
         rq.store = store;
         rq.serial = z.serial;
         rq.printerOrder = 1;
-        rq.counters = [&](const QDate& d) { return sintegra::ReadPrinterDay(db(), store, nucleo().parametro().GetCaixa(), d); };
+        rq.counters = [&](const QDate& d, const QString& till) { return sintegra::ReadPrinterDay(db(), store, till, d); };
         const QString path = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
         ASSERT_NO_THROW(sintegra::WriteSalesFile(db(), rq, path));
         QFile f(path);
@@ -3293,6 +3293,48 @@ protected:
             if (value.isPositive())
                 situations[QString::fromLatin1(code)] = value;
         EXPECT_EQ(a60, situations);
+
+        // the day's items (60D by product, 60I by coupon line) and the
+        // month's (60R, the day alone in it) add up, situation by situation,
+        // to the printer's totalisers: their value the net, their base the
+        // net of the taxed ones; 60D and 60I carry the printer's serial
+        QMap<QString, Money> totalisers = situations, taxed;
+        totalisers.remove(QStringLiteral("CANC"));
+        totalisers.remove(QStringLiteral("DESC"));
+        for (auto it = totalisers.cbegin(); it != totalisers.cend(); ++it)
+            if (it.key().front().isDigit())
+                taxed[it.key()] = it.value();
+        QMap<QString, Money> d60, d60base, i60base, r60, r60base;
+        Money d60icms, i60icms;
+        const QString month = z.movementDate.toString(QStringLiteral("MMyyyy"));
+        for (const QString& l : sintegra) {
+            if (l.startsWith(QStringLiteral("60D") + date)) {
+                EXPECT_EQ(l.mid(11, 20), printer.serial.leftJustified(20));
+                d60[l.mid(90, 4).trimmed()] += cents(l.mid(58, 16));
+                if (const Money base = cents(l.mid(74, 16)); base.isPositive())
+                    d60base[l.mid(90, 4).trimmed()] += base;
+                d60icms += cents(l.mid(94, 13));
+            }
+            if (l.startsWith(QStringLiteral("60I") + date)) {
+                EXPECT_EQ(l.mid(11, 20), printer.serial.leftJustified(20));
+                EXPECT_EQ(l.mid(31, 2), QStringLiteral("2D"));
+                EXPECT_LE(l.mid(33, 6).toInt(), z.lastCoupon);
+                if (const Money base = cents(l.mid(82, 12)); base.isPositive())
+                    i60base[l.mid(94, 4).trimmed()] += base;
+                i60icms += cents(l.mid(98, 12));
+            }
+            if (l.startsWith(QStringLiteral("60R") + month)) {
+                r60[l.mid(68, 4).trimmed()] += cents(l.mid(36, 16));
+                if (const Money base = cents(l.mid(52, 16)); base.isPositive())
+                    r60base[l.mid(68, 4).trimmed()] += base;
+            }
+        }
+        EXPECT_EQ(d60, totalisers);
+        EXPECT_EQ(d60base, taxed);
+        EXPECT_EQ(i60base, taxed);
+        EXPECT_EQ(r60, totalisers);
+        EXPECT_EQ(r60base, taxed);
+        EXPECT_EQ(d60icms, i60icms);
     }
 
     QString m_store;
@@ -3382,6 +3424,12 @@ TEST_F(TillFiscalDay, TheDaysFilesHoldThePrintersZWithItsDiscountAndCancellation
     EXPECT_EQ(a60, (QStringList{QStringLiteral("0700 000000001350"), QStringLiteral("1200 000000004923"),
                                 QStringLiteral("1800 000000003057"), QStringLiteral("CANC 000000002490"),
                                 QStringLiteral("DESC 000000000200")}));
+    // the day's ICMS in the Sintegra items, as in E110
+    Money icms;
+    for (const QString& l : sintegra)
+        if (l.startsWith(QStringLiteral("60D")))
+            icms += cents(l.mid(94, 13));
+    EXPECT_EQ(icms, Money::fromCents(1236));
 }
 
 // The day of an item discount, an increase on the subtotal and an item under
