@@ -633,6 +633,17 @@ QList<SpedFeeding::PrinterDay> SpedFeeding::printerDays()
             sintegra::CheckAgainstZ(d.rows, *z.totals);
         out << d;
     }
+    // a till's day of coupons with no Z kept for it would be missing from
+    // block C: refused as well
+    for (const sintegra::CouponDay& rows : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start, m_end)) {
+        const bool reduced = std::any_of(out.cbegin(), out.cend(),
+                                         [&](const PrinterDay& d) { return d.z.till == rows.till && d.z.day == rows.day; });
+        if (!reduced)
+            throw sintegra::LayoutError(sintegra::TillDayText(rows)
+                                        + QStringLiteral(" tem cupons fiscais e nenhuma redução Z guardada (a redução do dia "
+                                                         "não foi feita ou o caixa não leu os contadores do ECF). Nenhum "
+                                                         "arquivo foi gerado."));
+    }
     return out;
 }
 

@@ -104,6 +104,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/testing/TableRows.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/tests/MonthsEfd.h"
 #include "sped/efd/FscSPEDFiscal.h"
 
 #include <QAbstractButton>
@@ -694,6 +695,19 @@ protected:
                               "<verAplic>SP_NFCE_PL_009_V400</verAplic><nRec>351000000123456</nRec><cStat>105</cStat>"
                               "<xMotivo>Lote em processamento</xMotivo><cUF>35</cUF></retConsReciNFe>");
     }
+    // The stand-in SEFAZ receiving the batches and answering its status,
+    // with the clerk (running while it lives) that writes each stored
+    // note's batch result as the till awaits it.
+    std::unique_ptr<QTimer> authorisingSefaz()
+    {
+        auto clerk = std::make_unique<QTimer>();
+        clerk->setInterval(20);
+        QObject::connect(clerk.get(), &QTimer::timeout, [this] { answerStoredNotes(); });
+        clerk->start();
+        startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
+                    {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+        return clerk;
+    }
     // The batch result of the notes stored and not yet authorised, written
     // where the stand-in reads it at the next query.
     void answerStoredNotes() { answerStoredNotes(db()); }
@@ -761,28 +775,7 @@ protected:
     // fiscal printers' days checked first) and written whole; its bytes.
     QByteArray monthsEfd(const QDate& from, const QDate& to)
     {
-        sped::TFscSPEDFiscal efd;
-        efd.SetDelimitador(u"|"_s);
-        efd.SetTrimString(true);
-        efd.SetCurMascara(u"#0.00"_s);
-        QStringList errors;
-        efd.SetOnError([&errors](const QString& m) { errors << m; });
-        efd.SetPath(folder() + u"/"_s);
-        efd.SetArquivo(u"SPED.TXT"_s);
-        efd.SetDT_INI(from);
-        efd.SetDT_FIN(to);
-        spedapp::SpedFeeding feed(db(), efd);
-        feed.SetStore(kStore);
-        feed.SetPeriod(from, to);
-        feed.CheckFiscalPrinterDays();
-        feed.FillBlock0();
-        feed.FillBlockC();
-        feed.FillBlockD();
-        feed.FillBlockE();
-        feed.FillBlockH();
-        feed.FillBlockK();
-        feed.FillBlock1();
-        efd.GenerateFile();
+        const QStringList errors = livrofixtest::WriteMonthsEfd(db(), kStore, from, to, folder());
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
         return efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
     }
@@ -1000,12 +993,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         }
     });
     // the batch result is answered while the till awaits it
-    QTimer sefazClerk;
-    sefazClerk.setInterval(20);
-    QObject::connect(&sefazClerk, &QTimer::timeout, [this] { answerStoredNotes(); });
-    sefazClerk.start();
-    startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
-                {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+    const std::unique_ptr<QTimer> sefazClerk = authorisingSefaz();
 
     // 3.1 the pre-sale recalled and paid with 30,00 in cash: 2,00 of change,
     // its NFC-e authorised
@@ -1135,7 +1123,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     tilldriving::answerFund(m_driver, u"0,00"_s);
     tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
     m_driver.stop();
-    sefazClerk.stop();
+    sefazClerk->stop();
     EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
     // the shift closed, the till goes on: the Z is read in the same sitting
     EXPECT_FALSE(nucleo().TerminationRequested());
@@ -1632,12 +1620,7 @@ TEST_F(ShopMonth, AnNfceTillsDayIsInC100AndC190WithThePrintersTotals)
     setParameter(u"GeralDescontoValorMaximo"_s, 50);
     TfrmOrcamento* screen = startTill();
     ASSERT_TRUE(screen);
-    QTimer sefazClerk;
-    sefazClerk.setInterval(20);
-    QObject::connect(&sefazClerk, &QTimer::timeout, [this] { answerStoredNotes(); });
-    sefazClerk.start();
-    startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
-                {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+    const std::unique_ptr<QTimer> sefazClerk = authorisingSefaz();
     const auto quantity = [&](int n, const QString& code) {
         screen->txtcod->setFocus();
         QTest::keyClicks(screen->txtcod, QString::number(n));
@@ -1672,7 +1655,7 @@ TEST_F(ShopMonth, AnNfceTillsDayIsInC100AndC190WithThePrintersTotals)
     responder->yes();
     screen->RunFunction(27);
     EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
-    sefazClerk.stop();
+    sefazClerk->stop();
     EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 4) << said().toStdString();
     // the NFC-e till keeps no Z
     EXPECT_EQ(count(u"tbReducaoZ"_s), 0);

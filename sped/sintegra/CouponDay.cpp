@@ -63,11 +63,6 @@ void spreadOver(QList<CouponLine>& all, const QList<int>& lines, Money amount, b
     }
 }
 
-QString tillDayText(const CouponDay& d)
-{
-    return u"O dia "_s + d.day.toString(u"dd/MM/yyyy"_s) + u" do caixa "_s + d.till;
-}
-
 QString amountText(Money m) { return m.format(u"###,###,##0.00"); }
 
 QString situationText(const QString& s)
@@ -78,6 +73,11 @@ QString situationText(const QString& s)
 }
 
 } // namespace
+
+QString TillDayText(const CouponDay& d)
+{
+    return u"O dia "_s + d.day.toString(u"dd/MM/yyyy"_s) + u" do caixa "_s + d.till;
+}
 
 std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, const QString& till, const QDate& from,
                                       const QDate& to)
@@ -101,6 +101,8 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
             + tillTest
             + u" AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> '' "
               "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF OR 'CT-' || e.NUMNFCE = n.NumeroNF)) "
+              "AND NOT EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
+              "AND m.NumeroDocumentoCFe = n.NumeroNF) "
               "ORDER BY n.Dtanfi, n.CodCaixa, n.Numnfi, i.ITENS"_s,
         params);
 
@@ -238,7 +240,7 @@ void CheckAgainstZ(const CouponDay& rows, const ZTotals& z)
     if (rows.discounts > z.discounts)
         differences << u"descontos: "_s + amountText(rows.discounts) + u" nos cupons e "_s + amountText(z.discounts) + u" no ECF"_s;
     if (!differences.isEmpty())
-        throw LayoutError(tillDayText(rows) + u" não confere com a sua redução Z ("_s + differences.join(u"; "_s)
+        throw LayoutError(TillDayText(rows) + u" não confere com a sua redução Z ("_s + differences.join(u"; "_s)
                           + u"). Nenhum arquivo foi gerado."_s);
 }
 

@@ -30,7 +30,8 @@
 // The selection: sale documents (Status 1) of the store in the period, not
 // exchanges, with a fiscal number (the COO), of the till when one is named;
 // a sale documented by an NFC-e (its fiscal number the note's, "CT-" in
-// contingency) is no coupon of the printer and is left out. Lines with a
+// contingency) or by an MF-e (the CF-e's number, its tbFiscalMFe row
+// authorised, "6000") is no coupon of the printer and is left out. Lines with a
 // quantity of zero or below are in no total.
 
 #include "core/ZReading.h"
@@ -88,6 +89,9 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
 // names them ("1800", "F", "I", "N"; ISS rates as "ISS"), the zero ones
 // left out.
 std::map<QString, Money> SituationsOfZ(const ZTotals& z);
+
+// The till's day as the refusals name it ("O dia 30/12/2026 do caixa 01").
+QString TillDayText(const CouponDay& d);
 
 // Refuses (LayoutError naming the till and the day, with each figure that
 // differs) a day whose rows do not agree with its Z: the net of each

@@ -63,6 +63,7 @@
 #include "nfce/ui/TfrmListaNFCe.h"
 #include "nfce/ui/TillNfceHost.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/tests/MonthsEfd.h"
 #include "programs/livrofix/ui/TfrmSpedFiscal.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "schema/procedures/Procedures.h"
@@ -2934,27 +2935,8 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
         EXPECT_EQ(situations, gross);
     }
     {
-        sped::TFscSPEDFiscal efd;
-        QStringList errors;
-        efd.SetDelimitador(QStringLiteral("|"));
-        efd.SetTrimString(true);
-        efd.SetCurMascara(QStringLiteral("#0.00"));
-        efd.SetOnError([&errors](const QString& e) { errors << e; });
-        efd.SetPath(folder() + QStringLiteral("/"));
-        efd.SetArquivo(QStringLiteral("SPED.TXT"));
-        efd.SetDT_INI(monthStart);
-        efd.SetDT_FIN(monthEnd);
-        spedapp::SpedFeeding feed(db(), efd);
-        feed.SetStore(store);
-        feed.SetPeriod(monthStart, monthEnd);
-        feed.FillBlock0();
-        feed.FillBlockC();
-        feed.FillBlockD();
-        feed.FillBlockE();
-        feed.FillBlockH();
-        feed.FillBlockK();
-        feed.FillBlock1();
-        efd.GenerateFile();
+        const QStringList errors = livrofixtest::WriteMonthsEfd(db(), store, monthStart, monthEnd, folder());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
         QFile f(QDir(folder()).filePath(QStringLiteral("SPED.TXT")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QMap<QString, QList<QStringList>> records;

@@ -484,8 +484,9 @@ TEST_F(SintegraExport, TheTillsKeptCountersFillTheDaySummary)
 // A store with two tills: the notes list writes every till's coupons, each
 // day of a till in its own 60M with that till's Z (its number as the
 // printer's order, its serial number, counters and totalisers), though
-// their coupons of the day came interleaved; a till whose day kept no
-// serial number, when it is not the workstation's printer, is refused.
+// their coupons of the day came interleaved (an MF-e till's sales are no
+// coupons of a printer); a till whose day kept no serial number, when it is
+// not the workstation's printer, is refused.
 TEST_F(SintegraExport, EveryTillsDayHasItsOwnSummaryWithItsPrintersZ)
 {
     db::exec(db(), u"DELETE FROM Iteven"_s);
@@ -499,6 +500,12 @@ TEST_F(SintegraExport, EveryTillsDayHasItsOwnSummaryWithItsPrintersZ)
     coupon(u"000020"_s, 9, u"11"_s, u"01"_s, Money::fromUnits(40));
     coupon(u"000021"_s, 10, u"501"_s, u"02"_s, Money::fromUnits(25));
     coupon(u"000022"_s, 11, u"12"_s, u"01"_s, Money::fromUnits(10));
+    // an MF-e till's sale: its CF-e is no printer coupon, and that till
+    // keeps no Z
+    coupon(u"000023"_s, 12, u"000123"_s, u"03"_s, Money::fromUnits(5));
+    insert(u"tbFiscalMFe"_s, {{u"idMFe"_s, u"CFe35260312345678000195590000001230001234567890"_s}, {u"idPedido"_s, u"000023"_s},
+                              {u"dtPedido"_s, QDateTime(day, QTime(12, 0))}, {u"idRetorno"_s, u"6000"_s},
+                              {u"NumeroDocumentoCFe"_s, u"000123"_s}});
     const auto keep = [&](const QString& till, const QString& serial, qint64 crz, Money sold) {
         ZTotals z;
         z.gross = sold;
