@@ -1,9 +1,10 @@
 #pragma once
 // The one reading of a fiscal-printer day's coupons, for every writer of
-// the day (the SPED's C405/C420/C490, the Sintegra's 60M/60A/60D/60I/60R,
-// the day's reports): the store's coupon sales of one till, read once from
-// the rows the till wrote, each line's money taken as below, and the check
-// of those rows against the printer's own Z reduction.
+// the day (the SPED's C405/C420/C490, the Sintegra's 60M/60A/60D/60I/60R):
+// the store's coupon sales of one till, read once from the rows the till
+// wrote, each line's money taken as below, and the check of those rows
+// against the printer's own X and Z figures (the printer totals its day
+// itself; the till keeps its Z, tbReducaoZ and tbReducaoZAliquota).
 //
 // Where a coupon's money is kept (the till's finalisation writes it,
 // TillCart::RegisterSaleOrder):

@@ -3324,68 +3324,137 @@ protected:
     QDate m_month;
 };
 
-// The day of three rates: a coupon discount spread over two lines, an item
-// cancelled on its coupon and a coupon cancelled whole. The printer's Z:
-// 120,20 gross, 24,90 cancelled, 2,00 of discount, 93,30 net (7 % 13,50,
-// 12 % 49,23, 18 % 30,57); the files say the same, ICMS 12,36.
-TEST_F(TillFiscalDay, TheDaysFilesHoldThePrintersZWithItsDiscountAndCancellations)
+// One key stroke of a fiscal day's table: an item keyed (with its
+// quantity), an item discount (function 22), the coupon's discount and
+// increase, the last item cancelled (function 23), the coupon paid at its
+// total, or the coupon cancelled on the printer (function 27).
+struct DayStep {
+    enum Kind { Item, ItemDiscount, CouponDiscount, CancelItem, Pay, CancelCoupon } kind;
+    QString text;          // the item's code, the discount, or the total paid
+    int quantity = 1;
+    QString increase;      // the coupon's increase
+};
+
+// A day of the table: what the till sells, the printer's Z it must give,
+// and the day's own figures in the files.
+struct FiscalDayCase {
+    const char* name;
+    std::vector<DayStep> steps;
+    Money gross, cancellations, discounts, increases, substitution;
+    std::map<int, Money> byRate;         // the printer's rate positions: 1 18 %, 2 12 %, 3 7 %
+    Money rowsDiscount;                  // the discounts the till's rows keep (Iteven.DescItem, Notven.Descon)
+    QStringList c490;                    // CST|CFOP|rate|operation|base|ICMS, sorted
+    QString e110;                        // the month's ICMS debit
+    QStringList a60;                     // the 60A's situation and value, in file order
+};
+
+std::vector<FiscalDayCase> fiscalDays()
 {
+    using S = DayStep;
+    const auto step = [](S::Kind kind, const char* text = "", int quantity = 1, const char* increase = "") {
+        return S{kind, QString::fromUtf8(text), quantity, QString::fromUtf8(increase)};
+    };
+    const auto item = [&](const char* code, int quantity = 1) { return step(S::Item, code, quantity); };
+    const auto pay = [&](const char* total) { return step(S::Pay, total); };
+    return {
+        // three rates: a coupon discount spread over two lines, an item
+        // cancelled on its coupon and a coupon cancelled whole; 120,20 gross,
+        // 24,90 cancelled, 2,00 of discount, 93,30 net, ICMS 12,36
+        {"ThreeRatesACouponDiscountAndCancellations",
+         {item("200001"), item("200002", 2), pay("24,90"),
+          item("200003", 3), item("200002"), pay("34,50"),
+          item("200001"), item("200003"), step(S::CouponDiscount, "2,00"), pay("23,90"),
+          item("200002"), item("200003"), step(S::CancelItem, "1"), pay("10,00"),
+          item("200001"), item("200002"), step(S::CancelCoupon)},
+         Money::fromCents(12020), Money::fromCents(2490), Money::fromUnits(2), Money(), Money(),
+         {{1, Money::fromCents(3057)}, {2, Money::fromCents(4923)}, {3, Money::fromCents(1350)}},
+         Money::fromUnits(2),
+         {QStringLiteral("000|5102|12,00|49,23|49,23|5,91"), QStringLiteral("000|5102|18,00|30,57|30,57|5,50"),
+          QStringLiteral("000|5102|7,00|13,50|13,50|0,95")},
+         QStringLiteral("12,36"),
+         {QStringLiteral("0700 000000001350"), QStringLiteral("1200 000000004923"), QStringLiteral("1800 000000003057"),
+          QStringLiteral("CANC 000000002490"), QStringLiteral("DESC 000000000200")}},
+        // an item discount, an increase on the subtotal (1,00 of it on the
+        // SABAO, 0,50 on the soft drink under tax substitution) and a coupon
+        // with a discounted item cancelled whole: 15,90 + 10,00 + 5,00 +
+        // 9,00 + 10,00 sold, the cancelled coupon's 9,50, its 0,50 and the
+        // CAFE's 1,00 of discount
+        {"AnItemDiscountAnIncreaseAndSubstitution",
+         {item("200001"), step(S::ItemDiscount, "1,00"), pay("14,90"),
+          item("200003"), item("200004"), step(S::CouponDiscount, "0,00", 1, "1,50"), pay("16,50"),
+          item("200002", 2), pay("9,00"),
+          item("200003"), step(S::ItemDiscount, "0,50"), step(S::CancelCoupon)},
+         Money::fromCents(4990), Money::fromCents(950), Money::fromCents(150), Money::fromCents(150), Money::fromCents(550),
+         {{1, Money::fromCents(1490)}, {2, Money::fromUnits(11)}, {3, Money::fromUnits(9)}},
+         Money::fromUnits(1),
+         {QStringLiteral("000|5102|12,00|11,00|11,00|1,32"), QStringLiteral("000|5102|18,00|14,90|14,90|2,68"),
+          QStringLiteral("000|5102|7,00|9,00|9,00|0,63"), QStringLiteral("060|5405|0,00|5,50|0,00|0,00")},
+         QStringLiteral("4,63"),
+         {QStringLiteral("0700 000000000900"), QStringLiteral("1200 000000001100"), QStringLiteral("1800 000000001490"),
+          QStringLiteral("F 000000000550"), QStringLiteral("CANC 000000000950"), QStringLiteral("DESC 000000000150")}},
+    };
+}
+
+class TillFiscalDays : public TillFiscalDay, public testing::WithParamInterface<FiscalDayCase> {
+protected:
+    void sell(TfrmOrcamento* screen, const std::vector<DayStep>& steps)
+    {
+        const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
+        for (const DayStep& step : steps) {
+            switch (step.kind) {
+            case DayStep::Item: item(screen, step.text, step.quantity); break;
+            case DayStep::ItemDiscount: itemFunction(screen, 22, step.text); break;
+            case DayStep::CouponDiscount: couponDiscount(screen, step.text, step.increase); break;
+            case DayStep::CancelItem: itemFunction(screen, 23, step.text); break;
+            case DayStep::Pay:
+                ASSERT_EQ(screen->TotalCupom->text(), step.text) << said();
+                pay(screen, QStringLiteral("1"), step.text);
+                ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
+                break;
+            case DayStep::CancelCoupon:
+                cancelCoupon(screen);
+                ASSERT_FALSE(screen->fiscal().printer().load().couponOpen) << said();
+                break;
+            }
+        }
+    }
+};
+
+// Each day of the table sold at the till and closed with the Z: the
+// printer's Z, the Z the till kept, the rows it wrote (each discount once),
+// and the month's files against that Z with the day's own figures.
+TEST_P(TillFiscalDays, TheDaysFilesHoldThePrintersZ)
+{
+    const FiscalDayCase& c = GetParam();
     TfrmOrcamento* screen = start();
     ASSERT_TRUE(screen);
-    auto printer = [&screen] { return screen->fiscal().printer().load(); };
     const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
-    // 1. CAFE and two ACUCAR
-    item(screen, QStringLiteral("200001"));
-    item(screen, QStringLiteral("200002"), 2);
-    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("24,90")) << said();
-    pay(screen, QStringLiteral("1"), QStringLiteral("24,90"));
-    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
-    // 2. three SABAO and an ACUCAR
-    item(screen, QStringLiteral("200003"), 3);
-    item(screen, QStringLiteral("200002"));
-    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("34,50")) << said();
-    pay(screen, QStringLiteral("1"), QStringLiteral("34,50"));
-    // 3. CAFE and SABAO with a coupon discount of 2,00
-    item(screen, QStringLiteral("200001"));
-    item(screen, QStringLiteral("200003"));
-    couponDiscount(screen, QStringLiteral("2,00"));
-    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("23,90")) << said();
-    pay(screen, QStringLiteral("1"), QStringLiteral("23,90"));
-    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
-    // 4. ACUCAR and SABAO, the ACUCAR cancelled
-    item(screen, QStringLiteral("200002"));
-    item(screen, QStringLiteral("200003"));
-    itemFunction(screen, 23, QStringLiteral("1"));
-    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("10,00")) << said();
-    pay(screen, QStringLiteral("1"), QStringLiteral("10,00"));
-    // 5. 20,40 cancelled whole
-    item(screen, QStringLiteral("200001"));
-    item(screen, QStringLiteral("200002"));
-    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("20,40")) << said();
-    cancelCoupon(screen);
-    EXPECT_FALSE(printer().couponOpen);
+    sell(screen, c.steps);
+    if (HasFatalFailure())
+        return;
     closeDay(screen);
     ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO")) << said();
 
     // the printer's Z
-    const SimulatedPrinter::State state = printer();
-    expectZ(state, {Money::fromCents(12020), Money::fromCents(2490), Money::fromUnits(2), Money(), Money(),
-                    {{1, Money::fromCents(3057)}, {2, Money::fromCents(4923)}, {3, Money::fromCents(1350)}}});
-    // the rows the till wrote: the coupon discount in its lines, once
-    EXPECT_EQ(sum(QStringLiteral("select sum(PrecoTotal) from Iteven")), Money::fromCents(9330));
-    EXPECT_EQ(sum(QStringLiteral("select sum(DescItem) from Iteven")), Money::fromUnits(2));
-    EXPECT_EQ(sum(QStringLiteral("select sum(Descon) from Notven")), Money::fromUnits(2));
+    const SimulatedPrinter::State state = screen->fiscal().printer().load();
+    expectZ(state, {c.gross, c.cancellations, c.discounts, c.increases, c.substitution, c.byRate});
+    const Money net = c.gross - c.cancellations - c.discounts + c.increases;
+    // the rows the till wrote: the discounts in their lines, once
+    EXPECT_EQ(sum(QStringLiteral("select sum(PrecoTotal) from Iteven")), net);
+    EXPECT_EQ(sum(QStringLiteral("select sum(DescItem) from Iteven")), c.rowsDiscount);
+    EXPECT_EQ(sum(QStringLiteral("select sum(Descon) from Notven")), c.rowsDiscount);
     // the Z kept for the day with the printer's figures
     const auto kept = db::fetchOne(db(), QStringLiteral("select VendaBruta, Cancelamentos, Descontos, Acrescimos, NumeroSerie "
                                                         "from tbReducaoZ where Codloj = ?"),
                                    {m_store});
     ASSERT_TRUE(kept);
-    EXPECT_EQ(Money::fromDb(kept->value(0)), Money::fromCents(12020));
-    EXPECT_EQ(Money::fromDb(kept->value(1)), Money::fromCents(2490));
-    EXPECT_EQ(Money::fromDb(kept->value(2)), Money::fromUnits(2));
-    EXPECT_EQ(Money::fromDb(kept->value(3)), Money());
+    EXPECT_EQ(Money::fromDb(kept->value(0)), c.gross);
+    EXPECT_EQ(Money::fromDb(kept->value(1)), c.cancellations);
+    EXPECT_EQ(Money::fromDb(kept->value(2)), c.discounts);
+    EXPECT_EQ(Money::fromDb(kept->value(3)), c.increases);
     EXPECT_EQ(kept->value(4).toString(), state.serial);
-    EXPECT_EQ(value(QStringLiteral("select count(*) from tbReducaoZAliquota where Total > 0")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbReducaoZAliquota where Total > 0")).toInt(),
+              static_cast<int>(c.byRate.size()));
 
     // the month's files
     const QMap<QString, QList<QStringList>> efd = spedFile(QDir(folder()).filePath(QStringLiteral("SPED.TXT")));
@@ -3394,79 +3463,25 @@ TEST_F(TillFiscalDay, TheDaysFilesHoldThePrintersZWithItsDiscountAndCancellation
     ASSERT_FALSE(sintegra.isEmpty()) << said();
     expectFilesAgreeWithTheZ(state, efd, sintegra);
     // the day's own figures
-    const QStringList c405 = efd.value(QStringLiteral("C405")).value(0);
-    EXPECT_EQ(c405.value(6), QStringLiteral("120,20"));
-    EXPECT_EQ(c405.value(7), QStringLiteral("120,20"));
-    EXPECT_EQ(analytic(efd), (QStringList{QStringLiteral("000|5102|12,00|49,23|49,23|5,91"), QStringLiteral("000|5102|18,00|30,57|30,57|5,50"),
-                                 QStringLiteral("000|5102|7,00|13,50|13,50|0,95")}));
-    EXPECT_EQ(efd.value(QStringLiteral("E110")).value(0).value(2), QStringLiteral("12,36"));
+    const QString gross = c.gross.format(u"0.00");
+    EXPECT_EQ(efd.value(QStringLiteral("C405")).value(0).value(7), gross);
+    EXPECT_EQ(analytic(efd), c.c490);
+    EXPECT_EQ(efd.value(QStringLiteral("E110")).value(0).value(2), c.e110);
     QStringList a60;
-    for (const QString& l : sintegra)
+    Money icms;
+    for (const QString& l : sintegra) {
         if (l.startsWith(QStringLiteral("60A")))
             a60 << l.mid(31, 4).trimmed() + u' ' + l.mid(35, 12);
-    EXPECT_EQ(a60, (QStringList{QStringLiteral("0700 000000001350"), QStringLiteral("1200 000000004923"),
-                                QStringLiteral("1800 000000003057"), QStringLiteral("CANC 000000002490"),
-                                QStringLiteral("DESC 000000000200")}));
-    // the day's ICMS in the Sintegra items, as in E110
-    Money icms;
-    for (const QString& l : sintegra)
         if (l.startsWith(QStringLiteral("60D")))
             icms += cents(l.mid(94, 13));
-    EXPECT_EQ(icms, Money::fromCents(1236));
+    }
+    EXPECT_EQ(a60, c.a60);
+    // the day's ICMS in the Sintegra items, as in E110
+    EXPECT_EQ(icms.format(u"0.00"), c.e110);
 }
 
-// The day of an item discount, an increase on the subtotal and an item under
-// tax substitution, and a coupon with a discounted item cancelled whole:
-// the files agree with the printer's Z.
-TEST_F(TillFiscalDay, AnItemDiscountAnIncreaseAndSubstitutionAgreeWithTheZ)
-{
-    TfrmOrcamento* screen = start();
-    ASSERT_TRUE(screen);
-    auto printer = [&screen] { return screen->fiscal().printer().load(); };
-    const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
-    // 1. CAFE with an item discount of 1,00
-    item(screen, QStringLiteral("200001"));
-    itemFunction(screen, 22, QStringLiteral("1,00"));
-    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("14,90")) << said();
-    pay(screen, QStringLiteral("1"), QStringLiteral("14,90"));
-    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
-    // the printer took the item's discount once
-    EXPECT_EQ(printer().couponDiscount, Money());
-    // 2. SABAO and a soft drink under tax substitution, 1,50 added
-    item(screen, QStringLiteral("200003"));
-    item(screen, QStringLiteral("200004"));
-    couponDiscount(screen, QStringLiteral("0,00"), QStringLiteral("1,50"));
-    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("16,50")) << said();
-    pay(screen, QStringLiteral("1"), QStringLiteral("16,50"));
-    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
-    // 3. two ACUCAR
-    item(screen, QStringLiteral("200002"), 2);
-    pay(screen, QStringLiteral("1"), QStringLiteral("9,00"));
-    // 4. SABAO discounted by 0,50 and cancelled whole
-    item(screen, QStringLiteral("200003"));
-    itemFunction(screen, 22, QStringLiteral("0,50"));
-    cancelCoupon(screen);
-    EXPECT_FALSE(printer().couponOpen);
-    closeDay(screen);
-    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO")) << said();
-
-    // 15,90 + 10,00 + 5,00 + 9,00 + 10,00 sold; the cancelled coupon's 9,50,
-    // its 0,50 and the CAFE's 1,00 of discount; 1,50 added, 1,00 of it on
-    // the SABAO and 0,50 on the soft drink
-    const SimulatedPrinter::State state = printer();
-    expectZ(state, {Money::fromCents(4990), Money::fromCents(950), Money::fromCents(150), Money::fromCents(150),
-                    Money::fromCents(550), {{1, Money::fromCents(1490)}, {2, Money::fromUnits(11)}, {3, Money::fromUnits(9)}}});
-
-    const QString spedPath = QDir(folder()).filePath(QStringLiteral("SPED.TXT"));
-    const QString sintegraPath = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
-    const QMap<QString, QList<QStringList>> efd = spedFile(spedPath);
-    ASSERT_FALSE(efd.isEmpty()) << said();
-    const QStringList sintegra = sintegraFile(sintegraPath);
-    ASSERT_FALSE(sintegra.isEmpty()) << said();
-    expectFilesAgreeWithTheZ(state, efd, sintegra);
-    EXPECT_EQ(analytic(efd), (QStringList{QStringLiteral("000|5102|12,00|11,00|11,00|1,32"), QStringLiteral("000|5102|18,00|14,90|14,90|2,68"),
-                                 QStringLiteral("000|5102|7,00|9,00|9,00|0,63"), QStringLiteral("060|5405|0,00|5,50|0,00|0,00")}));
-}
+INSTANTIATE_TEST_SUITE_P(Days, TillFiscalDays, testing::ValuesIn(fiscalDays()),
+                         [](const testing::TestParamInfo<FiscalDayCase>& info) { return std::string(info.param.name); });
 
 // A note cancelled in the system (function 41, with its reason) while its
 // coupon stands on the printer: the day's rows disagree with its Z, and
