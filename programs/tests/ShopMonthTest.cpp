@@ -905,7 +905,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         setParameter(u"modoCaixa"_s, 1);
         setParameter(u"permiteEstoqueNegativo"_s, 0);
         login::session().systemName = u"ATENDIMENTO"_s;
-        login::session().discountLimit = units(100);
+        login::session().authoriserDiscountLimit = units(100);
         const QString session = worksessions::Register(db(), u"ATD"_s, u"01"_s, u"ATENDIMENTO"_s);
         TdtmSistema log(nucleo());
         TdtmVenda venda(nucleo());
