@@ -551,6 +551,17 @@ protected:
 
     // ---------------------------------------------------------------- the till
 
+    // The administrator signs in (or authorises) at a login window.
+    bool answerLogin(QWidget* modal)
+    {
+        auto* login = qobject_cast<TfrmLogin*>(modal);
+        if (!login)
+            return false;
+        login->txtnome->setText(firstadmin::kUserName);
+        login->txtsenha->setText(m_password);
+        login->cmdOK->click();
+        return true;
+    }
     // Answers the modal dialogs of the start-up as a cashier would.
     void driveDialogs()
     {
@@ -558,10 +569,7 @@ protected:
         m_driver.setInterval(20);
         QObject::connect(&m_driver, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
-                login->txtnome->setText(firstadmin::kUserName);
-                login->txtsenha->setText(m_password);
-                login->cmdOK->click();
+            if (answerLogin(modal)) {
             } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
                 shift->edtOperador->setFocus();
                 shift->edtOperador->setText(u"1"_s);
@@ -1737,7 +1745,8 @@ TEST_F(ShopMonth, ANewShopsFirstDayAsTheReadmeGivesIt)
     step("the customer identification", u"\"Você deve Selecionar um Cliente!!!\""_s);
     step("a carrier", u"(\"Você precisa selecionar um Transportador!!!\")"_s);
     step("the Z", u"\"Encerrar Turno\" closes the operator's shift and the till goes on"_s);
-    step("the Z", u"\"Encerrar Dia (Redução Z)\" reads the Z"_s);
+    step("the Z", u"reads the Z with \"Encerrar Dia (Redução Z)\"; a new workstation has none (\"ECF\" = NULO)"_s);
+    step("the Z", u"keeps that button (and the printer's other functions) disabled and its day ends with the shift"_s);
     step("scale labels", u"its product code takes the digits after the first one"_s);
 
     // 4. the registers of the first day: the employees, the customer with
@@ -1994,28 +2003,31 @@ TEST_F(ShopMonth, ANewShopsFirstDayAsTheReadmeGivesIt)
     discount.stop();
     m_driver.stop();
     EXPECT_FALSE(said().contains(u"ACIMA DO PERMITIDO"_s)) << "README step \"the supervisor's discount\": " << said().toStdString();
-    EXPECT_EQ(screen->sale().couponDiscount, cents(105)) << "README step \"the supervisor's discount\": " << said().toStdString();
+    EXPECT_EQ(screen->sale().documentTotal(), cents(945)) << "README step \"the supervisor's discount\": " << said().toStdString();
     pay(screen, u"1"_s, u"10,00"_s);
     EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
     const QString discounted = lastSale();
     EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 1"_s, {discounted}), cents(945));
 
     // 11. the shift's end and the Z from the fiscal menu
+    // the shift's end asks a supervisor too
+    QTimer supervisor;
+    supervisor.setInterval(20);
+    QObject::connect(&supervisor, &QTimer::timeout, [this] { answerLogin(QApplication::activeModalWidget()); });
+    supervisor.start();
     tilldriving::answerFund(m_driver, u"0,00"_s);
     tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
     m_driver.stop();
     EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
     EXPECT_FALSE(nucleo().TerminationRequested()) << "README step \"the Z\"";
-    {
-        const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
-            if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
-                z->btnOk->click();
-        });
-        responder->yes();
-        tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Dia (Redução Z)"_s)->click(); });
-        zdialogs::install(readings);
-    }
-    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Encerramento do Dia no Caixa:01"_s}), 1) << said().toStdString();
+    // a new workstation has no fiscal printer: no Z on its menu, the day
+    // ends with the shift
+    EXPECT_EQ(config::optionsOf(*config::field(u"ECF"_s)).value(nucleo().parametro().GetECF()), u"NULO"_s) << "README step \"the Z\"";
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) {
+        for (const QString& b : {u"Encerrar Dia (Redução Z)"_s, u"Status do ECF"_s, u"Sintegra"_s})
+            EXPECT_FALSE(menu.button(b)->isEnabled()) << "README step \"the Z\": " << b.toStdString();
+        EXPECT_TRUE(menu.button(u"Encerrar Turno"_s)->isEnabled());
+    });
     EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1"_s), 3);
     m_host->setScreen(nullptr);
     m_startup.reset();
