@@ -1731,23 +1731,38 @@ TEST_F(ShopMonth, ANewShopsFirstDayAsTheReadmeGivesIt)
             << "README step \"" << stepName << "\": config names " << column.toStdString() << " \"" << f->caption.toStdString() << "\"";
         EXPECT_EQ(f->page, page) << "README step \"" << stepName << "\"";
     };
-    fieldOf("the customer identification", u"IndentificaCliente"_s, u"Obrigar a identificação de um cliente"_s, u"Atendimento"_s);
-    fieldOf("stock", u"permiteEstoqueNegativo"_s, u"Permite vender com estoque negativo"_s, u"Atendimento"_s);
-    fieldOf("the pending pre-sales' key", u"caixaF10"_s, u"Teclas de Atalho"_s, u"ECF"_s);
-    fieldOf("the customer search's key", u"F6"_s, u"Teclas de Atalhos"_s, u"Atendimento"_s);
-    fieldOf("the supervisor's discount", u"GeralDescontoValorMaximo"_s, u"% Máximo"_s, u"Geral"_s);
-    step("pre-sales", u"\"Modo\" = PREVENDA"_s);
-    step("pre-sales", u"\"Modo\" = CAIXA(PREVENDA)"_s);
-    step("pre-sales", u"its \"&Efetivar\" then records a pre-sale"_s);
-    step("the pending pre-sales' key", u"F10 = \"NOTAS PENDENTES\""_s);
-    step("the customer search's key", u"\"PESQUISA CLIENTES (FONE)\""_s);
-    step("the attendance without the till's shift", u"\"FALTA REALIZAR ABERTURA DE OPERADOR!!!\" and ends"_s);
-    step("the customer identification", u"\"Você deve Selecionar um Cliente!!!\""_s);
-    step("a carrier", u"(\"Você precisa selecionar um Transportador!!!\")"_s);
-    step("the Z", u"\"Encerrar Turno\" closes the operator's shift and the till goes on"_s);
-    step("the Z", u"reads the Z with \"Encerrar Dia (Redução Z)\"; a new workstation has none (\"ECF\" = NULO)"_s);
-    step("the Z", u"keeps that button (and the printer's other functions) disabled and its day ends with the shift"_s);
-    step("scale labels", u"its product code takes the digits after the first one"_s);
+    const struct {
+        const char* step;
+        QString column, caption, page;
+    } settings[] = {
+        {"the customer identification", u"IndentificaCliente"_s, u"Obrigar a identificação de um cliente"_s, u"Atendimento"_s},
+        {"stock", u"permiteEstoqueNegativo"_s, u"Permite vender com estoque negativo"_s, u"Atendimento"_s},
+        {"the pending pre-sales' key", u"caixaF10"_s, u"Teclas de Atalho"_s, u"ECF"_s},
+        {"the customer search's key", u"F6"_s, u"Teclas de Atalhos"_s, u"Atendimento"_s},
+        {"the supervisor's discount", u"GeralDescontoValorMaximo"_s, u"% Máximo"_s, u"Geral"_s},
+    };
+    for (const auto& c : settings)
+        fieldOf(c.step, c.column, c.caption, c.page);
+    // the texts the README quotes of the programs
+    const struct {
+        const char* step;
+        QString text;
+    } texts[] = {
+        {"pre-sales", u"\"Modo\" = PREVENDA"_s},
+        {"pre-sales", u"\"Modo\" = CAIXA(PREVENDA)"_s},
+        {"pre-sales", u"its \"&Efetivar\" then records a pre-sale"_s},
+        {"the pending pre-sales' key", u"F10 = \"NOTAS PENDENTES\""_s},
+        {"the customer search's key", u"\"PESQUISA CLIENTES (FONE)\""_s},
+        {"the attendance without the till's shift", u"\"FALTA REALIZAR ABERTURA DE OPERADOR!!!\" and ends"_s},
+        {"the customer identification", u"\"Você deve Selecionar um Cliente!!!\""_s},
+        {"a carrier", u"(\"Você precisa selecionar um Transportador!!!\")"_s},
+        {"the Z", u"\"Encerrar Turno\" closes the operator's shift and the till goes on"_s},
+        {"the Z", u"reads the Z with \"Encerrar Dia (Redução Z)\"; a new workstation has none (\"ECF\" = NULO)"_s},
+        {"the Z", u"keeps that button (and the printer's other functions) disabled and its day ends with the shift"_s},
+        {"scale labels", u"its product code takes the digits after the first one"_s},
+    };
+    for (const auto& c : texts)
+        step(c.step, c.text);
 
     // 4. the registers of the first day: the employees, the customer with
     // her credit limit, the carrier, the products, the payments
