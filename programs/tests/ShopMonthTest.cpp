@@ -104,6 +104,7 @@
 #include "programs/config/ParameterFields.h"
 #include "programs/config/ParameterRow.h"
 #include "attendance/AttendanceSettings.h"
+#include "attendance/QuoteLines.h"
 #include "attendance/ui/TfrmOrcamento.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "pos/ui/SaleScreenDialogs.h"
@@ -1808,13 +1809,11 @@ TEST_F(ShopMonth, ANewShopsFirstDayAsTheReadmeGivesIt)
     const auto position = [](const QString& column, const QString& option) {
         return int(config::optionsOf(*config::field(column)).indexOf(option));
     };
-    configure({{u"permiteEstoqueNegativo"_s, true},
-               {u"F6"_s, int(config::ListaFuncoesAtendimento().indexOf(u"PESQUISA CLIENTES (FONE)"_s))},
+    configure({{u"F6"_s, int(config::ListaFuncoesAtendimento().indexOf(u"PESQUISA CLIENTES (FONE)"_s))},
                {u"caixaF10"_s, int(config::ListaFuncoesCaixa().indexOf(u"NOTAS PENDENTES"_s))},
                {u"modoCheckOut"_s, position(u"modoCheckOut"_s, u"PREVENDA"_s)},
                {u"modoCaixa"_s, position(u"modoCaixa"_s, u"CAIXA(PREVENDA)"_s)},
                {u"GeralDescontoValorMaximo"_s, u"5,00"_s}});
-    EXPECT_TRUE(nucleo().parametro().GetPermiteEstoqueNegativo());
     EXPECT_EQ(nucleo().parametro().GetModoCheckOut(), 1);
     EXPECT_EQ(nucleo().parametro().GetModoCaixa(), 1);
     // F6 is now the search of every registered customer
@@ -1911,8 +1910,19 @@ TEST_F(ShopMonth, ANewShopsFirstDayAsTheReadmeGivesIt)
             codeBox(u"456"_s);
             EXPECT_EQ(att.screen.rules().lines().count(), 2) << said().toStdString();
         };
+        // a product without stock is refused until config lets the
+        // workstation sell without it
+        codeBox(u"2"_s);
+        responder->clear();
+        codeBox(u"123"_s);
+        EXPECT_EQ(att.screen.rules().lines().count(), 0) << "README step \"stock\"";
+        EXPECT_TRUE(said().contains(attendance::QuoteLines::StockShortageText(u"0"_s))) << "README step \"stock\": " << said().toStdString();
+        configure({{u"permiteEstoqueNegativo"_s, true}});
+        EXPECT_TRUE(nucleo().parametro().GetPermiteEstoqueNegativo());
+        codeBox(u"123"_s);
+        codeBox(u"456"_s);
+        EXPECT_EQ(att.screen.rules().lines().count(), 2) << "README step \"stock\": " << said().toStdString();
         // the registered customer, found by F6
-        keyTheSale();
         m_identify.start();
         QTest::keyClick(att.screen.txtcod, Qt::Key_F6);
         m_identify.stop();
