@@ -16,7 +16,7 @@
 #include "dfe/component/FscMail.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeWebServices.h"
-#include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/danfe/FscNFeDANFeRL.h"
 #include "nfce/SefazRequests.h"
 #include "nfce/TdmNFCe.h"
 #include "nfe/NoteRules.h"

@@ -274,7 +274,9 @@ TEST_F(NFeData, TheListShowsTheMonthOfTheIssuerAndEnvironment)
     f.from = today;
     f.to = today;
     f.recipientDocument = QStringLiteral("12345678909");
-    EXPECT_EQ(numbers(f), today == TdmNFe::monthStart(today) ? QStringLiteral("137") : QStringLiteral("37"));
+    // (the month's first and last notes are today's on those days)
+    EXPECT_EQ(numbers(f), QString(today == TdmNFe::monthStart(today) ? QStringLiteral("1") : QString()) +
+                              (today == TdmNFe::monthEnd(today) ? QStringLiteral("2") : QString()) + QStringLiteral("37"));
     f = NoteFilter();
     f.issuerDocument = QStringLiteral("99888777000166");
     EXPECT_EQ(numbers(f), QStringLiteral("5"));
