@@ -16,6 +16,7 @@
 #include "nfce/TdmNFCe.h"
 
 #include "core/Money.h"
+#include "dfe/model/fscConversao.h"
 
 #include <QDate>
 #include <QString>
@@ -66,6 +67,10 @@ RowColour ColourOfSituation(const QString& situation);
 
 // True for the three situations that are never sent or consulted again.
 bool IsFinalSituation(const QString& situation);
+
+// The DANFE layout the console's printouts take from its "DANFE" choice
+// (Geral/DANFE): portrait for "Resumido" (0), landscape for "Detalhado" (1).
+fscConversao::TfscTipoImpressao ConsoleDanfeType(int danfe);
 
 // The totals of the note being built, written by the sale loading.
 struct NoteTotals {

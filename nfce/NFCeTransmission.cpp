@@ -67,23 +67,33 @@ bool IsFinalSituation(const QString& situation)
 }
 
 namespace {
+// The console's printout of the component's notes, events and voidings.
 struct Printout {
-    // a simplified DANFE of the console is its own, without CFOP and CST
-    explicit Printout(FscNFe::TFscNFe& c) : link(c) { danfe.LayoutSimplificado = fscDANFE::TDanfeDatasetSettings::lsConsoleNFCe; }
+    Printout(FscNFe::TFscNFe& c, const GeneralFields& g) : link(c)
+    {
+        danfe.FscNFe = &link;
+        // a simplified DANFE of the console is its own, without CFOP and CST
+        danfe.LayoutSimplificado = fscDANFE::TDanfeDatasetSettings::lsConsoleNFCe;
+        danfe.SetTipoDANFE(ConsoleDanfeType(g.danfe));
+    }
     fscDANFE::TFscNFeLink link;
     fscDANFE::TFscNFeDANFEFR danfe;
 };
 } // namespace
 
-// The DANFCe of the component's first note as a PDF in `folder`; its path.
-static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, int printoutType, const QString& logo)
+fscConversao::TfscTipoImpressao ConsoleDanfeType(int danfe)
 {
-    Printout p(component);
-    p.danfe.FscNFe = &p.link;
+    return danfe == 1 ? fscConversao::tiPaisagem : fscConversao::tiRetrato;
+}
+
+// The DANFCe of the component's first note as a PDF in `folder`; its path.
+static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, const GeneralFields& g)
+{
+    Printout p(component, g);
     // the console's "Logo Marca"
-    p.danfe.Logo = logo.trimmed();
+    p.danfe.Logo = g.logo.trimmed();
     // the roll follows the layout chosen under "Tipo de Impressão"
-    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(g.printoutType), p.danfe, p.danfe.DANFCe);
     QDir().mkpath(folder);
     p.danfe.setPathPDF(folder);
     p.danfe.ImprimirDANFEPDF(&component.NotasFiscais().Items(0).NFe());
@@ -91,11 +101,10 @@ static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder,
 }
 
 // The DANFCe of the component's first note as ESC/POS text for an 80 mm roll.
-static QByteArray danfceEscPos(FscNFe::TFscNFe& component, int printoutType)
+static QByteArray danfceEscPos(FscNFe::TFscNFe& component, const GeneralFields& g)
 {
-    Printout p(component);
-    p.danfe.FscNFe = &p.link;
-    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
+    Printout p(component, g);
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(g.printoutType), p.danfe, p.danfe.DANFCe);
     return fscDANFE::DanfceEscPos(component.NotasFiscais().Items(0).NFe(), p.danfe, report::RollWidth::Mm80, &p.danfe.DANFCe);
 }
 
@@ -595,8 +604,7 @@ bool NFCeConsole::ReprintCurrent(bool preview)
     const bool star = TillParameters(m_nucleo).GetCheckoutModeloImpNFBematech().trimmed().compare(u"STAR"_s, Qt::CaseInsensitive) == 0;
     if (!preview || star || !out || notes.Count() == 0)
         return printLoadedNote();
-    Printout p(*m_component);
-    p.danfe.FscNFe = &p.link;
+    Printout p(*m_component, settings.general);
     p.danfe.Logo = settings.general.logo.trimmed();
     fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(settings.general.printoutType), p.danfe, p.danfe.DANFCe);
     p.danfe.Saida = out;
@@ -609,7 +617,7 @@ bool NFCeConsole::ReprintCurrent(bool preview)
 bool NFCeConsole::printLoadedNote()
 {
     if (escPosRoll && !settings.general.printer.trimmed().isEmpty()) {
-        const QByteArray bytes = danfceEscPos(*m_component, settings.general.printoutType);
+        const QByteArray bytes = danfceEscPos(*m_component, settings.general);
         const QString queue = settings.general.printer.trimmed();
         if (sendRaw)
             return sendRaw(bytes, queue);
@@ -621,7 +629,7 @@ bool NFCeConsole::printLoadedNote()
             return false;
         }
     }
-    return spoolPdf(writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType, settings.general.logo));
+    return spoolPdf(writeDanfcePdf(*m_component, pdfFolder(), settings.general));
 }
 
 bool NFCeConsole::spoolPdf(const QString& pdf)
@@ -654,8 +662,7 @@ QStringList NFCeConsole::EventPdfsCurrent()
     notes.Clear();
     if (!text(row, "PATH").isEmpty() && QFileInfo::exists(text(row, "PATH")))
         notes.LoadFromFile(std8(text(row, "PATH")));
-    Printout p(*m_component);
-    p.danfe.FscNFe = &p.link;
+    Printout p(*m_component, settings.general);
     p.danfe.Logo = settings.general.logo.trimmed();
     QDir().mkpath(pdfFolder());
     p.danfe.setPathPDF(pdfFolder());
@@ -694,8 +701,7 @@ QString NFCeConsole::VoidingPdfCurrent()
         prompts::warning(u"O arquivo da inutilização deste número não foi encontrado."_s, Tmsn::defaultCaption());
         return QString();
     }
-    Printout p(*m_component);
-    p.danfe.FscNFe = &p.link;
+    Printout p(*m_component, settings.general);
     p.danfe.Logo = settings.general.logo.trimmed();
     QDir().mkpath(pdfFolder());
     p.danfe.setPathPDF(pdfFolder());
@@ -745,7 +751,7 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
         notes.Clear();
         notes.LoadFromFile(std8(path));
         FscNFe::NotaFiscal& n = notes.Items(0);
-        const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType, settings.general.logo);
+        const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general);
         const EmailFields& m = settings.email;
         const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
         FscMail::Send(s, address.trimmed(), m.subject, m.message, FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf));

@@ -1071,3 +1071,35 @@ TEST_F(NFCeIssue, TheSchoolFeesChecksAreTheSchoolScreensOwn)
     EXPECT_FALSE(fee.sale().RecipientChecked());
     EXPECT_EQ(responder->lastText(), u"CPF Informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s);
 }
+
+// The console's "DANFE" choice reaches the printout: an NF-e of the list
+// prints portrait under "Resumido" and landscape under "Detalhado".
+TEST_F(NFCeIssue, TheDanfeChoiceOfTheConsoleGivesTheSheetsLayout)
+{
+    const QString xml = folder() + u"/nfe-55.xml"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DFE_TEST_DATA_DIR) + u"/nfe-itens-simples.xml"_s, xml));
+    insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                            {u"NUMNFCe"_s, u"000000504"_s}, {u"SITUACAO"_s, u"Autorizado o uso da NF-e"_s}, {u"PATH"_s, xml}});
+    struct Recorder : report::PageOutput {
+        QList<QSizeF> papers;
+        void print(const report::Document&, const QString&, int) override {}
+        void preview(const report::Document& d) override { papers << d.pageSizeMm; }
+        void preview(const report::Document& d, const QString&, int) override { papers << d.pageSizeMm; }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    const std::shared_ptr<report::PageOutput> previous = report::installPageOutput(recorder);
+    m_console->settings.general.printer = u"Balcao"_s;
+    RowSet& list = m_dm->qrNFCe();
+    list.rows = db::fetchAll(db(), u"select * from tbNFCe where NUMNFCe = '000000504'"_s);
+    list.current = 0;
+    for (const auto& [choice, paper] : {std::pair{0, QSizeF(210, 297)}, std::pair{1, QSizeF(297, 210)}}) {
+        SCOPED_TRACE(choice);
+        m_console->settings.general.danfe = choice;
+        ASSERT_TRUE(m_console->ReprintCurrent(true)) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_FALSE(recorder->papers.isEmpty());
+        EXPECT_EQ(recorder->papers.last(), paper);
+    }
+    EXPECT_EQ(nfce::ConsoleDanfeType(0), fscConversao::tiRetrato);
+    EXPECT_EQ(nfce::ConsoleDanfeType(1), fscConversao::tiPaisagem);
+    report::installPageOutput(previous);
+}
