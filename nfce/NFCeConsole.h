@@ -236,8 +236,11 @@ public:
 
     // ---- cancelling, voiding, removing
     // Asks for the justification; false when the user gave up. Raises when
-    // SEFAZ does not register the cancellation.
+    // SEFAZ does not register the cancellation. Registered, the note is
+    // consulted again and its row takes the consultation's key and
+    // situation (cancelled when the consultation cannot be made).
     bool CancelNFCe(const QString& series, const QString& number, const QString& issuerDoc, const QString& path);
+    // The cancel button: the current row's note, with no right asked.
     void CancelNoteButton();
     QStringList voidingLog;
     // One request; the voided numbers reach tbNFCe when SEFAZ voids them.

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/DocumentNumbers.h"
+#include "sped/NfceSales.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -668,9 +669,8 @@ bool SpedFeeding::fillFiscalPrinters()
                                 " AND i.Status = n.Status LEFT JOIN Prodto p ON p.Codprd = i.Codprd"
                                 " WHERE n.Status = 1 AND n.Codloj = ? AND n.CodCaixa = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"
                                 " AND n.Cupom = 1 AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> ''"
-                                " AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi"
-                                " AND (e.NUMNFCE = n.NumeroNF OR 'CT-' || e.NUMNFCE = n.NumeroNF))"
-                                " ORDER BY n.Numnfi, i.ITENS"),
+                                " AND NOT ")
+                     + QLatin1StringView(sped::kNfceDocumentedSale) + QStringLiteral(" ORDER BY n.Numnfi, i.ITENS"),
                  {m_store, z.value(QStringLiteral("Caixa")), db::bindable(day.startOfDay(), db::engineOf(m_db)),
                   db::bindable(day.addDays(1).startOfDay(), db::engineOf(m_db))})) {
             const Money quantity = money(it, "Quanti");

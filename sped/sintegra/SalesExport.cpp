@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/Db.h"
+#include "sped/NfceSales.h"
 
 #include <QSqlRecord>
 
@@ -129,8 +130,7 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
         "LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "
         "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ? "
         "AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> '' "
-        "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF OR 'CT-' || e.NUMNFCE = n.NumeroNF)) "
-        "ORDER BY n.Dtanfi, n.Numnfi, i.ITENS"_s,
+        "AND NOT "_s + QLatin1StringView(sped::kNfceDocumentedSale) + u" ORDER BY n.Dtanfi, n.Numnfi, i.ITENS"_s,
         params);
 
     // What a day of the printer gathers: its coupons' counters, the items
