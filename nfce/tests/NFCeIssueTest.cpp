@@ -119,8 +119,8 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
                 {"/ws/NFeRetAutorizacao4.asmx", {batchResult({{ka, da}, {kb, db}})}},
                 {"/ws/NFeConsultaProtocolo4.asmx",
                  {consultation(ka, da, 100, "Autorizado o uso da NF-e"), consultation(kb, db, 100, "Autorizado o uso da NF-e"),
-                  cancelledConsultation(ka, da)}},
-                {"/ws/NFeRecepcaoEvento4.asmx", {cancellation(ka)}}});
+                  cancelledConsultation(ka, da), "<html>busy</html>"}},
+                {"/ws/NFeRecepcaoEvento4.asmx", {cancellation(ka), cancellation(kb)}}});
 
     // the first note was printed offline: its sale carries the contingency mark
     sql(u"update Notven set NumeroNF = ? where Numnfi = '000123'"_s, {u"CT-"_s + a.mid(3, 6)});
@@ -187,6 +187,15 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
     responder->clear();
     EXPECT_TRUE(m_console->EventPdfsCurrent().isEmpty());
     EXPECT_TRUE(responder->lastText().contains(u"Nenhum evento"_s));
+
+    // registered, but the consultation after it fails: the row is cancelled
+    // all the same and the failure logged
+    responder->type(u"Venda cancelada a pedido do cliente"_s);
+    ASSERT_TRUE(m_console->CancelNFCe(u"001"_s, b, kIssuer, rowValue(b, u"PATH"_s)));
+    EXPECT_EQ(rowValue(b, u"SITUACAO"_s), u"Cancelamento de NFC-e Homologado"_s);
+    EXPECT_EQ(rowValue(b, u"CHAVE_ACESSO"_s).toStdString(), kb);
+    EXPECT_EQ(value(u"select count(*) from tbLogError where Message like 'ConsultarNFCe-%'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Cancelamento da NFCe:%'"_s).toInt(), 2);
 }
 
 // With the clothing edition as the order source, the batch send marks the

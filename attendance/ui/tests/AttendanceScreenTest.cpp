@@ -17,6 +17,7 @@
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "attendance/ui/tests/AttendanceProgramTest.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
+#include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
@@ -394,6 +395,38 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         screen.ExecuteFunction(n);
     EXPECT_EQ(audits(), before);
     closer.stop();
+}
+
+// Function 11 opens the cash summary on this computer's till and on the
+// shift the start-up opened there: its opening day and its operator.
+TEST_F(AttendanceScreen, TheCashSummaryOpensOnTheShiftOfThisTill)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    const QList<QSqlRecord> shifts = db::fetchAll(
+        db(), u"select IDCaixa, CodCaixa, Dtaabt from tbLogOperadorCaixa where Horfch is null"_s);
+    ASSERT_EQ(shifts.size(), 1);
+    const QString till = shifts[0].value(0).toString(), cashier = shifts[0].value(1).toString();
+    const QString opened = shifts[0].value(2).toDate().toString(u"dd/MM/yyyy"_s);
+    const QString name = value(u"select Nomabv from tbFuncionarios where Codfun = ?"_s, {cashier}).toString();
+    ASSERT_FALSE(cashier.isEmpty());
+    QStringList fields;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* summary = qobject_cast<TfrmResumoCaixa*>(QApplication::activeModalWidget())) {
+            fields = {summary->edCaixa->text(), summary->medtOperador->text(), summary->lblNomeOperador->text(),
+                      summary->EdInicio->text()};
+            summary->reject();
+        }
+    });
+    closer.start();
+    screen.ExecuteFunction(11);
+    closer.stop();
+    EXPECT_EQ(fields, (QStringList{u"01"_s, cashier, name, opened}));
+    EXPECT_EQ(till, u"01"_s);
 }
 
 // The customer identification of the attendance: F4 and F5 open the
