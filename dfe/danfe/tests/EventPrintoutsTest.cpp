@@ -149,6 +149,25 @@ void written(TNFe& n, int model) {
 
 QString keyOf(const TNFe& n) { return QString::fromStdString(n.infNFe.Id.substr(3)); }
 
+// A written NF-e with its correction letter and cancellation, and a voiding,
+// all reached through one link.
+struct EventsAtHand {
+    TNFe n;
+    TEventoNFe e;
+    TRetEventoNFe ret;
+    fscRetornos::TinutNFe inut;
+    Link link;
+    EventsAtHand() {
+        written(n, 55);
+        correctionAndCancellation(e, ret, n.infNFe.Id.substr(3));
+        voided(inut);
+        link.notes = {&n};
+        link.event = &e;
+        link.eventReply = &ret;
+        link.voiding = &inut;
+    }
+};
+
 QString memo(const TDataset& ds, int record, const char* field) {
     return QString::fromLatin1(ds.value(record, field).toByteArray());
 }
@@ -352,18 +371,8 @@ TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
 // sheets: the family on every text, Courier New one point smaller, the event
 // values bold only with Negrito, the watermark picture behind each event.
 TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
-    TNFe n;
-    written(n, 55);
-    TEventoNFe e;
-    TRetEventoNFe ret;
-    correctionAndCancellation(e, ret, n.infNFe.Id.substr(3));
-    fscRetornos::TinutNFe inut;
-    voided(inut);
-    Link link;
-    link.notes = {&n};
-    link.event = &e;
-    link.eventReply = &ret;
-    link.voiding = &inut;
+    EventsAtHand at;
+    auto& [n, e, ret, inut, link] = at;
     QTemporaryDir dir;
     QImage mark(40, 20, QImage::Format_RGB32);
     mark.fill(Qt::gray);
@@ -809,19 +818,9 @@ TEST(DanfeRLComponent, LayoutsJobsAndPdfs) {
 // Each event apart, with its note's number and data in its PDF; the voiding
 // under the identification asked.
 TEST(DanfeRLComponent, EventsOneByOneAndTheVoiding) {
-    TNFe n;
-    written(n, 55);
-    TEventoNFe e;
-    TRetEventoNFe ret;
-    correctionAndCancellation(e, ret, n.infNFe.Id.substr(3));
-    fscRetornos::TinutNFe inut;
-    voided(inut);
+    EventsAtHand at;
+    auto& [n, e, ret, inut, link] = at;
     inut.Id = "ID35241122233300018165001000000010000000015";
-    Link link;
-    link.notes = {&n};
-    link.event = &e;
-    link.eventReply = &ret;
-    link.voiding = &inut;
     Output out;
     TFscNFeDANFeRL rl;
     rl.FscNFe = &link;
