@@ -342,6 +342,9 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         const int before = audits();
         screen.ExecuteFunction(c.n);
         QCoreApplication::processEvents();
+        // the payment entry closed: the quote is still open
+        if (c.n == 42)
+            EXPECT_EQ(screen.lblAviso->text(), u"ORÇAMENTO EM ABERTO"_s);
         const QString audit = attendance::FunctionAuditText(c.n);
         // the note list runs function 3 after it
         EXPECT_EQ(audits(), before + (c.n == 10 ? 2 : 1)) << c.n;
@@ -978,3 +981,4 @@ TEST_F(AttendanceScreen, ThePickersShowTheirFormAndTheResellersListOnLeavingTheN
     EXPECT_EQ(resellers.grdRevendedores->rowCount(), 1);
     EXPECT_EQ(resellers.grdRevendedores->item(0, 1)->text(), u"JOANA REVENDE"_s);
 }
+
