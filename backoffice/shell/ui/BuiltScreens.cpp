@@ -355,6 +355,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         const ProgramValues& pv = ProgramValues::instance();
         auto* list = new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        list->labels = labelSettings();
         return list;
     });
     // the sales campaigns (2006)
