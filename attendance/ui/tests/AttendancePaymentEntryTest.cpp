@@ -27,6 +27,7 @@ protected:
         AttendanceTest::SetUp();
         if (HasFatalFailure())
             return;
+        openShiftRow(u"00001"_s, today());
         setParameter(u"ECFinformarParcelas"_s, 0);
         const auto m = [](Money v) { return v.toDb(); };
         for (const auto& [kind, name, flag, surcharge] :
@@ -42,11 +43,13 @@ protected:
                                   {u"LimiteCred"_s, m(units(1000))}, {u"Inativo"_s, 0}});
         // two units of a 50,00 product keyed for the customer: 100,00 of goods
         product(u"000777"_s, units(50), units(45), units(40), units(10));
+        m_rules->state().salespersonCode = u"00001"_s;
+        m_rules->state().salespersonName = u"ANA"_s;
         ASSERT_TRUE(m_rules->totals().LoadCustomer(u"0000000007"_s));
         enter(u"777"_s);
         enter(u"777"_s);
         m_rules->totals().RecalculateSaleTotals();
-        ASSERT_EQ(m_rules->state().figures.gross, units(100));
+        ASSERT_EQ(m_rules->state().figures.gross, units(100)) << responder->texts().join(u" | "_s).toStdString();
         sale = PaymentContextOf(m_rules->state());
         form = std::make_unique<TfrmPagamento>(nucleo(), *m_venda, sale, u"ATENDIMENTO"_s);
         attendanceui::SetUpPaymentEntry(*form, [this](const QString& right) {

@@ -2543,7 +2543,7 @@ TEST_F(TillSaleEnd, APreSaleTheNotesListBringsInLoadsItsWholeCustomer)
     const auto m = [](Money v) { return v.toDb(); };
     // the agreement company and its member, whose birthday is this month
     insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000002")}, {QStringLiteral("Nomcli"), QStringLiteral("USINA SANTA RITA")},
-                                           {QStringLiteral("DescAuto"), 1}, {QStringLiteral("Desconto"), 5.0}, {QStringLiteral("PedAutorizacao"), 1},
+                                           {QStringLiteral("DescAuto"), 1}, {QStringLiteral("Desconto"), m(Money::fromUnits(5))}, {QStringLiteral("PedAutorizacao"), 1},
                                            {QStringLiteral("Dtafec"), 31}, {QStringLiteral("Dtaven"), 10}, {QStringLiteral("Inativo"), 0}});
     insertRow(QStringLiteral("Clientes"),
               {{QStringLiteral("Codcli"), QStringLiteral("0100000001")}, {QStringLiteral("Nomcli"), QStringLiteral("JOAO DA SILVA")},
