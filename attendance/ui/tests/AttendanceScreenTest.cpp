@@ -745,8 +745,7 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
 
 // F3 on the document list's pre-sales page opens the pre-sale's customer
 // as the attendance programs show a customer: the register of the
-// workstation's kind, and nothing at all for the school's, which these
-// programs do not hold.
+// workstation's kind, the school's student register for the school.
 TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
 {
     attendanceui::TfrmOrcamento& screen = startScreen();
@@ -781,7 +780,8 @@ TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
         responder->clear();
         screen.ExecuteFunction(10);
         pickers::shower() = previous;
-        EXPECT_EQ(shown, kind == 0 ? QStringList{u"TfrmClienteVAREJO"_s} : QStringList()) << responder->texts().join(u" | "_s).toStdString();
+        // 2: the school's student register
+        EXPECT_EQ(shown, QStringList{kind == 0 ? u"TfrmClienteVAREJO"_s : u"TfrmClienteEscola"_s}) << responder->texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
     }
 }
