@@ -784,7 +784,11 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
         const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general);
         const EmailFields& m = settings.email;
         const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
-        FscMail::Send(s, address.trimmed(), m.subject, m.message, FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf));
+        // through the component's mail: the note's XML and its DANFCe attached
+        FscMail::TFscMail mail(s);
+        m_component->SetMAIL(&mail);
+        const QList<FscMail::Attachment> document = FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf);
+        m_component->SendMail(address.trimmed(), m.subject, m.message, {}, {pdf}, &document.at(0).content, document.at(0).fileName);
         return true;
     } catch (const std::exception& e) {
         logError(u"EnviaEmail-"_s, QString::fromUtf8(e.what()));

@@ -313,6 +313,22 @@ TEST_F(NFCeIssue, ImportingAFolderTwiceAddsItsNotesOnce)
     EXPECT_EQ(rowValue(a, u"AMBIENTE"_s), u"HOMOLOGAÇÃO"_s);
 }
 
+namespace {
+// The decoded body of a message's part of the type (base64, as the mail
+// writes its parts).
+QByteArray mailPart(const QByteArray& mail, const QByteArray& type)
+{
+    const qsizetype at = mail.indexOf("Content-Type: " + type + ";");
+    if (at < 0)
+        return {};
+    const qsizetype start = mail.indexOf("\r\n\r\n", at);
+    const qsizetype end = mail.indexOf("\r\n--", start);
+    if (start < 0 || end < 0)
+        return {};
+    return QByteArray::fromBase64(mail.mid(start + 4, end - start - 4).replace("\r\n", ""));
+}
+} // namespace
+
 TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
 {
     startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
@@ -336,7 +352,7 @@ TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
     m.user = u"loja@teste.com.br"_s;
     m.password = u"segredo"_s;
     m.subject = u"Sua NFC-e"_s;
-    m.message = {u"Obrigado pela compra."_s};
+    m.message = {u"<p>Obrigado pela <b>compra</b>.</p>"_s, u"<p>Volte sempre!</p>"_s};
     m.ssl = false;
     m_console->mailCaBundle = QString::fromStdString(m_server.caPem);
 
@@ -360,6 +376,13 @@ TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
     EXPECT_TRUE(mail.contains("application/pdf"));
     EXPECT_TRUE(mail.contains("STARTTLS-USED: yes"));
     EXPECT_TRUE(mail.contains("X-Rcpt: cliente@exemplo.com.br"));
+    // the message as markup with its plain text beside it
+    EXPECT_TRUE(mail.contains("Content-Type: multipart/alternative;"));
+    EXPECT_EQ(mailPart(mail, "text/plain"), QByteArray("Obrigado pela compra.\r\nVolte sempre!"));
+    EXPECT_EQ(mailPart(mail, "text/html"), QByteArray("<p>Obrigado pela <b>compra</b>.</p>\r\n<p>Volte sempre!</p>"));
+    // the component is idle again and its link went with the mail
+    EXPECT_EQ(m_console->component().Status(), 0);
+    EXPECT_EQ(m_console->component().MAIL(), nullptr);
 }
 
 // The mail's copy-to addresses receive it and stand in its "Cc"; the

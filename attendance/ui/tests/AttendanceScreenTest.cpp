@@ -343,6 +343,9 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         const int before = audits();
         screen.ExecuteFunction(c.n);
         QCoreApplication::processEvents();
+        // the payment entry closed: the quote is still open
+        if (c.n == 42)
+            EXPECT_EQ(screen.lblAviso->text(), u"ORÇAMENTO EM ABERTO"_s);
         const QString audit = attendance::FunctionAuditText(c.n);
         // the note list runs function 3 after it
         EXPECT_EQ(audits(), before + (c.n == 10 ? 2 : 1)) << c.n;
@@ -775,8 +778,7 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
 
 // F3 on the document list's pre-sales page opens the pre-sale's customer
 // as the attendance programs show a customer: the register of the
-// workstation's kind, and nothing at all for the school's, which these
-// programs do not hold.
+// workstation's kind, the school's student register for the school.
 TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
 {
     attendanceui::TfrmOrcamento& screen = startScreen();
@@ -811,7 +813,8 @@ TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
         responder->clear();
         screen.ExecuteFunction(10);
         pickers::shower() = previous;
-        EXPECT_EQ(shown, kind == 0 ? QStringList{u"TfrmClienteVAREJO"_s} : QStringList()) << responder->texts().join(u" | "_s).toStdString();
+        // 2: the school's student register
+        EXPECT_EQ(shown, QStringList{kind == 0 ? u"TfrmClienteVAREJO"_s : u"TfrmClienteEscola"_s}) << responder->texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
     }
 }
@@ -1011,3 +1014,4 @@ TEST_F(AttendanceScreen, ThePickersShowTheirFormAndTheResellersListOnLeavingTheN
     EXPECT_EQ(resellers.grdRevendedores->rowCount(), 1);
     EXPECT_EQ(resellers.grdRevendedores->item(0, 1)->text(), u"JOANA REVENDE"_s);
 }
+
