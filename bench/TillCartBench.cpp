@@ -60,6 +60,7 @@
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "bench/PeakMemory.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
 #include "backoffice/general/Pickers.h"
@@ -945,5 +946,6 @@ int main(int argc, char** argv)
             line("a product search by code (OpenProductSearch)", t.searched, kKeyed * kSearchPasses);
         }
     }
+    printPeakMemory();
     return 0;
 }
