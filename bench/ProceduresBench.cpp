@@ -10,7 +10,8 @@
 // its movement (tbMovEstoq), numbered under the movements' counter (above
 // the ids it handed out and the highest written). The
 // least work writes the header once, confirmed and with its customer, and
-// writes each movement from the stock row as its lowering left it. The
+// takes each stock's new balance from the statement that lowers it (on
+// PostgreSQL, the movement's statement reads it). The
 // routine pays beyond that for what its rules do: the header written open
 // (so its items are reserved while they are written, and released when it
 // is confirmed), then given its customer and confirmed by two updates; each
@@ -74,8 +75,9 @@ std::map<QString, Timing> g_times;
 // its titles (none); the header written confirmed with its customer, the 30
 // items and the payment; under the movements' numbering (the same write
 // lock; the counter row of the movements) their highest number read, then
-// for every item its stock lowered and its movement written from the
-// balance left. On PostgreSQL the statements go in
+// for every item its stock lowered and its movement written with the new
+// balance (SQLite: returned by the statement that lowers it; PostgreSQL:
+// read by the movement's statement). On PostgreSQL the statements go in
 // libpq's pipeline mode: the reads in one round trip, the writes and the
 // commit in a second, as the routine runs them all inside the server.
 class LeastWorkSale {
@@ -108,11 +110,18 @@ public:
         m_payment = c.prepare("INSERT INTO Notven3 (Numnfi, Dtanfi, Codloj, Codope, Vlrpag, Troco, QtdPrc, NumDia, CodBan, Agencia, Conta, "
                               "Numdoc, Codcli, DTAVCT, Item) VALUES (?, ?, '01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         m_lastMovement = c.prepare("SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq");
-        m_stock = c.prepare("UPDATE Estoq SET Atual = Atual - ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?");
-        // the movement takes the balance the statement before left
-        m_movement = c.prepare("INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
-                               "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto) SELECT ?, '0001', ?, ?, 'Venda', Codprd, Atual + ?, ?, Atual, "
-                               "'CONFIRMACAO', ?, ?, ?, ? FROM Estoq WHERE Codloj = '01' AND Codprd = ?");
+        // SQLite takes the new balance from the statement that lowers the
+        // stock; on PostgreSQL, whose statements go without waiting for
+        // one another's results, the movement reads the balance left
+        m_stock = c.prepare(std::string("UPDATE Estoq SET Atual = Atual - ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?")
+                            + (c.postgres() ? "" : " RETURNING Atual"));
+        m_movement = c.prepare(c.postgres() ? "INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, "
+                                              "Quanti, SaldoAtual, ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto) SELECT ?, '0001', ?, ?, "
+                                              "'Venda', Codprd, Atual + ?, ?, Atual, 'CONFIRMACAO', ?, ?, ?, ? FROM Estoq WHERE "
+                                              "Codloj = '01' AND Codprd = ?"
+                                            : "INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, "
+                                              "Quanti, SaldoAtual, ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto) VALUES (?, '0001', ?, ?, "
+                                              "'Venda', ?, ?, ?, ?, 'CONFIRMACAO', ?, ?, ?, ?)");
     }
 
     // the sale of the session's work rows; its number
@@ -184,8 +193,17 @@ public:
                                 customer, of(p[9]), integer(++item)});
         for (const Row& l : lines) {
             const Money q = money(l[10]);
-            c.queue(m_stock, {integer(q.raw()), at, of(l[1])});
-            c.queue(m_movement, {integer(++id), numnfi, day, integer(q.raw()), integer(q.raw()), user, at, hour, of(l[18]), of(l[1])});
+            if (pg) {
+                c.queue(m_stock, {integer(q.raw()), at, of(l[1])});
+                c.queue(m_movement, {integer(++id), numnfi, day, integer(q.raw()), integer(q.raw()), user, at, hour, of(l[18]), of(l[1])});
+                continue;
+            }
+            const std::optional<std::string> after = c.scalar(m_stock, {integer(q.raw()), at, of(l[1])});
+            if (!after)
+                throw std::runtime_error("a product has no stock row");
+            const long long balance = std::stoll(*after);
+            c.run(m_movement, {integer(++id), numnfi, day, of(l[1]), integer(balance + q.raw()), integer(q.raw()), integer(balance), user,
+                               at, hour, of(l[18])});
         }
         c.queue("COMMIT");
         c.send();
