@@ -359,6 +359,10 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                                      "NumLote = ? AND dtEmissao = ?)"_s);
         db::Prepared titles(db, u"DELETE FROM tbContas00 WHERE Codemp = '0001' AND NumLote = ? AND dtEmissao = ?"_s);
         tillsale::PlainStatements work(db);
+        // PostgreSQL's writes of the sale in one round trip
+        std::optional<tillsale::PipelinedWrites> pipelined;
+        if (db::Dialect::of(db).isPostgres())
+            pipelined.emplace(db);
         RawSaleSettings saleSettings(db);
         const Money one = Money::fromUnits(1);
         const QDate today = QDate::currentDate();
@@ -449,7 +453,8 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 set("HoraEntrega", now.left(5));   // the column holds hh:mm
                 set("TipoVenda", u"VAREJO"_s);
                 set("StatusEntrega", 0);
-                tillsale::plainFinalise(db, work, {number, session, QString(), QString(), day, header});
+                tillsale::plainFinalise(db, work, {number, session, QString(), QString(), day, header},
+                                        pipelined ? &*pipelined : nullptr);
                 benchmark::DoNotOptimize(movement);
                 tx.commit();
             }
