@@ -285,7 +285,14 @@ private:
 
     void enterPipeline()
     {
-        if (PQpipelineStatus(m_c) == PQ_PIPELINE_OFF && !PQenterPipelineMode(m_c))
+        if (PQpipelineStatus(m_c) != PQ_PIPELINE_OFF)
+            return;
+        // a borrowed connection's last query, read row by row, may still
+        // hold the end of its results
+        if (!m_owned)
+            while (PGresult* r = PQgetResult(m_c))
+                PQclear(r);
+        if (!PQenterPipelineMode(m_c))
             throw std::runtime_error(std::string("libpq: ") + PQerrorMessage(m_c));
     }
     // Past a few hundred statements the results waiting for the client
