@@ -262,7 +262,9 @@ private:
     {
         const ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-            const std::string error = PQerrorMessage(m_c);
+            // the result's own message: in a pipeline the connection's is
+            // the last statement's
+            const std::string error = r && *PQresultErrorMessage(r) ? PQresultErrorMessage(r) : PQerrorMessage(m_c);
             PQclear(r);
             throw std::runtime_error("libpq: " + error);
         }

@@ -160,8 +160,11 @@ struct PipelinedWrites {
     // a value of the database layer's as libpq takes it
     static nativesql::Value of(const QVariant& v)
     {
-        if (!v.isValid() || v.isNull())
+        // a null text is bound as a null, as the database layer binds it
+        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
             return nativesql::null();
+        if (v.typeId() == qMetaTypeId<Money>())
+            return nativesql::integer(v.value<Money>().raw());
         switch (v.typeId()) {
         case QMetaType::Bool:
         case QMetaType::Int:
