@@ -914,9 +914,9 @@ int main(int argc, char** argv)
             for (size_t r = 0; r < t.cartRounds.size() && r < t.rawRounds.size(); ++r)
                 if (t.rawRounds[r] > 0)
                     ratios.push_back(t.cartRounds[r] / t.rawRounds[r]);
-            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: all carts summed %.2fx "
+            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements%s: all carts summed %.2fx "
                         "(%.3f s / %.3f s); the rounds' median carts %.2fx (%.2f ms / %.2f ms a cart; goal <= 1.30x)\n",
-                        key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw, median(ratios), median(t.cartRounds) * 1000,
+                        key.c_str(), kLines, key == "PostgreSQL" ? " (the sale's writes in libpq's pipeline mode)" : "", t.cart / t.raw, t.cart, t.raw, median(ratios), median(t.cartRounds) * 1000,
                         median(t.rawRounds) * 1000);
             std::printf("%s: of which the lines keyed %.3f s / %.3f s, the totals and the registration %.3f s / %.3f s\n", key.c_str(),
                         t.cartLines, t.rawLines, t.cart - t.cartLines, t.raw - t.rawLines);
