@@ -13,6 +13,7 @@
 #include "core/Tparametro.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
+#include "dfe/xml/DFeSchemas.h"
 #include "nfce/OrderSources.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillCore.h"
@@ -135,6 +136,10 @@ bool NFCeConsole::FormShow()
     m_dm.OpenStates();
     m_dm.OpenCountries();
     status.date = u"Data: "_s + QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    // the numbers whose issue never left: issued again or voided here
+    const QString unissued = UnissuedWarningText();
+    if (!unissued.isEmpty())
+        prompts::cancelBox(Prompt::Icon::Warning, unissued, Tmsn::defaultCaption());
     if (hosted())
         return true;
     ResetListFilter();
@@ -381,6 +386,16 @@ void NFCeConsole::applyToComponent()
     w.SetProxyUser(std8(settings.web.proxyUser));
     w.SetProxyPass(std8(settings.web.proxyPassword));
     w.SetNaoVerificarServidor(settings.web.skipServerCheck);
+    // the zone of the notes' date-times; a fixed offset the component
+    // refuses leaves the workstation's
+    w.TimeZoneConf.SetModoDeteccao(fscAuxiliar::TTimeZoneModoDeteccao(settings.web.timeZoneMode));
+    try {
+        w.TimeZoneConf.SetTimeZoneStr(std8(settings.web.timeZoneText.trimmed()));
+    } catch (const std::exception& e) {
+        w.TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzSistema);
+        warningBox(u"FUSO HORÁRIO INVÁLIDO EM CONFIG.INI ([DFe] TimeZone.Str): "_s + QString::fromUtf8(e.what())
+                   + u"\r\nAS NFC-e USAM O FUSO HORÁRIO DESTE COMPUTADOR."_s);
+    }
     if (!settings.web.caBundle.trimmed().isEmpty())
         w.SetCABundle(std8(settings.web.caBundle.trimmed()));
     if (!settings.web.servicesFile.trimmed().isEmpty()) {
@@ -398,8 +413,13 @@ void NFCeConsole::SetFilePaths(const QString& baseFolder)
     base = QDir::fromNativeSeparators(base);
     if (!base.endsWith(u'/'))
         base += u'/';
+    m_base = base;
     FscDFe::TArquivosConfNFe& a = m_component->Configuracoes().Arquivos();
     a.Salvar = true;
+    // the component writes a note into the authorised folder once SEFAZ has
+    // processed it; the console files a note before that by its state
+    // (NoteFolder)
+    a.SalvarApenasNFeProcessadas = true;
     a.SepararPorAno = true;
     a.SetSepararPorMes(true);
     a.EmissaoPathNFe = true;
@@ -407,6 +427,16 @@ void NFCeConsole::SetFilePaths(const QString& baseFolder)
     a.PathEvento = std8(base + u"NFCE/CAN"_s);
     a.PathInu = std8(base + u"NFCE/INU"_s);
     a.SetPathSalvar(std8(base + u"NFCE/Temp"_s));
+    // the schemas shipped with the programs
+    a.SetPathSchemas(dfe::SchemaFolder());
+}
+
+QString NFCeConsole::NoteFolder(const QString& state, const dfe::DateTime& emission) const
+{
+    const QString name = state == kUnissued ? u"NAO_EMITIDA"_s : state;
+    const dfe::DateTime d = emission.isSet() ? emission : dfe::DateTime(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    return m_base + u"NFCE/"_s + name + u'/' + QString::number(d.year).rightJustified(4, u'0') + u'/'
+           + QString::number(d.month).rightJustified(2, u'0') + u'/';
 }
 
 void NFCeConsole::ClearEmitterFields()

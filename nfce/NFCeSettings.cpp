@@ -123,6 +123,10 @@ NFCeSettings ReadSettings(const QString& iniPath, SecretStore& secrets, const QS
     w.skipServerCheck = num("DFe", "NaoVerificarServidor", 0) != 0;
     w.caBundle = str("DFe", "CABundle");
     w.servicesFile = str("DFe", "IniServicos");
+    w.timeZoneMode = num("DFe", "TimeZone.Modo", 0);
+    if (w.timeZoneMode < 0 || w.timeZoneMode > 2)
+        w.timeZoneMode = 0;
+    w.timeZoneText = str("DFe", "TimeZone.Str");
     w.proxyHost = str("Proxy", "Host");
     w.proxyPort = str("Proxy", "Porta");
     w.proxyUser = str("Proxy", "User");

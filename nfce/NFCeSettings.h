@@ -86,6 +86,11 @@ struct WebServiceFields {
     // stand-in's); DFe/IniServicos (read only): a services table file in
     // place of the built-in one.
     QString caBundle, servicesFile;
+    // DFe/TimeZone.Modo (read only): the zone of the notes' date-times, 0
+    // the workstation's, 1 the issuer's state's, 2 the fixed offset of
+    // DFe/TimeZone.Str ("-03:00").
+    int timeZoneMode = 0;
+    QString timeZoneText;
     QString proxyHost, proxyPort, proxyUser, proxyPassword;
 };
 

@@ -74,6 +74,7 @@ bool NFCeTill::EmiteNFCe(const QString& saleNumber, const QString& store, const 
     m_number.clear();
     m_reason.clear();
     m_key.clear();
+    m_cStat = 0;
     m_received = QDate();
     EmissionFormGuard keepForm(m_console.settings.general.emissionForm);
     try {
@@ -88,8 +89,8 @@ bool NFCeTill::EmiteNFCe(const QString& saleNumber, const QString& store, const 
         case Send::Authorised:
             NFCeUpdateAfterAuthorisation(store, saleDate);
             say(u"NFCe: Imprimindo"_s);
-            m_console.ReprintCurrent();
             m_outcome = Outcome::Authorised;
+            m_console.ReprintCurrent();
             return true;
         case Send::Rejected:
             m_outcome = Outcome::Rejected;
@@ -176,6 +177,7 @@ NFCeTill::Send NFCeTill::NFCeSend()
                 if (cStat == 0)
                     return Send::Unreachable;   // no result in time: the contingency's consultation decides
             }
+            m_cStat = cStat;
             if (authorised(cStat)) {
                 m_key = q(notes.Count() > 0 ? notes.Items(0).GetAccessKey() : std::string());
                 if (m_received.isNull())
@@ -184,16 +186,18 @@ NFCeTill::Send NFCeTill::NFCeSend()
             }
             if (cStat == 0)
                 throw NFCeDataError(u"A SEFAZ não respondeu."_s);
+            // the row says what SEFAZ answered before the cashier reads it
+            m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), notes.Count() > 0 ? &notes.Items(0) : nullptr, cStat,
+                                   m_reason, QDate::currentDate());
             prompts::warning(RejectionText(cStat, m_reason), u"Erro NFCe"_s);
-            m_console.dm().SetSituationKeyAndDate(m_series, m_number, QString(), m_reason,
-                                                  m_console.dm().qrNFCe().value(u"DOC_EMIT"_s).toString(),
-                                                  m_console.environment(), QDate::currentDate());
             return Send::Rejected;
         } catch (const std::exception& e) {
             const int answered = ws.Submission.Retorno.cStat;
             if (answered != 0 && answered != 103) {
                 // SEFAZ answered with a refusal of the batch
                 m_reason = q(ws.Submission.Retorno.xMotivo);
+                m_cStat = answered;
+                m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), nullptr, answered, m_reason, QDate::currentDate());
                 prompts::warning(RejectionText(answered, m_reason), u"Erro NFCe"_s);
                 return Send::Rejected;
             }
@@ -260,12 +264,11 @@ void NFCeTill::NFCeUpdateAfterAuthorisation(const QString& store, const QDate& s
     say(u"NFCe: Atualizando Pedido"_s);
     dm.SetSaleNoteNumber(store, order, saleDate, m_number);
     say(u"NFCe: Atualizando Lista"_s);
-    dm.SetSituationKeyAndDate(m_series, m_number, m_key, kAuthorised, m_issuer, m_console.environment(),
-                              m_received.isValid() ? m_received : QDate::currentDate());
-    // the file now holds the note with its protocol: the row keeps that text
-    const QString path = dm.qrNFCe().value(u"PATH"_s).toString();
-    if (!path.isEmpty())
-        dm.SetPathAndLoadXml(m_series, m_number, path, m_issuer, m_console.environment());
+    // the note with its protocol in the authorised folder, and on its row
+    // SEFAZ's status and protocol, in the transaction that records it
+    FscNFe::TNotasFiscais& notes = m_console.component().NotasFiscais();
+    m_console.RecordAnswer(*dm.qrNFCe().row(), notes.Count() > 0 ? &notes.Items(0) : nullptr, m_cStat, kAuthorised,
+                           m_received.isValid() ? m_received : QDate::currentDate());
     m_console.StandOn(m_number);
 }
 
@@ -286,8 +289,8 @@ void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate)
         say(u"NFCe: Atualizando Pedido"_s);
         m_console.dm().SetSaleNoteNumber(store, order, saleDate, m_number);
         say(u"NFCe: Imprimindo"_s);
-        m_console.ReprintCurrent();
         m_outcome = Outcome::Authorised;
+        m_console.ReprintCurrent();
         return;
     }
     say(u"NFCe: Atualizando Lista"_s);
@@ -302,9 +305,8 @@ void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate)
     const QString order = m_console.dm().qrNFCe().value(u"NUMNFI"_s).toString();
     m_console.dm().SetSaleNoteNumber(store, order, saleDate, u"CT-"_s + m_number);
     say(u"NFCe: Imprimindo"_s);
-    if (!m_console.ReprintCurrent())
-        prompts::warning(u"NÃO FOI POSSÍVEL IMPRIMIR O DANFCe DA NFC-e "_s + m_number + u"."_s, Tmsn::defaultCaption());
     m_outcome = Outcome::Contingency;
+    m_console.ReprintCurrent();
 }
 
 } // namespace nfce

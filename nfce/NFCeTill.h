@@ -67,6 +67,7 @@ private:
     NFCeConsole& m_console;
     Outcome m_outcome = Outcome::NotIssued;
     QString m_number, m_reason, m_series, m_issuer, m_key;
+    int m_cStat = 0;
     QDate m_received;
 };
 

@@ -12,6 +12,7 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/xml/DFeSchemas.h"
 #include "nfce/OrderSources.h"
 #include "pos/TillParameters.h"
 
@@ -311,10 +312,9 @@ void NFeConsole::ConfigurePaths(const QString& baseIn)
     m_danfe->setPathPDF(QString::fromStdString(under(QStringLiteral("NFE/PDF"))));
     a.Salvar = true;
     a.SetPathSalvar(under(QStringLiteral("NFe/Temp")));
-    // the schemas' folder is the base with "Schemas" joined to it directly;
-    // without a base, the one shipped with the programs
-    a.SetPathSchemas(str((baseIn.isEmpty() ? QDir(apppaths::sharedDataFolder()).absolutePath() + QLatin1Char('/') : base)
-                         + QStringLiteral("Schemas")));
+    // the schemas are the ones shipped with the programs, wherever the
+    // documents go
+    a.SetPathSchemas(dfe::SchemaFolder());
     FscDFe::TGeralConfNFe& g = m_component->Configuracoes().Geral();
     g.Salvar = true;
     g.SetModeloDF(FscDFe::moNFe);

@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <ctime>
 #include <filesystem>
 
 using namespace Qt::StringLiterals;
@@ -154,7 +155,11 @@ void NFCeIssue::SetUp()
     std::filesystem::create_directories(m_pki);
     m_cert = testpki::Make(m_pki, "empresa", "senha123");
     m_server = dfetesting::MakeServerPki(m_pki, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
-    fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
+    // the shop's computer keeps São Paulo's clock, as the machine of a shop
+    // there does; the programs find their zone, and their schemas, themselves
+    m_zone = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
 
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"COMERCIO DE TESTE LTDA"_s},
                               {u"CODCGC"_s, u"11.222.333/0001-81"_s}, {u"INSEST"_s, u"110.042.490.114"_s},
@@ -190,8 +195,6 @@ void NFCeIssue::SetUp()
     m_console->LoadConfiguration();
     m_console->barCodeSetting = 0;
     m_console->component().Configuracoes().WebServices().SetCABundle(m_server.caPem);
-    m_console->component().Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
-    m_console->component().Configuracoes().Arquivos().SetPathSchemas(DFE_XSD_DIR);
     m_dm->CreateTempItemTable();
 }
 
@@ -200,7 +203,11 @@ void NFCeIssue::TearDown()
     m_sefaz.reset();
     m_console.reset();
     m_dm.reset();
-    fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzSistema);
+    if (m_zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", m_zone);
+    tzset();
     BackOfficeTest::TearDown();
 }
 

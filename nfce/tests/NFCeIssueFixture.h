@@ -70,4 +70,5 @@ protected:
     dfetesting::ServerPki m_server;
     std::string m_pki;
     std::string m_recordFolder;
+    QByteArray m_zone;   // the run's own TZ, given back at the end
 };

@@ -9,6 +9,7 @@
 #include "core/SecretStore.h"
 #include "core/Tparametro.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/xml/DFeSchemas.h"
 
 #include <QMutex>
 #include <QSet>
@@ -447,7 +448,8 @@ TEST_F(NFeData, ProductionIsForcedByTheParameterAndTheFoldersFollowTheBase)
     EXPECT_EQ(a.PathNFe, "/srv/NFe/NFE/AUT");
     EXPECT_EQ(a.PathEvento, "/srv/NFe/NFE/CAN");
     EXPECT_EQ(a.PathInu, "/srv/NFe/NFE/INU");
-    EXPECT_EQ(a.PathSchemas(), "/srv/NFeSchemas/");
+    // the schemas are those the programs ship, whatever the documents' base
+    EXPECT_EQ(a.PathSchemas(), dfe::SchemaFolder() + "/");
 }
 
 TEST_F(NFeData, SavingTheSettingsChecksTheIssuerAndWritesTheAuditRow)

@@ -214,7 +214,6 @@ protected:
         m_host = std::make_unique<TillLoginHost>(nucleo());
         login::installHost(m_host.get());
         m_finance = std::make_unique<TdmFinanceiro>(nucleo());
-        fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
         // a window nobody in this walk expects is named and closed
         m_guard.setInterval(500);
         QObject::connect(&m_guard, &QTimer::timeout, [this] {
@@ -604,8 +603,6 @@ protected:
         console.settings.general.synchronisation = 0;
         auto& conf = console.component().Configuracoes();
         conf.WebServices().SetCABundle(m_server.caPem);
-        conf.WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
-        conf.Arquivos().SetPathSchemas(DFE_XSD_DIR);
         return screen;
     }
     // The NFC-e settings of the till: the company's A1 certificate of the
@@ -1386,7 +1383,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
             p->setWorkingDirectory(f);
             p->setStandardInputFile(QProcess::nullDevice());
             p->start(QStringLiteral(WORKSTATION_DRILL), {u"till-nfce"_s, f, QString::number(kRounds), u"123"_s,
-                                                         QString::fromStdString(m_sefaz->url("")), caFile, QStringLiteral(DFE_XSD_DIR)});
+                                                         QString::fromStdString(m_sefaz->url("")), caFile});
             ASSERT_TRUE(p->waitForStarted());
             tills.push_back(std::move(p));
         }

@@ -160,7 +160,8 @@ void fiscalTables(CatalogueBuilder& b)
                "VLR_LIQUIDO money NOT NULL default 0",
                "VLR_PAGO money NOT NULL default 0",
                "TROCO money NOT NULL default 0",
-               "STATUS char(1) NULL",
+               // SEFAZ's status code (cStat) and authorisation protocol (nProt)
+               "STATUS varchar(3) NULL",
                "DOC_DEST varchar(20) NULL",
                "CHAVE_ACESSO varchar(50) NULL",
                "PROT_ACEITACAO varchar(20) NULL",
