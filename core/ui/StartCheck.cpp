@@ -174,7 +174,9 @@ int namedKey(const QString& name)
 // window when none has it); the focus is looked up again for every key.
 void press(QWidget* window, int key, const QString& text)
 {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = window->focusWidget();
+    if (!target)
+        target = QApplication::focusWidget();
     if (!target || target->window() != window->window())
         target = window;
     QPointer<QWidget> guard = target;
@@ -188,6 +190,9 @@ void press(QWidget* window, int key, const QString& text)
 
 void typeKeys(QPointer<QWidget> window, const QString& keys)
 {
+    // the window the keys go to is the one a person looks at
+    if (window && !window->isActiveWindow())
+        window->activateWindow();
     for (qsizetype i = 0; i < keys.size() && window; ++i) {
         const QChar c = keys.at(i);
         if (c == QLatin1Char('{')) {
@@ -217,10 +222,15 @@ bool scriptAt(QWidget* window, bool& exit)
         return false;
     }
     const KeyStep step = script.steps.at(script.next);
-    if (!step.window.match(firstWindowReport(window)).hasMatch()) {
+    // the report line without its "FIRST WINDOW: "
+    const QString line = firstWindowReport(window).section(QStringLiteral(": "), 1);
+    if (!step.window.match(line).hasMatch()) {
         bool ok = false;
         const int limit = qEnvironmentVariable("QUORVEL_START_KEYS_WAIT").toInt(&ok);
         exit = script.waiting.elapsed() > qint64(ok && limit > 0 ? limit : 60) * 1000;
+        // the line it waited for, before the window reported in its place
+        if (exit)
+            std::fprintf(stderr, "KEYS WAITING FOR: %s\n", step.window.pattern().toUtf8().constData());
         return false;
     }
     ++script.next;
