@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -843,6 +844,19 @@ bool NFCeSale::Generate(bool send)
     // what an earlier attempt of the number left is done with
     if (taken.again && !taken.path.isEmpty() && taken.path != lastPath)
         QFile::remove(taken.path);
+    // and the file of an attempt stopped before its row was stored (the
+    // program killed): the same issuer, month, series and number, its own
+    // code, named by no row
+    if (taken.again) {
+        const QFileInfo stored(lastPath);
+        const QString sameNumber = stored.fileName().left(34);
+        if (sameNumber.size() == 34 && taxids::AllDigits(sameNumber)) {
+            const QDir here = stored.dir();
+            for (const QString& name : here.entryList({sameNumber + u"*"_s}, QDir::Files))
+                if (name != stored.fileName())
+                    QFile::remove(here.filePath(name));
+        }
+    }
     wait.close();
 
     ClearRecipient();

@@ -116,7 +116,7 @@ void NFCeConsole::markSaleOrder(const QSqlRecord& row, const QString& noteText)
 {
     const QString store = settings.emitter.code.mid(2, 2);
     if (m_dm.orderSource == 0) {
-        const QDate saleDate = row.value(u"DTANFI"_s).toDate();
+        const QDate saleDate = db::toDate(row.value(u"DTANFI"_s));
         if (!text(row, "NUMNFI").isEmpty() && saleDate.isValid())
             m_dm.SetSaleNoteNumber(store, text(row, "NUMNFI"), saleDate, noteText);
     } else if (m_dm.orderSource == 2 && cdm()) {
@@ -213,8 +213,14 @@ void NFCeConsole::RecordAnswer(const QSqlRecord& row, FscNFe::NotaFiscal* note, 
                 QFile::remove(q(aut));   // the component files every processed note as authorised
         }
         const QString path = q(note->NomeArq());
+        // an authorised note documents its sale in the transaction that
+        // records it: a till stopped after it finds the sale issued
+        db::Transaction t(m_dm.connection());
         m_dm.RecordSefazAnswer(series, number, issuer, m_environment, authorisedStatus(cStat) ? kAuthorised : situation, key,
                                cStat, protocol, received, path);
+        if (authorisedStatus(cStat))
+            markSaleOrder(row, number);
+        t.commit();
         if (!waiting.isEmpty() && waiting != path)
             QFile::remove(waiting);
         return;

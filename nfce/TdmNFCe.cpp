@@ -443,6 +443,37 @@ bool TdmNFCe::SaleHasNFCe(const QString& issuerCnpj, const QString& saleNumber, 
            > 0;
 }
 
+std::optional<TdmNFCe::SaleNote> TdmNFCe::LatestNoteOfSale(const QString& issuerCnpj, int environment, const QString& saleNumber,
+                                                          const QString& store, const QDate& saleDate)
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    const auto r = db::fetchOne(connection(),
+                                u"SELECT SERIE, NUMNFCe, SITUACAO, TIPO, CHAVE_ACESSO, STATUS, DATA_IMPRESSAO FROM tbNFCe WHERE DOC_EMIT = ? "
+                                "AND NUMNFI = ? AND COALESCE(CODLOJ, '') = ? AND DTANFI >= ? AND DTANFI < ? AND NOT "_s
+                                    + d.ciLike(u"COALESCE(SITUACAO, '')"_s, u"?"_s) + environmentCondition(environment)
+                                    + u" ORDER BY DATA DESC, NUMNFCe DESC LIMIT 1"_s,
+                                {issuerCnpj, saleNumber, store, saleDate, dayAfter(saleDate), kUnissued + u"%"_s});
+    if (!r)
+        return std::nullopt;
+    SaleNote n;
+    n.series = r->value(0).toString().trimmed();
+    n.number = r->value(1).toString().trimmed();
+    n.situation = r->value(2).toString().trimmed();
+    n.type = r->value(3).toString().trimmed();
+    n.key = r->value(4).toString().trimmed();
+    n.cStat = r->value(5).toString().trimmed().toInt();
+    n.printed = !r->isNull(6);
+    return n;
+}
+
+void TdmNFCe::RecordDanfcePrinted(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                                  const QDateTime& when)
+{
+    db::exec(connection(),
+             u"UPDATE tbNFCe SET DATA_IMPRESSAO = ? WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s + environmentCondition(environment),
+             {when, series, number, issuerCnpj});
+}
+
 int TdmNFCe::CountValidated(const QString& issuerCnpj, int environment)
 {
     return db::scalar(connection(), u"SELECT COUNT(*) FROM tbNFCe WHERE DOC_EMIT = ? AND SITUACAO = ?"_s + environmentCondition(environment),

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 class TNucleo;
@@ -194,6 +195,18 @@ public:
 
     bool NFCeExists(const QString& issuerCnpj, const QString& series, const QString& number);
     bool SaleHasNFCe(const QString& issuerCnpj, const QString& saleNumber, const QDate& saleDate, int environment);
+    // The latest note of a sale of the store (a number whose issue never
+    // left is none), as an interrupted finalisation left it.
+    struct SaleNote {
+        QString series, number, situation, type, key;
+        int cStat = 0;          // SEFAZ's last status code (0: none)
+        bool printed = false;   // its DANFCe went to the printer
+    };
+    std::optional<SaleNote> LatestNoteOfSale(const QString& issuerCnpj, int environment, const QString& saleNumber,
+                                             const QString& store, const QDate& saleDate);
+    // The note's DANFCe went to the printer.
+    void RecordDanfcePrinted(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                             const QDateTime& when);
     int CountValidated(const QString& issuerCnpj, int environment);
 
     // ---- the console's list

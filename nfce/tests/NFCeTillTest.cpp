@@ -2,7 +2,7 @@
 // authorised at once (synchronous) or after the batch's result, awaited on
 // the event loop; a rejection left pending; SEFAZ out of reach and the
 // operator's choice of contingency; the till already offline; a sale
-// issued twice.
+// documented already finished, never issued twice.
 
 #include "NFCeIssueFixture.h"
 
@@ -366,22 +366,49 @@ TEST_F(NFCeTillIssue, AnOfflineTillBuildsTheContingencyNoteAtOnceAndSendsNothing
     EXPECT_TRUE(m_status.contains(u"NFCe: Emitindo em Contingência"_s));
 }
 
-TEST_F(NFCeTillIssue, ASaleIssuedAlreadyIsIssuedAgainOnlyWhenAskedOrWhenTheWarningIsHidden)
+// A finalisation that meets its sale documented already (the till stopped
+// before the cart's reset) finishes it: nothing asked, built or sent, the
+// DANFCe printed only when its printing was not recorded. A sale whose note
+// SEFAZ refused is issued again only when asked, or with the warning hidden.
+TEST_F(NFCeTillIssue, ASaleIssuedAlreadyIsFinishedAndARefusedOneIssuedAgainOnlyWhenAskedOrWhenTheWarningIsHidden)
 {
     startSefaz({});
     m_offline = true;
     ASSERT_TRUE(issueSale());
-    responder->no();
-    EXPECT_FALSE(issueSale());
-    EXPECT_EQ(responder->lastText(), u"A nota já foi emitida. Deseja emití-la novamente?"_s);
-    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
-    EXPECT_EQ(m_finished, 2);
-    setParameter(u"OcultarAvisosNFCe"_s, 1);
+    ASSERT_EQ(m_spooled.size(), 1);
     responder->clear();
     ASSERT_TRUE(issueSale());
-    EXPECT_TRUE(responder->shown().isEmpty());
-    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 2);
-    EXPECT_EQ(saleNumberField(), u"CT-000000002"_s);
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
+    EXPECT_EQ(m_spooled.size(), 1);
+    EXPECT_EQ(saleNumberField(), u"CT-000000001"_s);
+    EXPECT_EQ(m_finished, 2);
+
+    // another sale, its note refused by SEFAZ
+    addSale(u"000124"_s, m_day);
+    m_offline = false;
+    m_console->settings.general.synchronisation = 1;
+    onSending = [this] {
+        const std::string xml = value(u"select XML from tbNFCe where NUMNFCe = '000000002'"_s).toString().toStdString();
+        startSefaz({{"/ws/NFeAutorizacao4.asmx", {syncReply(keyOf(xml), tag(xml, "DigestValue"), 778, "Rejeicao: Informado NCM inexistente")}}});
+    };
+    const auto issueRefused = [this] { return m_till->EmiteNFCe(u"124"_s, u"01"_s, u"01"_s, u"00007"_s, QString(), m_day, Money()); };
+    EXPECT_FALSE(issueRefused());
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Rejected);
+    onSending = nullptr;
+    m_offline = true;
+    responder->clear();
+    responder->no();
+    EXPECT_FALSE(issueRefused());
+    EXPECT_EQ(responder->lastText(), u"A nota já foi emitida. Deseja emití-la novamente?"_s);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000124'"_s).toInt(), 1);
+    setParameter(u"OcultarAvisosNFCe"_s, 1);
+    responder->clear();
+    ASSERT_TRUE(issueRefused());
+    EXPECT_FALSE(responder->texts().contains(u"A nota já foi emitida. Deseja emití-la novamente?"_s));
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000124'"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000124'"_s).toString(), u"CT-000000003"_s);
 }
 
 TEST_F(NFCeTillIssue, ASaleAboveTheLimitWithoutItsRecipientStopsAtTheRecipientCheck)

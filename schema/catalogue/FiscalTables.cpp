@@ -186,7 +186,9 @@ void fiscalTables(CatalogueBuilder& b)
                "DTANFI datetime NULL",
                "ACRESCIMO money default 0",
                "XML text NULL",
-               "CNF varchar(8) NULL"})
+               "CNF varchar(8) NULL",
+               // when the note's DANFCe went to the printer (empty: not yet)
+               "DATA_IMPRESSAO datetime NULL"})
         .pk(u"PK_tbNFCe"_s, {u"DOC_EMIT"_s, u"AMBIENTE"_s, u"SERIE"_s, u"NUMNFCe"_s});
 
     b.table(u"tbNFCeItem"_s).progress(u"Criando tabela: tbNFCeItem."_s)
