@@ -170,35 +170,12 @@ TEST_F(NFCeTillIssue, AnAuthorisedNoteIsStoredOnItsRowAndOnTheSaleAndPrinted)
 // passes the layout's schema with the protocol and its DANFCe is a PDF.
 TEST_F(NFCeTillIssue, TheReadmesStandInAuthorisesTheFirstNote)
 {
-    QProcess pick;
-    pick.start(u"python3"_s, {u"-c"_s, u"import socket;s=socket.socket();s.bind(('127.0.0.1',0));print(s.getsockname()[1])"_s});
-    ASSERT_TRUE(pick.waitForFinished(20000));
-    const QString port = QString::fromLatin1(pick.readAllStandardOutput()).trimmed();
-    QProcess standin;
-    standin.setProcessChannelMode(QProcess::SeparateChannels);
-    standin.start(u"python3"_s, {QStringLiteral(NFCE_STANDIN_SCRIPT), u"--cnpj"_s, u"11.222.333/0001-81"_s, u"--uf"_s, u"SP"_s,
-                                 u"--port"_s, port, u"--folder"_s, folder() + u"/sefaz-teste"_s});
-    QStringList printed;
-    for (int i = 0; i < 600 && !printed.contains(u"PORT "_s + port); ++i) {
-        standin.waitForReadyRead(100);
-        while (standin.canReadLine())
-            printed << QString::fromUtf8(standin.readLine()).trimmed();
-    }
-    ASSERT_TRUE(printed.contains(u"PORT "_s + port)) << printed.join(u'\n').toStdString()
-                                                     << standin.readAllStandardError().toStdString();
-    // the config.ini lines it prints, as the README has them added
-    QList<IniEdit> edits;
-    QString section, password;
-    for (const QString& line : printed) {
-        if (line.startsWith(u'[') && line.endsWith(u']'))
-            section = line.mid(1, line.size() - 2);
-        else if (!section.isEmpty() && line.contains(u'=') && !line.contains(u' '))
-            edits.append({section, line.section(u'=', 0, 0), line.section(u'=', 1)});
-        else if (line.startsWith(u"Senha do certificado: "_s))
-            password = line.mid(22).trimmed();
-        if (line.isEmpty())
-            section.clear();
-    }
+    StandIn standin = StartStandIn(QStringLiteral(NFCE_STANDIN_SCRIPT), u"11.222.333/0001-81"_s, folder() + u"/sefaz-teste"_s);
+    ASSERT_TRUE(standin.process) << standin.printed.join(u'\n').toStdString();
+    const QList<IniEdit>& edits = standin.edits;
+    const QString& password = standin.password;
+    const QString& port = standin.port;
+    const QStringList& printed = standin.printed;
     ASSERT_EQ(edits.size(), 5) << printed.join(u'\n').toStdString();
     ASSERT_FALSE(password.isEmpty());
     WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), edits);
@@ -212,8 +189,8 @@ TEST_F(NFCeTillIssue, TheReadmesStandInAuthorisesTheFirstNote)
     m_console->settings.general.printer = u"Caixa 1"_s;
 
     ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
-    standin.kill();
-    standin.waitForFinished();
+    standin.process->kill();
+    standin.process->waitForFinished();
     // the server it started goes with it: its port is free again
     QProcess probe;
     probe.start(u"python3"_s, {u"-c"_s, u"import socket,sys,time\n"

@@ -139,6 +139,18 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0)
     return e;
 }
 
+// A box and its "..." button on one row of the form; the button.
+QPushButton* boxWithButton(QWidget* parent, QFormLayout* form, const QString& label, QLineEdit*& e, const char* name, int maxLength)
+{
+    auto* row = new QHBoxLayout;
+    e = box(parent, name, maxLength);
+    auto* b = new QPushButton(u"..."_s, parent);
+    row->addWidget(e, 1);
+    row->addWidget(b);
+    form->addRow(label, row);
+    return b;
+}
+
 QButtonGroup* radios(QWidget* parent, QBoxLayout* into, const QString& title, const QStringList& items, const char* name)
 {
     auto* g = new QGroupBox(title, parent);
@@ -452,13 +464,8 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
     auto* cert = new QWidget(settings);
     auto* cf = new QFormLayout(cert);
     // the A1 file (the README's "Caminho") and its password
-    auto* fileRow = new QHBoxLayout;
-    edtCaminho = box(cert, "edtCaminho", 200);
-    sbtnCaminho = new QPushButton(u"..."_s, cert);
+    sbtnCaminho = boxWithButton(cert, cf, u"Caminho"_s, edtCaminho, "edtCaminho", 200);
     sbtnCaminho->setObjectName(u"sbtnCaminho"_s);
-    fileRow->addWidget(edtCaminho, 1);
-    fileRow->addWidget(sbtnCaminho);
-    cf->addRow(u"Caminho"_s, fileRow);
     connect(sbtnCaminho, &QPushButton::clicked, this, [this] {
         QFileDialog d(this, u"Selecione o Certificado"_s, QFileInfo(edtCaminho->text()).absolutePath(),
                       u"Certificados A1 (*.pfx *.p12);;Todos os Arquivos (*.*)"_s);
@@ -468,13 +475,9 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
     });
     edtSenha = box(cert, "edtSenha", 100);
     cf->addRow(u"Senha"_s, edtSenha);
-    auto* serialRow = new QHBoxLayout;
-    edtNumSerie = box(cert, "edtNumSerie", 100);
-    sbtnGetCert = new QPushButton(u"..."_s, cert);
+    sbtnGetCert = boxWithButton(cert, cf, u"Informe o número de série do certificado disponível\nno Internet Explorer "_s, edtNumSerie,
+                                "edtNumSerie", 100);
     sbtnGetCert->setObjectName(u"sbtnGetCert"_s);
-    serialRow->addWidget(edtNumSerie, 1);
-    serialRow->addWidget(sbtnGetCert);
-    cf->addRow(u"Informe o número de série do certificado disponível\nno Internet Explorer "_s, serialRow);
     auto* token = new QGroupBox(u"Token NFC-e"_s, cert);
     auto* tf = new QFormLayout(token);
     edIDToken = box(token, "edIDToken", 6);
@@ -492,13 +495,7 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
     auto* gl = new QVBoxLayout(general);
     auto* gf = new QFormLayout;
     auto pathRow = [&](QLineEdit*& e, const char* name, const QString& label, std::function<void()> pick) {
-        auto* row = new QHBoxLayout;
-        e = box(general, name, 200);
-        auto* b = new QPushButton(u"..."_s, general);
-        row->addWidget(e, 1);
-        row->addWidget(b);
-        gf->addRow(label, row);
-        connect(b, &QPushButton::clicked, this, pick);
+        connect(boxWithButton(general, gf, label, e, name, 200), &QPushButton::clicked, this, pick);
     };
     pathRow(edtLogoMarca, "edtLogoMarca", u"Logo Marca"_s, [this] {
         QFileDialog d(this, u"Selecione o Logo"_s, apppaths::programFolder(), u"Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"_s);

@@ -1659,35 +1659,12 @@ TEST_F(ShopMonth, TheFirstNfceAsTheReadmeSaysFromTheBuildAndFromAReadOnlyInstall
     }
 
     // the stand-in, and the lines it prints added to config.ini
-    QProcess pick;
-    pick.start(u"python3"_s, {u"-c"_s, u"import socket;s=socket.socket();s.bind(('127.0.0.1',0));print(s.getsockname()[1])"_s});
-    ASSERT_TRUE(pick.waitForFinished(20000));
-    const QString port = QString::fromLatin1(pick.readAllStandardOutput()).trimmed();
-    QProcess standin;
-    standin.start(u"python3"_s, {QStringLiteral(NFCE_STANDIN_SCRIPT), u"--cnpj"_s, kTaxId, u"--uf"_s, u"SP"_s, u"--port"_s, port,
-                                 u"--folder"_s, folder() + u"/sefaz-teste"_s});
-    QStringList printed;
-    for (int i = 0; i < 600 && !printed.contains(u"PORT "_s + port); ++i) {
-        standin.waitForReadyRead(100);
-        while (standin.canReadLine())
-            printed << QString::fromUtf8(standin.readLine()).trimmed();
-    }
-    ASSERT_TRUE(printed.contains(u"PORT "_s + port)) << printed.join(u'\n').toStdString()
-                                                     << standin.readAllStandardError().toStdString();
-    QList<IniEdit> edits;
-    QString section, password;
-    for (const QString& line : printed) {
-        if (line.startsWith(u'[') && line.endsWith(u']'))
-            section = line.mid(1, line.size() - 2);
-        else if (!section.isEmpty() && line.contains(u'=') && !line.contains(u' '))
-            edits.append({section, line.section(u'=', 0, 0), line.section(u'=', 1)});
-        else if (line.startsWith(u"Senha do certificado: "_s))
-            password = line.mid(22).trimmed();
-        if (line.isEmpty())
-            section.clear();
-    }
-    ASSERT_EQ(edits.size(), 5) << printed.join(u'\n').toStdString();
-    ASSERT_FALSE(password.isEmpty());
+    nfcetest::StandIn standin = nfcetest::StartStandIn(QStringLiteral(NFCE_STANDIN_SCRIPT), kTaxId, folder() + u"/sefaz-teste"_s);
+    ASSERT_TRUE(standin.process) << standin.printed.join(u'\n').toStdString();
+    ASSERT_EQ(standin.edits.size(), 5) << standin.printed.join(u'\n').toStdString();
+    ASSERT_FALSE(standin.password.isEmpty());
+    const QList<IniEdit>& edits = standin.edits;
+    const QString& password = standin.password;
     WriteIniValues(configFile(), edits);
     nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
 
@@ -1798,8 +1775,8 @@ TEST_F(ShopMonth, TheFirstNfceAsTheReadmeSaysFromTheBuildAndFromAReadOnlyInstall
     EXPECT_TRUE(fromBuild.startsWith(u"exit 0: TfrmOrcamento | "_s)) << fromBuild.toStdString();
     const QString fromInstall = sell(QDir(prefix).filePath(QStringLiteral(INSTALL_BINDIR)), false);
     EXPECT_TRUE(fromInstall.startsWith(u"exit 0: TfrmOrcamento | "_s)) << fromInstall.toStdString();
-    standin.kill();
-    standin.waitForFinished();
+    standin.process->kill();
+    standin.process->waitForFinished();
     // nothing was written under the prefix
     EXPECT_EQ(snapshot(prefix), installed);
     QProcess::execute(u"chmod"_s, {u"-R"_s, u"u+w"_s, prefix});

@@ -37,6 +37,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -402,11 +404,16 @@ TEST_F(Config, TheNfceIssuerIsChosenAmongTheRegisteredCompanies)
     }
     addComputer(kComputer, 1, u"01"_s);
     fillEmptyColumns(kComputer, 1);
-    configui::TfrmParametroSistema editor(nucleo());
-    editor.SetComputador(kComputer);
-    editor.SetTI(0);
-    editor.SetTabela(config::kWorkstationTable);
-    editor.show();
+    const auto open = [this] {
+        auto editor = std::make_unique<configui::TfrmParametroSistema>(nucleo());
+        editor->SetComputador(kComputer);
+        editor->SetTI(0);
+        editor->SetTabela(config::kWorkstationTable);
+        editor->show();
+        return editor;
+    };
+    auto first = open();
+    configui::TfrmParametroSistema& editor = *first;
     auto* issuer = editor.as<QComboBox>(u"IdEmitenteNFCE"_s);
     ASSERT_TRUE(issuer);
     QStringList listed;
@@ -420,11 +427,9 @@ TEST_F(Config, TheNfceIssuerIsChosenAmongTheRegisteredCompanies)
     EXPECT_EQ(parameterRow(kComputer, 1).value(u"IdEmitenteNFCE"_s).toString().trimmed(), u"0002"_s);
 
     // Tab in the footer message goes on to the next box, as in every box
-    configui::TfrmParametroSistema again(nucleo());
-    again.SetComputador(kComputer);
-    again.SetTI(0);
-    again.SetTabela(config::kWorkstationTable);
-    again.show();
+    first.reset();
+    auto reopened = open();
+    configui::TfrmParametroSistema& again = *reopened;
     auto* footer = again.as<QPlainTextEdit>(u"NFCeMensagemRodape"_s);
     ASSERT_TRUE(footer);
     again.pgcSecoes->setCurrentIndex(config::pages().indexOf(u"NFCe"_s));

@@ -88,6 +88,12 @@ protected:
         });
         m_driver.start();
     }
+    // The company of the fixture with every field the issuer check wants.
+    void completeTheIssuer()
+    {
+        sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
+            "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
+    }
     // The mnemonic letters (lower case) of the buttons and tabs the window
     // shows, once each letter seen.
     static QStringList mnemonics(QWidget& window)
@@ -228,8 +234,7 @@ TEST_F(Cupomar, TheLoginDialogTogglesItsServerBox)
 
 TEST_F(Cupomar, TheConfigurationPanelShowsTheIssuerAndKeepsAnIncompleteOneOpen)
 {
-    sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
-        "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
+    completeTheIssuer();
     CupomarStartup startup(nucleo());
     ASSERT_TRUE(startup.Create());
     drive(m_password);
@@ -653,8 +658,7 @@ TEST_F(Cupomar, TheStatusBarShowsTodayWhileTheShiftsDateIsAsked)
 // store.
 TEST_F(Cupomar, TheCertificatePageTakesTheA1FilesPath)
 {
-    sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
-        "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
+    completeTheIssuer();
     CupomarStartup startup(nucleo());
     ASSERT_TRUE(startup.Create());
     drive(m_password);
@@ -692,8 +696,7 @@ TEST_F(Cupomar, TheCertificatePageTakesTheA1FilesPath)
 // panel is in front: Alt+F filters, Alt+S asks the service's status.
 TEST_F(Cupomar, EachMnemonicReachesItsOwnButton)
 {
-    sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
-        "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
+    completeTheIssuer();
     CupomarStartup startup(nucleo());
     ASSERT_TRUE(startup.Create());
     drive(m_password);
