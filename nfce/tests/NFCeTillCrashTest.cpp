@@ -71,45 +71,22 @@ protected:
 
         // the stand-in, its config.ini lines added, the certificate's
         // password and the CSC saved as the console's settings page saves them
-        QProcess pick;
-        pick.start(u"python3"_s, {u"-c"_s, u"import socket;s=socket.socket();s.bind(('127.0.0.1',0));print(s.getsockname()[1])"_s});
-        ASSERT_TRUE(pick.waitForFinished(20000));
-        const QString port = QString::fromLatin1(pick.readAllStandardOutput()).trimmed();
-        m_standin.setProcessChannelMode(QProcess::SeparateChannels);
-        m_standin.start(u"python3"_s, {QStringLiteral(NFCE_STANDIN_SCRIPT), u"--cnpj"_s, nfcetest::kIssuer, u"--uf"_s, u"SP"_s,
-                                       u"--port"_s, port, u"--folder"_s, standinFolder()});
-        QStringList printed;
-        for (int i = 0; i < 600 && !printed.contains(u"PORT "_s + port); ++i) {
-            m_standin.waitForReadyRead(100);
-            while (m_standin.canReadLine())
-                printed << QString::fromUtf8(m_standin.readLine()).trimmed();
-        }
-        ASSERT_TRUE(printed.contains(u"PORT "_s + port)) << printed.join(u'\n').toStdString()
-                                                         << m_standin.readAllStandardError().toStdString();
-        QList<IniEdit> edits;
-        QString section, password;
-        for (const QString& line : printed) {
-            if (line.startsWith(u'[') && line.endsWith(u']'))
-                section = line.mid(1, line.size() - 2);
-            else if (!section.isEmpty() && line.contains(u'=') && !line.contains(u' '))
-                edits.append({section, line.section(u'=', 0, 0), line.section(u'=', 1)});
-            else if (line.startsWith(u"Senha do certificado: "_s))
-                password = line.mid(22).trimmed();
-            if (line.isEmpty())
-                section.clear();
-        }
-        ASSERT_EQ(edits.size(), 5) << printed.join(u'\n').toStdString();
-        WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), edits);
+        m_standin = nfcetest::StartStandIn(QStringLiteral(NFCE_STANDIN_SCRIPT), nfcetest::kIssuer, standinFolder());
+        ASSERT_TRUE(m_standin.process) << m_standin.printed.join(u'\n').toStdString();
+        ASSERT_EQ(m_standin.edits.size(), 5) << m_standin.printed.join(u'\n').toStdString();
+        WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), m_standin.edits);
         m_console->LoadConfiguration();
-        m_console->settings.certificate.password = password;
+        m_console->settings.certificate.password = m_standin.password;
         m_console->settings.certificate.cscId = u"000001"_s;
         m_console->settings.certificate.csc = u"CSC-DE-TESTE-0123456789"_s;
         m_console->SaveConfiguration();
     }
     void TearDown() override
     {
-        m_standin.kill();
-        m_standin.waitForFinished();
+        if (m_standin.process) {
+            m_standin.process->kill();
+            m_standin.process->waitForFinished();
+        }
         NFCeIssue::TearDown();
     }
     QString standinFolder() const { return folder() + u"/sefaz-teste"_s; }
@@ -157,7 +134,7 @@ protected:
         }
     }
 
-    QProcess m_standin;
+    nfcetest::StandIn m_standin;
 };
 
 TEST_F(NFCeTillCrash, ATillStoppedAtEachStatementFromTheRegistrationToTheCartsResetFinishesItsSaleWithOneNoteAtTheRestart)
