@@ -24,6 +24,7 @@
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/AppPaths.h"
 #include "core/ComputerRegistration.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
