@@ -27,7 +27,7 @@ namespace {
 
 const QString kProduct = u"000321"_s;
 
-// What a run of the drill printed, by kind ("sale", "danfce", "message").
+// What a run of the drill printed, by kind ("sale", "danfce", "message", "wait").
 struct Printed {
     testprog::Run run;
     QStringList of(const QString& kind) const
@@ -144,8 +144,8 @@ TEST_F(NFCeTillCrash, ATillStoppedAtEachStatementFromTheRegistrationToTheCartsRe
     // registration's commit to the cart's reset
     const Printed whole = drill({u"sell"_s, folder(), kProduct, u"0"_s});
     ASSERT_EQ(whole.run.exitCode, 0) << whole.said();
-    // nothing but the wait notice of the note's making
-    ASSERT_EQ(whole.of(u"message"_s), QStringList{u"Aguarde..."_s}) << whole.said();
+    // nothing asked, only waits shown
+    ASSERT_EQ(whole.of(u"message"_s), QStringList{}) << whole.said();
     ASSERT_EQ(whole.of(u"sale"_s).size(), 1);
     ASSERT_EQ(whole.of(u"danfce"_s).size(), 1) << whole.said();
     expectFinished(whole.of(u"sale"_s).first());

@@ -14,8 +14,9 @@
 //       finishes the sale that cart was registered as
 //
 // It prints "sale NUMBER" for the sale it finalised or finished, "danfce
-// FILE" for each DANFCe sent to the printer and "message TEXT" for each
-// message it raises (answered as nobody at the till: the default button).
+// FILE" for each DANFCe sent to the printer, "message TEXT" for each
+// message it raises (answered as nobody at the till: the default button)
+// and "wait TEXT" for each wait notice it shows.
 // Exit code 0 when the finalisation ended with the sale documented.
 
 #include "backoffice/general/WorkSessions.h"
@@ -91,9 +92,26 @@ struct StopAfterTheRegistration {
     }
 };
 
+// Every message raised printed and answered as nobody at the till would (its
+// default button); a wait notice printed apart, as it asks nothing.
+class DrillResponder : public ConsoleResponder {
+public:
+    DrillResponder() : ConsoleResponder([](const QString& text) { say(u"message"_s, text.simplified()); }) {}
+    void showWait(const QString& text) override
+    {
+        say(u"wait"_s, text.simplified());
+        m_waiting = true;
+    }
+    void closeWait() override { m_waiting = false; }
+    bool waitVisible() const override { return m_waiting; }
+
+private:
+    bool m_waiting = false;
+};
+
 int run(const QStringList& args)
 {
-    prompts::install(std::make_shared<ConsoleResponder>([](const QString& text) { say(u"message"_s, text.simplified()); }));
+    prompts::install(std::make_shared<DrillResponder>());
     const QString mode = args.value(1);
     apppaths::setProgramFolder(args.value(2));
     apppaths::setDataFolder(args.value(2));
