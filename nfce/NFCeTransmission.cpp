@@ -214,12 +214,13 @@ void NFCeConsole::RecordAnswer(const QSqlRecord& row, FscNFe::NotaFiscal* note, 
                 QFile::remove(q(aut));   // the component files every processed note as authorised
         }
         const QString path = q(note->NomeArq());
-        // an authorised note documents its sale in the transaction that
-        // records it: a till stopped after it finds the sale issued
+        // an authorised note documents the suite's own sale in the
+        // transaction that records it: a till stopped after it finds the
+        // sale issued (an outside order source is marked by its send)
         db::Transaction t(m_dm.connection());
         m_dm.RecordSefazAnswer(series, number, issuer, m_environment, authorisedStatus(cStat) ? kAuthorised : situation, key,
                                cStat, protocol, received, path);
-        if (authorisedStatus(cStat))
+        if (authorisedStatus(cStat) && m_dm.orderSource == 0)
             markSaleOrder(row, number);
         t.commit();
         if (!waiting.isEmpty() && waiting != path)
