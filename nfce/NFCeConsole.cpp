@@ -385,24 +385,10 @@ void NFCeConsole::applyToComponent()
     w.SetProxyPort(std8(settings.web.proxyPort));
     w.SetProxyUser(std8(settings.web.proxyUser));
     w.SetProxyPass(std8(settings.web.proxyPassword));
-    w.SetNaoVerificarServidor(settings.web.skipServerCheck);
-    // the zone of the notes' date-times; a fixed offset the component
-    // refuses leaves the workstation's
-    w.TimeZoneConf.SetModoDeteccao(fscAuxiliar::TTimeZoneModoDeteccao(settings.web.timeZoneMode));
-    try {
-        w.TimeZoneConf.SetTimeZoneStr(std8(settings.web.timeZoneText.trimmed()));
-    } catch (const std::exception& e) {
-        w.TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzSistema);
-        warningBox(u"FUSO HORÁRIO INVÁLIDO EM CONFIG.INI ([DFe] TimeZone.Str): "_s + QString::fromUtf8(e.what())
-                   + u"\r\nAS NFC-e USAM O FUSO HORÁRIO DESTE COMPUTADOR."_s);
-    }
-    if (!settings.web.caBundle.trimmed().isEmpty())
-        w.SetCABundle(std8(settings.web.caBundle.trimmed()));
-    if (!settings.web.servicesFile.trimmed().isEmpty()) {
-        conf.Arquivos().SetIniServicos(std8(settings.web.servicesFile.trimmed()));
-        w.Params.clear();   // read again, from that file
-        m_component->LoadServiceParams(false);
-    }
+    // the transport and zone settings every program of the workstation shares
+    const std::string zone = m_component->ApplyWorkstationSettings(TWinini::ResolveIniPath(u"config.ini"_s));
+    if (!zone.empty())
+        warningBox(QString::fromStdString(zone) + u"\r\nAS NFC-e USAM O FUSO HORÁRIO DESTE COMPUTADOR."_s);
     // 9.
     SetFilePaths(settings.general.xmlFolder);
 }

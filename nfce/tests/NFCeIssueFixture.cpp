@@ -223,7 +223,9 @@ void NFCeIssue::SetUp()
                          {u"WebService"_s, u"TimeOut"_s, u"10000"_s}, {u"Geral"_s, u"PathNFCe"_s, folder()},
                          {u"Geral"_s, u"Processamento"_s, u"1"_s}, {u"NFCE"_s, u"CodigoBarras"_s, u"0"_s},
                          {u"Certificado"_s, u"Caminho"_s, QString::fromStdString(m_cert.pfxPath)},
-                         {u"Certificado"_s, u"IdToken"_s, u"000001"_s}});
+                         {u"Certificado"_s, u"IdToken"_s, u"000001"_s},
+                         // the stand-in's authority, as a technician sets it
+                         {u"DFe"_s, u"CABundle"_s, QString::fromStdString(m_server.caPem)}});
     nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(u"0001"_s, 1), u"senha123"_s);
     nucleo().secrets().set(FscDFe::TGeralConfNFe::CSCSecret(u"0001"_s, 1), u"0123456789ABCDEF0123456789ABCDEF"_s);
 
@@ -232,7 +234,6 @@ void NFCeIssue::SetUp()
     m_console = std::make_unique<nfce::NFCeConsole>(nucleo(), *m_dm);
     m_console->LoadConfiguration();
     m_console->barCodeSetting = 0;
-    m_console->component().Configuracoes().WebServices().SetCABundle(m_server.caPem);
     m_dm->CreateTempItemTable();
 }
 

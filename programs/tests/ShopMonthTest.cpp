@@ -140,6 +140,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -1813,6 +1814,10 @@ TEST_F(ShopMonth, TheFirstNfceAsTheReadmeSaysFromTheBuildAndFromAReadOnlyInstall
             << out;
         const std::string dhEmi = nfcetest::tag(xml, "dhEmi");
         EXPECT_EQ(dhEmi.substr(19), "-03:00") << dhEmi;
+        // the instant of emission, not the computer's clock read in another zone
+        const QDateTime emitted = QDateTime::fromString(QString::fromStdString(dhEmi), Qt::ISODate);
+        ASSERT_TRUE(emitted.isValid()) << dhEmi;
+        EXPECT_LT(std::abs(emitted.secsTo(QDateTime::currentDateTimeUtc())), 1800) << dhEmi;
         std::string qr = nfcetest::tag(xml, "qrCode");
         if (qr.rfind("<![CDATA[", 0) == 0)
             qr = qr.substr(9, qr.size() - 12);

@@ -38,6 +38,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 class Cupomar : public BackOfficeTest {
@@ -88,11 +90,20 @@ protected:
         });
         m_driver.start();
     }
-    // The company of the fixture with every field the issuer check wants.
-    void completeTheIssuer()
+    // The program started as the shop starts it, the fixture's company with
+    // every field the issuer check wants and the person's password typed at
+    // its login; none when it did not start.
+    std::unique_ptr<CupomarStartup> startWithACompleteIssuer()
     {
         sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
             "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
+        auto startup = std::make_unique<CupomarStartup>(nucleo());
+        if (!startup->Create())
+            return nullptr;
+        drive(m_password);
+        if (!startup->Show())
+            return nullptr;
+        return startup;
     }
     // The mnemonic letters (lower case) of the buttons and tabs the window
     // shows, once each letter seen.
@@ -234,16 +245,13 @@ TEST_F(Cupomar, TheLoginDialogTogglesItsServerBox)
 
 TEST_F(Cupomar, TheConfigurationPanelShowsTheIssuerAndKeepsAnIncompleteOneOpen)
 {
-    completeTheIssuer();
-    CupomarStartup startup(nucleo());
-    ASSERT_TRUE(startup.Create());
-    drive(m_password);
-    ASSERT_TRUE(startup.Show());
-    nfceui::TfrmListaNFCe& w = startup.window();
+    const std::unique_ptr<CupomarStartup> startup = startWithACompleteIssuer();
+    ASSERT_TRUE(startup);
+    nfceui::TfrmListaNFCe& w = startup->window();
     m_seen.clear();
     w.btnConfig->click();
     EXPECT_EQ(m_seen, QStringList{u"login"_s});
-    EXPECT_EQ(startup.console().access.rightKey, u"ECFCancelarCupomFiscal"_s);
+    EXPECT_EQ(startup->console().access.rightKey, u"ECFCancelarCupomFiscal"_s);
     ASSERT_EQ(w.currentPanel(), 2);
     EXPECT_EQ(w.edtEmitRazao->text(), u"LOJA MODELO LTDA"_s);
     EXPECT_EQ(w.cmbCidade->currentText(), u"MANAUS"_s);
@@ -658,12 +666,9 @@ TEST_F(Cupomar, TheStatusBarShowsTodayWhileTheShiftsDateIsAsked)
 // store.
 TEST_F(Cupomar, TheCertificatePageTakesTheA1FilesPath)
 {
-    completeTheIssuer();
-    CupomarStartup startup(nucleo());
-    ASSERT_TRUE(startup.Create());
-    drive(m_password);
-    ASSERT_TRUE(startup.Show());
-    nfceui::TfrmListaNFCe& w = startup.window();
+    const std::unique_ptr<CupomarStartup> startup = startWithACompleteIssuer();
+    ASSERT_TRUE(startup);
+    nfceui::TfrmListaNFCe& w = startup->window();
     w.btnConfig->click();
     m_driver.stop();
     ASSERT_EQ(w.currentPanel(), 2);
@@ -688,7 +693,7 @@ TEST_F(Cupomar, TheCertificatePageTakesTheA1FilesPath)
     w.btnGravar->click();
     ASSERT_EQ(w.currentPanel(), 0) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(IniFile(QDir(folder()).filePath(u"config.ini"_s)).readString(u"Certificado"_s, u"Caminho"_s), file);
-    EXPECT_EQ(startup.console().settings.certificate.path, file);
+    EXPECT_EQ(startup->console().settings.certificate.path, file);
     EXPECT_EQ(nucleo().secrets().get(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(u"0001"_s, 0)).value_or(QString()), u"senha-do-a1"_s);
 }
 
@@ -696,12 +701,9 @@ TEST_F(Cupomar, TheCertificatePageTakesTheA1FilesPath)
 // panel is in front: Alt+F filters, Alt+S asks the service's status.
 TEST_F(Cupomar, EachMnemonicReachesItsOwnButton)
 {
-    completeTheIssuer();
-    CupomarStartup startup(nucleo());
-    ASSERT_TRUE(startup.Create());
-    drive(m_password);
-    ASSERT_TRUE(startup.Show());
-    nfceui::TfrmListaNFCe& w = startup.window();
+    const std::unique_ptr<CupomarStartup> startup = startWithACompleteIssuer();
+    ASSERT_TRUE(startup);
+    nfceui::TfrmListaNFCe& w = startup->window();
     w.show();
     const auto unique = [](const QStringList& letters) {
         QStringList twice;
