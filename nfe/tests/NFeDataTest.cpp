@@ -276,7 +276,10 @@ TEST_F(NFeData, TheListShowsTheMonthOfTheIssuerAndEnvironment)
     f.from = today;
     f.to = today;
     f.recipientDocument = QStringLiteral("12345678909");
-    EXPECT_EQ(numbers(f), today == TdmNFe::monthStart(today) ? QStringLiteral("137") : QStringLiteral("37"));
+    // the notes on the month's first and last days are today's on those days
+    const QString ofToday = QString::fromLatin1(today == TdmNFe::monthStart(today) ? "1" : "")
+                            + QString::fromLatin1(today == TdmNFe::monthEnd(today) ? "2" : "") + QStringLiteral("37");
+    EXPECT_EQ(numbers(f), ofToday);
     f = NoteFilter();
     f.issuerDocument = QStringLiteral("99888777000166");
     EXPECT_EQ(numbers(f), QStringLiteral("5"));
