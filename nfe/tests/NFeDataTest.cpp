@@ -276,9 +276,12 @@ TEST_F(NFeData, TheListShowsTheMonthOfTheIssuerAndEnvironment)
     f.from = today;
     f.to = today;
     f.recipientDocument = QStringLiteral("12345678909");
-    // the notes on the month's first and last days are today's on those days
-    const QString ofToday = QString::fromLatin1(today == TdmNFe::monthStart(today) ? "1" : "")
-                            + QString::fromLatin1(today == TdmNFe::monthEnd(today) ? "2" : "") + QStringLiteral("37");
+    // the first and the second note stand on the month's ends: on those days they are today's too
+    QString ofToday = QStringLiteral("37");
+    if (today == TdmNFe::monthEnd(today))
+        ofToday.prepend(QLatin1Char('2'));
+    if (today == TdmNFe::monthStart(today))
+        ofToday.prepend(QLatin1Char('1'));
     EXPECT_EQ(numbers(f), ofToday);
     f = NoteFilter();
     f.issuerDocument = QStringLiteral("99888777000166");
