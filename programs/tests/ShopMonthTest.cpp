@@ -621,8 +621,6 @@ protected:
             return true;
         };
         console.settings.general.synchronisation = 0;
-        auto& conf = console.component().Configuracoes();
-        conf.WebServices().SetCABundle(m_server.caPem);
         return screen;
     }
     // The NFC-e settings of the till: the company's A1 certificate of the
@@ -640,7 +638,9 @@ protected:
                                       {u"WebService"_s, u"TimeOut"_s, u"10000"_s}, {u"Geral"_s, u"PathNFCe"_s, folder()},
                                       {u"Geral"_s, u"Processamento"_s, u"1"_s}, {u"NFCE"_s, u"CodigoBarras"_s, u"0"_s},
                                       {u"Certificado"_s, u"Caminho"_s, QString::fromStdString(m_cert.pfxPath)},
-                                      {u"Certificado"_s, u"IdToken"_s, u"000001"_s}});
+                                      {u"Certificado"_s, u"IdToken"_s, u"000001"_s},
+                                      // the stand-in's authority, as a technician sets it
+                                      {u"DFe"_s, u"CABundle"_s, QString::fromStdString(m_server.caPem)}});
         nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
         nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(kCompany, 0), u"senha123"_s);
         nucleo().secrets().set(FscDFe::TGeralConfNFe::CSCSecret(kCompany, 0), u"0123456789ABCDEF0123456789ABCDEF"_s);
