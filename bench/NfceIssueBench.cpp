@@ -116,7 +116,6 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
     nfce::NFCeConsole console(nucleo, dm);
     console.LoadConfiguration();
     console.barCodeSetting = 0;
-    console.component().Configuracoes().Arquivos().SetPathSchemas(DFE_XSD_DIR);
     dm.CreateTempItemTable();
     const QDate day = QDate::currentDate();
 
@@ -157,7 +156,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
     g_cert = testpki::Make(g_pki.path().toStdString(), "empresa", "bench");
 
     const BenchEngines engines(u"bench_nfce_issue"_s);

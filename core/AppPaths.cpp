@@ -143,13 +143,20 @@ QString tillFolder(const QString& till)
 
 QString sharedDataFolder()
 {
-    const QString program = programFolder();
+    // where the executable really is: the files ship with it, wherever the
+    // program's own folder has been set to (its config.ini, in the tests)
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     if (QFileInfo(program).fileName() == u"bin") {
         const QString installed = QDir::cleanPath(QDir(program).filePath(QStringLiteral("../share/quorvel")));
         if (QFileInfo(installed).isDir())
             return installed;
     }
     return program;
+}
+
+QString shippedPath(const QString& relative)
+{
+    return QDir::cleanPath(QDir(sharedDataFolder()).filePath(relative));
 }
 
 QString findCaseInsensitive(const QString& folder, const QString& name)

@@ -30,9 +30,18 @@ QString workFolder();
 // keep apart; created when missing (empty when it cannot be).
 QString tillFolder(const QString& till);
 
-// The files shipped with the programs (the DF-e schemas): share/quorvel of
-// the installation prefix when the program runs from <prefix>/bin, else the
-// program's folder (the build tree, where they are copied beside it).
+// The files shipped with the programs (the DF-e schemas, a services table
+// that replaces the built-in one, the municipality tables): share/quorvel of
+// the installation prefix when the executable runs from <prefix>/bin, else
+// the executable's folder (the build tree, where the build copies them
+// beside it). Found from where the executable is, not from the program
+// folder setProgramFolder may name.
 QString sharedDataFolder();
+
+// One file or folder shipped with the programs, by its name under the
+// shared folder ("schemas/nfe-PL_010b", "FscNFeServicos.ini"), exactly as
+// the build and the installation write it. Every program finds what it
+// ships through this one routine.
+QString shippedPath(const QString& relative);
 
 } // namespace apppaths

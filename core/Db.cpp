@@ -15,6 +15,7 @@
 #include <QSqlResult>
 #include <QStringList>
 #include <QThread>
+#include <QTimeZone>
 #include <QVarLengthArray>
 
 #include <libpq-fe.h>
@@ -471,6 +472,25 @@ void run(QSqlDatabase& db, const QString& sql)
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw errorOf(q.lastError(), sql);
+}
+
+// A PostgreSQL session keeps the workstation's clock: LOCALTIMESTAMP and
+// CURRENT_DATE read the day and hour the computer reads, as SQLite's
+// 'localtime' does, whatever zone the server itself keeps. A zone the server
+// does not know by its name is given as the computer's present offset.
+void keepTheWorkstationsZone(QSqlDatabase& db)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select set_config('TimeZone', ?, false)"));
+    q.addBindValue(QString::fromUtf8(zone.id()));
+    if (q.exec())
+        return;
+    // hours east of UTC, as the server reads a number
+    q.prepare(QStringLiteral("select set_config('TimeZone', ?, false)"));
+    q.addBindValue(QString::number(zone.offsetFromUtc(QDateTime::currentDateTimeUtc()) / 3600.0, 'f', 2));
+    if (!q.exec())
+        throw errorOf(q.lastError(), q.lastQuery());
 }
 
 // SQLite's own check of the file, read before anything may write to it.
@@ -2190,6 +2210,7 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
     } else {
         run(db, QStringLiteral("SET client_min_messages = warning"));
         run(db, QStringLiteral("SET datestyle = 'ISO, DMY'"));
+        keepTheWorkstationsZone(db);
     }
     return db;
 }

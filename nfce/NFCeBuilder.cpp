@@ -89,8 +89,12 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
     ide.indPag = ipVista;
     ide.mod = 65;
     ide.serie = intOf(in.series, u"Série"_s);
-    const dfe::DateTime emission(in.emission.date().year(), in.emission.date().month(), in.emission.date().day(),
-                                 in.emission.time().hour(), in.emission.time().minute(), in.emission.time().second());
+    // the instant of emission on the shop's clock, with its zone's offset:
+    // the workstation's zone, or the issuer's state's where the
+    // configuration says so (the QR code carries the same text)
+    const dfe::DateTime emission =
+        fscAuxiliar::DateTimeInZone(in.emission.toSecsSinceEpoch(), fscAuxiliar::GetUFFromCode(intOf(e.stateKey, u"UF do emitente"_s)),
+                                    m_component->Configuracoes().WebServices().TimeZoneConf);
     ide.dEmi = emission;
     ide.tpNF = tnSaida;
     ide.idDest = doInterna;

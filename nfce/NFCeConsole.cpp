@@ -13,6 +13,7 @@
 #include "core/Tparametro.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
+#include "dfe/xml/DFeSchemas.h"
 #include "nfce/OrderSources.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillCore.h"
@@ -135,6 +136,10 @@ bool NFCeConsole::FormShow()
     m_dm.OpenStates();
     m_dm.OpenCountries();
     status.date = u"Data: "_s + QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    // the numbers whose issue never left: issued again or voided here
+    const QString unissued = UnissuedWarningText();
+    if (!unissued.isEmpty())
+        prompts::cancelBox(Prompt::Icon::Warning, unissued, Tmsn::defaultCaption());
     if (hosted())
         return true;
     ResetListFilter();
@@ -380,14 +385,10 @@ void NFCeConsole::applyToComponent()
     w.SetProxyPort(std8(settings.web.proxyPort));
     w.SetProxyUser(std8(settings.web.proxyUser));
     w.SetProxyPass(std8(settings.web.proxyPassword));
-    w.SetNaoVerificarServidor(settings.web.skipServerCheck);
-    if (!settings.web.caBundle.trimmed().isEmpty())
-        w.SetCABundle(std8(settings.web.caBundle.trimmed()));
-    if (!settings.web.servicesFile.trimmed().isEmpty()) {
-        conf.Arquivos().SetIniServicos(std8(settings.web.servicesFile.trimmed()));
-        w.Params.clear();   // read again, from that file
-        m_component->LoadServiceParams(false);
-    }
+    // the transport and zone settings every program of the workstation shares
+    const std::string zone = m_component->ApplyWorkstationSettings(TWinini::ResolveIniPath(u"config.ini"_s));
+    if (!zone.empty())
+        warningBox(QString::fromStdString(zone) + u"\r\nAS NFC-e USAM O FUSO HORÁRIO DESTE COMPUTADOR."_s);
     // 9.
     SetFilePaths(settings.general.xmlFolder);
 }
@@ -398,8 +399,13 @@ void NFCeConsole::SetFilePaths(const QString& baseFolder)
     base = QDir::fromNativeSeparators(base);
     if (!base.endsWith(u'/'))
         base += u'/';
+    m_base = base;
     FscDFe::TArquivosConfNFe& a = m_component->Configuracoes().Arquivos();
     a.Salvar = true;
+    // the component writes a note into the authorised folder once SEFAZ has
+    // processed it; the console files a note before that by its state
+    // (NoteFolder)
+    a.SalvarApenasNFeProcessadas = true;
     a.SepararPorAno = true;
     a.SetSepararPorMes(true);
     a.EmissaoPathNFe = true;
@@ -407,6 +413,16 @@ void NFCeConsole::SetFilePaths(const QString& baseFolder)
     a.PathEvento = std8(base + u"NFCE/CAN"_s);
     a.PathInu = std8(base + u"NFCE/INU"_s);
     a.SetPathSalvar(std8(base + u"NFCE/Temp"_s));
+    // the schemas shipped with the programs
+    a.SetPathSchemas(dfe::SchemaFolder());
+}
+
+QString NFCeConsole::NoteFolder(const QString& state, const dfe::DateTime& emission) const
+{
+    const QString name = state == kUnissued ? u"NAO_EMITIDA"_s : state;
+    const dfe::DateTime d = emission.isSet() ? emission : dfe::DateTime(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    return m_base + u"NFCE/"_s + name + u'/' + QString::number(d.year).rightJustified(4, u'0') + u'/'
+           + QString::number(d.month).rightJustified(2, u'0') + u'/';
 }
 
 void NFCeConsole::ClearEmitterFields()

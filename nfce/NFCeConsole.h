@@ -16,6 +16,7 @@
 #include "nfce/TdmNFCe.h"
 
 #include "core/Money.h"
+#include "dfe/model/DateTime.h"
 #include "dfe/model/fscConversao.h"
 
 #include <QDate>
@@ -30,6 +31,7 @@
 class TNucleo;
 
 namespace FscNFe {
+class NotaFiscal;
 class TFscNFe;
 }
 
@@ -53,7 +55,9 @@ struct ConsoleAccess {
 
 // The texts of the status bar's panels.
 struct StatusPanels {
-    QString date = QStringLiteral("Data: 01/01/2000");
+    // today's date from the start: the window shows it while the shift's
+    // date is asked
+    QString date = QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QString user = QStringLiteral("Usuário:");
     QString count;
     QString filter = QStringLiteral("Filtro: Ativado");
@@ -190,6 +194,14 @@ public:
     void LoadEmitter(const QString& code);
     void ClearEmitterFields();
     void SetFilePaths(const QString& baseFolder);
+    // Where the notes' files go under the XML folder: the authorised ones in
+    // NFCE/AUT (the component's folder); the others apart, in a folder named
+    // by their state, by year and month of emission: NFCE/VALIDADA (signed
+    // and checked, waiting for SEFAZ or refused by it), NFCE/NAO_EMITIDA
+    // (stopped before leaving: what the attempt made), NFCE/DENEGADA (use
+    // denied). `state` is kValidated, kUnissued or kDeniedFolder.
+    QString NoteFolder(const QString& state, const dfe::DateTime& emission) const;
+    static inline const QString kDeniedFolder = QStringLiteral("DENEGADA");
     // Enter in the issuer code: "0000" and the issuer loaded.
     void EmitterCodeEntered(const QString& typed);
     // "Salvar" and "Cancelar" of the panel; true when the panel closes.
@@ -217,7 +229,25 @@ public:
     // Draws the code; tests fix it.
     std::function<int(int)> drawNoteCode;
 
+    // ---- an issue that stopped before it left
+    // The row that holds the number says why, and what the attempt made
+    // (the component's first note) is kept in NFCE/NAO_EMITIDA.
+    void KeepUnissued(const QString& series, const QString& number, const QString& reason);
+    // The numbers whose issue never left, for the console to propose their
+    // voiding: the warning (empty when none, or hidden) and the number the
+    // voiding panel starts with (the current row's when it is one of them,
+    // else the lowest; empty when none).
+    QString UnissuedWarningText() const;
+    QString ProposedVoidingNumber();
+
     // ---- sending and consulting (the current row of the list)
+    // What SEFAZ answered for the row's note (`note` the note sent or
+    // consulted, with the protocol attached): its situation, status code,
+    // protocol and send date in one transaction; an authorised note's file
+    // is the one in NFCE/AUT (the one it waited in goes), a denied one's
+    // goes to NFCE/DENEGADA, a refused one stays where it waits.
+    void RecordAnswer(const QSqlRecord& row, FscNFe::NotaFiscal* note, int cStat, const QString& situation,
+                      const QDate& received);
     void SendCurrentNFCe(bool print, bool synchronous);
     // At most 50 pending notes of the list as one compressed batch, then a
     // consultation of each pending row. Errors are logged, shown unless
@@ -269,7 +299,10 @@ public:
     // configured printer (or the one the print dialog gives), unless the
     // receipt printer is a "STAR", whose DANFCe always goes as a PDF to the
     // spooler; without, it is printed at once.
+    // A DANFCe that does not reach its printer is said on screen
+    // (PrintFailureText), and the result is false.
     bool ReprintCurrent(bool preview = false);
+    static QString PrintFailureText(const QString& number, const QString& reason);
     // The events SEFAZ registered for the current note (its cancellation),
     // each from its processed file: a PDF sheet each (their paths), or sent
     // to the printer. Nothing, after a warning, without an event file.
@@ -326,10 +359,12 @@ private:
     void applyToComponent();
     void markSaleOrder(const QSqlRecord& row, const QString& text);
     void logError(const QString& prefix, const QString& message);
-    // The DANFCe of the component's first note to the printer.
+    // The DANFCe of the component's first note to the printer; a failure is
+    // said on screen.
     bool printLoadedNote();
-    // The PDF to the configured printer through the spooler.
-    bool spoolPdf(const QString& pdf);
+    // The PDF to the configured printer through the spooler; what the
+    // spooler said when it refused it goes to `failure`.
+    bool spoolPdf(const QString& pdf, QString* failure = nullptr);
     bool currentRow(QSqlRecord& row) const;
     QString m_modeText = QStringLiteral("ON-LINE");
     TNucleo& m_nucleo;
@@ -339,6 +374,7 @@ private:
     std::unique_ptr<TdmOficina> m_oficina;
     std::unique_ptr<TdmCDM> m_cdm;
     int m_environment = 0;
+    QString m_base;   // the XML folder, with its trailing separator
 };
 
 } // namespace nfce

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +37,7 @@ QString onlyDigits(const QString& s)
 
 Money col(const QSqlRecord& r, const char* name) { return Money::fromDb(r.value(QString::fromLatin1(name))); }
 QString text(const QSqlRecord& r, const char* name) { return r.value(QString::fromLatin1(name)).toString().trimmed(); }
+std::string std8(const QString& s) { return s.toStdString(); }
 
 void warn(const QString& message) { prompts::cancelBox(Prompt::Icon::Warning, message, Tmsn::defaultCaption()); }
 
@@ -730,15 +732,32 @@ bool NFCeSale::Generate(bool send)
     if (checkServiceFirst && m_console.settings.general.emissionForm == 0)
         m_console.CheckServiceStatus();
 
-    // the number is handed out under the counter's lock: no other till gets it
+    // the number is handed out under the counter's lock, with the row that
+    // holds it: no other till gets it, and an earlier attempt of this sale
+    // that never left gives its own back
     step(u"NFCe: Gerando Número"_s);
-    number = m_console.TakeNFCeNumber(m_console.environment(), series);
+    const QStringList types{u"NORMAL"_s, u"CONTINGENCIA"_s, u"SCAN"_s, u"DPEC"_s, u"FSDA"_s, u"CONTIG.NFCe"_s};
+    const int emissionForm = m_console.settings.general.emissionForm;
+    HeaderRow held;
+    held.issuer = m_console.settings.emitter.cnpj;
+    held.environment = m_console.environment();
+    held.series = series;
+    held.saleNumber = orderNumber;
+    held.store = store;
+    held.saleDate = orderDate;
+    held.registerCode = till;
+    held.operatorCode = shift;
+    held.type = types.value(emissionForm, u"NORMAL"_s);
+    held.purpose = u"NORMAL"_s;
+    held.date = QDateTime::currentDateTime();
+    const TdmNFCe::Attempt taken = m_dm.TakeIssueNumber(held);
+    number = taken.number;
     NoteInputs in;
     in.orderNumber = orderNumber;
     in.series = series;
     in.nfceNumber = number;
     in.emission = QDateTime::currentDateTime();
-    in.emissionForm = m_console.settings.general.emissionForm;
+    in.emissionForm = emissionForm;
     in.resellerCnpj = resellerCnpj;
     in.sellerCpf = sellerCpf;
     in.additionalText = extra;
@@ -752,25 +771,38 @@ bool NFCeSale::Generate(bool send)
     in.document = recipient.document.isEmpty() ? consumerDocument : recipient.document;
     in.cityKey = recipient.cityKey;
     in.paymentForm = paymentForm;
-    step(u"NFCe: Gerando XML"_s);
-    const Money value = m_console.BuildNFCe(in);
-    FscNFe::NotaFiscal& note = component.NotasFiscais().Items(0);
+    in.cNF = taken.cnf.toInt();
 
-    // "VALIDADA" means signed and checked against the schema: a failure
-    // stops here and nothing is stored
+    // "VALIDADA" means built, signed and checked against the schema: a
+    // failure stops here, nothing leaves, and the number stays with the
+    // sale's row for the next attempt
+    Money value;
+    bool built = false;
     try {
+        step(u"NFCe: Gerando XML"_s);
+        value = m_console.BuildNFCe(in);
+        built = true;
         step(u"NFCe: Assinando XML"_s);
-        note.Sign();
-        note.Validate();
+        FscNFe::NotaFiscal& signing = component.NotasFiscais().Items(0);
+        signing.Sign();
+        signing.Validate();
     } catch (const std::exception& e) {
         wait.close();
-        prompts::info(u"Ocorreu o seguinte Erro ao Tentar Assinar NFCe: \r\n"_s + QString::fromUtf8(e.what())
-                          + u"\r\n Por Favor Acione Suporte Técnico!!!"_s,
-                      Tmsn::defaultCaption());
+        const QString reason = QString::fromUtf8(e.what());
+        m_console.KeepUnissued(series, number, reason);
+        const QString kept = u"\r\nA NFC-e "_s + number + u" NÃO FOI EMITIDA: O NÚMERO FICA COM ESTA VENDA PARA A PRÓXIMA TENTATIVA."_s;
+        if (built)
+            prompts::info(u"Ocorreu o seguinte Erro ao Tentar Assinar NFCe: \r\n"_s + reason
+                              + u"\r\n Por Favor Acione Suporte Técnico!!!"_s + kept,
+                          Tmsn::defaultCaption());
+        else
+            prompts::info(u"Ocorreu o seguinte Erro ao Tentar Gerar NFCe: \r\n"_s + reason + kept, Tmsn::defaultCaption());
         return false;
     }
+    FscNFe::NotaFiscal& note = component.NotasFiscais().Items(0);
+    // the signed note waits for SEFAZ apart from the authorised ones
     step(u"NFCe: Salvando XML"_s);
-    note.SaveXml();
+    note.SaveXml({}, std8(m_console.NoteFolder(kValidated, note.NFe().ide.dEmi)));
     lastPath = QString::fromStdString(note.NomeArq());
 
     HeaderRow h;
@@ -783,8 +815,7 @@ bool NFCeSale::Generate(bool send)
     h.saleNumber = orderNumber;
     h.recipient = in.document;
     h.situation = kValidated;
-    h.type = QStringList{u"NORMAL"_s, u"CONTINGENCIA"_s, u"SCAN"_s, u"DPEC"_s, u"FSDA"_s, u"CONTIG.NFCe"_s}.value(
-        in.emissionForm, u"NORMAL"_s);
+    h.type = held.type;
     h.purpose = u"NORMAL"_s;
     h.registerCode = till;
     h.operatorCode = shift;
@@ -810,6 +841,22 @@ bool NFCeSale::Generate(bool send)
     // the row and its file name are written together
     step(u"NFCe: Gravando"_s);
     m_dm.StoreNote(h, lastPath);
+    // what an earlier attempt of the number left is done with
+    if (taken.again && !taken.path.isEmpty() && taken.path != lastPath)
+        QFile::remove(taken.path);
+    // and the file of an attempt stopped before its row was stored (the
+    // program killed): the same issuer, month, series and number, its own
+    // code, named by no row
+    if (taken.again) {
+        const QFileInfo stored(lastPath);
+        const QString sameNumber = stored.fileName().left(34);
+        if (sameNumber.size() == 34 && taxids::AllDigits(sameNumber)) {
+            const QDir here = stored.dir();
+            for (const QString& name : here.entryList({sameNumber + u"*"_s}, QDir::Files))
+                if (name != stored.fileName())
+                    QFile::remove(here.filePath(name));
+        }
+    }
     wait.close();
 
     ClearRecipient();

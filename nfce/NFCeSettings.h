@@ -78,14 +78,8 @@ struct WebServiceFields {
     int waitBeforeQuery = 7000;            // AguardarConsultaRet, ms (read only)
     int attemptInterval = 2000;            // IntervaloTentativas, ms (read only)
     int timeOut = 15000;                   // TimeOut, ms (read only)
-    // DFe/NaoVerificarServidor (read only): the technician's switch that
-    // turns the server checks off, warned at every call.
-    bool skipServerCheck = false;
-    // DFe/CABundle (read only): the file of the authorities the SEFAZ
-    // servers are checked against instead of the system's (a homologation
-    // stand-in's); DFe/IniServicos (read only): a services table file in
-    // place of the built-in one.
-    QString caBundle, servicesFile;
+    // (the [DFe] transport and zone settings the console applies through
+    // FscDFe::TFscDFe::ApplyWorkstationSettings, as every program does)
     QString proxyHost, proxyPort, proxyUser, proxyPassword;
 };
 

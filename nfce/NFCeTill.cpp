@@ -12,6 +12,7 @@
 #include "dfe/xml/fscRetornos.h"
 #include "pos/TillParameters.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -28,6 +29,8 @@ std::string std8(const QString& s) { return s.toStdString(); }
 QDate dateOf(const dfe::DateTime& d) { return d.isZero() ? QDate::currentDate() : QDate(d.year, d.month, d.day); }
 
 bool authorised(int cStat) { return cStat == 100 || cStat == 150; }
+// "Rejeição: NF-e não consta na base de dados da SEFAZ"
+constexpr int kNotAtSefaz = 217;
 
 // Restores the console's emission form when the issue ends.
 struct EmissionFormGuard {
@@ -74,22 +77,34 @@ bool NFCeTill::EmiteNFCe(const QString& saleNumber, const QString& store, const 
     m_number.clear();
     m_reason.clear();
     m_key.clear();
+    m_cStat = 0;
     m_received = QDate();
     EmissionFormGuard keepForm(m_console.settings.general.emissionForm);
     try {
-        if (!issue(saleNumber, customerDocument, saleDate))
+        say(u"NFCe: Localizando Pedido"_s);
+        const std::optional<QString> order = orderNumber(saleNumber);
+        if (!order)
             return false;
-        if (offline && offline()) {
-            say(u"NFCe: Emitindo em Contingência"_s);
-            NFCeContingencyPrint(store, saleDate);
-            return true;
+        switch (earlierNote(*order, store, saleDate)) {
+        case Earlier::Finished:
+            return m_outcome == Outcome::Authorised || m_outcome == Outcome::Contingency;
+        case Earlier::NotAtSefaz:
+            break;
+        case Earlier::None:
+            if (!issue(*order, customerDocument, saleDate))
+                return false;
+            if (offline && offline()) {
+                say(u"NFCe: Emitindo em Contingência"_s);
+                NFCeContingencyPrint(store, saleDate);
+                return true;
+            }
+            break;
         }
         switch (NFCeSend()) {
         case Send::Authorised:
-            NFCeUpdateAfterAuthorisation(store, saleDate);
-            say(u"NFCe: Imprimindo"_s);
-            m_console.ReprintCurrent();
+            NFCeUpdateAfterAuthorisation();
             m_outcome = Outcome::Authorised;
+            printDanfce();
             return true;
         case Send::Rejected:
             m_outcome = Outcome::Rejected;
@@ -105,17 +120,106 @@ bool NFCeTill::EmiteNFCe(const QString& saleNumber, const QString& store, const 
     return false;
 }
 
-bool NFCeTill::issue(const QString& saleNumber, const QString& customerDocument, const QDate& saleDate)
+std::optional<QString> NFCeTill::orderNumber(const QString& saleNumber)
 {
-    TdmNFCe& dm = m_console.dm();
-    say(u"NFCe: Localizando Pedido"_s);
     bool ok = false;
     const qint64 n = saleNumber.trimmed().toLongLong(&ok);
     if (!ok || n < 0 || n > 999999) {
         prompts::warning(u"Número de pedido inválido: "_s + saleNumber, Tmsn::defaultCaption());
-        return false;
+        return std::nullopt;
     }
-    const QString order = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+NFCeTill::Earlier NFCeTill::earlierNote(const QString& order, const QString& store, const QDate& saleDate)
+{
+    TdmNFCe& dm = m_console.dm();
+    const std::optional<TdmNFCe::SaleNote> note =
+        dm.LatestNoteOfSale(m_console.settings.emitter.cnpj, m_console.environment(), order, store, saleDate);
+    if (!note)
+        return Earlier::None;
+    const bool authorisedNote = note->situation == kAuthorised;
+    const bool contingency = note->type == u"CONTIG.NFCe"_s;
+    // no answer of SEFAZ on the row: the request may have left, and SEFAZ
+    // may hold the note although the till never heard it
+    // (217: SEFAZ has no note of its key, the stored note may still go)
+    const bool unanswered = !IsFinalSituation(note->situation)
+                            && (note->cStat == 0 || note->cStat == 103 || note->cStat == 105 || note->cStat == kNotAtSefaz);
+    // a note SEFAZ refused, denied or that was cancelled is no issue of the
+    // sale: a new one is asked for as any issue
+    if (!authorisedNote && !contingency && !unanswered)
+        return Earlier::None;
+    m_number = note->number;
+    m_series = note->series;
+    m_key = note->key;
+    say(u"NFCe: Atualizando Lista"_s);
+    if (!m_console.StandOn(m_number))
+        throw NFCeDataError(u"A NFC-e "_s + m_number + u" não está na lista."_s);
+    m_issuer = dm.qrNFCe().value(u"DOC_EMIT"_s).toString();
+    const auto finish = [&](Outcome outcome) {
+        m_outcome = outcome;
+        if (!note->printed)
+            printDanfce();
+        return Earlier::Finished;
+    };
+    if (authorisedNote) {
+        // recorded with its sale (written again for a note the console
+        // authorised): only its DANFCe may be left
+        say(u"NFCe: Atualizando Pedido"_s);
+        dm.SetSaleNoteNumber(store, order, saleDate, m_number);
+        return finish(Outcome::Authorised);
+    }
+    if (contingency) {
+        // issued offline, sent by the console later
+        say(u"NFCe: Atualizando Pedido"_s);
+        dm.SetSaleNoteNumber(store, order, saleDate, u"CT-"_s + m_number);
+        return finish(Outcome::Contingency);
+    }
+    if (offline && offline()) {
+        say(u"NFCe: Emitindo em Contingência"_s);
+        NFCeContingencyPrint(store, saleDate);
+        return Earlier::Finished;
+    }
+    // SEFAZ asked by the note's key before anything is sent again
+    const int cStat = consultCurrent();
+    if (authorised(cStat)) {
+        m_cStat = cStat;
+        say(u"NFCe: Atualizando Lista"_s);
+        m_console.StandOn(m_number);
+        return finish(Outcome::Authorised);
+    }
+    if (cStat == 101 || cStat == 151 || cStat == 155)
+        return Earlier::None;
+    if (cStat == 0) {
+        // out of reach: the note is issued in contingency under its number
+        say(u"NFCe: Emitindo em Contingência"_s);
+        NFCeContingencyPrint(store, saleDate, false);
+        return Earlier::Finished;
+    }
+    // SEFAZ does not have it: the stored note goes as it was signed
+    return Earlier::NotAtSefaz;
+}
+
+int NFCeTill::consultCurrent()
+{
+    say(u"NFCe: Consultando XML"_s);
+    std::function<void()> previous = std::exchange(m_console.consultFailed, [this] { say(u"NFCe: Erro ao consultar XML"_s); });
+    const Finally restore([&] { m_console.consultFailed = std::move(previous); });
+    return m_console.ConsultCurrentNFCe();
+}
+
+void NFCeTill::printDanfce()
+{
+    say(u"NFCe: Imprimindo"_s);
+    if (!m_console.ReprintCurrent())
+        return;
+    // a restart prints it again only when this is not recorded
+    m_console.dm().RecordDanfcePrinted(m_series, m_number, m_issuer, m_console.environment(), QDateTime::currentDateTime());
+}
+
+bool NFCeTill::issue(const QString& order, const QString& customerDocument, const QDate& saleDate)
+{
+    TdmNFCe& dm = m_console.dm();
     NFCeSale sale(m_console);
     sale.shown = false;
     sale.checkServiceFirst = false;
@@ -176,6 +280,7 @@ NFCeTill::Send NFCeTill::NFCeSend()
                 if (cStat == 0)
                     return Send::Unreachable;   // no result in time: the contingency's consultation decides
             }
+            m_cStat = cStat;
             if (authorised(cStat)) {
                 m_key = q(notes.Count() > 0 ? notes.Items(0).GetAccessKey() : std::string());
                 if (m_received.isNull())
@@ -184,16 +289,18 @@ NFCeTill::Send NFCeTill::NFCeSend()
             }
             if (cStat == 0)
                 throw NFCeDataError(u"A SEFAZ não respondeu."_s);
+            // the row says what SEFAZ answered before the cashier reads it
+            m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), notes.Count() > 0 ? &notes.Items(0) : nullptr, cStat,
+                                   m_reason, QDate::currentDate());
             prompts::warning(RejectionText(cStat, m_reason), u"Erro NFCe"_s);
-            m_console.dm().SetSituationKeyAndDate(m_series, m_number, QString(), m_reason,
-                                                  m_console.dm().qrNFCe().value(u"DOC_EMIT"_s).toString(),
-                                                  m_console.environment(), QDate::currentDate());
             return Send::Rejected;
         } catch (const std::exception& e) {
             const int answered = ws.Submission.Retorno.cStat;
             if (answered != 0 && answered != 103) {
                 // SEFAZ answered with a refusal of the batch
                 m_reason = q(ws.Submission.Retorno.xMotivo);
+                m_cStat = answered;
+                m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), nullptr, answered, m_reason, QDate::currentDate());
                 prompts::warning(RejectionText(answered, m_reason), u"Erro NFCe"_s);
                 return Send::Rejected;
             }
@@ -253,41 +360,30 @@ int NFCeTill::awaitBatchResult()
     return cStat;
 }
 
-void NFCeTill::NFCeUpdateAfterAuthorisation(const QString& store, const QDate& saleDate)
+void NFCeTill::NFCeUpdateAfterAuthorisation()
 {
     TdmNFCe& dm = m_console.dm();
-    const QString order = dm.qrNFCe().value(u"NUMNFI"_s).toString();
     say(u"NFCe: Atualizando Pedido"_s);
-    dm.SetSaleNoteNumber(store, order, saleDate, m_number);
+    // the note with its protocol in the authorised folder, and on its row
+    // SEFAZ's status and protocol with the sale's note number, in the
+    // transaction that records it
+    FscNFe::TNotasFiscais& notes = m_console.component().NotasFiscais();
+    m_console.RecordAnswer(*dm.qrNFCe().row(), notes.Count() > 0 ? &notes.Items(0) : nullptr, m_cStat, kAuthorised,
+                           m_received.isValid() ? m_received : QDate::currentDate());
     say(u"NFCe: Atualizando Lista"_s);
-    dm.SetSituationKeyAndDate(m_series, m_number, m_key, kAuthorised, m_issuer, m_console.environment(),
-                              m_received.isValid() ? m_received : QDate::currentDate());
-    // the file now holds the note with its protocol: the row keeps that text
-    const QString path = dm.qrNFCe().value(u"PATH"_s).toString();
-    if (!path.isEmpty())
-        dm.SetPathAndLoadXml(m_series, m_number, path, m_issuer, m_console.environment());
     m_console.StandOn(m_number);
 }
 
-void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate)
+void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate, bool consult)
 {
     m_console.settings.general.emissionForm = 5;
     // a note SEFAZ received while the answer was lost is authorised already
-    int cStat = 0;
-    if (!(offline && offline())) {
-        say(u"NFCe: Consultando XML"_s);
-        std::function<void()> previous = std::exchange(m_console.consultFailed, [this] { say(u"NFCe: Erro ao consultar XML"_s); });
-        const Finally restore([&] { m_console.consultFailed = std::move(previous); });
-        cStat = m_console.ConsultCurrentNFCe();
-    }
+    // (its row records it with the sale)
+    const int cStat = consult && !(offline && offline()) ? consultCurrent() : 0;
     if (authorised(cStat)) {
         m_console.StandOn(m_number);
-        const QString order = m_console.dm().qrNFCe().value(u"NUMNFI"_s).toString();
-        say(u"NFCe: Atualizando Pedido"_s);
-        m_console.dm().SetSaleNoteNumber(store, order, saleDate, m_number);
-        say(u"NFCe: Imprimindo"_s);
-        m_console.ReprintCurrent();
         m_outcome = Outcome::Authorised;
+        printDanfce();
         return;
     }
     say(u"NFCe: Atualizando Lista"_s);
@@ -301,10 +397,8 @@ void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate)
     }
     const QString order = m_console.dm().qrNFCe().value(u"NUMNFI"_s).toString();
     m_console.dm().SetSaleNoteNumber(store, order, saleDate, u"CT-"_s + m_number);
-    say(u"NFCe: Imprimindo"_s);
-    if (!m_console.ReprintCurrent())
-        prompts::warning(u"NÃO FOI POSSÍVEL IMPRIMIR O DANFCe DA NFC-e "_s + m_number + u"."_s, Tmsn::defaultCaption());
     m_outcome = Outcome::Contingency;
+    printDanfce();
 }
 
 } // namespace nfce

@@ -13,6 +13,15 @@
 // number, printed, and the sale's number field reads "CT-" followed by the
 // whole nine-digit NFC-e number; the console sends it later.
 //
+// A sale an earlier finalisation documented already (a till stopped between
+// SEFAZ's answer and the cart's reset) is finished, never issued or sent
+// again and never asked about: its authorised or contingency note's DANFCe
+// printed when that was not recorded. A note stored and never answered is
+// first consulted at SEFAZ by its key: authorised, it is recorded with its
+// sale; not there, the stored note is sent as it was signed; SEFAZ out of
+// reach, it goes to contingency under its number. Only a note SEFAZ refused
+// or that was cancelled leaves the sale to a new issue, with its question.
+//
 // The wait for an asynchronous batch's result runs on the event loop
 // (the sale screen repaints meanwhile), never in a busy loop.
 
@@ -22,6 +31,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace nfce {
 
@@ -56,17 +66,31 @@ public:
 
 private:
     enum class Send { Authorised, Rejected, Unreachable };
-    bool issue(const QString& saleNumber, const QString& customerDocument, const QDate& saleDate);
+    // What an earlier attempt left of the sale's note: nothing to go on
+    // from, a note finished now (the outcome says how), or a stored note
+    // SEFAZ does not have, to be sent.
+    enum class Earlier { None, Finished, NotAtSefaz };
+    // The sale number in six digits; none (after the warning) when it is no number.
+    static std::optional<QString> orderNumber(const QString& saleNumber);
+    Earlier earlierNote(const QString& order, const QString& store, const QDate& saleDate);
+    bool issue(const QString& order, const QString& customerDocument, const QDate& saleDate);
     Send NFCeSend();
     // Waits on the event loop for the batch's result; SEFAZ's status code
     // of the note, 0 when the time ran out.
     int awaitBatchResult();
-    void NFCeUpdateAfterAuthorisation(const QString& store, const QDate& saleDate);
-    void NFCeContingencyPrint(const QString& store, const QDate& saleDate);
+    // The list's current note consulted at SEFAZ (its answer recorded);
+    // SEFAZ's status code, 0 when it could not be asked.
+    int consultCurrent();
+    void NFCeUpdateAfterAuthorisation();
+    // consult: SEFAZ is asked first whether it holds the note.
+    void NFCeContingencyPrint(const QString& store, const QDate& saleDate, bool consult = true);
+    // The current note's DANFCe, recorded on its row once the printer took it.
+    void printDanfce();
     void say(const QString& text);
     NFCeConsole& m_console;
     Outcome m_outcome = Outcome::NotIssued;
     QString m_number, m_reason, m_series, m_issuer, m_key;
+    int m_cStat = 0;
     QDate m_received;
 };
 

@@ -126,7 +126,7 @@ void NFCeConsole::markSaleOrder(const QSqlRecord& row, const QString& noteText)
 {
     const QString store = settings.emitter.code.mid(2, 2);
     if (m_dm.orderSource == 0) {
-        const QDate saleDate = row.value(u"DTANFI"_s).toDate();
+        const QDate saleDate = db::toDate(row.value(u"DTANFI"_s));
         if (!text(row, "NUMNFI").isEmpty() && saleDate.isValid())
             m_dm.SetSaleNoteNumber(store, text(row, "NUMNFI"), saleDate, noteText);
     } else if (m_dm.orderSource == 2 && cdm()) {
@@ -152,7 +152,92 @@ bool NFCeConsole::StandOn(const QString& number)
     return m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() == number;
 }
 
+// ---- an issue that stopped before it left
+
+void NFCeConsole::KeepUnissued(const QString& series, const QString& number, const QString& reason)
+{
+    QString key, cnf, path;
+    FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+    if (notes.Count() > 0) {
+        FscNFe::NotaFiscal& n = notes.Items(0);
+        key = q(n.GetAccessKey());
+        if (n.NFe().ide.cNF > 0)
+            cnf = QStringLiteral("%1").arg(n.NFe().ide.cNF, 8, 10, QLatin1Char('0'));
+        // what the attempt made, apart from the notes that left
+        if (!key.isEmpty() && !n.XmlOriginal().empty()) {
+            try {
+                n.SaveXml({}, std8(NoteFolder(kUnissued, n.NFe().ide.dEmi)));
+                path = q(n.NomeArq());
+            } catch (const std::exception&) {
+                path.clear();   // the reason says what stopped the attempt
+            }
+        }
+    }
+    m_dm.RecordUnissued(series, number, settings.emitter.cnpj, m_environment, reason, key, cnf, path);
+    TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(),
+                                         (u"NFCe não emitida: "_s + series + u'-' + number + u' ' + reason).left(250));
+}
+
+QString NFCeConsole::UnissuedWarningText() const
+{
+    if (TillParameters(m_nucleo).GetOcultarAvisosNFCe())
+        return QString();
+    const QStringList numbers = m_dm.UnissuedNumbers(settings.emitter.cnpj, settings.emitter.series, m_environment);
+    if (numbers.isEmpty())
+        return QString();
+    return u"ATENÇÃO !!!\r\n\r\nNFCe(S) NÃO EMITIDA(S) QUE GUARDAM O NÚMERO: "_s + numbers.join(u", "_s)
+           + u"\r\nEMITA DE NOVO A VENDA DE CADA UMA (F3 NA LISTA DE NFCe) OU INUTILIZE O NÚMERO (INUTILIZAR)."_s;
+}
+
+QString NFCeConsole::ProposedVoidingNumber()
+{
+    QSqlRecord row;
+    if (currentRow(row) && IsUnissued(text(row, "SITUACAO")) && text(row, "SERIE") == settings.emitter.series)
+        return text(row, "NUMNFCe");
+    const QStringList numbers = m_dm.UnissuedNumbers(settings.emitter.cnpj, settings.emitter.series, m_environment);
+    return numbers.isEmpty() ? QString() : numbers.first();
+}
+
 // ---- sending and consulting
+
+namespace {
+bool authorisedStatus(int cStat) { return cStat == 100 || cStat == 150; }
+bool deniedStatus(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
+} // namespace
+
+void NFCeConsole::RecordAnswer(const QSqlRecord& row, FscNFe::NotaFiscal* note, int cStat, const QString& situation,
+                               const QDate& received)
+{
+    const QString series = text(row, "SERIE"), number = text(row, "NUMNFCe"), issuer = text(row, "DOC_EMIT");
+    const QString waiting = text(row, "PATH");
+    const QString key = note ? q(note->GetAccessKey()) : text(row, "CHAVE_ACESSO");
+    const QString protocol = note ? q(note->NFe().procNFe.nProt).trimmed() : QString();
+    if (note && (authorisedStatus(cStat) || deniedStatus(cStat))) {
+        // the note with its protocol, in the folder of its state
+        const std::string aut = note->BuildFileName();
+        if (authorisedStatus(cStat)) {
+            note->SaveXml();
+        } else {
+            note->SaveXml({}, std8(NoteFolder(kDeniedFolder, note->NFe().ide.dEmi)));
+            if (note->NomeArq() != aut)
+                QFile::remove(q(aut));   // the component files every processed note as authorised
+        }
+        const QString path = q(note->NomeArq());
+        // an authorised note documents the suite's own sale in the
+        // transaction that records it: a till stopped after it finds the
+        // sale issued (an outside order source is marked by its send)
+        db::Transaction t(m_dm.connection());
+        m_dm.RecordSefazAnswer(series, number, issuer, m_environment, authorisedStatus(cStat) ? kAuthorised : situation, key,
+                               cStat, protocol, received, path);
+        if (authorisedStatus(cStat) && m_dm.orderSource == 0)
+            markSaleOrder(row, number);
+        t.commit();
+        if (!waiting.isEmpty() && waiting != path)
+            QFile::remove(waiting);
+        return;
+    }
+    m_dm.RecordSefazAnswer(series, number, issuer, m_environment, situation, key, cStat, protocol, received);
+}
 
 void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
 {
@@ -175,9 +260,8 @@ void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
                 // the synchronous reply carries the note's protocol
                 FscNFe::NotaFiscal& n = notes.Items(0);
                 const int cStat = n.GetStatusCode();
-                if (cStat == 100 || cStat == 150) {
-                    m_dm.SetSituationKeyAndDate(series, number, q(n.GetAccessKey()), kAuthorised, issuer, m_environment,
-                                                protocolDate(n));
+                if (authorisedStatus(cStat)) {
+                    RecordAnswer(row, &n, cStat, kAuthorised, protocolDate(n));
                     stored = true;
                 }
             }
@@ -300,9 +384,8 @@ int NFCeConsole::ConsultCurrentNFCe()
             notes.LoadFromFile(std8(path));
             m_component->Consultar();
             const Consulted c = consulted(*m_component);
-            m_dm.SetSituationKeyAndDate(text(row, "SERIE"), text(row, "NUMNFCe"), c.key, c.situation,
-                                        text(row, "DOC_EMIT"), m_environment,
-                                        notes.Count() > 0 ? protocolDate(notes.Items(0)) : QDate::currentDate());
+            FscNFe::NotaFiscal* n = notes.Count() > 0 ? &notes.Items(0) : nullptr;
+            RecordAnswer(row, n, c.cStat, c.situation, n ? protocolDate(*n) : QDate::currentDate());
             return c.cStat;
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());
@@ -644,25 +727,44 @@ bool NFCeConsole::ReprintCurrent(bool preview)
     return true;
 }
 
-bool NFCeConsole::printLoadedNote()
+QString NFCeConsole::PrintFailureText(const QString& number, const QString& reason)
 {
-    if (escPosRoll && !settings.general.printer.trimmed().isEmpty()) {
-        const QByteArray bytes = danfceEscPos(*m_component, settings.general);
-        const QString queue = settings.general.printer.trimmed();
-        if (sendRaw)
-            return sendRaw(bytes, queue);
-        try {
-            report::sendToPrinter(bytes, u"cups:"_s + queue);
-            return true;
-        } catch (const std::exception& e) {
-            prompts::warning(QString::fromUtf8(e.what()), Tmsn::defaultCaption());
-            return false;
-        }
-    }
-    return spoolPdf(writeDanfcePdf(*m_component, pdfFolder(), settings.general));
+    return u"O DANFCe DA NFC-e "_s + number + u" NÃO CHEGOU À IMPRESSORA"_s
+           + (reason.trimmed().isEmpty() ? QString() : u":\r\n"_s + reason.trimmed())
+           + u"\r\n \r\nA NFC-e ESTÁ GRAVADA. PARA IMPRIMIR O DANFCe DE NOVO: A NOTA NA LISTA DE NFCe (NO CAIXA, FUNÇÃO "
+             "\"LISTAR NFCe\") E O BOTÃO \"Imprimir\"."_s;
 }
 
-bool NFCeConsole::spoolPdf(const QString& pdf)
+bool NFCeConsole::printLoadedNote()
+{
+    QString failure;
+    bool printed = false;
+    try {
+        if (escPosRoll && !settings.general.printer.trimmed().isEmpty()) {
+            const QByteArray bytes = danfceEscPos(*m_component, settings.general);
+            const QString queue = settings.general.printer.trimmed();
+            if (sendRaw) {
+                printed = sendRaw(bytes, queue);
+            } else {
+                report::sendToPrinter(bytes, u"cups:"_s + queue);
+                printed = true;
+            }
+        } else {
+            printed = spoolPdf(writeDanfcePdf(*m_component, pdfFolder(), settings.general),
+                               &failure);
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        printed = false;
+    }
+    if (!printed) {
+        const int nNF = m_component->NotasFiscais().Count() > 0 ? m_component->NotasFiscais().Items(0).NFe().ide.nNF : 0;
+        prompts::warning(PrintFailureText(NumberText(nNF), failure), Tmsn::defaultCaption());
+    }
+    return printed;
+}
+
+bool NFCeConsole::spoolPdf(const QString& pdf, QString* failure)
 {
     const QString printer = settings.general.printer.trimmed();
     // the spooler takes its arguments as a list: no shell reads the names
@@ -672,7 +774,19 @@ bool NFCeConsole::spoolPdf(const QString& pdf)
     args << u"--"_s << pdf;
     if (spool)
         return spool(args);
-    return QProcess::execute(u"lp"_s, args) == 0;
+    QProcess lp;
+    lp.start(u"lp"_s, args);
+    if (!lp.waitForStarted()) {
+        if (failure)
+            *failure = u"lp: "_s + lp.errorString();
+        return false;
+    }
+    lp.waitForFinished(60000);
+    if (lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0)
+        return true;
+    if (failure)
+        *failure = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+    return false;
 }
 
 // ---- event and voiding sheets of the list
@@ -911,6 +1025,28 @@ bool NFCeConsole::ReissueCurrent(bool contingency, bool interactive)
             prompts::info(u"PEDIDO CANCELADO NO SISTEMA."_s, Tmsn::defaultCaption());
         return false;
     }
+    // a number whose issue never left: the sale's note issued again through
+    // the whole issue, which takes that same number
+    if (IsUnissued(situation)) {
+        bool numeric = false;
+        const qint64 orderValue = order.toLongLong(&numeric);
+        NFCeSale sale(*this);
+        sale.shown = interactive;
+        sale.series = text(row, "SERIE");
+        const int keep = settings.general.emissionForm;
+        settings.general.emissionForm = contingency ? 5 : 0;
+        bool issued = false;
+        try {
+            issued = sale.LoadSale(numeric ? QStringLiteral("%1").arg(orderValue, 6, 10, QLatin1Char('0')) : order, saleDate)
+                     && sale.Generate(false);
+        } catch (...) {
+            settings.general.emissionForm = keep;
+            throw;
+        }
+        settings.general.emissionForm = keep;
+        currentNumber = sale.number;
+        return issued;
+    }
     const bool validatedUnsent = situation == kValidated && text(row, "PATH").isEmpty();
     if (contingency
         && !(situation.isEmpty() || sameText(situation, kNotInBase)
@@ -978,7 +1114,7 @@ bool NFCeConsole::RebuildCurrent(bool contingency, bool interactive)
     // the new file is written beside the old one and then put in its place,
     // so a failure leaves the old note whole
     const QString oldPath = text(row, "PATH");
-    const QString target = oldPath.isEmpty() ? q(n.BuildFileName()) : oldPath;
+    const QString target = oldPath.isEmpty() ? q(n.BuildFileName({}, std8(NoteFolder(kValidated, n.NFe().ide.dEmi)))) : oldPath;
     const QString temporary = target + u".novo"_s;
     QDir().mkpath(QFileInfo(target).absolutePath());
     {

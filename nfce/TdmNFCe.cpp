@@ -90,6 +90,11 @@ QString NumberText(qint64 number)
     return QString::number(number).rightJustified(9, u'0');
 }
 
+bool IsUnissued(const QString& situation)
+{
+    return situation.startsWith(kUnissued);
+}
+
 TdmNFCe::TdmNFCe(TNucleo& nucleo) : m_nucleo(nucleo), m_connection(Tconexao::mainConnectionName()) {}
 
 TdmNFCe::TdmNFCe(TNucleo& nucleo, QSqlDatabase connection) : m_nucleo(nucleo), m_connection(connection.connectionName()) {}
@@ -156,6 +161,76 @@ QString TdmNFCe::TakeNextNumber(const QString& issuerCnpj, const QString& series
         throw NFCeDataError(u"A série "_s + series + u" chegou ao último número de NFC-e (999999999)."_s);
     t.commit();
     return NumberText(next);
+}
+
+TdmNFCe::Attempt TdmNFCe::TakeIssueNumber(const HeaderRow& h)
+{
+    const QString env = EnvironmentText(h.environment);
+    if (env.isEmpty())
+        throw NFCeDataError(u"Ambiente inválido para a numeração da NFC-e."_s);
+    QSqlDatabase c = connection();
+    const QString key = counterKey(h.issuer, h.series, env);
+    db::Transaction t(c);
+    // under the series' lock: no other workstation takes a number, or the
+    // number of this sale's earlier attempt, meanwhile
+    counters::lock(c, kCounter, key);
+    Attempt a;
+    if (!h.saleNumber.isEmpty() && h.saleDate.isValid()) {
+        const QList<QSqlRecord> earlier =
+            db::fetchAll(c,
+                         u"SELECT NUMNFCe, CNF, SITUACAO, PATH FROM tbNFCe WHERE DOC_EMIT = ? AND AMBIENTE = ? AND SERIE = ? AND NUMNFI = ? "
+                         "AND COALESCE(CODLOJ, '') = ? AND DTANFI >= ? AND DTANFI < ? ORDER BY NUMNFCe"_s,
+                         {h.issuer, env, h.series, h.saleNumber, h.store, h.saleDate, dayAfter(h.saleDate)});
+        for (const QSqlRecord& r : earlier)
+            if (IsUnissued(r.value(u"SITUACAO"_s).toString())) {
+                a.number = r.value(u"NUMNFCe"_s).toString();
+                a.cnf = r.value(u"CNF"_s).toString().trimmed();
+                a.path = r.value(u"PATH"_s).toString().trimmed();
+                a.again = true;
+                break;
+            }
+    }
+    if (!a.again) {
+        const qint64 next = counters::reserveNext(c, kCounter, key, [&] { return highestNumber(h.issuer, h.series, env); });
+        if (next > kHighestNumber)
+            throw NFCeDataError(u"A série "_s + h.series + u" chegou ao último número de NFC-e (999999999)."_s);
+        HeaderRow row = h;
+        row.number = NumberText(next);
+        row.situation = kUnissued;
+        row.path.clear();
+        InsertHeaderRow(row);
+        a.number = row.number;
+    }
+    t.commit();
+    return a;
+}
+
+void TdmNFCe::RecordUnissued(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                             const QString& reason, const QString& key, const QString& cnf, const QString& path)
+{
+    checkLength(key, 50, u"Chave"_s);
+    checkLength(cnf, 8, u"Código numérico"_s);
+    checkLength(path, 200, u"Path"_s);
+    const QString situation = reason.trimmed().isEmpty() ? kUnissued : kUnissued + u": "_s + reason.simplified();
+    db::exec(connection(),
+             u"UPDATE tbNFCe SET SITUACAO = ?, CHAVE_ACESSO = ?, CNF = ?, PATH = ? WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s
+                 + environmentCondition(environment),
+             {situation.left(200), key, cnf, path, series, number, issuerCnpj});
+}
+
+QStringList TdmNFCe::UnissuedNumbers(const QString& issuerCnpj, const QString& series, int environment)
+{
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    QStringList out;
+    for (const QSqlRecord& r : db::fetchAll(c,
+                                            u"SELECT NUMNFCe, SITUACAO FROM tbNFCe WHERE DOC_EMIT = ? AND SERIE = ? AND "_s
+                                                + d.ciLike(u"COALESCE(SITUACAO, '')"_s, u"?"_s) + environmentCondition(environment)
+                                                + u" ORDER BY NUMNFCe"_s,
+                                            {issuerCnpj, series, kUnissued + u"%"_s}))
+        if (IsUnissued(r.value(u"SITUACAO"_s).toString()))
+            out << r.value(u"NUMNFCe"_s).toString();
+    return out;
 }
 
 void TdmNFCe::raiseCounter(const QString& issuerCnpj, const QString& series, const QString& environmentText, const QString& number)
@@ -232,6 +307,38 @@ void TdmNFCe::SetSituationKeyAndDate(const QString& series, const QString& numbe
     if (sendDate.isValid() && sendDate > QDate(1899, 12, 30)) {
         sql += u", DATA_ENVIO = ?"_s;
         params << sendDate;
+    }
+    sql += u" WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s + environmentCondition(environment);
+    params << series << number << issuerCnpj;
+    db::exec(connection(), sql, params);
+}
+
+void TdmNFCe::RecordSefazAnswer(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                                const QString& situation, const QString& key, int cStat, const QString& protocol,
+                                const QDate& sendDate, const QString& path)
+{
+    checkLength(key, 50, u"Chave"_s);
+    const QString status = cStat > 0 ? QString::number(cStat) : QString();
+    checkLength(status, 3, u"Status"_s);
+    checkLength(protocol, 20, u"Protocolo de autorização"_s);
+    // an answer without a status or protocol (an error) leaves the ones SEFAZ gave before
+    QString sql = u"UPDATE tbNFCe SET SITUACAO = ?, CHAVE_ACESSO = ?, STATUS = COALESCE(?, STATUS), "
+                  "PROT_ACEITACAO = COALESCE(?, PROT_ACEITACAO)"_s;
+    QVariantList params{situation.left(200), key, status.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(status),
+                        protocol.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(protocol)};
+    if (sendDate.isValid() && sendDate > QDate(1899, 12, 30)) {
+        sql += u", DATA_ENVIO = ?"_s;
+        params << sendDate;
+    }
+    QString xml;
+    if (!path.isEmpty()) {
+        checkLength(path, 200, u"Path"_s);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw NFCeDataError(u"Não foi possível ler o arquivo XML da NFC-e: "_s + path);
+        xml = QString::fromUtf8(f.readAll());
+        sql += u", PATH = ?, XML = ?"_s;
+        params << path << xml;
     }
     sql += u" WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s + environmentCondition(environment);
     params << series << number << issuerCnpj;
@@ -326,12 +433,45 @@ bool TdmNFCe::NFCeExists(const QString& issuerCnpj, const QString& series, const
 
 bool TdmNFCe::SaleHasNFCe(const QString& issuerCnpj, const QString& saleNumber, const QDate& saleDate, int environment)
 {
+    // a number whose issue never left is no note of the sale
+    const db::Dialect d = db::Dialect::of(connection());
     return db::scalar(connection(),
-                      u"SELECT COUNT(NUMNFI) FROM tbNFCe WHERE DOC_EMIT = ? AND NUMNFI = ? AND DTANFI >= ? AND DTANFI < ?"_s
-                          + environmentCondition(environment),
-                      {issuerCnpj, saleNumber, saleDate, dayAfter(saleDate)})
+                      u"SELECT COUNT(NUMNFI) FROM tbNFCe WHERE DOC_EMIT = ? AND NUMNFI = ? AND DTANFI >= ? AND DTANFI < ? AND NOT "_s
+                          + d.ciLike(u"COALESCE(SITUACAO, '')"_s, u"?"_s) + environmentCondition(environment),
+                      {issuerCnpj, saleNumber, saleDate, dayAfter(saleDate), kUnissued + u"%"_s})
                .toInt()
            > 0;
+}
+
+std::optional<TdmNFCe::SaleNote> TdmNFCe::LatestNoteOfSale(const QString& issuerCnpj, int environment, const QString& saleNumber,
+                                                          const QString& store, const QDate& saleDate)
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    const auto r = db::fetchOne(connection(),
+                                u"SELECT SERIE, NUMNFCe, SITUACAO, TIPO, CHAVE_ACESSO, STATUS, DATA_IMPRESSAO FROM tbNFCe WHERE DOC_EMIT = ? "
+                                "AND NUMNFI = ? AND COALESCE(CODLOJ, '') = ? AND DTANFI >= ? AND DTANFI < ? AND NOT "_s
+                                    + d.ciLike(u"COALESCE(SITUACAO, '')"_s, u"?"_s) + environmentCondition(environment)
+                                    + u" ORDER BY DATA DESC, NUMNFCe DESC LIMIT 1"_s,
+                                {issuerCnpj, saleNumber, store, saleDate, dayAfter(saleDate), kUnissued + u"%"_s});
+    if (!r)
+        return std::nullopt;
+    SaleNote n;
+    n.series = r->value(0).toString().trimmed();
+    n.number = r->value(1).toString().trimmed();
+    n.situation = r->value(2).toString().trimmed();
+    n.type = r->value(3).toString().trimmed();
+    n.key = r->value(4).toString().trimmed();
+    n.cStat = r->value(5).toString().trimmed().toInt();
+    n.printed = !r->isNull(6);
+    return n;
+}
+
+void TdmNFCe::RecordDanfcePrinted(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                                  const QDateTime& when)
+{
+    db::exec(connection(),
+             u"UPDATE tbNFCe SET DATA_IMPRESSAO = ? WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s + environmentCondition(environment),
+             {when, series, number, issuerCnpj});
 }
 
 int TdmNFCe::CountValidated(const QString& issuerCnpj, int environment)
@@ -533,6 +673,13 @@ void TdmNFCe::StoreNote(const HeaderRow& h, const QString& xmlPath)
     QSqlDatabase c = connection();
     const QString env = EnvironmentText(h.environment);
     db::Transaction t(c);
+    // the row that held the number while the note was made gives it its place
+    const QList<QSqlRecord> held =
+        db::fetchAll(c, u"SELECT SITUACAO FROM tbNFCe WHERE DOC_EMIT = ? AND AMBIENTE = ? AND SERIE = ? AND NUMNFCe = ?"_s,
+                     {h.issuer, env, h.series, h.number});
+    if (!held.isEmpty() && IsUnissued(held.first().value(0).toString()))
+        db::exec(c, u"DELETE FROM tbNFCe WHERE DOC_EMIT = ? AND AMBIENTE = ? AND SERIE = ? AND NUMNFCe = ?"_s,
+                 {h.issuer, env, h.series, h.number});
     InsertHeaderRow(h);
     const db::Dialect d = db::Dialect::of(c);
     const QString key = d.columnType(db::ColumnType::VarChar, 20);

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 class TNucleo;
@@ -35,6 +36,14 @@ namespace nfce {
 
 // "VALIDADA": generated and signed, never accepted by SEFAZ.
 inline const QString kValidated = QStringLiteral("VALIDADA");
+// "NÃO EMITIDA": a number an issue took that has not left: the row is
+// written with the number, linked to its sale, in the transaction that
+// takes it, and holds it until the issue is done. An attempt refused
+// before anything left (its data, the schema, the signature) stays so,
+// followed by ": " and the reason; the sale's next issue takes the same
+// number, or the console proposes voiding it.
+inline const QString kUnissued = QStringLiteral("NÃO EMITIDA");
+bool IsUnissued(const QString& situation);
 inline const QString kAuthorised = QStringLiteral("Autorizado o uso da NF-e");
 inline const QString kCancelled = QStringLiteral("Cancelamento de NFC-e Homologado");
 inline const QString kVoided = QStringLiteral("Inutilizacao de numero homologado");
@@ -125,12 +134,42 @@ public:
     // The next number, handed out: no other caller gets it.
     QString TakeNextNumber(const QString& issuerCnpj, const QString& series, int environment);
 
+    // ---- an issue's number
+    struct Attempt {
+        QString number;
+        QString cnf;          // the code of an earlier attempt (empty: drawn anew)
+        bool again = false;   // the number of an earlier attempt of the sale
+        QString path;         // the file that attempt left (empty: none)
+    };
+    // The number of the note of a sale (header: issuer, environment,
+    // series, sale, store, sale date, till, operator, type, date): the one
+    // an earlier attempt of the sale took and did not issue, else the next
+    // number handed out; under the counter's lock, in one transaction with
+    // its row written "NÃO EMITIDA".
+    Attempt TakeIssueNumber(const HeaderRow& header);
+    // The attempt stopped before it left: "NÃO EMITIDA: " and the reason
+    // (cut to the column's 200 characters), the key and code it was built
+    // with, the file of what it made (empty: none).
+    void RecordUnissued(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                        const QString& reason, const QString& key, const QString& cnf, const QString& path);
+    // The numbers of the issuer, series and environment whose issue never
+    // left (rows "NÃO EMITIDA"), in order.
+    QStringList UnissuedNumbers(const QString& issuerCnpj, const QString& series, int environment);
+
     // ---- the two tables
     void InsertHeaderRow(const HeaderRow& row);
     void InsertItemRow(const ItemRow& row);
-    // A note issued from a sale, in one transaction: the header, its items
-    // copied from the work table, and the path and text of its XML file.
+    // A note issued from a sale, in one transaction: the header (in place
+    // of the row "NÃO EMITIDA" that holds its number), its items copied
+    // from the work table, and the path and text of its XML file.
     void StoreNote(const HeaderRow& header, const QString& xmlPath);
+    // What SEFAZ answered for a note, in one transaction: the situation (cut
+    // to 200), the access key, the send date, SEFAZ's status code (STATUS)
+    // and protocol (PROT_ACEITACAO); with a path, the note's file and text
+    // as well (the authorised note with its protocol).
+    void RecordSefazAnswer(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                           const QString& situation, const QString& key, int cStat, const QString& protocol,
+                           const QDate& sendDate, const QString& path = QString());
     // Deletes the note's items, then its header.
     void DeleteNFCe(const QString& series, const QString& number, const QString& issuerCnpj, int environment);
     // Situation (cut to its 200 characters), access key and, when given, the
@@ -156,6 +195,18 @@ public:
 
     bool NFCeExists(const QString& issuerCnpj, const QString& series, const QString& number);
     bool SaleHasNFCe(const QString& issuerCnpj, const QString& saleNumber, const QDate& saleDate, int environment);
+    // The latest note of a sale of the store (a number whose issue never
+    // left is none), as an interrupted finalisation left it.
+    struct SaleNote {
+        QString series, number, situation, type, key;
+        int cStat = 0;          // SEFAZ's last status code (0: none)
+        bool printed = false;   // its DANFCe went to the printer
+    };
+    std::optional<SaleNote> LatestNoteOfSale(const QString& issuerCnpj, int environment, const QString& saleNumber,
+                                             const QString& store, const QDate& saleDate);
+    // The note's DANFCe went to the printer.
+    void RecordDanfcePrinted(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                             const QDateTime& when);
     int CountValidated(const QString& issuerCnpj, int environment);
 
     // ---- the console's list

@@ -3,15 +3,18 @@
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
+#include "core/Prompt.h"
 #include "core/SecretStore.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/TdtmSistema.h"
+#include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "dfe/danfe/FscNFeDANFeRL.h"
+#include "dfe/xml/DFeSchemas.h"
 #include "nfce/OrderSources.h"
 #include "pos/TillParameters.h"
 
@@ -267,8 +270,13 @@ void NFeConsole::ConfigureComponent()
     ws.SetProxyUser(str(m_settings.proxyUser));
     ws.SetProxyPass(str(ReadPassword(secrets, proxyPasswordSecret(), ini, QStringLiteral("Proxy"), QStringLiteral("Pass"))));
     ws.QuebradeLinha = std::string(1, '|');
-    // the technician's switch that turns the server checks off (warned at every call)
-    ws.SetNaoVerificarServidor(ini.readInt(QStringLiteral("DFe"), QStringLiteral("NaoVerificarServidor"), 0) != 0);
+    // the transport and zone settings every program of the workstation shares
+    // (the server checks' switch is warned at every call)
+    const std::string zone = m_component->ApplyWorkstationSettings(ini.path());
+    if (!zone.empty())
+        prompts::cancelBox(Prompt::Icon::Warning,
+                           QString::fromStdString(zone) + QStringLiteral("\r\nAS NF-e USAM O FUSO HORÁRIO DESTE COMPUTADOR."),
+                           Tmsn::defaultCaption());
     // the fixed settings
     g.SetFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
     g.ValidarDigest = false;
@@ -311,10 +319,9 @@ void NFeConsole::ConfigurePaths(const QString& baseIn)
     m_danfe->setPathPDF(QString::fromStdString(under(QStringLiteral("NFE/PDF"))));
     a.Salvar = true;
     a.SetPathSalvar(under(QStringLiteral("NFe/Temp")));
-    // the schemas' folder is the base with "Schemas" joined to it directly;
-    // without a base, the one shipped with the programs
-    a.SetPathSchemas(str((baseIn.isEmpty() ? QDir(apppaths::sharedDataFolder()).absolutePath() + QLatin1Char('/') : base)
-                         + QStringLiteral("Schemas")));
+    // the schemas are the ones shipped with the programs, wherever the
+    // documents go
+    a.SetPathSchemas(dfe::SchemaFolder());
     FscDFe::TGeralConfNFe& g = m_component->Configuracoes().Geral();
     g.Salvar = true;
     g.SetModeloDF(FscDFe::moNFe);

@@ -285,9 +285,10 @@ void TdmAtualiza2::CriarNovasTabelas()
     if (ops::TableExists(m_db, QStringLiteral("tbPerfilUsuarios")))
         AtualizarDireitos();
     // a database of a build before 500 has narrower text columns than the
-    // rows step 4 loads and the programs write
-    if (firstRung(GetDatabaseSprint()) == 0)
-        widenTextColumns();
+    // rows step 4 loads and the programs write, and a later build may have
+    // widened one (tbNFCe.STATUS, SEFAZ's three-digit status): every text
+    // column narrower than the catalogue's is widened, on every run
+    widenTextColumns();
     addColumnsWithFirstValues();
     createCurrentDatabase(m_db, [this](const QString& t) { say(t); });
     RemoverDireitosObsoletos();

@@ -13,6 +13,7 @@
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
+#include "dfe/xml/fscAuxiliar.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -27,6 +28,26 @@ using catalogue::priceFrom;
 namespace {
 
 const QString kInvalidNumber = u"VALOR NÚMERICO INVÁLIDO"_s;
+
+// A bar code of 8, 12, 13 or 14 digits is a GTIN, and the NFC-e and the
+// NF-e carry it as one: its check digit must hold (the check of the
+// documents' writer). Other codes are the shop's own and go as "SEM GTIN".
+// The refusal names the code; empty when it passes.
+QString gtinRefusal(const QString& barcode)
+{
+    const QString code = barcode.trimmed();
+    const qsizetype n = code.size();
+    bool digits = n > 0;
+    for (const QChar c : code)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits || (n != 8 && n != 12 && n != 13 && n != 14))
+        return QString();
+    const std::string reason = fscAuxiliar::ValidateGTIN(code.toStdString());
+    if (reason.empty())
+        return QString();
+    return u"O CÓDIGO DE BARRAS "_s + code + u" NÃO É UM GTIN VÁLIDO: "_s + QString::fromStdString(reason).toUpper()
+           + u".\r\nCONFIRA O CÓDIGO NA EMBALAGEM DO PRODUTO."_s;
+}
 const QString kTooLarge = u"VALOR INFORMADO MUITO GRANDE PARA SER UM VALOR VÁLIDO"_s;
 const QString kBadCost = u"VALOR DE COMPRA INVÁLIDO. VOCÊ PRECISA INFORMAR UM NÚMERO MAIOR QUE ZERO"_s;
 const QString kBadPrice = u"VALOR DE VENDA INVÁLIDO. VOCÊ PRECISA INFORMAR UM NÚMERO MAIOR QUE ZERO"_s;
@@ -860,6 +881,10 @@ bool ProductRegister::leave(Field fd)
         const QString code = f.barcode.trimmed();
         if (code.isEmpty())
             return true;
+        if (const QString refused = gtinRefusal(code); !refused.isEmpty()) {
+            prompts::warning(refused);
+            return false;
+        }
         QString other;
         const QString line = barcodeOwnerLine(code, &other);
         if (!line.isEmpty() && line != f.code.trimmed()) {
@@ -975,6 +1000,8 @@ bool ProductRegister::ValidateBeforeSave()
         return fail(u"ATENÇÃO\r\n\r\nPREENCHIMENTO DE CAMPO DE CÓDIGO DE BARRAS OBRIGATÓRIO.\r\nINSIRA UM VALOR VÁLIDO PARA O MESMO.\r\n\r\n"
                     "EM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s,
                     Field::Barcode);
+    if (const QString refused = gtinRefusal(f.barcode); !refused.isEmpty())
+        return fail(refused, Field::Barcode, true);
     if (f.ncm.trimmed().size() < 5)
         return fail(u"CÓDIGO NCM INCOMPLETO. VOCÊ PRECISA INFORMAR O NCM CORRETAMENTE"_s, Field::Ncm);
     if (m_nucleo.parametro().GetCompanyCRT() == 1 && f.csosn.trimmed().isEmpty())

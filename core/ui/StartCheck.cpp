@@ -6,12 +6,15 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
@@ -112,6 +115,144 @@ bool logInAt(QWidget* window)
     return false;
 }
 
+// ---- the keys of QUORVEL_START_KEYS
+
+struct KeyStep {
+    QRegularExpression window;
+    QString keys;
+};
+
+struct KeyScript {
+    QList<KeyStep> steps;
+    int next = 0;
+    QElapsedTimer waiting;   // since the window in front last matched or was typed at
+    bool loaded = false;
+};
+
+KeyScript& keyScript()
+{
+    static KeyScript script;
+    if (!script.loaded) {
+        script.loaded = true;
+        QFile file(qEnvironmentVariable(kStartKeys));
+        if (!qEnvironmentVariableIsEmpty(kStartKeys) && file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+                const QString l = line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
+                if (l.trimmed().isEmpty() || l.startsWith(QLatin1Char('#')))
+                    continue;
+                const qsizetype tab = l.indexOf(QLatin1Char('\t'));
+                script.steps.append({QRegularExpression(tab < 0 ? l : l.left(tab)), tab < 0 ? QString() : l.mid(tab + 1)});
+            }
+        }
+        script.waiting.start();
+    }
+    return script;
+}
+
+bool keysOn()
+{
+    return !qEnvironmentVariableIsEmpty(kExitAtFirstWindow) && !qEnvironmentVariableIsEmpty(kStartKeys);
+}
+
+// The key of a {Name}; 0 when it names none.
+int namedKey(const QString& name)
+{
+    static const QHash<QString, int> keys = {
+        {QStringLiteral("Enter"), Qt::Key_Return}, {QStringLiteral("Tab"), Qt::Key_Tab},    {QStringLiteral("Esc"), Qt::Key_Escape},
+        {QStringLiteral("End"), Qt::Key_End},      {QStringLiteral("Backspace"), Qt::Key_Backspace},
+        {QStringLiteral("Up"), Qt::Key_Up},        {QStringLiteral("Down"), Qt::Key_Down},
+    };
+    if (keys.contains(name))
+        return keys.value(name);
+    if (name.size() >= 2 && name.at(0) == QLatin1Char('F')) {
+        bool ok = false;
+        const int n = name.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= 12)
+            return Qt::Key_F1 + n - 1;
+    }
+    return 0;
+}
+
+// One key as the keyboard gives it, to the box with the focus (the
+// window when none has it); the focus is looked up again for every key.
+void press(QWidget* window, int key, const QString& text)
+{
+    QWidget* target = window->focusWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    if (!target || target->window() != window->window())
+        target = window;
+    QPointer<QWidget> guard = target;
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    if (!guard)
+        return;
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(guard, &up);
+}
+
+void typeKeys(QPointer<QWidget> window, const QString& keys)
+{
+    // the window the keys go to is the one a person looks at
+    if (window && !window->isActiveWindow())
+        window->activateWindow();
+    for (qsizetype i = 0; i < keys.size() && window; ++i) {
+        const QChar c = keys.at(i);
+        if (c == QLatin1Char('{')) {
+            const qsizetype close = keys.indexOf(QLatin1Char('}'), i);
+            const int key = close < 0 ? 0 : namedKey(keys.mid(i + 1, close - i - 1));
+            if (key) {
+                press(window, key, key == Qt::Key_Return ? QStringLiteral("\r") : key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+                i = close;
+                continue;
+            }
+        }
+        press(window, 0, QString(c));
+    }
+}
+
+// What the script does at the window in front that waits: true when it
+// typed there (the window is watched afresh); `exit` when the window is the
+// one to report (its {Exit} line, or one no line matches in time).
+bool scriptAt(QWidget* window, bool& exit)
+{
+    exit = false;
+    if (!keysOn())
+        return false;
+    KeyScript& script = keyScript();
+    if (script.next >= script.steps.size()) {
+        exit = true;
+        return false;
+    }
+    const KeyStep step = script.steps.at(script.next);
+    // the report line without its "FIRST WINDOW: "
+    const QString line = firstWindowReport(window).section(QStringLiteral(": "), 1);
+    if (!step.window.match(line).hasMatch()) {
+        bool ok = false;
+        const int limit = qEnvironmentVariable("QUORVEL_START_KEYS_WAIT").toInt(&ok);
+        exit = script.waiting.elapsed() > qint64(ok && limit > 0 ? limit : 60) * 1000;
+        // the line it waited for, before the window reported in its place
+        if (exit)
+            std::fprintf(stderr, "KEYS WAITING FOR: %s\n", step.window.pattern().toUtf8().constData());
+        return false;
+    }
+    ++script.next;
+    script.waiting.restart();
+    if (step.keys.trimmed() == QLatin1String("{Exit}")) {
+        exit = true;
+        return false;
+    }
+    // typed from the loop, outside the check: a key that opens a window
+    // runs that window's loop, where the check goes on
+    QPointer<QWidget> target = window;
+    const QString keys = step.keys;
+    QTimer::singleShot(0, window, [target, keys] {
+        typeKeys(target, keys);
+        keyScript().waiting.restart();
+    });
+    return true;
+}
+
 } // namespace
 
 void markLoginWindow(QWidget* window, QLineEdit* user, QLineEdit* password, QAbstractButton* confirm)
@@ -196,6 +337,17 @@ void installStartCheck()
             }
             if (state->rounds < 3)
                 return;
+            bool exit = false;
+            if (scriptAt(window, exit)) {
+                state->seen = false;
+                state->rounds = 0;
+                return;
+            }
+            if (keysOn() && !exit) {
+                // waiting for the window the script's next line names
+                state->rounds = 0;
+                return;
+            }
             std::fprintf(stderr, "%s\n%s\n", firstWindowReport(window).toUtf8().constData(),
                          windowMissesReport(window).toUtf8().constData());
             std::fflush(stderr);

@@ -41,4 +41,19 @@ inline constexpr const char* kStartLogin = "QUORVEL_START_LOGIN";
 // nothing happens without both variables.
 void markLoginWindow(QWidget* window, QLineEdit* user, QLineEdit* password, QAbstractButton* confirm);
 
+// With QUORVEL_START_KEYS naming a file as well, the check goes on past the
+// first window as a person at the keyboard would, by the file's lines in
+// their order: each line is a pattern (a regular expression of the report
+// line above, after its "FIRST WINDOW: "), a tab and the keys. When the window in front waits and its
+// report matches the next line's pattern, the keys go to the box that has
+// the focus, as the keyboard sends them: characters as typed, and {Enter},
+// {Tab}, {Esc}, {End}, {Backspace}, {Up}, {Down}, {F1} to {F12} as those
+// keys; {Exit} reports that window and ends the program there. A key that
+// opens a window ends its line. Lines beginning with "#", and empty ones,
+// are skipped. A window that waits without matching the next line for 60
+// seconds (QUORVEL_START_KEYS_WAIT, in seconds) is reported and ends the
+// program, as the first window would be without the file, after a line
+// "KEYS WAITING FOR: " and the pattern it waited for.
+inline constexpr const char* kStartKeys = "QUORVEL_START_KEYS";
+
 } // namespace coreui

@@ -1,5 +1,7 @@
 #include "dfe/component/FscDFe.h"
 #include "dfe/component/FscMail.h"
+
+#include "core/IniFile.h"
 #include "dfe/xml/fscAuxiliar.h"
 
 #include "dfe/xml/DFeException.h"
@@ -226,6 +228,35 @@ void TFscDFe::LoadServiceParams(bool onlyIfNotLoaded)
         ws.LoadParams();
     m_serviceIni.SetLines(ws.Params);
     m_paramsLoaded = true;
+}
+
+std::string TFscDFe::ApplyWorkstationSettings(const QString& iniPath)
+{
+    const IniFile ini(iniPath);
+    const QString section = QStringLiteral("DFe");
+    auto text = [&](const char* key) { return ini.readString(section, QString::fromLatin1(key)).trimmed().toStdString(); };
+    TWebServicesConf& w = Configuracoes().WebServices();
+    w.SetNaoVerificarServidor(ini.readInt(section, QStringLiteral("NaoVerificarServidor"), 0) != 0);
+    // a line taken out of the file goes back to the default when applied
+    // again: the system's authorities, the shipped or built-in services table
+    w.SetCABundle(text("CABundle"));
+    TArquivosConf& files = Configuracoes().Arquivos();
+    const std::string before = files.IniServicos();
+    files.SetIniServicos(text("IniServicos"));
+    if (files.IniServicos() != before) {
+        w.Params.clear();   // read again, from that file
+        LoadServiceParams(false);
+    }
+    const int mode = ini.readInt(section, QStringLiteral("TimeZone.Modo"), 0);
+    w.TimeZoneConf.SetModoDeteccao(mode >= 0 && mode <= int(fscAuxiliar::tzManual) ? fscAuxiliar::TTimeZoneModoDeteccao(mode)
+                                                                                   : fscAuxiliar::tzSistema);
+    try {
+        w.TimeZoneConf.SetTimeZoneStr(text("TimeZone.Str"));
+    } catch (const std::exception& e) {
+        w.TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzSistema);
+        return std::string("FUSO HORÁRIO INVÁLIDO EM CONFIG.INI ([DFe] TimeZone.Str): ") + e.what();
+    }
+    return {};
 }
 
 std::string TFscDFe::ReadVersionedKey(const std::string& section, const std::string& key, double& version)

@@ -84,6 +84,17 @@ public:
                      bool alreadyUtf8 = false);
 
     virtual void LoadServiceParams(bool onlyIfNotLoaded = true);
+    // The settings of the config.ini at `iniPath`, section [DFe], that every
+    // program of the workstation talking to SEFAZ shares: NaoVerificarServidor
+    // (the technician's switch), CABundle (the authorities the servers'
+    // certificates are checked against), IniServicos (a services table read
+    // in place of the built-in one) and TimeZone.Modo / TimeZone.Str (the zone
+    // of the documents' date-times: 0 the workstation's, 1 the state's, 2 the
+    // fixed offset). A key the file lacks is the default again (called
+    // again once a line is taken out). A fixed offset the component refuses leaves the
+    // workstation's zone and the text to tell is returned ("FUSO HORÁRIO
+    // INVÁLIDO EM CONFIG.INI ...", with the reason); empty when all was taken.
+    std::string ApplyWorkstationSettings(const QString& iniPath);
     std::string ReadVersionedKey(const std::string& section, const std::string& key, double& version);
     void LoadServiceUrl(const std::string& modelName, const std::string& uf, fscConversao::TfscTipoAmbiente env,
                         const std::string& service, double& version, std::string& url, std::string& wsdl,

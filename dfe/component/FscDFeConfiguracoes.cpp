@@ -6,6 +6,7 @@
 #include "dfe/component/FscDFe.h"
 #include "dfe/component/FscIniDoc.h"
 #include "dfe/xml/DFeException.h"
+#include "dfe/xml/DFeSchemas.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,15 +74,7 @@ std::string IncludeTrailingPathDelimiter(const std::string& path)
     return path + PathDelim;
 }
 
-// The files shipped with the programs (read) and the workstation's data
-// folder (written).
-std::string ApplicationPath()
-{
-    if (!QCoreApplication::instance())
-        return {};
-    return IncludeTrailingPathDelimiter(apppaths::sharedDataFolder().toStdString());
-}
-
+// The workstation's data folder, where the documents are written.
 std::string DataPath()
 {
     if (!QCoreApplication::instance())
@@ -372,12 +365,12 @@ std::string OrdenacaoPathDisplayName(TTagOrdenacaoPath item)
     }
 }
 
-std::string TArquivosConf::pathDefault(std::string& stored, const char* folder)
+// An empty folder setting is the default, kept with its trailing separator.
+std::string TArquivosConf::pathDefault(std::string& stored, const std::function<std::string()>& byDefault)
 {
     std::string v = fscAuxiliar::Trim(stored);
-    // the schemas ship with the programs; the documents saved are written
     if (v.empty() && m_conf.Owner())
-        v = (std::string_view(folder) == "Schemas" ? ApplicationPath() : DataPath()) + folder;
+        v = byDefault();
     if (!v.empty())
         v = IncludeTrailingPathDelimiter(v);
     stored = v;
@@ -386,18 +379,21 @@ std::string TArquivosConf::pathDefault(std::string& stored, const char* folder)
 
 std::string TArquivosConf::PathSalvar()
 {
-    return pathDefault(m_pathSalvar, "Docs");
+    // the documents saved are written under the data folder
+    return pathDefault(m_pathSalvar, [] { return DataPath() + "Docs"; });
 }
 
 std::string TArquivosConf::PathSchemas()
 {
-    return pathDefault(m_pathSchemas, "Schemas");
+    // the schemas the programs ship
+    return pathDefault(m_pathSchemas, [] { return dfe::SchemaFolder(); });
 }
 
 std::string TArquivosConf::IniServicos()
 {
+    // a services table shipped with the programs replaces the built-in one
     if (m_iniServicos.empty() && m_conf.Owner())
-        m_iniServicos = ApplicationPath() + m_conf.WebServices().RecursoServicos + ".ini";
+        m_iniServicos = apppaths::shippedPath(QString::fromStdString(m_conf.WebServices().RecursoServicos + ".ini")).toStdString();
     return m_iniServicos;
 }
 

@@ -9,6 +9,7 @@
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/xml/fscAuxiliar.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,6 @@ enum TSSLLib : unsigned char { libNone, libOpenSSL, libCapicom, libCapicomSoapCl
 // The folder separator of the paths this layer builds.
 inline constexpr char PathDelim = '/';
 std::string IncludeTrailingPathDelimiter(const std::string& path);
-// The running program's folder, with a trailing separator.
-std::string ApplicationPath();
 
 class TGeralConf {
 public:
@@ -203,7 +202,9 @@ public:
     std::string GetPathEvento(fscConversao::TfscTpEvento eventType, const std::string& name = {},
                               const std::string& cnpj = {}, const dfe::DateTime& date = {});
 
-    // Read at run time with a default under the program's folder.
+    // Read at run time with a default: the documents under the data folder,
+    // the schemas and the services table those the programs ship
+    // (apppaths::shippedPath).
     std::string PathSalvar();
     void SetPathSalvar(const std::string& v) { m_pathSalvar = v; }
     std::string PathSchemas();
@@ -227,7 +228,7 @@ protected:
     TConfiguracoes& m_conf;
 
 private:
-    std::string pathDefault(std::string& stored, const char* folder);
+    std::string pathDefault(std::string& stored, const std::function<std::string()>& byDefault);
     std::string downloadBase(const std::string& name);
     std::string m_pathSalvar, m_pathSchemas, m_iniServicos;
     bool m_porMes = false, m_porDia = false;

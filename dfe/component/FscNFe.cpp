@@ -615,8 +615,9 @@ std::string TFscNFe::GetQrCodeUrl(int cUF, fscConversao::TfscTipoAmbiente tpAmb,
     const std::string key = fscAuxiliar::OnlyDigits(accessKey);
     const std::string dest = fscAuxiliar::Trim(recipient);
     const std::string uf = fscAuxiliar::GetUFFromCode(cUF);
+    // the note's own dhEmi text, offset included, as its writer wrote it
     std::string emission =
-        FscDFeSSL::HexEncode(fscAuxiliar::FormatDateTimeXml(dhEmi) + fscAuxiliar::GetUTCOffsetForUF(uf, dhEmi));
+        FscDFeSSL::HexEncode(fscAuxiliar::FormatDateTimeXml(dhEmi) + fscAuxiliar::DocumentUTCOffset(dhEmi, uf));
     std::string digest = FscDFeSSL::HexEncode(digestValue);
     if (cUF == 35 || cUF == 41 || cUF == 50) {
         emission = LowerAscii(emission);

@@ -127,7 +127,7 @@ ICPBrasilTrust::~ICPBrasilTrust() = default;
 
 QString ICPBrasilTrust::RootsFolder()
 {
-    return QDir::cleanPath(QDir(apppaths::sharedDataFolder()).filePath(QStringLiteral("icp-brasil")));
+    return apppaths::shippedPath(QStringLiteral("icp-brasil"));
 }
 
 QString ICPBrasilTrust::IntermediatesFolder()

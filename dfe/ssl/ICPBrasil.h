@@ -5,7 +5,7 @@
 //
 // The roots are the ones ITI published, pinned by the SHA-256 of their DER
 // certificate: the files shipped in icp-brasil/ of the programs' shared data
-// (apppaths::sharedDataFolder) count only when their fingerprint is pinned
+// (apppaths::shippedPath) count only when their fingerprint is pinned
 // here. An intermediate authority needs no trust of its own, it counts only
 // when it chains to a pinned root: intermediates come from the document
 // itself and from the folder icp-brasil/ of the workstation's data folder,

@@ -10,6 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,15 +49,32 @@ TEST(ICPBrasil, TheShippedRootsAreThePinnedOnes)
                   1)
             << name;
 
-    // an installation without them says so
+    // a copy of the program where nothing was shipped beside it says so
     QTemporaryDir elsewhere;
-    apppaths::setProgramFolder(elsewhere.path());
+    const QString copy = QDir(elsewhere.path()).filePath(QStringLiteral("dfe_tests"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess run;
+    run.start(copy, {QStringLiteral("--gtest_filter=ICPBrasil.AProgramWithoutTheShippedRootsSaysSo")});
+    ASSERT_TRUE(run.waitForFinished(-1));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] ICPBrasil.AProgramWithoutTheShippedRootsSaysSo"))) << out.toStdString();
+}
+
+// Run by the test above from a copy of this program in a folder of its
+// own; beside the build's programs, where the roots are, it has nothing to
+// judge.
+TEST(ICPBrasil, AProgramWithoutTheShippedRootsSaysSo)
+{
+    AsAProgram program;
+    if (QFileInfo::exists(ICPBrasilTrust::RootsFolder()))
+        GTEST_SKIP() << "the roots are shipped beside this program";
+    QTemporaryDir work;
     ICPBrasilTrust without;
-    EXPECT_EQ(without.Check(testpki::ReadFile(testpki::Make(elsewhere.path().toStdString(), "empresa", "senha").certDer), {},
+    EXPECT_EQ(without.Check(testpki::ReadFile(testpki::Make(work.path().toStdString(), "empresa", "senha").certDer), {},
                             std::time(nullptr), "agora"),
-              "as raízes da ICP-Brasil que acompanham o programa não estão em " + elsewhere.path().toStdString()
-                  + "/icp-brasil");
-    apppaths::setProgramFolder(QString());
+              "as raízes da ICP-Brasil que acompanham o programa não estão em "
+                  + QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/icp-brasil")).toStdString());
 }
 
 // A certificate counts only through a chain to a root this verifier

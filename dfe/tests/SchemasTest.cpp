@@ -65,9 +65,12 @@ TEST(Schemas, FolderCanBeSetAndAMissingFolderIsAnError)
     dfe::SetSchemaFolder(schemaDir());
     EXPECT_EQ(dfe::SchemaFolder(), schemaDir());
 
+    // the program's own folder named elsewhere (its config.ini) does not
+    // move the schemas that ship beside the executable
     dfe::SetSchemaFolder({});
     apppaths::setProgramFolder(QStringLiteral("/nonexistent/program"));
-    EXPECT_EQ(dfe::SchemaFolder(), "/nonexistent/program/schemas/nfe-PL_010b");
+    EXPECT_EQ(dfe::SchemaFolder().find("/nonexistent/program"), std::string::npos) << dfe::SchemaFolder();
+    dfe::SetSchemaFolder("/nonexistent/program/schemas/nfe-PL_010b");
     std::vector<std::string> errors;
     fscNFe::TNFe nfe;
     buildNFe(nfe);

@@ -34,8 +34,7 @@ std::string SchemaFolder()
         if (!folderOverride().empty())
             return folderOverride();
     }
-    const QString folder = QDir(apppaths::sharedDataFolder()).filePath(QStringLiteral("schemas/") + QLatin1String(SCHEMA_PACKAGE));
-    return QDir::cleanPath(folder).toStdString();
+    return apppaths::shippedPath(QStringLiteral("schemas/") + QLatin1String(SCHEMA_PACKAGE)).toStdString();
 }
 
 void SetSchemaFolder(const std::string& folder)

@@ -14,9 +14,10 @@ namespace dfe {
 inline constexpr const char* SCHEMA_PACKAGE = "nfe-PL_010b";
 
 // The folder of the schemas: the one set by SetSchemaFolder, otherwise
-// "schemas/nfe-PL_010b" in the program folder.
+// "schemas/nfe-PL_010b" of the files shipped with the programs
+// (apppaths::shippedPath: the build's bin or the installation's share).
 std::string SchemaFolder();
-// Sets the folder; an empty text goes back to the program folder's copy.
+// Sets the folder; an empty text goes back to the shipped copy.
 void SetSchemaFolder(const std::string& folder);
 
 // Validates an NF-e or NFC-e (an NFe root against nfe_v4.00.xsd, an nfeProc

@@ -1,5 +1,7 @@
 #include "dfe/xml/FscDFeUtil.h"
 
+#include "core/DataFolder.h"
+
 #include "dfe/xml/DFeException.h"
 #include "dfe/xml/fscAuxiliar.h"
 
@@ -14,7 +16,6 @@
 #include <fstream>
 #include <mutex>
 #include <random>
-#include <unistd.h>
 
 namespace FscDFeUtil {
 
@@ -40,19 +41,10 @@ bool yearNear(int yy, int spread)
     return yy >= now - spread && yy <= now + spread;
 }
 
-std::string programFolder()
-{
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return {};
-    std::string p(buf, size_t(n));
-    return p.substr(0, p.rfind('/') + 1);
-}
-
 std::string municipalityFile(const std::string& uf, const std::string& folder)
 {
-    std::string dir = folder.empty() ? programFolder() + "MunIBGE" : folder;
+    // the tables shipped with the programs, unless the caller names a folder
+    std::string dir = folder.empty() ? apppaths::shippedPath(QStringLiteral("MunIBGE")).toStdString() : folder;
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
     return dir + "MunIBGE-UF" + std::to_string(GetCodeFromUF(uf)) + ".txt";

@@ -889,6 +889,61 @@ std::string GetUTCOffsetForUF(std::string_view uf, const DateTime& dt)
     return GetUTCOffsetForState(uf, dt);
 }
 
+std::string DocumentUTCOffset(const DateTime& dt, std::string_view uf)
+{
+    if (dt.utcOffset)
+        return dt.offsetText();
+    const TTimeZoneConf& conf = GetTimeZoneConf();
+    if (conf.ModoDeteccao() == tzManual && !conf.TimeZoneStr().empty())
+        return conf.TimeZoneStr();
+    return GetUTCOffsetForState(uf, dt);
+}
+
+namespace {
+
+// The clock `offset` minutes east of UTC reads at `instant`.
+DateTime clockAt(std::int64_t instant, int offset)
+{
+    const std::int64_t local = instant + std::int64_t(offset) * 60;
+    std::int64_t days = local / 86400, rest = local % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    DateTime d = DateTime::fromDayNumber(days);
+    d.hour = int(rest / 3600);
+    d.minute = int(rest % 3600 / 60);
+    d.second = int(rest % 60);
+    d.utcOffset = offset;
+    return d;
+}
+
+} // namespace
+
+DateTime DateTimeInZone(std::int64_t instant, std::string_view uf, const TTimeZoneConf& conf)
+{
+    switch (conf.ModoDeteccao()) {
+    case tzSistema: {
+        const std::time_t t = std::time_t(instant);
+        std::tm local{};
+        localtime_r(&t, &local);
+        return clockAt(instant, int(local.tm_gmtoff / 60));
+    }
+    case tzManual:
+        if (const std::optional<int> fixed = DateTime::parseOffset(conf.TimeZoneStr()))
+            return clockAt(instant, *fixed);
+        break;
+    case tzPCN:
+        break;
+    }
+    // the state's offset at its own clock: read once with its standard
+    // offset, then with the one that clock gives (summer time)
+    const std::optional<int> standard = DateTime::parseOffset(GetUTCOffsetForState(uf, clockAt(instant, -180)));
+    const DateTime first = clockAt(instant, standard.value_or(-180));
+    const std::optional<int> offset = DateTime::parseOffset(GetUTCOffsetForState(uf, first));
+    return clockAt(instant, offset.value_or(-180));
+}
+
 namespace {
 
 // Whether the two letters `code` stand as an entry of `list` (".AA.BB.").

@@ -116,6 +116,15 @@ private:
 
 TTimeZoneConf& GetTimeZoneConf();
 std::string GetUTCOffsetForUF(std::string_view uf, const DateTime& dt);
+// The offset a document written in state `uf` gives a date-time: the one it
+// carries; else the fixed one of the process-wide setting in tzManual; else
+// the state's. The writer's date-times and the NFC-e's QR code both take it,
+// so the two texts of one instant are the same.
+std::string DocumentUTCOffset(const DateTime& dt, std::string_view uf);
+// `instant` (seconds since 1970-01-01 UTC) as the clock of the zone the
+// setting names reads it, with that zone's offset carried: the workstation's
+// zone (tzSistema), the state's (tzPCN) or the fixed offset (tzManual).
+DateTime DateTimeInZone(std::int64_t instant, std::string_view uf, const TTimeZoneConf& conf);
 // The offset of the state's capital at that date and time, whatever the
 // setting (summer time included up to its abolition).
 std::string GetUTCOffsetForState(std::string_view uf, const DateTime& dt);

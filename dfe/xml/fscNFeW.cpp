@@ -403,15 +403,10 @@ bool TNFeW::GerarXmlDocumento()
 
 std::string TNFeW::UTCOffset(const DateTime& dt) const
 {
-    if (dt.utcOffset)
-        return dt.offsetText();
-    const TTimeZoneConf& conf = GetTimeZoneConf();
-    if (conf.ModoDeteccao() == tzManual && !conf.TimeZoneStr().empty())
-        return conf.TimeZoneStr();
     std::string uf = GetUFFromCode(NFe.ide.cUF);
     if (uf.empty())
         uf = NFe.emit.enderEmit.UF;
-    return GetUTCOffsetForState(uf, dt);
+    return DocumentUTCOffset(dt, uf);
 }
 
 std::string TNFeW::ProtocolText() const

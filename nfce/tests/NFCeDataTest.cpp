@@ -9,6 +9,7 @@
 #include "nfce/NFCeConsole.h"
 #include "nfce/TdmNFCe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -115,6 +116,93 @@ TEST_F(NFCeData, NumbersFollowTheHighestOfTheirIssuerSeriesAndEnvironment)
     // a number written twice is refused by the table's key
     h.number = u"000000002"_s;
     EXPECT_THROW(m_dm->InsertHeaderRow(h), db::Error);
+}
+
+// The number an issue takes is written with its row at once, "NÃO
+// EMITIDA", linked to the sale: the sale's next attempt (after a refusal, a
+// crash, at another workstation) takes that number again, another sale the
+// next one, and the sale has no note until one is stored.
+TEST_F(NFCeData, AnIssuesNumberStaysWithItsSaleUntilItsNoteIsStored)
+{
+    const QDate day = QDate::currentDate();
+    const auto attempt = [&](TdmNFCe& dm, const QString& sale) {
+        nfce::HeaderRow h;
+        h.issuer = kA;
+        h.environment = 1;
+        h.series = u"001"_s;
+        h.saleNumber = sale;
+        h.store = u"01"_s;
+        h.saleDate = day;
+        h.registerCode = u"01"_s;
+        h.operatorCode = u"00001"_s;
+        h.type = u"NORMAL"_s;
+        h.purpose = u"NORMAL"_s;
+        h.date = QDateTime::currentDateTime();
+        return dm.TakeIssueNumber(h);
+    };
+    const TdmNFCe::Attempt first = attempt(*m_dm, u"000123"_s);
+    EXPECT_EQ(first.number, u"000000001"_s);
+    EXPECT_FALSE(first.again);
+    EXPECT_EQ(value(u"select SITUACAO from tbNFCe where NUMNFCe = '000000001'"_s).toString(), nfce::kUnissued);
+    EXPECT_EQ(value(u"select NUMNFI from tbNFCe where NUMNFCe = '000000001'"_s).toString(), u"000123"_s);
+    EXPECT_FALSE(m_dm->SaleHasNFCe(kA, u"000123"_s, day, 1));
+    // another workstation: the same sale again, and another sale
+    TdmNFCe::Attempt again, other;
+    ASSERT_EQ(testdb::runOnConnections(m_db->settings(), 1, u"outra"_s,
+                                       [&](QSqlDatabase c, int) {
+                                           TdmNFCe dm(nucleo(), c);
+                                           again = attempt(dm, u"000123"_s);
+                                           other = attempt(dm, u"000124"_s);
+                                       }),
+              0);
+    EXPECT_EQ(again.number, u"000000001"_s);
+    EXPECT_TRUE(again.again);
+    EXPECT_EQ(other.number, u"000000002"_s);
+    EXPECT_FALSE(other.again);
+    // an attempt refused says why and keeps its code and file for the next
+    m_dm->RecordUnissued(u"001"_s, u"000000001"_s, kA, 1, u"CST de PIS inválido"_s,
+                         u"35261211222333000181650010000000011123456786"_s, u"12345678"_s, u"/dados/NFCE/NAO_EMITIDA/a.xml"_s);
+    EXPECT_EQ(value(u"select SITUACAO from tbNFCe where NUMNFCe = '000000001'"_s).toString(), u"NÃO EMITIDA: CST de PIS inválido"_s);
+    const TdmNFCe::Attempt third = attempt(*m_dm, u"000123"_s);
+    EXPECT_EQ(third.number, u"000000001"_s);
+    EXPECT_EQ(third.cnf, u"12345678"_s);
+    EXPECT_EQ(third.path, u"/dados/NFCE/NAO_EMITIDA/a.xml"_s);
+    EXPECT_EQ(m_dm->UnissuedNumbers(kA, u"001"_s, 1), (QStringList{u"000000001"_s, u"000000002"_s}));
+    EXPECT_EQ(m_dm->NextNumber(kA, u"001"_s, 1), u"000000003"_s);
+    EXPECT_FALSE(m_dm->SaleHasNFCe(kA, u"000124"_s, day, 1));
+}
+
+// SEFAZ's answer reaches the row in one statement: the situation, its
+// status code and protocol and the note's file and text; an answer without
+// them (an error) keeps the ones given before; a value the columns cannot
+// hold is refused, never cut.
+TEST_F(NFCeData, TheRowKeepsTheStatusAndProtocolSefazGave)
+{
+    note(kA, u"HOMOLOGAÇÃO"_s, u"001"_s, u"000000001"_s);
+    const QString path = QDir(folder()).filePath(u"nota.xml"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<nfeProc/>");
+    f.close();
+    m_dm->RecordSefazAnswer(u"001"_s, u"000000001"_s, kA, 1, nfce::kAuthorised, u"3526"_s, 100, u"135260000012345"_s,
+                            QDate::currentDate(), path);
+    const auto row = [&](const char* column) {
+        return value(u"select "_s + QString::fromLatin1(column) + u" from tbNFCe where NUMNFCe = '000000001'"_s).toString().trimmed();
+    };
+    EXPECT_EQ(row("SITUACAO"), nfce::kAuthorised);
+    EXPECT_EQ(row("STATUS"), u"100"_s);
+    EXPECT_EQ(row("PROT_ACEITACAO"), u"135260000012345"_s);
+    EXPECT_EQ(row("PATH"), path);
+    EXPECT_EQ(row("XML"), u"<nfeProc/>"_s);
+    m_dm->RecordSefazAnswer(u"001"_s, u"000000001"_s, kA, 1, u"Falha de conexão"_s, u"3526"_s, 0, QString(), QDate());
+    EXPECT_EQ(row("SITUACAO"), u"Falha de conexão"_s);
+    EXPECT_EQ(row("STATUS"), u"100"_s);
+    EXPECT_EQ(row("PROT_ACEITACAO"), u"135260000012345"_s);
+    EXPECT_THROW(m_dm->RecordSefazAnswer(u"001"_s, u"000000001"_s, kA, 1, u"x"_s, u"3526"_s, 1000, QString(), QDate()),
+                 nfce::NFCeDataError);
+    EXPECT_THROW(m_dm->RecordSefazAnswer(u"001"_s, u"000000001"_s, kA, 1, u"x"_s, u"3526"_s, 100, QString(21, u'9'), QDate()),
+                 nfce::NFCeDataError);
+    EXPECT_EQ(row("STATUS"), u"100"_s);
 }
 
 TEST_F(NFCeData, EightWorkstationsTakingNumbersAtOnceGetEachNumberOnceWithoutGaps)

@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <ctime>
 #include <filesystem>
 
 using namespace Qt::StringLiterals;
@@ -162,6 +163,44 @@ std::string tag(const std::string& xml, const std::string& name)
     return all.empty() ? std::string() : all.front();
 }
 
+StandIn StartStandIn(const QString& script, const QString& cnpj, const QString& folder)
+{
+    StandIn s;
+    QProcess pick;
+    pick.start(u"python3"_s, {u"-c"_s, u"import socket;s=socket.socket();s.bind(('127.0.0.1',0));print(s.getsockname()[1])"_s});
+    if (!pick.waitForFinished(20000))
+        return s;
+    s.port = QString::fromLatin1(pick.readAllStandardOutput()).trimmed();
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->start(u"python3"_s, {script, u"--cnpj"_s, cnpj, u"--uf"_s, u"SP"_s, u"--port"_s, s.port, u"--folder"_s, folder});
+    for (int i = 0; i < 600 && !s.printed.contains(u"PORT "_s + s.port); ++i) {
+        process->waitForReadyRead(100);
+        while (process->canReadLine())
+            s.printed << QString::fromUtf8(process->readLine()).trimmed();
+    }
+    if (!s.printed.contains(u"PORT "_s + s.port)) {
+        s.printed << QString::fromUtf8(process->readAllStandardError());
+        process->kill();
+        process->waitForFinished();
+        return s;
+    }
+    // the config.ini lines it prints, as the README has them added
+    QString section;
+    for (const QString& line : s.printed) {
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            section = line.mid(1, line.size() - 2);
+        else if (!section.isEmpty() && line.contains(u'=') && !line.contains(u' '))
+            s.edits.append({section, line.section(u'=', 0, 0), line.section(u'=', 1)});
+        else if (line.startsWith(u"Senha do certificado: "_s))
+            s.password = line.mid(22).trimmed();
+        if (line.isEmpty())
+            section.clear();
+    }
+    s.process = std::move(process);
+    return s;
+}
+
 } // namespace nfcetest
 
 void NFCeIssue::SetUp()
@@ -174,7 +213,11 @@ void NFCeIssue::SetUp()
     std::filesystem::create_directories(m_pki);
     m_cert = testpki::Make(m_pki, "empresa", "senha123");
     m_server = dfetesting::MakeServerPki(m_pki, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
-    fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
+    // the shop's computer keeps São Paulo's clock, as the machine of a shop
+    // there does; the programs find their zone, and their schemas, themselves
+    m_zone = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
 
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"COMERCIO DE TESTE LTDA"_s},
                               {u"CODCGC"_s, u"11.222.333/0001-81"_s}, {u"INSEST"_s, u"110.042.490.114"_s},
@@ -200,7 +243,9 @@ void NFCeIssue::SetUp()
                          {u"WebService"_s, u"TimeOut"_s, u"10000"_s}, {u"Geral"_s, u"PathNFCe"_s, folder()},
                          {u"Geral"_s, u"Processamento"_s, u"1"_s}, {u"NFCE"_s, u"CodigoBarras"_s, u"0"_s},
                          {u"Certificado"_s, u"Caminho"_s, QString::fromStdString(m_cert.pfxPath)},
-                         {u"Certificado"_s, u"IdToken"_s, u"000001"_s}});
+                         {u"Certificado"_s, u"IdToken"_s, u"000001"_s},
+                         // the stand-in's authority, as a technician sets it
+                         {u"DFe"_s, u"CABundle"_s, QString::fromStdString(m_server.caPem)}});
     nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(u"0001"_s, 1), u"senha123"_s);
     nucleo().secrets().set(FscDFe::TGeralConfNFe::CSCSecret(u"0001"_s, 1), u"0123456789ABCDEF0123456789ABCDEF"_s);
 
@@ -209,9 +254,6 @@ void NFCeIssue::SetUp()
     m_console = std::make_unique<nfce::NFCeConsole>(nucleo(), *m_dm);
     m_console->LoadConfiguration();
     m_console->barCodeSetting = 0;
-    m_console->component().Configuracoes().WebServices().SetCABundle(m_server.caPem);
-    m_console->component().Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
-    m_console->component().Configuracoes().Arquivos().SetPathSchemas(DFE_XSD_DIR);
     m_dm->CreateTempItemTable();
 }
 
@@ -220,7 +262,11 @@ void NFCeIssue::TearDown()
     m_sefaz.reset();
     m_console.reset();
     m_dm.reset();
-    fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzSistema);
+    if (m_zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", m_zone);
+    tzset();
     BackOfficeTest::TearDown();
 }
 

@@ -9,9 +9,11 @@
 #include "nfce/NFCeSale.h"
 #include "nfce/NFCeSchoolFee.h"
 #include "nfce/TdmNFCe.h"
+#include "core/IniFile.h"
 #include "dfe/testing/MockSefaz.h"
 
 #include <QDate>
+#include <QProcess>
 
 #include <map>
 #include <memory>
@@ -48,6 +50,19 @@ std::string tag(const std::string& xml, const std::string& name);
 // Every text of the elements of that name.
 std::vector<std::string> tags(const std::string& xml, const std::string& name);
 
+// The README's stand-in (scripts/sefaz-standin, the `script`) started on a
+// free local port for the shop's CNPJ of São Paulo, its files in `folder`:
+// its process, the config.ini lines it printed and the certificate's
+// password; no process when it did not start (`printed` says why).
+struct StandIn {
+    std::unique_ptr<QProcess> process;
+    QString port;
+    QStringList printed;
+    QList<IniEdit> edits;
+    QString password;
+};
+StandIn StartStandIn(const QString& script, const QString& cnpj, const QString& folder);
+
 } // namespace nfcetest
 
 class NFCeIssue : public BackOfficeTest {
@@ -73,4 +88,5 @@ protected:
     dfetesting::ServerPki m_server;
     std::string m_pki;
     std::string m_recordFolder;
+    QByteArray m_zone;   // the run's own TZ, given back at the end
 };

@@ -22,7 +22,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
+#include <ctime>
 #include <filesystem>
 
 #include <zlib.h>
@@ -101,6 +104,54 @@ TEST_F(NFCeIssue, ASaleBecomesASignedSchemaValidNoteWhoseTotalsAddUp)
     EXPECT_NE(std::stoi(cnf), 1);
     EXPECT_EQ(rowValue(number, u"CNF"_s).toStdString(), cnf);
     EXPECT_EQ(keyOf(xml).substr(35, 8), cnf);
+}
+
+// The note's time is the instant of its emission on the shop's clock, with
+// that clock's offset: the workstation's zone, or the issuer's state's
+// where config.ini says so ([DFe] TimeZone.Modo=1); the QR code carries
+// the very same text.
+TEST_F(NFCeIssue, TheNotesTimeIsTheShopsClockAndTheQrCodeCarriesTheSameText)
+{
+    setParameter(u"VersaoQrCodeNFCe"_s, 1);   // the code whose parameters carry dhEmi
+    const struct {
+        const char* name;
+        const char* zone;
+        const char* mode;
+        const char* offset;
+    } cases[] = {
+        {"a computer in São Paulo", "America/Sao_Paulo", "0", "-03:00"},
+        {"a computer in Manaus", "America/Manaus", "0", "-04:00"},
+        {"a computer on UTC", "UTC", "0", "+00:00"},
+        {"a computer on UTC, the state's zone configured", "UTC", "1", "-03:00"},
+        {"a computer in Manaus, the state's zone (São Paulo) configured", "America/Manaus", "1", "-03:00"},
+    };
+    const QDate day = QDate::currentDate();
+    int sale = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("TZ", c.zone);
+        tzset();
+        WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), {{u"DFe"_s, u"TimeZone.Modo"_s, QString::fromLatin1(c.mode)}});
+        m_console->LoadConfiguration();
+        m_console->barCodeSetting = 0;
+        const QString order = u"000"_s + QString::number(++sale);
+        addSale(order, day);
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const QString number = issue(order, day);
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        const std::string xml = fileText(rowValue(number, u"PATH"_s));
+        const std::string dhEmi = tag(xml, "dhEmi");
+        ASSERT_EQ(dhEmi.size(), 25u) << dhEmi;
+        EXPECT_EQ(dhEmi.substr(19), c.offset);
+        const qint64 instant = QDateTime::fromString(QString::fromStdString(dhEmi), Qt::ISODate).toSecsSinceEpoch();
+        EXPECT_GE(instant, before) << dhEmi;
+        EXPECT_LE(instant, after) << dhEmi;
+        std::string qr = tag(xml, "qrCode");
+        if (qr.rfind("<![CDATA[", 0) == 0)
+            qr = qr.substr(9, qr.size() - 12);
+        const QString hex = QUrlQuery(QUrl(QString::fromStdString(qr))).queryItemValue(u"dhEmi"_s);
+        EXPECT_EQ(QByteArray::fromHex(hex.toLatin1()).toStdString(), dhEmi) << qr;
+    }
 }
 
 TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancellationFollows)
@@ -545,7 +596,9 @@ TEST_F(NFCeIssue, TheIssuersRegistrationsLoseTheirFormattingButALetterStopsTheNo
         EXPECT_FALSE(sale.Generate(false));
         EXPECT_TRUE(responder->lastText().contains(u"Conteúdo inválido ["_s + c.refused + u']'))
             << responder->lastText().toStdString();
-        EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+        // nothing left: the number stays with the sale, said not issued
+        EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
+        EXPECT_TRUE(rowValue(u"000000001"_s, u"SITUACAO"_s).startsWith(u"NÃO EMITIDA: "_s));
     }
 
     m_console->settings = kept;
@@ -554,6 +607,7 @@ TEST_F(NFCeIssue, TheIssuersRegistrationsLoseTheirFormattingButALetterStopsTheNo
     e.cnae = u"4711-3/02"_s;
     e.iest = u"123.456.789.110"_s;
     const QString number = issue(u"000123"_s, day);
+    EXPECT_EQ(number, u"000000001"_s);
     const std::string xml = fileText(rowValue(number, u"PATH"_s));
     EXPECT_NE(xml.find("<IE>110042490114</IE><IEST>123456789110</IEST><IM>12345</IM><CNAE>4711302</CNAE>"),
               std::string::npos)

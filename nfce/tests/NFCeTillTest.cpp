@@ -2,7 +2,7 @@
 // authorised at once (synchronous) or after the batch's result, awaited on
 // the event loop; a rejection left pending; SEFAZ out of reach and the
 // operator's choice of contingency; the till already offline; a sale
-// issued twice.
+// documented already finished, never issued twice.
 
 #include "NFCeIssueFixture.h"
 
@@ -10,12 +10,17 @@
 #include "core/IniFile.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
+#include "core/SecretStore.h"
+#include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/xml/DFeSchemas.h"
 #include "nfce/NFCeTill.h"
 #include "dfe/xml/XmlDocument.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +100,17 @@ protected:
             << out;
     }
 
+    // The files under a folder of the data folder, sorted.
+    QStringList filesUnder(const QString& relative)
+    {
+        QStringList out;
+        QDirIterator it(QDir(folder()).filePath(relative), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        out.sort();
+        return out;
+    }
+
     std::unique_ptr<nfce::NFCeTill> m_till;
     std::function<void()> onSending;
     QStringList m_status;
@@ -128,6 +144,12 @@ TEST_F(NFCeTillIssue, AnAuthorisedNoteIsStoredOnItsRowAndOnTheSaleAndPrinted)
     EXPECT_EQ(saleNumberField(), number);
     EXPECT_EQ(tag(xml, "tpEmis"), "1");
     EXPECT_EQ(tag(xml, "nProt"), "135260000012345");
+    // SEFAZ's status and protocol on the row; the note in the authorised
+    // folder alone
+    EXPECT_EQ(rowValue(number, u"STATUS"_s), u"100"_s);
+    EXPECT_EQ(rowValue(number, u"PROT_ACEITACAO"_s), u"135260000012345"_s);
+    EXPECT_EQ(filesUnder(u"NFCE/AUT"_s), QStringList{path});
+    EXPECT_EQ(filesUnder(u"NFCE/VALIDADA"_s), QStringList());
     ASSERT_EQ(m_spooled.size(), 1);
     EXPECT_EQ(m_spooled[0].mid(0, 3), (QStringList{u"-d"_s, u"Caixa 1"_s, u"--"_s}));
     EXPECT_TRUE(m_spooled[0][3].endsWith(QString::fromStdString(keyOf(xml)) + u"-nfe.pdf"_s));
@@ -148,35 +170,12 @@ TEST_F(NFCeTillIssue, AnAuthorisedNoteIsStoredOnItsRowAndOnTheSaleAndPrinted)
 // passes the layout's schema with the protocol and its DANFCe is a PDF.
 TEST_F(NFCeTillIssue, TheReadmesStandInAuthorisesTheFirstNote)
 {
-    QProcess pick;
-    pick.start(u"python3"_s, {u"-c"_s, u"import socket;s=socket.socket();s.bind(('127.0.0.1',0));print(s.getsockname()[1])"_s});
-    ASSERT_TRUE(pick.waitForFinished(20000));
-    const QString port = QString::fromLatin1(pick.readAllStandardOutput()).trimmed();
-    QProcess standin;
-    standin.setProcessChannelMode(QProcess::SeparateChannels);
-    standin.start(u"python3"_s, {QStringLiteral(NFCE_STANDIN_SCRIPT), u"--cnpj"_s, u"11.222.333/0001-81"_s, u"--uf"_s, u"SP"_s,
-                                 u"--port"_s, port, u"--folder"_s, folder() + u"/sefaz-teste"_s});
-    QStringList printed;
-    for (int i = 0; i < 600 && !printed.contains(u"PORT "_s + port); ++i) {
-        standin.waitForReadyRead(100);
-        while (standin.canReadLine())
-            printed << QString::fromUtf8(standin.readLine()).trimmed();
-    }
-    ASSERT_TRUE(printed.contains(u"PORT "_s + port)) << printed.join(u'\n').toStdString()
-                                                     << standin.readAllStandardError().toStdString();
-    // the config.ini lines it prints, as the README has them added
-    QList<IniEdit> edits;
-    QString section, password;
-    for (const QString& line : printed) {
-        if (line.startsWith(u'[') && line.endsWith(u']'))
-            section = line.mid(1, line.size() - 2);
-        else if (!section.isEmpty() && line.contains(u'=') && !line.contains(u' '))
-            edits.append({section, line.section(u'=', 0, 0), line.section(u'=', 1)});
-        else if (line.startsWith(u"Senha do certificado: "_s))
-            password = line.mid(22).trimmed();
-        if (line.isEmpty())
-            section.clear();
-    }
+    StandIn standin = StartStandIn(QStringLiteral(NFCE_STANDIN_SCRIPT), u"11.222.333/0001-81"_s, folder() + u"/sefaz-teste"_s);
+    ASSERT_TRUE(standin.process) << standin.printed.join(u'\n').toStdString();
+    const QList<IniEdit>& edits = standin.edits;
+    const QString& password = standin.password;
+    const QString& port = standin.port;
+    const QStringList& printed = standin.printed;
     ASSERT_EQ(edits.size(), 5) << printed.join(u'\n').toStdString();
     ASSERT_FALSE(password.isEmpty());
     WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), edits);
@@ -190,8 +189,8 @@ TEST_F(NFCeTillIssue, TheReadmesStandInAuthorisesTheFirstNote)
     m_console->settings.general.printer = u"Caixa 1"_s;
 
     ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
-    standin.kill();
-    standin.waitForFinished();
+    standin.process->kill();
+    standin.process->waitForFinished();
     // the server it started goes with it: its port is free again
     QProcess probe;
     probe.start(u"python3"_s, {u"-c"_s, u"import socket,sys,time\n"
@@ -262,6 +261,8 @@ TEST_F(NFCeTillIssue, TheBatchResultIsAwaitedOnTheEventLoop)
     const std::string file = fileText(rowValue(u"000000001"_s, u"PATH"_s));
     EXPECT_NE(file.find("<nfeProc"), std::string::npos);
     EXPECT_EQ(tag(file, "nProt"), "135260000012345");
+    EXPECT_EQ(rowValue(u"000000001"_s, u"STATUS"_s), u"100"_s);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"PROT_ACEITACAO"_s), u"135260000012345"_s);
     int results = 0;
     for (const auto& r : m_sefaz->requests())
         results += r.headers.find("NFeRetAutorizacao4") != std::string::npos;
@@ -282,7 +283,12 @@ TEST_F(NFCeTillIssue, ARejectionIsShownAndTheSaleStaysPending)
     EXPECT_EQ(responder->lastText(), nfce::NFCeTill::RejectionText(778, u"Rejeicao: Informado NCM inexistente"_s));
     EXPECT_EQ(saleNumberField(), QString());
     EXPECT_EQ(rowValue(u"000000001"_s, u"SITUACAO"_s), u"Rejeicao: Informado NCM inexistente"_s);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"STATUS"_s), u"778"_s);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"PROT_ACEITACAO"_s), QString());
     EXPECT_EQ(rowValue(u"000000001"_s, u"TIPO"_s), u"NORMAL"_s);
+    // a refused note waits apart from the authorised ones
+    EXPECT_EQ(filesUnder(u"NFCE/VALIDADA"_s), QStringList{rowValue(u"000000001"_s, u"PATH"_s)});
+    EXPECT_EQ(filesUnder(u"NFCE/AUT"_s), QStringList());
     EXPECT_TRUE(m_spooled.isEmpty());
     EXPECT_EQ(m_finished, 1);
 }
@@ -337,22 +343,49 @@ TEST_F(NFCeTillIssue, AnOfflineTillBuildsTheContingencyNoteAtOnceAndSendsNothing
     EXPECT_TRUE(m_status.contains(u"NFCe: Emitindo em Contingência"_s));
 }
 
-TEST_F(NFCeTillIssue, ASaleIssuedAlreadyIsIssuedAgainOnlyWhenAskedOrWhenTheWarningIsHidden)
+// A finalisation that meets its sale documented already (the till stopped
+// before the cart's reset) finishes it: nothing asked, built or sent, the
+// DANFCe printed only when its printing was not recorded. A sale whose note
+// SEFAZ refused is issued again only when asked, or with the warning hidden.
+TEST_F(NFCeTillIssue, ASaleIssuedAlreadyIsFinishedAndARefusedOneIssuedAgainOnlyWhenAskedOrWhenTheWarningIsHidden)
 {
     startSefaz({});
     m_offline = true;
     ASSERT_TRUE(issueSale());
-    responder->no();
-    EXPECT_FALSE(issueSale());
-    EXPECT_EQ(responder->lastText(), u"A nota já foi emitida. Deseja emití-la novamente?"_s);
-    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
-    EXPECT_EQ(m_finished, 2);
-    setParameter(u"OcultarAvisosNFCe"_s, 1);
+    ASSERT_EQ(m_spooled.size(), 1);
     responder->clear();
     ASSERT_TRUE(issueSale());
-    EXPECT_TRUE(responder->shown().isEmpty());
-    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 2);
-    EXPECT_EQ(saleNumberField(), u"CT-000000002"_s);
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
+    EXPECT_EQ(m_spooled.size(), 1);
+    EXPECT_EQ(saleNumberField(), u"CT-000000001"_s);
+    EXPECT_EQ(m_finished, 2);
+
+    // another sale, its note refused by SEFAZ
+    addSale(u"000124"_s, m_day);
+    m_offline = false;
+    m_console->settings.general.synchronisation = 1;
+    onSending = [this] {
+        const std::string xml = value(u"select XML from tbNFCe where NUMNFCe = '000000002'"_s).toString().toStdString();
+        startSefaz({{"/ws/NFeAutorizacao4.asmx", {syncReply(keyOf(xml), tag(xml, "DigestValue"), 778, "Rejeicao: Informado NCM inexistente")}}});
+    };
+    const auto issueRefused = [this] { return m_till->EmiteNFCe(u"124"_s, u"01"_s, u"01"_s, u"00007"_s, QString(), m_day, Money()); };
+    EXPECT_FALSE(issueRefused());
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Rejected);
+    onSending = nullptr;
+    m_offline = true;
+    responder->clear();
+    responder->no();
+    EXPECT_FALSE(issueRefused());
+    EXPECT_EQ(responder->lastText(), u"A nota já foi emitida. Deseja emití-la novamente?"_s);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000124'"_s).toInt(), 1);
+    setParameter(u"OcultarAvisosNFCe"_s, 1);
+    responder->clear();
+    ASSERT_TRUE(issueRefused());
+    EXPECT_FALSE(responder->texts().contains(u"A nota já foi emitida. Deseja emití-la novamente?"_s));
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000124'"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000124'"_s).toString(), u"CT-000000003"_s);
 }
 
 TEST_F(NFCeTillIssue, ASaleAboveTheLimitWithoutItsRecipientStopsAtTheRecipientCheck)
@@ -381,10 +414,11 @@ TEST_F(NFCeTillIssue, TheTechnicalResponsibleOfTheInstallationGoesInTheNoteOnlyW
     startSefaz({});
     m_offline = true;
     setParameter(u"AdicionarTagsRespTecnicoNFCE"_s, 1);
-    // incomplete: refused before anything is stored
+    // incomplete: refused before anything leaves, the number kept for the sale
     EXPECT_FALSE(issueSale());
     EXPECT_TRUE(responder->lastText().contains(u"responsável técnico incompletos"_s)) << responder->lastText().toStdString();
-    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
+    EXPECT_TRUE(rowValue(u"000000001"_s, u"SITUACAO"_s).startsWith(nfce::kUnissued)) << rowValue(u"000000001"_s, u"SITUACAO"_s).toStdString();
     WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s),
                    {{u"ResponsavelTecnico"_s, u"CNPJ"_s, u"11.222.333/0001-81"_s},
                     {u"ResponsavelTecnico"_s, u"Contato"_s, u"SUPORTE QUORVEL"_s},
@@ -392,10 +426,180 @@ TEST_F(NFCeTillIssue, TheTechnicalResponsibleOfTheInstallationGoesInTheNoteOnlyW
                     {u"ResponsavelTecnico"_s, u"Fone"_s, u"(11) 3333-4444"_s}});
     nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
     ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->number(), u"000000001"_s);
     const std::string xml = fileText(rowValue(m_till->number(), u"PATH"_s));
     const std::string group = tag(xml, "infRespTec");
     EXPECT_EQ(tag(group, "CNPJ"), "11222333000181");
     EXPECT_EQ(tag(group, "xContato"), "SUPORTE QUORVEL");
     EXPECT_EQ(tag(group, "fone"), "1133334444");
     expectSignedAndValid(xml);
+}
+
+// Each way an attempt stops before anything leaves it (its data, the
+// schemas, the signature) keeps the sale's number: the next attempt takes
+// it, so once the note is authorised the sequence has one number, the
+// authorised folder one file, and nothing of the attempts is left.
+TEST_F(NFCeTillIssue, AnAttemptRefusedBeforeItLeavesKeepsItsNumberForTheNext)
+{
+    m_console->settings.general.synchronisation = 1;
+    startSefaz({});
+    QTemporaryDir noSchemas;
+    ASSERT_TRUE(noSchemas.isValid());
+    const QString passwordSecret = FscDFeSSL::TDFeSSL::CertificatePasswordSecret(u"0001"_s, 1);
+    struct Attempt {
+        const char* name;
+        std::function<void()> spoil, mend;
+        QString said;
+    };
+    const Attempt attempts[] = {
+        {"a letter in the issuer's registration", [this] { m_console->settings.emitter.ie = u"110.042.490.1A14"_s; },
+         [this] { m_console->LoadConfiguration(); }, u"Conteúdo inválido [1100424901A14]"_s},
+        {"the schemas missing from the installation",
+         [&] {
+             dfe::SetSchemaFolder(noSchemas.path().toStdString());
+             m_console->LoadConfiguration();
+         },
+         [this] {
+             dfe::SetSchemaFolder({});
+             m_console->LoadConfiguration();
+         },
+         u"Nenhum arquivo de Schema encontrado na pasta"_s},
+        {"the certificate's password wrong",
+         [&] {
+             nucleo().secrets().set(passwordSecret, u"errada"_s);
+             m_console->LoadConfiguration();
+         },
+         [&] {
+             nucleo().secrets().set(passwordSecret, u"senha123"_s);
+             m_console->LoadConfiguration();
+         },
+         u"Ocorreu o seguinte Erro ao Tentar Assinar NFCe"_s},
+    };
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE(a.name);
+        a.spoil();
+        responder->clear();
+        EXPECT_FALSE(issueSale());
+        a.mend();
+        EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::NotIssued);
+        EXPECT_TRUE(responder->texts().join(u" | "_s).contains(a.said)) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(responder->lastText().contains(u"A NFC-e 000000001 NÃO FOI EMITIDA"_s)) << responder->lastText().toStdString();
+        // the number held by its row, which says why; nothing went out
+        EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
+        EXPECT_TRUE(rowValue(u"000000001"_s, u"SITUACAO"_s).startsWith(u"NÃO EMITIDA: "_s)) << rowValue(u"000000001"_s, u"SITUACAO"_s).toStdString();
+        EXPECT_EQ(rowValue(u"000000001"_s, u"NUMNFI"_s), u"000123"_s);
+        EXPECT_TRUE(m_sefaz->requests().empty());
+        EXPECT_EQ(filesUnder(u"NFCE/AUT"_s), QStringList());
+        EXPECT_EQ(filesUnder(u"NFCE/VALIDADA"_s), QStringList());
+        EXPECT_EQ(saleNumberField(), QString());
+        // the console tells of the number and proposes it for voiding
+        EXPECT_TRUE(m_console->UnissuedWarningText().contains(u"000000001"_s));
+        EXPECT_EQ(m_console->ProposedVoidingNumber(), u"000000001"_s);
+    }
+    // what the last attempt made is kept apart, named by its state
+    ASSERT_EQ(filesUnder(u"NFCE/NAO_EMITIDA"_s).size(), 1);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"PATH"_s), filesUnder(u"NFCE/NAO_EMITIDA"_s).first());
+
+    m_console->settings.general.synchronisation = 1;
+    onSending = [this] {
+        const auto [key, digest] = stored();
+        startSefaz({{"/ws/NFeAutorizacao4.asmx", {syncReply(key, digest, 100, "Autorizado o uso da NF-e")}}});
+    };
+    responder->clear();
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Authorised);
+    EXPECT_EQ(m_till->number(), u"000000001"_s);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"SITUACAO"_s), nfce::kAuthorised);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"STATUS"_s), u"100"_s);
+    EXPECT_EQ(saleNumberField(), u"000000001"_s);
+    const QString path = rowValue(u"000000001"_s, u"PATH"_s);
+    EXPECT_EQ(filesUnder(u"NFCE/AUT"_s), QStringList{path});
+    EXPECT_EQ(filesUnder(u"NFCE/VALIDADA"_s), QStringList());
+    EXPECT_EQ(filesUnder(u"NFCE/NAO_EMITIDA"_s), QStringList());
+    expectSignedAndValid(fileText(path));
+    EXPECT_EQ(m_console->UnissuedWarningText(), QString());
+    EXPECT_EQ(m_console->GetNextNFCeNumber(1, u"001"_s), u"000000002"_s);
+}
+
+// A number whose sale is not issued again is not skipped silently: the
+// next sale takes the next number and the console proposes the held one
+// for voiding; once voided, nothing is proposed.
+TEST_F(NFCeTillIssue, ANumberWhoseSaleIsNotIssuedAgainIsProposedForVoiding)
+{
+    startSefaz({});
+    m_offline = true;
+    m_console->settings.emitter.ie = u"110.042.490.1A14"_s;
+    EXPECT_FALSE(issueSale());
+    m_console->LoadConfiguration();
+    addSale(u"000124"_s, m_day);
+    ASSERT_TRUE(m_till->EmiteNFCe(u"124"_s, u"01"_s, u"01"_s, u"00007"_s, QString(), m_day, Money()))
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->number(), u"000000002"_s);
+    EXPECT_EQ(m_console->ProposedVoidingNumber(), u"000000001"_s);
+    const QString warning = m_console->UnissuedWarningText();
+    EXPECT_TRUE(warning.contains(u"000000001"_s) && warning.contains(u"INUTILIZE"_s)) << warning.toStdString();
+    // the console's showing says it
+    responder->clear();
+    m_console->FormShow();
+    EXPECT_TRUE(responder->texts().contains(warning)) << responder->texts().join(u" | "_s).toStdString();
+
+    startSefaz({{"/ws/NFeInutilizacao4.asmx", {voided()}}});
+    m_console->VoidNumberRange(kIssuer, u"VENDA DESISTIDA PELO CLIENTE"_s, m_day.year() % 100, 65, 1, 1, 1, false);
+    EXPECT_EQ(rowValue(u"000000001"_s, u"SITUACAO"_s), nfce::kVoided);
+    EXPECT_EQ(m_console->ProposedVoidingNumber(), QString());
+    EXPECT_EQ(m_console->UnissuedWarningText(), QString());
+}
+
+// A DANFCe the printer does not take is said on screen with the way to
+// print it again, whatever refused it; the note stays issued.
+TEST_F(NFCeTillIssue, ADanfceThePrinterRefusesIsSaidWithTheWayToPrintItAgain)
+{
+    startSefaz({});
+    m_offline = true;
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    QFile lp(QDir(tools.path()).filePath(u"lp"_s));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write("#!/bin/sh\necho 'lp: Error - No default destination.' >&2\nexit 1\n");
+    lp.close();
+    lp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* name;
+        std::function<void()> printer;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the queue refuses it", [this] { m_console->spool = [](const QStringList&) { return false; }; }, QString()},
+        {"lp has no printer", [&] {
+             m_console->spool = nullptr;
+             qputenv("PATH", QDir(tools.path()).absolutePath().toUtf8() + ':' + path);
+         },
+         u"lp: Error - No default destination."_s},
+    };
+    int sale = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.printer();
+        const QString number = QString::number(++sale);
+        addSale(u"000"_s + number, m_day);
+        responder->clear();
+        ASSERT_TRUE(m_till->EmiteNFCe(number, u"01"_s, u"01"_s, u"00007"_s, QString(), m_day, Money()))
+            << responder->texts().join(u" | "_s).toStdString();
+        qputenv("PATH", path);
+        EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
+        EXPECT_EQ(responder->lastText(), nfce::NFCeConsole::PrintFailureText(m_till->number(), c.reason));
+        EXPECT_TRUE(responder->lastText().contains(u"\"LISTAR NFCe\""_s) && responder->lastText().contains(u"\"Imprimir\""_s));
+    }
+    // printed again from the list
+    m_console->spool = [this](const QStringList& args) {
+        m_spooled << args;
+        return true;
+    };
+    ASSERT_TRUE(m_console->StandOn(m_till->number()));
+    responder->clear();
+    EXPECT_TRUE(m_console->ReprintCurrent());
+    EXPECT_TRUE(responder->texts().isEmpty());
+    EXPECT_EQ(m_spooled.size(), 1);
 }

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -138,6 +139,18 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0)
     return e;
 }
 
+// A box and its "..." button on one row of the form; the button.
+QPushButton* boxWithButton(QWidget* parent, QFormLayout* form, const QString& label, QLineEdit*& e, const char* name, int maxLength)
+{
+    auto* row = new QHBoxLayout;
+    e = box(parent, name, maxLength);
+    auto* b = new QPushButton(u"..."_s, parent);
+    row->addWidget(e, 1);
+    row->addWidget(b);
+    form->addRow(label, row);
+    return b;
+}
+
 QButtonGroup* radios(QWidget* parent, QBoxLayout* into, const QString& title, const QStringList& items, const char* name)
 {
     auto* g = new QGroupBox(title, parent);
@@ -212,7 +225,8 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
     button(btnFiltrar, "btnFiltrar", "&Filtrar", "Filtrar Lista de NFCe", true);
     button(btnEnviar, "btnEnviar", "&Enviar", "Enviar NFCe", true);
     button(btnConsultar, "btnConsultar", "C&onsultar", "Consultar NFCe", true);
-    button(btnConfig, "btnConfig", "Con&fig", "Config NFCe", true);
+    // each mnemonic once in the window: Alt+F filters, Alt+S the status
+    button(btnConfig, "btnConfig", "Confi&g", "Config NFCe", true);
     button(btnStatus, "btnStatus", "&Status", "Status do Serviço", true);
     button(btnCancelar, "btnCancelar", "&Cancelar", "Cancelar NFCe", true);
     button(btnSeq, "btnSeq", "In&utilizar", "Inutilizar Numeração", true);
@@ -263,7 +277,7 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
         panels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(panels[i], i == 4 ? 1 : 0);
     }
-    panels[0]->setText(u"Data: 01/01/2000"_s);
+    panels[0]->setText(m_console.status.date);
     panels[1]->setText(u"Hora: "_s + QTime::currentTime().toString(u"hh:mm"_s));
     panels[5]->setText(u"B150"_s);
     m_clock = new QTimer(this);
@@ -335,7 +349,7 @@ QWidget* TfrmListaNFCe::buildFilterPanel()
     outer->addLayout(form);
     auto* env = new QGroupBox(u"AMBIENTE"_s, page);
     auto* envLayout = new QHBoxLayout(env);
-    rbProducao = new QRadioButton(u"&PRODUÇÃO"_s, env);
+    rbProducao = new QRadioButton(u"PRO&DUÇÃO"_s, env);
     rbHomologacao = new QRadioButton(u"&HOMOLOGAÇÃO"_s, env);
     envLayout->addWidget(rbProducao);
     envLayout->addWidget(rbHomologacao);
@@ -360,9 +374,9 @@ QWidget* TfrmListaNFCe::buildFilterPanel()
     outer->addWidget(situations);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnListarFiltrado = new QPushButton(u"C&onfirmar"_s, page);
+    btnListarFiltrado = new QPushButton(u"Confirm&ar"_s, page);
     btnListarFiltrado->setObjectName(u"btnListarFiltrado"_s);
-    btnCancelFiltro = new QPushButton(u"&Cancelar"_s, page);
+    btnCancelFiltro = new QPushButton(u"Cance&lar"_s, page);
     btnCancelFiltro->setObjectName(u"btnCancelFiltro"_s);
     buttons->addWidget(btnListarFiltrado);
     buttons->addWidget(btnCancelFiltro);
@@ -436,7 +450,7 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
     ef->addRow(u"*MUNICIPIO DE OCORRÊNCIA"_s, cmbCidade);
     edtEmitSerieNFCe = box(emit, "edtEmitSerieNFCe", 3);
     ef->addRow(u"SÉRIE"_s, edtEmitSerieNFCe);
-    configPages->addTab(emitPage, u"&Emitente"_s);
+    configPages->addTab(emitPage, u"Emi&tente"_s);
     connect(edtEmitCodigo, &QLineEdit::returnPressed, this, [this] {
         takeConfigPanel();
         m_console.EmitterCodeEntered(edtEmitCodigo->text());
@@ -449,17 +463,21 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
     auto* settings = new QTabWidget(configPages);
     auto* cert = new QWidget(settings);
     auto* cf = new QFormLayout(cert);
-    edtCaminho = box(cert, "edtCaminho");
-    edtCaminho->hide();
+    // the A1 file (the README's "Caminho") and its password
+    sbtnCaminho = boxWithButton(cert, cf, u"Caminho"_s, edtCaminho, "edtCaminho", 200);
+    sbtnCaminho->setObjectName(u"sbtnCaminho"_s);
+    connect(sbtnCaminho, &QPushButton::clicked, this, [this] {
+        QFileDialog d(this, u"Selecione o Certificado"_s, QFileInfo(edtCaminho->text()).absolutePath(),
+                      u"Certificados A1 (*.pfx *.p12);;Todos os Arquivos (*.*)"_s);
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+            edtCaminho->setText(d.selectedFiles().first());
+    });
     edtSenha = box(cert, "edtSenha", 100);
     cf->addRow(u"Senha"_s, edtSenha);
-    auto* serialRow = new QHBoxLayout;
-    edtNumSerie = box(cert, "edtNumSerie", 100);
-    sbtnGetCert = new QPushButton(u"..."_s, cert);
+    sbtnGetCert = boxWithButton(cert, cf, u"Informe o número de série do certificado disponível\nno Internet Explorer "_s, edtNumSerie,
+                                "edtNumSerie", 100);
     sbtnGetCert->setObjectName(u"sbtnGetCert"_s);
-    serialRow->addWidget(edtNumSerie, 1);
-    serialRow->addWidget(sbtnGetCert);
-    cf->addRow(u"Informe o número de série do certificado disponível\nno Internet Explorer "_s, serialRow);
     auto* token = new QGroupBox(u"Token NFC-e"_s, cert);
     auto* tf = new QFormLayout(token);
     edIDToken = box(token, "edIDToken", 6);
@@ -477,13 +495,7 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
     auto* gl = new QVBoxLayout(general);
     auto* gf = new QFormLayout;
     auto pathRow = [&](QLineEdit*& e, const char* name, const QString& label, std::function<void()> pick) {
-        auto* row = new QHBoxLayout;
-        e = box(general, name, 200);
-        auto* b = new QPushButton(u"..."_s, general);
-        row->addWidget(e, 1);
-        row->addWidget(b);
-        gf->addRow(label, row);
-        connect(b, &QPushButton::clicked, this, pick);
+        connect(boxWithButton(general, gf, label, e, name, 200), &QPushButton::clicked, this, pick);
     };
     pathRow(edtLogoMarca, "edtLogoMarca", u"Logo Marca"_s, [this] {
         QFileDialog d(this, u"Selecione o Logo"_s, apppaths::programFolder(), u"Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"_s);
@@ -574,9 +586,9 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnGravar = new QPushButton(u"&Salvar"_s, page);
+    btnGravar = new QPushButton(u"Sal&var"_s, page);
     btnGravar->setObjectName(u"btnGravar"_s);
-    btnCancel = new QPushButton(u"&Cancelar"_s, page);
+    btnCancel = new QPushButton(u"C&ancelar"_s, page);
     btnCancel->setObjectName(u"btnCancel"_s);
     buttons->addWidget(btnGravar);
     buttons->addWidget(btnCancel);
@@ -964,9 +976,9 @@ QWidget* TfrmListaNFCe::buildEmailPanel()
     outer->addLayout(form);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnConfirmaEmail = new QPushButton(u"&Gravar"_s, pnlEmail);
+    btnConfirmaEmail = new QPushButton(u"Gra&var"_s, pnlEmail);
     btnConfirmaEmail->setObjectName(u"btnConfirmaEmail"_s);
-    btnFecharEmail = new QPushButton(u"&Cancelar"_s, pnlEmail);
+    btnFecharEmail = new QPushButton(u"C&ancelar"_s, pnlEmail);
     btnFecharEmail->setObjectName(u"btnFecharEmail"_s);
     buttons->addWidget(btnConfirmaEmail);
     buttons->addWidget(btnFecharEmail);

@@ -104,7 +104,7 @@ public:
     QComboBox *cmbUF = nullptr, *cmbCidade = nullptr;
     // Certificate, general, web-service and mail tabs.
     QLineEdit *edtCaminho = nullptr, *edtSenha = nullptr, *edtNumSerie = nullptr, *edIDToken = nullptr, *edTokenNFCe = nullptr;
-    QPushButton* sbtnGetCert = nullptr;
+    QPushButton *sbtnGetCert = nullptr, *sbtnCaminho = nullptr;
     QLineEdit *edtLogoMarca = nullptr, *edtPathLogs = nullptr, *edtPrintNFCe = nullptr, *edtPathNFCe = nullptr;
     QButtonGroup *rgProcessamento = nullptr, *rgDANFE = nullptr, *rgFormaEmissao = nullptr, *rgSincronizacao = nullptr,
                  *rgTipoImpressao = nullptr, *rgTipoAmb = nullptr;

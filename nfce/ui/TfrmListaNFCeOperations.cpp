@@ -168,8 +168,10 @@ void TfrmListaNFCe::voidingDialog()
     QLineEdit* model = upper(u"65"_s, 2);
     model->setReadOnly(true);
     QLineEdit* series = upper(m_console.settings.emitter.series, 3);
-    QLineEdit* first = upper(u"00000001"_s, 9);
-    QLineEdit* last = upper(u"00000001"_s, 9);
+    // a number whose issue never left is proposed
+    const QString proposed = m_console.ProposedVoidingNumber();
+    QLineEdit* first = upper(proposed.isEmpty() ? u"00000001"_s : proposed, 9);
+    QLineEdit* last = upper(proposed.isEmpty() ? u"00000001"_s : proposed, 9);
     QLineEdit* justification = upper(QString(), 255);
     form->addRow(u"*ANO"_s, year);
     form->addRow(u"*MODELO"_s, model);

@@ -9,7 +9,9 @@
 #include "core/SecretStore.h"
 #include "core/Tparametro.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/xml/DFeSchemas.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 
@@ -453,7 +455,49 @@ TEST_F(NFeData, ProductionIsForcedByTheParameterAndTheFoldersFollowTheBase)
     EXPECT_EQ(a.PathNFe, "/srv/NFe/NFE/AUT");
     EXPECT_EQ(a.PathEvento, "/srv/NFe/NFE/CAN");
     EXPECT_EQ(a.PathInu, "/srv/NFe/NFE/INU");
-    EXPECT_EQ(a.PathSchemas(), "/srv/NFeSchemas/");
+    // the schemas are those the programs ship, whatever the documents' base
+    EXPECT_EQ(a.PathSchemas(), dfe::SchemaFolder() + "/");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(a.PathSchemas()) + QStringLiteral("nfe_v4.00.xsd"))) << a.PathSchemas();
+}
+
+// The [DFe] settings of config.ini every program of the workstation shares
+// reach the NF-e component as they reach the NFC-e one; a fixed offset it
+// cannot take is said and the computer's zone kept.
+TEST_F(NFeData, TheWorkstationsDFeSettingsReachTheComponent)
+{
+    struct Case {
+        const char* name;
+        QString lines;
+        bool skip;
+        std::string bundle;
+        fscAuxiliar::TTimeZoneModoDeteccao mode;
+        std::string zone;
+        QString said;
+    } const cases[] = {
+        {"all", QStringLiteral("[DFe]\nNaoVerificarServidor=1\nCABundle=/etc/ac-teste.pem\nTimeZone.Modo=2\nTimeZone.Str=-04:00\n"),
+         true, "/etc/ac-teste.pem", fscAuxiliar::tzManual, "-04:00", QString()},
+        // the lines taken out again: the defaults
+        {"none", QString(), false, std::string(), fscAuxiliar::tzSistema, std::string(), QString()},
+        {"the state's zone", QStringLiteral("[DFe]\nTimeZone.Modo=1\n"), false, std::string(), fscAuxiliar::tzPCN, std::string(),
+         QString()},
+        {"an offset out of range", QStringLiteral("[DFe]\nTimeZone.Modo=2\nTimeZone.Str=-13:00\n"), false, std::string(),
+         fscAuxiliar::tzSistema, std::string(), QStringLiteral("FUSO HORÁRIO INVÁLIDO EM CONFIG.INI ([DFe] TimeZone.Str): Hora deve estar")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeConfig(c.lines);
+        responder->clear();
+        m_console->ConfigureComponent();
+        const FscDFe::TWebServicesConf& w = m_console->component().Configuracoes().WebServices();
+        EXPECT_EQ(w.NaoVerificarServidor(), c.skip);
+        EXPECT_EQ(w.CABundle(), c.bundle);
+        EXPECT_EQ(w.TimeZoneConf.ModoDeteccao(), c.mode);
+        EXPECT_EQ(w.TimeZoneConf.TimeZoneStr(), c.zone);
+        if (c.said.isEmpty())
+            EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        else
+            EXPECT_TRUE(responder->lastText().startsWith(c.said)) << responder->lastText().toStdString();
+    }
 }
 
 TEST_F(NFeData, SavingTheSettingsChecksTheIssuerAndWritesTheAuditRow)

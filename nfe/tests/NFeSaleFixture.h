@@ -131,7 +131,6 @@ protected:
         m_console->ApplyIssuer(QStringLiteral("0001"));
         m_console->ConfigureComponent();
         m_console->ConfigurePaths(folder());
-        m_console->component().Configuracoes().Arquivos().SetPathSchemas(NFE_XSD_DIR);
         return pki;
     }
 

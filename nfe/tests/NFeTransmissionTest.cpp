@@ -431,7 +431,6 @@ TEST_F(NFeTransmission, TheDanfePdfKeyReadsBackAndAFolderImportsOnce)
     WriteIniValues(TWinini::ResolveIniPath(QStringLiteral("config.ini")), {{QStringLiteral("Geral"), QStringLiteral("DANFE"), QStringLiteral("2")}});
     m_console->ConfigureComponent();
     m_console->ConfigurePaths(folder());
-    m_console->component().Configuracoes().Arquivos().SetPathSchemas(NFE_XSD_DIR);
     EXPECT_EQ(m_console->settings().danfe, 2);
     const QString simplified = m_console->PdfCurrent();
     // (pdftotext gives the "fi" of "Simplificado" as one ligature)

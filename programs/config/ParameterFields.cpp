@@ -173,7 +173,8 @@ const QList<Field> kFields = {
     {u"WJXTransferenciaAjusteAutomaticodoEstoqueEmitente"_s, K::Flag, u"Retaguarda"_s, u""_s, u"Transferência"_s, u"ckbWJXTransferenciaAjusteAutomaticodoEstoqueEmitente"_s, u"Ajustar Automaticamente Estoque do Emitente"_s, {}, u""_s, u""_s, 0, Lst::Own, 0, 0, 0},
     {u"NFCeMensagemRodape"_s, K::Text, u"NFCe"_s, u""_s, u"MENSAGEM DE RODAPÉ"_s, u"edtNFCeMensagemRodape"_s, u""_s, {}, u""_s, u""_s, F::MultiLine, Lst::Own, 0, 0, 0},
     {u"OcultarAvisosNFCe"_s, K::Flag, u"NFCe"_s, u""_s, u""_s, u"ckbOcultarAvisosNFCe"_s, u"Ocultar avisos de validação no NFCe"_s, {}, u""_s, u""_s, 0, Lst::Own, 0, 0, 0},
-    {u"IdEmitenteNFCE"_s, K::Text, u"NFCe"_s, u""_s, u""_s, u"cbxIdEmitenteNFCE"_s, u"Emitente NFCe:"_s, {u"0001"_s, u"0002"_s, u"0003"_s, u"0004"_s, u"0005"_s, u"0006"_s, u"0007"_s, u"0008"_s, u"0009"_s, u"0010"_s, u"0011"_s, u"0012"_s, u"0013"_s, u"0014"_s, u"0015"_s, u"0016"_s, u"0017"_s, u"0018"_s, u"0019"_s, u"0020"_s}, u""_s, u""_s, F::Choice, Lst::Own, 0, 0, 0},
+    // the companies of the register (Empresas), by code
+    {u"IdEmitenteNFCE"_s, K::Lookup, u"NFCe"_s, u""_s, u""_s, u"cbxIdEmitenteNFCE"_s, u"Emitente NFCe:"_s, {}, u""_s, u""_s, 0, Lst::Own, 0, 0, 0},
     {u"VersaoQrCodeNFCe"_s, K::Position, u"NFCe"_s, u""_s, u""_s, u"cbxVersaoQrCodeNFCe"_s, u"Versão QrCode:"_s, {u"0.00"_s, u"1.00"_s, u"2.00"_s}, u""_s, u""_s, F::Editable, Lst::Own, 0, 0, 0},
     {u"UsarTLS1_2"_s, K::Flag, u"NFCe"_s, u""_s, u""_s, u"ckbUsarTLS1_2"_s, u"Usar TLS 1.2"_s, {}, u""_s, u""_s, 0, Lst::Own, 0, 0, 0},
     {u"ObrigarEmissaoNFeProducao"_s, K::Flag, u"NFCe"_s, u""_s, u""_s, u"ckbObrigarEmissaoNFeProducao"_s, u"Obrigar Emissão em Produção"_s, {}, u""_s, u""_s, 0, Lst::Own, 0, 0, 0},

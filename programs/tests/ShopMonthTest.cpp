@@ -77,11 +77,15 @@
 #include "nfce/NFCeConsole.h"
 #include "nfce/TdmNFCe.h"
 #include "nfce/ui/TfrmListaNFCe.h"
+#include "nfce/ui/TfrmLoginNFCe.h"
+#include "programs/config/ParameterRow.h"
+#include "programs/config/ui/ConfigWindows.h"
 #include "nfce/ui/TillNfceHost.h"
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/testing/MockSefaz.h"
 #include "dfe/xml/FscDFeUtil.h"
 #include "dfe/xml/fscAuxiliar.h"
+#include "dfe/xml/XmlDocument.h"
 #include "pos/FiscalMenu.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/TillCart.h"
@@ -130,6 +134,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QComboBox>
+#include <QToolButton>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +151,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -227,7 +240,6 @@ protected:
         m_host = std::make_unique<TillLoginHost>(nucleo());
         login::installHost(m_host.get());
         m_finance = std::make_unique<TdmFinanceiro>(nucleo());
-        fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
         // a window nobody in this walk expects is named and closed
         m_guard.setInterval(500);
         QObject::connect(&m_guard, &QTimer::timeout, [this] {
@@ -515,13 +527,16 @@ protected:
     }
     // A product of the catalogue with no stock yet, saved by the product
     // register under its scanned bar code; the register numbers its line.
+    // With `stock`, its opening stock typed in the register (a shop whose
+    // parameter lets the register change it).
     void product(const QString& barcode, const QString& expectedLine, const QString& name, const QString& price, const QString& ncm,
-                 const QString& cest, const QString& cst, const QString& icms)
+                 const QString& cest, const QString& cst, const QString& icms, const QString& stock = QString())
     {
         TdtmProduto produto(nucleo());
         ProductRegister::Options options;
         options.user = u"ADMINISTRADOR"_s;
         options.profile = u"000"_s;
+        options.stockEditable = !stock.isEmpty();
         ProductRegister rules(nucleo(), produto, options);
         rules.SetOpenMode(kStore, QString(), 0);
         rules.Show();
@@ -544,6 +559,8 @@ protected:
         f.margin = u"0,0000"_s;
         f.price = price;
         f.fractioned = true;
+        if (!stock.isEmpty())
+            f.stock = stock;
         responder->clear();
         ASSERT_TRUE(rules.Save()) << said().toStdString();
         EXPECT_EQ(f.code, expectedLine);
@@ -623,10 +640,6 @@ protected:
             return true;
         };
         console.settings.general.synchronisation = 0;
-        auto& conf = console.component().Configuracoes();
-        conf.WebServices().SetCABundle(m_server.caPem);
-        conf.WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
-        conf.Arquivos().SetPathSchemas(DFE_XSD_DIR);
         return screen;
     }
     // The NFC-e settings of the till: the company's A1 certificate of the
@@ -644,7 +657,9 @@ protected:
                                       {u"WebService"_s, u"TimeOut"_s, u"10000"_s}, {u"Geral"_s, u"PathNFCe"_s, folder()},
                                       {u"Geral"_s, u"Processamento"_s, u"1"_s}, {u"NFCE"_s, u"CodigoBarras"_s, u"0"_s},
                                       {u"Certificado"_s, u"Caminho"_s, QString::fromStdString(m_cert.pfxPath)},
-                                      {u"Certificado"_s, u"IdToken"_s, u"000001"_s}});
+                                      {u"Certificado"_s, u"IdToken"_s, u"000001"_s},
+                                      // the stand-in's authority, as a technician sets it
+                                      {u"DFe"_s, u"CABundle"_s, QString::fromStdString(m_server.caPem)}});
         nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
         nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(kCompany, 0), u"senha123"_s);
         nucleo().secrets().set(FscDFe::TGeralConfNFe::CSCSecret(kCompany, 0), u"0123456789ABCDEF0123456789ABCDEF"_s);
@@ -1402,7 +1417,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
             p->setWorkingDirectory(f);
             p->setStandardInputFile(QProcess::nullDevice());
             p->start(QStringLiteral(WORKSTATION_DRILL), {u"till-nfce"_s, f, QString::number(kRounds), u"123"_s,
-                                                         QString::fromStdString(m_sefaz->url("")), caFile, QStringLiteral(DFE_XSD_DIR)});
+                                                         QString::fromStdString(m_sefaz->url("")), caFile});
             ASSERT_TRUE(p->waitForStarted());
             tills.push_back(std::move(p));
         }
@@ -1612,6 +1627,232 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     TillSettings::instance() = TillSettings();
     WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"1"_s}});
     nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+}
+
+// The README's first NFC-e, step by step, at the till a shop starts: the
+// company and a product with its GTIN registered by the back office's
+// registers, the workstation in `config` (page "NFCe": the company of the
+// list and the QR code of version 1.00, whose text carries dhEmi; page
+// "ECF": model 8), the stand-in that scripts/sefaz-standin starts with its
+// lines added to config.ini, the certificate's password and the CSC typed
+// in the console's configuration page; then a sale at `pontalvo` run from
+// the build folder and again from a read-only installation, the cashier's
+// keys typed by the start check (core/ui/StartCheck.h). No folder, zone or
+// setting the programs find themselves is given: the computer keeps São
+// Paulo's clock, its printer is a queue that keeps what it is sent.
+TEST_F(ShopMonth, TheFirstNfceAsTheReadmeSaysFromTheBuildAndFromAReadOnlyInstall)
+{
+    registerTheShop();
+    ASSERT_FALSE(HasFailure());
+    const QString gtin = u"7891000100103"_s;
+    product(gtin, u"000003"_s, u"ACUCAR REFINADO 1KG"_s, u"4,5000"_s, u"17019900"_s, QString(), u"00"_s, u"18,00"_s, u"10"_s);
+    ASSERT_FALSE(HasFailure());
+
+    // the workstation in config: the company from the list, model 8
+    {
+        const auto computer = db::fetchOne(db(), u"select computador from tbParametroSistema"_s);
+        ASSERT_TRUE(computer.has_value());
+        configui::TfrmParametroSistema editor(nucleo());
+        editor.SetComputador(computer->value(0).toString());
+        editor.SetTI(0);
+        editor.SetTabela(config::kWorkstationTable);
+        editor.show();
+        auto* issuer = editor.as<QComboBox>(u"IdEmitenteNFCE"_s);
+        ASSERT_TRUE(issuer);
+        const int company = issuer->findData(kCompany);
+        ASSERT_GE(company, 0);
+        issuer->setCurrentIndex(company);
+        Q_EMIT issuer->activated(company);
+        auto* qr = editor.as<QComboBox>(u"VersaoQrCodeNFCe"_s);
+        ASSERT_TRUE(qr);
+        qr->setCurrentIndex(qr->findText(u"1.00"_s));
+        auto* model = editor.as<QComboBox>(u"ECF"_s);
+        ASSERT_TRUE(model);
+        model->setCurrentIndex(model->findText(u"NFCE"_s));
+        responder->clear();
+        editor.cmdSalvar->click();
+        ASSERT_EQ(value(u"select IdEmitenteNFCE from tbParametroSistema"_s).toString().trimmed(), kCompany) << said().toStdString();
+        ASSERT_EQ(value(u"select ECF from tbParametroSistema"_s).toInt(), 8);
+    }
+
+    // the stand-in, and the lines it prints added to config.ini
+    nfcetest::StandIn standin = nfcetest::StartStandIn(QStringLiteral(NFCE_STANDIN_SCRIPT), kTaxId, folder() + u"/sefaz-teste"_s);
+    ASSERT_TRUE(standin.process) << standin.printed.join(u'\n').toStdString();
+    ASSERT_EQ(standin.edits.size(), 5) << standin.printed.join(u'\n').toStdString();
+    ASSERT_FALSE(standin.password.isEmpty());
+    const QList<IniEdit>& edits = standin.edits;
+    const QString& password = standin.password;
+    WriteIniValues(configFile(), edits);
+    nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+
+    // the console's configuration page: the certificate's password, the CSC
+    {
+        nfce::TdmNFCe dm(nucleo());
+        dm.hostedByTill = true;
+        nfce::NFCeConsole console(nucleo(), dm);
+        console.LoadConfiguration();
+        nfceui::TfrmListaNFCe w(console);
+        w.FormShow();
+        QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
+        m_driver.setInterval(20);
+        QObject::connect(&m_driver, &QTimer::timeout, [this] {
+            if (auto* login = qobject_cast<nfceui::TfrmLoginNFCe*>(QApplication::activeModalWidget())) {
+                login->txtnome->setText(firstadmin::kUserName);
+                login->txtsenha->setText(m_password);
+                login->cmdOK->click();
+            }
+        });
+        m_driver.start();
+        w.btnConfig->click();
+        m_driver.stop();
+        ASSERT_EQ(w.currentPanel(), 2) << said().toStdString();
+        EXPECT_EQ(w.edtCaminho->text(), folder() + u"/sefaz-teste/a1-"_s + kTaxId + u".pfx"_s);
+        w.edtSenha->setText(password);
+        w.edIDToken->setText(u"000001"_s);
+        w.edTokenNFCe->setText(u"CSC-DE-TESTE-0123456789"_s);
+        responder->clear();
+        w.btnGravar->click();
+        ASSERT_EQ(w.currentPanel(), 0) << said().toStdString();
+    }
+
+    // the computer's printer: a queue that keeps each file it is sent
+    const QString tools = folder() + u"/impressora"_s;
+    ASSERT_TRUE(QDir().mkpath(tools + u"/fila"_s));
+    {
+        QFile lp(tools + u"/lp"_s);
+        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+        lp.write(("#!/bin/sh\nfor a; do f=\"$a\"; done\ncp \"$f\" '" + tools.toUtf8() + "/fila/'\n").constData());
+        lp.close();
+        lp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // the installation, read-only
+    const QString prefix = folder() + u"/prefixo"_s;
+    QProcess install;
+    install.start(QStringLiteral(CMAKE_PROGRAM), {u"--install"_s, QStringLiteral(BUILD_FOLDER), u"--prefix"_s, prefix});
+    ASSERT_TRUE(install.waitForFinished(-1));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    ASSERT_EQ(QProcess::execute(u"chmod"_s, {u"-R"_s, u"a-w"_s, prefix}), 0);
+    const auto snapshot = [](const QString& root) {
+        QStringList out;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f(it.next());
+            out << f.filePath() + u' ' + QString::number(f.size()) + u' ' + QString::number(f.lastModified().toMSecsSinceEpoch());
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList installed = snapshot(prefix);
+
+    // the cashier at the till: the shift's opening the first time, the
+    // day's date, the product's bar code, the payment in cash
+    const QString loginFile = folder() + u"/login.txt"_s;
+    {
+        QFile f(loginFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write((firstadmin::kUserName + u'\n' + m_password + u'\n').toUtf8());
+    }
+    const QTimeZone saoPaulo("America/Sao_Paulo");
+    const auto sell = [&](const QString& bin, bool openTheShift) {
+        const QString keys = folder() + u"/teclas.txt"_s;
+        QFile f(keys);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        QString script;
+        if (openTheShift)
+            script += u"^TfrmDlgMovCaixaLoja \\|\t1{Enter}{Enter}{Enter}50,00{Enter}\n"_s;
+        script += u"^TfrmDataAbertura \\|\t"_s + QDateTime::currentDateTimeUtc().toTimeZone(saoPaulo).date().toString(u"ddMMyyyy"_s)
+                  + u"{Enter}{Enter}\n"_s;
+        script += u"^TfrmOrcamento \\|.*CAIXA DISPONÍVEL\t"_s + gtin + u"{Enter}\n"_s;
+        script += u"^TfrmOrcamento \\|.*ACUCAR REFINADO\t{F7}\n"_s;
+        script += u"^TfrmPagamento \\|\t001{Enter}{Enter}{Enter}{Enter}{Enter}\n"_s;
+        script += u"^TfrmOrcamento \\|.*CAIXA DISPONÍVEL\t{Exit}\n"_s;
+        f.write(script.toUtf8());
+        f.close();
+        QProcessEnvironment env;
+        env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
+        env.insert(u"QUORVEL_START_LOGIN"_s, loginFile);
+        env.insert(u"QUORVEL_START_KEYS"_s, keys);
+        env.insert(u"XDG_DATA_HOME"_s, folder() + u"/home"_s);
+        env.insert(u"TZ"_s, u"America/Sao_Paulo"_s);
+        env.insert(u"PATH"_s, tools + u':' + qEnvironmentVariable("PATH"));
+        env.insert(u"TMPDIR"_s, folder());
+        const testprog::Run r = testprog::run(QDir(bin).filePath(u"pontalvo"_s), {u"--config"_s, configFile()}, folder(), env);
+        const QRegularExpressionMatch m = QRegularExpression(u"FIRST WINDOW: ([^\\n]*)"_s).match(r.err);
+        // a window the keys did not reach says which line it waited for
+        const QRegularExpressionMatch waiting = QRegularExpression(u"KEYS WAITING FOR: ([^\n]*)"_s).match(r.err);
+        return (r.crashed ? u"crashed "_s : QString()) + u"exit "_s + QString::number(r.exitCode) + u": "_s
+               + (waiting.hasMatch() ? u"waiting for "_s + waiting.captured(1) + u" at "_s : QString())
+               + (m.hasMatch() ? m.captured(1) : r.err.right(2000));
+    };
+    qputenv("QUORVEL_START_KEYS_WAIT", "20");
+    const QString fromBuild = sell(QStringLiteral(PROGRAM_FOLDER), true);
+    EXPECT_TRUE(fromBuild.startsWith(u"exit 0: TfrmOrcamento | "_s)) << fromBuild.toStdString();
+    const QString fromInstall = sell(QDir(prefix).filePath(QStringLiteral(INSTALL_BINDIR)), false);
+    EXPECT_TRUE(fromInstall.startsWith(u"exit 0: TfrmOrcamento | "_s)) << fromInstall.toStdString();
+    standin.process->kill();
+    standin.process->waitForFinished();
+    // nothing was written under the prefix
+    EXPECT_EQ(snapshot(prefix), installed);
+    QProcess::execute(u"chmod"_s, {u"-R"_s, u"u+w"_s, prefix});
+
+    // two notes, numbered one after the other, each authorised by the
+    // stand-in with its status and protocol on its row, signed by the
+    // shop's certificate, valid against the layout's schema, its QR code
+    // carrying its very dhEmi, filed in the authorised folder alone, printed
+    const QList<QSqlRecord> notes =
+        db::fetchAll(db(), u"select NUMNFCe, SITUACAO, STATUS, PROT_ACEITACAO, PATH, NUMNFI from tbNFCe order by NUMNFCe"_s);
+    ASSERT_EQ(notes.size(), 2) << said().toStdString();
+    const QString data = folder() + u"/home/quorvel"_s;
+    QStringList sales;
+    for (int i = 0; i < notes.size(); ++i) {
+        const QSqlRecord& n = notes[i];
+        SCOPED_TRACE(n.value(0).toString().toStdString());
+        EXPECT_EQ(n.value(0).toString(), nfce::NumberText(i + 1));
+        EXPECT_EQ(n.value(1).toString(), nfce::kAuthorised);
+        EXPECT_EQ(n.value(2).toString(), u"100"_s);
+        EXPECT_EQ(n.value(3).toString().size(), 15);
+        const QString path = n.value(4).toString();
+        EXPECT_TRUE(path.startsWith(data + u"/NFCE/AUT/"_s)) << path.toStdString();
+        sales << n.value(5).toString();
+        const std::string xml = testpki::ReadFile(path.toStdString());
+        EXPECT_EQ(nfcetest::tag(xml, "nProt"), n.value(3).toString().toStdString());
+        const size_t proc = xml.find("<nfeProc");
+        ASSERT_NE(proc, std::string::npos) << xml.substr(0, 300);
+        std::vector<std::string> errors;
+        EXPECT_TRUE(dfe::ValidateAgainstSchema(xml.substr(proc), std::string(DFE_XSD_DIR) + "/procNFe_v4.00.xsd", errors))
+            << (errors.empty() ? std::string() : errors.front());
+        const std::string copy = folder().toStdString() + "/verifica.xml";
+        testpki::WriteFile(copy, xml);
+        std::string out;
+        EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + folder().toStdString()
+                                   + "/sefaz-teste/ac-certificados-teste.pem " + copy, &out),
+                  0)
+            << out;
+        const std::string dhEmi = nfcetest::tag(xml, "dhEmi");
+        EXPECT_EQ(dhEmi.substr(19), "-03:00") << dhEmi;
+        // the instant of emission, not the computer's clock read in another zone
+        const QDateTime emitted = QDateTime::fromString(QString::fromStdString(dhEmi), Qt::ISODate);
+        ASSERT_TRUE(emitted.isValid()) << dhEmi;
+        EXPECT_LT(std::abs(emitted.secsTo(QDateTime::currentDateTimeUtc())), 1800) << dhEmi;
+        std::string qr = nfcetest::tag(xml, "qrCode");
+        if (qr.rfind("<![CDATA[", 0) == 0)
+            qr = qr.substr(9, qr.size() - 12);
+        const QString hex = QUrlQuery(QUrl(QString::fromStdString(qr))).queryItemValue(u"dhEmi"_s);
+        EXPECT_EQ(QByteArray::fromHex(hex.toLatin1()).toStdString(), dhEmi) << qr;
+        EXPECT_EQ(nfceOf(n.value(5).toString()), n.value(0).toString());
+        EXPECT_TRUE(QFile::exists(tools + u"/fila/"_s + QString::fromStdString(nfcetest::keyOf(xml)) + u"-nfe.pdf"_s));
+    }
+    EXPECT_NE(sales.value(0), sales.value(1));
+    QStringList apart;
+    for (const char* state : {"VALIDADA", "NAO_EMITIDA", "DENEGADA"}) {
+        QDirIterator it(data + u"/NFCE/"_s + QString::fromLatin1(state), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            apart << it.next();
+    }
+    EXPECT_EQ(apart, QStringList());
 }
 
 // A new shop's first day as the README's first-day section gives it, on a

@@ -341,15 +341,7 @@ QString XmlStaging::consultAuthorisation(const QString& key, const QString& reci
         w.Ambiente = environment == 1 ? fscConversao::taHomologacao : fscConversao::taProducao;
         w.SetUF(fscAuxiliar::GetUFFromCode(key.left(2).toInt()));
         // the transport settings every program of the workstation shares
-        const IniFile settings(ini);
-        w.SetNaoVerificarServidor(settings.readInt(u"DFe"_s, u"NaoVerificarServidor"_s, 0) != 0);
-        if (const QString bundle = settings.readString(u"DFe"_s, u"CABundle"_s).trimmed(); !bundle.isEmpty())
-            w.SetCABundle(bundle.toStdString());
-        if (const QString services = settings.readString(u"DFe"_s, u"IniServicos"_s).trimmed(); !services.isEmpty()) {
-            c.Arquivos().SetIniServicos(services.toStdString());
-            w.Params.clear();
-            query.LoadServiceParams(false);
-        }
+        query.ApplyWorkstationSettings(ini);
         try {
             query.Consultar(key.toStdString());
         } catch (const std::exception& e) {

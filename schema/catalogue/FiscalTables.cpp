@@ -160,7 +160,8 @@ void fiscalTables(CatalogueBuilder& b)
                "VLR_LIQUIDO money NOT NULL default 0",
                "VLR_PAGO money NOT NULL default 0",
                "TROCO money NOT NULL default 0",
-               "STATUS char(1) NULL",
+               // SEFAZ's status code (cStat) and authorisation protocol (nProt)
+               "STATUS varchar(3) NULL",
                "DOC_DEST varchar(20) NULL",
                "CHAVE_ACESSO varchar(50) NULL",
                "PROT_ACEITACAO varchar(20) NULL",
@@ -185,7 +186,9 @@ void fiscalTables(CatalogueBuilder& b)
                "DTANFI datetime NULL",
                "ACRESCIMO money default 0",
                "XML text NULL",
-               "CNF varchar(8) NULL"})
+               "CNF varchar(8) NULL",
+               // when the note's DANFCe went to the printer (empty: not yet)
+               "DATA_IMPRESSAO datetime NULL"})
         .pk(u"PK_tbNFCe"_s, {u"DOC_EMIT"_s, u"AMBIENTE"_s, u"SERIE"_s, u"NUMNFCe"_s});
 
     b.table(u"tbNFCeItem"_s).progress(u"Criando tabela: tbNFCeItem."_s)

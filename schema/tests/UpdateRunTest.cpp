@@ -233,6 +233,31 @@ TEST_F(Updated, AnIndexTakesThePlaceOfItsEarlierOneOnAnOlderDatabase)
         }
 }
 
+// A column a later build widened (SEFAZ's three-digit status on the NFC-e
+// row) is widened on a database the ladder has stamped up to date, keeping
+// what it holds.
+TEST_F(Updated, AColumnTheCatalogueWidenedIsWidenedOnAnUpToDateDatabase)
+{
+    ops::AlterColumnDeclared(db, u"tbNFCe"_s, u"STATUS varchar(1) NULL"_s);
+    db::exec(db, u"INSERT INTO tbNFCe (DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, STATUS) VALUES ('11222333000181', 'PRODUÇÃO', '001', "
+                 "'000000001', 'A')"_s);
+    const auto declared = [&] {
+        return db::engineOf(db) == db::Engine::SQLite
+                   ? db::scalar(db, u"SELECT upper(type) FROM pragma_table_info('tbNFCe') WHERE lower(name) = 'status'"_s).toString()
+                   : u"VARCHAR("_s
+                         + db::scalar(db, u"SELECT character_maximum_length FROM information_schema.columns WHERE table_schema = "
+                                          "current_schema() AND table_name = 'tbnfce' AND column_name = 'status'"_s)
+                               .toString()
+                         + u")"_s;
+    };
+    ASSERT_EQ(declared(), u"VARCHAR(1)"_s);
+    run(db);
+    EXPECT_EQ(declared(), u"VARCHAR(3)"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT STATUS FROM tbNFCe"_s).toString().trimmed(), u"A"_s);
+    db::exec(db, u"UPDATE tbNFCe SET STATUS = '100'"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT STATUS FROM tbNFCe"_s).toString(), u"100"_s);
+}
+
 TEST_F(Updated, ObsoleteTablesAreDroppedAndMissingOnesReported)
 {
     db::exec(db, u"CREATE TABLE Duppaga (x int)"_s);

@@ -94,6 +94,8 @@ TEST_F(CatalogueTest, ChecksBeforeTheSaveStopAtTheFirstFailure)
         {"CST 40 with ICMS 18", [](auto& f) { f.cstIcms = u"40"_s; }, u"ALÍQUIOTA DE ICMS INVÁLIDA"_s, Field::CstIcms},
         {"price too large", [](auto& f) { f.price = u"800000000,00"_s; }, u"MUITO GRANDE"_s, Field::Price},
         {"a table price not a number", [](auto& f) { f.price3 = u"abc"_s; }, u"VALOR NÚMERICO INVÁLIDO"_s, Field::Price3},
+        {"a GTIN whose check digit is wrong", [](auto& f) { f.barcode = u"7891000100104"_s; },
+         u"O CÓDIGO DE BARRAS 7891000100104 NÃO É UM GTIN VÁLIDO: GTIN COM DÍGITO VERIFICADOR INVÁLIDO"_s, Field::Barcode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +215,41 @@ TEST_F(CatalogueTest, FiscalFieldExits)
     EXPECT_TRUE(r->leave(Field::Cest));
     EXPECT_TRUE(r->f.cest.isEmpty());
     EXPECT_EQ(responder->lastText(), u"CÓDIGO CEST INVÁLIDO. VOCÊ NÃO DEVE INFORMAR O CÓDIGO CEST PARA ESTE ITEM"_s);
+}
+
+// A bar code shaped as a GTIN (8, 12, 13 or 14 digits) needs its check
+// digit, named when it is wrong, as the NFC-e's writer would refuse it; the
+// shop's own codes are taken as they are.
+TEST_F(CatalogueTest, ABarCodeShapedAsAGtinNeedsItsCheckDigit)
+{
+    const struct {
+        const char* code;
+        bool taken;
+    } cases[] = {
+        {"7891000100103", true},    // EAN-13
+        {"7891000100104", false},
+        {"96385074", true},         // EAN-8
+        {"96385075", false},
+        {"036000291452", true},     // UPC-A (GTIN-12)
+        {"036000291453", false},
+        {"17891000100100", true},   // GTIN-14
+        {"17891000100101", false},
+        {"P1", true},               // the shop's own codes
+        {"1234567", true},
+        {"2000000000428", true},    // the register's internal code
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto r = openNew();
+        r->f.barcode = QString::fromLatin1(c.code);
+        responder->clear();
+        EXPECT_EQ(r->leave(Field::Barcode), c.taken);
+        if (!c.taken)
+            EXPECT_TRUE(responder->lastText().startsWith(u"O CÓDIGO DE BARRAS "_s + QString::fromLatin1(c.code) + u" NÃO É UM GTIN VÁLIDO"_s))
+                << responder->lastText().toStdString();
+        else
+            EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    }
 }
 
 TEST_F(CatalogueTest, OtherFieldExits)

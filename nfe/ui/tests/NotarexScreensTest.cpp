@@ -505,14 +505,15 @@ TEST_F(NotarexScreens, ANoteKeyedInTheEntryFormIsSentAndShowsGreen)
                                QString::fromStdString(cert.pfxPath));
         nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(QStringLiteral("0001"), env), QStringLiteral("senha123"));
     }
+    const dfetesting::ServerPki server = dfetesting::MakeServerPki(pki, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
     WriteIniValues(TWinini::ResolveIniPath(QStringLiteral("config.ini")),
                    {{QStringLiteral("WebService"), QStringLiteral("AguardarConsultaRet"), QStringLiteral("200")},
                     {QStringLiteral("WebService"), QStringLiteral("IntervaloTentativas"), QStringLiteral("200")},
                     {QStringLiteral("WebService"), QStringLiteral("AjustaAguardaConsultaRet"), QStringLiteral("0")},
                     {QStringLiteral("WebService"), QStringLiteral("UF"), QStringLiteral("SP")},
-                    {QStringLiteral("Geral"), QStringLiteral("PathNFe"), folder() + QLatin1Char('/')}});
-    // the program's schema folder under its NF-e folder
-    ASSERT_TRUE(QFile::link(QStringLiteral(NFE_XSD_DIR), folder() + QStringLiteral("/Schemas")));
+                    {QStringLiteral("Geral"), QStringLiteral("PathNFe"), folder() + QLatin1Char('/')},
+                    // the stand-in's authority, as a technician sets it
+                    {QStringLiteral("DFe"), QStringLiteral("CABundle"), QString::fromStdString(server.caPem)}});
     // a state registration of São Paulo that passes its check
     sql(QStringLiteral("update Empresas set INSEST = '110.042.490.114' where Codemp = '0001'"));
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
@@ -562,8 +563,6 @@ TEST_F(NotarexScreens, ANoteKeyedInTheEntryFormIsSentAndShowsGreen)
     TfrmListaNFe& w = running();
     nfe::NFeConsole& console = *m_notarex->console();
     auto& conf = console.component().Configuracoes();
-    const dfetesting::ServerPki server = dfetesting::MakeServerPki(pki, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
-    conf.WebServices().SetCABundle(server.caPem);
 
     TfrmNFe& f = *m_notarex->entry();
     f.FormShow();

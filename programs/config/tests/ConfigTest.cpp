@@ -6,6 +6,7 @@
 
 #include "backoffice/general/CurrentSale.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/SecretStore.h"
 #include "core/access/PasswordHash.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QToolButton>
 #include <QDir>
@@ -33,6 +36,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -379,6 +384,62 @@ TEST_F(Config, TheSaleCfopIsChosenAmongTheNaturesWhereTheSaleNoticePoints)
     EXPECT_TRUE(notice.contains(u"CADASTROS AUXILIARES, GUIA CFOP"_s));
     EXPECT_TRUE(notice.contains(u"GUIA ATENDIMENTO"_s));
     EXPECT_TRUE(notice.contains(u"\""_s + caption + u"\""_s)) << notice.toStdString();
+}
+
+// "Emitente NFCe" lists the companies of the register, each by its code
+// and name, and saves the code chosen; the footer message above it gives
+// Tab to the next box.
+TEST_F(Config, TheNfceIssuerIsChosenAmongTheRegisteredCompanies)
+{
+    for (const auto& [name, cnpj] : {std::pair{u"LOJA CENTRO LTDA"_s, u"11.222.333/0001-81"_s},
+                                     std::pair{u"LOJA BAIRRO LTDA"_s, u"44.555.666/0001-81"_s}}) {
+        TfrmEmpresaRules companies(nucleo());
+        companies.FormShow();
+        companies.Novo();
+        for (const auto& [column, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"Razsoc", name}, {"Nomfan", name.left(10)}, {"CODCGC", cnpj}, {"idPais", 1058}, {"idEstado", u"35"_s},
+                 {"idCidade", u"50308"_s}})
+            companies.record().set(QString::fromLatin1(column), v);
+        ASSERT_TRUE(companies.Confirmar()) << companies.failedField.toStdString() << " " << responder->lastText().toStdString();
+    }
+    addComputer(kComputer, 1, u"01"_s);
+    fillEmptyColumns(kComputer, 1);
+    const auto open = [this] {
+        auto editor = std::make_unique<configui::TfrmParametroSistema>(nucleo());
+        editor->SetComputador(kComputer);
+        editor->SetTI(0);
+        editor->SetTabela(config::kWorkstationTable);
+        editor->show();
+        return editor;
+    };
+    auto first = open();
+    configui::TfrmParametroSistema& editor = *first;
+    auto* issuer = editor.as<QComboBox>(u"IdEmitenteNFCE"_s);
+    ASSERT_TRUE(issuer);
+    QStringList listed;
+    for (int i = 0; i < issuer->count(); ++i)
+        listed << issuer->itemData(i).toString() + u'|' + issuer->itemText(i);
+    EXPECT_EQ(listed, (QStringList{u"0001|0001 - LOJA CENTRO LTDA"_s, u"0002|0002 - LOJA BAIRRO LTDA"_s}));
+    const int second = issuer->findData(u"0002"_s);
+    issuer->setCurrentIndex(second);
+    Q_EMIT issuer->activated(second);
+    editor.cmdSalvar->click();
+    EXPECT_EQ(parameterRow(kComputer, 1).value(u"IdEmitenteNFCE"_s).toString().trimmed(), u"0002"_s);
+
+    // Tab in the footer message goes on to the next box, as in every box
+    first.reset();
+    auto reopened = open();
+    configui::TfrmParametroSistema& again = *reopened;
+    auto* footer = again.as<QPlainTextEdit>(u"NFCeMensagemRodape"_s);
+    ASSERT_TRUE(footer);
+    again.pgcSecoes->setCurrentIndex(config::pages().indexOf(u"NFCe"_s));
+    QApplication::setActiveWindow(&again);
+    footer->setFocus();
+    QTest::keyClicks(footer, u"VOLTE SEMPRE"_s);
+    QTest::keyClick(footer, Qt::Key_Tab);
+    EXPECT_EQ(footer->toPlainText(), u"VOLTE SEMPRE"_s);
+    EXPECT_NE(QApplication::focusWidget(), footer);
+    EXPECT_EQ(again.as<QComboBox>(u"IdEmitenteNFCE"_s)->currentData().toString(), u"0002"_s);
 }
 
 TEST_F(Config, TheChangeLogReadsEachKindOfControl)

@@ -316,7 +316,10 @@ QWidget* TfrmParametroSistema::makeControl(const config::Field& f, QWidget* pare
     }
     case Kind::Text:
         if (f.has(F::MultiLine)) {
-            w = new QPlainTextEdit(parent);
+            auto* t = new QPlainTextEdit(parent);
+            // Tab goes on to the next box, as in every other box
+            t->setTabChangesFocus(true);
+            w = t;
         } else if (f.has(F::Choice)) {
             auto* c = new QComboBox(parent);
             c->setEditable(true);
@@ -436,6 +439,7 @@ void TfrmParametroSistema::build()
     }
     cbxCheckoutCFOP = as<QComboBox>(u"checkoutCFOP"_s);
     cmxNomeVendedorPadrao = as<QComboBox>(u"codigoVendedorPadrao"_s);
+    cbxIdEmitenteNFCE = as<QComboBox>(u"IdEmitenteNFCE"_s);
 
     // the scale test under the scale settings
     QGroupBox* scale = groups.value(u"Balança|Parâmetros para Balança Serial"_s);
@@ -489,9 +493,14 @@ void TfrmParametroSistema::connectReactions()
         openServers(i == config::pages().indexOf(u"Parâmetros"_s));
     });
     connect(btnCommBal, &QToolButton::clicked, this, &TfrmParametroSistema::btnCommBalClick);
-    connect(cmxNomeVendedorPadrao, &QComboBox::activated, this,
-            [this](int i) { m_vendedorKey = cmxNomeVendedorPadrao->itemData(i).toString(); });
-    connect(cbxCheckoutCFOP, &QComboBox::activated, this, [this](int i) { m_cfopKey = cbxCheckoutCFOP->itemData(i).toString(); });
+    for (const config::Field& f : config::fields()) {
+        if (f.kind != config::Kind::Lookup)
+            continue;
+        QComboBox* lookup = as<QComboBox>(f.column);
+        const QString column = f.column;
+        connect(lookup, &QComboBox::activated, this,
+                [this, lookup, column](int i) { m_lookupKeys.insert(column, lookup->itemData(i).toString()); });
+    }
     // the value limits take digits, separators and the editing keys only
     for (const QString& column : {u"ECFValorMaximoporItem"_s, u"ECFValorMaximoSaldoCaixa"_s}) {
         QLineEdit* e = as<QLineEdit>(column);
@@ -580,6 +589,11 @@ void TfrmParametroSistema::openLookups()
                                                 + d.ciLike(u"C.Descar"_s, u"?"_s) + u" and F.codloj = ? order by F.Nomfun"_s,
                                             {u"%VEND%"_s, store}))
         cmxNomeVendedorPadrao->addItem(r.value(1).toString(), r.value(0).toString().trimmed());
+    // the issuer of the workstation's NFC-e: a company of the register
+    cbxIdEmitenteNFCE->clear();
+    for (const QSqlRecord& r : db::fetchAll(db, u"select Codemp, Razsoc from Empresas order by Codemp"_s))
+        cbxIdEmitenteNFCE->addItem(r.value(0).toString().trimmed() + u" - "_s + r.value(1).toString().trimmed(),
+                                   r.value(0).toString().trimmed());
 }
 
 void TfrmParametroSistema::setControl(const config::Field& f, const QVariant& v)
@@ -600,10 +614,7 @@ void TfrmParametroSistema::setControl(const config::Field& f, const QVariant& v)
                 b->setEditText(QString());
         } else if (f.kind == config::Kind::Lookup) {
             const QString key = v.toString();
-            if (b == cmxNomeVendedorPadrao)
-                m_vendedorKey = key;
-            else
-                m_cfopKey = key;
+            m_lookupKeys.insert(f.column, key);
             // a key not in the list leaves the box blank and is kept
             b->setCurrentIndex(b->findData(key.trimmed()));
         } else {
@@ -690,7 +701,7 @@ config::EditorState TfrmParametroSistema::State() const
                     i = -1;
                 v = i;
             } else if (f.kind == config::Kind::Lookup) {
-                v = b == cmxNomeVendedorPadrao ? m_vendedorKey : m_cfopKey;
+                v = m_lookupKeys.value(f.column);
             } else {
                 v = b->currentText();
             }

@@ -97,6 +97,7 @@ public:
     QLabel* sttResposta;
     QComboBox* cbxCheckoutCFOP;
     QComboBox* cmxNomeVendedorPadrao;
+    QComboBox* cbxIdEmitenteNFCE;
     QTableView* DBGrid1;
     QStatusBar* status;
 
@@ -122,8 +123,9 @@ private:
     TNucleo& m_nucleo;
     config::ParameterRow m_row;
     QHash<QString, QWidget*> m_controls;
-    QString m_vendedorKey;
-    QString m_cfopKey;
+    // the key chosen in each look-up box (its column's value), kept also
+    // when the list lacks it
+    QHash<QString, QString> m_lookupKeys;
     std::unique_ptr<TFscBAL> m_bal;
     QSqlTableModel* m_servers = nullptr;
     bool m_shown = false;

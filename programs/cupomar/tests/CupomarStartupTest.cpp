@@ -5,6 +5,7 @@
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Db.h"
+#include "core/IniFile.h"
 #include "core/SecretStore.h"
 #include "core/access/PasswordHash.h"
 #include "dfe/ssl/FscDFeSSL.h"
@@ -19,7 +20,10 @@
 #include "core/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
 #include <QStatusBar>
 #include <QFile>
 #include <QFileDialog>
@@ -33,6 +37,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +78,10 @@ protected:
                 shift->btnConfirmar->click();
             } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
                 m_seen << u"date"_s;
+                // what the console's status bar says while the date is asked
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* list = qobject_cast<nfceui::TfrmListaNFCe*>(top))
+                        m_dateWhileAsked = list->panels[0]->text();
                 date->Data->setFocus();
                 date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
                 QTest::keyClick(date->Data, Qt::Key_Return);
@@ -80,9 +90,44 @@ protected:
         });
         m_driver.start();
     }
+    // The program started as the shop starts it, the fixture's company with
+    // every field the issuer check wants and the person's password typed at
+    // its login; none when it did not start.
+    std::unique_ptr<CupomarStartup> startWithACompleteIssuer()
+    {
+        sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
+            "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
+        auto startup = std::make_unique<CupomarStartup>(nucleo());
+        if (!startup->Create())
+            return nullptr;
+        drive(m_password);
+        if (!startup->Show())
+            return nullptr;
+        return startup;
+    }
+    // The mnemonic letters (lower case) of the buttons and tabs the window
+    // shows, once each letter seen.
+    static QStringList mnemonics(QWidget& window)
+    {
+        QStringList out;
+        const auto take = [&](const QString& text) {
+            const qsizetype at = text.indexOf(u'&');
+            if (at >= 0 && at + 1 < text.size() && text.at(at + 1) != u'&')
+                out << text.mid(at + 1, 1).toLower();
+        };
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(&window))
+                take(b->text());
+        for (QTabWidget* t : window.findChildren<QTabWidget*>())
+            if (t->isVisibleTo(&window))
+                for (int i = 0; i < t->count(); ++i)
+                    take(t->tabText(i));
+        return out;
+    }
     QString m_password;
     QTimer m_driver;
     QStringList m_seen;
+    QString m_dateWhileAsked;
 };
 
 TEST_F(Cupomar, StartsOpensTheShiftThroughTheConsolesLoginAndListsTheDay)
@@ -200,17 +245,13 @@ TEST_F(Cupomar, TheLoginDialogTogglesItsServerBox)
 
 TEST_F(Cupomar, TheConfigurationPanelShowsTheIssuerAndKeepsAnIncompleteOneOpen)
 {
-    sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
-        "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
-    CupomarStartup startup(nucleo());
-    ASSERT_TRUE(startup.Create());
-    drive(m_password);
-    ASSERT_TRUE(startup.Show());
-    nfceui::TfrmListaNFCe& w = startup.window();
+    const std::unique_ptr<CupomarStartup> startup = startWithACompleteIssuer();
+    ASSERT_TRUE(startup);
+    nfceui::TfrmListaNFCe& w = startup->window();
     m_seen.clear();
     w.btnConfig->click();
     EXPECT_EQ(m_seen, QStringList{u"login"_s});
-    EXPECT_EQ(startup.console().access.rightKey, u"ECFCancelarCupomFiscal"_s);
+    EXPECT_EQ(startup->console().access.rightKey, u"ECFCancelarCupomFiscal"_s);
     ASSERT_EQ(w.currentPanel(), 2);
     EXPECT_EQ(w.edtEmitRazao->text(), u"LOJA MODELO LTDA"_s);
     EXPECT_EQ(w.cmbCidade->currentText(), u"MANAUS"_s);
@@ -603,4 +644,90 @@ TEST_F(Cupomar, TheVoidingPanelChecksItsFieldsAsTheyAreLeft)
     EXPECT_EQ(said, (QStringList{u"Número Final superior a última nota emitida"_s, u"Número Final menor que o Número Inicial"_s,
                                  u"Justificativa menor que 15 caracteres!"_s}));
     EXPECT_EQ(focus, (QList<bool>{true, true, true}));
+}
+
+// The status bar says today's date from the start, also while the shift's
+// opening date is asked.
+TEST_F(Cupomar, TheStatusBarShowsTodayWhileTheShiftsDateIsAsked)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    m_driver.stop();
+    ASSERT_TRUE(m_seen.contains(u"date"_s));
+    const QString today = u"Data: "_s + QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    EXPECT_EQ(m_dateWhileAsked, today);
+    EXPECT_EQ(startup.window().panels[0]->text(), today);
+}
+
+// The certificate page takes the A1 file's path the README names, beside its
+// password and the CSC; the path goes to config.ini, the secrets to the
+// store.
+TEST_F(Cupomar, TheCertificatePageTakesTheA1FilesPath)
+{
+    const std::unique_ptr<CupomarStartup> startup = startWithACompleteIssuer();
+    ASSERT_TRUE(startup);
+    nfceui::TfrmListaNFCe& w = startup->window();
+    w.btnConfig->click();
+    m_driver.stop();
+    ASSERT_EQ(w.currentPanel(), 2);
+    w.configPages->setCurrentIndex(1);
+    ASSERT_TRUE(w.edtCaminho->isVisibleTo(&w));
+    auto* form = qobject_cast<QFormLayout*>(w.edtCaminho->parentWidget()->layout());
+    ASSERT_TRUE(form);
+    QString caption;
+    for (int row = 0; row < form->rowCount(); ++row)
+        if (QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole); field && field->layout()
+            && field->layout()->indexOf(w.edtCaminho) >= 0)
+            if (auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget()))
+                caption = label->text();
+    EXPECT_EQ(caption, u"Caminho"_s);
+    ASSERT_TRUE(w.sbtnCaminho && w.sbtnCaminho->isVisibleTo(&w));
+    const QString file = QDir(folder()).filePath(u"a1-11222333000181.pfx"_s);
+    w.edtCaminho->setText(file);
+    w.edtSenha->setText(u"senha-do-a1"_s);
+    w.edIDToken->setText(u"000001"_s);
+    w.edTokenNFCe->setText(u"CSC-DE-TESTE-0123456789"_s);
+    responder->clear();
+    w.btnGravar->click();
+    ASSERT_EQ(w.currentPanel(), 0) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(IniFile(QDir(folder()).filePath(u"config.ini"_s)).readString(u"Certificado"_s, u"Caminho"_s), file);
+    EXPECT_EQ(startup->console().settings.certificate.path, file);
+    EXPECT_EQ(nucleo().secrets().get(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(u"0001"_s, 0)).value_or(QString()), u"senha-do-a1"_s);
+}
+
+// Each mnemonic of the window belongs to one button at a time, whatever
+// panel is in front: Alt+F filters, Alt+S asks the service's status.
+TEST_F(Cupomar, EachMnemonicReachesItsOwnButton)
+{
+    const std::unique_ptr<CupomarStartup> startup = startWithACompleteIssuer();
+    ASSERT_TRUE(startup);
+    nfceui::TfrmListaNFCe& w = startup->window();
+    w.show();
+    const auto unique = [](const QStringList& letters) {
+        QStringList twice;
+        for (const QString& l : letters)
+            if (letters.count(l) > 1 && !twice.contains(l))
+                twice << l;
+        return twice;
+    };
+    EXPECT_EQ(unique(mnemonics(w)), QStringList()) << mnemonics(w).join(u' ').toStdString();
+    EXPECT_EQ(w.btnFiltrar->text(), u"&Filtrar"_s);
+    EXPECT_EQ(w.btnStatus->text(), u"&Status"_s);
+    // the filter panel in front
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+    // the mnemonic presses its button as a click would (after its animation)
+    for (int i = 0; i < 100 && w.currentPanel() != 1; ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(w.currentPanel(), 1);
+    EXPECT_EQ(unique(mnemonics(w)), QStringList()) << mnemonics(w).join(u' ').toStdString();
+    w.btnCancelFiltro->click();
+    // the configuration panel in front
+    w.btnConfig->click();
+    m_driver.stop();
+    ASSERT_EQ(w.currentPanel(), 2);
+    EXPECT_EQ(unique(mnemonics(w)), QStringList()) << mnemonics(w).join(u' ').toStdString();
 }

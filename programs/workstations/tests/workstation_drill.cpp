@@ -25,12 +25,12 @@
 //       keyed and paid in cash (operation 001), finalised; the program
 //       kills itself (SIGKILL) the moment the finalisation goes from the
 //       registration to the coupon, as a till that stops there
-//   workstation_drill till-nfce FOLDER ROUNDS CODE SEFAZ CA SCHEMAS  the
+//   workstation_drill till-nfce FOLDER ROUNDS CODE SEFAZ CA  the
 //       till's shift opened (operator 00001, 50,00 of float), then ROUNDS
 //       sales of the code paid in cash and finalised, each with its NFC-e
 //       issued by the till's NFC-e console against the SEFAZ at the address
 //       SEFAZ ("https://host:port"; its authority's certificate in the file
-//       CA, the schemas in the folder SCHEMAS): "sale NUMBER NFCE" a sale
+//       CA; the schemas those the build puts beside it): "sale NUMBER NFCE" a sale
 //
 // Every number taken is printed ("sale 000001", ...), and every message the
 // program raises on one line ("message ..."); an error that stops it goes to
@@ -157,7 +157,6 @@ int tillNfce(TNucleo& nucleo, const QStringList& args)
 {
     schema::procedures::installCaller();
     login::session().systemName = QStringLiteral("CAIXA");
-    fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
     const int rounds = args.value(0).toInt();
     const QString code = args.value(1);
@@ -197,8 +196,6 @@ int tillNfce(TNucleo& nucleo, const QStringList& args)
     if (!ca.open(QIODevice::ReadOnly))
         return 1;
     conf.WebServices().SetCABundle(ca.readAll().toStdString());
-    conf.WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
-    conf.Arquivos().SetPathSchemas(args.value(4).toStdString());
     std::vector<std::string> params;
     for (const char* section : {"[NFCe_SP_P]", "[NFCe_SP_H]"}) {
         params.push_back(section);
