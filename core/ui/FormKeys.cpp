@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -27,6 +28,7 @@ namespace {
 
 const char* const kWindowProperty = "formkeys.enterMovesOn";
 const char* const kKeepProperty = "formkeys.keepOnEnter";
+const char* const kPickerProperty = "formkeys.picker";
 
 bool isEnter(const QKeyEvent* k)
 {
@@ -185,6 +187,16 @@ void keepOnEnter(QWidget* box)
         box->setProperty(kKeepProperty, true);
 }
 
+void pickerButton(QAbstractButton* button)
+{
+    if (!button)
+        return;
+    button->setProperty(kPickerProperty, true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        push->setAutoDefault(false);
+}
+
 namespace {
 
 QString plainCaption(const QAbstractButton* b)
@@ -225,6 +237,9 @@ QWidget* nextField(QWidget* from)
     QWidget* window = from->window();
     for (QWidget* c = from->nextInFocusChain(); c && c != from; c = c->nextInFocusChain()) {
         if (!takesField(c, window))
+            continue;
+        // a box's "..." is reached by Tab, not by the Enter that walks the boxes
+        if (c->property(kPickerProperty).toBool())
             continue;
         // the last box of a record goes to Confirmar, never to Cancelar
         // or the navigator

@@ -3,10 +3,23 @@
 // with the message in bold red over the background picture, and a hidden
 // "OK" button that closes it.
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
+
+namespace noticeface {
+// The face both notice forms share: the form in its colour, the background
+// picture filling it, the centred, word-wrapped message label over it and
+// the hidden "OK" button below.
+struct Parts {
+    QLabel* background = nullptr;
+    QLabel* label = nullptr;
+    QPushButton* ok = nullptr;
+};
+Parts build(QWidget* form, const QColor& face);
+} // namespace noticeface
 
 class TfrmAguardar : public QWidget {
     Q_OBJECT

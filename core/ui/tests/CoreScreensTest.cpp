@@ -7,6 +7,9 @@
 #include "core/tests/CoreFrameFixture.h"
 #include "core/ui/Screens.h"
 #include "core/ui/TfrmListaLog.h"
+#include "core/testing/ViewText.h"
+#include "core/TdtmSistema.h"
+#include <QRegularExpression>
 #include "core/ui/TfrmSelecionaFilial.h"
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
 
@@ -137,6 +140,23 @@ TEST_F(CoreScreens, ErrorListShowsTheRowsOnTheNewest)
     list.show();
     EXPECT_EQ(list.model()->rowCount(), 2);
     EXPECT_EQ(list.grid()->currentIndex().row(), 1);
+    list.close();
+}
+
+// The audit list shows each row's date and time as dd/mm/aaaa hh:mm:ss on
+// both engines (SQLite keeps the ISO text, PostgreSQL returns a date).
+TEST_F(CoreScreens, SystemListShowsTheDateAndTimeInBrazilianForm)
+{
+    ASSERT_TRUE(start());
+    TdtmSistema(nucleo()).WriteSystemLog(u"WJX"_s, u"ANA"_s, u"Solicitação de Acesso a recurso Clientes"_s);
+    TfrmListaLogSistema list(nucleo());
+    list.show();
+    ASSERT_GE(list.model()->rowCount(), 1);
+    const int last = list.model()->rowCount() - 1;
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString().toLower(), u"data");
+    const QString shown = testview::shownText(list.grid(), last, 1);
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"_s).match(shown).hasMatch()) << shown.toStdString();
+    EXPECT_EQ(shown.left(10), nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
     list.close();
 }
 
