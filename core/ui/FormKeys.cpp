@@ -187,7 +187,7 @@ void keepOnEnter(QWidget* box)
         box->setProperty(kKeepProperty, true);
 }
 
-void pickerButton(QAbstractButton* button)
+void pickerButton(QAbstractButton* button, QWidget* box)
 {
     if (!button)
         return;
@@ -195,6 +195,9 @@ void pickerButton(QAbstractButton* button)
     button->setFocusPolicy(Qt::StrongFocus);
     if (auto* push = qobject_cast<QPushButton*>(button))
         push->setAutoDefault(false);
+    // right after its box in the Tab order
+    if (box)
+        QWidget::setTabOrder(box, button);
 }
 
 namespace {

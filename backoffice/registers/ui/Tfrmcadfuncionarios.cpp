@@ -92,13 +92,13 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     roleButton->setObjectName(QStringLiteral("btnCargo"));
     // Tab reaches the "..." buttons (a new shop has no role to pick yet);
     // Enter walks the boxes past them
-    formkeys::pickerButton(roleButton);
+    formkeys::pickerButton(roleButton, cblcodcar);
     roleRow->addWidget(roleButton);
     auto* storeRow = new QHBoxLayout;
     storeRow->addWidget(cblcodloj, 1);
     auto* storeButton = new QPushButton(QStringLiteral("..."), work);
     storeButton->setObjectName(QStringLiteral("btnLocal"));
-    formkeys::pickerButton(storeButton);
+    formkeys::pickerButton(storeButton, cblcodloj);
     storeRow->addWidget(storeButton);
     edTipSal = lineBox(work, "edTipSal", 1);
     edTipSal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[CHMchm]?")), edTipSal));
