@@ -68,7 +68,8 @@ bool IsFinalSituation(const QString& situation)
 
 namespace {
 struct Printout {
-    explicit Printout(FscNFe::TFscNFe& c) : link(c) {}
+    // a simplified DANFE of the console is its own, without CFOP and CST
+    explicit Printout(FscNFe::TFscNFe& c) : link(c) { danfe.LayoutSimplificado = fscDANFE::TDanfeDatasetSettings::lsConsoleNFCe; }
     fscDANFE::TFscNFeLink link;
     fscDANFE::TFscNFeDANFEFR danfe;
 };

@@ -449,7 +449,10 @@ void TdmAtualiza2::keepProductionPlans()
 void TdmAtualiza2::addSprintColumnsWithFirstValues(int first)
 {
     // sprint 12: the kit and decomposition flags move from the line to its
-    // products; sprint 15: a sale item's tax situation is its product's
+    // products; sprint 15: a sale item's tax situation is its product's;
+    // the collector imports recorded by their file's name alone get numbers
+    // of their own (in the order they were made), the key step keys them
+    // by it
     if (first <= 5)
         for (const auto& [column, progress] : {std::pair{"kit", "Adicionando: Prodto.kit"},
                                                std::pair{"DecomporNaVenda", "Adicionando Prodto.DecomporNaVenda"}})
@@ -467,6 +470,14 @@ void TdmAtualiza2::addSprintColumnsWithFirstValues(int first)
         say(u8("Atualizando: Iteven.CSTICMS"));
         run(QStringLiteral("UPDATE Iteven SET CSTICMS = (SELECT MIN(p.CSTICMS) FROM Prodto p WHERE p.Cod_Produto = Iteven.codigopadrao)"));
     });
+    addColumnWithFirstValues(u8("tbColetorImportado"), u8("idColetorImportado"), u8("Adicionando: tbColetorImportado.idColetorImportado"),
+                             {u8("Arquivo"), u8("Data")}, [&] {
+                                 qint64 number = 0;
+                                 for (const QSqlRecord& r :
+                                      db::fetchAll(m_db, QStringLiteral("SELECT Arquivo FROM tbColetorImportado ORDER BY Data, Arquivo")))
+                                     run(QStringLiteral("UPDATE tbColetorImportado SET idColetorImportado = ? WHERE Arquivo = ?"),
+                                         {++number, r.value(0)});
+                             });
 }
 
 void TdmAtualiza2::addColumnWithFirstValues(const QString& table, const QString& column, const QString& progress,

@@ -888,6 +888,8 @@ void TdmAtualiza2::AtualizarIndices()
     if (ops::TableExists(m_db, u8("ProdutoImportarXML")) && ops::ColumnExists(m_db, u8("ProdutoImportarXML"), u8("Estacao")))
         db::exec(m_db, u8("DELETE FROM ProdutoImportarXML WHERE Estacao IS NULL"));
     keyRow("Índice: ProdutoImportarXML.PK_XML", "ProdutoImportarXML");
+    // the collector imports, by their own numbers
+    keyRow("Índice: tbColetorImportado.PK_tbColetorImportado", "tbColetorImportado");
 }
 
 void TdmAtualiza2::AtualizarViews()

@@ -1,7 +1,9 @@
 #include "attendance/tactivo/TouchSalesList.h"
 
+#include "backoffice/sales/DocumentList.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "core/ProcedureCall.h"
 #include "core/Db.h"
 #include "core/Money.h"
@@ -89,15 +91,24 @@ QList<QSqlRecord> TouchSalesList::Load(Tab tab, const QDate& from, const QDate& 
                                      u"23:59:59"_s);
         return venda.sp_NotasCancel().rows;
     }
-    const QVariantList period{from.startOfDay(), to.addDays(1).startOfDay(), store};
-    // the issued sales with the count of their lines; listing writes nothing
+    // the batch first gives every note still without its count of lines
+    // that count (a note without lines keeps its 0)
+    const QString lines = u"FROM Iteven i WHERE i.Numnfi = Notven.Numnfi AND i.Codloj = Notven.Codloj AND i.Dtasai = Notven.Dtanfi "
+                          u"AND i.Status = Notven.Status"_s;
+    db::exec(db, u"UPDATE Notven SET Qtdite = (SELECT COUNT(*) "_s + lines + u") WHERE Qtdite = 0 AND EXISTS (SELECT 1 "_s + lines
+                     + u')');
+    // then the issued sales of the whole days, every till, operator and
+    // seller, with their service, product and cost sums
     return db::fetchAll(db,
                         u"SELECT n.*, n.Numnfi AS Num_Nota, n.Vlrnfi AS Valor_Nota, COALESCE(c.Nomcli, n.InfAdicional1) AS NomCli, "
-                        u"f.Nomabv AS Nomabv, (SELECT COUNT(*) FROM Iteven i WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj "
-                        u"AND i.Dtasai = n.Dtanfi AND i.Status = n.Status) AS QtdItens FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli "
-                        u"LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 "
-                        u"AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ORDER BY n.Dtanfi, n.Numnfi, n.NumeroNF"_s,
-                        period);
+                        u"CASE WHEN n.Tipo_Nota = 'E' THEN 'CUPOM FISCAL' ELSE 'NFe' END AS Nome_Nota, f.Nomabv AS Nomabv, "
+                        u"o.Nomabv AS Operador, "_s
+                            + documentlist::LineSumColumns(u"VlrServico"_s, u"VlrProduto"_s, u"VlrCusto"_s)
+                            + u" FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli "
+                              u"LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven LEFT JOIN tbFuncionarios o ON o.Codfun = n.Codcai "
+                              u"WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 AND n.Dtanfi >= ? AND n.Dtanfi < ? "
+                              u"AND n.Codloj LIKE ? ORDER BY n.Dtanfi, n.Numnfi, n.NumeroNF"_s,
+                        {from.startOfDay(), to.addDays(1).startOfDay(), store});
 }
 
 QString TouchSalesList::TotalsText(const QList<QSqlRecord>& rows)
@@ -138,41 +149,49 @@ bool TouchSalesList::Cancel(Tab tab, const QSqlRecord& row)
                 return false;
         }
     }
-    // the reason first: leaving its dialog with Back cancels nothing
-    QString text;
-    if (reason) {
-        const std::optional<QString> given = reason();
-        if (!given)
-            return false;
-        text = *given;
-    }
-    // then the whole cancellation in one transaction, through the suite's
-    // one routine: the stock of a sale comes back, the document is marked
-    // cancelled with the reason and its receivables go, or nothing changes
+    // the document is cancelled first, in one transaction through the
+    // suite's one sale cancellation: the stock of a sale comes back, the
+    // document is marked cancelled (date, time, responsible, no reason yet)
+    // and its receivables go, or nothing changes
+    const QString user = m_nucleo.GetUserName(), system = login::session().systemName;
+    const QVariant status = row.value(u"Status"_s);
+    const auto stampTime = [&] {
+        db::exec(m_nucleo.conexao().GetAdoConnection(),
+                 u"UPDATE Notven SET HoraCancel = ? WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ? AND Status = ?"_s,
+                 {QTime::currentTime().toString(u"hh:mm:ss"_s), number, store, date, status});
+    };
     salenotes::CancelRequest rq;
-    rq.reason = text;
-    rq.user = m_nucleo.GetUserName();
-    rq.system = login::session().systemName;
-    rq.cancelLog = u"Realizando operacao de Cancelamento de Nota de Venda- Nota: "_s + number + u" Dt.: "_s
-                   + date.toString(u"dd/MM/yyyy"_s) + u" Lj.: "_s + store + u" Motivo: "_s + text;
+    rq.user = user;
+    rq.system = system;
     rq.receivablesLog = salenotes::NoteOperations::ReceivablesLogText(row);
     // a pending pre-sale has moved neither stock nor receivables; one the
     // till took meanwhile is no longer the pre-sale the list showed
     rq.pendingOnly = tab == Pending;
     const QVariant exchange = row.value(u"TROCA"_s);
     rq.stockText = !exchange.isNull() && exchange.toInt() != 0 ? u"ESTORNO TROCA"_s : u"ESTORNO VENDA"_s;
-    const QString time = QTime::currentTime().toString(u"hh:mm:ss"_s);
-    rq.inside = [&] {
-        db::exec(m_nucleo.conexao().GetAdoConnection(),
-                 u"UPDATE Notven SET HoraCancel = ? WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ? AND Status = ?"_s,
-                 {time, number, store, date, row.value(u"Status"_s)});
-    };
+    rq.inside = stampTime;
     switch (salenotes::CancelSaleDocument(m_nucleo, row, rq)) {
-    case salenotes::LockedWrite::Written: return true;
+    case salenotes::LockedWrite::Written: break;
     case salenotes::LockedWrite::Refused: prompts::warning(ChangedElsewhereText(number)); return false;
     case salenotes::LockedWrite::Gone: prompts::warning(GoneText(number)); return false;
     }
-    return false;
+    // then the reason: confirmed, it is written with the date, time and
+    // responsible again; left with Back, the document stays cancelled
+    // without one. The audit entry names the reason given, or none.
+    const std::optional<QString> given = reason ? reason() : std::nullopt;
+    const QString text = given.value_or(QString());
+    const QString log = u"Realizando operacao de Cancelamento de Nota de Venda- Nota: "_s + number + u" Dt.: "_s
+                        + date.toString(u"dd/MM/yyyy"_s) + u" Lj.: "_s + store + u" Motivo: "_s + text;
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(c);
+    if (given) {
+        stampTime();
+        TdtmProduto(m_nucleo).CancelDocument(salenotes::DocKeyOf(row), text, user, system, log);
+    } else {
+        m_log.WriteSystemLog(c, system, user, log);
+    }
+    t.commit();
+    return true;
 }
 
 } // namespace tactivo

@@ -2,11 +2,12 @@
 // The touch attendance's sales list without its window: the workstation
 // store's pending pre-sales, issued sales and cancelled documents of a
 // period, and the cancellation of a pending pre-sale or an issued sale
-// behind the supervisor's grant: the reason is asked first, then the
-// suite's one sale cancellation (salenotes::CancelSaleDocument) returns a
-// sale's stock under "ESTORNO VENDA" ("ESTORNO TROCA" for an exchange),
-// marks the document cancelled with the reason and deletes its receivables,
-// with the audit entry, in one transaction. English texts.
+// behind the supervisor's grant: the suite's one sale cancellation
+// (salenotes::CancelSaleDocument) returns a sale's stock under "ESTORNO
+// VENDA" ("ESTORNO TROCA" for an exchange), marks the document cancelled
+// and deletes its receivables in one transaction; then the reason is asked
+// and written with the audit entry (Back leaves the document cancelled
+// without a reason). English texts.
 
 #include <QDate>
 #include <QList>
@@ -32,15 +33,19 @@ public:
 
     enum Tab { Pending = 0, Sales = 1, Cancelled = 2 };
     // The rows of a tab for the days from..to (whole days), ordered by date,
-    // time and number; Num_Nota, Nomcli and Nomabv come with every row.
+    // time and number; Num_Nota, Nomcli and Nomabv come with every row, the
+    // Sales rows with Valor_Nota, Nome_Nota, Operador, VlrServico,
+    // VlrProduto and VlrCusto as well. Loading the Sales tab first stores
+    // the count of its lines in every note whose Qtdite is still 0.
     QList<QSqlRecord> Load(Tab tab, const QDate& from, const QDate& to);
     // The footer of the pending and cancelled tabs.
     static QString TotalsText(const QList<QSqlRecord>& rows);
 
     // Cancelar on a row of the Pending or Sales tab; true when the document
-    // was cancelled. The reason dialog left with Back cancels nothing; a
-    // document another workstation cancelled (or, for a pre-sale,
-    // confirmed) since the list was read is refused naming it.
+    // was cancelled. The reason dialog comes after the cancellation: left
+    // with Back, the document stays cancelled without a reason. A document
+    // another workstation cancelled (or, for a pre-sale, confirmed) since
+    // the list was read is refused naming it, before any reason is asked.
     bool Cancel(Tab tab, const QSqlRecord& row);
 
     // Pagamento: whether the row's document has a payment line (Notven3)

@@ -64,6 +64,16 @@ TEST_F(AttendanceTest, ACollectorFileAddsOneUnitForEachOfItsLines)
     EXPECT_TRUE(responder->texts().at(0).contains(u"20 CARACTERES"_s));
     EXPECT_TRUE(responder->texts().at(1).contains(u"nenhum.txt"_s));
 
+    // a code holding a zero-width space, which the operator cannot see: told
+    // naming its line, nothing added
+    responder->clear();
+    const QString hidden = writeFile(dir, u"invisivel.txt"_s, "123\n1\xe2\x80\x8b" "23\n");
+    EXPECT_EQ(m_rules->entry().ImportCollectorFile(hidden), 0);
+    EXPECT_EQ(lines(m_session), 4);
+    EXPECT_EQ(responder->texts().size(), 1);
+    EXPECT_TRUE(responder->texts().value(0).startsWith(u"LINHA 2 DO ARQUIVO "_s + hidden + u" INVÁLIDA: CARACTERE INVISÍVEL (U+200B)"_s))
+        << responder->texts().join(u" | "_s).toStdString();
+
     // the touch attendance tells an unregistered code in its own words
     responder->clear();
     m_rules->state().touch = true;

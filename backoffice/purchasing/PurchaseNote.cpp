@@ -381,6 +381,17 @@ void PurchaseNote::Atualiza_Total_Percentual_Notas()
         prompts::error(u"VALOR INVÁLIDO"_s);
 }
 
+bool PurchaseNote::IcmsRateEntered(const QString& rate)
+{
+    const std::optional<Money> r = amount(rate);
+    if (!r) {
+        prompts::error(u"VALOR INVÁLIDO"_s);
+        return false;
+    }
+    m_header.icmsValue = two(amountOr0(m_header.icmsBase).percent(*r));
+    return true;
+}
+
 // ------------------------------------------------------------------ payment terms
 
 bool& purchase::ClothingEdition()
@@ -669,16 +680,7 @@ void PurchaseNote::readItems()
         keyOf(m_store, m_number, m_date));
     // the campaign prices of each line's product in the note's store, by
     // kind; open sale documents of this number do not use up a quantity
-    const auto price = [](const std::optional<schema::procedures::CampaignOffer>& o) {
-        return o ? QVariant(o->price.toDb()) : QVariant();
-    };
-    for (QSqlRecord& line : m_items) {
-        const schema::procedures::CampaignOffers o = schema::procedures::CampaignOffersOf(
-            connection(), line.value(u"codigopadrao"_s).toString(), line.value(u"Codloj"_s).toString(), m_number);
-        setRecordValue(line, u"PrecoCampanhaQTD"_s, price(o.byPeriod));
-        setRecordValue(line, u"PrecoCampanhaPeriodo"_s, price(o.byQuantity));
-        setRecordValue(line, u"PrecoCampanhaQTDPeriodo"_s, price(o.byBoth));
-    }
+    schema::procedures::AddLineCampaignPrices(connection(), m_items, m_number);
     if (m_currentLine >= m_items.size())
         m_currentLine = int(m_items.size()) - 1;
     if (m_currentLine < 0 && !m_items.isEmpty())
@@ -687,13 +689,7 @@ void PurchaseNote::readItems()
 
 int PurchaseNote::ItemNumber(const QSqlRecord& line) { return itemnumber::fromDb(line.value(u"ITENS"_s)); }
 
-bool PurchaseNote::OnCampaign(const QSqlRecord& line)
-{
-    for (const char* f : {"PrecoCampanhaQTD", "PrecoCampanhaPeriodo", "PrecoCampanhaQTDPeriodo"})
-        if (Money::fromDb(line.value(QString::fromLatin1(f))).isPositive())
-            return true;
-    return false;
-}
+bool PurchaseNote::OnCampaign(const QSqlRecord& line) { return schema::procedures::LineOnCampaign(line); }
 
 void PurchaseNote::Ativa_Consulta_ItensNotas()
 {

@@ -201,6 +201,10 @@ public:
     // ---- totals
     void Atualiza_Total_Notas();
     void Atualiza_Total_Percentual_Notas();
+    // "(%) ICMS" (the clothing edition's box, not stored): the ICMS value
+    // becomes that rate of the ICMS base; a rate that is not a number is
+    // refused (false, after the box) and changes nothing.
+    bool IcmsRateEntered(const QString& rate);
     const Totals& totals() const { return m_totals; }
     // The note value of the amounts typed and the products total.
     Money NoteValue() const;

@@ -86,6 +86,24 @@ Money LineTotal(Money quantity, Money price, Money discountPct)
     return (gross - gross.percent(discountPct)).rounded(4, Money::Rounding::HalfEven);
 }
 
+// The stored quantity keeps its decimals: a quantity rounded to units beside
+// a total of price x the typed quantity (3 stored, 25,00 charged for 2,5 at
+// 10,00) would make the line's quantity and value disagree, and the order's
+// listing and its totals would be built on the wrong one.
+Money ItemTotal(Money price, Money quantity) { return price.mul(quantity); }
+
+Money SizesQuantity(const std::array<QString, 20>& sizes)
+{
+    Money quantity;
+    for (const QString& s : sizes) {
+        const auto q = Money::parse(s.trimmed().isEmpty() ? u"0"_s : s.trimmed());
+        if (!q)
+            throw std::runtime_error((u"VALOR INVÁLIDO: "_s + s).toStdString());
+        quantity += *q;
+    }
+    return quantity;
+}
+
 PurchaseOrders::PurchaseOrders(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
 QString PurchaseOrders::NewNumber(const QDate& today)
@@ -173,12 +191,7 @@ int PurchaseOrders::NextItem(const QString& number)
 
 std::optional<QString> PurchaseOrders::LineCaption(const QString& line)
 {
-    const auto r = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                                u"SELECT l.Nomlin, m.Descri FROM Linhas l LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE l.Codlin = ?"_s,
-                                {line});
-    if (!r)
-        return std::nullopt;
-    return r->value(0).toString() + u" ("_s + r->value(1).toString() + u')';
+    return clothing::LineCaption(m_nucleo.conexao().GetAdoConnection(), line);
 }
 
 QStringList PurchaseOrders::GradeSizes(const QString& grade)
@@ -196,8 +209,7 @@ void PurchaseOrders::AddLine(const Header& h, const Candidate& cand)
              u"INSERT INTO tbPedidos02 (Numped, Dtaped, Codemp, Item, Codprd, Desprd, Reffab, Qtdped, Prccom, DescItem, PrcTotal) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"_s,
              {h.number, h.date.startOfDay(), h.company.left(6), item, cand.codprd, cand.description.left(100),
-              cand.reference.left(50), cand.quantity.toDb(), cand.cost.toDb(),
-              cand.cost.mul(cand.quantity.rounded(4, Money::Rounding::HalfEven)).toDb()});
+              cand.reference.left(50), cand.quantity.toDb(), cand.cost.toDb(), ItemTotal(cand.cost, cand.quantity).toDb()});
     tx.commit();
 }
 
@@ -214,15 +226,8 @@ void PurchaseOrders::UpdatePlainLine(const QString& number, int item, const QStr
 int PurchaseOrders::SaveSizeLine(const Header& h, int item, const QString& reference, const QStringList& descriptors,
                                  const QString& grade, Money price, Money discountPct, const std::array<QString, 20>& sizes)
 {
-    Money quantity;
-    for (const QString& s : sizes) {
-        const auto q = Money::parse(s.trimmed().isEmpty() ? u"0"_s : s);
-        if (!q)
-            throw std::runtime_error((u"VALOR INVÁLIDO: "_s + s).toStdString());
-        quantity += *q;
-    }
-    quantity = quantity.rounded(0, Money::Rounding::HalfAwayFromZero);
-    const Money total = price.mul(quantity);
+    const Money quantity = SizesQuantity(sizes);
+    const Money total = ItemTotal(price, quantity);
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     db::Transaction tx(c);
     QVariantList v{u""_s, u""_s, reference.left(50)};
@@ -293,18 +298,39 @@ QList<QSqlRecord> PurchaseOrders::List(const QDate& from, const QDate& to, const
                         {from.startOfDay(), to.addDays(1).startOfDay(), u'%' + supplier + u'%', u'%' + company + u'%'});
 }
 
+QList<QSqlRecord> PurchaseOrders::Search(const QString& number, const QDate& from, const QString& supplier)
+{
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    // an order without a supplier has no name to contain the text: only an
+    // empty supplier finds it (and it comes first of its day, as a name
+    // that is empty, on both engines)
+    return db::fetchAll(c,
+                        u"SELECT P1.*, E.Razsoc AS Empresa, F.Razsoc AS Fornecedor FROM tbPedidos01 P1 "
+                        "LEFT JOIN Empresas E ON E.Codemp = P1.CODEMP LEFT JOIN tbDistribuidor F ON F.Codforn = P1.CodForn "
+                        "WHERE P1.Dtaped >= ? AND "_s
+                            + d.like(u"P1.Numped"_s, u"?"_s) + u" AND "_s + d.ciLike(u"COALESCE(F.Razsoc, '')"_s, u"?"_s)
+                            + u" ORDER BY P1.Dtaped, "_s + d.ciOrder(u"COALESCE(F.Razsoc, '')"_s) + u", "_s
+                            + d.ciOrder(u"COALESCE(E.Razsoc, '')"_s) + u", P1.Numped"_s,
+                        {(from.isValid() ? from : QDate(1900, 1, 1)).startOfDay(), db::likeContains(number), db::likeContains(supplier)});
+}
+
 // ---------------------------------------------------------------- suggestions
 
 QList<Candidate> PurchaseOrders::Shortages(const QString& company, const QString& description, const QString& reference)
 {
     QList<Candidate> out;
     for (const QSqlRecord& r : db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
-                                            u"SELECT F.Codprd, F.Desprd, F.Reffab, F.Quanti, F.Prccus FROM tbFaltas02 F "
+                                            u"SELECT F.Codprd, F.Desprd, F.Reffab, F.Quanti, F.Prccus, F.Area FROM tbFaltas02 F "
                                             "WHERE F.Desprd NOT LIKE '*%' AND F.Desprd LIKE ? AND (F.Reffab LIKE ? OR F.Reffab IS NULL) "
                                             "AND COALESCE(F.Pedido, 0) = 0 AND F.Codemp = ? ORDER BY F.DtaFalta, F.Desprd, F.Reffab"_s,
-                                            {description + u'%', reference + u'%', company}))
-        out << Candidate{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), Money::fromDb(r.value(3)),
-                         Money::fromDb(r.value(4))};
+                                            {description + u'%', reference + u'%', company})) {
+        Candidate c{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), Money::fromDb(r.value(3)),
+                    Money::fromDb(r.value(4))};
+        c.code = c.codprd;
+        c.area = r.value(5).toString();
+        out << c;
+    }
     return out;
 }
 
@@ -348,14 +374,15 @@ QList<Candidate> PurchaseOrders::salesCandidates(const QString& company, const F
     const db::Dialect d = db::Dialect::of(c);
     QVariantList v = textValues(f, suggestion);
     v << f.from.startOfDay() << f.to.addDays(1).startOfDay() << storeOf(company) << f.maximumStock.toDb();
-    const QString sql = u"SELECT p.Codprd, "_s + kDescription
+    const QString sql = u"SELECT p.Codprd, p.Cod_Produto, "_s + kDescription
         + u" AS Produto, l.Reffab, SUM(i.Quanti) AS quanti, e.Atual, e.PrecoCompra FROM Iteven i "
           "INNER JOIN Notven N ON N.Numnfi = i.Numnfi AND N.Dtanfi = i.Dtasai AND N.Codloj = i.Codloj AND N.Status = i.Status "_s
         + (suggestion ? u"LEFT JOIN"_s : u"INNER JOIN"_s) + u" Estoq e ON e.Codprd = i.Codprd AND e.Codloj = i.Codloj "_s
         + kProductJoins + u"WHERE "_s + textFilters(d)
         + u" AND i.Dtasai >= ? AND i.Dtasai < ? "_s + (suggestion ? QString() : u"AND COALESCE(i.Pedido, 0) = 0 "_s)
         + u"AND COALESCE(N.Cancelado, 0) = 0 AND N.Cupom = 1 AND i.Status = 1 AND i.Codloj = ? AND COALESCE(e.Atual, 0) <= ? "
-          "GROUP BY p.Codprd, l.Nomlin, l.Reffab, mr.Descri, e.Atual, e.PrecoCompra ORDER BY l.Nomlin, l.Reffab, mr.Descri, p.Codprd"_s;
+          "GROUP BY p.Codprd, p.Cod_Produto, l.Nomlin, l.Reffab, mr.Descri, e.Atual, e.PrecoCompra "
+          "ORDER BY l.Nomlin, l.Reffab, mr.Descri, p.Codprd"_s;
     QList<Candidate> out;
     for (const QSqlRecord& r : db::fetchAll(c, sql, v)) {
         const Money sold = Money::fromDb(r.value(u"quanti"_s));
@@ -370,8 +397,12 @@ QList<Candidate> PurchaseOrders::salesCandidates(const QString& company, const F
                     proposed = need.rounded(0, Money::Rounding::HalfAwayFromZero);
             }
         }
-        out << Candidate{r.value(u"Codprd"_s).toString(), r.value(u"Produto"_s).toString(), r.value(u"Reffab"_s).toString(),
-                         proposed, Money::fromDb(r.value(u"PrecoCompra"_s))};
+        Candidate c{r.value(u"Codprd"_s).toString(), r.value(u"Produto"_s).toString(), r.value(u"Reffab"_s).toString(), proposed,
+                    Money::fromDb(r.value(u"PrecoCompra"_s))};
+        c.code = r.value(u"Cod_Produto"_s).toString();
+        c.sold = sold;
+        c.stock = stock;
+        out << c;
     }
     return out;
 }
@@ -389,16 +420,21 @@ QList<Candidate> PurchaseOrders::ZeroStock(const QString& company, const Filter&
     QList<Candidate> out;
     for (const QSqlRecord& r : db::fetchAll(c,
                                             u"SELECT p.Codprd, "_s + kDescription
-                                                + u" AS Produto, l.Reffab, e.PrecoCompra FROM Estoq e "
+                                                + u" AS Produto, l.Reffab, e.PrecoCompra, l.Codlin, e.Minimo, e.Maximo, e.Face FROM Estoq e "
                                                   "INNER JOIN Prodto p ON p.Codprd = e.Codprd "
                                                   "INNER JOIN Modelo m ON m.Codlin = p.Codlin AND m.Codmod = p.CodMod "
                                                   "INNER JOIN Linhas l ON l.Codlin = m.Codlin INNER JOIN Marcas mr ON mr.Codmar = l.Codmar "
                                                   "INNER JOIN Fornecedor F ON F.Codforn = mr.Codforn INNER JOIN Segmento S ON S.Codseg = l.Codseg "
                                                   "INNER JOIN Grupos g ON g.Codgrp = l.Codgrp WHERE "_s
                                                 + textFilters(d) + u" AND e.Atual = 0 AND e.Codloj = ? ORDER BY l.Nomlin, m.Reffab, mr.Descri"_s,
-                                            v))
-        out << Candidate{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), Money::fromUnits(1),
-                         Money::fromDb(r.value(3))};
+                                            v)) {
+        Candidate c{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), Money::fromUnits(1), Money::fromDb(r.value(3))};
+        c.code = r.value(4).toString();
+        c.minimum = Money::fromDb(r.value(5));
+        c.maximum = Money::fromDb(r.value(6));
+        c.face = r.value(7).toString();
+        out << c;
+    }
     return out;
 }
 

@@ -58,6 +58,13 @@ Totals FromPercentages(Money table, Money freightPct, Money d1Pct, Money d2Pct, 
 
 // A line posted from the plain grid: quantity x price less the discount.
 Money LineTotal(Money quantity, Money price, Money discountPct);
+// The total of a line the item dialogs and the suggestion lists write:
+// price x quantity, the quantity with its decimals (2,5 at 10,00 is 25,00);
+// the line discount is stored beside it, not taken off.
+Money ItemTotal(Money price, Money quantity);
+// The size-grid dialog's quantity: the sum of its twenty sizes (an empty
+// size counts 0); a size that is not a number is refused (runtime_error).
+Money SizesQuantity(const std::array<QString, 20>& sizes);
 
 struct Header {
     QString number;
@@ -68,8 +75,19 @@ struct Header {
 };
 
 struct Candidate {
+    Candidate() = default;
+    Candidate(const QString& product, const QString& text, const QString& ref, Money qty, Money unitCost)
+        : codprd(product), description(text), reference(ref), quantity(qty), cost(unitCost)
+    {
+    }
     QString codprd, description, reference;
-    Money quantity, cost;
+    Money quantity, cost;   // the line's quantity and unit cost
+    // what the lists show of it beside the proposal: the code column (the
+    // line's code in the zero-stock list, the product's internal code in
+    // the suggestion list), the shortage's area, the quantity sold in the
+    // period, and the store's stock with its minimum, maximum and face
+    QString code, area, face;
+    Money sold, stock, minimum, maximum;
 };
 
 class PurchaseOrders {
@@ -99,11 +117,12 @@ public:
     QStringList GradeSizes(const QString& grade);
     // A line from a suggestion list or the item picker.
     void AddLine(const Header& h, const Candidate& c);
-    // F2 in the plain grid, or the plain dialog: the line's columns.
+    // F2 in the plain grid, or the plain dialog: the line's columns, the
+    // quantity kept with its decimals.
     void UpdatePlainLine(const QString& number, int item, const QString& codprd, const QString& description,
                          const QString& reference, Money quantity, Money price, Money discountPct, Money total);
     // The size-grid dialog's line (insert when item is 0); the quantity is
-    // the sum of the sizes, the total price x quantity.
+    // the sum of the sizes, the total ItemTotal.
     int SaveSizeLine(const Header& h, int item, const QString& reference, const QStringList& descriptors,
                      const QString& grade, Money price, Money discountPct, const std::array<QString, 20>& sizes);
     void DeleteLine(const QString& number, int item);
@@ -114,6 +133,10 @@ public:
     // The orders of the list.
     QList<QSqlRecord> List(const QDate& from, const QDate& to, const QString& supplier, const QString& company,
                            const QString& orderClause);
+    // The list's search (F5): the orders dated from the day on whose number
+    // contains the number typed and whose supplier's name contains the
+    // supplier typed, by date, supplier and company.
+    QList<QSqlRecord> Search(const QString& number, const QDate& from, const QString& supplier);
 
     // ---- suggestion lists (the company's store is characters 3-4)
     struct Filter {

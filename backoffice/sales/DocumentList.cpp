@@ -221,6 +221,15 @@ QList<QSqlRecord> DocumentList::procedure(const QString& name, bool exits)
     return m_nucleo.conexao().CallProcedure(name, p).rows;
 }
 
+QString LineSumColumns(const QString& services, const QString& products, const QString& cost)
+{
+    const QString items = u" FROM Iteven i LEFT JOIN Prodto pr ON pr.Codprd = i.Codprd WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj "
+                          "AND i.DTASAI = n.Dtanfi AND i.Status = n.Status"_s;
+    return u"COALESCE((SELECT SUM(i.PrecoTotal)"_s + items + u" AND COALESCE(pr.Servico, 0) = 1), 0) AS "_s + services
+           + u", COALESCE((SELECT SUM(i.PrecoTotal)"_s + items + u" AND COALESCE(pr.Servico, 0) = 0), 0) AS "_s + products
+           + u", COALESCE((SELECT SUM(i.prccus * i.Quanti / 10000)"_s + items + u" AND COALESCE(pr.Servico, 0) = 0), 0) AS "_s + cost;
+}
+
 QList<QSqlRecord> DocumentList::confirmed()
 {
     QSqlDatabase d = database(m_nucleo);
@@ -233,17 +242,13 @@ QList<QSqlRecord> DocumentList::confirmed()
         value = u"(SELECT SUM(COALESCE(n3.Vlrpag, 0) - COALESCE(n3.Troco, 0))"_s + payments + u')';
         p << Pattern(m_filters.payment, 3);
     }
-    const QString items = u" FROM Iteven i LEFT JOIN Prodto pr ON pr.Codprd = i.Codprd WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj "
-                          "AND i.DTASAI = n.Dtanfi AND i.Status = n.Status"_s;
+    const QString items = u" FROM Iteven i WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status"_s;
     QString sql = u"SELECT n.*, n.Numnfi AS Num_Nota, "_s + value
                   + u" AS Valor_Nota, CASE WHEN n.Tipo_Nota = 'E' THEN 'CUPOM FISCAL' ELSE 'NFe' END AS Nome_Nota, "
                     "f.Nomabv AS Nomabv, o.Nomabv AS Operador, "_s
                   + (byPayment ? u"COALESCE(c.Nomcli, n.InfAdicional1)"_s : u"c.Nomcli"_s) + u" AS NomCli, "_s + kVehicle
-                  + u" AS Veiculo, COALESCE((SELECT SUM(i.PrecoTotal)"_s + items
-                  + u" AND COALESCE(pr.Servico, 0) = 1), 0) AS TotalServicos, COALESCE((SELECT SUM(i.PrecoTotal)"_s + items
-                  + u" AND COALESCE(pr.Servico, 0) = 0), 0) AS TotalProdutos, COALESCE((SELECT SUM(i.prccus * i.Quanti / 10000)"_s + items
-                  + u" AND COALESCE(pr.Servico, 0) = 0), 0) AS CustoProdutos, (SELECT COUNT(*)"_s + items
-                  + u") AS QtdItens FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
+                  + u" AS Veiculo, "_s + LineSumColumns(u"TotalServicos"_s, u"TotalProdutos"_s, u"CustoProdutos"_s) + u", (SELECT COUNT(*)"_s
+                  + items + u") AS QtdItens FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
                     "LEFT JOIN tbFuncionarios o ON o.Codfun = n.Codcai WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 "
                     "AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ESCAPE '\\' AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' "
                     "AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codven, '') LIKE ? ESCAPE '\\' "

@@ -50,6 +50,11 @@ QString TotalsText(Page page, const QList<QSqlRecord>& rows);
 // cancelled, voided).
 std::array<QString, 4> StateTotals(Page page, const QList<QSqlRecord>& rows);
 
+// The select columns of a sale row n (Notven) that sum its lines (Iteven):
+// the totals of its service lines and of its product lines, and the cost
+// (prccus x Quanti) of its product lines, under the names given.
+QString LineSumColumns(const QString& services, const QString& products, const QString& cost);
+
 class DocumentList {
 public:
     explicit DocumentList(TNucleo& nucleo);

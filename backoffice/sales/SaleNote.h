@@ -94,6 +94,9 @@ inline const QString PaidDiffers =
     QStringLiteral("Total da Venda Difere do Total Pago. Por Favor Ajuste o Registro de Pagamentos!!!");
 inline const QString DeleteQuestion = QStringLiteral("Deseja realmente Excluir este(s) Item(ns) do Pedido");
 inline const QString ItemsHelp = QStringLiteral("INS - Incluir Item   DEL - Excluir Item   F3 - Lançar Item   F5 - Localizar");
+// With size-grid products (config.ini [Marlune] Produto 1) F4 keys a model by grade.
+inline const QString SizeGridItemsHelp =
+    QStringLiteral("INS - Incluir Item   DEL - Excluir Item   F3 - Lançar Item   F4 - Grade   F5 - Localizar");
 // the number shown was saved by another workstation meanwhile
 inline QString Renumbered(const QString& shown, const QString& taken)
 {

@@ -208,6 +208,13 @@ int TdtmFiscal::openNfce(RowSet& set, const QString& from, const QString& to, co
     return set.count();
 }
 
+QString TdtmFiscal::NfePeriod(const QString& column)
+{
+    return QStringLiteral("(") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?)");
+}
+
+QVariantList TdtmFiscal::NfePeriodValues(const QDate& from, const QDate& to) { return {db::dayStart(from), db::dayStart(to)}; }
+
 int TdtmFiscal::OpenNfeList(const QString& from, const QString& to, const QString& store) { return openNfe(m_nfe, from, to, store, false); }
 
 int TdtmFiscal::OpenNfeCfopList(const QString& from, const QString& to, const QString& store)
@@ -224,15 +231,14 @@ int TdtmFiscal::openNfe(RowSet& set, const QString& from, const QString& to, con
 
     // a cancelled note lists its ICMS as 0 (below); its stored values stay
     // as it was authorised
-    // the period ends at the start of its last day
-    QVariantList params{db::dayStart(a), db::dayStart(b)};
+    QVariantList params = NfePeriodValues(a, b);
     params << emitterParam;
     const auto found = db::fetchAll(
         d,
         QStringLiteral("SELECT n.Num_NFe, c.Nomcli, c.idEstado, n.Emt_NFe, n.CFOP_NFe, n.sit_nfe, n.Total_Produtos, n.Desconto, n.Total_Nota, "
                        "n.bcicms, n.vlicms FROM tbNFe n LEFT JOIN Clientes c ON (c.Codcli = (SELECT MIN(c2.Codcli) FROM Clientes c2 "
                        "WHERE c2.Cgc = n.DOC_Dest OR c2.Cpf = n.DOC_Dest)) WHERE n.Amb_NFe LIKE 'P%' AND ")
-            + listedSituation(QStringLiteral("n.sit_nfe")) + QStringLiteral(" AND n.Emt_NFe >= ? AND n.Emt_NFe <= ?")
+            + listedSituation(QStringLiteral("n.sit_nfe")) + QStringLiteral(" AND ") + NfePeriod(QStringLiteral("n.Emt_NFe"))
             + QStringLiteral(" AND ") + QString(byEmitter).replace(QStringLiteral("Doc_Emit"), QStringLiteral("n.Doc_Emit")),
         params);
 
@@ -366,11 +372,61 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
         db::Transaction t(d);
         QMap<QString, std::optional<QPair<Money, Money>>> rates; // company|year|month -> (without ICMS, ICMS)
         TdtmEmpresa companies(m_nucleo);
+        const auto rateOf = [&](const QString& company, const QDate& when) -> const std::optional<QPair<Money, Money>>& {
+            const QString rateKey = company + QLatin1Char('|') + QString::number(when.year()) + QLatin1Char('|') + QString::number(when.month());
+            if (!rates.contains(rateKey)) {
+                if (company.isEmpty() || !when.isValid() || companies.SimplesRatesMissing(company, when.year(), when.month()))
+                    rates[rateKey] = std::nullopt;
+                else {
+                    const Money without = companies.GetSimplesRateWithoutIcms(company, when.year(), when.month());
+                    rates[rateKey] = qMakePair(without, companies.GetSimplesRateWithIcms(company, when.year(), when.month()) - without);
+                }
+            }
+            return rates[rateKey];
+        };
         for (const Source& s : sources) {
             const bool nfce = s.kind == QStringLiteral("NFCe");
             const QString keyCols = nfce ? QStringLiteral("i.doc_emit, i.ambiente, i.serie, i.numnfce, i.item")
                                          : QStringLiteral("i.Doc_Emit, i.Amb_NFe, i.Ser_NFe, i.Num_Nfe, i.Item");
             const QString amounts = nfce ? QStringLiteral("i.QUANTIDADE AS qty, i.VALOR AS unitValue, ") : QStringLiteral("i.Total AS gross, ");
+            const auto grossOf = [nfce](const QSqlRecord& r) {
+                return nfce ? Money::fromDb(r.value(QStringLiteral("qty"))).mul(Money::fromDb(r.value(QStringLiteral("unitValue"))))
+                            : Money::fromDb(r.value(QStringLiteral("gross")));
+            };
+
+            // the Simples share of every stored item of the kind, in any
+            // period, of any issuer and situation: the percentage of the
+            // issuing company's month (with ICMS for situation 00) and the
+            // value over the item's net
+            const auto stored = db::fetchAll(
+                d,
+                QStringLiteral("SELECT ") + keyCols + QStringLiteral(", ") + amounts + s.discount + QStringLiteral(" AS discount, ") + s.icmsCst
+                    + QStringLiteral(" AS icmsCst, i.") + s.perc + QStringLiteral(" AS perc, i.") + s.value + QStringLiteral(" AS simples, ")
+                    + s.date + QStringLiteral(" AS docDate, (SELECT MIN(e.Codemp) FROM Empresas e WHERE e.codcgc = h.Doc_Emit) AS company FROM ")
+                    + s.header + QStringLiteral(" h JOIN ") + s.items + QStringLiteral(" i ON (") + s.join + QStringLiteral(")"));
+            for (const QSqlRecord& r : stored) {
+                const Money net = grossOf(r) - Money::fromDb(r.value(QStringLiteral("discount")));
+                const Money was = Money::fromDb(r.value(QStringLiteral("perc")));
+                Money perc = was;
+                if (const auto& rr = rateOf(r.value(QStringLiteral("company")).toString(), db::toDate(r.value(QStringLiteral("docDate")))))
+                    perc = (r.value(QStringLiteral("icmsCst")).toString().trimmed() == QStringLiteral("00") ? rr->first + rr->second : rr->first)
+                               .round2();
+                const Money simples = net.mul(perc).divInt(100).round2();
+                if (perc == was && simples == Money::fromDb(r.value(QStringLiteral("simples"))) && !r.value(QStringLiteral("perc")).isNull()
+                    && !r.value(QStringLiteral("simples")).isNull())
+                    continue;
+                QVariantList params{perc.toDb(), simples.toDb()};
+                for (int c = 0; c < 5; ++c)
+                    params << r.value(c);
+                db::exec(d, QStringLiteral("UPDATE ") + s.items + QStringLiteral(" SET ") + s.perc + QStringLiteral(" = ?, ") + s.value
+                                + QStringLiteral(" = ? WHERE ") + s.key,
+                         params);
+            }
+
+            // the items of the period: the NFC-e of whole days, the NF-e up
+            // to the start of the end day
+            const QString period = nfce ? db::inRange(s.date) : NfePeriod(s.date);
+            const QVariantList periodValues = nfce ? db::wholeDays(from, to) : NfePeriodValues(from, to);
             const auto found = db::fetchAll(
                 d,
                 QStringLiteral("SELECT ") + keyCols + QStringLiteral(", ") + amounts + s.discount + QStringLiteral(" AS discount, ") + s.icmsCst
@@ -378,42 +434,16 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
                     + s.pisCst + QStringLiteral(" AS pisCst, ") + s.pisRate + QStringLiteral(" AS pisRate, ") + s.pisValue + QStringLiteral(" AS pisValue, ")
                     + s.cofinsCst + QStringLiteral(" AS cofinsCst, ") + s.cofinsRate + QStringLiteral(" AS cofinsRate, ") + s.cofinsValue
                     + QStringLiteral(" AS cofinsValue, ") + s.cfop + QStringLiteral(" AS cfop, ") + s.csosn + QStringLiteral(" AS csosn, i.") + s.perc
-                    + QStringLiteral(" AS perc, ") + s.situation + QStringLiteral(" AS situation, ") + s.date + QStringLiteral(" AS docDate, ")
-                    + QStringLiteral("(SELECT MIN(e.Codemp) FROM Empresas e WHERE e.codcgc = h.Doc_Emit) AS company FROM ") + s.header
-                    + QStringLiteral(" h JOIN ") + s.items + QStringLiteral(" i ON (") + s.join + QStringLiteral(") WHERE ") + s.env
+                    + QStringLiteral(" AS perc, i.") + s.value + QStringLiteral(" AS simples, ") + s.situation + QStringLiteral(" AS situation FROM ")
+                    + s.header + QStringLiteral(" h JOIN ") + s.items + QStringLiteral(" i ON (") + s.join + QStringLiteral(") WHERE ") + s.env
                     + QStringLiteral(" LIKE 'P%' AND substr(") + s.situation + QStringLiteral(", 1, 10) IN ('Autorizado', 'Uso Denega') AND h.Doc_Emit LIKE ? ESCAPE '\\' AND ")
-                    + db::inRange(s.date),
-                QVariantList{cnpjPattern} + db::wholeDays(from, to));
+                    + period,
+                QVariantList{cnpjPattern} + periodValues);
             for (const QSqlRecord& r : found) {
-                const Money gross = nfce ? Money::fromDb(r.value(QStringLiteral("qty"))).mul(Money::fromDb(r.value(QStringLiteral("unitValue"))))
-                                         : Money::fromDb(r.value(QStringLiteral("gross")));
+                const Money gross = grossOf(r);
                 const Money discount = Money::fromDb(r.value(QStringLiteral("discount")));
                 const Money net = gross - discount;
                 const QString icmsCst = r.value(QStringLiteral("icmsCst")).toString().trimmed();
-
-                // the stored Simples percentage of the document's month, when the month has rates
-                Money perc = Money::fromDb(r.value(QStringLiteral("perc")));
-                const QDate when = db::toDate(r.value(QStringLiteral("docDate")));
-                const QString company = r.value(QStringLiteral("company")).toString();
-                const QString rateKey = company + QLatin1Char('|') + QString::number(when.year()) + QLatin1Char('|') + QString::number(when.month());
-                if (!rates.contains(rateKey)) {
-                    if (company.isEmpty() || companies.SimplesRatesMissing(company, when.year(), when.month()))
-                        rates[rateKey] = std::nullopt;
-                    else {
-                        const Money without = companies.GetSimplesRateWithoutIcms(company, when.year(), when.month());
-                        rates[rateKey] = qMakePair(without, companies.GetSimplesRateWithIcms(company, when.year(), when.month()) - without);
-                    }
-                }
-                if (const auto& rr = rates[rateKey])
-                    perc = (icmsCst == QStringLiteral("00") ? rr->first + rr->second : rr->first).round2();
-                const Money simples = net.mul(perc).divInt(100).round2();
-                QVariantList params{perc.toDb(), simples.toDb()};
-                for (int c = 0; c < 5; ++c)
-                    params << r.value(c);
-                db::exec(d, QStringLiteral("UPDATE ") + s.items + QStringLiteral(" SET ") + s.perc + QStringLiteral(" = ?, ") + s.value
-                                + QStringLiteral(" = ? WHERE ") + s.key,
-                         params);
-
                 TaxItem it;
                 it.kind = s.kind;
                 it.situation = r.value(QStringLiteral("situation")).toString();
@@ -440,8 +470,8 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
                     break;
                 default:
                     it.code = r.value(QStringLiteral("csosn")).toString().trimmed();
-                    it.rate = perc;
-                    it.tax = simples;
+                    it.rate = Money::fromDb(r.value(QStringLiteral("perc")));
+                    it.tax = Money::fromDb(r.value(QStringLiteral("simples")));
                     break;
                 }
                 items << it;

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -34,11 +35,14 @@ public:
     int OpenEntryIcmsList(const QString& companyPattern, const QDate& from, const QDate& to);
 
     // The taxation report of the real authorised or denied NF-e and NFC-e
-    // emitted in the period by the CNPJs like the pattern, grouped by
-    // grouping 0 CFOP, 1 ICMS situation, 2 PIS situation, 3 COFINS situation,
-    // 4 CSOSN (1 to 4 also by rate). First brings the items' stored Simples
-    // percentage and value up to date (a month without rates keeps its
-    // percentage). Opens qrRelTributacao; returns the row count.
+    // emitted in the period by the CNPJs like the pattern (the NFC-e of
+    // whole days, the NF-e up to the start of the end day: NfePeriod),
+    // grouped by grouping 0 CFOP, 1 ICMS situation, 2 PIS situation, 3
+    // COFINS situation, 4 CSOSN (1 to 4 also by rate). First brings the
+    // stored Simples percentage and value of every NF-e and NFC-e item up
+    // to date, whatever its period, issuer or situation (a month without
+    // rates keeps its percentage). Opens qrRelTributacao; returns the row
+    // count.
     int OpenTaxationReport(const QString& cnpjPattern, int grouping, const QDate& from, const QDate& to);
     const RowSet& qrRelTributacao() const { return m_taxation; }
 
@@ -56,6 +60,13 @@ public:
     // days).
     int CountPendingValidatedNfce(const QString& company, const QString& tillPattern, int environment,
                                   std::optional<int> days = std::nullopt);
+
+    // The period of the NF-e in the fiscal lists and reports: from the start
+    // of the first day to the start of the last day, that instant taken
+    // ("column >= ? AND column <= ?" with NfePeriodValues); the NFC-e run to
+    // the end of the last day (db::wholeDays).
+    static QString NfePeriod(const QString& column);
+    static QVariantList NfePeriodValues(const QDate& from, const QDate& to);
 
     // codcgc of the company "00" + store; empty when it cannot be read.
     void GetStoreCnpj(const QString& store, QString& cnpj);

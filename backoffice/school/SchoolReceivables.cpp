@@ -22,14 +22,21 @@ const QList<ListColumn>& ReceivablesColumns()
     return columns;
 }
 
-QString ReceivablesOrder(int column)
+QString FeeMonthOrder(const db::Dialect& x)
+{
+    const QString month = x.toText(x.month(u"cf.Venc"_s)) + u" || '/' || "_s + x.toText(x.year(u"cf.Venc"_s));
+    // character by character ("10/2024" before "2/2024"), whatever the
+    // server's own collation
+    return x.isPostgres() ? u"("_s + month + u") COLLATE \"C\""_s : month;
+}
+
+QString ReceivablesOrder(int column, const db::Dialect& x)
 {
     switch (column) {
     case -1: return u"cf.Venc, cp.Numtit, cf.Numparc, {E.Razsoc}, {C.Nomcli}"_s;
-    case 1: return u"cf.Venc, {E.Razsoc}, {C.Nomcli}"_s;
+    case 1: return u"cf.Venc, "_s + FeeMonthOrder(x) + u", {E.Razsoc}, {C.Nomcli}"_s;
     case 2: return u"{C.Nomcli}, cf.Venc, {cf.Numlote}, cf.Numparc, {E.Razsoc}"_s;
-    // the fee month: its due month, then company and student
-    default: return u"cf.Venc, {E.Razsoc}, {C.Nomcli}"_s;
+    default: return FeeMonthOrder(x) + u", {E.Razsoc}, {C.Nomcli}, cf.Venc"_s;
     }
 }
 
@@ -37,6 +44,81 @@ ReceivablesListState& SchoolReceivablesState()
 {
     static ReceivablesListState s;
     return s;
+}
+
+SchoolReceivablesFilter::SchoolReceivablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state)
+    : ListFilter(nucleo, finance), m_state(state), m_general(nucleo, finance, state)
+{
+}
+
+void SchoolReceivablesFilter::OpenLists()
+{
+    m_general.OpenLists();
+    m_accounts = m_general.accounts();
+    for (QSqlRecord& r : m_accounts)
+        r.setValue(u"Descricao"_s, r.value(u"Conta"_s).toString() + u" - "_s + r.value(u"Descricao"_s).toString());
+}
+
+namespace {
+
+// The school's boxes beside the receivables filter's: the student is its
+// customer; the seller and the collector the school has not.
+QList<std::pair<bool*, bool*>> sameBoxes(SchoolReceivablesFilter::Boxes& b, receivables::ReceivablesFilter::Boxes& g)
+{
+    return {{&b.dueDate, &g.dueDate}, {&b.emissionDate, &g.emissionDate}, {&b.paymentDate, &g.paymentDate},
+            {&b.paymentForm, &g.paymentForm}, {&b.company, &g.company},   {&b.document, &g.document},
+            {&b.account, &g.account},         {&b.settled, &g.settled},   {&b.open, &g.open},
+            {&b.student, &g.customer}};
+}
+
+} // namespace
+
+void SchoolReceivablesFilter::Initial(Boxes& b, Values& v)
+{
+    receivables::ReceivablesFilter::Boxes gb;
+    receivables::ReceivablesFilter::Values gv;
+    m_general.Initial(gb, gv);
+    for (const auto& [mine, general] : sameBoxes(b, gb))
+        *mine = *general;
+    // the customer's code or document, which the school has no box for, do not tick the student
+    b.student = !m_state.CustomerName.isEmpty();
+    v.periodStart = gv.periodStart;
+    v.periodEnd = gv.periodEnd;
+    v.student = m_state.CustomerName;
+    v.paymentForm = gv.paymentForm;
+    v.company = gv.company;
+    v.document = gv.document;
+    v.accountFrom = b.account ? gv.accountFrom : FirstAccount();
+    v.accountTo = b.account ? gv.accountTo : LastAccount();
+}
+
+void SchoolReceivablesFilter::AccountUnticked() { m_general.AccountUnticked(); }
+
+bool SchoolReceivablesFilter::FilterOn(const Boxes& b)
+{
+    return b.dueDate || b.emissionDate || b.paymentDate || b.student || b.paymentForm || b.company || b.document || b.account
+           || b.settled || b.open;
+}
+
+bool SchoolReceivablesFilter::Apply(const Boxes& b, const Values& v)
+{
+    Boxes mine = b;
+    receivables::ReceivablesFilter::Boxes gb;
+    for (const auto& [school, general] : sameBoxes(mine, gb))
+        *general = *school;
+    receivables::ReceivablesFilter::Values gv;
+    gv.periodStart = v.periodStart;
+    gv.periodEnd = v.periodEnd;
+    gv.paymentForm = v.paymentForm;
+    gv.customerName = v.student;
+    gv.company = v.company;
+    gv.document = v.document;
+    // outside the school's range the condition is left out: the state then
+    // holds the whole range
+    const bool narrowed = v.accountFrom > FirstAccount() && !v.accountTo.isEmpty() && v.accountTo < LastAccount();
+    gv.accountFrom = narrowed ? v.accountFrom : QString();
+    gv.accountTo = narrowed ? v.accountTo : QString();
+    return m_general.Apply(gb, gv);
 }
 
 SchoolReceivablesList::SchoolReceivablesList(TNucleo& nucleo, TdtmEscolar& school, TdmFinanceiro& finance, finance::Session session,
@@ -54,7 +136,7 @@ QStringList SchoolReceivablesList::HelpLines()
 
 void SchoolReceivablesList::Open(const QDate& today)
 {
-    state().FixedOrder = ReceivablesOrder(-1);
+    state().FixedOrder = ReceivablesOrder(-1, db::Dialect::of(m_finance.Connection()));
     m_school.RefreshLateCharges();
     m_list.Open(today);
     addComputedColumns();
@@ -70,7 +152,7 @@ void SchoolReceivablesList::Ativa_Consulta_ContaReceber()
 void SchoolReceivablesList::Ordena_Lista(int column)
 {
     state().SortedColumn = column;
-    state().FixedOrder = ReceivablesOrder(column);
+    state().FixedOrder = ReceivablesOrder(column, db::Dialect::of(m_finance.Connection()));
     Ativa_Consulta_ContaReceber();
 }
 
@@ -143,7 +225,7 @@ bool SchoolReceivablesList::PrepareListPrintout()
         return false;
     m_list.RememberCurrent();
     const QString order = state().FixedOrder;
-    state().FixedOrder = ReceivablesOrder(ColStudent);
+    state().FixedOrder = ReceivablesOrder(ColStudent, db::Dialect::of(m_finance.Connection()));
     Ativa_Consulta_ContaReceber();
     state().FixedOrder = order;
     return true;

@@ -12,7 +12,9 @@
 #include "backoffice/finance/payables/AccountReport.h"
 #include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/finance/receivables/ReceivablesList.h"
+#include "backoffice/finance/receivables/ReceivablesDialogs.h"
 #include "backoffice/school/TdtmEscolar.h"
+#include "core/Dialect.h"
 #include "report/ReportDocument.h"
 
 #include <QDate>
@@ -36,11 +38,60 @@ struct ListColumn {
 // The grid's columns: "Mensal.", "Venc.", "Aluno", "Pagto.", ...
 const QList<ListColumn>& ReceivablesColumns();
 enum ListColumnIndex { ColMonth = 0, ColDue = 1, ColStudent = 2, ColSettled = 13, ListColumnCount = 15 };
-// The order of a column's title click: due date (1), student (2), or the
-// fee month for any other; the opening order without a column (-1).
-QString ReceivablesOrder(int column);
+// The order of a column's title click: due date then fee month (1),
+// student (2), or the fee month for any other; the opening order without a
+// column (-1). The fee month ("3/2025") sorts as its text.
+QString ReceivablesOrder(int column, const db::Dialect& x);
+// The fee month of the instalment's due date as the list shows it, an SQL
+// expression ordered by its characters on both engines.
+QString FeeMonthOrder(const db::Dialect& x);
 // The school list's filter state for the program's run.
 ReceivablesListState& SchoolReceivablesState();
+
+// The school list's filter ("FILTRO A RECEBER" of a school) over the
+// list's state: the date kind and its period, the student's name, the
+// payment type, the company, the document (the instalment's batch number),
+// the account range, received only and open only. The rules of dates,
+// company and state are the receivables filter's; the account range is the
+// school's: from "000000" to "999999", a condition only when the first
+// account sorts after "000000" and the last before "999999".
+class SchoolReceivablesFilter : public finance::ListFilter {
+public:
+    SchoolReceivablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state = SchoolReceivablesState());
+
+    static QString Heading() { return receivables::ReceivablesFilter::Heading(); }
+    static QString FirstAccount() { return QStringLiteral("000000"); }
+    static QString LastAccount() { return QStringLiteral("999999"); }
+
+    struct Boxes {
+        bool dueDate = false, emissionDate = false, paymentDate = false, student = false, paymentForm = false, company = false,
+             document = false, account = false, settled = false, open = false;
+    };
+    struct Values {
+        QString periodStart, periodEnd, student, paymentForm, company, document;
+        QString accountFrom, accountTo;   // Conta
+    };
+    // Companies (Codemp, Empresa "codemp - Nomfan", Nomfan) and accounts
+    // (Conta, Descricao "Conta - Descricao").
+    void OpenLists();
+    const QList<QSqlRecord>& companies() const { return m_general.companies(); }
+    const QList<QSqlRecord>& accounts() const { return m_accounts; }
+    // The boxes and fields as the dialog opens, from the state.
+    void Initial(Boxes& b, Values& v);
+    const ReceivablesListState& state() const { return m_state; }
+    // "CONTA" cleared: the whole range in the state at once.
+    void AccountUnticked();
+    bool CheckPeriodText(const QString& text) { return m_general.CheckPeriodText(text); }
+    // OK: false (with its box, nothing stored) for a period that is not a
+    // date; otherwise the state and the list's indicator.
+    bool Apply(const Boxes& b, const Values& v);
+    static bool FilterOn(const Boxes& b);
+
+private:
+    ReceivablesListState& m_state;
+    receivables::ReceivablesFilter m_general;
+    QList<QSqlRecord> m_accounts;
+};
 
 class SchoolReceivablesList {
 public:

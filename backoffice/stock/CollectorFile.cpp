@@ -49,6 +49,16 @@ QStringList ReadFile(const QString& path)
             continue;
         if (line.contains(u'\t'))
             throw refuse(number, u"TABULAÇÃO NO MEIO DO CÓDIGO."_s);
+        // a character that prints nothing (zero-width, byte-order mark,
+        // non-breaking or other space, line separator, direction mark) would
+        // make a code the operator reads as another one
+        for (const char32_t c : line.toUcs4()) {
+            const QChar::Category k = QChar::category(c);
+            if (k == QChar::Other_Format || k == QChar::Separator_Line || k == QChar::Separator_Paragraph
+                || (k == QChar::Separator_Space && c != U' '))
+                throw refuse(number, u"CARACTERE INVISÍVEL (U+"_s + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0')
+                                         + u") NO CÓDIGO."_s);
+        }
         if (line.size() > 20)
             throw refuse(number, u"O CÓDIGO TEM MAIS DE 20 CARACTERES."_s);
         codes << line;

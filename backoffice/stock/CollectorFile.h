@@ -16,9 +16,12 @@ namespace collector {
 // The file's codes, one a line whether lines end in CR LF, LF or CR;
 // leading and trailing blanks, tabs and empty lines skipped. A line holding
 // a NUL or another control character (C0, DEL or C1), a tab inside its
-// code, bytes that are not UTF-8, or longer than the buffer's column (20),
-// is refused with its line number, a file that cannot be read naming it
-// (std::runtime_error).
+// code, bytes that are not UTF-8, longer than the buffer's column (20), or
+// with a character inside its code that prints nothing (a format character
+// such as U+200B, U+FEFF or U+202E, a space other than the blank such as
+// U+00A0, a line or paragraph separator), is refused with its line number,
+// a file that cannot be read naming it (std::runtime_error). A byte-order
+// mark that opens the file (or a line) is no part of the code.
 QStringList ReadFile(const QString& path);
 
 } // namespace collector

@@ -81,7 +81,8 @@ void TdtmProduto::CancelDocument(const DocKey& k, const QString& reason, const Q
              u"UPDATE Notven SET Cancelado = 1, DataCancel = "_s + d.currentDateTime()
                  + u", RespCancel = ?, MOTIVCANCEL = ? WHERE "_s + headerKey(),
              QVariantList{responsible.left(50), reason.left(255)} + keyParams(k));
-    audit(application, responsible, logText);
+    if (!logText.isEmpty())
+        audit(application, responsible, logText);
     t.commit();
 }
 

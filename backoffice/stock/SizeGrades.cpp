@@ -81,4 +81,37 @@ void SaveSizeGrade(QSqlDatabase db, const QString& originalCode, const SizeGrade
     t.commit();
 }
 
+std::optional<QString> LineCaption(QSqlDatabase db, const QString& line)
+{
+    const auto r = db::fetchOne(db, u"SELECT l.Nomlin, m.Descri FROM Linhas l LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE l.Codlin = ?"_s,
+                                {line});
+    if (!r)
+        return std::nullopt;
+    return r->value(0).toString() + u" ("_s + r->value(1).toString() + u')';
+}
+
+std::optional<QString> FindModel(QSqlDatabase db, const QString& line, const QString& reference, const QString& colour)
+{
+    const QVariant v = db::scalar(db,
+                                  u"SELECT Codmod FROM Modelo WHERE Codlin = ? AND UPPER(TRIM(Reffab)) = ? AND UPPER(TRIM(COALESCE(Descor, ''))) = ? "
+                                  "AND SUBSTR(COALESCE(Reffab, ''), 1, 1) <> '*' ORDER BY Codmod"_s,
+                                  {line, reference.trimmed().toUpper(), colour.trimmed().toUpper()});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QString> SizeBarcode(QSqlDatabase db, const QString& model, const QString& size)
+{
+    // an inactive size is marked "*" in front, so it never matches a grade's
+    const QString text = size.trimmed().toUpper();
+    if (text.isEmpty() || text.startsWith(u'*'))
+        return std::nullopt;
+    const QVariant v = db::scalar(db, u"SELECT Codprd FROM Prodto WHERE CodMod = ? AND UPPER(TRIM(Codtam)) = ? ORDER BY Codprd"_s,
+                                  {model, text});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
 } // namespace clothing

@@ -28,4 +28,14 @@ std::optional<SizeGrade> ReadSizeGrade(QSqlDatabase db, const QString& code);
 // empty or repeated code.
 void SaveSizeGrade(QSqlDatabase db, const QString& originalCode, const SizeGrade& grade);
 
+// What the size-grid dialogs key by grade: a product line, its caption
+// (name and, in brackets, its brand) or nothing for an unknown line.
+std::optional<QString> LineCaption(QSqlDatabase db, const QString& line);
+// The active model (Modelo.Codmod) of the line with that reference and
+// colour, matched without regard to case and surrounding blanks.
+std::optional<QString> FindModel(QSqlDatabase db, const QString& line, const QString& reference, const QString& colour);
+// The bar code of the model's active product of that size (Prodto.Codtam,
+// matched without regard to case and surrounding blanks).
+std::optional<QString> SizeBarcode(QSqlDatabase db, const QString& model, const QString& size);
+
 } // namespace clothing

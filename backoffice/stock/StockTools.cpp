@@ -118,6 +118,13 @@ PriceReadjustment::PriceReadjustment(TNucleo& nucleo, int productMode)
 {
 }
 
+void RefuseNewPriceBelowZero(const QString& product, Money price)
+{
+    if (price.isNegative())
+        throw std::runtime_error(
+            (u"O NOVO PREÇO DO PRODUTO "_s + product + u" FICARIA ABAIXO DE ZERO. NENHUM PREÇO FOI ALTERADO."_s).toStdString());
+}
+
 Money PriceReadjustment::NewPrice(Money price, Form form, Direction direction, Money value)
 {
     if (form == Form::Percent) {
@@ -190,10 +197,8 @@ int PriceReadjustment::Apply(const QString& user)
             throw std::runtime_error((u"O PRODUTO "_s + r.value(u"Cod_Produto"_s).toString()
                                       + u" NÃO TEM PREÇO DE COMPRA: A MARGEM NÃO PODE SER CALCULADA. NENHUM PREÇO FOI ALTERADO."_s)
                                          .toStdString());
-        if (Money::fromDb(r.value(u"NovoPreco"_s)).isNegative() || Money::fromDb(r.value(u"NovoPreco2"_s)).isNegative())
-            throw std::runtime_error((u"O NOVO PREÇO DO PRODUTO "_s + r.value(u"Cod_Produto"_s).toString()
-                                      + u" FICARIA ABAIXO DE ZERO. NENHUM PREÇO FOI ALTERADO."_s)
-                                         .toStdString());
+        for (const char* price : {"NovoPreco", "NovoPreco2"})
+            RefuseNewPriceBelowZero(r.value(u"Cod_Produto"_s).toString(), Money::fromDb(r.value(QString::fromLatin1(price))));
     }
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(c);

@@ -91,6 +91,12 @@ inline const QString Wait = QStringLiteral("REPROCESSANDO MOVIMENTAÇÃO DE ESTO
 inline const QString Done = QStringLiteral("Procedimento Realizado com Sucesso!!!");
 } // namespace reprocess
 
+// A new price below zero is no price: a product would be sold for less than
+// nothing. Refused (std::runtime_error, the text naming the product) before
+// anything is written; the price readjustment and the campaigns' prices
+// check every new price so.
+void RefuseNewPriceBelowZero(const QString& product, Money price);
+
 // The price readjustment ("REAJUSTE DE PREÇOS").
 class PriceReadjustment {
 public:

@@ -3,6 +3,7 @@
 #include "backoffice/stock/CollectorFile.h"
 #include "backoffice/general/SheetExport.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ProcedureCall.h"
@@ -17,6 +18,7 @@
 #include "core/TextRoutines.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
@@ -24,6 +26,8 @@
 #include <QMap>
 #include <QTextStream>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +80,23 @@ namespace {
 QVariantList day(const QDate& d) { return {d.startOfDay(), d.addDays(1).startOfDay()}; }
 
 const QString LineKey = u"CODEMP = ? AND C_INV = ?"_s;
+
+// A conflict with another workstation's writing, told in the suite's words.
+class WriteConflict : public db::Error {
+public:
+    using db::Error::Error;
+};
+
+// A key or lock conflict with another workstation's writing (PostgreSQL's
+// unique, serialization, deadlock and lock-wait codes; SQLite's busy,
+// locked and constraint codes), or one already told in the suite's words.
+bool isWriteConflict(const db::Error& e)
+{
+    static const QStringList conflicts{u"23505"_s, u"40001"_s, u"40P01"_s, u"55P03"_s, u"5"_s, u"6"_s, u"19"_s, u"1555"_s, u"2067"_s};
+    return dynamic_cast<const WriteConflict*>(&e) || conflicts.contains(e.code())
+        || e.message().contains(u"UNIQUE constraint"_s, Qt::CaseInsensitive)
+        || e.message().contains(u"database is locked"_s, Qt::CaseInsensitive);
+}
 // The status of the inventory's lines (those of one inventory share it).
 const QString LinesStatus = u"SELECT STATUS FROM tbInventario02 WHERE "_s + LineKey + u" LIMIT 1"_s;
 
@@ -313,10 +334,8 @@ bool TdtmInventario::AddCountedQuantity(const QString& company, const QString& n
         }
     } catch (const db::Error& e) {
         // a key or lock conflict with another workstation: the suite's words
-        static const QStringList conflicts{u"23505"_s, u"40001"_s, u"40P01"_s, u"5"_s, u"6"_s, u"19"_s, u"1555"_s, u"2067"_s};
-        if (conflicts.contains(e.code()) || e.message().contains(u"UNIQUE constraint"_s, Qt::CaseInsensitive)
-            || e.message().contains(u"database is locked"_s, Qt::CaseInsensitive))
-            throw db::Error(CountConflictText(code));
+        if (isWriteConflict(e))
+            throw WriteConflict(CountConflictText(code));
         throw;
     }
     t.commit();
@@ -487,31 +506,78 @@ QString TdtmInventario::AlreadyCountedText(const QString& fileName)
     return u"O ARQUIVO "_s + fileName + u" JÁ FOI CONTADO NO INVENTÁRIO E FOI MOVIDO PARA A PASTA CONFERIDO: NADA FOI CONTADO NOVAMENTE."_s;
 }
 
+QString TdtmInventario::ImportConflictText(const QString& fileName)
+{
+    return u"O ARQUIVO "_s + fileName
+        + u" NÃO FOI CONTADO: OUTRA ESTAÇÃO GRAVAVA NO BANCO DE DADOS AO MESMO TEMPO. NADA FOI CONTADO DELE; IMPORTE O ARQUIVO NOVAMENTE."_s;
+}
+
 namespace {
 
 const QString kClaimSuffix = u".IMPORTANDO"_s;
 
-// The owner part of a taken file's name: the workstation and its process.
-QString claimOwner()
+// The workstation as it stands in a taken file's name.
+QString claimComputer()
 {
-    return nucleo::GetWorkstationName().remove(QRegularExpression(u"[^A-Za-z0-9_]"_s)) + u"-"_s
-        + QString::number(QCoreApplication::applicationPid());
+    return nucleo::GetWorkstationName().remove(QRegularExpression(u"[^A-Za-z0-9_]"_s));
 }
 
-// Whether a taken file's owner is an import of this workstation whose
-// program is gone (it stopped before its counts).
-bool ownedByAGoneImport(const QString& claim, const QString& original)
+// A file taken by an import: "NAME.<import>.<workstation>-<process>.IMPORTANDO",
+// the import's own number first; a version before the numbers left
+// "NAME.<workstation>-<process>.IMPORTANDO" (number 0).
+struct Claim {
+    QString entry;   // its name in the folder
+    qint64 number = 0;
+    QString computer;
+    qint64 process = 0;
+};
+
+QString claimName(const QString& original, qint64 number)
 {
-    const QString owner = claim.mid(original.size() + 1, claim.size() - original.size() - 1 - kClaimSuffix.size());
-    const QString mine = claimOwner();
-    const QString computer = mine.section(u'-', 0, -2);
-    if (owner.section(u'-', 0, -2) != computer)
+    return original + u'.' + QString::number(number) + u'.' + claimComputer() + u'-'
+        + QString::number(QCoreApplication::applicationPid()) + kClaimSuffix;
+}
+
+std::optional<Claim> readClaim(const QString& entry, const QString& original)
+{
+    if (!entry.startsWith(original + u'.') || !entry.endsWith(kClaimSuffix))
+        return std::nullopt;
+    static const QRegularExpression owner(u"^(?:([0-9]+)\\.)?([A-Za-z0-9_]*)-([0-9]+)$"_s);
+    const QRegularExpressionMatch m = owner.match(entry.mid(original.size() + 1, entry.size() - original.size() - 1 - kClaimSuffix.size()));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return Claim{entry, m.captured(1).toLongLong(), m.captured(2), m.captured(3).toLongLong()};
+}
+
+// The files of the name taken in the folder, in the order they were taken.
+QList<Claim> claimsOf(const QDir& folder, const QString& original)
+{
+    QList<Claim> claims;
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
+        if (const std::optional<Claim> c = readClaim(entry, original))
+            claims.append(*c);
+    std::sort(claims.begin(), claims.end(), [](const Claim& a, const Claim& b) { return a.number < b.number; });
+    return claims;
+}
+
+// Whether a taken file's import is one of this workstation whose program is
+// gone (it stopped there); this program's own process imports nothing else
+// while it asks.
+bool ownedByAGoneImport(const Claim& claim)
+{
+    if (claim.computer != claimComputer())
         return false;
-    bool ok = false;
-    const qint64 pid = owner.section(u'-', -1).toLongLong(&ok);
-    if (!ok || pid == QCoreApplication::applicationPid())
-        return ok;
-    return !QFileInfo::exists(u"/proc/"_s + QString::number(pid));
+    return claim.process == QCoreApplication::applicationPid() || !QFileInfo::exists(u"/proc/"_s + QString::number(claim.process));
+}
+
+QString contentDigest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return QString::fromLatin1(h.result().toHex());
 }
 
 } // namespace
@@ -540,44 +606,78 @@ int TdtmInventario::ImportCollectorFile(const QString& fileName)
                                       + u". Importe o arquivo novamente para movê-lo: nada será contado de novo."_s)
                                          .toStdString());
     };
-    auto recorded = [&](const QString& claimName) {
-        return db::scalar(c, u"SELECT COUNT(*) FROM tbColetorImportado WHERE Arquivo = ?"_s, {claimName}).toInt() > 0;
+    // a conflict with another workstation's writing, in the suite's words
+    auto database = [&](const auto& work) {
+        try {
+            return work();
+        } catch (const db::Error& e) {
+            if (isWriteConflict(e))
+                throw db::Error(ImportConflictText(fileName));
+            throw;
+        }
+    };
+    // a taken file whose counts are committed: the record of its import,
+    // the number in its name (the name of a file taken before the numbers)
+    auto recorded = [&](const Claim& claim) {
+        const QList<QSqlRecord> rows = database([&] {
+            return claim.number ? db::fetchAll(c, u"SELECT Arquivo FROM tbColetorImportado WHERE idColetorImportado = ?"_s, {claim.number})
+                                : db::fetchAll(c, u"SELECT Arquivo FROM tbColetorImportado WHERE Arquivo = ?"_s, {claim.entry});
+        });
+        return std::any_of(rows.cbegin(), rows.cend(), [&](const QSqlRecord& r) { return r.value(0).toString() == claim.entry; });
+    };
+    // the file of the name in CONFERIDO is the one an import of the name counted
+    auto countedInConferido = [&] {
+        const QString digest = QFile::exists(target) ? contentDigest(target) : QString();
+        if (digest.isEmpty())
+            return false;
+        const QList<QSqlRecord> rows =
+            database([&] { return db::fetchAll(c, u"SELECT Arquivo FROM tbColetorImportado WHERE Hash = ?"_s, {digest}); });
+        return std::any_of(rows.cbegin(), rows.cend(), [&](const QSqlRecord& r) { return readClaim(r.value(0).toString(), name).has_value(); });
     };
 
-    // 1. the file taken under a name of this import's own: one rename, so
-    // of two workstations only one finds the file
-    const QString claimName = name + u"."_s + claimOwner() + kClaimSuffix;
-    const QString claimed = folder.filePath(claimName);
+    // 1. the file taken under a name of this import's own, its number from
+    // the imports' counter: one rename, so of two workstations only one
+    // finds the file, and no two imports ever share the name
+    const qint64 number = database([&] {
+        return counters::reserveNext(c, u"tbColetorImportado"_s, [&] {
+            return db::scalar(c, u"SELECT COALESCE(MAX(idColetorImportado), 0) FROM tbColetorImportado"_s).toLongLong();
+        });
+    });
+    const QString claim = claimName(name, number);
+    const QString claimed = folder.filePath(claim);
     if (!QFile::rename(info.absoluteFilePath(), claimed)) {
         if (QFile::exists(info.absoluteFilePath()))
             throw std::runtime_error((u"Não foi possível tomar o arquivo "_s + fileName + u" para importar: nada foi contado."_s).toStdString());
-        // gone: a stop of an earlier import left it taken, or another
-        // workstation has it
-        bool takenOver = false;
-        for (const QString& left : folder.entryList({name + u".*"_s + kClaimSuffix}, QDir::Files, QDir::Name)) {
-            const bool gone = ownedByAGoneImport(left, name);
-            if (recorded(left)) {
-                // counted: moved on here only when its import is gone; a
-                // live one (another workstation) is still moving it
-                if (!gone)
-                    throw std::runtime_error(TakenText(fileName).toStdString());
-                moveOn(folder.filePath(left));
-                throw std::runtime_error(AlreadyCountedText(fileName).toStdString());
-            }
-            if (!takenOver && gone && QFile::rename(folder.filePath(left), claimed))
+        // gone: stops of earlier imports left it taken, or another
+        // workstation has it. Of this workstation's stopped imports, the
+        // counted ones are moved on and the first one not counted is taken
+        // over; one of another workstation or of a running program is left
+        // to it.
+        bool takenOver = false, movedOn = false, heldElsewhere = false;
+        for (const Claim& left : claimsOf(folder, name)) {
+            if (!ownedByAGoneImport(left))
+                heldElsewhere = true;
+            else if (recorded(left)) {
+                moveOn(folder.filePath(left.entry));
+                movedOn = true;
+            } else if (!takenOver && QFile::rename(folder.filePath(left.entry), claimed))
                 takenOver = true;
         }
         if (!takenOver) {
-            // the claims before CONFERIDO: a holder moves its claim there in
-            // one rename, so a file taken by another workstation is seen in
-            // one of the two whenever the other finishes
-            if (folder.entryList({name + u".*"_s + kClaimSuffix}, QDir::Files).isEmpty() && !QFile::exists(target))
-                collector::ReadFile(fileName);   // no such file: its own message
-            throw std::runtime_error(TakenText(fileName).toStdString());
+            if (heldElsewhere)
+                throw std::runtime_error(TakenText(fileName).toStdString());
+            // the file counted and moved on already, here or by another
+            // workstation (a holder moves its claim there in one rename, after
+            // its counts are committed)
+            if (movedOn || countedInConferido())
+                throw std::runtime_error(AlreadyCountedText(fileName).toStdString());
+            collector::ReadFile(fileName);   // no such file: its own message
+            throw std::runtime_error(TakenText(fileName).toStdString());   // given back by its holder meanwhile
         }
     }
     // 2. read; a file that cannot be read gets its name back
     QStringList codes;
+    const QString digest = contentDigest(claimed);
     try {
         codes = collector::ReadFile(claimed);
     } catch (const std::exception& e) {
@@ -585,14 +685,18 @@ int TdtmInventario::ImportCollectorFile(const QString& fileName)
         // the refusal names the file as the operator chose it
         throw std::runtime_error(QString::fromUtf8(e.what()).replace(claimed, fileName).toStdString());
     }
-    // 3. the counts and the record of the taken name, committed together
+    // 3. the counts and the record of the import, committed together
     int counted = 0;
     try {
-        db::Transaction t(c);
-        counted = LoadCollectorCounts(m_company, m_number, QString(), codes);
-        db::exec(c, u"INSERT INTO tbColetorImportado (Arquivo, CODEMP, C_INV, Estacao, Data) VALUES (?, ?, ?, ?, ?)"_s,
-                 {claimName, m_company, m_number, nucleo::GetWorkstationName(), QDateTime::currentDateTime()});
-        t.commit();
+        database([&] {
+            db::Transaction t(c);
+            counted = LoadCollectorCounts(m_company, m_number, QString(), codes);
+            db::exec(c,
+                     u"INSERT INTO tbColetorImportado (idColetorImportado, Arquivo, Hash, CODEMP, C_INV, Estacao, Data) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                     {number, claim, digest, m_company, m_number, nucleo::GetWorkstationName(), QDateTime::currentDateTime()});
+            t.commit();
+        });
     } catch (...) {
         QFile::rename(claimed, info.absoluteFilePath());
         throw;

@@ -151,19 +151,27 @@ public:
     // The collector's codes counted, each once with its number of readings.
     int LoadCollectorCounts(const QString& company, const QString& number, const QString& baseNumber, const QStringList& codes);
     // A collector file into the current inventory. The file is taken first:
-    // moved in its folder to a name of this import's own
-    // ("NAME.<workstation>-<process>.IMPORTANDO"), so of two workstations
-    // importing it the second finds it gone (TakenText); then it is read,
-    // its counts committed with the record of the name it was taken under
-    // (tbColetorImportado), and it is moved into the sub-folder "CONFERIDO"
-    // of its folder. A file that cannot be read is given its name back. A
-    // retry that finds the file taken under a recorded name moves it on and
-    // counts nothing (AlreadyCountedText); one taken by an import of this
-    // workstation that stopped before its counts is taken over. Returns the
-    // codes counted.
+    // moved in its folder to a name of this import's own, with the import's
+    // number from the counter "tbColetorImportado"
+    // ("NAME.<number>.<workstation>-<process>.IMPORTANDO"), so of two
+    // workstations importing it the second finds it gone (TakenText) and no
+    // two imports, of one program or of a repeated process id, share the
+    // name; then it is read, its counts committed with the record of the
+    // import (tbColetorImportado: its number, the name it was taken under
+    // and its content's SHA-256), and it is moved into the sub-folder
+    // "CONFERIDO" of its folder, replacing an earlier file of the name. A
+    // file that cannot be read is given its name back. A retry that finds
+    // the file gone: this workstation's stopped imports whose counts are
+    // recorded are moved on, and one that stopped before its counts is taken
+    // over and counted; with nothing taken over, a file counted already
+    // (moved on here, or the one in CONFERIDO by its content) is told
+    // (AlreadyCountedText), one another workstation holds is left to it. A
+    // conflict with another workstation's writing counts nothing and is
+    // told naming the file (ImportConflictText). Returns the codes counted.
     int ImportCollectorFile(const QString& fileName);
     static QString TakenText(const QString& fileName);
     static QString AlreadyCountedText(const QString& fileName);
+    static QString ImportConflictText(const QString& fileName);
     static QString CountConflictText(const QString& code);
 
     // The period before an inventory: from the latest earlier inventory day

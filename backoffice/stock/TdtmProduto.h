@@ -325,8 +325,9 @@ public:
         QDateTime date;
         int kind = 1;
     };
-    // Cancelled flag, time, responsible and reason, with the audit row, in
-    // one transaction; the stock is the caller's (PostStockMovement).
+    // Cancelled flag, time, responsible and reason, with the audit row (none
+    // for an empty text: the caller writes its own), in one transaction; the
+    // stock is the caller's (PostStockMovement).
     void CancelDocument(const DocKey& k, const QString& reason, const QString& responsible, const QString& application,
                         const QString& logText);
     void MarkDocumentChecked(const DocKey& k);

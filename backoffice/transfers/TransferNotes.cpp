@@ -2,6 +2,7 @@
 
 #include "backoffice/general/DocumentNumbering.h"
 #include "core/Db.h"
+#include "schema/procedures/CampaignPrice.h"
 #include "core/Dialect.h"
 #include "core/ItemNumber.h"
 #include "core/ProcedureCall.h"
@@ -217,11 +218,16 @@ QList<QSqlRecord> TransferNote::Items()
 {
     if (m_new)
         return {};
-    return db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
-                        u"SELECT ITENS, codigopadrao, Codprd, Desprd, Reffab, Qtdped, Undped, Prccus, PRCVEN, DescItem, FreteItem, "
-                        "PrecoTotal, CODLIN FROM Iteven WHERE "_s +
-                            ItemKey + u" ORDER BY ITENS"_s,
-                        keyParams(m_key));
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    QList<QSqlRecord> lines = db::fetchAll(c,
+                                           u"SELECT ITENS, codigopadrao, Codprd, Desprd, Reffab, Qtdped, Undped, Prccus, PRCVEN, DescItem, "
+                                           "FreteItem, PrecoTotal, CODLIN, Codloj FROM Iteven WHERE "_s +
+                                               ItemKey + u" ORDER BY ITENS"_s,
+                                           keyParams(m_key));
+    // the campaign prices of each line's product in the origin store, by
+    // kind; open sale documents of this number use up no quantity
+    schema::procedures::AddLineCampaignPrices(c, lines, m_key.number);
+    return lines;
 }
 
 Totals TransferNote::ComputeTotals()
@@ -236,8 +242,9 @@ Totals TransferNote::ComputeTotals()
             t.quantity = Money::fromDb(r->value(1));
             // the database multiplies two scaled amounts: sum line by line
             t.products = Money();
-            for (const QSqlRecord& i : Items())
-                t.products += Money::fromDb(i.value(u"Prccus"_s)).mul(Money::fromDb(i.value(u"Qtdped"_s)));
+            for (const QSqlRecord& i : db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
+                                                    u"SELECT Prccus, Qtdped FROM Iteven WHERE "_s + ItemKey, keyParams(m_key)))
+                t.products += Money::fromDb(i.value(0)).mul(Money::fromDb(i.value(1)));
         }
     }
     const Header& h = m_header;

@@ -133,7 +133,9 @@ public:
     SaveResult Save(const QDate& today, const QTime& now, const QString& cashRegister);
     bool IsLocked();
 
-    // Lines of the note, in item order.
+    // Lines of the note, in item order, with the three campaign prices of
+    // their products in the origin store (schema::procedures::
+    // AddLineCampaignPrices).
     QList<QSqlRecord> Items();
     Totals ComputeTotals();
     // Discount and freight from their percentages over the products value.

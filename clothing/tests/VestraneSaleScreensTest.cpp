@@ -4,6 +4,10 @@
 
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
+#include "backoffice/sales/ui/TfrmItensNotasdeVenda.h"
+#include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "backoffice/stock/ui/TfrmGradesdeProdutos.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -33,6 +37,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTimer>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -241,6 +247,123 @@ TEST_F(VestraneSaleScreens, F9OnTheSaleNotesListOpensTheEditionsDeliveryPlace)
     EXPECT_TRUE(opened);
     EXPECT_EQ(value(u"select EndEntrega from Notven where Numnfi = '000022'"_s).toString(), u"RUA DO SOL, 5"_s);
     EXPECT_EQ(value(u"select IDEntregador from Notven where Numnfi = '000022'"_s).toString(), u"00003"_s);
+}
+
+// The sale note opened from the edition's sale-notes list keys a model by
+// grade: F4 opens the size-grid item entry, whose "..." shows the size-grade
+// register; a grade registered there gives the sizes their labels, and "&OK"
+// writes one line per size with a quantity, at the store's prices, or
+// nothing when a size of the model is missing.
+TEST_F(VestraneSaleScreens, TheSaleNotesSizeGridEntryTakesAModelByTheGradeItsRegisterSaves)
+{
+    // the program's size-grid mode, as the edition's start-up reads it
+    const GeneralSettings kept = GeneralSettings::instance();
+    const auto restore = qScopeGuard([kept] { GeneralSettings::instance() = kept; });
+    vestrane::LoadConfigIniSettings(1, GeneralSettings::instance(), vestrane::Settings::instance());
+    ASSERT_EQ(GeneralSettings::instance().product, 1);
+
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM"_s}, {u"Nomfan"_s, u"VESTE"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}});
+    sql(u"DELETE FROM Natureza WHERE CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA DE MERCADORIA"_s}, {u"TIPO"_s, u"S"_s}});
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"01"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    const QStringList sizes{u"P"_s, u"M"_s, u"G"_s};
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QString barcode = u"200123000001%1"_s.arg(i + 1), id = u"000000000%1"_s.arg(i + 1);
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s},
+                                {u"Codtam"_s, sizes.at(i)}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s},
+                               {u"Atual"_s, Money::fromUnits(5).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(40).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}});
+    }
+    const QDateTime today(QDate::currentDate(), QTime());
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000031"_s}, {u"Dtanfi"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Cancelado"_s, 0},
+                            {u"Cupom"_s, 0}, {u"Codcli"_s, u"0100000001"_s}, {u"CODOPE"_s, u"5102"_s}});
+    const auto lines = [&] { return value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = '000031'"_s).toInt(); };
+
+    auto list = open<TfrmListaNotasdeVenda>(u"TfrmListaNotasdeVenda"_s);
+    ASSERT_TRUE(list);
+    list->show();
+    QApplication::processEvents();
+    ASSERT_EQ(list->rules().currentValue(u"Numnfi"_s).toString(), u"000031"_s);
+    const pickers::Shower before = pickers::shower();
+    const auto back = qScopeGuard([before] { pickers::shower() = before; });
+    QStringList opened;
+    pickers::shower() = [&](QDialog& d) {
+        opened << d.objectName();
+        if (auto* note = qobject_cast<TfrmNotasdeVenda*>(&d)) {
+            note->show();
+            QApplication::processEvents();
+            QStringList help;
+            for (QLabel* l : note->findChildren<QLabel*>())
+                help << l->text();
+            EXPECT_TRUE(help.contains(salenote::texts::SizeGridItemsHelp));
+            note->grdItens->setFocus();
+            QTest::keyClick(note->grdItens, Qt::Key_F4);
+            EXPECT_EQ(note->grdItens->rowCount(), 2);
+            note->close();
+            return;
+        }
+        auto* grade = qobject_cast<TfrmItensNotasdeVenda*>(&d);
+        ASSERT_NE(grade, nullptr);
+        grade->show();
+        QApplication::processEvents();
+        grade->edLinha->setText(u"1"_s);
+        QTest::keyClick(grade->edLinha, Qt::Key_Return);
+        EXPECT_EQ(grade->lblLinha->text(), u"CAMISA (ACME)"_s);
+        EXPECT_TRUE(grade->edRef->hasFocus() || !grade->isActiveWindow());
+        grade->edRef->setText(u"r10"_s);
+        grade->edCor->setText(u"AZUL"_s);
+        // "...": the grade register, shown modally, saves grade A1
+        bool registered = false;
+        QTimer::singleShot(0, [&] {
+            auto* register_ = qobject_cast<TfrmGradesdeProdutos*>(QApplication::activeModalWidget());
+            if (!register_) {
+                ADD_FAILURE() << "the size-grade register did not open";
+                return;
+            }
+            QTest::keyClick(register_->grdGrade(), Qt::Key_Insert);
+            register_->edCodGrade()->setText(u"A1"_s);
+            const QStringList typed{u"P"_s, u"M"_s, u"G"_s, u"GG"_s};
+            for (int i = 0; i < typed.size(); ++i)
+                register_->edTam(i + 1)->setText(typed.at(i));
+            QTest::keyClick(register_->edTam(20), Qt::Key_Return);
+            registered = !register_->editing();
+            register_->close();
+        });
+        grade->btnGrade->click();
+        EXPECT_TRUE(registered);
+        grade->edGrade->setText(u"A1"_s);
+        QTest::keyClick(grade->edGrade, Qt::Key_Return);
+        EXPECT_EQ(grade->lblTam[0]->text(), u"P"_s);
+        EXPECT_EQ(grade->lblTam[3]->text(), u"GG"_s);
+        EXPECT_FALSE(grade->edTam[4]->isEnabled());   // no fifth size in the grade
+        // a size the model does not have: refused, nothing written
+        grade->edTam[0]->setText(u"2"_s);
+        grade->edTam[2]->setText(u"1"_s);
+        grade->edTam[3]->setText(u"1"_s);
+        EXPECT_EQ(grade->lblTotal->text(), u"4"_s);
+        EXPECT_FALSE(grade->Ok());
+        EXPECT_EQ(responder->lastText(), salenote::texts::SizeNotFound(u"GG"_s));
+        EXPECT_EQ(lines(), 0);
+        grade->edTam[3]->setText(u"0"_s);
+        grade->btnOk->click();
+        EXPECT_EQ(grade->result(), QDialog::Accepted);
+    };
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(list->grdNotas, &f2);
+    EXPECT_EQ(opened, (QStringList{u"frmNotasdeVenda"_s, u"frmItensNotasdeVenda"_s}));
+    const QList<QSqlRecord> written =
+        db::fetchAll(db(), u"SELECT Codprd, Qtdped, PrecoTotal FROM Iteven WHERE Numnfi = '000031' ORDER BY ITENS"_s);
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written.at(0).value(0).toString(), u"2001230000011"_s);
+    EXPECT_EQ(Money::fromDb(written.at(0).value(1)), Money::fromUnits(2));
+    EXPECT_EQ(Money::fromDb(written.at(0).value(2)), Money::fromUnits(80));
+    EXPECT_EQ(written.at(1).value(0).toString(), u"2001230000013"_s);
+    EXPECT_EQ(Money::fromDb(written.at(1).value(2)), Money::fromUnits(40));
 }
 
 TEST_F(VestraneSaleScreens, TheBirthdayNoticeLooksForTheEditionsPicture)

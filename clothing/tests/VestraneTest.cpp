@@ -4,6 +4,7 @@
 
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/finance/cashbook/ui/ChartWindows.h"
 #include "backoffice/stock/PriceFormation.h"
 #include "clothing/ClothingCatalogue.h"
 #include "clothing/TDmProd.h"
@@ -460,6 +461,55 @@ TEST_F(Vestrane, TheInventoryReportsFiscalOptionPreviewsTheBookWithoutTheSintegr
     });
     m_menu->Abre_Tela(1205);
     EXPECT_TRUE(seen);
+}
+
+// The edition's chart of accounts saves a new account and a change of it
+// without the audit lines the back office writes for them.
+TEST_F(Vestrane, TheChartOfAccountsSavesAnAccountWithoutAnAuditLine)
+{
+    vestrane::RegisterScreens(d(), nucleo());
+    m_menu->refreshAvailability();
+    logIn(u"000"_s);
+    const auto accountLines = [&] {
+        return value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Ins. Conta%' OR Operacao LIKE 'Alt. Conta%'"_s).toInt();
+    };
+    const int before = accountLines();
+    bool listed = false;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<TfrmListaPlanoContas*>(QApplication::activeModalWidget());
+        if (!list) {
+            ADD_FAILURE() << "the chart of accounts did not open";
+            return;
+        }
+        listed = true;
+        const auto entry = [](const QString& number, const QString& description) {
+            QTimer::singleShot(0, [number, description] {
+                auto* form = qobject_cast<TfrmPlanoContas*>(QApplication::activeModalWidget());
+                if (!form) {
+                    ADD_FAILURE() << "no entry form";
+                    return;
+                }
+                if (!number.isEmpty()) {
+                    form->edConta->setText(number);
+                    form->edCD->setText(u"C"_s);
+                }
+                form->edDescricao->setText(description);
+                form->Save();
+            });
+        };
+        entry(u"1010100009"_s, u"VENDAS DE ROUPAS"_s);
+        list->command(Qt::Key_Insert);
+        for (int r = 0; r < list->grid->rowCount(); ++r)
+            if (list->grid->item(r, 0)->text() == u"1.01.01.00.009"_s)
+                list->grid->setCurrentCell(r, 0);
+        entry(QString(), u"VENDAS DE ROUPAS E CALCADOS"_s);
+        list->command(Qt::Key_F2);
+        list->close();
+    });
+    m_menu->Abre_Tela(63);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(value(u"SELECT Descricao FROM tbPlanoContas WHERE Conta = '1010100009'"_s).toString(), u"VENDAS DE ROUPAS E CALCADOS"_s);
+    EXPECT_EQ(accountLines(), before);
 }
 
 TEST_F(Vestrane, SizeGradesAreEditedInThePanel)
@@ -1238,6 +1288,52 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
     for (const char* text : {"Custo", "Varejo", "20,00", "70,00"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(printed.contains(u"Atacado"_s));
+}
+
+// The edition's price table 5 titles its columns by the sale plans and
+// prints each product's stored second to fourth prices (not the retail
+// price times the price tables' margins), each only while it is not zero;
+// a plan without a name leaves its column out.
+TEST_F(Vestrane, ThePriceTableFiveTitlesItsColumnsByTheSalePlansAndPrintsTheStoredPrices)
+{
+    vestrane::RegisterScreens(d(), nucleo());
+    setParameter(u"GeralModeloRelatorioTabeladePrecos"_s, 5);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2001230000011"_s}, {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}, {u"Dtaatu"_s, QDateTime::currentDateTime()}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"2001230000011"_s}, {u"Cod_Produto"_s, u"0000000001"_s},
+                           {u"Codlin"_s, u"000001"_s}, {u"Atual"_s, Money::fromUnits(3).toDb()},
+                           {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}, {u"PrecoVenda2"_s, Money::fromUnits(55).toDb()},
+                           {u"PrecoVenda3"_s, Money().toDb()}, {u"PrecoVenda4"_s, Money::fromUnits(61).toDb()}});
+    const QStringList plans{u"A VISTA"_s, u"30 DIAS"_s, u"60 DIAS"_s, u"90 DIAS"_s};
+    for (int i = 0; i < plans.size(); ++i)
+        insertRow(u"tbPlanosdeVenda"_s, {{u"CodPlano"_s, i + 1}, {u"NomePlano"_s, plans.at(i)}, {u"PercPlano"_s, Money().toDb()}});
+    // the shared table would title by these and print retail x 1,5
+    for (int i = 1; i <= 4; ++i)
+        insertRow(u"tbTabelaPreco"_s, {{u"idTabela"_s, i}, {u"nomeTabela"_s, u"TABELA %1"_s.arg(i)},
+                                        {u"MargemTabela"_s, Money::fromUnits(50).toDb()}});
+    const menu::ScreenRow* row = nullptr;
+    for (const menu::ScreenRow& r : vestrane::screenRows())
+        if (r.number == 1201)
+            row = &r;
+    ASSERT_NE(row, nullptr);
+    const auto pages = std::make_shared<RecordingPageOutput>();
+    const std::shared_ptr<report::PageOutput> previous = report::installPageOutput(pages);
+    std::unique_ptr<QWidget> t(d().factory(u"TfrmdlgRelTabelaPrecos"_s)(m_menu.get(), *row));
+    auto* tables = qobject_cast<TfrmdlgRelTabelaPrecos*>(t.get());
+    ASSERT_NE(tables, nullptr);
+    tables->cbLoja->setChecked(true);
+    tables->cbLojas->setCurrentIndex(tables->cbLojas->findData(u"0001"_s));
+    tables->run();
+    report::installPageOutput(previous);
+    ASSERT_EQ(pages->jobs.size(), 1) << responder->lastText().toStdString();
+    const QStringList printed = textsOf(pages->jobs.first().doc);
+    for (const QString& text : plans + QStringList{u"50,00"_s, u"55,00"_s, u"61,00"_s})
+        EXPECT_TRUE(printed.contains(text)) << text.toStdString();
+    for (const char* text : {"TABELA 2", "75,00", "0,00"})
+        EXPECT_FALSE(printed.contains(QString::fromUtf8(text))) << text;
 }
 
 // With a fiscal printer the edition prepares the local work database whose

@@ -178,6 +178,9 @@ void UseEditionPriceTables(TfrmdlgRelTabelaPrecos& dialog, TNucleo& nucleo)
             delete grid->replaceWidget(dialog.cbAtacadoVarejo, dialog.cbPrecoCusto);  // the item given back is ours
     }
     dialog.byModel = true;
+    // the plan layout's columns by their own stored prices; the multiple
+    // prices titled by the sale plans
+    dialog.storedPriceLevels = true;
     dialog.editionModel = [&dialog, &nucleo](int& model) {
         switch (model) {
         case 0:
@@ -185,7 +188,7 @@ void UseEditionPriceTables(TfrmdlgRelTabelaPrecos& dialog, TNucleo& nucleo)
         case 2: return false;
         case 3: gradeTable(dialog, nucleo); return true;
         case 4: model = 3; return false;   // the shared prices by unit
-        case 5: model = 4; return false;   // the shared multiple prices
+        case 5: model = 4; return false;   // the multiple prices, the edition's way
         default: return true;              // nothing printed
         }
     };

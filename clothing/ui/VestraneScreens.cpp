@@ -4,6 +4,7 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/finance/cashbook/ui/ChartWindows.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/stock/ui/FormParts.h"
@@ -288,6 +289,16 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
             QWidget* w = tables(owner, row);
             if (auto* d = qobject_cast<TfrmdlgRelTabelaPrecos*>(w))
                 UseEditionPriceTables(*d, nucleo);
+            return w;
+        });
+    // the chart of accounts: the edition's entry form saves an account
+    // without writing its audit line
+    const ScreenDispatcher::Factory chart = dispatcher.factory(QStringLiteral("TfrmListaPlanoContas"));
+    if (chart)
+        dispatcher.registerScreen(QStringLiteral("TfrmListaPlanoContas"), [chart](QWidget* owner, const menu::ScreenRow& row) {
+            QWidget* w = chart(owner, row);
+            if (auto* list = qobject_cast<TfrmListaPlanoContas*>(w))
+                list->chart().SetSavesAudited(false);
             return w;
         });
     // the inventory reports are the edition's own (RegisterSaleScreens):

@@ -2,7 +2,7 @@
 
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
-#include "core/ui/ListColumns.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/NucleoWidgets.h"
 
 #include <QCloseEvent>
@@ -64,7 +64,7 @@ TfrmListaLogSistema::TfrmListaLogSistema(TNucleo& nucleo, QWidget* parent)
     : TfrmListaLog(nucleo, QStringLiteral("frmListaLogSistema"), QStringLiteral("LOG DO SISTEMA WJX"), parent)
 {
     // Data is the row's date and time
-    listcolumns::showDates(grid(), 1, listcolumns::Kind::DateTime);
+    listcells::showDates(grid(), 1, listcells::Kind::DateTime);
 }
 
 void TfrmListaLogSistema::open_(QSqlQueryModel& model)

@@ -286,6 +286,8 @@ bool NotaFiscal::SaveXml(const std::string& fileName, const std::string& folder)
 {
     if (m_xmlOriginal.empty())
         GenerateXml();
+    // the text of a generation the writer refused is no document to keep
+    RefuseWriterAlerts();
     m_nomeArq = BuildFileName(fileName, folder);
     return component().SaveXmlFile(m_nomeArq, m_xmlOriginal, {}, true);
 }
@@ -294,6 +296,7 @@ bool NotaFiscal::SaveToStream(std::ostream& stream)
 {
     if (m_xmlOriginal.empty())
         GenerateXml();
+    RefuseWriterAlerts();
     stream.clear();
     stream.write(m_xmlOriginal.data(), std::streamsize(m_xmlOriginal.size()));
     return true;

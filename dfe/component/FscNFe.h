@@ -66,6 +66,8 @@ public:
     void Validate();
     // Fills the model from the text; the reader's refusal raises.
     bool LoadXml(const std::string& xml);
+    // Write the document XML; after a generation the writer refused (a
+    // refused Sign) they write nothing and raise that refusal.
     bool SaveXml(const std::string& fileName = {}, const std::string& folder = {});
     bool SaveToStream(std::ostream& stream);
     void PrintDanfe();

@@ -7,11 +7,70 @@
 namespace fscteCTeR {
 
 using namespace fscteCTe;
-using namespace dfe::xmlfields;
+using namespace dfe::xmlnode;
+using dfe::DateTime;
+using dfe::Decimal;
+using dfe::xmlfields::cnpjOrCpf;
+using dfe::xmlfields::refuse;
+using dfe::xmlfields::required;
+using dfe::xmlfields::toDateTime;
+using dfe::xmlfields::toDecimal;
+using dfe::xmlfields::toInt;
 namespace conv = fscteConversaoCTe;
 namespace shared = fscConversao;
+namespace fields = dfe::xmlfields;
 
 namespace {
+
+// Inside a group the document carries, every tag the reader knows is
+// stored: one that is missing stores the empty text, 0, the zero date or
+// the value of an empty code, so a preset of the document list survives
+// only where its whole group is missing. A missing group (a null node) is
+// skipped by its caller.
+void str(xmlNodePtr n, const char* tag, std::string& out)
+{
+    out.clear();
+    fields::str(n, tag, out);
+}
+void integer(xmlNodePtr n, const char* tag, int& out)
+{
+    out = 0;
+    fields::integer(n, tag, out);
+}
+void money(xmlNodePtr n, const char* tag, Money& out)
+{
+    out = Money();
+    fields::money(n, tag, out);
+}
+template <class T>
+void moneyFields(xmlNodePtr n, T& obj, std::initializer_list<std::pair<const char*, Money T::*>> list)
+{
+    for (const auto& [tag, member] : list)
+        money(n, tag, obj.*member);
+}
+// A date ("AAAA-MM-DD") or a date and time: a missing one is the zero date.
+void date(xmlNodePtr n, const char* tag, DateTime& out)
+{
+    out = DateTime();
+    fields::date(n, tag, out);
+}
+// A time of day ("hh:mm:ss") cannot be left out of its group.
+void timeOfDay(xmlNodePtr n, const char* tag, DateTime& out)
+{
+    required(n, {tag});
+    out = toDateTime(n, tag, text(n, tag));
+}
+// A coded tag: a missing one takes the code table's value of an empty text.
+template <class E, class F>
+void code(xmlNodePtr n, const char* tag, E& out, F conv)
+{
+    if (!has(n, tag)) {
+        bool ok = false;
+        out = conv(ok, std::string());
+        return;
+    }
+    fields::code(n, tag, out, conv);
+}
 
 // First element of that local name at any depth below (or at) the node.
 xmlNodePtr find(xmlNodePtr node, std::string_view tag)
@@ -31,6 +90,7 @@ xmlNodePtr find(xmlNodePtr node, std::string_view tag)
 // included.
 void cep(xmlNodePtr n, const char* tag, int& out)
 {
+    out = 0;
     if (!has(n, tag))
         return;
     std::string t = fscAuxiliar::Trim(text(n, tag));
@@ -42,6 +102,7 @@ void cep(xmlNodePtr n, const char* tag, int& out)
 // A code kept as its text: one of `allowed`, or refused.
 void codeText(xmlNodePtr n, const char* tag, std::string& out, std::initializer_list<std::string_view> allowed)
 {
+    out.clear();
     if (!has(n, tag))
         return;
     const std::string t = text(n, tag);
@@ -55,6 +116,7 @@ void codeText(xmlNodePtr n, const char* tag, std::string& out, std::initializer_
 
 void decimalValue(xmlNodePtr n, const char* tag, double& out)
 {
+    out = 0;
     if (!has(n, tag))
         return;
     Decimal d = toDecimal(n, tag, text(n, tag), 10);
@@ -208,13 +270,13 @@ void readCompl(xmlNodePtr g, TCompl& c)
         if (xmlNodePtr s = child(en, "comHora")) {
             e.grupoHora = thNoHorario;
             code(s, "tpHor", e.comHora.tpHor, conv::StrToTpHor);
-            date(s, "hProg", e.comHora.hProg);
+            timeOfDay(s, "hProg", e.comHora.hProg);
         }
         if (xmlNodePtr s = child(en, "noInter")) {
             e.grupoHora = thNoIntervalo;
             code(s, "tpHor", e.noInter.tpHor, conv::StrToTpHor);
-            date(s, "hIni", e.noInter.hIni);
-            date(s, "hFim", e.noInter.hFim);
+            timeOfDay(s, "hIni", e.noInter.hIni);
+            timeOfDay(s, "hFim", e.noInter.hFim);
         }
     }
     for (auto [tag, list] : {std::pair{"ObsCont", &c.ObsCont}, std::pair{"ObsFisco", &c.ObsFisco}})
@@ -509,14 +571,14 @@ void readModals(xmlNodePtr m, TInfCTeNorm& n, double versao)
         TMultimodal& mm = n.multimodal;
         str(u, "COTM", mm.COTM);
         code(u, "indNegociavel", mm.indNegociavel, conv::StrToIndNegociavel);
-        if (xmlNodePtr seg = child(u, "seg")) {
-            if (xmlNodePtr i = child(seg, "infSeg")) {
-                str(i, "xSeg", mm.xSeg);
-                str(i, "CNPJ", mm.CNPJ);
-            }
-            str(seg, "nApol", mm.nApol);
-            str(seg, "nAver", mm.nAver);
-        }
+        // the insurance tags live in seg (and its infSeg); without them the
+        // multimodal group still stores them empty
+        xmlNodePtr seg = child(u, "seg");
+        xmlNodePtr insurer = child(seg, "infSeg");
+        str(insurer, "xSeg", mm.xSeg);
+        str(insurer, "CNPJ", mm.CNPJ);
+        str(seg, "nApol", mm.nApol);
+        str(seg, "nAver", mm.nAver);
     }
 }
 
@@ -525,8 +587,7 @@ void readNorm(xmlNodePtr g, TInfCTeNorm& n, double versao)
     str(g, "refCTeCanc", n.refCTeCanc);
     if (xmlNodePtr s = child(g, "infServico")) {
         str(s, "xDescServ", n.infServico.xDescServ);
-        if (xmlNodePtr q = child(s, "infQ"))
-            money(q, "qCarga", n.infServico.qCarga);
+        money(child(s, "infQ"), "qCarga", n.infServico.qCarga);
     }
     for (xmlNodePtr r : children(g, "infDocRef")) {
         TinfDocRefCollectionItem& item = n.infDocRef.New();
@@ -543,12 +604,11 @@ void readNorm(xmlNodePtr g, TInfCTeNorm& n, double versao)
         money(c, "vCargaAverb", n.infCarga.vCargaAverb);
         for (xmlNodePtr q : children(c, "infQ")) {
             TInfQCollectionItem& item = n.infCarga.infQ.New();
-            if (has(q, "cUnid")) {
-                const int unit = toInt(q, "cUnid", text(q, "cUnid"));
-                if (unit > 5)
-                    refuse(q, "cUnid", "Código desconhecido", text(q, "cUnid"));
-                item.cUnid = uint8_t(unit);
-            }
+            required(q, {"cUnid"});
+            const int unit = toInt(q, "cUnid", text(q, "cUnid"));
+            if (unit > 5)
+                refuse(q, "cUnid", "Código desconhecido", text(q, "cUnid"));
+            item.cUnid = uint8_t(unit);
             str(q, "tpMed", item.tpMed);
             money(q, "qCarga", item.qCarga);
         }
@@ -665,10 +725,9 @@ void readNorm(xmlNodePtr g, TInfCTeNorm& n, double versao)
         money(v, "vFrete", item.vFrete);
     }
     if (xmlNodePtr c = child(g, "cobr")) {
-        if (xmlNodePtr f = child(c, "fat")) {
-            str(f, "nFat", n.cobr.fat.nFat);
-            moneyFields(f, n.cobr.fat, {{"vOrig", &TFat::vOrig}, {"vDesc", &TFat::vDesc}, {"vLiq", &TFat::vLiq}});
-        }
+        xmlNodePtr f = child(c, "fat");
+        str(f, "nFat", n.cobr.fat.nFat);
+        moneyFields(f, n.cobr.fat, {{"vOrig", &TFat::vOrig}, {"vDesc", &TFat::vDesc}, {"vLiq", &TFat::vLiq}});
         for (xmlNodePtr d : children(c, "dup")) {
             TDupCollectionItem& item = n.cobr.dup.New();
             str(d, "nDup", item.nDup);
@@ -801,16 +860,12 @@ bool TCTeR::ReadXml(const std::string& xml)
         integer(g, "idCSRT", r.idCSRT);
         str(g, "hashCSRT", r.hashCSRT);
     }
-    if (xmlNodePtr s = find(doc.root(), "Signature")) {
-        if (xmlNodePtr ref = find(s, "Reference"))
-            CTe.Signature.URI = attribute(ref, "URI");
-        if (xmlNodePtr v = find(s, "DigestValue"))
-            CTe.Signature.DigestValue = content(v);
-        if (xmlNodePtr v = find(s, "SignatureValue"))
-            CTe.Signature.SignatureValue = content(v);
-        if (xmlNodePtr v = find(s, "X509Certificate"))
-            CTe.Signature.X509Certificate = content(v);
-    }
+    // the signature is read from the whole document: what it lacks is empty
+    xmlNodePtr signature = find(doc.root(), "Signature");
+    CTe.Signature.URI = attribute(find(signature, "Reference"), "URI");
+    CTe.Signature.DigestValue = content(find(signature, "DigestValue"));
+    CTe.Signature.SignatureValue = content(find(signature, "SignatureValue"));
+    CTe.Signature.X509Certificate = content(find(signature, "X509Certificate"));
     if (xmlNodePtr g = find(doc.root(), "infCTeSupl"))
         str(g, "qrCodCTe", CTe.infCTeSupl.qrCodCTe);
     if (xmlNodePtr prot = find(doc.root(), "protCTe")) {

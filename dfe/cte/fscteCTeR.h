@@ -5,7 +5,9 @@
 // declarations. Every value is kept as the document says it or refused: an
 // unknown code, a number or date that does not read, raises
 // dfe::EFscDFeException naming the element, and the model keeps what was
-// stored before.
+// stored before. Inside a group the document carries, a tag it leaves out
+// stores the empty value: a preset of the model survives only where its
+// whole group is missing.
 
 #include "dfe/cte/fscteCTe.h"
 

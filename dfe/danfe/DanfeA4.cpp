@@ -939,7 +939,8 @@ report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
     if (n.ide.mod != 55)
         throw std::invalid_argument("o DANFE em folha é impresso somente para NF-e (modelo 55)");
     if (s.TipoDANFE() == tiSimplificado)
-        return SimplifiedDanfeDocument(n, s);
+        return s.LayoutSimplificado == TDanfeDatasetSettings::lsConsoleNFCe ? ConsoleSimplifiedDanfeDocument(n, s)
+                                                                            : SimplifiedDanfeDocument(n, s);
     const Sheet& sheet = s.TipoDANFE() == tiPaisagem ? LandscapeSheet : PortraitSheet;
     report::Document doc = sheetDanfe(n, s, sheet);
     applyLetters(doc, s);
@@ -971,8 +972,14 @@ QString WriteDanfePdf(const TNFe& n, const TDanfeDatasetSettings& s) {
 // item, the totals, the invoice, the duplicates and the approximate taxes.
 namespace simplified {
 
-constexpr double PageWidth = 90.0, PageHeight = 280.0;
-constexpr double Left = 3.0, Width = 84.0, Top = 3.0, Bottom = 3.0;
+// The sheet a simplified layout is drawn on, in millimetres.
+struct Sheet {
+    double pageWidth, pageHeight, left, width, top, bottom;
+};
+// The narrow sheet of the simplified DANFE, and the A4 sheet of the NFC-e
+// console's.
+constexpr Sheet Narrow{90.0, 280.0, 3.0, 84.0, 3.0, 3.0};
+constexpr Sheet A4{210.0, 297.0, 10.0, 190.0, 8.0, 8.0};
 constexpr int DuplicateRowsPerBox = 15;
 
 // Street, number (none when "0"), complement, district, municipality and state.
@@ -996,31 +1003,47 @@ struct Line {
     QString text;
     TextStyle style;
 };
-double linesHeight(const QList<Line>& lines) {
+double linesHeight(const Sheet& g, const QList<Line>& lines) {
     double h = 0;
     for (const Line& l : lines)
-        h += report::textHeightMm(l.text, Width, l.style) + 0.3;
+        h += report::textHeightMm(l.text, g.width, l.style) + 0.3;
     return h;
 }
-void drawLines(Page& p, double y, const QList<Line>& lines) {
+void drawLines(const Sheet& g, Page& p, double y, const QList<Line>& lines) {
     for (const Line& l : lines) {
-        const double h = report::textHeightMm(l.text, Width, l.style) + 0.3;
-        p.text(QRectF(Left, y, Width, h), l.text, l.style);
+        const double h = report::textHeightMm(l.text, g.width, l.style) + 0.3;
+        p.text(QRectF(g.left, y, g.width, h), l.text, l.style);
         y += h;
     }
 }
 
+// The NFC-e console's item band: seven columns, shares of the width.
+constexpr int ConsoleColumns = 7;
+constexpr double ConsoleShares[ConsoleColumns] = {0.06, 0.14, 0.42, 0.07, 0.09, 0.11, 0.11};
+QRectF consoleCell(const Sheet& g, int column, double y, double h) {
+    double x = g.left;
+    for (int c = 0; c < column; ++c)
+        x += ConsoleShares[c] * g.width;
+    return QRectF(x, y, ConsoleShares[column] * g.width - 0.8, h);
+}
+Align consoleAlign(int column) { return column >= 4 ? Align::Right : column == 3 ? Align::Center : Align::Left; }
+
 }  // namespace simplified
 
-report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
+namespace {
+
+// The simplified layout on its sheet; consoleItems: the NFC-e console's own
+// item band, one line an item without the CFOP and the CST/CSOSN.
+report::Document simplifiedDocument(const TNFe& n, const TDanfeDatasetSettings& s, const simplified::Sheet& g, bool consoleItems) {
     using namespace simplified;
+    const double Left = g.left, Width = g.width, Top = g.top, Bottom = g.bottom;
     const auto& prot = n.procNFe;
     const QString key = q(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id);
     const bool csosn = CRTUsesCSOSN(n.emit.CRT);
     const bool contingency = n.ide.tpEmis == teContingencia || n.ide.tpEmis == teFSDA;
 
     report::Document doc;
-    doc.pageSizeMm = QSizeF(PageWidth, PageHeight);
+    doc.pageSizeMm = QSizeF(g.pageWidth, g.pageHeight);
     doc.title = QStringLiteral("NF-e: ") + nineDigits(n.ide.nNF);
 
     // The key band, the first sheet only.
@@ -1068,7 +1091,9 @@ report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSetti
         if (doc.pages.size() == 1) {
             p.text(QRectF(Left, y, Width, 5.5), QStringLiteral("DANFE Simplificado da NF-e"), style(11, true, Align::Center));
             y += 6;
-            p.code128(QRectF(Left + 2, y, Width - 4, 11), key);
+            // a bar code a reader takes in one pass, on the wide sheet too
+            const double codeWidth = std::min(Width - 4, 120.0);
+            p.code128(QRectF(Left + (Width - codeWidth) / 2, y, codeWidth, 11), key);
             y += 12;
             p.text(QRectF(Left, y, Width, 5), QStringLiteral("CHAVE DE ACESSO"), style(10, true, Align::Center));
             y += 5;
@@ -1078,8 +1103,8 @@ report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSetti
             y += 4.5;
             p.text(QRectF(Left, y, Width, 4.5), protocol, style(9, false, Align::Center));
             y += 5.5;
-            drawLines(p, y, issuer);
-            y += linesHeight(issuer) + 1.5;
+            drawLines(g, p, y, issuer);
+            y += linesHeight(g, issuer) + 1.5;
         }
         // The general data, the recipient and the item heads on every sheet.
         p.line(QPointF(Left, y), QPointF(Left + Width, y));
@@ -1096,10 +1121,20 @@ report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSetti
         y += 4.5;
         p.text(QRectF(Left, y, Width, 4.5), QStringLiteral("Emissão: ") + DateTimeText(n.ide.dEmi), style(8.5));
         y += 5;
-        drawLines(p, y, recipient);
-        y += linesHeight(recipient) + 0.5;
+        drawLines(g, p, y, recipient);
+        y += linesHeight(g, recipient) + 0.5;
         p.line(QPointF(Left, y), QPointF(Left + Width, y));
         y += 0.5;
+        if (consoleItems) {
+            const QString heads[] = {QStringLiteral("ITEM"),  QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO DO PRODUTO"),
+                                     QStringLiteral("UNID."), QStringLiteral("QTDE"),   QStringLiteral("V. UNIT. (R$)"),
+                                     QStringLiteral("V. ITEM (R$)")};
+            for (int c = 0; c < ConsoleColumns; ++c)
+                p.text(consoleCell(g, c, y, 3.5), heads[c], style(7.0, true, consoleAlign(c)));
+            y += 3.8;
+            p.line(QPointF(Left, y), QPointF(Left + Width, y));
+            return y + 0.5 - top;
+        }
         p.text(QRectF(Left, y, 10, 3.5), QStringLiteral("Item"), cap);
         p.text(QRectF(Left + 10, y, 20, 3.5), QStringLiteral("Codigo"), cap);
         p.text(QRectF(Left + 30, y, Width - 30, 3.5), QStringLiteral("Descrição do Produto"), cap);
@@ -1123,6 +1158,28 @@ report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSetti
         QString description = q(pr.xProd);
         if (!n.det[i].infAdProd.empty())
             description += QStringLiteral("\n\nInfAd: ") + q(n.det[i].infAdProd);
+        if (consoleItems) {
+            // the code and the description as the component gives them, the
+            // quantity in its format
+            const QString cells[] = {QString::number(i + 1).rightJustified(3, '0'),
+                                     s.GetPrintedProductCode(pr.cEAN, pr.cProd),
+                                     s.GetProductDescription(n, i),
+                                     q(pr.uCom),
+                                     s.FormatQuantity(dfe::Decimal::fromMoney(pr.qCom), false),
+                                     s.FormatUnitValue(pr.vUnCom),
+                                     MoneyText(pr.vProd)};
+            double h = 3.6;
+            for (int c = 0; c < ConsoleColumns; ++c)
+                h = std::max(h, report::textHeightMm(cells[c], consoleCell(g, c, 0, 0).width(), cell));
+            double y = 0;
+            Page& p = flow.place(h + 0.6, y);
+            for (int c = 0; c < ConsoleColumns; ++c) {
+                TextStyle st = cell;
+                st.align = consoleAlign(c);
+                p.text(consoleCell(g, c, y, h), cells[c], st);
+            }
+            continue;
+        }
         const double descH = report::textHeightMm(description, Width - 30, cell);
         double y = 0;
         Page& p = flow.place(descH + 4.2, y);
@@ -1227,8 +1284,18 @@ report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSetti
         p.line(QPointF(Left, y + 5.5), QPointF(Left + Width, y + 5.5));
     }
 
-    FitToMargins(doc, QRectF(Left, Top, Width, PageHeight - Top - Bottom), s, QSizeF(50.0, 150.0));
+    FitToMargins(doc, QRectF(Left, Top, Width, g.pageHeight - Top - Bottom), s, QSizeF(50.0, 150.0));
     return doc;
+}
+
+}  // namespace
+
+report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
+    return simplifiedDocument(n, s, simplified::Narrow, false);
+}
+
+report::Document ConsoleSimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
+    return simplifiedDocument(n, s, simplified::A4, true);
 }
 
 }  // namespace fscDANFE

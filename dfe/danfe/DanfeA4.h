@@ -1,6 +1,7 @@
 // The DANFE of an NF-e on sheets, in the layout the printout's TipoDANFE
 // names: A4 portrait (every type but the two below), A4 landscape
-// (tiPaisagem) or the narrow simplified DANFE (tiSimplificado).
+// (tiPaisagem) or the simplified DANFE (tiSimplificado): the narrow one, or
+// the NFC-e console's own when the settings' LayoutSimplificado asks it.
 // Portrait and landscape: receipt stub, identification with the access
 // key's CODE-128C bar code and the page number, protocol box, recipient,
 // pick-up and delivery places, invoice and duplicates, tax totals, carrier
@@ -25,6 +26,12 @@ report::Document DanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSett
 QStringList SplitIntoLines(const QString& text, int width, int boxLines);
 // The simplified DANFE, whatever the settings' TipoDANFE.
 report::Document SimplifiedDanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
+// The NFC-e console's simplified DANFE: the simplified layout's bands on an
+// A4 sheet, each item on one line of seven columns (no CFOP, no CST/CSOSN):
+// the item number ("000"), the code and description as the component
+// chooses them, the commercial unit, the quantity and unit value in the
+// component's formats and the item total as money.
+report::Document ConsoleSimplifiedDanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
 // Writes the PDF into the settings' PDF folder as the access key followed by
 // "-nfe.pdf" (or the settings' NomeDocumento); returns the file name.
 QString WriteDanfePdf(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);

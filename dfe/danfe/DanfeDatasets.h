@@ -80,6 +80,13 @@ struct TDanfeDatasetSettings : TFscNFeDANFEClass {
     QString MarcadAgua;
     // Every second item line shaded.
     bool AlternaCoresProdutos = false;
+    // The simplified DANFE (tiSimplificado) a printout draws: the narrow
+    // one, whose items take two lines with the CFOP and the CST/CSOSN, or
+    // the NFC-e console's own, an A4 sheet whose items take one line of
+    // "ITEM", "CÓDIGO", "DESCRIÇÃO DO PRODUTO", "UNID.", "QTDE",
+    // "V. UNIT. (R$)" and "V. ITEM (R$)" (the console's printouts choose it).
+    enum TLayoutSimplificado { lsPadrao, lsConsoleNFCe };
+    TLayoutSimplificado LayoutSimplificado = lsPadrao;
     bool ExpandirDadosAdicionaisAuto = false;
     // What the datasets and print operations read of the NF-e component:
     // SetFscNFe points it at a view of the linked TFscNFe (and clears it

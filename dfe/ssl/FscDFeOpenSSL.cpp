@@ -41,18 +41,6 @@ std::string hex(const unsigned char* p, size_t n)
     return out;
 }
 
-std::string nameText(X509_NAME* name)
-{
-    BIO* bio = BIO_new(BIO_s_mem());
-    X509_NAME_print_ex(bio, name, 0,
-                       XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_FN_SN | ASN1_STRFLGS_UTF8_CONVERT | ASN1_STRFLGS_ESC_CTRL);
-    char* data = nullptr;
-    const long n = BIO_get_mem_data(bio, &data);
-    std::string out(data, size_t(n));
-    BIO_free(bio);
-    return out;
-}
-
 // The value of an ICP-Brasil other-name entry found in the raw bytes of the
 // extensions: after the OID tail and the explicit tag come a length byte
 // and the value, possibly wrapped in an OCTET STRING header.
@@ -212,7 +200,7 @@ void TDFeOpenSSL::LerDados(X509* cert, TDadosCertificado& data)
     X509_digest(cert, EVP_sha1(), md, &mdLen);
     data.HashSHA1 = hex(md, mdLen);
 
-    data.SetSubjectName(nameText(X509_get_subject_name(cert)));
+    data.SetSubjectName(NameText(X509_get_subject_name(cert)));
     if (data.CNPJ.empty()) {
         std::string raw;
         for (int i = 0; i < X509_get_ext_count(cert); ++i) {
@@ -235,7 +223,7 @@ void TDFeOpenSSL::LerDados(X509* cert, TDadosCertificado& data)
         data.DataVencimento =
             dfe::DateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 
-    data.SetIssuerName(nameText(X509_get_issuer_name(cert)));
+    data.SetIssuerName(NameText(X509_get_issuer_name(cert)));
 
     unsigned char* der = nullptr;
     const int n = i2d_X509(cert, &der);
@@ -561,21 +549,27 @@ void TDFePKCS11::DescarregarCertificado()
     }
 }
 
-TCertificadoAssinante LerCertificadoAssinante(const std::string& base64Der)
+std::string NameText(X509_NAME* name)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    X509_NAME_print_ex(bio, name, 0,
+                       XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_FN_SN | ASN1_STRFLGS_UTF8_CONVERT | ASN1_STRFLGS_ESC_CTRL);
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio, &data);
+    std::string out(data, size_t(n));
+    BIO_free(bio);
+    return out;
+}
+
+TCertificadoAssinante LerCertificadoAssinanteDer(const std::string& der)
 {
     TCertificadoAssinante out;
-    std::string der;
-    try {
-        der = Base64Decode(base64Der);
-    } catch (const EFscDFeException&) {
-        return out;
-    }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     std::unique_ptr<X509, decltype(&X509_free)> cert(d2i_X509(nullptr, &p, long(der.size())), X509_free);
     if (!cert)
         return out;
     out.Lido = true;
-    out.Titular = nameText(X509_get_subject_name(cert.get()));
+    out.Titular = NameText(X509_get_subject_name(cert.get()));
     const auto seconds = [](const ASN1_TIME* t) {
         std::tm tm{};
         return ASN1_TIME_to_tm(t, &tm) == 1 ? static_cast<long long>(timegm(&tm)) : 0LL;

@@ -2,6 +2,7 @@
 
 #include "dfe/ssl/FscDFeHttp.h"
 #include "dfe/ssl/FscDFeOpenSSL.h"
+#include "dfe/ssl/ICPBrasil.h"
 #include "dfe/ssl/FscDFeXmlSign.h"
 #include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/fscAuxiliar.h"
@@ -312,7 +313,7 @@ bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::s
 }
 
 bool TDFeSSLXmlSignClass::ValidarAssinatura(const std::string&, std::string&, const std::string&,
-                                            const std::string&, const std::string&)
+                                            const std::string&, const std::string&, TAssinaturaLida*)
 {
     throw EFscDFeException(std::string("\"ValidarAssinatura\" não suportado em: ") + ClassName());
 }
@@ -760,7 +761,31 @@ std::string TDFeSSL::signXml(const std::string& ConteudoXML, const std::string& 
 bool TDFeSSL::VerifySignature(const std::string& xml, std::string& msgErro, const std::string& infElement,
                               const std::string& SignatureNode, const std::string& SelectionNamespaces)
 {
-    return m_xmlSign->ValidarAssinatura(xml, msgErro, infElement, SignatureNode, SelectionNamespaces);
+    return m_xmlSign->ValidarAssinatura(xml, msgErro, infElement, SignatureNode, SelectionNamespaces, nullptr);
+}
+
+TAssinaturaVerificada TDFeSSL::VerificarAssinatura(const std::string& xml, const std::string& infElement, long long at,
+                                                   const std::string& atText)
+{
+    TAssinaturaVerificada out;
+    TAssinaturaLida lida;
+    if (!m_xmlSign->ValidarAssinatura(xml, out.Erro, infElement, {}, {}, &lida)) {
+        if (out.Erro.empty())
+            out.Erro = "a assinatura não confere";
+        return out;
+    }
+    out.Erro.clear();
+    out.DigestValue = lida.DigestValue;
+    out.Assinante = LerCertificadoAssinanteDer(lida.Certificado);
+    out.Cadeia = ICPBrasil().Check(lida.Certificado, lida.OutrosCertificados, at, atText);
+    return out;
+}
+
+ICPBrasilTrust& TDFeSSL::ICPBrasil()
+{
+    if (!m_icpBrasil)
+        m_icpBrasil = std::make_unique<ICPBrasilTrust>();
+    return *m_icpBrasil;
 }
 
 bool TDFeSSL::ValidateSchema(const std::string& xml, const std::string& schemaFile, std::string& msgErro)

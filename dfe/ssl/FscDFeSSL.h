@@ -149,6 +149,16 @@ protected:
     TDFeSSL& FpDFeSSL;
 };
 
+// What the one reading of a document's signature took from it besides the
+// verdict: the certificate of its KeyInfo (the one whose key verified it),
+// the digest its reference names, and every other certificate the document
+// carries (intermediates a chain may use). DER certificates.
+struct TAssinaturaLida {
+    std::string Certificado;
+    std::string DigestValue;
+    std::vector<std::string> OutrosCertificados;
+};
+
 // XML-signature role: signing, schema validation, signature verification.
 class TDFeSSLXmlSignClass {
 public:
@@ -164,8 +174,11 @@ public:
                                 const std::string& IdAttribute, const std::string& CanonicalInf,
                                 bool CanonicalWithoutSignature);
     virtual bool Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro);
+    // `lida`, when given, receives what the reading took (filled when the
+    // signature verifies).
     virtual bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
-                                   const std::string& SignatureNode, const std::string& SelectionNamespaces);
+                                   const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                   TAssinaturaLida* lida);
 
     std::string InserirTemplateAssinatura(const std::string& xml, bool comCertificado, const std::string& docElement,
                                           const std::string& IdSignature, const std::string& IdAttribute);
@@ -175,6 +188,36 @@ public:
 protected:
     TDFeSSL& FpDFeSSL;
 };
+
+// The certificate that made a signature, read from its DER: the CNPJ of its
+// ICP-Brasil other name 2.16.76.1.3.3 in the subject alternative names
+// (empty when it carries none; the holder's name is no CNPJ field) and its
+// validity, in seconds since 1970 (UTC).
+struct TCertificadoAssinante {
+    bool Lido = false;
+    std::string CNPJ;
+    std::string Titular;
+    long long ValidoDe = 0;
+    long long ValidoAte = 0;
+};
+TCertificadoAssinante LerCertificadoAssinanteDer(const std::string& der);
+
+// A signature read once and checked whole (TDFeSSL::VerificarAssinatura).
+struct TAssinaturaVerificada {
+    // Why the signature does not verify with the key of its one
+    // certificate, as the layout places it; empty when it does.
+    std::string Erro;
+    // That certificate (Lido when the signature verifies) and the digest of
+    // the signed element its reference names.
+    TCertificadoAssinante Assinante;
+    std::string DigestValue;
+    // Why that certificate is not of ICP-Brasil at the moment asked (no
+    // chain to a pinned root, a link not valid then); empty when it is.
+    std::string Cadeia;
+    bool Verificada() const { return Erro.empty() && Cadeia.empty(); }
+};
+
+class ICPBrasilTrust;
 
 using TDFeSSLAntesDeAssinar =
     std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
@@ -299,6 +342,17 @@ public:
     // reason in msgErro.
     bool VerifySignature(const std::string& xml, std::string& msgErro, const std::string& infElement = {},
                          const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {});
+    // The signature of `infElement` read once (ValidarAssinatura: the one the
+    // layout places, with one certificate whose key verifies it) and, when it
+    // verifies, that same certificate: its holder, CNPJ field and validity,
+    // and whether it chains to ICP-Brasil with every link valid at `at`
+    // (seconds since 1970, UTC; `atText`: that moment as the document writes
+    // it).
+    TAssinaturaVerificada VerificarAssinatura(const std::string& xml, const std::string& infElement, long long at,
+                                              const std::string& atText);
+    // The roots and intermediates the chains of VerificarAssinatura are
+    // judged by (one for this object, read when first used).
+    ICPBrasilTrust& ICPBrasil();
     bool ValidateSchema(const std::string& xml, const std::string& schemaFile, std::string& msgErro);
 
     std::string Enviar(const std::string& content, const std::string& url, const std::string& soapAction = {},
@@ -335,6 +389,7 @@ private:
     std::unique_ptr<TDFeSSLCryptClass> m_crypt;
     std::unique_ptr<TDFeSSLHttpClass> m_http;
     std::unique_ptr<TDFeSSLXmlSignClass> m_xmlSign;
+    std::unique_ptr<ICPBrasilTrust> m_icpBrasil;
     std::shared_ptr<std::mutex> m_sendLock = std::make_shared<std::mutex>();
     THttpFactory m_httpFactory;
     struct Abandoned;
@@ -356,17 +411,7 @@ std::string HexEncode(const std::string& bytes);
 // Blanks and line breaks are ignored; malformed text raises.
 std::string Base64Decode(const std::string& text);
 
-// The certificate that made a signature, read from the base64 text of its
-// X509Certificate: the CNPJ of its ICP-Brasil other name 2.16.76.1.3.3 in
-// the subject alternative names (empty when it carries none; the holder's
-// name is no CNPJ field) and its validity, in seconds since 1970 (UTC).
-struct TCertificadoAssinante {
-    bool Lido = false;
-    std::string CNPJ;
-    std::string Titular;
-    long long ValidoDe = 0;
-    long long ValidoAte = 0;
-};
-TCertificadoAssinante LerCertificadoAssinante(const std::string& base64Der);
+// A distinguished name as the certificate lists show it ("C=BR, O=..., CN=...").
+std::string NameText(X509_NAME* name);
 
 } // namespace FscDFeSSL

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -752,9 +753,99 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& xml, const std::string& s
     return ok;
 }
 
+namespace {
+
+// An element's name as a reason names it: with its namespace when it is
+// not the signature's.
+std::string shownName(xmlNodePtr n)
+{
+    std::string out = reinterpret_cast<const char*>(n->name);
+    if (!n->ns || !n->ns->href)
+        out += " (sem namespace)";
+    else if (!xmlStrEqual(n->ns->href, kDsig))
+        out += " (namespace " + std::string(reinterpret_cast<const char*>(n->ns->href)) + ")";
+    return out;
+}
+
+std::vector<xmlNodePtr> elementChildren(xmlNodePtr n)
+{
+    std::vector<xmlNodePtr> out;
+    for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            out.push_back(c);
+    return out;
+}
+
+// Every element of the local name at or below `n`, in any namespace.
+void collectNamed(xmlNodePtr n, const char* name, std::vector<xmlNodePtr>& out)
+{
+    for (; n; n = n->next) {
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, reinterpret_cast<const xmlChar*>(name)))
+            out.push_back(n);
+        collectNamed(n->children, name, out);
+    }
+}
+
+// Whether the element children of `n` are the XML-DSig elements `names`,
+// one each, in that order; otherwise `why` names what stands there.
+bool holdsExactly(xmlNodePtr n, std::initializer_list<const char*> names, std::string& why)
+{
+    const std::vector<xmlNodePtr> children = elementChildren(n);
+    bool ok = children.size() == names.size();
+    size_t i = 0;
+    for (const char* name : names) {
+        if (!ok)
+            break;
+        ok = matches(children[i++], name, kDsig);
+    }
+    if (ok)
+        return true;
+    std::string found;
+    for (xmlNodePtr c : children)
+        found += (found.empty() ? "" : ", ") + shownName(c);
+    std::string wanted;
+    for (const char* name : names)
+        wanted += (wanted.empty() ? "" : ", ") + std::string(name);
+    const std::string where = matches(n, "Signature", kDsig)
+                                  ? std::string("A assinatura")
+                                  : std::string(reinterpret_cast<const char*>(n->name)) + " da assinatura";
+    why = where + " traz " + (found.empty() ? "nada" : found) + "; o leiaute põe ali " + wanted + ", um de cada";
+    return false;
+}
+
+std::string derOf(xmlNodePtr certNode)
+{
+    xmlChar* text = xmlNodeGetContent(certNode);
+    std::string der;
+    try {
+        der = Base64Decode(text ? reinterpret_cast<const char*>(text) : "");
+    } catch (const EFscDFeException&) {
+        der.clear();
+    }
+    xmlFree(text);
+    return der;
+}
+
+std::string contentOf(xmlNodePtr n)
+{
+    xmlChar* text = n ? xmlNodeGetContent(n) : nullptr;
+    std::string out = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return out;
+}
+
+} // namespace
+
+// The one reading of a document's signature: the Signature the layout
+// places (an XML-DSig Signature child of the signed element's parent, the
+// only element of that name there), its one Reference naming the signed
+// element's Id, its KeyInfo holding one X509Data with one X509Certificate
+// and nothing else; the signature is verified with the key of exactly that
+// certificate (whatever else KeyInfo may name is never asked), and that
+// certificate is what `lida` gets.
 bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& xml, std::string& msgErro,
                                               const std::string& infElement, const std::string&,
-                                              const std::string&)
+                                              const std::string&, TAssinaturaLida* lida)
 {
     IniciarXmlSec();
     msgErro.clear();
@@ -773,9 +864,29 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& xml, std::strin
     }
     const std::string name = localName(infElement);
     xmlNodePtr inf = name.empty() ? root : findNode(root, name);
-    xmlNodePtr sig = inf ? findSignature(doc, inf) : nullptr;
+    // the element that holds the signature: the signed element's parent
+    // (the root itself when the root is what is signed)
+    xmlNodePtr holder = nullptr;
+    if (inf)
+        holder = inf == root || !inf->parent || inf->parent->type != XML_ELEMENT_NODE ? root : inf->parent;
+    xmlNodePtr sig = nullptr;
+    for (xmlNodePtr c : elementChildren(holder))
+        if (matches(c, "Signature", kDsig)) {
+            sig = c;
+            break;
+        }
     if (!sig) {
         msgErro = "Erro: Falha ao localizar o nó de Assinatura";
+        return false;
+    }
+    std::vector<xmlNodePtr> signatures;
+    collectNamed(holder->children, "Signature", signatures);
+    if (signatures.size() != 1) {
+        std::string found;
+        for (xmlNodePtr n : signatures)
+            found += (found.empty() ? "" : ", ") + shownName(n);
+        msgErro = std::string(reinterpret_cast<const char*>(holder->name)) + " traz " + std::to_string(signatures.size())
+            + " elementos Signature (" + found + "): a assinatura do documento é uma só";
         return false;
     }
     // The signature must be the document's own: one signed element of that
@@ -810,18 +921,20 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& xml, std::strin
         return false;
     }
 
-    xmlNodePtr certNode = findNode(sig, "X509Certificate", kDsig);
-    if (!certNode) {
-        msgErro = "Erro ao ler <X509Data> da Assinatura";
+    // The signature's key is its one certificate: nothing else there may
+    // name one.
+    std::string why;
+    if (!holdsExactly(sig, {"SignedInfo", "SignatureValue", "KeyInfo"}, why)) {
+        msgErro = why;
         return false;
     }
-    xmlChar* certText = xmlNodeGetContent(certNode);
-    std::string der;
-    try {
-        der = Base64Decode(certText ? reinterpret_cast<const char*>(certText) : "");
-    } catch (const EFscDFeException&) {
+    xmlNodePtr keyInfo = elementChildren(sig).back();
+    if (!holdsExactly(keyInfo, {"X509Data"}, why) || !holdsExactly(elementChildren(keyInfo).front(), {"X509Certificate"}, why)) {
+        msgErro = why;
+        return false;
     }
-    xmlFree(certText);
+    xmlNodePtr certNode = elementChildren(elementChildren(keyInfo).front()).front();
+    const std::string der = derOf(certNode);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     X509* cert = d2i_X509(nullptr, &p, long(der.size()));
     EVP_PKEY* pub = cert ? X509_get0_pubkey(cert) : nullptr;
@@ -834,6 +947,7 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& xml, std::strin
     }
 
     std::unique_ptr<xmlSecDSigCtx, CtxFree> ctx(xmlSecDSigCtxCreate(nullptr));
+    // a key given beforehand: xmlsec reads no KeyInfo for one
     ctx->signKey = key.release();
     restrictTransforms(ctx.get());
     g_lastXmlSecError.clear();
@@ -843,8 +957,20 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& xml, std::strin
         msgErro = "Erro ao verificar assinatura do arquivo: " + g_lastXmlSecError;
         return false;
     }
-    if (ctx->status == xmlSecDSigStatusSucceeded)
+    if (ctx->status == xmlSecDSigStatusSucceeded) {
+        if (lida) {
+            lida->Certificado = der;
+            lida->DigestValue = contentOf(findNode(reference, "DigestValue", kDsig));
+            lida->OutrosCertificados.clear();
+            std::vector<xmlNodePtr> carried;
+            collectNamed(root, "X509Certificate", carried);
+            for (xmlNodePtr n : carried)
+                if (n != certNode)
+                    if (std::string other = derOf(n); !other.empty())
+                        lida->OutrosCertificados.push_back(std::move(other));
+        }
         return true;
+    }
     for (xmlSecSize i = 0; i < xmlSecPtrListGetSize(&ctx->signedInfoReferences); ++i) {
         auto* ref = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&ctx->signedInfoReferences, i));
         if (ref && ref->status != xmlSecDSigStatusSucceeded) {

@@ -3,7 +3,8 @@
 // XML-DSig signatures of one element referenced by its Id, C14N 1.0,
 // RSA-SHA1 (or the SHA-256 / SHA-512 pair when the facade asks for them),
 // the signing certificate in KeyInfo; schema validation; verification that
-// refuses a signature that is not the document's own.
+// refuses a signature that is not the document's own, or not made with the
+// key of the one certificate it carries.
 
 #include "dfe/ssl/FscDFeSSL.h"
 
@@ -22,7 +23,8 @@ public:
                         const std::string& CanonicalInf, bool CanonicalWithoutSignature) override;
     bool Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro) override;
     bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
-                           const std::string& SignatureNode, const std::string& SelectionNamespaces) override;
+                           const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                           TAssinaturaLida* lida) override;
 
 private:
     // Certificate, digest of the referenced canonical text and signature

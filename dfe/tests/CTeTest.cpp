@@ -200,6 +200,9 @@ TEST(CTeReader, DocumentListSplitsAndRefuses)
         {"<tpServ>0</tpServ>", "<tpServ>5</tpServ>", "tpServ"},
         {"<CFOP>6353</CFOP>", "<CFOP></CFOP>", "CFOP"},
         {"<hIni>08:00:00</hIni>", "<hIni>8h</hIni>", "hIni"},
+        // a time of day or the cargo's unit code cannot be left out
+        {"<hIni>08:00:00</hIni>", "", "hIni"},
+        {"<cUnid>01</cUnid>", "", "cUnid"},
         // another namespace, or none, is no CT-e
         {"xmlns=\"http://www.portalfiscal.inf.br/cte\"", "xmlns=\"http://example.com/cte\"", "não é um CT-e"},
         {"xmlns=\"http://www.portalfiscal.inf.br/cte\"", "", "não é um CT-e"},
@@ -273,6 +276,13 @@ TEST(CTeReader, GroupsAndVersionsAsWritten)
     EXPECT_EQ(c->ide.toma4.CNPJCPF, "11444777000161");
     EXPECT_EQ(c->ide.toma4.enderToma.CEP, 69010001);
 
+    // a date or an amount left out of its group stores the zero date or 0
+    c = edited({{"<dProg>2019-12-20</dProg>", ""}, {"<vRec>500.00</vRec>", ""}});
+    EXPECT_EQ(c->compl_.Entrega.grupoData, tdNaData);
+    EXPECT_EQ(c->compl_.Entrega.comData.dProg, dfe::DateTime());
+    EXPECT_EQ(c->vPrest.vRec, Money());
+    EXPECT_EQ(c->vPrest.vTPrest, Money::fromUnits(500));
+
     const size_t eb = base.find("<Entrega>"), ee = base.find("</Entrega>") + 10;
     c = edited({{base.substr(eb, ee - eb), ""}});
     EXPECT_EQ(c->compl_.Entrega.grupoData, tdNaoInformado);
@@ -302,4 +312,54 @@ TEST(CTeReader, GroupsAndVersionsAsWritten)
     EXPECT_EQ(c->infCTeNorm.aereo.natCarga.cInfManu[1].cInfManu, im99);
     EXPECT_EQ(c->infCTeNorm.aereo.tarifa.vTar, Money::parse(QStringLiteral("9,50")).value());
     EXPECT_EQ(c->infCTeSupl.qrCodCTe, "https://x.example/cte?chCTe=1&tpAmb=1");
+}
+
+// Inside a group the document carries, a tag it leaves out stores the empty
+// value (text, 0, the code of an empty text); the document list's presets
+// keep only where their whole group is missing, or where a tag is read
+// under a condition that does not hold.
+TEST(CTeReader, ATagLeftOutOfItsGroupStoresTheEmptyValueAndPresetsKeepOnlyWithoutTheGroup)
+{
+    const std::string base = fixture("cte-300-rodoviario-proc.xml");
+    const size_t ib = base.find("<ide>"), ie = base.find("</ide>") + 6;
+    struct Case {
+        const char* what;
+        std::string from, to;
+        std::string verProc;
+        fscConversao::TfscTipoAmbiente tpAmb;
+        fscConversao::TfscTipoEmissao tpEmis;
+        fscConversao::TfscIndicadorSimNao indAlteraToma;
+    };
+    using namespace fscConversao;
+    const std::string sub = "<infCteSub><chCte>" + kKey + "</chCte>";
+    const Case cases[] = {
+        {"the file's values", "", "", "TRANSP 2.1", taProducao, teNormal, tieNao},
+        {"no verProc in ide", "<verProc>TRANSP 2.1</verProc>", "", "", taProducao, teNormal, tieNao},
+        {"no tpAmb in ide", "<tpAmb>1</tpAmb>", "", "TRANSP 2.1", taProducao, teNormal, tieNao},
+        {"no tpEmis in ide", "<tpEmis>1</tpEmis>", "", "TRANSP 2.1", taProducao, teNormal, tieNao},
+        {"no ide at all", base.substr(ib, ie - ib), "", "FscCTe", taHomologacao, teContingencia, tieNao},
+        {"indAlteraToma 1", "</infCTeNorm>", sub + "<indAlteraToma>1</indAlteraToma></infCteSub></infCTeNorm>", "TRANSP 2.1",
+         taProducao, teNormal, tieSim},
+        {"infCteSub without indAlteraToma", "</infCTeNorm>", sub + "</infCteSub></infCTeNorm>", "TRANSP 2.1", taProducao, teNormal,
+         tieNao},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = base;
+        if (!c.from.empty()) {
+            const size_t p = text.find(c.from);
+            ASSERT_NE(p, std::string::npos) << c.from;
+            text.replace(p, c.from.size(), c.to);
+        }
+        FscCTe::TFscCTe component;
+        // presets that differ from every empty value
+        component.Configuracoes().WebServices().Ambiente = taHomologacao;
+        component.Configuracoes().Geral().FormaEmissao = teContingencia;
+        ASSERT_TRUE(component.Conhecimentos().LoadFromString(text));
+        const fscteCTe::TCTe& cte = component.Conhecimentos().Items(0).CTe();
+        EXPECT_EQ(cte.ide.verProc, c.verProc);
+        EXPECT_EQ(cte.ide.tpAmb, c.tpAmb);
+        EXPECT_EQ(cte.ide.tpEmis, c.tpEmis);
+        EXPECT_EQ(cte.infCTeNorm.infCteSub.indAlteraToma, c.indAlteraToma);
+    }
 }

@@ -610,6 +610,30 @@ TEST(FieldWriter, CnpjOrCpf)
     TGerador abroad;
     abroad.WriteCNPJ("#82", "123", 249, true);
     EXPECT_EQ(abroad.ArquivoFormatoXML(), "<CNPJ/>");
+
+    // Dots, slashes, dashes and blanks are the punctuation of a typed
+    // number; anything else refuses it in both writers, naming the party.
+    for (const char* typed : {"11.222.333/0001-81", " 11 222 333 0001 81 "}) {
+        TGerador g;
+        g.WriteCNPJ("#82", typed, 1058, true, "do responsável técnico", "4.00");
+        EXPECT_EQ(g.ArquivoFormatoXML(), "<CNPJ>11222333000181</CNPJ>") << typed;
+        EXPECT_TRUE(g.ListaDeAlertas.empty()) << g.AlertText();
+    }
+    for (const char* typed : {"ÁÉ11222333000181", "11222333\t000181", "11_222_333_0001_81", "11222333000181\xC2\xA0"}) {
+        for (const bool either : {true, false}) {
+            TGerador g;
+            if (either)
+                g.WriteCNPJCPF("E02", "E03", typed, true, true, "do destinatário", "4.00");
+            else
+                g.WriteCNPJ("#82", typed, 1058, true, "do responsável técnico", "4.00");
+            EXPECT_EQ(g.ArquivoFormatoXML(), "") << typed;
+            ASSERT_EQ(g.ListaDeAlertas.size(), 1u) << typed;
+            EXPECT_NE(g.ListaDeAlertas[0].find(std::string(either ? "CNPJ do destinatário \"" : "CNPJ do responsável técnico \"")
+                                               + typed),
+                      std::string::npos)
+                << g.AlertText();
+        }
+    }
 }
 
 TEST(FieldWriter, TxtRenderingFromTheTemplates)

@@ -256,6 +256,21 @@ TEST(NFeComponent, WriterAlertsRefuseTheNoteWithTheirText)
         {"NFC-e, recipient CPF of 12 digits", true, false, "123456789012", "CNPJ-CPF"},
         {"NF-e, issuer CNPJ with letters", false, true, "12ABC34501DE35",
          "CNPJ do emitente \"12ABC34501DE35\" tem letras: o leiaute 4.00 só aceita números"},
+        // accented letters and symbols around the digits of a valid CPF or CNPJ
+        {"NF-e, recipient CPF among accented letters", false, false, "ÁÉ529982247Ó25",
+         "CNPJ do destinatário \"ÁÉ529982247Ó25\" tem letras: o leiaute 4.00 só aceita números"},
+        {"NFC-e, recipient CPF among accented letters", true, false, "ÁÉ529982247Ó25",
+         "CNPJ do destinatário \"ÁÉ529982247Ó25\" tem letras: o leiaute 4.00 só aceita números"},
+        {"NF-e, recipient number among accented letters", false, false, "12ÇÑÕ34501ÉÊ35",
+         "CNPJ do destinatário \"12ÇÑÕ34501ÉÊ35\" tem letras: o leiaute 4.00 só aceita números"},
+        {"NFC-e, recipient number among symbols", true, false, "12#$%34501&*35",
+         "CNPJ do destinatário \"12#$%34501&*35\" tem símbolos: o leiaute 4.00 só aceita números"},
+        {"NF-e, recipient CPF with a symbol", false, false, "529.982.247-25§",
+         "CNPJ do destinatário \"529.982.247-25§\" tem símbolos: o leiaute 4.00 só aceita números"},
+        {"NF-e, issuer CNPJ among accented letters", false, true, "ÁÉ11222333000181",
+         "CNPJ do emitente \"ÁÉ11222333000181\" tem letras: o leiaute 4.00 só aceita números"},
+        {"NFC-e, issuer CNPJ with a symbol", true, true, "11.222.333/0001#81",
+         "CNPJ do emitente \"11.222.333/0001#81\" tem símbolos: o leiaute 4.00 só aceita números"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -274,6 +289,11 @@ TEST(NFeComponent, WriterAlertsRefuseTheNoteWithTheirText)
         EXPECT_FALSE(n.Alertas().empty());
         EXPECT_TRUE(n.XmlAssinado().empty());
         EXPECT_EQ(n.XmlOriginal().find("<CPF>"), std::string::npos) << n.XmlOriginal();
+        // nor is the refused text written when asked for afterwards
+        EXPECT_EQ(raised([&] { n.SaveXml(); }), msg);
+        std::ostringstream stream;
+        EXPECT_EQ(raised([&] { n.SaveToStream(stream); }), msg);
+        EXPECT_TRUE(stream.str().empty());
         EXPECT_FALSE(fs::exists(folder().dir + "/recusadas")) << "a refused note left a file";
         // nor does it pass as valid on its schema alone
         EXPECT_NE(raised([&] { n.Validate(); }), "(nothing raised)");

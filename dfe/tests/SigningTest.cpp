@@ -292,6 +292,14 @@ TEST(XmlSignature, AlteredContentAndMovedSignaturesAreRefused)
     EXPECT_FALSE(ssl.VerifySignature(wrapped, msg, "infNFe"));
     EXPECT_EQ(msg, "A assinatura não se refere ao elemento \"infNFe\" do documento");
 
+    // Anything the layout does not put in the signature: an Object after
+    // KeyInfo (which XML-DSig itself would allow).
+    std::string withObject = xml;
+    withObject.insert(withObject.find("</KeyInfo>") + 10, "<Object><dado>1</dado></Object>");
+    EXPECT_FALSE(ssl.VerifySignature(withObject, msg, "infNFe"));
+    EXPECT_EQ(msg, "A assinatura traz SignedInfo, SignatureValue, KeyInfo, Object; o leiaute põe ali SignedInfo, "
+                   "SignatureValue, KeyInfo, um de cada");
+
     // Another element claiming the Id through xml:id.
     std::string xmlId = altered;
     const std::string nfeId = xml.substr(xml.find("Id=\"NFe") + 4, 47);

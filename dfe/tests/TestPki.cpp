@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstdio>
@@ -76,6 +77,78 @@ std::string pem(X509* c)
     return s;
 }
 
+std::string der(X509* c)
+{
+    unsigned char* bytes = nullptr;
+    const int len = i2d_X509(c, &bytes);
+    std::string out(reinterpret_cast<char*>(bytes), size_t(std::max(len, 0)));
+    OPENSSL_free(bytes);
+    return out;
+}
+
+std::string keyPem(EVP_PKEY* key)
+{
+    BIO* b = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(b, key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* d = nullptr;
+    const long n = BIO_get_mem_data(b, &d);
+    std::string s(d, size_t(n));
+    BIO_free(b);
+    return s;
+}
+
+// The files of the company certificate `cert` (key `key`), issued by `ca`.
+Certificate writeCertificate(const std::string& folder, const std::string& name, const std::string& password,
+                             EVP_PKEY* key, X509* cert, X509* ca)
+{
+    Certificate out;
+    out.pfxPath = folder + "/" + name + ".pfx";
+    out.keyPem = folder + "/" + name + ".key.pem";
+    out.certPem = folder + "/" + name + ".pem";
+    out.certDer = folder + "/" + name + ".der";
+    out.caPem = folder + "/" + name + ".ca.pem";
+
+    PKCS12* p12 = PKCS12_create(password.c_str(), name.c_str(), key, cert, nullptr, 0, 0, 0, 0, 0);
+    BIO* b = BIO_new(BIO_s_mem());
+    i2d_PKCS12_bio(b, p12);
+    char* d = nullptr;
+    long n = BIO_get_mem_data(b, &d);
+    WriteFile(out.pfxPath, std::string(d, size_t(n)));
+    BIO_free(b);
+    PKCS12_free(p12);
+
+    WriteFile(out.keyPem, keyPem(key));
+    WriteFile(out.certPem, pem(cert));
+    WriteFile(out.caPem, pem(ca));
+    WriteFile(out.certDer, der(cert));
+    return out;
+}
+
+// writeCertificate, the four objects freed after.
+Certificate writtenAndFreed(const std::string& folder, const std::string& name, const std::string& password,
+                            EVP_PKEY* key, X509* cert, X509* ca, EVP_PKEY* caKey)
+{
+    Certificate out = writeCertificate(folder, name, password, key, cert, ca);
+    X509_free(cert);
+    X509_free(ca);
+    EVP_PKEY_free(key);
+    EVP_PKEY_free(caKey);
+    return out;
+}
+
+// The first PEM object of a file, read by `read` (PEM_read_bio_X509, ...).
+template <class T>
+T* readPem(const std::string& path, T* (*read)(BIO*, T**, pem_password_cb*, void*))
+{
+    const std::string text = ReadFile(path);
+    BIO* b = BIO_new_mem_buf(text.data(), int(text.size()));
+    T* object = read(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    if (!object)
+        throw std::runtime_error("PEM " + path);
+    return object;
+}
+
 } // namespace
 
 Certificate Make(const std::string& folder, const std::string& name, const std::string& password,
@@ -94,41 +167,45 @@ Certificate Make(const std::string& folder, const std::string& name, const std::
         BN_free(bn);
         X509_sign(cert, caKey, EVP_sha256());
     }
+    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
+}
 
-    Certificate out;
-    out.pfxPath = folder + "/" + name + ".pfx";
-    out.keyPem = folder + "/" + name + ".key.pem";
-    out.certPem = folder + "/" + name + ".pem";
-    out.certDer = folder + "/" + name + ".der";
-    out.caPem = folder + "/" + name + ".ca.pem";
-
-    PKCS12* p12 = PKCS12_create(password.c_str(), name.c_str(), key, cert, nullptr, 0, 0, 0, 0, 0);
-    BIO* b = BIO_new(BIO_s_mem());
-    i2d_PKCS12_bio(b, p12);
-    char* d = nullptr;
-    long n = BIO_get_mem_data(b, &d);
-    WriteFile(out.pfxPath, std::string(d, size_t(n)));
-    BIO_free(b);
-    PKCS12_free(p12);
-
-    b = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(b, key, nullptr, nullptr, 0, nullptr, nullptr);
-    n = BIO_get_mem_data(b, &d);
-    WriteFile(out.keyPem, std::string(d, size_t(n)));
-    BIO_free(b);
-
-    WriteFile(out.certPem, pem(cert));
-    WriteFile(out.caPem, pem(ca));
-    unsigned char* der = nullptr;
-    const int len = i2d_X509(cert, &der);
-    WriteFile(out.certDer, std::string(reinterpret_cast<char*>(der), size_t(len)));
-    OPENSSL_free(der);
-
-    X509_free(cert);
-    X509_free(ca);
+Authority MakeAuthority(const std::string& folder, const std::string& name, int intermediateFromDays,
+                        int intermediateToDays)
+{
+    EVP_PKEY* rootKey = rsaKey();
+    X509* root = newCert(rootKey, name, nullptr, nullptr, -5000, 5000, {0, 0, 0, 0x01}, true);
+    EVP_PKEY* key = rsaKey();
+    X509* intermediate = newCert(key, name + " - AC INTERMEDIARIA", root, rootKey, intermediateFromDays,
+                                 intermediateToDays, {0, 0, 0, 0x02}, true);
+    Authority out;
+    out.rootPem = folder + "/" + name + ".raiz.pem";
+    out.rootDer = folder + "/" + name + ".raiz.der";
+    out.intermediatePem = folder + "/" + name + ".intermediaria.pem";
+    out.intermediateDer = folder + "/" + name + ".intermediaria.der";
+    out.intermediateKeyPem = folder + "/" + name + ".intermediaria.key.pem";
+    WriteFile(out.rootPem, pem(root));
+    WriteFile(out.rootDer, der(root));
+    WriteFile(out.intermediatePem, pem(intermediate));
+    WriteFile(out.intermediateDer, der(intermediate));
+    WriteFile(out.intermediateKeyPem, keyPem(key));
+    X509_free(intermediate);
+    X509_free(root);
     EVP_PKEY_free(key);
-    EVP_PKEY_free(caKey);
+    EVP_PKEY_free(rootKey);
     return out;
+}
+
+Certificate Issue(const Authority& authority, const std::string& folder, const std::string& name,
+                  const std::string& password, const std::string& holder, const std::string& cnpj, int fromDays,
+                  int toDays)
+{
+    X509* ca = readPem(authority.intermediatePem, PEM_read_bio_X509);
+    EVP_PKEY* caKey = readPem(authority.intermediateKeyPem, PEM_read_bio_PrivateKey);
+    EVP_PKEY* key = rsaKey();
+    static unsigned char serial = 0x10;
+    X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {0, 0, 1, serial++}, false, cnpj);
+    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
 }
 
 std::string ReadFile(const std::string& path)

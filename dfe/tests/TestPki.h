@@ -22,6 +22,23 @@ Certificate Make(const std::string& folder, const std::string& name, const std::
                  const std::string& holder = "EMPRESA TESTE LTDA", const std::string& cnpj = "11222333000181",
                  int fromDays = -1, int toDays = 365, unsigned char serialTail = 0);
 
+// A test authority of two levels: a root that nothing trusts unless a test
+// hands it to a verifier (ICPBrasilTrust::TrustRootForTests), and an
+// intermediate authority it certified (valid from `intermediateFromDays` to
+// `intermediateToDays` days around now), which certifies the companies.
+struct Authority {
+    std::string rootPem, rootDer;                   // the root's certificate, PEM and DER
+    std::string intermediatePem, intermediateDer;   // the intermediate's
+    std::string intermediateKeyPem;                 // its key
+};
+Authority MakeAuthority(const std::string& folder, const std::string& name = "AC RAIZ DE TESTE",
+                        int intermediateFromDays = -4100, int intermediateToDays = 3650);
+// A company certificate of that intermediate, as Make describes it (caPem:
+// the intermediate).
+Certificate Issue(const Authority& authority, const std::string& folder, const std::string& name,
+                  const std::string& password, const std::string& holder, const std::string& cnpj, int fromDays = -1,
+                  int toDays = 365);
+
 // A SoftHSM2 token in `folder` (SOFTHSM2_CONF is set to it) labelled
 // `label` with user PIN `pin`, holding the key and certificate under id 01;
 // returns the PKCS#11 module. Raises when a tool fails.

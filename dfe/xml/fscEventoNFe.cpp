@@ -129,8 +129,9 @@ bool TEventoNFe::GerarXml()
         Gerador.WriteField(xfInteger, "HP08", "cOrgao", 1, 2, 1, orgao);
         Gerador.WriteField(xfText, "HP09", "tpAmb", 1, 1, 1, TpAmbToStr(ev.tpAmb), "Identificação do Ambiente");
 
-        std::string author = OnlyDigits(ev.CNPJ);
-        if (author.empty())
+        const std::optional<std::string> typed = Gerador.PartyNumber("HP10", ev.CNPJ, "do autor do evento");
+        std::string author = typed.value_or(std::string());
+        if (typed && author.empty())
             author = fscAuxiliar::GetIssuerIdFromKey(key);
         const int series = fscAuxiliar::GetSeriesFromKey(key);
         if (author.size() == 14 && series >= 910 && series <= 969 && !isManifest(ev.tpEvento))
@@ -161,7 +162,7 @@ bool TEventoNFe::GerarXml()
                 Gerador.WriteField(xfText, "P30", "idEstrangeiro", 5, 20, 1, d.dest.idEstrangeiro);
                 return;
             }
-            const std::string doc = OnlyDigits(d.dest.CNPJCPF);
+            const std::string doc = Gerador.PartyNumber(idCNPJ, d.dest.CNPJCPF, "do destinatário").value_or(std::string());
             if (doc.size() == 11) {
                 Gerador.WriteField(xfText, idCPF, "CPF", 11, 11, 1, doc, "CPF");
                 if (!fscAuxiliar::IsValidCPF(doc))

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -1255,21 +1256,61 @@ void TGerador::writeFormatted(std::string_view identifier, std::string_view tag,
         out += "\r\n";
 }
 
+namespace {
+
+// Whether a typed number holds a letter: an ASCII one or a Latin letter in
+// UTF-8 (U+00C0 to U+024F, but for the multiplication and division signs).
+bool holdsLetter(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isalpha(c))
+            return true;
+        if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) {
+            const unsigned code = (unsigned(c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            if (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> TGerador::PartyNumber(const std::string& identifier, const std::string& numberIn,
+                                                 std::string_view whose, std::string_view layoutVersion)
+{
+    const std::string given = Trim(numberIn);
+    std::string digits;
+    digits.reserve(given.size());
+    bool other = false;
+    for (const char c : given) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != '.' && c != '/' && c != '-' && c != ' ')
+            other = true;
+    }
+    if (!other)
+        return digits;
+    std::string party = "CNPJ";
+    if (!whose.empty())
+        party += " " + std::string(whose);
+    const std::string layout =
+        layoutVersion.empty() ? std::string("o leiaute em uso") : "o leiaute " + std::string(layoutVersion);
+    AddAlert(identifier, "CNPJ",
+             party + " \"" + given + "\" tem " + (holdsLetter(given) ? "letras" : "símbolos") + ": " + layout
+                 + " só aceita números",
+             "CNPJ");
+    return std::nullopt;
+}
+
 void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& numberIn,
                             bool mandatory, bool zeroPad, std::string_view whose, std::string_view layoutVersion)
 {
-    const std::string given = Trim(numberIn);
-    if (std::any_of(given.begin(), given.end(), [](unsigned char c) { return std::isalpha(c); })) {
-        std::string party = "CNPJ";
-        if (!whose.empty())
-            party += " " + std::string(whose);
-        const std::string layout =
-            layoutVersion.empty() ? std::string("o leiaute em uso") : "o leiaute " + std::string(layoutVersion);
-        AddAlert(idCNPJ, "CNPJ", party + " \"" + given + "\" tem letras: " + layout + " só aceita números",
-                 "CNPJ");
+    const std::optional<std::string> typed = PartyNumber(idCNPJ, numberIn, whose, layoutVersion);
+    if (!typed)
         return;
-    }
-    std::string number = OnlyDigits(Trim(numberIn));
+    std::string number = *typed;
     size_t L = number.size();
     // A CNPJ that lost its leading zero (13 digits) gets it back, and a short
     // CPF is padded when the caller asks; a mandatory empty field becomes the
@@ -1301,10 +1342,14 @@ void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF,
     }
 }
 
-void TGerador::WriteCNPJ(const std::string& identifier, const std::string& numberIn, int countryCode, bool mandatory)
+void TGerador::WriteCNPJ(const std::string& identifier, const std::string& numberIn, int countryCode, bool mandatory,
+                         std::string_view whose, std::string_view layoutVersion)
 {
     if (countryCode == 1058) {
-        const std::string number = OnlyDigits(Trim(numberIn));
+        const std::optional<std::string> typed = PartyNumber(identifier, numberIn, whose, layoutVersion);
+        if (!typed)
+            return;
+        const std::string& number = *typed;
         WriteDigitsField(identifier, "CNPJ", 14, 14, mandatory ? 1 : 0, number, "CNPJ(MF)");
         if (!IsValidCNPJ(number))
             AddAlert(identifier, "CNPJ", "Conteúdo inválido", "CNPJ(MF)");

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -376,13 +377,20 @@ public:
                           int occurrence, std::string_view digits, std::string_view description = {});
     // The same, of a field whose rule is known when the program is built.
     void WriteDigitsField(const FieldRule& field, std::string_view digits);
-    // A number with letters (the alphanumeric CNPJ) is refused with an alert
-    // naming whose number it is ("do emitente") and the layout version, and
-    // nothing is written: its digits alone would be someone else's number.
+    // The digits of a party's CNPJ or CPF as typed, the usual punctuation
+    // (". / -" and blanks) taken out. Any other character (a letter of the
+    // alphanumeric CNPJ, an accented letter, a symbol) refuses the number
+    // with an alert naming whose number it is ("do emitente") and the layout
+    // version, and gives nothing: its digits alone would be someone else's
+    // number.
+    std::optional<std::string> PartyNumber(const std::string& identifier, const std::string& number,
+                                           std::string_view whose = {}, std::string_view layoutVersion = {});
+    // A number PartyNumber refuses writes nothing.
     void WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& number,
                       bool mandatory = true, bool zeroPad = true, std::string_view whose = {},
                       std::string_view layoutVersion = {});
-    void WriteCNPJ(const std::string& identifier, const std::string& number, int countryCode, bool mandatory = true);
+    void WriteCNPJ(const std::string& identifier, const std::string& number, int countryCode, bool mandatory = true,
+                   std::string_view whose = {}, std::string_view layoutVersion = {});
     void AddAlert(std::string_view identifier, std::string_view tag, std::string_view message,
                   std::string_view description);
     void FillTXTField(const std::string& tag, const std::string& value);

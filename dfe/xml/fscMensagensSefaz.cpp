@@ -166,9 +166,10 @@ bool TinutNFe::GerarXML()
     if (!fscAuxiliar::IsValidUFCode(cUF))
         Gerador.AddAlert("DP07", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
     Gerador.WriteField(xfInteger, "DP08", "ano", 2, 2, 1, year, "Ano");
-    const std::string cnpj = fscAuxiliar::OnlyDigits(CNPJ);
+    const std::optional<std::string> typed = Gerador.PartyNumber("DP09", CNPJ, "do emitente", Versao);
+    const std::string cnpj = typed.value_or(std::string());
     Gerador.WriteField(xfText, "DP09", "CNPJ", 14, 14, 1, cnpj, "CNPJ(MF)");
-    if (!fscAuxiliar::IsValidCNPJ(cnpj))
+    if (typed && !fscAuxiliar::IsValidCNPJ(cnpj))
         Gerador.AddAlert("DP09", "CNPJ", "Conteúdo inválido", "CNPJ(MF)");
     Gerador.WriteField(xfInteger, "DP10", "mod", 2, 2, 1, mod, "Modelo");
     Gerador.WriteField(xfInteger, "DP11", "serie", 1, 3, 1, serie, "Série do Documento Fiscal");

@@ -2653,7 +2653,7 @@ void TNFeW::GerarInfIntermed()
     if (TrimmedView(i.CNPJ).empty() && TrimmedView(i.idCadIntTran).empty())
         return;
     Gerador.WriteGroup<"infIntermed">("YB01");
-    Gerador.WriteCNPJ("YB02", i.CNPJ, 1058, true);
+    Gerador.WriteCNPJ("YB02", i.CNPJ, 1058, true, "do intermediador", m_versaoStr);
     text(KnownField<"idCadIntTran", "YB03", 2, 60, 1, "Identificador cadastrado no intermediador">, i.idCadIntTran);
     Gerador.WriteGroup<"/infIntermed">();
 }
@@ -2773,7 +2773,7 @@ void TNFeW::GerarInfRespTec()
     if (r.CNPJ.empty())
         return;
     Gerador.WriteGroup<"infRespTec">("#081");
-    Gerador.WriteCNPJ("#82", r.CNPJ, 1058, true);
+    Gerador.WriteCNPJ("#82", r.CNPJ, 1058, true, "do responsável técnico", m_versaoStr);
     text(KnownField<"xContato", "#083", 2, 60, 1, "Nome do Contato">, r.xContato);
     text(KnownField<"email", "#084", 6, 60, 1, "Endereço de Email">, r.email);
     text(KnownField<"fone", "#085", 6, 14, 1, "Telefone">, r.fone);

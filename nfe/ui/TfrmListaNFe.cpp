@@ -488,10 +488,9 @@ bool TfrmListaNFe::FormShow()
         prompts::cancelBox(Prompt::Icon::Warning, cert.warning, Tmsn::defaultCaption());
     panels[4]->setText(cert.panelText);
     statusBarRed(cert.red);
-    // 5. the filters: the issuer and environment of the settings, this month
+    // 5. the filters: the issuer and environment of the settings, both
+    // dates today
     m_rules.InitFilters(QDate::currentDate());
-    m_rules.filter.from = QDate();
-    m_rules.filter.to = QDate();
     fillFilterIssuers();
     // 6.
     RefreshList();

@@ -151,8 +151,9 @@ const QString kSoda = u"000456"_s;        // ICMS by tax substitution
 Money units(qint64 n) { return Money::fromUnits(n); }
 Money cents(qint64 n) { return Money::fromCents(n); }
 
-// The purchase NF-e of the test data, dated this month and signed again
-// with the supplier's certificate made by the test authority.
+// The purchase NF-e of the test data, dated this month, signed again with
+// the supplier's certificate and authorised by SEFAZ's signed protocol,
+// both made by the test authority.
 QString datedSupplierNote(const QString& folder, const QDate& day)
 {
     std::string xml = testpki::ReadFile(xmportatest::kFixture.toStdString());
@@ -164,7 +165,7 @@ QString datedSupplierNote(const QString& folder, const QDate& day)
     replaceAll("2019-12-03T09:15:00-03:00", date + "T09:15:00-03:00");
     replaceAll("2019-12-03T09:16:02-03:00", date + "T09:16:02-03:00");
     const std::string path = folder.toStdString() + "/nfe-compra.xml";
-    testpki::WriteFile(path, xmportatest::signedBySupplier(xml, folder.toStdString()));
+    testpki::WriteFile(path, xmportatest::asSent(xml, folder.toStdString()));
     return QString::fromStdString(path);
 }
 
@@ -866,6 +867,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000101"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"codseg"_s, u"01"_s}, {u"codmar"_s, u"01"_s},
                                 {u"codgrp"_s, u"01"_s}, {u"Und"_s, u"UN"_s}, {u"NCM"_s, u"61091000"_s}});
         xmporta::XmlStaging staging(db(), false);
+        xmportatest::trustTestAuthority(staging);
         ASSERT_TRUE(staging.LoadNote(datedSupplierNote(folder(), today))) << said().toStdString();
         for (int seq : {1, 2, 3}) {
             for (const auto& [column, v] : {std::pair{"Segmento", "01"}, std::pair{"Marca", "01"}, std::pair{"Grupo", "01"},

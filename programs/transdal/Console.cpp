@@ -58,6 +58,7 @@ QStringList Console::exportTo(const QStringList& destinations, const GroupFlags&
             r.flags = flags;
             r.outputFolder = m_dm.settings().outputFolder;
             r.sendMode = upload ? 1 : 0;
+            r.quietStart = true;
             TExportaTabelas run(m_dm, r);
             packages += run.packages();
         }
@@ -70,7 +71,7 @@ QStringList Console::sendToBranches(const QDateTime& start, const QDateTime& end
     GroupFlags f{};
     for (int g : {Produtos, Funcionarios, Usuarios, Clientes, Empresas, TransferenciaFilial})
         f[size_t(g)] = true;
-    ExportRequest r{start, end, m_dm.ownCode(), QStringLiteral("000X"), user, f, m_dm.settings().outputFolder, 1, -1};
+    ExportRequest r{start, end, m_dm.ownCode(), QStringLiteral("000X"), user, f, m_dm.settings().outputFolder, 1, true, -1};
     return TExportaTabelas(m_dm, r).packages();
 }
 
@@ -79,7 +80,7 @@ QStringList Console::sendToCentral(const QDateTime& start, const QDateTime& end,
     GroupFlags f{};
     for (int g : {Vendas, TransferenciaCentral, Clientes, Movimentacao})
         f[size_t(g)] = true;
-    ExportRequest r{start, end, m_dm.ownCode(), m_dm.centralCode, user, f, m_dm.settings().outputFolder, 1, -1};
+    ExportRequest r{start, end, m_dm.ownCode(), m_dm.centralCode, user, f, m_dm.settings().outputFolder, 1, true, -1};
     return TExportaTabelas(m_dm, r).packages();
 }
 

@@ -1,10 +1,10 @@
 #include "programs/transdal/TdtmDB.h"
 
 #include "core/AppPaths.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,9 +124,14 @@ void Settings::takeChosenServer(const QString& branch)
     ownCode = (number && n >= 0 ? QString::number(n) : b).rightJustified(4, QLatin1Char('0'));
 }
 
+// The older program put this folder at the root of the drive. Here the root
+// is the superuser's: an ordinary user could not create it, so without
+// dirsaida every export failed (and opening the export dialog as the
+// superuser made a folder nobody else could write). Like every working
+// file of the suite it stands under the data folder.
 QString Settings::defaultOutputFolder()
 {
-    return QDir::rootPath() + QCoreApplication::applicationName().toLower() + QStringLiteral("-arquivos");
+    return QDir(apppaths::dataFolder()).filePath(QStringLiteral("transdal-arquivos"));
 }
 
 TdtmDB::TdtmDB(QSqlDatabase db, Settings settings) : m_db(db), m_settings(std::move(settings))
@@ -238,6 +243,12 @@ void TdtmDB::setStatus(const QString& text) const
 {
     if (status)
         status(text);
+}
+
+void TdtmDB::advance(int step) const
+{
+    if (progress)
+        progress(step);
 }
 
 void TdtmDB::writeError(const QString& user, const QString& message) const

@@ -44,6 +44,8 @@ struct Settings {
     // A server chosen at start-up from the local list gives the own company
     // code: its branch as four digits ("7" is "0007"); none keeps codloj's.
     void takeChosenServer(const QString& branch);
+    // The output folder when dirsaida gives none: the program's folder,
+    // "transdal-arquivos", under the workstation's data folder.
     static QString defaultOutputFolder();
     static QString ftpPasswordName() { return QStringLiteral("transdal.ftpPassword"); }
     // The chain's package key, the same on every store.
@@ -73,8 +75,11 @@ public:
     // Error rows (tbLogError through the system's writer) and audit rows.
     std::function<void(const QString& user, const QString& message)> errorLog;
     std::function<void(const QString& user, const QString& operation)> systemLog;
-    // Status text of the console; empty hides it.
+    // Status text of the console; empty hides it (with the progress bar,
+    // set back to 0).
     std::function<void(const QString& text)> status;
+    // Moves the console's progress bar on by the step (of its 1000).
+    std::function<void(int step)> progress;
     // The console's start and end notices of a run (a tray balloon, or the
     // status line where no tray exists).
     std::function<void(const QString& text)> notice;
@@ -98,6 +103,7 @@ public:
     void MarcarConcluido(int idagd) const;
     void LogTransdal(const QString& operac) const;
     void setStatus(const QString& text) const;
+    void advance(int step) const;
     void notify(const QString& text) const;
     // The notice in the language the parameter chose.
     void notify(const QString& portuguese, const QString& english) const;

@@ -5,15 +5,19 @@
 #include "programs/transdal/Recordset.h"
 #include "schema/Catalogue.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlRecord>
 #include <QThread>
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace transdal {
 
@@ -195,7 +199,8 @@ void fillItemCustomers(QSqlDatabase db)
 TExportaTabelas::TExportaTabelas(TdtmDB& dm, const ExportRequest& request) : m_dm(dm), m_r(request)
 {
     m_dm.setStatus(QStringLiteral("Iniciando exportação"));
-    m_dm.notify(QStringLiteral("Exportação iniciada"), QStringLiteral("Data Export started"));
+    if (!m_r.quietStart)
+        m_dm.notify(QStringLiteral("Exportação iniciada"), QStringLiteral("Data Export started"));
     if (m_r.destination != QStringLiteral("000X")) {
         ExportarTabelas(m_r.destination);
     } else {
@@ -227,6 +232,7 @@ void TExportaTabelas::ExportarTabelas(const QString& destination)
     const auto flag = [&](int g) { return m_r.flags[size_t(g)]; };
     for (int g = 0; g < kGroupCount; ++g) {
         m_dm.setStatus(QStringLiteral("Realizando exportação"));
+        m_dm.advance(5);
         if (!flag(g) || g == Empresas || g == Backup)
             continue;
         exportGroup(g, work, destination);
@@ -548,11 +554,108 @@ void dropAdministrators(TdtmDB& dm, const QString& folder, const schema::TableDe
     rows = kept;
 }
 
+// A unique key of a table (its primary key, or a unique index) whose
+// columns the file carries, with their places in the file's rows.
+struct UniqueKey {
+    QStringList names;
+    QList<qsizetype> at;
+};
+
+QList<UniqueKey> uniqueKeys(const schema::TableDef& t, const QStringList& columns)
+{
+    QList<QStringList> declared{t.primaryKey};
+    for (const schema::IndexDef& i : t.indexes)
+        if (i.unique)
+            declared.append(i.columns);
+    QList<UniqueKey> out;
+    for (const QStringList& key : declared) {
+        UniqueKey k;
+        for (const QString& name : key) {
+            const schema::ColumnDef* c = t.column(name);
+            const qsizetype at = indexOfCi(columns, name);
+            if (!c || at < 0)
+                break;
+            k.names.append(c->name);
+            k.at.append(at);
+        }
+        if (!k.at.isEmpty() && k.at.size() == key.size())
+            out.append(k);
+    }
+    return out;
+}
+
+// The row's values of the key as bytes, or empty when one of them is NULL
+// (NULLs never clash in a unique key, on either engine).
+QByteArray keyBytes(const UniqueKey& k, const QVariantList& row)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (qsizetype at : k.at) {
+        const QVariant v = row.value(at);
+        if (v.isNull())
+            return {};
+        out << v;
+    }
+    return bytes;
+}
+
+QString keyText(const UniqueKey& k, const QVariantList& row)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < k.at.size(); ++i) {
+        const QVariant v = row.value(k.at[i]);
+        const QString value = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                              : v.typeId() == QMetaType::QDate   ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                                 : v.toString();
+        parts.append(k.names[i] + QStringLiteral(" = ") + value);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// A file that holds one key of its table twice (an exported table never
+// does: the package was made or changed by hand) is refused, naming the
+// table, the key and the package, before any of its rows is written: the
+// engine would otherwise stop the import with its own constraint text, or
+// the second row would quietly change the first when the two fall in
+// different batches. The first pass keeps one hash per row and key (the
+// file is never held whole); only the rows of a hash seen twice are read
+// again and compared value by value.
+void refuseRepeatedKeys(RecordsetReader& reader, const schema::TableDef& t, const QList<UniqueKey>& keys, const QString& file,
+                        const QString& package, const std::vector<std::vector<size_t>>& hashes)
+{
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        std::vector<size_t> sorted = hashes[size_t(k)];
+        std::sort(sorted.begin(), sorted.end());
+        QSet<size_t> twice;
+        for (size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i] == sorted[i - 1])
+                twice.insert(sorted[i]);
+        if (twice.isEmpty())
+            continue;
+        QHash<size_t, QList<QByteArray>> seen;
+        QVariantList row;
+        reader.rewind();
+        while (reader.next(row)) {
+            const QByteArray bytes = keyBytes(keys[k], row);
+            if (bytes.isEmpty())
+                continue;
+            const size_t h = qHash(bytes);
+            if (!twice.contains(h))
+                continue;
+            QList<QByteArray>& same = seen[h];
+            if (same.contains(bytes))
+                throw PackageError(QStringLiteral("Pacote %1 recusado: o arquivo %2 traz duas vezes a chave %3 da tabela %4.")
+                                       .arg(package, file, keyText(keys[k], row), t.name));
+            same.append(bytes);
+        }
+    }
+}
+
 // One recordset file into its table (the four merge routines). The file is
 // read row by row, never whole: a first pass checks every value and finds
 // what the range routines delete, then the rows go to the table a batch at
 // a time.
-void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
+void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m, const QString& package)
 {
     const QString path = findEntry(folder, m.file);
     if (path.isEmpty()) {
@@ -621,12 +724,20 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
     qint64 rowCount = 0;
     QStringList companies;
     const qsizetype codemp = isMoves ? indexOfCi(columns, QStringLiteral("Codemp")) : -1;
+    const QList<UniqueKey> unique = uniqueKeys(t, columns);
+    std::vector<std::vector<size_t>> hashes(size_t(unique.size()));
     QVariantList row;
     while (reader.next(row)) {
         ++rowCount;
         if (codemp >= 0 && !companies.contains(row.value(codemp).toString()))
             companies.append(row.value(codemp).toString());
+        for (qsizetype k = 0; k < unique.size(); ++k)
+            if (const QByteArray bytes = keyBytes(unique[k], row); !bytes.isEmpty())
+                hashes[size_t(k)].push_back(qHash(bytes));
     }
+    refuseRepeatedKeys(reader, t, unique, m.file, package, hashes);
+    hashes.clear();
+    dm.advance(5);
     if (rowCount == 0)
         return;
 
@@ -735,6 +846,7 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m)
     };
     reader.rewind();
     while (reader.next(row)) {
+        dm.advance(5);
         adjust(row);
         rows.append(row);
         if (rows.size() == kBatch)
@@ -873,14 +985,14 @@ void TImportaTabelas::ImportarPacote(const QString& packagePath)
         if (m.flags[Produtos]) {
             const bool central = m_dm.centralCode == QStringLiteral("00") + m_dm.idEstoqueAcabado;
             if (!central || m_dm.permiteSobrescreverProdutoCentral) {
-                importGroup(Produtos, folder, m);
+                importGroup(Produtos, folder, m, label);
                 m_groups += QStringLiteral("Prod.;");
             }
         }
         for (int g = 0; g < kGroupCount; ++g) {
             if (g == Produtos || g == Backup || !m.flags[size_t(g)])
                 continue;
-            importGroup(g, folder, m);
+            importGroup(g, folder, m, label);
             m_groups += QString::fromLatin1(kImportAbbrev[g]);
         }
         if (!db.commit())
@@ -901,13 +1013,13 @@ void TImportaTabelas::ImportarPacote(const QString& packagePath)
     }
 }
 
-void TImportaTabelas::importGroup(int group, const QString& folder, const Manifest& m)
+void TImportaTabelas::importGroup(int group, const QString& folder, const Manifest& m, const QString& package)
 {
     for (const Merge& merge : merges(group, m_dm.permiteSobrescreverVendaCentral, m.flags[Vendas])) {
         if (group == Inventarios && merge.routine == Routine::Faixa && findEntry(folder, merge.file).isEmpty())
             continue;
         m_dm.setStatus(merge.status);
-        mergeFile(m_dm, folder, merge);
+        mergeFile(m_dm, folder, merge, package);
     }
 }
 

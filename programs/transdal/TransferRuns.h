@@ -21,6 +21,7 @@ struct ExportRequest {
     GroupFlags flags{};
     QString outputFolder;
     int sendMode = 0;            // 1: upload after packing
+    bool quietStart = false;     // no start notice (the console's own exports)
     int scheduleId = -1;
 };
 
@@ -68,7 +69,9 @@ public:
 
 private:
     void ReceberArquivos();
-    void importGroup(int group, const QString& folder, const Manifest& m);
+    // The group's files into their tables; package names the package in
+    // the refusals.
+    void importGroup(int group, const QString& folder, const Manifest& m, const QString& package);
     TdtmDB& m_dm;
     ImportRequest m_r;
     QString m_error;

@@ -3,14 +3,21 @@
 #include "backoffice/general/DocumentNumbering.h"
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/SecretStore.h"
+#include "core/TWinini.h"
 #include "core/ItemNumber.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeWebServices.h"
 #include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/xml/DFeSchemas.h"
 #include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/XmlFileRead.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "dfe/xml/fscRetornos.h"
 #include "dfe/xml/fscSignature.h"
 #include "programs/livrofix/SpedFeeding.h"
 #include "programs/livrofix/XmlImport.h"
@@ -58,12 +65,14 @@ const QString kTaxColumns = u"Icms, Ipi, Pis, Iss, Cofins, II, RedBase, CSTICMS,
 
 // The store of the company with the tax id (compared without separators):
 // characters 3 and 4 of its code; name: the company's name.
-QString storeOf(QSqlDatabase db, const QString& taxId, QString* name = nullptr)
+QString storeOf(QSqlDatabase db, const QString& taxId, QString* name = nullptr, QString* company = nullptr)
 {
     for (const QSqlRecord& e : db::fetchAll(db, u"SELECT codemp, CodCgc, razsoc FROM Empresas ORDER BY codemp"_s))
         if (spedapp::CleanTaxId(e.value(1).toString()) == taxId) {
             if (name)
                 *name = e.value(2).toString().trimmed();
+            if (company)
+                *company = e.value(0).toString().trimmed();
             return e.value(0).toString().mid(2, 2);
         }
     return {};
@@ -95,6 +104,8 @@ XmlStaging::XmlStaging(QSqlDatabase db, bool clothing, const QString& station)
 }
 
 XmlStaging::~XmlStaging() = default;
+
+FscDFeSSL::ICPBrasilTrust& XmlStaging::SignerTrust() { return m_component->SSL().ICPBrasil(); }
 
 const QStringList& XmlStaging::ListColumns()
 {
@@ -168,38 +179,38 @@ std::optional<QSqlRecord> XmlStaging::row(int seq)
 
 namespace {
 
-// A signature proves the note only when it was made with a certificate of
-// the issuer (the CNPJ field of the certificate shares the issuer's root,
-// as SEFAZ itself requires) that was valid when the note was issued.
-QString signerDoubts(xmlNodePtr nfe, xmlNodePtr inf)
+// A moment as a document writes it (ISO 8601 with its offset), in seconds
+// since 1970.
+std::optional<long long> momentOf(const QString& text)
 {
-    const xmlNodePtr signature = dfe::xmlnode::child(nfe, "Signature");
-    const xmlNodePtr keyInfo = signature ? dfe::xmlnode::child(signature, "KeyInfo") : nullptr;
-    const xmlNodePtr data = keyInfo ? dfe::xmlnode::child(keyInfo, "X509Data") : nullptr;
-    const FscDFeSSL::TCertificadoAssinante signer =
-        FscDFeSSL::LerCertificadoAssinante(data ? dfe::xmlnode::text(data, "X509Certificate") : std::string());
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    if (!t.isValid())
+        return std::nullopt;
+    return t.toSecsSinceEpoch();
+}
+
+// A signature proves the note only when it verifies with the key of its one
+// certificate, that certificate is of the issuer (its CNPJ field shares the
+// issuer's root, as SEFAZ itself requires), and ICP-Brasil certified it with
+// every link valid when the note was issued.
+QStringList signerDoubts(const FscDFeSSL::TAssinaturaVerificada& s, const QString& issuer)
+{
+    if (!s.Erro.empty())
+        return {u"a assinatura da nota não se verifica ("_s + q(s.Erro).simplified() + u")"_s};
+    const FscDFeSSL::TCertificadoAssinante& signer = s.Assinante;
     if (!signer.Lido)
-        return u"o certificado da assinatura não pôde ser lido"_s;
+        return {u"o certificado da assinatura não pôde ser lido"_s};
+    QStringList doubts;
     const QString holder = q(signer.Titular);
-    const QString issuer = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "emit"), "CNPJ"));
     const QString certCnpj = q(signer.CNPJ).remove(QRegularExpression(u"[^0-9A-Za-z]"_s));
     if (certCnpj.isEmpty())
-        return u"o certificado que assinou a nota (%1) não traz o campo CNPJ; o emitente é %2"_s.arg(holder, issuer);
-    if (issuer.size() != 14 || certCnpj.size() != 14 || certCnpj.left(8) != issuer.left(8))
-        return u"o certificado que assinou a nota é do CNPJ %1 (%2), não da raiz do CNPJ %3 do emitente"_s.arg(
+        doubts << u"o certificado que assinou a nota (%1) não traz o campo CNPJ; o emitente é %2"_s.arg(holder, issuer);
+    else if (issuer.size() != 14 || certCnpj.size() != 14 || certCnpj.left(8) != issuer.left(8))
+        doubts << u"o certificado que assinou a nota é do CNPJ %1 (%2), não da raiz do CNPJ %3 do emitente"_s.arg(
             certCnpj, holder, issuer);
-    const QString issuedText = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "ide"), "dhEmi"));
-    const QDateTime issued = QDateTime::fromString(issuedText, Qt::ISODate);
-    const auto shown = [](long long s) {
-        return QDateTime::fromSecsSinceEpoch(s, QTimeZone::utc()).toString(u"dd/MM/yyyy HH:mm"_s) + u" UTC"_s;
-    };
-    if (!issued.isValid())
-        return u"a data de emissão \"%1\" não se lê: a validade do certificado não pôde ser conferida"_s.arg(issuedText);
-    const long long at = issued.toSecsSinceEpoch();
-    if (at < signer.ValidoDe || at > signer.ValidoAte)
-        return u"o certificado que assinou a nota não era válido na emissão (%1; válido de %2 a %3)"_s.arg(
-            issuedText, shown(signer.ValidoDe), shown(signer.ValidoAte));
-    return {};
+    if (!s.Cadeia.empty())
+        doubts << u"o certificado que assinou a nota não se verifica pela ICP-Brasil ("_s + q(s.Cadeia) + u")"_s;
+    return doubts;
 }
 
 } // namespace
@@ -224,6 +235,21 @@ QString XmlStaging::CheckNote(const std::string& xml)
         throw refuse(u"versão \""_s + version + u"\" do leiaute não é a 4.00."_s);
     const QString key = q(dfe::xmlnode::attribute(inf, "Id")).mid(3);
     QStringList doubts;
+    FscDFeSSL::TDFeSSL& ssl = m_component->SSL();
+    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+
+    // the supplier's signature, judged at the moment of issue
+    const QString issuedText = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "ide"), "dhEmi"));
+    const std::optional<long long> issued = momentOf(issuedText);
+    FscDFeSSL::TAssinaturaVerificada signature;
+    if (!issued) {
+        doubts << u"a data de emissão \"%1\" não se lê: a assinatura não pôde ser conferida"_s.arg(issuedText);
+    } else {
+        signature = ssl.VerificarAssinatura(xml, "infNFe", *issued, issuedText.toStdString());
+        doubts << signerDoubts(signature, q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "emit"), "CNPJ")));
+    }
+
+    // SEFAZ's authorisation: its own signature, or SEFAZ asked by the key
     const xmlNodePtr prot = rootName == "nfeProc" ? dfe::xmlnode::child(root, "protNFe") : nullptr;
     const xmlNodePtr infProt = prot ? dfe::xmlnode::child(prot, "infProt") : nullptr;
     if (!infProt) {
@@ -234,24 +260,120 @@ QString XmlStaging::CheckNote(const std::string& xml)
             doubts << u"o protocolo não autoriza o uso da nota (cStat "_s + status + u")"_s;
         if (q(dfe::xmlnode::text(infProt, "chNFe")) != key)
             doubts << u"o protocolo é de outra chave"_s;
+        const QString digest = q(dfe::xmlnode::text(infProt, "digVal"));
+        if (signature.Erro.empty() && issued && digest != q(signature.DigestValue))
+            doubts << u"o protocolo autoriza outro conteúdo (digVal %1; a assinatura da nota traz %2)"_s.arg(
+                digest, q(signature.DigestValue));
+        if (dfe::xmlnode::has(prot, "Signature")) {
+            const QString receivedText = q(dfe::xmlnode::text(infProt, "dhRecbto"));
+            const std::optional<long long> received = momentOf(receivedText);
+            const FscDFeSSL::TAssinaturaVerificada p =
+                received ? ssl.VerificarAssinatura(xml, "infProt", *received, receivedText.toStdString())
+                         : FscDFeSSL::TAssinaturaVerificada{};
+            if (!received)
+                doubts << u"a data de recebimento \"%1\" do protocolo não se lê: sua assinatura não pôde ser conferida"_s.arg(
+                    receivedText);
+            else if (!p.Erro.empty())
+                doubts << u"a assinatura do protocolo não confere ("_s + q(p.Erro).simplified() + u")"_s;
+            else if (!p.Cadeia.empty())
+                doubts << u"o certificado que assinou o protocolo não se verifica pela ICP-Brasil ("_s + q(p.Cadeia) + u")"_s;
+        } else {
+            const QString why = consultAuthorisation(key, q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "dest"), "CNPJ")),
+                                                     q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "ide"), "tpAmb")),
+                                                     q(dfe::xmlnode::text(infProt, "nProt")), digest);
+            if (!why.isEmpty())
+                doubts << u"o protocolo de autorização não traz assinatura e não foi confirmado na SEFAZ ("_s + why + u")"_s;
+        }
     }
-    std::string why;
-    FscDFeSSL::TDFeSSL& ssl = m_component->SSL();
-    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-    if (!ssl.VerifySignature(xml, why, "infNFe"))
-        doubts << u"a assinatura não confere com o certificado que a nota traz ("_s + q(why).simplified() + u")"_s;
-    else
-        doubts << signerDoubts(nfe, inf);
-    // SEFAZ's own signature of the protocol, where it carries one
-    if (prot && dfe::xmlnode::has(prot, "Signature") && !ssl.VerifySignature(xml, why, "infProt"))
-        doubts << u"a assinatura do protocolo não confere ("_s + q(why).simplified() + u")"_s;
     doubts.removeAll(QString());
     return doubts.join(u"; "_s);
+}
+
+QString XmlStaging::consultAuthorisation(const QString& key, const QString& recipient, const QString& environmentCode,
+                                         const QString& protocol, const QString& digest)
+{
+    const QString asked = key + u'|' + protocol + u'|' + digest;
+    if (m_consulted && m_consulted->first == asked)
+        return m_consulted->second;
+    const QString answer = [&]() -> QString {
+        // the certificate of the recipient company, as the company register
+        // keeps it on this workstation, for the note's environment
+        QString company;
+        storeOf(m_db, recipient, nullptr, &company);
+        if (company.isEmpty())
+            return u"a empresa destinatária não está cadastrada"_s;
+        const int environment = environmentCode == u"2"_s ? 1 : 0;
+        const QString ini = TWinini::ResolveIniPath(u"config.ini"_s);
+        QString pfx, password, serial;
+        try {
+            const SecretStore secrets = SecretStore::fromIni(IniFile(ini));
+            pfx = secrets.get(FscDFeSSL::TDFeSSL::CertificateFileSecret(company, environment)).value_or(QString()).trimmed();
+            password = secrets.get(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(company, environment)).value_or(QString());
+        } catch (const SecretStoreError& e) {
+            return u"os segredos desta estação não se abrem: "_s + QString::fromUtf8(e.what());
+        }
+        if (pfx.isEmpty())
+            serial = db::scalar(m_db,
+                                u"SELECT numcertifdigital FROM tbEmpresaCertifDigital WHERE idempresa = ? AND ambientecertifdigital = ?"_s,
+                                {company, environment})
+                         .toString()
+                         .trimmed();
+        if (pfx.isEmpty() && serial.isEmpty())
+            return u"nenhum certificado digital da empresa %1 está configurado nesta estação para a consulta"_s.arg(company);
+
+        FscNFe::TFscNFe query;
+        FscDFe::TConfiguracoesNFe& c = query.Configuracoes();
+        c.Geral().SetSSLLib(FscDFe::libWinCrypt);
+        c.Geral().SetSSLCryptLib(pfx.isEmpty() ? FscDFeSSL::cryWinCrypt : FscDFeSSL::cryOpenSSL);
+        c.Geral().SetSSLHttpLib(FscDFeSSL::httpWinHttp);
+        c.Geral().SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+        c.Geral().SetModeloDF(FscDFe::moNFe);
+        c.Geral().VersaoDF = FscDFe::ve400;
+        // nothing of the query is kept in files: its answer is the doubt or none
+        c.Geral().Salvar = false;
+        c.Arquivos().Salvar = false;
+        c.Arquivos().SetPathSchemas(dfe::SchemaFolder());
+        c.Certificados().SetArquivoPFX(pfx.toStdString());
+        if (pfx.isEmpty())
+            c.Certificados().SetNumeroSerie(serial.toStdString());
+        c.Certificados().SetSenha(password.toStdString());
+        FscDFe::TWebServicesConf& w = c.WebServices();
+        w.Ambiente = environment == 1 ? fscConversao::taHomologacao : fscConversao::taProducao;
+        w.SetUF(fscAuxiliar::GetUFFromCode(key.left(2).toInt()));
+        // the transport settings every program of the workstation shares
+        const IniFile settings(ini);
+        w.SetNaoVerificarServidor(settings.readInt(u"DFe"_s, u"NaoVerificarServidor"_s, 0) != 0);
+        if (const QString bundle = settings.readString(u"DFe"_s, u"CABundle"_s).trimmed(); !bundle.isEmpty())
+            w.SetCABundle(bundle.toStdString());
+        if (const QString services = settings.readString(u"DFe"_s, u"IniServicos"_s).trimmed(); !services.isEmpty()) {
+            c.Arquivos().SetIniServicos(services.toStdString());
+            w.Params.clear();
+            query.LoadServiceParams(false);
+        }
+        try {
+            query.Consultar(key.toStdString());
+        } catch (const std::exception& e) {
+            return u"a consulta falhou: "_s + QString::fromUtf8(e.what()).simplified();
+        }
+        const fscRetornos::TRetConsSitNFe& r = *query.WebServices().ProtocolQuery.Reply;
+        if (r.cStat != 100 && r.cStat != 150)
+            return u"a SEFAZ responde %1 - %2"_s.arg(r.cStat).arg(q(r.xMotivo));
+        if (q(r.protNFe.chNFe) != key || q(r.protNFe.nProt) != protocol)
+            return u"a SEFAZ dá à chave %1 o protocolo %2, não o %3 do arquivo"_s.arg(q(r.protNFe.chNFe), q(r.protNFe.nProt),
+                                                                                     protocol);
+        if (q(r.protNFe.digVal) != digest)
+            return u"a SEFAZ autorizou outro conteúdo (digVal %1, o arquivo traz %2)"_s.arg(q(r.protNFe.digVal), digest);
+        return {};
+    }();
+    m_consulted = std::make_pair(asked, answer);
+    return answer;
 }
 
 const fscNFe::TNFe& XmlStaging::readNote(bool asking)
 {
     const std::string xml = dfe::ReadXmlFile(m_file.toStdString());
+    if (asking)
+        m_consulted.reset();   // a note taken anew asks SEFAZ anew
     const QString doubts = CheckNote(xml);
     FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
     notes.Clear();

@@ -25,6 +25,7 @@
 
 namespace fscNFe { class TNFe; }
 namespace FscNFe { class TFscNFe; }
+namespace FscDFeSSL { class ICPBrasilTrust; }
 
 namespace xmporta {
 
@@ -91,9 +92,8 @@ public:
     // "Buscar Nota ": reads the file (at most dfe::kXmlFileLimit bytes)
     // through the NF-e reader (a file that is not an NF-e 4.00 of the NF-e
     // namespace, hostile XML or an item of negative quantity or value raises
-    // and nothing is staged); a note whose signature does not verify against
-    // the certificate it carries, or that lacks its authorisation protocol,
-    // is kept only when the user says so, and its purchase note is marked
+    // and nothing is staged); a note with a doubt (CheckNote) is kept only
+    // when the user says so, and its purchase note is marked
     // (InfAdicional5 "XML NÃO VERIFICADO: ..."); warns
     // "NOTA JÁ IMPORTADA" when the note was written before and stages its
     // items; false when the recipient is no company (warning shown, no rows).
@@ -105,10 +105,19 @@ public:
     // "20", the counter in ten digits and its check digit.
     static QString BuildInternalBarcode(qint64 counter);
 
-    // Why the note's XML cannot be believed as it stands (signature,
-    // protocol), empty when it can; raises for a document that is no NF-e
-    // 4.00 at all.
+    // Why the note's XML cannot be believed as it stands, empty when it can;
+    // raises for a document that is no NF-e 4.00 at all. Believed: the one
+    // signature the layout places verifies with the key of its one
+    // certificate, a certificate of the issuer's CNPJ that chains to
+    // ICP-Brasil with every link valid at dhEmi; and SEFAZ authorised that
+    // content, by a protocol signed the same way (valid at dhRecbto) or, when
+    // the protocol carries no signature, by SEFAZ's answer to a consultation
+    // by the key made with the recipient company's certificate configured on
+    // this workstation (none configured: not believed).
     QString CheckNote(const std::string& xml);
+    // The roots and intermediates signers are judged by (the tests give it
+    // their own test authority's root).
+    FscDFeSSL::ICPBrasilTrust& SignerTrust();
     // The doubts the user chose to keep the loaded note with.
     const QString& Unverified() const { return m_unverified; }
 
@@ -170,6 +179,11 @@ private:
     // The note of m_file; asking: checked and, with doubts, kept only when
     // the user says so; otherwise it must be as it was when it was taken.
     const fscNFe::TNFe& readNote(bool asking = false);
+    // SEFAZ asked by the key whether it gave the protocol `protocol` to the
+    // content of digest `digest`: empty when it did, otherwise why not. One
+    // question a load: "Salvar" reads the answer the load had.
+    QString consultAuthorisation(const QString& key, const QString& recipient, const QString& environmentCode,
+                                 const QString& protocol, const QString& digest);
 
     QSqlDatabase m_db;
     bool m_clothing;
@@ -179,6 +193,7 @@ private:
     NoteHeader m_header;
     qint64 m_productCounter = 0;
     QString m_unverified;
+    std::optional<std::pair<QString, QString>> m_consulted;   // what was asked, and the answer
     qint64 m_highestProduct = -1;   // the catalogue's, read once a note
     std::unique_ptr<FscNFe::TFscNFe> m_component;
 };

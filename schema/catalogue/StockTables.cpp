@@ -46,14 +46,16 @@ void stockTables(CatalogueBuilder& b)
     b.table(QStringLiteral("tbColetor")).progress(QStringLiteral("Criando: tbColetor."))
         .cols({"Codigo varchar(20)"});
 
-    // The collector files an inventory counted, by the name each import gave
-    // its file when it took it (one row, written with the counts): a file
-    // left under that name by a stop after the counts is moved on, never
-    // counted again.
+    // The collector files an inventory counted, one row an import, written
+    // with its counts: its number (counter "tbColetorImportado"), the name
+    // it gave its file when it took it (the number in it) and the SHA-256 of
+    // the content counted. A file left under that name by a stop after the
+    // counts is moved on, never counted again; the collector's next file of
+    // the same name is another import.
     b.table(QStringLiteral("tbColetorImportado")).progress(QStringLiteral("Criando: tbColetorImportado."))
-        .cols({"Arquivo varchar(250) NOT NULL", "CODEMP varchar(4) NULL", "C_INV varchar(10) NULL", "Estacao varchar(150) NULL",
-               "Data datetime NULL"})
-        .pk(QStringLiteral("PK_tbColetorImportado"), {QStringLiteral("Arquivo")});
+        .cols({"idColetorImportado int NOT NULL default 0", "Arquivo varchar(250) NOT NULL", "Hash varchar(64) NULL",
+               "CODEMP varchar(4) NULL", "C_INV varchar(10) NULL", "Estacao varchar(150) NULL", "Data datetime NULL"})
+        .pk(QStringLiteral("PK_tbColetorImportado"), {QStringLiteral("idColetorImportado")});
 
     b.table(QStringLiteral("tbTabelaPreco")).progress(QStringLiteral("Criando: tbTabelaPreco."))
         .cols({"idTabela int NOT NULL", "nomeTabela varchar(50) NOT NULL", "MargemTabela money NOT NULL default 0",

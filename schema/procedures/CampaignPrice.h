@@ -9,7 +9,9 @@
 
 #include "core/Money.h"
 
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 
 #include <optional>
@@ -39,5 +41,15 @@ std::optional<CampaignOffer> CampaignPriceOf(QSqlDatabase db, const QString& cod
 // the last one found in this order.
 CampaignOffers CampaignOffersOf(QSqlDatabase db, const QString& codProduto, const QString& store,
                                 const QString& exceptDoc = QString());
+
+// The three kinds of each line of a document (a purchase or transfer
+// note's Iteven rows: the product codigopadrao in the line's store Codloj)
+// as its columns PrecoCampanhaQTD (by period), PrecoCampanhaPeriodo (by
+// quantity) and PrecoCampanhaQTDPeriodo (both), null where none applies;
+// exceptDoc is the document's number, whose own lines use up nothing.
+void AddLineCampaignPrices(QSqlDatabase db, QList<QSqlRecord>& lines, const QString& exceptDoc);
+// A line with any of those prices above 0, which the documents' grids draw
+// in green.
+bool LineOnCampaign(const QSqlRecord& line);
 
 } // namespace schema::procedures

@@ -6,6 +6,7 @@
 #include "schema/procedures/Support.h"
 #include "core/Counters.h"
 #include "core/DbRows.h"
+#include "core/RowSet.h"
 
 #include "core/StatementCache.h"
 #include "schema/Catalogue.h"
@@ -369,12 +370,14 @@ Money reserved(QSqlDatabase db, const QString& codprd, const QString& store, con
 
 namespace {
 
+// An item priced below zero (stored before such prices were refused) is no
+// offer: the tills would sell the product for less than nothing.
 const QString kCampaignBase =
     u"SELECT ci.IdCampanha, ci.PrecoCampanha, ci.CodigoBarra, ci.QtdPromocao, ci.QtdVendida FROM tbCampanhaItens ci "
     "JOIN tbCampanha c ON c.IdCampanha = ci.IdCampanha JOIN tbCampanhaFiliais f ON f.IdCampanha = ci.IdCampanha "
     "WHERE ci.IdProduto = ? AND substr(f.CodLoja, 3, 2) = ? AND COALESCE(ci.CancelamentoItem, 0) = 0 "
     "AND COALESCE(ci.CancelamentoCampanha, 0) = 0 AND COALESCE(c.CancelamentoCampanha, 0) = 0 "
-    "AND COALESCE(f.CancelamentoCampanha, 0) = 0"_s;
+    "AND COALESCE(f.CancelamentoCampanha, 0) = 0 AND COALESCE(ci.PrecoCampanha, 0) >= 0"_s;
 
 // The last qualifying item of the rows; by quantity, one whose promotion
 // is not used up: promoted, less sold, less what the store's other open
@@ -426,6 +429,29 @@ CampaignOffers CampaignOffersOf(QSqlDatabase db, const QString& codProduto, cons
     o.byQuantity = lastOffer(db, byQuantity, true, store, exceptDoc);
     o.byBoth = lastOffer(db, byBoth, true, store, exceptDoc);
     return o;
+}
+
+namespace {
+const char* const kLineCampaignColumns[] = {"PrecoCampanhaQTD", "PrecoCampanhaPeriodo", "PrecoCampanhaQTDPeriodo"};
+}
+
+void AddLineCampaignPrices(QSqlDatabase db, QList<QSqlRecord>& lines, const QString& exceptDoc)
+{
+    const auto price = [](const std::optional<CampaignOffer>& o) { return o ? QVariant(o->price.toDb()) : QVariant(); };
+    for (QSqlRecord& line : lines) {
+        const CampaignOffers o = CampaignOffersOf(db, line.value(u"codigopadrao"_s).toString(), line.value(u"Codloj"_s).toString(), exceptDoc);
+        const QVariant prices[] = {price(o.byPeriod), price(o.byQuantity), price(o.byBoth)};
+        for (int i = 0; i < 3; ++i)
+            setRecordValue(line, QString::fromLatin1(kLineCampaignColumns[i]), prices[i]);
+    }
+}
+
+bool LineOnCampaign(const QSqlRecord& line)
+{
+    for (const char* f : kLineCampaignColumns)
+        if (Money::fromDb(line.value(QString::fromLatin1(f))).isPositive())
+            return true;
+    return false;
 }
 
 std::optional<CampaignOffer> CampaignPriceOf(QSqlDatabase db, const QString& codProduto, const QString& store,

@@ -816,6 +816,12 @@ TEST_F(Procedures, ProductRegisterAndSaleSearch)
     EXPECT_EQ(rows[0].value(u"Promocao"_s).toInt(), 1);
     EXPECT_EQ(rows[0].value(u"PrecoCampanha"_s).value<Money>(), Money::fromCents(250));
     EXPECT_EQ(rows[0].value(u"IdCampanha"_s).toString(), u"C1"_s);
+    // a price below zero, stored before such prices were refused, is no offer
+    db::exec(db, u"UPDATE tbCampanhaItens SET PrecoCampanha = ?"_s, {mv(Money::fromCents(-100))});
+    rows = search();
+    EXPECT_EQ(rows[0].value(u"Promocao"_s).toInt(), 0);
+    EXPECT_TRUE(rows[0].value(u"PrecoCampanha"_s).isNull());
+    db::exec(db, u"UPDATE tbCampanhaItens SET PrecoCampanha = ?"_s, {mv(Money::fromCents(250))});
     db::exec(db, u"UPDATE tbCampanha SET dtFinal = ?"_s, {now.addSecs(-60)});
     rows = search();
     EXPECT_EQ(rows[0].value(u"Promocao"_s).toInt(), 0);

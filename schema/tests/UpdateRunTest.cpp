@@ -441,6 +441,44 @@ TEST_F(Updated, PurchaseOrdersThatShareANumberAreGivenApartBeforeTheKey)
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbPedidos01"_s).toInt(), 5);
 }
 
+// A database whose collector imports were recorded by the name each import
+// gave its file: the rows are numbered in the order they were made and keyed
+// by that number; a second run changes nothing.
+TEST_F(Updated, CollectorImportsRecordedByNameAreNumberedAndKeyedByTheirNumber)
+{
+    const QString t = u"tbColetorImportado"_s;
+    ops::SetPrimaryKey(db, t, u"PK_tbColetorImportado"_s, {u"Arquivo"_s});
+    ops::DropColumn(db, t, u"idColetorImportado"_s);
+    ops::DropColumn(db, t, u"Hash"_s);
+    const struct { const char* name; const char* inventory; QDateTime at; } rows[] = {
+        {"COLETOR.TXT.PC1-4711.IMPORTANDO", "00000002", QDateTime(QDate(2025, 3, 2), QTime(9, 0))},
+        {"COLETOR.TXT.PC2-4711.IMPORTANDO", "00000001", QDateTime(QDate(2025, 3, 1), QTime(17, 30))},
+        {"leitura.txt.PC1-80.IMPORTANDO", "00000002", QDateTime(QDate(2025, 3, 2), QTime(10, 15))},
+    };
+    for (const auto& r : rows)
+        db::exec(db, u"INSERT INTO tbColetorImportado (Arquivo, CODEMP, C_INV, Estacao, Data) VALUES (?, '0001', ?, 'PC1', ?)"_s,
+                 {QString::fromLatin1(r.name), QString::fromLatin1(r.inventory), r.at});
+    auto numbered = [&] {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db, u"SELECT idColetorImportado, Arquivo, C_INV FROM tbColetorImportado ORDER BY idColetorImportado"_s))
+            out << r.value(0).toString() + u' ' + r.value(1).toString() + u' ' + r.value(2).toString();
+        return out;
+    };
+
+    const QStringList first = run(db);
+    EXPECT_TRUE(first.contains(u"Adicionando: tbColetorImportado.idColetorImportado"_s));
+    EXPECT_EQ(ops::PrimaryKeyColumns(db, t), QStringList{u"idcoletorimportado"_s});
+    const QStringList expected{u"1 COLETOR.TXT.PC2-4711.IMPORTANDO 00000001"_s, u"2 COLETOR.TXT.PC1-4711.IMPORTANDO 00000002"_s,
+                               u"3 leitura.txt.PC1-80.IMPORTANDO 00000002"_s};
+    EXPECT_EQ(numbered(), expected);
+    EXPECT_TRUE(ops::ColumnExists(db, t, u"Hash"_s));
+
+    const QStringList second = run(db);
+    EXPECT_FALSE(second.contains(u"Adicionando: tbColetorImportado.idColetorImportado"_s));
+    EXPECT_EQ(numbered(), expected);
+    EXPECT_EQ(ops::PrimaryKeyColumns(db, t), QStringList{u"idcoletorimportado"_s});
+}
+
 TEST_F(Updated, BackupWritesACopyOfTheDatabase)
 {
     QTemporaryDir dir;

@@ -174,26 +174,37 @@ TEST_F(TouchSales, TheSalesListTellsASaleWithoutPaymentsAndBlocksPrintingWhereNo
     sale(u"000081"_s, today(), u"09:00:00"_s, {{u"000601"_s, units(1), units(10)}}, {{u"001"_s, units(10), Money()}});
     sale(u"000082"_s, today(), u"09:10:00"_s, {{u"000601"_s, units(1), units(10)}}, {});
     tactivo::TouchSalesList list(nucleo(), *m_log);
+    // a service line on the first sale, with its cost
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000690"_s}, {u"Cod_Produto"_s, u"000690"_s}, {u"Servico"_s, 1}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000081"_s}, {u"DTASAI"_s, today().startOfDay()}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"ITENS"_s, 2}, {u"codigopadrao"_s, u"000690"_s}, {u"Codprd"_s, u"000690"_s}, {u"Quanti"_s, units(1).toDb()},
+                            {u"PrecoTotal"_s, units(7).toDb()}, {u"entsai"_s, u"S"_s}});
+    sql(u"UPDATE Iteven SET prccus = ? WHERE Codprd = '000601'"_s, {units(4).toDb()});
+    // a note of another day and store, still without its count, and one
+    // whose count is already there
+    sale(u"000083"_s, today().addDays(-3), u"10:00:00"_s, {{u"000601"_s, units(2), units(20)}}, {}, u"00001"_s, 0);
     sql(u"UPDATE Notven SET Qtdite = 0"_s);
-    // listing writes nothing: every table reads the same before and after
-    const auto tables = [&] {
-        QStringList rows;
-        for (const QString& table : {u"Notven"_s, u"Iteven"_s, u"Notven3"_s})
-            for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT * FROM "_s + table))
-                for (int i = 0; i < r.count(); ++i)
-                    rows << table + u'.' + r.fieldName(i) + u'=' + r.value(i).toString();
-        return rows;
+    sql(u"UPDATE Notven SET Qtdite = 9 WHERE Numnfi = '000082'"_s);
+    const auto stored = [&](const char* number) {
+        return value(u"SELECT Qtdite FROM Notven WHERE Numnfi = ?"_s, {QString::fromLatin1(number)}).toInt();
     };
-    const QStringList before = tables();
-    ASSERT_FALSE(before.isEmpty());
-    const QList<QSqlRecord> sales = list.Load(tactivo::TouchSalesList::Sales, today(), today());
+    // the pending and cancelled tabs write nothing
     list.Load(tactivo::TouchSalesList::Pending, today(), today());
     list.Load(tactivo::TouchSalesList::Cancelled, today(), today());
-    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(stored("000081"), 0);
+    // the Sales tab first stores the count of lines of every note at 0
+    const QList<QSqlRecord> sales = list.Load(tactivo::TouchSalesList::Sales, today(), today());
+    EXPECT_EQ(stored("000081"), 2);
+    EXPECT_EQ(stored("000083"), 1);
+    EXPECT_EQ(stored("000082"), 9);
     ASSERT_EQ(sales.size(), 2);
-    // the lines are counted by the select
-    EXPECT_EQ(sales.at(0).value(u"QtdItens"_s).toInt(), 1);
-    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdite FROM Notven WHERE Numnfi = '000081'"_s)), Money());
+    const QSqlRecord& first = sales.at(0);
+    EXPECT_EQ(first.value(u"Nome_Nota"_s).toString(), u"NFe"_s);
+    EXPECT_EQ(first.value(u"Operador"_s).toString(), value(u"SELECT Nomabv FROM tbFuncionarios WHERE Codfun = '00001'"_s).toString());
+    EXPECT_EQ(Money::fromDb(first.value(u"VlrServico"_s)), units(7));
+    EXPECT_EQ(Money::fromDb(first.value(u"VlrProduto"_s)), units(10));
+    EXPECT_EQ(Money::fromDb(first.value(u"VlrCusto"_s)), units(4));
+    EXPECT_EQ(first.value(u"Qtdite"_s).toInt(), 2);
     EXPECT_TRUE(list.HasPayment(sales.at(0)));
     EXPECT_FALSE(list.HasPayment(sales.at(1)));
     EXPECT_EQ(responder->lastText(), u"THERE IS NO PAYMENT FOR THIS CUSTOMER"_s);
@@ -432,7 +443,7 @@ TEST_F(TouchSales, TheTouchConfirmationSpeaksEnglish)
     EXPECT_EQ(attendance::AttendanceConfirmation::PrintQuestion(m_touch->state(), u"000123"_s), u"Issue Exchange Document  [000123] ?"_s);
 }
 
-TEST_F(TouchSales, TwoTillsCancellingOneDocumentAtOnceCancelItOnceAndBackCancelsNothing)
+TEST_F(TouchSales, TwoTillsCancellingOneDocumentAtOnceCancelItOnceAndBackKeepsItCancelledWithoutAReason)
 {
     struct Case {
         const char* name;
@@ -445,7 +456,7 @@ TEST_F(TouchSales, TwoTillsCancellingOneDocumentAtOnceCancelItOnceAndBackCancels
     const QList<Case> cases{
         {"an issued sale", tactivo::TouchSalesList::Sales, 1, true, 1, 1},
         {"a pending pre-sale", tactivo::TouchSalesList::Pending, 0, true, 1, 0},
-        {"the reason dialog left with Back", tactivo::TouchSalesList::Sales, 1, false, 0, 0},
+        {"the reason dialog left with Back", tactivo::TouchSalesList::Sales, 1, false, 1, 1},
     };
     // "Are you sure you want to cancel this Note?": Yes at both tills
     responder->yesToAll();
@@ -479,7 +490,12 @@ TEST_F(TouchSales, TwoTillsCancellingOneDocumentAtOnceCancelItOnceAndBackCancels
         EXPECT_EQ(acted.load(), c.acting);
         const QSqlRecord head = *db::fetchOne(db(), u"SELECT Cancelado, MotivCancel FROM Notven WHERE Numnfi = ?"_s, {number});
         EXPECT_EQ(head.value(0).toInt(), c.acting);
-        EXPECT_EQ(head.value(1).toString(), c.acting ? u"CLIENTE DESISTIU"_s : QString());
+        // Back leaves the document cancelled without a reason
+        EXPECT_EQ(head.value(1).toString(), c.reasonGiven ? u"CLIENTE DESISTIU"_s : QString());
+        const QString logged = value(u"SELECT Operacao FROM tbLogSystem WHERE Operacao LIKE ?"_s,
+                                     {u"Realizando operacao de Cancelamento de Nota de Venda- Nota: "_s + number + u"%"_s})
+                                   .toString();
+        EXPECT_TRUE(logged.endsWith(u" Motivo: "_s + (c.reasonGiven ? u"CLIENTE DESISTIU"_s : QString()))) << logged.toStdString();
         EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = ?"_s, {code})), units(5 + c.stockBack));
         EXPECT_EQ(count(u"tbMovEstoq"_s, u"Numdoc = ?"_s, {number}), c.stockBack);
         EXPECT_EQ(count(u"tbContasReceber"_s, u"Numnfi = ?"_s, {number}), c.acting ? 0 : 1);

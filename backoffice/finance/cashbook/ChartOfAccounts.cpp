@@ -166,7 +166,8 @@ QString ChartOfAccounts::Insert(const QString& digits, const QString& nature, co
     const QString code = drawCode(m_db, QStringLiteral("tbPlanoContas"), QStringLiteral("Codigo"));
     db::exec(m_db, QStringLiteral("INSERT INTO tbPlanoContas (Codigo, Conta, CD, Descricao, Grau, Tipo) VALUES (?, ?, ?, ?, ?, ?)"),
              {code, digits, nature, description, level.grade, level.type});
-    audit(QStringLiteral("Ins. Conta - Cod.: ") + code + QStringLiteral(" Conta: ") + digits + QStringLiteral("Desc.: ") + description);
+    if (m_auditSaves)
+        audit(QStringLiteral("Ins. Conta - Cod.: ") + code + QStringLiteral(" Conta: ") + digits + QStringLiteral("Desc.: ") + description);
     t.commit();
     s.lastNumber = digits;
     s.lastNature = nature;
@@ -181,7 +182,8 @@ void ChartOfAccounts::Update(const QString& code, const QString& digits, const Q
     db::Transaction t(m_db);
     db::exec(m_db, QStringLiteral("UPDATE tbPlanoContas SET Conta = ?, CD = ?, Descricao = ?, Grau = ?, Tipo = ? WHERE Codigo = ?"),
              {digits, nature, description, level.grade, level.type, code});
-    audit(QStringLiteral("Alt. Conta - Cod.: ") + code + QStringLiteral(" Conta: ") + digits + QStringLiteral("Desc.: ") + description);
+    if (m_auditSaves)
+        audit(QStringLiteral("Alt. Conta - Cod.: ") + code + QStringLiteral(" Conta: ") + digits + QStringLiteral("Desc.: ") + description);
     t.commit();
 }
 

@@ -76,6 +76,9 @@ public:
     // Returns the code.
     QString Insert(const QString& digits, const QString& nature, const QString& description, ListState& s);
     void Update(const QString& code, const QString& digits, const QString& nature, const QString& description);
+    // The clothing edition's entry form saves an account (insert or change)
+    // without its audit line; the deletion keeps its own.
+    void SetSavesAudited(bool on) { m_auditSaves = on; }
     void Delete(const QString& code, const QString& digits, const QString& description);
 
     // The printout: "PLANO DE CONTAS", the company, the accounts with their
@@ -88,6 +91,7 @@ private:
     TNucleo& m_nucleo;
     QSqlDatabase m_db;
     QString m_system, m_user;
+    bool m_auditSaves = true;
 };
 
 } // namespace chartaccounts

@@ -149,6 +149,13 @@ TEST_F(PurchaseOrdersDb, SaveNumberLinesAndDelete)
     EXPECT_EQ(o.SaveSizeLine(h, 0, u"REF"_s, {u"PRETO"_s}, u"001"_s, units(100), Money(), sizes), 3);
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrcTotal FROM tbPedidos02 WHERE Item = 3"_s)), units(600));
     EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdped FROM tbPedidos02 WHERE Item = 3"_s)), units(6));
+    // half a pair is kept: 2,5 at 10,00 is 25,00, not 3 and 30,00
+    sizes.fill(u"0"_s);
+    sizes[0] = u"1,5"_s;
+    sizes[1] = u"1"_s;
+    EXPECT_EQ(o.SaveSizeLine(h, 3, u"REF"_s, {u"PRETO"_s}, u"001"_s, units(10), Money(), sizes), 3);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdped FROM tbPedidos02 WHERE Item = 3"_s)), Money::fromRatio(5, 2));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrcTotal FROM tbPedidos02 WHERE Item = 3"_s)), units(25));
     o.DeleteLine(h.number, 1);
     o.Renumber(h.number);
     EXPECT_EQ(value(u"SELECT MAX(Item) FROM tbPedidos02"_s).toInt(), 2);
@@ -177,9 +184,15 @@ TEST_F(PurchaseOrdersDb, SuggestionAndReplenishmentProposals)
     ASSERT_EQ(suggestion.size(), 1);
     EXPECT_EQ(suggestion[0].quantity, units(7));
     EXPECT_EQ(suggestion[0].cost, dec("1.50"));
+    // the figures behind the proposals, which the lists show
+    EXPECT_EQ(suggestion[0].code, u"000001"_s);
+    EXPECT_EQ(suggestion[0].sold, units(12));
+    EXPECT_EQ(suggestion[0].stock, units(5));
     const auto replenishment = o.Replenishment(u"0001"_s, f);
     ASSERT_EQ(replenishment.size(), 1);
     EXPECT_EQ(replenishment[0].quantity, units(12));
+    EXPECT_EQ(replenishment[0].sold, units(12));
+    EXPECT_EQ(replenishment[0].stock, units(5));
     stockOf(15);
     EXPECT_EQ(o.Suggestion(u"0001"_s, f)[0].quantity, Money());
     f.maximumStock = Money();

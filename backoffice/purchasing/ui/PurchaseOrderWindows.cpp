@@ -231,6 +231,8 @@ TfrmPedidosdeCompra::TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const
     cbemp->setFocus();
 }
 
+bool TfrmPedidosdeCompra::usFormat() const { return m_nucleo.parametro().GetGeralPadraoConfigWin() == 1; }
+
 po::Header TfrmPedidosdeCompra::header() const
 {
     po::Header h;
@@ -363,119 +365,344 @@ void TfrmPedidosdeCompra::Atualiza_Total_Percentual_Pedido()
 void TfrmPedidosdeCompra::editLine()
 {
     const int row = grid->currentRow();
-    const bool inserting = m_mode == 1 && row < 0;
     const QSqlRecord line = row >= 0 && row < m_lines.size() ? m_lines[row] : QSqlRecord();
-    if (m_mode == 0 && line.isEmpty())
-        return;
-    QDialog d(this);
-    const int item = line.isEmpty() ? 0 : line.value(u"Item"_s).toInt();
-    d.setObjectName(m_mode == 1 ? u"TfrmItensPedidodeCompraVestrane"_s : u"TfrmItensPedidodeCompra"_s);
-    d.setWindowTitle((item ? u"EDITANDO ITEM No. "_s : u"INSERINDO ITEM No. "_s)
-                     + QString::number(item ? item : m_orders.NextItem(m_number)).rightJustified(3, u'0'));
-    auto* form = new QGridLayout;
-    QMap<QString, QLineEdit*> f;
-    const QStringList fields = m_mode == 1 ? QStringList{u"REFERÊNCIA"_s, u"COR"_s, u"MATERIAL"_s, u"SOLADO"_s, u"PALMILHA"_s,
-                                                         u"COR FORRO"_s, u"TALONEIRA"_s, u"GRADE"_s, u"PREÇO"_s, u"DESC.(%)"_s}
-                                           : QStringList{u"CÓDIGO"_s, u"DESCRIÇÃO"_s, u"REFERÊNCIA"_s, u"PREÇO"_s, u"QTD. TOTAL"_s,
-                                                         u"DESC.(%)"_s};
-    const QStringList columns = m_mode == 1 ? QStringList{u"Reffab"_s, u"Descor"_s, u"Desmaterial"_s, u"DesSolado"_s, u"DesPalmilha"_s,
-                                                          u"DesCorForro"_s, u"DesTaloneira"_s, u"CodGrade"_s, u"Prccom"_s, u"DescItem"_s}
-                                            : QStringList{u"Codprd"_s, u"Desprd"_s, u"Reffab"_s, u"Prccom"_s, u"Qtdped"_s, u"DescItem"_s};
-    for (int i = 0; i < fields.size(); ++i) {
-        QLineEdit* e = stockui::upperEdit(&d, columns[i], 40);
-        const QVariant v = line.isEmpty() ? QVariant() : line.value(columns[i]);
-        const bool number = columns[i] == u"Prccom"_s || columns[i] == u"DescItem"_s || columns[i] == u"Qtdped"_s;
-        e->setText(number ? Money::fromDb(v).format(columns[i] == u"Qtdped"_s ? u"0" : u"0.0000") : v.toString());
-        f.insert(columns[i], e);
-        form->addWidget(new QLabel(fields[i], &d), (i / 4) * 2, i % 4);
-        form->addWidget(e, (i / 4) * 2 + 1, i % 4);
-    }
-    std::array<QLineEdit*, 20> sizes{};
-    std::array<QLabel*, 20> sizeLabels{};
-    QLineEdit* linha = nullptr;
-    auto* lineRow = new QHBoxLayout;
     if (m_mode == 1) {
-        // the line is only looked up and shown, never written
-        linha = stockui::namedEdit(&d, u"edLinha"_s, 6);
-        linha->setText(u"000000"_s);
-        auto* lineName = new QLabel(&d);
-        lineName->setObjectName(u"lblLinha"_s);
-        auto* lineButton = new QPushButton(u"..."_s, &d);   // no register of its own
-        lineButton->setMaximumWidth(28);
-        lineRow->addWidget(new QLabel(u"LINHA"_s, &d));
-        lineRow->addWidget(linha);
-        lineRow->addWidget(lineButton);
-        lineRow->addWidget(lineName, 1);
-        formkeys::keepOnEnter(linha);
-        connect(linha, &QLineEdit::returnPressed, &d, [this, linha, lineName] { lookUpLine(linha, lineName); });
-        QLineEdit* grade = f.value(u"CodGrade"_s);
-        connect(grade, &QLineEdit::returnPressed, &d, [this, grade, &sizeLabels] {
-            const QStringList labels = gradeLabels(grade->text());
-            for (int i = 0; i < 20; ++i)
-                sizeLabels[size_t(i)]->setText(labels.value(i));
-        });
-        auto* gradeButton = new QPushButton(u"..."_s, &d);
-        gradeButton->setObjectName(u"btnGrade"_s);
-        gradeButton->setMaximumWidth(28);
-        gradeButton->setFocusPolicy(Qt::NoFocus);
-        connect(gradeButton, &QPushButton::clicked, &d, [this, &d] {
-            if (showSizeGrades)
-                showSizeGrades(&d);
-        });
-        const int at = int(columns.indexOf(u"CodGrade"_s));
-        form->addWidget(gradeButton, (at / 4) * 2 + 1, 4);
-        for (int i = 0; i < 20; ++i) {
-            sizes[size_t(i)] = stockui::namedEdit(&d, u"Tam%1"_s.arg(i + 1, 2, 10, QChar(u'0')));
-            sizes[size_t(i)]->setText(line.isEmpty() ? u"0"_s : line.value(sizes[size_t(i)]->objectName()).toString());
-            sizeLabels[size_t(i)] = new QLabel(u"%1"_s.arg(i + 1, 2, 10, QChar(u'0')), &d);
-            form->addWidget(sizeLabels[size_t(i)], 6 + (i / 10) * 2, i % 10);
-            form->addWidget(sizes[size_t(i)], 7 + (i / 10) * 2, i % 10);
-        }
-        QWidget::setTabOrder(linha, f.value(u"Reffab"_s));
+        TfrmItensPedidodeCompraVestrane d(*this, line, this);
+        pickers::shower()(d);
+    } else {
+        if (line.isEmpty())
+            return;
+        TfrmItensPedidodeCompra d(*this, line, this);
+        pickers::shower()(d);
     }
-    auto* ok = new QPushButton(u"&OK"_s, &d);
-    auto* l = new QVBoxLayout(&d);
-    l->addLayout(lineRow);
-    l->addLayout(form);
-    l->addWidget(ok);
-    connect(ok, &QPushButton::clicked, &d, [&] {
-        const auto price = Money::parse(f.value(u"Prccom"_s)->text()), disc = Money::parse(f.value(u"DescItem"_s)->text());
-        if (!price || !disc) {
-            prompts::error(u"VALOR INVÁLIDO"_s);
-            return;
-        }
-        if (m_mode == 1) {
-            std::array<QString, 20> s;
-            for (int i = 0; i < 20; ++i)
-                s[size_t(i)] = sizes[size_t(i)]->text();
-            QStringList descriptors;
-            for (const char* c : {"Descor", "Desmaterial", "DesSolado", "DesPalmilha", "DesCorForro", "DesTaloneira"})
-                descriptors << f.value(QString::fromLatin1(c))->text();
-            if (guarded([&] {
-                    m_orders.SaveSizeLine(header(), inserting ? 0 : item, f.value(u"Reffab"_s)->text(), descriptors,
-                                          f.value(u"CodGrade"_s)->text(), *price, *disc, s);
-                }))
-                d.accept();
-            return;
-        }
-        const auto qty = Money::parse(f.value(u"Qtdped"_s)->text());
-        if (!qty || qty->isZero()) {
-            prompts::warning(po::texts::InvalidQuantity);
-            f.value(u"Qtdped"_s)->setFocus();
-            return;
-        }
-        const Money whole = qty->rounded(0, Money::Rounding::HalfAwayFromZero);
-        if (guarded([&] {
-                m_orders.UpdatePlainLine(m_number, item, f.value(u"Codprd"_s)->text(), f.value(u"Desprd"_s)->text(),
-                                         f.value(u"Reffab"_s)->text(), whole, *price, *disc, price->mul(whole));
-            }))
-            d.accept();
-    });
-    formkeys::EnterMovesOn(&d);
-    if (linha)
-        linha->setFocus();
-    d.exec();
     Ativa_Consulta_ItensPedidosCompra();
+}
+
+namespace {
+
+// The keys the number fields of the item dialogs take: digits, the two
+// separators, Backspace, Enter, Esc and the moving keys.
+bool refusedNumberKey(const QKeyEvent* k)
+{
+    const QString t = k->text();
+    if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
+        || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+        return false;
+    return !(t.size() == 1 && (t.at(0).isDigit() || t == u","_s || t == u"."_s));
+}
+
+// A key in a number field of the item dialogs taken by the dialog: one
+// refused, or a separator written as the workstation writes numbers where
+// the field rewrites it.
+bool numberKeyTaken(QLineEdit* box, const QKeyEvent* k, bool rewriteSeparator, bool usFormat)
+{
+    return refusedNumberKey(k) || (rewriteSeparator && stockui::decimalKeyTyped(box, k->text(), usFormat));
+}
+
+QString itemTitle(int item, bool inserting)
+{
+    return (inserting ? u"INSERINDO ITEM No. "_s : u"EDITANDO ITEM No. "_s) + QString::number(item).rightJustified(3, u'0');
+}
+
+// A caption above its field in the dialog's grid.
+void placed(QGridLayout* form, QWidget* parent, const QString& caption, QWidget* field, int row, int column)
+{
+    form->addWidget(new QLabel(caption, parent), row * 2, column);
+    form->addWidget(field, row * 2 + 1, column);
+}
+
+QString quantityText(Money q) { return q.format(u"0.####"); }
+
+} // namespace
+
+// ================================================================ item dialogs
+
+TfrmItensPedidodeCompra::TfrmItensPedidodeCompra(TfrmPedidosdeCompra& editor, const QSqlRecord& line, QWidget* parent)
+    : QDialog(parent), m_editor(editor), m_item(line.value(u"Item"_s).toInt())
+{
+    setObjectName(u"TfrmItensPedidodeCompra"_s);
+    setWindowTitle(itemTitle(m_item, false));
+    auto* form = new QGridLayout;
+    const auto field = [this](const QString& name) { return stockui::upperEdit(this, name, 40); };
+    edCodprd = field(u"edCodprd"_s);
+    edDesprd = field(u"edDesprd"_s);
+    edReffab = field(u"edReffab"_s);
+    edPrccom = field(u"edPrccom"_s);
+    edQtdped = field(u"edQtdped"_s);
+    edDescItem = field(u"edDescItem"_s);
+    edPrcTotal = field(u"edPrcTotal"_s);
+    edPrcTotal->setReadOnly(true);
+    placed(form, this, u"CÓDIGO"_s, edCodprd, 0, 0);
+    placed(form, this, u"DESCRIÇÃO"_s, edDesprd, 0, 1);
+    placed(form, this, u"REFERÊNCIA"_s, edReffab, 0, 2);
+    placed(form, this, u"PREÇO"_s, edPrccom, 1, 0);
+    placed(form, this, u"QTD. TOTAL"_s, edQtdped, 1, 1);
+    placed(form, this, u"DESC.(%)"_s, edDescItem, 1, 2);
+    placed(form, this, u"VALOR TOTAL"_s, edPrcTotal, 1, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    edCodprd->setText(line.value(u"Codprd"_s).toString());
+    edDesprd->setText(line.value(u"Desprd"_s).toString());
+    edReffab->setText(line.value(u"Reffab"_s).toString());
+    edQtdped->setText(quantityText(Money::fromDb(line.value(u"Qtdped"_s))));
+    edPrccom->setText(Money::fromDb(line.value(u"Prccom"_s)).format(u"0.0000"));
+    edDescItem->setText(Money::fromDb(line.value(u"DescItem"_s)).format(u"0.0000"));
+    edPrcTotal->setText(Money::fromDb(line.value(u"PrcTotal"_s)).format(u"0.0000"));
+    for (QLineEdit* e : {edPrccom, edQtdped, edDescItem, edPrcTotal})
+        e->installEventFilter(this);
+    // Enter in these two decides where the focus goes
+    formkeys::keepOnEnter(edDescItem);
+    formkeys::keepOnEnter(edPrcTotal);
+    formkeys::EnterMovesOn(this);
+    edCodprd->setFocus();
+}
+
+bool TfrmItensPedidodeCompra::ComputeTotal()
+{
+    const auto price = Money::parse(edPrccom->text().trimmed()), quantity = Money::parse(edQtdped->text().trimmed());
+    if (!price || !quantity) {
+        prompts::error(u"VALOR INVÁLIDO"_s);
+        return false;
+    }
+    edQtdped->setText(quantityText(*quantity));
+    edPrcTotal->setText(po::ItemTotal(*price, *quantity).format(u"0.0000"));
+    return true;
+}
+
+bool TfrmItensPedidodeCompra::Write()
+{
+    const auto quantity = Money::parse(edQtdped->text().trimmed());
+    if (edQtdped->text().trimmed().isEmpty() || (quantity && quantity->isZero())) {
+        prompts::warning(po::texts::InvalidQuantity);
+        edQtdped->setFocus();
+        return false;
+    }
+    const auto discount = Money::parse(edDescItem->text().trimmed());
+    if (!ComputeTotal() || !discount) {
+        if (!discount)
+            prompts::error(u"VALOR INVÁLIDO"_s);
+        return false;
+    }
+    const Money price = *Money::parse(edPrccom->text().trimmed());
+    if (!guarded([&] {
+            m_editor.orders().UpdatePlainLine(m_editor.number(), m_item, edCodprd->text(), edDesprd->text(), edReffab->text(), *quantity,
+                                              price, *discount, po::ItemTotal(price, *quantity));
+        }))
+        return false;
+    accept();
+    return true;
+}
+
+bool TfrmItensPedidodeCompra::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::KeyPress) {
+        if (box != edPrcTotal && numberKeyTaken(box, static_cast<QKeyEvent*>(event), box == edDescItem, m_editor.usFormat()))
+            return true;
+        if (stockui::isEnterKey(event)) {
+            if (box == edDescItem) {
+                if (ComputeTotal())
+                    edPrcTotal->setFocus();
+                return true;
+            }
+            if (box == edPrcTotal) {
+                Write();
+                return true;
+            }
+        }
+    }
+    // the quantity is not left empty or zero
+    if (box == edQtdped && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const QString t = edQtdped->text().trimmed();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()
+            && (t.isEmpty() || Money::parse(t).value_or(Money::fromUnits(1)).isZero())) {
+            prompts::warning(po::texts::InvalidQuantity);
+            edQtdped->setFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TfrmItensPedidodeCompraVestrane::TfrmItensPedidodeCompraVestrane(TfrmPedidosdeCompra& editor, const QSqlRecord& line, QWidget* parent)
+    : QDialog(parent), m_editor(editor)
+{
+    const bool inserting = line.isEmpty();
+    m_item = inserting ? 0 : line.value(u"Item"_s).toInt();
+    setObjectName(u"TfrmItensPedidodeCompraVestrane"_s);
+    int shown = m_item;
+    guarded([&] {
+        if (inserting)
+            shown = editor.orders().NextItem(editor.number());
+    });
+    setWindowTitle(itemTitle(shown, inserting));
+    // the line is only looked up and shown, never written
+    edLinha = stockui::namedEdit(this, u"edLinha"_s, 6);
+    edLinha->setText(u"000000"_s);
+    lblLinha = new QLabel(this);
+    lblLinha->setObjectName(u"lblLinha"_s);
+    auto* lineButton = new QPushButton(u"..."_s, this);   // no register of its own
+    lineButton->setMaximumWidth(28);
+    lineButton->setFocusPolicy(Qt::NoFocus);
+    auto* lineRow = new QHBoxLayout;
+    lineRow->addWidget(new QLabel(u"LINHA"_s, this));
+    lineRow->addWidget(edLinha);
+    lineRow->addWidget(lineButton);
+    lineRow->addWidget(lblLinha, 1);
+    formkeys::keepOnEnter(edLinha);
+    connect(edLinha, &QLineEdit::returnPressed, this, [this] { m_editor.lookUpLine(edLinha, lblLinha); });
+
+    auto* form = new QGridLayout;
+    const auto field = [this](const QString& name) { return stockui::upperEdit(this, name, 50); };
+    edReffab = field(u"Reffab"_s);
+    placed(form, this, u"REFERÊNCIA"_s, edReffab, 0, 0);
+    const QStringList captions{u"COR"_s, u"MATERIAL"_s, u"SOLADO"_s, u"PALMILHA"_s, u"COR FORRO"_s, u"TALONEIRA"_s};
+    const QStringList columns{u"Descor"_s, u"Desmaterial"_s, u"DesSolado"_s, u"DesPalmilha"_s, u"DesCorForro"_s, u"DesTaloneira"_s};
+    for (int i = 0; i < 6; ++i) {
+        descriptors[size_t(i)] = field(columns[i]);
+        placed(form, this, captions[i], descriptors[size_t(i)], (i + 1) / 4, (i + 1) % 4);
+    }
+    edCodGrade = stockui::upperEdit(this, u"CodGrade"_s, 3);
+    auto* gradeButton = new QPushButton(u"..."_s, this);
+    gradeButton->setObjectName(u"btnGrade"_s);
+    gradeButton->setMaximumWidth(28);
+    gradeButton->setFocusPolicy(Qt::NoFocus);
+    connect(gradeButton, &QPushButton::clicked, this, [this] {
+        if (m_editor.showSizeGrades)
+            m_editor.showSizeGrades(this);
+    });
+    auto* grade = new QWidget(this);
+    auto* gradeRow = new QHBoxLayout(grade);
+    gradeRow->setContentsMargins(0, 0, 0, 0);
+    gradeRow->addWidget(edCodGrade, 1);
+    gradeRow->addWidget(gradeButton);
+    placed(form, this, u"GRADE"_s, grade, 1, 3);
+    edPrccom = field(u"Prccom"_s);
+    edDescItem = field(u"DescItem"_s);
+    edQtdped = stockui::namedEdit(this, u"Qtdped"_s);
+    edPrcTotal = stockui::namedEdit(this, u"PrcTotal"_s);
+    edQtdped->setReadOnly(true);
+    edPrcTotal->setReadOnly(true);
+    placed(form, this, u"PREÇO"_s, edPrccom, 2, 0);
+    placed(form, this, u"DESC.(%)"_s, edDescItem, 2, 1);
+    placed(form, this, u"QTD. TOTAL"_s, edQtdped, 2, 2);
+    placed(form, this, u"VALOR TOTAL"_s, edPrcTotal, 2, 3);
+    auto* sizeGrid = new QGridLayout;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = u"Tam%1"_s.arg(i + 1, 2, 10, QChar(u'0'));
+        sizes[size_t(i)] = stockui::namedEdit(this, name, 10);
+        sizeLabels[size_t(i)] = new QLabel(name.right(2), this);
+        sizeGrid->addWidget(sizeLabels[size_t(i)], (i / 10) * 2, i % 10);
+        sizeGrid->addWidget(sizes[size_t(i)], (i / 10) * 2 + 1, i % 10);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lineRow);
+    layout->addLayout(form);
+    layout->addLayout(sizeGrid);
+    // the focus chain: line, the descriptors, grade, price, discount, sizes
+    QWidget* previous = edLinha;
+    for (QWidget* w : std::initializer_list<QWidget*>{edReffab, descriptors[0], descriptors[1], descriptors[2], descriptors[3],
+                                                      descriptors[4], descriptors[5], edCodGrade, edPrccom, edDescItem}) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    for (QLineEdit* s : sizes) {
+        QWidget::setTabOrder(previous, s);
+        previous = s;
+    }
+    connect(edCodGrade, &QLineEdit::returnPressed, this, [this] {
+        const QStringList labels = m_editor.gradeLabels(edCodGrade->text());
+        for (int i = 0; i < 20; ++i)
+            sizeLabels[size_t(i)]->setText(labels.value(i));
+    });
+    connect(edPrccom, &QLineEdit::returnPressed, this, [this] { ComputeTotal(); });
+    for (int i = 0; i < 19; ++i)
+        connect(sizes[size_t(i)], &QLineEdit::returnPressed, this, [this] { ComputeTotal(); });
+    for (QLineEdit* e : sizes)
+        e->installEventFilter(this);
+    for (QLineEdit* e : {edPrccom, edDescItem})
+        e->installEventFilter(this);
+    formkeys::keepOnEnter(sizes[19]);
+
+    if (inserting) {
+        for (QLineEdit* s : sizes)
+            s->setText(u"0"_s);
+        edQtdped->setText(u"0"_s);
+        for (QLineEdit* e : {edPrccom, edDescItem, edPrcTotal})
+            e->setText(Money().format(u"#####0.00"));
+    } else {
+        edReffab->setText(line.value(u"Reffab"_s).toString());
+        for (int i = 0; i < 6; ++i)
+            descriptors[size_t(i)]->setText(line.value(columns[i]).toString());
+        edCodGrade->setText(line.value(u"CodGrade"_s).toString());
+        for (QLineEdit* s : sizes)
+            s->setText(line.value(s->objectName()).toString().trimmed().isEmpty() ? u"0"_s
+                                                                                   : line.value(s->objectName()).toString().trimmed());
+        edQtdped->setText(quantityText(Money::fromDb(line.value(u"Qtdped"_s))));
+        edPrccom->setText(Money::fromDb(line.value(u"Prccom"_s)).format(u"0.0000"));
+        edDescItem->setText(Money::fromDb(line.value(u"DescItem"_s)).format(u"0.0000"));
+        edPrcTotal->setText(Money::fromDb(line.value(u"PrcTotal"_s)).format(u"0.0000"));
+    }
+    formkeys::EnterMovesOn(this);
+    edLinha->setFocus();
+}
+
+std::array<QString, 20> TfrmItensPedidodeCompraVestrane::typedSizes() const
+{
+    std::array<QString, 20> typed;
+    for (size_t i = 0; i < typed.size(); ++i)
+        typed[i] = sizes[i]->text();
+    return typed;
+}
+
+bool TfrmItensPedidodeCompraVestrane::ComputeTotal()
+{
+    const std::array<QString, 20> typed = typedSizes();
+    const auto price = Money::parse(edPrccom->text().trimmed());
+    Money quantity;
+    if (!price || !guarded([&] { quantity = po::SizesQuantity(typed); })) {
+        if (!price)
+            prompts::error(u"VALOR INVÁLIDO"_s);
+        return false;
+    }
+    edQtdped->setText(quantityText(quantity));
+    edPrcTotal->setText(po::ItemTotal(*price, quantity).format(u"0.0000"));
+    return true;
+}
+
+bool TfrmItensPedidodeCompraVestrane::Write()
+{
+    const auto price = Money::parse(edPrccom->text().trimmed()), discount = Money::parse(edDescItem->text().trimmed());
+    if (!ComputeTotal() || !discount) {
+        if (!discount)
+            prompts::error(u"VALOR INVÁLIDO"_s);
+        return false;
+    }
+    const std::array<QString, 20> typed = typedSizes();
+    QStringList kinds;
+    for (QLineEdit* e : descriptors)
+        kinds << e->text();
+    if (!guarded([&] {
+            m_editor.orders().SaveSizeLine(m_editor.header(), m_item, edReffab->text(), kinds, edCodGrade->text(), *price, *discount,
+                                           typed);
+        }))
+        return false;
+    accept();
+    return true;
+}
+
+bool TfrmItensPedidodeCompraVestrane::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::KeyPress) {
+        if (numberKeyTaken(box, static_cast<QKeyEvent*>(event), true, m_editor.usFormat()))
+            return true;
+        if (box == sizes[19] && stockui::isEnterKey(event)) {
+            Write();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TfrmPedidosdeCompra::lookUpLine(QLineEdit* line, QLabel* caption)
@@ -659,8 +886,12 @@ TfrmSugestaoPedido::TfrmSugestaoPedido(TNucleo& nucleo, int kind, const po::Head
     formkeys::keepOnEnter(last);
     if (edFim)
         formkeys::keepOnEnter(edFim);
-    grid = stockui::listTable(this, u"grid"_s, kind == 0 ? QStringList{u"Código"_s, u"Produto"_s, u"Quantidade"_s}
-                                  : QStringList{u"Código"_s, u"Produto"_s, u"Pedido"_s, u"Custo"_s});
+    // each list shows the figures behind its proposal
+    static const QList<QStringList> columns{{u"Código"_s, u"Produto"_s, u"Area"_s, u"Quantidade"_s},
+                                            {u"Produto"_s, u"Vendido"_s, u"Estoque"_s, u"Pedido"_s},
+                                            {u"Código"_s, u"Produto"_s, u"Minimo"_s, u"Máximo"_s, u"Face"_s},
+                                            {u"Código"_s, u"Produto"_s, u"Vendido"_s, u"Atual"_s, u"Pedido"_s}};
+    grid = stockui::listTable(this, u"grid"_s, columns.value(kind));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->installEventFilter(this);
     QString legend = u"ENTER - Lança Falta no Pedido    F2 - Lança Todas as Faltas no Pedido"_s;
@@ -713,16 +944,28 @@ void TfrmSugestaoPedido::read()
     });
     prompts::responder().closeWait();
     grid->setRowCount(int(m_rows.size()));
+    const auto q = [](Money m) { return m.format(u"0.####"); };
     for (int r = 0; r < m_rows.size(); ++r) {
         const po::Candidate& c = m_rows[r];
-        QStringList t{c.codprd, c.description, c.quantity.format(u"0.####")};
-        if (m_kind != 0)
-            t << c.cost.format(u"###,###,##0.00");
+        QStringList t;
+        switch (m_kind) {
+        case 0: t = {c.code, c.description, c.area, q(c.quantity)}; break;
+        case 1: t = {c.description, q(c.sold), q(c.stock), q(c.quantity)}; break;
+        case 2: t = {c.code, c.description, q(c.minimum), q(c.maximum), c.face}; break;
+        default: t = {c.code, c.description, q(c.sold), q(c.stock), q(c.quantity)}; break;
+        }
         for (int i = 0; i < t.size(); ++i)
             grid->setItem(r, i, new QTableWidgetItem(t[i]));
     }
-    if (!m_rows.isEmpty())
-        grid->setCurrentCell(0, 0);
+    int at = m_rows.isEmpty() ? -1 : 0;
+    for (int r = 0; r < m_rows.size() && !m_relocate.isEmpty(); ++r)
+        if (m_rows[r].codprd == m_relocate) {
+            at = r;
+            break;
+        }
+    m_relocate.clear();
+    if (at >= 0)
+        grid->setCurrentCell(at, 0);
     grid->setFocus();
 }
 
@@ -749,8 +992,13 @@ bool TfrmSugestaoPedido::addCurrent()
     if (m_kind == 3 && !m_rows[r].quantity.isPositive())
         return false;
     const bool ok = write(m_rows[r]);
-    if (m_kind == 0)
+    if (m_kind == 1) {
+        // the replenishment list goes on at the row after the written one
+        m_relocate = m_rows[std::min(r + 1, int(m_rows.size()) - 1)].codprd;
         read();
+    } else if (m_kind == 0) {
+        read();
+    }
     return ok;
 }
 
@@ -819,7 +1067,8 @@ bool TfrmSugestaoPedido::eventFilter(QObject* watched, QEvent* event)
                 QList<QSqlRecord> rows;
                 for (const po::Candidate& c : m_rows) {
                     QSqlRecord r;
-                    for (const auto& [name, v] : {std::pair{u"Codigo"_s, QVariant(c.codprd)}, std::pair{u"Produto"_s, QVariant(c.description)},
+                    for (const auto& [name, v] : {std::pair{u"Codigo"_s, QVariant(c.code)}, std::pair{u"Produto"_s, QVariant(c.description)},
+                                                  std::pair{u"Vendido"_s, c.sold.toDb()}, std::pair{u"Atual"_s, c.stock.toDb()},
                                                   std::pair{u"Pedido"_s, c.quantity.toDb()}, std::pair{u"Custo"_s, c.cost.toDb()}}) {
                         QSqlField f(name, v.metaType());
                         f.setValue(v);
@@ -833,7 +1082,7 @@ bool TfrmSugestaoPedido::eventFilter(QObject* watched, QEvent* event)
                                            {u"RELAÇÃO DE ITENS A SEREM PEDIDOS"_s,
                                             u"PERÍODO: "_s + edInicio->text() + u" a "_s + edFim->text(),
                                             u"DEMANDA PARA: "_s + edCobertura->text() + u" Dias "_s},
-                                           sheets::AllFields(rows, {u"Pedido"_s, u"Custo"_s}), rows);
+                                           sheets::AllFields(rows, {u"Vendido"_s, u"Atual"_s, u"Pedido"_s, u"Custo"_s}), rows);
                     }))
                     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
             }
@@ -975,12 +1224,22 @@ void TfrmListaPedidosCompra::sortBy(int column)
         m_state.order = u"ORDER BY F.Razsoc, P1.Dtaped, P1.Numped"_s;
 }
 
-bool TfrmListaPedidosCompra::allowed(const QString& right, const QString& action)
+bool TfrmListaPedidosCompra::allowed(const QString& right)
 {
-    if (m_nucleo.conexao().CheckAccessRight(right, m_profile, true))
-        return true;
-    prompts::cancelBox(Prompt::Icon::Warning, purchaselist::texts::Blocked(action));
-    return false;
+    // the refusal is the right check's own box; the list adds none
+    return m_nucleo.conexao().CheckAccessRight(right, m_profile, true);
+}
+
+TfrmPesquisaDocumentos::Kind TfrmListaPedidosCompra::SearchKind()
+{
+    return {u"TfrmPesquisaPedidosCompra"_s,
+            u"PESQUISA DE PEDIDOS DE COMPRA"_s,
+            {u"Pedido"_s, u"Data"_s, u"Fornecedor"_s},
+            {{u"Numped"_s, u"PEDIDO"_s},
+             {u"Dtaped"_s, u"DATA"_s, false, true},
+             {u"Fornecedor"_s, u"FORNECEDOR"_s},
+             {u"Empresa"_s, u"EMPRESA"_s},
+             {u"Vlrped"_s, u"VALOR"_s, true}}};
 }
 
 DocumentFilterKind TfrmListaPedidosCompra::FilterKind()
@@ -1003,7 +1262,7 @@ bool TfrmListaPedidosCompra::gridKey(int key)
     };
     switch (key) {
     case Qt::Key_Insert:
-        if (allowed(u"WJXListaPedidoInserir"_s, u"INSERÇÃO (INS)"_s)) {
+        if (allowed(u"WJXListaPedidoInserir"_s)) {
             if (!m_rows.isEmpty())
                 m_state.relocate = keyOf(m_rows.last());
             edit(nullptr);
@@ -1011,7 +1270,7 @@ bool TfrmListaPedidosCompra::gridKey(int key)
         }
         return true;
     case Qt::Key_Delete:
-        if (row && allowed(u"WJXListaPedidoExcluir"_s, u"EXCLUSÃO (DEL)"_s)
+        if (row && allowed(u"WJXListaPedidoExcluir"_s)
             && prompts::confirm(po::texts::DeleteOrder, po::texts::DeleteTitle, false)) {
             const QString number = keyOf(*row);
             guarded([&] { m_orders.DeleteOrder(number, m_user); });
@@ -1020,7 +1279,7 @@ bool TfrmListaPedidosCompra::gridKey(int key)
         }
         return true;
     case Qt::Key_F2:
-        if (allowed(u"WJXListaPedidoEditar"_s, u"EDIÇÃO (F2)"_s) && row) {
+        if (allowed(u"WJXListaPedidoEditar"_s) && row) {
             const QSqlRecord copy = *row;
             remember();
             edit(&copy);
@@ -1028,7 +1287,7 @@ bool TfrmListaPedidosCompra::gridKey(int key)
         }
         return true;
     case Qt::Key_F3:
-        if (allowed(u"WJXListaPedidoImprimir"_s, u"RELATÓRIO (F3)"_s)) {
+        if (allowed(u"WJXListaPedidoImprimir"_s)) {
             remember();
             TfrmDlgRelPedidosCompra dialog(m_nucleo, this);
             dialog.exec();
@@ -1036,27 +1295,18 @@ bool TfrmListaPedidosCompra::gridKey(int key)
         }
         return true;
     case Qt::Key_F5:
-        if (allowed(u"WJXListaPedidoPesquisar"_s, u"PESQUISA (F5)"_s)) {
-            TfrmPesquisaDocumentos search(
-                u"PESQUISA DE PEDIDOS DE COMPRA"_s, {u"Pedido"_s, u"Data"_s, u"Fornecedor"_s},
-                {{u"Numped"_s, u"PEDIDO"_s}, {u"Dtaped"_s, u"DATA"_s}, {u"Fornecedor"_s, u"FORNECEDOR"_s}, {u"Empresa"_s, u"EMPRESA"_s},
-                 {u"Vlrped"_s, u"VALOR"_s, true}},
-                [this](const QString& n, const QDate& d, const QString& t) {
-                    QList<QSqlRecord> out;
-                    for (const QSqlRecord& r : m_orders.List(d, QDate(9999, 12, 30), t, QString(), u"ORDER BY P1.Dtaped, F.Razsoc, E.Razsoc"_s))
-                        if (r.value(u"Numped"_s).toString().contains(n))
-                            out << r;
-                    return out;
-                },
-                this);
-            search.exec();
+        if (allowed(u"WJXListaPedidoPesquisar"_s)) {
+            TfrmPesquisaDocumentos search(SearchKind(),
+                                          [this](const QString& n, const QDate& d, const QString& t) { return m_orders.Search(n, d, t); },
+                                          this);
+            pickers::shower()(search);
             if (const auto chosen = search.chosen())
                 m_state.relocate = keyOf(*chosen);
             refresh();
         }
         return true;
     case Qt::Key_F6:
-        if (allowed(u"WJXListaPedidoFiltrar"_s, u"FILTRO (F6)"_s)) {
+        if (allowed(u"WJXListaPedidoFiltrar"_s)) {
             runFilter(FilterKind());
         }
         return true;

@@ -37,6 +37,12 @@ public:
     // stock, 3 suggestion) over this order.
     void openSuggestions(int kind);
     void print();
+    purchaseorders::PurchaseOrders& orders() { return m_orders; }
+    // The workstation writes numbers with the point (GeralPadraoConfigWin).
+    bool usFormat() const;
+    // F2 on a line (and INS on the size grid): the item dialog of the
+    // grid's kind, then the lines again.
+    void editLine();
 
     QComboBox *cbemp = nullptr, *cbforn = nullptr, *cbTransp = nullptr;
     QLineEdit *edEmbarque = nullptr, *edTransporte = nullptr, *edNumpedForn = nullptr, *edData = nullptr, *edPrevisao = nullptr,
@@ -66,7 +72,6 @@ protected:
 
 private:
     void postLine(int row);
-    void editLine();
     void openRegister(int screen, QComboBox* box, const QString& sql);
 
     TNucleo& m_nucleo;
@@ -75,6 +80,59 @@ private:
     QString m_user, m_number, m_loaded;
     QList<QSqlRecord> m_lines;
     bool m_filling = false;
+};
+
+// The plain dialog: an existing line's code, description, reference,
+// price, quantity and discount. Enter in "DESC.(%)" shows the total, Enter
+// in "VALOR TOTAL" writes the line and closes; Esc closes writing nothing.
+class TfrmItensPedidodeCompra : public QDialog {
+    Q_OBJECT
+public:
+    TfrmItensPedidodeCompra(TfrmPedidosdeCompra& editor, const QSqlRecord& line, QWidget* parent = nullptr);
+    // The total of the fields (false, with the box, when a value is not a
+    // number), shown in "VALOR TOTAL".
+    bool ComputeTotal();
+    // Writes the line and closes; false (with the box) when refused.
+    bool Write();
+
+    QLineEdit *edCodprd = nullptr, *edDesprd = nullptr, *edReffab = nullptr, *edPrccom = nullptr, *edQtdped = nullptr,
+              *edDescItem = nullptr, *edPrcTotal = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TfrmPedidosdeCompra& m_editor;
+    int m_item = 0;
+};
+
+// The size-grid dialog: a line described by reference, colour, materials
+// and grade, its quantity typed per size. Enter in the price and in the
+// sizes recomputes quantity and total; Enter in the twentieth size writes
+// the line and closes.
+class TfrmItensPedidodeCompraVestrane : public QDialog {
+    Q_OBJECT
+public:
+    // `line` empty: a new line.
+    TfrmItensPedidodeCompraVestrane(TfrmPedidosdeCompra& editor, const QSqlRecord& line, QWidget* parent = nullptr);
+    bool ComputeTotal();
+    bool Write();
+
+    QLineEdit *edLinha = nullptr, *edReffab = nullptr, *edCodGrade = nullptr, *edPrccom = nullptr, *edDescItem = nullptr,
+              *edQtdped = nullptr, *edPrcTotal = nullptr;
+    std::array<QLineEdit*, 6> descriptors{};   // COR, MATERIAL, SOLADO, PALMILHA, COR FORRO, TALONEIRA
+    std::array<QLineEdit*, 20> sizes{};
+    std::array<QLabel*, 20> sizeLabels{};
+    QLabel* lblLinha = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::array<QString, 20> typedSizes() const;
+
+    TfrmPedidosdeCompra& m_editor;
+    int m_item = 0;
 };
 
 // "Faltas", "Reposição de Vendas", "Zerados", "Sugestão".
@@ -107,6 +165,7 @@ private:
     purchaseorders::Header m_order;
     QList<purchaseorders::Candidate> m_rows;
     QList<QSqlRecord> m_shortageKeys;
+    QString m_relocate;   // the product the next reading goes to
 };
 
 class TfrmDlgRelPedidosCompra : public QDialog {
@@ -138,6 +197,8 @@ public:
     // F6's "FILTRO PEDIDOS": period, supplier ("FORNEC.") and company; an
     // open period ends on 31/12/2050 whatever the date order.
     static DocumentFilterKind FilterKind();
+    // F5's "PESQUISA DE PEDIDOS DE COMPRA": number, date and supplier.
+    static TfrmPesquisaDocumentos::Kind SearchKind();
     // How the editor is shown (the shell adds its item picker and screens).
     std::function<void(QWidget* parent, const QSqlRecord* current)> runEditor;
     // Handed to the editor (see TfrmPedidosdeCompra).
@@ -151,7 +212,7 @@ protected:
     void sortBy(int column) override;
 
 private:
-    bool allowed(const QString& right, const QString& action);
+    bool allowed(const QString& right);
 
     purchaseorders::PurchaseOrders m_orders;
     int m_mode;

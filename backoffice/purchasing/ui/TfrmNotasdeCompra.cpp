@@ -81,6 +81,13 @@ bool editableColumn(int c)
 
 } // namespace
 
+const QList<TfrmNotasdeCompra::Column>& TfrmNotasdeCompra::ClothingColumns()
+{
+    static const QList<Column> columns{ColItem, ColCodigo, ColDescricao, ColQtd, ColUnd, ColCusto, ColVenda,
+                                       ColDesconto, ColTotal, ColIcms, ColIpi, ColMargem, ColAdicao, ColSeqDi};
+    return columns;
+}
+
 bool& PurchasePriceInAllStores()
 {
     static bool all = false;
@@ -136,7 +143,7 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
         box->installEventFilter(this);
         h->addWidget(box, row + 1, col);
     };
-    lookup(0, 0, 2, u"ESTABELECIMENTO"_s, cbemp, Button1, "cbemp");
+    lookup(0, 0, 2, clothing ? u"EMPRESA"_s : u"ESTABELECIMENTO"_s, cbemp, Button1, "cbemp");
     lookup(0, 2, 2, u"FORNECEDOR"_s, cbforn, Button2, "cbforn");
     h->addWidget(new QLabel(u"Nº NOTA"_s, head), 0, 4);
     lblNumnfi = new QLabel(u"000000"_s, head);
@@ -198,6 +205,8 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     amount(u"Valor SEGURO"_s, edSeguro, "edSeguro");
     amount(u"Outras Desp."_s, edDespesas, "edDespesas");
     amount(u"Valor IPI"_s, edIPI, "edIPI");
+    if (clothing)
+        amount(u"(%) ICMS"_s, edPICMS, "edPICMS");
     amount(u"PRODUTOS"_s, edVlrtab2, "edVlrtab2", false);
     amount(u"VALOR NOTA"_s, edVlrnfi2, "edVlrnfi2", false);
     edVlrnfi2->setStyleSheet(u"font: bold;"_s);
@@ -227,6 +236,18 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     DBGrid0->setColumnWidth(ColItem, 40);
     DBGrid0->setColumnWidth(ColDescricao, 220);
     DBGrid0->setColumnHidden(ColCst, grainDealer);
+    if (clothing) {
+        // the edition's fourteen columns in its order; the rest stay filled
+        // (a posted line keeps their values) but hidden
+        QHeaderView* head = DBGrid0->horizontalHeader();
+        const QList<Column>& shown = ClothingColumns();
+        for (int c = 0; c < ColumnCount; ++c)
+            DBGrid0->setColumnHidden(c, !shown.contains(Column(c)));
+        for (int i = 0; i < shown.size(); ++i)
+            head->moveSection(head->visualIndex(shown.at(i)), i);
+        DBGrid0->horizontalHeaderItem(ColUnd)->setText(u"UND."_s);
+        DBGrid0->horizontalHeaderItem(ColDesconto)->setText(u"DESC."_s);
+    }
     DBGrid0->installEventFilter(this);
     m_lines.watch(DBGrid0, this, m_filling,
                   {[this](QTableWidgetItem* item) {
@@ -1236,6 +1257,17 @@ bool TfrmNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
                                      [this] { amountEntered(); },
                                      [this] { percentageEntered(); },
                                      [this](QObject* box) {
+                                         if (edPICMS && box == edPICMS) {
+                                             takeHeader();
+                                             if (!m_rules.IcmsRateEntered(edPICMS->text())) {
+                                                 edPICMS->selectAll();
+                                                 edPICMS->setFocus();
+                                                 return true;
+                                             }
+                                             edVIcms->setText(m_rules.header().icmsValue);
+                                             amountEntered();
+                                             return true;
+                                         }
                                          if (box == cbTransportador) {
                                              if (pages->currentIndex() == 0)
                                                  DBGrid0->setFocus(Qt::TabFocusReason);

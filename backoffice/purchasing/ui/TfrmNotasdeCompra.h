@@ -83,6 +83,9 @@ public:
     QLineEdit *edBCIcms = nullptr, *edVIcms = nullptr, *edBCSubst = nullptr, *edVSubst = nullptr, *edFrete = nullptr, *edPFrete = nullptr,
               *edDescComercial = nullptr, *edPDescComercial = nullptr, *edSeguro = nullptr, *edDespesas = nullptr, *edIPI = nullptr,
               *edVlrtab2 = nullptr, *edVlrnfi2 = nullptr;
+    // "(%) ICMS": the clothing edition's only (null elsewhere); Enter makes
+    // the ICMS value that rate of the ICMS base.
+    QLineEdit* edPICMS = nullptr;
     QLabel *lblPesoBruto = nullptr, *lblPesoLiquido = nullptr;
     // Pages.
     QTabWidget* pages = nullptr;
@@ -108,6 +111,9 @@ public:
         ColPrcTotal, ColAquisicao, ColQtdCaixa, ColUndVenda, ColCustoUnd, ColMargem, ColVenda, ColCst, ColIcms, ColIpi, ColAdicao,
         ColSeqDi, ColValidade, ColFabricacao, ColLote, ColumnCount
     };
+    // The clothing edition's grid: these fourteen columns in this order, the
+    // others hidden.
+    static const QList<Column>& ClothingColumns();
 
     // Whether every editing control is enabled (a note not confirmed).
     void EnableEditing(bool enabled);

@@ -1,6 +1,7 @@
 #include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/sales/PaymentRules.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/access/LoginSession.h"
 #include "core/Db.h"
@@ -9,6 +10,7 @@
 #include "core/Tconexao.h"
 #include "core/ui/InputBoxes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -368,7 +370,7 @@ void TfrmPagamentoCompra::SeriesValueEntered()
     }
     const QDate due = QDate::fromString(inputboxes::typed(cheque ? edVencimento : edVencCred), u"dd/MM/yyyy"_s);
     if (!due.isValid()) {
-        prompts::warning(u"Você precisa Informar a Data do Vencimento"_s);
+        prompts::warning(payment::texts::NoDueDate);
         (cheque ? edVencimento : edVencCred)->setFocus();
         return;
     }
@@ -383,7 +385,7 @@ void TfrmPagamentoCompra::SeriesValueEntered()
 void TfrmPagamentoCompra::CardValueEntered()
 {
     if (edCartao->text().trimmed().isEmpty()) {
-        prompts::warning(u"Você precisa Informar o Número do Cartão"_s);
+        prompts::warning(payment::texts::NoCardNumber);
         edCartao->setFocus();
         return;
     }
@@ -425,8 +427,60 @@ void TfrmPagamentoCompra::CancelClick()
     reject();
 }
 
+QString TfrmPagamentoCompra::panelRefusal(const QLineEdit* box) const
+{
+    const auto empty = [box] { return box->text().trimmed().isEmpty(); };
+    if (box == edAgencia && empty())
+        return payment::texts::NoAgency;
+    if (box == edConta && empty())
+        return payment::texts::NoAccount;
+    if (box == edCheque && empty())
+        return payment::texts::NoCheque;
+    if (box == edCartao && empty())
+        return payment::texts::NoCardNumber;
+    if ((box == edVencimento || box == edVencCred) && !QDate::fromString(inputboxes::typed(box), u"dd/MM/yyyy"_s).isValid())
+        return payment::texts::NoDueDate;
+    return QString();
+}
+
+bool TfrmPagamentoCompra::panelFocus(QObject* watched, QEvent* e)
+{
+    // the cheque and card boxes are not left without what the title needs;
+    // going back to the bank, or to "FECHAR", is left free
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || m_refusing || !box->isVisible())
+        return false;
+    if (e->type() == QEvent::FocusIn && box == edAgencia && cbBanco->currentData().toString().isEmpty()) {
+        m_refusing = true;
+        prompts::warning(payment::texts::NoBank);
+        cbBanco->setFocus();
+        m_refusing = false;
+        return true;
+    }
+    if (e->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    const QWidget* to = QApplication::focusWidget();
+    if (to == cbBanco || to == btnFechar)
+        return false;
+    const QString why = panelRefusal(box);
+    if (why.isEmpty())
+        return false;
+    m_refusing = true;
+    prompts::warning(why);
+    box->setFocus();
+    m_refusing = false;
+    return true;
+}
+
 bool TfrmPagamentoCompra::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        panelFocus(watched, e);
+        return QDialog::eventFilter(watched, e);
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);

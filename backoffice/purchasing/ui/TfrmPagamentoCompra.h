@@ -62,11 +62,18 @@ private:
     Money headerValue() const;
     int instalments() const;
     void seriesStepShown(const paymentplan::PaymentPlan::SeriesStep& step, bool cheque);
+    // The box of the cheque or card panel left without what it must hold:
+    // the text of its refusal, empty when it may be left.
+    QString panelRefusal(const QLineEdit* box) const;
+    // The bank before the agency, and the refusals on leaving; true when
+    // the focus was sent back.
+    bool panelFocus(QObject* watched, QEvent* e);
 
     TNucleo& m_nucleo;
     QString m_system, m_user;
     paymentplan::Note m_note;
     std::unique_ptr<paymentplan::PaymentPlan> m_plan;
+    bool m_refusing = false;
 };
 
 namespace purchaseui {

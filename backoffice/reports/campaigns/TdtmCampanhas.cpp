@@ -1,5 +1,7 @@
 #include "backoffice/reports/campaigns/TdtmCampanhas.h"
 
+#include "backoffice/stock/StockTools.h"
+
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -288,6 +290,8 @@ void TdtmCampanhas::SetSinglePrice(const QString& id, const Money& price)
 {
     QSqlDatabase c = connection();
     db::Transaction tx(c);
+    for (const QSqlRecord& r : db::fetchAll(c, u"SELECT IdProduto FROM tbCampanhaItens WHERE IdCampanha = ? ORDER BY IdSequenciaProduto"_s, {id}))
+        RefuseNewPriceBelowZero(r.value(0).toString(), price);
     db::exec(c,
              u"UPDATE tbCampanhaItens SET PrecoCampanha = ?, ResponsavelModificacao = ?, dtModificacao = ? WHERE IdCampanha = ?"_s,
              {price.toDb(), user(), now(), id});
@@ -300,9 +304,12 @@ void TdtmCampanhas::SetDiscountByValue(const QString& id, const Money& value)
     QSqlDatabase c = connection();
     db::Transaction tx(c);
     const QDateTime at = now();
-    // per row in fixed point, so every engine keeps the same cents
-    for (const QSqlRecord& r :
-         db::fetchAll(c, u"SELECT IdProduto, PrecoVenda FROM tbCampanhaItens WHERE IdCampanha = ?"_s, {id}))
+    // per row in fixed point, so every engine keeps the same cents; a price
+    // it would take below zero refuses the whole discount
+    const QList<QSqlRecord> items = db::fetchAll(c, u"SELECT IdProduto, PrecoVenda FROM tbCampanhaItens WHERE IdCampanha = ? ORDER BY IdSequenciaProduto"_s, {id});
+    for (const QSqlRecord& r : items)
+        RefuseNewPriceBelowZero(r.value(0).toString(), Money::fromDb(r.value(1)) - value);
+    for (const QSqlRecord& r : items)
         db::exec(c,
                  u"UPDATE tbCampanhaItens SET PrecoCampanha = ?, ResponsavelModificacao = ?, dtModificacao = ? "
                  "WHERE IdCampanha = ? AND IdProduto = ?"_s,
@@ -316,8 +323,12 @@ void TdtmCampanhas::SetDiscountByPercent(const QString& id, const Money& fractio
     QSqlDatabase c = connection();
     db::Transaction tx(c);
     const QDateTime at = now();
-    for (const QSqlRecord& r :
-         db::fetchAll(c, u"SELECT IdProduto, PrecoVenda FROM tbCampanhaItens WHERE IdCampanha = ?"_s, {id})) {
+    const QList<QSqlRecord> items = db::fetchAll(c, u"SELECT IdProduto, PrecoVenda FROM tbCampanhaItens WHERE IdCampanha = ? ORDER BY IdSequenciaProduto"_s, {id});
+    for (const QSqlRecord& r : items) {
+        const Money sale = Money::fromDb(r.value(1));
+        RefuseNewPriceBelowZero(r.value(0).toString(), sale - sale.mul(fraction));
+    }
+    for (const QSqlRecord& r : items) {
         const Money sale = Money::fromDb(r.value(1));
         db::exec(c,
                  u"UPDATE tbCampanhaItens SET PrecoCampanha = ?, ResponsavelModificacao = ?, dtModificacao = ? "
@@ -332,6 +343,7 @@ void TdtmCampanhas::SetDiscountByPercent(const QString& id, const Money& fractio
 void TdtmCampanhas::UpdateCampaignItem(const QString& id, const QString& product, const Money& price, qint64 initial,
                                        qint64 promotional)
 {
+    RefuseNewPriceBelowZero(product, price);
     QSqlDatabase c = connection();
     db::exec(c,
              u"UPDATE tbCampanhaItens SET PrecoCampanha = ?, QtdInicial = ?, QtdPromocao = ?, ResponsavelModificacao = ?, "

@@ -70,6 +70,9 @@ public:
     void RemoveCampaignStore(const QString& id, const QString& company);
     void CancelCampaignStore(const QString& id, const QString& company);
     bool IsCampaignStoreActive(const QString& id, const QString& company);
+    // The price operations write every item of the campaign, or none: a
+    // new price below zero is refused (RefuseNewPriceBelowZero, naming the
+    // first item it would reach).
     void SetSinglePrice(const QString& id, const Money& price);
     void SetDiscountByValue(const QString& id, const Money& value);
     // fraction: the percentage typed divided by 100; typed: the percentage
@@ -80,7 +83,8 @@ public:
     void InsertCampaignItem(const QString& store, const QString& id, const QString& code);
     int SearchProducts(const QString& store, const ProductFilter& f);
     void InsertFilteredItems(const QString& store, const QString& id, const ProductFilter& f);
-    // The item grid's edits: campaign price, initial and promotional quantity.
+    // The item grid's edits: campaign price (refused below zero), initial and
+    // promotional quantity.
     void UpdateCampaignItem(const QString& id, const QString& product, const Money& price, qint64 initial, qint64 promotional);
 
     // The rankings' campaign list: "0000 - Todas as Campanhas", then the

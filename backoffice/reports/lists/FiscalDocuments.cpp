@@ -2,6 +2,7 @@
 
 #include "backoffice/reports/lists/LayoutParts.h"
 #include "backoffice/general/SheetExport.h"
+#include "backoffice/sales/TdtmFiscal.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/DocumentNumbers.h"
@@ -295,8 +296,8 @@ QList<QSqlRecord> ExitRows(QSqlDatabase db, const Establishment& e, const QDate&
                              + zeroed.arg(u"h.Sit_NFe"_s, u"h.BCIcms"_s) + u" AS bcicms, "_s + zeroed.arg(u"h.Sit_NFe"_s, u"h.VLIcms"_s)
                              + u" AS vicms FROM tbNFe h WHERE h.Amb_NFe LIKE 'P%' AND substr(h.Sit_NFe, 1, 10) IN ('Autorizado', "
                                "'Cancelamen', 'Uso Denega') AND COALESCE(h.CFOP_NFe, '') NOT IN ('1102', '2102') AND h.Doc_Emit IN (?, ?) AND "_s
-                             + db::inRange(u"h.Emt_NFe"_s),
-                         issuers(e) + db::wholeDays(from, to));
+                             + TdtmFiscal::NfePeriod(u"h.Emt_NFe"_s),
+                         issuers(e) + TdtmFiscal::NfePeriodValues(from, to));
     const auto number = [](const QSqlRecord& r) { return r.value(u"NumeroNf"_s).toString().trimmed(); };
     std::stable_sort(rows.begin(), rows.end(), [&](const QSqlRecord& a, const QSqlRecord& b) {
         const QString ta = a.value(u"Tipo"_s).toString(), tb = b.value(u"Tipo"_s).toString();

@@ -291,8 +291,19 @@ report::Document PriceTableDocument(Model model, const QList<QSqlRecord>& rows, 
             if (i > 0 && priceSlots[i].name.isEmpty())
                 continue;   // a column without its plan stays blank
             const QString name = i == 0 ? u"qrVenda"_s : u"qrPlano%1"_s.arg(i + 1);
-            cols << Column{priceSlots[i].name, 129 + i * 15.6, 15, [model, priceSlots, i](const Row& r) {
+            const bool stored = o.storedLevels;
+            cols << Column{priceSlots[i].name, 129 + i * 15.6, 15, [model, priceSlots, i, stored](const Row& r) {
                                const Money retailPrice = r.money(u"PrecoVenda"_s);
+                               if (stored) {
+                                   // the edition: each of the first four columns
+                                   // only while its own stored price is not zero
+                                   const QString level = i == 0 ? u"PrecoVenda"_s : u"PrecoVenda%1"_s.arg(i + 1);
+                                   if (i < 4 && r.money(level) == Money())
+                                       return QString();
+                                   if (model == Model::MultiplePrices)
+                                       return i < 4 ? report::formatMask(r.money(level), u"###,##0.00") : QString();
+                                   return report::formatMask(SlotPrice(model, priceSlots, i, retailPrice), u"###,##0.00");
+                               }
                                // a row without a retail price prints none in the
                                // first four columns
                                if (retailPrice == Money() && i < 4)

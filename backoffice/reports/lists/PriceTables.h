@@ -92,6 +92,13 @@ struct LayoutOptions {
     bool cost = false;
     Grouping grouping = Grouping::Sector;
     QList<PriceSlot> priceSlots;   // models 1 and 4
+    // The clothing edition's TfrmrelTabelaPrecosSimples5 (models 1 and 4):
+    // the retail column prints a row's PrecoVenda only when it is not zero,
+    // columns 2 to 4 only while the row's PrecoVenda2 .. PrecoVenda4 are not
+    // zero; in model 4 those columns print the stored PrecoVenda2 ..
+    // PrecoVenda4 under the sale plans' names (priceSlots of Model::Plans)
+    // and the fifth column prints nothing.
+    bool storedLevels = false;
     QDateTime printed;
 };
 // The company line: the legal name when a store is chosen.

@@ -77,16 +77,19 @@ void RollDocuments::sharedSteps(Layout& header, bool en, int model)
     const RowSet& doc = m_venda.qryDocItens();
     (void)model;
     header.find(QStringLiteral("lblTipoNota"))->text = en ? QStringLiteral("ID:") : QStringLiteral("PEDIDO:");
-    // the delivery band with the delivery fee and the freight, each shown when set
+    // the delivery band with its fee line: the delivery fee, or the freight,
+    // which takes the line when both are set
     if (present(doc.value(QStringLiteral("EndEntrega")))) {
         header.findBand(QStringLiteral("entrega"))->enabled = true;
-        const QList<std::pair<QString, const char*>> charges{{QStringLiteral("TxEntrega"), "Taxa"}, {QStringLiteral("VFrete"), "Frete"}};
-        for (const auto& [column, name] : charges) {
+        report::Element* caption = header.find(QStringLiteral("lblTaxa"));
+        report::Element* amount = header.find(QStringLiteral("fldTaxa"));
+        const QList<std::pair<QString, QString>> charges{{QStringLiteral("TxEntrega"), QStringLiteral("TX ENTREGA: ")},
+                                                         {QStringLiteral("VFrete"), QStringLiteral("VALOR FRETE: ")}};
+        for (const auto& [column, label] : charges) {
             const Money value = Money::fromDb(doc.value(column));
             if (!value.isPositive())
                 continue;
-            report::Element* caption = header.find(QStringLiteral("lbl") + QLatin1String(name));
-            report::Element* amount = header.find(QStringLiteral("fld") + QLatin1String(name));
+            caption->text = label;
             amount->text = report::formatMask(value, u"###,###,##0.00");
             caption->visible = amount->visible = true;
         }

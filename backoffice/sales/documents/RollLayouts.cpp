@@ -269,17 +269,15 @@ Layout PreSale40(const report::DataSet& invoice, ItemLines lines, const QImage* 
         report::Element& e = info.field({}, {1, 0.2 + Line * i, Wide - 2, Line}, fieldOf(QStringLiteral("InfAdicional%1").arg(i + 1)), Plain);
         e.stretch = true;
     }
-    Band& delivery = s.child(QStringLiteral("entrega"), 18.5);
+    Band& delivery = s.child(QStringLiteral("entrega"), 15);
     for (int i = 0; i < 3; ++i) {
         const QString names[] = {QStringLiteral("EndEntrega"), QStringLiteral("RefEntrega"), QStringLiteral("BaiEntrega")};
         report::Element& e = delivery.field({}, {1, 0.2 + Line * i, Wide - 2, Line}, fieldOf(names[i]), Plain);
         e.stretch = true;
     }
-    // the delivery fee and the freight, each on its line when the routine shows it
-    delivery.label(QStringLiteral("lblTaxa"), {1, 0.2 + Line * 3, 30, Line}, QStringLiteral("TX ENTREGA: "), Bold).visible = false;
+    // the fee line: its label and value are the routine's
+    delivery.label(QStringLiteral("lblTaxa"), {1, 0.2 + Line * 3, 30, Line}, QString(), Bold).visible = false;
     delivery.label(QStringLiteral("fldTaxa"), {31, 0.2 + Line * 3, 25, Line}, QString(), Plain).visible = false;
-    delivery.label(QStringLiteral("lblFrete"), {1, 0.2 + Line * 4, 30, Line}, QStringLiteral("VALOR FRETE: "), Bold).visible = false;
-    delivery.label(QStringLiteral("fldFrete"), {31, 0.2 + Line * 4, 25, Line}, QString(), Plain).visible = false;
     Band& sequence = s.child(QStringLiteral("sequencia"), 5);
     sequence.field(QStringLiteral("fldSequencia"), {1, 0.5, Wide - 2, 4}, fieldOf(QStringLiteral("InfAdicional5")), style(8, true, Align::Center));
     Band& footer = s.child(QStringLiteral("rodape"), 4.5);

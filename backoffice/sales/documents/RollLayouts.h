@@ -50,8 +50,8 @@ enum class ItemLines { Short, Tall, Executor };
 
 // TfrmRelPrevenda40 over qrNotaFatura: title with the company block and
 // the document label lblTipoNota, items grouped on tpBase, the summary with
-// its five child bands avisoTroca, infAdicional, entrega (fee lblTaxa/fldTaxa
-// and freight lblFrete/fldFrete), sequencia and rodape (lblRodape), all off.
+// its five child bands avisoTroca, infAdicional, entrega (with the fee line
+// lblTaxa/fldTaxa), sequencia and rodape (lblRodape), all off.
 report::Layout PreSale40(const report::DataSet& invoice, ItemLines lines, const QImage* logo);
 // TfrmRelPrevendaPag40 over qryDocPag: a payment by a credit or agreement
 // form gets the signature block.

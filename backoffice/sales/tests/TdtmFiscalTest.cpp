@@ -334,8 +334,84 @@ TEST_F(FiscalLists, TaxationReportByGroupingWithSimplesRates)
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select valorSimples from tbNFeItem where Num_Nfe = '000010' and Item = 2"))), pct(340));
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select valorSimples from tbNFeItem where Num_Nfe = '000010' and Item = 1"))), pct(918));
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select perc_Simples from tbNFCeItem where numnfce = '000002'"))), Money::fromUnits(5));
-    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select percSimples from tbNFeItem where Num_Nfe = '000012'"))), Money());
+    // the cancelled note is not reported, but its item's share is brought up to date too
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select percSimples from tbNFeItem where Num_Nfe = '000012'"))), pct(1020));
 
     EXPECT_EQ(dm.OpenTaxationReport(QStringLiteral("2222%"), 0, from, to), 0);
     EXPECT_THROW(dm.OpenTaxationReport(QStringLiteral("%"), 5, from, to), std::invalid_argument);
+}
+
+// The taxes report brings the Simples share of every stored NF-e and NFC-e
+// item up to date, whatever its period, issuer or situation, and then
+// reads the NFC-e of whole days and the NF-e up to the start of the end day.
+TEST_F(FiscalLists, TheTaxesReportRefreshesEveryItemAndEndsTheNfeAtTheLastDaysStart)
+{
+    const QString a = QStringLiteral("11111111000111");
+    auto pct = [](int hundredths) { return Money::fromCents(hundredths); };
+    TdtmEmpresa(nucleo()).InsertSimplesRates(QStringLiteral("0001"), 2026, 3, pct(55), pct(35), pct(127), pct(28), pct(434), pct(341),
+                                             QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    struct Doc {
+        const char* number;
+        QDateTime when;
+        const char* situation;
+        qint64 total;
+        bool listed;        // in the report of March
+        int simplesCents;   // the item's Simples percentage afterwards
+    };
+    const Doc docs[] = {
+        {"000020", QDateTime(QDate(2026, 3, 31), QTime(0, 0)), "Autorizado o uso da NF-e", 100, true, 1020},
+        {"000021", QDateTime(QDate(2026, 3, 31), QTime(9, 0)), "Autorizado o uso da NF-e", 200, false, 1020},
+        {"000022", QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "Cancelamento de NF-e homologado", 400, false, 1020},
+        {"000023", QDateTime(QDate(2026, 1, 5), QTime(9, 0)), "Autorizado o uso da NF-e", 800, false, 300},   // no rates: kept
+    };
+    for (const Doc& d : docs) {
+        const QString number = QString::fromLatin1(d.number);
+        insertRow(QStringLiteral("tbNFe"), {{QStringLiteral("Num_NFe"), number}, {QStringLiteral("Num_Doc"), number}, {QStringLiteral("Ser_NFe"), QStringLiteral("1")},
+                                            {QStringLiteral("Tip_Doc"), QStringLiteral("1")}, {QStringLiteral("Tip_NFe"), QStringLiteral("1")},
+                                            {QStringLiteral("Fin_NFe"), QStringLiteral("1")}, {QStringLiteral("Alq_NFe"), QStringLiteral("0")},
+                                            {QStringLiteral("Dst_NFe"), QStringLiteral("1")}, {QStringLiteral("UF_Dest"), QStringLiteral("SP")},
+                                            {QStringLiteral("Doc_Emit"), a}, {QStringLiteral("DOC_Dest"), QStringLiteral("12345678909")},
+                                            {QStringLiteral("Amb_NFe"), QStringLiteral("Produção")}, {QStringLiteral("sit_nfe"), QString::fromLatin1(d.situation)},
+                                            {QStringLiteral("Emt_NFe"), d.when}});
+        insertRow(QStringLiteral("tbNFeItem"), {{QStringLiteral("Doc_Emit"), a}, {QStringLiteral("Amb_NFe"), QStringLiteral("Produção")},
+                                                {QStringLiteral("Ser_NFe"), QStringLiteral("1")}, {QStringLiteral("Num_Nfe"), number},
+                                                {QStringLiteral("Item"), 1}, {QStringLiteral("CFOP"), QStringLiteral("5102")},
+                                                {QStringLiteral("CSTIcms"), QStringLiteral("00")}, {QStringLiteral("Codigo"), QStringLiteral("P1")},
+                                                {QStringLiteral("Barras"), QStringLiteral("789")}, {QStringLiteral("Und"), QStringLiteral("UN")},
+                                                {QStringLiteral("TpDesc"), QStringLiteral("V")}, {QStringLiteral("Csosn"), QStringLiteral("102")},
+                                                {QStringLiteral("Total"), m(Money::fromUnits(d.total))}, {QStringLiteral("ValorDesc"), m(Money())},
+                                                {QStringLiteral("percSimples"), m(pct(300))}});
+    }
+    // the NFC-e run to the end of the last day
+    nfce(QStringLiteral("000030"), a, QStringLiteral("Produção"), QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("5102"),
+         QDateTime(QDate(2026, 3, 31), QTime(23, 59)), QStringLiteral("0100000030"));
+    insertRow(QStringLiteral("tbNFCeItem"), {{QStringLiteral("doc_emit"), a}, {QStringLiteral("ambiente"), QStringLiteral("Produção")},
+                                             {QStringLiteral("serie"), QStringLiteral("1")}, {QStringLiteral("numnfce"), QStringLiteral("000030")},
+                                             {QStringLiteral("item"), 1}, {QStringLiteral("CFOP"), QStringLiteral("5102")},
+                                             {QStringLiteral("CST_ICMS"), QStringLiteral("40")}, {QStringLiteral("CSOSN"), QStringLiteral("102")},
+                                             {QStringLiteral("QUANTIDADE"), m(Money::fromUnits(1))}, {QStringLiteral("VALOR"), m(Money::fromUnits(16))},
+                                             {QStringLiteral("DESCONTO"), m(Money())}});
+
+    TdtmFiscal dm(nucleo());
+    // a report of one other month still refreshes every item
+    ASSERT_EQ(dm.OpenTaxationReport(QStringLiteral("%"), 0, QDate(2026, 2, 1), QDate(2026, 2, 28)), 0);
+    for (const Doc& d : docs) {
+        SCOPED_TRACE(d.number);
+        EXPECT_EQ(Money::fromDb(value(QStringLiteral("select percSimples from tbNFeItem where Num_Nfe = ?"), {QString::fromLatin1(d.number)})),
+                  pct(d.simplesCents));
+        EXPECT_EQ(Money::fromDb(value(QStringLiteral("select valorSimples from tbNFeItem where Num_Nfe = ?"), {QString::fromLatin1(d.number)})),
+                  Money::fromUnits(d.total).mul(pct(d.simplesCents)).divInt(100).round2());
+    }
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select perc_Simples from tbNFCeItem where numnfce = '000030'"))), pct(679));
+
+    ASSERT_EQ(dm.OpenTaxationReport(QStringLiteral("%"), 0, QDate(2026, 3, 1), QDate(2026, 3, 31)), 2);
+    QMap<QString, Money> gross;
+    for (const QSqlRecord& r : dm.qrRelTributacao().rows)
+        gross[r.value(QStringLiteral("Tipo")).toString()] += Money::fromDb(r.value(QStringLiteral("TotBruto")));
+    Money listedNfe;
+    for (const Doc& d : docs)
+        if (d.listed)
+            listedNfe += Money::fromUnits(d.total);
+    EXPECT_EQ(gross.value(QStringLiteral("NFe")), listedNfe);
+    EXPECT_EQ(gross.value(QStringLiteral("NFCe")), Money::fromUnits(16));
 }

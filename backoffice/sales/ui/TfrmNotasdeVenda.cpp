@@ -2,6 +2,8 @@
 
 #include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/sales/ui/TfrmItensNotasdeVenda.h"
+#include "backoffice/general/ProgramValues.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/FormKeys.h"
 
@@ -68,10 +70,22 @@ std::function<void(int)>& saleNoteScreenOpener()
     return opener;
 }
 
+std::function<void(QWidget* parent)>& saleNoteSizeGrades()
+{
+    static std::function<void(QWidget* parent)> grades;
+    return grades;
+}
+
+namespace {
+// config.ini [Marlune] Produto as the program read it: 1 size-grid products
+bool sizeGridProducts() { return GeneralSettings::instance().product == 1; }
+} // namespace
+
 void showSaleNote(QWidget* parent, TNucleo& nucleo, int formMode, const QSqlRecord& listRow)
 {
     TfrmNotasdeVenda form(nucleo, formMode, listRow, parent);
     form.openScreen = saleNoteScreenOpener();
+    form.showSizeGrades = saleNoteSizeGrades();
     pickers::shower()(form);
 }
 
@@ -188,7 +202,7 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     txtPesqCodigo = pnlPesquisa->box(1);
     txtPesqDescricao = pnlPesquisa->box(2);
     pl->addWidget(pnlPesquisa);
-    pl->addWidget(new QLabel(salenote::texts::ItemsHelp, products));
+    pl->addWidget(new QLabel(sizeGridProducts() ? salenote::texts::SizeGridItemsHelp : salenote::texts::ItemsHelp, products));
     pages->addTab(products, u"Produtos"_s);
     root->addWidget(pages, 1);
 
@@ -541,6 +555,17 @@ void TfrmNotasdeVenda::insertItems()
     Ativa_Consulta_ItensNotas();
 }
 
+void TfrmNotasdeVenda::insertByGrade()
+{
+    if (!Salvar())
+        return;   // no header, so no note to take the lines
+    TfrmItensNotasdeVenda grade(m_nucleo, {itementry::SaleNote, m_rules.CurrentStore(), m_rules.CurrentNumber(), m_rules.CurrentDate()},
+                                this);
+    grade.showSizeGrades = showSizeGrades;
+    pickers::shower()(grade);
+    Ativa_Consulta_ItensNotas();
+}
+
 void TfrmNotasdeVenda::deleteItems()
 {
     QList<int> items;
@@ -571,6 +596,10 @@ bool TfrmNotasdeVenda::gridKey(const QKeyEvent* k)
                           this, [this](const QString&) { Ativa_Consulta_ItensNotas(); });
             Ativa_Consulta_ItensNotas();
         }
+        return true;
+    case Qt::Key_F4:
+        if (sizeGridProducts())
+            insertByGrade();
         return true;
     case Qt::Key_F5:
         pnlPesquisa->start();

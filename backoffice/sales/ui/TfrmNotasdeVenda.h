@@ -37,6 +37,8 @@ public:
     // the employee register 58); the "..." of company and seller are
     // disabled without it.
     std::function<void(int)> openScreen;
+    // The size-grid item entry's grade "...": shows the size-grade register.
+    std::function<void(QWidget* parent)> showSizeGrades;
 
     // Reloads the lines of the current note and the totals (after the
     // item picker added some).
@@ -96,6 +98,8 @@ private:
     bool gridKey(const class QKeyEvent* k);
     void postEditedLine();
     void insertItems();
+    // F4 with size-grid products: the model's sizes by grade.
+    void insertByGrade();
     void deleteItems();
     void openPaymentForm();
     void chooseCustomer();
@@ -125,3 +129,5 @@ private:
 // saleNoteScreenOpener() when it is set.
 void showSaleNote(QWidget* parent, TNucleo& nucleo, int formMode, const QSqlRecord& listRow);
 std::function<void(int)>& saleNoteScreenOpener();
+// The size-grade register shown by the size-grid item entry's "...", when set.
+std::function<void(QWidget* parent)>& saleNoteSizeGrades();

@@ -199,6 +199,82 @@ TEST_F(SchoolSettlement, ADiscountIsSpreadByValueAndASmallPaymentStaysOnTheFirst
     EXPECT_EQ(count(u"select count(*) from tbMovCaixaEmpresa"_s), 3);
 }
 
+// The school list's filter (F6) and its title orders, through the list's
+// rules: the fee month sorts as its text ("1/2025" before "10/2024"), the
+// due date then the fee month for "Venc."; the student, the document and
+// the school's account range ("000000" as the first account leaves the
+// condition out).
+TEST_F(SchoolSettlement, TheSchoolFilterAndTheFeeMonthOrder)
+{
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"007"_s}, {u"Descri"_s, u"A PRAZO"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000013"_s}, {u"Nomcli"_s, u"BRUNO ALUNO"_s}, {u"EscolarDiaVencimentoMensal"_s, 10}});
+    TdtmEscolar dm(nucleo());
+    TdmFinanceiro fin(nucleo());
+    dm.GenerateMonthlyFees(range(10, 10, 2024, Money::fromUnits(100)), u"Marlune"_s, u"ANA"_s);
+    dm.GenerateMonthlyFees(range(1, 1, 2025, Money::fromUnits(100)), u"Marlune"_s, u"ANA"_s);
+    TdtmEscolar::FeeRange bruno = range(2, 2, 2025, Money::fromUnits(90));
+    bruno.student = u"0000000013"_s;
+    dm.GenerateMonthlyFees(bruno, u"Marlune"_s, u"ANA"_s);
+    // Bruno's title as one that came in a sale's batch
+    const QString brunoBatch = u"0000000077"_s;
+    sql(u"update tbContas01 set Numlote = ? where Codcli = '0000000013'"_s, {brunoBatch});
+
+    school::SchoolReceivablesList list(nucleo(), dm, fin, session);
+    list.Open(QDate(2025, 1, 15));
+    auto months = [&] {
+        QStringList out;
+        for (const QSqlRecord& r : list.rows().rows)
+            out << r.value(u"Mensalidade"_s).toString();
+        return out.join(u' ').toStdString();
+    };
+    EXPECT_EQ(months(), "1/2025");
+
+    using Boxes = school::SchoolReceivablesFilter::Boxes;
+    using Values = school::SchoolReceivablesFilter::Values;
+    const Values whole{u"01/01/1900"_s, u"31/12/2050"_s, {}, {}, {}, {}, u"000000"_s, u"999999"_s};
+    struct Case {
+        const char* what;
+        Boxes boxes;
+        Values values;
+        std::string months;
+        bool filterOn;
+    } cases[] = {
+        {"every box cleared", {}, whole, "10/2024 1/2025 2/2025", false},
+        {"the student", {.student = true}, [&] { Values v = whole; v.student = u"BRUNO"_s; return v; }(), "2/2025", true},
+        {"the document", {.document = true}, [&] { Values v = whole; v.document = brunoBatch; return v; }(), "2/2025", true},
+        {"CONTA from 000000", {.account = true}, [&] { Values v = whole; v.accountTo = u"500000"_s; return v; }(), "10/2024 1/2025 2/2025", true},
+        {"CONTA narrowed", {.account = true}, [&] { Values v = whole; v.accountFrom = u"100000"_s; v.accountTo = u"200000"_s; return v; }(), "",
+         true},
+        {"received only", {.settled = true}, whole, "", true},
+    };
+    for (const Case& c : cases) {
+        school::SchoolReceivablesFilter filter(nucleo(), fin, list.state());
+        filter.OpenLists();
+        ASSERT_TRUE(filter.Apply(c.boxes, c.values)) << c.what;
+        EXPECT_EQ(list.state().FilterOn, c.filterOn) << c.what;
+        list.Ativa_Consulta_ContaReceber();
+        EXPECT_EQ(months(), c.months) << c.what;
+    }
+
+    school::SchoolReceivablesFilter filter(nucleo(), fin, list.state());
+    filter.OpenLists();
+    ASSERT_TRUE(filter.Apply({}, whole));
+    // the fee month as text; "Venc.": the due date first
+    list.Ordena_Lista(school::ColMonth);
+    EXPECT_EQ(months(), "1/2025 10/2024 2/2025");
+    list.Ordena_Lista(3);
+    EXPECT_EQ(months(), "1/2025 10/2024 2/2025");
+    list.Ordena_Lista(school::ColDue);
+    EXPECT_EQ(months(), "10/2024 1/2025 2/2025");
+
+    // a period that is not a date is refused and changes nothing
+    Values bad = whole;
+    bad.periodEnd = u"32/13/2025"_s;
+    EXPECT_FALSE(filter.Apply({.dueDate = true}, bad));
+    EXPECT_EQ(responder->lastText(), u"Data Inválida!!!"_s);
+    EXPECT_FALSE(list.state().FilterOn);
+}
+
 TEST_F(SchoolSettlement, TheReceivablesListShowsTheMonthsFeesAndSettlesThem)
 {
     TdtmEscolar dm(nucleo());

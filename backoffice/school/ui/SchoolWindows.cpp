@@ -12,6 +12,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -506,6 +507,133 @@ void TfrmcontaReceberEscolar::cmdsalvarClick()
     accept();
 }
 
+// ====================================================================== the school list's filter
+
+TfrmFiltroContasReceberEscola::TfrmFiltroContasReceberEscola(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state,
+                                                             QWidget* parent)
+    : FilterWindow(m_rules, parent), m_rules(nucleo, finance, state)
+{
+    QVBoxLayout* layout = finui::dialogFrame(this, u"frmFiltroContasReceberEscola"_s, school::SchoolReceivablesFilter::Heading());
+    layout->addWidget(finui::tickGroup({{&ckVenc, u"DT. VENC."_s},
+                                        {&ckEmis, u"DT.EMIS."_s},
+                                        {&ckPag, u"DT.PAG."_s},
+                                        {&ckAberto, u"EM ABERTO"_s},
+                                        {&ckRecebidas, u"RECEBIDAS"_s},
+                                        {&ckAluno, u"ALUNO"_s},
+                                        {&ckTpPag, u"TP. PAG"_s},
+                                        {&ckEmpresa, u"EMPRESA"_s},
+                                        {&ckDocumento, u"DOCUMENTO"_s},
+                                        {&ckConta, u"CONTA"_s}},
+                                       5));
+    auto group = [&](const QString& caption, std::initializer_list<std::pair<QString, QWidget*>> widgets) {
+        return finui::addGroup(layout, caption, widgets);
+    };
+    edVencimento1 = finui::dateBox();
+    edVencimento2 = finui::dateBox();
+    grpPeriodo = group(u"PERÍODO"_s, {{QString(), edVencimento1}, {QString(), edVencimento2}});
+    edAluno = finui::upperBox(100);
+    grpAluno = group(u"ALUNO"_s, {{QString(), edAluno}});
+    edOperacao = finui::upperBox(60);
+    grpTpPag = group(u"TIPO DO PAGAMENTO"_s, {{QString(), edOperacao}});
+    cmbEmpresa = new QComboBox;
+    grpEmpresa = group(u"EMPRESA"_s, {{QString(), cmbEmpresa}});
+    edDocumento = finui::upperBox(100);
+    grpDocumento = group(u"DOCUMENTO"_s, {{QString(), edDocumento}});
+    cbConta1 = new QComboBox;
+    cbConta2 = new QComboBox;
+    grpConta = group(u"CONTAS (INTERVALO)"_s, {{QString(), cbConta1}, {QString(), cbConta2}});
+    btnOK = finui::button(u"&OK"_s);
+    btnCancelar = finui::button(u"&CANCELAR"_s);
+    finui::addConfirmAndClose(this, layout, btnOK, btnCancelar, [this] { ok(); });
+
+    m_rules.OpenLists();
+    finui::fill(cmbEmpresa, m_rules.companies(), u"Codemp"_s, u"Empresa"_s);
+    finui::fill(cbConta1, m_rules.accounts(), u"Conta"_s, u"Descricao"_s);
+    finui::fill(cbConta2, m_rules.accounts(), u"Conta"_s, u"Descricao"_s);
+    school::SchoolReceivablesFilter::Boxes b;
+    school::SchoolReceivablesFilter::Values v;
+    m_rules.Initial(b, v);
+    finui::showTicks(ticks(b));
+    edVencimento1->setText(v.periodStart);
+    edVencimento2->setText(v.periodEnd);
+    edAluno->setText(v.student);
+    edOperacao->setText(v.paymentForm);
+    finui::setKey(cmbEmpresa, v.company);
+    edDocumento->setText(v.document);
+    finui::setKey(cbConta1, v.accountFrom);
+    finui::setKey(cbConta2, v.accountTo);
+    enableGroups();
+
+    watchDates({ckVenc, ckEmis, ckPag}, edVencimento1, edVencimento2);
+    // ticked, a box's group shows what the list filters by; cleared, it is emptied
+    for (auto [box, edit, stored] : {std::tuple{ckAluno, edAluno, &state.CustomerName}, {ckTpPag, edOperacao, &state.PaymentFormText},
+                                     {ckDocumento, edDocumento, &state.DocumentNumber}})
+        connect(box, &QCheckBox::toggled, this, [this, edit, stored](bool on) {
+            edit->setText(on ? *stored : QString());
+            enableGroups();
+        });
+    connect(ckEmpresa, &QCheckBox::toggled, this, [this](bool on) {
+        finui::setKey(cmbEmpresa, on ? m_rules.state().CompanyCode : QString());
+        enableGroups();
+    });
+    connect(ckConta, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            const ReceivablesListState& s = m_rules.state();
+            finui::setKey(cbConta1, s.AccountRangeActive() ? s.AccountFrom : school::SchoolReceivablesFilter::FirstAccount());
+            finui::setKey(cbConta2, s.AccountRangeActive() ? s.AccountTo : school::SchoolReceivablesFilter::LastAccount());
+        } else {
+            m_rules.AccountUnticked();
+            finui::setKey(cbConta1, school::SchoolReceivablesFilter::FirstAccount());
+            finui::setKey(cbConta2, school::SchoolReceivablesFilter::LastAccount());
+        }
+        enableGroups();
+    });
+    for (QLineEdit* box : {edVencimento1, edVencimento2})
+        finui::checkOnLeaving(box, [this](const QString& text) { return m_rules.CheckPeriodText(text); });
+    formkeys::EnterMovesOn(this);
+}
+
+QList<std::pair<QCheckBox*, bool*>> TfrmFiltroContasReceberEscola::ticks(school::SchoolReceivablesFilter::Boxes& b) const
+{
+    return {{ckVenc, &b.dueDate},        {ckEmis, &b.emissionDate}, {ckPag, &b.paymentDate},     {ckAberto, &b.open},
+            {ckRecebidas, &b.settled},   {ckAluno, &b.student},     {ckTpPag, &b.paymentForm},   {ckEmpresa, &b.company},
+            {ckDocumento, &b.document},  {ckConta, &b.account}};
+}
+
+QList<std::pair<QGroupBox*, QCheckBox*>> TfrmFiltroContasReceberEscola::groups() const
+{
+    return {{grpAluno, ckAluno}, {grpTpPag, ckTpPag}, {grpEmpresa, ckEmpresa}, {grpDocumento, ckDocumento}, {grpConta, ckConta}};
+}
+
+void TfrmFiltroContasReceberEscola::enableGroups()
+{
+    grpPeriodo->setEnabled(ckVenc->isChecked() || ckEmis->isChecked() || ckPag->isChecked());
+    FilterWindow::enableGroups();
+}
+
+std::pair<QString, QString> TfrmFiltroContasReceberEscola::storedPeriod() const
+{
+    const ReceivablesListState& s = m_rules.state();
+    return {finance::DateText(s.PeriodStart, m_rules.monthFirst()), finance::DateText(s.PeriodEnd, m_rules.monthFirst())};
+}
+
+void TfrmFiltroContasReceberEscola::ok()
+{
+    school::SchoolReceivablesFilter::Boxes b;
+    finui::readTicks(ticks(b));
+    school::SchoolReceivablesFilter::Values v;
+    v.periodStart = finui::dateText(edVencimento1);
+    v.periodEnd = finui::dateText(edVencimento2);
+    v.student = edAluno->text();
+    v.paymentForm = edOperacao->text();
+    v.company = finui::keyOf(cmbEmpresa);
+    v.document = edDocumento->text();
+    v.accountFrom = finui::keyOf(cbConta1);
+    v.accountTo = finui::keyOf(cbConta2);
+    if (m_rules.Apply(b, v))
+        accept();
+}
+
 // ====================================================================== receivables list
 
 namespace {
@@ -667,7 +795,7 @@ void TfrmListaContasReceberEscola::command(int key, Qt::KeyboardModifiers modifi
         if (!allowed("WJXListaReceberFiltrar", u"FILTRAR (F6)"_s))
             return;
         {
-            TfrmFiltroContasReceber filter(m_nucleo, *m_finance, r.state(), this);
+            TfrmFiltroContasReceberEscola filter(m_nucleo, *m_finance, r.state(), this);
             finui::show(filter);
         }
         r.Ativa_Consulta_ContaReceber();

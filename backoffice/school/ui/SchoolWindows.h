@@ -21,6 +21,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -89,6 +90,34 @@ private:
     QString m_system, m_user, m_student;
     QList<QSqlRecord> m_students;
     bool m_shown = false;
+};
+
+// F6 of the school list ("FILTRO A RECEBER"): the date kinds and period,
+// "ALUNO", "TP. PAG", "EMPRESA", "DOCUMENTO", "CONTA", "RECEBIDAS" and
+// "EM ABERTO" over the school list's state.
+class TfrmFiltroContasReceberEscola : public finui::FilterWindow {
+    Q_OBJECT
+public:
+    TfrmFiltroContasReceberEscola(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state, QWidget* parent = nullptr);
+
+    QCheckBox *ckVenc = nullptr, *ckEmis = nullptr, *ckPag = nullptr, *ckAberto = nullptr, *ckRecebidas = nullptr, *ckTpPag = nullptr,
+              *ckAluno = nullptr, *ckEmpresa = nullptr, *ckDocumento = nullptr, *ckConta = nullptr;
+    QLineEdit *edVencimento1 = nullptr, *edVencimento2 = nullptr, *edOperacao = nullptr, *edAluno = nullptr, *edDocumento = nullptr;
+    QComboBox *cmbEmpresa = nullptr, *cbConta1 = nullptr, *cbConta2 = nullptr;
+    QGroupBox *grpPeriodo = nullptr, *grpTpPag = nullptr, *grpAluno = nullptr, *grpEmpresa = nullptr, *grpDocumento = nullptr,
+              *grpConta = nullptr;
+    QPushButton *btnOK = nullptr, *btnCancelar = nullptr;
+
+    void ok();
+
+private:
+    QList<std::pair<QGroupBox*, QCheckBox*>> groups() const override;
+    void enableGroups() override;
+    std::pair<QString, QString> storedPeriod() const override;
+    void periodTicked(bool) override { enableGroups(); }
+    QList<std::pair<QCheckBox*, bool*>> ticks(school::SchoolReceivablesFilter::Boxes& b) const;
+
+    school::SchoolReceivablesFilter m_rules;
 };
 
 class TfrmListaContasReceberEscola : public finui::ListWindow {

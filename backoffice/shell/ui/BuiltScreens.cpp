@@ -355,6 +355,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         const ProgramValues& pv = ProgramValues::instance();
         auto* list = new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        list->labels = labelSettings();
         return list;
     });
     // the sales campaigns (2006)
@@ -407,7 +408,15 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         auto* list = new TfrmListaNotasdeVenda(nucleo, ProgramValues::instance().userName, owner);
         list->openSaleNote = [&nucleo, &d](QWidget* parent, int formMode, const QSqlRecord& current) {
             saleNoteScreenOpener() = [&d](int number) { d.Abre_Tela(number); };
-            const auto reset = qScopeGuard([] { saleNoteScreenOpener() = nullptr; });
+            // the size-grid item entry's "..." shows the size-grade register
+            saleNoteSizeGrades() = [&nucleo](QWidget* p) {
+                TfrmGradesdeProdutos grades(nucleo, p);
+                grades.exec();
+            };
+            const auto reset = qScopeGuard([] {
+                saleNoteScreenOpener() = nullptr;
+                saleNoteSizeGrades() = nullptr;
+            });
             showSaleNote(parent, nucleo, formMode, current);
         };
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };

@@ -58,7 +58,7 @@ TdtmProduto::DocKey ItemEntry::key() const
     return k;
 }
 
-ItemEntry::Outcome ItemEntry::EnterCode(const QString& typed)
+ItemEntry::Outcome ItemEntry::prepare(const QString& typed, Money quantity, TdtmProduto::DocumentItem& item)
 {
     QString code = PadCode(typed.trimmed(), m_productMode);
     if (m_produto.IsBarcodeInactive(code)) {
@@ -77,7 +77,7 @@ ItemEntry::Outcome ItemEntry::EnterCode(const QString& typed)
     const TdtmProduto::DocKey k = key();
     if (m_target.kind == SaleNote || m_target.kind == Transfer) {
         const Money available = m_produto.GetStockQuantity(m_target.store, code);
-        const Money requested = m_produto.GetDocumentProductQuantity(k, code) + Money::fromUnits(1);
+        const Money requested = m_produto.GetDocumentProductQuantity(k, code) + quantity;
         const bool excessAllowed = m_target.kind == SaleNote ? p.GetPermiteEstoqueNegativo() : p.GetMarlunePermiteTransferirQtdMaior();
         if (requested > available && !excessAllowed) {
             prompts::warning(texts::AboveStock + available.format(u"0.###"));
@@ -91,7 +91,7 @@ ItemEntry::Outcome ItemEntry::EnterCode(const QString& typed)
     // the line from the store's prices, looked up again
     m_produto.LookupProductInStore(code, m_target.store);
     const QSqlRecord r = m_produto.qry().isEmpty() ? product : m_produto.qry().first();
-    TdtmProduto::DocumentItem item;
+    item = TdtmProduto::DocumentItem();
     item.line = r.value(u"codlin"_s).toString();
     item.barcode = code;
     item.productId = r.value(u"Cod_Produto"_s).toString();
@@ -99,15 +99,56 @@ ItemEntry::Outcome ItemEntry::EnterCode(const QString& typed)
     item.reference = r.value(u"reffab"_s).toString();
     item.unit = r.value(u"und"_s).toString();
     item.cstIcms = r.value(u"CSTICMS"_s).toString();
-    item.quantity = Money::fromUnits(1);
+    item.quantity = quantity;
     item.costPrice = Money::fromDb(r.value(u"precocompra"_s));
     item.salePrice = Money::fromDb(r.value(u"precovenda"_s));
     item.orderPrice = m_target.kind == SaleNote ? item.salePrice : item.costPrice;
     item.margin = Money::fromDb(r.value(u"Margem"_s));
     item.icmsRate = Money::fromDb(r.value(u"Icms"_s));
-    m_produto.AddDocumentItem(k, item);
+    return Outcome::Entered;
+}
+
+ItemEntry::Outcome ItemEntry::EnterCode(const QString& typed)
+{
+    TdtmProduto::DocumentItem item;
+    const Outcome o = prepare(typed, Money::fromUnits(1), item);
+    if (o != Outcome::Entered)
+        return o;
+    m_produto.AddDocumentItem(key(), item);
     if (entered)
-        entered(code);
+        entered(item.barcode);
+    return Outcome::Entered;
+}
+
+ItemEntry::Outcome ItemEntry::EnterQuantities(const QList<QPair<QString, Money>>& codes, int* refusedAt)
+{
+    QList<TdtmProduto::DocumentItem> items;
+    for (int i = 0; i < codes.size(); ++i) {
+        TdtmProduto::DocumentItem item;
+        const Outcome o = prepare(codes.at(i).first, codes.at(i).second, item);
+        if (o != Outcome::Entered) {
+            if (refusedAt)
+                *refusedAt = i;
+            return o;
+        }
+        items << item;
+    }
+    // every line or none, on a document nobody confirmed or cancelled since
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(c);
+    if (m_produto.DocumentClosedUnderLock(key())) {
+        t.rollback();
+        prompts::warning(texts::Locked);
+        if (refusedAt)
+            *refusedAt = 0;
+        return Outcome::Locked;
+    }
+    for (const TdtmProduto::DocumentItem& item : items)
+        m_produto.AddDocumentItem(key(), item);
+    t.commit();
+    if (entered)
+        for (const TdtmProduto::DocumentItem& item : items)
+            entered(item.barcode);
     return Outcome::Entered;
 }
 

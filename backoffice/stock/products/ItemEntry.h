@@ -16,6 +16,8 @@
 #include "core/Money.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -64,6 +66,12 @@ public:
     // One unit of the product of the code. The message of a refusal goes
     // through the message service; Locked means the window must close.
     Outcome EnterCode(const QString& code);
+    // Several codes, each with its quantity (the size-grid entry of sale
+    // notes): each is checked as EnterCode checks one, and only when every
+    // one passes are their lines written, in one transaction, on a document
+    // still open under its lock. A refusal names the code by its index in
+    // `refusedAt` and writes nothing.
+    Outcome EnterQuantities(const QList<QPair<QString, Money>>& codes, int* refusedAt = nullptr);
     // The description shown for the last code ("PRODUTO NÃO LOCALIZADO"
     // when it was not found).
     QString lastDescription() const { return m_description; }
@@ -76,6 +84,8 @@ public:
 
 private:
     TdtmProduto::DocKey key() const;
+    // The checks of one code and the line it would add; nothing written.
+    Outcome prepare(const QString& code, Money quantity, TdtmProduto::DocumentItem& item);
 
     TNucleo& m_nucleo;
     TdtmProduto& m_produto;

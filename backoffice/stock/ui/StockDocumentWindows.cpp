@@ -12,6 +12,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/ListCells.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "report/ui/ReportPrinter.h"
 
@@ -238,7 +239,7 @@ void TfrmPesquisaDocumentos::search()
     for (int r = 0; r < m_rows.size(); ++r)
         for (int c = 0; c < m_columns.size(); ++c) {
             const QVariant v = m_rows[r].value(m_columns[c].field);
-            const QString text = m_columns[c].money ? money(v) : v.metaType().id() == QMetaType::QDateTime ? day(v) : v.toString();
+            const QString text = m_columns[c].money ? money(v) : m_columns[c].date ? listcells::date(v) : v.toString();
             grid->setItem(r, c, new QTableWidgetItem(text));
         }
     if (!m_rows.isEmpty())
@@ -330,7 +331,7 @@ bool DocumentListWindow::dialogKey(int key, const DocumentDialogs& dialogs, Tfrm
 {
     if (key == Qt::Key_F5) {
         TfrmPesquisaDocumentos search(dialogs.search, std::move(query), this);
-        search.exec();
+        pickers::shower()(search);
         if (search.chosen())
             chosen(*search.chosen());
         refresh();
@@ -357,7 +358,7 @@ const DocumentDialogs& DocumentDialogs::productionOrders()
                                     u"PESQUISA DE ORDENS DE COMPOSIÇÃO"_s,
                                     {u"Ordem"_s, u"Data"_s, u"Produto"_s},
                                     {{u"numpcp"_s, u"ORDEM"_s},
-                                     {u"dtapcp"_s, u"DATA"_s},
+                                     {u"dtapcp"_s, u"DATA"_s, false, true},
                                      {u"desprd"_s, u"PRODUTO"_s},
                                      {u"qtdplanejado"_s, u"QTD.PLAN"_s, true},
                                      {u"undplanejado"_s, u"UND"_s},
@@ -372,7 +373,7 @@ const DocumentDialogs& DocumentDialogs::manifests()
     static const DocumentDialogs d{{u"TfrmPesquisaManifestoCarga"_s,
                                     u"PESQUISA DE MANIFESTOS DE CARGA"_s,
                                     {u"Nota"_s, u"Data"_s, u"Empresa"_s},
-                                    {{u"Codman"_s, u"NOTA"_s}, {u"Dtaman"_s, u"DATA"_s}, {u"Razsoc"_s, u"EMPRESA"_s}, {u"Vlrtot"_s, u"VALOR"_s, true}}},
+                                    {{u"Codman"_s, u"NOTA"_s}, {u"Dtaman"_s, u"DATA"_s, false, true}, {u"Razsoc"_s, u"EMPRESA"_s}, {u"Vlrtot"_s, u"VALOR"_s, true}}},
                                    {u"TfrmFiltroManifestoCarga"_s, u"FILTRO DE MANIFESTO"_s, false, u"FORNECEDOR"_s, true}};
     return d;
 }
@@ -383,7 +384,7 @@ const DocumentDialogs& DocumentDialogs::requisitions()
                                     u"PESQUISA DE REQUISIÇÕES"_s,
                                     {u"Nota"_s, u"Data"_s, u"Requisitante"_s},
                                     {{u"Numnfi"_s, u"NOTA"_s},
-                                     {u"Dtanfi"_s, u"DATA"_s},
+                                     {u"Dtanfi"_s, u"DATA"_s, false, true},
                                      {u"Fornecedor"_s, u"FORNECEDOR"_s},
                                      {u"Empresa"_s, u"EMPRESA"_s},
                                      {u"Vlrnfi"_s, u"VALOR"_s, true}}},

@@ -78,6 +78,7 @@ public:
     struct Column {
         QString field, title;
         bool money = false;
+        bool date = false;   // shown dd/mm/yyyy on both engines
     };
     TfrmPesquisaDocumentos(const QString& title, const QStringList& captions, const QList<Column>& columns, Query query,
                            QWidget* parent = nullptr);

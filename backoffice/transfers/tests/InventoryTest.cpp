@@ -4,6 +4,7 @@
 #include "StockDocsFixture.h"
 
 #include "backoffice/stock/TdtmInventario.h"
+#include "core/Counters.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,9 +140,10 @@ TEST_F(Inventories, ATakenFileIsCountedOnceWhateverTheRetry)
     EXPECT_TRUE(QFile::exists(other));
     EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
 
-    // taken by an import of this workstation that stopped before its counts:
-    // taken over and counted once
-    const QString computer = taken.mid(QStringLiteral("leitura.txt.").size()).section(u'-', 0, -2);
+    // taken by an import of this workstation that stopped before its counts
+    // (under the name a version before the imports' numbers gave it): taken
+    // over and counted once
+    const QString computer = taken.section(u'.', -2, -2).section(u'-', 0, -2);
     writeFile(u"parada.txt."_s + computer + u"-999999999.IMPORTANDO"_s, u"789200\n"_s);
     EXPECT_EQ(inv.ImportCollectorFile(QDir(folder()).filePath(u"parada.txt"_s)), 1);
     EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), Money::fromUnits(2));
@@ -158,6 +160,98 @@ TEST_F(Inventories, ATakenFileIsCountedOnceWhateverTheRetry)
     }
     EXPECT_TRUE(QFile::exists(bad));
     EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+}
+
+// The collector writes each count under the same name: one program imports
+// the next file of the name into the same inventory and then into the next
+// one, and every file is counted, each import recorded under a name of its
+// own.
+TEST_F(Inventories, TheCollectorsNextFileOfTheSameNameIsCountedAgain)
+{
+    TdtmInventario inv(nucleo());
+    inv.SetCurrentInventory(u"0001"_s, u"00000001"_s, today);
+    const QString path = writeFile(u"COLETOR.TXT"_s, u"789100\n789200\n789100\n"_s);
+    EXPECT_EQ(inv.ImportCollectorFile(path), 2);
+    writeFile(u"COLETOR.TXT"_s, u"789100\n"_s);
+    EXPECT_EQ(inv.ImportCollectorFile(path), 1);
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(3));
+    EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), Money::fromUnits(1));
+
+    inv.SetCurrentInventory(u"0001"_s, u"00000002"_s, today);
+    writeFile(u"COLETOR.TXT"_s, u"789200\n789200\n"_s);
+    EXPECT_EQ(inv.ImportCollectorFile(path), 1);
+    EXPECT_EQ(counted(u"00000002"_s, u"789200"_s), Money::fromUnits(2));
+    EXPECT_EQ(counted(u"00000002"_s, u"789100"_s), Money());
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(3));
+
+    QStringList imports, names;
+    for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT C_INV, Arquivo FROM tbColetorImportado ORDER BY idColetorImportado"_s)) {
+        imports << r.value(0).toString();
+        names << r.value(1).toString();
+    }
+    EXPECT_EQ(imports, (QStringList{u"00000001"_s, u"00000001"_s, u"00000002"_s}));
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 3) << names.join(u' ').toStdString();
+    // CONFERIDO holds the last one; nothing is left taken
+    QFile checked(QDir(folder()).filePath(u"CONFERIDO/COLETOR.TXT"_s));
+    ASSERT_TRUE(checked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(checked.readAll(), QByteArray("789200\n789200\n"));
+    EXPECT_EQ(QDir(folder()).entryList({u"*.IMPORTANDO"_s}, QDir::Files), QStringList{});
+}
+
+// Importing again a file that was counted and moved on is told so; a file
+// of the name that no import counted (put in CONFERIDO by hand) is not
+// passed for counted: the file is missing.
+TEST_F(Inventories, ARetryOfACountedFileIsToldItWasCounted)
+{
+    TdtmInventario inv(nucleo());
+    inv.SetCurrentInventory(u"0001"_s, u"00000001"_s, today);
+    const QString path = writeFile(u"leitura.txt"_s, u"789100\n789200\n789100\n"_s);
+    EXPECT_EQ(inv.ImportCollectorFile(path), 2);
+    auto refusal = [&] {
+        try {
+            inv.ImportCollectorFile(path);
+        } catch (const std::runtime_error& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(), TdtmInventario::AlreadyCountedText(path));
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+
+    writeFile(u"CONFERIDO/leitura.txt"_s, u"789200\n"_s);
+    const QString missing = refusal();
+    EXPECT_TRUE(missing.startsWith(u"Não foi possível ler o arquivo "_s + path)) << missing.toStdString();
+    EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), Money::fromUnits(1));
+}
+
+// Another workstation holding the database longer than this one waits for
+// it: nothing is counted, the file stays where it was, and the refusal names
+// it; once the other is done the file is counted.
+TEST_F(Inventories, AConflictWithAnotherWorkstationCountsNothingAndNamesTheFile)
+{
+    TdtmInventario inv(nucleo());
+    inv.SetCurrentInventory(u"0001"_s, u"00000001"_s, today);
+    const QString path = writeFile(u"leitura.txt"_s, u"789100\n"_s);
+    QSqlDatabase mine = nucleo().conexao().GetAdoConnection();
+    const bool sqlite = db::engineOf(mine) == db::Engine::SQLite;
+    // this workstation waits a moment, not the engine's whole wait
+    db::exec(mine, sqlite ? u"PRAGMA busy_timeout = 200"_s : u"SET lock_timeout = '200ms'"_s);
+    QSqlDatabase other = m_db->openAnother(u"other-workstation"_s);
+    {
+        db::Transaction holding(other);
+        counters::lock(other, u"tbColetorImportado"_s);
+        try {
+            inv.ImportCollectorFile(path);
+            ADD_FAILURE() << "counted while another workstation held the database";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), TdtmInventario::ImportConflictText(path));
+        }
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(QDir(folder()).entryList({u"*.IMPORTANDO"_s}, QDir::Files), QStringList{});
+    }
+    EXPECT_EQ(inv.ImportCollectorFile(path), 1);
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(1));
 }
 
 TEST_F(Inventories, KindZeroPostsTheDifferenceAndTheReversalTakesItBack)

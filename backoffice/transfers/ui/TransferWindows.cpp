@@ -19,6 +19,8 @@
 #include "backoffice/transfers/TransferPrints.h"
 #include "report/ui/ReportPrinter.h"
 #include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "schema/procedures/CampaignPrice.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -209,9 +211,11 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
     auto* buttons = new QHBoxLayout;
     auto* save = new QPushButton(u"&Salvar"_s, this);
     auto* print = new QPushButton(u"&Imprimir"_s, this);
+    cmdEtiq = new QPushButton(u"&Etiquetas"_s, this);
+    cmdEtiq->setObjectName(u"cmdEtiq"_s);
     auto* leave = new QPushButton(u"Sai&r"_s, this);
     buttons->addStretch();
-    for (QPushButton* b : {save, print, leave})
+    for (QPushButton* b : {save, print, cmdEtiq, leave})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -220,6 +224,7 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(print, &QPushButton::clicked, this, &TfrmTransferencia::printMenu);
+    connect(cmdEtiq, &QPushButton::clicked, this, &TfrmTransferencia::cmdEtiqClick);
     connect(leave, &QPushButton::clicked, this, &QDialog::accept);
     for (QLineEdit* e : {edDescComercial, edFrete, edBCIcms, edVIcms, edBCSubst, edVSubst})
         connect(e, &QLineEdit::editingFinished, this, [this] {
@@ -347,8 +352,12 @@ void TfrmTransferencia::Ativa_Consulta_ItensNotas(const QString& barcode)
     const QList<QSqlRecord> items = m_note.Items();
     DBGrid0->setRowCount(int(items.size()));
     int current = int(items.size()) - 1;
+    // a line whose product has a campaign price in the origin store is drawn
+    // in green (the selected row keeps the selection's colours)
+    const QColor campaign(0, 128, 0);
     for (int i = 0; i < items.size(); ++i) {
         const QSqlRecord& r = items[i];
+        const bool green = schema::procedures::LineOnCampaign(r);
         const QStringList cells{QString::number(Money::fromDb(r.value(u"ITENS"_s)).units()), r.value(u"codigopadrao"_s).toString(),
                                 r.value(u"Desprd"_s).toString(), r.value(u"Reffab"_s).toString(),
                                 Money::fromDb(r.value(u"Qtdped"_s)).format(u"0.###"), r.value(u"Undped"_s).toString(),
@@ -357,8 +366,12 @@ void TfrmTransferencia::Ativa_Consulta_ItensNotas(const QString& barcode)
                                 Money::fromDb(r.value(u"DescItem"_s)).format(u"###,###,##0.00"),
                                 Money::fromDb(r.value(u"FreteItem"_s)).format(u"###,###,##0.00"),
                                 Money::fromDb(r.value(u"PrecoTotal"_s)).format(u"###,###,##0.00")};
-        for (int c = 0; c < cells.size(); ++c)
-            DBGrid0->setItem(i, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (green)
+                item->setForeground(campaign);
+            DBGrid0->setItem(i, c, item);
+        }
         if (!barcode.isEmpty() && r.value(u"Codprd"_s).toString() == barcode)
             current = i;
     }
@@ -478,6 +491,31 @@ void TfrmTransferencia::printMenu()
     Q_UNUSED(both);
 }
 
+void TfrmTransferencia::cmdEtiqClick()
+{
+    // one label screen while it is open; closing it (or the editor) ends it
+    if (!labelForm) {
+        labelForm = new TfrmEtiquetaProdutos(m_nucleo, labels, this);
+        labelForm->setWindowFlag(Qt::Window);
+        labelForm->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    labelForm->labels().Clear();
+    labelForm->SetStore(u"00"_s + m_note.key().store);
+    labelForm->cbModelo->setCurrentIndex(-1);
+    // the label printer (0) and the laser sheets (1) both print from the
+    // screen's list; another kind adds nothing
+    if (labels.printKind == 0 || labels.printKind == 1) {
+        const QString date = dmy(m_note.key().date);
+        for (const QSqlRecord& line : m_note.Items()) {
+            const Money quantity = Money::fromUnits(Money::fromDb(line.value(u"Qtdped"_s)).units());
+            if (quantity.isPositive())
+                labelForm->AddProductToLabelList(line.value(u"Codprd"_s).toString(), date.mid(3, 2) + date.mid(6, 4), quantity, date);
+        }
+    }
+    labelForm->show();
+    labelForm->raise();
+}
+
 bool TfrmTransferencia::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == DBGrid0 && event->type() == QEvent::KeyPress)
@@ -590,6 +628,7 @@ void TfrmListaTransferencia::openEditor(bool existing)
     }
     TfrmTransferencia editor(m_nucleo, m_system, m_user, key, this);
     editor.openScreen = openScreen;
+    editor.labels = labels;
     editor.exec();
     m_list.state().selection = editor.rules().key();
     Ativa_Consulta_Notas();

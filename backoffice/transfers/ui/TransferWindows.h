@@ -4,9 +4,11 @@
 // the editor "TRANSFERÊNCIA DE PRODUTOS" (TfrmTransferencia), the filter
 // and the delivery-date dialogs.
 
+#include "backoffice/stock/ProductLabels.h"
 #include "backoffice/transfers/TransferNotes.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -17,6 +19,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
+class TfrmEtiquetaProdutos;
 
 class TfrmTransferencia : public QDialog {
     Q_OBJECT
@@ -30,6 +33,9 @@ public:
     bool Salvar();
     void Ativa_Consulta_ItensNotas(const QString& barcode = QString());
     void Atualiza_Total_Notas();
+    // "&Etiquetas": the note's lines, in whole units, into the label
+    // screen's list, which it then shows (not modally).
+    void cmdEtiqClick();
 
     QComboBox *cbemp = nullptr, *cbforn = nullptr, *cbNatureza = nullptr, *cbTransportador = nullptr;
     QLineEdit *edDtaent = nullptr, *edDtanfi = nullptr, *edDescComercial = nullptr, *edPDescComercial = nullptr,
@@ -39,8 +45,12 @@ public:
     QTableWidget* DBGrid0 = nullptr;
     // the "..." of the origin, destination, carrier and nature
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
+    QPushButton* cmdEtiq = nullptr;
+    QPointer<TfrmEtiquetaProdutos> labelForm;
     // The menu's screens by number (the company and carrier registers).
     std::function<void(int)> openScreen;
+    // The workstation's label settings (config.ini, read at start-up).
+    LabelSettings labels;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,8 +78,9 @@ public:
                            QWidget* parent = nullptr);
 
     transfers::TransfersList& list() { return m_list; }
-    // Handed to the editor for its "..." buttons.
+    // Handed to the editor for its "..." buttons and its labels.
     std::function<void(int)> openScreen;
+    LabelSettings labels;
     void Ativa_Consulta_Notas();
     // One key of the grid.
     void keyAction(int key);

@@ -6,7 +6,7 @@
 #include "core/access/AuditLog.h"
 #include "core/access/TdtmSenhas.h"
 #include "core/access/ui/TfrmPerfilUsuarios.h"
-#include "core/ui/ListColumns.h"
+#include "core/ui/ListCells.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -58,7 +58,7 @@ TfrmListaPerfilUsuarios::TfrmListaPerfilUsuarios(TdtmSenhas& dtm, QWidget* paren
     m_dtm.RefreshProfiles();
     grdPerfis->setModel(&m_dtm.qryPerfil());
     // "DATA INSERIDO": when the profile was added
-    listcolumns::showDates(grdPerfis, 2, listcolumns::Kind::DateTime);
+    listcells::showDates(grdPerfis, 2, listcells::Kind::DateTime);
     dts().setDataSet(&m_dtm.qryPerfil());
     // the grid and the navigation buttons move the same cursor
     connect(&dts(), &DataSource::currentChanged, this, [this](int row) {

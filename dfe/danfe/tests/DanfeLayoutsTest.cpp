@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace fscDANFE;
@@ -193,6 +195,86 @@ TEST(DanfeLayouts, SimplifiedPrintsTheKeyOnceAndTheHeadsOnEverySheet) {
     const QStringList pngs = reporttest::renderPdf(pdf, dir.filePath(QStringLiteral("simplificado")), 250);
     ASSERT_FALSE(pngs.isEmpty());
     EXPECT_EQ(reporttest::readCodes(pngs[0]), QStringList{QStringLiteral("CODE-128:") + key(n)});
+}
+
+// The NFC-e console's simplified DANFE: the simplified bands on an A4 sheet,
+// one line an item under "ITEM", "CÓDIGO", "DESCRIÇÃO DO PRODUTO", "UNID.",
+// "QTDE", "V. UNIT. (R$)", "V. ITEM (R$)" (no CFOP, no CST/CSOSN); twelve
+// items numbered 001 to 012, code and description as the component gives
+// them, quantity and unit value in its formats, the total as money.
+TEST(DanfeLayouts, TheNFCeConsolesSimplifiedDanfeHasItsOwnItemColumns) {
+    TNFe n;
+    note(n, 12);
+    n.det[1].infAdProd = "LOTE 7";
+    TDanfeDatasetSettings s;
+    s.SetTipoDANFE(fscConversao::tiSimplificado);
+    s.LayoutSimplificado = TDanfeDatasetSettings::lsConsoleNFCe;
+    s.ExibeInforAdicProduto = infDescricao;
+    const report::Document doc = DanfeDocument(n, s);
+    writeScreen(doc, "danfe-simplificado-console.png");
+    EXPECT_DOUBLE_EQ(doc.pageSizeMm.width(), 210.0);
+    EXPECT_DOUBLE_EQ(doc.pageSizeMm.height(), 297.0);
+    ASSERT_FALSE(doc.pages.isEmpty());
+    EXPECT_EQ(countOf(doc.pages[0], QStringLiteral("DANFE Simplificado da NF-e")), 1);
+
+    // the heads in one row, left to right
+    const QStringList heads{QStringLiteral("ITEM"),  QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO DO PRODUTO"),
+                            QStringLiteral("UNID."), QStringLiteral("QTDE"),   QStringLiteral("V. UNIT. (R$)"),
+                            QStringLiteral("V. ITEM (R$)")};
+    QList<const report::Item*> row;
+    for (const report::Item& it : doc.pages[0].items)
+        if (heads.contains(it.text))
+            row.append(&it);
+    ASSERT_EQ(row.size(), heads.size());
+    std::sort(row.begin(), row.end(), [](const report::Item* a, const report::Item* b) { return a->rect.left() < b->rect.left(); });
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(row[i]->text.toStdString(), heads[i].toStdString());
+        EXPECT_DOUBLE_EQ(row[i]->rect.top(), row[0]->rect.top()) << heads[i].toStdString();
+    }
+    for (const char* gone : {"Cfop", "Cst", "Csosn", "Item", "Codigo", "Qtd", "Und", "V.Unit. (R$)", "V.Item (R$)"})
+        EXPECT_EQ(countOf(doc, QString::fromUtf8(gone)), 0) << gone;
+
+    // each item's line: the cells at the top of its number, under the ITEM head
+    const double itemColumn = row[0]->rect.left();
+    QStringList numbers;
+    QList<QStringList> lines;
+    for (const report::Page& page : doc.pages)
+        for (const report::Item& it : page.items) {
+            if (it.kind != report::Item::Text || it.rect.left() != itemColumn || !QRegularExpression(QStringLiteral("^\\d{3}$")).match(it.text).hasMatch())
+                continue;
+            QList<const report::Item*> cells;
+            for (const report::Item& c : page.items)
+                if (c.kind == report::Item::Text && c.rect.top() == it.rect.top())
+                    cells.append(&c);
+            if (cells.size() != heads.size())
+                continue;   // the duplicates' numbers
+            numbers << it.text;
+            std::sort(cells.begin(), cells.end(), [](const report::Item* a, const report::Item* b) { return a->rect.left() < b->rect.left(); });
+            QStringList texts;
+            for (const report::Item* c : cells)
+                texts << c->text;
+            lines << texts;
+        }
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i)
+        expected << QString::number(i).rightJustified(3, QLatin1Char('0'));
+    EXPECT_EQ(numbers.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    ASSERT_EQ(lines.size(), 12);
+    const auto& first = n.det[0].prod;
+    EXPECT_EQ(lines[0].join(QStringLiteral(" | ")).toStdString(),
+              (QStringList{QStringLiteral("001"), s.GetPrintedProductCode(first.cEAN, first.cProd), s.GetProductDescription(n, 0),
+                           QString::fromStdString(first.uCom), s.FormatQuantity(dfe::Decimal::fromMoney(first.qCom), false),
+                           s.FormatUnitValue(first.vUnCom), MoneyText(first.vProd)})
+                  .join(QStringLiteral(" | "))
+                  .toStdString());
+    EXPECT_TRUE(lines[1].value(2).contains(QStringLiteral("LOTE 7"))) << lines[1].join(QStringLiteral(" | ")).toStdString();
+
+    // the shared simplified DANFE keeps its two-line items
+    s.LayoutSimplificado = TDanfeDatasetSettings::lsPadrao;
+    const report::Document shared = DanfeDocument(n, s);
+    EXPECT_DOUBLE_EQ(shared.pageSizeMm.width(), 90.0);
+    EXPECT_EQ(countOf(shared.pages[0], QStringLiteral("Cfop")), 1);
+    EXPECT_EQ(countOf(shared, QStringLiteral("ITEM")), 0);
 }
 
 // The CST column of an issuer under the Simples Nacional reads "Csosn".

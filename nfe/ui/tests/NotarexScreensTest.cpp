@@ -1,5 +1,5 @@
 // The NF-e issuer on screen over a complete database: the start-up with its
-// version check and the operator's login, the list of the month's notes in
+// version check and the operator's login, the list of the day's notes in
 // their colours, the filter panel, and the entry form with items keyed by
 // hand, its totals, its numbering and the sequence guard.
 
@@ -162,13 +162,15 @@ TEST_F(NotarexScreens, AWorkstationWithoutItsStoreEnds)
     EXPECT_EQ(responder->lastText(), nfe::NFeConsole::missingStoreText());
 }
 
-TEST_F(NotarexScreens, AfterTheOperatorsLoginTheListShowsTheMonthsNotesInTheirColours)
+TEST_F(NotarexScreens, AfterTheOperatorsLoginTheListShowsTodaysNotesInTheirColours)
 {
     const QDate today = QDate::currentDate();
-    storedNote(QStringLiteral("000000001"), nfe::TdmNFe::monthStart(today), QStringLiteral("VALIDADA"));
+    storedNote(QStringLiteral("000000001"), today, QStringLiteral("VALIDADA"));
     storedNote(QStringLiteral("000000002"), today, QStringLiteral("Autorizado o uso da NF-e, autorização em 2 dias"));
-    storedNote(QStringLiteral("000000003"), nfe::TdmNFe::monthEnd(today), QStringLiteral("Rejeicao: CNPJ do destinatário inválido"));
-    storedNote(QStringLiteral("000000004"), nfe::TdmNFe::monthStart(today).addDays(-1), QStringLiteral("VALIDADA"));
+    storedNote(QStringLiteral("000000003"), today, QStringLiteral("Rejeicao: CNPJ do destinatário inválido"));
+    // the day before and the day after are not listed at the start
+    storedNote(QStringLiteral("000000004"), today.addDays(-1), QStringLiteral("VALIDADA"));
+    storedNote(QStringLiteral("000000005"), today.addDays(1), QStringLiteral("VALIDADA"));
     TfrmListaNFe& w = running();
     EXPECT_EQ(m_logins, 1);
     EXPECT_EQ(nucleo().GetUserName(), QStringLiteral("JOAO"));
@@ -182,9 +184,11 @@ TEST_F(NotarexScreens, AfterTheOperatorsLoginTheListShowsTheMonthsNotesInTheirCo
     EXPECT_EQ(g->item(2, situation)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(g->item(2, number)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(w.panels[2]->text(), QStringLiteral("Usuário: JOAO"));
-    EXPECT_EQ(w.panels[3]->text(), QStringLiteral("Filtro: LOJA MODELO (") + nfe::TdmNFe::monthStart(today).toString(QStringLiteral("dd/MM/yyyy"))
-                                       + QStringLiteral(" - ") + nfe::TdmNFe::monthEnd(today).toString(QStringLiteral("dd/MM/yyyy"))
-                                       + QStringLiteral(")"));
+    EXPECT_EQ(w.panels[3]->text(), QStringLiteral("Filtro: LOJA MODELO (") + today.toString(QStringLiteral("dd/MM/yyyy"))
+                                       + QStringLiteral(" - ") + today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(")"));
+    // the filter panel holds both dates of today
+    EXPECT_EQ(m_notarex->console()->filter.from, today);
+    EXPECT_EQ(m_notarex->console()->filter.to, today);
     EXPECT_EQ(w.panels[4]->text(), QStringLiteral("Certificado: FALTA CONFIGURAR"));
     EXPECT_EQ(w.panels[5]->text(), QStringLiteral("B150        "));
     EXPECT_TRUE(responder->texts().contains(QStringLiteral("CERTIFICADO DIGITAL NÃO CONFIGURADO")));

@@ -29,7 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTableWidget>
@@ -189,6 +191,65 @@ TEST_F(TransdalConsoleScreen, TheConsoleHasAnIconAndNoticesWithoutATray)
     dm.setImportLabels(QString(), QString(), QString());
     for (QLabel* l : {console.lblMainStatusOrigem, console.lblMainStatusDestino, console.lblMainStatusPeriodo})
         EXPECT_TRUE(l->isHidden());
+}
+
+// The console's window: its year label and the build in the status bar's
+// right panel, the period in Brazilian form; a run started from it moves the progress bar in steps of 5
+// of 1000, shown as a whole percentage, without the start notice, and the
+// bar is hidden and back at 0 when the run ends.
+TEST_F(TransdalConsoleScreen, TheConsoleShowsItsYearItsBuildAndTheProgressOfARun)
+{
+    for (const char* c : {"0001", "0003"})
+        insertRow(S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}});
+    QTemporaryDir dir;
+    Settings settings;
+    settings.ownCode = S("0001");
+    settings.outputFolder = dir.filePath(S("saida"));
+    TdtmDB dm(db(), settings);
+    dm.retryPauseMs = 0;
+    dm.centralCode = S("0003");
+    dm.chainKey = "chave da rede de lojas de teste";
+    TfrmMainForm console(nucleo(), dm);
+
+    QStringList labels;
+    for (const QLabel* l : console.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(S("2019"))) << labels.join(S(" | ")).toStdString();
+    const QStatusBar* bar = console.findChild<QStatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList panels;
+    for (const QLabel* l : bar->findChildren<QLabel*>())
+        panels << l->text();
+    EXPECT_TRUE(panels.contains(S("B150    "))) << panels.join(S(" | ")).toStdString();
+
+    // the period in Brazilian form: today at 23:59 its end
+    EXPECT_EQ(console.dtFim->text().toStdString(), QDate::currentDate().toString(S("dd/MM/yyyy")).toStdString() + " 23:59");
+
+    ASSERT_NE(console.progress, nullptr);
+    EXPECT_EQ(console.progress->maximum(), 1000);
+    QList<int> values;
+    QStringList texts;
+    QObject::connect(console.progress, &QProgressBar::valueChanged, [&](int v) {
+        values << v;
+        texts << console.progress->text();
+    });
+    const auto shown = dm.notice;
+    QStringList notices;
+    dm.notice = [&](const QString& t) {
+        notices << t;
+        shown(t);
+    };
+    console.btnFilialEnviarClick();
+    QList<int> steps;
+    for (int v = 5; v <= 95; v += 5)
+        steps << v;
+    steps << 0;
+    EXPECT_EQ(values, steps);
+    EXPECT_EQ(texts.value(0).toStdString(), "0%");
+    EXPECT_EQ(texts.value(18).toStdString(), "9%");
+    EXPECT_TRUE(console.progress->isHidden());
+    EXPECT_EQ(notices.join(S(" | ")).toStdString(), "Exportação Finalizada") << "the console's sends start quietly";
+    EXPECT_EQ(QDir(settings.outputFolder).entryList({S("0001-0003-*.datmov")}, QDir::Files).size(), 1);
 }
 
 // A second start while the first is at its login (or any other box over the

@@ -1,6 +1,7 @@
 // The data-movement package, the export and import runs between two stores'
 // databases (0001 sends, 0003 receives), on both engines.
 
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
 #include "core/Money.h"
@@ -143,6 +144,38 @@ TEST(TransdalPackage, NamesStampsAndSelection)
     for (const char* bad : {"../x", "a/b", "a\\b", "..", "", "c:x", "x\n", "x\t", "x\x7f", "x\u0081", "x\u0085", "x\u009b"})
         EXPECT_FALSE(safeEntryName(S(bad))) << bad;
     EXPECT_TRUE(safeEntryName(S("notven-vendas.xml")));
+}
+
+// The program's part of config.ini: the own company code in four digits,
+// and the output folder, which without a value of its own is the program's
+// folder under the workstation's data folder (an ordinary user can create
+// it; the drive's root cannot be written).
+TEST(TransdalSettings, DatamovconfigGivesTheCompanyCodeAndTheOutputFolder)
+{
+    QTemporaryDir dir;
+    const QString standard = QDir(apppaths::dataFolder()).filePath(S("transdal-arquivos"));
+    struct Case {
+        const char* what;
+        const char* ini;
+        QString ownCode, folder;
+    } cases[] = {
+        {"codloj 3", "[datamovconfig]\ncodloj=3\n", S("0003"), standard},
+        {"no codloj", "[datamovconfig]\nqtdcopias=2\n", S("0000"), standard},
+        {"no section", "[CONEXAO]\nSERVER=x\n", S("0000"), standard},
+        {"empty dirsaida", "[datamovconfig]\ncodloj=12\ndirsaida=\n", S("0012"), standard},
+        {"blank dirsaida", "[datamovconfig]\ndirsaida=   \n", S("0000"), standard},
+        {"dirsaida of its own", "[datamovconfig]\ncodloj=7\ndirsaida=/srv/pacotes\n", S("0007"), S("/srv/pacotes")},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(S("config.ini"));
+        QFile::remove(path);
+        writeFile(path, c.ini);
+        const Settings s = Settings::read(IniFile(path), QString());
+        EXPECT_EQ(s.ownCode.toStdString(), c.ownCode.toStdString()) << c.what;
+        EXPECT_EQ(s.outputFolder.toStdString(), c.folder.toStdString()) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo(standard).absolutePath() == QDir::rootPath()) << "never at the root of the file system";
+    EXPECT_TRUE(QDir().mkpath(standard)) << standard.toStdString();
 }
 
 TEST(TransdalPackage, RoundTripSkipsEmptyFilesAndRefusesUnsafeEntries)
@@ -473,6 +506,49 @@ TEST_F(TransdalRuns, RefusedPackagesWriteNothing)
     EXPECT_THROW(catalogueTable(S("Notven; DROP TABLE Notven")), PackageError);
 }
 
+// A recordset that holds one key of its table twice is refused with the
+// table, the key and the package named, before the file reaches the table;
+// the package is one transaction, so the groups merged before it go too.
+TEST_F(TransdalRuns, ARecordsetRepeatingAKeyIsRefusedAndNothingOfThePackageStays)
+{
+    const QSqlDatabase src = from->test.db();
+    const QDateTime d5(QDate(2026, 12, 5), QTime(0, 0));
+    testrows::insert(src, S("Transportadora"), {{S("Codtrans"), S("T1")}, {S("Razsoc"), S("TRANSPORTES UM")}});
+    testrows::insert(src, S("Clientes"), {{S("Codcli"), S("0000000012")}, {S("Nomcli"), S("ANA")}, {S("Dtaatu"), d5}});
+    const QString package = exportSales(only({Transportadora, Clientes}));
+    const QString u = dir.filePath(S("craft"));
+    readPackage(package, u, kKey);
+    const QString clients = findEntry(u, S("clientes.xml"));
+    QFile f(clients);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray x = f.readAll();
+    f.close();
+    const qsizetype start = x.indexOf("<z:row");
+    const qsizetype end = x.indexOf("/>", start) + 2;
+    ASSERT_GT(start, 0);
+    // the same customer again, under another name
+    QByteArray again = x.mid(start, end - start);
+    again.replace("ANA", "OUTRA ANA");
+    x.insert(end, again);
+    writeFile(clients, x);
+    const QString crafted = dir.filePath(S("0001-0003-05-12-2026 10-00-00.datmov"));
+    writePackage(u, crafted, kKey);
+
+    TImportaTabelas run = importInto(crafted);
+    EXPECT_EQ(run.error().toStdString(), "Pacote in-0001-0003-05-12-2026 10-00-00.datmov recusado: o arquivo clientes.xml traz duas vezes "
+                                         "a chave Codcli = 0000000012 da tabela Clientes.");
+    EXPECT_EQ(run.imported(), 0);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Clientes")).toInt(), 0);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Transportadora")).toInt(), 0) << "the carriers merged before it are undone";
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbLogError WHERE Message LIKE 'Pacote %traz duas vezes a chave%'")).toInt(), 1);
+
+    // the package as it was sent goes in whole
+    TImportaTabelas sound = importInto(package);
+    ASSERT_TRUE(sound.error().isEmpty()) << sound.error().toStdString();
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Clientes")).toInt(), 1);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Transportadora")).toInt(), 1);
+}
+
 // The receiving store decides which groups it takes: users and profiles
 // only when its settings say so, and a user or profile with every right
 // (or a row that would change one here) only when they say that too.
@@ -635,6 +711,43 @@ TEST_F(TransdalRuns, RunsGiveTheirStartAndEndNotices)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], (QStringList{S("Origem: 0001 - LOJA 0001"), S("Destino: 0003"), S("Período: 01-12-2026 à 16-12-2026")}));
     EXPECT_EQ(lines[1], (QStringList{QString(), QString(), QString()}));
+}
+
+// The console's exports start without the start notice (they run while
+// the user watches the console); a scheduled export shows it. Every run
+// ends with its completion notice.
+TEST_F(TransdalRuns, TheConsolesExportsStartQuietlyAndAScheduledOneWithItsNotice)
+{
+    from->dm.centralCode = S("0003");
+    from->dm.settings().outputFolder = dir.filePath(S("console"));
+    // a once export of the carriers, due in a minute
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime due = now.addSecs(60);
+    SalvarAgendamento(from->test.db(),
+                      TAgendamento{.title = S("transportadoras"), .dataagd = due, .datainicio = due, .datafim = due,
+                                   .folder = dir.filePath(S("sched")), .origin = S("0001"), .destination = S("0003"), .operation = 1,
+                                   .kind = 3, .groups = only({Transportadora}), .proximaatividade = QDateTime()},
+                      now);
+
+    Console console(from->dm);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QStringList notices;
+    } cases[] = {
+        {"Exportar", [&] { console.exportTo({S("0003")}, only({Transportadora}), kStart, kEnd, S("MARIA"), false); },
+         {S("Exportação Finalizada")}},
+        {"Enviar P/ Central", [&] { console.sendToCentral(kStart, kEnd, S("MARIA")); }, {S("Exportação Finalizada")}},
+        {"Enviar para Filiais", [&] { console.sendToBranches(kStart, kEnd, S("MARIA")); }, {S("Exportação Finalizada")}},
+        {"the schedule", [&] { EXPECT_TRUE(tickSchedule(from->dm, now.addSecs(120), 0, dir.path())); },
+         {S("Exportação iniciada"), S("Exportação Finalizada")}},
+    };
+    for (const Case& c : cases) {
+        QStringList notices;
+        from->dm.notice = [&](const QString& t) { notices << t; };
+        c.run();
+        EXPECT_EQ(notices.join(S(" | ")).toStdString(), c.notices.join(S(" | ")).toStdString()) << c.what;
+    }
 }
 
 // A second start finds the first one's lock and asks it to show its console.

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QIcon>
 #include <QStyle>
 #include <QIntValidator>
@@ -43,6 +44,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace transdal;
 
@@ -419,6 +422,7 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     lblID = new QLabel(this);
     auto* top = new QHBoxLayout;
     top->addWidget(title);
+    top->addWidget(new QLabel(QStringLiteral("2019"), this));
     top->addStretch();
     top->addWidget(lblID);
     v->addLayout(top);
@@ -440,6 +444,9 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     auto* period = new QHBoxLayout;
     dtInicio = new QDateTimeEdit(QDateTime(QDate::currentDate().addDays(-m_nucleo.parametro().GetDiasExportacao()), QTime(0, 0)), this);
     dtFim = new QDateTimeEdit(QDateTime(QDate::currentDate(), QTime(23, 59)), this);
+    // Brazilian dates whatever the session's locale
+    for (QDateTimeEdit* e : {dtInicio, dtFim})
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     period->addWidget(new QLabel(QStringLiteral("Data Inicio"), this));
     period->addWidget(dtInicio);
     period->addWidget(new QLabel(QStringLiteral("Data Fim"), this));
@@ -480,7 +487,11 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
 
     lblMainStatus = new QLabel(this);
     lblMainStatus->hide();
+    // the runs move the bar in steps of their own; the backup steps by 10
     progress = new QProgressBar(this);
+    progress->setRange(0, kProgressMaximum);
+    progress->setFormat(QStringLiteral("%p%"));
+    progress->setValue(0);
     progress->hide();
     // the import's origin, destination and period beside the status, so
     // the fixed window needs no room of its own for them
@@ -496,6 +507,10 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     statusLine->addStretch();
     v->addLayout(statusLine);
     v->addWidget(progress);
+    auto* bar = new QStatusBar(this);
+    bar->setSizeGripEnabled(false);
+    bar->addPermanentWidget(new QLabel(QStringLiteral("B150    "), bar));
+    v->addWidget(bar);
     m_dm.importLabels = [this](const QString& origin, const QString& destination, const QString& period) {
         const QList<std::pair<QLabel*, QString>> lines{
             {lblMainStatusOrigem, origin}, {lblMainStatusDestino, destination}, {lblMainStatusPeriodo, period}};
@@ -510,9 +525,12 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
         lblMainStatus->setText(text);
         lblMainStatus->setVisible(!text.isEmpty());
         progress->setVisible(!text.isEmpty());
-        progress->setValue(text.isEmpty() ? 0 : (progress->value() + 5) % 100);
+        if (text.isEmpty())
+            progress->setValue(0);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    // a full bar stays full until the run ends
+    m_dm.progress = [this](int step) { progress->setValue(std::min(progress->maximum(), progress->value() + step)); };
 
     // the tray entry needs an icon: the program's, or the style's network drive
     QIcon icon = QApplication::windowIcon();
@@ -615,7 +633,7 @@ bool TfrmMainForm::ExecutarBackup(const QString& folder, bool interactive)
             lblMainStatus->setText(text);
             lblMainStatus->show();
             progress->show();
-            progress->setValue(std::min(progress->maximum(), progress->value() + 50));
+            progress->setValue(std::min(progress->maximum(), progress->value() + kProgressStep));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         done = true;

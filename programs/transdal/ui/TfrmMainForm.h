@@ -99,6 +99,10 @@ private:
 
 class TfrmMainForm : public QWidget {
 public:
+    // The progress bar: its maximum, and the backup's step.
+    static constexpr int kProgressMaximum = 1000;
+    static constexpr int kProgressStep = 10;
+
     TfrmMainForm(TNucleo& nucleo, transdal::TdtmDB& dm, QWidget* parent = nullptr);
 
     void btnExportaClick();

@@ -347,7 +347,8 @@ TEST_F(Workstations, ATillKilledRightAfterItsSaleIsRegisteredFinishesThatSaleOnc
 // Four workstations importing their collector files into one inventory at
 // once: every reading of every file counted; one file imported by two
 // workstations at once is counted once, by the one that took it, and ends in
-// CONFERIDO; the other is told another workstation took it.
+// CONFERIDO; the other is told another workstation took it or, once the
+// first has moved it on, that it was counted.
 TEST_F(Workstations, CollectorFilesImportedIntoOneInventoryAtOnceAreEachCountedOnce)
 {
     constexpr int kProducts = 40;
@@ -390,7 +391,8 @@ TEST_F(Workstations, CollectorFilesImportedIntoOneInventoryAtOnceAreEachCountedO
             ++counted;
             EXPECT_EQ(numbers(r, u"counted"_s), QStringList{u"2"_s});
         } else {
-            EXPECT_EQ(r.err.trimmed(), TdtmInventario::TakenText(shared)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.trimmed() == TdtmInventario::TakenText(shared) || r.err.trimmed() == TdtmInventario::AlreadyCountedText(shared))
+                << r.err.toStdString();
         }
     }
     EXPECT_EQ(counted, 1);
@@ -400,6 +402,45 @@ TEST_F(Workstations, CollectorFilesImportedIntoOneInventoryAtOnceAreEachCountedO
     EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"CONFERIDO/compartilhado.txt"_s)));
     EXPECT_FALSE(QFile::exists(shared));
     EXPECT_EQ(QDir(folder()).entryList({u"*.IMPORTANDO"_s}, QDir::Files), QStringList{});
+}
+
+// One program counts the collector's file, then stops inside the counts of
+// the collector's next file of the same name, so its process id names both
+// imports: the retry takes the left-over file over and counts it, never
+// passing it for the first one counted.
+TEST_F(Workstations, AnImportStoppedInTheCountsOfTheNextFileOfTheNameIsCountedByTheRetry)
+{
+    for (const char* code : {"780001", "780002"})
+        product(QString::fromLatin1(code), u"PRODUTO"_s, Money::fromUnits(5), 0);
+    const QString company = u"0001"_s, number = u"00000001"_s;
+    const QString first = writeFile(u"primeira.fonte"_s, {u"780001"_s, u"780001"_s});
+    // the next count: a code missing from the catalogue is told in its counts
+    const QString next = writeFile(u"segunda.fonte"_s, {u"780002"_s, u"780002"_s, u"780002"_s, u"999999"_s});
+    const QString file = QDir(folder()).filePath(u"COLETOR.TXT"_s);
+    const Run stopped = runOne({u"inventory-import-stop"_s, folder(), company, number, file, first, next});
+    EXPECT_EQ(stopped.exitCode, -1) << "not stopped: " << stopped.out.join(u" | "_s).toStdString() << stopped.err.toStdString();
+    EXPECT_EQ(numbers(stopped, u"counted"_s), QStringList{u"1"_s});
+    auto quantity = [&](const QString& code) {
+        return Money::fromDb(value(u"SELECT qtd FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND Codprd = ?"_s,
+                                   {company, number, code}));
+    };
+    EXPECT_EQ(quantity(u"780001"_s), Money::fromUnits(2));
+    EXPECT_EQ(quantity(u"780002"_s), Money());
+    ASSERT_EQ(QDir(folder()).entryList({u"COLETOR.TXT.*.IMPORTANDO"_s}, QDir::Files).size(), 1);
+
+    const Run retry = runOne({u"inventory-import"_s, folder(), company, number, file});
+    EXPECT_EQ(retry.exitCode, 0) << retry.err.toStdString();
+    EXPECT_EQ(numbers(retry, u"counted"_s), QStringList{u"1"_s});
+    EXPECT_EQ(quantity(u"780001"_s), Money::fromUnits(2));
+    EXPECT_EQ(quantity(u"780002"_s), Money::fromUnits(3));
+    EXPECT_EQ(QDir(folder()).entryList({u"*.IMPORTANDO"_s}, QDir::Files), QStringList{});
+    QFile checked(QDir(folder()).filePath(u"CONFERIDO/COLETOR.TXT"_s));
+    ASSERT_TRUE(checked.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(checked.readAll().contains("999999"));
+    // and a retry after it is told the file was counted
+    const Run again = runOne({u"inventory-import"_s, folder(), company, number, file});
+    EXPECT_EQ(again.err.trimmed(), TdtmInventario::AlreadyCountedText(file)) << again.err.toStdString();
+    EXPECT_EQ(quantity(u"780002"_s), Money::fromUnits(3));
 }
 
 // One SQLite file, eight programs writing sales, purchase orders, campaigns

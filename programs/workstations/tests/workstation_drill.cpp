@@ -15,6 +15,12 @@
 //       prepared in the data folder, as the till's start prepares it
 //   workstation_drill inventory-import FOLDER COMPANY NUMBER FILE  the
 //       collector file imported into the inventory ("counted N")
+//   workstation_drill inventory-import-stop FOLDER COMPANY NUMBER FILE SOURCE...
+//       each SOURCE copied to FILE, as the collector writes its next file of
+//       that name, and imported into the inventory ("counted N" each); the
+//       program kills itself (SIGKILL) at the first message an import
+//       raises (a code not in the catalogue, told inside its counts), as a
+//       program that stops there
 //   workstation_drill till-sale FOLDER CODE... the till's sale of the codes
 //       keyed and paid in cash (operation 001), finalised; the program
 //       kills itself (SIGKILL) the moment the finalisation goes from the
@@ -272,6 +278,21 @@ int run(const QStringList& args)
         if (!tillcore::PrepareLocalWorkDatabase(nucleo))
             return 1;
         say(QStringLiteral("prepared"), till);
+        return 0;
+    }
+    if (mode == u"inventory-import-stop") {
+        prompts::install(std::make_shared<ConsoleResponder>([](const QString& text) {
+            say(QStringLiteral("message"), text.simplified());
+            std::raise(SIGKILL);
+        }));
+        TdtmInventario inventory(nucleo);
+        inventory.SetCurrentInventory(args.value(3), args.value(4), today);
+        const QString file = args.value(5);
+        for (const QString& source : args.mid(6)) {
+            if (!QFile::copy(source, file))
+                return 1;
+            say(QStringLiteral("counted"), QString::number(inventory.ImportCollectorFile(file)));
+        }
         return 0;
     }
     if (mode == u"inventory-import") {

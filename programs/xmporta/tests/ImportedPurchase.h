@@ -21,6 +21,7 @@ inline QSqlRecord importPurchase(QSqlDatabase db)
     db::exec(db, u"INSERT INTO Grupos (codgrp, desgrp) VALUES ('01', 'CAMISAS')"_s);
     db::exec(db, u"INSERT INTO Linhas (Codlin, Nomlin, codseg, codmar, codgrp, Und) VALUES ('000101', 'CAMISA', '01', '01', '01', 'UN')"_s);
     xmporta::XmlStaging s(db, false);
+    trustTestAuthority(s);
     if (!s.LoadNote(notes().good))
         return {};
     for (int seq : {1, 2, 3}) {

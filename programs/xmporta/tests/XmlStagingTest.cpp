@@ -2,6 +2,7 @@
 // under a GTIN-14, an item without GTIN and a new product; products 1000,00
 // and freight 100,00, so the cost factor is 1,1000.
 
+#include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
 #include "core/Prompt.h"
@@ -32,6 +33,8 @@ class XmlStagingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // the workstation's own data folder (the intermediate authorities' folder in it)
+        apppaths::setDataFolder(m_data.path());
         m_test = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
         db = m_test->db();
         db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81')"_s);
@@ -70,6 +73,9 @@ protected:
     }
     int count(const QString& sql) { return db::scalar(db, sql).toInt(); }
 
+    void TearDown() override { apppaths::setDataFolder(QString()); }
+
+    QTemporaryDir m_data;
     std::unique_ptr<testdb::TestDatabase> m_test;
     QSqlDatabase db;
     ScopedResponder responder;
@@ -88,6 +94,7 @@ TEST_F(XmlStagingTest, CodesAndCheckDigits)
 TEST_F(XmlStagingTest, LoadFillsOneRowPerItemWithMatchingAndCostFactor)
 {
     xmporta::XmlStaging s(db, true);
+    xmportatest::trustTestAuthority(s);
     ASSERT_TRUE(s.LoadNote(kFile));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), 3);
     EXPECT_EQ(s.StoreCode(), u"01"_s);
@@ -135,11 +142,13 @@ TEST_F(XmlStagingTest, EmptyCatalogueGivesTheFirstCodes)
     db::exec(db, u"DELETE FROM Prodto"_s);
     db::exec(db, u"DELETE FROM Modelo"_s);
     xmporta::XmlStaging s(db, true);
+    xmportatest::trustTestAuthority(s);
     ASSERT_TRUE(s.LoadNote(kFile));
     EXPECT_EQ(staged(1)->value(u"CodMod"_s).toString(), u"000001"_s);
     EXPECT_EQ(staged(2)->value(u"Codprd"_s).toString(), u"2000000000022"_s);
     EXPECT_EQ(staged(1)->value(u"Cod_produto"_s).toString(), u"0000000001"_s);
     xmporta::XmlStaging general(db, false);
+    xmportatest::trustTestAuthority(general);
     ASSERT_TRUE(general.LoadNote(kFile));
     EXPECT_EQ(staged(1)->value(u"Cod_produto"_s).toString(), u"000001"_s);
     // the model's code is also its line's: after the lines' highest
@@ -153,10 +162,12 @@ TEST_F(XmlStagingTest, TwoWorkstationsEachKeepTheirOwnNote)
 {
     QSqlDatabase other = m_test->openAnother(u"xmporta_second"_s);
     xmporta::XmlStaging first(db, true, u"ESTOQUE01"_s);
+    xmportatest::trustTestAuthority(first);
     ASSERT_TRUE(first.LoadNote(kFile));
     ASSERT_TRUE(first.SetValue(3, u"PrecoVenda"_s, u"15.00"_s));
 
     xmporta::XmlStaging second(other, true, u"ESTOQUE02"_s);
+    xmportatest::trustTestAuthority(second);
     second.ClearStagingTable();   // as the program does when it starts
     ASSERT_TRUE(second.LoadNote(kFile));
     ASSERT_TRUE(second.SetValue(3, u"PrecoVenda"_s, u"18.00"_s));
@@ -181,6 +192,7 @@ TEST_F(XmlStagingTest, RecipientNotACompany)
 {
     db::exec(db, u"DELETE FROM Empresas WHERE codemp = '0001'"_s);
     xmporta::XmlStaging s(db, true);
+    xmportatest::trustTestAuthority(s);
     EXPECT_FALSE(s.LoadNote(kFile));
     EXPECT_TRUE(responder->lastText().startsWith(u"EMPRESA DESTINATÁRIA NÃO CADASTRADA!\r\nCNPJ: 44555666000181"_s));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), 0);
@@ -195,6 +207,7 @@ TEST_F(XmlStagingTest, HostileOrForeignFileIsRefused)
     f.write("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><nfeProc>&b;</nfeProc>");
     f.close();
     xmporta::XmlStaging s(db, true);
+    xmportatest::trustTestAuthority(s);
     EXPECT_ANY_THROW(s.LoadNote(bomb));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), 0);
 }
@@ -220,12 +233,16 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
         {"changed and signed with another company's certificate", notes().otherCompany, true,
          "do CNPJ 11222333000181 (C=BR, O=ICP-Brasil, CN=QUALQUER PESSOA:11222333000181), não da raiz do CNPJ 77888999000181"},
         {"signed with a certificate not valid on the issue date", notes().outOfValidity, true,
-         "não era válido na emissão (2019-12-03T09:15:00-03:00"},
+         "CN=CONFECCOES PAULISTA SA:77888999000181\" não era válido em 2019-12-03T09:15:00-03:00"},
         {"a signed protocol changed after its signature", notes().protocolChanged, true, "a assinatura do protocolo não confere"},
+        {"an unsigned protocol, and no certificate here to ask SEFAZ with", notes().protocolUnsigned, true,
+         "o protocolo de autorização não traz assinatura e não foi confirmado na SEFAZ (nenhum certificado digital da"
+         " empresa 0001 está configurado nesta estação"},
     };
     for (const auto& c : cases) {
         responder->clear();
         xmporta::XmlStaging s(db, true);
+        xmportatest::trustTestAuthority(s);
         try {
             s.LoadNote(c.file);
             ADD_FAILURE() << c.what << ": loaded";
@@ -236,17 +253,17 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), 0) << c.what;
     }
 
-    // the signed note loads without a question, and so does one whose protocol carries its own good signature
-    for (const QString& file : {notes().good, notes().protocolSigned}) {
-        responder->clear();
-        xmporta::XmlStaging good(db, true);
-        ASSERT_TRUE(good.LoadNote(file)) << file.toStdString();
-        EXPECT_TRUE(good.Unverified().isEmpty()) << good.Unverified().toStdString();
-        EXPECT_TRUE(responder->texts().filter(xmporta::texts::Unverified).isEmpty());
-    }
+    // the note signed by the supplier, with the protocol SEFAZ signed, loads without a question
+    responder->clear();
+    xmporta::XmlStaging good(db, true);
+    xmportatest::trustTestAuthority(good);
+    ASSERT_TRUE(good.LoadNote(notes().good));
+    EXPECT_TRUE(good.Unverified().isEmpty()) << good.Unverified().toStdString();
+    EXPECT_TRUE(responder->texts().filter(xmporta::texts::Unverified).isEmpty());
 
     // the user's explicit choice keeps a changed note, and its purchase note says so
     xmporta::XmlStaging kept(db, false);
+    xmportatest::trustTestAuthority(kept);
     responder->yes();
     ASSERT_TRUE(kept.LoadNote(notes().changedValue));
     EXPECT_TRUE(kept.Unverified().contains(u"assinatura"_s));
@@ -257,6 +274,7 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
     // a note signed by someone else is kept only the same way, with its reason
     responder->clear();
     xmporta::XmlStaging foreign(db, true);
+    xmportatest::trustTestAuthority(foreign);
     responder->yes();
     ASSERT_TRUE(foreign.LoadNote(notes().otherCompany));
     EXPECT_EQ(responder->texts().filter(xmporta::texts::Unverified).size(), 1);
@@ -266,6 +284,7 @@ TEST_F(XmlStagingTest, OnlyAnAuthentifiedNoteReachesThePurchaseNote)
 TEST_F(XmlStagingTest, PricingEdits)
 {
     xmporta::XmlStaging s(db, true);
+    xmportatest::trustTestAuthority(s);
     ASSERT_TRUE(s.LoadNote(kFile));
     // margin typed over the unit cost 11,00 (10,00 × 1,1): 50 % gives 16,50
     EXPECT_TRUE(s.SetValue(3, u"Margem"_s, u"50"_s));
@@ -299,6 +318,7 @@ TEST_F(XmlStagingTest, PricingEdits)
 TEST_F(XmlStagingTest, LookupsAndProductLink)
 {
     xmporta::XmlStaging s(db, true);
+    xmportatest::trustTestAuthority(s);
     ASSERT_TRUE(s.LoadNote(kFile));
     db::exec(db, u"INSERT INTO Segmento (codseg, nomseg) VALUES ('*9', 'INATIVO')"_s);
     const auto segments = s.SearchLookup(u"Segmento"_s, {u""_s, u""_s});
@@ -316,6 +336,7 @@ TEST_F(XmlStagingTest, LookupsAndProductLink)
 TEST_F(XmlStagingTest, SaveCreatesRowsAndWritesTheNoteOnce)
 {
     xmporta::XmlStaging s(db, true);
+    xmportatest::trustTestAuthority(s);
     ASSERT_TRUE(s.LoadNote(kFile));
     // one row without a group: the note waits
     complete(s, false);
@@ -399,6 +420,7 @@ TEST_F(XmlStagingTest, PeerDocumentsKeepTheirItems)
         db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'DESTINO', ?)"_s,
                  {QString::fromStdString(nfe.dest.CNPJCPF)});
         xmporta::XmlStaging s(db, false);
+        xmportatest::trustTestAuthority(s);
         // the peers' notes carry no signature of their own: kept by choice
         responder->yes();
         ASSERT_TRUE(s.LoadNote(path));
@@ -423,6 +445,7 @@ TEST_F(XmlStagingTest, PeerDocumentsKeepTheirItems)
 TEST_F(XmlStagingTest, EmptyListSavesNothing)
 {
     xmporta::XmlStaging s(db, true);
+    xmportatest::trustTestAuthority(s);
     s.Save();
     EXPECT_EQ(responder->lastText(), xmporta::texts::NoNote);
 }

@@ -33,6 +33,8 @@ public:
     void Refresh();
     QString currentCode() const;
     void command(int key);
+    // The rules its entry form saves through.
+    chartaccounts::ChartOfAccounts& chart() { return m_chart; }
 
     QLabel* lblTitulo = nullptr;
     QTableWidget* grid = nullptr;

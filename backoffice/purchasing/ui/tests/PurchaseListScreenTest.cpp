@@ -13,6 +13,7 @@
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
+#include "backoffice/sales/PaymentRules.h"
 #include "core/access/LoginSession.h"
 #include "core/ui/InputBoxes.h"
 #include "schema/procedures/Procedures.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -89,6 +91,20 @@ protected:
         list->show();
         QCoreApplication::processEvents();
         return list;
+    }
+    // The payment plan of the note newNote wrote: 100,00 of products.
+    TfrmNotasdeCompra::PlanRequest planRequest() const
+    {
+        TfrmNotasdeCompra::PlanRequest r;
+        r.number = number;
+        r.store = u"01"_s;
+        r.entryDate = date.date().toString(u"dd/MM/yyyy"_s);
+        r.issueDate = r.entryDate;
+        r.invoice = u"4455"_s;
+        r.supplier = u"0007"_s;
+        r.collection = u"0001"_s;
+        r.products = Money::fromUnits(100);
+        return r;
     }
     QString number;
     QDateTime date;
@@ -173,15 +189,7 @@ TEST_F(PurchaseListScreen, TheCardPlanIsKeyedInThreeAndTheDialogClosesWhenPaid)
         type(dialog->edValorCartao, dialog->edValorCartao->text());
         closed = dialog->result() == QDialog::Accepted;
     };
-    TfrmNotasdeCompra::PlanRequest r;
-    r.number = number;
-    r.store = u"01"_s;
-    r.entryDate = date.date().toString(u"dd/MM/yyyy"_s);
-    r.issueDate = r.entryDate;
-    r.invoice = u"4455"_s;
-    r.supplier = u"0007"_s;
-    r.collection = u"0001"_s;
-    r.products = Money::fromUnits(100);
+    const TfrmNotasdeCompra::PlanRequest r = planRequest();
     purchaseui::ShowPaymentPlan(nullptr, nucleo(), r);
     EXPECT_TRUE(closed);
     QStringList rows;
@@ -302,4 +310,90 @@ TEST_F(PurchaseListScreen, TheFilterDateBoxesOpenOrCloseThePeriodAndADateIsCheck
     EXPECT_EQ(responder->lastText(), u"Data Inválida!!!"_s);
     EXPECT_TRUE(filter.edInicio->hasFocus());
     filter.reject();
+}
+
+// The cheque and card panels of the grain dealer's payment dialog are not
+// left without what a title needs: a bank before the agency, then the
+// agency, the account and the cheque numbers, a due date that exists, and
+// the card's number; going to "FECHAR" is left free.
+TEST_F(PurchaseListScreen, TheChequeAndCardPanelsCheckTheirBoxesOnLeaving)
+{
+    ShowerGuard guard;
+    setParameter(u"GeralProdutoTipoCadastro"_s, 2);
+    insertRow(u"Bancos"_s, {{u"CODBAN"_s, u"001"_s}, {u"Desban"_s, u"BANCO DO BRASIL"_s}});
+    newNote(true);
+    const TfrmNotasdeCompra::PlanRequest r = planRequest();
+    const auto open = [](TfrmPagamentoCompra* dialog, const QString& code, const QString& instalments) {
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        type(dialog->txtCodOpe, code);
+        type(dialog->txtVlrpag, u"100,00"_s);
+        type(dialog->txtQtdprc, instalments);
+        type(dialog->txtPrazo, u"0"_s);
+        type(dialog->txtIntervalo, u"30"_s);
+    };
+
+    bool cheques = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmPagamentoCompra*>(&d);
+        ASSERT_TRUE(dialog);
+        open(dialog, u"1"_s, u"2"_s);
+        EXPECT_EQ(dialog->focusWidget(), static_cast<QWidget*>(dialog->cbBanco));
+        // no bank: the agency sends the focus back to the bank
+        dialog->edAgencia->setFocus();
+        EXPECT_EQ(responder->lastText(), payment::texts::NoBank);
+        EXPECT_EQ(dialog->focusWidget(), static_cast<QWidget*>(dialog->cbBanco));
+        dialog->cbBanco->setCurrentIndex(dialog->cbBanco->findData(u"001"_s));
+        const struct Case {
+            QLineEdit* box;
+            QString text, refusal;
+        } cases[] = {
+            {dialog->edAgencia, QString(), payment::texts::NoAgency},
+            {dialog->edAgencia, u"1234"_s, QString()},
+            {dialog->edConta, QString(), payment::texts::NoAccount},
+            {dialog->edConta, u"55001"_s, QString()},
+            {dialog->edCheque, QString(), payment::texts::NoCheque},
+            {dialog->edCheque, u"900001"_s, QString()},
+            {dialog->edVencimento, u"31/02/2026"_s, payment::texts::NoDueDate},
+            {dialog->edVencimento, QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s), QString()},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.text.toStdString());
+            responder->clear();
+            type(c.box, c.text);
+            if (c.refusal.isEmpty()) {
+                EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+                EXPECT_NE(dialog->focusWidget(), static_cast<QWidget*>(c.box));
+            } else {
+                EXPECT_EQ(responder->lastText(), c.refusal);
+                EXPECT_EQ(dialog->focusWidget(), static_cast<QWidget*>(c.box));
+            }
+        }
+        QTest::mouseClick(dialog->btnFechar, Qt::LeftButton);
+        cheques = true;
+    };
+    purchaseui::ShowPaymentPlan(nullptr, nucleo(), r);
+    EXPECT_TRUE(cheques);
+
+    bool card = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmPagamentoCompra*>(&d);
+        ASSERT_TRUE(dialog);
+        open(dialog, u"6"_s, u"3"_s);
+        EXPECT_EQ(dialog->focusWidget(), static_cast<QWidget*>(dialog->edCartao));
+        responder->clear();
+        type(dialog->edCartao, QString());
+        EXPECT_EQ(responder->lastText(), payment::texts::NoCardNumber);
+        EXPECT_EQ(dialog->focusWidget(), static_cast<QWidget*>(dialog->edCartao));
+        // "FECHAR" is pressed without a box
+        responder->clear();
+        QTest::mouseClick(dialog->btnFechar, Qt::LeftButton);
+        EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+        EXPECT_EQ(dialog->result(), int(QDialog::Rejected));
+        card = true;
+    };
+    purchaseui::ShowPaymentPlan(nullptr, nucleo(), r);
+    EXPECT_TRUE(card);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPagtoCompra"_s).toInt(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/tests/PurchaseFixture.h"
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,6 +228,67 @@ TEST_F(PurchaseNoteScreen, TheLabelsTakeEveryLineInWholeUnits)
     QTest::keyClick(note.edBarras, Qt::Key_Return);
     EXPECT_TRUE(note.pnlPesquisa->isHidden());
     EXPECT_EQ(note.DBGrid0->currentRow(), 1);
+}
+
+// The clothing edition's note: the store captioned "EMPRESA", the grid's
+// fourteen columns in the edition's order (the back office keeps its own),
+// and its "(%) ICMS" box, whose Enter makes the ICMS value that rate of the
+// ICMS base and saves it.
+TEST_F(PurchaseNoteScreen, TheClothingEditionsNoteShowsItsColumnsItsCompanyAndTheIcmsRate)
+{
+    const QDateTime date = QDate(2026, 6, 1).startOfDay();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000070"_s}, {u"Dtanfi"_s, date}, {u"Dtaent"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                            {u"Codcli"_s, u"0007"_s}, {u"Codope"_s, u"1102"_s}, {u"Codtrans"_s, u"001"_s}});
+    const auto visibleTitles = [](QTableWidget* grid) {
+        QStringList out;
+        QHeaderView* head = grid->horizontalHeader();
+        for (int v = 0; v < head->count(); ++v) {
+            const int c = head->logicalIndex(v);
+            if (!grid->isColumnHidden(c))
+                out << grid->horizontalHeaderItem(c)->text();
+        }
+        return out;
+    };
+    const auto captions = [](QWidget& w) {
+        QStringList out;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            out << l->text();
+        return out;
+    };
+    struct EditionGuard {
+        ~EditionGuard() { purchase::ClothingEdition() = false; }
+    } edition;
+    PurchaseEditorOptions options;
+    {
+        TfrmNotasdeCompra office(nucleo(), options, 1, u"000070"_s, date.date(), u"01"_s);
+        EXPECT_EQ(visibleTitles(office.DBGrid0).size(), TfrmNotasdeCompra::ColumnCount);
+        EXPECT_TRUE(captions(office).contains(u"ESTABELECIMENTO"_s));
+        EXPECT_EQ(office.edPICMS, nullptr);
+    }
+    purchase::ClothingEdition() = true;
+    TfrmNotasdeCompra note(nucleo(), options, 1, u"000070"_s, date.date(), u"01"_s);
+    note.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleTitles(note.DBGrid0), (QStringList{u"ITEM"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s, u"QTD"_s, u"UND."_s, u"CUSTO"_s, u"VENDA"_s,
+                                                        u"DESC."_s, u"TOTAL"_s, u"ICMS"_s, u"IPI"_s, u"MARGEM"_s, u"ADIÇÃO"_s,
+                                                        u"SEQ.DI"_s}));
+    const QStringList labels = captions(note);
+    EXPECT_TRUE(labels.contains(u"EMPRESA"_s));
+    EXPECT_FALSE(labels.contains(u"ESTABELECIMENTO"_s));
+    EXPECT_TRUE(labels.contains(u"(%) ICMS"_s));
+    ASSERT_NE(note.edPICMS, nullptr);
+    note.edBCIcms->setText(u"250,00"_s);
+    note.edPICMS->setText(u"12"_s);
+    note.edPICMS->setFocus();
+    QTest::keyClick(note.edPICMS, Qt::Key_Return);
+    EXPECT_EQ(note.edVIcms->text(), u"30,00"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT VIcms FROM Notven WHERE Numnfi = '000070'"_s)), Money::fromUnits(30))
+        << responder->texts().join(u" | "_s).toStdString();
+    // a rate that is not a number is refused and changes nothing
+    note.edPICMS->setText(u"1O"_s);
+    QTest::keyClick(note.edPICMS, Qt::Key_Return);
+    EXPECT_EQ(responder->lastText(), u"VALOR INVÁLIDO"_s);
+    EXPECT_EQ(note.edVIcms->text(), u"30,00"_s);
 }
 
 TEST_F(PurchaseNoteScreen, TheHeaderLookupsListTheirColumnsAndShowTheName)

@@ -6,6 +6,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/access/LoginSession.h"
+#include "core/Db.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QAction>
@@ -47,13 +48,17 @@ protected:
         insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"F1"_s}});
         insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"SETOR"_s}});
         insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"DEPTO"_s}});
-        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CANETA"_s}, {u"Reffab"_s, u"AZ"_s}, {u"Codmar"_s, u"01"_s},
+        product(u"000001"_s, u"CANETA"_s, u"AZ"_s, Money(), units(10));
+    }
+    // A product of its own line and model with its stock row in store 01.
+    void product(const QString& code, const QString& name, const QString& reference, Money stock, Money cost)
+    {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, name}, {u"Reffab"_s, reference}, {u"Codmar"_s, u"01"_s},
                                 {u"Codgrp"_s, u"01"_s}, {u"Codseg"_s, u"01"_s}});
-        insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}});
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s},
-                                {u"CodMod"_s, u"000001"_s}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s},
-                               {u"Atual"_s, Money().toDb()}, {u"PrecoCompra"_s, units(10).toDb()}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Atual"_s, stock.toDb()},
+                               {u"PrecoCompra"_s, cost.toDb()}});
     }
 };
 
@@ -212,4 +217,231 @@ TEST_F(PurchaseOrderScreens, TheOrdersFilterOpensItsPeriodToTheEndOf2050)
     data->setChecked(false);
     EXPECT_EQ(filter.edData1->text(), u"01/01/1900"_s);
     EXPECT_EQ(filter.edData2->text(), u"31/12/2050"_s);
+}
+
+// A refused right in the orders list shows the right check's box and no
+// other; F5 finds the orders by number, day and supplier (an order without
+// a supplier only when no supplier is typed), shows their day as a date and
+// puts the list on the order chosen.
+TEST_F(PurchaseOrderScreens, TheOrdersListRefusesWithOneBoxAndItsSearchFindsBySupplier)
+{
+    QString withSupplier, without;
+    {
+        TfrmPedidosdeCompra editor(nucleo(), 0, u"ANA"_s, nullptr);   // saved on showing, no supplier
+        without = editor.number();
+    }
+    {
+        TfrmPedidosdeCompra editor(nucleo(), 0, u"ANA"_s, nullptr);
+        withSupplier = editor.number();
+        editor.cbforn->setCurrentIndex(editor.cbforn->findData(u"000001"_s));
+        ASSERT_TRUE(editor.save());
+    }
+    insertRow(u"tbPerfilUsuarios"_s, {{u"codperfil"_s, u"005"_s}});
+    {
+        TfrmListaPedidosCompra limited(nucleo(), 0, u"ANA"_s, u"005"_s);
+        ASSERT_EQ(limited.grid->rowCount(), 2);
+        limited.grid->selectRow(0);
+        limited.runEditor = [](QWidget*, const QSqlRecord*) { ADD_FAILURE() << "opened without the right"; };
+        for (int k : {int(Qt::Key_Insert), int(Qt::Key_Delete), int(Qt::Key_F2), int(Qt::Key_F3), int(Qt::Key_F5), int(Qt::Key_F6)}) {
+            SCOPED_TRACE(k);
+            responder->clear();
+            key(limited.grid, k);
+            ASSERT_EQ(responder->shown().size(), 1);
+            EXPECT_EQ(responder->lastText(), u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s);
+        }
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos01"_s).toInt(), 2);
+    }
+
+    TfrmListaPedidosCompra list(nucleo(), 0, u"ANA"_s, u"000"_s);
+    list.grid->selectRow(0);
+    const struct Case {
+        const char* supplier;
+        QStringList found;
+    } cases[] = {{"ata", {withSupplier}}, {"", {without, withSupplier}}, {"OUTRO", {}}};
+    const auto previous = pickers::shower();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.supplier);
+        QStringList found, days;
+        pickers::shower() = [&](QDialog& d) {
+            auto* search = qobject_cast<TfrmPesquisaDocumentos*>(&d);
+            ASSERT_TRUE(search);
+            EXPECT_EQ(search->objectName(), u"TfrmPesquisaPedidosCompra"_s);
+            EXPECT_EQ(search->windowTitle(), u"PESQUISA DE PEDIDOS DE COMPRA"_s);
+            search->edTexto->setText(QString::fromLatin1(c.supplier));
+            key(search->edTexto, Qt::Key_Return);
+            for (int r = 0; r < search->grid->rowCount(); ++r) {
+                found << search->grid->item(r, 0)->text();
+                days << search->grid->item(r, 1)->text();
+            }
+            if (!found.isEmpty()) {
+                search->grid->setCurrentCell(int(found.size()) - 1, 0);
+                key(search->grid, Qt::Key_Return);
+            }
+        };
+        key(list.grid, Qt::Key_F5);
+        EXPECT_EQ(found, c.found);
+        for (const QString& day : days)
+            EXPECT_EQ(day, QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        if (!c.found.isEmpty()) {
+            ASSERT_TRUE(list.current());
+            EXPECT_EQ(list.current()->value(u"Numped"_s).toString(), c.found.last());
+        }
+    }
+    pickers::shower() = previous;
+}
+
+// The item dialogs keep the quantity's decimals (2,5 at 10,00 is 25,0000)
+// and write the line on Enter in their last field.
+TEST_F(PurchaseOrderScreens, TheItemDialogsKeepTheQuantitysDecimalsAndWriteOnTheLastEnter)
+{
+    const auto previous = pickers::shower();
+    {
+        TfrmPedidosdeCompra editor(nucleo(), 0, u"ANA"_s, nullptr);
+        editor.cbemp->setCurrentIndex(editor.cbemp->findData(u"0001"_s));
+        ASSERT_TRUE(editor.save());
+        TfrmSugestaoPedido zero(nucleo(), 2, editor.header());
+        key(zero.edSetor, Qt::Key_Return);
+        responder->yes();
+        ASSERT_TRUE(zero.addCurrent());
+        editor.Ativa_Consulta_ItensPedidosCompra();
+        ASSERT_EQ(editor.grid->rowCount(), 1);
+        bool shown = false;
+        pickers::shower() = [&](QDialog& d) {
+            auto* item = qobject_cast<TfrmItensPedidodeCompra*>(&d);
+            ASSERT_TRUE(item);
+            shown = true;
+            EXPECT_EQ(item->windowTitle(), u"EDITANDO ITEM No. 001"_s);
+            EXPECT_EQ(item->edCodprd->text(), u"000001"_s);
+            EXPECT_TRUE(item->edPrcTotal->isReadOnly());
+            // no quantity: refused, nothing written
+            item->edQtdped->setText(u"0"_s);
+            EXPECT_FALSE(item->Write());
+            EXPECT_EQ(responder->lastText(), purchaseorders::texts::InvalidQuantity);
+            item->edPrccom->setText(u"10,00"_s);
+            item->edQtdped->setText(u"2,5"_s);
+            item->edDescItem->setText(u"10"_s);
+            key(item->edDescItem, Qt::Key_Return);
+            EXPECT_EQ(item->edPrcTotal->text(), u"25,0000"_s);
+            EXPECT_EQ(item->result(), 0);
+            key(item->edPrcTotal, Qt::Key_Return);
+            EXPECT_EQ(item->result(), int(QDialog::Accepted));
+        };
+        editor.grid->setCurrentCell(0, 0);
+        key(editor.grid, Qt::Key_F2);
+        EXPECT_TRUE(shown);
+        const auto line = db::fetchOne(db(), u"SELECT Qtdped, PrcTotal, DescItem FROM tbPedidos02"_s);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(Money::fromDb(line->value(0)), Money::fromRatio(5, 2));
+        EXPECT_EQ(Money::fromDb(line->value(1)), units(25));   // the discount is stored, not taken off
+        EXPECT_EQ(Money::fromDb(line->value(2)), units(10));
+        EXPECT_EQ(editor.grid->item(0, 3)->text(), u"2,5"_s);
+    }
+    sql(u"DELETE FROM tbPedidos02"_s);
+    {
+        TfrmPedidosdeCompra sizes(nucleo(), 1, u"ANA"_s, nullptr);
+        pickers::shower() = [&](QDialog& d) {
+            auto* item = qobject_cast<TfrmItensPedidodeCompraVestrane*>(&d);
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->windowTitle(), u"INSERINDO ITEM No. 001"_s);
+            EXPECT_EQ(item->sizeLabels[0]->text(), u"01"_s);
+            EXPECT_EQ(item->edPrccom->text(), u"0,00"_s);
+            item->edReffab->setText(u"SAPATO 10"_s);
+            item->edPrccom->setText(u"100"_s);
+            const char* typed[] = {"2", "3", "1"};
+            for (int i = 0; i < 3; ++i) {
+                item->sizes[size_t(i)]->setText(QString::fromLatin1(typed[i]));
+                key(item->sizes[size_t(i)], Qt::Key_Return);
+            }
+            EXPECT_EQ(item->edQtdped->text(), u"6"_s);
+            EXPECT_EQ(item->edPrcTotal->text(), u"600,0000"_s);
+            item->sizes[3]->setText(u"1,5"_s);   // half a pair counts as typed
+            key(item->sizes[19], Qt::Key_Return);
+            EXPECT_EQ(item->result(), int(QDialog::Accepted));
+        };
+        sizes.grid->setFocus();
+        sizes.grid->setCurrentCell(-1, -1);
+        key(sizes.grid, Qt::Key_Insert);
+        const auto line = db::fetchOne(db(), u"SELECT Item, Qtdped, PrcTotal, Reffab FROM tbPedidos02"_s);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->value(0).toInt(), 1);
+        EXPECT_EQ(Money::fromDb(line->value(1)), Money::fromRatio(15, 2));
+        EXPECT_EQ(Money::fromDb(line->value(2)), units(750));
+        EXPECT_EQ(line->value(3).toString(), u"SAPATO 10"_s);
+        // editing keeps the size labels until Enter in "GRADE"
+        pickers::shower() = [&](QDialog& d) {
+            auto* item = qobject_cast<TfrmItensPedidodeCompraVestrane*>(&d);
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->windowTitle(), u"EDITANDO ITEM No. 001"_s);
+            EXPECT_EQ(item->edQtdped->text(), u"7,5"_s);
+            EXPECT_EQ(item->sizes[3]->text(), u"1,5"_s);
+            EXPECT_EQ(item->sizeLabels[19]->text(), u"20"_s);
+            d.reject();
+        };
+        sizes.grid->setCurrentCell(0, 0);
+        key(sizes.grid, Qt::Key_F2);
+    }
+    pickers::shower() = previous;
+}
+
+// The four suggestion lists show the figures behind their proposals; a line
+// written from the replenishment list moves the cursor to the next row.
+TEST_F(PurchaseOrderScreens, TheSuggestionListsShowTheirFiguresAndTheReplenishmentMovesOn)
+{
+    product(u"000002"_s, u"LAPIS"_s, u"HB"_s, units(3), units(2));
+    sql(u"UPDATE Estoq SET Minimo = ?, Maximo = ?, Face = 'F9' WHERE Codprd = '000001'"_s, {units(1).toDb(), units(5).toDb()});
+    // the sales of yesterday, and a shortage the attendance recorded
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    int n = 0;
+    for (const auto& [codprd, quantity] : {std::pair{"000001", 4}, std::pair{"000002", 2}}) {
+        const QString number = QString::number(++n).rightJustified(6, u'0');
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, yesterday.startOfDay()}, {u"Status"_s, 1},
+                                {u"Codcli"_s, u"C"_s}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}});
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, yesterday.startOfDay()}, {u"Status"_s, 1},
+                                {u"Codcli"_s, u"C"_s}, {u"ITENS"_s, units(1).toDb()}, {u"Codprd"_s, QString::fromLatin1(codprd)},
+                                {u"Quanti"_s, units(quantity).toDb()}, {u"Pedido"_s, 0}});
+    }
+    insertRow(u"tbFaltas02"_s, {{u"Codprd"_s, u"000001"_s}, {u"Desprd"_s, u"CANETA"_s}, {u"Codemp"_s, u"0001"_s}, {u"Area"_s, u"CORREDOR 2"_s},
+                                {u"Quanti"_s, units(3).toDb()}, {u"Prccus"_s, units(2).toDb()}, {u"Pedido"_s, 0},
+                                {u"DtaFalta"_s, yesterday.startOfDay()}});
+
+    TfrmPedidosdeCompra editor(nucleo(), 0, u"ANA"_s, nullptr);
+    editor.cbemp->setCurrentIndex(editor.cbemp->findData(u"0001"_s));
+    ASSERT_TRUE(editor.save());
+    const struct Case {
+        int kind;
+        QStringList titles, first;
+    } cases[] = {
+        {0, {u"Código"_s, u"Produto"_s, u"Area"_s, u"Quantidade"_s}, {u"000001"_s, u"CANETA"_s, u"CORREDOR 2"_s, u"3"_s}},
+        {1, {u"Produto"_s, u"Vendido"_s, u"Estoque"_s, u"Pedido"_s}, {u"CANETA AZ ACME"_s, u"4"_s, u"0"_s, u"4"_s}},
+        {2, {u"Código"_s, u"Produto"_s, u"Minimo"_s, u"Máximo"_s, u"Face"_s}, {u"000001"_s, u"CANETA AZ ACME"_s, u"1"_s, u"5"_s, u"F9"_s}},
+        {3, {u"Código"_s, u"Produto"_s, u"Vendido"_s, u"Atual"_s, u"Pedido"_s}, {u"000001"_s, u"CANETA AZ ACME"_s, u"4"_s, u"0"_s, u"4"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TfrmSugestaoPedido list(nucleo(), c.kind, editor.header());
+        QStringList titles;
+        for (int i = 0; i < list.grid->columnCount(); ++i)
+            titles << list.grid->horizontalHeaderItem(i)->text();
+        EXPECT_EQ(titles, c.titles);
+        if (list.edFim)
+            key(list.edFim, Qt::Key_Return);   // the suggestion's coverage: one day
+        key(c.kind == 0 ? list.edRef : c.kind == 2 ? list.edSetor : list.edMaximo, Qt::Key_Return);
+        ASSERT_GE(list.rowCount(), 1);
+        QStringList first;
+        for (int i = 0; i < list.grid->columnCount(); ++i)
+            first << list.grid->item(0, i)->text();
+        EXPECT_EQ(first, c.first);
+    }
+
+    TfrmSugestaoPedido replenishment(nucleo(), 1, editor.header());
+    key(replenishment.edMaximo, Qt::Key_Return);
+    ASSERT_EQ(replenishment.rowCount(), 2);
+    EXPECT_EQ(replenishment.grid->currentRow(), 0);
+    responder->yes();
+    ASSERT_TRUE(replenishment.addCurrent());
+    EXPECT_EQ(replenishment.grid->currentRow(), 1);
+    responder->yes();
+    ASSERT_TRUE(replenishment.addCurrent());
+    EXPECT_EQ(replenishment.grid->currentRow(), 1);   // the last row stays
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos02"_s).toInt(), 2);
 }

@@ -5,6 +5,9 @@
 
 #include "core/Db.h"
 
+#include <functional>
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 using campaigns::RankingFilter;
 using campaigns::TdtmCampanhas;
@@ -61,12 +64,57 @@ TEST_F(CampaignData, NumbersPositionsAndAdditionsAreKeptOnce)
     EXPECT_EQ(data->NextCampaignId(), u"00000002"_s);
     // price operations reprice cancelled items too
     data->CancelCampaignItem(u"00000001"_s, u"0000000011"_s);
-    data->SetDiscountByValue(u"00000001"_s, Money::fromUnits(10));
+    data->SetDiscountByValue(u"00000001"_s, Money::fromUnits(9));
     data->OpenCampaignItems(u"00000001"_s);
-    EXPECT_EQ(Money::fromDb(data->qryListaItensCampanha().rows[0].value(u"PrecoCampanha"_s)), Money::fromUnits(-1));
-    EXPECT_GT(Money::fromDb(data->qryListaItensCampanha().rows[0].value(u"DescontoPerc"_s)), Money::fromUnits(100));
-    EXPECT_EQ(auditRows(u"Definido Desconto Geral por Valor: 10,00 para Campanha de Vendas: 00000001"_s), 1);
+    EXPECT_EQ(Money::fromDb(data->qryListaItensCampanha().rows[0].value(u"PrecoCampanha"_s)), Money());
+    EXPECT_EQ(Money::fromDb(data->qryListaItensCampanha().rows[0].value(u"DescontoPerc"_s)), Money::fromUnits(100));
+    EXPECT_EQ(auditRows(u"Definido Desconto Geral por Valor: 9,00 para Campanha de Vendas: 00000001"_s), 1);
     EXPECT_EQ(data->ListCompanies(), (QStringList{u"0001 - LOJA 0001"_s, u"0002 - LOJA 0002"_s, u"0003 - LOJA 0003"_s}));
+}
+
+// No operation gives an item a campaign price below zero: the whole
+// operation is refused naming the item, nothing written and no audit row.
+TEST_F(CampaignData, NoPriceOperationTakesAnItemBelowZero)
+{
+    const QString id = u"00000001"_s;
+    campaign(id, u"A"_s, QDateTime::currentDateTime(), QDateTime::currentDateTime().addDays(3));
+    data->InsertCampaignItem(u"01"_s, id, kShirt);   // 9,00
+    data->InsertCampaignItem(u"01"_s, id, kPants);   // 19,99
+    const auto prices = [&] {
+        QList<Money> out;
+        for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT PrecoCampanha FROM tbCampanhaItens ORDER BY IdSequenciaProduto"_s))
+            out << Money::fromDb(r.value(0));
+        return out;
+    };
+    const QList<Money> before = prices();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* audit;
+    };
+    const Case cases[] = {
+        {"single price", [&] { data->SetSinglePrice(id, Money::fromCents(-1)); }, "Definido Preço único: "},
+        {"discount by value", [&] { data->SetDiscountByValue(id, Money::fromCents(901)); }, "Definido Desconto Geral por Valor: "},
+        {"discount by percent", [&] { data->SetDiscountByPercent(id, *Money::parseSql(u"1.01"_s)); }, "Definido Desconto Geral percentual: "},
+        {"item price", [&] { data->UpdateCampaignItem(id, u"0000000011"_s, Money::fromCents(-50), 10, 0); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.run();
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      u"O NOVO PREÇO DO PRODUTO 0000000011 FICARIA ABAIXO DE ZERO. NENHUM PREÇO FOI ALTERADO."_s);
+        }
+        EXPECT_EQ(prices(), before);
+        if (c.audit) {
+            EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE ?"_s, {QString::fromUtf8(c.audit) + u'%'}).toInt(), 0);
+        }
+    }
+    // down to zero is a price
+    data->SetDiscountByPercent(id, Money::fromUnits(1));
+    EXPECT_EQ(prices(), (QList<Money>{Money(), Money()}));
 }
 
 TEST_F(CampaignData, RankingsCountCampaignSalesOfTheChosenCampaigns)

@@ -372,7 +372,11 @@ void TfrmControleDeCampanhas::saveRow(int row)
         loadItems();
         return;
     }
-    m_data.UpdateCampaignItem(m_id, rows.rows[row].value(u"IdProduto"_s).toString(), *price, initial, promo);
+    try {
+        m_data.UpdateCampaignItem(m_id, rows.rows[row].value(u"IdProduto"_s).toString(), *price, initial, promo);
+    } catch (const std::runtime_error& e) {
+        prompts::warning(QString::fromUtf8(e.what()));
+    }
     QMetaObject::invokeMethod(this, [this] { loadItems(); }, Qt::QueuedConnection);
 }
 
@@ -460,10 +464,18 @@ void TfrmControleDeCampanhas::applyDiscount(const QString& text)
         prompts::error(u"'"_s + text + u"' não é um valor válido"_s);
         return;
     }
-    if (typed->percent || m_panelKey == Qt::Key_F3)
-        m_data.SetDiscountByPercent(m_id, typed->value.mul(Money::fromRatio(1, 100)));
-    else
-        m_data.SetDiscountByValue(m_id, typed->value);
+    try {
+        if (typed->percent || m_panelKey == Qt::Key_F3)
+            m_data.SetDiscountByPercent(m_id, typed->value.mul(Money::fromRatio(1, 100)));
+        else
+            m_data.SetDiscountByValue(m_id, typed->value);
+    } catch (const std::runtime_error& e) {
+        // a price below zero: nothing written, the panel stays for another value
+        prompts::warning(QString::fromUtf8(e.what()));
+        pnlEdit->setFocus();
+        pnlEdit->selectAll();
+        return;
+    }
     loadItems();
     hidePanel();
 }
@@ -475,7 +487,14 @@ void TfrmControleDeCampanhas::applySinglePrice(const QString& text)
         prompts::error(u"'"_s + text + u"' não é um valor válido"_s);
         return;
     }
-    m_data.SetSinglePrice(m_id, *price);
+    try {
+        m_data.SetSinglePrice(m_id, *price);
+    } catch (const std::runtime_error& e) {
+        prompts::warning(QString::fromUtf8(e.what()));
+        pnlEdit->setFocus();
+        pnlEdit->selectAll();
+        return;
+    }
     loadItems();
     hidePanel();
 }

@@ -510,7 +510,9 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
 
 // The fiscal documents of store 01 in March 2026: two entry notes (January
 // and March), a cancelled one, NFC-e authorised and cancelled, NF-e normal,
-// of return, complementary, and one in February.
+// of return, complementary, and one in February. The NF-e of the period
+// stop at the start of its last day (the NFC-e run through it), so the
+// return is dated the day before.
 class FiscalDocumentsTest : public ListReportsTest {
 protected:
     void SetUp() override
@@ -526,7 +528,7 @@ protected:
         nfce(u"1"_s, u"Autorizado o uso da NF-e"_s, QDate(2026, 3, 12), 30, 5, 3);
         nfce(u"2"_s, u"Cancelamento homologado"_s, QDate(2026, 3, 13), 50, 9, 7);
         nfe(u"10"_s, u"NORMAL"_s, QDate(2026, 3, 14), 200, 36, u"7890000001"_s, 4);
-        nfe(u"11"_s, u"DEVOLUÇÃO"_s, QDate(2026, 3, 31), 20, 3, u"0000001"_s, 1);
+        nfe(u"11"_s, u"DEVOLUÇÃO"_s, QDate(2026, 3, 30), 20, 3, u"0000001"_s, 1);
         nfe(u"12"_s, u"COMPLEMENTAR"_s, QDate(2026, 3, 15), 30, 5, u"0000001"_s, 0);
         nfe(u"9"_s, u"NORMAL"_s, QDate(2026, 2, 20), 40, 7, u"0000001"_s, 2);
     }
@@ -544,11 +546,12 @@ protected:
                                 {u"Codprd"_s, u"7890000001"_s}, {u"Quanti"_s, money(qty)}, {u"prccus"_s, money(cost)}});
     }
 
-    void nfce(const QString& number, const QString& situation, const QDate& day, qint64 value, qint64 icms, qint64 qty)
+    void nfce(const QString& number, const QString& situation, const QDate& day, qint64 value, qint64 icms, qint64 qty,
+              const QTime& at = QTime(15, 30))
     {
         const QVariantMap key{{u"DOC_EMIT"_s, kCnpj}, {u"AMBIENTE"_s, u"PRODUCAO"_s}, {u"SERIE"_s, u"1"_s}, {u"NUMNFCe"_s, number}};
         QVariantMap h = key;
-        h.insert({{u"DATA"_s, QDateTime(day, QTime(15, 30))}, {u"SITUACAO"_s, situation}, {u"FINALIDADE"_s, u"NORMAL"_s}, {u"CFOP"_s, u"5102"_s},
+        h.insert({{u"DATA"_s, QDateTime(day, at)}, {u"SITUACAO"_s, situation}, {u"FINALIDADE"_s, u"NORMAL"_s}, {u"CFOP"_s, u"5102"_s},
                   {u"VLR_LIQUIDO"_s, money(value)}, {u"BC_ICMS"_s, money(value)}, {u"VALOR_ICMS"_s, money(icms)}});
         insertRow(u"tbNFCe"_s, h);
         QVariantMap i = key;
@@ -556,11 +559,12 @@ protected:
         insertRow(u"tbNFCeItem"_s, i);
     }
 
-    void nfe(const QString& number, const QString& finality, const QDate& day, qint64 value, qint64 icms, const QString& code, qint64 qty)
+    void nfe(const QString& number, const QString& finality, const QDate& day, qint64 value, qint64 icms, const QString& code, qint64 qty,
+             const QTime& at = QTime(10, 0))
     {
         const QVariantMap key{{u"Doc_Emit"_s, kCnpj}, {u"Amb_NFe"_s, u"PRODUCAO"_s}, {u"Ser_NFe"_s, u"1"_s}, {u"Num_NFe"_s, number}};
         QVariantMap h = key;
-        h.insert({{u"Emt_NFe"_s, QDateTime(day, QTime(10, 0))}, {u"Sit_NFe"_s, u"Autorizado o uso da NF-e"_s}, {u"Fin_NFe"_s, finality},
+        h.insert({{u"Emt_NFe"_s, QDateTime(day, at)}, {u"Sit_NFe"_s, u"Autorizado o uso da NF-e"_s}, {u"Fin_NFe"_s, finality},
                   {u"CFOP_NFe"_s, u"5102"_s}, {u"Num_Doc"_s, number}, {u"Tip_Doc"_s, u"1"_s}, {u"Tip_NFe"_s, u"SAIDA"_s}, {u"Alq_NFe"_s, u"1"_s},
                   {u"Dst_NFe"_s, u"1"_s}, {u"DOC_Dest"_s, u"11122233344"_s}, {u"UF_Dest"_s, u"MG"_s}, {u"Total_Nota"_s, money(value)},
                   {u"BCIcms"_s, money(finality == u"COMPLEMENTAR"_s ? 0 : value)}, {u"VLIcms"_s, money(icms)}});
@@ -606,6 +610,23 @@ TEST_F(FiscalDocumentsTest, TheEntryAndExitReportsListTheStoresDocumentsWithThei
     EXPECT_EQ(IcmsShare(u"COMPLE"_s, Money::fromUnits(5)), Money::fromUnits(5));
     // another issuer's documents are not the store's
     EXPECT_TRUE(ExitRows(db(), EstablishmentOf(u"0002"_s, u"99999999000191"_s, u"OUTRA"_s), from, to).isEmpty());
+}
+
+// The exits report ends the NF-e at the start of the period's last day and
+// runs the NFC-e to its end.
+TEST_F(FiscalDocumentsTest, TheExitsEndTheNfeAtTheStartOfTheLastDay)
+{
+    using namespace fiscaldocuments;
+    const QDate last(2026, 4, 30);
+    nfe(u"20"_s, u"NORMAL"_s, last, 10, 1, u"0000001"_s, 1, QTime(0, 0));     // the first instant of the last day
+    nfe(u"21"_s, u"NORMAL"_s, last, 10, 1, u"0000001"_s, 1, QTime(0, 1));     // later that day
+    nfe(u"22"_s, u"NORMAL"_s, QDate(2026, 4, 1), 10, 1, u"0000001"_s, 1, QTime(0, 0));
+    nfce(u"30"_s, u"Autorizado o uso da NF-e"_s, last, 10, 1, 1, QTime(23, 59));
+    nfce(u"31"_s, u"Autorizado o uso da NF-e"_s, last.addDays(1), 10, 1, 1, QTime(0, 0));
+    QStringList listed;
+    for (const QSqlRecord& r : ExitRows(db(), store(), QDate(2026, 4, 1), last))
+        listed << r.value(u"Tipo"_s).toString() + u' ' + r.value(u"NumeroNf"_s).toString().trimmed();
+    EXPECT_EQ(listed, (QStringList{u"NFCe 30"_s, u"NFe 22"_s, u"NFe 20"_s}));
 }
 
 TEST_F(FiscalDocumentsTest, TheMovementCountsTheYearsEntriesAndThePeriodsExits)

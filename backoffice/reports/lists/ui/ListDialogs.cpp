@@ -264,6 +264,7 @@ void TfrmdlgRelTabelaPrecos::run()
         o.cost = cbPrecoCusto->isChecked() && !(model == Model::Remarks && cbPrecoAtacado->isChecked());
     }
     o.grouping = f.grouping;
+    o.storedLevels = storedPriceLevels;
     o.printed = QDateTime::currentDateTime();
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     try {
@@ -274,7 +275,7 @@ void TfrmdlgRelTabelaPrecos::run()
                 rows = UnitPriceRows(db, QString());
             } else {
                 if (model == Model::Plans || model == Model::MultiplePrices)
-                    o.priceSlots = PriceSlots(db, model);
+                    o.priceSlots = PriceSlots(db, storedPriceLevels ? Model::Plans : model);
                 rows = PriceTableRows(db, model, f);
             }
         }

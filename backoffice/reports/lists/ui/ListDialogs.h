@@ -49,6 +49,8 @@ public:
     std::function<bool(int& model)> editionModel;
     // The clothing edition reads its tables through the product's model.
     bool byModel = false;
+    // The clothing edition's plan layout (see LayoutOptions::storedLevels).
+    bool storedPriceLevels = false;
 
 private:
     TNucleo& m_nucleo;

@@ -239,14 +239,13 @@ TEST_F(RollDocumentsTest, PlainAndCompositePathsAndTheDeliveryBand)
     ASSERT_EQ(m_output->jobs.size(), 1);
     QStringList t = textsOf(m_output->jobs.takeFirst());
     EXPECT_FALSE(t.contains(QStringLiteral("NÃO É DOCUMENTO FISCAL")));
-    // the fee and the freight both shown, each with its value; not issued
-    // yet: no paid amount
+    // a fee and a freight: the freight takes the fee line, alone with its
+    // value; not issued yet: no paid amount
     EXPECT_TRUE(t.contains(QStringLiteral("AV BRASIL 900")));
-    const int fee = t.indexOf(QStringLiteral("TX ENTREGA: ")), freight = t.indexOf(QStringLiteral("VALOR FRETE: "));
-    ASSERT_GE(fee, 0);
+    const int freight = t.indexOf(QStringLiteral("VALOR FRETE: "));
     ASSERT_GE(freight, 0);
-    EXPECT_EQ(t.value(fee + 1), QStringLiteral("5,00"));
     EXPECT_EQ(t.value(freight + 1), QStringLiteral("10,00"));
+    EXPECT_FALSE(t.contains(QStringLiteral("TX ENTREGA: ")));
     EXPECT_FALSE(t.contains(QStringLiteral("VALOR PAGO")));
     EXPECT_FALSE(t.contains(QStringLiteral("TROCO")));
 
@@ -256,6 +255,18 @@ TEST_F(RollDocumentsTest, PlainAndCompositePathsAndTheDeliveryBand)
     ASSERT_EQ(m_output->jobs.size(), 1);
     t = textsOf(m_output->jobs.takeFirst());
     EXPECT_TRUE(t.contains(QStringLiteral("NÃO É DOCUMENTO FISCAL")));
+
+    // the fee alone keeps its line
+    document(QStringLiteral("000203"), 1,
+             {{QStringLiteral("EndEntrega"), QStringLiteral("AV BRASIL 900")}, {QStringLiteral("TxEntrega"), m(Money::fromUnits(5))}});
+    item(QStringLiteral("000203"), 1, 1, QStringLiteral("P1"), QStringLiteral("MESA"), Money::fromUnits(1), Money::fromUnits(50));
+    rolls.PrintPreSale40(store, QStringLiteral("000203"), 1, date, 40, 1, nullptr);
+    ASSERT_EQ(m_output->jobs.size(), 1);
+    t = textsOf(m_output->jobs.takeFirst());
+    const int fee = t.indexOf(QStringLiteral("TX ENTREGA: "));
+    ASSERT_GE(fee, 0);
+    EXPECT_EQ(t.value(fee + 1), QStringLiteral("5,00"));
+    EXPECT_FALSE(t.contains(QStringLiteral("VALOR FRETE: ")));
 
     // a fee without a delivery address shows no fee
     document(QStringLiteral("000201"), 1, {{QStringLiteral("TxEntrega"), m(Money::fromUnits(5))}});

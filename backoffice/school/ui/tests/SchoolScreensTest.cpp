@@ -15,6 +15,8 @@
 #include "schema/procedures/Procedures.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -147,6 +149,70 @@ TEST_F(SchoolScreens, ScreenSixtyOfASchoolListsTheMonthsFeesAndSettlesThem)
     EXPECT_EQ(value(u"select Status from tbContas01"_s).toInt(), 1);
     EXPECT_EQ(value(u"select Descri from tbMovCaixaEmpresa"_s).toString(),
               u"MEN:"_s + today.toString(u"MM/yyyy"_s) + u" - ANA ALUNA - "_s);
+}
+
+// F6 of the school list opens the school's own filter: the student, not
+// the customer, seller or collector; ticked, "ALUNO" narrows the list to
+// that student, and clearing every box lists every fee of any company with
+// the filter shown off.
+TEST_F(SchoolScreens, F6OpensTheSchoolsOwnFilterWhichNarrowsTheListToAStudent)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000013"_s}, {u"Nomcli"_s, u"BRUNO ALUNO"_s}, {u"EscolarDiaVencimentoMensal"_s, today.day()}});
+    TdtmEscolar dm(nucleo());
+    for (const char* student : {"0000000012", "0000000013"}) {
+        TdtmEscolar::FeeRange r;
+        r.company = u"0001"_s;
+        r.student = QString::fromLatin1(student);
+        r.monthlyValue = Money::fromUnits(350);
+        r.startMonth = r.endMonth = today.month();
+        r.startYear = r.endYear = today.year();
+        dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
+    }
+    int shown = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto* f = qobject_cast<TfrmFiltroContasReceberEscola*>(&d);
+        ASSERT_TRUE(f) << d.objectName().toStdString();
+        d.show();
+        if (shown++ == 0) {
+            EXPECT_EQ(d.objectName(), u"frmFiltroContasReceberEscola"_s);
+            QStringList boxes;
+            for (const QCheckBox* b : d.findChildren<QCheckBox*>())
+                boxes << b->text();
+            boxes.sort();
+            EXPECT_EQ(boxes.join(u", "_s).toStdString(),
+                      "ALUNO, CONTA, DOCUMENTO, DT. VENC., DT.EMIS., DT.PAG., EM ABERTO, EMPRESA, RECEBIDAS, TP. PAG");
+            // as the list opened: the month's due dates of this computer's company
+            EXPECT_TRUE(f->ckVenc->isChecked());
+            EXPECT_TRUE(f->ckEmpresa->isChecked());
+            EXPECT_EQ(finui::keyOf(f->cmbEmpresa), u"0001"_s);
+            EXPECT_FALSE(f->ckAluno->isChecked());
+            EXPECT_FALSE(f->grpAluno->isEnabled());
+            f->ckAluno->setChecked(true);
+            EXPECT_TRUE(f->grpAluno->isEnabled());
+            f->edAluno->setText(u"BRUNO"_s);
+        } else {
+            EXPECT_TRUE(f->ckAluno->isChecked()) << "the student stays ticked";
+            EXPECT_EQ(f->edAluno->text(), u"BRUNO"_s);
+            for (QCheckBox* b : d.findChildren<QCheckBox*>())
+                b->setChecked(false);
+            EXPECT_EQ(f->edVencimento1->text(), u"01/01/1900"_s);
+            EXPECT_EQ(f->edVencimento2->text(), u"31/12/2050"_s);
+        }
+        f->btnOK->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    const bool opened = fromMenu<TfrmListaContasReceberEscola>(3005, [&](TfrmListaContasReceberEscola& list) {
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 2"_s);
+        key(list.grid, Qt::Key_F6);
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        EXPECT_EQ(list.grid->item(0, school::ColStudent)->text(), u"BRUNO ALUNO"_s);
+        EXPECT_EQ(list.lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
+        key(list.grid, Qt::Key_F6);
+        EXPECT_EQ(list.lblTotal->text(), u"Total: 2"_s);
+        EXPECT_EQ(list.lblFiltro->text(), u"F6 - Filtro (Desativado)"_s);
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(shown, 2);
 }
 
 // A clerk who may only open the list gets each key's own refusal, and the

@@ -512,6 +512,95 @@ TEST_F(StockScreens, ManifestReceivablesAndPrintout)
     EXPECT_TRUE(texts.contains(u"3 SC"_s));
 }
 
+// The three lists' searches (F5) find their documents from the day typed,
+// by number and by the third field, show each document's day as a date on
+// both engines, and put their list on the one chosen with Enter; the
+// requisitions' list starts then at the chosen requisition's day.
+TEST_F(StockScreens, TheThreeSearchesFindTheirDocumentsAndPutTheListOnTheChosenOne)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date(), earlier = today.addMonths(-1);
+    const auto dmy = [](const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); };
+    production::ProductionOrders orders(nucleo(), 0);
+    QStringList orderNumbers;
+    for (const char* name : {"CESTA GRANDE", "CESTA PEQUENA"}) {
+        production::ProductionOrders::Header h;
+        h.number = orders.NextNumber();
+        h.date = today;
+        h.productCode = u"000010"_s;
+        h.description = QString::fromLatin1(name);
+        h.unit = u"UN"_s;
+        orders.Save(h, true, u"ANA"_s);
+        orderNumbers << h.number;
+    }
+    QStringList manifestNumbers;
+    for (int i = 0; i < 2; ++i) {
+        manifests::Header h;
+        h.number = manifests::NextNumber(nucleo(), u"0001"_s);
+        h.company = u"0001"_s;
+        h.emission = h.departure = now;
+        manifests::Save(nucleo(), h, QString(), QDateTime(), QString());
+        manifestNumbers << h.number;
+    }
+    // requisitions are keyed in the attendance program
+    for (const auto& [number, day] : {std::pair{"000007", today}, std::pair{"000006", earlier}})
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, QString::fromLatin1(number)}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day.startOfDay()},
+                                {u"Status"_s, 7}, {u"Cupom"_s, 0}, {u"Cancelado"_s, 0}, {u"Vlrnfi"_s, units(12).toDb()}});
+
+    TfrmListaOrdemProducao production(nucleo(), 0, u"ANA"_s);
+    TfrmListaManifestoCarga manifestList(nucleo());
+    TfrmListaRequisicao requisitions(nucleo());
+    const struct Case {
+        const char* name;
+        DocumentListWindow* list;
+        QString number, date, text;
+        QStringList found;   // the first column
+        QString day;         // of the row chosen, the last one
+        QString keyField;
+    } cases[] = {
+        {"production", &production, QString(), QString(), u"peq"_s, {orderNumbers[1]}, dmy(today), u"numpcp"_s},
+        {"production, every one", &production, QString(), dmy(today), QString(), orderNumbers, dmy(today), u"numpcp"_s},
+        {"manifests", &manifestList, manifestNumbers[1].right(3), QString(), u"loja"_s, {manifestNumbers[1]}, dmy(today), u"Codman"_s},
+        {"requisitions", &requisitions, QString(), QString(), QString(), {u"000006"_s, u"000007"_s}, dmy(today), u"Numnfi"_s},
+        {"requisitions, the earlier", &requisitions, u"6"_s, dmy(earlier), u"um"_s, {u"000006"_s}, dmy(earlier), u"Numnfi"_s},
+    };
+    const auto previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList found;
+        QString day;
+        pickers::shower() = [&](QDialog& d) {
+            auto* search = qobject_cast<TfrmPesquisaDocumentos*>(&d);
+            ASSERT_TRUE(search);
+            // a day that does not exist is refused where it stands
+            search->edData->setText(u"31/02/2026"_s);
+            key(search->edData, Qt::Key_Return);
+            EXPECT_EQ(responder->lastText(), u"Data Inválida !!!"_s);
+            search->edNumero->setText(c.number);
+            search->edData->setText(c.date);
+            key(search->edData, Qt::Key_Return);
+            search->edTexto->setText(c.text);
+            key(search->edTexto, Qt::Key_Return);
+            for (int r = 0; r < search->grid->rowCount(); ++r)
+                found << search->grid->item(r, 0)->text();
+            if (found.isEmpty())
+                return;
+            search->grid->setCurrentCell(int(found.size()) - 1, 0);
+            day = search->grid->item(int(found.size()) - 1, 1)->text();
+            key(search->grid, Qt::Key_Return);
+        };
+        key(c.list->grid, Qt::Key_F5);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(day, c.day);
+        ASSERT_TRUE(c.list->current());
+        EXPECT_EQ(c.list->current()->value(c.keyField).toString(), c.found.last());
+    }
+    // the requisitions' list now runs from the earlier requisition's day
+    EXPECT_EQ(requisitions.state().start, dmy(earlier));
+    EXPECT_EQ(requisitions.grid->rowCount(), 2);
+}
+
 // The three lists' search and filter dialogs are one pair, each with its
 // own name, title, captions and columns; only the manifests' filter opens
 // its period to "12/31/2050" on a workstation writing dates month first.

@@ -7,6 +7,8 @@
 #include "PdfTools.h"
 
 #include "backoffice/general/Pickers.h"
+#include "backoffice/reports/campaigns/TdtmCampanhas.h"
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/NoteCheckIn.h"
 #include "backoffice/stock/products/ItemEntry.h"
@@ -39,8 +41,8 @@ class StockWindows : public StockDocsTest {
 protected:
     const QDate today = QDate::currentDate();
 
-    // A note of one 789100 from store 01 to 02, confirmed at the origin.
-    transfers::Key confirmedNote()
+    // A pending note from store 01 to 02, its lines entered by code.
+    transfers::Key pendingNote(const QStringList& codes)
     {
         TdtmProduto produto(nucleo());
         transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
@@ -49,10 +51,18 @@ protected:
         note.header().nature = u"5152"_s;
         EXPECT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
         itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, note.key().date.startOfDay()});
-        entry.EnterCode(u"789100"_s);
-        transfers::TransferOperations ops(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
-        EXPECT_TRUE(ops.Confirm(note.key(), false).isEmpty());
+        for (const QString& code : codes)
+            entry.EnterCode(code);
         return note.key();
+    }
+    // A note of one 789100 from store 01 to 02, confirmed at the origin.
+    transfers::Key confirmedNote()
+    {
+        const transfers::Key key = pendingNote({u"789100"_s});
+        TdtmProduto produto(nucleo());
+        transfers::TransferOperations ops(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+        EXPECT_TRUE(ops.Confirm(key, false).isEmpty());
+        return key;
     }
 
     // The dialogs the list shows, by name; the print set-up answers kind and
@@ -704,4 +714,55 @@ TEST_F(StockWindows, TheNoteAndCountingCaptionsStandByTheirFields)
                    {u"Responsável"_s, count.lblResponsavel, 1, 0, 1},
                    {u"Qtd."_s, count.edQtd, 1, 0, 1},
                    {u"Código"_s, count.edCodigo, 1, 0, 3}});
+}
+
+// The editor draws in green the lines whose product has a campaign price
+// in the origin store, and "&Etiquetas" lists the note's lines in whole
+// units on the label screen (the label printer and the laser sheets alike;
+// another kind of label printer adds nothing).
+TEST_F(StockWindows, TheTransferEditorMarksCampaignLinesAndSendsItsLinesToTheLabels)
+{
+    // the products' model, which the campaigns and the labels read
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"M1"_s}, {u"Codlin"_s, u"000123"_s}, {u"Reffab"_s, u"R1"_s}});
+    sql(u"UPDATE Prodto SET Codmod = 'M1'"_s);
+    campaigns::TdtmCampanhas campaigns(nucleo(), u"Marlune"_s);
+    const QString id = campaigns.NextCampaignId();
+    const QDateTime now = QDateTime::currentDateTime();
+    campaigns.CreateCampaign(id, u"SEMANA DA CAMISA"_s, now.addDays(-1), now.addDays(5), true, false);
+    campaigns.AddCampaignStore(id, u"0001"_s);
+    campaigns.InsertCampaignItem(u"01"_s, id, u"789200"_s);
+    campaigns.SetSinglePrice(id, Money::fromUnits(7));
+
+    const transfers::Key key = pendingNote({u"789100"_s, u"789100"_s, u"789200"_s});
+    TfrmTransferencia note(nucleo(), u"Marlune"_s, u"MARIA"_s, key);
+    ASSERT_TRUE(note.rules().SetQuantity(2, *Money::parseSql(u"2.5"_s)));
+    note.Ativa_Consulta_ItensNotas();
+    ASSERT_EQ(note.DBGrid0->rowCount(), 2);
+    const QColor green(0, 128, 0);
+    for (int c = 0; c < note.DBGrid0->columnCount(); ++c) {
+        EXPECT_NE(note.DBGrid0->item(0, c)->foreground().color(), green) << c;
+        EXPECT_EQ(note.DBGrid0->item(1, c)->foreground().color(), green) << c;
+    }
+
+    ASSERT_TRUE(note.cmdEtiq);
+    EXPECT_EQ(note.cmdEtiq->text(), u"&Etiquetas"_s);
+    note.labels.printKind = 1;
+    const QString monthYear = today.toString(u"MMyyyy"_s);
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        note.cmdEtiq->click();
+        ASSERT_TRUE(note.labelForm);
+        EXPECT_FALSE(note.labelForm->isHidden());
+        const QList<QSqlRecord> rows = note.labelForm->labels().labelRows();
+        ASSERT_EQ(rows.size(), 2);   // a second click starts again from an empty list
+        EXPECT_EQ(rows.at(0).value(u"Codprd"_s).toString(), u"789100"_s);
+        EXPECT_EQ(rows.at(0).value(u"Qtd"_s).toInt(), 2);
+        EXPECT_EQ(rows.at(1).value(u"Codprd"_s).toString(), u"789200"_s);
+        EXPECT_EQ(rows.at(1).value(u"Qtd"_s).toInt(), 2);   // 2,5 in whole units
+        EXPECT_EQ(rows.at(0).value(u"EntS"_s).toString(), monthYear);
+    }
+    note.labels.printKind = 2;
+    note.cmdEtiq->click();
+    EXPECT_TRUE(note.labelForm->labels().labelRows().isEmpty());
+    note.labelForm->close();
 }

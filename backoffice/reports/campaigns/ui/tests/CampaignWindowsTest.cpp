@@ -188,7 +188,7 @@ TEST_F(CampaignWindows, TheCampaignScreenEditsCancelsAndClosesAsAUserExpects)
     const QString id = saveCampaign(list);
     campaigns::TdtmCampanhas& data = list.data();
     // reopened: the stores in force ticked, no "&Cancelar"; F3 "10" and
-    // F2 "10%" give the same prices; F2 "10" takes 10 off
+    // F2 "10%" give the same prices; F2 "10" would take the shirt below zero
     TfrmControleDeCampanhas s(data, u"01"_s, id, false);
     EXPECT_FALSE(s.cmdcancelar->isVisibleTo(&s));
     EXPECT_EQ(s.chkEmpresas->item(0)->checkState(), Qt::Checked);
@@ -199,10 +199,14 @@ TEST_F(CampaignWindows, TheCampaignScreenEditsCancelsAndClosesAsAUserExpects)
               *Money::parseSql(u"8.1"_s));
     s.gridKey(Qt::Key_F2);
     s.applyDiscount(u"10"_s);
+    // 10,00 off the sale price of 9,00 would sell below zero: refused with its box, nothing
+    // written, the panel open for another value
+    EXPECT_EQ(responder->lastText(), u"O NOVO PREÇO DO PRODUTO 0000000011 FICARIA ABAIXO DE ZERO. NENHUM PREÇO FOI ALTERADO."_s);
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCampanha FROM tbCampanhaItens WHERE CodigoBarra = ?"_s, {kShirt})),
-              Money::fromUnits(-1));
-    // a negative price (discount above 100 %) is drawn in blue
-    EXPECT_EQ(s.grListaProdutosCampanha->item(0, 0)->foreground().color(), QColor(Qt::blue));
+              *Money::parseSql(u"8.1"_s));
+    EXPECT_FALSE(s.pnl->isHidden());
+    s.applyDiscount(u"1"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCampanha FROM tbCampanhaItens WHERE CodigoBarra = ?"_s, {kShirt})), Money::fromUnits(8));
     s.gridKey(Qt::Key_F4);
     s.applySinglePrice(u"7,50"_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbCampanhaItens WHERE PrecoCampanha = ?"_s, {Money::fromCents(750).toDb()}).toInt(), 2);
