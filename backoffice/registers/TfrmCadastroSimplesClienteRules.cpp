@@ -167,7 +167,9 @@ bool TfrmCadastroSimplesClienteRules::Confirmar()
     // stores would number their new customers alike, one customer's
     // purchases and receivables then standing under the other's; the code
     // would neither begin with its store, as every customer code does since
-    // build 1600, nor keep its width.
+    // build 1600, nor keep its width. Beside the codes of today it lands in
+    // another store's: with store 01's highest code 0100000044 it gives
+    // 100000045, which reads as a customer of store 10.
     m_code = m_customers.InsertWithNextStoreCode(m_nucleo.parametro().GetIdEstoqueAcabado(), [&](const QString& code) {
         row[u"Codcli"_s] = code;
         m_customers.InsertCustomer(row);

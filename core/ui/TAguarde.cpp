@@ -14,15 +14,12 @@ TAguarde::TAguarde(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTit
     setWindowTitle(Caption());
     setModal(true);
     setFixedSize(FormSize());
-    const noticeface::Parts parts = noticeface::build(this, Qt::black);
-    m_background = parts.background;
-    m_label = parts.label;
-    m_ok = parts.ok;
-    QPalette text = m_label->palette();
+    m_face = noticeface::build(this, Qt::black);
+    QPalette text = m_face.label->palette();
     text.setColor(QPalette::WindowText, Qt::red);
-    m_label->setPalette(text);
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &TAguarde::btnOKClick);
+    m_face.label->setPalette(text);
+    m_face.ok->setDefault(true);
+    connect(m_face.ok, &QPushButton::clicked, this, &TAguarde::btnOKClick);
     SetMessage(QString());
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -33,24 +30,24 @@ void TAguarde::SetMessage(const QString& text, int fontSize)
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(fontSize > 0 ? fontSize : DefaultFontSize());
     f.setBold(true);
-    m_label->setFont(f);
-    m_label->setText(text);
+    m_face.label->setFont(f);
+    m_face.label->setText(text);
 }
 
 QString TAguarde::Message() const
 {
-    return m_label->text();
+    return m_face.label->text();
 }
 
 void TAguarde::SetOkVisible(bool visible)
 {
-    m_ok->setVisible(visible);
+    m_face.ok->setVisible(visible);
     if (visible)
-        m_ok->setFocus(Qt::OtherFocusReason);
+        m_face.ok->setFocus(Qt::OtherFocusReason);
 }
 
 void TAguarde::btnOKClick()
 {
-    m_ok->hide();
+    m_face.ok->hide();
     accept();
 }

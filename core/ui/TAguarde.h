@@ -5,6 +5,7 @@
 // notices of the sale screens (Tmsn::ShowNoticeDialog).
 
 #include "core/Tmsn.h"
+#include "core/ui/TfrmAguardar.h"
 
 #include <QDialog>
 
@@ -25,14 +26,12 @@ public:
     void SetMessage(const QString& text, int fontSize = 0);
     QString Message() const;
     void SetOkVisible(bool visible);
-    QLabel* lblMensagem() const { return m_label; }
-    QPushButton* btnOK() const { return m_ok; }
+    QLabel* lblMensagem() const { return m_face.label; }
+    QPushButton* btnOK() const { return m_face.ok; }
 
 public slots:
     void btnOKClick();
 
 private:
-    QLabel* m_background = nullptr;
-    QLabel* m_label = nullptr;
-    QPushButton* m_ok = nullptr;
+    noticeface::Parts m_face;
 };

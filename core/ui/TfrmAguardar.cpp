@@ -44,22 +44,19 @@ TfrmAguardar::TfrmAguardar(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(nucleoui::ProductName(QStringLiteral("Quorvel")));
     setFixedSize(581, 281);
-    const noticeface::Parts parts = noticeface::build(this, Qt::white);
-    m_background = parts.background;
-    m_label = parts.label;
-    m_ok = parts.ok;
-    m_label->setStyleSheet(QStringLiteral("color: red; font-family: 'Tahoma'; font-size: 25px; font-weight: bold;"));
-    connect(m_ok, &QPushButton::clicked, this, &TfrmAguardar::btnOKClick);
+    m_face = noticeface::build(this, Qt::white);
+    m_face.label->setStyleSheet(QStringLiteral("color: red; font-family: 'Tahoma'; font-size: 25px; font-weight: bold;"));
+    connect(m_face.ok, &QPushButton::clicked, this, &TfrmAguardar::btnOKClick);
 }
 
 void TfrmAguardar::SetMessage(const QString& text)
 {
-    m_label->setText(text);
+    m_face.label->setText(text);
 }
 
 QString TfrmAguardar::Message() const
 {
-    return m_label->text();
+    return m_face.label->text();
 }
 
 void TfrmAguardar::ShowNow(const QString& text)
@@ -75,6 +72,6 @@ void TfrmAguardar::ShowNow(const QString& text)
 
 void TfrmAguardar::btnOKClick()
 {
-    m_ok->hide();
+    m_face.ok->hide();
     close();
 }

@@ -28,8 +28,8 @@ public:
 
     void SetMessage(const QString& text);
     QString Message() const;
-    QLabel* lblMensagem() const { return m_label; }
-    QPushButton* btnOK() const { return m_ok; }
+    QLabel* lblMensagem() const { return m_face.label; }
+    QPushButton* btnOK() const { return m_face.ok; }
     // Shows the notice and paints it at once (the work that follows runs on
     // the user-interface thread and processes no events).
     void ShowNow(const QString& text);
@@ -38,7 +38,5 @@ public slots:
     void btnOKClick();
 
 private:
-    QLabel* m_background = nullptr;
-    QLabel* m_label = nullptr;
-    QPushButton* m_ok = nullptr;
+    noticeface::Parts m_face;
 };
