@@ -274,7 +274,13 @@ TEST_F(NFeData, TheListShowsTheMonthOfTheIssuerAndEnvironment)
     f.from = today;
     f.to = today;
     f.recipientDocument = QStringLiteral("12345678909");
-    EXPECT_EQ(numbers(f), today == TdmNFe::monthStart(today) ? QStringLiteral("137") : QStringLiteral("37"));
+    // the first and the second note stand on the month's ends: on those days they are today's too
+    QString ofToday = QStringLiteral("37");
+    if (today == TdmNFe::monthEnd(today))
+        ofToday.prepend(QLatin1Char('2'));
+    if (today == TdmNFe::monthStart(today))
+        ofToday.prepend(QLatin1Char('1'));
+    EXPECT_EQ(numbers(f), ofToday);
     f = NoteFilter();
     f.issuerDocument = QStringLiteral("99888777000166");
     EXPECT_EQ(numbers(f), QStringLiteral("5"));
