@@ -73,7 +73,7 @@ void KeepPrinterCounters(TNucleo& nucleo, RotinasECF& fiscal)
     }
     sintegra::SavePrinterDay(nucleo.conexao().GetAdoConnection(),
                              {p.GetIdEstoqueAcabado(), p.GetCaixa(), c->serial, c->movementDate, c->crz, c->cro, c->coo,
-                              c->grandTotal, madeAt});
+                              c->grandTotal, madeAt, c->totals});
 }
 
 QString RunZReduction(TNucleo& nucleo, RotinasECF& fiscal)

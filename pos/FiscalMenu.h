@@ -26,9 +26,10 @@ namespace fiscalmenu {
 // "OK", the change fund of the till's local database reset for tomorrow.
 // The driver result.
 QString RunZReduction(TNucleo& nucleo, RotinasECF& fiscal);
-// After a Z reduction: the printer's counters kept for the store, till and
-// movement day (the Sintegra summary of the day reads them); a printer that
-// does not give them is warned about.
+// After a Z reduction: the printer's counters and totalisers kept for the
+// store, till and movement day (the SPED's C405/C420 and the Sintegra's
+// 60M/60A of the day read them); a printer that does not give them is
+// warned about.
 void KeepPrinterCounters(TNucleo& nucleo, RotinasECF& fiscal);
 // After a shift's close with ECFEmitirResumodeItensVendidos: every stock
 // line of the store's snack sector (sector "SALGADO") counted as zero in a

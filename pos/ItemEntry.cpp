@@ -567,6 +567,8 @@ void SaleScreenRules::enterProduct(const FoundProduct& product, const QString& t
             m_fiscal.context().itemDiscount = labelDiscount;
             m_fiscal.DiscountLastItem(result);
             m_fiscal.context().result = result;
+            if (result == kOk)
+                m_sale.printerItemDiscounts[item] += labelDiscount;
         }
     }
     // 4.12 a printer refusal: the line goes too

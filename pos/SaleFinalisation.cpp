@@ -377,8 +377,10 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
         if (!issueAtEnd || couponOpen) {
             ctx.result = kOk;
             if (!progress.closingStarted) {
-                coupon.StartClosing(m_sale.couponDiscount + m_sale.itemDiscountsTotal - m_sale.couponSurcharge
-                                        - m_sale.itemSurchargesTotal,
+                // the subtotal's discount (an increase when negative): the
+                // sale's discounts less those the printer took on its items
+                coupon.StartClosing(m_sale.couponDiscount + m_sale.itemDiscountsTotal - m_sale.printerItemDiscountsTotal()
+                                        - m_sale.couponSurcharge - m_sale.itemSurchargesTotal,
                                     m_sale.itemsGrossTotal);
                 if (ctx.result != kOk)
                     return keepPending(ctx.result);
@@ -734,6 +736,9 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
             coupon.showStatus = [this](const QString& t) { status(t); };
             coupon.LoadCouponDocument(number, store, movement.startOfDay());
             coupon.ImprimeCupomFiscal();
+            // the closing's subtotal discount leaves out what the printer took on the items
+            for (const auto& [item, discount] : coupon.ItemDiscountsSent())
+                m_sale.printerItemDiscounts[item] += discount;
             if (coupon.status() != kOk) {
                 // nothing of the sale stays at the till: the document is free again
                 m_venda.ReleaseDocument(store, number, movement.startOfDay(), 1);

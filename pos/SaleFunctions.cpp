@@ -227,6 +227,8 @@ bool SaleScreenRules::CancelSaleItem(int item)
             line = r;
     if (!line)
         return false;
+    // the printer's cancellation took the item's discount with it
+    m_sale.printerItemDiscounts.erase(item);
     const Money net = (money(*line, "vlrtot") - money(*line, "nDesc")).rounded(2, Money::Rounding::HalfAwayFromZero);
     m_sale.lastItemTotal = net;
     m_venda.DeleteCartItem(m_terminal, m_session, item);

@@ -305,6 +305,7 @@ void SaleScreenRules::LimpaOrcamento()
     m_venda.ClearSessionTitles(m_terminal, m_session);
     // 3.-7. the sale's values
     m_sale.itemsGrossTotal = m_sale.couponDiscount = m_sale.couponSurcharge = m_sale.amountPaid = m_sale.saleChange = Money();
+    m_sale.printerItemDiscounts.clear();
     m_sale.bonusPaid = m_sale.agreementPaid = m_sale.storeCreditPaid = m_sale.delivery = m_sale.deliveryPlaceSet = false;
     // the next sale is not for delivery unless it says so
     m_sale.deliveryStatus = 0;
@@ -632,8 +633,11 @@ bool SaleScreenRules::ApplyItemDiscount(const std::function<Money(Money lineTota
     ctx.itemNumber = QString::number(m_sale.selectedItem).rightJustified(3, QLatin1Char('0'));
     ctx.itemDiscount = m_sale.currentItemDiscount;
     QString result = kOk;
-    if (!CouponOnTheScreenOnly())
+    if (!CouponOnTheScreenOnly()) {
         m_fiscal.DiscountLastItem(result);
+        if (result == kOk)
+            m_sale.printerItemDiscounts[m_sale.selectedItem] += m_sale.currentItemDiscount;
+    }
     if (result != kOk)
         return false;
     m_venda.SetCartItemDiscount(m_terminal, m_session, m_sale.currentItemDiscount, m_sale.selectedItem);

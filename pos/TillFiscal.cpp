@@ -165,6 +165,10 @@ int TillFiscal::KeepPrinterRates(RotinasECF& dispatcher)
         db::exec(local, QStringLiteral("INSERT INTO Aliquota (Aliq, Icms) VALUES (?, ?)"), {r.code, r.percent.toDb()});
         ++kept;
     }
+    // every printer has the totaliser of the goods under tax substitution:
+    // an item without an ICMS rate of its own is sold to it ("F")
+    if (!db::fetchOne(local, QStringLiteral("SELECT Aliq FROM Aliquota WHERE Icms = ?"), {Money().toDb()}))
+        db::exec(local, QStringLiteral("INSERT INTO Aliquota (Aliq, Icms) VALUES ('F', ?)"), {Money().toDb()});
     t.commit();
     return kept;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <optional>
 
 // The workstation's values the sale's lines are built with, read when the
@@ -52,6 +53,16 @@ struct TillSale {
     Money itemsGrossTotal;
     Money itemDiscountsTotal, itemSurchargesTotal;
     Money couponDiscount, couponSurcharge;
+    // the item discounts the fiscal printer took on the open coupon, by
+    // item: the subtotal's discount at its closing leaves them out
+    std::map<int, Money> printerItemDiscounts;
+    Money printerItemDiscountsTotal() const
+    {
+        Money t;
+        for (const auto& [item, discount] : printerItemDiscounts)
+            t += discount;
+        return t;
+    }
     Money exchangeTotal;
     bool exchangeSale = false;
     // never computed at the till: the header's ICMS values are 0

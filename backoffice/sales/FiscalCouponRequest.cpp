@@ -106,13 +106,17 @@ void FiscalCouponRequest::IssueFiscalCoupon(const QString& document, const QStri
     if (m_status != u"OK"_s)
         return;
     const QSqlRecord* head = m_document.row();
-    Money gross, discount;
+    Money gross;
     for (const QSqlRecord& r : m_document.rows)
         gross += Money::fromDb(r.value(u"QUANTI"_s)).mul(Money::fromDb(r.value(u"PRCVEN"_s))).rounded(2, Money::Rounding::HalfAwayFromZero);
     const Money total = head ? Money::fromDb(head->value(u"VLRNFI"_s)) : Money();
-    if (gross > total)
-        discount = gross - total;
-    StartClosing(discount, gross);
+    // the subtotal's discount: what the items' gross exceeds the document's
+    // total by, less the item discounts the printer took already; an
+    // increase when the document's total is the higher
+    Money sent;
+    for (const auto& [item, discount] : m_itemDiscountsSent)
+        sent += discount;
+    StartClosing(gross - sent - total, gross);
     RegisterCouponPayments(NotePayments());
     bool closed = false;
     const QString operatorCode = head ? head->value(u"CODCAI"_s).toString().trimmed() : QString();
@@ -170,6 +174,7 @@ void FiscalCouponRequest::ImprimeCupomFiscal()
         rates << *rate;
     }
     status(u"ABRINDO CUPOM..."_s);
+    m_itemDiscountsSent.clear();
     const QSqlRecord* head = m_document.row();
     m_printer.OpenCoupon(head ? head->value(u"Doccli"_s).toString().trimmed() : QString(), m_status);
     ctx.result = m_status;
@@ -192,6 +197,8 @@ void FiscalCouponRequest::ImprimeCupomFiscal()
             ctx.itemDiscount = Money::fromDb(r.value(u"DescItem"_s));
             m_printer.DiscountLastItem(m_status);
             ctx.result = m_status;
+            if (m_status == u"OK"_s)
+                m_itemDiscountsSent[i + 1] += ctx.itemDiscount;
         }
         if (Money::fromDb(r.value(u"vlrAcrescimoItem"_s)).isPositive())
             status(u"CHECANDO ACRÉSCIMO DE ITEM..."_s);

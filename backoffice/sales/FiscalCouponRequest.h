@@ -6,6 +6,7 @@
 #include "backoffice/sales/SaleSupport.h"
 #include "core/RowSet.h"
 
+#include <map>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,9 @@ public:
     // (the refusal shown, the driver result the refusal). The coupon stays
     // open for its payments.
     void ImprimeCupomFiscal();
+    // The item discounts the printer took on the coupon ImprimeCupomFiscal
+    // printed, by the item's number on the coupon.
+    const std::map<int, Money>& ItemDiscountsSent() const { return m_itemDiscountsSent; }
     // The subtotal: the coupon's discount over the items' gross.
     void StartClosing(Money discount, Money itemsGross);
     // One payment a (payment form, value) pair: each form's credit type
@@ -99,4 +103,5 @@ private:
     RowSet m_document, m_payments;
     bool m_exchange = false;   // the document's TROCA
     QString m_paymentTexts;   // the printer's answers to the payments
+    std::map<int, Money> m_itemDiscountsSent;   // the item discounts the printer took, by item
 };

@@ -46,10 +46,6 @@ int Bemafi32::FinalizaModoTEF()
 int Bemafi32::DadosUltimaReducao(QString& data)
 {
     return read(QStringLiteral("DadosUltimaReducao"), [&](const SimulatedPrinter::State& s) {
-        data = makertexts::lastReductionRecord(s.lastRecordDate);
-        if (!s.reductions.empty()) {
-            data.replace(0, 4, makertexts::counterText(s.reductions.back().counter, 4));
-            data.replace(4, 18, makertexts::counterText(s.grandTotal.cents(), 18));
-        }
+        data = makertexts::lastReductionRecord(s);
     });
 }

@@ -92,10 +92,11 @@ int Convecf::ECF_DescontoSobreItemVendido(const QString& item, const QString& ty
 int Convecf::ECF_IniciaFechamentoCupom(const QString& kind, const QString& type, const QString& value)
 {
     LOG(ECF_IniciaFechamentoCupom, {kind, type, value});
+    // "D" a discount, "A" an increase, in cents
     const auto v = cents(value);
-    if (kind != u"D" || type != u"$" || !v)
+    if ((kind != u"D" && kind != u"A") || type != u"$" || !v)
         return -2;
-    return code(m_printer.startClosing(*v));
+    return code(m_printer.startClosing(kind == u"A" ? -*v : *v));
 }
 
 int Convecf::ECF_EfetuaFormaPagamento(const QString& form, const QString& value)
@@ -326,7 +327,7 @@ int Convecf::ECF_GrandeTotal(QString& total)
 int Convecf::ECF_DadosUltimaReducaoMFD(QString& data)
 {
     LOG(ECF_DadosUltimaReducaoMFD, {});
-    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { data = makertexts::lastReductionRecord(s.lastRecordDate); });
+    return makertexts::reading(m_printer, kDone, kOffline, [&](const SimulatedPrinter::State& s) { data = makertexts::lastReductionRecord(s); });
 }
 
 int Convecf::ECF_RetornoAliquotas(QString& rates)

@@ -188,10 +188,13 @@ void DataregisFiscal::DiscountLastItem(QString& result)
 void DataregisFiscal::StartCouponClosing(Money discount, Money, QString& result)
 {
     m_ctx.result = OK;
-    if (discount.isPositive()) {
-        const QString v16 = scaledText(discount, 100, 16), v14 = scaledText(discount, 100, 14);
+    // a negative discount is the coupon's increase
+    if (!discount.isZero()) {
+        const Money amount = discount.isNegative() ? -discount : discount;
+        const QString v16 = scaledText(amount, 100, 16), v14 = scaledText(amount, 100, 14);
         m_ctx.form.edDesc = v14;
-        take(m_lib.IF_Imp_Finalizadora_Ad(QStringLiteral("01"), v16, v14, QStringLiteral("D")));
+        take(m_lib.IF_Imp_Finalizadora_Ad(QStringLiteral("01"), v16, v14,
+                                          discount.isNegative() ? QStringLiteral("A") : QStringLiteral("D")));
     }
     leave(result);
 }
@@ -291,14 +294,16 @@ void DataregisFiscal::ReadCounters(PrinterCounters& counters, QString& result)
     CounterTexts t;
     readCounters([this](int code) { take(code); },
                  {[&] {
-                     QString buffer(90, u' ');
-                     const int code = m_lib.IF_Le_ContFisc(buffer, 90);
+                     QString buffer(490, u' ');
+                     const int code = m_lib.IF_Le_ContFisc(buffer, 490);
                      if (code == 0) {
                          t.crz = buffer.mid(14, 4);
                          t.cro = buffer.mid(19, 4);
                          t.coo = buffer.mid(24, 6);
                          t.totalCents = buffer.mid(31, 18);
                          t.movementDay = buffer.mid(50, 6);
+                         t.serial = buffer.mid(56, 20);
+                         t.totals = buffer.mid(76, 402 + 12);
                      }
                      return code;
                  }},

@@ -101,10 +101,11 @@ int Dll32phi::ecfCancAcresDescSubTotal(int kind, int mode, const QString& text, 
 {
     m_log.add(QStringLiteral("ecfCancAcresDescSubTotal"),
               {QString::number(kind), QString::number(mode), text, value});
+    // kind 0 a discount, 1 an increase, in cents
     const auto v = cents(value);
-    if (!v)
+    if (!v || (kind != 0 && kind != 1))
         return 70;
-    return code(m_printer.startClosing(*v));
+    return code(m_printer.startClosing(kind == 1 ? -*v : *v));
 }
 
 int Dll32phi::ecfPagamento(int kind, const QString& form, const QString& value, int extra)
@@ -197,7 +198,7 @@ QString Dll32phi::ecfDadosUltimaReducao()
         return QStringLiteral("Erro: 004");
     return makertexts::counterText(s.reductionCounter, 4) + makertexts::counterText(s.restartCounter, 4)
            + makertexts::counterText(s.couponCounter, 6) + makertexts::grandTotalText(s.grandTotal) + ddmmyy(s.lastRecordDate)
-           + s.serial.leftJustified(20);
+           + s.serial.leftJustified(20) + makertexts::lastReductionTotals(s);
 }
 
 QString Dll32phi::ecfLeAliquotas()

@@ -38,7 +38,9 @@ public:
     // The counters of the last reduction as a text: characters 1-4 the
     // reductions (CRZ), 5-8 the restarts (CRO), 9-14 the last coupon (COO),
     // 15-32 the grand total in cents, 33-38 the movement day it closed
-    // ("ddmmyy"), 39-58 the serial number; "Erro: " and the code otherwise.
+    // ("ddmmyy"), 39-58 the serial number, 59-460 the reduction's
+    // totalisers (makertexts::reductionTotalsText), 461-472 its date and
+    // time ("ddmmyyHHmmss"); "Erro: " and the code otherwise.
     QString ecfDadosUltimaReducao();
 
 private:

@@ -60,6 +60,12 @@ int Dtif32::IF_Le_ContFisc(QString& buffer, int size)
         buffer.replace(31, 18, makertexts::grandTotalText(s.grandTotal));
         buffer.replace(50, 6, makertexts::ddmmyy(s.lastRecordDate));
     }
+    // a larger block carries the serial number at 57 and the last
+    // reduction's totalisers and time after it
+    if (size >= 76 + 402 + 12) {
+        buffer.replace(56, 20, s.serial.leftJustified(20).left(20));
+        buffer.replace(76, 402 + 12, makertexts::lastReductionTotals(s));
+    }
     return 0;
 }
 
@@ -90,9 +96,10 @@ int Dtif32::IF_Imp_Finalizadora_Ad(const QString& form, const QString& value16, 
 {
     m_log.add(QStringLiteral("IF_Imp_Finalizadora_Ad"), {form, value16, value14, kind});
     const auto v = scaled(value14, 2);
-    if (!v || kind != u"D" || scaled(value16, 2) != v)
+    // "D" a discount, "A" an increase
+    if (!v || (kind != u"D" && kind != u"A") || scaled(value16, 2) != v)
         return -4;
-    return code(m_printer.startClosing(*v));
+    return code(m_printer.startClosing(kind == u"A" ? -*v : *v));
 }
 
 int Dtif32::IF_Imp_Finalizadora(const QString& form, const QString& value)

@@ -20,7 +20,9 @@ public:
     // takes (the open one's while a coupon is open), 15-18 the reductions
     // (CRZ), 20-23 the restarts (CRO), 25-30 the last coupon issued (COO),
     // 32-49 the grand total in cents, 51-56 the movement day the last
-    // reduction closed ("ddmmyy").
+    // reduction closed ("ddmmyy"); in a block of 490 characters or more
+    // also 57-76 the serial number, 77-478 the last reduction's totalisers
+    // (makertexts::reductionTotalsText) and 479-490 its date and time.
     int IF_Le_ContFisc(QString& buffer, int size);
     int IF_Vende_Item(const QString& code, const QString& rate, const QString& quantity, const QString& price,
                       const QString& decimals, const QString& discount, const QString& unit, const QString& a1,

@@ -81,7 +81,8 @@ void ElginFiscal::DiscountLastItem(QString& result)
 void ElginFiscal::StartCouponClosing(Money discount, Money, QString& result)
 {
     m_ctx.result = OK;
-    if (discount.isPositive()) {
+    // the subtotal's discount, or with a negative discount its increase
+    if (!discount.isZero()) {
         if (!m_component) {
             m_ctx.result = QStringLiteral("ERRO");
             prompts::error(QStringLiteral("Componente do ECF não disponível para o desconto no subtotal."));

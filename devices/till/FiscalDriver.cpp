@@ -73,10 +73,22 @@ void FiscalDriver::readCounters(const std::function<void(int code)>& take, const
     const std::optional<PrinterCounters> read =
         fiscal::countersFromTexts(t.crz, t.cro, t.coo, t.totalCents,
                                   t.movementDay.isEmpty() ? t.lastReduction.mid(595, 6) : t.movementDay, t.serial);
-    if (!read)
+    if (!read) {
         m_ctx.result = QStringLiteral("ERRO");
-    else
-        counters = *read;
+        leave(result);
+        return;
+    }
+    counters = *read;
+    // the reduction's totalisers and time: in the 631-character record at
+    // 33 and 435, or in a block of the maker's own
+    const QString block = !t.totals.isEmpty() ? t.totals : t.lastReduction.size() >= 446 ? t.lastReduction.mid(32, 414) : QString();
+    if (block.size() == 414) {
+        counters.totals = fiscal::zTotalsFromText(block.left(402));
+        const auto day = fiscal::dateFromDdmmyy(block.mid(402, 6));
+        const auto at = fiscal::timeFromHhmmss(block.mid(408, 6));
+        if (day && at && !counters.reducedAt.isValid())
+            counters.reducedAt = QDateTime(*day, *at);
+    }
     leave(result);
 }
 
@@ -294,6 +306,44 @@ QString utilityNotice()
                       QStringLiteral("Seja reiniciado para que a Porta Serial possa Ser Liberada para"),
                       QStringLiteral("uso de ECF por parte de nosso Aplicativo."),
                       QStringLiteral("Em caso de Dúvida Contate o Suporte Técnico.")});
+}
+
+std::optional<ZTotals> zTotalsFromText(const QString& block)
+{
+    if (block.size() != 402)
+        return std::nullopt;
+    const auto amount = [&](int at, Money& into) {
+        bool ok = false;
+        const qint64 c = block.mid(at, 14).toLongLong(&ok);
+        if (ok && c >= 0)
+            into = Money::fromCents(c);
+        return ok && c >= 0;
+    };
+    ZTotals z;
+    if (!amount(0, z.gross))
+        return std::nullopt;
+    std::vector<Money> byPosition(16);
+    for (int i = 0; i < 16; ++i)
+        if (!amount(14 + 14 * i, byPosition[size_t(i)]))
+            return std::nullopt;
+    Money* const situations[] = {&z.substitution, &z.exempt, &z.notTaxed, &z.discounts, &z.increases, &z.cancellations};
+    for (int i = 0; i < 6; ++i)
+        if (!amount(238 + 14 * i, *situations[i]))
+            return std::nullopt;
+    for (int i = 0; i < 16; ++i) {
+        const QString rate = block.mid(322 + 5 * i, 5);
+        if (rate.trimmed().isEmpty()) {
+            if (!byPosition[size_t(i)].isZero())
+                return std::nullopt;   // a total without its rate
+            continue;
+        }
+        bool ok = false;
+        const int hundredths = rate.mid(1).toInt(&ok);
+        if (!ok || (rate.at(0) != u'T' && rate.at(0) != u'S'))
+            return std::nullopt;
+        z.rates.push_back({i + 1, rate.at(0), Money::fromCents(hundredths), byPosition[size_t(i)]});
+    }
+    return z;
 }
 
 std::optional<PrinterCounters> countersFromTexts(const QString& crz, const QString& cro, const QString& coo,

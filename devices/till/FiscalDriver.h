@@ -8,6 +8,7 @@
 // the coupon on anything but "OK".
 
 #include "core/Money.h"
+#include "core/ZReading.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -60,13 +61,15 @@ struct SaleLine {
 
 // The printer's counters after a Z reduction: the reduction's number (CRZ),
 // the restart counter (CRO), the last coupon's number (COO), the grand
-// total and the movement day the reduction closed.
+// total and the movement day the reduction closed, with the reduction's
+// totalisers (nullopt when the printer's record did not give them).
 struct PrinterCounters {
     qint64 crz = 0, cro = 0, coo = 0;
     Money grandTotal;
     QDate movementDate;
     QString serial;
     QDateTime reducedAt;   // the printer's date and time of the reduction (invalid: not given)
+    std::optional<ZTotals> totals;
 };
 
 // A tax rate programmed in the printer: the code its item sale takes, the
@@ -166,7 +169,9 @@ protected:
     // Then the counters from the texts the readings left: the movement day
     // ("ddmmyy") as read, or from the record of the last reduction (at 596).
     struct CounterTexts {
-        QString crz, cro, coo, totalCents, lastReduction, serial, movementDay;
+        // totals: the reduction's totalisers block (makertexts), when the
+        // maker gives it apart from the 631-character record
+        QString crz, cro, coo, totalCents, lastReduction, serial, movementDay, totals;
     };
     // The rates of the makers' listing ("T1800,T1200,S0500": the kind and
     // the percentage in hundredths, in index order) with the codes
@@ -241,6 +246,9 @@ void pauseAfterItem(FiscalContext& ctx);
 // The counters from the texts a maker's library answers: the reduction,
 // restart and coupon counters as digits, the grand total in cents and the
 // movement day as "ddmmyy"; nullopt when any of them does not convert.
+// The reduction's totalisers from the block the makers' libraries give
+// (makertexts::reductionTotalsText); nullopt when it does not read.
+std::optional<ZTotals> zTotalsFromText(const QString& block);
 std::optional<PrinterCounters> countersFromTexts(const QString& crz, const QString& cro, const QString& coo,
                                                  const QString& totalCents, const QString& movementDdmmyy,
                                                  const QString& serial);

@@ -291,10 +291,13 @@ void FiDriver::sendItem(const QString& code, const QString& description, const Q
 
 void FiDriver::StartCouponClosing(Money discount, Money, QString& result)
 {
+    // a negative discount is the coupon's increase
     m_ctx.form.edDescri = QStringLiteral("DINHEIRO");
-    m_ctx.form.edDesc = QString::number(discount.cents());
+    m_ctx.form.edDesc = QString::number((discount.isNegative() ? -discount : discount).cents());
     m_ctx.form.edPreco = QStringLiteral("0");
-    answer(m_fi.IniciaFechamentoCupom(QStringLiteral("D"), QStringLiteral("$"), m_ctx.form.edDesc), result);
+    answer(m_fi.IniciaFechamentoCupom(discount.isNegative() ? QStringLiteral("A") : QStringLiteral("D"), QStringLiteral("$"),
+                                      m_ctx.form.edDesc),
+           result);
 }
 
 void FiDriver::CancelItem(const QString& itemNumber, QString& result)

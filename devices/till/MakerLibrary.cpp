@@ -150,7 +150,7 @@ int MakerLibrary::serialNumber(const QString& name, QString& serial)
 
 int MakerLibrary::lastReduction(const QString& name, QString& data)
 {
-    return read(name, [&](const State& s) { data = makertexts::lastReductionRecord(s.lastRecordDate); });
+    return read(name, [&](const State& s) { data = makertexts::lastReductionRecord(s); });
 }
 
 // The "_FI_" libraries answer 1 done, 0 offline, -2 for an invalid
@@ -186,10 +186,11 @@ int FiLibrary::VendeItem(const QString& code, const QString& description, const 
 int FiLibrary::IniciaFechamentoCupom(const QString& kind, const QString& type, const QString& value)
 {
     record(QStringLiteral("IniciaFechamentoCupom"), {kind, type, value});
+    // "D" a discount, "A" an increase, in cents
     const auto v = cents(value);
-    if (kind != u"D" || type != u"$" || !v)
+    if ((kind != u"D" && kind != u"A") || type != u"$" || !v)
         return m_codes.invalid;
-    return code(m_printer.startClosing(*v));
+    return code(m_printer.startClosing(kind == u"A" ? -*v : *v));
 }
 
 int FiLibrary::payInCents(const QString& name, const QStringList& args, const QString& form, const QString& value)

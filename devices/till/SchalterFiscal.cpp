@@ -174,8 +174,10 @@ void SchalterFiscal::DiscountLastItem(QString& result)
 void SchalterFiscal::StartCouponClosing(Money discount, Money, QString& result)
 {
     m_ctx.result = OK;
-    if (discount.isPositive())
-        take(m_lib.ecfCancAcresDescSubTotal(0, 0, QString(), QString::number(discount.cents())));
+    // a negative discount is the coupon's increase
+    if (!discount.isZero())
+        take(m_lib.ecfCancAcresDescSubTotal(discount.isNegative() ? 1 : 0, 0, QString(),
+                                            QString::number((discount.isNegative() ? -discount : discount).cents())));
     leave(result);
 }
 
@@ -284,6 +286,7 @@ void SchalterFiscal::ReadCounters(PrinterCounters& counters, QString& result)
                      t.totalCents = answer.mid(14, 18);
                      t.movementDay = answer.mid(32, 6);
                      t.serial = answer.mid(38, 20);
+                     t.totals = answer.mid(58, 402 + 12);
                      return 0;
                  }},
                  t, counters, result);

@@ -22,6 +22,39 @@ QDateTime stampFrom(const QJsonValue& v) { return QDateTime::fromString(v.toStri
 
 } // namespace
 
+QJsonObject SimulatedPrinter::DayTotals::toJson() const
+{
+    QJsonObject o;
+    o[u"gross"] = moneyText(gross);
+    o[u"cancellations"] = moneyText(cancellations);
+    o[u"discounts"] = moneyText(discounts);
+    o[u"increases"] = moneyText(increases);
+    o[u"substitution"] = moneyText(substitution);
+    o[u"exempt"] = moneyText(exempt);
+    o[u"notTaxed"] = moneyText(notTaxed);
+    QJsonObject rates;
+    for (const auto& [position, total] : byRate)
+        rates[QString::number(position)] = moneyText(total);
+    o[u"byRate"] = rates;
+    return o;
+}
+
+SimulatedPrinter::DayTotals SimulatedPrinter::DayTotals::fromJson(const QJsonObject& o)
+{
+    DayTotals t;
+    t.gross = moneyFrom(o[u"gross"]);
+    t.cancellations = moneyFrom(o[u"cancellations"]);
+    t.discounts = moneyFrom(o[u"discounts"]);
+    t.increases = moneyFrom(o[u"increases"]);
+    t.substitution = moneyFrom(o[u"substitution"]);
+    t.exempt = moneyFrom(o[u"exempt"]);
+    t.notTaxed = moneyFrom(o[u"notTaxed"]);
+    const QJsonObject rates = o[u"byRate"].toObject();
+    for (auto it = rates.begin(); it != rates.end(); ++it)
+        t.byRate[it.key().toInt()] = moneyFrom(it.value());
+    return t;
+}
+
 std::vector<SimulatedPrinter::Rate> SimulatedPrinter::defaultRates()
 {
     return {{1, Money::fromUnits(18), u'T'}, {2, Money::fromUnits(12), u'T'}, {3, Money::fromUnits(7), u'T'},
@@ -48,6 +81,7 @@ QJsonObject SimulatedPrinter::State::toJson() const
     o[u"restartCounter"] = restartCounter;
     o[u"grandTotal"] = moneyText(grandTotal);
     o[u"dayGross"] = moneyText(dayGross);
+    o[u"day"] = day.toJson();
     o[u"couponOpen"] = couponOpen;
     o[u"couponNumber"] = couponNumber;
     o[u"stage"] = int(stage);
@@ -67,6 +101,7 @@ QJsonObject SimulatedPrinter::State::toJson() const
     }
     o[u"items"] = its;
     o[u"couponDiscount"] = moneyText(couponDiscount);
+    o[u"couponIncrease"] = moneyText(couponIncrease);
     o[u"paid"] = moneyText(paid);
     QJsonArray pays;
     for (const Payment& p : payments)
@@ -80,7 +115,11 @@ QJsonObject SimulatedPrinter::State::toJson() const
         zs.append(QJsonObject{{QStringLiteral("counter"), r.counter},
                               {QStringLiteral("movementDate"), dateText(r.movementDate)},
                               {QStringLiteral("madeAt"), stampText(r.madeAt)},
-                              {QStringLiteral("gross"), moneyText(r.gross)}});
+                              {QStringLiteral("gross"), moneyText(r.gross)},
+                              {QStringLiteral("restarts"), r.restarts},
+                              {QStringLiteral("lastCoupon"), r.lastCoupon},
+                              {QStringLiteral("grandTotal"), moneyText(r.grandTotal)},
+                              {QStringLiteral("totals"), r.totals.toJson()}});
     o[u"reductions"] = zs;
     o[u"drawerOpenings"] = drawerOpenings;
     o[u"drawerOpen"] = drawerOpen;
@@ -117,6 +156,7 @@ SimulatedPrinter::State SimulatedPrinter::State::fromJson(const QJsonObject& o)
     s.restartCounter = o[u"restartCounter"].toInt(1);
     s.grandTotal = moneyFrom(o[u"grandTotal"]);
     s.dayGross = moneyFrom(o[u"dayGross"]);
+    s.day = DayTotals::fromJson(o[u"day"].toObject());
     s.couponOpen = o[u"couponOpen"].toBool();
     s.couponNumber = o[u"couponNumber"].toInt();
     s.stage = Stage(o[u"stage"].toInt());
@@ -135,6 +175,7 @@ SimulatedPrinter::State SimulatedPrinter::State::fromJson(const QJsonObject& o)
         s.items.push_back(i);
     }
     s.couponDiscount = moneyFrom(o[u"couponDiscount"]);
+    s.couponIncrease = moneyFrom(o[u"couponIncrease"]);
     s.paid = moneyFrom(o[u"paid"]);
     for (const QJsonValue& v : o[u"payments"].toArray())
         s.payments.push_back({v[u"form"].toString(), moneyFrom(v[u"value"])});
@@ -142,8 +183,9 @@ SimulatedPrinter::State SimulatedPrinter::State::fromJson(const QJsonObject& o)
     s.couponDocument = o[u"couponDocument"].toString();
     s.lastCouponCancelled = o[u"lastCouponCancelled"].toBool();
     for (const QJsonValue& v : o[u"reductions"].toArray())
-        s.reductions.push_back({v[u"counter"].toInt(), dateFrom(v[u"movementDate"]),
-                                stampFrom(v[u"madeAt"]), moneyFrom(v[u"gross"])});
+        s.reductions.push_back({v[u"counter"].toInt(), dateFrom(v[u"movementDate"]), stampFrom(v[u"madeAt"]),
+                                moneyFrom(v[u"gross"]), v[u"restarts"].toInt(), v[u"lastCoupon"].toInt(),
+                                moneyFrom(v[u"grandTotal"]), DayTotals::fromJson(v[u"totals"].toObject())});
     s.drawerOpenings = o[u"drawerOpenings"].toInt();
     s.drawerOpen = o[u"drawerOpen"].toBool();
     for (const QJsonValue& v : o[u"printed"].toArray())
@@ -200,7 +242,96 @@ Money SimulatedPrinter::itemsTotal(const State& s)
     return t;
 }
 
-Money SimulatedPrinter::toPay(const State& s) { return itemsTotal(s) - s.couponDiscount; }
+Money SimulatedPrinter::toPay(const State& s) { return itemsTotal(s) - s.couponDiscount + s.couponIncrease; }
+
+std::optional<SimulatedPrinter::Totaliser> SimulatedPrinter::totaliserOf(const State& s, const QString& rateCode)
+{
+    QString code = rateCode.trimmed().toUpper();
+    // a letter's code padded to two places ("0F", as Dataregis sends it)
+    if (code.size() > 1 && code.at(0) == u'0' && code.at(1).isLetter())
+        code.remove(0, 1);
+    if (code.isEmpty())
+        return std::nullopt;
+    const QChar first = code.at(0);
+    if (first == u'F')
+        return Totaliser{Situation::Substitution, 0};
+    if (first == u'I')
+        return Totaliser{Situation::Exempt, 0};
+    if (first == u'N')
+        return Totaliser{Situation::NotTaxed, 0};
+    bool ok = false;
+    if (first == u'T') {
+        // "T18" or "T1800": the ICMS rate of that percentage
+        const QString digits = code.mid(1);
+        const int n = digits.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        const Money percent = digits.size() > 2 ? Money::fromCents(n) : Money::fromUnits(n);
+        for (const Rate& r : s.rates)
+            if (r.kind == u'T' && r.percent == percent)
+                return Totaliser{Situation::Rate, r.index};
+        return std::nullopt;
+    }
+    const int position = code.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    for (const Rate& r : s.rates)
+        if (r.index == position)
+            return Totaliser{Situation::Rate, position};
+    return std::nullopt;
+}
+
+std::vector<Money> SimulatedPrinter::itemShares(const State& s)
+{
+    // the subtotal discount (or increase) spread as the till spreads it:
+    // the ratio to five places of the items' gross, each share to the cent,
+    // the last live item (or one whose share reaches what is left) taking
+    // what is left
+    std::vector<Money> out(s.items.size());
+    std::vector<size_t> live;
+    Money sold;
+    for (size_t i = 0; i < s.items.size(); ++i)
+        if (!s.items[i].cancelled) {
+            live.push_back(i);
+            sold += s.items[i].total.round2();
+        }
+    const Money amount = (s.couponDiscount - s.couponIncrease).round2();
+    const bool increase = amount.isNegative();
+    Money left = increase ? -amount : amount;
+    const int64_t ratio5 = sold.isZero() ? 0 : int64_t((__int128(left.raw()) * 100000 * 2 + sold.raw()) / (__int128(sold.raw()) * 2));
+    for (size_t k = 0; k < live.size(); ++k) {
+        const Item& it = s.items[live[k]];
+        Money share;
+        if (left.isPositive()) {
+            const __int128 scaled = __int128(it.total.raw()) * ratio5;
+            const __int128 unit = __int128(100000) * 100;
+            share = Money::fromRaw(int64_t((scaled * 2 + unit) / (unit * 2)) * 100);
+            if (live.size() == 1 || k == live.size() - 1 || share >= left)
+                share = left;
+            left = (left - share).round2();
+        }
+        out[live[k]] = it.total - it.discount + (increase ? share : -share);
+    }
+    return out;
+}
+
+namespace {
+
+// Adds a value to the partial totaliser of the item's rate.
+void addToTotaliser(SimulatedPrinter::State& s, const SimulatedPrinter::Item& item, Money value)
+{
+    const std::optional<SimulatedPrinter::Totaliser> t = SimulatedPrinter::totaliserOf(s, item.rate);
+    if (!t)
+        return;
+    switch (t->situation) {
+    case SimulatedPrinter::Situation::Rate: s.day.byRate[t->position] += value; break;
+    case SimulatedPrinter::Situation::Substitution: s.day.substitution += value; break;
+    case SimulatedPrinter::Situation::Exempt: s.day.exempt += value; break;
+    case SimulatedPrinter::Situation::NotTaxed: s.day.notTaxed += value; break;
+    }
+}
+
+} // namespace
 
 SimulatedPrinter::Error SimulatedPrinter::enter(State& s) const
 {
@@ -252,7 +383,7 @@ SimulatedPrinter::Error SimulatedPrinter::openCoupon(const QString& document)
     s.stage = Stage::Items;
     s.items.clear();
     s.payments.clear();
-    s.couponDiscount = s.paid = Money();
+    s.couponDiscount = s.couponIncrease = s.paid = Money();
     s.footer.clear();
     s.couponDocument = document;
     s.lastCouponCancelled = false;
@@ -271,6 +402,12 @@ SimulatedPrinter::Error SimulatedPrinter::sellItem(const Item& item)
         || item.discount > item.total)
         return Error::InvalidValue;
     s.items.push_back(item);
+    // the gross sale and the grand total count every item sold
+    s.day.gross += item.total;
+    s.dayGross = s.day.gross;
+    s.grandTotal += item.total;
+    if (item.discount.isPositive())
+        s.day.discounts += item.discount;
     save(s);
     return Error::None;
 }
@@ -288,6 +425,7 @@ SimulatedPrinter::Error SimulatedPrinter::discountItem(int itemNumber, Money dis
     if (discount.isNegative() || it.discount + discount > it.total)
         return Error::InvalidValue;
     it.discount += discount;
+    s.day.discounts += discount;
     save(s);
     return Error::None;
 }
@@ -301,7 +439,9 @@ SimulatedPrinter::Error SimulatedPrinter::cancelItem(int itemNumber)
         return Error::WrongStage;
     if (itemNumber < 1 || itemNumber > int(s.items.size()) || s.items[size_t(itemNumber - 1)].cancelled)
         return Error::NoItem;
-    s.items[size_t(itemNumber - 1)].cancelled = true;
+    Item& it = s.items[size_t(itemNumber - 1)];
+    it.cancelled = true;
+    s.day.cancellations += it.total - it.discount;
     save(s);
     return Error::None;
 }
@@ -313,9 +453,10 @@ SimulatedPrinter::Error SimulatedPrinter::startClosing(Money discount)
         return Error::NoCoupon;
     if (s.stage != Stage::Items)
         return Error::WrongStage;
-    if (discount.isNegative() || discount > itemsTotal(s))
+    if (discount > itemsTotal(s))
         return Error::InvalidValue;
-    s.couponDiscount = discount;
+    s.couponDiscount = discount.isNegative() ? Money() : discount;
+    s.couponIncrease = discount.isNegative() ? -discount : Money();
     s.stage = Stage::Totalled;
     save(s);
     return Error::None;
@@ -345,9 +486,14 @@ SimulatedPrinter::Error SimulatedPrinter::endClosing(const QString& footer)
         return Error::NoCoupon;
     if (s.stage != Stage::Paid)
         return Error::WrongStage;
-    const Money total = toPay(s);
-    s.grandTotal += total;
-    s.dayGross += total;
+    // the coupon's items land in their totalisers with their shares of the
+    // subtotal discount or increase
+    const std::vector<Money> shares = itemShares(s);
+    for (size_t i = 0; i < s.items.size(); ++i)
+        if (!s.items[i].cancelled)
+            addToTotaliser(s, s.items[i], shares[i]);
+    s.day.discounts += s.couponDiscount;
+    s.day.increases += s.couponIncrease;
     s.footer = footer;
     s.couponOpen = false;
     s.stage = Stage::None;
@@ -359,18 +505,26 @@ SimulatedPrinter::Error SimulatedPrinter::cancelCoupon()
 {
     SIM_ENTER(s)
     if (s.couponOpen) {
+        // what its items stood at: nothing reached a totaliser yet
+        for (const Item& it : s.items)
+            if (!it.cancelled)
+                s.day.cancellations += it.total - it.discount;
         s.couponOpen = false;
         s.stage = Stage::None;
         s.lastCouponCancelled = true;
         save(s);
         return Error::None;
     }
-    // the last coupon, once, while its day is still open
+    // the last coupon, once, while its day is still open: its items leave
+    // their totalisers for the cancellations
     if (s.couponNumber == 0 || s.lastCouponCancelled || !s.movementDate.isValid())
         return Error::WrongStage;
-    const Money total = toPay(s);
-    s.grandTotal -= total;
-    s.dayGross -= total;
+    const std::vector<Money> shares = itemShares(s);
+    for (size_t i = 0; i < s.items.size(); ++i)
+        if (!s.items[i].cancelled) {
+            addToTotaliser(s, s.items[i], -shares[i]);
+            s.day.cancellations += shares[i];
+        }
     s.lastCouponCancelled = true;
     save(s);
     return Error::None;
@@ -386,12 +540,17 @@ SimulatedPrinter::Error SimulatedPrinter::reduceZ()
     r.counter = ++s.reductionCounter;
     r.movementDate = s.movementDate.isValid() ? s.movementDate : at.date();
     r.madeAt = at;
-    r.gross = s.dayGross;
+    r.gross = s.day.gross;
+    r.restarts = s.restartCounter;
+    r.lastCoupon = s.couponCounter;
+    r.grandTotal = s.grandTotal;
+    r.totals = s.day;
     s.reductions.push_back(r);
     s.lastRecordDate = r.movementDate;
     s.lastZ = at;
     s.movementDate = QDate();
     s.dayGross = Money();
+    s.day = DayTotals();
     save(s);
     return Error::None;
 }

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <optional>
 #include <vector>
 
 class SimulatedPrinter {
@@ -45,11 +47,32 @@ public:
         QString form;
         Money value;
     };
+    // The day's totalisers, as a printer keeps them from its first sale
+    // after a Z to the next Z. gross is every item sold (before any
+    // discount, cancelled ones too); a cancellation takes what stood in
+    // the totaliser (an item's total less its discount, a coupon's value
+    // with its subtotal discount or increase), the discounts and increases
+    // given stay in theirs. Every sale lands in the partial totaliser of
+    // its rate (byRate, by the rate's position) or of its situation
+    // (substitution F, exempt I, not taxed N), net of its discounts and
+    // with its increase; so gross = the partial totalisers + cancellations
+    // + discounts - increases.
+    struct DayTotals {
+        Money gross, cancellations, discounts, increases;
+        Money substitution, exempt, notTaxed;
+        std::map<int, Money> byRate;   // rate position (1 to 16) -> total
+        QJsonObject toJson() const;
+        static DayTotals fromJson(const QJsonObject& o);
+    };
     struct Reduction {
         int counter = 0;
         QDate movementDate;   // the day it closed
         QDateTime madeAt;     // printer date and time of the reduction
-        Money gross;          // the day's sales less cancellations and discounts
+        Money gross;          // the day's gross sale (totals.gross)
+        int restarts = 0;     // CRO at the reduction
+        int lastCoupon = 0;   // COO at the reduction
+        Money grandTotal;     // GT at the reduction
+        DayTotals totals;
     };
     enum class Stage { None, Items, Totalled, Paid };
     // A tax rate programmed in the printer: its position (1 to 16), the
@@ -76,13 +99,16 @@ public:
         int couponCounter = 0;
         int reductionCounter = 0;
         int restartCounter = 1;      // CRO: the printer's restarts since its first start
+        // GT: every item's gross since the printer's first day; dayGross
+        // the open day's gross sale (day.gross)
         Money grandTotal, dayGross;
+        DayTotals day;
         // the coupon being made (or the last one once closed)
         bool couponOpen = false;
         int couponNumber = 0;
         Stage stage = Stage::None;
         std::vector<Item> items;
-        Money couponDiscount, paid;
+        Money couponDiscount, couponIncrease, paid;
         std::vector<Payment> payments;
         QString footer;
         QString couponDocument;
@@ -114,6 +140,8 @@ public:
     Error sellItem(const Item& item);
     Error discountItem(int itemNumber, Money discount);
     Error cancelItem(int itemNumber);
+    // The subtotal discount, or with a negative amount the subtotal
+    // increase, that starts the coupon's closing.
     Error startClosing(Money discount);
     Error pay(const QString& form, Money value);
     Error endClosing(const QString& footer);
@@ -133,9 +161,26 @@ public:
     int injectedCode() const { return m_injected; }
 
     // Net total of the coupon's items (after item discounts), and the total
-    // to pay (less the coupon discount).
+    // to pay (less the coupon discount, plus its increase).
     static Money itemsTotal(const State& s);
     static Money toPay(const State& s);
+    // The partial totaliser an item's rate code lands in: a position of the
+    // programmed rates ("01", "1", "T18" by its percentage), or the
+    // situations F, I and N ("F", "FF", "F1"...); nullopt for a code the
+    // printer does not know. The makers' layers check their own forms of
+    // the code; an item sold with a code of no totaliser counts in the gross
+    // sale only, so the Z does not add up (the day's files say so).
+    enum class Situation { Rate, Substitution, Exempt, NotTaxed };
+    struct Totaliser {
+        Situation situation = Situation::Rate;
+        int position = 0;
+    };
+    static std::optional<Totaliser> totaliserOf(const State& s, const QString& rateCode);
+    // What each live item of the coupon adds to its totaliser: its total
+    // less its discount, less its share of the subtotal discount (plus its
+    // share of the increase), the shares apportioned by the items' net
+    // values in their order, to the cent, the last item taking what is left.
+    static std::vector<Money> itemShares(const State& s);
 
 private:
     // Common entry of every command: online, injected failure.

@@ -238,7 +238,9 @@ void SwedaMFD::DiscountLastItem(QString& result)
 
 void SwedaMFD::StartCouponClosing(Money discount, Money, QString& result)
 {
-    take(m_lib.ECF_IniciaFechamentoCupom(QStringLiteral("D"), QStringLiteral("$"), amountText(discount)));
+    // a negative discount is the coupon's increase
+    take(m_lib.ECF_IniciaFechamentoCupom(discount.isNegative() ? QStringLiteral("A") : QStringLiteral("D"), QStringLiteral("$"),
+                                         amountText(discount.isNegative() ? -discount : discount)));
     leave(result);
 }
 

@@ -615,100 +615,96 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
 
 // ---- the fiscal printers' days (C400) ----------------------------------------------
 
+QList<SpedFeeding::PrinterDay> SpedFeeding::printerDays()
+{
+    // the days the tills kept at their Z reductions, each with its coupons,
+    // checked against what the printer totalled: a day that disagrees stops
+    // the file before anything of it is written
+    QList<PrinterDay> out;
+    for (const sintegra::StoredPrinterDay& z : sintegra::ReadPrinterDays(m_db, m_store, m_start, m_end)) {
+        PrinterDay d;
+        d.z = z;
+        const std::vector<sintegra::CouponDay> rows = sintegra::ReadCouponDays(m_db, m_store, z.till, z.day, z.day);
+        d.rows.till = z.till;
+        d.rows.day = z.day;
+        if (!rows.empty())
+            d.rows = rows.front();
+        if (z.totals)
+            sintegra::CheckAgainstZ(d.rows, *z.totals);
+        out << d;
+    }
+    // a till's day of coupons with no Z kept for it would be missing from
+    // block C: refused as well
+    for (const sintegra::CouponDay& rows : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start, m_end)) {
+        const bool reduced = std::any_of(out.cbegin(), out.cend(),
+                                         [&](const PrinterDay& d) { return d.z.till == rows.till && d.z.day == rows.day; });
+        if (!reduced)
+            throw sintegra::LayoutError(sintegra::TillDayText(rows)
+                                        + QStringLiteral(" tem cupons fiscais e nenhuma redução Z guardada (a redução do dia "
+                                                         "não foi feita ou o caixa não leu os contadores do ECF). Nenhum "
+                                                         "arquivo foi gerado."));
+    }
+    return out;
+}
+
+void SpedFeeding::CheckFiscalPrinterDays() { printerDays(); }
+
 bool SpedFeeding::fillFiscalPrinters()
 {
-    // the days the tills kept at their Z reductions, one C400 per printer
-    // (till and serial number) with one C405 a day
-    const QList<QSqlRecord> days = db::fetchAll(
-        m_db,
-        QStringLiteral("SELECT z.Caixa, z.NumeroSerie, z.DataMovimento, z.CRZ, z.CRO, z.COO, z.GrandeTotal,"
-                       " (SELECT MAX(p.ECF) FROM tbParametroSistema p WHERE p.caixa = z.Caixa) AS x_model"
-                       " FROM tbReducaoZ z WHERE z.Codloj = ? AND z.DataMovimento >= ? AND z.DataMovimento < ?"
-                       " ORDER BY z.Caixa, z.NumeroSerie, z.DataMovimento"),
-        {m_store, from(), until()});
+    // one C400 per printer (till and serial number) with one C405 a day
+    const QList<PrinterDay> days = printerDays();
     static const char* const makers[] = {"", "BEMATECH", "SWEDA", "DARUMA", "DATAREGIS", "SCHALTER", "ELGIN", "YANCO"};
     TRegistroC001& c001 = *m_sped.Bloco_C()->RegistroC001();
     TRegistroC400* printer = nullptr;
     QString printerKey;
-    for (const QSqlRecord& z : days) {
-        const QString till = trimmed(z, "Caixa"), serial = trimmed(z, "NumeroSerie");
-        if (!printer || printerKey != till + QLatin1Char('|') + serial) {
+    for (const PrinterDay& d : days) {
+        const sintegra::StoredPrinterDay& z = d.z;
+        if (!printer || printerKey != z.till + QLatin1Char('|') + z.serial) {
             printer = c001.RegistroC400.New();
-            printerKey = till + QLatin1Char('|') + serial;
+            printerKey = z.till + QLatin1Char('|') + z.serial;
             printer->COD_MOD = QStringLiteral("2D");
-            const int model = z.value(QStringLiteral("x_model")).toInt() & 0x7F;
+            const int model = db::scalar(m_db, QStringLiteral("SELECT MAX(ECF) FROM tbParametroSistema WHERE caixa = ?"), {z.till}).toInt() & 0x7F;
             printer->ECF_MOD = QString::fromLatin1(model >= 1 && model <= 7 ? makers[model] : "ECF");
-            printer->ECF_FAB = serial;
+            printer->ECF_FAB = z.serial;
             bool numeric = false;
-            const int number = till.toInt(&numeric);
-            printer->ECF_CX = numeric ? QString::number(number) : till;
+            const int number = z.till.toInt(&numeric);
+            printer->ECF_CX = numeric ? QString::number(number) : z.till;
         }
-        const QDate day = db::toDate(z.value(QStringLiteral("DataMovimento")));
         TRegistroC405& r = *printer->RegistroC405.New();
-        r.DT_DOC = day;
-        r.CRO = z.value(QStringLiteral("CRO")).toInt();
-        r.CRZ = z.value(QStringLiteral("CRZ")).toInt();
-        r.NUM_COO_FIN = z.value(QStringLiteral("COO")).toInt();
-        r.GT_FIN = money(z, "GrandeTotal");
+        r.DT_DOC = z.day;
+        r.CRO = int(z.cro);
+        r.CRZ = int(z.crz);
+        r.NUM_COO_FIN = int(z.coo);
+        r.GT_FIN = z.grandTotal;
 
-        // the day's coupons of that till (an NFC-e is no coupon of the
-        // printer): the gross sales hold the cancelled coupons and the
-        // discounts, the analytic lines what was sold by tax situation
+        // C490: the live coupons' lines by CST, CFOP and rate, each line
+        // at its net (CouponDay.h)
         struct Analytic {
             QString cst, cfop;
-            Money rate, operation, base, icms;
+            Money rate, operation, base;
         };
         QList<Analytic> analytic;
-        Money gross;
-        for (const QSqlRecord& it : db::fetchAll(
-                 m_db,
-                 QStringLiteral("SELECT n.Descon, n.Vlrtab, COALESCE(n.Cancelado, 0) AS x_cancelled, i.Quanti, i.PrecoTotal,"
-                                " i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst"
-                                " FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi"
-                                " AND i.Status = n.Status LEFT JOIN Prodto p ON p.Codprd = i.Codprd"
-                                " WHERE n.Status = 1 AND n.Codloj = ? AND n.CodCaixa = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"
-                                " AND n.Cupom = 1 AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> ''"
-                                " AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi"
-                                " AND (e.NUMNFCE = n.NumeroNF OR 'CT-' || e.NUMNFCE = n.NumeroNF))"
-                                " ORDER BY n.Numnfi, i.ITENS"),
-                 {m_store, z.value(QStringLiteral("Caixa")), db::bindable(day.startOfDay(), db::engineOf(m_db)),
-                  db::bindable(day.addDays(1).startOfDay(), db::engineOf(m_db))})) {
-            const Money quantity = money(it, "Quanti");
-            const Money vlrtab = money(it, "Vlrtab");
-            const Money total = money(it, "PrecoTotal");
-            const Money net = (vlrtab.isZero() ? total : total - total.mul(money(it, "Descon")).div(vlrtab)).round2();
-            if (it.value(QStringLiteral("x_cancelled")).toInt() != 0) {
-                if (quantity.isPositive())
-                    gross += net;
+        for (const sintegra::CouponLine& l : d.rows.lines) {
+            if (l.cancelled || !l.quantity.isPositive())
                 continue;
-            }
-            if (!quantity.isPositive())
-                continue;
-            const Money discount = total.round2() - net;
-            gross += discount.isPositive() ? net + discount : net;
-            QString cst = trimmed(it, "x_pcst");
-            if (cst.isEmpty())
-                cst = trimmed(it, "x_icst");
-            cst = cst.isEmpty() ? QStringLiteral("000") : cst.rightJustified(3, QLatin1Char('0'));
+            QString cst = l.cst.isEmpty() ? QStringLiteral("000") : l.cst.rightJustified(3, QLatin1Char('0'));
             const QString situation = cst.right(2);
             const bool taxed = situation == QLatin1String("00") || situation == QLatin1String("20");
-            const Money rate = taxed ? (it.isNull(QStringLiteral("x_rate")) ? money(it, "x_prate") : money(it, "x_rate")) : Money();
+            const Money rate = taxed ? l.rate : Money();
             // the coupon's own operation: a sale to the consumer, of goods
             // under tax substitution when the situation says so
             const QString cfop = situation == QLatin1String("60") ? QStringLiteral("5405") : QStringLiteral("5102");
             auto found = std::find_if(analytic.begin(), analytic.end(),
                                       [&](const Analytic& a) { return a.cst == cst && a.cfop == cfop && a.rate == rate; });
             if (found == analytic.end()) {
-                analytic << Analytic{cst, cfop, rate, Money(), Money(), Money()};
+                analytic << Analytic{cst, cfop, rate, Money(), Money()};
                 found = analytic.end() - 1;
             }
-            found->operation += net;
-            if (taxed && rate.isPositive()) {
-                found->base += net;
-                found->icms += net.percent(rate).round2();
-            }
+            found->operation += l.net;
+            if (taxed && rate.isPositive())
+                found->base += l.net;
         }
-        r.VL_BRT = gross;
+        Money sold;
         for (const Analytic& a : analytic) {
             TRegistroC490& l = *r.RegistroC490.New();
             l.CST_ICMS = a.cst;
@@ -716,9 +712,37 @@ bool SpedFeeding::fillFiscalPrinters()
             l.ALIQ_ICMS = a.rate;
             l.VL_OPR = a.operation;
             l.VL_BC_ICMS = a.base;
-            l.VL_ICMS = a.icms;
-            m_salesIcms += a.icms;
+            // the printer's ICMS of the rate's totaliser
+            l.VL_ICMS = a.base.percent(a.rate).round2();
+            m_salesIcms += l.VL_ICMS;
+            sold += a.operation;
         }
+        if (!z.totals) {
+            // a day kept before the printers reported their totals: the
+            // gross the rows give, no totalisers
+            r.VL_BRT = sold + d.rows.cancelled + d.rows.discounts - d.rows.increases;
+            continue;
+        }
+        // C405's gross sale and the C420 totalisers are the printer's
+        const ZTotals& t = *z.totals;
+        r.VL_BRT = t.gross;
+        const auto totaliser = [&](const QString& code, Money value) {
+            if (!value.isPositive())
+                return;
+            TRegistroC420& c = *r.RegistroC420.New();
+            c.COD_TOT_PAR = code;
+            c.VLR_ACUM_TOT = value;
+        };
+        for (const ZRateTotal& rate : t.rates)
+            totaliser(QString::number(rate.position).rightJustified(2, QLatin1Char('0')) + rate.kind
+                          + QString::number(rate.percent.round2().raw() / 100).rightJustified(4, QLatin1Char('0')),
+                      rate.total);
+        totaliser(QStringLiteral("F1"), t.substitution);
+        totaliser(QStringLiteral("I1"), t.exempt);
+        totaliser(QStringLiteral("N1"), t.notTaxed);
+        totaliser(QStringLiteral("DT"), t.discounts);
+        totaliser(QStringLiteral("AT"), t.increases);
+        totaliser(QStringLiteral("Can-T"), t.cancellations);
     }
     return !days.isEmpty();
 }

@@ -11,6 +11,8 @@
 
 #include "core/Money.h"
 #include "sped/efd/FscSPEDFiscal.h"
+#include "sped/sintegra/CouponDay.h"
+#include "sped/sintegra/PrinterDays.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -38,6 +40,11 @@ public:
     // Tax id of the establishment (digits only); empty when there is none.
     QString EstablishmentTaxId();
 
+    // Refuses (sintegra::LayoutError naming the till and the day) a period
+    // with a fiscal printer's day whose coupons do not agree with its Z
+    // reduction; the window asks it before anything is written.
+    void CheckFiscalPrinterDays();
+
     void FillBlock0();
     // afterDocument runs after each document's records are filled (the
     // write-as-fed mode writes them there).
@@ -63,10 +70,18 @@ private:
     void fillParticipants(const QString& taxId);
     void fillUnitsAndItems(const QString& taxId);
     // The C400 group: each fiscal printer of the store with the days its Z
-    // reductions kept (C405) and their sales by tax situation (C490); the
-    // ICMS of those sales is added to the sales' total. False when the
-    // period has no printer day.
+    // reductions kept (C405, with the printer's gross sale and its partial
+    // totalisers in C420) and their coupons' sales by CST, CFOP and rate
+    // (C490, ICMS on each one's base); the ICMS of those sales is added to
+    // the sales' total. False when the period has no printer day.
     bool fillFiscalPrinters();
+    // The period's printer days with their coupons (CouponDay.h), each
+    // checked against its Z.
+    struct PrinterDay {
+        sintegra::StoredPrinterDay z;
+        sintegra::CouponDay rows;
+    };
+    QList<PrinterDay> printerDays();
 
     QSqlDatabase m_db;
     sped::TFscSPEDFiscal& m_sped;

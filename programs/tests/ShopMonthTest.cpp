@@ -104,6 +104,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/testing/TableRows.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/tests/MonthsEfd.h"
 #include "sped/efd/FscSPEDFiscal.h"
 
 #include <QAbstractButton>
@@ -694,6 +695,19 @@ protected:
                               "<verAplic>SP_NFCE_PL_009_V400</verAplic><nRec>351000000123456</nRec><cStat>105</cStat>"
                               "<xMotivo>Lote em processamento</xMotivo><cUF>35</cUF></retConsReciNFe>");
     }
+    // The stand-in SEFAZ receiving the batches and answering its status,
+    // with the clerk (running while it lives) that writes each stored
+    // note's batch result as the till awaits it.
+    std::unique_ptr<QTimer> authorisingSefaz()
+    {
+        auto clerk = std::make_unique<QTimer>();
+        clerk->setInterval(20);
+        QObject::connect(clerk.get(), &QTimer::timeout, [this] { answerStoredNotes(); });
+        clerk->start();
+        startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
+                    {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+        return clerk;
+    }
     // The batch result of the notes stored and not yet authorised, written
     // where the stand-in reads it at the next query.
     void answerStoredNotes() { answerStoredNotes(db()); }
@@ -756,6 +770,14 @@ protected:
         };
         screen->RunFunction(7);
         pickers::shower() = previous;
+    }
+    // The month's EFD ICMS/IPI file of the store fed block by block (the
+    // fiscal printers' days checked first) and written whole; its bytes.
+    QByteArray monthsEfd(const QDate& from, const QDate& to)
+    {
+        const QStringList errors = livrofixtest::WriteMonthsEfd(db(), kStore, from, to, folder());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
+        return efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
     }
     // The sale registered last at the till.
     QString lastSale() { return value(u"select max(Numnfi) from Notven where Status = 1 and Cupom = 1"_s).toString(); }
@@ -971,12 +993,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         }
     });
     // the batch result is answered while the till awaits it
-    QTimer sefazClerk;
-    sefazClerk.setInterval(20);
-    QObject::connect(&sefazClerk, &QTimer::timeout, [this] { answerStoredNotes(); });
-    sefazClerk.start();
-    startSefaz({{"/ws/NFeAutorizacao4.asmx", {nfcetest::receivedReply()}},
-                {"/ws/NFeStatusServico4.asmx", {nfcetest::statusReply()}}});
+    const std::unique_ptr<QTimer> sefazClerk = authorisingSefaz();
 
     // 3.1 the pre-sale recalled and paid with 30,00 in cash: 2,00 of change,
     // its NFC-e authorised
@@ -1106,7 +1123,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     tilldriving::answerFund(m_driver, u"0,00"_s);
     tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
     m_driver.stop();
-    sefazClerk.stop();
+    sefazClerk->stop();
     EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
     // the shift closed, the till goes on: the Z is read in the same sitting
     EXPECT_FALSE(nucleo().TerminationRequested());
@@ -1232,29 +1249,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     // ================================================================ 5. the month's files
     // the EFD ICMS/IPI of the month, read back against the layout
     {
-        sped::TFscSPEDFiscal efd;
-        efd.SetDelimitador(u"|"_s);
-        efd.SetTrimString(true);
-        efd.SetCurMascara(u"#0.00"_s);
-        QStringList errors;
-        efd.SetOnError([&errors](const QString& m) { errors << m; });
-        efd.SetPath(folder() + u"/"_s);
-        efd.SetArquivo(u"SPED.TXT"_s);
-        efd.SetDT_INI(monthStart);
-        efd.SetDT_FIN(monthEnd);
-        spedapp::SpedFeeding feed(db(), efd);
-        feed.SetStore(kStore);
-        feed.SetPeriod(monthStart, monthEnd);
-        feed.FillBlock0();
-        feed.FillBlockC();
-        feed.FillBlockD();
-        feed.FillBlockE();
-        feed.FillBlockH();
-        feed.FillBlockK();
-        feed.FillBlock1();
-        efd.GenerateFile();
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
-        const QByteArray bytes = efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+        const QByteArray bytes = monthsEfd(monthStart, monthEnd);
         efdtest::expectStructure(bytes);
         const QList<QByteArray> lines = efdtest::fileLines(bytes);
         // 0000: the establishment of São Paulo, the layout of the period
@@ -1519,10 +1514,12 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     }
     EXPECT_EQ(ecf->lblAviso->text(), u"CAIXA ENCERRADO"_s) << said().toStdString();
     const Money printerDay = cents(1050) * 3;
+    // the printer's gross sale: the coffees sold and the cancelled coupon's
+    const Money printerGross = cents(1050) * 4;
     const SimulatedPrinter::State z = printer();
     ASSERT_EQ(z.reductions.size(), 1u) << said().toStdString();
-    EXPECT_EQ(z.reductions[0].gross, printerDay);
-    EXPECT_EQ(z.grandTotal, printerDay);
+    EXPECT_EQ(z.reductions[0].gross, printerGross);
+    EXPECT_EQ(z.grandTotal, printerGross);
     EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1 and Codcaixa = '04' and coalesce(Cancelado, 0) = 0"_s), 2);
     EXPECT_EQ(money(u"select sum(Vlrnfi) from Notven where Status = 1 and Codcaixa = '04'"_s), printerDay);
     EXPECT_EQ(money(u"select sum(p.Troco) from Notven3 p join Notven n on n.Numnfi = p.Numnfi and n.Status = 1 where n.Codcaixa = '04'"_s),
@@ -1568,16 +1565,16 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(field(m, 43, 6), QString::number(z.couponCounter).rightJustified(6, u'0'));
     EXPECT_EQ(field(m, 49, 6), u"000001"_s);
     EXPECT_EQ(field(m, 55, 3), QString::number(z.restartCounter).rightJustified(3, u'0'));
-    EXPECT_EQ(field(m, 58, 16), QString::number(printerDay.cents()).rightJustified(16, u'0'));
+    EXPECT_EQ(field(m, 58, 16), QString::number(printerGross.cents()).rightJustified(16, u'0'));
     EXPECT_EQ(field(m, 74, 16), QString::number(z.grandTotal.cents()).rightJustified(16, u'0'));
-    // 60A: the coffees' 18 %
+    // 60A: the coffees' 18 % and the cancelled coupon
     QMap<QString, QString> situations;
     for (const QString& a : a60) {
         EXPECT_EQ(field(a, 4, 8), day8);
         EXPECT_EQ(field(a, 12, 20), serial.leftJustified(20));
         situations[field(a, 32, 4).trimmed()] = field(a, 36, 12);
     }
-    EXPECT_EQ(situations, (QMap<QString, QString>{{u"1800"_s, u"000000003150"_s}}))
+    EXPECT_EQ(situations, (QMap<QString, QString>{{u"1800"_s, u"000000003150"_s}, {u"CANC"_s, u"000000001050"_s}}))
         << a60.join(u'\n').toStdString();
     // 60I: one line a coupon item, with its COO, product, quantity and price
     QStringList items;
@@ -1596,4 +1593,95 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     TillSettings::instance() = TillSettings();
     WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"1"_s}});
     nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+}
+
+// The day of three rates of the fiscal-printer till's files, sold on an
+// NFC-e till (the stand-in SEFAZ authorising each note): a coupon discount
+// spread over two lines, an item cancelled on its coupon and a coupon
+// cancelled whole. The month's EFD has no C400 for that till (it has no
+// printer and keeps no Z); its four NFC-e are C100 of model 65 and their
+// C190 hold the same totals: 13,50 at 7 %, 49,23 at 12 %, 30,57 at 18 %,
+// 93,30 in all, ICMS 12,36.
+TEST_F(ShopMonth, AnNfceTillsDayIsInC100AndC190WithThePrintersTotals)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monthStart(today.year(), today.month(), 1);
+    registerTheShop();
+    ASSERT_FALSE(HasFailure());
+    product(u"7890000000017"_s, u"000003"_s, u"CAFE ESPECIAL"_s, u"15,9000"_s, u"09012100"_s, QString(), u"00"_s, u"18,00"_s);
+    product(u"7890000000024"_s, u"000004"_s, u"ACUCAR CRISTAL"_s, u"4,5000"_s, u"17019900"_s, QString(), u"00"_s, u"7,00"_s);
+    product(u"7890000000031"_s, u"000005"_s, u"SABAO EM PO"_s, u"10,0000"_s, u"34022000"_s, QString(), u"00"_s, u"12,00"_s);
+    ASSERT_FALSE(HasFailure());
+    const QString cafe = u"7890000000017"_s, acucar = u"7890000000024"_s, sabao = u"7890000000031"_s;
+    configureNfce();
+    setParameter(u"ECF"_s, 8);
+    setParameter(u"modoCaixa"_s, 0);
+    setParameter(u"permiteEstoqueNegativo"_s, 1);
+    setParameter(u"GeralDescontoValorMaximo"_s, 50);
+    TfrmOrcamento* screen = startTill();
+    ASSERT_TRUE(screen);
+    const std::unique_ptr<QTimer> sefazClerk = authorisingSefaz();
+    const auto quantity = [&](int n, const QString& code) {
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, QString::number(n));
+        QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
+        key(screen, code);
+    };
+    // 1. CAFE and two ACUCAR
+    key(screen, cafe);
+    quantity(2, acucar);
+    ASSERT_EQ(screen->TotalCupom->text(), u"24,90"_s) << said().toStdString();
+    pay(screen, u"1"_s, u"24,90"_s);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    // 2. three SABAO and an ACUCAR
+    quantity(3, sabao);
+    key(screen, acucar);
+    pay(screen, u"1"_s, u"34,50"_s);
+    // 3. CAFE and SABAO with a coupon discount of 2,00 (function 2)
+    key(screen, cafe);
+    key(screen, sabao);
+    tilldriving::couponDiscount(screen, u"2,00"_s);
+    ASSERT_EQ(screen->TotalCupom->text(), u"23,90"_s) << said().toStdString();
+    pay(screen, u"1"_s, u"23,90"_s);
+    // 4. ACUCAR and SABAO, the ACUCAR cancelled (function 23)
+    key(screen, acucar);
+    key(screen, sabao);
+    tilldriving::itemFunction(screen, 23, u"1"_s);
+    ASSERT_EQ(screen->TotalCupom->text(), u"10,00"_s) << said().toStdString();
+    pay(screen, u"1"_s, u"10,00"_s);
+    // 5. 20,40 cancelled whole (function 27)
+    key(screen, cafe);
+    key(screen, acucar);
+    responder->yes();
+    screen->RunFunction(27);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    sefazClerk->stop();
+    EXPECT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 4) << said().toStdString();
+    // the NFC-e till keeps no Z
+    EXPECT_EQ(count(u"tbReducaoZ"_s), 0);
+
+    const QByteArray bytes = monthsEfd(monthStart, monthStart.addMonths(1).addDays(-1));
+    efdtest::expectStructure(bytes);
+    const QList<QByteArray> lines = efdtest::fileLines(bytes);
+    EXPECT_TRUE(records(lines, "C400").isEmpty());
+    EXPECT_TRUE(records(lines, "C405").isEmpty());
+    Money documents;
+    int notes = 0;
+    for (const auto& f : records(lines, "C100"))
+        if (f[4] == "65") {
+            ++notes;
+            documents += Money::parse(QString::fromLatin1(f[11])).value_or(Money());
+        }
+    EXPECT_EQ(notes, 4);
+    EXPECT_EQ(documents, cents(9330));
+    QMap<QString, Money> byRate;
+    Money icms;
+    for (const auto& f : records(lines, "C190")) {
+        byRate[QString::fromLatin1(f[3])] += Money::parse(QString::fromLatin1(f[4])).value_or(Money());
+        icms += Money::parse(QString::fromLatin1(f[6])).value_or(Money());
+    }
+    EXPECT_EQ(byRate, (QMap<QString, Money>{{u"7,00"_s, cents(1350)}, {u"12,00"_s, cents(4923)}, {u"18,00"_s, cents(3057)}}));
+    EXPECT_EQ(icms, cents(1236));
+    ASSERT_EQ(records(lines, "E110").size(), 1);
+    EXPECT_EQ(records(lines, "E110")[0][1], "12,36");
 }

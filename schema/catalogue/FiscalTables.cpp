@@ -300,9 +300,12 @@ void fiscalTables(CatalogueBuilder& b)
         .foreignKey(u"FK_Ind_Frt"_s, {u"Ind_Frt"_s}, u"tbFiscalCTeIndicadorFrete"_s, {u"Ind_Frt"_s})
         .foreignKey(u"FK_Tp_CTe"_s, {u"Tp_CTe"_s}, u"tbFiscalCTeTipo"_s, {u"Tp_CTe"_s});
 
-    // The fiscal printer's counters the till reads at each Z reduction, one
-    // row per store, till and movement day: the Sintegra summary 60M of the
-    // day takes them.
+    // The fiscal printer's Z reduction as the till reads it, one row per
+    // store, till and movement day: its counters, and what the printer
+    // totalled (the gross sale, the cancellations, discounts and increases
+    // of ICMS, the totalisers of substitution, exemption and no incidence;
+    // null on a row kept before the printers reported them). The SPED's
+    // C405/C420 and the Sintegra's 60M/60A of the day take them.
     b.table(u"tbReducaoZ"_s).progress(u"Criando tabela: tbReducaoZ."_s)
         .cols({"Codloj varchar(2) NOT NULL",
                "Caixa varchar(3) NOT NULL",
@@ -312,8 +315,26 @@ void fiscalTables(CatalogueBuilder& b)
                "CRO int NOT NULL",
                "COO int NOT NULL",
                "GrandeTotal money NOT NULL default 0",
-               "DataReducao datetime NULL"})
+               "DataReducao datetime NULL",
+               "VendaBruta money NULL",
+               "Cancelamentos money NULL",
+               "Descontos money NULL",
+               "Acrescimos money NULL",
+               "SubstituicaoTributaria money NULL",
+               "Isencao money NULL",
+               "NaoIncidencia money NULL"})
         .pk(u"PK_tbReducaoZ"_s, {u"Codloj"_s, u"Caixa"_s, u"DataMovimento"_s});
+    // The partial totalisers of the reduction's rates: one row per rate the
+    // printer holds (its position, kind T ICMS or S ISS, percentage, total).
+    b.table(u"tbReducaoZAliquota"_s).progress(u"Criando tabela: tbReducaoZAliquota."_s)
+        .cols({"Codloj varchar(2) NOT NULL",
+               "Caixa varchar(3) NOT NULL",
+               "DataMovimento datetime NOT NULL",
+               "Posicao int NOT NULL",
+               "Tipo varchar(1) NOT NULL",
+               "Aliquota money NOT NULL",
+               "Total money NOT NULL default 0"})
+        .pk(u"PK_tbReducaoZAliquota"_s, {u"Codloj"_s, u"Caixa"_s, u"DataMovimento"_s, u"Posicao"_s});
 }
 
 } // namespace schema::fragments

@@ -1,69 +1,18 @@
 #include "sped/sintegra/SalesExport.h"
 
+#include "sped/sintegra/CouponDay.h"
+
 #include "core/DateRange.h"
 #include "core/Db.h"
 
 #include <QSqlRecord>
 
 #include <map>
-#include <set>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace sintegra {
-
-namespace {
-
-Money money(const QSqlRecord& r, const QString& field) { return Money::fromDb(r.value(field)); }
-
-struct Item {
-    QDate day;
-    QString document;
-    qint64 coo = 0;
-    int number = 0;
-    QString product;
-    Money quantity, unitPrice, net, base, icms;
-    QString situation;
-};
-
-qint64 couponNumber(const QSqlRecord& r)
-{
-    const QString nf = r.value(u"NumeroNF"_s).toString().trimmed();
-    bool ok = false;
-    const qint64 n = nf.toLongLong(&ok);
-    if (!ok || n < 0)
-        throw LayoutError(u"O número do cupom fiscal \""_s + nf + u"\" do documento "_s + r.value(u"Numnfi"_s).toString()
-                          + u" não é numérico."_s);
-    if (n > 999999)
-        throw LayoutError(u"O número do cupom fiscal "_s + nf + u" do documento "_s + r.value(u"Numnfi"_s).toString()
-                          + u" tem mais de 6 dígitos: o contador de ordem de operação (COO) do Sintegra admite 6."_s);
-    return n;
-}
-
-// The document's discount share of one item total.
-Money netOf(Money total, Money discount, Money tableValue)
-{
-    if (!tableValue.isPositive() || discount.isZero())
-        return total.round2();
-    return (total - total.mul(discount).div(tableValue)).round2();
-}
-
-QString descriptionOf(const QSqlRecord& r)
-{
-    const QString line = r.value(u"x_nomlin"_s).toString().trimmed();
-    if (r.value(u"x_nomlin"_s).isNull())
-        return r.value(u"x_desprd"_s).toString().trimmed();
-    QStringList parts{line};
-    for (const QString& f : {u"x_reffab"_s, u"x_descor"_s, u"x_codtam"_s}) {
-        const QString v = r.value(f).toString().trimmed();
-        if (!v.isEmpty())
-            parts << v;
-    }
-    return parts.join(u' ');
-}
-
-} // namespace
 
 Company CompanyOfStore(QSqlDatabase db, const QString& store)
 {
@@ -111,85 +60,31 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
     if (!rq.from.isValid() || !rq.to.isValid() || rq.to < rq.from)
         throw LayoutError(u"Período inválido para o Sintegra."_s);
     const Company company = CompanyOfStore(db, rq.store);
-    // the printer's serial number as the till's settings give it: its first
-    // 20 characters, the field's width
-    const QString serial = rq.serial.trimmed().left(20);
 
-    QVariantList params{rq.store};
-    params << db::wholeDays(rq.from, rq.to);
-    // The day's coupons, cancelled ones too: their numbers are the printer's
-    // operation counters of the day, and their value its cancellation total.
-    const QList<QSqlRecord> rows = db::fetchAll(
-        db,
-        u"SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.Descon, n.Vlrtab, COALESCE(n.Cancelado, 0) AS x_cancelled, i.ITENS, "
-        "i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, "
-        "i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst, i.DESPRD AS x_desprd, i.UND AS x_iund, "
-        "l.Und AS x_lund, l.Nomlin AS x_nomlin, m.Reffab AS x_reffab, m.Descor AS x_descor, p.Codtam AS x_codtam, p.NCM AS x_ncm "
-        "FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
-        "LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "
-        "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ? "
-        "AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> '' "
-        "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF OR 'CT-' || e.NUMNFCE = n.NumeroNF)) "
-        "ORDER BY n.Dtanfi, n.Numnfi, i.ITENS"_s,
-        params);
-
-    // What a day of the printer gathers: its coupons' counters, the items
-    // sold, the discounts given and the coupons cancelled.
-    struct Day {
-        qint64 firstCoo = -1, lastCoo = -1;
-        QList<Item> items;
-        Money discounts, cancelled;
-    };
-    std::map<QDate, Day> days;
+    const std::vector<CouponDay> days = ReadCouponDays(db, rq.store, rq.till, rq.from, rq.to);
+    // the operation counter of the layout has 6 digits, for every coupon
+    for (const CouponDay& d : days)
+        for (const CouponLine& l : d.lines)
+            if (l.coo > 999999)
+                throw LayoutError(u"O número do cupom fiscal "_s + QString::number(l.coo) + u" do documento "_s + l.document
+                                  + u" tem mais de 6 dígitos: o contador de ordem de operação (COO) do Sintegra admite 6."_s);
     std::map<QString, Product> products;
-    for (const QSqlRecord& r : rows) {
-        const QDate date = db::toDateTime(r.value(u"Dtanfi"_s)).date();
-        Day& day = days[date];
-        const qint64 coo = couponNumber(r);
-        day.firstCoo = day.firstCoo < 0 ? coo : std::min(day.firstCoo, coo);
-        day.lastCoo = std::max(day.lastCoo, coo);
-        const Money quantity = money(r, u"Quanti"_s);
-        const Money net = netOf(money(r, u"PrecoTotal"_s), money(r, u"Descon"_s), money(r, u"Vlrtab"_s));
-        if (r.value(u"x_cancelled"_s).toInt() != 0) {
-            if (quantity.isPositive())
-                day.cancelled += net;
-            continue;
-        }
-        const QString code = r.value(u"Codprd"_s).toString().trimmed();
-        if (!products.count(code)) {
+    for (const CouponDay& d : days)
+        for (const CouponLine& l : d.lines) {
+            if (l.cancelled || products.count(l.product))
+                continue;
             Product p;
-            p.code = code;
-            p.ncm = r.value(u"x_ncm"_s).toString();
-            p.description = descriptionOf(r).left(70);
-            p.unit = r.value(u"x_lund"_s).isNull() ? r.value(u"x_iund"_s).toString() : r.value(u"x_lund"_s).toString();
-            p.icmsRate = r.value(u"x_prate"_s).isNull() ? money(r, u"x_rate"_s) : money(r, u"x_prate"_s);
-            products.emplace(code, p);
+            p.code = l.product;
+            p.ncm = l.ncm;
+            p.description = l.description;
+            p.unit = l.unit;
+            p.icmsRate = l.rate;
+            products.emplace(l.product, p);
         }
-        if (!quantity.isPositive())
-            continue;
-        Item it;
-        it.day = date;
-        it.document = r.value(u"Numnfi"_s).toString();
-        it.coo = coo;
-        it.number = int(money(r, u"ITENS"_s).units());
-        it.product = code;
-        it.quantity = quantity;
-        it.unitPrice = money(r, u"PRCVEN"_s);
-        it.net = net;
-        // a surcharge (a negative discount) stays in the items' values
-        const Money discount = money(r, u"PrecoTotal"_s).round2() - net;
-        if (discount.isPositive())
-            day.discounts += discount;
-        const Money rate = r.value(u"x_rate"_s).isNull() ? money(r, u"x_prate"_s) : money(r, u"x_rate"_s);
-        const QString cst = r.value(u"x_pcst"_s).toString().trimmed().isEmpty() ? r.value(u"x_icst"_s).toString()
-                                                                                  : r.value(u"x_pcst"_s).toString();
-        it.situation = TaxSituation(cst, rate, code);
-        if (IsTaxed(it.situation)) {
-            it.base = it.net;
-            it.icms = it.net.percent(rate).round2();
-        }
-        day.items << it;
-    }
+    // the product's own rate names it in record 75 when it has one
+    for (auto& [code, p] : products)
+        if (const auto rate = db::fetchOne(db, u"SELECT Icms FROM Prodto WHERE Codprd = ?"_s, {code}); rate && !rate->value(0).isNull())
+            p.icmsRate = Money::fromDb(rate->value(0));
 
     SintegraFile file(path);
     file.write(Record10(company, rq.from, rq.to));
@@ -203,56 +98,89 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
         month.clear();
     };
     int current = -1;
-    for (const auto& [day, d] : days) {
+    for (const CouponDay& d : days) {
+        const QDate day = d.day;
         if (current != -1 && current != day.year() * 100 + day.month())
             flushMonth();
         current = day.year() * 100 + day.month();
 
+        const QString ofTill = d.till.isEmpty() ? QString() : u" do caixa "_s + d.till;
+        const std::optional<PrinterDay> counters = rq.counters ? rq.counters(day, d.till) : std::nullopt;
+        if (!counters)
+            throw LayoutError(u"Os contadores do ECF (redução Z, reinício e totalizador geral) do dia "_s + day.toString(u"dd/MM/yyyy"_s)
+                              + ofTill + u" não estão disponíveis: o registro 60M não pode ser gerado."_s);
+        // the printer's order in the store: its till's number, else the
+        // workstation's
+        bool numeric = false;
+        const int tillNumber = d.till.toInt(&numeric);
+        const int order = numeric && tillNumber > 0 ? tillNumber : rq.printerOrder;
+        // the printer's serial number as its reduction gave it, else, for
+        // the workstation's own printer, as the till's settings give it: its
+        // first 20 characters, the field's width
+        QString serial = counters->serial.trimmed();
+        if (serial.isEmpty() && order == rq.printerOrder)
+            serial = rq.serial.trimmed();
+        serial = serial.left(20);
+        if (serial.isEmpty())
+            throw LayoutError(u"O número de série do ECF do dia "_s + day.toString(u"dd/MM/yyyy"_s) + ofTill
+                              + u" não é conhecido (a redução Z não o guardou e o caixa não o tem em SERIALECF): o registro 60M "
+                                "não pode ser gerado."_s);
         Record60M m;
         m.day = day;
         m.serial = serial;
-        m.order = rq.printerOrder;
+        m.order = order;
         m.firstCoo = d.firstCoo;
-        m.lastCoo = d.lastCoo;
-        // the printer's totals of the day: the situations, then the
-        // cancellations and discounts, which its gross sales include
-        std::map<QString, Money> bySituation;
-        std::map<std::pair<QString, QString>, ItemTotals> byProduct;   // situation, product
-        for (const Item& it : d.items) {
-            bySituation[it.situation] += it.net;
-            for (ItemTotals* t : {&byProduct[{it.situation, it.product}],
-                                  &month[{day.year(), day.month(), it.product, it.situation}]}) {
-                t->quantity += it.quantity;
-                t->value += it.net;
-                t->base += it.base;
-                t->icms += it.icms;
-            }
-        }
-        QList<std::pair<QString, Money>> totals(bySituation.begin(), bySituation.end());
-        if (d.cancelled.isPositive())
-            totals.append({u"CANC"_s, d.cancelled});
-        if (d.discounts.isPositive())
-            totals.append({u"DESC"_s, d.discounts});
-        for (const auto& t : totals)
-            m.grossSales += t.second;
-        const std::optional<PrinterDay> counters = rq.counters ? rq.counters(day) : std::nullopt;
-        if (!counters)
-            throw LayoutError(u"Os contadores do ECF (redução Z, reinício e totalizador geral) do dia "_s + day.toString(u"dd/MM/yyyy"_s)
-                              + u" não estão disponíveis: o registro 60M não pode ser gerado."_s);
         m.crz = counters->crz;
         m.cro = counters->cro;
         m.grandTotal = counters->grandTotal;
         // the counter the printer had at the day's reduction, when the till
         // kept it, closes the day after the last coupon
-        m.lastCoo = std::max(m.lastCoo, counters->coo);
+        m.lastCoo = std::max(d.lastCoo, counters->coo);
+        // the day's totals: the printer's Z, the rows checked against it;
+        // without it, what the rows say
+        QList<std::pair<QString, Money>> totals;
+        if (counters->totals) {
+            CheckAgainstZ(d, *counters->totals);
+            for (const auto& t : SituationsOfZ(*counters->totals))
+                totals.append(t);
+            if (counters->totals->cancellations.isPositive())
+                totals.append({u"CANC"_s, counters->totals->cancellations});
+            if (counters->totals->discounts.isPositive())
+                totals.append({u"DESC"_s, counters->totals->discounts});
+            m.grossSales = counters->totals->gross;
+        } else {
+            for (const auto& [situation, value] : d.bySituation)
+                totals.append({situation, value});
+            if (d.cancelled.isPositive())
+                totals.append({u"CANC"_s, d.cancelled});
+            if (d.discounts.isPositive())
+                totals.append({u"DESC"_s, d.discounts});
+            for (const auto& t : totals)
+                m.grossSales += t.second;
+        }
+        std::map<std::pair<QString, QString>, ItemTotals> byProduct;   // situation, product
+        for (const CouponLine& l : d.lines) {
+            if (l.cancelled || !l.quantity.isPositive())
+                continue;
+            const Money base = IsTaxed(l.situation) ? l.net : Money();
+            for (ItemTotals* t : {&byProduct[{l.situation, l.product}], &month[{day.year(), day.month(), l.product, l.situation}]}) {
+                t->quantity += l.quantity;
+                t->value += l.net;
+                t->base += base;
+                t->icms += l.icms;
+            }
+        }
         file.write(Format60M(m));
         for (const auto& [situation, value] : totals)
             file.write(Format60A(day, serial, situation, value));
         for (const auto& [k, t] : byProduct)
             file.write(Format60D(day, serial, k.second, k.first, t));
-        for (const Item& it : d.items)
-            file.write(Format60I({it.day, serial, it.coo, it.number, it.product, it.quantity, it.unitPrice, it.base, it.icms,
-                                  it.situation}));
+        for (const CouponLine& l : d.lines) {
+            if (l.cancelled || !l.quantity.isPositive())
+                continue;
+            file.write(Format60I({day, serial, l.coo, l.number, l.product, l.quantity, l.unitPrice,
+                                  IsTaxed(l.situation) ? l.net : Money(), l.icms, l.situation}));
+        }
     }
     flushMonth();
     for (const auto& [code, p] : products)

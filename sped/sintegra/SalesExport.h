@@ -5,28 +5,37 @@
 // 60R of each month (per product), the 75 of every product sold, and the
 // totals 90.
 //
-// The selection: sale documents (Status 1) of the store dated in the period,
-// not exchanges, with a fiscal number, and their items. A sale documented
-// by an NFC-e (its fiscal number is the note's, "CT-" in contingency) is no
-// coupon of the printer and is left out. A day's first and
+// The coupons are read once (ReadCouponDays, CouponDay.h: which column
+// holds what), of the request's till when it names one. A day's first and
 // last COO are the lowest and highest coupon numbers of the day, cancelled
 // coupons included (the last one raised to the counter the printer had at
-// the reduction when the till kept it); a cancelled coupon's value goes to
-// the day's "CANC" 60A and the discounts of the day to its "DESC" 60A, so a
-// day whose only coupon was cancelled still has its 60M, whose gross sales
-// are the sum of its 60A. The other records take the coupons not cancelled:
-// the type-60 records their items with a positive quantity, record 75 every
-// product of those documents. Each item's value is its total less its share
-// of the document's discount (Descon / Vlrtab), computed once and summed by
-// every record, so the day's 60A of the tax situations add up to its 60D
-// and the month's 60R.
+// the reduction when the till kept it). The day's 60M and its 60A of the
+// totalisers are the printer's Z: the gross sale, the partial totalisers by
+// rate and situation, "CANC" its cancellations (items and coupons) and
+// "DESC" its discounts, with the printer's serial number; the day's rows
+// are checked against that Z first, and a day that disagrees stops the
+// export naming the till and the day (the layout has no code for an
+// increase: with one, the 60A add up to the gross sale plus the increase,
+// as the printer's totalisers hold it). A day kept without the printer's
+// totals takes them from its rows (the coupons cancelled after their
+// closing as "CANC", the discounts given as "DESC"). The other records take
+// the coupons not cancelled: the type-60 records their items with a
+// positive quantity, record 75 every product of those documents; each
+// item's value is its net, so the day's 60A of the tax situations add up
+// to its 60D and the month's 60R.
 // Tax situations come from the product's CST (the item's when the product
 // has none) and the rate the item was sold at.
 //
 // The day counters of the printer (Z reduction, restart and grand total)
-// are the printer's: the caller gives them per day, and a day without them
-// stops the export with a clear message. Only reads the database.
+// are the printer's: the caller gives them per day and till, and a day
+// without them stops the export with a clear message. Each day's 60M takes
+// its till's number as the printer's order (the request's for a till not
+// numbered) and the serial number its reduction kept (the request's, the
+// workstation's printer, for a day of its own printer that kept none); a
+// day whose serial number is known nowhere stops the export too. Only reads
+// the database.
 
+#include "core/ZReading.h"
 #include "sped/sintegra/SintegraRecords.h"
 
 #include <QDate>
@@ -43,14 +52,18 @@ struct PrinterDay {
     qint64 cro = 0;      // restart counter
     Money grandTotal;    // GT at the end of the day
     qint64 coo = 0;      // operation counter at the reduction; 0 when not kept
+    QString serial = {};   // the printer's serial number in its reduction; empty when not kept
+    std::optional<ZTotals> totals = std::nullopt;   // what the printer totalled; nullopt when not kept
 };
 
 struct SalesExportRequest {
     QDate from, to;
     QString store;        // two digits, "01"
-    QString serial;       // fiscal-printer serial number
-    int printerOrder = 1; // the printer's order number in the store (the till number)
-    std::function<std::optional<PrinterDay>(const QDate&)> counters;
+    QString serial;       // the workstation's fiscal-printer serial number, for its days whose reduction has none
+    QString till;         // the till whose coupons are written (empty: every till's)
+    int printerOrder = 1; // the workstation's printer's order number in the store (its till number)
+    // the printer's day of a till (as the coupons name it) and a day
+    std::function<std::optional<PrinterDay>(const QDate& day, const QString& till)> counters;
 };
 
 struct SalesExportResult {

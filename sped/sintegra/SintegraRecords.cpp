@@ -134,7 +134,11 @@ QString Line::finish() const
 
 QString TaxSituation(const QString& cst, Money rate, const QString& product)
 {
-    const QString code = cst.trimmed();
+    QString code = cst.trimmed();
+    // the origin's digit before a CST ("060"): the CST; a CSOSN stands
+    if (code.size() == 3 && !situations().contains(code) && code.at(0) >= u'0' && code.at(0) <= u'8'
+        && situations().contains(code.right(2)))
+        code = code.right(2);
     if (code.isEmpty()) {
         if (rate.isPositive())
             return rateCode(rate, product);

@@ -65,7 +65,8 @@ private:
 };
 
 // The ICMS tax situation of a fiscal-printer total ("1700", "F", "I", "N")
-// from the product's CST (two digits) or CSOSN (three digits) and its rate.
+// from the product's CST (two digits, or three with the origin's digit
+// before it) or CSOSN (three digits) and its rate.
 // An unknown code, or a taxed code without a rate, is refused; an empty code
 // takes the rate when there is one and is refused without one.
 QString TaxSituation(const QString& cst, Money rate, const QString& product);

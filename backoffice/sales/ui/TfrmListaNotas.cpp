@@ -660,8 +660,11 @@ void TfrmListaNotas::WriteSintegra()
     rq.printerOrder = ok ? order : 1;
     rq.counters = printerCounters;
     if (!rq.counters)
-        rq.counters = [db = m_nucleo.conexao().GetAdoConnection(), store = f.store,
-                       till = m_nucleo.parametro().GetCaixa()](const QDate& day) { return sintegra::ReadPrinterDay(db, store, till, day); };
+        // the store's coupons of every till, each till's day as the till kept
+        // it at its Z (counters, totals and serial number)
+        rq.counters = [db = m_nucleo.conexao().GetAdoConnection(), store = f.store](const QDate& day, const QString& till) {
+            return sintegra::ReadPrinterDay(db, store, till, day);
+        };
     prompts::responder().showWait(u"Aguarde..."_s);
     try {
         sintegra::WriteSalesFile(m_nucleo.conexao().GetAdoConnection(), rq, path);

@@ -50,15 +50,17 @@ public:
     // The file the Sintegra export's dialog proposes: Sintegra.Txt in the
     // workstation's data folder.
     static QString ProposedSintegraFile();
-    // The fiscal-printer counters of a day for the Sintegra file; unset, the
-    // ones the till kept at that day's Z reduction for the filter's store and
-    // the workstation's till.
-    std::function<std::optional<sintegra::PrinterDay>(const QDate&)> printerCounters;
+    // The fiscal-printer counters of a day and till for the Sintegra file;
+    // unset, the ones that till kept at that day's Z reduction for the
+    // filter's store.
+    std::function<std::optional<sintegra::PrinterDay>(const QDate&, const QString&)> printerCounters;
 
     // The till ("CAIXA"): Enter on a pre-sale, or a double-click on a row of
     // the pre-sales, quotes or confirmed pages, closes the list and hands
     // that row's number to the sale screen (with Enter its pre-sale search
-    // runs); the serial number of the till's printer for the Sintegra file.
+    // runs); the serial number of the till's printer for the Sintegra file
+    // (of the till's settings: a day whose reduction kept the printer's own
+    // serial number is written with that one).
     struct SaleScreenNumber {
         QString number;
         bool search = false;

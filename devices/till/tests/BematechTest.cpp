@@ -224,13 +224,15 @@ TEST_F(Bematech, WholeCouponLeavesTotalsAndAReduction)
     ASSERT_EQ(result, QStringLiteral("OK"));
 
     const auto s = printer.load();
-    EXPECT_EQ(s.grandTotal, M("28.50"));
+    // the items' 30,00 before the discounts of 0,50 and 1,00
+    EXPECT_EQ(s.grandTotal, M("30"));
     EXPECT_EQ(s.items[2].discount, M("0.50"));
     ASSERT_EQ(s.payments.size(), 2u);
     EXPECT_EQ(s.payments[0].form, QStringLiteral("CARTAO"));
     EXPECT_EQ(s.payments[1].form, QStringLiteral("Dinheiro"));
     ASSERT_EQ(s.reductions.size(), 1u);
-    EXPECT_EQ(s.reductions[0].gross, M("28.50"));
+    EXPECT_EQ(s.reductions[0].gross, M("30"));
+    EXPECT_EQ(s.reductions[0].totals.discounts, M("1.50"));
     EXPECT_EQ(s.footer, QStringLiteral("VOLTE SEMPRE"));
 }
 

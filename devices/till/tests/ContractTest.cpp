@@ -59,13 +59,15 @@ TEST_F(TillFixture, SimulatedPrinterKeepsTheCouponInItsFile)
     SimulatedPrinter again(printer.stateFile());
     const auto s = again.load();
     EXPECT_FALSE(s.couponOpen);
-    EXPECT_EQ(s.grandTotal, M("24"));
+    // the grand total counts the item before the coupon's discount
+    EXPECT_EQ(s.grandTotal, M("25"));
     EXPECT_EQ(s.movementDate, now.date());
 
     ASSERT_EQ(again.reduceZ(), SimulatedPrinter::Error::None);
     const auto z = printer.load();
     ASSERT_EQ(z.reductions.size(), 1u);
-    EXPECT_EQ(z.reductions[0].gross, M("24"));
+    EXPECT_EQ(z.reductions[0].gross, M("25"));
+    EXPECT_EQ(z.reductions[0].totals.discounts, M("1"));
     // the day closed by a Z takes no more sales until the date changes
     EXPECT_EQ(printer.openCoupon(), SimulatedPrinter::Error::DayClosed);
     TillClock::set(now.addDays(1));

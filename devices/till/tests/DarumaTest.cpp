@@ -113,9 +113,11 @@ TEST_F(Daruma, WholeCouponThroughTheDispatcher)
     ecf.ReducaoZECF(r);
     EXPECT_EQ(ctx.result, QStringLiteral("OK"));
     const auto s = printer.load();
-    EXPECT_EQ(s.grandTotal, M("16.50"));
+    // 20.00 sold; 16.50 of it in the substitution's totaliser
+    EXPECT_EQ(s.grandTotal, M("20"));
     ASSERT_EQ(s.reductions.size(), 1u);
-    EXPECT_EQ(s.reductions[0].gross, M("16.50"));
+    EXPECT_EQ(s.reductions[0].gross, M("20"));
+    EXPECT_EQ(s.reductions[0].totals.substitution, M("16.50"));
 
     // the identification report
     const QString file = dir.filePath(QStringLiteral("md5wjx.txt"));

@@ -132,8 +132,12 @@ TEST_F(Dataregis, WholeCouponThroughTheDispatcher)
 
     const auto s = printer.load();
     EXPECT_FALSE(s.couponOpen);
-    // 20.00 less 10% on the item (2.00) less 1.50 on the coupon
-    EXPECT_EQ(s.grandTotal, M("16.50"));
+    // 20.00 sold, less 10% on the item (2.00) less 1.50 on the coupon:
+    // the grand total and the gross sale count the 20.00, the
+    // substitution's totaliser the 16.50
+    EXPECT_EQ(s.grandTotal, M("20"));
     ASSERT_EQ(s.reductions.size(), 1u);
-    EXPECT_EQ(s.reductions[0].gross, M("16.50"));
+    EXPECT_EQ(s.reductions[0].gross, M("20"));
+    EXPECT_EQ(s.reductions[0].totals.discounts, M("3.50"));
+    EXPECT_EQ(s.reductions[0].totals.substitution, M("16.50"));
 }

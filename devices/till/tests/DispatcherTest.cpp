@@ -83,7 +83,8 @@ TEST_F(Dispatcher, SwitchedOffPrinterBypassesTheCouponOnlyUnderControlaECF)
     lib.log().clear();
     EXPECT_EQ(runCoupon(), QStringList(8, QStringLiteral("OK")));
     EXPECT_TRUE(lib.log().names().contains(QStringLiteral("Bematech_FI_VendeItem")));
-    EXPECT_EQ(printer.load().grandTotal, M("24"));
+    // the item's gross, before the coupon's discount
+    EXPECT_EQ(printer.load().grandTotal, M("25"));
 }
 
 TEST_F(Dispatcher, ZReductionAnswersOkAndLeavesTheDriverResult)
@@ -213,6 +214,62 @@ TEST_F(Dispatcher, EveryPrinterGivesTheCountersOfItsLastReduction)
     printer.edit([](SimulatedPrinter::State& s) { s.online = false; });
     for (m = 1; m <= 7; ++m)
         EXPECT_FALSE(all.ReadCounters()) << m;
+}
+
+// The day's totalisers as the printer keeps them and every maker's driver
+// reads them after the Z: a coupon with an item discount, an item
+// cancelled, an item under substitution and an increase on the subtotal,
+// and a second coupon cancelled whole; gross = totalisers + cancellations +
+// discounts - increases.
+TEST_F(Dispatcher, EveryPrinterGivesTheTotalisersOfItsLastReduction)
+{
+    TillFiscalPrinters printers(ctx, printer.stateFile(), nullptr);
+    int m = 0;
+    RotinasECF all{ctx, [&] { return m; }, [&](int code) { return printers.driverFor(code); }};
+    const auto sale = [&](const QString& rate, const char* total) {
+        SimulatedPrinter::Item it;
+        it.code = QStringLiteral("1");
+        it.rate = rate;
+        it.quantity = M("1");
+        it.price = it.total = M(total);
+        return printer.sellItem(it);
+    };
+    ASSERT_EQ(printer.openCoupon(), SimulatedPrinter::Error::None);
+    ASSERT_EQ(sale(QStringLiteral("01"), "15.90"), SimulatedPrinter::Error::None);   // 18 %
+    ASSERT_EQ(printer.discountItem(1, M("1")), SimulatedPrinter::Error::None);
+    ASSERT_EQ(sale(QStringLiteral("03"), "4.50"), SimulatedPrinter::Error::None);    // 7 %, cancelled
+    ASSERT_EQ(printer.cancelItem(2), SimulatedPrinter::Error::None);
+    ASSERT_EQ(sale(QStringLiteral("FF"), "5"), SimulatedPrinter::Error::None);       // substitution
+    ASSERT_EQ(sale(QStringLiteral("02"), "10"), SimulatedPrinter::Error::None);      // 12 %
+    // 1,20 added over 15,90 / 5,00 / 10,00 of gross: 0,62, 0,19 and 0,39
+    ASSERT_EQ(printer.startClosing(M("-1.20")), SimulatedPrinter::Error::None);
+    ASSERT_EQ(printer.pay(QStringLiteral("Dinheiro"), M("31.10")), SimulatedPrinter::Error::None);
+    ASSERT_EQ(printer.endClosing(QString()), SimulatedPrinter::Error::None);
+    ASSERT_EQ(printer.openCoupon(), SimulatedPrinter::Error::None);
+    ASSERT_EQ(sale(QStringLiteral("03"), "20.40"), SimulatedPrinter::Error::None);
+    ASSERT_EQ(printer.cancelCoupon(), SimulatedPrinter::Error::None);
+    ASSERT_EQ(printer.reduceZ(), SimulatedPrinter::Error::None);
+    const SimulatedPrinter::State s = printer.load();
+    EXPECT_EQ(s.grandTotal, M("55.80"));
+    for (m = 1; m <= 7; ++m) {
+        const std::optional<PrinterCounters> c = all.ReadCounters();
+        ASSERT_TRUE(c) << m;
+        ASSERT_TRUE(c->totals) << m;
+        const ZTotals& z = *c->totals;
+        EXPECT_EQ(z.gross, M("55.80")) << m;
+        EXPECT_EQ(z.cancellations, M("24.90")) << m;
+        EXPECT_EQ(z.discounts, M("1")) << m;
+        EXPECT_EQ(z.increases, M("1.20")) << m;
+        EXPECT_EQ(z.substitution, M("5.19")) << m;
+        EXPECT_EQ(z.exempt, Money()) << m;
+        EXPECT_EQ(z.icmsAt(M("18")), M("15.52")) << m;
+        EXPECT_EQ(z.icmsAt(M("12")), M("10.39")) << m;
+        EXPECT_EQ(z.icmsAt(M("7")), Money()) << m;
+        EXPECT_EQ(z.partials(), z.net()) << m;
+        EXPECT_EQ(z.rates.size(), s.rates.size()) << m;
+        EXPECT_EQ(c->reducedAt, QDateTime(s.lastZ.date(), QTime(s.lastZ.time().hour(), s.lastZ.time().minute(), s.lastZ.time().second())))
+            << m;
+    }
 }
 
 // Every maker's driver reads the printer's programmed rates with the codes

@@ -132,9 +132,11 @@ TEST_F(Schalter, WholeCouponThroughTheDispatcher)
     ecf.ReducaoZECF(r);
     EXPECT_EQ(ctx.result, QStringLiteral("OK"));
     const auto s = printer.load();
-    EXPECT_EQ(s.grandTotal, M("17"));
+    // 20.00 sold; 17.00 of it in the first rate's totaliser
+    EXPECT_EQ(s.grandTotal, M("20"));
     ASSERT_EQ(s.reductions.size(), 1u);
-    EXPECT_EQ(s.reductions[0].gross, M("17"));
+    EXPECT_EQ(s.reductions[0].gross, M("20"));
+    EXPECT_EQ(s.reductions[0].totals.byRate, (std::map<int, Money>{{1, M("17")}}));
 
     // the complete reading writes its file and shows it
     ctx.settings.textViewer = QStringLiteral("viewer");
@@ -144,5 +146,5 @@ TEST_F(Schalter, WholeCouponThroughTheDispatcher)
     EXPECT_EQ(started, (QStringList{QStringLiteral("viewer"), dir.filePath(QStringLiteral("MEMFISCALRED.TXT"))}));
     QFile f(dir.filePath(QStringLiteral("MEMFISCALRED.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("0001 01/02/2027 17,00\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("0001 01/02/2027 20,00\n"));
 }

@@ -100,7 +100,9 @@ TEST_F(Sweda, WholeCouponThroughTheDispatcher)
     ecf.ReducaoZECF(r);
     EXPECT_EQ(ctx.result, QStringLiteral("OK"));
     const auto s = printer.load();
-    EXPECT_EQ(s.grandTotal, M("23"));
+    // 25.00 sold; 23.00 of it in the substitution's totaliser
+    EXPECT_EQ(s.grandTotal, M("25"));
     ASSERT_EQ(s.reductions.size(), 1u);
-    EXPECT_EQ(s.reductions[0].gross, M("23"));
+    EXPECT_EQ(s.reductions[0].gross, M("25"));
+    EXPECT_EQ(s.reductions[0].totals.substitution, M("23"));
 }

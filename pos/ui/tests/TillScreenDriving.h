@@ -8,6 +8,8 @@
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
+#include "pos/ui/SaleScreenDialogs.h"
+#include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/TfrmOrcamento.h"
 
 #include <QApplication>
@@ -68,6 +70,53 @@ inline void pay(TfrmOrcamento* screen, const QString& programFolder, const QStri
     };
     screen->RunFunction(7);
     pickers::shower() = previous;
+}
+
+// Function 2, the coupon's discount (or, with the discount "0,00", its
+// increase) typed in its dialog, then OK.
+inline void couponDiscount(TfrmOrcamento* screen, const QString& discount, const QString& increase = QString())
+{
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* form = qobject_cast<TfrmDesconto2016*>(&d);
+        if (!form) {
+            previous(d);
+            return;
+        }
+        form->show();
+        form->VlrDesc->setFocus();
+        form->VlrDesc->selectAll();
+        QTest::keyClicks(form->VlrDesc, discount);
+        QTest::keyClick(form->VlrDesc, Qt::Key_Return);
+        if (!increase.isEmpty()) {
+            form->vlrAcrescimo->selectAll();
+            QTest::keyClicks(form->vlrAcrescimo, increase);
+            QTest::keyClick(form->vlrAcrescimo, Qt::Key_Return);
+        }
+        form->btnOk->click();
+    };
+    screen->RunFunction(2);
+    pickers::shower() = previous;
+}
+
+// Function 22 (the last item's discount) or 23 (an item's cancellation)
+// with its dialog answered.
+inline void itemFunction(TfrmOrcamento* screen, int function, const QString& answer)
+{
+    QTimer typist;
+    typist.setInterval(20);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (auto* cancel = qobject_cast<TfrmCancelaItem*>(QApplication::activeModalWidget())) {
+            cancel->edit->setText(answer);
+            QTest::keyClick(cancel->edit, Qt::Key_Return);
+        } else if (auto* itemDiscount = qobject_cast<TfrmDescItem*>(QApplication::activeModalWidget())) {
+            itemDiscount->vlrDesc->setText(answer);
+            QTest::keyClick(itemDiscount->vlrDesc, Qt::Key_Return);
+        }
+    });
+    typist.start();
+    screen->RunFunction(function);
+    typist.stop();
 }
 
 // The fiscal menu (function 9) with its buttons clicked by clicks.

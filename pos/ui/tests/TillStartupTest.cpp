@@ -64,8 +64,12 @@
 #include "nfce/ui/TfrmListaNFCe.h"
 #include "nfce/ui/TillNfceHost.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/tests/MonthsEfd.h"
+#include "programs/livrofix/ui/TfrmSpedFiscal.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "schema/procedures/Procedures.h"
 #include "sped/efd/FscSPEDFiscal.h"
+#include "sped/tests/EfdStructureCheck.h"
 #include "sped/sintegra/PrinterDays.h"
 #include "sped/sintegra/SalesExport.h"
 
@@ -88,6 +92,7 @@
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
 #include <QThread>
@@ -436,16 +441,19 @@ namespace {
 
 // A product of the catalogue, as the back office registers it.
 void registerProduct(QSqlDatabase db, const QString& code, const QString& name, Money price, const QString& store,
-                     Money icms = Money::fromUnits(18))
+                     Money icms = Money::fromUnits(18), const QString& cst = QString())
 {
-    schema::procedures::call(db, QStringLiteral("Sp_Insert_Produtos_Simples"),
-                             {{QStringLiteral("Tipo"), QStringLiteral("C")}, {QStringLiteral("Codlin"), code},
-                              {QStringLiteral("Codprd"), code}, {QStringLiteral("Nomlin"), name},
-                              {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Estoque"), QVariant::fromValue(Money::fromUnits(50))},
-                              {QStringLiteral("Precovenda"), QVariant::fromValue(price)}, {QStringLiteral("Icms"), QVariant::fromValue(icms)},
-                              {QStringLiteral("Fracionado"), 1}, {QStringLiteral("Codloj"), store},
-                              {QStringLiteral("Terminal"), QStringLiteral("01")}, {QStringLiteral("Computador"), QStringLiteral("PC1")},
-                              {QStringLiteral("nmResponsavel"), QStringLiteral("ADM")}, {QStringLiteral("nmAplicativo"), QStringLiteral("MARLUNE")}});
+    QVariantMap params{{QStringLiteral("Tipo"), QStringLiteral("C")}, {QStringLiteral("Codlin"), code},
+                       {QStringLiteral("Codprd"), code}, {QStringLiteral("Nomlin"), name},
+                       {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Estoque"), QVariant::fromValue(Money::fromUnits(50))},
+                       {QStringLiteral("Precovenda"), QVariant::fromValue(price)}, {QStringLiteral("Icms"), QVariant::fromValue(icms)},
+                       {QStringLiteral("Fracionado"), 1}, {QStringLiteral("Codloj"), store},
+                       {QStringLiteral("Terminal"), QStringLiteral("01")}, {QStringLiteral("Computador"), QStringLiteral("PC1")},
+                       {QStringLiteral("nmResponsavel"), QStringLiteral("ADM")}, {QStringLiteral("nmAplicativo"), QStringLiteral("MARLUNE")}};
+    // the product's ICMS situation (CST), when it has one
+    if (!cst.isEmpty())
+        params.insert(QStringLiteral("CSTIcms"), cst);
+    schema::procedures::call(db, QStringLiteral("Sp_Insert_Produtos_Simples"), params);
 }
 
 
@@ -1571,6 +1579,9 @@ TEST_F(TillSaleEnd, ACheckoutSalePrintedAtTheEndIsChangedAndCancelledOnTheScreen
     ASSERT_EQ(printed.items.size(), 1u);
     EXPECT_EQ(printed.items[0].description, QStringLiteral("QUEIJO MINAS"));
     EXPECT_EQ(printed.items[0].discount, Money::fromUnits(1));
+    // the item's discount taken once: no subtotal discount after it
+    EXPECT_EQ(printed.couponDiscount, Money());
+    EXPECT_EQ(SimulatedPrinter::toPay(printed), Money::fromUnits(9));
     ASSERT_EQ(printed.payments.size(), 1u);
     EXPECT_EQ(printed.payments[0].value, Money::fromUnits(9));
     const QString sale = value(QStringLiteral("select Numnfi from Notven")).toString();
@@ -2726,7 +2737,10 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 1);
     EXPECT_TRUE(m_waitOverDialogs.isEmpty()) << m_waitOverDialogs.join(u',').toStdString();
     QSqlDatabase local = db::connection(Tconexao::localConnectionName());
-    EXPECT_EQ(db::scalar(local, QStringLiteral("select count(*) from Aliquota")).toInt(), 4);
+    // and the substitution's "F" for the items without a rate of their own
+    EXPECT_EQ(db::scalar(local, QStringLiteral("select count(*) from Aliquota")).toInt(), 5);
+    EXPECT_EQ(db::scalar(local, QStringLiteral("select Aliq from Aliquota where Icms = ?"), {Money().toDb()}).toString(),
+              QStringLiteral("F"));
     EXPECT_EQ(db::scalar(local, QStringLiteral("select Aliq from Aliquota where Icms = ?"), {Money::fromUnits(18).toDb()}).toString(),
               QStringLiteral("01"));
     // a workstation whose sale CFOP is missing (a new one has 5102)
@@ -2895,6 +2909,8 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
 
     // the day's rows and the printer's
     const Money day = Money::fromCents(2050 + 1050 + 1000 + 2100 + 1050);
+    // the printer's gross sale counts the cancelled coupon's 20,50 too
+    const Money gross = day + Money::fromCents(1000 + 1050);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where Cupom = 1 and coalesce(Cancelado, 0) = 0")).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where coalesce(NumeroNF, '') = ''")).toInt(), 0);
     EXPECT_EQ(sum(QStringLiteral("select sum(Vlrnfi) from Notven")), day);
@@ -2914,8 +2930,9 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     const SimulatedPrinter::State z = screen->fiscal().printer().load();
     EXPECT_FALSE(z.couponOpen);
     ASSERT_EQ(z.reductions.size(), 1u);
-    EXPECT_EQ(z.reductions[0].gross, day);
-    EXPECT_EQ(z.grandTotal, day);
+    EXPECT_EQ(z.reductions[0].gross, gross);
+    EXPECT_EQ(z.reductions[0].totals.cancellations, Money::fromCents(2050));
+    EXPECT_EQ(z.grandTotal, gross);
     // the Z kept with the printer's counters and the printer's time of it
     const auto kept = db::fetchOne(db(), QStringLiteral("select CRZ, CRO, COO, GrandeTotal, DataReducao, DataMovimento, NumeroSerie, Caixa "
                                                         "from tbReducaoZ where Codloj = ?"),
@@ -2924,7 +2941,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(kept->value(0).toInt(), 1);
     EXPECT_EQ(kept->value(1).toInt(), z.restartCounter);
     EXPECT_EQ(kept->value(2).toInt(), z.couponCounter);
-    EXPECT_EQ(Money::fromDb(kept->value(3)), day);
+    EXPECT_EQ(Money::fromDb(kept->value(3)), gross);
     EXPECT_EQ(db::toDateTime(kept->value(4)), QDateTime(z.lastZ.date(), QTime(z.lastZ.time().hour(), z.lastZ.time().minute(),
                                                                                   z.lastZ.time().second())));
     EXPECT_EQ(db::toDate(kept->value(5)), z.reductions[0].movementDate);
@@ -2947,7 +2964,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
         rq.store = store;
         rq.serial = z.serial;
         rq.printerOrder = 1;
-        rq.counters = [&](const QDate& d) { return sintegra::ReadPrinterDay(db(), store, nucleo().parametro().GetCaixa(), d); };
+        rq.counters = [&](const QDate& d, const QString& till) { return sintegra::ReadPrinterDay(db(), store, till, d); };
         const QString path = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
         ASSERT_NO_THROW(sintegra::WriteSalesFile(db(), rq, path));
         QFile f(path);
@@ -2970,7 +2987,7 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
         EXPECT_EQ(m.mid(42, 6), QString::number(z.couponCounter).rightJustified(6, u'0'));   // last COO 43-48
         EXPECT_EQ(m.mid(48, 6), QStringLiteral("000001"));       // CRZ 49-54
         EXPECT_EQ(m.mid(54, 3), QString::number(z.restartCounter).rightJustified(3, u'0'));  // CRO 55-57
-        EXPECT_EQ(m.mid(57, 16), QString::number(day.cents()).rightJustified(16, u'0'));     // gross sales 58-73
+        EXPECT_EQ(m.mid(57, 16), QString::number(gross.cents()).rightJustified(16, u'0'));   // gross sales 58-73
         EXPECT_EQ(m.mid(73, 16), QString::number(z.grandTotal.cents()).rightJustified(16, u'0'));   // GT 74-89
         Money situations;
         for (const QString& a : a60) {
@@ -2978,30 +2995,13 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
             situations += Money::fromCents(a.mid(35, 12).toLongLong());   // value 36-47
         }
         EXPECT_FALSE(a60.isEmpty());
-        EXPECT_EQ(situations, day);
+        // the 18 % of the day and its "CANC"
+        EXPECT_EQ(situations, gross);
     }
     {
-        sped::TFscSPEDFiscal efd;
-        QStringList errors;
-        efd.SetDelimitador(QStringLiteral("|"));
-        efd.SetTrimString(true);
-        efd.SetCurMascara(QStringLiteral("#0.00"));
-        efd.SetOnError([&errors](const QString& e) { errors << e; });
-        efd.SetPath(folder() + QStringLiteral("/"));
-        efd.SetArquivo(QStringLiteral("SPED.TXT"));
-        efd.SetDT_INI(monthStart);
-        efd.SetDT_FIN(monthEnd);
-        spedapp::SpedFeeding feed(db(), efd);
-        feed.SetStore(store);
-        feed.SetPeriod(monthStart, monthEnd);
-        feed.FillBlock0();
-        feed.FillBlockC();
-        feed.FillBlockD();
-        feed.FillBlockE();
-        feed.FillBlockH();
-        feed.FillBlockK();
-        feed.FillBlock1();
-        efd.GenerateFile();
+        // the fresh shop's register is incomplete (no accountant): block 0's
+        // messages are not this day's subject, its block C is
+        livrofixtest::WriteMonthsEfd(db(), store, monthStart, monthEnd, folder());
         QFile f(QDir(folder()).filePath(QStringLiteral("SPED.TXT")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QMap<QString, QList<QStringList>> records;
@@ -3026,8 +3026,8 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
         EXPECT_EQ(c405.at(3).toInt(), z.restartCounter);
         EXPECT_EQ(c405.at(4).toInt(), 1);
         EXPECT_EQ(c405.at(5).toInt(), z.couponCounter);
-        EXPECT_EQ(c405.at(6), QStringLiteral("72,50"));
-        EXPECT_EQ(c405.at(7), QStringLiteral("72,50"));
+        EXPECT_EQ(c405.at(6), QStringLiteral("93,00"));
+        EXPECT_EQ(c405.at(7), QStringLiteral("93,00"));
         // C490: REG, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, COD_OBS;
         // the day's 18 % on 52,50 and 20,00, and the period's debits in E110
         Money operations, icms;
@@ -3087,4 +3087,522 @@ TEST_F(TillWholeDay, AFreshShopSellsRecoversItsCouponsAndClosesTheDay)
     EXPECT_EQ(next.movementDate, QDate::currentDate().addDays(1));
     EXPECT_EQ(next.couponCounter, couponsAtZ + 1);
     EXPECT_EQ(next.reductions.size(), 1u);
+}
+
+// ---------------------------------------------------------------- a fiscal day's files
+
+// A day sold at the till on the simulated fiscal printer, through the sale
+// screen, its finalisation and its fiscal menu, closed with the Z; then the
+// month's EFD file through livrofix's window and the Sintegra file through
+// the notes list's F9, each read at its layout's positions and checked
+// against the printer's own Z figures.
+class TillFiscalDay : public TillWholeDay {
+protected:
+    void SetUp() override
+    {
+        TillWholeDay::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_store = nucleo().parametro().GetIdEstoqueAcabado();
+        setParameter(QStringLiteral("GeralDescontoValorMaximo"), 50);
+        registerProduct(db(), QStringLiteral("200001"), QStringLiteral("CAFE"), Money::fromCents(1590), m_store);
+        registerProduct(db(), QStringLiteral("200002"), QStringLiteral("ACUCAR"), Money::fromCents(450), m_store, Money::fromUnits(7));
+        registerProduct(db(), QStringLiteral("200003"), QStringLiteral("SABAO"), Money::fromUnits(10), m_store, Money::fromUnits(12));
+        // under tax substitution: no ICMS of its own at the sale
+        registerProduct(db(), QStringLiteral("200004"), QStringLiteral("REFRIGERANTE"), Money::fromUnits(5), m_store, Money(),
+                        QStringLiteral("60"));
+        sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), m_store});
+        sql(QStringLiteral("update Empresas set Razsoc = 'LOJA DO DIA LTDA', CodCgc = '44555666000181', InsEst = '041234567', "
+                           "NomeMunic = 'MANAUS', NomeUf = 'AM', idEstado = '13', idCidade = '02603', EndCom = 'RUA A', "
+                           "Numero = '10', Bairro = 'CENTRO', CodCep = '69010001' where Codemp = ?"),
+            {QStringLiteral("00") + m_store});
+        m_month = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    }
+
+    // An item keyed in the code box, with its quantity before "*".
+    void item(TfrmOrcamento* screen, const QString& code, int quantity = 1)
+    {
+        screen->txtcod->setFocus();
+        if (quantity != 1) {
+            QTest::keyClicks(screen->txtcod, QString::number(quantity));
+            QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
+        }
+        QTest::keyClicks(screen->txtcod, code);
+        QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    }
+    void couponDiscount(TfrmOrcamento* screen, const QString& discount, const QString& increase = QString())
+    {
+        tilldriving::couponDiscount(screen, discount, increase);
+    }
+    void itemFunction(TfrmOrcamento* screen, int function, const QString& answer) { tilldriving::itemFunction(screen, function, answer); }
+    // Function 27: the coupon on the printer cancelled.
+    void cancelCoupon(TfrmOrcamento* screen)
+    {
+        responder->yes();
+        screen->RunFunction(27);
+    }
+    // The shift closed and the Z read from the fiscal menu.
+    void closeDay(TfrmOrcamento* screen)
+    {
+        fundAmount(QStringLiteral("0,00"));
+        fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(QStringLiteral("Encerrar Turno"))->click(); });
+        m_driver.stop();
+        const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+            if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+                z->btnOk->click();
+        });
+        fiscalMenu(screen, [this](TFrmFuncoes& menu) {
+            responder->yes();
+            menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+        });
+        zdialogs::install(readings);
+    }
+
+    // The month's EFD file written by livrofix's window (write-as-fed, block
+    // by block, closed by block 9) at path, its records by register; empty
+    // when the window refused it.
+    QMap<QString, QList<QStringList>> spedFile(const QString& path)
+    {
+        spedappui::TfrmSpedFiscal w;
+        spedapp::LivrofixSettings settings;
+        settings.store = m_store;
+        w.StartWith(db(), settings);
+        w.findChild<QDateEdit*>(QStringLiteral("edtDI"))->setDate(m_month);
+        w.findChild<QDateEdit*>(QStringLiteral("edtDF"))->setDate(m_month.addMonths(1).addDays(-1));
+        w.findChild<QLineEdit*>(QStringLiteral("edtFile"))->setText(path);
+        // block by block, as the user presses them; a refusal stops there
+        for (const char* name : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnB_9"}) {
+            QPushButton* b = w.findChild<QPushButton*>(QLatin1String(name));
+            if (!b)
+                return {};
+            const qsizetype said = responder->shown().size();
+            if (!b->isEnabled())
+                return {};
+            b->click();
+            if (responder->shown().size() > said && responder->shown().last().icon == Prompt::Icon::Error)
+                return {};
+        }
+        QMap<QString, QList<QStringList>> records;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return records;
+        const QByteArray bytes = f.readAll();
+        // the whole file read against the published layout
+        efdtest::expectStructure(bytes);
+        for (const QString& l : QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            const QStringList fields = l.split(u'|');
+            if (fields.size() > 2)
+                records[fields.at(1)] << fields;
+        }
+        return records;
+    }
+    // The month's Sintegra file of the back office's notes list (F9) at path,
+    // its lines.
+    QStringList sintegraFile(const QString& path)
+    {
+        TfrmListaNotas list(nucleo());
+        list.chooseSintegraFile = [&] { return path; };
+        list.openFile = [](const QString&) {};
+        list.edDataIni->setDate(m_month);
+        list.edDataFim->setDate(m_month.addMonths(1).addDays(-1));
+        list.edLoja->setText(m_store);
+        list.WriteSintegra();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    static Money amount(const QString& text) { return Money::parse(text).value_or(Money::fromUnits(-999999)); }
+    // The day's totals of the printer's last Z.
+    struct Figures {
+        Money gross, cancellations, discounts, increases, substitution;
+        std::map<int, Money> byRate;
+    };
+    static void expectZ(const SimulatedPrinter::State& printer, const Figures& f)
+    {
+        ASSERT_EQ(printer.reductions.size(), 1u);
+        const SimulatedPrinter::DayTotals& t = printer.reductions.back().totals;
+        EXPECT_EQ(t.gross, f.gross);
+        EXPECT_EQ(t.cancellations, f.cancellations);
+        EXPECT_EQ(t.discounts, f.discounts);
+        EXPECT_EQ(t.increases, f.increases);
+        EXPECT_EQ(t.substitution, f.substitution);
+        EXPECT_EQ(t.byRate, f.byRate);
+        EXPECT_EQ(printer.grandTotal, f.gross);
+    }
+    // The C490 lines' CST, CFOP, rate, operation, base and ICMS, sorted.
+    static QStringList analytic(const QMap<QString, QList<QStringList>>& efd)
+    {
+        QStringList out;
+        for (const QStringList& r : efd.value(QStringLiteral("C490")))
+            out << r.mid(2, 6).join(u'|');
+        out.sort();
+        return out;
+    }
+    static Money cents(const QString& digits) { return Money::fromCents(digits.toLongLong()); }
+
+    // Every identity of the day's records against the printer's own Z:
+    // C405's gross sale and counters, C420 the totalisers, the C490 of each
+    // rate its totaliser and all of them the net sale, E110 their ICMS; the
+    // Sintegra 60M and 60A the same figures with the printer's serial.
+    void expectFilesAgreeWithTheZ(const SimulatedPrinter::State& printer, const QMap<QString, QList<QStringList>>& efd,
+                                  const QStringList& sintegra)
+    {
+        ASSERT_FALSE(printer.reductions.empty());
+        const SimulatedPrinter::Reduction& z = printer.reductions.back();
+        const SimulatedPrinter::DayTotals& t = z.totals;
+        Money partials = t.substitution + t.exempt + t.notTaxed;
+        for (const auto& [position, total] : t.byRate)
+            partials += total;
+        // the printer's own arithmetic
+        EXPECT_EQ(t.gross - t.cancellations - t.discounts + t.increases, partials);
+
+        // C400 the printer, C405 its day
+        ASSERT_EQ(efd.value(QStringLiteral("C400")).size(), 1);
+        EXPECT_EQ(efd.value(QStringLiteral("C400")).first().at(4), printer.serial);
+        ASSERT_EQ(efd.value(QStringLiteral("C405")).size(), 1);
+        const QStringList c405 = efd.value(QStringLiteral("C405")).first();
+        EXPECT_EQ(c405.at(2), z.movementDate.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(c405.at(3).toInt(), z.restarts);
+        EXPECT_EQ(c405.at(4).toInt(), z.counter);
+        EXPECT_EQ(c405.at(5).toInt(), z.lastCoupon);
+        EXPECT_EQ(amount(c405.at(6)), z.grandTotal);
+        EXPECT_EQ(amount(c405.at(7)), t.gross);
+        // C420: the printer's totalisers that hold a value
+        QMap<QString, Money> expected, written;
+        for (const auto& [position, total] : t.byRate)
+            for (const SimulatedPrinter::Rate& r : printer.rates)
+                if (r.index == position && total.isPositive())
+                    expected[QString::number(position).rightJustified(2, u'0') + r.kind
+                             + QString::number(r.percent.cents()).rightJustified(4, u'0')] = total;
+        const std::pair<const char*, Money> others[] = {{"F1", t.substitution}, {"I1", t.exempt},   {"N1", t.notTaxed},
+                                                        {"DT", t.discounts},    {"AT", t.increases}, {"Can-T", t.cancellations}};
+        for (const auto& [code, value] : others)
+            if (value.isPositive())
+                expected[QString::fromLatin1(code)] = value;
+        for (const QStringList& c420 : efd.value(QStringLiteral("C420")))
+            written[c420.at(2)] = amount(c420.at(3));
+        EXPECT_EQ(written, expected);
+        // C490: all of them the net sale, each rate its totaliser, the
+        // substitution's its own; E110 their ICMS
+        Money operations, icms, substitution;
+        QMap<QString, Money> byRate;
+        for (const QStringList& c490 : efd.value(QStringLiteral("C490"))) {
+            operations += amount(c490.at(5));
+            icms += amount(c490.at(7));
+            if (c490.at(2).endsWith(QStringLiteral("60")))
+                substitution += amount(c490.at(5));
+            else
+                byRate[c490.at(4)] += amount(c490.at(5));
+        }
+        EXPECT_EQ(operations, t.gross - t.cancellations - t.discounts + t.increases);
+        EXPECT_EQ(substitution, t.substitution);
+        QMap<QString, Money> rateTotals;
+        for (const auto& [position, total] : t.byRate)
+            for (const SimulatedPrinter::Rate& r : printer.rates)
+                if (r.index == position && total.isPositive())
+                    rateTotals[r.percent.format(u"0.00")] += total;
+        EXPECT_EQ(byRate, rateTotals);
+        ASSERT_EQ(efd.value(QStringLiteral("E110")).size(), 1);
+        EXPECT_EQ(amount(efd.value(QStringLiteral("E110")).first().at(2)), icms);
+
+        // the Sintegra day: 60M with the printer's serial, CRZ, CRO, gross
+        // sale and GT; its 60A the totalisers, the cancellations and the
+        // discounts
+        const QString date = z.movementDate.toString(QStringLiteral("yyyyMMdd"));
+        QStringList m60;
+        QMap<QString, Money> a60;
+        for (const QString& l : sintegra) {
+            EXPECT_EQ(l.size(), 126) << l.toStdString();
+            if (l.startsWith(QStringLiteral("60M") + date))
+                m60 << l;
+            if (l.startsWith(QStringLiteral("60A") + date)) {
+                EXPECT_EQ(l.mid(11, 20), printer.serial.leftJustified(20));
+                a60[l.mid(31, 4).trimmed()] += cents(l.mid(35, 12));
+            }
+        }
+        ASSERT_EQ(m60.size(), 1) << sintegra.join(u'\n').toStdString();
+        const QString& m = m60.first();
+        EXPECT_EQ(m.mid(11, 20), printer.serial.leftJustified(20));
+        EXPECT_EQ(m.mid(48, 6).toInt(), z.counter);
+        EXPECT_EQ(m.mid(54, 3).toInt(), z.restarts);
+        EXPECT_EQ(m.mid(42, 6).toInt(), z.lastCoupon);
+        EXPECT_EQ(cents(m.mid(57, 16)), t.gross);
+        EXPECT_EQ(cents(m.mid(73, 16)), z.grandTotal);
+        QMap<QString, Money> situations;
+        for (const auto& [position, total] : t.byRate)
+            for (const SimulatedPrinter::Rate& r : printer.rates)
+                if (r.index == position && total.isPositive())
+                    situations[QString::number(r.percent.cents()).rightJustified(4, u'0')] = total;
+        const std::pair<const char*, Money> codes[] = {
+            {"F", t.substitution}, {"I", t.exempt}, {"N", t.notTaxed}, {"CANC", t.cancellations}, {"DESC", t.discounts}};
+        for (const auto& [code, value] : codes)
+            if (value.isPositive())
+                situations[QString::fromLatin1(code)] = value;
+        EXPECT_EQ(a60, situations);
+
+        // the day's items (60D by product, 60I by coupon line) and the
+        // month's (60R, the day alone in it) add up, situation by situation,
+        // to the printer's totalisers: their value the net, their base the
+        // net of the taxed ones; 60D and 60I carry the printer's serial
+        QMap<QString, Money> totalisers = situations, taxed;
+        totalisers.remove(QStringLiteral("CANC"));
+        totalisers.remove(QStringLiteral("DESC"));
+        for (auto it = totalisers.cbegin(); it != totalisers.cend(); ++it)
+            if (it.key().front().isDigit())
+                taxed[it.key()] = it.value();
+        QMap<QString, Money> d60, d60base, i60base, r60, r60base;
+        Money d60icms, i60icms;
+        const QString month = z.movementDate.toString(QStringLiteral("MMyyyy"));
+        for (const QString& l : sintegra) {
+            if (l.startsWith(QStringLiteral("60D") + date)) {
+                EXPECT_EQ(l.mid(11, 20), printer.serial.leftJustified(20));
+                d60[l.mid(90, 4).trimmed()] += cents(l.mid(58, 16));
+                if (const Money base = cents(l.mid(74, 16)); base.isPositive())
+                    d60base[l.mid(90, 4).trimmed()] += base;
+                d60icms += cents(l.mid(94, 13));
+            }
+            if (l.startsWith(QStringLiteral("60I") + date)) {
+                EXPECT_EQ(l.mid(11, 20), printer.serial.leftJustified(20));
+                EXPECT_EQ(l.mid(31, 2), QStringLiteral("2D"));
+                EXPECT_LE(l.mid(33, 6).toInt(), z.lastCoupon);
+                if (const Money base = cents(l.mid(82, 12)); base.isPositive())
+                    i60base[l.mid(94, 4).trimmed()] += base;
+                i60icms += cents(l.mid(98, 12));
+            }
+            if (l.startsWith(QStringLiteral("60R") + month)) {
+                r60[l.mid(68, 4).trimmed()] += cents(l.mid(36, 16));
+                if (const Money base = cents(l.mid(52, 16)); base.isPositive())
+                    r60base[l.mid(68, 4).trimmed()] += base;
+            }
+        }
+        EXPECT_EQ(d60, totalisers);
+        EXPECT_EQ(d60base, taxed);
+        EXPECT_EQ(i60base, taxed);
+        EXPECT_EQ(r60, totalisers);
+        EXPECT_EQ(r60base, taxed);
+        EXPECT_EQ(d60icms, i60icms);
+    }
+
+    QString m_store;
+    QDate m_month;
+};
+
+// One key stroke of a fiscal day's table: an item keyed (with its
+// quantity), an item discount (function 22), the coupon's discount and
+// increase, the last item cancelled (function 23), the coupon paid at its
+// total, or the coupon cancelled on the printer (function 27).
+struct DayStep {
+    enum Kind { Item, ItemDiscount, CouponDiscount, CancelItem, Pay, CancelCoupon } kind;
+    QString text;          // the item's code, the discount, or the total paid
+    int quantity = 1;
+    QString increase;      // the coupon's increase
+};
+
+// A day of the table: what the till sells, the printer's Z it must give,
+// and the day's own figures in the files.
+struct FiscalDayCase {
+    const char* name;
+    std::vector<DayStep> steps;
+    Money gross, cancellations, discounts, increases, substitution;
+    std::map<int, Money> byRate;         // the printer's rate positions: 1 18 %, 2 12 %, 3 7 %
+    Money rowsDiscount;                  // the discounts the till's rows keep (Iteven.DescItem, Notven.Descon)
+    QStringList c490;                    // CST|CFOP|rate|operation|base|ICMS, sorted
+    QString e110;                        // the month's ICMS debit
+    QStringList a60;                     // the 60A's situation and value, in file order
+};
+
+std::vector<FiscalDayCase> fiscalDays()
+{
+    using S = DayStep;
+    const auto step = [](S::Kind kind, const char* text = "", int quantity = 1, const char* increase = "") {
+        return S{kind, QString::fromUtf8(text), quantity, QString::fromUtf8(increase)};
+    };
+    const auto item = [&](const char* code, int quantity = 1) { return step(S::Item, code, quantity); };
+    const auto pay = [&](const char* total) { return step(S::Pay, total); };
+    return {
+        // three rates: a coupon discount spread over two lines, an item
+        // cancelled on its coupon and a coupon cancelled whole; 120,20 gross,
+        // 24,90 cancelled, 2,00 of discount, 93,30 net, ICMS 12,36
+        {"ThreeRatesACouponDiscountAndCancellations",
+         {item("200001"), item("200002", 2), pay("24,90"),
+          item("200003", 3), item("200002"), pay("34,50"),
+          item("200001"), item("200003"), step(S::CouponDiscount, "2,00"), pay("23,90"),
+          item("200002"), item("200003"), step(S::CancelItem, "1"), pay("10,00"),
+          item("200001"), item("200002"), step(S::CancelCoupon)},
+         Money::fromCents(12020), Money::fromCents(2490), Money::fromUnits(2), Money(), Money(),
+         {{1, Money::fromCents(3057)}, {2, Money::fromCents(4923)}, {3, Money::fromCents(1350)}},
+         Money::fromUnits(2),
+         {QStringLiteral("000|5102|12,00|49,23|49,23|5,91"), QStringLiteral("000|5102|18,00|30,57|30,57|5,50"),
+          QStringLiteral("000|5102|7,00|13,50|13,50|0,95")},
+         QStringLiteral("12,36"),
+         {QStringLiteral("0700 000000001350"), QStringLiteral("1200 000000004923"), QStringLiteral("1800 000000003057"),
+          QStringLiteral("CANC 000000002490"), QStringLiteral("DESC 000000000200")}},
+        // an item discount, an increase on the subtotal (1,00 of it on the
+        // SABAO, 0,50 on the soft drink under tax substitution) and a coupon
+        // with a discounted item cancelled whole: 15,90 + 10,00 + 5,00 +
+        // 9,00 + 10,00 sold, the cancelled coupon's 9,50, its 0,50 and the
+        // CAFE's 1,00 of discount
+        {"AnItemDiscountAnIncreaseAndSubstitution",
+         {item("200001"), step(S::ItemDiscount, "1,00"), pay("14,90"),
+          item("200003"), item("200004"), step(S::CouponDiscount, "0,00", 1, "1,50"), pay("16,50"),
+          item("200002", 2), pay("9,00"),
+          item("200003"), step(S::ItemDiscount, "0,50"), step(S::CancelCoupon)},
+         Money::fromCents(4990), Money::fromCents(950), Money::fromCents(150), Money::fromCents(150), Money::fromCents(550),
+         {{1, Money::fromCents(1490)}, {2, Money::fromUnits(11)}, {3, Money::fromUnits(9)}},
+         Money::fromUnits(1),
+         {QStringLiteral("000|5102|12,00|11,00|11,00|1,32"), QStringLiteral("000|5102|18,00|14,90|14,90|2,68"),
+          QStringLiteral("000|5102|7,00|9,00|9,00|0,63"), QStringLiteral("060|5405|0,00|5,50|0,00|0,00")},
+         QStringLiteral("4,63"),
+         {QStringLiteral("0700 000000000900"), QStringLiteral("1200 000000001100"), QStringLiteral("1800 000000001490"),
+          QStringLiteral("F 000000000550"), QStringLiteral("CANC 000000000950"), QStringLiteral("DESC 000000000150")}},
+    };
+}
+
+class TillFiscalDays : public TillFiscalDay, public testing::WithParamInterface<FiscalDayCase> {
+protected:
+    void sell(TfrmOrcamento* screen, const std::vector<DayStep>& steps)
+    {
+        const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
+        for (const DayStep& step : steps) {
+            switch (step.kind) {
+            case DayStep::Item: item(screen, step.text, step.quantity); break;
+            case DayStep::ItemDiscount: itemFunction(screen, 22, step.text); break;
+            case DayStep::CouponDiscount: couponDiscount(screen, step.text, step.increase); break;
+            case DayStep::CancelItem: itemFunction(screen, 23, step.text); break;
+            case DayStep::Pay:
+                ASSERT_EQ(screen->TotalCupom->text(), step.text) << said();
+                pay(screen, QStringLiteral("1"), step.text);
+                ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
+                break;
+            case DayStep::CancelCoupon:
+                cancelCoupon(screen);
+                ASSERT_FALSE(screen->fiscal().printer().load().couponOpen) << said();
+                break;
+            }
+        }
+    }
+};
+
+// Each day of the table sold at the till and closed with the Z: the
+// printer's Z, the Z the till kept, the rows it wrote (each discount once),
+// and the month's files against that Z with the day's own figures.
+TEST_P(TillFiscalDays, TheDaysFilesHoldThePrintersZ)
+{
+    const FiscalDayCase& c = GetParam();
+    TfrmOrcamento* screen = start();
+    ASSERT_TRUE(screen);
+    const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
+    sell(screen, c.steps);
+    if (HasFatalFailure())
+        return;
+    closeDay(screen);
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO")) << said();
+
+    // the printer's Z
+    const SimulatedPrinter::State state = screen->fiscal().printer().load();
+    expectZ(state, {c.gross, c.cancellations, c.discounts, c.increases, c.substitution, c.byRate});
+    const Money net = c.gross - c.cancellations - c.discounts + c.increases;
+    // the rows the till wrote: the discounts in their lines, once
+    EXPECT_EQ(sum(QStringLiteral("select sum(PrecoTotal) from Iteven")), net);
+    EXPECT_EQ(sum(QStringLiteral("select sum(DescItem) from Iteven")), c.rowsDiscount);
+    EXPECT_EQ(sum(QStringLiteral("select sum(Descon) from Notven")), c.rowsDiscount);
+    // the Z kept for the day with the printer's figures
+    const auto kept = db::fetchOne(db(), QStringLiteral("select VendaBruta, Cancelamentos, Descontos, Acrescimos, NumeroSerie "
+                                                        "from tbReducaoZ where Codloj = ?"),
+                                   {m_store});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Money::fromDb(kept->value(0)), c.gross);
+    EXPECT_EQ(Money::fromDb(kept->value(1)), c.cancellations);
+    EXPECT_EQ(Money::fromDb(kept->value(2)), c.discounts);
+    EXPECT_EQ(Money::fromDb(kept->value(3)), c.increases);
+    EXPECT_EQ(kept->value(4).toString(), state.serial);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbReducaoZAliquota where Total > 0")).toInt(),
+              static_cast<int>(c.byRate.size()));
+
+    // the month's files
+    const QMap<QString, QList<QStringList>> efd = spedFile(QDir(folder()).filePath(QStringLiteral("SPED.TXT")));
+    ASSERT_FALSE(efd.isEmpty()) << said();
+    const QStringList sintegra = sintegraFile(QDir(folder()).filePath(QStringLiteral("Sintegra.txt")));
+    ASSERT_FALSE(sintegra.isEmpty()) << said();
+    expectFilesAgreeWithTheZ(state, efd, sintegra);
+    // the day's own figures
+    const QString gross = c.gross.format(u"0.00");
+    EXPECT_EQ(efd.value(QStringLiteral("C405")).value(0).value(7), gross);
+    EXPECT_EQ(analytic(efd), c.c490);
+    EXPECT_EQ(efd.value(QStringLiteral("E110")).value(0).value(2), c.e110);
+    QStringList a60;
+    Money icms;
+    for (const QString& l : sintegra) {
+        if (l.startsWith(QStringLiteral("60A")))
+            a60 << l.mid(31, 4).trimmed() + u' ' + l.mid(35, 12);
+        if (l.startsWith(QStringLiteral("60D")))
+            icms += cents(l.mid(94, 13));
+    }
+    EXPECT_EQ(a60, c.a60);
+    // the day's ICMS in the Sintegra items, as in E110
+    EXPECT_EQ(icms.format(u"0.00"), c.e110);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, TillFiscalDays, testing::ValuesIn(fiscalDays()),
+                         [](const testing::TestParamInfo<FiscalDayCase>& info) { return std::string(info.param.name); });
+
+// A note cancelled in the system (function 41, with its reason) while its
+// coupon stands on the printer: the day's rows disagree with its Z, and
+// both files refuse the day, naming the till, the day and the figure that
+// differs, and write nothing (an earlier Sintegra file stays as it was).
+TEST_F(TillFiscalDay, ANoteCancelledWhileItsCouponStandsMakesTheDayRefusedAndNothingWritten)
+{
+    TfrmOrcamento* screen = start();
+    ASSERT_TRUE(screen);
+    const auto said = [this] { return responder->texts().join(u'|').toStdString(); };
+    item(screen, QStringLiteral("200001"));
+    pay(screen, QStringLiteral("1"), QStringLiteral("15,90"));
+    item(screen, QStringLiteral("200002"), 2);
+    pay(screen, QStringLiteral("1"), QStringLiteral("9,00"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* r = qobject_cast<TfrmMotivCancel*>(&d)) {
+            d.show();
+            r->memMotivo->setPlainText(QStringLiteral("CLIENTE DESISTIU DA COMPRA"));
+            QTest::keyClick(r->memMotivo, Qt::Key_F2);
+            return;
+        }
+        previous(d);
+    };
+    screen->RunFunction(41);
+    pickers::shower() = previous;
+    ASSERT_EQ(value(QStringLiteral("select count(*) from Notven where Cancelado = 1")).toInt(), 1) << said();
+    closeDay(screen);
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA ENCERRADO")) << said();
+    const SimulatedPrinter::State state = screen->fiscal().printer().load();
+    ASSERT_EQ(state.reductions.size(), 1u);
+    // the printer still holds the ACUCAR's 9,00 at 7 %
+    EXPECT_EQ(state.reductions.back().totals.byRate, (std::map<int, Money>{{1, Money::fromCents(1590)}, {3, Money::fromUnits(9)}}));
+
+    const QString day = state.reductions.back().movementDate.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString till = nucleo().parametro().GetCaixa();
+    const auto refused = [&] {
+        for (const QString& text : responder->texts())
+            if (text.contains(QStringLiteral("O dia ") + day + QStringLiteral(" do caixa ") + till)
+                && text.contains(QStringLiteral("não confere com a sua redução Z"))
+                && text.contains(QStringLiteral("7,00 %: 0,00 nos cupons e 9,00 no ECF")))
+                return true;
+        return false;
+    };
+    responder->clear();
+    const QString spedPath = QDir(folder()).filePath(QStringLiteral("SPED.TXT"));
+    EXPECT_TRUE(spedFile(spedPath).isEmpty());
+    EXPECT_TRUE(refused()) << said();
+    EXPECT_FALSE(QFile::exists(spedPath));
+    const QString sintegraPath = QDir(folder()).filePath(QStringLiteral("Sintegra.txt"));
+    {
+        QFile earlier(sintegraPath);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("ARQUIVO ANTERIOR\r\n");
+    }
+    responder->clear();
+    EXPECT_EQ(sintegraFile(sintegraPath), QStringList{QStringLiteral("ARQUIVO ANTERIOR")});
+    EXPECT_TRUE(refused()) << said();
 }

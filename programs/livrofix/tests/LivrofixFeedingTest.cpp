@@ -205,11 +205,15 @@ TEST_F(LivrofixFeeding, GoodsDocumentsOfTheMonth)
 // per printer, a C405 a day with the printer's counters and the day's
 // gross sales (its cancelled coupons and discounts within), and its
 // coupons' sales by tax situation in C490, whose ICMS is a sales debit. An
-// NFC-e sale and another till's coupon are not this printer's.
+// NFC-e sale and another till's coupon are not this printer's: that till's
+// printer has its own C400. A till's day of coupons with no Z kept for it
+// refuses the file, naming the till and the day.
 TEST_F(LivrofixFeeding, FiscalPrinterDaysAreC400WithTheirCoupons)
 {
     sintegra::SavePrinterDay(db, {u"01"_s, u"01"_s, u"BE0001"_s, QDate(2019, 12, 10), 7, 2, 120, Money::fromUnits(5000),
                                   QDateTime(QDate(2019, 12, 10), QTime(22, 5, 7))});
+    sintegra::SavePrinterDay(db, {u"01"_s, u"02"_s, u"DR0002"_s, QDate(2019, 12, 10), 3, 1, 50, Money::fromUnits(900),
+                                  QDateTime(QDate(2019, 12, 10), QTime(22, 9))});
     sintegra::SavePrinterDay(db, {u"01"_s, u"01"_s, u"BE0001"_s, QDate(2019, 12, 11), 8, 2, 121, Money::fromUnits(5000),
                                   QDateTime(QDate(2019, 12, 11), QTime(22, 0))});
     struct Coupon {
@@ -245,12 +249,14 @@ TEST_F(LivrofixFeeding, FiscalPrinterDaysAreC400WithTheirCoupons)
     const QList<QByteArray> lines = generate();
     efdtest::expectStructure(bytes);
     const auto c400 = records(lines, "C400");
-    ASSERT_EQ(c400.size(), 1);
+    ASSERT_EQ(c400.size(), 2);
     EXPECT_EQ(c400[0][2], "2D");
     EXPECT_EQ(c400[0][4], "BE0001");
     EXPECT_EQ(c400[0][5], "1");
+    EXPECT_EQ(c400[1][4], "DR0002");
+    EXPECT_EQ(c400[1][5], "2");
     const auto c405 = records(lines, "C405");
-    ASSERT_EQ(c405.size(), 2);
+    ASSERT_EQ(c405.size(), 3);
     EXPECT_EQ(c405[0][2], "10122019");
     EXPECT_EQ(c405[0][3].toInt(), 2);
     EXPECT_EQ(c405[0][4].toInt(), 7);
@@ -261,10 +267,14 @@ TEST_F(LivrofixFeeding, FiscalPrinterDaysAreC400WithTheirCoupons)
     // the second day had no coupon of that printer
     EXPECT_EQ(c405[1][2], "11122019");
     EXPECT_EQ(c405[1][7], "0,00");
+    // the other till's printer: its one coupon
+    EXPECT_EQ(c405[2][2], "10122019");
+    EXPECT_EQ(c405[2][4].toInt(), 3);
+    EXPECT_EQ(c405[2][7], "60,00");
     // net of the coupon's discount, share by share: 93,33 at 18 % and 46,67
     // under tax substitution
     const auto c490 = records(lines, "C490");
-    ASSERT_EQ(c490.size(), 2);
+    ASSERT_EQ(c490.size(), 3);
     EXPECT_EQ(c490[0][2], "000");
     EXPECT_EQ(c490[0][3], "5102");
     EXPECT_EQ(c490[0][4], "18,00");
@@ -275,11 +285,30 @@ TEST_F(LivrofixFeeding, FiscalPrinterDaysAreC400WithTheirCoupons)
     EXPECT_EQ(c490[1][3], "5405");
     EXPECT_EQ(c490[1][5], "46,67");
     EXPECT_EQ(c490[1][7], "0,00");
-    EXPECT_EQ(sales, Money::fromCents(1680));
-    EXPECT_EQ(records(lines, "E110")[0][2], "16,80");
-    // a month without printer days leaves block C without data
+    EXPECT_EQ(c490[2][5], "60,00");
+    EXPECT_EQ(c490[2][7], "10,80");
+    EXPECT_EQ(sales, Money::fromCents(1680 + 1080));
+    EXPECT_EQ(records(lines, "E110")[0][2], "27,60");
+    // the other till's day without its Z: refused before anything is written
+    db::exec(db, u"DELETE FROM tbReducaoZ WHERE Caixa = '02'"_s);
+    {
+        sped::TFscSPEDFiscal refused;
+        spedapp::SpedFeeding feed(db, refused);
+        feed.SetStore(u"01"_s);
+        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+        try {
+            feed.CheckFiscalPrinterDays();
+            ADD_FAILURE() << "a day of coupons without its Z was taken";
+        } catch (const sintegra::LayoutError& e) {
+            EXPECT_TRUE(e.message().startsWith(u"O dia 10/12/2019 do caixa 02 tem cupons fiscais e nenhuma redução Z guardada"_s))
+                << e.message().toStdString();
+        }
+    }
+    // a month without printer days (nor coupons) leaves block C without data
     db::exec(db, u"DELETE FROM tbReducaoZ"_s);
     db::exec(db, u"DELETE FROM tbNFCe"_s);
+    db::exec(db, u"DELETE FROM Iteven WHERE Status = 1"_s);
+    db::exec(db, u"DELETE FROM Notven WHERE Status = 1"_s);
     sped::TFscSPEDFiscal empty;
     spedapp::SpedFeeding feed(db, empty);
     feed.SetStore(u"01"_s);

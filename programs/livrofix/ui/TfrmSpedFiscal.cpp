@@ -372,10 +372,13 @@ void TfrmSpedFiscal::ReloadPreview()
 void TfrmSpedFiscal::btnB_0Click()
 {
     guarded([&] {
+        // a printer day whose coupons disagree with its Z stops the file
+        // before anything of it is written
+        prepareFeeding();
+        m_feed->CheckFiscalPrinterDays();
         cbConcomitante->setEnabled(false);
         btnB_0->setEnabled(false);
         btnB_C->setEnabled(true);
-        prepareFeeding();
         applyPeriod();
         if (concomitante()) {
             m_sped.SetLinhasBuffer(numberOr(edBufLinhas->text(), 0));

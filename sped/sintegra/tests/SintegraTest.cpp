@@ -59,7 +59,7 @@ protected:
         request.store = u"01"_s;
         request.serial = u"BE091110100011234567"_s;
         request.printerOrder = 2;
-        request.counters = [](const QDate& d) {
+        request.counters = [](const QDate& d, const QString&) {
             return std::optional<sintegra::PrinterDay>(
                 sintegra::PrinterDay{d.day() + 300, 4, Money::fromUnits(1000000 + d.day())});
         };
@@ -76,12 +76,16 @@ protected:
         insert(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"CodMod"_s, code}, {u"Codlin"_s, code}, {u"Codtam"_s, u"M"_s},
                              {u"Icms"_s, Money::fromUnits(icms).toDb()}, {u"CSTICMS"_s, cst}, {u"NCM"_s, u"6109.1000"_s}});
     }
-    void document(const QString& number, const QDateTime& date, const QString& coupon, Money table, Money discount, bool cancelled = false)
+    void document(const QString& number, const QDateTime& date, const QString& coupon, Money table, Money discount, bool cancelled = false,
+                  const QString& till = QString())
     {
-        insert(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
-                             {u"NumeroNF"_s, coupon}, {u"Vlrtab"_s, table.toDb()}, {u"Descon"_s, discount.toDb()},
-                             {u"Vlrnfi"_s, (table - discount).toDb()}, {u"Cupom"_s, 1}, {u"Cancelado"_s, cancelled ? 1 : 0},
-                             {u"TROCA"_s, 0}});
+        QVariantMap row{{u"Numnfi"_s, number}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                        {u"NumeroNF"_s, coupon}, {u"Vlrtab"_s, table.toDb()}, {u"Descon"_s, discount.toDb()},
+                        {u"Vlrnfi"_s, (table - discount).toDb()}, {u"Cupom"_s, 1}, {u"Cancelado"_s, cancelled ? 1 : 0},
+                        {u"TROCA"_s, 0}};
+        if (!till.isEmpty())
+            row.insert(u"CodCaixa"_s, till);
+        insert(u"Notven"_s, row);
     }
     void item(const QString& number, const QDateTime& date, int line, const QString& code, Money qty, Money price, Money total, int icms)
     {
@@ -241,7 +245,7 @@ TEST_F(SintegraExport, CancelledCouponsAreThePrintersToo)
     document(u"000015"_s, day4, u"160"_s, Money::fromUnits(25), Money(), true);
     item(u"000015"_s, day4, 1, u"P2"_s, Money::fromUnits(5), Money::fromUnits(5), Money::fromUnits(25), 0);
     // 31/03 closed with the printer at COO 154 (after a reading)
-    request.counters = [](const QDate& d) {
+    request.counters = [](const QDate& d, const QString&) {
         return std::optional<sintegra::PrinterDay>(
             sintegra::PrinterDay{d.day() + 300, 4, Money::fromUnits(1000000 + d.day()), d.day() == 31 ? 154 : 0});
     };
@@ -349,7 +353,7 @@ TEST_F(SintegraExport, ValuesTheLayoutCannotHoldAreRefusedAndNoFileIsLeft)
     // a day without the printer's counters is refused
     TearDown();
     SetUp();
-    request.counters = [](const QDate& d) {
+    request.counters = [](const QDate& d, const QString&) {
         return d.day() == 31 ? std::nullopt : std::optional<sintegra::PrinterDay>(sintegra::PrinterDay{1, 1, Money::fromUnits(1)});
     };
     try {
@@ -412,7 +416,9 @@ TEST(SintegraRecords, TaxSituationsComeFromTheCst)
     };
     for (const Case& c : QList<Case>{{u"00"_s, 17, u"1700"_s}, {u"20"_s, 12, u"1200"_s}, {u"10"_s, 18, u"F"_s}, {u"60"_s, 0, u"F"_s},
                                      {u"40"_s, 0, u"I"_s}, {u"41"_s, 0, u"N"_s}, {u"500"_s, 0, u"F"_s}, {u"102"_s, 0, u"N"_s},
-                                     {u"103"_s, 0, u"I"_s}, {QString(), 7, u"0700"_s}}) {
+                                     {u"103"_s, 0, u"I"_s}, {QString(), 7, u"0700"_s},
+                                     // the origin's digit before the CST
+                                     {u"000"_s, 18, u"1800"_s}, {u"060"_s, 0, u"F"_s}, {u"240"_s, 0, u"I"_s}}) {
         SCOPED_TRACE(c.cst.toStdString());
         EXPECT_EQ(sintegra::TaxSituation(c.cst, Money::fromUnits(c.rate), u"X"_s), c.expected);
     }
@@ -465,7 +471,7 @@ TEST_F(SintegraExport, TheTillsKeptCountersFillTheDaySummary)
     EXPECT_FALSE(sintegra::ReadPrinterDay(db(), u"02"_s, u"2"_s, day1.date()));
     EXPECT_EQ(db::scalar(db(), u"SELECT COUNT(*) FROM tbReducaoZ"_s).toInt(), 4);
 
-    request.counters = [this](const QDate& d) { return sintegra::ReadPrinterDay(db(), u"01"_s, u"2"_s, d); };
+    request.counters = [this](const QDate& d, const QString&) { return sintegra::ReadPrinterDay(db(), u"01"_s, u"2"_s, d); };
     sintegra::WriteSalesFile(db(), request, path);
     const QStringList file = lines();
     const QString m1 = file.at(2);
@@ -473,4 +479,66 @@ TEST_F(SintegraExport, TheTillsKeptCountersFillTheDaySummary)
     EXPECT_EQ(field(m1, 49, 6), u"000077"_s);
     EXPECT_EQ(field(m1, 55, 3), u"003"_s);
     EXPECT_EQ(field(m1, 74, 16), u"0000000001234567"_s);
+}
+
+// A store with two tills: the notes list writes every till's coupons, each
+// day of a till in its own 60M with that till's Z (its number as the
+// printer's order, its serial number, counters and totalisers), though
+// their coupons of the day came interleaved (an MF-e till's sales are no
+// coupons of a printer); a till whose day kept no serial number, when it is
+// not the workstation's printer, is refused.
+TEST_F(SintegraExport, EveryTillsDayHasItsOwnSummaryWithItsPrintersZ)
+{
+    db::exec(db(), u"DELETE FROM Iteven"_s);
+    db::exec(db(), u"DELETE FROM Notven"_s);
+    const QDate day = QDate(2026, 3, 10);
+    const auto coupon = [&](const QString& number, int hour, const QString& coo, const QString& till, Money total) {
+        const QDateTime at(day, QTime(hour, 0));
+        document(number, at, coo, total, Money(), false, till);
+        item(number, at, 1, u"P1"_s, Money::fromUnits(1), total, total, 18);
+    };
+    coupon(u"000020"_s, 9, u"11"_s, u"01"_s, Money::fromUnits(40));
+    coupon(u"000021"_s, 10, u"501"_s, u"02"_s, Money::fromUnits(25));
+    coupon(u"000022"_s, 11, u"12"_s, u"01"_s, Money::fromUnits(10));
+    // an MF-e till's sale: its CF-e is no printer coupon, and that till
+    // keeps no Z
+    coupon(u"000023"_s, 12, u"000123"_s, u"03"_s, Money::fromUnits(5));
+    insert(u"tbFiscalMFe"_s, {{u"idMFe"_s, u"CFe35260312345678000195590000001230001234567890"_s}, {u"idPedido"_s, u"000023"_s},
+                              {u"dtPedido"_s, QDateTime(day, QTime(12, 0))}, {u"idRetorno"_s, u"6000"_s},
+                              {u"NumeroDocumentoCFe"_s, u"000123"_s}});
+    const auto keep = [&](const QString& till, const QString& serial, qint64 crz, Money sold) {
+        ZTotals z;
+        z.gross = sold;
+        z.rates.push_back({1, u'T', Money::fromUnits(18), sold});
+        sintegra::SavePrinterDay(db(), {u"01"_s, till, serial, day, crz, 1, 0, sold, QDateTime(day, QTime(22, 0)), z});
+    };
+    keep(u"01"_s, u"SERIE0000000000000A1"_s, 31, Money::fromUnits(50));
+    keep(u"02"_s, u"SERIE0000000000000B2"_s, 7, Money::fromUnits(25));
+    request.from = request.to = day;
+    request.serial = u"SERIEDOCAIXA"_s;
+    request.printerOrder = 1;
+    request.counters = [this](const QDate& d, const QString& till) { return sintegra::ReadPrinterDay(db(), u"01"_s, till, d); };
+    sintegra::WriteSalesFile(db(), request, path);
+    QStringList m60, a60;
+    for (const QString& l : lines()) {
+        if (l.startsWith(u"60M"_s))
+            m60 << field(l, 12, 20) + u'|' + field(l, 32, 3) + u'|' + field(l, 37, 6) + u'|' + field(l, 43, 6) + u'|'
+                       + field(l, 49, 6) + u'|' + field(l, 58, 16);
+        if (l.startsWith(u"60A"_s))
+            a60 << field(l, 12, 20) + u'|' + field(l, 32, 4) + u'|' + field(l, 36, 12);
+    }
+    EXPECT_EQ(m60, (QStringList{u"SERIE0000000000000A1|001|000011|000012|000031|0000000000005000"_s,
+                                u"SERIE0000000000000B2|002|000501|000501|000007|0000000000002500"_s}));
+    EXPECT_EQ(a60, (QStringList{u"SERIE0000000000000A1|1800|000000005000"_s, u"SERIE0000000000000B2|1800|000000002500"_s}));
+
+    // the second till's day kept without its serial: the workstation's own
+    // (till 01) cannot stand for it
+    keep(u"02"_s, QString(), 7, Money::fromUnits(25));
+    try {
+        sintegra::WriteSalesFile(db(), request, path);
+        ADD_FAILURE() << "a day without its printer's serial number was written";
+    } catch (const sintegra::LayoutError& e) {
+        EXPECT_TRUE(e.message().contains(u"O número de série do ECF do dia 10/03/2026 do caixa 02 não é conhecido"_s))
+            << e.message().toStdString();
+    }
 }

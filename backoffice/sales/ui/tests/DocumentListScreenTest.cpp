@@ -149,12 +149,12 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
     key(window->grids[documentlist::Confirmed], Qt::Key_F9);
     EXPECT_TRUE(responder->lastText().contains(u"02/03/2026"_s)) << responder->lastText().toStdString();
     EXPECT_TRUE(opened.isEmpty());
-    // the counters the till kept at that day's Z reduction
-    sintegra::SavePrinterDay(db(), {u"01"_s, nucleo().parametro().GetCaixa(), QString(), QDate(2026, 3, 2), 12, 1, 0,
+    // the counters and serial number the till kept at that day's Z reduction
+    sintegra::SavePrinterDay(db(), {u"01"_s, nucleo().parametro().GetCaixa(), u"BE0912SC56000000001"_s, QDate(2026, 3, 2), 12, 1, 0,
                                     Money::fromUnits(5000), QDateTime()});
     responder->clear();
     key(window->grids[documentlist::Confirmed], Qt::Key_F9);
-    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(opened.size(), 1) << responder->texts().join(u'|').toStdString();
     // written where the user chose, and the message names it
     EXPECT_EQ(opened.first(), sintegraPath);
     EXPECT_TRUE(responder->texts().join(u' ').contains(QDir::toNativeSeparators(sintegraPath)))
@@ -173,6 +173,7 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
     // 10, 11, 60M, 60A, 60D x2, 60I x2, 60R x2, 75 x2, 90 and the empty tail
     EXPECT_EQ(lines.size(), 14);
     ASSERT_TRUE(lines[2].startsWith("60M20260302"));
+    EXPECT_EQ(lines[2].mid(11, 20), "BE0912SC56000000001 ");   // the serial the Z kept
     EXPECT_EQ(lines[2].mid(48, 6), "000012");   // CRZ
     EXPECT_EQ(lines[2].mid(54, 3), "001");      // CRO
     for (int i = 0; i + 1 < lines.size(); ++i)
@@ -215,10 +216,10 @@ TEST_F(DocumentListScreen, TheTillPrintsTheSelectedDocumentAsACouponAfterTheSint
     // a refused file prints nothing
     key(g, Qt::Key_F9);
     EXPECT_TRUE(printed.isEmpty());
-    sintegra::SavePrinterDay(db(), {u"01"_s, nucleo().parametro().GetCaixa(), QString(), QDate(2026, 3, 2), 12, 1, 0,
+    sintegra::SavePrinterDay(db(), {u"01"_s, nucleo().parametro().GetCaixa(), u"BE0912SC56000000001"_s, QDate(2026, 3, 2), 12, 1, 0,
                                     Money::fromUnits(5000), QDateTime()});
     key(g, Qt::Key_F9);
-    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(opened.size(), 1) << responder->texts().join(u'|').toStdString();
     EXPECT_EQ(printed, QStringList{u"000011"_s});
     // a sale that already has its coupon is not printed a second time
     responder->clear();

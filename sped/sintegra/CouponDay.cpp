@@ -1,0 +1,247 @@
+#include "sped/sintegra/CouponDay.h"
+
+#include "core/DateRange.h"
+#include "core/Db.h"
+
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace sintegra {
+
+namespace {
+
+Money money(const QSqlRecord& r, const QString& field) { return Money::fromDb(r.value(field)); }
+
+qint64 couponNumber(const QSqlRecord& r)
+{
+    const QString nf = r.value(u"NumeroNF"_s).toString().trimmed();
+    bool ok = false;
+    const qint64 n = nf.toLongLong(&ok);
+    if (!ok || n < 0)
+        throw LayoutError(u"O número do cupom fiscal \""_s + nf + u"\" do documento "_s + r.value(u"Numnfi"_s).toString()
+                          + u" não é numérico."_s);
+    return n;
+}
+
+QString descriptionOf(const QSqlRecord& r)
+{
+    if (r.value(u"x_nomlin"_s).isNull())
+        return r.value(u"x_desprd"_s).toString().trimmed();
+    QStringList parts{r.value(u"x_nomlin"_s).toString().trimmed()};
+    for (const QString& f : {u"x_reffab"_s, u"x_descor"_s, u"x_codtam"_s}) {
+        const QString v = r.value(f).toString().trimmed();
+        if (!v.isEmpty())
+            parts << v;
+    }
+    return parts.join(u' ');
+}
+
+// Spreads what the header holds beyond its lines over them by their net,
+// to the cent, the last line taking what is left.
+void spreadOver(QList<CouponLine>& all, const QList<int>& lines, Money amount, bool increase)
+{
+    if (!amount.isPositive() || lines.isEmpty())
+        return;
+    Money base;
+    for (int i : lines)
+        base += all[i].net;
+    Money left = amount.round2();
+    for (int i = 0; i < lines.size(); ++i) {
+        CouponLine& l = all[lines[i]];
+        Money share = i == lines.size() - 1 || !base.isPositive() ? left : amount.mul(l.net).div(base).round2();
+        if (share > left)
+            share = left;
+        left = left - share;
+        if (increase) {
+            l.increase += share;
+            l.net += share;
+        } else {
+            l.discount += share;
+            l.net -= share;
+        }
+    }
+}
+
+QString amountText(Money m) { return m.format(u"###,###,##0.00"); }
+
+QString situationText(const QString& s)
+{
+    if (IsTaxed(s))
+        return Money::fromCents(s.toLongLong()).format(u"#0.00") + u" %"_s;
+    return s;
+}
+
+} // namespace
+
+QString TillDayText(const CouponDay& d)
+{
+    return u"O dia "_s + d.day.toString(u"dd/MM/yyyy"_s) + u" do caixa "_s + d.till;
+}
+
+std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, const QString& till, const QDate& from,
+                                      const QDate& to)
+{
+    QVariantList params{store};
+    params << db::wholeDays(from, to);
+    QString tillTest;
+    if (!till.isEmpty()) {
+        tillTest = u" AND n.CodCaixa = ?"_s;
+        params << till;
+    }
+    const QList<QSqlRecord> rows = db::fetchAll(
+        db,
+        u"SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, COALESCE(n.Cancelado, 0) AS x_cancelled, "
+        "i.ITENS, i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, i.DescItem, i.vlrAcrescimoItem, "
+        "i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst, i.DESPRD AS x_desprd, i.UND AS x_iund, "
+        "l.Und AS x_lund, l.Nomlin AS x_nomlin, m.Reffab AS x_reffab, m.Descor AS x_descor, p.Codtam AS x_codtam, p.NCM AS x_ncm "
+        "FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
+        "LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "
+        "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s
+            + tillTest
+            + u" AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> '' "
+              "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF OR 'CT-' || e.NUMNFCE = n.NumeroNF)) "
+              "AND NOT EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
+              "AND m.NumeroDocumentoCFe = n.NumeroNF) "
+              "ORDER BY n.Dtanfi, n.CodCaixa, n.Numnfi, i.ITENS"_s,
+        params);
+
+    // by day and till: the documents of one day of several tills may come
+    // interleaved (by their time of the day), a document's lines never are
+    std::map<std::pair<QDate, QString>, CouponDay> byDay;
+    // one coupon at a time: its lines, then what its header holds beyond them
+    CouponDay* current = nullptr;
+    QString document;
+    QList<int> coupon;   // its lines' places in the day's lines
+    Money headerDiscount, headerIncrease, linesDiscount, linesIncrease;
+    const auto closeCoupon = [&] {
+        if (current) {
+            spreadOver(current->lines, coupon, headerDiscount - linesDiscount, false);
+            spreadOver(current->lines, coupon, headerIncrease - linesIncrease, true);
+        }
+        coupon.clear();
+    };
+    for (const QSqlRecord& r : rows) {
+        const QDate day = db::toDateTime(r.value(u"Dtanfi"_s)).date();
+        const QString lineTill = r.value(u"CodCaixa"_s).toString().trimmed();
+        if (!current || current->day != day || current->till != lineTill) {
+            closeCoupon();
+            document.clear();
+            auto [at, added] = byDay.try_emplace({day, lineTill});
+            if (added) {
+                at->second.till = lineTill;
+                at->second.day = day;
+            }
+            current = &at->second;
+        }
+        CouponDay& d = *current;
+        const qint64 coo = couponNumber(r);
+        d.firstCoo = d.firstCoo < 0 ? coo : std::min(d.firstCoo, coo);
+        d.lastCoo = std::max(d.lastCoo, coo);
+        const QString number = r.value(u"Numnfi"_s).toString();
+        if (number != document) {
+            closeCoupon();
+            document = number;
+            headerDiscount = money(r, u"Descon"_s).round2();
+            headerIncrease = money(r, u"Acrescimo"_s).round2();
+            linesDiscount = linesIncrease = Money();
+        }
+        CouponLine l;
+        l.document = number;
+        l.coo = coo;
+        l.number = int(money(r, u"ITENS"_s).units());
+        l.product = r.value(u"Codprd"_s).toString().trimmed();
+        l.description = descriptionOf(r).left(70);
+        l.unit = r.value(u"x_lund"_s).isNull() ? r.value(u"x_iund"_s).toString() : r.value(u"x_lund"_s).toString();
+        l.ncm = r.value(u"x_ncm"_s).toString();
+        l.quantity = money(r, u"Quanti"_s);
+        l.unitPrice = money(r, u"PRCVEN"_s);
+        l.net = money(r, u"PrecoTotal"_s).round2();
+        l.discount = money(r, u"DescItem"_s).round2();
+        l.increase = money(r, u"vlrAcrescimoItem"_s).round2();
+        l.gross = l.net + l.discount - l.increase;
+        l.cancelled = r.value(u"x_cancelled"_s).toInt() != 0;
+        l.rate = r.value(u"x_rate"_s).isNull() ? money(r, u"x_prate"_s) : money(r, u"x_rate"_s);
+        l.cst = r.value(u"x_pcst"_s).toString().trimmed();
+        if (l.cst.isEmpty())
+            l.cst = r.value(u"x_icst"_s).toString().trimmed();
+        d.lines << l;
+        if (l.quantity.isPositive()) {
+            linesDiscount += l.discount;
+            linesIncrease += l.increase;
+            coupon << int(d.lines.size() - 1);
+        }
+    }
+    closeCoupon();
+    std::vector<CouponDay> days;
+    for (auto& [key, d] : byDay)
+        days.push_back(std::move(d));
+
+    // the values of each line known, the day's totals
+    for (CouponDay& d : days)
+        for (CouponLine& l : d.lines) {
+            if (!l.quantity.isPositive())
+                continue;
+            l.situation = TaxSituation(l.cst, l.rate, l.product);
+            if (IsTaxed(l.situation))
+                l.icms = l.net.percent(l.rate).round2();
+            d.discounts += l.discount;
+            d.increases += l.increase;
+            if (l.cancelled)
+                d.cancelled += l.net;
+            else
+                d.bySituation[l.situation] += l.net;
+        }
+    return days;
+}
+
+std::map<QString, Money> SituationsOfZ(const ZTotals& z)
+{
+    std::map<QString, Money> out;
+    for (const ZRateTotal& r : z.rates)
+        if (!r.total.isZero())
+            out[r.kind == u'S' ? u"ISS"_s : QString::number(r.percent.round2().raw() / 100).rightJustified(4, u'0')] += r.total;
+    const std::pair<const char16_t*, Money> situations[] = {{u"F", z.substitution}, {u"I", z.exempt}, {u"N", z.notTaxed}};
+    for (const auto& [name, value] : situations)
+        if (!value.isZero())
+            out[QString::fromUtf16(name)] += value;
+    return out;
+}
+
+void CheckAgainstZ(const CouponDay& rows, const ZTotals& z)
+{
+    QStringList differences;
+    if (z.net() != z.partials())
+        differences << u"a redução Z não fecha: venda bruta "_s + amountText(z.gross) + u" - cancelamentos "_s
+                           + amountText(z.cancellations) + u" - descontos "_s + amountText(z.discounts) + u" + acréscimos "_s
+                           + amountText(z.increases) + u" = "_s + amountText(z.net()) + u", e os totalizadores somam "_s
+                           + amountText(z.partials());
+    std::map<QString, Money> printer = SituationsOfZ(z);
+    std::map<QString, Money> sold;
+    for (const auto& [situation, value] : rows.bySituation)
+        if (!value.isZero())
+            sold[situation] = value;
+    std::map<QString, bool> all;
+    for (const auto& [k, v] : printer)
+        all[k] = true;
+    for (const auto& [k, v] : sold)
+        all[k] = true;
+    for (const auto& [situation, any] : all) {
+        const Money a = sold.count(situation) ? sold[situation] : Money();
+        const Money b = printer.count(situation) ? printer[situation] : Money();
+        if (a != b)
+            differences << situationText(situation) + u": "_s + amountText(a) + u" nos cupons e "_s + amountText(b) + u" no ECF"_s;
+    }
+    if (rows.increases != z.increases)
+        differences << u"acréscimos: "_s + amountText(rows.increases) + u" nos cupons e "_s + amountText(z.increases) + u" no ECF"_s;
+    if (rows.cancelled > z.cancellations)
+        differences << u"cancelamentos: "_s + amountText(rows.cancelled) + u" nos cupons cancelados e "_s + amountText(z.cancellations)
+                           + u" no ECF"_s;
+    if (rows.discounts > z.discounts)
+        differences << u"descontos: "_s + amountText(rows.discounts) + u" nos cupons e "_s + amountText(z.discounts) + u" no ECF"_s;
+    if (!differences.isEmpty())
+        throw LayoutError(TillDayText(rows) + u" não confere com a sua redução Z ("_s + differences.join(u"; "_s)
+                          + u"). Nenhum arquivo foi gerado."_s);
+}
+
+} // namespace sintegra

@@ -1,0 +1,104 @@
+#pragma once
+// The one reading of a fiscal-printer day's coupons, for every writer of
+// the day (the SPED's C405/C420/C490, the Sintegra's 60M/60A/60D/60I/60R):
+// the store's coupon sales of one till, read once from the rows the till
+// wrote, each line's money taken as below, and the check of those rows
+// against the printer's own X and Z figures (the printer totals its day
+// itself; the till keeps its Z, tbReducaoZ and tbReducaoZAliquota).
+//
+// Where a coupon's money is kept (the till's finalisation writes it,
+// TillCart::RegisterSaleOrder):
+//   - Iteven.PrecoTotal is the line's net: quantity x price, less its
+//     discount, plus its increase. Iteven.DescItem is the line's discount:
+//     the item discount given on it, or its share of the coupon discount
+//     (the till spreads a coupon discount over the lines, Tdm2's
+//     DistributeCouponDiscount); Iteven.vlrAcrescimoItem likewise its
+//     increase or its share of the coupon's. The line's gross is
+//     Quanti x Prcven = PrecoTotal + DescItem - vlrAcrescimoItem.
+//   - Notven.Vlrtab is the coupon's gross, Notven.Descon all its discounts
+//     and Notven.Acrescimo all its increases (those of the lines included),
+//     Notven.Vlrnfi its net. A discount or increase of the header that the
+//     lines do not carry (Descon above the lines' DescItem: a note written
+//     with its discount on the header only) is spread here over the lines
+//     by their net, the last line taking what is left; the till's coupons
+//     carry theirs in the lines, so nothing is taken twice.
+//   - An item cancelled on the coupon leaves no Iteven row, and a coupon
+//     cancelled while open no Notven row: the printer's Z keeps them (its
+//     cancellations). A coupon cancelled after its closing keeps its rows
+//     with Notven.Cancelado = 1: its net counts as cancelled, its discounts
+//     and increases as given.
+//
+// The selection: sale documents (Status 1) of the store in the period, not
+// exchanges, with a fiscal number (the COO), of the till when one is named;
+// a sale documented by an NFC-e (its fiscal number the note's, "CT-" in
+// contingency) or by an MF-e (the CF-e's number, its tbFiscalMFe row
+// authorised, "6000") is no coupon of the printer and is left out. Lines with a
+// quantity of zero or below are in no total.
+
+#include "core/ZReading.h"
+#include "sped/sintegra/SintegraRecords.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace sintegra {
+
+struct CouponLine {
+    QString document;      // Numnfi
+    qint64 coo = 0;        // the coupon's number (NumeroNF)
+    int number = 0;        // the item's number in the coupon (Itens)
+    QString product, description, unit, ncm;
+    QString cst;           // the product's CST (or CSOSN), else the line's
+    Money rate;            // the ICMS rate it was sold at
+    QString situation;     // "1800", "F", "I", "N" (TaxSituation)
+    Money quantity, unitPrice;
+    Money gross, discount, increase, net;
+    Money icms;            // net x rate, to the cent, for a taxed situation
+    bool cancelled = false;   // its coupon was cancelled after the closing
+};
+
+struct CouponDay {
+    QString till;
+    QDate day;
+    QList<CouponLine> lines;   // the coupons' lines in coupon and item order
+    qint64 firstCoo = -1, lastCoo = -1;
+    // What the rows say of the day: the live coupons' net by situation,
+    // the cancelled coupons' net, the discounts and increases given.
+    std::map<QString, Money> bySituation;
+    Money cancelled, discounts, increases;
+    Money net() const
+    {
+        Money t;
+        for (const auto& [situation, value] : bySituation)
+            t += value;
+        return t;
+    }
+};
+
+// The coupon days of the store in the period, of one till (empty: of every
+// till), by day and till. Throws LayoutError for a coupon number that is
+// not one, or a line whose tax situation cannot be told.
+std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, const QString& till, const QDate& from,
+                                      const QDate& to);
+
+// The situations of the printer's partial totalisers, as TaxSituation
+// names them ("1800", "F", "I", "N"; ISS rates as "ISS"), the zero ones
+// left out.
+std::map<QString, Money> SituationsOfZ(const ZTotals& z);
+
+// The till's day as the refusals name it ("O dia 30/12/2026 do caixa 01").
+QString TillDayText(const CouponDay& d);
+
+// Refuses (LayoutError naming the till and the day, with each figure that
+// differs) a day whose rows do not agree with its Z: the net of each
+// situation in the live coupons against the printer's totaliser, and the
+// Z's own arithmetic (gross - cancellations - discounts + increases = its
+// partial totalisers).
+void CheckAgainstZ(const CouponDay& rows, const ZTotals& z);
+
+} // namespace sintegra
