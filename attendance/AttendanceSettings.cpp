@@ -1,6 +1,7 @@
 #include "attendance/AttendanceSettings.h"
 
 #include "core/IniFile.h"
+#include "core/ParameterDefaults.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tconexao.h"
@@ -93,29 +94,30 @@ QString AttendanceParameters::text(const char* column)
     return m_nucleo.conexao().QueryAsText(p.ParameterSelectSql(QString::fromLatin1(column)), p.ParameterKey()).trimmed();
 }
 
-bool AttendanceParameters::flag(const char* column, bool initial)
+bool AttendanceParameters::flag(const char* column)
 {
     const QString v = text(column).toLower();
+    // an empty column reads as the parameter row's table says
     if (v.isEmpty())
-        return initial;
+        return parameterdefaults::whenEmpty(QString::fromLatin1(column)).toInt() != 0;
     return v == u"1" || v == u"true" || v == u"t";
 }
 
-bool AttendanceParameters::GetVendedorPadrao() { return flag("vendedorPadrao", false); }
+bool AttendanceParameters::GetVendedorPadrao() { return flag("vendedorPadrao"); }
 QString AttendanceParameters::GetCodigoVendedorPadrao() { return text("codigoVendedorPadrao"); }
-bool AttendanceParameters::GetPesqProdResumido() { return flag("pesqProdResumido", true); }
-bool AttendanceParameters::GetClienteOrcamento() { return flag("clienteOrcamento", false); }
-bool AttendanceParameters::GetAbrirOperador() { return flag("abrirOperador", true); }
-bool AttendanceParameters::GetAvisaEstoqueNegativo() { return flag("AvisaEstoqueNegativo", true); }
-bool AttendanceParameters::GetPedirSenhaCancelamento() { return flag("pedirSenhaCancelamento", true); }
-bool AttendanceParameters::GetCheckoutPedirSenhaparaExcluirItem() { return flag("checkoutPedirSenhaparaExcluirItem", true); }
-bool AttendanceParameters::GetGeralPedirSenhaMovimentarProduto() { return flag("GeralPedirSenhaMovimentarProduto", true); }
-bool AttendanceParameters::GetIndentificaCliente() { return flag("IndentificaCliente", true); }
-bool AttendanceParameters::GetPermiteAlteraPreco() { return flag("permiteAlteraPreco", false); }
-bool AttendanceParameters::GetAcumulativoItem() { return flag("acumulativoItem", true); }
-bool AttendanceParameters::GetGeralSelecionarTabeladePrecos() { return flag("GeralSelecionarTabeladePrecos", false); }
-bool AttendanceParameters::GetGeralDiscriminarDiferencaPrecoDesconto() { return flag("GeralDiscriminarDiferencaPrecoDesconto", false); }
-bool AttendanceParameters::GetVerificaCadaItem() { return flag("verificaCadaItem", false); }
+bool AttendanceParameters::GetPesqProdResumido() { return flag("pesqProdResumido"); }
+bool AttendanceParameters::GetClienteOrcamento() { return flag("clienteOrcamento"); }
+bool AttendanceParameters::GetAbrirOperador() { return flag("abrirOperador"); }
+bool AttendanceParameters::GetAvisaEstoqueNegativo() { return flag("AvisaEstoqueNegativo"); }
+bool AttendanceParameters::GetPedirSenhaCancelamento() { return flag("pedirSenhaCancelamento"); }
+bool AttendanceParameters::GetCheckoutPedirSenhaparaExcluirItem() { return flag("checkoutPedirSenhaparaExcluirItem"); }
+bool AttendanceParameters::GetGeralPedirSenhaMovimentarProduto() { return flag("GeralPedirSenhaMovimentarProduto"); }
+bool AttendanceParameters::GetIndentificaCliente() { return flag("IndentificaCliente"); }
+bool AttendanceParameters::GetPermiteAlteraPreco() { return flag("permiteAlteraPreco"); }
+bool AttendanceParameters::GetAcumulativoItem() { return flag("acumulativoItem"); }
+bool AttendanceParameters::GetGeralSelecionarTabeladePrecos() { return flag("GeralSelecionarTabeladePrecos"); }
+bool AttendanceParameters::GetGeralDiscriminarDiferencaPrecoDesconto() { return flag("GeralDiscriminarDiferencaPrecoDesconto"); }
+bool AttendanceParameters::GetVerificaCadaItem() { return flag("verificaCadaItem"); }
 int AttendanceParameters::GetFunctionKey(int key)
 {
     static const char* const keys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};

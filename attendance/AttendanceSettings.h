@@ -96,7 +96,8 @@ public:
 private:
     // The column names are fixed texts of this class; values travel bound.
     QString text(const char* column);
-    bool flag(const char* column, bool initial);
+    // A flag column; an empty one reads as parameterdefaults::whenEmpty.
+    bool flag(const char* column);
     TNucleo& m_nucleo;
 };
 

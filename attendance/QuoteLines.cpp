@@ -379,7 +379,7 @@ void QuoteLines::SetDiscount(Money ndesc)
         prompts::info(DiscountAtOrAboveLineText(), Tmsn::defaultCaption());
         l.ndesc = Money();
     }
-    if (l.ndesc > gross.percent(login::session().discountLimit, kHalfUp)) {
+    if (l.ndesc > gross.percent(login::session().authoriserDiscountLimit, kHalfUp)) {
         prompts::info(DiscountAboveAllowedText(), Tmsn::defaultCaption());
         l.ndesc = Money();
     }

@@ -3,6 +3,7 @@
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/ParameterDefaults.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
@@ -42,6 +43,28 @@ void foldRepeatedRows(QSqlDatabase db, const QString& table, const QString& work
     db::exec(db, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                      + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
              values);
+}
+
+// A new row holds the values its programs read for its empty columns (the
+// customer identification asked, the operator opening offered...), so that
+// the configuration program shows what the workstation does.
+void writeReadDefaults(Tconexao& c, const QString& table, const QString& workstation, int ti)
+{
+    QStringList sets;
+    QVariantList values;
+    for (const parameterdefaults::Default& d : parameterdefaults::newRowValues()) {
+        // (an older database may lack a column: the updater adds it later)
+        if (const std::optional<QString> name = c.VerifiedColumnName(table, QString::fromLatin1(d.column))) {
+            sets << *name + QStringLiteral(" = ?");
+            values << d.value;
+        }
+    }
+    if (sets.isEmpty())
+        return;
+    values << workstation << ti;
+    c.ExecuteSql(QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(QStringLiteral(", "))
+                     + QStringLiteral(" where computador = ? and TI = ?"),
+                 values);
 }
 }
 
@@ -135,6 +158,7 @@ void ComputerRegistration(TNucleo& nucleo, const QString& table)
                                           "pesqProdResumido, computador, TI, terminal, idEstoqueAcabado, caixa) "
                                           "values (1, 0, 0, ?, 1, 1, ?, ?, ?, ?, ?)"),
                      {QStringLiteral(""), workstation, ti, terminal, QStringLiteral("01"), kFirstTill});
+        writeReadDefaults(c, table, workstation, ti);
         SetFunctionKeyDefaults(nucleo, workstation, table);
         SetTillFunctionKeyDefaults(nucleo, workstation, table);
     }

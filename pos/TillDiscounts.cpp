@@ -28,7 +28,7 @@ ItemDiscountResult CheckItemDiscount(Money discount, Money lineTotal, Money comp
                                      "SERÁ SOLICITADA A SENHA DE AUTORIZAÇÃO DE UM RESPONSÁVEL\r\n"
                                      "PELA OPERAÇÃO DE DESCONTO.\r\n \r\nEM CASO DE DÚVIDA CONTATE UM SUPERIOR."));
         session.accessGranted = requestAccess(2, 8, QStringLiteral("ECFDescontoporItem"));
-        allowed = DiscountCap(lineTotal, session.discountLimit);
+        allowed = DiscountCap(lineTotal, session.authoriserDiscountLimit);
     }
     if (session.accessGranted && allowed >= typed)
         return ItemDiscountResult::Accepted;

@@ -73,7 +73,7 @@ protected:
         insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
         insertRow(u"Marcas"_s, {{u"Codmar"_s, u"001"_s}, {u"Descri"_s, u"BOA"_s}});
         login::session().systemName = u"ATENDIMENTO"_s;
-        login::session().discountLimit = units(100);
+        login::session().authoriserDiscountLimit = units(100);
         AttendanceSettings::instance() = AttendanceSettings();
         m_session = worksessions::Register(db(), u"ATD"_s, u"01"_s, u"ATENDIMENTO"_s);
         m_log = std::make_unique<TdtmSistema>(nucleo());

@@ -958,7 +958,7 @@ void TfrmOrcamento::SaleDiscount()
     const Money base = st.figures.gross;
     const Money cap = till.GetGeralDescontoCalculo() == 1 ? saledialogs::CouponDiscount::CapOfLimit(Money(), base)
                                                           : till.GetGeralDescontoValorMaximo();
-    saledialogs::CouponDiscount rules(base, cap, [] { return login::session().discountLimit; }, requestAccess);
+    saledialogs::CouponDiscount rules(base, cap, [] { return login::session().authoriserDiscountLimit; }, requestAccess);
     TfrmDesconto2016 dialog(std::move(rules), st.figures.itemDiscounts, this);
     pickers::shower()(dialog);
     if (dialog.result() == QDialog::Accepted) {

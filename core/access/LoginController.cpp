@@ -100,6 +100,7 @@ void LoginController::granted(const QString& user, const QString& suffix)
 {
     login::Session& s = login::session();
     s.accessGranted = true;
+    s.authoriserDiscountLimit = m_checkedDiscountLimit;
     m_loggedIn = true;
     log(user, QStringLiteral("Acesso a recurso ") + s.loginPurpose + QStringLiteral(" Autorizado") + suffix);
 }
@@ -132,11 +133,13 @@ LoginController::Result LoginController::supportLogin(const QString& password)
     }
     const QString name = supportName();
     s.authoriserName = name;
+    m_checkedDiscountLimit = Money::fromUnits(100);
     if (startup()) {
         s.userName = name;
         m_nucleo.SetUserName(name);
         s.userLevel = kSupportLevel;
         s.discountLimit = Money::fromUnits(100);
+        s.authoriserDiscountLimit = s.discountLimit;
         s.profileCode = QStringLiteral("000");
         s.profileName = kSupportProfileName;
         m_loggedIn = true;
@@ -197,9 +200,11 @@ LoginController::Result LoginController::Ok(const QString& typedName, const QStr
     const QString profile = user.profileCode;
     const int soma = user.soma;
     s.authoriserName = name;
+    m_checkedDiscountLimit = user.discountLimit;
     if (startup()) {
         s.userLevel = level;
         s.discountLimit = user.discountLimit;
+        s.authoriserDiscountLimit = user.discountLimit;
         s.profileCode = profile;
         s.profileName = profileName;
         s.userName = name;

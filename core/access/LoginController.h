@@ -8,6 +8,7 @@
 // checked, access granted is set, and the logged-in user, level, discount
 // limit and profile stay as they were. The audit rows of the request carry
 // the supervisor as their user and name the session's user in their text.
+#include "core/Money.h"
 #include <QString>
 
 class TNucleo;
@@ -46,6 +47,8 @@ private:
     Result supportLogin(const QString& password);
     void log(const QString& user, const QString& text);
     void granted(const QString& user, const QString& suffix = QStringLiteral("!"));
+    // the discount limit of the user whose password was just checked
+    Money m_checkedDiscountLimit;
     void refused(const QString& user);
     void showRefusal();
     bool startup() const;

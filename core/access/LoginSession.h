@@ -31,6 +31,10 @@ struct Session {
 
     // Who authorised the last request that passed the password check.
     QString authoriserName;
+    // The discount limit (a percentage) of the user who signed in or last
+    // granted a permission: a discount a supervisor authorises is capped by
+    // the supervisor's own limit, whoever started the program.
+    Money authoriserDiscountLimit;
 };
 
 Session& session();

@@ -104,7 +104,7 @@ TEST(ItemDiscount, TheCompanyCapAsksTheSupervisorAboveItOnly)
         EXPECT_EQ(mode, 2);
         EXPECT_EQ(level, 8);
         asked << key;
-        login::session().discountLimit = Money::fromUnits(supervisorLimit);
+        login::session().authoriserDiscountLimit = Money::fromUnits(supervisorLimit);
         return grant;
     };
     using R = tilldiscounts::ItemDiscountResult;

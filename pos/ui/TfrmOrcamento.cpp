@@ -532,6 +532,10 @@ void TfrmOrcamento::setLabel(Label l, const QString& text)
     const bool noCoupon = l == Label::Aviso && text == SaleScreenRules::OpenCouponText() && m_fiscal.dispatcher().model() == 0;
     QLabel* shown = *labelSlot(*this, l);
     shown->setText(noCoupon ? SaleInProgressText() : text);
+    // the till reads its mode afresh for each sale: the status bar says the
+    // one the next sale works in
+    if (l == Label::Aviso && text == availableText() && statusPanel[3])
+        statusPanel[3]->setText(SaleScreenRules::ModeText(m_nucleo.parametro().GetModoCaixa()) + QStringLiteral("   B150"));
     // the sale flow runs on this thread: its steps show as they start
     if (l == Label::Aviso && shown->isVisible())
         shown->repaint();
@@ -1488,7 +1492,7 @@ void TfrmOrcamento::couponDiscount()
         cap = till.GetGeralDescontoValorMaximo();
     else if (kind == 1)
         cap = saledialogs::CouponDiscount::CapOfLimit(Money(), base);
-    saledialogs::CouponDiscount rules(base, cap, [] { return login::session().discountLimit; }, requestAccess);
+    saledialogs::CouponDiscount rules(base, cap, [] { return login::session().authoriserDiscountLimit; }, requestAccess);
     TfrmDesconto2016 dialog(std::move(rules), m_sale.itemDiscountsTotal, this);
     nucleoui::ShowFormInStatusBar(m_nucleo, dialog.statusBar, &dialog);
     pickers::shower()(dialog);

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/ParameterDefaults.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -102,7 +103,10 @@ EditorState ParameterRow::InitialState()
 
 QVariant ParameterRow::ControlValue(const Field& f) const
 {
-    const QVariant v = m_row->value(f.column);
+    // an empty column shows what the programs read for it
+    QVariant v = m_row->value(f.column);
+    if (v.isNull())
+        v = parameterdefaults::whenEmpty(f.column);
     switch (f.kind) {
     case Kind::Flag:
     case Kind::IntFlag:
@@ -197,8 +201,9 @@ QStringList ParameterRow::ChangeEntries(const EditorState& state) const
         switch (f.kind) {
         case Kind::Flag:
         case Kind::IntFlag:
-            changed = storedBool(stored) != now.toBool();
-            oldText = BoolToAtivadoText(storedBool(stored));
+            // against what the box showed (an empty column shows its reading)
+            changed = ControlValue(f).toBool() != now.toBool();
+            oldText = BoolToAtivadoText(ControlValue(f).toBool());
             newText = BoolToAtivadoText(now.toBool());
             break;
         case Kind::Position:

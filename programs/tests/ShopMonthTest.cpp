@@ -98,6 +98,17 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/ui/TfrmListaPrevenda.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/TillParameters.h"
+#include "programs/config/ParameterFields.h"
+#include "programs/config/ParameterRow.h"
+#include "attendance/AttendanceSettings.h"
+#include "attendance/QuoteLines.h"
+#include "attendance/ui/TfrmOrcamento.h"
+#include "backoffice/shell/ui/ScreenTable.h"
+#include "pos/ui/SaleScreenDialogs.h"
+#include <QRegularExpression>
 #include "programs/xmporta/XmlStaging.h"
 #include "programs/xmporta/tests/SignedNotes.h"
 #include "schema/Catalogue.h"
@@ -542,6 +553,17 @@ protected:
 
     // ---------------------------------------------------------------- the till
 
+    // The administrator signs in (or authorises) at a login window.
+    bool answerLogin(QWidget* modal)
+    {
+        auto* login = qobject_cast<TfrmLogin*>(modal);
+        if (!login)
+            return false;
+        login->txtnome->setText(firstadmin::kUserName);
+        login->txtsenha->setText(m_password);
+        login->cmdOK->click();
+        return true;
+    }
     // Answers the modal dialogs of the start-up as a cashier would.
     void driveDialogs()
     {
@@ -549,10 +571,7 @@ protected:
         m_driver.setInterval(20);
         QObject::connect(&m_driver, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
-                login->txtnome->setText(firstadmin::kUserName);
-                login->txtsenha->setText(m_password);
-                login->cmdOK->click();
+            if (answerLogin(modal)) {
             } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
                 shift->edtOperador->setFocus();
                 shift->edtOperador->setText(u"1"_s);
@@ -929,7 +948,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
         setParameter(u"modoCaixa"_s, 1);
         setParameter(u"permiteEstoqueNegativo"_s, 0);
         login::session().systemName = u"ATENDIMENTO"_s;
-        login::session().discountLimit = units(100);
+        login::session().authoriserDiscountLimit = units(100);
         const QString session = worksessions::Register(db(), u"ATD"_s, u"01"_s, u"ATENDIMENTO"_s);
         TdtmSistema log(nucleo());
         TdtmVenda venda(nucleo());
@@ -1593,6 +1612,448 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     TillSettings::instance() = TillSettings();
     WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"1"_s}});
     nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+}
+
+// A new shop's first day as the README's first-day section gives it, on a
+// new database and a new workstation's row: its commands and menu paths are
+// the programs', the keys it names are the workstation's, the settings it
+// names are config's, and what config shows of the new workstation is what
+// its programs do. Then the day: the registers it lists, the attendance
+// without the till's shift, the shift, a pre-sale for the registered
+// customer found by F6 and one for the consumer at the counter once the
+// identification is unticked, each recalled at the till by the README's way
+// (the pending list's key, the number in the code box) and paid, one on
+// store credit; then a new run of the till with its shift open, a coupon
+// discount above the workstation's maximum authorised by a supervisor, the
+// shift's end and the Z. A README that drifts from the programs fails here,
+// naming its step.
+TEST_F(ShopMonth, ANewShopsFirstDayAsTheReadmeGivesIt)
+{
+    QFile file(QStringLiteral(README_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll()).simplified();
+    const auto step = [&](const char* name, const QString& text) {
+        EXPECT_TRUE(readme.contains(text)) << "README step \"" << name << "\" no longer says: " << text.toStdString();
+    };
+    // the keys of one program's list ("- till: F1 "AJUDA", ...;")
+    const auto keysOf = [&](const QString& program) {
+        QMap<int, QString> keys;
+        const qsizetype at = readme.indexOf(u"- "_s + program + u": "_s);
+        const QString list = at < 0 ? QString() : readme.mid(at, readme.indexOf(u';', at) - at);
+        static const QRegularExpression key(u"F(\\d+) \"([^\"]+)\""_s);
+        for (auto m = key.globalMatch(list); m.hasNext();) {
+            const auto k = m.next();
+            keys.insert(k.captured(1).toInt(), k.captured(2));
+        }
+        return keys;
+    };
+
+    // 1. the commands, and every menu path the README gives is an entry of
+    // the back office's menu; those of the first day open the screens whose
+    // rules this walk goes through
+    step("the till", u"build/bin/pontalvo --config build/bin/config.ini"_s);
+    step("the attendance", u"build/bin/clivora --config build/bin/config.ini"_s);
+    step("the first administrator", u"marlune --create-admin"_s);
+    {
+        const auto entryOf = [](const QString& path) -> const menu::ScreenRow* {
+            const QList<menu::MenuNode>* level = &menu::menuTree();
+            const menu::MenuNode* node = nullptr;
+            for (const QString& part : path.split(u" > "_s)) {
+                const auto it = std::find_if(level->cbegin(), level->cend(),
+                                             [&](const menu::MenuNode& n) { return QString(n.caption).remove(u'&') == part; });
+                if (it == level->cend())
+                    return nullptr;
+                node = &*it;
+                level = &node->children;
+            }
+            return node && node->command == menu::Command::Screen ? menu::findRow(node->screen) : nullptr;
+        };
+        static const QRegularExpression pathText(u"\\b([A-Z][a-zà-ú]+(?: > [^,()\":;>]+?)+)(?=[,)\":;]| \\(|\\.(?:\\s|$))"_s);
+        // the README up to its first-day section's end
+        const QString firstDaySection = readme.left(readme.indexOf(u"The screens fit"_s));
+        ASSERT_LT(firstDaySection.size(), readme.size());
+        QStringList paths;
+        for (auto m = pathText.globalMatch(firstDaySection); m.hasNext();)
+            paths << m.next().captured(1).trimmed();
+        for (const QString& path : paths)
+            EXPECT_TRUE(entryOf(path)) << "README menu path \"" << path.toStdString() << "\" is no entry of the back office's menu";
+        const struct {
+            const char* step;
+            const char* path;
+            const char* opens;
+        } firstDay[] = {
+            {"an employee", "Vendas > Cadastros > Funcionários", "Tfrmcadfuncionarios"},
+            {"stock", "Estoque > Cadastros > Nota de Compra", "TfrmNotasdeCompra"},
+            {"stock", "Estoque > Cadastros > Ajuste de Estoque", "TfrmListaInventario"},
+            {"a carrier", "Estoque > Cadastros > Transportadoras", "TfrmTransportadora"},
+            {"store credit", "Vendas > Cadastros > Clientes", "OpenCustomerForm"},
+            {"card payments", "Estoque > Cadastros > Cadastros Auxiliares...", "Tfrmcadauxiliares"},
+            {"store credit", "Vendas > Cadastros > Conciliação de Caixa > Crediário", "TfrmFechaCred"},
+            {"the attendance", "Sistema > Atendimento", "clivora"},
+            {"the till", "Sistema > Frente de Caixa", "pontalvo"},
+        };
+        for (const auto& c : firstDay) {
+            const QString path = QString::fromUtf8(c.path);
+            EXPECT_TRUE(paths.contains(path)) << "README step \"" << c.step << "\" no longer gives " << c.path;
+            const menu::ScreenRow* row = entryOf(path);
+            ASSERT_TRUE(row) << c.path;
+            EXPECT_EQ(row->className.isEmpty() ? row->program : row->className, QString::fromUtf8(c.opens)) << c.path;
+        }
+    }
+
+    // 2. the keys of a new workstation, as the README lists them
+    {
+        TillParameters till(nucleo());
+        const QMap<int, QString> tillKeys = keysOf(u"till"_s);
+        EXPECT_EQ(tillKeys.size(), 12) << "README step \"the till's keys\"";
+        for (auto it = tillKeys.cbegin(); it != tillKeys.cend(); ++it)
+            EXPECT_EQ(TillParameters::GetFunctionName(till.GetCaixaF(it.key())), it.value())
+                << "README step \"the till's keys\": F" << it.key();
+        attendance::AttendanceParameters attendant(nucleo());
+        const QMap<int, QString> attendanceKeys = keysOf(u"attendance"_s);
+        EXPECT_EQ(attendanceKeys.size(), 12) << "README step \"the attendance's keys\"";
+        for (auto it = attendanceKeys.cbegin(); it != attendanceKeys.cend(); ++it)
+            EXPECT_EQ(attendance::AttendanceParameters::GetFunctionCaption(attendant.GetFunctionKey(it.key())), it.value())
+                << "README step \"the attendance's keys\": F" << it.key();
+        // no key of a new workstation reaches the pending pre-sales
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_NE(till.GetCaixaF(k), 20) << "README step \"the pending pre-sales' key\": F" << k;
+    }
+
+    // 3. the settings the README names are config's, on the pages it names
+    const auto fieldOf = [&](const char* stepName, const QString& column, const QString& caption, const QString& page) {
+        const config::Field* f = config::field(column);
+        ASSERT_TRUE(f) << column.toStdString();
+        step(stepName, u"\""_s + caption + u"\""_s);
+        EXPECT_TRUE(f->caption == caption || f->group == caption || f->tab == caption)
+            << "README step \"" << stepName << "\": config names " << column.toStdString() << " \"" << f->caption.toStdString() << "\"";
+        EXPECT_EQ(f->page, page) << "README step \"" << stepName << "\"";
+    };
+    const struct {
+        const char* step;
+        QString column, caption, page;
+    } settings[] = {
+        {"the customer identification", u"IndentificaCliente"_s, u"Obrigar a identificação de um cliente"_s, u"Atendimento"_s},
+        {"stock", u"permiteEstoqueNegativo"_s, u"Permite vender com estoque negativo"_s, u"Atendimento"_s},
+        {"the pending pre-sales' key", u"caixaF10"_s, u"Teclas de Atalho"_s, u"ECF"_s},
+        {"the customer search's key", u"F6"_s, u"Teclas de Atalhos"_s, u"Atendimento"_s},
+        {"the supervisor's discount", u"GeralDescontoValorMaximo"_s, u"% Máximo"_s, u"Geral"_s},
+    };
+    for (const auto& c : settings)
+        fieldOf(c.step, c.column, c.caption, c.page);
+    // the texts the README quotes of the programs
+    const struct {
+        const char* step;
+        QString text;
+    } texts[] = {
+        {"pre-sales", u"\"Modo\" = PREVENDA"_s},
+        {"pre-sales", u"\"Modo\" = CAIXA(PREVENDA)"_s},
+        {"pre-sales", u"its \"&Efetivar\" then records a pre-sale"_s},
+        {"the pending pre-sales' key", u"F10 = \"NOTAS PENDENTES\""_s},
+        {"the customer search's key", u"\"PESQUISA CLIENTES (FONE)\""_s},
+        {"the attendance without the till's shift", u"\"FALTA REALIZAR ABERTURA DE OPERADOR!!!\" and ends"_s},
+        {"the customer identification", u"\"Você deve Selecionar um Cliente!!!\""_s},
+        {"a carrier", u"(\"Você precisa selecionar um Transportador!!!\")"_s},
+        {"the Z", u"\"Encerrar Turno\" closes the operator's shift and the till goes on"_s},
+        {"the Z", u"reads the Z with \"Encerrar Dia (Redução Z)\"; a new workstation has none (\"ECF\" = NULO)"_s},
+        {"the Z", u"keeps that button (and the printer's other functions) disabled and its day ends with the shift"_s},
+        {"scale labels", u"its product code takes the digits after the first one"_s},
+    };
+    for (const auto& c : texts)
+        step(c.step, c.text);
+
+    // 4. the registers of the first day: the employees, the customer with
+    // her credit limit, the carrier, the products, the payments
+    registerTheShop();
+    ASSERT_FALSE(HasFailure());
+    // a purchase note is saved only with its carrier
+    nucleo().SetUserName(u"ADMINISTRADOR"_s);
+    {
+        PurchaseNote note(nucleo(), u"Marlune"_s);
+        ASSERT_TRUE(note.LoadByMode(0));
+        note.header().supplier = kSupplier;
+        note.header().cfop = u"1102"_s;
+        note.header().invoiceNumber = u"4455"_s;
+        responder->clear();
+        EXPECT_EQ(note.Salvar(), purchase::SaveResult::NoCarrier) << said().toStdString();
+        EXPECT_TRUE(said().contains(purchase::texts::NoCarrier)) << "README step \"a carrier\": " << said().toStdString();
+        note.header().carrier = u"001"_s;
+        EXPECT_EQ(note.Salvar(), purchase::SaveResult::Saved) << "README step \"a carrier\": " << said().toStdString();
+    }
+
+    // 5. what config shows of the new workstation is what its programs do
+    config::ParameterRow row(nucleo());
+    row.SetTabela(u"tbParametroSistema"_s);
+    row.SetComputador(nucleo::GetWorkstationName());
+    row.SetTI(nucleo().GetTI());
+    ASSERT_TRUE(row.Load());
+    attendance::AttendanceParameters attendant(nucleo());
+    {
+        const config::EditorState shown = row.LoadedState();
+        EXPECT_TRUE(shown.value(u"IndentificaCliente"_s).toBool()) << "README step \"the customer identification\"";
+        EXPECT_TRUE(attendant.GetIndentificaCliente());
+        // no sale without stock until the setting is ticked
+        EXPECT_FALSE(shown.value(u"permiteEstoqueNegativo"_s).toBool()) << "README step \"stock\"";
+        EXPECT_FALSE(nucleo().parametro().GetPermiteEstoqueNegativo()) << "README step \"stock\"";
+        EXPECT_EQ(shown.value(u"modoCheckOut"_s).toInt(), 0) << "README step \"pre-sales\": a new workstation's attendance in CHECKOUT";
+        EXPECT_EQ(shown.value(u"modoCaixa"_s).toInt(), 0) << "README step \"pre-sales\": a new workstation's till in CHECKOUT";
+    }
+    // the README's settings, saved by config
+    const auto configure = [&](const config::EditorState& changes) {
+        ASSERT_TRUE(row.Load());
+        config::EditorState state = row.LoadedState();
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            state[it.key()] = it.value();
+        row.Save(state);
+    };
+    const auto position = [](const QString& column, const QString& option) {
+        return int(config::optionsOf(*config::field(column)).indexOf(option));
+    };
+    configure({{u"F6"_s, int(config::ListaFuncoesAtendimento().indexOf(u"PESQUISA CLIENTES (FONE)"_s))},
+               {u"caixaF10"_s, int(config::ListaFuncoesCaixa().indexOf(u"NOTAS PENDENTES"_s))},
+               {u"modoCheckOut"_s, position(u"modoCheckOut"_s, u"PREVENDA"_s)},
+               {u"modoCaixa"_s, position(u"modoCaixa"_s, u"CAIXA(PREVENDA)"_s)},
+               {u"GeralDescontoValorMaximo"_s, u"5,00"_s}});
+    EXPECT_EQ(nucleo().parametro().GetModoCheckOut(), 1);
+    EXPECT_EQ(nucleo().parametro().GetModoCaixa(), 1);
+    // F6 is now the search of every registered customer
+    EXPECT_EQ(attendant.GetFunctionKey(6), 6) << "README step \"the customer search's key\"";
+    EXPECT_EQ(TillParameters(nucleo()).GetPesquisaCliente(), 0);
+
+    // the attendance program's main screen over its own modules and session
+    struct Attendance {
+        Attendance(TNucleo& n, TdmFinanceiro& f, QSqlDatabase d)
+            : log(n), venda(n), produto(n), carts(n), empresa(n), fiscal(n), clientes(n),
+              session(worksessions::Register(d, u"ATD"_s, u"01"_s, u"ATENDIMENTO"_s)),
+              screen(n, log, venda, produto, carts, empresa, fiscal, clientes, f, session)
+        {
+        }
+        TdtmSistema log;
+        TdtmVenda venda;
+        TdtmProduto produto;
+        Tdm2 carts;
+        TdtmEmpresa empresa;
+        TdtmFiscal fiscal;
+        Tdmclientes clientes;
+        QString session;
+        attendanceui::TfrmOrcamento screen;
+    };
+    const QString tillSystem = login::session().systemName;
+    login::session().systemName = u"ATENDIMENTO"_s;
+
+    // 6. the attendance in PREVENDA without the till's shift ends
+    {
+        Attendance before(nucleo(), fin(), db());
+        responder->clear();
+        EXPECT_FALSE(before.screen.FormShow()) << "README step \"the attendance without the till's shift\"";
+        EXPECT_TRUE(said().contains(u"FALTA REALIZAR ABERTURA DE OPERADOR!!!"_s))
+            << "README step \"the attendance without the till's shift\": " << said().toStdString();
+    }
+    login::session().systemName = tillSystem;
+
+    // 7. the till's first cash day: the supervisor, the operator, the float
+    TfrmOrcamento* screen = startTill();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null and IDCaixa = '01'"_s), 1);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    EXPECT_EQ(screen->statusPanel[3]->text(), SaleScreenRules::ModeText(1) + u"   B150"_s);
+    // F1's list names the key config gave the pending pre-sales
+    EXPECT_TRUE(screen->rules().FunctionKeyCaptions().contains(u"F10 - NOTAS PENDENTES"_s))
+        << screen->rules().FunctionKeyCaptions().join(u", "_s).toStdString();
+
+    // 8. the two pre-sales at the attendance, the salesperson's number and
+    // the products' codes in the code box
+    // the identification window: the customer by her CPF
+    m_identify.setInterval(20);
+    QObject::disconnect(&m_identify, &QTimer::timeout, nullptr, nullptr);
+    QObject::connect(&m_identify, &QTimer::timeout, [&] {
+        auto* id = qobject_cast<TfrmIDCliente*>(QApplication::activeModalWidget());
+        if (!id)
+            return;
+        id->txtCNPJ->setText(u"52998224725"_s);
+        id->txtEmpresa->setFocus();
+        QTest::keyClick(id->txtEmpresa, Qt::Key_Return);
+        if (id->grid()->rowCount() > 0) {
+            id->grid()->setFocus();
+            QTest::keyClick(id->grid(), Qt::Key_Return);
+        }
+        if (id->isVisible()) {
+            ADD_FAILURE() << "README step \"the customer search's key\": her CPF finds nobody";
+            id->reject();
+        }
+    });
+    const auto pendingPresale = [this] {
+        return value(u"select max(Numnfi) from Notven where Status = 1 and coalesce(Cupom, 0) = 0"_s).toString();
+    };
+    QStringList presales;
+    const QString runningTill = login::session().systemName;
+    login::session().systemName = u"ATENDIMENTO"_s;
+    {
+        Attendance att(nucleo(), fin(), db());
+        att.screen.show();
+        driveDialogs();
+        responder->clear();
+        const bool shown = att.screen.FormShow();
+        m_driver.stop();
+        ASSERT_TRUE(shown) << said().toStdString();
+        EXPECT_EQ(att.screen.lblF[5]->text().contains(u"PESQUISA CLIENTES (FONE)"_s), true) << att.screen.lblF[5]->text().toStdString();
+        EXPECT_EQ(att.screen.cmdconfirmar->text(), u"&Efetivar"_s) << "README step \"pre-sales\"";
+        const auto codeBox = [&](const QString& text) {
+            att.screen.txtcod->setFocus();
+            QTest::keyClicks(att.screen.txtcod, text);
+            QTest::keyClick(att.screen.txtcod, Qt::Key_Return);
+        };
+        const auto keyTheSale = [&] {
+            codeBox(u"2"_s);
+            EXPECT_TRUE(att.screen.lblVendedor->text().contains(u"BETO"_s)) << att.screen.lblVendedor->text().toStdString();
+            codeBox(u"123"_s);
+            codeBox(u"456"_s);
+            EXPECT_EQ(att.screen.rules().lines().count(), 2) << said().toStdString();
+        };
+        // a product without stock is refused until config lets the
+        // workstation sell without it
+        codeBox(u"2"_s);
+        responder->clear();
+        codeBox(u"123"_s);
+        EXPECT_EQ(att.screen.rules().lines().count(), 0) << "README step \"stock\"";
+        EXPECT_TRUE(said().contains(attendance::QuoteLines::StockShortageText(u"0"_s))) << "README step \"stock\": " << said().toStdString();
+        configure({{u"permiteEstoqueNegativo"_s, true}});
+        EXPECT_TRUE(nucleo().parametro().GetPermiteEstoqueNegativo());
+        codeBox(u"123"_s);
+        codeBox(u"456"_s);
+        EXPECT_EQ(att.screen.rules().lines().count(), 2) << "README step \"stock\": " << said().toStdString();
+        // the registered customer, found by F6
+        m_identify.start();
+        QTest::keyClick(att.screen.txtcod, Qt::Key_F6);
+        m_identify.stop();
+        EXPECT_TRUE(att.screen.lblCliente->text().contains(u"MARIA"_s)) << "README step \"the customer search's key\": "
+                                                                         << att.screen.lblCliente->text().toStdString();
+        responder->clear();
+        att.screen.cmdconfirmar->click();
+        presales << pendingPresale();
+        EXPECT_EQ(value(u"select Codcli from Notven where Numnfi = ? and Status = 1"_s, {presales.last()}).toString(), kCustomer)
+            << said().toStdString();
+        // the consumer at the counter: refused while the identification is
+        // asked, recorded once config unticks it
+        keyTheSale();
+        responder->clear();
+        att.screen.cmdconfirmar->click();
+        EXPECT_TRUE(said().contains(u"Você deve Selecionar um Cliente!!!"_s)) << "README step \"the customer identification\": "
+                                                                             << said().toStdString();
+        EXPECT_EQ(pendingPresale(), presales.last());
+        configure({{u"IndentificaCliente"_s, false}});
+        EXPECT_FALSE(attendant.GetIndentificaCliente());
+        ASSERT_TRUE(row.Load());
+        EXPECT_FALSE(row.LoadedState().value(u"IndentificaCliente"_s).toBool());
+        responder->clear();
+        att.screen.cmdconfirmar->click();
+        presales << pendingPresale();
+        EXPECT_NE(presales[1], presales[0]) << "README step \"the customer identification\": " << said().toStdString();
+        att.screen.closeWithoutAsking();
+    }
+    login::session().systemName = runningTill;
+    ASSERT_EQ(presales.size(), 2);
+    for (const QString& n : presales)
+        EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ? and Status = 1"_s, {n}), 2) << n.toStdString();
+
+    // 9. the customer's pre-sale from the pending list by the README's key,
+    // paid on store credit; the consumer's by its
+    // number in the code box, paid in cash
+    QTimer picker;
+    picker.setInterval(20);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (auto* list = qobject_cast<TfrmListaPrevenda*>(QApplication::activeModalWidget())) {
+            for (int r = 0; r < list->GridVendas->rowCount(); ++r)
+                for (int c = 0; c < list->GridVendas->columnCount(); ++c)
+                    if (list->GridVendas->item(r, c) && list->GridVendas->item(r, c)->text() == presales[0])
+                        list->GridVendas->setCurrentCell(r, 0);
+            list->btnSelecionar->click();
+        }
+    });
+    picker.start();
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen, Qt::Key_F10);
+    picker.stop();
+    EXPECT_EQ(screen->txtcod->text(), presales[0]) << "README step \"the pending pre-sales' key\": " << said().toStdString();
+    QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen->lblAviso->text(), TfrmOrcamento::SaleInProgressText()) << said().toStdString();
+    EXPECT_EQ(count(u"Orc2"_s, u"sessao = ?"_s, {TillSettings::instance().sessionId}), 2);
+    responder->clear();
+    payOnStoreCredit(screen, QString::number(kCreditTerm.toInt()), 3);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    EXPECT_EQ(value(u"select Cupom from Notven where Numnfi = ? and Status = 1"_s, {presales[0]}).toInt(), 1) << said().toStdString();
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"Numnfi = ? and Codcli = ?"_s, {presales[0], kCustomer}), 3) << said().toStdString();
+    key(screen, QString::number(presales[1].toInt()));
+    ASSERT_EQ(screen->lblAviso->text(), TfrmOrcamento::SaleInProgressText()) << "README step \"pre-sales\": " << said().toStdString();
+    pay(screen, u"1"_s, u"20,00"_s);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    EXPECT_EQ(value(u"select Cupom from Notven where Numnfi = ? and Status = 1"_s, {presales[1]}).toInt(), 1) << said().toStdString();
+    EXPECT_EQ(money(u"select Troco from Notven3 where Numnfi = ?"_s, {presales[1]}), cents(150));
+
+    // 10. the till in CHECKOUT again, started anew with its shift open (a new
+    // run: nobody signed in at its start); a coupon discount of 10 % above the
+    // maximum of 5 % asks a supervisor, whose own limit then applies
+    m_host->setScreen(nullptr);
+    m_startup.reset();
+    TillSettings::instance() = TillSettings();
+    login::session() = login::Session();
+    configure({{u"modoCaixa"_s, position(u"modoCaixa"_s, u"CHECKOUT"_s)}});
+    screen = startTill();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null and IDCaixa = '01'"_s), 1);
+    screen->requestAccess = [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); };
+    key(screen, u"123"_s);
+    ASSERT_EQ(screen->lblAviso->text(), TfrmOrcamento::SaleInProgressText()) << said().toStdString();
+    QTimer discount;
+    discount.setInterval(20);
+    QObject::connect(&discount, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TfrmDesconto2016*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        discount.stop();
+        d->VlrDesc->setFocus();
+        d->VlrDesc->setText(u"10%"_s);
+        // the supervisor's login, answered by the driver
+        QTest::keyClick(d->VlrDesc, Qt::Key_Return);
+        if (d->isVisible())
+            d->btnOk->click();
+    });
+    responder->clear();
+    driveDialogs();
+    discount.start();
+    QTest::keyClick(screen, Qt::Key_F2);
+    discount.stop();
+    m_driver.stop();
+    EXPECT_FALSE(said().contains(u"ACIMA DO PERMITIDO"_s)) << "README step \"the supervisor's discount\": " << said().toStdString();
+    EXPECT_EQ(screen->sale().documentTotal(), cents(945)) << "README step \"the supervisor's discount\": " << said().toStdString();
+    pay(screen, u"1"_s, u"10,00"_s);
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    const QString discounted = lastSale();
+    EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 1"_s, {discounted}), cents(945));
+
+    // 11. the shift's end and the Z from the fiscal menu
+    // the shift's end asks a supervisor too
+    QTimer supervisor;
+    supervisor.setInterval(20);
+    QObject::connect(&supervisor, &QTimer::timeout, [this] { answerLogin(QApplication::activeModalWidget()); });
+    supervisor.start();
+    tilldriving::answerFund(m_driver, u"0,00"_s);
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) { menu.button(u"Encerrar Turno"_s)->click(); });
+    m_driver.stop();
+    EXPECT_EQ(count(u"tbLogOperadorCaixa"_s, u"Horfch is null"_s), 0);
+    EXPECT_FALSE(nucleo().TerminationRequested()) << "README step \"the Z\"";
+    // a new workstation has no fiscal printer: no Z on its menu, the day
+    // ends with the shift
+    EXPECT_EQ(config::optionsOf(*config::field(u"ECF"_s)).value(nucleo().parametro().GetECF()), u"NULO"_s) << "README step \"the Z\"";
+    tilldriving::fiscalMenu(screen, [](TFrmFuncoes& menu) {
+        for (const QString& b : {u"Encerrar Dia (Redução Z)"_s, u"Status do ECF"_s, u"Sintegra"_s})
+            EXPECT_FALSE(menu.button(b)->isEnabled()) << "README step \"the Z\": " << b.toStdString();
+        EXPECT_TRUE(menu.button(u"Encerrar Turno"_s)->isEnabled());
+    });
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1 and Cupom = 1"_s), 3);
+    m_host->setScreen(nullptr);
+    m_startup.reset();
+    TillSettings::instance() = TillSettings();
 }
 
 // The day of three rates of the fiscal-printer till's files, sold on an

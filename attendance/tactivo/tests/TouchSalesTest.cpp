@@ -77,7 +77,7 @@ TEST_F(TouchSales, ALineDiscountKeepsToTheProductsLimitAndAQuantityChangeDropsTh
         rights << right;
         return grant;
     };
-    login::session().discountLimit = units(100);
+    login::session().authoriserDiscountLimit = units(100);
     struct Case {
         Money typed;
         bool granted;
@@ -105,7 +105,7 @@ TEST_F(TouchSales, ALineDiscountKeepsToTheProductsLimitAndAQuantityChangeDropsTh
         lines.Cancel();
     }
     // the supervisor's own limit caps a lifted discount
-    login::session().discountLimit = units(5);
+    login::session().authoriserDiscountLimit = units(5);
     grant = true;
     lines.SetDiscount(Money::fromCents(150));
     EXPECT_EQ(lines.edited().ndesc, Money());

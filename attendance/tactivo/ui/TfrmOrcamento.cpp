@@ -379,7 +379,7 @@ void TfrmOrcamento::installHooks()
         return window.name();
     };
     m_discount->requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
-    m_discount->sessionLimit = [] { return login::session().discountLimit; };
+    m_discount->sessionLimit = [] { return login::session().authoriserDiscountLimit; };
     rules().lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     SessionDialogs& s = rules().dialogs;
     s.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };

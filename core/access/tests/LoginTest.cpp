@@ -133,12 +133,17 @@ TEST_F(Login, TheSupportAccountAuthorisesByLevelWithoutBoxes)
 TEST_F(Login, ASupervisorAuthorisesOneOperationAndTheSessionStays)
 {
     request(kRight);
+    EXPECT_EQ(login::session().authoriserDiscountLimit, Money::fromCents(1250));
+    // the supervisor's own discount limit is the one the operation applies
+    db::exec(db(), u"update senhas set Desconto = ? where se_Nomope = 'GERENTE'"_s, {QVariant::fromValue(Money::fromUnits(30))});
     LoginController c(nucleo());
     c.FormShow();
     EXPECT_TRUE(c.Ok(u"GERENTE"_s, u"Gere2"_s).close);
     const login::Session& s = login::session();
     EXPECT_TRUE(s.accessGranted);
     EXPECT_EQ(s.authoriserName, u"GERENTE");
+    EXPECT_EQ(s.authoriserDiscountLimit, Money::fromUnits(30));
+    EXPECT_EQ(s.discountLimit, Money::fromCents(1250));
     EXPECT_EQ(s.userName, u"CAIXA1");
     EXPECT_EQ(s.userLevel, 3);
     EXPECT_EQ(s.profileCode, u"001");
