@@ -11,11 +11,13 @@
 #include "backoffice/sales/NoteItems.h"
 #include "sped/sintegra/SalesExport.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QSqlRecord>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -88,6 +90,11 @@ public:
     // The till: the items view (F2) hands the lines returned with its F4 to
     // the till's sale screen.
     noteitems::ReturnReceiver* returnReceiver = nullptr;
+
+    // The text colour of a confirmed sale by its delivery status (1
+    // separated, 2 dispatched, 3 delivered), while the program's last
+    // delivery place was confirmed; none for the others.
+    static std::optional<QColor> DeliveryColour(int deliveryStatus);
 
     void RefreshAll();
     // Only the pending and quote pages shown (the attendance's function 30).
