@@ -100,13 +100,7 @@ QString ItemEntry::FormattedCode(const QString& code, int length, bool zeroFill)
 
 void ItemEntry::notice(const QString& text, int fontSize)
 {
-    Prompt p;
-    p.icon = Prompt::Icon::Information;
-    p.buttons = Prompt::Buttons::Ok;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    p.fontSize = fontSize;
-    prompts::ask(p);
+    Tmsn::ShowNoticeDialog(text, fontSize);
 }
 
 void ItemEntry::totals()

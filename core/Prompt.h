@@ -29,6 +29,9 @@ struct Prompt {
     // The text's size in pixels (the till's notices are drawn large); 0 is
     // the box's own.
     int fontSize = 0;
+    // The notice form of the general procedures (its caption, black face and
+    // large red text, closed by its OK) in place of a message box.
+    bool notice = false;
 };
 
 // What the user answered.

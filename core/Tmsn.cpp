@@ -77,9 +77,10 @@ void Tmsn::ShowNoticeDialog(const QString& text, int fontSize)
     Prompt p;
     p.icon = Prompt::Icon::Information;
     p.buttons = Prompt::Buttons::Ok;
-    p.caption = defaultCaption();
+    p.caption = noticeCaption();
     p.text = text;
     p.fontSize = fontSize;
+    p.notice = true;
     prompts::ask(p);
 }
 

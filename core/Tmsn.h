@@ -27,9 +27,10 @@ public:
     // information OK. True when Yes was answered.
     bool ShowMessage(int id, const QString& text, int kind, const QString& caption = QString());
     bool ShowInfo(const QString& text);
-    // The notice: the text in a box with its OK button, at the font size
-    // (pixels).
+    // The notice form TAguarde, modally: its caption, the text at the font
+    // size (pixels; 0 the form's own) and its OK button.
     static void ShowNoticeDialog(const QString& text, int fontSize);
+    static QString noticeCaption() { return QStringLiteral("Quorvel"); }
     // Mode 0: shows the notice ("Aguarde alguns minutos..." for an empty
     // text); 1: the same without a default text; 2: closes it.
     bool ShowWaitWindow(int mode, const QString& text = QString());

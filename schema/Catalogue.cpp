@@ -364,6 +364,19 @@ TableFragment& TableFragment::textIndex(const QString& column)
     return *this;
 }
 
+TableFragment& TableFragment::foreignKey(const QString& name, const QStringList& columns, const QString& refTable,
+                                        const QStringList& refColumns)
+{
+    TableDef& t = m_b->m_c.m_tables[m_table];
+    for (ForeignKeyDef& k : t.foreignKeys)
+        if (k.name.compare(name, Qt::CaseInsensitive) == 0) {
+            k = {name, columns, refTable, refColumns};
+            return *this;
+        }
+    t.foreignKeys.append({name, columns, refTable, refColumns});
+    return *this;
+}
+
 // --- catalogue ---------------------------------------------------------------
 
 const ColumnDef* TableDef::column(const QString& n) const
@@ -397,6 +410,11 @@ void Catalogue::finish()
             if (used.contains(i.name.toLower()))
                 i.name = i.name + QLatin1Char('_') + t.name;
             used.insert(i.name.toLower());
+        }
+        for (ForeignKeyDef& k : t.foreignKeys) {
+            if (used.contains(k.name.toLower()))
+                k.name = k.name + QLatin1Char('_') + t.name;
+            used.insert(k.name.toLower());
         }
         // a key column is never null
         for (const QString& k : std::as_const(t.primaryKey)) {
@@ -691,6 +709,8 @@ QStringList createTable(const TableDef& t, const db::Dialect& d)
         parts.append(QStringLiteral("CONSTRAINT ") + t.primaryKeyName + QStringLiteral(" PRIMARY KEY (") +
                      keys.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
+    for (const ForeignKeyDef& k : t.foreignKeys)
+        parts.append(foreignKeyClause(k));
     stmts.append(QStringLiteral("CREATE TABLE ") + ident(t.name) + QStringLiteral(" (\n  ") +
                  parts.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)"));
     if (d.isSqlite() && identity && !pkIsIdentity) {
@@ -705,6 +725,17 @@ QStringList createTable(const TableDef& t, const db::Dialect& d)
     for (const IndexDef& i : t.indexes)
         stmts.append(createIndex(t, i, d));
     return stmts;
+}
+
+QString foreignKeyClause(const ForeignKeyDef& k)
+{
+    QStringList cols, refs;
+    for (const QString& c : k.columns)
+        cols.append(ident(c));
+    for (const QString& c : k.refColumns)
+        refs.append(ident(c));
+    return QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
+        .arg(k.name, cols.join(QStringLiteral(", ")), ident(k.refTable), refs.join(QStringLiteral(", ")));
 }
 
 QString addColumn(const TableDef& t, const ColumnDef& c, const db::Dialect& d)

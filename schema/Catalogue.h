@@ -72,6 +72,15 @@ struct TextIndexDef {
     QString column;
 };
 
+// A foreign key of the table: its columns name a row of another table by
+// that table's key.
+struct ForeignKeyDef {
+    QString name;
+    QStringList columns;
+    QString refTable;
+    QStringList refColumns;
+};
+
 struct TableDef {
     QString name;
     QString progressText;    // the updater's progress text for its creation
@@ -80,6 +89,7 @@ struct TableDef {
     QStringList primaryKey;
     QList<IndexDef> indexes;
     QList<TextIndexDef> textIndexes;
+    QList<ForeignKeyDef> foreignKeys;
     Origin origin = Origin::Baseline;
 
     const ColumnDef* column(const QString& name) const;
@@ -126,6 +136,8 @@ public:
     // the index declared last takes the place of an earlier index by that name
     TableFragment& replacing(const QString& earlierIndex);
     TableFragment& textIndex(const QString& column);
+    TableFragment& foreignKey(const QString& name, const QStringList& columns, const QString& refTable,
+                              const QStringList& refColumns);
 
 private:
     friend class CatalogueBuilder;
@@ -208,7 +220,11 @@ namespace ddl {
 // Identifier as written in SQL: reserved words quoted (lower case).
 QString ident(const QString& name);
 QString columnDefinition(const TableDef& t, const ColumnDef& c, const db::Dialect& d);
+// The CREATE TABLE holds the table's foreign keys: the tables they name
+// are to exist first (createFromCatalogue makes them first).
 QStringList createTable(const TableDef& t, const db::Dialect& d);
+// "CONSTRAINT name FOREIGN KEY (columns) REFERENCES table (columns)".
+QString foreignKeyClause(const ForeignKeyDef& k);
 QString addColumn(const TableDef& t, const ColumnDef& c, const db::Dialect& d);
 QString createIndex(const TableDef& t, const IndexDef& i, const db::Dialect& d);
 QString defaultExpression(const ColumnDef& c, const db::Dialect& d);

@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace schema {
@@ -275,15 +276,28 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
     const db::Dialect d = db::Dialect::of(db);
     db::installServerObjects(db);
     Inspector in(db);
+    // A table is made with its foreign keys, in one transaction: the tables
+    // they name, when missing, are made before it. A table that exists is
+    // not given keys: an older one may hold a column of another type, or
+    // rows that name no row of the other table.
+    QSet<QString> making;
+    std::function<void(const TableDef&)> create = [&](const TableDef& t) {
+        making.insert(t.name.toLower());
+        for (const ForeignKeyDef& k : t.foreignKeys)
+            if (const TableDef* ref = catalogue.table(k.refTable))
+                if (!making.contains(ref->name.toLower()) && !in.tableExists(ref->name))
+                    create(*ref);
+        say(progress, t.progressText.isEmpty() ? QStringLiteral("Criando: ") + t.name : t.progressText);
+        db::Transaction tr(db);
+        for (const QString& s : ddl::createTable(t, d))
+            db::exec(db, s);
+        tr.commit();
+        ++r.tablesCreated;
+        r.indexesCreated += int(t.indexes.size());
+    };
     for (const TableDef& t : catalogue.tables()) {
         if (!in.tableExists(t.name)) {
-            say(progress, t.progressText.isEmpty() ? QStringLiteral("Criando: ") + t.name : t.progressText);
-            db::Transaction tr(db);
-            for (const QString& s : ddl::createTable(t, d))
-                db::exec(db, s);
-            tr.commit();
-            ++r.tablesCreated;
-            r.indexesCreated += int(t.indexes.size());
+            create(t);
             continue;
         }
         QList<const ColumnDef*> missing;

@@ -205,6 +205,10 @@ void TdmAtualiza2::addColumnsWithFirstValues()
                 });
             }
 
+    // build 2000: the production plans keep their product and their
+    // components' quantities in the columns of today
+    keepProductionPlans();
+
     // builds 1600 and 2000: the instalment's title and balance, the unit
     // conversion's product, the production plan's store and its
     // components' values
@@ -261,6 +265,52 @@ void TdmAtualiza2::addColumnsWithFirstValues()
             });
     }
     addSprintColumnsWithFirstValues(first);
+}
+
+void TdmAtualiza2::keepProductionPlans()
+{
+    // Build 2000 renamed the plan's product, codprd, to idProduto and
+    // dropped the before/after and standard quantities of the plan and of
+    // its components. Before step 4 adds an empty idProduto: the product
+    // moves there, so the plans keep it and the production orders, which
+    // write idProduto, are not refused by a required codprd they never
+    // fill. A database an earlier update left with both columns gets the
+    // product copied where idProduto is empty. Whatever rung the database
+    // stands on: each step is guarded by the old column.
+    const QString plan = u8("tbPCP01"), items = u8("tbPCP02");
+    if (ops::TableExists(m_db, plan) && has(plan, u8("codprd")))
+        step(u8("tabela: tbPCP01.codprd"), [&] {
+            if (!has(plan, u8("idProduto"))) {
+                ops::RenameColumn(m_db, plan, u8("codprd"), u8("idProduto"));
+                return;
+            }
+            run(QStringLiteral("UPDATE tbPCP01 SET idProduto = codprd WHERE (idProduto IS NULL OR idProduto = '') AND codprd IS NOT NULL"));
+            ops::DropColumn(m_db, plan, u8("codprd"));
+        });
+    for (const char* c : {"qtdAnterior", "qtdPosterior", "qtdPadrao", "undPadrao"})
+        removeColumn(u8("tabela: tbPCP01.") + u8(c), plan, u8(c));
+    // A component's quantity, qtdite, is what the plan takes of it: the
+    // build 2000 step drops it after adding QtdProduzido at 0, which would
+    // leave every old plan moving nothing of its components when confirmed
+    // and its totals at 0. It goes to QtdProduzido first (and the item's
+    // totals from it where they are 0), then the column goes.
+    if (ops::TableExists(m_db, items) && has(items, u8("qtdite")))
+        step(u8("tabela: tbPCP02.qtdite"), [&] {
+            const TableDef* t = Catalogue::current().table(items);
+            const ColumnDef* produced = t ? t->column(u8("QtdProduzido")) : nullptr;
+            if (!has(items, u8("QtdProduzido")) && produced)
+                run(ddl::addColumn(*t, *produced, db::Dialect::of(m_db)));
+            QStringList sets{QStringLiteral("QtdProduzido = qtdite")};
+            for (const auto& [total, unit] : {std::pair{"totCusto", "vlrCusto"}, std::pair{"totVenda", "vlrVenda"}})
+                if (has(items, u8(total)) && has(items, u8(unit)))
+                    sets << QStringLiteral("%1 = CASE WHEN COALESCE(%1, 0) = 0 THEN %2 ELSE %1 END")
+                                .arg(u8(total), toCents(QStringLiteral("(COALESCE(%1, 0) * qtdite / 10000)").arg(u8(unit))));
+            run(QStringLiteral("UPDATE tbPCP02 SET %1 WHERE COALESCE(QtdProduzido, 0) = 0 AND qtdite IS NOT NULL")
+                    .arg(sets.join(QStringLiteral(", "))));
+            ops::DropColumn(m_db, items, u8("qtdite"));
+        });
+    for (const char* c : {"qtdIteAnterior", "qtdItePosterior"})
+        removeColumn(u8("tabela: tbPCP02.") + u8(c), items, u8(c));
 }
 
 void TdmAtualiza2::addSprintColumnsWithFirstValues(int first)
@@ -628,15 +678,24 @@ void TdmAtualiza2::AtualizarBuild500()
     repairMargins(QStringLiteral("Prodto"), QStringLiteral("precocompra"), QStringLiteral("precovenda"), QStringLiteral("Codprd"));
     repairMargins(QStringLiteral("Estoq"), QStringLiteral("PrecoCompra"), QStringLiteral("PrecoVenda"), QStringLiteral("Codprd"));
     step(u8("tabela: tbConversaoUnd.Comissao"), [&] { fillNulls(QStringLiteral("tbConversaoUND"), QStringLiteral("Comissao"), 0); });
-    if (has(QStringLiteral("tbInventario02"), QStringLiteral("Reffab")) && has(QStringLiteral("Prodto"), QStringLiteral("Reffab")))
-        step(u8("tabela: tbInventario02.Reffab"), [&] {
-            const QString product = QStringLiteral("(SELECT MIN(p.Reffab) FROM Prodto p WHERE p.Codprd = tbInventario02.Codprd)");
-            const int width = widthOf(QStringLiteral("tbInventario02"), QStringLiteral("Reffab"));
-            run(QStringLiteral("UPDATE tbInventario02 SET Reffab = %1 WHERE (Reffab IS NULL OR Reffab = '') AND %1 IS NOT NULL "
-                               "AND length(%1) <= %2")
-                    .arg(product)
-                    .arg(width > 0 ? width : 1 << 20));
+    // count lines, then the fiscal stock rows (a row whose product is gone
+    // takes none), without a reference take their product's, one that fits
+    // the column
+    for (const auto& [table, text, noneWhenGone] :
+         {std::tuple{"tbInventario02", "tabela: tbInventario02.Reffab", false},
+          std::tuple{"tbFiscalEstoque", "tbEstoqueFiscal: Atualizando Reffab nulos.", true}}) {
+        const QString t = u8(table);
+        if (!has(t, QStringLiteral("Reffab")) || !has(t, QStringLiteral("Codprd")) || !has(QStringLiteral("Prodto"), QStringLiteral("Reffab")))
+            continue;
+        step(u8(text), [&] {
+            const QString product = QStringLiteral("(SELECT MIN(p.Reffab) FROM Prodto p WHERE p.Codprd = %1.Codprd)").arg(t);
+            const int width = widthOf(t, QStringLiteral("Reffab"));
+            run(QStringLiteral("UPDATE %1 SET Reffab = %2 WHERE (Reffab IS NULL OR Reffab = '') AND %3 length(%2) <= %4")
+                    .arg(t, product, noneWhenGone ? QStringLiteral("(%1 IS NULL OR").arg(product) : QStringLiteral("(%1 IS NOT NULL AND").arg(product))
+                    .arg(width > 0 ? width : 1 << 20)
+                + QStringLiteral(")"));
         });
+    }
 
     build500LinesAndProducts();
 
@@ -704,11 +763,14 @@ void TdmAtualiza2::build500LinesAndProducts()
     if (has(QStringLiteral("Prodto"), QStringLiteral("NCM")) && has(QStringLiteral("Prodto"), QStringLiteral("Codlin"))
         && has(lines, QStringLiteral("NCM")))
         step(u8("Prodto: Atualizando NCM."), [&] {
-            // a product without its own NCM takes its line's; one with the
-            // tax situation of goods under substitution takes the CEST of
-            // its NCM, or of an NCM of the same heading
+            // every product takes its line's NCM; one with the tax
+            // situation of goods under substitution takes the CEST of its
+            // NCM, or of an NCM of the same heading. A product whose line
+            // has no NCM (none of its group was known) keeps its own instead
+            // of being left without any: emptied, it could no longer be
+            // invoiced, and nothing would say which it was.
             run(QStringLiteral("UPDATE Prodto SET NCM = (SELECT MIN(l.NCM) FROM Linhas l WHERE l.Codlin = Prodto.Codlin) "
-                               "WHERE (NCM IS NULL OR NCM = '') AND EXISTS (SELECT 1 FROM Linhas l WHERE l.Codlin = Prodto.Codlin "
+                               "WHERE EXISTS (SELECT 1 FROM Linhas l WHERE l.Codlin = Prodto.Codlin "
                                "AND l.NCM IS NOT NULL AND l.NCM <> '')"));
             if (!has(QStringLiteral("Prodto"), QStringLiteral("CEST")) || !has(QStringLiteral("Prodto"), QStringLiteral("CSTICMS"))
                 || !ops::TableExists(m_db, QStringLiteral("tbFiscalCEST")))
@@ -728,7 +790,16 @@ void TdmAtualiza2::build500LinesAndProducts()
 
 void TdmAtualiza2::AtualizarBuild1600()
 {
-    // companies, products and stock: the stock snapshots keep no empty rows
+    // companies, products and stock: the company register's columns of the
+    // old data movement, city, phone code and store (the store is in the
+    // code), and the products' old code
+    for (const auto& [text, table, column] :
+         {std::tuple{"tabela: Empresas.Path_imp", "Empresas", "path_imp"}, std::tuple{"tabela: Empresas.Path_exp", "Empresas", "path_exp"},
+          std::tuple{"tabela: Empresas.Data_imp", "Empresas", "data_imp"}, std::tuple{"tabela: Empresas.Data_exp", "Empresas", "data_exp"},
+          std::tuple{"tabela: Empresas.Cidade", "Empresas", "cidade"}, std::tuple{"tabela: Empresas.Codfon", "Empresas", "codfon"},
+          std::tuple{"tabela: Empresas.Codloj", "Empresas", "codloj"}, std::tuple{"removendo: prodto.codprdx", "Prodto", "codprdx"}})
+        removeColumn(u8(text), u8(table), u8(column));
+    // the stock snapshots keep no empty rows
     for (const auto& [text, table] : {std::pair{"Excluindo produtos com qtd=0 na tbFiscalEstoque", "tbFiscalEstoque"},
                                       std::pair{"Excluindo produtos com qtd=0 na tbInventarioEstoque", "tbInventarioEstoque"}})
         if (has(u8(table), QStringLiteral("Qtd")))

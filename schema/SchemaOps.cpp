@@ -81,6 +81,14 @@ bool isConstraintItem(const QString& item)
     return re.match(item).hasMatch();
 }
 
+// The item of a CREATE TABLE that holds the foreign key of that name.
+QRegularExpression foreignKeyItem(const QString& constraint)
+{
+    return QRegularExpression(QStringLiteral(R"(^CONSTRAINT\s+["\[`]?)") + QRegularExpression::escape(constraint) +
+                                  QStringLiteral(R"(["\]`]?\s+FOREIGN\s+KEY)"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
 QString itemColumnName(const QString& item)
 {
     QString first = item.section(QRegularExpression(QStringLiteral(R"(\s+)")), 0, 0);
@@ -484,9 +492,7 @@ void DropForeignKeyIfExists(QSqlDatabase db, const QString& table, const QString
         return;
     }
     SqliteTable t = readSqliteTable(db, table);
-    const QRegularExpression re(QStringLiteral(R"(^CONSTRAINT\s+["\[`]?)") + QRegularExpression::escape(constraint) +
-                                    QStringLiteral(R"(["\]`]?\s+FOREIGN\s+KEY)"),
-                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression re = foreignKeyItem(constraint);
     bool found = false;
     for (int i = t.items.size() - 1; i >= 0; --i)
         if (re.match(t.items.at(i)).hasMatch()) {
@@ -495,6 +501,23 @@ void DropForeignKeyIfExists(QSqlDatabase db, const QString& table, const QString
         }
     if (found)
         rebuildSqlite(db, t, sameColumns(t));
+}
+
+bool ForeignKeyExists(QSqlDatabase db, const QString& table, const QString& constraint)
+{
+    checkedName(constraint);
+    if (!TableExists(db, table))
+        return false;
+    if (isPg(db))
+        return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE contype = 'f' AND conname = lower(?) AND conrelid = ") +
+                                  QString::fromLatin1(kPgTableOid),
+                          {constraint, table}).toInt() > 0;
+    const SqliteTable t = readSqliteTable(db, table);
+    const QRegularExpression re = foreignKeyItem(constraint);
+    for (const QString& item : t.items)
+        if (re.match(item).hasMatch())
+            return true;
+    return false;
 }
 
 void FillNullsWithNumber(QSqlDatabase db, const QString& table, const QString& column, qint64 n)

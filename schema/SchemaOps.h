@@ -53,6 +53,8 @@ bool DropIndexIfExists(QSqlDatabase db, const QString& table, const QString& ind
 void CreateIndex(QSqlDatabase db, const QString& table, const QString& index, const QStringList& columns, bool unique);
 // Drops the foreign key of that name when the table has it.
 void DropForeignKeyIfExists(QSqlDatabase db, const QString& table, const QString& constraint);
+// Whether the table has the foreign key of that name.
+bool ForeignKeyExists(QSqlDatabase db, const QString& table, const QString& constraint);
 
 void FillNullsWithNumber(QSqlDatabase db, const QString& table, const QString& column, qint64 n);
 void FillNullsWithNow(QSqlDatabase db, const QString& table, const QString& column);

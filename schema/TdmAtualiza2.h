@@ -126,6 +126,7 @@ private:
                                   const QStringList& needs, const std::function<void()>& fill);
     QString computerParameter(const QString& column);
     void addSprintColumnsWithFirstValues(int first);
+    void keepProductionPlans();
     void build500LinesAndProducts();
     void removeOldOperationCodes();
     void widenCustomerCodes();

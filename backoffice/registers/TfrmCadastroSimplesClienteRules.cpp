@@ -151,10 +151,6 @@ bool TfrmCadastroSimplesClienteRules::Confirmar()
         m_customers.UpdateCustomer(m_code, row);
         return true;
     }
-    // the workstation's store and eight digits, taken under the customers'
-    // counter like every register's new code
-    m_code = m_customers.NextStoreCustomerCode(m_nucleo.parametro().GetIdEstoqueAcabado());
-    row[u"Codcli"_s] = m_code;
     row[u"Ref1"_s] = QString();
     for (const QString& c : {u"ReceberCarta"_s, u"ReceberFone"_s, u"ReceberEmail"_s, u"ReceberSMS"_s})
         row[c] = false;
@@ -163,7 +159,21 @@ bool TfrmCadastroSimplesClienteRules::Confirmar()
         row[u"NumeroCartao"_s + QString::number(i)] = QString();
         row[u"ValidadeCartao"_s + QString::number(i)] = QString();
     }
-    m_customers.InsertCustomer(row);
+    // The workstation's store and eight digits, one past the store's
+    // highest, read and written under the lock of the customers' counter of
+    // the store, so two workstations confirming at once never take one code.
+    // Not the highest code of the whole table plus one in six digits: the
+    // stores' databases exchange their customers (data movement), and two
+    // stores would number their new customers alike, one customer's
+    // purchases and receivables then standing under the other's; the code
+    // would neither begin with its store, as every customer code does since
+    // build 1600, nor keep its width. Beside the codes of today it lands in
+    // another store's: with store 01's highest code 0100000044 it gives
+    // 100000045, which reads as a customer of store 10.
+    m_code = m_customers.InsertWithNextStoreCode(m_nucleo.parametro().GetIdEstoqueAcabado(), [&](const QString& code) {
+        row[u"Codcli"_s] = code;
+        m_customers.InsertCustomer(row);
+    });
     return true;
 }
 

@@ -60,6 +60,13 @@ QString TdtmProduto::FindCestForNcm(const QString& ncm)
 
 bool TdtmProduto::FindFiscalDataByNcm(const QString& ncm)
 {
+    // The similar product is read as the whole catalogue would read after
+    // giving every product its line's NCM and zeros and blanks for a null
+    // ISS, II, CSOSN and CEST; the products themselves are not rewritten.
+    // Rewriting them at each NCM typed in a register (every workstation's
+    // register does it at each field exit) would take away the NCM of a
+    // product whose line has none, and hold the whole product table
+    // locked for writing while the others sell.
     m_qry = db::fetchAll(connection(),
                          u"SELECT l.NCM AS ncm, COALESCE(p.CEST, '') AS cest, p.cstorigem, p.CSTICMS AS csticms, p.Icms AS icms, "
                          "COALESCE(p.II, 0) AS ii, p.CSTIPI AS cstipi, p.Ipi AS ipi, p.cstpis, p.Pis AS pis, p.cstcofins, "
@@ -72,6 +79,15 @@ bool TdtmProduto::FindFiscalDataByNcm(const QString& ncm)
 
 bool TdtmProduto::IsIcmsRateValidForCst(const QString& cst, Money rate)
 {
+    // The rate each ICMS tax situation takes: a rate above 0 where the
+    // situation is taxed (00, 10, 20, 70), 0 where it is not (30, 40, 41,
+    // 50, 60), any for deferral and the others (51, 90). A table of 00, 20,
+    // 40 and 60 alone refuses every product of the other situations of
+    // tbFiscalCSTICMS at any rate: the register itself turns a service
+    // product (ISS above 0) into CST 41 at rate 0 and would then refuse the
+    // values it has just set, and since the save checks the rate as the
+    // field does, no product of CST 10, 30, 41, 50, 51, 70 or 90 could be
+    // saved at all.
     QString code = cst.trimmed();
     if (code.size() == 3 && code.at(0).isDigit())
         code = code.mid(1);   // origin digit before the situation

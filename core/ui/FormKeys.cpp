@@ -282,6 +282,19 @@ void keepOnEnter(QWidget* box)
         box->setProperty(kKeepProperty, true);
 }
 
+void pickerButton(QAbstractButton* button, QWidget* box)
+{
+    if (!button)
+        return;
+    setPicker(box, button);
+    button->setFocusPolicy(Qt::StrongFocus);
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        push->setAutoDefault(false);
+    // right after its box in the Tab order
+    if (box)
+        QWidget::setTabOrder(box, button);
+}
+
 namespace {
 
 QString plainCaption(const QAbstractButton* b)

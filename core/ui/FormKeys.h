@@ -79,6 +79,12 @@ void outsideTheRecord(QWidget* page);
 // stays put when nothing is found): Enter reaches it and nothing more.
 void keepOnEnter(QWidget* box);
 
+// A "..." button beside its box that opens the box's register: Tab from
+// the box reaches it and Enter (or Space) on it presses it, so a register
+// the box's list is still empty of can be filled from the keyboard; Enter
+// in the boxes walks past it to the next box.
+void pickerButton(QAbstractButton* button, QWidget* box);
+
 // The control after `from` in its window's focus chain that may take the
 // focus (see above); null when there is none. From a box, a button that
 // leaves the record (Cancelar, Fechar, Novo, the navigator...) gives way

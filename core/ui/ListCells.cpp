@@ -161,6 +161,10 @@ QString formatted(const QVariant& value, Kind kind, const QString& heading, bool
         return QString();
     switch (kind) {
     case Kind::Text: return value.toString();
+    case Kind::Seconds: {
+        const QDateTime t = db::toDateTime(value);
+        return t.isValid() ? t.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : value.toString();
+    }
     case Kind::Money: return moneyText(value, 2);
     case Kind::Money4: return moneyText(value, 4);
     default: break;

@@ -29,6 +29,7 @@ enum class Kind {
     Text,       // as it is
     Date,
     DateTime,
+    Seconds,    // a moment with its seconds, midnight included (the audit lists)
     Money,      // a Money (its raw value) with two decimals
     Money4,     // a Money with its four decimals
     Document,   // a CPF or a CNPJ by its digits

@@ -8,6 +8,34 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace noticeface {
+
+Parts build(QWidget* form, const QColor& face)
+{
+    form->setAutoFillBackground(true);
+    QPalette pal = form->palette();
+    pal.setColor(QPalette::Window, face);
+    form->setPalette(pal);
+    Parts p;
+    p.background = new QLabel(form);
+    p.background->setObjectName(QStringLiteral("imgFundo"));
+    p.background->setScaledContents(true);
+    p.background->setGeometry(form->rect());
+    auto* lay = new QVBoxLayout(form);
+    p.label = new QLabel(form);
+    p.label->setObjectName(QStringLiteral("lblMensagem"));
+    p.label->setAlignment(Qt::AlignCenter);
+    p.label->setWordWrap(true);
+    lay->addWidget(p.label, 1);
+    p.ok = new QPushButton(QStringLiteral("OK"), form);
+    p.ok->setObjectName(QStringLiteral("btnOK"));
+    p.ok->hide();
+    lay->addWidget(p.ok, 0, Qt::AlignHCenter);
+    return p;
+}
+
+} // namespace noticeface
+
 TfrmAguardar::TfrmAguardar(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -16,39 +44,19 @@ TfrmAguardar::TfrmAguardar(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(nucleoui::ProductName(QStringLiteral("Quorvel")));
     setFixedSize(581, 281);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
-    // the background picture fills the form; the message sits over it
-    m_background = new QLabel(this);
-    m_background->setObjectName(QStringLiteral("imgFundo"));
-    m_background->setScaledContents(true);
-    m_background->setGeometry(rect());
-
-    auto* lay = new QVBoxLayout(this);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("lblMensagem"));
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setWordWrap(true);
-    m_label->setStyleSheet(QStringLiteral("color: red; font-family: 'Tahoma'; font-size: 25px; font-weight: bold;"));
-    lay->addWidget(m_label, 1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("btnOK"));
-    m_ok->hide();
-    lay->addWidget(m_ok, 0, Qt::AlignHCenter);
-    connect(m_ok, &QPushButton::clicked, this, &TfrmAguardar::btnOKClick);
+    m_face = noticeface::build(this, Qt::white);
+    m_face.label->setStyleSheet(QStringLiteral("color: red; font-family: 'Tahoma'; font-size: 25px; font-weight: bold;"));
+    connect(m_face.ok, &QPushButton::clicked, this, &TfrmAguardar::btnOKClick);
 }
 
 void TfrmAguardar::SetMessage(const QString& text)
 {
-    m_label->setText(text);
+    m_face.label->setText(text);
 }
 
 QString TfrmAguardar::Message() const
 {
-    return m_label->text();
+    return m_face.label->text();
 }
 
 void TfrmAguardar::ShowNow(const QString& text)
@@ -64,6 +72,6 @@ void TfrmAguardar::ShowNow(const QString& text)
 
 void TfrmAguardar::btnOKClick()
 {
-    m_ok->hide();
+    m_face.ok->hide();
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/NucleoWidgets.h"
 
 #include <QCloseEvent>
@@ -62,6 +63,8 @@ void TfrmListaLogError::open_(QSqlQueryModel& model)
 TfrmListaLogSistema::TfrmListaLogSistema(TNucleo& nucleo, QWidget* parent)
     : TfrmListaLog(nucleo, QStringLiteral("frmListaLogSistema"), QStringLiteral("LOG DO SISTEMA WJX"), parent)
 {
+    // Data is the row's date and time
+    listcells::setColumnKind(grid(), 1, listcells::Kind::Seconds);
 }
 
 void TfrmListaLogSistema::open_(QSqlQueryModel& model)

@@ -1,5 +1,6 @@
 #include "core/ui/WidgetResponder.h"
 
+#include "core/ui/TAguarde.h"
 #include "core/ui/TfrmAguardar.h"
 
 #include <QApplication>
@@ -133,6 +134,14 @@ PromptAnswer WidgetResponder::ask(const Prompt& p)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return m_console.ask(p);   // no screen after all
     QWidget* parent = ownerWindow();
+    if (p.notice) {
+        TAguarde form(parent);
+        form.SetMessage(p.text, p.fontSize);
+        form.SetOkVisible(true);
+        const FrontAndFocus front(&form);
+        form.exec();
+        return a;
+    }
     if (p.buttons == Prompt::Buttons::Input || p.buttons == Prompt::Buttons::Password) {
         QInputDialog dlg(parent);
         dlg.setWindowTitle(p.caption);

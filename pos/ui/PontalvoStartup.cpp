@@ -203,6 +203,7 @@ bool PontalvoStartup::Run()
     installCartDialogs(m_nucleo);
     // the sale screen's customer identification (functions 6, 14, 15)
     m_screen->identifyCustomer = [this](int mode) { IdentifyCustomer(m_nucleo, *m_clientes, mode, false, m_screen.get()); };
+    m_screen->chooseSaleCustomer = [this](const QString& code) { ChooseSaleCustomer(m_nucleo, *m_clientes, code, m_screen.get()); };
     // the customer identification opens the register of the workstation's kind
     customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
         saleflow::ShowCustomerForm(m_nucleo, code, parent);

@@ -2,6 +2,7 @@
 
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "pos/TillPrintouts.h"
+#include "pos/TillReturnedItems.h"
 #include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/SaleScreenDialogs.h"
 
@@ -1627,6 +1628,12 @@ void TfrmOrcamento::showNotesList()
 {
     // "MOVIMENTAÇÃO DE NOTAS"; a pre-sale chosen there comes into the code box
     TfrmListaNotas list(m_nucleo, this);
+    // the items of a listed sale return their lines to this sale (F4)
+    TillReturnedItems returned(*m_rules, [this](const QString& code) {
+        if (chooseSaleCustomer)
+            chooseSaleCustomer(code);
+    });
+    list.returnReceiver = &returned;
     list.printerSerial = TillSettings::instance().printerSerial;
     list.openCustomerForm = [this](const QString& code) { saleflow::ShowCustomerForm(m_nucleo, code, this); };
     if (m_fiscal.dispatcher().model() == 10)
@@ -1639,6 +1646,8 @@ void TfrmOrcamento::showNotesList()
             m_sale.couponClosed = false;
         };
     pickers::shower()(list);
+    if (returned.handed())
+        showSaleCustomer();
     const auto& chosen = list.chosenForSale();
     if (chosen) {
         if (chosen->search && m_nucleo.parametro().GetModoCaixa() != 1) {

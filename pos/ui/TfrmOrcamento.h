@@ -147,6 +147,10 @@ public:
     // The customer identification of the mode (0 to 4), the customer left
     // in the sale (functions 6, 14, 15); the program installs it.
     std::function<void(int mode)> identifyCustomer;
+    // The sale's customer selection for a customer code (the customer of the
+    // sale whose goods come back through the notes list's items view); the
+    // program installs it.
+    std::function<void(const QString& customerCode)> chooseSaleCustomer;
     // Screens of the till's other parts, opened by their functions once the
     // program installs them: the cash movement list (8), the fiscal menu
     // (9), the daily summary (18), the salesperson ranking (19), the issue

@@ -427,7 +427,11 @@ void fiscalCodeTables(CatalogueBuilder& b)
                "AliqEstadual money NULL default 0", "AliqMunicipal money NULL default 0"})
         .pk(u"PK_tbFiscalCSDF3"_s, {u"NCM"_s});
     // the current editions of the three lists; codes a shop added stay, and
-    // a code kept with an empty description takes the list's
+    // a code kept with an empty description takes the list's. The table is
+    // not emptied and loaded again, as the build 500 update did: a code the
+    // shop added (a newer NCM than the list's) would go, and the same
+    // update then takes every line's NCM that is not in the table away, so
+    // the lines of that code would lose the NCM they are invoiced with.
     b.seed(u"tbFiscalNCM"_s, {u"NCM"_s, u"descricao"_s}, {u"NCM"_s}, codetables::seedRows(u"tbFiscalNCM"_s, 2));
     b.fillBlank(u"tbFiscalNCM"_s, {u"descricao"_s});
 

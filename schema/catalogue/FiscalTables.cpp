@@ -241,7 +241,8 @@ void fiscalTables(CatalogueBuilder& b)
                "DT_INV datetime NOT NULL",
                "VL_INV money NOT NULL",
                "MOT_INV varchar(2) NOT NULL"})
-        .pk(u"PK_tbFiscalInventario"_s, {u"CNPJ_INV"_s, u"DT_INV"_s});
+        .pk(u"PK_tbFiscalInventario"_s, {u"CNPJ_INV"_s, u"DT_INV"_s})
+        .foreignKey(u"FK_MOT_INV"_s, {u"MOT_INV"_s}, u"tbFiscalInventarioMotivo"_s, {u"MOT_INV"_s});
 
     b.table(u"tbFiscalInventarioItem"_s).progress(u"Criando tabela: tbFiscalInventarioItem."_s)
         .cols({"CNPJ_INV varchar(14) NOT NULL",
@@ -256,7 +257,8 @@ void fiscalTables(CatalogueBuilder& b)
                "TXT_COMPL varchar(200) NULL",
                "COD_CTA varchar(60) NULL",
                "VL_ITEM_IR money NULL"})
-        .pk(u"PK_tbFiscalInventarioItem"_s, {u"CNPJ_INV"_s, u"DT_INV"_s, u"COD_ITEM"_s});
+        .pk(u"PK_tbFiscalInventarioItem"_s, {u"CNPJ_INV"_s, u"DT_INV"_s, u"COD_ITEM"_s})
+        .foreignKey(u"FK_IND_PROP"_s, {u"IND_PROP"_s}, u"tbFiscalInventarioPropriedade"_s, {u"IND_PROP"_s});
 
     b.table(u"tbFiscalInventarioComplementar"_s).progress(u"Criando tabela: tbFiscalInventarioComplementar."_s)
         .cols({"CNPJ_INV varchar(14) NOT NULL",
@@ -295,7 +297,11 @@ void fiscalTables(CatalogueBuilder& b)
                "Vl_Nt money NULL default 0",
                "Cod_Inf varchar(6) NULL",
                "Cod_Cta varchar(60) NULL"})
-        .pk(u"PK_tbFiscalCTe"_s, {u"Ind_Emit"_s, u"Cod_Part"_s, u"Cod_Mod"_s, u"Num_Doc"_s, u"Ser"_s, u"Cod_Dest"_s});
+        .pk(u"PK_tbFiscalCTe"_s, {u"Ind_Emit"_s, u"Cod_Part"_s, u"Cod_Mod"_s, u"Num_Doc"_s, u"Ser"_s, u"Cod_Dest"_s})
+        .foreignKey(u"FK_Ind_Oper"_s, {u"Ind_Oper"_s}, u"tbFiscalCTeIndicadorOperacao"_s, {u"Ind_Oper"_s})
+        .foreignKey(u"FK_Ind_Emit"_s, {u"Ind_Emit"_s}, u"tbFiscalCTeIndicadorEmitente"_s, {u"Ind_Emit"_s})
+        .foreignKey(u"FK_Ind_Frt"_s, {u"Ind_Frt"_s}, u"tbFiscalCTeIndicadorFrete"_s, {u"Ind_Frt"_s})
+        .foreignKey(u"FK_Tp_CTe"_s, {u"Tp_CTe"_s}, u"tbFiscalCTeTipo"_s, {u"Tp_CTe"_s});
 
     // The fiscal printer's Z reduction as the till reads it, one row per
     // store, till and movement day: its counters, and what the printer

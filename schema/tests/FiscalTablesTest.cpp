@@ -3,6 +3,9 @@
 #include "core/testing/TestDatabase.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
+#include "schema/SchemaOps.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,69 @@ TEST_F(FiscalTables, NFeItemKeyHasFiveColumns)
     EXPECT_NO_THROW(db::exec(db, ins, {2}));
     EXPECT_THROW(db::exec(db, ins, {2}), db::Error);
     EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT Prccusto FROM tbNFeItem WHERE Item = 1"_s)), Money());
+}
+
+// The SPED inventory registers and the CT-e records name rows of their
+// code tables: a code outside the table is refused on both engines.
+TEST_F(FiscalTables, SpedAndCteRecordsNameRowsOfTheirCodeTables)
+{
+    const struct {
+        const char* table;
+        const char* key;
+    } keys[] = {{"tbFiscalInventario", "FK_MOT_INV"}, {"tbFiscalInventarioItem", "FK_IND_PROP"}, {"tbFiscalCTe", "FK_Ind_Oper"},
+                {"tbFiscalCTe", "FK_Ind_Emit"},       {"tbFiscalCTe", "FK_Ind_Frt"},              {"tbFiscalCTe", "FK_Tp_CTe"}};
+    for (const auto& k : keys)
+        EXPECT_TRUE(ops::ForeignKeyExists(db, QString::fromLatin1(k.table), QString::fromLatin1(k.key))) << k.key;
+
+    const QDateTime day(QDate(2024, 1, 31), QTime(0, 0));
+    const QString inventory = u"INSERT INTO tbFiscalInventario (CNPJ_INV, DT_INV, VL_INV, MOT_INV) VALUES (?, ?, 0, ?)"_s;
+    EXPECT_NO_THROW(db::exec(db, inventory, {u"12345678000199"_s, day, u"01"_s}));
+    EXPECT_THROW(db::exec(db, inventory, {u"12345678000199"_s, day.addDays(1), u"99"_s}), db::Error);
+    const QString item = u"INSERT INTO tbFiscalInventarioItem (CNPJ_INV, DT_INV, COD_ITEM, UNID, QTD, VL_UNIT, VL_ITEM, IND_PROP) "
+                         "VALUES ('12345678000199', ?, ?, 'UN', 1, 0, 0, ?)"_s;
+    EXPECT_NO_THROW(db::exec(db, item, {day, u"A"_s, u"0"_s}));
+    EXPECT_THROW(db::exec(db, item, {day, u"B"_s, u"7"_s}), db::Error);
+
+    // operation, issuer, freight and type of a CT-e; a CT-e without type
+    // names none
+    struct Cte {
+        const char *oper, *issuer, *freight, *type;
+        bool accepted;
+    };
+    const Cte ctes[] = {{"0", "1", "2", "0", true}, {"1", "0", "9", nullptr, true}, {"2", "1", "2", "0", false},
+                        {"0", "5", "2", "0", false}, {"0", "1", "3", "0", false}, {"0", "1", "2", "7", false}};
+    int number = 0;
+    for (const Cte& c : ctes) {
+        const auto insert = [&] {
+            db::exec(db,
+                     u"INSERT INTO tbFiscalCTe (Ind_Oper, Ind_Emit, Cod_Part, Cod_Dest, Cod_Mod, Cod_Sit, Ser, Num_Doc, Dt_Doc, Dt_A_P, "
+                     "Tp_CTe, Cfop_CTe, Cst_CTe, Ind_Frt) VALUES (?, ?, '11222333000181', '12345678000199', '57', '00', '001', ?, ?, ?, ?, "
+                     "'1353', '00', ?)"_s,
+                     {QString::fromLatin1(c.oper), QString::fromLatin1(c.issuer), QString::number(++number).rightJustified(9, u'0'), day,
+                      day, c.type ? QVariant(QString::fromLatin1(c.type)) : QVariant(QMetaType(QMetaType::QString)),
+                      QString::fromLatin1(c.freight)});
+        };
+        if (c.accepted)
+            EXPECT_NO_THROW(insert()) << number;
+        else
+            EXPECT_THROW(insert(), db::Error) << number;
+    }
+    EXPECT_EQ(count(u"tbFiscalCTe"_s), 2);
+}
+
+// A register made before the keys (an older build's) is not given them by
+// an update: its rows stay as they are, whatever code they name, and the
+// update goes on.
+TEST_F(FiscalTables, AnUpdateLeavesARegisterMadeWithoutTheKeysAsItIs)
+{
+    ops::DropForeignKeyIfExists(db, u"tbFiscalInventario"_s, u"FK_MOT_INV"_s);
+    ASSERT_FALSE(ops::ForeignKeyExists(db, u"tbFiscalInventario"_s, u"FK_MOT_INV"_s));
+    db::exec(db, u"INSERT INTO tbFiscalInventario (CNPJ_INV, DT_INV, VL_INV, MOT_INV) VALUES ('12345678000199', ?, 0, '99')"_s,
+             {QDateTime(QDate(2023, 12, 31), QTime(0, 0))});
+    EXPECT_NO_THROW(createCurrentDatabase(db));
+    EXPECT_FALSE(ops::ForeignKeyExists(db, u"tbFiscalInventario"_s, u"FK_MOT_INV"_s));
+    EXPECT_EQ(db::scalar(db, u"SELECT MOT_INV FROM tbFiscalInventario"_s).toString(), u"99"_s);
+    EXPECT_TRUE(ops::ForeignKeyExists(db, u"tbFiscalInventarioItem"_s, u"FK_IND_PROP"_s));
 }
 
 } // namespace

@@ -47,6 +47,22 @@ inline QStringList runUpdate(QSqlDatabase d)
     return sink.lines;
 }
 
+// The production plan of a build before 2000 over the plan tables of today:
+// the plan's product in codprd (required), the before/after and standard
+// quantities of the plan, the component's quantity in qtdite and its
+// before/after quantities, without QtdPlanejado and QtdProduzido.
+inline void oldProductionPlans(QSqlDatabase d)
+{
+    ops::RenameColumn(d, u"tbPCP01"_s, u"idProduto"_s, u"codprd"_s);
+    for (const char* c : {"qtdAnterior money NOT NULL default 0", "qtdPosterior money NOT NULL default 0",
+                          "qtdPadrao money NOT NULL default 0", "undPadrao varchar(6) NULL"})
+        ops::AddColumnDeclared(d, u"tbPCP01"_s, QString::fromLatin1(c));
+    for (const char* c : {"QtdPlanejado", "QtdProduzido"})
+        ops::DropColumn(d, u"tbPCP02"_s, QString::fromLatin1(c));
+    for (const char* c : {"qtdite money NOT NULL default 0", "qtdIteAnterior money NULL", "qtdItePosterior money NULL"})
+        ops::AddColumnDeclared(d, u"tbPCP02"_s, QString::fromLatin1(c));
+}
+
 // What one query reads, as text (money as a decimal with two places).
 struct Expected {
     const char* what;

@@ -46,18 +46,21 @@ void addSnapshotColumns(QSqlDatabase d)
 }
 
 // Build 500: lines with NCMs outside the code table, products without NCM
-// and CEST, references left empty; receivables without the instalment's
-// title and balance, empty stock snapshots, operation codes of the old
+// and CEST or with one of their own, references left empty; receivables
+// without the instalment's title and balance, empty stock snapshots and
+// snapshots without their product's reference, operation codes of the old
 // forms and a code of the NCM table without its description.
 void fillBuild500(QSqlDatabase d)
 {
     createFromCatalogue(d, Catalogue::atBuild(500));
     stamp(d, u"2016.8.31 (Build 500)"_s, 3);
     db::exec(d, u"INSERT INTO Linhas (Codlin, Nomlin, Codgrp, NCM, Reffab) VALUES ('L1', 'Uma', 'G1', '12345678', ''), "
-                "('L2', 'Outra', 'G1', '22021000', NULL), ('L3', 'Terceira', 'G2', '87654321', 'R3')"_s);
-    db::exec(d, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, NCM, CEST, CSTICMS) VALUES "
-                "('P1', '1', 'L1', NULL, NULL, '60'), ('P2', '2', 'L2', '21061000', NULL, '60'), "
-                "('P3', '3', 'L2', NULL, NULL, '00'), ('P4', '4', 'L3', NULL, NULL, '60')"_s);
+                "('L2', 'Outra', 'G1', '22021000', NULL), ('L3', 'Terceira', 'G2', '87654321', 'R3'), "
+                "('L4', 'Quarta', 'G3', '21061000', 'R4')"_s);
+    db::exec(d, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, NCM, CEST, CSTICMS, Reffab) VALUES "
+                "('P1', '1', 'L1', NULL, NULL, '60', NULL), ('P2', '2', 'L2', '21061000', NULL, '60', 'RF2'), "
+                "('P3', '3', 'L2', NULL, NULL, '00', NULL), ('P4', '4', 'L3', NULL, NULL, '60', NULL), "
+                "('P5', '5', 'L4', NULL, NULL, '60', NULL), ('P6', '6', 'L3', '21061000', NULL, '00', NULL)"_s);
 
     const QDateTime day(QDate(2016, 8, 1), QTime(0, 0));
     const char* title = "INSERT INTO tbContas00 (idxcr0, Numtit, Codcli, Codemp, dtVenc) VALUES (?, ?, 'C1', '0001', ?)";
@@ -113,12 +116,20 @@ void fillBuild1600(QSqlDatabase d)
                 "('P1', '02', 'L1', '0001', ?, ?), ('P1', '01', 'L1', NULL, ?, ?), ('P2', '01', 'L1', '0002', ?, ?)"_s,
              {raw(23450), m(5), m(1), m(2), m(1), m(2)});
     db::exec(d, u"INSERT INTO tbConversaoUND (Codigo, Und, Multiplo) VALUES ('0001', 'CX', ?), ('0077', 'CX', ?)"_s, {m(12), m(6)});
-    db::exec(d, u"INSERT INTO tbPCP01 (numpcp, dtapcp, idProduto, desprd, undplanejado, undproduzido, qtdproduzido) "
-                "VALUES ('000001', ?, 'P1', 'KIT', 'UN', 'UN', ?)"_s,
-             {QDateTime(QDate(2017, 6, 1), QTime(0, 0)), m(3)});
-    db::exec(d, u"INSERT INTO tbPCP02 (numpcp, numite, codite, desite, undite, QtdProduzido) VALUES ('000001', 1, '0001', 'A', 'UN', ?), "
-                "('000001', 2, '0009', 'B', 'UN', ?)"_s,
-             {m(3), m(2)});
+    oldProductionPlans(d);
+    db::exec(d, u"INSERT INTO tbPCP01 (numpcp, dtapcp, codprd, desprd, undplanejado, undproduzido, qtdproduzido, qtdAnterior, "
+                "qtdPosterior, qtdPadrao, undPadrao) VALUES ('000001', ?, 'P1', 'KIT', 'UN', 'UN', ?, ?, ?, ?, 'UN')"_s,
+             {QDateTime(QDate(2017, 6, 1), QTime(0, 0)), m(3), m(1), m(4), m(1)});
+    db::exec(d, u"INSERT INTO tbPCP02 (numpcp, numite, codite, desite, undite, qtdite, qtdIteAnterior, qtdItePosterior) "
+                "VALUES ('000001', 1, '0001', 'A', 'UN', ?, ?, ?), ('000001', 2, '0009', 'B', 'UN', ?, ?, ?)"_s,
+             {m(3), m(10), m(7), m(2), m(5), m(3)});
+    // the company register's columns of that build
+    for (const char* c : {"path_imp varchar(200) NULL", "path_exp varchar(200) NULL", "data_imp datetime NULL", "data_exp datetime NULL",
+                          "cidade varchar(30) NULL", "codfon varchar(4) NULL", "codloj varchar(2) NULL"})
+        ops::AddColumnDeclared(d, u"Empresas"_s, QString::fromLatin1(c));
+    ops::AddColumnDeclared(d, u"Prodto"_s, u"codprdx varchar(20) NULL"_s);
+    db::exec(d, u"INSERT INTO Empresas (Codemp, Razsoc, Nomfan, path_imp, cidade, codfon, codloj) "
+                "VALUES ('0001', 'LOJA UM LTDA', 'LOJA UM', 'C:\\IMP', 'SAO PAULO', '011', '01')"_s);
 }
 
 // Build 2000: titles that share a key (a database of that build had no key
@@ -207,13 +218,19 @@ TEST_F(OldBuildRungs, Build500RepairsTheFiscalCodesOfLinesAndProducts)
         {"unknown NCM, group has one", "SELECT NCM FROM Linhas WHERE Codlin = 'L1'", u"22021000"_s},
         {"known NCM", "SELECT NCM FROM Linhas WHERE Codlin = 'L2'", u"22021000"_s},
         {"unknown NCM, group has none", "SELECT NCM FROM Linhas WHERE Codlin = 'L3'", u"NULL"_s},
-        // products: the line's NCM; the CEST of the NCM, else of its heading
+        // products: the line's NCM, in place of one of their own too; the
+        // CEST of the NCM, else of its heading
         {"product NCM from the line", "SELECT NCM FROM Prodto WHERE Codprd = 'P1'", u"22021000"_s},
         {"CEST of the NCM", "SELECT CEST FROM Prodto WHERE Codprd = 'P1'", cestOfNcm},
-        {"own NCM kept", "SELECT NCM FROM Prodto WHERE Codprd = 'P2'", u"21061000"_s},
-        {"CEST of the heading", "SELECT CEST FROM Prodto WHERE Codprd = 'P2'", cestOfHeading},
+        {"own NCM replaced by the line's", "SELECT NCM FROM Prodto WHERE Codprd = 'P2'", u"22021000"_s},
+        {"CEST of the line's NCM", "SELECT CEST FROM Prodto WHERE Codprd = 'P2'", cestOfNcm},
+        {"CEST of the heading", "SELECT CEST FROM Prodto WHERE Codprd = 'P5'", cestOfHeading},
         {"no CEST outside substitution", "SELECT CEST FROM Prodto WHERE Codprd = 'P3'", u"NULL"_s},
         {"no NCM, no CEST", "SELECT COALESCE(NCM, '') || '|' || COALESCE(CEST, '') FROM Prodto WHERE Codprd = 'P4'", u"|"_s},
+        // a line left without NCM leaves its product's own in place
+        {"own NCM kept without the line's", "SELECT NCM FROM Prodto WHERE Codprd = 'P6'", u"21061000"_s},
+        // a fiscal stock row takes its product's reference
+        {"snapshot's reference", "SELECT Reffab FROM tbFiscalEstoque WHERE Codprd = 'P2'", u"RF2"_s},
         // an empty reference is a full stop
         {"empty reference", "SELECT Reffab FROM Linhas WHERE Codlin = 'L1'", u"."_s},
         {"null reference", "SELECT Reffab FROM Linhas WHERE Codlin = 'L2'", u"."_s},
@@ -224,7 +241,8 @@ TEST_F(OldBuildRungs, Build500RepairsTheFiscalCodesOfLinesAndProducts)
     const QString report = log.filter(u"NCM fora da tabela"_s).join(u'\n');
     EXPECT_TRUE(report.contains(u"L1 (12345678 -> 22021000)"_s)) << log.join(u'\n').toStdString();
     EXPECT_TRUE(report.contains(u"L3 (87654321 -> vazio)"_s)) << report.toStdString();
-    for (const char* t : {"tabela: Prodto.NCM", "Prodto: Atualizando NCM.", "Limpando Referências Nulas ."})
+    for (const char* t : {"tabela: Prodto.NCM", "Prodto: Atualizando NCM.", "Limpando Referências Nulas .",
+                          "tbEstoqueFiscal: Atualizando Reffab nulos."})
         EXPECT_TRUE(log.contains(QString::fromUtf8(t))) << t;
 }
 
@@ -327,6 +345,44 @@ TEST_F(OldBuildRungs, Build2000FillsProductsStoresAndProductionValues)
                           "tabela: tbConversaoUND.Codprd", "tabela: tbPCP01.idEstoque", "tabela: tbPCP02.vlrCusto",
                           "tabela: tbPCP02.totVenda", "tabela: Prodto.Cod_produto", "tabela: Estoq.Cod_produto"})
         EXPECT_TRUE(log.contains(QString::fromLatin1(t))) << t;
+}
+
+TEST_F(OldBuildRungs, Build1600DropsTheCompanyColumnsOfOldBuilds)
+{
+    open(u"rungs-build-1600"_s, fillBuild1600);
+    const QStringList log = update(db);
+    for (const char* c : {"path_imp", "path_exp", "data_imp", "data_exp", "cidade", "codfon", "codloj"})
+        EXPECT_FALSE(ops::ColumnExists(db, u"Empresas"_s, QString::fromLatin1(c))) << c;
+    EXPECT_FALSE(ops::ColumnExists(db, u"Prodto"_s, u"codprdx"_s));
+    // the company itself stays
+    EXPECT_EQ(text(u"SELECT Razsoc || '|' || Nomfan FROM Empresas WHERE Codemp = '0001'"_s), u"LOJA UM LTDA|LOJA UM"_s);
+    for (const char* t : {"tabela: Empresas.Path_imp", "tabela: Empresas.Path_exp", "tabela: Empresas.Data_imp", "tabela: Empresas.Data_exp",
+                          "tabela: Empresas.Cidade", "tabela: Empresas.Codfon", "tabela: Empresas.Codloj", "removendo: prodto.codprdx"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(t))) << t;
+}
+
+// The plan of an old build keeps its product in idProduto and its
+// components' quantities; the columns build 2000 dropped are gone.
+TEST_F(OldBuildRungs, Build2000KeepsThePlansProductAndItsComponentsQuantities)
+{
+    open(u"rungs-build-1600"_s, fillBuild1600);
+    const QStringList log = update(db, {{u"idEstoqueAcabado"_s, u"03"_s}, {u"idEstoqueInsumo"_s, u"02"_s}});
+    EXPECT_EQ(text(u"SELECT idProduto FROM tbPCP01 WHERE numpcp = '000001'"_s), u"P1"_s);
+    for (const char* c : {"codprd", "qtdAnterior", "qtdPosterior", "qtdPadrao", "undPadrao"})
+        EXPECT_FALSE(ops::ColumnExists(db, u"tbPCP01"_s, QString::fromLatin1(c))) << c;
+    for (const char* c : {"qtdite", "qtdIteAnterior", "qtdItePosterior"})
+        EXPECT_FALSE(ops::ColumnExists(db, u"tbPCP02"_s, QString::fromLatin1(c))) << c;
+    EXPECT_EQ(rows(u"SELECT numite, QtdProduzido / 10000 FROM tbPCP02 ORDER BY numite"_s), u"1:3,2:2"_s);
+    for (const char* t : {"tabela: tbPCP01.codprd", "tabela: tbPCP01.qtdAnterior", "tabela: tbPCP01.undPadrao", "tabela: tbPCP02.qtdite",
+                          "tabela: tbPCP02.qtdItePosterior"})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(t))) << t;
+    // a database an earlier update left with both columns: the product
+    // moves where it is missing, the column goes
+    ops::AddColumnDeclared(db, u"tbPCP01"_s, u"codprd varchar(20) NULL"_s);
+    db::exec(db, u"UPDATE tbPCP01 SET codprd = 'P7', idProduto = '' WHERE numpcp = '000001'"_s);
+    update(db);
+    EXPECT_EQ(text(u"SELECT idProduto FROM tbPCP01 WHERE numpcp = '000001'"_s), u"P7"_s);
+    EXPECT_FALSE(ops::ColumnExists(db, u"tbPCP01"_s, u"codprd"_s));
 }
 
 TEST_F(OldBuildRungs, Build2000RenumbersTitlesThatShareAKey)

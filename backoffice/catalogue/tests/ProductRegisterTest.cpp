@@ -183,6 +183,14 @@ TEST_F(CatalogueTest, FiscalFieldExits)
     EXPECT_TRUE(r->leave(Field::Iss));
     EXPECT_EQ(r->f.cstIcms, u"41"_s);
     EXPECT_EQ(r->f.icms, u"0,00"_s);
+    // and leaving the ICMS rate it has just set passes: CST 41 takes 0
+    responder->clear();
+    EXPECT_TRUE(r->leave(Field::Icms));
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+    // CST 10 (taxed, with substitution) takes its rate
+    r->f.cstIcms = u"10"_s;
+    r->f.icms = u"18,00"_s;
+    EXPECT_TRUE(r->leave(Field::Icms));
 
     struct Case {
         Field field;

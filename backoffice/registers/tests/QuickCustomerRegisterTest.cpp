@@ -6,6 +6,9 @@
 #include "backoffice/registers/TfrmCadastroSimplesClienteRules.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
+#include <QSemaphore>
+#include <QThread>
+
 using namespace Qt::StringLiterals;
 
 using Rules = TfrmCadastroSimplesClienteRules;
@@ -46,6 +49,45 @@ TEST_F(QuickRegister, NewCodesAreTheStoresCodes)
     EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000043'"_s).toString(), u"PEDRO"_s);
     // the customer register's next code of the store follows them
     EXPECT_EQ(m_customers->NextStoreCustomerCode(u"01"_s), u"0100000044"_s);
+}
+
+// Another workstation registering a customer of the store at the same
+// moment: the quick register waits for it and takes the next code, instead
+// of reading the same highest code and failing on the key.
+TEST_F(QuickRegister, TwoWorkstationsNeverTakeOneCode)
+{
+    QSemaphore holding;
+    QString other;
+    QThread* workstation = QThread::create([&] {
+        const QString name = QStringLiteral("quick-register-other");
+        {
+            QSqlDatabase c = db::open(m_db->settings(), name);
+            Tdmclientes customers(nucleo(), c);
+            other = customers.InsertWithNextStoreCode(u"01"_s, [&](const QString& code) {
+                db::exec(c, u"INSERT INTO Clientes (Codcli, Nomcli) VALUES (?, 'OUTRA')"_s, {code});
+                holding.release();
+                QThread::msleep(400);   // its register still writing
+            });
+        }
+        db::close(name);
+    });
+    workstation->start();
+    holding.acquire();
+    Rules r(nucleo(), *m_customers, 0, QString());
+    r.FormShow();
+    r.values[u"Nomcli"_s] = u"joana"_s;
+    bool confirmed = false;
+    try {
+        confirmed = r.Confirmar();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    workstation->wait();
+    delete workstation;
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(other, u"0100000001"_s);
+    EXPECT_EQ(r.customerCode(), u"0100000002"_s);
+    EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000002'"_s).toString(), u"JOANA"_s);
 }
 
 TEST_F(QuickRegister, NewCustomerIsInsertedFromTheBoxes)

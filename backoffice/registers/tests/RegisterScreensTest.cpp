@@ -204,22 +204,28 @@ TEST_F(RegisterScreens, Employees)
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
         leavingTheStateListsItsCities(f, f.cmbUF, f.cbcodcid);
-        // Enter from the last box of "Pessoal" goes on to "Profissional" and
-        // through its boxes, the required role and store among them, to Confirmar
+        // Enter in the e-mail box goes to Confirmar
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         formkeys::focusField(f.TXTEMAIL);
+        QTest::keyClick(f.TXTEMAIL, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.btnConfirmar);
+        // Enter walks the boxes of "Profissional" past the "..." buttons;
+        // Tab reaches each "..." beside its box
+        formkeys::focusField(f.cbEmpresa);
         QStringList walked;
         for (int i = 0; i < 20 && QApplication::focusWidget() != f.btnConfirmar; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             walked << QApplication::focusWidget()->objectName();
-            if (QApplication::focusWidget() == f.cbEmpresa) {
-                EXPECT_EQ(f.pages->currentIndex(), 1);
-            }
         }
         EXPECT_EQ(walked.join(u' ').toStdString(),
-                  "cbEmpresa edCtps edSerie edRegistro edEntrada edIntervalo edSaida cblcodcar cblcodloj edTipSal edSalario "
+                  "edCtps edSerie edRegistro edEntrada edIntervalo edSaida cblcodcar cblcodloj edTipSal edSalario "
                   "edValComissao btnConfirmar");
+        for (const auto& [box, dots] : {std::pair{f.cblcodcar, "btnCargo"}, std::pair{f.cblcodloj, "btnLocal"}}) {
+            formkeys::focusField(box);
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), dots);
+        }
         f.pages->setCurrentIndex(0);
         type(f.edNome, QStringLiteral("jose"));
         f.btnConfirmar->click();
@@ -258,9 +264,13 @@ TEST_F(RegisterScreens, Employees)
             opened << n;
             sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('002', 'CAIXA', 0)"));
         };
-        f.findChild<QPushButton*>(QStringLiteral("btnCargo"))->click();
+        // from the keyboard: Tab from the role to its "...", Enter on it
+        formkeys::focusField(f.cblcodcar);
+        QTest::keyClick(f.cblcodcar, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(opened, QList<int>{57});
         EXPECT_GE(f.cblcodcar->findData(QStringLiteral("002")), 0);
+        EXPECT_EQ(QApplication::focusWidget(), f.cblcodcar);
         EXPECT_EQ(f.EdNomeAbv->text(), QStringLiteral("ZE"));
         EXPECT_TRUE(f.btnConfirmar->isEnabled());
         f.btnConfirmar->click();

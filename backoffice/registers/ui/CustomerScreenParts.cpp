@@ -148,6 +148,13 @@ void openPurchaseView(QWidget* parent, const RowSet& purchases, int row, bool pa
         open(parent, noteOf(purchases.rows.at(row), customerName, customerCode));
 }
 
+void reprintPurchase(QWidget* parent, const RowSet& purchases, int row, const QString& customerName, const QString& customerCode)
+{
+    if (row < 0 || row >= purchases.count() || !noteViews().reprint)
+        return;
+    noteViews().reprint(parent, noteOf(purchases.rows.at(row), customerName, customerCode));
+}
+
 QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys)
 {
     QHBoxLayout* row = keyButtons(parent, keys);

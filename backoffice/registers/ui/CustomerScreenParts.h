@@ -71,17 +71,21 @@ struct NoteKey {
 NoteKey noteOf(const QSqlRecord& purchase, const QString& customerName, const QString& customerCode);
 
 // What the customer screens open of the sales screens, which stand on them:
-// the items of a document (F2) and its registered payments (F3). The back
-// office installs both at start-up (InstallNoteViews of the sales screens);
-// without them the keys open nothing.
+// the items of a document (F2), its registered payments (F3) and its
+// reprint (F6 of the children's register). The back office installs them at
+// start-up (InstallNoteViews of the sales screens); without them the keys
+// open nothing.
 struct NoteViews {
-    std::function<void(QWidget* parent, const NoteKey& note)> items, payments;
+    std::function<void(QWidget* parent, const NoteKey& note)> items, payments, reprint;
 };
 NoteViews& noteViews();
 // Opens the items (or the payments) view of a purchase row of the customer's
 // list; a row out of the list opens nothing.
 void openPurchaseView(QWidget* parent, const RowSet& purchases, int row, bool payments, const QString& customerName,
                       const QString& customerCode);
+// Prints a purchase row of the customer's list again; a row out of the list
+// prints nothing.
+void reprintPurchase(QWidget* parent, const RowSet& purchases, int row, const QString& customerName, const QString& customerCode);
 
 // A row of buttons for the keys of a tab.
 QHBoxLayout* keyButtons(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys);

@@ -106,17 +106,19 @@ void TfrmClienteTDM::build()
     grdCompras->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCompras->setSelectionBehavior(QAbstractItemView::SelectRows);
     pl->addWidget(grdCompras);
-    // the reprint screen is not part of this program yet; the instalments
-    // open when the program set their opener
+    // the instalments and the reprint open when the program set their
+    // openers
     auto* keys = customerui::keyButtons(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
                                                      {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")}});
     keys->addLayout(customerui::disabledKeys(tabCompras, {{&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
                                                           {&cmdReimpressao, QStringLiteral("F6 - Reimpressão de Nota")}}));
     pl->addLayout(keys);
     customerui::connectDueInstalments(cmdVencimentos, grdCompras, [this] { return txtCodigo->text(); }, this);
+    cmdReimpressao->setEnabled(bool(customerui::noteViews().reprint));
     grdCompras->installEventFilter(this);
     connect(cmdItens, &QPushButton::clicked, this, [this] { openPurchase(false); });
     connect(cmdFormasPagto, &QPushButton::clicked, this, [this] { openPurchase(true); });
+    connect(cmdReimpressao, &QPushButton::clicked, this, [this] { reprintPurchase(); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("Compras"));
 
@@ -322,12 +324,21 @@ void TfrmClienteTDM::openPurchase(bool payments)
                                  txtCodigo->text());
 }
 
+void TfrmClienteTDM::reprintPurchase()
+{
+    customerui::reprintPurchase(this, m_rules.purchases().qrListaCompras(), grdCompras->currentRow(), txtNome->text(), txtCodigo->text());
+}
+
 bool TfrmClienteTDM::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == grdCompras && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_F2 || key == Qt::Key_F3) {
             openPurchase(key == Qt::Key_F3);
+            return true;
+        }
+        if (key == Qt::Key_F6) {
+            reprintPurchase();
             return true;
         }
     }

@@ -45,6 +45,7 @@ public:
 
     // F2 (items) and F3 (payments) of the purchases row: the sales screens' views.
     void openPurchase(bool payments);
+    void reprintPurchase();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -256,6 +256,13 @@ void InstallSaleChoiceHooks(TfrmIDClienteRules& rules, TNucleo& nucleo, Tdmclien
     };
 }
 
+void ChooseSaleCustomer(TNucleo& nucleo, Tdmclientes& customers, const QString& customerCode, QWidget* parent)
+{
+    TfrmIDClienteRules choice(nucleo, customers);
+    InstallSaleChoiceHooks(choice, nucleo, customers, parent);
+    choice.SelectCustomerForSale(customerCode);
+}
+
 namespace {
 
 // The lead form (3) or the CPF look-up (4): the customer its key finds, or

@@ -66,6 +66,10 @@ CustomerRegisterOpener& customerRegisterOpener();
 // the sale, and the customer data display when the program asks for it and
 // one was chosen.
 void IdentifyCustomer(TNucleo& nucleo, Tdmclientes& customers, int mode, bool payer, QWidget* parent = nullptr);
+// The customer of that code chosen for the sale through the sale's customer
+// selection (its credit check and authorisation included), with the hooks
+// of the window below.
+void ChooseSaleCustomer(TNucleo& nucleo, Tdmclientes& customers, const QString& customerCode, QWidget* parent = nullptr);
 // The hooks the sale's customer selection needs of a window: the
 // supervisor's authorisation, the quick register and the birthday notice.
 void InstallSaleChoiceHooks(TfrmIDClienteRules& rules, TNucleo& nucleo, Tdmclientes& customers, QWidget* window);

@@ -90,14 +90,15 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     roleRow->addWidget(cblcodcar, 1);
     auto* roleButton = new QPushButton(QStringLiteral("..."), work);
     roleButton->setObjectName(QStringLiteral("btnCargo"));
-    // Enter walks the boxes past the "..." buttons
-    roleButton->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the "..." buttons (a new shop has no role to pick yet);
+    // Enter walks the boxes past them
+    formkeys::pickerButton(roleButton, cblcodcar);
     roleRow->addWidget(roleButton);
     auto* storeRow = new QHBoxLayout;
     storeRow->addWidget(cblcodloj, 1);
     auto* storeButton = new QPushButton(QStringLiteral("..."), work);
     storeButton->setObjectName(QStringLiteral("btnLocal"));
-    storeButton->setFocusPolicy(Qt::NoFocus);
+    formkeys::pickerButton(storeButton, cblcodloj);
     storeRow->addWidget(storeButton);
     edTipSal = lineBox(work, "edTipSal", 1);
     edTipSal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[CHMchm]?")), edTipSal));
@@ -200,9 +201,9 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     });
     connect(txtEmpresa, &QLineEdit::returnPressed, this, &Tfrmcadfuncionarios::runSearch);
     formkeys::keepOnEnter(txtEmpresa);
-    // the last box of "Pessoal" goes on to the first of "Profissional",
-    // whose CARGO and LOCAL are required, before Confirmar
-    connect(TXTEMAIL, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(cbEmpresa); });
+    // Enter in the e-mail box goes to Confirmar (which names a required
+    // box left empty on "Profissional" and puts the focus in it)
+    connect(TXTEMAIL, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
     connect(GridFuncionarios, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
 }
 

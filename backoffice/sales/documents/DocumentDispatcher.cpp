@@ -141,3 +141,30 @@ void PrintDocumentByType(DocumentRoutines& r, const DocumentPrintRequest& q, boo
     default: return;  // 7 and above: nothing
     }
 }
+
+void ReprintCustomerPurchase(DocumentRoutines& r, const PurchaseReprint& p)
+{
+    if (!r.DocumentExists(p.store, p.number, p.date, p.status)) {
+        prompts::warning(DocumentNotFoundText(p.store, p.number, p.date, p.status));
+        return;
+    }
+    const QString dateText = p.date.date().toString(nucleo::ShortDateFormat());
+    const QString statusText = QString::number(p.status);
+    if (p.isExchange) {
+        r.PrintExchangeDocument(p.number, dateText, p.store, p.customerText, p.sellerText);
+        return;
+    }
+    if (p.printParameter == 0) {
+        r.PrintSaleDocument(QStringLiteral("S"), QStringLiteral("1"), p.number, p.store, dateText, statusText, p.copies);
+        return;
+    }
+    if (p.printParameter != 1)
+        return;
+    if (p.lotControl) {
+        r.PreviewA4DocumentWithLots(QStringLiteral("VENDA"), p.number, p.store, dateText, statusText, p.copies);
+        return;
+    }
+    const QString kind = p.nature.trimmed().left(3).toUpper();
+    const QString title = kind == u"ORC" ? QStringLiteral("ORÇAMENTO") : kind == u"CAU" ? QStringLiteral("CAUTELA") : QStringLiteral("VENDA");
+    r.PreviewA4Document(title, p.number, p.store, dateText, statusText, p.copies);
+}

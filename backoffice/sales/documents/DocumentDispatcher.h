@@ -101,5 +101,29 @@ struct DocumentPrintRequest {
 void PrintDocumentByType(DocumentRoutines& routines, const DocumentPrintRequest& request, bool hasExchangeLines);
 void PrintDocumentByType(DocumentRoutines& routines, const DocumentPrintRequest& request);
 
+// A customer's purchase printed again from the purchases of the children's
+// register ("F6 - Reimpressão de Nota").
+struct PurchaseReprint {
+    QString store;            // Codloj
+    QString number;           // Numnfi
+    QDateTime date;           // Dtanfi
+    int status = 1;
+    bool isExchange = false;  // the document's TROCA
+    QString nature;           // TipNatureza
+    QString customerText;     // the customer's name
+    QString sellerText;       // the salesperson's short name
+    int printParameter = 0;   // checkoutTipoImpressao
+    bool lotControl = false;  // CONTROLALOTE of the back office's config.ini
+    int copies = 1;
+};
+// An exchange document as the text-mode exchange document whatever the
+// parameter; otherwise by checkoutTipoImpressao: 0 the text-mode sale
+// document, 1 the A4 document (the one that lists each item's lots, titled
+// "VENDA", under lot control; else titled by the nature: "ORC..."
+// "ORÇAMENTO", "CAU..." "CAUTELA", any other "VENDA"); any other value
+// prints nothing. A document that is not in the database prints nothing and
+// says so.
+void ReprintCustomerPurchase(DocumentRoutines& routines, const PurchaseReprint& purchase);
+
 // "DOCUMENTO NÃO LOCALIZADO ..." with the key.
 QString DocumentNotFoundText(const QString& store, const QString& number, const QDateTime& date, int status);

@@ -1,6 +1,7 @@
 #include "backoffice/sales/documents/RollDocuments.h"
 
 #include "backoffice/general/Pickers.h"
+#include "backoffice/general/ProgramValues.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
 #include "core/Prompt.h"
@@ -592,6 +593,32 @@ DocumentPrintRequest StoredDocumentRequest(TNucleo& nucleo, const QString& store
                                   {number, store, status, day.startOfDay(), day.addDays(1).startOfDay()});
     r.isExchange = row && row->value(0).toInt() != 0;
     return r;
+}
+
+PurchaseReprint StoredPurchaseReprint(TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date, int status,
+                                      const QString& customerName)
+{
+    PurchaseReprint p;
+    p.store = store;
+    p.number = number;
+    p.date = date;
+    p.status = status;
+    p.customerText = customerName;
+    p.printParameter = nucleo.parametro().GetCheckoutTipoImpressao();
+    p.lotControl = GeneralSettings::instance().lotControl;
+    p.copies = PrintChoice::instance().copies;
+    const QDate day = date.date();
+    const auto row = db::fetchOne(nucleo.conexao().GetAdoConnection(),
+                                  QStringLiteral("SELECT coalesce(n.TROCA, 0), n.TipNatureza, f.Nomabv FROM Notven n "
+                                                 "LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE n.Numnfi = ? AND "
+                                                 "n.Codloj = ? AND n.Status = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"),
+                                  {number, store, status, day.startOfDay(), day.addDays(1).startOfDay()});
+    if (row) {
+        p.isExchange = row->value(0).toInt() != 0;
+        p.nature = row->value(1).toString();
+        p.sellerText = row->value(2).toString();
+    }
+    return p;
 }
 
 DocumentPrintRequest RecordedSaleRequest(TNucleo& nucleo, const QString& store, const QString& number, const QDate& date, int status,

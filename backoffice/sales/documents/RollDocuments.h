@@ -160,6 +160,14 @@ void PresetPrintChoice(TNucleo& nucleo);
 DocumentPrintRequest StoredDocumentRequest(TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date,
                                            int status);
 
+// The caller's side of a customer's purchase printed again (F6 of the
+// children's register): the document's TROCA and TipNatureza and its
+// salesperson's short name read from the database, the parameter
+// checkoutTipoImpressao, the shop's lot control and the copies the print
+// set-up left.
+PurchaseReprint StoredPurchaseReprint(TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date, int status,
+                                      const QString& customerName);
+
 // The caller's side of a sale just recorded by the till or an attendance
 // program, printed at once without the print set-up: print type, copies,
 // layout model and column setting from the parameters checkoutTipoImpressao,

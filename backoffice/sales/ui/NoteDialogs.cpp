@@ -575,4 +575,13 @@ void ReprintDocument(QWidget* parent, TNucleo& nucleo, const QString& store, con
     PrintDocumentByType(printing, StoredDocumentRequest(nucleo, store, number, date, status));
 }
 
+void ReprintCustomerPurchase(QWidget* parent, TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date,
+                             int status, const QString& customerName)
+{
+    PresetPrintChoice(nucleo);
+    pickers::ShowPrintSetup(nucleo, parent);
+    DocumentPrinting printing(nucleo);
+    ::ReprintCustomerPurchase(printing, StoredPurchaseReprint(nucleo, store, number, date, status, customerName));
+}
+
 } // namespace notedialogs

@@ -184,5 +184,10 @@ std::optional<QString> AskCancellationReason(QWidget* parent);
 // dispatcher.
 void ReprintDocument(QWidget* parent, TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date,
                      int status);
+// A customer's purchase printed again from the children's register: the
+// print set-up (preset from the parameters), then the document by the
+// parameter checkoutTipoImpressao (ReprintCustomerPurchase).
+void ReprintCustomerPurchase(QWidget* parent, TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date,
+                             int status, const QString& customerName);
 
 } // namespace notedialogs

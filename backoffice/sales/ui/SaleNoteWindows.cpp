@@ -405,9 +405,11 @@ bool TFrmItensdaNota::eventFilter(QObject* watched, QEvent* e)
 }
 
 void ShowNoteItems(QWidget* parent, TNucleo& nucleo, const QString& user, const QString& number, const QString& store,
-                   const QDateTime& date, int status, const QString& customerName, const QString& customerCode)
+                   const QDateTime& date, int status, const QString& customerName, const QString& customerCode,
+                   noteitems::ReturnReceiver* receiver)
 {
     TFrmItensdaNota items(nucleo, user, parent);
+    items.rules().SetReturnReceiver(receiver);
     items.rules().SetCustomerCode(customerCode);
     if (!customerName.isEmpty())
         items.setWindowTitle(noteitems::NoteItemsView::Title() + u" - "_s + customerName);
@@ -538,5 +540,8 @@ void InstallNoteViews(TNucleo& nucleo)
         // the customer screens only look at the payments
         notepayments::PaymentScreenOrigin() = notepayments::Origin::CustomerScreens;
         ShowNotePayments(parent, nucleo, k.number, k.store, k.date, k.tableValue, k.surcharge, k.discount);
+    };
+    views.reprint = [&nucleo](QWidget* parent, const customerui::NoteKey& k) {
+        notedialogs::ReprintCustomerPurchase(parent, nucleo, k.store, k.number, k.date, k.status, k.customerName);
     };
 }

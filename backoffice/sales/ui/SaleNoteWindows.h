@@ -118,9 +118,12 @@ private:
     noteitems::NoteItemsView m_rules;
 };
 
-// The items of a sale document in the items window, modally.
+// The items of a sale document in the items window, modally; the lines
+// returned with F4 go to the receiver (the till's sale screen), when there
+// is one.
 void ShowNoteItems(QWidget* parent, TNucleo& nucleo, const QString& user, const QString& number, const QString& store,
-                   const QDateTime& date, int status, const QString& customerName, const QString& customerCode);
+                   const QDateTime& date, int status, const QString& customerName, const QString& customerCode,
+                   noteitems::ReturnReceiver* receiver = nullptr);
 
 // "PAGAMENTOS REGISTRADOS": the document's payment lines and the instalments
 // of the current one (cheques or cards); F3 changes the payments, Esc closes.

@@ -555,7 +555,7 @@ void TfrmListaNotas::ShowItems(Page page)
     if (!row)
         return;
     ShowNoteItems(this, m_nucleo, login::session().userName, salenotes::NumberOf(*row), salenotes::StoreOf(*row), salenotes::DateOf(*row),
-                  salenotes::StatusOf(*row), row->value(u"NomCli"_s).toString(), row->value(u"Codcli"_s).toString());
+                  salenotes::StatusOf(*row), row->value(u"NomCli"_s).toString(), row->value(u"Codcli"_s).toString(), returnReceiver);
 }
 
 void TfrmListaNotas::ShowCustomer()

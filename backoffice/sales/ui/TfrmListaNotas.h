@@ -8,6 +8,7 @@
 
 #include "backoffice/sales/DocumentActions.h"
 #include "backoffice/sales/DocumentList.h"
+#include "backoffice/sales/NoteItems.h"
 #include "sped/sintegra/SalesExport.h"
 
 #include <QColor>
@@ -86,6 +87,9 @@ public:
     // The attendance's RECUPERARPREVENDADIADIFERENTE: pre-sales of other days
     // may be retrieved.
     bool otherDayPresales = false;
+    // The till: the items view (F2) hands the lines returned with its F4 to
+    // the till's sale screen.
+    noteitems::ReturnReceiver* returnReceiver = nullptr;
 
     // The text colour of a confirmed sale by its delivery status (1
     // separated, 2 dispatched, 3 delivered), while the program's last

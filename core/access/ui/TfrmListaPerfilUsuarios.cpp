@@ -6,6 +6,7 @@
 #include "core/access/AuditLog.h"
 #include "core/access/TdtmSenhas.h"
 #include "core/access/ui/TfrmPerfilUsuarios.h"
+#include "core/ui/ListCells.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -56,6 +57,8 @@ TfrmListaPerfilUsuarios::TfrmListaPerfilUsuarios(TdtmSenhas& dtm, QWidget* paren
 
     m_dtm.RefreshProfiles();
     grdPerfis->setModel(&m_dtm.qryPerfil());
+    // "DATA INSERIDO": when the profile was added
+    listcells::setColumnKind(grdPerfis, 2, listcells::Kind::Seconds);
     dts().setDataSet(&m_dtm.qryPerfil());
     // the grid and the navigation buttons move the same cursor
     connect(&dts(), &DataSource::currentChanged, this, [this](int row) {

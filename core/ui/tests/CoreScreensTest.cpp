@@ -8,6 +8,8 @@
 #include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "core/ui/TfrmListaLog.h"
+#include "core/TdtmSistema.h"
+#include <QRegularExpression>
 #include "core/ui/TfrmSelecionaFilial.h"
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
 
@@ -143,8 +145,8 @@ TEST_F(CoreScreens, ErrorListShowsTheRowsOnTheNewest)
     list.close();
 }
 
-// The two log lists show the day of their rows as dd/mm/aaaa (and its time
-// as hh:mm) on either engine, whatever the engine hands over.
+// The two log lists show the day of their rows as dd/mm/aaaa (and its time)
+// on either engine, whatever the engine hands over.
 TEST_F(CoreScreens, TheLogListsShowTheirDaysInBrazilianForm)
 {
     ASSERT_TRUE(start());
@@ -152,7 +154,7 @@ TEST_F(CoreScreens, TheLogListsShowTheirDaysInBrazilianForm)
     TdtmSistema(nucleo()).WriteSystemLog(u"MARLUNE"_s, u"ANA"_s, u"Entrada no sistema"_s);
     TdtmSistema(nucleo()).WriteErrorLog(u"MARLUNE"_s, u"ANA"_s, u"falha"_s, u"btnOk"_s, u"frmTeste"_s);
     const QString today = nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s);
-    const QRegularExpression shape(u"^\\d{2}/\\d{2}/\\d{4}( \\d{2}:\\d{2})?$"_s);
+    const QRegularExpression shape(u"^\\d{2}/\\d{2}/\\d{4}( \\d{2}:\\d{2}(:\\d{2})?)?$"_s);
     TfrmListaLogSistema system(nucleo());
     TfrmListaLogError errors(nucleo());
     for (TfrmListaLog* list : {static_cast<TfrmListaLog*>(&system), static_cast<TfrmListaLog*>(&errors)}) {
@@ -168,6 +170,23 @@ TEST_F(CoreScreens, TheLogListsShowTheirDaysInBrazilianForm)
         EXPECT_TRUE(shown.startsWith(today)) << shown.toStdString();
         list->close();
     }
+}
+
+// The audit list shows each row's date and time as dd/mm/aaaa hh:mm:ss on
+// both engines (SQLite keeps the ISO text, PostgreSQL returns a date).
+TEST_F(CoreScreens, SystemListShowsTheDateAndTimeInBrazilianForm)
+{
+    ASSERT_TRUE(start());
+    TdtmSistema(nucleo()).WriteSystemLog(u"WJX"_s, u"ANA"_s, u"Solicitação de Acesso a recurso Clientes"_s);
+    TfrmListaLogSistema list(nucleo());
+    list.show();
+    ASSERT_GE(list.model()->rowCount(), 1);
+    const int last = list.model()->rowCount() - 1;
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString().toLower(), u"data");
+    const QString shown = listcells::shownText(list.grid(), list.model()->index(last, 1));
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"_s).match(shown).hasMatch()) << shown.toStdString();
+    EXPECT_EQ(shown.left(10), nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
+    list.close();
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "core/TNucleo.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/ui/NucleoWidgets.h"
+#include "core/ui/TAguarde.h"
 #include "core/ui/TfrmAguardar.h"
+#include "core/Tmsn.h"
 
 #include <QGuiApplication>
 #include "core/ui/WidgetResponder.h"
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -72,6 +75,57 @@ TEST(WaitNotice, ShowsOffscreenAndClosesFromItsButton)
     EXPECT_EQ(screen.takeWaitKey(), QChar(13));
     screen.closeWait();
     EXPECT_FALSE(screen.waitVisible());
+}
+
+// The message service's notice is the notice form, not a message box:
+// "Quorvel", 543 x 280, black, the text in bold red Arial at the caller's
+// size (27 pixels by default), closed by its OK button.
+TEST(NoticeForm, TheMessageServiceShowsItsOwnForm)
+{
+    const auto kept = prompts::install(std::make_shared<WidgetResponder>());
+    struct Seen {
+        QString title, text, family;
+        QSize size;
+        int pixels = 0;
+        bool bold = false, okShown = false, boxShown = false;
+        QColor face, ink;
+    };
+    for (int size : {0, 20}) {
+        Seen seen;
+        QTimer::singleShot(0, [&seen] {
+            QWidget* w = QApplication::activeModalWidget();
+            seen.boxShown = qobject_cast<QMessageBox*>(w) != nullptr;
+            auto* form = qobject_cast<TAguarde*>(w);
+            if (!form) {
+                if (w)
+                    w->close();
+                return;
+            }
+            seen.title = form->windowTitle();
+            seen.size = form->size();
+            seen.face = form->palette().color(QPalette::Window);
+            seen.text = form->lblMensagem()->text();
+            seen.ink = form->lblMensagem()->palette().color(QPalette::WindowText);
+            seen.family = form->lblMensagem()->font().family();
+            seen.pixels = form->lblMensagem()->font().pixelSize();
+            seen.bold = form->lblMensagem()->font().bold();
+            seen.okShown = form->btnOK()->isVisible();
+            form->btnOK()->click();
+        });
+        Tmsn::ShowNoticeDialog(u"TRANSAÇÃO TEF REGISTRADA!!!"_s, size);
+        EXPECT_FALSE(seen.boxShown);
+        EXPECT_EQ(seen.title, u"Quorvel");
+        EXPECT_EQ(seen.size, QSize(543, 280));
+        EXPECT_EQ(seen.face, QColor(Qt::black));
+        EXPECT_EQ(seen.ink, QColor(Qt::red));
+        EXPECT_EQ(seen.text, u"TRANSAÇÃO TEF REGISTRADA!!!");
+        EXPECT_EQ(seen.family, u"Arial");
+        EXPECT_EQ(seen.pixels, size == 0 ? 27 : size);
+        EXPECT_TRUE(seen.bold);
+        EXPECT_TRUE(seen.okShown);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);   // OK closed it
+    }
+    prompts::install(kept);
 }
 
 // An alert with a heading is its own window: the red heading, the text,

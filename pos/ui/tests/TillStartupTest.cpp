@@ -49,6 +49,7 @@
 #include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TfrmOrcamento.h"
@@ -882,6 +883,21 @@ protected:
                   {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), store},
                    {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
                    {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
+    }
+    // The list shown on one day of the store, all tills, operators and
+    // salespeople, on its page of confirmed documents; that page's grid.
+    QTableWidget* confirmedPage(TfrmListaNotas* list, const QString& store, const QDate& day)
+    {
+        list->show();
+        list->edDataIni->setDate(day);
+        list->edDataFim->setDate(day);
+        list->edLoja->setText(store);
+        list->edCaixa->clear();
+        list->edOperador->clear();
+        list->edVendedor->clear();
+        list->btnOK->click();
+        list->pages->setCurrentIndex(documentlist::Confirmed);
+        return list->grids[documentlist::Confirmed];
     }
     void key(TfrmOrcamento* screen, const QString& text)
     {
@@ -1886,16 +1902,7 @@ TEST_F(TillSaleEnd, TheListsSintegraPrintsTheChosenSaleAsACoupon)
             return previous(d);
         list->openFile = [&](const QString& path) { opened << path; };
         list->chooseSintegraFile = [&] { return sintegraFolder.filePath(QStringLiteral("Sintegra.Txt")); };
-        list->show();
-        list->edDataIni->setDate(day);
-        list->edDataFim->setDate(day);
-        list->edLoja->setText(store);
-        list->edCaixa->clear();
-        list->edOperador->clear();
-        list->edVendedor->clear();
-        list->btnOK->click();
-        list->pages->setCurrentIndex(documentlist::Confirmed);
-        QTableWidget* g = list->grids[documentlist::Confirmed];
+        QTableWidget* g = confirmedPage(list, store, day);
         ASSERT_EQ(g->rowCount(), 1);
         g->setCurrentCell(0, 0);
         QTest::keyClick(g, Qt::Key_F9);
@@ -1911,6 +1918,63 @@ TEST_F(TillSaleEnd, TheListsSintegraPrintsTheChosenSaleAsACoupon)
     EXPECT_EQ(printer.items.front().description, QStringLiteral("QUEIJO MINAS"));
     EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven where Numnfi = '000040'")).toString(),
               QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
+}
+
+// The notes list of function 10: the items of a listed sale (F2) return
+// their lines to the till's sale (F4): each as a returned item, the sale's
+// customer the listed sale's, the returned document kept for the return's
+// credit, the seller label cleared for the responsible.
+TEST_F(TillSaleEnd, TheListedSalesItemsComeBackIntoTheSale)
+{
+    setParameter(QStringLiteral("pedirSenhaVisualizacaoVendas"), 0);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate day = QDate::currentDate().addDays(-3);
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000009")},
+                                           {QStringLiteral("Nomcli"), QStringLiteral("MARTA ROCHA")}});
+    storedSale(QStringLiteral("000041"), store, day);
+    sql(QStringLiteral("update Notven set Codcli = '0100000009' where Numnfi = '000041'"));
+    sql(QStringLiteral("update Iteven set codigopadrao = '001234', Qtdped = ?, Undped = 'UN' where Numnfi = '000041'"),
+        {Money::fromUnits(1).toDb()});
+    screen->lblVendedor->setText(QStringLiteral("VENDEDOR: 00001-MARIA"));
+    const pickers::Shower previous = pickers::shower();
+    int handedBack = -1;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* items = qobject_cast<TFrmItensdaNota*>(&d)) {
+            items->show();
+            ASSERT_EQ(items->grdItens->rowCount(), 1);
+            items->grdItens->selectRow(0);
+            responder->yes();   // "Deseja realmente Devolver estes itens?"
+            QTest::keyClick(items->grdItens, Qt::Key_F4);
+            handedBack = responder->texts().filter(QStringLiteral("Devolver estes itens")).size();
+            items->reject();
+            return;
+        }
+        auto* list = qobject_cast<TfrmListaNotas*>(&d);
+        if (!list)
+            return previous(d);
+        QTableWidget* g = confirmedPage(list, store, day);
+        ASSERT_EQ(g->rowCount(), 1);
+        g->setCurrentCell(0, 0);
+        QTest::keyClick(g, Qt::Key_F2);
+        list->reject();
+    };
+    responder->clear();
+    screen->RunFunction(10);
+    pickers::shower() = previous;
+    EXPECT_EQ(handedBack, 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(responder->texts().join(QLatin1Char('|')).contains(QStringLiteral("não existe neste programa")));
+    // the returned line on the coupon, the returned document and its customer kept
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("-10,00")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(screen->sale().returnDocumentNumber, QStringLiteral("000041"));
+    EXPECT_EQ(screen->sale().returnStoreCode, store);
+    EXPECT_EQ(screen->sale().returnDocumentDate, day);
+    EXPECT_EQ(screen->sale().returnCustomerCode, QStringLiteral("0100000009"));
+    EXPECT_EQ(screen->sale().customerCode, QStringLiteral("0100000009"));
+    EXPECT_TRUE(screen->lblCliente->text().contains(QStringLiteral("MARTA ROCHA"))) << screen->lblCliente->text().toStdString();
+    EXPECT_TRUE(screen->lblVendedor->text().isEmpty());
 }
 
 // Before a new sale: the day's cash at the cap (equal counts as above) and

@@ -1,5 +1,6 @@
 // The reduced customer register offscreen.
 
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
@@ -10,6 +11,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using ChildrenScreen = BackOfficeTest;
 
@@ -24,6 +27,13 @@ TEST_F(ChildrenScreen, BrowsesTypesAndSavesWithoutRequiredFields)
                                          {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
                                          {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Codcli"), QStringLiteral("0100000002")}});
 
+    // the reprint the program installs (the sales screens' reprint)
+    customerui::NoteViews& views = customerui::noteViews();
+    const customerui::NoteViews before = views;
+    QStringList reprinted;
+    views.reprint = [&](QWidget*, const customerui::NoteKey& k) {
+        reprinted << k.number + u' ' + k.store + u' ' + k.date.date().toString(u"dd/MM/yyyy"_s) + u' ' + QString::number(k.status);
+    };
     TfrmClienteTDM form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
     form.SetCustomerCode(QStringLiteral("0100000002"));
     form.show();
@@ -35,7 +45,13 @@ TEST_F(ChildrenScreen, BrowsesTypesAndSavesWithoutRequiredFields)
     ASSERT_EQ(form.grdCompras->rowCount(), 1);
     EXPECT_EQ(form.grdCompras->item(0, 0)->text(), QStringLiteral("000009"));
     EXPECT_EQ(form.lblSaldos[1][2]->text(), QStringLiteral("70,00"));
-    EXPECT_FALSE(form.cmdReimpressao->isEnabled());
+    // F6 on the grid, and its button, print the row's document again
+    EXPECT_TRUE(form.cmdReimpressao->isEnabled());
+    form.grdCompras->setCurrentCell(0, 0);
+    QTest::keyClick(form.grdCompras, Qt::Key_F6);
+    form.cmdReimpressao->click();
+    views = before;
+    EXPECT_EQ(reprinted, (QStringList{u"000009 01 03/02/2021 1"_s, u"000009 01 03/02/2021 1"_s}));
 
     form.cmdPrimeiro->click();
     EXPECT_EQ(form.txtCodigo->text(), QStringLiteral("0100000001"));

@@ -347,3 +347,58 @@ TEST_F(Dispatcher, ADocumentNotFoundPrintsNothingAndSaysSo)
     HasExchangeLines() = false;
     EXPECT_EQ(s.calls, QStringList{QStringLiteral("PrintExchange40(01,000123,1,01/03/2024,40)")});
 }
+
+// The reprint of a customer's purchase from the children's register: the
+// exchange document whatever the parameter, else by checkoutTipoImpressao
+// and the shop's lot control, the A4 title by the document's nature.
+TEST_F(Dispatcher, ACustomersPurchaseAgain)
+{
+    struct Reprint {
+        const char* what;
+        bool exchange;
+        int parameter;
+        bool lots;
+        const char* nature;
+        QStringList calls;
+    };
+    const QString sale = QStringLiteral("PreviewA4Document(VENDA,000123,01,01/03/2024,1,3)");
+    for (const Reprint& c : {
+             Reprint{"exchange on type 0", true, 0, false, "VENDA", {QStringLiteral("PrintExchangeDocument(000123,01/03/2024,01,ANA,ZE)")}},
+             Reprint{"exchange on type 1 under lots", true, 1, true, "VENDA",
+                     {QStringLiteral("PrintExchangeDocument(000123,01/03/2024,01,ANA,ZE)")}},
+             Reprint{"type 0: the text-mode sale document", false, 0, true, "ORCAMENTO",
+                     {QStringLiteral("PrintSaleDocument(S,1,000123,01,01/03/2024,1,3)")}},
+             Reprint{"type 1 under lots: the document with its lots", false, 1, true, "ORCAMENTO",
+                     {QStringLiteral("PreviewA4DocumentWithLots(VENDA,000123,01,01/03/2024,1,3)")}},
+             Reprint{"a quote", false, 1, false, "ORCAMENTO", {QStringLiteral("PreviewA4Document(ORÇAMENTO,000123,01,01/03/2024,1,3)")}},
+             Reprint{"a loan", false, 1, false, "cautela", {QStringLiteral("PreviewA4Document(CAUTELA,000123,01,01/03/2024,1,3)")}},
+             Reprint{"any other nature", false, 1, false, "VENDA A PRAZO", {sale}},
+             Reprint{"no nature", false, 1, false, "", {sale}},
+             Reprint{"type 3 prints nothing", false, 3, false, "VENDA", {}},
+         }) {
+        PurchaseReprint p;
+        p.store = Store;
+        p.number = Number;
+        p.date = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
+        p.isExchange = c.exchange;
+        p.printParameter = c.parameter;
+        p.lotControl = c.lots;
+        p.nature = QString::fromLatin1(c.nature);
+        p.customerText = QStringLiteral("ANA");
+        p.sellerText = QStringLiteral("ZE");
+        p.copies = Copies;
+        Recorder r;
+        ReprintCustomerPurchase(r, p);
+        EXPECT_EQ(r.calls, c.calls) << c.what;
+    }
+    EXPECT_TRUE(responder->shown().isEmpty());
+    Recorder gone;
+    gone.exists = false;
+    PurchaseReprint missing;
+    missing.store = Store;
+    missing.number = Number;
+    missing.date = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
+    ReprintCustomerPurchase(gone, missing);
+    EXPECT_TRUE(gone.calls.isEmpty());
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("DOCUMENTO NÃO LOCALIZADO!")));
+}

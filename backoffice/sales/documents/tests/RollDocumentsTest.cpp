@@ -529,3 +529,27 @@ TEST_F(RollDocumentsTest, RollPrinterSettingsComeFromConfigIni)
     RollDocuments(nucleo()).PrintPreSale40(store, QStringLiteral("000123"), 1, date, 40, 1, nullptr);
     EXPECT_EQ(m_output->printers, QStringList{QStringLiteral("Termica_Balcao")});
 }
+
+// The children register's reprint reads the document's exchange flag, its
+// nature and its salesperson, on both engines, with the parameter and the
+// copies the print set-up left.
+TEST_F(RollDocumentsTest, ACustomersPurchaseIsReadForItsReprint)
+{
+    insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00007")}, {QStringLiteral("Nomfun"), QStringLiteral("JOSE")},
+                                                 {QStringLiteral("Nomabv"), QStringLiteral("ZE")}});
+    document(QStringLiteral("000600"), 1, {{QStringLiteral("TROCA"), 1}, {QStringLiteral("TipNatureza"), QStringLiteral("TROCA")},
+                                           {QStringLiteral("Codven"), QStringLiteral("00007")}});
+    document(QStringLiteral("000601"), 1, {{QStringLiteral("TipNatureza"), QStringLiteral("CAUTELA")}});
+    setParameter(QStringLiteral("checkoutTipoImpressao"), 1);
+    PrintChoice::instance().copies = 2;
+    const PurchaseReprint exchange = StoredPurchaseReprint(nucleo(), store, QStringLiteral("000600"), date, 1, QStringLiteral("ANA"));
+    EXPECT_TRUE(exchange.isExchange);
+    EXPECT_EQ(exchange.sellerText, QStringLiteral("ZE"));
+    EXPECT_EQ(exchange.customerText, QStringLiteral("ANA"));
+    EXPECT_EQ(exchange.printParameter, 1);
+    EXPECT_EQ(exchange.copies, 2);
+    const PurchaseReprint loan = StoredPurchaseReprint(nucleo(), store, QStringLiteral("000601"), date, 1, QStringLiteral("ANA"));
+    EXPECT_FALSE(loan.isExchange);
+    EXPECT_EQ(loan.nature, QStringLiteral("CAUTELA"));
+    EXPECT_EQ(loan.sellerText, QStringLiteral("MARIA"));
+}

@@ -4,6 +4,10 @@
 
 #include "core/access/ui/TfrmListaPerfilUsuarios.h"
 #include "core/access/ui/TfrmPerfilUsuarios.h"
+#include "core/ui/ListCells.h"
+
+#include <QDate>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -48,6 +52,10 @@ TEST_F(Profiles, TheProfileFormAndListOffscreen)
               2);
     EXPECT_TRUE(auditRows().contains(u"GERENTE|Ins. Perfil de Usuário: ESTOQUISTA"_s));
     EXPECT_TRUE(auditRows().contains(u"GERENTE|Ins./Alt. Perfil de Usuários."_s));
+    // "DATA INSERIDO" of the new profile, dd/mm/aaaa hh:mm:ss on both engines
+    const QString added = listcells::shownText(list.grdPerfis, list.grdPerfis->model()->index(dtm->ProfileRow(u"001"_s), 2));
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"_s).match(added).hasMatch()) << added.toStdString();
+    EXPECT_EQ(added.left(10), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
 
     // Excluir after Yes
     list.grdPerfis->setCurrentIndex(dtm->qryPerfil().index(dtm->ProfileRow(u"001"_s), 0));
