@@ -187,7 +187,7 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
         {u"VICMS"_s, m(Money())},
         {u"BCICMSSUB"_s, m(Money())},
         {u"VICMSSUB"_s, m(Money())},
-        {u"ICMS"_s, m(Money())},
+        {u"ICMS"_s, m(s.documentIcmsRate)},
         {u"TipNatureza"_s, exchange ? u"TROCA"_s : s.natureName.trimmed().left(10)},
         {u"TROCA"_s, exchange},
         // a pre-sale or sale waits for the till; quotes, returns and the
@@ -354,7 +354,9 @@ payment::SaleContext PaymentContextOf(const AttendanceState& s)
     c.customerSince = s.customer.registered;
     c.saleNumber = s.documentNumber.isEmpty() ? u"000000"_s : s.documentNumber;
     c.cartTotal = s.figures.gross;
-    c.saleSurcharge = s.figures.saleSurcharge + s.figures.itemSurcharges + s.figures.extraSurcharge;
+    // the sale's surcharge is the payment form's: the entry writes it back
+    c.paymentSurcharge = s.figures.saleSurcharge;
+    c.saleSurcharge = s.figures.itemSurcharges + s.figures.extraSurcharge;
     c.saleDiscount = s.figures.saleDiscount + s.figures.itemDiscounts;
     c.exchangeSale = s.exchangeMode;
     c.bonusBalance = s.customer.bonusBalance;
@@ -496,18 +498,29 @@ bool DocumentRecovery::AddRecoveredItem(const QString& code, const QString& inOu
     l.und = text("Und").isEmpty() ? unit : text("Und");
     l.undped = unit;
     l.marca = text("Marca");
-    l.qtd = quantity;
+    // a box bar code sells the box: its units are what leaves the stock
+    const Money box = money("QtdCaixa");
+    const QString boxCode = text("CodBarraCaixa").trimmed();
+    l.qtd = !boxCode.isEmpty() && boxCode == code.trimmed() && box >= Money::fromUnits(1) ? box : quantity;
     l.qtdped = orderedQuantity;
     l.multiplo = multiple.isZero() ? Money::fromUnits(1) : multiple;
     l.preco1 = money("PrecoVenda");
     l.precoped = price;
     l.ndesc = discount;
     l.nacres = surcharge;
-    l.icms = money("Icms");
+    // the product's rate, or the document's when the product has none
+    l.icms = money("Icms").isZero() ? m_state.documentIcmsRate : money("Icms");
     l.comissao = money("VlrComissao");
     l.precoCusto = money("Prccom");
     l.tpBase = basePrice;
-    l.servico = r.value(u"Servico"_s).toInt() != 0;
+    const auto on = [&](const char* c) { return r.value(QString::fromLatin1(c)).toInt() != 0; };
+    l.servico = on("Servico");
+    l.premio = on("Premio");
+    l.usocon = on("Usocon");
+    l.liberado = on("Liberado");
+    l.controlado = on("Controlado");
+    // a formula's price is typed again with F4
+    l.formula = on("Formula");
     l.tipoVenda = priceTable;
     l.idExecutor = executor;
     l.idRevendedor = m_state.resellerCode;

@@ -56,6 +56,10 @@ struct AttendanceState {
     bool customerIdentified = false;
     SaleFigures figures;
     Money documentDiscount;                         // the discount field of the screen
+    // the document's ICMS rate (its header's ICMS): zero from every reset,
+    // and nothing of the attendance gives it another value; a retrieved
+    // line whose product has no rate takes it
+    Money documentIcmsRate;
     // the nature of the operation work record
     QString natureCode, natureName, natureType = QStringLiteral("S");
     bool natureMovesStock = true, entryNature = false;

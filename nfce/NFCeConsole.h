@@ -17,6 +17,7 @@
 
 #include "core/Money.h"
 #include "dfe/model/DateTime.h"
+#include "dfe/model/fscConversao.h"
 
 #include <QDate>
 #include <QString>
@@ -70,6 +71,10 @@ RowColour ColourOfSituation(const QString& situation);
 
 // True for the three situations that are never sent or consulted again.
 bool IsFinalSituation(const QString& situation);
+
+// The DANFE layout the console's printouts take from its "DANFE" choice
+// (Geral/DANFE): portrait for "Resumido" (0), landscape for "Detalhado" (1).
+fscConversao::TfscTipoImpressao ConsoleDanfeType(int danfe);
 
 // The totals of the note being built, written by the sale loading.
 struct NoteTotals {
@@ -261,8 +266,11 @@ public:
 
     // ---- cancelling, voiding, removing
     // Asks for the justification; false when the user gave up. Raises when
-    // SEFAZ does not register the cancellation.
+    // SEFAZ does not register the cancellation. Registered, the note is
+    // consulted again and its row takes the consultation's key and
+    // situation (cancelled when the consultation cannot be made).
     bool CancelNFCe(const QString& series, const QString& number, const QString& issuerDoc, const QString& path);
+    // The cancel button: the current row's note, with no right asked.
     void CancelNoteButton();
     QStringList voidingLog;
     // One request; the voided numbers reach tbNFCe when SEFAZ voids them.

@@ -67,23 +67,33 @@ bool IsFinalSituation(const QString& situation)
 }
 
 namespace {
+// The console's printout of the component's notes, events and voidings.
 struct Printout {
-    // a simplified DANFE of the console is its own, without CFOP and CST
-    explicit Printout(FscNFe::TFscNFe& c) : link(c) { danfe.LayoutSimplificado = fscDANFE::TDanfeDatasetSettings::lsConsoleNFCe; }
+    Printout(FscNFe::TFscNFe& c, const GeneralFields& g) : link(c)
+    {
+        danfe.FscNFe = &link;
+        // a simplified DANFE of the console is its own, without CFOP and CST
+        danfe.LayoutSimplificado = fscDANFE::TDanfeDatasetSettings::lsConsoleNFCe;
+        danfe.SetTipoDANFE(ConsoleDanfeType(g.danfe));
+    }
     fscDANFE::TFscNFeLink link;
     fscDANFE::TFscNFeDANFEFR danfe;
 };
 } // namespace
 
-// The DANFCe of the component's first note as a PDF in `folder`; its path.
-static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, int printoutType, const QString& logo)
+fscConversao::TfscTipoImpressao ConsoleDanfeType(int danfe)
 {
-    Printout p(component);
-    p.danfe.FscNFe = &p.link;
+    return danfe == 1 ? fscConversao::tiPaisagem : fscConversao::tiRetrato;
+}
+
+// The DANFCe of the component's first note as a PDF in `folder`; its path.
+static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, const GeneralFields& g)
+{
+    Printout p(component, g);
     // the console's "Logo Marca"
-    p.danfe.Logo = logo.trimmed();
+    p.danfe.Logo = g.logo.trimmed();
     // the roll follows the layout chosen under "Tipo de Impressão"
-    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(g.printoutType), p.danfe, p.danfe.DANFCe);
     QDir().mkpath(folder);
     p.danfe.setPathPDF(folder);
     p.danfe.ImprimirDANFEPDF(&component.NotasFiscais().Items(0).NFe());
@@ -91,11 +101,10 @@ static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder,
 }
 
 // The DANFCe of the component's first note as ESC/POS text for an 80 mm roll.
-static QByteArray danfceEscPos(FscNFe::TFscNFe& component, int printoutType)
+static QByteArray danfceEscPos(FscNFe::TFscNFe& component, const GeneralFields& g)
 {
-    Printout p(component);
-    p.danfe.FscNFe = &p.link;
-    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
+    Printout p(component, g);
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(g.printoutType), p.danfe, p.danfe.DANFCe);
     return fscDANFE::DanfceEscPos(component.NotasFiscais().Items(0).NFe(), p.danfe, report::RollWidth::Mm80, &p.danfe.DANFCe);
 }
 
@@ -255,10 +264,11 @@ void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
             if (print && notes.Count() > 0 && notes.Items(0).GetConfirmed())
                 printLoadedNote();
         } else if (form == 5) {
-            // offline contingency: printed here, sent once the connection is back
+            // offline contingency: printed here, sent once the connection is
+            // back; the sale reads "CT-" and the last six of the nine digits
             if (print)
                 printLoadedNote();
-            markSaleOrder(row, u"CT-"_s + number);
+            markSaleOrder(row, u"CT-"_s + number.mid(3, 6));
         }
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
@@ -323,6 +333,32 @@ void NFCeConsole::SendPendingBatch()
     busy = false;
 }
 
+namespace {
+// What the protocol query of the loaded note says: the key, the situation
+// its row takes and SEFAZ's status.
+struct Consulted {
+    QString key, situation;
+    int cStat = 0;
+};
+
+Consulted consulted(FscNFe::TFscNFe& component)
+{
+    FscNFe::TNFeConsulta& c = component.WebServices().ProtocolQuery;
+    Consulted r;
+    r.key = q(c.chNFe());
+    r.cStat = c.Retorno.cStat;
+    r.situation = q(c.Retorno.xMotivo.empty() ? c.Mensagem : c.Retorno.xMotivo);
+    if (c.Reply && !c.Reply->procEventoNFe.empty() && !c.Reply->procEventoNFe.back()->retEvento.empty()
+        && q(c.Reply->procEventoNFe.back()->retEvento.back().xEvento).startsWith(u"Cancelamento"_s))
+        r.situation = kCancelled;
+    if (authorisedStatus(r.cStat))
+        r.situation = kAuthorised;
+    else if (r.cStat == 101 || r.cStat == 151 || r.cStat == 155)
+        r.situation = kCancelled;
+    return r;
+}
+} // namespace
+
 int NFCeConsole::ConsultCurrentNFCe()
 {
     QSqlRecord row;
@@ -340,19 +376,10 @@ int NFCeConsole::ConsultCurrentNFCe()
             notes.Clear();
             notes.LoadFromFile(std8(path));
             m_component->Consultar();
-            FscNFe::TNFeConsulta& c = m_component->WebServices().ProtocolQuery;
-            QString situation = q(c.Retorno.xMotivo.empty() ? c.Mensagem : c.Retorno.xMotivo);
-            if (c.Reply && !c.Reply->procEventoNFe.empty() && !c.Reply->procEventoNFe.back()->retEvento.empty()
-                && q(c.Reply->procEventoNFe.back()->retEvento.back().xEvento).startsWith(u"Cancelamento"_s))
-                situation = kCancelled;
-            const int cStat = c.Retorno.cStat;
-            if (authorisedStatus(cStat))
-                situation = kAuthorised;
-            else if (cStat == 101 || cStat == 151 || cStat == 155)
-                situation = kCancelled;
+            const Consulted c = consulted(*m_component);
             FscNFe::NotaFiscal* n = notes.Count() > 0 ? &notes.Items(0) : nullptr;
-            RecordAnswer(row, n, cStat, situation, n ? protocolDate(*n) : QDate::currentDate());
-            return cStat;
+            RecordAnswer(row, n, c.cStat, c.situation, n ? protocolDate(*n) : QDate::currentDate());
+            return c.cStat;
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());
             if (consultFailed)
@@ -507,13 +534,25 @@ bool NFCeConsole::CancelNFCe(const QString& series, const QString& number, const
     const QString justification = *asked;
     const std::string key = n.GetAccessKey();
     const sefazops::EventOutcome ret = sefazops::SendCancellation(*m_component, lote, justification);
-    // registered: the row says so at once, before anything else can fail
-    m_dm.SetSituationAndKey(series, number, q(key), kCancelled, issuerDoc, m_environment);
+    prompts::info(sefazops::CancellationRegisteredText(ret), Tmsn::defaultCaption());
+    // the note consulted again: its row takes what SEFAZ now holds, and its
+    // file the cancellation
+    m_component->Configuracoes().Geral().AtualizarXMLCancelado = true;
+    Consulted now{q(key), kCancelled, ret.cStat};
+    try {
+        m_component->Consultar();
+        now = consulted(*m_component);
+    } catch (const std::exception& e) {
+        // SEFAZ registered the cancellation (135): a consultation that fails
+        // afterwards must not leave the row authorised and the cancellation
+        // unrecorded, so the row is written cancelled and the failure logged
+        logError(u"ConsultarNFCe-"_s, QString::fromUtf8(e.what()));
+    }
+    m_dm.SetSituationAndKey(series, number, now.key.isEmpty() ? q(key) : now.key, now.situation, issuerDoc, m_environment);
     TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(),
                                          u"Cancelamento da NFCe: Lote:"_s + QString::number(lote) + u" Justificativa:"_s
                                              + justification + u"Status:"_s + QString::number(ret.cStat) + u" Motivo:"_s
                                              + ret.reason + u" Ambiente: "_s + QString::number(filter.environment));
-    prompts::info(sefazops::CancellationRegisteredText(ret), Tmsn::defaultCaption());
     return true;
 }
 
@@ -522,10 +561,6 @@ void NFCeConsole::CancelNoteButton()
     QSqlRecord row;
     if (!currentRow(row))
         return;
-    if (!RequestRight(2, 6, u"ECFCancelarCupomFiscal"_s)) {
-        prompts::info(refusalText(), Tmsn::defaultCaption());
-        return;
-    }
     CancelNFCe(text(row, "SERIE"), text(row, "NUMNFCe"), text(row, "DOC_EMIT"), text(row, "PATH"));
     currentNumber = text(row, "NUMNFCe");
     RefreshList();
@@ -632,13 +667,17 @@ bool NFCeConsole::RemoveCurrent()
     if (!RequestMaintenanceRight())
         return false;
     const QString situation = text(row, "SITUACAO");
-    // only a row SEFAZ cannot hold: never sent (no signed file), or told
-    // that SEFAZ does not have it
-    const bool sent = !situation.isEmpty() && !sameText(situation, kNotInBase) && !sameText(situation, kEntity)
-                      && !(situation == kValidated && text(row, "CHAVE_ACESSO").isEmpty() && text(row, "DATA_ENVIO").isEmpty());
-    // an offline note was handed to the consumer: it must still reach SEFAZ
+    // only a row SEFAZ cannot hold: no situation, no signed file, or told
+    // that SEFAZ does not have it; a "VALIDADA" note with its file may have
+    // gone out in a send that never answered
+    const bool mayBeAtSefaz = !situation.left(10).isEmpty() && !sameText(situation, kNotInBase)
+                              && !sameText(situation, kEntity) && !text(row, "PATH").isEmpty();
+    // Kept beside that rule, as they lose notes that exist: an offline note
+    // was handed to the consumer and must still reach SEFAZ, and an
+    // authorised, cancelled or voided row records SEFAZ's own answer even
+    // when its file's path was lost.
     const bool offline = text(row, "TIPO") == u"CONTIG.NFCe"_s;
-    if (sent || offline || IsFinalSituation(situation)) {
+    if (mayBeAtSefaz || offline || IsFinalSituation(situation)) {
         prompts::warning(u"A NFC-e não pode ser excluída! Consulte seu Status na Sefaz."_s, Tmsn::defaultCaption());
         return false;
     }
@@ -671,8 +710,7 @@ bool NFCeConsole::ReprintCurrent(bool preview)
     const bool star = TillParameters(m_nucleo).GetCheckoutModeloImpNFBematech().trimmed().compare(u"STAR"_s, Qt::CaseInsensitive) == 0;
     if (!preview || star || !out || notes.Count() == 0)
         return printLoadedNote();
-    Printout p(*m_component);
-    p.danfe.FscNFe = &p.link;
+    Printout p(*m_component, settings.general);
     p.danfe.Logo = settings.general.logo.trimmed();
     fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(settings.general.printoutType), p.danfe, p.danfe.DANFCe);
     p.danfe.Saida = out;
@@ -696,7 +734,7 @@ bool NFCeConsole::printLoadedNote()
     bool printed = false;
     try {
         if (escPosRoll && !settings.general.printer.trimmed().isEmpty()) {
-            const QByteArray bytes = danfceEscPos(*m_component, settings.general.printoutType);
+            const QByteArray bytes = danfceEscPos(*m_component, settings.general);
             const QString queue = settings.general.printer.trimmed();
             if (sendRaw) {
                 printed = sendRaw(bytes, queue);
@@ -705,7 +743,7 @@ bool NFCeConsole::printLoadedNote()
                 printed = true;
             }
         } else {
-            printed = spoolPdf(writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType, settings.general.logo),
+            printed = spoolPdf(writeDanfcePdf(*m_component, pdfFolder(), settings.general),
                                &failure);
         }
     } catch (const std::exception& e) {
@@ -761,8 +799,7 @@ QStringList NFCeConsole::EventPdfsCurrent()
     notes.Clear();
     if (!text(row, "PATH").isEmpty() && QFileInfo::exists(text(row, "PATH")))
         notes.LoadFromFile(std8(text(row, "PATH")));
-    Printout p(*m_component);
-    p.danfe.FscNFe = &p.link;
+    Printout p(*m_component, settings.general);
     p.danfe.Logo = settings.general.logo.trimmed();
     QDir().mkpath(pdfFolder());
     p.danfe.setPathPDF(pdfFolder());
@@ -801,8 +838,7 @@ QString NFCeConsole::VoidingPdfCurrent()
         prompts::warning(u"O arquivo da inutilização deste número não foi encontrado."_s, Tmsn::defaultCaption());
         return QString();
     }
-    Printout p(*m_component);
-    p.danfe.FscNFe = &p.link;
+    Printout p(*m_component, settings.general);
     p.danfe.Logo = settings.general.logo.trimmed();
     QDir().mkpath(pdfFolder());
     p.danfe.setPathPDF(pdfFolder());
@@ -852,10 +888,14 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
         notes.Clear();
         notes.LoadFromFile(std8(path));
         FscNFe::NotaFiscal& n = notes.Items(0);
-        const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType, settings.general.logo);
+        const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general);
         const EmailFields& m = settings.email;
         const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
-        FscMail::Send(s, address.trimmed(), m.subject, m.message, FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf));
+        // through the component's mail: the note's XML and its DANFCe attached
+        FscMail::TFscMail mail(s);
+        m_component->SetMAIL(&mail);
+        const QList<FscMail::Attachment> document = FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf);
+        m_component->SendMail(address.trimmed(), m.subject, m.message, {}, {pdf}, &document.at(0).content, document.at(0).fileName);
         return true;
     } catch (const std::exception& e) {
         logError(u"EnviaEmail-"_s, QString::fromUtf8(e.what()));

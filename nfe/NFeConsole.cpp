@@ -13,7 +13,7 @@
 #include "core/access/LoginSession.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
-#include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/danfe/FscNFeDANFeRL.h"
 #include "dfe/xml/DFeSchemas.h"
 #include "nfce/OrderSources.h"
 #include "pos/TillParameters.h"
@@ -53,7 +53,7 @@ std::optional<QDateTime> toQt(const dfe::DateTime& d)
 
 NFeConsole::NFeConsole(TNucleo& nucleo, TdmNFe& dm, TdtmSistema& log)
     : m_nucleo(nucleo), m_dm(dm), m_log(log), m_component(std::make_unique<FscNFe::TFscNFe>()),
-      m_danfe(std::make_unique<fscDANFE::TFscNFeDANFEFR>())
+      m_danfe(std::make_unique<fscDANFE::TFscNFeDANFeRL>())
 {
     m_danfe->SetFscNFe(m_component.get());
     // the component's warnings (a server whose certificate goes unchecked)
@@ -286,7 +286,7 @@ void NFeConsole::ConfigureComponent()
     g.VersaoQRCode = FscDFe::veqr000;
     c.RespTec().IdCSRT = 0;
     // 6. DANFE
-    fscDANFE::TFscNFeDANFEFR& d = *m_danfe;
+    fscDANFE::TFscNFeDANFeRL& d = *m_danfe;
     d.SetTipoDANFE(m_settings.danfe == 2   ? fscConversao::tiSimplificado
                    : m_settings.danfe == 1 ? fscConversao::tiPaisagem
                                            : fscConversao::tiRetrato);

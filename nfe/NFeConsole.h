@@ -24,7 +24,7 @@ namespace FscNFe {
 class TFscNFe;
 }
 namespace fscDANFE {
-class TFscNFeDANFEFR;
+class TFscNFeDANFeRL;
 }
 namespace nfce {
 class TdmOficina;
@@ -99,7 +99,7 @@ public:
     // The folders under `base` (the program's folder when empty).
     void ConfigurePaths(const QString& base);
     FscNFe::TFscNFe& component() { return *m_component; }
-    fscDANFE::TFscNFeDANFEFR& danfe() { return *m_danfe; }
+    fscDANFE::TFscNFeDANFeRL& danfe() { return *m_danfe; }
     // The workshop system's data module (settings' Aplicativo 3), made on
     // first use.
     nfce::TdmOficina& workshop();
@@ -225,7 +225,7 @@ private:
     QString m_certificateSerial;
     bool m_granted = false;
     std::unique_ptr<FscNFe::TFscNFe> m_component;
-    std::unique_ptr<fscDANFE::TFscNFeDANFEFR> m_danfe;
+    std::unique_ptr<fscDANFE::TFscNFeDANFeRL> m_danfe;
     std::unique_ptr<nfce::TdmOficina> m_workshop;
 };
 

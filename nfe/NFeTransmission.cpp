@@ -16,7 +16,7 @@
 #include "dfe/component/FscMail.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeWebServices.h"
-#include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/danfe/FscNFeDANFeRL.h"
 #include "nfce/SefazRequests.h"
 #include "nfce/TdmNFCe.h"
 #include "nfe/NoteRules.h"
@@ -548,8 +548,12 @@ bool NFeConsole::MailNote(const QString& path, const QString& address)
                                                       m_settings.emailSsl, mailCaBundle);
         if (!m_issuer.fantasia.trimmed().isEmpty())
             s.fromName = m_issuer.fantasia.trimmed();
-        FscMail::Send(s, address.trimmed(), m_settings.emailSubject, m_settings.emailMessage.split(u'\n'),
-                      FscMail::DocumentAttachments(q(n.GetAccessKey()), path, m_danfe->ArquivoPDF));
+        // through the component's mail: the note's XML and its DANFE attached
+        FscMail::TFscMail mail(s);
+        m_component->SetMAIL(&mail);
+        const QList<FscMail::Attachment> document = FscMail::DocumentAttachments(q(n.GetAccessKey()), path, m_danfe->ArquivoPDF);
+        m_component->SendMail(address.trimmed(), m_settings.emailSubject, m_settings.emailMessage.split(u'\n'), {},
+                              {m_danfe->ArquivoPDF}, &document.at(0).content, document.at(0).fileName);
         return true;
     } catch (const std::exception&) {
         prompts::cancelBox(Prompt::Icon::Warning, u"FALHA NO ENVIO! Verifique a configuração do provedor!"_s, Tmsn::defaultCaption());

@@ -8,6 +8,7 @@
 #include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/TfrmIDClienteRules.h"
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
@@ -398,9 +399,8 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
                 progress.paymentsFinished = true;
             }
             if (!progress.couponClosed) {
-                coupon.LoadCouponDocument(progress.number, store, day.startOfDay());
                 bool closed = false;
-                coupon.CouponFooterText(coupon.ApproximateTax(), total, m_sale.operatorCode, m_sale.operatorName, closed);
+                coupon.CouponFooterText(FiscalCouponRequest::ApproximateTax(total), m_sale.operatorCode, m_sale.operatorName, closed);
                 if (!closed)
                     return keepPending(ctx.result);
                 progress.couponClosed = true;
@@ -792,6 +792,76 @@ void SaleFinalisation::LoadCustomerCredit(const QString& customer, const QDate& 
     s.AgreementAvailable = s.AgreementLimit - customers.GetOpenAgreementDebt(customer);
     s.StoreCreditLimit = Money::fromDb(r->value(2));
     s.StoreCreditAvailable = s.StoreCreditLimit - customers.GetOpenStoreCreditDebt(customer);
+}
+
+bool SaleFinalisation::LoadSaleCustomer(const QString& customer)
+{
+    SaleSupport search(m_nucleo);
+    if (customer.trimmed().isEmpty() || search.SearchCustomers(QStringLiteral("C"), customer.trimmed(), {}, {}, {}, {}) == 0)
+        return false;
+    const RowSet& c = search.qrPesqCliente();
+    const auto text = [&](const char* column) { return c.value(QString::fromLatin1(column)).toString().trimmed(); };
+    const auto number = [&](const char* column) { return c.value(QString::fromLatin1(column)).toInt(); };
+    const auto on = [&](const char* column) { return c.value(QString::fromLatin1(column)).toDouble() != 0; };
+    CurrentSale& s = currentSale();
+    const QString code = text("Codcli");
+    s.SaleCustomerCode = code;
+    s.SaleCustomerName = text("Nomcli");
+    s.SaleCustomerState = text("SiglaEstado");
+    s.SaleCustomerCity = text("Cidade");
+    s.SaleCustomerSince = db::toDateTime(c.value(QStringLiteral("Dtacad")));
+    s.SaleCustomerAddress = text("End1");
+    s.SaleCustomerDistrict = text("Baidados");
+    s.SaleCustomerReference = text("Ref1");
+    s.SaleCustomerPhones = text("Fon1") + QStringLiteral("/") + text("Fon2") + QStringLiteral("/") + text("Fax");
+    s.SaleCustomerCompany = text("Empresa");
+    s.SaleCustomerRegistration = text("Codmat");
+    for (int i = 0; i < 3; ++i) {
+        s.SaleCustomerCardNumbers[size_t(i)] = c.value(QStringLiteral("NumeroCartao") + QString::number(i + 1)).toString();
+        s.SaleCustomerCardValidities[size_t(i)] = c.value(QStringLiteral("ValidadeCartao") + QString::number(i + 1)).toString();
+        m_sale.additionalInfo[size_t(i)] = c.value(QStringLiteral("InfAdicional") + QString::number(i + 1)).toString();
+    }
+    s.SaleCustomerBirthday = {number("Diaanv"), number("MesAnv"), number("AnoAnv")};
+    s.AgreementAutoDiscount = on("DescAuto");
+    s.AgreementFortnightlyClosing = on("FecConvQuinz");
+    s.AgreementDiscount = Money::fromDb(c.value(QStringLiteral("Desconto")));
+    s.StoreCreditTerm = number("PrazoCred");
+    s.StoreCreditInstalments = number("ParcCred");
+    s.AgreementNeedsAuthorisation = on("PedAutorizacao");
+    m_sale.customerCode = code;
+    m_sale.customerName = s.SaleCustomerName;
+    m_sale.customerRegistration = s.SaleCustomerRegistration;
+    m_sale.fortnightlyAgreement = s.AgreementFortnightlyClosing;
+    m_screen.view().setLabel(SaleView::Label::Cliente, s.SaleCustomerName);
+    // the month the previous load kept: nothing kept yet, no notice
+    const QDate day = today();
+    if (s.SaleCustomerBirthday[1] == s.TodayParts[1] && s.TodayParts[1] != 0 && birthdayNotice)
+        birthdayNotice(s.SaleCustomerName, QStringLiteral("%1/%2").arg(s.SaleCustomerBirthday[0], 2, 10, QLatin1Char('0'))
+                                               .arg(s.SaleCustomerBirthday[1], 2, 10, QLatin1Char('0')));
+    s.TodayParts = {day.day(), day.month(), day.year()};
+    s.CustomerChosen = true;
+    // the agreement's due day this month, or next month once its closing day has passed
+    const QString due = TfrmIDClienteRules::FirstAgreementDueDate(day, number("Dtafec"), number("Dtaven"), false, false);
+    if (!due.isEmpty()) {
+        s.FirstDueDate = due;
+    } else {
+        Tparametro& p = m_nucleo.parametro();
+        const QDate movement = QDate::fromString(
+            tillcore::GetOpenShiftField(m_nucleo, 2, QStringLiteral("00") + p.GetIdEstoqueAcabado(), p.GetCaixa()), QStringLiteral("dd/MM/yyyy"));
+        s.FirstDueDate = dayText(movement.isValid() ? movement : day);
+    }
+    Tdmclientes customers(m_nucleo);
+    s.CustomerBonusValue = Money::fromDb(c.value(QStringLiteral("VlrBonus")));
+    s.CustomerBonusBalance = customers.GetBonusBalance(code);
+    s.AgreementLimit = Money::fromDb(c.value(QStringLiteral("Limite")));
+    s.AgreementAvailable = s.AgreementLimit - customers.GetOpenAgreementDebt(code);
+    s.StoreCreditLimit = Money::fromDb(c.value(QStringLiteral("LimiteCred")));
+    s.StoreCreditAvailable = s.StoreCreditLimit - customers.GetOpenStoreCreditDebt(code);
+    const QString mask = QStringLiteral("###,###,##0.00");
+    m_screen.view().setLabel(SaleView::Label::BonusCliente, s.CustomerBonusBalance.format(mask));
+    m_screen.view().setLabel(SaleView::Label::ConvCliente, s.AgreementAvailable.format(mask));
+    m_screen.view().setLabel(SaleView::Label::CredCliente, s.StoreCreditAvailable.format(mask));
+    return true;
 }
 
 // ---------------------------------------------------------------- the automatic mode

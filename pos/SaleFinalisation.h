@@ -130,6 +130,18 @@ public:
     // overdue receivables leave only the bonus, with the warning.
     void LoadCustomerCredit(const QString& customer, const QDate& movement);
     static QString CreditBlockedText(Money overdue);
+    // LoadSaleCustomer: the whole customer into the sale, when the document
+    // list brought a document to the screen: the register's data, cards,
+    // birthday, the agreement company's automatic discount, rate and
+    // authorisation, the credit term and instalments, the agreement's due
+    // date (the movement date when the due day makes no date), and the
+    // bonus, agreement and store-credit balances on the screen. The birthday
+    // is announced when it falls in the month the previous customer load
+    // kept (none on the run's first load). False when the code is no
+    // customer.
+    bool LoadSaleCustomer(const QString& customer);
+    // The birthday notice (name, "dd/mm"); the screen installs it.
+    std::function<void(const QString& name, const QString& date)> birthdayNotice;
 
     // ---- the automatic mode: the register's first pending pre-sale of
     // today brought and confirmed; a printer problem suspends the mode

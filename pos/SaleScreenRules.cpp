@@ -313,7 +313,8 @@ void SaleScreenRules::LimpaOrcamento()
     m_view.setLabel(SaleView::Label::Qde, QStringLiteral("1X"));
     for (SaleView::Label l : {SaleView::Label::Itens, SaleView::Label::PrcUnitario, SaleView::Label::TotalCupom, SaleView::Label::Comanda,
                               SaleView::Label::Cliente, SaleView::Label::Revendedor, SaleView::Label::Vendedor,
-                              SaleView::Label::Descricao, SaleView::Label::CPF})
+                              SaleView::Label::Descricao, SaleView::Label::CPF, SaleView::Label::BonusCliente,
+                              SaleView::Label::ConvCliente, SaleView::Label::CredCliente})
         m_view.setLabel(l, QString());
     m_sale.nextItemQuantity = Money::fromUnits(1);
     m_view.setQuantityVisible(false);

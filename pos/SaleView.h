@@ -27,6 +27,8 @@ public:
         TotalCupom,    // the coupon total
         Itens,         // the number of items
         Cliente, Vendedor, Revendedor, CPF, Comanda, IDPrevenda,
+        // the sale customer's balances: bonus, agreement and store credit
+        BonusCliente, ConvCliente, CredCliente,
     };
     virtual void setLabel(Label label, const QString& text) = 0;
     virtual QString label(Label label) const = 0;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 
 namespace report {
@@ -130,6 +131,52 @@ Document Document::rollOf(double widthMm) {
     d.roll = true;
     d.pageSizeMm = QSizeF(widthMm, 0.0);
     return d;
+}
+
+namespace {
+
+void numberWithin(Item& it, int page, int pages) {
+    if (it.kind != Item::Text || !it.text.contains(QLatin1Char('{')))
+        return;
+    it.text.replace(QLatin1String("{PAGE}"), QString::number(page));
+    it.text.replace(QLatin1String("{PAGES}"), QString::number(pages));
+}
+
+}  // namespace
+
+void appendDocument(Document& job, const Document& part) {
+    if (part.pages.isEmpty())
+        return;
+    if (job.pages.isEmpty()) {
+        job = part;
+        job.pages.clear();
+        if (job.roll)
+            job.pageSizeMm.setHeight(0);
+    } else if (job.roll != part.roll || (!job.roll && job.pageSizeMm != part.pageSizeMm) ||
+               (job.roll && job.pageSizeMm.width() != part.pageSizeMm.width())) {
+        throw std::invalid_argument("impressões em papéis diferentes não formam um só trabalho de impressão");
+    }
+    const int count = int(part.pages.size());
+    if (job.roll) {
+        // the roll's one page grows by the part's
+        if (job.pages.isEmpty())
+            job.pages.append(Page{});
+        const double top = job.pageSizeMm.height();
+        for (int i = 0; i < count; ++i)
+            for (Item it : part.pages[i].items) {
+                numberWithin(it, i + 1, count);
+                it.rect.translate(0, top);
+                job.pages.last().items.append(it);
+            }
+        job.pageSizeMm.setHeight(top + part.pageSizeMm.height());
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        Page page = part.pages[i];
+        for (Item& it : page.items)
+            numberWithin(it, i + 1, count);
+        job.pages.append(page);
+    }
 }
 
 double textWidthMm(const QString& text, const TextStyle& style, double pointSize) {

@@ -93,6 +93,14 @@ struct Document {
     static Document rollOf(double widthMm);
 };
 
+// Puts `part` at the end of `job`, so that several printouts go out as one
+// job: sheets follow the job's sheets, numbered within their own printout
+// ("{PAGE}" and "{PAGES}" of `part` are its own page and page count); a
+// roll goes on under what the job's roll holds. An empty job takes the
+// part's paper and metadata. Sheets and rolls, or sheets of other sizes,
+// cannot share one job: std::invalid_argument.
+void appendDocument(Document& job, const Document& part);
+
 // Text laid out in a box: the lines and the letter size that make it fit.
 struct TextLayout {
     QStringList lines;

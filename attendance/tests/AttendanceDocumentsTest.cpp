@@ -140,7 +140,8 @@ TEST_F(AttendanceDocumentsTest, ACheckoutSaleOnThreeStoreCreditInstalmentsIsReco
 }
 
 // The attendance's payment entry: a form that requires authorisation asks
-// the supervisor for GeralVendaAcimadoLimite and is refused without it; a
+// the supervisor for GeralVendaAcimadoLimite and is refused without it (a
+// store-credit form then asks AtendimentoAutorizarVendaConvenio too); a
 // short payment names the purchase's total.
 TEST_F(AttendanceDocumentsTest, ThePaymentEntryAsksTheSupervisorAndNamesThePurchasesTotal)
 {
@@ -162,7 +163,7 @@ TEST_F(AttendanceDocumentsTest, ThePaymentEntryAsksTheSupervisorAndNamesThePurch
         grant = g;
         EXPECT_EQ(pay.Checa_Codope(u"006"_s) == payment::PaymentRules::Accepted, g) << g;
     }
-    EXPECT_EQ(asked, (QStringList{u"GeralVendaAcimadoLimite"_s, u"GeralVendaAcimadoLimite"_s}));
+    EXPECT_EQ(asked, (QStringList{u"GeralVendaAcimadoLimite"_s, u"GeralVendaAcimadoLimite"_s, u"AtendimentoAutorizarVendaConvenio"_s}));
     ASSERT_FALSE(responder->texts().isEmpty());
     EXPECT_EQ(responder->texts().first(), u"Forma de Pagamento Não Autorizada!!!"_s);
     // half of the sale paid in cash
@@ -175,6 +176,57 @@ TEST_F(AttendanceDocumentsTest, ThePaymentEntryAsksTheSupervisorAndNamesThePurch
     EXPECT_EQ(pay.Ok(), payment::PaymentRules::Finish::ShortPayment);
     EXPECT_EQ(responder->lastText(),
               u"Soma de Pagamentos Inferior ao Total da Compra!!!\n\rFavor Verificar Cada Pagamento Novamente."_s);
+}
+
+// The attendance's payment entry: a form's surcharge percentage on the gross
+// item total, cut or rounded to cents by GeralBalancaTruncarValor; a stored
+// sale's payments changed from its payments view go with the attendance's
+// audit text.
+TEST_F(AttendanceDocumentsTest, AFormsSurchargeIsCutToCentsAndAStoredSalesPaymentsGoWithTheAttendancesText)
+{
+    product(u"000516"_s, cents(516), cents(516), cents(516), units(10));
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"20"_s}, {u"NOMTIP"_s, u"CARTAO PARCELADO"_s}, {u"TipCart"_s, 1},
+                            {u"PercAcrescimo"_s, cents(250).toDb()}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"020"_s}, {u"Descri"_s, u"CARTAO 2,5%"_s}, {u"Codtip"_s, u"20"_s}, {u"QTDPRC"_s, 3},
+                            {u"NUMDIA"_s, 30}});
+    enter(u"516"_s);
+    // 2,5 % of 5,16 is 0,129
+    for (const auto& [truncate, surcharge] : {std::pair{1, cents(12)}, std::pair{0, cents(13)}}) {
+        SCOPED_TRACE(truncate);
+        setParameter(u"GeralBalancaTruncarValor"_s, truncate);
+        payment::SaleContext sale = PaymentContextOf(state());
+        payment::PaymentRules pay(nucleo(), *m_venda, sale, u"ATENDIMENTO"_s);
+        ConfigurePaymentRules(pay);
+        pay.SetPermission([](const QString&) { return true; });
+        pay.SetDocument(false, QString(), QString(), QDateTime());
+        pay.Open();
+        ASSERT_EQ(pay.Checa_Codope(u"020"_s), payment::PaymentRules::Accepted);
+        EXPECT_EQ(sale.paymentSurcharge, surcharge);
+        EXPECT_EQ(pay.Total(), cents(516) + surcharge);
+    }
+
+    // a recorded sale whose payments are keyed again
+    sql(u"DELETE FROM Orc2"_s);
+    keySale();
+    const QString number = writer().Gera_Documento();
+    ASSERT_NE(number, u"000000"_s);
+    payment::SaleContext sale;
+    sale.session = u"NV01"_s + number;
+    payment::PaymentRules pay(nucleo(), *m_venda, sale, u"ATENDIMENTO"_s);
+    ConfigurePaymentRules(pay);
+    pay.SetDocument(true, number, u"01"_s, today().startOfDay());
+    pay.SetDocumentAmounts(units(100), Money(), Money(), Money());
+    pay.Open();
+    ASSERT_EQ(pay.Checa_Codope(u"001"_s), payment::PaymentRules::Accepted);
+    payment::PaymentEntry cash;
+    cash.code = u"001"_s;
+    cash.value = units(100);
+    ASSERT_TRUE(pay.Registra_Pagamento_Temporario(cash));
+    ASSERT_EQ(pay.Ok(), payment::PaymentRules::Finish::Done) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s,
+                    {u"Excluindo forma de pagamento anterior - Nota: "_s + number + u";Lj: 01;DtNota: "_s + today().toString(u"dd/MM/yyyy"_s)}),
+              1);
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ?"_s, {number}), 1);
 }
 
 // A document removed: one audit row after the removal; the touch program
@@ -249,6 +301,60 @@ TEST_F(AttendanceDocumentsTest, APreSaleWaitsAtTheTillAndIsFoundByItsCardAndSave
     EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ?"_s, {number}), 2);
     EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Status = 1"_s)), units(120));
     EXPECT_EQ(value(u"SELECT InfAdicional5 FROM Notven WHERE Status = 1"_s).toString(), u"77"_s);
+}
+
+// A stored line brought back into the work lines carries its product's
+// marks (prize, controlled use, release, formula: F4 types a formula's
+// price again), a box bar code's units as its stock quantity, and the
+// document's ICMS rate when the product has none.
+TEST_F(AttendanceDocumentsTest, ARetrievedLineCarriesItsProductsMarksItsBoxAndARateWhenTheProductHasNone)
+{
+    setParameter(u"acumulativoItem"_s, 0);
+    product(u"000555"_s, units(30), units(28), units(26), units(100),
+            {{u"Formula"_s, 1}, {u"Usocon"_s, 1}, {u"Liberado"_s, 1}, {u"Controlado"_s, 1}, {u"Icms"_s, Money().toDb()},
+             {u"CodbarraCaixa"_s, u"17890000005551"_s}, {u"QtdCaixa"_s, units(12).toDb()}});
+    sql(u"UPDATE Linhas SET Premio = 1 WHERE Codlin = '000555'"_s);
+    sql(u"UPDATE Prodto SET Icms = ? WHERE Codprd = '000777'"_s, {units(18).toDb()});
+    state().documentIcmsRate = units(7);
+    DocumentRecovery r = recovery();
+    struct Case {
+        const char* code;
+        const char* product;
+        Money qtd, icms;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"000555", "000555", units(2), units(7), true},               // no rate of its own: the document's
+        {"17890000005551", "000555", units(12), units(7), true},      // the box bar code: the box's units
+        {"000777", "000777", units(2), units(18), false},             // a rate and no marks of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        sql(u"DELETE FROM Orc2"_s);
+        m_rules->lines().OpenCartLines();
+        ASSERT_TRUE(r.AddRecoveredItem(QString::fromLatin1(c.code), u"S"_s, u"PRODUTO"_s, u"UN"_s, units(2), units(2), units(1), units(30),
+                                       Money(), Money(), false, u"VAREJO"_s, QString()))
+            << responder->texts().join(u" | "_s).toStdString();
+        const QuoteLine l = lineOf(QString::fromLatin1(c.product));
+        EXPECT_EQ(l.qtd, c.qtd);
+        EXPECT_EQ(l.qtdped, units(2));
+        EXPECT_EQ(l.icms, c.icms);
+        for (const bool mark : {l.premio, l.usocon, l.liberado, l.controlado, l.formula})
+            EXPECT_EQ(mark, c.marks);
+        // stored so: read again from the work table
+        EXPECT_EQ(value(u"SELECT COALESCE(Formula, 0) FROM Orc2"_s).toInt() != 0, c.marks);
+    }
+    // F4 on the reopened formula line types its price again
+    sql(u"DELETE FROM Orc2"_s);
+    m_rules->lines().OpenCartLines();
+    ASSERT_TRUE(r.AddRecoveredItem(u"000555"_s, u"S"_s, u"PRODUTO"_s, u"UN"_s, units(1), units(1), units(1), units(30), Money(),
+                                   Money(), false, u"VAREJO"_s, QString()));
+    m_rules->loader().dialogs.basePrice = [](const QString& title, Money) {
+        EXPECT_EQ(title, u"PREÇO DA FÓRMULA"_s);
+        return std::optional<TypedPrice>(TypedPrice{units(35), u"MANIPULADO"_s, QString()});
+    };
+    EXPECT_TRUE(m_rules->loader().RetypeLinePrice(0, false));
+    EXPECT_EQ(lineOf(u"000555"_s).precoped, units(35));
 }
 
 TEST_F(AttendanceDocumentsTest, AReopenedPreSaleChecksItsStockLeavesAnInactiveCustomerOutAndIsReleased)

@@ -12,6 +12,8 @@
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "backoffice/general/WorkSessions.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
@@ -196,6 +198,12 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     splash(u"Criando Módulos: dmFinanceiro..."_s);
     splash(u"Criando Módulos: dtmVenda..."_s);
     m_venda = std::make_unique<TdtmVenda>(m_nucleo);
+    // a stored sale's payments changed from the document list are keyed in
+    // the attendance's payment entry
+    if (m_profile.mainScreen)
+        notedialogs::paymentFormSetup() = [](TfrmPagamento& form) {
+            SetUpPaymentEntry(form, [](const QString& right) { return RequestAccessPermission(2, 6, right); });
+        };
     // 12. the main form (it closes the splash)
     splash(u"Criando Formulários Básicos..."_s);
     if (!m_profile.mainScreen)

@@ -245,23 +245,34 @@ void TfrmOrcamento::cmdconfirmarClick()
     txtcod->setFocus();
 }
 
+void SetUpPaymentEntry(TfrmPagamento& form, std::function<bool(const QString& right)> permission)
+{
+    form.ShowTitleBand(u"WJX Quorvel"_s);
+    ConfigurePaymentRules(form.rules());
+    const QString captions[3] = {u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s};
+    for (int i = 0; i < 3; ++i)
+        form.totalCaptions[i]->setText(captions[i]);
+    form.rules().SetPermission(std::move(permission));
+}
+
 bool TfrmOrcamento::ShowPaymentEntry()
 {
     AttendanceState& st = m_rules->state();
     m_rules->totals().RecalculateSaleTotals();
     payment::SaleContext context = PaymentContextOf(st);
     TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
-    form.ShowTitleBand(u"WJX Quorvel"_s);
-    ConfigurePaymentRules(form.rules());
-    const QString captions[3] = {u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s};
-    for (int i = 0; i < 3; ++i)
-        form.totalCaptions[i]->setText(captions[i]);
-    form.rules().SetPermission([this](const QString& right) { return requestAccess(2, 6, right); });
+    SetUpPaymentEntry(form, [this](const QString& right) { return requestAccess(2, 6, right); });
+    payment::PaymentRules::TillScreen screen;
+    screen.setNotice = [this](const QString& text) { lblAviso->setText(text); };
+    form.rules().SetTillScreen(std::move(screen));
     form.SetDocument(false, QString(), QString(), QDateTime());
     pickers::shower()(form);
+    // the form's surcharge is the sale's, whichever way the form closed
+    st.figures.saleSurcharge = context.paymentSurcharge;
     st.figures.paid = m_venda.SumTemporaryPayments(st.terminal, st.session);
     if (context.paymentCompleted)
         st.paymentRegistered = true;
+    txtcod->clear();
     refresh();
     return context.paymentCompleted;
 }
@@ -456,7 +467,12 @@ void TfrmOrcamento::buildScreen()
     lblIDPrevenda->setStyleSheet(u"color: red; font-weight: bold; font-size: 16px;"_s);
     lblData = new QLabel(central);
     lblHora = new QLabel(central);
+    // the attendance's notice ("ORÇAMENTO EM ABERTO" once the payment entry closed)
+    lblAviso = new QLabel(central);
+    lblAviso->setObjectName(u"lblAviso"_s);
+    lblAviso->setStyleSheet(u"color: navy; font-weight: bold;"_s);
     clock->addWidget(lblIDPrevenda, 0, Qt::AlignRight);
+    clock->addWidget(lblAviso, 0, Qt::AlignRight);
     clock->addWidget(lblData, 0, Qt::AlignRight);
     clock->addWidget(lblHora, 0, Qt::AlignRight);
     clock->addStretch();
@@ -659,6 +675,7 @@ void TfrmOrcamento::showSessionInfo()
 void TfrmOrcamento::ResetSale()
 {
     showTotals(m_rules->ResetSale());
+    lblAviso->clear();
     setWindowTitle(captionText(u"Quorvel Marlune CheckOut - "_s));
     refresh();
     txtcod->clear();

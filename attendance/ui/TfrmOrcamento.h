@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -44,7 +45,17 @@ namespace scale {
 class SerialScale;
 }
 
+class TfrmPagamento;
+
 namespace attendanceui {
+
+// The shared payment form as the attendance's payment entry: its caption
+// over the title band "FORMA DE PAGAMENTO DO CUPOM", the attendance's rules
+// (ConfigurePaymentRules), the totals "TOTAL DA COMPRA", "TOTAL PAGO" and
+// "SALDO RESTANTE", the supervisor's permission given. The sale's entry and
+// the change of a stored sale's payments (the document list's payments
+// view) both open it so.
+void SetUpPaymentEntry(TfrmPagamento& form, std::function<bool(const QString& right)> permission);
 
 class TfrmOrcamento : public QMainWindow, public productsearch::SaleScreen {
     Q_OBJECT
@@ -123,6 +134,7 @@ public:
     QLabel* lblMarca = nullptr;
     QLabel* lblDepartamento = nullptr;
     QLabel* lblIDPrevenda = nullptr;
+    QLabel* lblAviso = nullptr;
     QLabel* lblData = nullptr;
     QLabel* lblHora = nullptr;
     QTableWidget* grOrcamento = nullptr;

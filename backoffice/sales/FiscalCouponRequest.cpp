@@ -124,7 +124,7 @@ void FiscalCouponRequest::IssueFiscalCoupon(const QString& document, const QStri
                                             u"SELECT Nomabv FROM tbFuncionarios WHERE Codfun = ?"_s, {operatorCode})
                                      .toString()
                                      .trimmed();
-    CouponFooterText(ApproximateTax(), total, operatorCode, operatorName, closed);
+    CouponFooterText(ApproximateTax(total), operatorCode, operatorName, closed);
     if (!closed)
         return;
     TdtmVenda(m_nucleo).StoreFiscalCouponNumber(document, date.date(), store, 1, m_printer.context().couponNumber);
@@ -275,15 +275,13 @@ QString FiscalCouponRequest::ProgramIdentification()
     return u"QUORVEL CAIXA V. 1.00.0001"_s;
 }
 
-QString FiscalCouponRequest::CouponFooterText(Money approximateTax, Money saleTotal, const QString& operatorCode,
-                                              const QString& operatorName, bool& closed)
+QString FiscalCouponRequest::CouponFooterText(Money approximateTax, const QString& operatorCode, const QString& operatorName,
+                                              bool& closed)
 {
     closed = false;
-    const Money share = saleTotal.isPositive() ? approximateTax.mul(Money::fromUnits(100)).div(saleTotal).rounded(2, Money::Rounding::HalfAwayFromZero)
-                                               : Money();
     const QString footer = u"MD5: "_s + ProgramHash() + u"\r\n"_s + ProgramIdentification() + u"\r\n"_s + u"Vlr Aprox Tribut "_s
-        + approximateTax.format(u"R$ ###,###,##0.00") + u" ("_s + share.format(u"#0.00") + u"%)Fonte: IBPT"_s + u"\r\n"_s
-        + u"OPERADOR: "_s + operatorCode + u"-"_s + operatorName + u"\r\n"_s + u"OBRIGADO E VOLTE SEMPRE! "_s + u"\r\n"_s;
+        + approximateTax.format(u"R$ ###,###,##0.00") + u" (30,75%)Fonte: IBPT"_s + u"\r\n"_s + u"OPERADOR: "_s + operatorCode
+        + u"-"_s + operatorName + u"\r\n"_s + u"OBRIGADO E VOLTE SEMPRE! "_s + u"\r\n"_s;
     FiscalContext& ctx = m_printer.context();
     if (ctx.result == u"OK"_s) {
         m_printer.EndCouponClosing(footer, m_status);
@@ -293,23 +291,7 @@ QString FiscalCouponRequest::CouponFooterText(Money approximateTax, Money saleTo
     return footer;
 }
 
-Money FiscalCouponRequest::ApproximateTax() const
+Money FiscalCouponRequest::ApproximateTax(Money saleTotal)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    Money tax;
-    for (const QSqlRecord& r : m_document.rows) {
-        const auto rates = db::fetchOneKept(
-            d,
-            u"SELECT p.cstorigem, COALESCE(n.AliqNacional, 0), COALESCE(n.AliqImportado, 0), COALESCE(n.AliqEstadual, 0), "
-            "COALESCE(n.AliqMunicipal, 0) FROM Prodto p JOIN tbFiscalNCM n ON n.NCM = p.NCM WHERE p.Codprd = ?"_s,
-            {r.value(u"CODPRD"_s).toString().trimmed()});
-        if (!rates)
-            continue;
-        // origins 1, 2, 6 and 7 are imported goods
-        const QString origin = rates->value(0).toString().trimmed();
-        const bool imported = origin == u"1"_s || origin == u"2"_s || origin == u"6"_s || origin == u"7"_s;
-        const Money rate = Money::fromDb(rates->value(imported ? 2 : 1)) + Money::fromDb(rates->value(3)) + Money::fromDb(rates->value(4));
-        tax += Money::fromDb(r.value(u"PRECOTOTAL"_s)).percent(rate);
-    }
-    return tax.rounded(2, Money::Rounding::HalfAwayFromZero);
+    return saleTotal.mul(Money::fromRaw(3075), Money::Rounding::HalfAwayFromZero).rounded(2, Money::Rounding::HalfAwayFromZero);
 }

@@ -84,12 +84,10 @@ public:
     QList<CouponPayment> NotePayments() const;
     // The five footer lines, the coupon ended with them; closed tells
     // whether the printer ended it. The footer is given back in every case.
-    QString CouponFooterText(Money approximateTax, Money saleTotal, const QString& operatorCode,
-                             const QString& operatorName, bool& closed);
-    // The approximate taxes of the order in TPedido: each item's total at
-    // its product's rates (the NCM's federal rate for its origin, the state
-    // and municipal rates) of the code tables.
-    Money ApproximateTax() const;
+    QString CouponFooterText(Money approximateTax, const QString& operatorCode, const QString& operatorName, bool& closed);
+    // The approximate taxes the footer prints: the sale total at the fixed
+    // rate of 30,75 %, in cents.
+    static Money ApproximateTax(Money saleTotal);
     // The program's identification on the footer: its MD5 (32 upper-case
     // hexadecimal characters) and its name and version.
     static QString ProgramHash();

@@ -157,6 +157,7 @@ int PaymentRules::Checa_Codope(const QString& typed)
     const QString code = typed.trimmed();
     const QString session = QStringLiteral(";Sessão") + m_sale.session;
     m_current.clear();
+    m_correcting = false;
     if (code.isEmpty())
         return NoCode;
     if (code.size() != 3) {
@@ -171,11 +172,15 @@ int PaymentRules::Checa_Codope(const QString& typed)
         return Refused;
     }
     Audit(QStringLiteral("Escolhida forma de pagamento - codope:") + code + u'-' + f->description + session);
+    const auto authorised = [this](const QString& right) {
+        if (m_permission && m_permission(right))
+            return true;
+        prompts::warning(texts::NotAuthorised, texts::Title);
+        return false;
+    };
     if (f->needsAuthorisation && m_attendanceForm) {
-        if (!(m_permission && m_permission(QStringLiteral("GeralVendaAcimadoLimite")))) {
-            prompts::warning(texts::NotAuthorised, texts::Title);
+        if (!authorised(QStringLiteral("GeralVendaAcimadoLimite")))
             return Refused;
-        }
     } else if (f->needsAuthorisation) {
         const QDateTime today(m_nucleo.GetServerDate(), QTime());
         if (m_venda.ReadDocumentAuthorization(m_nucleo.parametro().GetIdEstoqueAcabado(), m_sale.saleNumber, today, 1) != 1) {
@@ -184,15 +189,39 @@ int PaymentRules::Checa_Codope(const QString& typed)
             return Refused;
         }
     }
-    if (f->loyalty) {
+    // the attendance's agreement and store credit need the supervisor's word
+    if (m_attendanceForm && (f->agreement || f->storeCredit) && !authorised(QStringLiteral("AtendimentoAutorizarVendaConvenio")))
+        return Refused;
+    if (f->loyalty || m_attendanceForm) {
         m_venda.OpenSessionPayments(m_terminal, m_sale.session);
         for (const QSqlRecord& r : m_venda.tbPagamento().rows)
             if (r.value(QStringLiteral("Codope")).toString() == code) {
                 m_current = code;
-                return LoyaltyUsed;
+                if (m_attendanceForm) {
+                    // the first payment of the form back in the entry row
+                    m_correcting = true;
+                    m_correction = PaymentEntry();
+                    m_correction.code = code;
+                    m_correction.value = Money::fromDb(r.value(QStringLiteral("Vlrpag")));
+                    m_correction.instalments = qMax(1, r.value(QStringLiteral("Qtdprc")).toInt());
+                    m_correction.days = r.value(QStringLiteral("Numdia")).toInt();
+                    m_correction.interval = r.value(QStringLiteral("Intervalo")).toInt();
+                    m_instalment = 1;
+                    m_remaining = Money();
+                    m_share = Money();
+                }
+                return AlreadyKeyed;
             }
     }
-    if (f->surchargePercent.isPositive() && !m_documentMode) {
+    if (f->surchargePercent.isPositive() && m_attendanceForm) {
+        // The attendance's surcharge of the form, on the gross item total:
+        // the sale's payment-form surcharge, and what was keyed before it
+        // goes (it was keyed against another total).
+        m_sale.paymentSurcharge = TwoDecimals(f->surchargePercent.mul(m_sale.cartTotal).div(Money::fromUnits(100)));
+        m_venda.ClearSessionPayments(m_terminal, m_sale.session);
+        m_venda.ClearSessionTitles(m_terminal, m_sale.session);
+        RefreshTotals();
+    } else if (f->surchargePercent.isPositive() && !m_documentMode) {
         // The till's surcharge of the form, on what is left to pay, spread
         // over the sold work lines. A saved document keeps its amounts: its
         // total is the document's, not the work lines'.
@@ -206,10 +235,26 @@ int PaymentRules::Checa_Codope(const QString& typed)
         RefreshTotals();
     }
     m_current = code;
+    m_correcting = false;
     m_instalment = 1;
     m_remaining = Money();
     m_share = Money();
     return Accepted;
+}
+
+void PaymentRules::TakeCorrection()
+{
+    if (!m_correcting)
+        return;
+    m_correcting = false;
+    // the corrected payment replaces the first one: never a second payment
+    // of the same form counted beside it
+    m_venda.DeleteSessionPaymentsOfForm(m_terminal, m_sale.session, m_current);
+    m_venda.DeleteSessionTitlesOfForm(m_terminal, m_sale.session, m_current);
+    m_instalment = 1;
+    m_remaining = Money();
+    m_share = Money();
+    RefreshTotals();
 }
 
 bool PaymentRules::Checa_Parcelas(int count)
@@ -312,9 +357,12 @@ PaymentRules::Finish PaymentRules::Ok()
     {
         // The earlier payments go only with the new ones in place.
         db::Transaction t(m_venda.connection());
+        const QString day = m_date.toString(QStringLiteral("dd/MM/yyyy"));
         m_venda.DeleteDocumentPayments(m_store, m_number, m_date, m_nucleo.GetUserName(), m_system,
-                                       QStringLiteral("Alterando pagamento da venda - Exclusão dos titulos: ") + m_number + u'-' +
-                                           m_store + u'-' + m_date.toString(QStringLiteral("dd/MM/yyyy")));
+                                       m_attendanceForm ? QStringLiteral("Excluindo forma de pagamento anterior - Nota: ") + m_number
+                                                              + QStringLiteral(";Lj: ") + m_store + QStringLiteral(";DtNota: ") + day
+                                                        : QStringLiteral("Alterando pagamento da venda - Exclusão dos titulos: ") + m_number
+                                                              + u'-' + m_store + u'-' + day);
         salepayments::Registration r;
         r.terminal = m_terminal;
         r.session = m_sale.session;
@@ -337,12 +385,17 @@ void PaymentRules::Close()
 {
     m_venda.ClearSessionPayments(m_terminal, m_sale.session);
     m_venda.ClearSessionTitles(m_terminal, m_sale.session);
-    if (m_till.setNotice)
+    if (m_till.setNotice && !m_attendanceForm)
         m_till.setNotice(texts::CouponOpen);
 }
 
 void PaymentRules::Closing()
 {
+    if (m_attendanceForm) {
+        if (m_till.setNotice)
+            m_till.setNotice(texts::QuoteOpen);
+        return;
+    }
     if (m_venda.OpenSessionPayments(m_terminal, m_sale.session) > 0 && m_till.showCouponTotal)
         m_till.showCouponTotal(tillTotal().format(u"###,###,##0.00"));
 }

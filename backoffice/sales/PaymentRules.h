@@ -127,6 +127,7 @@ inline const QString ShortPurchasePayment =
 inline const QString MissingCustomer = QStringLiteral("Falta Informar o ID do Cliente para Finalizar o Registro de Pagamento");
 inline const QString MissingForm = QStringLiteral("Você precisa informar o tipo de Pagamento");
 inline const QString CouponOpen = QStringLiteral("CUPOM FISCAL ABERTO");
+inline const QString QuoteOpen = QStringLiteral("ORÇAMENTO EM ABERTO");
 inline const QString NoBank = QStringLiteral("Você precisa selecionar um Banco");
 inline const QString NoAgency = QStringLiteral("Você precisa Informar o Código da Agência");
 inline const QString NoAccount = QStringLiteral("Você precisa Informar o Número da Conta");
@@ -148,7 +149,10 @@ QString LimitNotice(const QString& kind, Money balance);
 
 class PaymentRules {
 public:
-    enum CodeCheck { Refused = 0, Accepted = 1, LoyaltyUsed = 2, NoCode = 3 };
+    // AlreadyKeyed: the session has a payment of the form already (a
+    // loyalty form's is dropped and proposed again; the attendance gives its
+    // value back for correction).
+    enum CodeCheck { Refused = 0, Accepted = 1, AlreadyKeyed = 2, NoCode = 3 };
     enum class Finish { Done, NoPayment, ShortPayment };
 
     // system: the program's name in the audit rows.
@@ -208,7 +212,9 @@ public:
     // finalisation starts it once, with the sale's whole discount, as a
     // step it can resume after a crash.)
     struct TillScreen {
-        // The sale screen's notice (lblAviso): "CUPOM FISCAL ABERTO" after FECHAR.
+        // The sale screen's notice (lblAviso): the till's "CUPOM FISCAL
+        // ABERTO" after FECHAR, the attendance's "ORÇAMENTO EM ABERTO" as
+        // the form closes.
         std::function<void(const QString&)> setNotice;
         // The sale screen's total (TotalcUPOM) as the form closes with
         // payments registered, "###,###,##0.00".
@@ -247,10 +253,25 @@ public:
     // 33,33 and 33,34); elsewhere the share is rounded.
     void SetSharesCut(bool cut) { m_cutShares = cut; }
     // The attendance program's form: a form requiring authorisation asks
-    // the supervisor for GeralVendaAcimadoLimite ("Forma de Pagamento Não
-    // Autorizada!!!" when refused) and a short sale names the purchase's total.
+    // the supervisor for GeralVendaAcimadoLimite and an agreement or
+    // store-credit form for AtendimentoAutorizarVendaConvenio ("Forma de
+    // Pagamento Não Autorizada!!!" when refused); a form keyed again gives
+    // its payment back for correction (AlreadyKeyed, see TakeCorrection); a
+    // form's surcharge percentage is taken on the gross item total, and the
+    // payments and titles keyed before it go; a short sale names the
+    // purchase's total; a document's earlier payments go with the
+    // attendance's audit text; the sale screen's notice reads "ORÇAMENTO EM
+    // ABERTO" once the form closes, however it closes.
     void SetAttendanceForm(bool on) { m_attendanceForm = on; }
     bool AttendanceForm() const { return m_attendanceForm; }
+    // The payment of the form keyed again (attendance): what it holds, for
+    // the entry row.
+    const PaymentEntry& Correction() const { return m_correction; }
+    bool Correcting() const { return m_correcting; }
+    // The corrected value confirmed: the form's earlier payment and titles
+    // go, and its entry starts again from the first instalment. Nothing
+    // when no correction is under way.
+    void TakeCorrection();
 
     // Opens the identification until the sale has a customer (stops when
     // nobody is chosen); false without a customer.
@@ -337,6 +358,8 @@ private:
 
     bool m_cutShares = false;
     bool m_attendanceForm = false;
+    bool m_correcting = false;
+    PaymentEntry m_correction;
     Money splitShare(Money value, int count) const;
     SplitStep takeInstalment(const PaymentEntry& payment, const TitleEntry& t, bool agreement, bool cheque);
     void appendTitle(const QString& customer, const TitleEntry& t, Money value);

@@ -59,7 +59,9 @@ inline const QString ReasonTooLong = QStringLiteral("O MOTIVO DO CANCELAMENTO PA
 namespace rights {
 inline const QString CancelSale = QStringLiteral("GeralListadeNotasCancelarVenda");
 inline const QString CancelEarlierDay = QStringLiteral("GeralCancelarDocDiaAnterior");
-inline const QString ReverseSale = QStringLiteral("WJXListaSaidaEstornar");
+// the sale notes have no reversal right of their own: F10 asks the
+// purchase notes' one
+inline const QString ReverseSale = QStringLiteral("WJXListaCompraEstornar");
 } // namespace rights
 
 class NoteOperations {
@@ -87,7 +89,9 @@ public:
     void Cancel(const QDate& today);
     // F10: the stock of a confirmed note comes back and the note stands
     // pending again; its payments and receivables stay, so a second
-    // confirmation finds them as they were.
+    // confirmation finds them as they were (F4 builds no instalments: had
+    // the reversal removed them, the note confirmed again would leave the
+    // customer's debt unrecorded).
     void Reverse();
     // F11: the adjustment opens only for a note whose first payment form is
     // of an agreement kind.

@@ -1,6 +1,7 @@
 #include "dfe/component/FscDFe.h"
 
 #include "core/IniFile.h"
+#include "dfe/component/FscMail.h"
 #include "dfe/xml/fscAuxiliar.h"
 
 #include "dfe/xml/DFeException.h"
@@ -71,7 +72,46 @@ std::string ConverteXMLtoUTF8(const std::string& xml)
 
 TFscDFe::TFscDFe() = default;
 
-TFscDFe::~TFscDFe() = default;
+TFscDFe::~TFscDFe()
+{
+    SetMAIL(nullptr);
+}
+
+void TFscDFe::SetMAIL(FscMail::TFscMail* value)
+{
+    if (value == m_mail)
+        return;
+    if (m_mail)
+        m_mail->Unlink(this);
+    m_mail = value;
+    if (m_mail)
+        m_mail->Link(this, [this] { m_mail = nullptr; });
+}
+
+void TFscDFe::SendMail(const QString& to, const QString& subject, const QStringList& body, const QStringList& copyTo,
+                       const QStringList& files, const QByteArray* stream, const QString& streamName, const QStringList& replyTo)
+{
+    if (!m_mail)
+        throw EFscDFeException("Componente FscMail não associado");
+    FscMail::TFscMail& mail = *m_mail;
+    mail.Clear();
+    mail.AddAddress(to);
+    mail.Subject = subject;
+    if (!body.isEmpty()) {
+        mail.Body = body.join(QStringLiteral("\r\n"));
+        mail.AltBody = FscMail::StripMarkup(mail.Body);
+    }
+    mail.ClearAttachments();
+    if (stream)
+        mail.AddAttachment(*stream, streamName);
+    for (const QString& f : files)
+        mail.AddAttachment(f);
+    for (const QString& a : copyTo)
+        mail.AddCC(a);
+    for (const QString& a : replyTo)
+        mail.AddReplyTo(a);
+    mail.Send();
+}
 
 std::unique_ptr<TConfiguracoes> TFscDFe::NewConfiguration()
 {

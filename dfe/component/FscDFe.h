@@ -9,12 +9,18 @@
 #include "dfe/component/FscIniDoc.h"
 #include "dfe/ssl/FscDFeSSL.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace FscMail {
+class TFscMail;
+}
 
 namespace FscDFe {
 
@@ -45,6 +51,10 @@ public:
     // Not owned; the owner of the Integrador clears the link before freeing it.
     TFscIntegrador* Integrador() const { return m_integrador; }
     void SetIntegrador(TFscIntegrador* value) { m_integrador = value; }
+    // The mail component SendMail sends through. Not owned; a mail freed
+    // first clears the link.
+    FscMail::TFscMail* MAIL() const { return m_mail; }
+    void SetMAIL(FscMail::TFscMail* value);
 
     TFscDFeOnTransmit OnTransmit;
     TFscDFeOnTransmitError OnTransmitError;
@@ -57,6 +67,17 @@ public:
     virtual std::string DocumentModelName() const { return {}; }
     virtual std::string DocumentNamespace() const { return {}; }
     virtual std::string SchemaNameOfService(const std::string&) const { return {}; }
+
+    // The message of the linked mail component made anew and sent: the
+    // recipient, the subject, the body lines as its markup body with the
+    // same text without its tags as the plain alternative (no lines, no
+    // bodies), the stream attached under its name, the files, the copies
+    // and the reply-to addresses. Raises EFscDFeException "Componente
+    // FscMail não associado" without a mail component, and the mail's
+    // error when the sending fails.
+    virtual void SendMail(const QString& to, const QString& subject, const QStringList& body = {}, const QStringList& copyTo = {},
+                          const QStringList& files = {}, const QByteArray* stream = nullptr, const QString& streamName = {},
+                          const QStringList& replyTo = {});
 
     // false when the failure was reported and the log handler marked it handled.
     bool SaveXmlFile(const std::string& fileName, const std::string& xml, const std::string& defaultFolder = {},
@@ -106,6 +127,7 @@ private:
     FscDFeSSL::TDFeSSL m_ssl;
     std::unique_ptr<TConfiguracoes> m_configuracoes;
     TFscIntegrador* m_integrador = nullptr;
+    FscMail::TFscMail* m_mail = nullptr;
     TIniDoc m_serviceIni;
     bool m_paramsLoaded = false;
     std::vector<std::string> m_schemaFiles;

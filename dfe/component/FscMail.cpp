@@ -63,6 +63,7 @@ bool IsPlainAddress(const QString& address)
 }
 
 namespace {
+
 QByteArray addressList(const QStringList& addresses)
 {
     QByteArray out;
@@ -70,27 +71,115 @@ QByteArray addressList(const QStringList& addresses)
         out += (out.isEmpty() ? "<" : ", <") + a.trimmed().toUtf8() + ">";
     return out;
 }
+
+QByteArray textPart(const QByteArray& type, const QString& text)
+{
+    return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + wrapped(text.toUtf8().toBase64());
+}
+
+QString mimeTypeOf(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n.endsWith(u".xml"))
+        return QStringLiteral("application/xml");
+    if (n.endsWith(u".pdf"))
+        return QStringLiteral("application/pdf");
+    return QStringLiteral("application/octet-stream");
+}
+
 } // namespace
 
-QByteArray BuildMessage(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
-                        const QList<Attachment>& attachments, const QStringList& copyTo, const QStringList& replyTo)
+QString StripMarkup(const QString& markup)
 {
+    QString out;
+    out.reserve(markup.size());
+    bool inTag = false;
+    for (QChar c : markup) {
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>' && inTag)
+            inTag = false;
+        else if (!inTag)
+            out += c;
+    }
+    return out;
+}
+
+TFscMail::TFscMail(Settings settings) : m_settings(std::move(settings)) {}
+
+TFscMail::~TFscMail()
+{
+    // the components that send through this mail no longer do
+    const auto links = std::move(m_links);
+    for (const auto& [who, cleared] : links)
+        if (cleared)
+            cleared();
+}
+
+void TFscMail::Link(const void* who, std::function<void()> cleared)
+{
+    Unlink(who);
+    m_links.emplace_back(who, std::move(cleared));
+}
+
+void TFscMail::Unlink(const void* who)
+{
+    std::erase_if(m_links, [who](const auto& l) { return l.first == who; });
+}
+
+void TFscMail::Clear()
+{
+    m_to.clear();
+    m_cc.clear();
+    m_replyTo.clear();
+    Subject.clear();
+    Body.clear();
+    AltBody.clear();
+    m_attachments.clear();
+}
+
+void TFscMail::AddAttachment(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("Arquivo do documento não encontrado: " + path).toStdString());
+    const QString name = QFileInfo(path).fileName();
+    m_attachments.append({name, f.readAll(), mimeTypeOf(name)});
+}
+
+void TFscMail::AddAttachment(const QByteArray& content, const QString& name)
+{
+    m_attachments.append({name, content, mimeTypeOf(name)});
+}
+
+QByteArray TFscMail::BuildMessage() const
+{
+    const Settings& s = m_settings;
     const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
     QByteArray m;
     m += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), u"ddd, dd MMM yyyy HH:mm:ss t").toLatin1() + "\r\n";
     m += "From: " + (s.fromName.isEmpty() ? QByteArray() : encodedWord(s.fromName) + " ") + "<" + s.from.toUtf8() + ">\r\n";
-    m += "To: <" + to.toUtf8() + ">\r\n";
-    if (!copyTo.isEmpty())
-        m += "Cc: " + addressList(copyTo) + "\r\n";
-    if (!replyTo.isEmpty())
-        m += "Reply-To: " + addressList(replyTo) + "\r\n";
-    m += "Subject: " + encodedWord(subject) + "\r\n";
+    m += "To: " + addressList(m_to) + "\r\n";
+    if (!m_cc.isEmpty())
+        m += "Cc: " + addressList(m_cc) + "\r\n";
+    if (!m_replyTo.isEmpty())
+        m += "Reply-To: " + addressList(m_replyTo) + "\r\n";
+    m += "Subject: " + encodedWord(Subject) + "\r\n";
     m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::Id128) + "@" + s.host.toUtf8() + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
-    m += "--" + boundary + "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
-    m += wrapped(body.join(QStringLiteral("\r\n")).toUtf8().toBase64());
-    for (const Attachment& a : attachments) {
+    m += "--" + boundary + "\r\n";
+    if (Body.isEmpty()) {
+        m += textPart("text/plain", AltBody);
+    } else {
+        // the markup with its plain text beside it, for readers that show no markup
+        const QByteArray inner = "=_alt" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        m += "Content-Type: multipart/alternative; boundary=\"" + inner + "\"\r\n\r\n";
+        m += "--" + inner + "\r\n" + textPart("text/plain", AltBody);
+        m += "--" + inner + "\r\n" + textPart("text/html", Body);
+        m += "--" + inner + "--\r\n";
+    }
+    for (const Attachment& a : m_attachments) {
         m += "--" + boundary + "\r\nContent-Type: " + a.mimeType.toLatin1() + "; name=\"" + a.fileName.toUtf8()
              + "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + a.fileName.toUtf8()
              + "\"\r\n\r\n";
@@ -100,14 +189,14 @@ QByteArray BuildMessage(const Settings& s, const QString& to, const QString& sub
     return m;
 }
 
-void Send(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
-          const QList<Attachment>& attachments, const QStringList& copyTo, const QStringList& replyTo)
+void TFscMail::Send()
 {
-    if (!IsPlainAddress(to))
-        throw std::runtime_error("Endereço de e-mail inválido: " + to.toStdString());
-    for (const QStringList* list : {&copyTo, &replyTo})
+    const Settings& s = m_settings;
+    if (m_to.isEmpty())
+        throw std::runtime_error("Nenhum destinatário informado para o e-mail.");
+    for (const QStringList* list : {&m_to, &m_cc, &m_replyTo})
         for (const QString& a : *list)
-            if (!IsPlainAddress(a.trimmed()))
+            if (!IsPlainAddress(a))
                 throw std::runtime_error("Endereço de e-mail inválido: " + a.toStdString());
     if (!IsPlainAddress(s.from))
         throw std::runtime_error("Endereço do remetente inválido: " + s.from.toStdString());
@@ -118,12 +207,12 @@ void Send(const Settings& s, const QString& to, const QString& subject, const QS
         throw std::runtime_error("Não foi possível iniciar o envio do e-mail.");
     const QByteArray url = QStringLiteral("%1://%2:%3").arg(s.implicitTls ? u"smtps" : u"smtp", s.host.trimmed()).arg(s.port).toUtf8();
     const QByteArray from = "<" + s.from.trimmed().toUtf8() + ">";
-    const QByteArray rcpt = "<" + to.trimmed().toUtf8() + ">";
     const QByteArray user = s.user.toUtf8(), password = s.password.toUtf8(), ca = s.caBundle.toUtf8();
-    Reader reader{BuildMessage(s, to.trimmed(), subject, body, attachments, copyTo, replyTo)};
-    curl_slist* recipients = curl_slist_append(nullptr, rcpt.constData());
-    for (const QString& a : copyTo)
-        recipients = curl_slist_append(recipients, ("<" + a.trimmed().toUtf8() + ">").constData());
+    Reader reader{BuildMessage()};
+    curl_slist* recipients = nullptr;
+    for (const QStringList* list : {&m_to, &m_cc})
+        for (const QString& a : *list)
+            recipients = curl_slist_append(recipients, ("<" + a.toUtf8() + ">").constData());
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -148,6 +237,41 @@ void Send(const Settings& s, const QString& to, const QString& subject, const QS
     curl_slist_free_all(recipients);
     if (rc != CURLE_OK)
         throw std::runtime_error(std::string("Falha no envio do e-mail: ") + curl_easy_strerror(rc));
+}
+
+namespace {
+
+// A plain-text message of the free routines, in a mail of its own.
+void compose(TFscMail& mail, const QString& to, const QString& subject, const QStringList& body,
+             const QList<Attachment>& attachments, const QStringList& copyTo, const QStringList& replyTo)
+{
+    mail.AddAddress(to);
+    mail.Subject = subject;
+    mail.AltBody = body.join(QStringLiteral("\r\n"));
+    for (const Attachment& a : attachments)
+        mail.AddAttachment(a.content, a.fileName);
+    for (const QString& a : copyTo)
+        mail.AddCC(a);
+    for (const QString& a : replyTo)
+        mail.AddReplyTo(a);
+}
+
+} // namespace
+
+QByteArray BuildMessage(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
+                        const QList<Attachment>& attachments, const QStringList& copyTo, const QStringList& replyTo)
+{
+    TFscMail mail(s);
+    compose(mail, to, subject, body, attachments, copyTo, replyTo);
+    return mail.BuildMessage();
+}
+
+void Send(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
+          const QList<Attachment>& attachments, const QStringList& copyTo, const QStringList& replyTo)
+{
+    TFscMail mail(s);
+    compose(mail, to, subject, body, attachments, copyTo, replyTo);
+    mail.Send();
 }
 
 Settings ServerSettings(const QString& host, const QString& port, const QString& user, const QString& password, bool implicitTls,

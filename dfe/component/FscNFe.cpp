@@ -795,6 +795,19 @@ bool TFscNFe::EnviarEvento(long long lote)
     return true;
 }
 
+void TFscNFe::SendMail(const QString& to, const QString& subject, const QStringList& body, const QStringList& copyTo,
+                       const QStringList& files, const QByteArray* stream, const QString& streamName, const QStringList& replyTo)
+{
+    SetStatus(kStatusEmail);
+    try {
+        TFscDFe::SendMail(to, subject, body, copyTo, files, stream, streamName, replyTo);
+    } catch (...) {
+        SetStatus(0);
+        throw;
+    }
+    SetStatus(0);
+}
+
 void TFscNFe::SetStatus(unsigned char value)
 {
     if (value == m_status)

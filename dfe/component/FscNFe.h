@@ -198,6 +198,13 @@ public:
 
     unsigned char Status() const { return m_status; }
     void SetStatus(unsigned char value);
+    // The component's state while it sends a mail (0 is idle).
+    static constexpr unsigned char kStatusEmail = 9;
+    // The base's sending, the component in its mail state meanwhile and
+    // idle again afterwards, also when the sending fails.
+    void SendMail(const QString& to, const QString& subject, const QStringList& body = {}, const QStringList& copyTo = {},
+                  const QStringList& files = {}, const QByteArray* stream = nullptr, const QString& streamName = {},
+                  const QStringList& replyTo = {}) override;
 
 protected:
     std::unique_ptr<FscDFe::TConfiguracoes> NewConfiguration() override;

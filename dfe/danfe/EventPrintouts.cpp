@@ -190,17 +190,17 @@ double memoBlock(report::BandFlow& flow, const QString& caption, const QString& 
     return h;
 }
 
-const TNFe* noteOfKey(const QList<const TNFe*>& notes, const std::string& key) {
+QString money(Money v) { return v.format(u"#,###,###,###,##0.00", NumberSeparators{}); }
+
+}  // namespace
+
+const TNFe* NoteOfKey(const QList<const TNFe*>& notes, const std::string& key) {
     const std::string k = fscAuxiliar::OnlyDigits(key);
     for (const TNFe* n : notes)
         if (n && !k.empty() && fscAuxiliar::OnlyDigits(n->infNFe.Id) == k)
             return n;
     return nullptr;
 }
-
-QString money(Money v) { return v.format(u"#,###,###,###,##0.00", NumberSeparators{}); }
-
-}  // namespace
 
 QString EventSheetTitle(TfscTpEvento type) {
     switch (type) {
@@ -243,7 +243,7 @@ report::Document EventDocument(TFscNFeFRClass& fr, const TDanfeDatasetSettings& 
         const TfscTpEvento type = info.tpEvento;
         title = EventSheetTitle(type);
         flow.newPage();
-        const TNFe* note = noteOfKey(notes, info.chNFe);
+        const TNFe* note = NoteOfKey(notes, info.chNFe);
 
         // The note the event refers to.
         double y = 0;

@@ -18,6 +18,9 @@ namespace fscDANFE {
 // "CANCELAMENTO DE NF-E" ...); "NOME DO EVENTO" for a type without one.
 QString EventSheetTitle(fscConversao::TfscTpEvento type);
 
+// The note of `notes` whose access key is `key` (digits compared), or none.
+const fscNFe::TNFe* NoteOfKey(const QList<const fscNFe::TNFe*>& notes, const std::string& key);
+
 // The sheets of the events in fr.Eventos (filled by FillEvents from
 // fr.events). Each event is printed with the note of `notes` whose access
 // key is the event's (its Emitente and Destinatario datasets are filled for

@@ -1,37 +1,31 @@
-// The printout component of the till and of the NF-e programs: the DANFE of
-// an NF-e (A4 sheets), the DANFCe of an NFC-e (a paper roll, as a PDF, on a
-// page printer, or as ESC/POS to a thermal printer), the event printout and
+// The printout component of the till and of the NFC-e console: the DANFCe
+// of an NFC-e (a paper roll, as a PDF, on a page printer, or as ESC/POS to a
+// thermal printer), the DANFE of an NF-e (A4 sheets), the event printout and
 // the voiding printout, each printed, previewed or written as a PDF. Its
 // engine fills the datasets the layouts draw. The notes, the event request
 // and the voiding come from the NF-e component through FscNFe (INFeLink);
 // printers and the preview window through Saida, which the screen programs
 // set (reportui::SystemPageOutput).
+//
+// The layouts are the program's own (DanfceRoll.h, DanfeA4.h,
+// EventPrintouts.h): no report template is loaded, so there is no template
+// path to set or to find missing; what a template would choose (the roll's
+// layout by the console's "Tipo de Impressão") the caller sets through
+// ApplyDanfceLayout.
 #pragma once
 
-#include "dfe/danfe/DanfeDatasets.h"
+#include "dfe/danfe/DanfePrintout.h"
 #include "report/EscPos.h"
-#include "report/PageOutput.h"
-
-#include <QDateTime>
-
-#include <stdexcept>
 
 namespace fscDANFE {
-
-class EFscNFeDANFEFR : public std::runtime_error {
-public:
-    explicit EFscNFeDANFEFR(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 enum TfrxPrintMode { pmDefault, pmSplit, pmJoin, pmScale };
 enum TfrxZoomMode { zmDefault, zmWholePage, zmPageWidth, zmManyPages };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 
-class TFscNFeDANFEFR : public TDanfeDatasetSettings {
+class TFscNFeDANFEFR : public TDanfePrintout {
 public:
-    TFscNFeDANFEFR();
-    TFscNFeDANFEFR(const TFscNFeDANFEFR&) = delete;
-    TFscNFeDANFEFR& operator=(const TFscNFeDANFEFR&) = delete;
+    TFscNFeDANFEFR() = default;
 
     // Settings kept with the forms. The border thickness is not used by the
     // layouts; the PDF flags, print mode, sheet, preview icons, captions
@@ -57,17 +51,18 @@ public:
     // descriptions, the copy, the change); the settings it shares with the
     // DANFE bases are this component's.
     TFscNFeDANFCEClass DANFCe;
-    // Printers and preview; none in rule programs and tests that write PDFs.
-    report::PageOutput* Saida = nullptr;
-
-    TFscNFeFRClass& Engine() { return m_engine; }
 
     // The given note, or every note of the linked component's list in list
-    // order; preview when MostraPreview, else print.
+    // order, as one report previewed or printed once: the sheets of the
+    // NF-e one after another, the rolls of the NFC-e one under another (a
+    // sheet and a roll cannot share a paper: a list of both kinds goes out
+    // as one job of each). Rolls for ImpressoraEscPos go as one ESC/POS job.
     void ImprimirDANFE(const fscNFe::TNFe* nfe = nullptr) override;
     void ImprimirDANFEResumido(const fscNFe::TNFe* nfe = nullptr) override;
-    // PathPDF + the key + "-nfe.pdf" for each note; ArquivoPDF is the last
-    // file written (empty when there was no note).
+    // The same report written as one PDF into PathPDF, named by the last
+    // note's key + "-nfe.pdf" (a list of sheets and rolls: one file of each
+    // kind, each named by the last note of its kind); ArquivoPDF is the file
+    // holding the last note (empty when there was no note).
     void ImprimirDANFEPDF(const fscNFe::TNFe* nfe = nullptr) override;
     // One sheet for each event of the linked component's request; the
     // event's note (the given one or the list's note of the same key)
@@ -81,20 +76,23 @@ public:
     // PathPDF + the digits of the reply's Id + "-procInutNFe.pdf".
     void ImprimirINUTILIZACAOPDF(const fscNFe::TNFe* nfe = nullptr) override;
 
-    // The sheets ImprimirEVENTO and ImprimirINUTILIZACAO print.
+    // The sheets ImprimirEVENTO and ImprimirINUTILIZACAO print; their PDFs
+    // are titled "Eventos Nota Fiscal Eletrônica" and "Inutilização de
+    // Numeração".
     report::Document EventsDocument(const fscNFe::TNFe* nfe);
     report::Document VoidingSheet();
 
 private:
-    QList<const fscNFe::TNFe*> notesToPrint(const fscNFe::TNFe* nfe) const;
-    const INFeLink& link() const;
-    report::Document noteDocument(const fscNFe::TNFe& note) const;
     bool escPosRoll(const fscNFe::TNFe& note) const;
-    report::PageOutput& pageOutput() const;
-    void output(const QList<report::Document>& docs);
-    QString pdfFolder() const;
-
-    TFscNFeFRClass m_engine;
+    report::Document noteDocument(const fscNFe::TNFe& note) const;
+    // The notes' report: sheets and rolls apart, each in list order, with
+    // the last note of each.
+    struct Report {
+        report::Document sheets, roll;
+        const fscNFe::TNFe* lastSheet = nullptr;
+        const fscNFe::TNFe* lastRoll = nullptr;
+    };
+    Report notesReport(const QList<const fscNFe::TNFe*>& notes);
 };
 
 }  // namespace fscDANFE

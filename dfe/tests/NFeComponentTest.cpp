@@ -6,6 +6,7 @@
 #include "TestPki.h"
 
 #include "core/SecretStore.h"
+#include "dfe/component/FscMail.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/xml/DFeException.h"
 #include "dfe/xml/fscAuxiliar.h"
@@ -135,6 +136,70 @@ TEST(NFeComponent, StatusSetsAndAuthorisationLayout)
                             Layout{FscDFe::ve400, moNFe, 13, true}})
         EXPECT_EQ(TFscNFe::UsesAuthorizationLayout(l.version, l.model, l.cUF), l.expected)
             << int(l.version) << " " << int(l.model) << " " << l.cUF;
+}
+
+// The component mails through the mail component linked to it: none
+// linked, "Componente FscMail não associado"; linked, the message made anew
+// (recipient, subject, the body lines as markup with the tag-stripped text
+// as its plain alternative, the stream and the files attached, copies and
+// reply-to addresses), the component in its mail state meanwhile and idle
+// again after a failure; a mail freed first leaves the component unlinked.
+TEST(NFeComponent, SendMailGoesThroughTheLinkedMailWithAPlainAlternative)
+{
+    TFscNFe nfe;
+    std::vector<int> states;
+    nfe.OnStatusChange = [&] { states.push_back(nfe.Status()); };
+    try {
+        nfe.SendMail(QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("NF-e"));
+        ADD_FAILURE() << "sent without a mail component";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_STREQ(e.what(), "Componente FscMail não associado");
+    }
+    EXPECT_EQ(states, (std::vector<int>{TFscNFe::kStatusEmail, 0}));
+    const std::string pdfPath = folder().dir + "/DANFE.pdf";
+    testpki::WriteFile(pdfPath, "%PDF-1.4 danfe");
+    {
+        // a mail of a server that is none: composed, then refused at the sending
+        FscMail::TFscMail mail;
+        mail.settings().from = QStringLiteral("loja@teste.com.br");
+        mail.AddAddress(QStringLiteral("antigo@exemplo.com.br"));
+        nfe.SetMAIL(&mail);
+        states.clear();
+        const QByteArray xml("<nfeProc/>");
+        EXPECT_THROW(nfe.SendMail(QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("Sua NF-e"),
+                                  {QStringLiteral("<p>Obrigado pela <b>compra</b>.</p>"), QStringLiteral("<br/>Volte sempre")},
+                                  {QStringLiteral("copia@exemplo.com.br")}, {QString::fromStdString(pdfPath)}, &xml,
+                                  QStringLiteral("CHAVE-nfe.xml"), {QStringLiteral("sac@teste.com.br")}),
+                     std::runtime_error);
+        EXPECT_EQ(states, (std::vector<int>{TFscNFe::kStatusEmail, 0}));
+        EXPECT_EQ(mail.Recipients(), QStringList{QStringLiteral("cliente@exemplo.com.br")});
+        EXPECT_EQ(mail.Copies(), QStringList{QStringLiteral("copia@exemplo.com.br")});
+        EXPECT_EQ(mail.ReplyTo(), QStringList{QStringLiteral("sac@teste.com.br")});
+        EXPECT_EQ(mail.Subject, QStringLiteral("Sua NF-e"));
+        EXPECT_EQ(mail.Body, QStringLiteral("<p>Obrigado pela <b>compra</b>.</p>\r\n<br/>Volte sempre"));
+        EXPECT_EQ(mail.AltBody, QStringLiteral("Obrigado pela compra.\r\nVolte sempre"));
+        ASSERT_EQ(mail.Attachments().size(), 2);
+        EXPECT_EQ(mail.Attachments().at(0).fileName, QStringLiteral("CHAVE-nfe.xml"));
+        EXPECT_EQ(mail.Attachments().at(0).mimeType, QStringLiteral("application/xml"));
+        EXPECT_EQ(mail.Attachments().at(1).fileName, QStringLiteral("DANFE.pdf"));
+        EXPECT_EQ(mail.Attachments().at(1).mimeType, QStringLiteral("application/pdf"));
+        const QByteArray message = mail.BuildMessage();
+        EXPECT_TRUE(message.contains("Content-Type: multipart/alternative;"));
+        EXPECT_TRUE(message.contains("Content-Type: text/plain; charset=UTF-8"));
+        EXPECT_TRUE(message.contains("Content-Type: text/html; charset=UTF-8"));
+        EXPECT_TRUE(message.contains("Reply-To: <sac@teste.com.br>"));
+        EXPECT_EQ(nfe.MAIL(), &mail);
+    }
+    EXPECT_EQ(nfe.MAIL(), nullptr);
+    // without body lines the message has no bodies
+    FscMail::TFscMail plain;
+    plain.Body = QStringLiteral("<p>velho</p>");
+    nfe.SetMAIL(&plain);
+    EXPECT_THROW(nfe.SendMail(QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("NF-e")), std::runtime_error);
+    EXPECT_TRUE(plain.Body.isEmpty());
+    EXPECT_TRUE(plain.AltBody.isEmpty());
+    EXPECT_FALSE(plain.BuildMessage().contains("multipart/alternative"));
+    EXPECT_EQ(FscMail::StripMarkup(QStringLiteral("<a href=\"x\">1 < 2</a> e 3 > 2")), QStringLiteral("1  e 3 > 2"));
 }
 
 TEST(NFeComponent, NewNoteTakesTheComponentDefaults)

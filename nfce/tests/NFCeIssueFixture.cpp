@@ -99,6 +99,26 @@ std::string cancellation(const std::string& key)
                             "<nProt>135260000099999</nProt></infEvento></retEvento></retEnvEvento>");
 }
 
+std::string cancelledConsultation(const std::string& key, const std::string& digest)
+{
+    const std::string event =
+        "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + key + "01\">"
+        "<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" + key.substr(6, 14) + "</CNPJ><chNFe>" + key + "</chNFe>"
+        "<dhEvento>2026-12-19T10:59:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+        "<nProt>135260000012345</nProt><xJust>Venda cancelada a pedido do cliente</xJust></detEvento>"
+        "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + key
+        + "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>"
+          "<dhRegEvento>2026-12-19T11:00:00-03:00</dhRegEvento><nProt>135260000099999</nProt></infEvento></retEvento>"
+          "</procEventoNFe>";
+    return soap("nfeResultMsg", "NFeConsultaProtocolo4",
+                "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado"
+                "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-19T11:05:00-03:00</dhRecbto><chNFe>"
+                    + key + "</chNFe>" + protNFe(key, digest, 100, "Autorizado o uso da NF-e") + event + "</retConsSitNFe>");
+}
+
 std::string voided()
 {
     return soap("nfeResultMsg", "NFeInutilizacao4",

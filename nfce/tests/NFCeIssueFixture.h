@@ -37,6 +37,9 @@ std::string batchResult(const std::vector<std::pair<std::string, std::string>>& 
 std::string syncReply(const std::string& key, const std::string& digest, int cStat, const std::string& motivo);
 std::string consultation(const std::string& key, const std::string& digest, int cStat, const std::string& motivo);
 std::string cancellation(const std::string& key);
+// The consultation of a note whose cancellation SEFAZ registered: status
+// 101 with the cancelling event.
+std::string cancelledConsultation(const std::string& key, const std::string& digest);
 std::string voided();
 // The errors of the note against the layout's schema (empty when valid).
 std::string schemaErrors(const std::string& xml);

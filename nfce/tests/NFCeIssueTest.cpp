@@ -170,11 +170,11 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
                 {"/ws/NFeRetAutorizacao4.asmx", {batchResult({{ka, da}, {kb, db}})}},
                 {"/ws/NFeConsultaProtocolo4.asmx",
                  {consultation(ka, da, 100, "Autorizado o uso da NF-e"), consultation(kb, db, 100, "Autorizado o uso da NF-e"),
-                  consultation(ka, da, 100, "Autorizado o uso da NF-e")}},
-                {"/ws/NFeRecepcaoEvento4.asmx", {cancellation(ka)}}});
+                  cancelledConsultation(ka, da), "<html>busy</html>"}},
+                {"/ws/NFeRecepcaoEvento4.asmx", {cancellation(ka), cancellation(kb)}}});
 
     // the first note was printed offline: its sale carries the contingency mark
-    sql(u"update Notven set NumeroNF = ? where Numnfi = '000123'"_s, {u"CT-"_s + a});
+    sql(u"update Notven set NumeroNF = ? where Numnfi = '000123'"_s, {u"CT-"_s + a.mid(3, 6)});
     m_console->AutomaticTick();
     // sent: the sale's number is the note's
     EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), a);
@@ -203,9 +203,23 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
     auto& list = m_dm->qrNFCe();
     list.first();
     ASSERT_EQ(list.value(u"NUMNFCe"_s).toString(), a);
+    // the cancel button asks no right
+    bool rightAsked = false;
+    m_console->showLoginDialog = [&] { rightAsked = true; };
+    const size_t sentBefore = m_sefaz->requests().size();
     responder->type(u"Venda cancelada a pedido do cliente"_s);
-    ASSERT_TRUE(m_console->CancelNFCe(u"001"_s, a, kIssuer, rowValue(a, u"PATH"_s)));
+    m_console->CancelNoteButton();
+    EXPECT_FALSE(rightAsked);
     EXPECT_EQ(rowValue(a, u"SITUACAO"_s), u"Cancelamento de NFC-e Homologado"_s);
+    EXPECT_EQ(rowValue(a, u"CHAVE_ACESSO"_s).toStdString(), ka);
+    // registered, the note was consulted again: the row holds what SEFAZ says
+    const auto after = m_sefaz->requests();
+    std::vector<std::string> services;
+    for (size_t i = sentBefore; i < after.size(); ++i)
+        for (const char* service : {"NFeRecepcaoEvento4", "NFeConsultaProtocolo4"})
+            if (after[i].headers.find(service) != std::string::npos)
+                services.emplace_back(service);
+    EXPECT_EQ(services, (std::vector<std::string>{"NFeRecepcaoEvento4", "NFeConsultaProtocolo4"}));
     EXPECT_EQ(rowValue(b, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
     EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao like 'Cancelamento da NFCe:%'"_s).toInt(), 1);
 
@@ -224,6 +238,15 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
     responder->clear();
     EXPECT_TRUE(m_console->EventPdfsCurrent().isEmpty());
     EXPECT_TRUE(responder->lastText().contains(u"Nenhum evento"_s));
+
+    // registered, but the consultation after it fails: the row is cancelled
+    // all the same and the failure logged
+    responder->type(u"Venda cancelada a pedido do cliente"_s);
+    ASSERT_TRUE(m_console->CancelNFCe(u"001"_s, b, kIssuer, rowValue(b, u"PATH"_s)));
+    EXPECT_EQ(rowValue(b, u"SITUACAO"_s), u"Cancelamento de NFC-e Homologado"_s);
+    EXPECT_EQ(rowValue(b, u"CHAVE_ACESSO"_s).toStdString(), kb);
+    EXPECT_EQ(value(u"select count(*) from tbLogError where Message like 'ConsultarNFCe-%'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Cancelamento da NFCe:%'"_s).toInt(), 2);
 }
 
 // With the clothing edition as the order source, the batch send marks the
@@ -341,6 +364,22 @@ TEST_F(NFCeIssue, ImportingAFolderTwiceAddsItsNotesOnce)
     EXPECT_EQ(rowValue(a, u"AMBIENTE"_s), u"HOMOLOGAÇÃO"_s);
 }
 
+namespace {
+// The decoded body of a message's part of the type (base64, as the mail
+// writes its parts).
+QByteArray mailPart(const QByteArray& mail, const QByteArray& type)
+{
+    const qsizetype at = mail.indexOf("Content-Type: " + type + ";");
+    if (at < 0)
+        return {};
+    const qsizetype start = mail.indexOf("\r\n\r\n", at);
+    const qsizetype end = mail.indexOf("\r\n--", start);
+    if (start < 0 || end < 0)
+        return {};
+    return QByteArray::fromBase64(mail.mid(start + 4, end - start - 4).replace("\r\n", ""));
+}
+} // namespace
+
 TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
 {
     startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
@@ -364,7 +403,7 @@ TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
     m.user = u"loja@teste.com.br"_s;
     m.password = u"segredo"_s;
     m.subject = u"Sua NFC-e"_s;
-    m.message = {u"Obrigado pela compra."_s};
+    m.message = {u"<p>Obrigado pela <b>compra</b>.</p>"_s, u"<p>Volte sempre!</p>"_s};
     m.ssl = false;
     m_console->mailCaBundle = QString::fromStdString(m_server.caPem);
 
@@ -388,6 +427,13 @@ TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
     EXPECT_TRUE(mail.contains("application/pdf"));
     EXPECT_TRUE(mail.contains("STARTTLS-USED: yes"));
     EXPECT_TRUE(mail.contains("X-Rcpt: cliente@exemplo.com.br"));
+    // the message as markup with its plain text beside it
+    EXPECT_TRUE(mail.contains("Content-Type: multipart/alternative;"));
+    EXPECT_EQ(mailPart(mail, "text/plain"), QByteArray("Obrigado pela compra.\r\nVolte sempre!"));
+    EXPECT_EQ(mailPart(mail, "text/html"), QByteArray("<p>Obrigado pela <b>compra</b>.</p>\r\n<p>Volte sempre!</p>"));
+    // the component is idle again and its link went with the mail
+    EXPECT_EQ(m_console->component().Status(), 0);
+    EXPECT_EQ(m_console->component().MAIL(), nullptr);
 }
 
 // The mail's copy-to addresses receive it and stand in its "Cc"; the
@@ -591,7 +637,8 @@ TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
     for (const auto& r : m_sefaz->requests())
         EXPECT_EQ(r.headers.find("NFeAutorizacao4"), std::string::npos);
     EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
-    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), u"CT-000000001"_s);
+    // "CT-" and the last six of the nine digits
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), u"CT-000001"_s);
     ASSERT_EQ(spooled.size(), 1);
     // the printer's name is one argument, never read by a shell
     ASSERT_EQ(spooled[0].size(), 4);
@@ -629,26 +676,30 @@ TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
 TEST_F(NFCeIssue, OnlyRowsSefazCannotHoldAreRemoved)
 {
     m_console->showLoginDialog = [this] { m_console->access.accessGranted = true; };
-    auto row = [&](const char* number, const QString& situation, const QString& type, const QString& key) {
-        insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
-                                {u"NUMNFCe"_s, QString::fromLatin1(number)}, {u"SITUACAO"_s, situation}, {u"TIPO"_s, type},
-                                {u"CHAVE_ACESSO"_s, key}, {u"DATA"_s, QDateTime::currentDateTime()},
-                                {u"IDCAIXA"_s, u"01"_s}, {u"IDOPERADOR"_s, u"00007"_s}, {u"PATH"_s, u"/x.xml"_s}});
-    };
     struct Case {
         const char* number;
-        QString situation, type, key;
+        QString situation, type, key, path;
         bool removed;
     };
+    const QString file = u"/x.xml"_s;
     const Case cases[] = {
-        {"000000001", u"VALIDADA"_s, u"NORMAL"_s, QString(), true},                             // never sent
-        {"000000002", u"Rejeicao: NF-e nao consta na base de dados da SEFAZ"_s, u"NORMAL"_s, u"3526"_s, true},
-        {"000000003", u"Autorizado o uso da NF-e"_s, u"NORMAL"_s, u"3526"_s, false},
-        {"000000004", u"Timeout ao enviar"_s, u"NORMAL"_s, QString(), false},                  // SEFAZ may have it
-        {"000000005", u"VALIDADA"_s, u"CONTIG.NFCe"_s, QString(), false},                      // handed to the consumer
+        {"000000001", u"VALIDADA"_s, u"NORMAL"_s, QString(), file, false},   // its file may have gone out unanswered
+        {"000000006", u"VALIDADA"_s, u"NORMAL"_s, QString(), QString(), true},   // no signed file: never sent
+        {"000000007", QString(), u"NORMAL"_s, QString(), file, true},            // no situation
+        {"000000002", u"Rejeicao: NF-e nao consta na base de dados da SEFAZ"_s, u"NORMAL"_s, u"3526"_s, file, true},
+        {"000000008", u"REJEICAO: NF-E NAO CONSTA NA BASE DE DADOS DA SEFAZ"_s, u"NORMAL"_s, u"3526"_s, file, true},
+        {"000000009", u"$entidade.xMotivo"_s, u"NORMAL"_s, QString(), file, true},
+        {"000000003", u"Autorizado o uso da NF-e"_s, u"NORMAL"_s, u"3526"_s, file, false},
+        {"000000010", u"Autorizado o uso da NF-e"_s, u"NORMAL"_s, u"3526"_s, QString(), false},   // SEFAZ's answer kept
+        {"000000004", u"Timeout ao enviar"_s, u"NORMAL"_s, QString(), file, false},               // SEFAZ may have it
+        {"000000005", u"Rejeicao: NF-e nao consta na base de dados da SEFAZ"_s, u"CONTIG.NFCe"_s, QString(), file,
+         false},   // handed to the consumer
     };
     for (const Case& c : cases)
-        row(c.number, c.situation, c.type, c.key);
+        insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                                {u"NUMNFCe"_s, QString::fromLatin1(c.number)}, {u"SITUACAO"_s, c.situation}, {u"TIPO"_s, c.type},
+                                {u"CHAVE_ACESSO"_s, c.key}, {u"DATA"_s, QDateTime::currentDateTime()},
+                                {u"IDCAIXA"_s, u"01"_s}, {u"IDOPERADOR"_s, u"00007"_s}, {u"PATH"_s, c.path}});
     m_console->ResetListFilter();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -1124,4 +1175,36 @@ TEST_F(NFCeIssue, TheSchoolFeesChecksAreTheSchoolScreensOwn)
     fee.sale().recipient.document = u"12345678901"_s;   // a CPF whose digits do not check
     EXPECT_FALSE(fee.sale().RecipientChecked());
     EXPECT_EQ(responder->lastText(), u"CPF Informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s);
+}
+
+// The console's "DANFE" choice reaches the printout: an NF-e of the list
+// prints portrait under "Resumido" and landscape under "Detalhado".
+TEST_F(NFCeIssue, TheDanfeChoiceOfTheConsoleGivesTheSheetsLayout)
+{
+    const QString xml = folder() + u"/nfe-55.xml"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DFE_TEST_DATA_DIR) + u"/nfe-itens-simples.xml"_s, xml));
+    insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                            {u"NUMNFCe"_s, u"000000504"_s}, {u"SITUACAO"_s, u"Autorizado o uso da NF-e"_s}, {u"PATH"_s, xml}});
+    struct Recorder : report::PageOutput {
+        QList<QSizeF> papers;
+        void print(const report::Document&, const QString&, int) override {}
+        void preview(const report::Document& d) override { papers << d.pageSizeMm; }
+        void preview(const report::Document& d, const QString&, int) override { papers << d.pageSizeMm; }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    const std::shared_ptr<report::PageOutput> previous = report::installPageOutput(recorder);
+    m_console->settings.general.printer = u"Balcao"_s;
+    RowSet& list = m_dm->qrNFCe();
+    list.rows = db::fetchAll(db(), u"select * from tbNFCe where NUMNFCe = '000000504'"_s);
+    list.current = 0;
+    for (const auto& [choice, paper] : {std::pair{0, QSizeF(210, 297)}, std::pair{1, QSizeF(297, 210)}}) {
+        SCOPED_TRACE(choice);
+        m_console->settings.general.danfe = choice;
+        ASSERT_TRUE(m_console->ReprintCurrent(true)) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_FALSE(recorder->papers.isEmpty());
+        EXPECT_EQ(recorder->papers.last(), paper);
+    }
+    EXPECT_EQ(nfce::ConsoleDanfeType(0), fscConversao::tiRetrato);
+    EXPECT_EQ(nfce::ConsoleDanfeType(1), fscConversao::tiPaisagem);
+    report::installPageOutput(previous);
 }

@@ -12,12 +12,14 @@
 #include "pos/TillSettings.h"
 #include "core/ui/FormKeys.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -191,6 +193,14 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
         chooseAccount();
     });
     formkeys::keepOnEnter(edtConta);
+    // the value is checked as it is left: Enter goes on only past a value
+    // the drawer and the cap allow
+    formkeys::keepOnEnter(edtValor);
+    connect(edtValor, &QLineEdit::returnPressed, this, [this] {
+        if (valueLeft())
+            formkeys::focusNext(this);
+    });
+    edtValor->installEventFilter(this);
     // the date, store and till fields take digits only
     for (QLineEdit* e : {edtLoja, edtCaixa})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), e));
@@ -303,6 +313,30 @@ void TfrmMovCaixaLoja::ReverseCurrent()
         Refresh();
 }
 
+bool TfrmMovCaixaLoja::valueLeft()
+{
+    // an edit keeps the value registered: nothing to check
+    if (m_mode != Mode::Insert || !pnlRegistro->isVisible())
+        return true;
+    const std::optional<Money> value = cashmoves::ParseAmount(edtValor->text(), m_usFormat);
+    bool accepted = value && !value->isNegative();
+    if (!accepted)
+        prompts::warning(WrongValueText());
+    else
+        accepted = m_rules.CheckValue(rbSuprimento->isChecked(), *value);
+    if (!accepted) {
+        edtValor->setFocus();
+        edtValor->selectAll();
+    }
+    return accepted;
+}
+
+QString TfrmMovCaixaLoja::WrongValueText()
+{
+    return u"VALOR ERRADO\r\n\r\nO VALOR DIGITADO É INVÁLIDO PARA ESTE CAMPO\r\nPOR FAVOR CORRIGA O MESMO, PARA CONCLUIR A "
+           "\r\nOPERAÇÃO, OU CANCELE-A.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
+}
+
 void TfrmMovCaixaLoja::Save()
 {
     CashMovementListRules::Entry e;
@@ -319,8 +353,7 @@ void TfrmMovCaixaLoja::Save()
     if (m_mode == Mode::Insert) {
         const std::optional<Money> value = cashmoves::ParseAmount(edtValor->text(), m_usFormat);
         if (!value || value->isNegative()) {
-            prompts::warning(u"VALOR ERRADO\r\n\r\nO VALOR DIGITADO É INVÁLIDO PARA ESTE CAMPO\r\nPOR FAVOR CORRIGA O MESMO, PARA CONCLUIR A "
-                             "\r\nOPERAÇÃO, OU CANCELE-A.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s);
+            prompts::warning(WrongValueText());
             edtValor->setFocus();
             return;
         }
@@ -383,6 +416,16 @@ void TfrmMovCaixaLoja::showEvent(QShowEvent* e)
 
 bool TfrmMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
 {
+    // the value left by Tab or the mouse is checked as Enter checks it; for
+    // "&OK" (which checks it itself) and "&SAIR" it is not
+    if (watched == edtValor && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        QWidget* to = QApplication::focusWidget();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) && to != btnOK
+            && to != btnSair)
+            valueLeft();
+        return false;
+    }
     // leaving the operation or the account list (by the keyboard or the
     // mouse, not for a popup or another window) with no operation chosen
     if ((watched == cmbOperacao || watched == cmbConta) && e->type() == QEvent::FocusOut && pnlRegistro->isVisible()

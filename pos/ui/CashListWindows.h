@@ -71,8 +71,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
+    // "VALOR ERRADO ...": a value that is not an amount.
+    static QString WrongValueText();
+
 private:
     CashMovementListRules::Filter filter() const;
+    // The value of a new movement as it is left (Enter, Tab, a click
+    // elsewhere): not an amount, a withdrawal above what the drawer took, a
+    // balance that would reach the cap are refused with their boxes and the
+    // value keeps the focus. True when it may be left.
+    bool valueLeft();
     TNucleo& m_nucleo;
     CashMovementListRules m_rules;
     std::function<bool(int, int, const QString&)> m_requestAccess;

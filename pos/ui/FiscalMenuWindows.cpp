@@ -243,33 +243,43 @@ TfrmCancelarCFe::TfrmCancelarCFe(TdtmMFE& mfe, QWidget* parent) : QDialog(parent
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::optional<QSqlRecord> TfrmCancelarCFe::lookup()
+TfrmCancelarCFe::Lookup TfrmCancelarCFe::lookup()
 {
     try {
-        return m_mfe.FindCancellableCFe(edtNumeroNota->text());
+        return {true, m_mfe.FindCancellableCFe(edtNumeroNota->text())};
     } catch (const std::invalid_argument& e) {
+        // a number that is none is refused before anything is looked up:
+        // the box says so and nothing more, and the number waits for its
+        // correction
         prompts::warning(QString::fromUtf8(e.what()));
-        return std::nullopt;
+        edtNumeroNota->setFocus();
+        edtNumeroNota->selectAll();
+        return {false, std::nullopt};
     }
 }
 
 void TfrmCancelarCFe::edtNumeroNotaKeyPress()
 {
-    const std::optional<QSqlRecord> r = lookup();
-    if (!r) {
+    const Lookup l = lookup();
+    if (!l.numberRead)
+        return;
+    if (!l.found) {
         prompts::warning(TdtmMFE::CancelWindowText());
         return;
     }
-    edtNumeroNota->setText(r->value(u"idPedido"_s).toString());
-    edtValor->setText(r->value(u"ValorTotal"_s).toString());
-    edtChave->setText(r->value(u"ChaveAcessoCFe"_s).toString());
+    edtNumeroNota->setText(l.found->value(u"idPedido"_s).toString());
+    edtValor->setText(l.found->value(u"ValorTotal"_s).toString());
+    edtChave->setText(l.found->value(u"ChaveAcessoCFe"_s).toString());
 }
 
 void TfrmCancelarCFe::btnOKClick()
 {
     // looked up again: a CF-e that left the window since Enter is not cancelled
-    if (const std::optional<QSqlRecord> r = lookup())
-        m_mfe.CancelCFe(r->value(u"idMFe"_s).toString(), r->value(u"CaminhoXML"_s).toString());
+    const Lookup l = lookup();
+    if (!l.numberRead)
+        return;
+    if (l.found)
+        m_mfe.CancelCFe(l.found->value(u"idMFe"_s).toString(), l.found->value(u"CaminhoXML"_s).toString());
     else
         prompts::warning(TdtmMFE::CancelWindowText());
     accept();

@@ -76,12 +76,20 @@ public:
     QLineEdit* edtChave = nullptr;
     QLineEdit* edtValor = nullptr;
     QPushButton* btnOK = nullptr;
-    // Enter in the number: the CF-e looked up and shown.
+    // Enter in the number: the CF-e looked up and shown. A text that is no
+    // number is refused with its own box alone, on Enter and on OK (the
+    // dialog stays for the correction).
     void edtNumeroNotaKeyPress();
     void btnOKClick();
 
 private:
-    std::optional<QSqlRecord> lookup();
+    // The CF-e of the typed number; numberRead false (after its box) when
+    // the text is no note number.
+    struct Lookup {
+        bool numberRead = false;
+        std::optional<QSqlRecord> found;
+    };
+    Lookup lookup();
     TdtmMFE& m_mfe;
 };
 

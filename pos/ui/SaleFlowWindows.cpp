@@ -3,6 +3,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/school/ui/SchoolWindows.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
@@ -21,7 +22,9 @@ bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* par
         pickers::shower()(form);
         return true;
     };
-    switch (nucleo.parametro().GetWJXClienteTipoCadastro()) {
+    // the column as stored: a type the installation does not know opens
+    // nothing (the parameter's getter would read it as the retail register)
+    switch (nucleo.parametro().ReadIntParameter(QStringLiteral("WJXClienteTipoCadastro"))) {
     case 0: {
         TfrmClienteVAREJO form(nucleo, s.systemName, s.userName, s.profileCode, parent);
         return show(form);
@@ -30,8 +33,16 @@ bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* par
         TfrmClienteTDM form(nucleo, s.systemName, s.userName, s.profileCode, parent);
         return show(form);
     }
+    case 2: {
+        // the school's student register, on a new student for "%%"
+        TfrmClienteEscola form(nucleo, {s.systemName, s.userName, s.profileCode}, parent);
+        if (!isNew)
+            form.SetCustomerCode(customerCode);
+        form.SetInsertMode(isNew);
+        pickers::shower()(form);
+        return true;
+    }
     default:
-        // 2 is the school's register, which this build does not hold
         return false;
     }
 }

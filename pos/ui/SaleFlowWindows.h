@@ -10,11 +10,10 @@ class TNucleo;
 namespace saleflow {
 
 // ShowCustomerForm: by WJXClienteTipoCadastro, 0 the retail customer
-// register, 1 the second register variant, 2 the school's register (not
-// part of this build: nothing opens); the parameter reads any other value
-// as 0. The
-// form shows the customer of the code, or starts a new one for "%%" (or
-// an empty code); modal. True when a form was shown.
+// register, 1 the second register variant, 2 the school's student
+// register; any other value opens nothing. The form shows the customer of
+// the code, or starts a new one for "%%" (or an empty code); modal. True
+// when a form was shown.
 bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent = nullptr);
 
 } // namespace saleflow

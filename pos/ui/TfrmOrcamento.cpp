@@ -1,4 +1,6 @@
 #include "pos/ui/TfrmOrcamento.h"
+
+#include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "pos/TillPrintouts.h"
 #include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/SaleScreenDialogs.h"
@@ -266,6 +268,18 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         l->setWordWrap(true);
         side->addWidget(l);
     }
+    // the sale customer's balances
+    auto* balances = new QGridLayout;
+    const auto balance = [&](int row, const QString& caption, const char* name, QLabel*& value) {
+        balances->addWidget(new QLabel(caption, central), row, 0);
+        value = makeLabel(central, name, QString(), 13);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        balances->addWidget(value, row, 1);
+    };
+    balance(0, QStringLiteral("Convênio:"), "lblConvCliente", lblConvCliente);
+    balance(1, QStringLiteral("Bônus:"), "lblBonusCliente", lblBonusCliente);
+    balance(2, QStringLiteral("Crediário:"), "lblCredCliente", lblCredCliente);
+    side->addLayout(balances);
     side->addStretch(1);
     middle->addLayout(side, 2);
     layout->addLayout(middle, 1);
@@ -383,6 +397,9 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         pickers::shower()(dialog);
     };
     m_finalisation->cashWithdrawal = [this] { RunFunction(8); };
+    m_finalisation->birthdayNotice = [this](const QString& name, const QString& date) {
+        ShowCustomerBirthdayNotice(m_nucleo, name, date, this);
+    };
     installFiscalMenu();
     m_finalisation->nfceEnvironment = [this] { return nfceList ? nfceList->environment() : 0; };
     m_finalisation->showPendingNfce = [this](const QDate& from, const QDate& to) {
@@ -521,6 +538,9 @@ QLabel* const* labelSlot(TfrmOrcamento& f, SaleView::Label l)
     case SaleView::Label::CPF: return &f.lblCPF;
     case SaleView::Label::Comanda: return &f.lblComanda;
     case SaleView::Label::IDPrevenda: return &f.lblIDPrevenda;
+    case SaleView::Label::BonusCliente: return &f.lblBonusCliente;
+    case SaleView::Label::ConvCliente: return &f.lblConvCliente;
+    case SaleView::Label::CredCliente: return &f.lblCredCliente;
     }
     return &f.lblAviso;
 }
@@ -1619,18 +1639,22 @@ void TfrmOrcamento::showNotesList()
             m_sale.couponClosed = false;
         };
     pickers::shower()(list);
-    if (const auto& chosen = list.chosenForSale()) {
+    const auto& chosen = list.chosenForSale();
+    if (chosen) {
         if (chosen->search && m_nucleo.parametro().GetModoCaixa() != 1) {
             // a pre-sale, never an item code
             m_rules->BringPresale(chosen->number);
-            return;
-        }
-        txtcod->setText(chosen->number);
-        if (chosen->search) {
-            onEnter();
-            txtcod->clear();
+        } else {
+            txtcod->setText(chosen->number);
+            if (chosen->search) {
+                onEnter();
+                txtcod->clear();
+            }
         }
     }
+    // the document the list brought in: its whole customer into the sale
+    if (chosen && chosen->search && label(Label::Aviso) == SaleScreenRules::OpenCouponText() && !m_sale.customerCode.isEmpty())
+        m_finalisation->LoadSaleCustomer(m_sale.customerCode);
 }
 
 // F12 of the document list: the MF-e of a confirmed sale

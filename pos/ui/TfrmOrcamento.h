@@ -112,6 +112,9 @@ public:
     QLabel* lblCPF = nullptr;
     QLabel* lblComanda = nullptr;
     QLabel* lblIDPrevenda = nullptr;
+    QLabel* lblConvCliente = nullptr;
+    QLabel* lblBonusCliente = nullptr;
+    QLabel* lblCredCliente = nullptr;
     QLabel* lblF[12] = {};
     // The NFC-e service's pictures (reachable, contingency): one is shown.
     QLabel* imgOnline = nullptr;

@@ -263,3 +263,45 @@ TEST(Pdf, AnUnwritableFileIsRefusedAndAnExistingOneKept) {
     writePdf(doc, pdf);
     EXPECT_TRUE(QFile::exists(pdf));
 }
+
+// Printouts joined into one job: sheets keep their own page numbers, a roll
+// goes on under the one before, and papers that differ are refused.
+TEST(Job, PrintoutsJoinedKeepTheirOwnNumbering) {
+    auto sheets = [](int count, const QString& name) {
+        Document d = Document::a4Portrait();
+        d.title = name;
+        for (int i = 0; i < count; ++i)
+            d.pages.emplaceBack().text(QRectF(10, 10, 50, 5), name + QStringLiteral(" {PAGE}/{PAGES}"));
+        return d;
+    };
+    Document job;
+    appendDocument(job, sheets(2, QStringLiteral("A")));
+    appendDocument(job, Document::a4Portrait());  // nothing to add
+    appendDocument(job, sheets(1, QStringLiteral("B")));
+    EXPECT_EQ(job.title, QStringLiteral("A"));
+    QStringList texts;
+    for (const Page& p : job.pages)
+        texts << p.items.first().text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("A 1/2"), QStringLiteral("A 2/2"), QStringLiteral("B 1/1")}));
+
+    Document roll;
+    for (const double height : {40.0, 25.0}) {
+        Document r = Document::rollOf(80);
+        r.pageSizeMm.setHeight(height);
+        r.pages.emplaceBack().frame(QRectF(2, 5, 10, 10));
+        appendDocument(roll, r);
+    }
+    ASSERT_EQ(roll.pages.size(), 1);
+    EXPECT_DOUBLE_EQ(roll.pageSizeMm.height(), 65.0);
+    ASSERT_EQ(roll.pages[0].items.size(), 2);
+    EXPECT_DOUBLE_EQ(roll.pages[0].items[1].rect.top(), 45.0);
+
+    Document landscape = sheets(1, QStringLiteral("C"));
+    landscape.pageSizeMm = QSizeF(297, 210);
+    Document narrow = Document::rollOf(58);
+    narrow.pages.append(Page{});
+    for (const Document* other : {&landscape, &roll})
+        EXPECT_THROW(appendDocument(job, *other), std::invalid_argument);
+    EXPECT_THROW(appendDocument(roll, narrow), std::invalid_argument);
+    EXPECT_EQ(job.pages.size(), 3);
+}

@@ -100,7 +100,8 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s
             + tillTest
             + u" AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> '' "
-              "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF OR 'CT-' || e.NUMNFCE = n.NumeroNF)) "
+              "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF "
+              "OR 'CT-' || e.NUMNFCE = n.NumeroNF OR 'CT-' || SUBSTR(e.NUMNFCE, 4, 6) = n.NumeroNF)) "
               "AND NOT EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
               "AND m.NumeroDocumentoCFe = n.NumeroNF) "
               "ORDER BY n.Dtanfi, n.CodCaixa, n.Numnfi, i.ITENS"_s,

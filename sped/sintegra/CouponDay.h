@@ -30,8 +30,9 @@
 //
 // The selection: sale documents (Status 1) of the store in the period, not
 // exchanges, with a fiscal number (the COO), of the till when one is named;
-// a sale documented by an NFC-e (its fiscal number the note's, "CT-" in
-// contingency) or by an MF-e (the CF-e's number, its tbFiscalMFe row
+// a sale documented by an NFC-e (its fiscal number the note's, or in
+// contingency "CT-" and the note's nine digits as the till writes it or
+// their last six as the NFC-e console writes it) or by an MF-e (the CF-e's number, its tbFiscalMFe row
 // authorised, "6000") is no coupon of the printer and is left out. Lines with a
 // quantity of zero or below are in no total.
 

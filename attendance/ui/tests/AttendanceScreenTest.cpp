@@ -17,6 +17,7 @@
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "attendance/ui/tests/AttendanceProgramTest.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
+#include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
@@ -342,6 +343,9 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         const int before = audits();
         screen.ExecuteFunction(c.n);
         QCoreApplication::processEvents();
+        // the payment entry closed: the quote is still open
+        if (c.n == 42)
+            EXPECT_EQ(screen.lblAviso->text(), u"ORÇAMENTO EM ABERTO"_s);
         const QString audit = attendance::FunctionAuditText(c.n);
         // the note list runs function 3 after it
         EXPECT_EQ(audits(), before + (c.n == 10 ? 2 : 1)) << c.n;
@@ -394,6 +398,38 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         screen.ExecuteFunction(n);
     EXPECT_EQ(audits(), before);
     closer.stop();
+}
+
+// Function 11 opens the cash summary on this computer's till and on the
+// shift the start-up opened there: its opening day and its operator.
+TEST_F(AttendanceScreen, TheCashSummaryOpensOnTheShiftOfThisTill)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    const QList<QSqlRecord> shifts = db::fetchAll(
+        db(), u"select IDCaixa, CodCaixa, Dtaabt from tbLogOperadorCaixa where Horfch is null"_s);
+    ASSERT_EQ(shifts.size(), 1);
+    const QString till = shifts[0].value(0).toString(), cashier = shifts[0].value(1).toString();
+    const QString opened = shifts[0].value(2).toDate().toString(u"dd/MM/yyyy"_s);
+    const QString name = value(u"select Nomabv from tbFuncionarios where Codfun = ?"_s, {cashier}).toString();
+    ASSERT_FALSE(cashier.isEmpty());
+    QStringList fields;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* summary = qobject_cast<TfrmResumoCaixa*>(QApplication::activeModalWidget())) {
+            fields = {summary->edCaixa->text(), summary->medtOperador->text(), summary->lblNomeOperador->text(),
+                      summary->EdInicio->text()};
+            summary->reject();
+        }
+    });
+    closer.start();
+    screen.ExecuteFunction(11);
+    closer.stop();
+    EXPECT_EQ(fields, (QStringList{u"01"_s, cashier, name, opened}));
+    EXPECT_EQ(till, u"01"_s);
 }
 
 // The customer identification of the attendance: F4 and F5 open the
@@ -742,8 +778,7 @@ TEST_F(AttendanceScreen, TheListsSintegraPrintsTheChosenSaleAsACoupon)
 
 // F3 on the document list's pre-sales page opens the pre-sale's customer
 // as the attendance programs show a customer: the register of the
-// workstation's kind, and nothing at all for the school's, which these
-// programs do not hold.
+// workstation's kind, the school's student register for the school.
 TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
 {
     attendanceui::TfrmOrcamento& screen = startScreen();
@@ -778,7 +813,8 @@ TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
         responder->clear();
         screen.ExecuteFunction(10);
         pickers::shower() = previous;
-        EXPECT_EQ(shown, kind == 0 ? QStringList{u"TfrmClienteVAREJO"_s} : QStringList()) << responder->texts().join(u" | "_s).toStdString();
+        // 2: the school's student register
+        EXPECT_EQ(shown, QStringList{kind == 0 ? u"TfrmClienteVAREJO"_s : u"TfrmClienteEscola"_s}) << responder->texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
     }
 }
@@ -978,3 +1014,4 @@ TEST_F(AttendanceScreen, ThePickersShowTheirFormAndTheResellersListOnLeavingTheN
     EXPECT_EQ(resellers.grdRevendedores->rowCount(), 1);
     EXPECT_EQ(resellers.grdRevendedores->item(0, 1)->text(), u"JOANA REVENDE"_s);
 }
+

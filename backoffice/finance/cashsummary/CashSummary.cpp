@@ -5,10 +5,12 @@
 #include "backoffice/sales/cash/CashReports.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/general/SheetExport.h"
+#include "backoffice/general/TillShifts.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
+#include "core/access/LoginSession.h"
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
 #include "core/Tparametro.h"
@@ -53,11 +55,30 @@ QStringList CashSummary::MenuEntries()
 
 QString CashSummary::date(const QDate& d) const { return d.toString(nucleo::ShortDateFormat()); }
 
+QString CashSummary::module() { return login::session().systemName; }
+
 void CashSummary::Open(const QDate& today)
 {
     m_selection = Selection();
-    m_selection.store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    Tparametro& p = m_nucleo.parametro();
+    m_selection.store = p.GetIdEstoqueAcabado();
     m_selection.start = m_selection.end = today;
+    QString operatorCode;
+    if (module() != u"WJX"_s) {
+        // the till and the attendance: this computer's till and, with the
+        // store known, the period and the operator of its open shift
+        m_selection.till = p.GetCaixa();
+        if (!m_selection.store.isEmpty()) {
+            const QString company = u"00"_s + m_selection.store;
+            QString opened;
+            tillshifts::OpenShiftField(m_nucleo, 2, company, m_selection.till, opened);
+            tillshifts::OpenShiftField(m_nucleo, 1, company, m_selection.till, operatorCode);
+            const QDate start = QDate::fromString(opened.trimmed(), u"dd/MM/yyyy"_s);
+            if (start.isValid())
+                m_selection.start = start;
+        }
+    }
+    CheckOperator(operatorCode);
     Summarise();
 }
 
@@ -136,7 +157,7 @@ bool CashSummary::Print(const QString& entry, int output, bool eightyColumns)
     }
     if (entry == u"Analítico do Caixa"_s) {
         prompts::WaitNotice wait(u"Aguarde..."_s);
-        a.OpenCashAnalytic(s.store, s.till, s.operatorCode, from, to, s.startHour, s.endHour, u"WJX"_s, QString());
+        a.OpenCashAnalytic(s.store, s.till, s.operatorCode, from, to, s.startHour, s.endHour, module(), QString());
         a.OpenCashSummaryQueries(s.store, s.till, s.operatorCode, from, to);
         wait.close();
         reports.PreviewCashSalesAnalysis(s.store, s.till, s.operatorCode, s.operatorName, start, end, roll ? 40 : 80);
@@ -219,7 +240,7 @@ QString CashSummary::ExportSheet(const QString& entry)
     } else if (entry == u"Analítico do Caixa"_s) {
         name = u"ANALITICO DE CAIXA"_s;
         prompts::WaitNotice wait(u"Aguarde..."_s);
-        access().OpenCashAnalytic(s.store, s.till, s.operatorCode, from, to, s.startHour, s.endHour, u"WJX"_s, QString());
+        access().OpenCashAnalytic(s.store, s.till, s.operatorCode, from, to, s.startHour, s.endHour, module(), QString());
         rows = access().spAnaliticoCaixa().rows;
         columns = sheets::AllFields(rows, {u"Soma"_s, u"Desconto"_s, u"Media"_s});
     } else if (entry == u"Notas Canceladas"_s) {

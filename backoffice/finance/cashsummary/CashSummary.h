@@ -36,9 +36,16 @@ public:
 
     Selection& selection() { return m_selection; }
 
-    // The back office's defaults: this computer's store, today, no till or
-    // operator; then the first summary.
+    // The defaults and the first summary. The store is this computer's and
+    // the period ends today; in the back office (module "WJX") it starts
+    // today without till or operator; in the till and the attendance the
+    // till is this computer's and, with the store known, the till's open
+    // shift gives the start (today when it has no valid date) and the
+    // operator, checked as typed.
     void Open(const QDate& today);
+    // The running program's module name ("WJX", "CAIXA", "ATENDIMENTO"):
+    // the defaults and the analytic depend on it.
+    static QString module();
     // A code that is not a whole number: "CÓDIGO INVÁLIDO!!!"; one not found:
     // "CÓDIGO NÃO LOCALIZADO!!!" (the name emptied). A good one is written
     // with five digits and its short name kept. An empty code passes.

@@ -113,6 +113,9 @@ void TfrmResumoCaixa::showEvent(QShowEvent* e)
     m_rules.Open(finui::serverToday(m_nucleo));
     const cashsummary::Selection& s = m_rules.selection();
     edLoja->setText(s.store);
+    edCaixa->setText(s.till);
+    medtOperador->setText(s.operatorCode);
+    lblNomeOperador->setText(s.operatorName);
     EdInicio->setText(s.start.toString(u"dd/MM/yyyy"_s));
     EdFim->setText(s.end.toString(u"dd/MM/yyyy"_s));
     edHini->setText(s.startHour);

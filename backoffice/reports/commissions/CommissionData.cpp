@@ -329,6 +329,21 @@ int CommissionData::OpenOrderCommission(const QString& seller, const QDate& from
 
 // ---------------------------------------------------------------- employee dialog
 
+void CommissionData::repairReceiptData(QSqlDatabase c)
+{
+    // the customer of a sale's instalment plan that lost it, from its sale
+    const QString sale = u"FROM Notven n WHERE n.Numnfi = tbContasReceber.Numnfi AND n.Dtanfi = tbContasReceber.Dtanfi AND "
+                         "n.Codloj = tbContasReceber.Codloj AND COALESCE(n.Codcli, '') <> ''"_s;
+    db::exec(c, u"UPDATE tbContasReceber SET Codcli = (SELECT MAX(n.Codcli) "_s + sale +
+                    u") WHERE COALESCE(Codcli, '') = '' AND EXISTS (SELECT 1 "_s + sale + u")"_s);
+    // the issue date of a title that has none, from the plan rows of its
+    // instalments' documents under the title's payment form
+    const QString plan = u"FROM tbContas01 p JOIN tbContasReceber r ON r.Numnfi = p.NumLote WHERE p.idxcr0 = tbContas00.idxcr0 AND "
+                         "r.Codope = tbContas00.Codope AND r.Dtanfi IS NOT NULL"_s;
+    db::exec(c, u"UPDATE tbContas00 SET dtEmissao = (SELECT MAX(r.Dtanfi) "_s + plan +
+                    u") WHERE dtEmissao IS NULL AND EXISTS (SELECT 1 "_s + plan + u")"_s);
+}
+
 QList<CommissionData::Movement> CommissionData::receiptMovements(QSqlDatabase c, const QString& company, bool byTitleCompany,
                                                                  const QDate& from, const QDate& to)
 {
@@ -340,11 +355,7 @@ QList<CommissionData::Movement> CommissionData::receiptMovements(QSqlDatabase c,
     const QString title = u"JOIN tbContas01 p ON p.idxcr1 = x.idxCR JOIN tbContas00 t ON t.idxcr0 = p.idxcr0 "
                           "LEFT JOIN Clientes cl ON cl.Codcli = t.Codcli WHERE "_s;
     const QString store = d.like(byTitleCompany ? u"t.Codemp"_s : u"x.Codemp"_s, u"?"_s);
-    // a title without its issue date is read with the date of the receivable
-    // of one of its instalments' documents (the stored row is left as it is)
-    const QString columns = u"cl.Nomcli, p.NumLote, p.NumParc, COALESCE(t.DtEmissao, (SELECT MAX(r.Dtanfi) FROM tbContasReceber r "
-                            "JOIN tbContas01 q ON q.NumLote = r.Numnfi WHERE q.idxcr0 = t.idxcr0 AND r.Codope = t.Codope)) AS DtEmissao, "
-                            "p.CodCob, t.Codemp, "_s;
+    const QString columns = u"cl.Nomcli, p.NumLote, p.NumParc, t.DtEmissao, p.CodCob, t.Codemp, "_s;
     auto text = [](const QString& caption, const QSqlRecord& r) {
         return caption + r.value(1).toString().trimmed() + u" Parc."_s + r.value(2).toString().trimmed() + u" "_s + dmy(r.value(3));
     };
@@ -470,6 +481,7 @@ int CommissionData::OpenCollectorCommission(const QString& collector, const QStr
     QMap<QString, Employee> staff;
     QList<QVariantList> out;
     QList<std::tuple<QString, QDateTime, QString, QVariantList>> sorted;
+    repairReceiptData(c);
     for (Movement mv : receiptMovements(c, company, false, from, to)) {
         mv.employee = code5(mv.employee);
         if (!matches(mv.employee, collector))
@@ -497,6 +509,7 @@ int CommissionData::liquidity(const QString& manager, const QString& seller, con
 {
     QSqlDatabase c = connection();
     db::Transaction tx(c);
+    repairReceiptData(c);
     QList<Movement> moves = receiptMovements(c, company, true, from, to);
     // the receipts take the seller of their originating sale
     for (Movement& mv : moves) {

@@ -80,6 +80,11 @@ public:
 private:
     QSqlDatabase connection() const;
     struct Movement;
+    // The two repairs every receipt-based batch runs first, whatever it
+    // shows: the missing customer of sale instalment plans (tbContasReceber)
+    // from their sale, and the missing issue date of titles (tbContas00)
+    // from the plan rows of their instalments' documents.
+    void repairReceiptData(QSqlDatabase c);
     QList<Movement> receiptMovements(QSqlDatabase c, const QString& company, bool byTitleCompany, const QDate& from,
                                      const QDate& to);
     QList<Movement> saleMovements(QSqlDatabase c, const QString& company, const QDate& from, const QDate& to);

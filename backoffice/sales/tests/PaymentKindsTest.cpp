@@ -299,7 +299,7 @@ TEST_F(PaymentKinds, ALoyaltyFormOffersTheBalanceDueOrTheLoyaltyBalanceWhichever
     PaymentEntry e = entry(QStringLiteral("011"), Money::fromUnits(40), 1, 0, 0);
     ASSERT_TRUE(rules->Registra_Pagamento_Temporario(e));
     EXPECT_EQ(rules->LoyaltyProposal(), Money::fromUnits(60));
-    EXPECT_EQ(rules->Checa_Codope(QStringLiteral("011")), PaymentRules::LoyaltyUsed);
+    EXPECT_EQ(rules->Checa_Codope(QStringLiteral("011")), PaymentRules::AlreadyKeyed);
     rules->RemoveFormPayments(QStringLiteral("011"));
     EXPECT_EQ(payments(), 0);
     EXPECT_EQ(rules->LoyaltyProposal(), Money::fromUnits(100));

@@ -182,15 +182,16 @@ TEST_F(NoteOperations, CancellationAsksItsRightsAndReasonBeforeWriting)
 
 TEST_F(NoteOperations, AReversedNoteStandsPendingWithItsPaymentsAndIsConfirmedAgain)
 {
-    // a profile without the sale notes' reversal right
-    sql(u"INSERT INTO tbPerfilUsuarios (CodPerfil, NomePerfil) VALUES ('005', 'VENDAS')"_s);
+    // a profile without the reversal right; the sale notes' own exit right
+    // grants nothing: F10 asks the purchase notes' reversal right
+    sql(u"INSERT INTO tbPerfilUsuarios (CodPerfil, NomePerfil, WJXListaSaidaEstornar) VALUES ('005', 'VENDAS', 1)"_s);
     confirm();
     salenotes::NoteOperations refused(nucleo(), *list, u"WJX"_s, u"ANA"_s, u"005"_s);
     responder->clear();
     refused.Reverse();
     EXPECT_EQ(responder->texts(), (QStringList{u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s, salenotes::texts::ReverseRefused}));
     EXPECT_EQ(flagOf(u"Cupom"_s), 1);
-    sql(u"UPDATE tbPerfilUsuarios SET WJXListaSaidaEstornar = 1 WHERE CodPerfil = '005'"_s);
+    sql(u"UPDATE tbPerfilUsuarios SET WJXListaCompraEstornar = 1 WHERE CodPerfil = '005'"_s);
 
     const QStringList receivablesBefore = picture().filter(QRegularExpression(u"^tb(ContasReceber|Contas00|Contas01):"_s));
     responder->clear();

@@ -531,10 +531,18 @@ payment::SaleContext NoteSaleContext(const QString& store, const QString& number
     return sale;
 }
 
+PaymentFormSetup& paymentFormSetup()
+{
+    static PaymentFormSetup setup;
+    return setup;
+}
+
 bool ShowPaymentFormOnNote(QWidget* parent, TNucleo& nucleo, TdtmVenda& venda, payment::SaleContext& sale,
                            const salenotes::PaymentNote& note, Money percent)
 {
     TfrmPagamento pay(nucleo, venda, sale, login::session().systemName, parent);
+    if (paymentFormSetup())
+        paymentFormSetup()(pay);
     pay.SetDocument(true, note.number, note.store, note.date);
     pay.SetDocumentAmounts(note.tableValue, note.surcharge, note.discount, percent);
     pickers::shower()(pay);

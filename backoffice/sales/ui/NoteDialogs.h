@@ -159,6 +159,8 @@ private:
     salenotes::TfrmPedeNomeClienteRules m_rules;
 };
 
+class TfrmPagamento;
+
 namespace notedialogs {
 
 // The payment values of a note's customer for the payment form.
@@ -170,6 +172,11 @@ bool ShowPaymentFormOnNote(QWidget* parent, TNucleo& nucleo, TdtmVenda& venda, p
 // The same for a note of the list, its customer read from the register.
 bool ShowPaymentFormOnNote(QWidget* parent, TNucleo& nucleo, const salenotes::PaymentNote& note, const QString& customer,
                            Money percent);
+// The program's own setting of the form a note's payments are changed in
+// (the attendance program installs its payment entry's); none, the form
+// is the back office's.
+using PaymentFormSetup = std::function<void(TfrmPagamento& form)>;
+PaymentFormSetup& paymentFormSetup();
 // The cancellation reason; nothing when the dialog was cancelled.
 std::optional<QString> AskCancellationReason(QWidget* parent);
 // A stored document printed again: the print type and copies of the

@@ -10,6 +10,7 @@
 #include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/sales/cash/CashReports.h"
+#include "backoffice/sales/DeliveryData.h"
 #include "backoffice/sales/cash/FiscalLists.h"
 #include "backoffice/sales/documents/PageDocuments.h"
 #include "backoffice/sales/SaleNoteOperations.h"
@@ -30,6 +31,7 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "sped/sintegra/PrinterDays.h"
 
+#include <QColor>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -352,13 +354,22 @@ void TfrmListaNotas::showPage(Page page)
     const QList<Column>& columns = ColumnsOf(page);
     const int keep = g->currentRow();
     g->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
+    // while the last delivery place given was confirmed, the confirmed sales
+    // show how far their delivery went: separated red, dispatched navy,
+    // delivered green
+    const bool deliveries = page == Confirmed && salenotes::PendingDelivery::instance().confirmed;
+    for (int r = 0; r < rows.size(); ++r) {
+        const std::optional<QColor> colour = deliveries ? DeliveryColour(rows[r].value(u"StatusEntrega"_s).toInt()) : std::nullopt;
         for (int c = 0; c < columns.size(); ++c) {
             QString text = cellText(rows[r].value(columns[c].field), columns[c].money);
             if (columns[c].field == u"Autorizado"_s)
                 text = rows[r].value(columns[c].field).toInt() != 0 ? u"✔"_s : QString();
-            g->setItem(r, c, new QTableWidgetItem(text));
+            auto* item = new QTableWidgetItem(text);
+            if (colour)
+                item->setForeground(*colour);
+            g->setItem(r, c, item);
         }
+    }
     if (!rows.isEmpty())
         g->setCurrentCell(std::clamp(keep, 0, int(rows.size()) - 1), 0);
     // the till and the attendance total their sales pages only when the
@@ -373,6 +384,16 @@ void TfrmListaNotas::showPage(Page page)
             labels[k]->setText(states[k]);
     } else {
         totals[page]->setText(TotalsText(page, rows));
+    }
+}
+
+std::optional<QColor> TfrmListaNotas::DeliveryColour(int deliveryStatus)
+{
+    switch (deliveryStatus) {
+    case 1: return QColor(0xFF, 0x00, 0x00);
+    case 2: return QColor(0x00, 0x00, 0x80);
+    case 3: return QColor(0x00, 0x80, 0x00);
+    default: return std::nullopt;
     }
 }
 

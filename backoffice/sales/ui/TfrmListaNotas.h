@@ -10,11 +10,13 @@
 #include "backoffice/sales/DocumentList.h"
 #include "sped/sintegra/SalesExport.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QSqlRecord>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -84,6 +86,11 @@ public:
     // The attendance's RECUPERARPREVENDADIADIFERENTE: pre-sales of other days
     // may be retrieved.
     bool otherDayPresales = false;
+
+    // The text colour of a confirmed sale by its delivery status (1
+    // separated, 2 dispatched, 3 delivered), while the program's last
+    // delivery place was confirmed; none for the others.
+    static std::optional<QColor> DeliveryColour(int deliveryStatus);
 
     void RefreshAll();
     // Only the pending and quote pages shown (the attendance's function 30).

@@ -328,7 +328,23 @@ void TfrmPagamento::codeEntered()
     case PaymentRules::NoCode:
         okClicked();
         return;
-    case PaymentRules::LoyaltyUsed:
+    case PaymentRules::AlreadyKeyed:
+        if (m_rules.Correcting()) {
+            // the attendance: the form's payment back in the entry row for
+            // its correction (0 removes it)
+            const payment::PaymentEntry& c = m_rules.Correction();
+            const payment::PaymentForm* f = m_rules.Current();
+            showKindPanel(*f);
+            enableInstalments(f->askInstalments && !f->tef);
+            txtQtdprc->setText(QString::number(c.instalments));
+            txtPrazo->setText(QString::number(c.days));
+            txtIntervalo->setText(QString::number(c.interval));
+            txtVlrpag->setText(c.value.format(u"0.00"));
+            showTotals();
+            txtVlrpag->setFocus();
+            txtVlrpag->selectAll();
+            return;
+        }
         m_rules.RemoveFormPayments(code);
         m_rules.Venda().DeleteSessionTitlesOfForm(m_rules.Terminal(), m_rules.Session(), code);
         showTotals();
@@ -436,6 +452,9 @@ void TfrmPagamento::ConfirmValue()
             return;
         }
     }
+    // a corrected payment takes the place of the form's first one (only
+    // once the new value passed: a refused one leaves the first in place)
+    m_rules.TakeCorrection();
     const payment::PaymentEntry e = entry();
     if (f->cheque) {
         if (m_rules.InstalmentNumber() == 1) {

@@ -2,19 +2,25 @@
 #include "PdfTools.h"
 
 #include "dfe/danfe/DanfceRoll.h"
+#include "dfe/danfe/DanfeA4.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/danfe/FscNFeDANFeRL.h"
 #include "dfe/danfe/PrintRoutines.h"
 #include "dfe/xml/DFeException.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "report/Renderer.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace fscDANFE;
 using namespace fscConversao;
@@ -142,6 +148,25 @@ void written(TNFe& n, int model) {
 }
 
 QString keyOf(const TNFe& n) { return QString::fromStdString(n.infNFe.Id.substr(3)); }
+
+// A written NF-e with its correction letter and cancellation, and a voiding,
+// all reached through one link.
+struct EventsAtHand {
+    TNFe n;
+    TEventoNFe e;
+    TRetEventoNFe ret;
+    fscRetornos::TinutNFe inut;
+    Link link;
+    EventsAtHand() {
+        written(n, 55);
+        correctionAndCancellation(e, ret, n.infNFe.Id.substr(3));
+        voided(inut);
+        link.notes = {&n};
+        link.event = &e;
+        link.eventReply = &ret;
+        link.voiding = &inut;
+    }
+};
 
 QString memo(const TDataset& ds, int record, const char* field) {
     return QString::fromLatin1(ds.value(record, field).toByteArray());
@@ -286,15 +311,14 @@ TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
                          QStringLiteral("-procEventoNFe.pdf");
     EXPECT_EQ(c.ArquivoPDF, file);
     ASSERT_TRUE(QFile::exists(file));
-    // The PDF names the note in its title and keywords (the XMP metadata).
+    // The PDF is named "Eventos Nota Fiscal Eletrônica" in its title,
+    // subject and keywords (the XMP metadata), with its note or without.
     {
         QFile pdf(file);
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
         const QString bytes = QString::fromUtf8(pdf.readAll());
-        EXPECT_TRUE(bytes.contains(QStringLiteral("<pdf:Keywords>Número:000.001.234; Data de emissão: 15/03/2024; "
-                                                  "Destinatário: CLIENTE DE TESTE S/A; CNPJ: 11444777000161; "
-                                                  "Valor total: 535,29</pdf:Keywords>")));
-        EXPECT_TRUE(bytes.contains(QStringLiteral("<rdf:li xml:lang='x-default'>Evento - Nota fiscal nº 000.001.234</rdf:li>")));
+        EXPECT_TRUE(bytes.contains(QStringLiteral("<pdf:Keywords>Eventos Nota Fiscal Eletrônica</pdf:Keywords>")));
+        EXPECT_EQ(bytes.count(u"<rdf:li xml:lang='x-default'>Eventos Nota Fiscal Eletrônica</rdf:li>"), 2);
     }
     const QStringList pngs = reporttest::renderPdf(file, dir.filePath(QStringLiteral("evento")), 200);
     ASSERT_EQ(pngs.size(), 2);
@@ -347,18 +371,8 @@ TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
 // sheets: the family on every text, Courier New one point smaller, the event
 // values bold only with Negrito, the watermark picture behind each event.
 TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
-    TNFe n;
-    written(n, 55);
-    TEventoNFe e;
-    TRetEventoNFe ret;
-    correctionAndCancellation(e, ret, n.infNFe.Id.substr(3));
-    fscRetornos::TinutNFe inut;
-    voided(inut);
-    Link link;
-    link.notes = {&n};
-    link.event = &e;
-    link.eventReply = &ret;
-    link.voiding = &inut;
+    EventsAtHand at;
+    auto& [n, e, ret, inut, link] = at;
     QTemporaryDir dir;
     QImage mark(40, 20, QImage::Format_RGB32);
     mark.fill(Qt::gray);
@@ -390,8 +404,7 @@ TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
         c.MarcadAgua = markFile;
         const report::Document events = c.EventsDocument(nullptr);
         ASSERT_EQ(events.pages.size(), 2);
-        // with its note at hand the PDF is titled by the note's number
-        EXPECT_EQ(events.title, QStringLiteral("Evento - Nota fiscal nº 000.001.234"));
+        EXPECT_EQ(events.title, QStringLiteral("Eventos Nota Fiscal Eletrônica"));
         for (const report::Page& p : events.pages) {
             int pictures = 0;
             for (const report::Item& it : p.items) {
@@ -412,9 +425,8 @@ TEST(EventPrintout, TheSheetsTakeTheComponentsFontAndWatermark) {
 
         const report::Document voiding = c.VoidingSheet();
         ASSERT_FALSE(voiding.pages.isEmpty());
-        EXPECT_EQ(voiding.title, QStringLiteral("Inutilização - Nota fiscal nº 000.001.234"));
-        EXPECT_EQ(voiding.keywords, QStringLiteral("Número:000.001.234; Data de emissão: 15/03/2024; "
-                                                   "Destinatário: CLIENTE DE TESTE S/A; CNPJ: 11444777000161"));
+        EXPECT_EQ(voiding.title, QStringLiteral("Inutilização de Numeração"));
+        EXPECT_EQ(voiding.keywords, QStringLiteral("Inutilização de Numeração"));
         for (const report::Item& it : voiding.pages[0].items) {
             if (it.kind == report::Item::Text) {
                 EXPECT_EQ(it.style.family, QString::fromLatin1(k.family)) << it.text.toStdString();
@@ -620,4 +632,240 @@ TEST_F(DanfeComponent, RefusalsAndTheOperationsItDoesNotPrint) {
     fixtures::buildNFe(unwritten);
     unwritten.infNFe.Id.clear();
     EXPECT_THROW(c.ImprimirDANFEPDF(&unwritten), EFscNFeDANFEFR);
+}
+
+namespace {
+
+// NF-e of the fixture under other numbers (and so other keys).
+void numbered(TNFe& n, int number) {
+    fixtures::buildNFe(n);
+    n.ide.nNF = number;
+    ASSERT_TRUE(fixtures::write(n).ok);
+    n.procNFe.cStat = 100;
+    n.procNFe.nProt = "135240000012345";
+}
+
+QString pdfBytes(const QString& file) {
+    QFile pdf(file);
+    return pdf.open(QIODevice::ReadOnly) ? QString::fromUtf8(pdf.readAll()) : QString();
+}
+
+// The page numbers a DANFE's sheets print ("FL. 1/2"), and the note
+// number printed beside them, sheet by sheet.
+QStringList sheetNumbers(const report::Document& d) {
+    QStringList out;
+    for (const report::Page& p : d.pages)
+        for (const report::Item& it : p.items)
+            if (it.kind == report::Item::Text && it.text.contains(QLatin1String("\nFL. ")))
+                out << it.text.section(QLatin1Char('\n'), 0, 0).right(7) + QLatin1Char(' ') + it.text.section(QLatin1Char('\n'), -1);
+    return out;
+}
+
+QString failure(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
+}
+
+// Three NF-e numbered 1234 to 1236 in the list of a linked component, and
+// the printer that records what it is given.
+struct ThreeNotes {
+    ThreeNotes() {
+        numbered(a, 1234);
+        numbered(b, 1235);
+        numbered(c, 1236);
+        link.notes = {&a, &b, &c};
+    }
+    TNFe a, b, c;
+    Link link;
+    Output out;
+};
+
+}  // namespace
+
+// The till's printout prints the notes of its list as one report, once, and
+// writes them as one PDF named by the last note.
+TEST(DanfeComponentReport, SeveralNotesMakeOneReport) {
+    ThreeNotes three;
+    TNFe& c = three.c;
+    Link& link = three.link;
+    Output& out = three.out;
+    TFscNFeDANFEFR fr;
+    fr.FscNFe = &link;
+    fr.Saida = &out;
+    for (const bool preview : {true, false}) {
+        out.calls.clear();
+        fr.MostraPreview = preview;
+        fr.ImprimirDANFE();
+        ASSERT_EQ(out.calls.size(), 1) << preview;
+        EXPECT_EQ(out.calls[0].preview, preview);
+        // each note's sheets in list order, numbered within their note
+        EXPECT_EQ(sheetNumbers(out.calls[0].doc),
+                  (QStringList{QStringLiteral("001.234 FL. 1/1"), QStringLiteral("001.235 FL. 1/1"), QStringLiteral("001.236 FL. 1/1")}));
+        EXPECT_EQ(out.calls[0].doc.title, QStringLiteral("Nota Fiscal Eletrônica"));
+    }
+    // the summary DANFE is the same report
+    out.calls.clear();
+    fr.ImprimirDANFEResumido();
+    ASSERT_EQ(out.calls.size(), 1);
+    EXPECT_EQ(out.calls[0].doc.pages.size(), 3);
+
+    QTemporaryDir dir;
+    fr.setPathPDF(dir.path());
+    fr.ImprimirDANFEPDF();
+    const QString file = dir.filePath(keyOf(c) + QStringLiteral("-nfe.pdf"));
+    EXPECT_EQ(fr.ArquivoPDF, file);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList{QFileInfo(file).fileName()});
+    EXPECT_EQ(reporttest::renderPdf(file, dir.filePath(QStringLiteral("png")), 50).size(), 3);
+    EXPECT_TRUE(pdfBytes(file).contains(u"<pdf:Keywords>Nota Fiscal Eletrônica</pdf:Keywords>"));
+
+    // two NFC-e: one roll, the second under the first
+    TNFe r1, r2;
+    written(r1, 65);
+    written(r2, 65);
+    link.notes = {&r1, &r2};
+    out.calls.clear();
+    fr.ImprimirDANFE();
+    ASSERT_EQ(out.calls.size(), 1);
+    ASSERT_TRUE(out.calls[0].doc.roll);
+    ASSERT_EQ(out.calls[0].doc.pages.size(), 1);
+    EXPECT_DOUBLE_EQ(out.calls[0].doc.pageSizeMm.height(), 2 * DanfceDocument(r1, fr, fr.Bobina, &fr.DANFCe).pageSizeMm.height());
+}
+
+// The NF-e issuer's printout: the layout by TipoDANFE, one job for several
+// notes, one PDF a note with the note's number and data, and the summary
+// DANFE it does not print.
+TEST(DanfeRLComponent, LayoutsJobsAndPdfs) {
+    ThreeNotes three;
+    TNFe &a = three.a, &b = three.b, &c = three.c;
+    Link& link = three.link;
+    Output& out = three.out;
+    TFscNFeDANFeRL rl;
+    rl.FscNFe = &link;
+    rl.Saida = &out;
+    rl.MostraPreview = false;
+    rl.Impressora = QStringLiteral("Escritorio");
+    rl.setNumCopias(2);
+
+    const struct {
+        TfscTipoImpressao type;
+        QSizeF paper;
+    } layouts[] = {{tiRetrato, {210, 297}}, {tiPaisagem, {297, 210}}, {tiSimplificado, SimplifiedDanfeDocument(a, rl).pageSizeMm},
+                   {tiNFCe, {210, 297}}, {tiSemGeracao, {210, 297}}, {tiMsgEletronica, {210, 297}}};
+    for (const auto& l : layouts) {
+        rl.SetTipoDANFE(l.type);
+        out.calls.clear();
+        rl.ImprimirDANFE();
+        ASSERT_EQ(out.calls.size(), 1) << l.type;
+        EXPECT_FALSE(out.calls[0].preview);
+        EXPECT_EQ(out.calls[0].printer, QStringLiteral("Escritorio"));
+        EXPECT_EQ(out.calls[0].copies, 2);
+        EXPECT_EQ(out.calls[0].doc.pageSizeMm, l.paper) << l.type;
+    }
+    rl.SetTipoDANFE(tiRetrato);
+    out.calls.clear();
+    rl.ImprimirDANFE();
+    EXPECT_EQ(sheetNumbers(out.calls[0].doc),
+              (QStringList{QStringLiteral("001.234 FL. 1/1"), QStringLiteral("001.235 FL. 1/1"), QStringLiteral("001.236 FL. 1/1")}));
+    out.calls.clear();
+    rl.ImprimirDANFE(&b);
+    EXPECT_EQ(sheetNumbers(out.calls[0].doc), QStringList{QStringLiteral("001.235 FL. 1/1")});
+
+    QTemporaryDir dir;
+    rl.setPathPDF(dir.filePath(QStringLiteral("pdf/nfe")));
+    rl.ImprimirDANFEPDF();
+    QStringList files;
+    for (const TNFe* n : {&a, &b, &c})
+        files << dir.filePath(QStringLiteral("pdf/nfe/")) + keyOf(*n) + QStringLiteral("-nfe.pdf");
+    EXPECT_EQ(rl.ArquivoPDF, files.join(QStringLiteral("\r\n")));
+    for (const QString& f : files)
+        EXPECT_EQ(reporttest::renderPdf(f, dir.filePath(QStringLiteral("png")), 50).size(), 1) << f.toStdString();
+    const QString bytes = pdfBytes(files[1]);
+    EXPECT_TRUE(bytes.contains(u"<rdf:li xml:lang='x-default'>DANFE - Nota fiscal nº 000.001.235</rdf:li>"));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("<pdf:Keywords>Número:000.001.235; Data de emissão: ") +
+                               QString::fromStdString(DateText(b.ide.dEmi).toStdString()) +
+                               QStringLiteral("; Destinatário: CLIENTE DE TESTE S/A; CNPJ: 11444777000161; Valor total: 535,29</pdf:Keywords>")));
+    rl.ImprimirDANFEPDF(&a);
+    EXPECT_EQ(rl.ArquivoPDF, files[0]);
+
+    // no note: nothing printed, no file named
+    link.notes.clear();
+    out.calls.clear();
+    rl.ImprimirDANFE();
+    EXPECT_TRUE(out.calls.isEmpty());
+    rl.ImprimirDANFEPDF();
+    EXPECT_TRUE(rl.ArquivoPDF.isEmpty());
+
+    // the summary DANFE is the base's refusal
+    EXPECT_EQ(failure([&] { rl.ImprimirDANFEResumido(&a); }), QStringLiteral("ImprimirDANFEResumido não implementado em: TFscNFeDANFeRL"));
+    EXPECT_EQ(failure([&] { rl.ImprimirDANFEResumidoPDF(&a); }),
+              QStringLiteral("ImprimirDANFEResumidoPDF não implementado em: TFscNFeDANFeRL"));
+    EXPECT_THROW(rl.ImprimirDANFEResumido(&a), dfe::EFscNFeException);
+
+    // a folder that cannot be made
+    QFile blocker(dir.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    rl.setPathPDF(dir.filePath(QStringLiteral("arquivo/pdf")));
+    EXPECT_EQ(failure([&] { rl.ImprimirDANFEPDF(&a); }),
+              QStringLiteral("Erro ao gerar PDF. Diretório: ") + dir.filePath(QStringLiteral("arquivo/pdf")) +
+                  QStringLiteral(" não pode ser criado"));
+}
+
+// Each event apart, with its note's number and data in its PDF; the voiding
+// under the identification asked.
+TEST(DanfeRLComponent, EventsOneByOneAndTheVoiding) {
+    EventsAtHand at;
+    auto& [n, e, ret, inut, link] = at;
+    inut.Id = "ID35241122233300018165001000000010000000015";
+    Output out;
+    TFscNFeDANFeRL rl;
+    rl.FscNFe = &link;
+    rl.Saida = &out;
+    QTemporaryDir dir;
+    rl.setPathPDF(dir.path());
+
+    rl.ImprimirEVENTO();
+    ASSERT_EQ(out.calls.size(), 2);
+    EXPECT_EQ(out.calls[0].doc.pages.size(), 1);
+    EXPECT_EQ(out.calls[0].doc.title, QStringLiteral("Evento - Nota fiscal nº 000.001.234"));
+
+    rl.ImprimirEVENTOPDF();
+    QStringList files;
+    for (const auto& ev : e.Evento)
+        files << dir.filePath(QString::fromStdString(ev.InfEvento.Id.substr(2)) + QStringLiteral("-procEventoNFe.pdf"));
+    EXPECT_EQ(rl.ArquivoPDF, files.join(QStringLiteral("\r\n")));
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(reporttest::pdfText(files[0]).contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA")));
+    EXPECT_TRUE(reporttest::pdfText(files[1]).contains(QStringLiteral("CANCELAMENTO DE NF-E")));
+    const QString bytes = pdfBytes(files[1]);
+    EXPECT_TRUE(bytes.contains(u"<rdf:li xml:lang='x-default'>Evento - Nota fiscal nº 000.001.234</rdf:li>"));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("<pdf:Keywords>Número:000.001.234; Data de emissão: 15/03/2024; "
+                                              "Destinatário: CLIENTE DE TESTE S/A; CNPJ: 11444777000161; "
+                                              "Valor total: 535,29</pdf:Keywords>")));
+    // without the note: no issuer, recipient, title or keywords
+    link.notes.clear();
+    out.calls.clear();
+    rl.ImprimirEVENTO();
+    ASSERT_EQ(out.calls.size(), 2);
+    EXPECT_TRUE(out.calls[0].doc.keywords.isEmpty());
+    EXPECT_FALSE(out.calls[0].doc.title.contains(QStringLiteral("Nota fiscal")));
+    // the given note is the event's
+    out.calls.clear();
+    rl.ImprimirEVENTO(&n);
+    EXPECT_EQ(out.calls.value(1).doc.title, QStringLiteral("Evento - Nota fiscal nº 000.001.234"));
+
+    out.calls.clear();
+    rl.ImprimirINUTILIZACAO(&n);
+    ASSERT_EQ(out.calls.size(), 1);
+    EXPECT_EQ(out.calls[0].doc.title, QStringLiteral("Inutilização - Nota fiscal nº 000.001.234"));
+    EXPECT_EQ(out.calls[0].doc.keywords, QStringLiteral("Número:000.001.234; Data de emissão: 15/03/2024; "
+                                                        "Destinatário: CLIENTE DE TESTE S/A; CNPJ: 11444777000161"));
+    rl.ImprimirINUTILIZACAOPDF();
+    EXPECT_EQ(rl.ArquivoPDF, dir.filePath(QStringLiteral("35241122233300018165001000000010000000015-procInutNFe.pdf")));
+    EXPECT_TRUE(reporttest::pdfText(rl.ArquivoPDF).contains(QStringLiteral("10 a 15")));
+    EXPECT_FALSE(pdfBytes(rl.ArquivoPDF).contains(QStringLiteral("Nota fiscal nº")));
 }

@@ -810,6 +810,56 @@ protected:
                    {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
                    {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
     }
+    // A pre-sale made effective by the attendance program's document writer
+    // (terminal 05): two units of product 000123 at 10,50, for the customer
+    // when one is given; its number.
+    QString attendancePresale(const QString& store, const QString& customer = QString())
+    {
+        attendance::AttendanceState attendance;
+        attendance.terminal = QStringLiteral("05");
+        attendance.session = QStringLiteral("ATD1234");
+        attendance.store = store;
+        attendance.natureName = QStringLiteral("VENDA");
+        attendance.natureCode = QStringLiteral("5102");
+        attendance.salespersonCode = QStringLiteral("00001");
+        attendance.customer.code = customer;
+        attendance.figures.gross = Money::fromUnits(21);
+        const auto m = [](Money v) { return v.toDb(); };
+        db::exec(db(),
+                 QStringLiteral("INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, "
+                                "qtdped, PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', 1, "
+                                "'S', '000123', '000123', '000123', 'CAFE TORRADO', 'UN', 'UN', ?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"),
+                 {m(Money::fromUnits(2)), m(Money::fromUnits(2)), m(Money::fromCents(1050)), m(Money::fromUnits(21)),
+                  m(Money::fromUnits(21)), m(Money::fromUnits(18)), m(Money::fromUnits(1))});
+        attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
+        context.system = QStringLiteral("ATENDIMENTO");
+        context.checkoutMode = 1;
+        context.numbering = 1;
+        const QString number = attendance::DocumentWriter(nucleo(), db(), context, attendance).Gera_Documento();
+        sql(QStringLiteral("update Notven set CodCaixa = ? where Numnfi = ?"), {nucleo().parametro().GetCaixa(), number});
+        sql(QStringLiteral("delete from Orc2 where sessao = 'ATD1234'"));
+        return number;
+    }
+    // The notes list opened with function 10 and the key pressed on the
+    // pre-sales page's row of the number.
+    void fromTheNotesList(TfrmOrcamento* screen, const QString& number, Qt::Key key)
+    {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* list = qobject_cast<TfrmListaNotas*>(&d);
+            if (!list)
+                return previous(d);
+            list->show();
+            list->pages->setCurrentIndex(documentlist::Pending);
+            QTableWidget* g = list->grids[documentlist::Pending];
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, 0)->text() == number)
+                    g->setCurrentCell(r, 0);
+            QTest::keyClick(g, key);
+        };
+        screen->RunFunction(10);
+        pickers::shower() = previous;
+    }
     // A registered sale of one QUEIJO MINAS at 10,00 paid in cash (payment
     // 001), issued (Cupom 1), with its coupon number when it has one.
     void storedSale(const QString& number, const QString& store, const QDate& day, const QString& coupon = QString(),
@@ -912,8 +962,9 @@ TEST_F(TillSaleEnd, ASaleKeyedAndPaidInCashIsRegisteredPrintedAndCleared)
     EXPECT_TRUE(footer[0].startsWith(QStringLiteral("MD5: ")));
     EXPECT_EQ(footer[0].size(), 5 + 32);
     EXPECT_EQ(footer[1], QStringLiteral("QUORVEL CAIXA V. 1.00.0001"));
-    EXPECT_TRUE(footer[2].startsWith(QStringLiteral("Vlr Aprox Tribut R$ "))) << footer[2].toStdString();
-    EXPECT_TRUE(footer[2].endsWith(QStringLiteral("%)Fonte: IBPT")));
+    // 30,75 % of the sale's 20,50, whatever rates the products' NCM codes
+    // carry (a new database's code table has none)
+    EXPECT_EQ(footer[2], QStringLiteral("Vlr Aprox Tribut R$ 6,30 (30,75%)Fonte: IBPT"));
     EXPECT_TRUE(footer[3].startsWith(QStringLiteral("OPERADOR: 00001-")));
     EXPECT_EQ(footer[4], QStringLiteral("OBRIGADO E VOLTE SEMPRE! "));
     EXPECT_EQ(note->value(1).toString(), QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
@@ -2405,31 +2456,7 @@ TEST_F(TillSaleEnd, APreSaleIsBroughtInByTheListsAndByItsNumberInBothModes)
     ASSERT_TRUE(screen);
     screen->requestAccess = [](int, int, const QString&) { return true; };
     const QString store = nucleo().parametro().GetIdEstoqueAcabado();
-    auto presale = [&] {
-        attendance::AttendanceState attendance;
-        attendance.terminal = QStringLiteral("05");
-        attendance.session = QStringLiteral("ATD1234");
-        attendance.store = store;
-        attendance.natureName = QStringLiteral("VENDA");
-        attendance.natureCode = QStringLiteral("5102");
-        attendance.salespersonCode = QStringLiteral("00001");
-        attendance.figures.gross = Money::fromUnits(21);
-        const auto m = [](Money v) { return v.toDb(); };
-        db::exec(db(),
-                 QStringLiteral("INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, "
-                                "qtdped, PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', 1, "
-                                "'S', '000123', '000123', '000123', 'CAFE TORRADO', 'UN', 'UN', ?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"),
-                 {m(Money::fromUnits(2)), m(Money::fromUnits(2)), m(Money::fromCents(1050)), m(Money::fromUnits(21)),
-                  m(Money::fromUnits(21)), m(Money::fromUnits(18)), m(Money::fromUnits(1))});
-        attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
-        context.system = QStringLiteral("ATENDIMENTO");
-        context.checkoutMode = 1;
-        context.numbering = 1;
-        const QString number = attendance::DocumentWriter(nucleo(), db(), context, attendance).Gera_Documento();
-        sql(QStringLiteral("update Notven set CodCaixa = ? where Numnfi = ?"), {nucleo().parametro().GetCaixa(), number});
-        sql(QStringLiteral("delete from Orc2 where sessao = 'ATD1234'"));
-        return number;
-    };
+    auto presale = [&] { return attendancePresale(store); };
     // the pending list's "Selecionar" on the chosen row
     auto fromPendingList = [&](const QString& number) {
         QTimer pick;
@@ -2447,23 +2474,7 @@ TEST_F(TillSaleEnd, APreSaleIsBroughtInByTheListsAndByItsNumberInBothModes)
         pick.stop();
     };
     // F8 on the notes list's pre-sales page
-    auto fromNotesList = [&](const QString& number) {
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& d) {
-            auto* list = qobject_cast<TfrmListaNotas*>(&d);
-            if (!list)
-                return previous(d);
-            list->show();
-            list->pages->setCurrentIndex(documentlist::Pending);
-            QTableWidget* g = list->grids[documentlist::Pending];
-            for (int r = 0; r < g->rowCount(); ++r)
-                if (g->item(r, 0)->text() == number)
-                    g->setCurrentCell(r, 0);
-            QTest::keyClick(g, Qt::Key_F8);
-        };
-        screen->RunFunction(10);
-        pickers::shower() = previous;
-    };
+    auto fromNotesList = [&](const QString& number) { fromTheNotesList(screen, number, Qt::Key_F8); };
     auto typed = [&](const QString& number) { key(screen, QString::number(number.toInt())); };
     struct Case {
         const char* name;
@@ -2523,6 +2534,77 @@ TEST_F(TillSaleEnd, APreSaleIsBroughtInByTheListsAndByItsNumberInBothModes)
     fromNotesList(waiting);
     EXPECT_TRUE(responder->texts().contains(SaleScreenRules::PresaleModeText(3))) << responder->texts().join(u'|').toStdString();
     EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = ?"), {waiting}).toInt(), 0);
+}
+
+// A pre-sale the notes list brings in (Enter on the pre-sales page) brings
+// its whole customer into the sale: the register's data, cards and terms,
+// the agreement company's automatic discount, rate and authorisation, the
+// agreement's due date, and the balances on the screen. The birthday is
+// announced when it falls in the month the previous customer load kept:
+// not at the run's first load, at the next one.
+TEST_F(TillSaleEnd, APreSaleTheNotesListBringsInLoadsItsWholeCustomer)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = nucleo().GetServerDate();
+    const auto m = [](Money v) { return v.toDb(); };
+    // the agreement company and its member, whose birthday is this month
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000002")}, {QStringLiteral("Nomcli"), QStringLiteral("USINA SANTA RITA")},
+                                           {QStringLiteral("DescAuto"), 1}, {QStringLiteral("Desconto"), m(Money::fromUnits(5))}, {QStringLiteral("PedAutorizacao"), 1},
+                                           {QStringLiteral("Dtafec"), 31}, {QStringLiteral("Dtaven"), 10}, {QStringLiteral("Inativo"), 0}});
+    insertRow(QStringLiteral("Clientes"),
+              {{QStringLiteral("Codcli"), QStringLiteral("0100000001")}, {QStringLiteral("Nomcli"), QStringLiteral("JOAO DA SILVA")},
+               {QStringLiteral("Codass"), QStringLiteral("0100000002")}, {QStringLiteral("Tipass"), 1}, {QStringLiteral("Limite"), m(Money::fromUnits(500))},
+               {QStringLiteral("LimiteCred"), m(Money::fromUnits(800))}, {QStringLiteral("PrazoCred"), 30}, {QStringLiteral("ParcCred"), 3},
+               {QStringLiteral("Codmat"), QStringLiteral("M77")}, {QStringLiteral("NumeroCartao1"), QStringLiteral("4111")},
+               {QStringLiteral("ValidadeCartao1"), QStringLiteral("12/30")}, {QStringLiteral("FecConvQuinz"), 1},
+               {QStringLiteral("Diaanv"), 5}, {QStringLiteral("MesAnv"), today.month()}, {QStringLiteral("AnoAnv"), 1980},
+               {QStringLiteral("End1"), QStringLiteral("RUA B, 2")}, {QStringLiteral("Baidados"), QStringLiteral("CENTRO")},
+               {QStringLiteral("Fon1"), QStringLiteral("1133334444")}, {QStringLiteral("Inativo"), 0}});
+    auto presale = [&] { return attendancePresale(store, QStringLiteral("0100000001")); };
+    // Enter on the pre-sale's row of the notes list
+    auto fromNotesList = [&](const QString& number) { fromTheNotesList(screen, number, Qt::Key_Return); };
+    QStringList birthdays;
+    screen->finalisation().birthdayNotice = [&](const QString& name, const QString& date) { birthdays << name + QStringLiteral(" ") + date; };
+    // a fresh run: no month kept by an earlier load
+    currentSale().TodayParts = {0, 0, 0};
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "the second load" : "the first load");
+        const QString number = presale();
+        responder->clear();
+        fromNotesList(number);
+        ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(u'|').toStdString();
+        const CurrentSale& s = currentSale();
+        EXPECT_EQ(s.SaleCustomerCode, QStringLiteral("0100000001"));
+        EXPECT_EQ(screen->lblCliente->text(), QStringLiteral("JOAO DA SILVA"));
+        EXPECT_EQ(s.SaleCustomerCompany, QStringLiteral("USINA SANTA RITA"));
+        EXPECT_EQ(s.SaleCustomerRegistration, QStringLiteral("M77"));
+        EXPECT_EQ(s.SaleCustomerCardNumbers[0], QStringLiteral("4111"));
+        EXPECT_EQ(s.SaleCustomerCardValidities[0], QStringLiteral("12/30"));
+        EXPECT_EQ(s.SaleCustomerBirthday, (std::array<int, 3>{5, today.month(), 1980}));
+        EXPECT_TRUE(s.AgreementAutoDiscount);
+        EXPECT_EQ(s.AgreementDiscount, Money::fromUnits(5));
+        EXPECT_TRUE(s.AgreementNeedsAuthorisation);
+        EXPECT_TRUE(s.AgreementFortnightlyClosing);
+        EXPECT_EQ(s.StoreCreditTerm, 30);
+        EXPECT_EQ(s.StoreCreditInstalments, 3);
+        EXPECT_TRUE(s.CustomerChosen);
+        // closing on the 31st is never before today: the 10th of this month
+        EXPECT_EQ(s.FirstDueDate, QDate(today.year(), today.month(), 10).toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(screen->lblConvCliente->text(), QStringLiteral("500,00"));
+        EXPECT_EQ(screen->lblCredCliente->text(), QStringLiteral("800,00"));
+        EXPECT_EQ(screen->lblBonusCliente->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(birthdays, second ? QStringList{QStringLiteral("JOAO DA SILVA 05/") + QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0'))}
+                                    : QStringList());
+        payAtTheForm(screen, QStringLiteral("21,00"));
+        ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(u'|').toStdString();
+        // the screen's reset leaves no balance of the last customer
+        EXPECT_TRUE(screen->lblConvCliente->text().isEmpty());
+    }
 }
 
 // ---------------------------------------------------------------- a whole day

@@ -22,6 +22,7 @@
 #include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/TillCartDialogs.h"
 #include "pos/ui/FiscalMenuWindows.h"
+#include "pos/TdtmMFE.h"
 #include "pos/TillSettings.h"
 #include "pos/CashLists.h"
 #include "pos/ui/CashListWindows.h"
@@ -41,6 +42,7 @@
 #include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
@@ -121,8 +123,8 @@ TEST_F(TillWindows, TheCustomerFormFollowsTheWorkstationsCustomerFormType)
     const Case cases[] = {
         {0, "000123", true, "VAREJO 000123"}, {0, "%%", true, "VAREJO %% novo"}, {0, "", true, "VAREJO %% novo"},
         {1, "000123", true, "TDM 000123"},    {1, "%%", true, "TDM %% novo"},
-        {2, "000123", false, ""},            // the school's register is not in this build
-        {3, "000123", true, "VAREJO 000123"}, // the parameter reads a value out of its range as 0
+        {2, "000123", true, "TfrmClienteEscola"}, {2, "%%", true, "TfrmClienteEscola"},
+        {3, "000123", false, ""},             // a type the installation does not know opens nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -738,6 +740,47 @@ TEST_F(TillWindows, ThePosChoiceListsTheCompanysTerminalsAndGivesTheChosenOne)
     }
 }
 
+// The CF-e cancellation: a text that is no note number is refused with
+// that box alone, on Enter and on OK, and the dialog waits for the
+// correction; a number without a CF-e in the window says so, and OK then
+// closes.
+TEST_F(TillWindows, TheCfeCancellationRefusesATextThatIsNoNumberWithItsOwnBoxAlone)
+{
+    const TillSettings settings;
+    TdtmMFE mfe(nucleo(), settings);
+    TfrmCancelarCFe d(mfe);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QString notANumber = QStringLiteral("'12A' não é um número de nota válido");
+    struct Case {
+        const char* typed;
+        bool ok;   // OK pressed, else Enter in the number
+        QStringList shown;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"12A", false, {notANumber}, false},
+        {"12A", true, {notANumber}, false},
+        {"123", false, {TdtmMFE::CancelWindowText()}, false},
+        {"123", true, {TdtmMFE::CancelWindowText()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.ok ? " OK" : " Enter"));
+        responder->clear();
+        d.edtNumeroNota->setFocus();
+        d.edtNumeroNota->setText(QString::fromLatin1(c.typed));
+        if (c.ok)
+            d.btnOK->click();
+        else
+            QTest::keyClick(d.edtNumeroNota, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), c.shown);
+        EXPECT_EQ(d.isVisible(), !c.closes);
+        if (!c.closes)
+            EXPECT_EQ(QApplication::focusWidget(), d.edtNumeroNota);
+    }
+}
+
 // The cash movement list: it opens on a new movement (without an open
 // shift it says why and shows the list), Enter moves through its fields,
 // and the account's code box chooses the account of the chart.
@@ -982,6 +1025,74 @@ TEST_F(TillWindows, TheCalculatorTakesOnlyItsKeys)
     }
     QTest::keyClick(keys, Qt::Key_Escape);
     EXPECT_FALSE(calculator.isVisible());
+}
+
+// A new movement's value is checked as it is left, by Enter or by Tab: a
+// text that is no amount, a withdrawal above what the drawer holds and a
+// balance that would reach the cap are refused there with their boxes and
+// the value keeps the focus; an allowed value goes on to the next field.
+TEST_F(TillWindows, AMovementsValueIsCheckedWhenItIsLeft)
+{
+    const QDate today = nucleo().GetServerDate();
+    insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")}, {QStringLiteral("Nomabv"), QStringLiteral("ANA")}});
+    insertRow(QStringLiteral("tbLogOperadorCaixa"),
+              {{QStringLiteral("CODEMP"), QStringLiteral("0001")}, {QStringLiteral("IDCaixa"), QStringLiteral("01")},
+               {QStringLiteral("CodCaixa"), QStringLiteral("00001")}, {QStringLiteral("Dtaabt"), today},
+               {QStringLiteral("Horabt"), QStringLiteral("08:00:00")}});
+    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+    setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromUnits(300).toDb());
+    TdmFinanceiro finance(nucleo());
+    // 100,00 in the drawer: the shift's change fund
+    StoreCashMovement fund;
+    fund.company = QStringLiteral("0001");
+    fund.date = today;
+    fund.time = QStringLiteral("08:00:00");
+    fund.operatorId = QStringLiteral("00001");
+    fund.operatorName = fund.responsible = QStringLiteral("ANA");
+    fund.type = QStringLiteral("E");
+    fund.paymentForm = QStringLiteral("001");
+    fund.value = Money::fromUnits(100);
+    fund.till = QStringLiteral("01");
+    finance.PostStoreCashMovement(fund);
+
+    TfrmMovCaixaLoja list(nucleo(), finance, [](int, int, const QString&) { return true; });
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_TRUE(list.pnlRegistro->isVisible()) << responder->texts().join(u'|').toStdString();
+    const int movements = value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt();
+    struct Case {
+        bool supply;
+        const char* typed;
+        Qt::Key key;
+        const char* refusal;   // how the box begins; empty: none
+    };
+    const Case cases[] = {
+        {false, "500", Qt::Key_Return, "VALOR ACIMA DO DISPONÍVEL"},
+        {false, "500", Qt::Key_Tab, "VALOR ACIMA DO DISPONÍVEL"},
+        {false, "1O0", Qt::Key_Return, "VALOR ERRADO"},
+        {true, "250", Qt::Key_Return, "ATENÇÃO!\r\nVALOR DE SALDO DE CAIXA RESTANTE"},
+        {true, "150", Qt::Key_Return, ""},
+        {false, "60", Qt::Key_Return, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.supply ? " supply" : " withdrawal"));
+        (c.supply ? list.rbSuprimento : list.rbRetirada)->setChecked(true);
+        list.edtValor->setFocus();
+        list.edtValor->setText(QString::fromUtf8(c.typed));
+        responder->clear();
+        QTest::keyClick(list.edtValor, c.key);
+        if (*c.refusal) {
+            ASSERT_EQ(responder->texts().size(), 1) << responder->texts().join(u'|').toStdString();
+            EXPECT_TRUE(responder->texts().first().startsWith(QString::fromUtf8(c.refusal))) << responder->texts().first().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), list.edtValor);
+        } else {
+            EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), list.edtValor);
+        }
+    }
+    // nothing was saved by leaving the value
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt(), movements);
 }
 
 // A movement whose account is no longer in the chart: edited, its code

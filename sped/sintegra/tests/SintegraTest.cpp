@@ -364,16 +364,21 @@ TEST_F(SintegraExport, ValuesTheLayoutCannotHoldAreRefusedAndNoFileIsLeft)
     }
 }
 
-// A sale documented by an NFC-e, authorised or in contingency, is no coupon
-// of the printer: the file is the one of the coupons alone.
+// A sale documented by an NFC-e, authorised or in contingency (the till's
+// mark with the whole number, the console's with its last six digits), is
+// no coupon of the printer: the file is the one of the coupons alone.
 TEST_F(SintegraExport, NfceSalesAreNoCouponsOfThePrinter)
 {
     sintegra::WriteSalesFile(db(), request, path);
     const QStringList coupons = lines();
-    for (const auto& [number, note] : {std::pair{u"000020"_s, u"000000077"_s}, std::pair{u"000021"_s, u"CT-000000078"_s}}) {
-        document(number, day1, note, Money::fromUnits(40), Money());
-        item(number, day1, 1, u"P1"_s, Money::fromUnits(1), Money::fromUnits(40), Money::fromUnits(40), 18);
-        insert(u"tbNFCe"_s, {{u"Numnfi"_s, number}, {u"NUMNFCE"_s, note.right(9)}, {u"Serie"_s, u"001"_s},
+    struct Case {
+        QString sale, fiscalNumber, note;
+    };
+    for (const Case& c : {Case{u"000020"_s, u"000000077"_s, u"000000077"_s}, Case{u"000021"_s, u"CT-000000078"_s, u"000000078"_s},
+                          Case{u"000022"_s, u"CT-000079"_s, u"000000079"_s}}) {
+        document(c.sale, day1, c.fiscalNumber, Money::fromUnits(40), Money());
+        item(c.sale, day1, 1, u"P1"_s, Money::fromUnits(1), Money::fromUnits(40), Money::fromUnits(40), 18);
+        insert(u"tbNFCe"_s, {{u"Numnfi"_s, c.sale}, {u"NUMNFCE"_s, c.note}, {u"Serie"_s, u"001"_s},
                             {u"Doc_Emit"_s, u"12345678000195"_s}, {u"Ambiente"_s, u"PRODUCAO"_s}});
     }
     sintegra::WriteSalesFile(db(), request, path);

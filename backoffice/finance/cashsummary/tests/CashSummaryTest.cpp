@@ -3,6 +3,7 @@
 
 #include "backoffice/finance/cashsummary/CashSummary.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/access/LoginSession.h"
 
 #include <QFileInfo>
 
@@ -88,4 +89,60 @@ TEST_F(CashSummaryTest, TheSummaryAndTheInstalmentListsGoToASpreadsheet)
     EXPECT_EQ(responder->lastText(), u"A EXPORTAÇÃO PARA PLANILHA DESTE RELATÓRIO NÃO ESTÁ DISPONÍVEL."_s);
     s.chooseFolder = [] { return QString(); };
     EXPECT_TRUE(s.ExportSheet(u"Resumo do Caixa"_s).isEmpty());
+}
+
+// Opened in the till or the attendance program the summary takes this
+// computer's till and its open shift's start and operator; in the back
+// office the day alone. A shift without a valid opening date starts today.
+TEST_F(CashSummaryTest, TheTillAndTheAttendanceOpenOnTheTillsOpenShift)
+{
+    const QDate day(2025, 3, 10);
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00007"_s}, {u"Nomabv"_s, u"ANA"_s}});
+    insertRow(u"tbLogOperadorCaixa"_s, {{u"CODEMP"_s, u"0001"_s}, {u"IDCaixa"_s, u"03"_s}, {u"CodCaixa"_s, u"00007"_s},
+                                        {u"Dtaabt"_s, QDateTime(day.addDays(-2), QTime())}, {u"Horabt"_s, u"08:00:00"_s}});
+    // a closed shift of the same till is not read
+    insertRow(u"tbLogOperadorCaixa"_s, {{u"CODEMP"_s, u"0001"_s}, {u"IDCaixa"_s, u"03"_s}, {u"CodCaixa"_s, u"00009"_s},
+                                        {u"Dtaabt"_s, QDateTime(day.addDays(-9), QTime())}, {u"Horabt"_s, u"08:00:00"_s},
+                                        {u"Horfch"_s, u"18:00:00"_s}});
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    setParameter(u"caixa"_s, u"03"_s);
+    const QString before = login::session().systemName;
+    struct Case {
+        const char* module;
+        QString till, operatorCode, operatorName;
+        QDate start;
+    };
+    for (const Case& c : {Case{"CAIXA", u"03"_s, u"00007"_s, u"ANA"_s, day.addDays(-2)},
+                          Case{"ATENDIMENTO", u"03"_s, u"00007"_s, u"ANA"_s, day.addDays(-2)},
+                          Case{"WJX", QString(), QString(), QString(), day}}) {
+        SCOPED_TRACE(c.module);
+        login::session().systemName = QString::fromLatin1(c.module);
+        EXPECT_EQ(cashsummary::CashSummary::module(), QString::fromLatin1(c.module));
+        cashsummary::CashSummary s(nucleo());
+        s.Open(day);
+        EXPECT_EQ(s.selection().store, u"01"_s);
+        EXPECT_EQ(s.selection().till, c.till);
+        EXPECT_EQ(s.selection().operatorCode, c.operatorCode);
+        EXPECT_EQ(s.selection().operatorName, c.operatorName);
+        EXPECT_EQ(s.selection().start, c.start);
+        EXPECT_EQ(s.selection().end, day);
+    }
+    // no valid opening date: today
+    login::session().systemName = u"CAIXA"_s;
+    sql(u"UPDATE tbLogOperadorCaixa SET Dtaabt = NULL WHERE Horfch IS NULL"_s);
+    {
+        cashsummary::CashSummary s(nucleo());
+        s.Open(day);
+        EXPECT_EQ(s.selection().start, day);
+        EXPECT_EQ(s.selection().operatorCode, u"00007"_s);
+    }
+    // without a store the shift is not looked up
+    setParameter(u"idEstoqueAcabado"_s, QString());
+    {
+        cashsummary::CashSummary s(nucleo());
+        s.Open(day);
+        EXPECT_EQ(s.selection().till, u"03"_s);
+        EXPECT_TRUE(s.selection().operatorCode.isEmpty());
+    }
+    login::session().systemName = before;
 }

@@ -15,6 +15,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "schema/procedures/Procedures.h"
+#include "core/access/LoginSession.h"
 #include "backoffice/sales/documents/DocumentOutput.h"
 
 #include <QAction>
@@ -603,6 +604,28 @@ TEST_F(FinanceScreens, TheCashSummaryShowsThePaymentsOfTheDay)
         EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 0 Total: 0,00  Ticket Médio: 0,00"_s);
     });
     ASSERT_TRUE(shown);
+}
+
+// The same window in the till: this computer's till and its open shift's
+// start and operator fill the fields.
+TEST_F(FinanceScreens, TheCashSummaryInTheTillOpensOnTheTillsShift)
+{
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00007"_s}, {u"Nomabv"_s, u"ANA"_s}});
+    insertRow(u"tbLogOperadorCaixa"_s, {{u"CODEMP"_s, u"0001"_s}, {u"IDCaixa"_s, u"01"_s}, {u"CodCaixa"_s, u"00007"_s},
+                                        {u"Dtaabt"_s, QDateTime(today.addDays(-1), QTime())}, {u"Horabt"_s, u"08:00:00"_s}});
+    const QString before = login::session().systemName;
+    login::session().systemName = u"CAIXA"_s;
+    {
+        TfrmResumoCaixa w(nucleo());
+        w.show();
+        EXPECT_EQ(w.edLoja->text(), u"01"_s);
+        EXPECT_EQ(w.edCaixa->text(), u"01"_s);
+        EXPECT_EQ(w.medtOperador->text(), u"00007"_s);
+        EXPECT_EQ(w.lblNomeOperador->text(), u"ANA"_s);
+        EXPECT_EQ(w.EdInicio->text(), today.addDays(-1).toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(w.EdFim->text(), today.toString(u"dd/MM/yyyy"_s));
+    }
+    login::session().systemName = before;
 }
 
 TEST_F(FinanceScreens, TheAgreementPurchasesOfAPeriodAreListedFromTheMenu)

@@ -19,6 +19,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <functional>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using commissions::CommissionData;
 
@@ -368,14 +371,41 @@ TEST_F(Commissions, TheDialogsRefuseAndPrint)
     report::installPageOutput(before);
 }
 
-TEST_F(Commissions, ATitleWithoutIssueDateIsReadWithItsSalesDateAndLeftAsStored)
+// Every receipt-based report first writes back the customer its sale gives
+// an instalment plan that lost it and the issue date a title lacks, even
+// when it shows nothing; a plan of a sale without customer, and a title
+// whose documents have no plan under its payment form, stay as they are.
+TEST_F(Commissions, TheReceiptReportsRepairThePlansCustomerAndTheTitlesIssueDate)
 {
-    sql(u"UPDATE tbContas00 SET dtEmissao = NULL WHERE idxcr0 = 1"_s, {});
     insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, day}, {u"Codloj"_s, u"01"_s}, {u"codope"_s, u"003"_s},
+                                     {u"numparc"_s, u"01"_s}, {u"valparc"_s, money("40").toDb()}, {u"Codcli"_s, u""_s}});
+    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000002"_s}, {u"Dtanfi"_s, day}, {u"Codloj"_s, u"01"_s}, {u"codope"_s, u"003"_s},
                                      {u"numparc"_s, u"01"_s}, {u"valparc"_s, money("40").toDb()}});
+    insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 2}, {u"Numtit"_s, u"T2"_s}, {u"Codcli"_s, u"C1"_s}, {u"Codemp"_s, u"0001"_s},
+                                {u"Codope"_s, u"009"_s}, {u"NumLote"_s, u"000001"_s}});
+    insertRow(u"tbContas01"_s, {{u"idxcr1"_s, 20}, {u"idxcr0"_s, 2}, {u"Numtit"_s, u"T2"_s}, {u"Codcli"_s, u"C1"_s},
+                                {u"Codemp"_s, u"0001"_s}, {u"NumLote"_s, u"000001"_s}, {u"NumParc"_s, u"1"_s}});
+    auto lost = [&] {
+        sql(u"UPDATE tbContas00 SET dtEmissao = NULL"_s, {});
+        sql(u"UPDATE tbContasReceber SET Codcli = NULL WHERE Numnfi = '000001'"_s, {});
+    };
     CommissionData data(nucleo());
+    const std::vector<std::pair<const char*, std::function<int()>>> reports = {
+        {"collector", [&] { return data.OpenCollectorCommission(u"%%"_s, u"9999"_s, from, today); }},
+        {"manager", [&] { return data.OpenManagerReceiptCommission(u"00010"_s, u"9999"_s, from, today); }},
+        {"seller", [&] { return data.OpenSellerReceiptCommission(u"%%"_s, u"9999"_s, from, today); }},
+    };
+    for (const auto& [name, open] : reports) {
+        SCOPED_TRACE(name);
+        lost();
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(db::scalar(db(), u"SELECT Codcli FROM tbContasReceber WHERE Numnfi = '000001'"_s).toString(), u"C1"_s);
+        EXPECT_TRUE(db::scalar(db(), u"SELECT Codcli FROM tbContasReceber WHERE Numnfi = '000002'"_s).isNull());
+        EXPECT_EQ(db::toDateTime(db::scalar(db(), u"SELECT dtEmissao FROM tbContas00 WHERE idxcr0 = 1"_s)), day);
+        EXPECT_TRUE(db::scalar(db(), u"SELECT dtEmissao FROM tbContas00 WHERE idxcr0 = 2"_s).isNull());
+    }
+    // the repaired title's receipt reads its issue date
+    lost();
     ASSERT_EQ(data.OpenCollectorCommission(u"00020"_s, u"0001"_s, from, today), 1);
     EXPECT_EQ(data.rows().rows.first().value(u"local"_s).toString(), u"RECEB. RETAGUARDA: 000001 Parc.2 "_s + day.date().toString(u"dd/MM/yyyy"_s));
-    // a query reads: the stored title keeps its empty issue date
-    EXPECT_TRUE(db::scalar(db(), u"SELECT dtEmissao FROM tbContas00 WHERE idxcr0 = 1"_s).isNull());
 }

@@ -4,7 +4,9 @@
 
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/sales/DeliveryData.h"
 #include "backoffice/sales/SaleNoteOperations.h"
+#include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/testing/RecordingPageOutput.h"
@@ -233,6 +235,46 @@ TEST_F(DocumentListScreen, TheTillPrintsTheSelectedDocumentAsACouponAfterTheSint
 } // namespace
 
 namespace {
+
+// The confirmed page draws each sale in the colour of its delivery (1 red,
+// 2 navy, 3 green) only while the last delivery place given was confirmed.
+TEST_F(DocumentListScreen, TheConfirmedSalesShowTheirDeliveryWhileTheLastDeliveryPlaceWasConfirmed)
+{
+    TdtmVenda venda(nucleo());
+    venda.SetDeliveryStatus(u"01"_s, u"000010"_s, QString(), u"WJX"_s, u"ANA"_s, noteDate, 1, 2);
+    venda.SetDeliveryStatus(u"01"_s, u"000011"_s, QString(), u"WJX"_s, u"ANA"_s, noteDate, 1, 3);
+    salenotes::PendingDelivery& pending = salenotes::PendingDelivery::instance();
+    const salenotes::PendingDelivery before = pending;
+    const auto restore = qScopeGuard([&] { pending = before; });
+    const auto colours = [&] {
+        window->btnOK->click();
+        QTableWidget* g = window->grids[documentlist::Confirmed];
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const QBrush b = g->item(r, 0)->foreground();
+            out << g->item(r, 0)->text() + u" "_s + (b.style() == Qt::NoBrush ? u"-"_s : b.color().name());
+            // every cell of the row alike
+            for (int c = 1; c < g->columnCount(); ++c)
+                EXPECT_EQ(g->item(r, c)->foreground(), b) << r << " " << c;
+        }
+        return out;
+    };
+    pending.confirmed = false;
+    EXPECT_EQ(colours(), (QStringList{u"000010 -"_s, u"000011 -"_s}));
+    // the delivery place of a note confirmed with OK
+    salenotes::TfrmLocalEntregaClienteRules place(nucleo(), u"WJX"_s);
+    salenotes::DeliveryFields f = place.Show({u"000010"_s, noteDate, u"01"_s, 1});
+    f.date = noteDate.toString(u"dd/MM/yyyy"_s);
+    f.time = u"10:00"_s;
+    f.fee = u"0,00"_s;
+    ASSERT_TRUE(place.Ok({u"000010"_s, noteDate, u"01"_s, 1}, f)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(colours(), (QStringList{u"000010 #000080"_s, u"000011 #008000"_s}));
+    venda.SetDeliveryStatus(u"01"_s, u"000011"_s, QString(), u"WJX"_s, u"ANA"_s, noteDate, 1, 1);
+    EXPECT_EQ(colours(), (QStringList{u"000010 #000080"_s, u"000011 #ff0000"_s}));
+    // left with FECHAR: the rows are drawn plain again
+    place.Close();
+    EXPECT_EQ(colours(), (QStringList{u"000010 -"_s, u"000011 -"_s}));
+}
 
 TEST_F(DocumentListScreen, TheTillTakesTheNumberOfTheRowThatWasClicked)
 {
