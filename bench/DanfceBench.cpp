@@ -20,6 +20,7 @@
 #include "report/Fonts.h"
 #include "report/Renderer.h"
 
+#include "bench/PeakMemory.h"
 #include "bench/Timed.h"
 
 #include <QGuiApplication>
@@ -370,5 +371,6 @@ int main(int argc, char** argv) {
         std::printf("Portrait DANFE / floor in turns of one, thread processor time: %.2fx (goal <= 1.30x)\n",
                     interleavedRatio(true, 25));
     }
+    printPeakMemory();
     return 0;
 }

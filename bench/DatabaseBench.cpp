@@ -18,6 +18,7 @@
 // The two ways run in turn, which goes first alternating, and each way's
 // median pass counts.
 
+#include "bench/PeakMemory.h"
 #include "bench/BenchEngines.h"
 #include "bench/Timed.h"
 #include "core/Db.h"
@@ -222,5 +223,6 @@ int main(int argc, char** argv)
         if (t.raw > 0 && t.layer > 0)
             std::printf("%s: database layer / raw driver, 10,000 rows inserted and read: %.2fx (%.3f s / %.3f s; goal <= 1.30x)\n",
                         key.c_str(), t.layer / t.raw, t.layer, t.raw);
+    printPeakMemory();
     return 0;
 }

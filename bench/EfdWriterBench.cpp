@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/PeakMemory.h"
 #include "bench/Timed.h"
 
 #include <benchmark/benchmark.h>
@@ -260,5 +261,6 @@ int main(int argc, char** argv)
     }
     std::printf("EFD writer / C composer in turns, the rounds' median: wall clock %.2f; thread processor time %.2fx (goal <= 1.50x)\n",
                 median(wallRatios), median(cpuRatios));
+    printPeakMemory();
     return 0;
 }

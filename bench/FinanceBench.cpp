@@ -18,6 +18,7 @@
 
 #include "backoffice/finance/FinanceSql.h"
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "bench/PeakMemory.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
 #include "bench/NativeSql.h"
@@ -250,5 +251,6 @@ int main(int argc, char** argv)
                         "%.3f s / %.3f s; the pairs' median %.2fx (goal <= 1.20x)\n",
                         key.c_str(), kInstalments, t.module, t.statement, median(ratios));
         }
+    printPeakMemory();
     return 0;
 }

@@ -28,11 +28,14 @@
 // column, and writes the movement rows after the stock rows, in statements
 // of 64 rows; the bare statements read both parameters in one and run on the
 // database layer's direct paths (db::Prepared, db::fetchAll), without the
-// rules.
+// rules; on PostgreSQL the lines' two statements each go in libpq's
+// pipeline mode on the same connection, in one round trip.
 
 #include "backoffice/stock/TdtmInventario.h"
+#include "bench/PeakMemory.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
+#include "bench/NativeSql.h"
 #include "bench/Timed.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -49,6 +52,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -105,9 +109,26 @@ void putBack(QSqlDatabase db)
 
 Money stockSum(QSqlDatabase db) { return Money::fromDb(db::scalar(db, u"SELECT SUM(Atual) FROM Estoq WHERE Codloj = '01'"_s)); }
 
-// Each line's difference added to its stock row, with its movement row.
-// parameterKey: the workstation's row of tbParametroSistema.
-void bareSql(QSqlDatabase db, const QVariantList& parameterKey)
+// The lines' statements on PostgreSQL, sent in libpq's pipeline mode on the
+// layer's own connection (in its transaction): one round trip for them
+// all, where the module sends its movements in statements of many rows.
+struct PipelinedLines {
+    explicit PipelinedLines(QSqlDatabase db) : c(db)
+    {
+        entry = c.prepare("UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = '01' AND Codprd = ?");
+        exit = c.prepare("UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?");
+        insert = c.prepare("INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
+                           "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem, idDestino) VALUES (?, ?, ?, ?, 'INVENTARIO', ?, ?, ?, ?, "
+                           "'CONFIRMACAO', ?, ?, ?, ?, ?, NULL)");
+    }
+    nativesql::Postgres c;
+    int entry = 0, exit = 0, insert = 0;
+};
+
+// Each line's difference added to its stock row, with its movement row;
+// the count of the statements sent past the database layer (the lines' on
+// PostgreSQL). parameterKey: the workstation's row of tbParametroSistema.
+int bareSql(QSqlDatabase db, const QVariantList& parameterKey, PipelinedLines* pipelined)
 {
     const db::Dialect d = db::Dialect::of(db);
     const QDateTime day = kDay.startOfDay();
@@ -144,13 +165,33 @@ void bareSql(QSqlDatabase db, const QVariantList& parameterKey)
                             "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem, idDestino) VALUES (?, ?, ?, ?, 'INVENTARIO', ?, ?, ?, ?, "
                             "'CONFIRMACAO', ?, ?, ?, ?, ?, NULL)"_s);
     const QString hour = now.time().toString(u"HH:mm:ss"_s);
-    for (const QSqlRecord& r : rows) {
-        const Money diff = Money::fromDb(r.value(2));
-        const Money before = Money::fromDb(r.value(3));
-        const Money after = before + diff;
-        (diff < Money() ? exit : entry).exec({after.toDb(), now, r.value(0)});
-        insert.exec({id++, kCompany, kNumber, day, r.value(0), before.toDb(), diff.toDb(), after.toDb(), user, now, hour, r.value(1),
-                     kCompany});
+    int sent = 0;
+    if (pipelined) {
+        using namespace nativesql;
+        nativesql::Postgres& c = pipelined->c;
+        const auto str = [](const QString& v) { return text(v.toStdString()); };
+        const Value at = str(now.toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s)), dayText = str(day.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        for (const QSqlRecord& r : rows) {
+            const Money diff = Money::fromDb(r.value(2));
+            const Money before = Money::fromDb(r.value(3));
+            const Money after = before + diff;
+            const Value code = str(r.value(0).toString());
+            c.queue(diff < Money() ? pipelined->exit : pipelined->entry, {integer(after.raw()), at, code});
+            c.queue(pipelined->insert, {integer(id++), str(kCompany), str(kNumber), dayText, code, integer(before.raw()),
+                                        integer(diff.raw()), integer(after.raw()), str(user), at, str(hour), str(r.value(1).toString()),
+                                        str(kCompany)});
+            sent += 2;
+        }
+        c.send();
+    } else {
+        for (const QSqlRecord& r : rows) {
+            const Money diff = Money::fromDb(r.value(2));
+            const Money before = Money::fromDb(r.value(3));
+            const Money after = before + diff;
+            (diff < Money() ? exit : entry).exec({after.toDb(), now, r.value(0)});
+            insert.exec({id++, kCompany, kNumber, day, r.value(0), before.toDb(), diff.toDb(), after.toDb(), user, now, hour,
+                         r.value(1), kCompany});
+        }
     }
     const QString tail = u" - Loja:01; Inventário:"_s + kNumber + u"; DtInventário:"_s + kDay.toString(u"dd/MM/yyyy"_s);
     for (const QString& step : {u"Movimentação de Estoque para Inventário"_s, u"Ajuste de Estoque para Inventário"_s, u"Inventário"_s})
@@ -162,6 +203,7 @@ void bareSql(QSqlDatabase db, const QVariantList& parameterKey)
     db::exec(db, u"UPDATE tbInventario02 SET STATUS = 1, nomeResp = ? WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s,
              {user, kCompany, kNumber, day});
     tx.commit();
+    return sent;
 }
 
 struct Timing {
@@ -184,11 +226,15 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
     QSqlDatabase db = office.nucleo().conexao().GetAdoConnection();
     const QVariantList parameterKey = office.nucleo().parametro().ParameterKey();
     TdtmInventario inventory(office.nucleo());
+    std::optional<PipelinedLines> pipelined;
+    if (db::engineOf(db) == db::Engine::PostgreSQL)
+        pipelined.emplace(db);
     auto confirm = [&](bool module) {
-        if (module)
+        if (module) {
             inventory.ConfirmInventory(kCompany, kNumber, u"Marlune"_s, u"BENCH"_s, kDay);
-        else
-            bareSql(db, parameterKey);
+            return 0;
+        }
+        return bareSql(db, parameterKey, pipelined ? &*pipelined : nullptr);
     };
     // both ways end at the same stock; the statements each sends, counted
     // on this untimed run
@@ -196,9 +242,9 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
     auto counted = [&](bool module) {
         int n = 0;
         db::setStatementTracer([&n](const QSqlDatabase&, const QString&, const QVariantList&, const QVariantMap&) { ++n; });
-        confirm(module);
+        const int past = confirm(module);
         db::setStatementTracer({});
-        (module ? t.moduleStatements : t.bareStatements) = n;
+        (module ? t.moduleStatements : t.bareStatements) = n + past;
     };
     putBack(db);
     const Money before = stockSum(db);
@@ -241,7 +287,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("TdtmInventarioAndBareSql/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { run(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(settings.engine == db::Engine::SQLite ? 21 : 7);
+            ->Iterations(settings.engine == db::Engine::SQLite ? 31 : 9);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -251,10 +297,13 @@ int main(int argc, char** argv)
         std::printf("%s: seconds of each run: %s through TdtmInventario; %s bare\n", key.c_str(), qPrintable(seconds(t.module)),
                     qPrintable(seconds(t.bare)));
     }
+    // the figure: the median of the ratios of the pairs timed in turn
     for (const auto& [key, t] : g_times)
-        if (!t.bare.empty() && !t.module.empty())
-            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL: %.2fx (medians of %zu runs: %.3f s / "
-                        "%.3f s; goal <= 1.20x)\n",
-                        key.c_str(), kLines, median(t.module) / median(t.bare), t.module.size(), median(t.module), median(t.bare));
+        if (const std::vector<double> ratios = pairRatios(t.module, t.bare); !ratios.empty())
+            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL%s: the pairs' median %.2fx (%zu pairs; "
+                        "medians %.3f s / %.3f s; goal <= 1.20x%s)\n",
+                        key.c_str(), kLines, key == "PostgreSQL" ? " (its lines in libpq's pipeline mode)" : "", median(ratios),
+                        ratios.size(), median(t.module), median(t.bare), steadiness(ratios).c_str());
+    printPeakMemory();
     return 0;
 }

@@ -2,9 +2,16 @@
 // A connection written plainly against the engine's C library (the SQLite
 // C API, libpq), for the benchmarks' references: statements prepared once
 // and bound again for each use, values bound as text, whole numbers or
-// nulls, and rows read back as text (a null as no value).
+// nulls, and rows read back as text (a null as no value). Statements whose
+// values do not wait on one another's results can be queued and sent
+// together: libpq's pipeline mode sends them in one round trip and reads
+// their results back in order; SQLite, in the process, runs each at once.
 
 #include "core/Db.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -13,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nativesql {
@@ -55,12 +63,25 @@ public:
     virtual void exec(const char* sql) = 0;
     virtual bool postgres() const = 0;
 
+    // Queues the statement (or the text of one with no values); send()
+    // runs what is queued and returns each one's rows, in order.
+    virtual void queue(int statement, const std::vector<Value>& values) { m_sent.push_back(run(statement, values)); }
+    virtual void queue(const char* sql)
+    {
+        exec(sql);
+        m_sent.emplace_back();
+    }
+    virtual std::vector<std::vector<Row>> send() { return std::exchange(m_sent, {}); }
+
     // the first column of the first row (none when there is no row or it is null)
     std::optional<std::string> scalar(int statement, const std::vector<Value>& values)
     {
         const std::vector<Row> rows = run(statement, values);
         return rows.empty() || rows.front().empty() ? std::nullopt : rows.front().front();
     }
+
+protected:
+    std::vector<std::vector<Row>> m_sent;
 };
 
 class Sqlite final : public Connection {
@@ -150,11 +171,26 @@ public:
             throw std::runtime_error(std::string("libpq: ") + PQerrorMessage(m_c));
         exec("SET client_min_messages = warning");
     }
-    ~Postgres() override { PQfinish(m_c); }
+    // the connection of the database layer's, borrowed: its statements run
+    // in the layer's transaction
+    explicit Postgres(const QSqlDatabase& db) : m_owned(false)
+    {
+        const QVariant v = db.driver()->handle();
+        if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
+            m_c = *static_cast<PGconn* const*>(v.constData());
+        if (!m_c)
+            throw std::runtime_error("libpq: the connection is not PostgreSQL's");
+    }
+    ~Postgres() override
+    {
+        if (m_owned)
+            PQfinish(m_c);
+    }
     int prepare(const std::string& sqlIn) override
     {
         const std::string sql = numbered(sqlIn);
-        const std::string name = "s" + std::to_string(m_count);
+        // a borrowed connection may hold statements of its own
+        const std::string name = (m_owned ? "s" : "bench_s") + std::to_string(m_count);
         PGresult* r = PQprepare(m_c, name.c_str(), sql.c_str(), 0, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
@@ -164,21 +200,71 @@ public:
     }
     std::vector<Row> run(int statement, const std::vector<Value>& values) override
     {
-        std::vector<std::string> numbers(values.size());
-        std::vector<const char*> p(values.size(), nullptr);
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (values[i].kind == Value::Kind::Integer) {
-                numbers[i] = std::to_string(values[i].integer);
-                p[i] = numbers[i].c_str();
-            } else if (values[i].kind == Value::Kind::Text) {
-                p[i] = values[i].text.c_str();
-            }
+        const Parameters p(values);
+        const std::string name = (m_owned ? "s" : "bench_s") + std::to_string(statement);
+        return rowsOf(PQexecPrepared(m_c, name.c_str(), int(p.values.size()), p.values.data(), nullptr, nullptr, 0));
+    }
+    // the queued statements go in pipeline mode, their results read at send()
+    void queue(int statement, const std::vector<Value>& values) override
+    {
+        enterPipeline();
+        const Parameters p(values);
+        const std::string name = (m_owned ? "s" : "bench_s") + std::to_string(statement);
+        if (!PQsendQueryPrepared(m_c, name.c_str(), int(p.values.size()), p.values.data(), nullptr, nullptr, 0))
+            throw std::runtime_error(std::string("libpq: ") + PQerrorMessage(m_c));
+        queued();
+    }
+    void queue(const char* sql) override
+    {
+        enterPipeline();
+        if (!PQsendQueryParams(m_c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0))
+            throw std::runtime_error(std::string("libpq: ") + PQerrorMessage(m_c));
+        queued();
+    }
+    std::vector<std::vector<Row>> send() override
+    {
+        if (PQpipelineStatus(m_c) == PQ_PIPELINE_OFF)
+            return std::exchange(m_sent, {});
+        readQueued();
+        if (!PQexitPipelineMode(m_c))
+            throw std::runtime_error(std::string("libpq: ") + PQerrorMessage(m_c));
+        return std::exchange(m_sent, {});
+    }
+    void exec(const char* sql) override
+    {
+        PGresult* r = PQexec(m_c, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(std::string("libpq: ") + PQerrorMessage(m_c));
+    }
+    bool postgres() const override { return true; }
+
+private:
+    // the values as libpq takes them: text, or none for a null
+    struct Parameters {
+        explicit Parameters(const std::vector<Value>& v) : numbers(v.size()), values(v.size(), nullptr)
+        {
+            for (size_t i = 0; i < v.size(); ++i)
+                if (v[i].kind == Value::Kind::Integer) {
+                    numbers[i] = std::to_string(v[i].integer);
+                    values[i] = numbers[i].c_str();
+                } else if (v[i].kind == Value::Kind::Text) {
+                    values[i] = v[i].text.c_str();
+                }
         }
-        const std::string name = "s" + std::to_string(statement);
-        PGresult* r = PQexecPrepared(m_c, name.c_str(), int(p.size()), p.data(), nullptr, nullptr, 0);
+        std::vector<std::string> numbers;
+        std::vector<const char*> values;
+    };
+
+    // the rows of a result, which is freed; throws on an error
+    std::vector<Row> rowsOf(PGresult* r)
+    {
         const ExecStatusType st = PQresultStatus(r);
         if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-            const std::string error = PQerrorMessage(m_c);
+            // the result's own message: in a pipeline the connection's is
+            // the last statement's
+            const std::string error = r && *PQresultErrorMessage(r) ? PQresultErrorMessage(r) : PQerrorMessage(m_c);
             PQclear(r);
             throw std::runtime_error("libpq: " + error);
         }
@@ -198,19 +284,63 @@ public:
         PQclear(r);
         return rows;
     }
-    void exec(const char* sql) override
+
+    void enterPipeline()
     {
-        PGresult* r = PQexec(m_c, sql);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-        PQclear(r);
-        if (!ok)
+        if (PQpipelineStatus(m_c) != PQ_PIPELINE_OFF)
+            return;
+        // a borrowed connection's last query, read row by row, may still
+        // hold the end of its results
+        if (!m_owned)
+            while (PGresult* r = PQgetResult(m_c))
+                PQclear(r);
+        if (!PQenterPipelineMode(m_c))
             throw std::runtime_error(std::string("libpq: ") + PQerrorMessage(m_c));
     }
-    bool postgres() const override { return true; }
+    // Past a few hundred statements the results waiting for the client
+    // could fill the socket and stall the server while the client still
+    // sends: those queued so far are read back before more are sent.
+    void queued()
+    {
+        if (++m_queued >= 512)
+            readQueued();
+    }
+    // a sync point after the queued statements, then their results read
+    void readQueued()
+    {
+        if (m_queued == 0)
+            return;
+        if (!PQpipelineSync(m_c))
+            throw std::runtime_error(std::string("libpq: ") + PQerrorMessage(m_c));
+        std::string error;
+        for (int left = m_queued; left > 0; --left) {
+            PGresult* r = PQgetResult(m_c);
+            try {
+                m_sent.push_back(rowsOf(r));
+            } catch (const std::exception& e) {
+                if (error.empty())
+                    error = e.what();
+                m_sent.emplace_back();
+            }
+            // the end of that statement's results
+            while ((r = PQgetResult(m_c)) != nullptr)
+                PQclear(r);
+        }
+        PGresult* sync = PQgetResult(m_c);
+        const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        m_queued = 0;
+        if (!error.empty() || !synced) {
+            m_sent.clear();
+            PQexitPipelineMode(m_c);
+            throw std::runtime_error(error.empty() ? std::string("libpq: the pipeline lost its sync") : error);
+        }
+    }
 
-private:
     PGconn* m_c = nullptr;
+    bool m_owned = true;
     int m_count = 0;
+    int m_queued = 0;
 };
 
 inline std::unique_ptr<Connection> open(const db::Settings& s)

@@ -9,6 +9,7 @@
 // ratio. SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it
 // is set.
 
+#include "bench/PeakMemory.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
 #include "core/IniFile.h"
@@ -177,5 +178,6 @@ int main(int argc, char** argv)
         if (t.issue > 0 && t.sign > 0)
             std::printf("%s: %d sales issued as signed, stored NFC-e / the bare signing of their XML: %.2fx (%.3f s / %.3f s; goal: issued)\n",
                         key.c_str(), kNotes, t.issue / t.sign, t.issue, t.sign);
+    printPeakMemory();
     return 0;
 }

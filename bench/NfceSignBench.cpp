@@ -34,6 +34,7 @@
 #include <openssl/pkcs12.h>
 #include <openssl/sha.h>
 
+#include "bench/PeakMemory.h"
 #include "bench/Median.h"
 #include "bench/Timed.h"
 
@@ -311,5 +312,6 @@ int main(int argc, char** argv)
                     100.0 * t.bareCpu / t.suiteCpu, 100.0 * median(t.pairs));
     }
     std::filesystem::remove_all(dir);
+    printPeakMemory();
     return 0;
 }

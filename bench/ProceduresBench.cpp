@@ -10,7 +10,8 @@
 // its movement (tbMovEstoq), numbered under the movements' counter (above
 // the ids it handed out and the highest written). The
 // least work writes the header once, confirmed and with its customer, and
-// takes each stock's new balance from the statement that lowers it. The
+// takes each stock's new balance from the statement that lowers it (on
+// PostgreSQL, the movement's statement reads it). The
 // routine pays beyond that for what its rules do: the header written open
 // (so its items are reserved while they are written, and released when it
 // is confirmed), then given its customer and confirmed by two updates; each
@@ -23,6 +24,7 @@
 // of a round's median sale to the median sale of the other way's round
 // beside it.
 
+#include "bench/PeakMemory.h"
 #include "bench/BenchEngines.h"
 #include "bench/NativeSql.h"
 #include "bench/TillSale.h"
@@ -73,8 +75,11 @@ std::map<QString, Timing> g_times;
 // its titles (none); the header written confirmed with its customer, the 30
 // items and the payment; under the movements' numbering (the same write
 // lock; the counter row of the movements) their highest number read, then
-// for every item its stock lowered (the new balance returned by the same
-// statement) and its movement written.
+// for every item its stock lowered and its movement written with the new
+// balance (SQLite: returned by the statement that lowers it; PostgreSQL:
+// read by the movement's statement). On PostgreSQL the statements go in
+// libpq's pipeline mode: the reads in one round trip, the writes and the
+// commit in a second, as the routine runs them all inside the server.
 class LeastWorkSale {
 public:
     explicit LeastWorkSale(const db::Settings& settings) : m_c(nativesql::open(settings))
@@ -105,10 +110,18 @@ public:
         m_payment = c.prepare("INSERT INTO Notven3 (Numnfi, Dtanfi, Codloj, Codope, Vlrpag, Troco, QtdPrc, NumDia, CodBan, Agencia, Conta, "
                               "Numdoc, Codcli, DTAVCT, Item) VALUES (?, ?, '01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         m_lastMovement = c.prepare("SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq");
-        m_stock = c.prepare("UPDATE Estoq SET Atual = Atual - ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ? RETURNING Atual");
-        m_movement = c.prepare("INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
-                               "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto) VALUES (?, '0001', ?, ?, 'Venda', ?, ?, ?, ?, 'CONFIRMACAO', "
-                               "?, ?, ?, ?)");
+        // SQLite takes the new balance from the statement that lowers the
+        // stock; on PostgreSQL, whose statements go without waiting for
+        // one another's results, the movement reads the balance left
+        m_stock = c.prepare(std::string("UPDATE Estoq SET Atual = Atual - ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?")
+                            + (c.postgres() ? "" : " RETURNING Atual"));
+        m_movement = c.prepare(c.postgres() ? "INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, "
+                                              "Quanti, SaldoAtual, ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto) SELECT ?, '0001', ?, ?, "
+                                              "'Venda', Codprd, Atual + ?, ?, Atual, 'CONFIRMACAO', ?, ?, ?, ? FROM Estoq WHERE "
+                                              "Codloj = '01' AND Codprd = ?"
+                                            : "INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, "
+                                              "Quanti, SaldoAtual, ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto) VALUES (?, '0001', ?, ?, "
+                                              "'Venda', ?, ?, ?, ?, 'CONFIRMACAO', ?, ?, ?, ?)");
     }
 
     // the sale of the session's work rows; its number
@@ -126,48 +139,65 @@ public:
         const Value hour = text(now.time().toString(u"HH:mm:ss"_s).toStdString());
         const Value customer = text("0100000001"), user = text("CAIXA 1");
         const auto money = [](const std::optional<std::string>& v) { return v ? Money::fromRaw(std::stoll(*v)) : Money(); };
-        c.exec(pg ? "BEGIN" : "BEGIN IMMEDIATE");
+        // first round trip: every read, none waiting on another
+        c.queue(pg ? "BEGIN" : "BEGIN IMMEDIATE");
         if (pg)
-            c.run(m_lock, {text("Notven"), text("1|01")});
-        const std::optional<std::string> top =
-            c.scalar(m_highest, {moment(QDate(kDay.year(), 1, 1).startOfDay()), moment(QDate(kDay.year() + 1, 1, 1).startOfDay())});
+            c.queue(m_lock, {text("Notven"), text("1|01")});
+        c.queue(m_highest, {moment(QDate(kDay.year(), 1, 1).startOfDay()), moment(QDate(kDay.year() + 1, 1, 1).startOfDay())});
+        c.queue(m_lines, {text(session)});
+        c.queue(m_payments, {text(session)});
+        c.queue(m_titles, {text(session)});
+        // under the movements' counter lock (on SQLite the write lock is held
+        // already, but the counter is read all the same), above every id
+        // written and every id the counter handed out
+        c.queue(m_lock, {text("tbMovEstoq"), text("")});
+        c.queue(m_lastMovement, {});
+        const std::vector<std::vector<Row>> read = c.send();
+        const auto first = [](const std::vector<Row>& rows) {
+            return rows.empty() || rows.front().empty() ? std::optional<std::string>() : rows.front().front();
+        };
+        const size_t at0 = pg ? 2 : 1;
+        const std::optional<std::string> top = first(read.at(at0));
+        const std::vector<Row>& lines = read.at(at0 + 1);
+        const std::vector<Row>& payments = read.at(at0 + 2);
+        if (!read.at(at0 + 3).empty())
+            throw std::runtime_error("the sale has titles");
+        long long id = std::max(std::stoll(first(read.at(at0 + 4)).value_or("0")), std::stoll(first(read.at(at0 + 5)).value_or("0")));
         char number[16];
         std::snprintf(number, sizeof number, "01%04d", top ? std::stoi(top->substr(2)) + 1 : 1);
         const Value numnfi = text(number);
-        const std::vector<Row> lines = c.run(m_lines, {text(session)});
         if (lines.size() != size_t(kLines))
             throw std::runtime_error("the session's lines were not read");
+        // second round trip: every write, and the commit
         Money revenda, base, credito;
         for (const Row& l : lines) {
             revenda += money(l[26]);
             base += money(l[27]);
             credito += money(l[29]);
         }
-        c.run(m_header, {numnfi, day, customer, at, user, integer(revenda.raw()), integer(base.raw()), integer(credito.raw()),
-                         of(lines.front()[28]), of(lines.front()[25])});
+        c.queue(m_header, {numnfi, day, customer, at, user, integer(revenda.raw()), integer(base.raw()), integer(credito.raw()),
+                           of(lines.front()[28]), of(lines.front()[25])});
         for (const Row& l : lines) {
             const Money preco = money(l[8]), custo = money(l[9]), qtdped = money(l[10]);
             const Money multiplo = l[11] ? money(l[11]) : Money::fromUnits(1);
             const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
-            c.run(m_item, {numnfi, day, of(l[0]), of(l[1]), of(l[2]), of(l[3]), of(l[31]), of(l[4]), integer(preco.raw()), customer,
-                           integer(multiplo.mul(qtdped).raw()), integer(qtdped.raw()), of(l[5]), of(l[6]), of(l[7]), of(l[12]),
-                           of(l[13]), of(l[14]), of(l[15]), of(l[16]), of(l[17]), of(l[18]), of(l[19]), integer(custo.raw()),
-                           integer(margem.raw()), integer(preco.raw()), integer(multiplo.raw()), of(l[21]), of(l[22]), of(l[23]),
-                           of(l[24]), of(l[26]), of(l[27]), of(l[28]), of(l[29]), of(l[30])});
+            c.queue(m_item, {numnfi, day, of(l[0]), of(l[1]), of(l[2]), of(l[3]), of(l[31]), of(l[4]), integer(preco.raw()), customer,
+                             integer(multiplo.mul(qtdped).raw()), integer(qtdped.raw()), of(l[5]), of(l[6]), of(l[7]), of(l[12]),
+                             of(l[13]), of(l[14]), of(l[15]), of(l[16]), of(l[17]), of(l[18]), of(l[19]), integer(custo.raw()),
+                             integer(margem.raw()), integer(preco.raw()), integer(multiplo.raw()), of(l[21]), of(l[22]), of(l[23]),
+                             of(l[24]), of(l[26]), of(l[27]), of(l[28]), of(l[29]), of(l[30])});
         }
         long long item = 0;
-        for (const Row& p : c.run(m_payments, {text(session)}))
-            c.run(m_payment, {numnfi, day, of(p[0]), of(p[1]), of(p[2]), of(p[3]), of(p[4]), of(p[5]), of(p[6]), of(p[7]), of(p[8]),
-                              customer, of(p[9]), integer(++item)});
-        if (!c.run(m_titles, {text(session)}).empty())
-            throw std::runtime_error("the sale has titles");
-        // under the movements' counter lock (on SQLite the write lock is held
-        // already, but the counter is read all the same), above every id
-        // written and every id the counter handed out
-        const std::optional<std::string> reserved = c.scalar(m_lock, {text("tbMovEstoq"), text("")});
-        long long id = std::max(std::stoll(reserved.value_or("0")), std::stoll(c.scalar(m_lastMovement, {}).value_or("0")));
+        for (const Row& p : payments)
+            c.queue(m_payment, {numnfi, day, of(p[0]), of(p[1]), of(p[2]), of(p[3]), of(p[4]), of(p[5]), of(p[6]), of(p[7]), of(p[8]),
+                                customer, of(p[9]), integer(++item)});
         for (const Row& l : lines) {
             const Money q = money(l[10]);
+            if (pg) {
+                c.queue(m_stock, {integer(q.raw()), at, of(l[1])});
+                c.queue(m_movement, {integer(++id), numnfi, day, integer(q.raw()), integer(q.raw()), user, at, hour, of(l[18]), of(l[1])});
+                continue;
+            }
             const std::optional<std::string> after = c.scalar(m_stock, {integer(q.raw()), at, of(l[1])});
             if (!after)
                 throw std::runtime_error("a product has no stock row");
@@ -175,7 +205,8 @@ public:
             c.run(m_movement, {integer(++id), numnfi, day, of(l[1]), integer(balance + q.raw()), integer(q.raw()), integer(balance), user,
                                at, hour, of(l[18])});
         }
-        c.exec("COMMIT");
+        c.queue("COMMIT");
+        c.send();
         return number;
     }
 
@@ -258,9 +289,10 @@ int main(int argc, char** argv)
             if (t.plainRounds[r] > 0)
                 ratios.push_back(t.routineRounds[r] / t.plainRounds[r]);
         if (!ratios.empty())
-            std::printf("%s: 30-line sale through the routines / the least work through the C library: the rounds' median sales "
+            std::printf("%s: 30-line sale through the routines / the least work through the C library%s: the rounds' median sales "
                         "%.2fx (%.2f ms / %.2f ms a sale; goal <= 1.30x)\n",
-                        qPrintable(name), median(ratios), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000);
+                        qPrintable(name), name == u"PostgreSQL"_s ? " (libpq's pipeline mode, two round trips)" : "", median(ratios), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000);
     }
+    printPeakMemory();
     return 0;
 }

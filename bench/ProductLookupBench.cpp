@@ -25,7 +25,7 @@
 // catalogue of 100,000 plain products with open and issued sales, each
 // through the search rules beside the same work written against the
 // engine's C library on the rules' own connection, interleaved search by
-// search, each way's best pass (goal: at most 1.2). Both build the search's statement from the
+// search, the median of the passes' ratios (goal: at most 1.2). Both build the search's statement from the
 // same fields (TdtmProduto::ProductSearchStatement), run it prepared once
 // for its text (on PostgreSQL planned once for every value when it searches
 // by the name, as the rules plan it), read every row with its columns, and
@@ -50,8 +50,10 @@
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/products/ProductSearch.h"
 #include "backoffice/stock/products/TdmProdutos.h"
+#include "bench/PeakMemory.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
+#include "bench/Median.h"
 #include "bench/NativeSql.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -421,6 +423,7 @@ void build(const db::Settings& settings, const QString& name, int n)
 }
 
 std::map<std::string, Timing> g_searchRules;
+std::map<std::string, std::vector<double>> g_searchRatios;   // each pass's ratio
 
 // ---------------------------------------------------------------- searches
 
@@ -727,8 +730,8 @@ private:
 
 // Both ways side by side on the rules' connection, interleaved: each search
 // made both ways (which goes first alternating), each way's time summed over
-// the searches; five such passes after one to warm both, each way's best
-// pass counting.
+// the searches; passes after one to warm both, the median of the passes'
+// ratios counting.
 void searchSideBySide(benchmark::State& state, const db::Settings& settings, const std::string& key, const SearchCase& c)
 {
     BackOffice office(settings);
@@ -756,22 +759,26 @@ void searchSideBySide(benchmark::State& state, const db::Settings& settings, con
         rawSearch(r);
         rulesSearch(r);
     }
+    // the short searches (by code) take more passes: their figure is the
+    // median of the passes' ratios
+    const int passes = c.rounds >= 100 ? 21 : 5;
     for (auto _ : state) {
-        double bestRaw = 0, bestRules = 0;
-        for (int pass = 0; pass < 5; ++pass) {
-            double raws = 0, ruled = 0;
+        std::vector<double> raw, ruled;
+        for (int pass = 0; pass < passes; ++pass) {
+            double raws = 0, rules = 0;
             for (int r = 0; r < c.rounds; ++r)
-                if (r % 2 == 0) {
+                if ((r + pass) % 2 == 0) {
                     raws += seconds([&] { rawSearch(r); });
-                    ruled += seconds([&] { rulesSearch(r); });
+                    rules += seconds([&] { rulesSearch(r); });
                 } else {
-                    ruled += seconds([&] { rulesSearch(r); });
+                    rules += seconds([&] { rulesSearch(r); });
                     raws += seconds([&] { rawSearch(r); });
                 }
-            bestRaw = pass == 0 ? raws : std::min(bestRaw, raws);
-            bestRules = pass == 0 ? ruled : std::min(bestRules, ruled);
+            raw.push_back(raws);
+            ruled.push_back(rules);
         }
-        g_searchRules[key] = {bestRules, bestRaw};
+        g_searchRules[key] = {median(ruled), median(raw)};
+        g_searchRatios[key] = pairRatios(ruled, raw);
     }
     state.SetItemsProcessed(state.iterations() * c.rounds);
 }
@@ -914,11 +921,14 @@ int main(int argc, char** argv)
                     t.large / t.small);
     for (const auto& [key, t] : g_searchRules)
         if (t.raw > 0 && t.module > 0)
-            std::printf("%s: through the search rules / the engine's C library: %.2fx (%.3f s / %.3f s; goal <= 1.20x)\n", key.c_str(),
-                        t.module / t.raw, t.module, t.raw);
+            std::printf("%s: through the search rules / the engine's C library: the passes' median %.2fx (%zu passes; medians %.3f s / "
+                        "%.3f s; goal <= 1.20x%s)\n",
+                        key.c_str(), median(g_searchRatios[key]), g_searchRatios[key].size(), t.module, t.raw,
+                        steadiness(g_searchRatios[key]).c_str());
     for (const auto& [key, t] : g_writes)
         if (t.small > 0 && t.large > 0)
             std::printf("%s: %.1f us a product at %d products, %.1f us at %d: %.2fx (goal <= 2.00x)\n", key.c_str(), t.large * 1e6, kWriteLarge,
                         t.small * 1e6, kWriteSmall, t.large / t.small);
+    printPeakMemory();
     return 0;
 }

@@ -11,6 +11,7 @@
 // over the rounds, of each round's cost against the first database's in
 // the same round; the sums over all rounds are printed beside it.
 
+#include "bench/PeakMemory.h"
 #include "bench/BenchEngines.h"
 #include "bench/TillSale.h"
 #include "bench/Median.h"
@@ -162,5 +163,6 @@ int main(int argc, char** argv)
     }
     (void)argc;
     (void)argv;
+    printPeakMemory();
     return 0;
 }

@@ -38,6 +38,7 @@
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/general/CurrentSale.h"
+#include "bench/PeakMemory.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
 #include "core/Db.h"
@@ -449,5 +450,6 @@ int main(int argc, char** argv)
         std::printf("%s: sales per second of 8 tills selling at once / of one till: %.2fx (goal >= 6.00x)\n", qPrintable(name),
                     mean(8) / mean(1));
     }
+    printPeakMemory();
     return 0;
 }

@@ -60,6 +60,7 @@
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "bench/PeakMemory.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
 #include "backoffice/general/Pickers.h"
@@ -358,6 +359,10 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                                      "NumLote = ? AND dtEmissao = ?)"_s);
         db::Prepared titles(db, u"DELETE FROM tbContas00 WHERE Codemp = '0001' AND NumLote = ? AND dtEmissao = ?"_s);
         tillsale::PlainStatements work(db);
+        // PostgreSQL's writes of the sale in one round trip
+        std::optional<tillsale::PipelinedWrites> pipelined;
+        if (db::Dialect::of(db).isPostgres())
+            pipelined.emplace(db);
         RawSaleSettings saleSettings(db);
         const Money one = Money::fromUnits(1);
         const QDate today = QDate::currentDate();
@@ -448,7 +453,8 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
                 set("HoraEntrega", now.left(5));   // the column holds hh:mm
                 set("TipoVenda", u"VAREJO"_s);
                 set("StatusEntrega", 0);
-                tillsale::plainFinalise(db, work, {number, session, QString(), QString(), day, header});
+                tillsale::plainFinalise(db, work, {number, session, QString(), QString(), day, header},
+                                        pipelined ? &*pipelined : nullptr);
                 benchmark::DoNotOptimize(movement);
                 tx.commit();
             }
@@ -908,9 +914,9 @@ int main(int argc, char** argv)
             for (size_t r = 0; r < t.cartRounds.size() && r < t.rawRounds.size(); ++r)
                 if (t.rawRounds[r] > 0)
                     ratios.push_back(t.cartRounds[r] / t.rawRounds[r]);
-            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: all carts summed %.2fx "
+            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements%s: all carts summed %.2fx "
                         "(%.3f s / %.3f s); the rounds' median carts %.2fx (%.2f ms / %.2f ms a cart; goal <= 1.30x)\n",
-                        key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw, median(ratios), median(t.cartRounds) * 1000,
+                        key.c_str(), kLines, key == "PostgreSQL" ? " (the sale's writes in libpq's pipeline mode)" : "", t.cart / t.raw, t.cart, t.raw, median(ratios), median(t.cartRounds) * 1000,
                         median(t.rawRounds) * 1000);
             std::printf("%s: of which the lines keyed %.3f s / %.3f s, the totals and the registration %.3f s / %.3f s\n", key.c_str(),
                         t.cartLines, t.rawLines, t.cart - t.cartLines, t.raw - t.rawLines);
@@ -945,5 +951,6 @@ int main(int argc, char** argv)
             line("a product search by code (OpenProductSearch)", t.searched, kKeyed * kSearchPasses);
         }
     }
+    printPeakMemory();
     return 0;
 }

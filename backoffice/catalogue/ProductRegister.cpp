@@ -991,11 +991,11 @@ bool ProductRegister::ValidateBeforeSave()
     if (f.cost.trimmed().isEmpty())
         return fail(u"Defina o valor do custo!"_s, Field::Cost);
     if (f.brand.trimmed().isEmpty())
-        return fail(attention(u"VOCÊ PRECISA DEFINIR UMA MARCA PARA ESTE PRODUTO."_s), Field::None);
+        return fail(attention(u"VOCÊ PRECISA DEFINIR UMA MARCA PARA ESTE PRODUTO."_s), Field::Brand);
     if (f.department.trimmed().isEmpty())
-        return fail(attention(u"VOCÊ PRECISA DEFINIR UM DEPARTAMENTO PARA ESTE PRODUTO."_s), Field::None);
+        return fail(attention(u"VOCÊ PRECISA DEFINIR UM DEPARTAMENTO PARA ESTE PRODUTO."_s), Field::Department);
     if (f.section.trimmed().isEmpty())
-        return fail(attention(u"VOCÊ PRECISA DEFINIR UM SETOR PARA ESTE PRODUTO."_s), Field::None);
+        return fail(attention(u"VOCÊ PRECISA DEFINIR UM SETOR PARA ESTE PRODUTO."_s), Field::Section);
     if (f.barcode.trimmed().isEmpty())
         return fail(u"ATENÇÃO\r\n\r\nPREENCHIMENTO DE CAMPO DE CÓDIGO DE BARRAS OBRIGATÓRIO.\r\nINSIRA UM VALOR VÁLIDO PARA O MESMO.\r\n\r\n"
                     "EM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s,

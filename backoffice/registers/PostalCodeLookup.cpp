@@ -4,7 +4,9 @@
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +15,7 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -35,6 +38,29 @@ bool allDigits(const QString& s, int n)
         if (c < u'0' || c > u'9')
             return false;
     return true;
+}
+
+// The failure of the request in the operator's words.
+QString transferFailure(CURLcode rc, int timeoutMs)
+{
+    switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("sem resposta em %1 s").arg(QString::number((timeoutMs + 999) / 1000));
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return QStringLiteral("endereço do serviço não encontrado");
+    case CURLE_COULDNT_CONNECT: return QStringLiteral("sem conexão com o serviço");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE: return QStringLiteral("certificado do serviço não confere");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return QStringLiteral("conexão interrompida pelo serviço");
+    case CURLE_WRITE_ERROR: return QStringLiteral("resposta grande demais");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return QStringLiteral("endereço do serviço inválido");
+    default: return QStringLiteral("falha de comunicação, código %1").arg(int(rc));
+    }
 }
 
 } // namespace
@@ -86,7 +112,7 @@ PostalCodeLookup::Result PostalCodeLookup::lookUp(const QString& postalCode) con
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
     const CURLcode rc = curl_easy_perform(curl.get());
     if (rc != CURLE_OK) {
-        r.detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc));
+        r.detail = transferFailure(rc, m_timeoutMs);
         return r;
     }
     long status = 0;
@@ -130,4 +156,39 @@ PostalCodeLookup::Result PostalCodeLookup::lookUp(const QString& postalCode) con
     }
     r.outcome = r.addresses.isEmpty() ? Outcome::NotFound : Outcome::Found;
     return r;
+}
+
+void PostalCodeLookup::lookUpInBackground(const QString& postalCode, QObject* context, std::function<void(const Result&)> done) const
+{
+    const PostalCodeLookup service = *this;
+    const QPointer<QObject> owner(context);
+    std::thread([service, postalCode, owner, done = std::move(done)] {
+        const Result r = service.lookUp(postalCode);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [owner, done, r] {
+            if (owner)
+                done(r);
+        }, Qt::QueuedConnection);
+    }).detach();
+}
+
+QString PostalCodeLookup::shownCode(const QString& postalCode)
+{
+    const QString code = postalCode.trimmed();
+    return allDigits(code, 8) ? code.left(5) + u'-' + code.mid(5) : code;
+}
+
+QString PostalCodeLookup::failureText(const QString& postalCode, const Result& r)
+{
+    const QString cep = shownCode(postalCode);
+    switch (r.outcome) {
+    case Outcome::InvalidCode: return QStringLiteral("CEP %1 inválido: informe os 8 dígitos do CEP.").arg(cep);
+    case Outcome::NoAnswer:
+        return QStringLiteral("O serviço de CEP não respondeu sobre o CEP %1 (%2). O endereço digitado foi mantido.").arg(cep, r.detail);
+    case Outcome::Malformed:
+        return QStringLiteral("O serviço de CEP deu uma resposta inválida sobre o CEP %1 (%2). O endereço digitado foi mantido.")
+            .arg(cep, r.detail);
+    case Outcome::Found:
+    case Outcome::NotFound: break;
+    }
+    return QString();
 }

@@ -155,6 +155,9 @@ void RecordEditor::load()
         switch (f.kind) {
         case Field::Kind::Flag: m_boxes[f.column] = !v.isNull() && v.toInt() != 0; break;
         case Field::Kind::Money: m_boxes[f.column] = v.isNull() ? QString() : Money::fromDb(v).format(u"0.00"); break;
+        case Field::Kind::Number:
+            m_boxes[f.column] = v.isNull() || Money::fromDb(v).isZero() ? QString() : QString::number(Money::fromDb(v).raw() / Money::Scale);
+            break;
         case Field::Kind::DateTime: m_boxes[f.column] = v.isNull() ? QVariant() : QVariant(db::toDateTime(v)); break;
         default: m_boxes[f.column] = v.toString(); break;
         }
@@ -220,6 +223,18 @@ QVariant storedValue(const Field& f, const QVariant& box)
         if (!m)
             throw RegisterError{RecordEditor::notANumberText(f.caption)};
         return m->toDb();
+    }
+    case Field::Kind::Number: {
+        // digits only, as many as the column's number holds
+        const QString digits = t.trimmed();
+        if (digits.isEmpty())
+            return Money().toDb();
+        for (QChar c : digits)
+            if (!c.isDigit())
+                throw RegisterError{RecordEditor::notANumberText(f.caption)};
+        if (f.width > 0 && digits.size() > f.width)
+            throw RegisterError{RecordEditor::tooLongText(f.caption, f.width)};
+        return Money::fromUnits(digits.toLongLong()).toDb();
     }
     case Field::Kind::Integer: {
         if (t.trimmed().isEmpty())

@@ -108,6 +108,8 @@ struct Field {
         Digits,   // only the digits are stored (masked documents, phones, postal codes)
         Document, // CPF or CNPJ: digits and, for the alphanumeric CNPJ, capital letters
         Money,    // a number with decimals, kept as the fixed-point value
+        Number,   // a number of at most `width` digits that is no amount (a
+                  // registration), kept in a money column as its units
         Integer,  // a whole number
         Flag,     // a check box
         DateTime  // a date-time kept as it is (shown, or stamped by the rules)

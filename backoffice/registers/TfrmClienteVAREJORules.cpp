@@ -412,21 +412,17 @@ void TfrmClienteVAREJORules::TakeSearchRow(int row)
 
 void TfrmClienteVAREJORules::LookUpPostalCode(const PostalCodeLookup& service, const QString& postalCode)
 {
-    const PostalCodeLookup::Result r = service.lookUp(postalCode);
+    TakePostalCodeAnswer(postalCode, service.lookUp(postalCode));
+}
+
+void TfrmClienteVAREJORules::TakePostalCodeAnswer(const QString& postalCode, const PostalCodeLookup::Result& r)
+{
     switch (r.outcome) {
     case PostalCodeLookup::Outcome::Found: FscCEP1BuscaEfetuada(r.addresses); return;
     case PostalCodeLookup::Outcome::NotFound: box(Prompt::Icon::Information, QStringLiteral("Nenhum Endereço encontrado")); return;
     case PostalCodeLookup::Outcome::InvalidCode:
-        box(Prompt::Icon::Warning, QStringLiteral("CEP inválido: informe os 8 dígitos do CEP."));
-        return;
     case PostalCodeLookup::Outcome::NoAnswer:
-        box(Prompt::Icon::Warning, QStringLiteral("O serviço de CEP não respondeu (") + r.detail
-                                       + QStringLiteral("). O endereço digitado foi mantido."));
-        return;
-    case PostalCodeLookup::Outcome::Malformed:
-        box(Prompt::Icon::Warning, QStringLiteral("O serviço de CEP deu uma resposta inválida (") + r.detail
-                                       + QStringLiteral("). O endereço digitado foi mantido."));
-        return;
+    case PostalCodeLookup::Outcome::Malformed: box(Prompt::Icon::Warning, PostalCodeLookup::failureText(postalCode, r)); return;
     }
 }
 

@@ -114,6 +114,8 @@ public:
     // stays) and the record is saved; no address, no answer or a malformed
     // one leaves the fields as typed, with a box saying so.
     void LookUpPostalCode(const PostalCodeLookup& service, const QString& postalCode);
+    // The service's answer for the code (looked up in the background).
+    void TakePostalCodeAnswer(const QString& postalCode, const PostalCodeLookup::Result& answer);
     void FscCEP1BuscaEfetuada(const QList<PostalAddress>& addresses);
 
     // The rights of the financial sub-tab and the notes tab.

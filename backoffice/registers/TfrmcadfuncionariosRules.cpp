@@ -29,7 +29,7 @@ QList<Field> employeeFields()
         {QStringLiteral("Codemp"), K::Text, 5, QStringLiteral("Empresa")},
         {QStringLiteral("Numcpt"), K::Upper, 20, QStringLiteral("C.T.P.S")},
         {QStringLiteral("Sercpt"), K::Upper, 10, QStringLiteral("Série")},
-        {QStringLiteral("Numreg"), K::Money, 0, QStringLiteral("Registro")},
+        {QStringLiteral("Numreg"), K::Number, 12, QStringLiteral("Registro")},
         {QStringLiteral("Horent"), K::Text, 5, QStringLiteral("Hora Entrada")},
         {QStringLiteral("Horint"), K::Text, 11, QStringLiteral("Hora Intervalo")},
         {QStringLiteral("Horsai"), K::Text, 5, QStringLiteral("Hora Saída")},

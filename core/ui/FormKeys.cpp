@@ -12,7 +12,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -20,6 +27,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QSet>
+#include <QShowEvent>
+#include <QFocusEvent>
+#include <QHash>
+
+#include <algorithm>
 
 namespace formkeys {
 
@@ -27,6 +41,11 @@ namespace {
 
 const char* const kWindowProperty = "formkeys.enterMovesOn";
 const char* const kKeepProperty = "formkeys.keepOnEnter";
+const char* const kTabOnlyProperty = "formkeys.tabOnly";
+const char* const kPickerProperty = "formkeys.picker";
+const char* const kSelectOnRelease = "formkeys.selectOnRelease";
+const char* const kOutsideProperty = "formkeys.outsideTheRecord";
+const char* const kFocusedProperty = "formkeys.focused";
 
 bool isEnter(const QKeyEvent* k)
 {
@@ -59,10 +78,60 @@ bool readOnly(const QWidget* w)
     return false;
 }
 
+// The page of a tab widget that holds `c` and is not shown now; null when
+// every page holding it is shown.
+QWidget* hiddenPageOf(const QWidget* c, const QWidget* window)
+{
+    QWidget* page = nullptr;
+    for (const QWidget* w = c; w && w != window; w = w->parentWidget()) {
+        auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget());
+        if (stack && qobject_cast<const QTabWidget*>(stack->parentWidget()) && stack->currentWidget() != w)
+            page = const_cast<QWidget*>(w);
+    }
+    return page;
+}
+
+// A page that is no part of the record: marked so, or a register's search
+// page ("Consulta", "Pesquisa").
+bool outsideTheRecord(const QWidget* page, const QString& tab)
+{
+    if (page->property(kOutsideProperty).toBool())
+        return true;
+    const QString t = QString(tab).remove(QLatin1Char('&')).trimmed();
+    return t.compare(QStringLiteral("Consulta"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Pesquisa"), Qt::CaseInsensitive) == 0;
+}
+
+// Shown, or hidden only because its page of a tab widget is not the one
+// shown (the tab itself shown and enabled): Enter walks the boxes of every
+// page.
+bool shownOrOnPage(const QWidget* c, const QWidget* window)
+{
+    if (c->isVisible())
+        return true;
+    if (!window->isVisible())
+        return false;
+    for (const QWidget* w = c; w && w != window; w = w->parentWidget()) {
+        if (!w->isHidden())
+            continue;
+        auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget());
+        auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (!tabs)
+            return false;
+        const int i = tabs->indexOf(const_cast<QWidget*>(w));
+        if (i < 0 || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || outsideTheRecord(w, tabs->tabText(i)))
+            return false;
+    }
+    return true;
+}
+
 // A control the Enter key may move the focus to.
 bool takesField(const QWidget* c, const QWidget* window)
 {
-    if (c->window() != window || !c->isVisible() || !c->isEnabled())
+    if (c->window() != window || !c->isEnabled() || !shownOrOnPage(c, window))
+        return false;
+    // on a page not shown only boxes are walked: a grid or a text of
+    // several lines there would keep the Enter that walks the record
+    if (!c->isVisible() && keepsItsEnter(c))
         return false;
     if (!(c->focusPolicy() & Qt::TabFocus))
         return false;
@@ -85,6 +154,21 @@ void markKeyboardFocus(QWidget* field)
 {
     if (QWidget* w = field->window())
         w->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// Shows the page of every tab widget that holds the field.
+void showPageOf(QWidget* field)
+{
+    for (QWidget* p = field->parentWidget(); p; p = p->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(p))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i) == field || tabs->widget(i)->isAncestorOf(field)) {
+                        if (tabs->currentIndex() != i)
+                            tabs->setCurrentIndex(i);
+                        break;
+                    }
+            }
 }
 
 void scrollIntoView(QWidget* field)
@@ -115,16 +199,23 @@ protected:
         if (!field || field != QApplication::focusWidget())
             return false;
         QWidget* window = field->window();
-        if (!entersMoveOn(window) || keepsItsEnter(field))
+        if (keepsItsEnter(field))
             return false;
-        // a check box or an option is a field: Enter moves on from it
+        // Enter presses a focused button in every window; a check box or an
+        // option is a field: Enter moves on from it
         auto* b = qobject_cast<QAbstractButton*>(field);
+        // (a button with neither text nor icon that a window focuses to take
+        // the keyboard itself, as the calculator's, keeps its window's Enter)
+        if (b && b->text().isEmpty() && b->icon().isNull())
+            return false;
         if (b && !qobject_cast<QCheckBox*>(field) && !qobject_cast<QRadioButton*>(field)) {
             if (b->isEnabled())
                 b->click();
             e->accept();
             return true;
         }
+        if (!entersMoveOn(window))
+            return false;
         // a box holding a date that does not exist or an amount with a
         // letter is not left: the operator is told which and mends it
         if (auto* box = qobject_cast<QLineEdit*>(field)) {
@@ -179,6 +270,12 @@ bool entersMoveOn(const QWidget* window)
     return window && window->property(kWindowProperty).toBool();
 }
 
+void outsideTheRecord(QWidget* page)
+{
+    if (page)
+        page->setProperty(kOutsideProperty, true);
+}
+
 void keepOnEnter(QWidget* box)
 {
     if (box)
@@ -192,28 +289,75 @@ QString plainCaption(const QAbstractButton* b)
     return b->text().remove(QLatin1Char('&')).trimmed();
 }
 
+bool isPushButton(const QWidget* c)
+{
+    return qobject_cast<const QAbstractButton*>(c) && !qobject_cast<const QCheckBox*>(c) && !qobject_cast<const QRadioButton*>(c);
+}
+
+bool isPicker(const QWidget* c)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(c);
+    if (!b)
+        return false;
+    const QString t = b->text().trimmed();
+    return t == QStringLiteral("...") || t == QStringLiteral("\u2026");
+}
+
 // Buttons a box's Enter never lands on: they discard or leave the record
 // being keyed, or move to another one.
 bool leavesTheRecord(const QWidget* c)
 {
-    const auto* b = qobject_cast<const QAbstractButton*>(c);
-    if (!b || qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c))
+    if (!isPushButton(c))
         return false;
     static const QStringList captions{QStringLiteral("Cancelar"), QStringLiteral("Fechar"), QStringLiteral("Sair"),
                                       QStringLiteral("Excluir"),  QStringLiteral("Novo"),   QStringLiteral("Editar"),
                                       QStringLiteral("|<"),       QStringLiteral("<"),      QStringLiteral(">"),
                                       QStringLiteral(">|")};
-    return captions.contains(plainCaption(b), Qt::CaseInsensitive);
+    return captions.contains(plainCaption(static_cast<const QAbstractButton*>(c)), Qt::CaseInsensitive);
 }
 
-// The window's Confirmar that may be pressed.
+bool confirms(const QWidget* c)
+{
+    if (!isPushButton(c))
+        return false;
+    const QString t = plainCaption(static_cast<const QAbstractButton*>(c));
+    return t.compare(QStringLiteral("Confirmar"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Salvar"), Qt::CaseInsensitive) == 0
+           || t.compare(QStringLiteral("Gravar"), Qt::CaseInsensitive) == 0;
+}
+
+// The window's Confirmar (or Salvar) that may be pressed.
 QWidget* confirmButton(QWidget* window)
 {
+    QWidget* found = nullptr;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->window() == window && b->isVisible() && b->isEnabled()
-            && plainCaption(b).compare(QStringLiteral("Confirmar"), Qt::CaseInsensitive) == 0)
-            return b;
-    return nullptr;
+        if (b->window() == window && b->isVisible() && b->isEnabled() && confirms(b)) {
+            if (plainCaption(b).compare(QStringLiteral("Confirmar"), Qt::CaseInsensitive) == 0)
+                return b;
+            if (!found)
+                found = b;
+        }
+    return found;
+}
+
+// Passed over by a box's Enter: the pickers (Tab and F4 reach them) and the
+// buttons that take the focus only from Tab.
+bool passedByEnter(const QWidget* c)
+{
+    return isPicker(c) || c->property(kTabOnlyProperty).toBool();
+}
+
+// The window's focus chain from its first control.
+QList<QWidget*> focusChain(QWidget* window)
+{
+    QList<QWidget*> chain;
+    for (QWidget* c = window->nextInFocusChain(); c && c != window && chain.size() < 20000; c = c->nextInFocusChain())
+        chain << c;
+    return chain;
+}
+
+bool isBoxField(const QWidget* c, const QWidget* window)
+{
+    return !isPushButton(c) && takesField(c, window);
 }
 
 } // namespace
@@ -223,15 +367,50 @@ QWidget* nextField(QWidget* from)
     if (!from)
         return nullptr;
     QWidget* window = from->window();
-    for (QWidget* c = from->nextInFocusChain(); c && c != from; c = c->nextInFocusChain()) {
+    const bool fromBox = !isPushButton(from);
+    const QList<QWidget*> chain = focusChain(window);
+    const qsizetype at = chain.indexOf(from);
+    // the controls after `from`, then round from the start
+    QList<QWidget*> order;
+    qsizetype ahead = 0;   // how many of `order` lie after `from` in the chain
+    if (at >= 0) {
+        order = chain.mid(at + 1);
+        ahead = order.size();
+        order += chain.mid(0, at);
+    } else {
+        for (QWidget* c = from->nextInFocusChain(); c && c != from && order.size() < 20000; c = c->nextInFocusChain())
+            order << c;
+    }
+    // a box of the window still to come (on this page or a later one)
+    const auto boxAhead = [&](qsizetype k) {
+        for (qsizetype j = k; j < ahead; ++j)
+            if (isBoxField(order.at(j), window))
+                return true;
+        return false;
+    };
+    QWidget* const confirm = fromBox ? confirmButton(window) : nullptr;
+    for (qsizetype k = 0; k < order.size(); ++k) {
+        // past the last box of a register (the chain goes round): its
+        // Confirmar, never its first boxes again
+        if (confirm && at >= 0 && k >= ahead)
+            return confirm;
+        QWidget* c = order.at(k);
         if (!takesField(c, window))
             continue;
-        // the last box of a record goes to Confirmar, never to Cancelar
-        // or the navigator
-        if (!qobject_cast<QAbstractButton*>(from) || qobject_cast<QCheckBox*>(from) || qobject_cast<QRadioButton*>(from))
-            if (leavesTheRecord(c))
-                if (QWidget* confirm = confirmButton(window))
-                    return confirm;
+        if (fromBox && isPushButton(c)) {
+            // a button of a page not shown is pressed there, never from a box
+            if (passedByEnter(c) || !c->isVisible())
+                continue;
+            // the buttons that end or leave the record wait for its last
+            // box; in a register (a window with Confirmar) so do the others:
+            // Enter walks the boxes, Tab reaches the buttons among them
+            if ((leavesTheRecord(c) || confirms(c) || confirm) && boxAhead(k + 1))
+                continue;
+            // the last box of a record goes to Confirmar, never to Cancelar,
+            // the navigator or another button
+            if (confirm)
+                return confirm;
+        }
         return c;
     }
     return nullptr;
@@ -251,23 +430,424 @@ bool focusNext(QWidget* window)
     return true;
 }
 
+void bringBack(QWidget* field)
+{
+    if (!field)
+        return;
+    QWidget* window = field->window();
+    if (window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+    focusField(field);
+}
+
 void focusField(QWidget* field)
 {
     if (!field)
         return;
     // a field on a hidden page of a tab widget: that page first
-    for (QWidget* p = field->parentWidget(); p; p = p->parentWidget())
-        if (auto* stack = qobject_cast<QStackedWidget*>(p))
-            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
-                for (int i = 0; i < tabs->count(); ++i)
-                    if (tabs->widget(i) == field || tabs->widget(i)->isAncestorOf(field)) {
-                        tabs->setCurrentIndex(i);
-                        break;
-                    }
-            }
+    showPageOf(field);
     markKeyboardFocus(field);
     field->setFocus(Qt::TabFocusReason);
     scrollIntoView(field);
+}
+
+namespace {
+
+
+// The navigator's buttons and the keys that press them.
+QKeySequence navigatorKey(const QString& caption)
+{
+    if (caption == QStringLiteral("|<"))
+        return QKeySequence(Qt::ALT | Qt::Key_Home);
+    if (caption == QStringLiteral("<"))
+        return QKeySequence(Qt::ALT | Qt::Key_PageUp);
+    if (caption == QStringLiteral(">"))
+        return QKeySequence(Qt::ALT | Qt::Key_PageDown);
+    if (caption == QStringLiteral(">|"))
+        return QKeySequence(Qt::ALT | Qt::Key_End);
+    return QKeySequence();
+}
+
+// The function key a label starts with ("F8 - Recuperar Pedido": 8); 0
+// when it starts with none.
+int labelledFunctionKey(const QString& caption)
+{
+    const QString t = QString(caption).remove(QLatin1Char('&')).trimmed();
+    if (t.size() < 2 || t.at(0).toUpper() != u'F' || !t.at(1).isDigit())
+        return 0;
+    qsizetype i = 1;
+    int n = 0;
+    while (i < t.size() && t.at(i).isDigit() && i < 3)
+        n = n * 10 + t.at(i++).digitValue();
+    if (i < t.size() && (t.at(i).isLetterOrNumber()))
+        return 0;
+    return n >= 1 && n <= 12 ? n : 0;
+}
+
+// A button of the window's own (not of a message box, a tool bar, a grid's
+// cell or a standard widget's insides).
+bool ownButton(const QAbstractButton* b)
+{
+    if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b))
+        return false;
+    if (!qobject_cast<const QPushButton*>(b) && !(qobject_cast<const QToolButton*>(b) && isPicker(b)))
+        return false;
+    for (const QObject* p = b->parent(); p; p = p->parent()) {
+        if (qobject_cast<const QMessageBox*>(p) || qobject_cast<const QToolBar*>(p) || qobject_cast<const QTabBar*>(p)
+            || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
+            || qobject_cast<const QLineEdit*>(p))
+            return false;
+        if (p->isWidgetType() && static_cast<const QWidget*>(p)->isWindow())
+            break;
+    }
+    return true;
+}
+
+// The frame an operator works in: the sub-window of a main window's work
+// area, else the window.
+QWidget* frameOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(p) || p->isWindow())
+            return p;
+    }
+    return w;
+}
+
+void selectText(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (!e->isReadOnly())
+            e->selectAll();
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable() && c->lineEdit())
+            c->lineEdit()->selectAll();
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+        if (!s->isReadOnly())
+            s->selectAll();
+    }
+}
+
+
+// A letter for a button that has none: the first letter of one of its
+// words, else one of its letters, that its window does not use yet.
+void giveLetter(QAbstractButton* b)
+{
+    if (!mnemonicOf(b->text()).isNull() || isPicker(b) || !navigatorKey(plainCaption(b)).isEmpty())
+        return;
+    const QString text = b->text();
+    bool anyLetter = false;
+    for (QChar c : text)
+        if (c.isLetter())
+            anyLetter = true;
+    if (!anyLetter || text.contains(u'&'))
+        return;
+    QWidget* window = b->window();
+    QSet<QChar> used;
+    for (QAbstractButton* o : window->findChildren<QAbstractButton*>())
+        if (o != b && o->isVisible())
+            if (const QChar m = mnemonicOf(o->text()); !m.isNull())
+                used.insert(m);
+    for (QTabBar* t : window->findChildren<QTabBar*>())
+        if (t->isVisible())
+            for (int i = 0; i < t->count(); ++i)
+                if (const QChar m = mnemonicOf(t->tabText(i)); !m.isNull())
+                    used.insert(m);
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->isVisible() && l->buddy())
+            if (const QChar m = mnemonicOf(l->text()); !m.isNull())
+                used.insert(m);
+    // the first letter of a word, else any letter, not used yet; the
+    // letters of a leading function key ("F8 - ...") are not the label's
+    const int skip = labelledFunctionKey(text) ? int(text.indexOf(u' ')) : 0;
+    qsizetype pick = -1;
+    for (qsizetype i = std::max(0, skip); i < text.size() && pick < 0; ++i)
+        if (text.at(i).isLetter() && (i == 0 || !text.at(i - 1).isLetterOrNumber()) && !used.contains(text.at(i).toLower()))
+            pick = i;
+    for (qsizetype i = std::max(0, skip); i < text.size() && pick < 0; ++i)
+        if (text.at(i).isLetter() && text.at(i).unicode() < 128 && !used.contains(text.at(i).toLower()))
+            pick = i;
+    if (pick < 0)
+        return;
+    b->setText(QString(text).insert(pick, u'&'));
+}
+
+
+class ConventionsFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (e->type()) {
+        case QEvent::Polish:
+            polish(w);
+            return false;
+        case QEvent::Show:
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && ownButton(b) && !b->isWindow())
+                giveLetter(b);
+            return false;
+        case QEvent::FocusIn:
+            return focusIn(w, static_cast<QFocusEvent*>(e));
+        case QEvent::MouseButtonRelease:
+            if (w->property(kSelectOnRelease).toBool()) {
+                w->setProperty(kSelectOnRelease, QVariant());
+                auto* box = qobject_cast<QLineEdit*>(w);
+                if (box && box->hasFocus() && !box->hasSelectedText())
+                    box->selectAll();
+            }
+            return false;
+        case QEvent::KeyPress:
+            return keyPress(w, static_cast<QKeyEvent*>(e));
+        default:
+            return false;
+        }
+    }
+
+private:
+    void polish(QWidget* w)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || !ownButton(b))
+            return;
+        // every button is reached by Tab; one that takes no focus from a
+        // click keeps it so (the box being typed keeps the focus)
+        if (!(b->focusPolicy() & Qt::TabFocus)) {
+            b->setFocusPolicy(Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus));
+            b->setProperty(kTabOnlyProperty, true);
+            // it never becomes the button a box's Enter presses
+            if (auto* push = qobject_cast<QPushButton*>(b))
+                push->setAutoDefault(false);
+        }
+        const QKeySequence nav = navigatorKey(plainCaption(b));
+        if (!nav.isEmpty() && b->shortcut().isEmpty()) {
+            b->setShortcut(nav);
+            // a hint the window gives stays as it is; one without a hint
+            // names the move and its key
+            if (b->toolTip().isEmpty()) {
+                static const QHash<QString, QString> tips{{QStringLiteral("|<"), QStringLiteral("Primeiro Registro")},
+                                                          {QStringLiteral("<"), QStringLiteral("Registro Anterior")},
+                                                          {QStringLiteral(">"), QStringLiteral("Próximo Registro")},
+                                                          {QStringLiteral(">|"), QStringLiteral("Último Registro")}};
+                b->setToolTip(tips.value(plainCaption(b)) + QStringLiteral(" (") + nav.toString(QKeySequence::NativeText) + u')');
+            }
+        }
+    }
+
+    bool focusIn(QWidget* w, QFocusEvent* f)
+    {
+        if (e_focus == f)
+            return false;
+        // the first focus of a window goes where it went before its
+        // buttons were in the Tab order: the first control that takes it
+        QWidget* window = w->window();
+        const bool first = w != window && !window->property(kFocusedProperty).toBool();
+        if (w != window)
+            window->setProperty(kFocusedProperty, true);
+        if (first && w->property(kTabOnlyProperty).toBool() && f->reason() != Qt::TabFocusReason
+            && f->reason() != Qt::BacktabFocusReason && f->reason() != Qt::MouseFocusReason && f->reason() != Qt::ShortcutFocusReason) {
+            for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+                if (c->window() == window && (c->focusPolicy() & Qt::TabFocus) && !c->property(kTabOnlyProperty).toBool()
+                    && c->isVisible() && c->isEnabled() && !c->focusProxy()) {
+                    QTimer::singleShot(0, c, [c, window, reason = f->reason()] {
+                        if (window->focusWidget() && window->focusWidget()->property(kTabOnlyProperty).toBool())
+                            c->setFocus(reason);
+                    });
+                    break;
+                }
+        }
+        // a box given the focus on a page not shown: its page first
+        if (w->window()->isVisible() && !w->isVisible() && hiddenPageOf(w, w->window())) {
+            showPageOf(w);
+            scrollIntoView(w);
+        }
+        const Qt::FocusReason reason = f->reason();
+        const bool editable = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+                              || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->isEditable());
+        if (!editable)
+            return false;
+        if (reason == Qt::MouseFocusReason) {
+            if (qobject_cast<QLineEdit*>(w))
+                w->setProperty(kSelectOnRelease, true);
+            return false;
+        }
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::OtherFocusReason
+            && reason != Qt::ShortcutFocusReason)
+            return false;
+        // the box takes its focus first (a masked box puts its cursor on
+        // its first blank), then its text is selected
+        QFocusEvent* const outer = e_focus;
+        e_focus = f;
+        QCoreApplication::sendEvent(w, f);
+        e_focus = outer;
+        if (w->hasFocus())
+            selectText(w);
+        return true;
+    }
+
+    bool keyPress(QWidget* w, QKeyEvent* k)
+    {
+        if (k == e_key)
+            return false;
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        // F4 in a box presses its "..." picker
+        if (k->key() == Qt::Key_F4 && mods == Qt::NoModifier && w == QApplication::focusWidget()) {
+            QWidget* box = w;
+            if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w)
+                box = combo;
+            if (QAbstractButton* picker = pickerOf(box); picker && picker->isEnabled() && picker->isVisible()) {
+                picker->click();
+                k->accept();
+                return true;
+            }
+            return false;
+        }
+        // a function key no control and no window took: the button whose
+        // label shows it
+        if (w->isWindow() && mods == Qt::NoModifier && k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) {
+            QKeyEvent* const outer = e_key;
+            e_key = k;
+            const bool taken = QCoreApplication::sendEvent(w, k) && k->isAccepted();
+            e_key = outer;
+            if (taken)
+                return true;
+            const int n = k->key() - Qt::Key_F1 + 1;
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* frame = focus && w->isAncestorOf(focus) ? frameOf(focus) : w;
+            for (QAbstractButton* b : frame->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->isEnabled() && ownButton(b) && frameOf(b) == frame && labelledFunctionKey(b->text()) == n) {
+                    b->click();
+                    k->accept();
+                    return true;
+                }
+            return true;
+        }
+        return false;
+    }
+
+    QFocusEvent* e_focus = nullptr;
+    QKeyEvent* e_key = nullptr;
+};
+
+} // namespace
+
+void installConventions()
+{
+    installFilter();
+    coreui::installAppFilterOnce<ConventionsFilter>();
+}
+
+QChar mnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return QChar();
+}
+
+void setPicker(QWidget* box, QAbstractButton* picker)
+{
+    if (box)
+        box->setProperty(kPickerProperty, QVariant::fromValue<QObject*>(picker));
+}
+
+QAbstractButton* pickerOf(const QWidget* box)
+{
+    if (!box)
+        return nullptr;
+    const QVariant set = box->property(kPickerProperty);
+    if (set.isValid())
+        return qobject_cast<QAbstractButton*>(set.value<QObject*>());
+    QWidget* parent = box->parentWidget();
+    if (!parent)
+        return nullptr;
+    // the "..." to the right of the box, on its row
+    const QRect r(box->mapTo(box->window(), QPoint(0, 0)), box->size());
+    QAbstractButton* best = nullptr;
+    int bestGap = 0;
+    for (QWidget* scope = parent; scope && !best; scope = scope->isWindow() ? nullptr : scope->parentWidget()) {
+        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+            if (!isPicker(b) || b->window() != box->window() || b->isHidden())
+                continue;
+            const QRect br(b->mapTo(box->window(), QPoint(0, 0)), b->size());
+            const int middle = br.center().y();
+            if (middle < r.top() || middle > r.bottom() || br.left() < r.right() - 2)
+                continue;
+            const int gap = br.left() - r.right();
+            if (gap > 80)
+                continue;
+            if (!best || gap < bestGap) {
+                best = b;
+                bestGap = gap;
+            }
+        }
+        if (scope == parent->parentWidget())
+            break;
+    }
+    return best;
+}
+
+void giveLetters(QWidget* window)
+{
+    if (!window)
+        return;
+    installConventions();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisible() && ownButton(b))
+            giveLetter(b);
+}
+
+QStringList keyboardMisses(QWidget* window)
+{
+    QStringList out;
+    if (!window)
+        return out;
+    const auto named = [](const QAbstractButton* b) {
+        return QStringLiteral("\"") + QString(b->text()).remove(QLatin1Char('&')) + QStringLiteral("\" (") + b->objectName()
+               + QLatin1Char(')');
+    };
+    QList<QWidget*> boxes;
+    for (QWidget* f : window->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f))
+            boxes << f;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !ownButton(b) || b->text().trimmed().isEmpty())
+            continue;
+        if (!(b->focusPolicy() & Qt::TabFocus))
+            out << QStringLiteral("button ") + named(b) + QStringLiteral(" not reached by Tab");
+        if (isPicker(b)) {
+            if (std::none_of(boxes.begin(), boxes.end(), [b](QWidget* box) { return pickerOf(box) == b; }))
+                out << QStringLiteral("picker ") + named(b) + QStringLiteral(" beside no box (F4)");
+        } else if (buttonKey(b).isEmpty()) {
+            out << QStringLiteral("button ") + named(b) + QStringLiteral(" without a letter");
+        }
+    }
+    return out;
+}
+
+QString buttonKey(const QAbstractButton* button)
+{
+    if (!button)
+        return QString();
+    if (const QChar m = mnemonicOf(button->text()); !m.isNull())
+        return QStringLiteral("Alt+") + m.toUpper();
+    if (!button->shortcut().isEmpty())
+        return button->shortcut().toString(QKeySequence::PortableText);
+    if (const int n = labelledFunctionKey(button->text()))
+        return QStringLiteral("F%1").arg(n);
+    return QString();
 }
 
 } // namespace formkeys

@@ -9,18 +9,71 @@
 // usual) and, when the focus is still there afterwards, moves it to the
 // next field of the window's focus chain: tab bars, hidden and disabled
 // controls, read-only boxes and scroll areas are passed over, so the focus
-// never lands where the next keys are lost. Nothing else of the window sees
+// never lands where the next keys are lost. The boxes of every page of a
+// tab widget are walked, page after page (the page is shown as its first
+// box is reached), and the buttons that end or leave the record
+// (Confirmar, Cancelar, the navigator...) are passed over while a box of
+// the window remains further on (in a window with Confirmar every button
+// is: Tab reaches them); "..." pickers are reached by Tab and F4. Nothing else of the window sees
 // that Enter (no default button is pressed behind the operator's back).
 // Enter on a focused button presses it. Multi-line text boxes and grids
 // keep their own Enter.
 
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class QAbstractButton;
 class QWidget;
 
 namespace formkeys {
 
+// The conventions every window shares, installed once for the application
+// (coreui::installLook does it):
+// - Enter on a focused button presses it, in every window;
+// - every push button is reached by Tab (a button that takes no focus from
+//   a click still takes it from Tab; Enter from a box passes it by);
+// - a "..." picker beside a box is pressed by F4 in the box (setPicker
+//   names it where it does not stand beside its box);
+// - the record navigator's |< < > >| answer Alt+Home, Alt+PgUp,
+//   Alt+PgDown and Alt+End, and a button whose label starts with its
+//   function key ("F8 - Recuperar Pedido") answers that key when the
+//   window does not;
+// - a button without a letter gets one its window does not use yet;
+// - a box entered by Enter, Tab or a click has its text selected, so what
+//   is typed replaces it;
+// - a box given the focus on a page of a tab widget not shown (a refusal
+//   naming it) has its page shown.
+void installConventions();
+
+// The "..." button that picks the value of `box` (F4 in the box presses it).
+void setPicker(QWidget* box, QAbstractButton* picker);
+// The picker of a box: the one set, else the "..." button to the right of
+// the box on its row; null when it has none.
+QAbstractButton* pickerOf(const QWidget* box);
+// Gives the window's buttons without a letter one of their own (runs by
+// itself at every window's first show).
+void giveLetters(QWidget* window);
+// The letter a text's "&" marks, in lower case; none for "&&" or no mark.
+QChar mnemonicOf(const QString& text);
+// The key that presses a button: its letter (Alt+letter) or its shortcut;
+// empty when it has neither.
+QString buttonKey(const QAbstractButton* button);
+
+// What of a window's shown buttons the keyboard misses: a button Tab does
+// not reach, a button without its key (its letter, a shortcut or the
+// function key its label shows), a "..." picker beside no box (F4). One
+// line a miss; empty when every button is reached.
+QStringList keyboardMisses(QWidget* window);
+
 void EnterMovesOn(QWidget* window);
 // True when the window called EnterMovesOn.
 bool entersMoveOn(const QWidget* window);
+
+// A page of a tab widget that is not part of the record keyed: Enter does
+// not walk into it from another page. A register's search page (its tab
+// "Consulta" or "Pesquisa") is taken as one.
+void outsideTheRecord(QWidget* page);
 
 // A box whose own Enter decides where the focus goes (a search box that
 // stays put when nothing is found): Enter reaches it and nothing more.
@@ -34,6 +87,10 @@ QWidget* nextField(QWidget* from);
 // Moves the focus from the window's focus widget to the next field (and
 // scrolls it into view); true when it moved.
 bool focusNext(QWidget* window);
+// After a window opened from `field`'s window (a register opened from a
+// picker) closed: the calling window is brought in front again and the
+// focus put back in the field.
+void bringBack(QWidget* field);
 // Puts the focus on `field` as Enter would (shown focused, scrolled into
 // view; on another page of a tab widget, that page first).
 void focusField(QWidget* field);

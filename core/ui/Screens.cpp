@@ -2,6 +2,8 @@
 
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/ListSearch.h"
 #include "core/ui/MouseWheel.h"
 #include "core/ui/ScreenFit.h"
@@ -122,6 +124,10 @@ void installLook()
             QApplication::setStyle(new FocusVisibleStyle);
         }
         screenfit::install();
+        // the keys every window shares (core/ui/FormKeys.h)
+        formkeys::installConventions();
+        // dates, amounts, documents and phones shown alike in every list
+        listcells::install();
         // typing in a list finds its names with or without accents
         listsearch::install();
         // the wheel moves grids, scrolls pages, changes no unfocused box

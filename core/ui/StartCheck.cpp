@@ -1,5 +1,8 @@
 #include "core/ui/StartCheck.h"
 
+#include "core/ui/FormKeys.h"
+#include "core/ui/ScreenFit.h"
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -273,6 +276,21 @@ QString firstWindowReport(QWidget* window)
            + window->windowTitle() + QStringLiteral(" | ") + texts.join(QStringLiteral(" / "));
 }
 
+QString windowMissesReport(QWidget* window)
+{
+    QStringList misses;
+    if (window) {
+        // the window with the title bar and borders the window manager adds
+        const QRect frame = window->geometry().marginsAdded(screenfit::frameMargins(window));
+        const QRect area = screenfit::availableArea(window);
+        if (!area.contains(frame))
+            misses << QStringLiteral("window %1x%2 at %3,%4 outside the screen %5x%6")
+                          .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(area.width()).arg(area.height());
+        misses << formkeys::keyboardMisses(window);
+    }
+    return QStringLiteral("WINDOW MISSES: ") + misses.join(QStringLiteral(" / "));
+}
+
 void installStartCheck()
 {
     if (qEnvironmentVariableIsEmpty(kExitAtFirstWindow) || !QCoreApplication::instance())
@@ -330,7 +348,8 @@ void installStartCheck()
                 state->rounds = 0;
                 return;
             }
-            std::fprintf(stderr, "%s\n", firstWindowReport(window).toUtf8().constData());
+            std::fprintf(stderr, "%s\n%s\n", firstWindowReport(window).toUtf8().constData(),
+                         windowMissesReport(window).toUtf8().constData());
             std::fflush(stderr);
             std::fflush(stdout);
             // ends here, in whatever loop the window runs, as a killed program would

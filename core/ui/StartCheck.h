@@ -21,6 +21,12 @@ inline constexpr const char* kExitAtFirstWindow = "QUORVEL_EXIT_AT_FIRST_WINDOW"
 // class QSystemTrayIcon.
 QString firstWindowReport(QWidget* window);
 
+// The second line it writes: "WINDOW MISSES: " + what of the window the
+// screen or the keyboard misses (outside the screen, a button Tab does not
+// reach or without its key, formkeys::keyboardMisses), joined by " / ";
+// nothing after the colon when all holds.
+QString windowMissesReport(QWidget* window);
+
 // Installed by installScreens; does nothing without the variable.
 void installStartCheck();
 

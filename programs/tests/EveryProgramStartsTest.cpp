@@ -1,7 +1,9 @@
 // Every program of the suite, started as a shop starts it after `make run`:
 // the database made by `versix --update` (with its first administrator),
-// the config.ini `make run` writes, each program offscreen until the first
-// window it waits on (QUORVEL_EXIT_AT_FIRST_WINDOW, core/ui/StartCheck.h).
+// the config.ini `make run` writes, each program offscreen on a 1366 x 768
+// screen until the first window it waits on (QUORVEL_EXIT_AT_FIRST_WINDOW,
+// core/ui/StartCheck.h), which lies inside the screen with every button
+// reached by Tab and pressed by its key.
 // Once from the build tree and once from an installed prefix nobody may
 // write, whose files must come out of the runs as they went in.
 
@@ -141,6 +143,8 @@ protected:
         if (!loginFile.isEmpty())
             env.insert(u"QUORVEL_START_LOGIN"_s, loginFile);
         env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
+        // the shop computer's screen the test runs on
+        env.insert(u"QT_QPA_PLATFORM"_s, qEnvironmentVariable("QT_QPA_PLATFORM", u"offscreen"_s));
         env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
         env.insert(u"LC_TIME"_s, QString());
         env.insert(u"XDG_DATA_HOME"_s, path(u"home"_s));
@@ -161,6 +165,12 @@ protected:
                 problems << name + u": exit "_s + QString::number(r.exitCode) + (r.crashed ? u" (crashed)"_s : QString())
                                 + u", expected /"_s + QString::fromUtf8(wanted) + u"/, got \""_s
                                 + (m.hasMatch() ? shown : r.err.right(400)) + u'"';
+            // the window inside the shop's screen, its buttons reached by
+            // Tab and each with its key
+            const QRegularExpressionMatch misses = QRegularExpression(u"WINDOW MISSES: ([^\\n]*)"_s).match(r.err);
+            if (m.hasMatch() && (!misses.hasMatch() || !misses.captured(1).trimmed().isEmpty()))
+                problems << name + u": "_s + shown.section(u" | "_s, 0, 1) + u": "_s
+                                + (misses.hasMatch() ? misses.captured(1) : u"no report of its keys"_s);
         }
         return problems;
     }

@@ -85,9 +85,9 @@ TEST_F(CatalogueTest, ChecksBeforeTheSaveStopAtTheFirstFailure)
     };
     const Case cases[] = {
         {"no cost", [](auto& f) { f.cost.clear(); }, u"Defina o valor do custo!"_s, Field::Cost},
-        {"no brand", [](auto& f) { f.brand.clear(); }, u"UMA MARCA"_s, Field::None},
-        {"no department", [](auto& f) { f.department.clear(); }, u"UM DEPARTAMENTO"_s, Field::None},
-        {"no section", [](auto& f) { f.section.clear(); }, u"UM SETOR"_s, Field::None},
+        {"no brand", [](auto& f) { f.brand.clear(); }, u"UMA MARCA"_s, Field::Brand},
+        {"no department", [](auto& f) { f.department.clear(); }, u"UM DEPARTAMENTO"_s, Field::Department},
+        {"no section", [](auto& f) { f.section.clear(); }, u"UM SETOR"_s, Field::Section},
         {"short NCM", [](auto& f) { f.ncm = u"0101"_s; }, u"CÓDIGO NCM INCOMPLETO"_s, Field::Ncm},
         {"zero cost", [](auto& f) { f.cost = u"0"_s; }, u"VALOR DE COMPRA INVÁLIDO"_s, Field::Cost},
         {"zero price", [](auto& f) { f.price = u"0"_s; }, u"VALOR DE VENDA INVÁLIDO"_s, Field::Price},

@@ -211,14 +211,15 @@ void TfrmCadastroProduto::build()
         QString Fields::*member;
         int length;
     } taxes[] = {
+        // in the order Enter walks them (the base reduction last), row by row
         {"*NCM / NBS", Field::Ncm, &Fields::ncm, 8},     {"*CEST", Field::Cest, &Fields::cest, 8},
         {"*ORIG.", Field::Origin, &Fields::origin, 1},   {"*CST", Field::CstIcms, &Fields::cstIcms, 2},
-        {"ICMS", Field::Icms, &Fields::icms, 6},          {"BC(%)", Field::BaseReduction, &Fields::baseReduction, 6},
-        {"II", Field::Ii, &Fields::ii, 6},                {"*CST IPI", Field::CstIpi, &Fields::cstIpi, 2},
-        {"IPI", Field::Ipi, &Fields::ipi, 6},             {"*CST PIS", Field::CstPis, &Fields::cstPis, 2},
-        {"PIS", Field::Pis, &Fields::pis, 6},             {"*CST COFINS", Field::CstCofins, &Fields::cstCofins, 2},
-        {"COFINS", Field::Cofins, &Fields::cofins, 6},    {"CSOSN", Field::Csosn, &Fields::csosn, 4},
-        {"SIMPLES", Field::Simples, &Fields::simples, 6}, {"ISS", Field::Iss, &Fields::iss, 6},
+        {"ICMS", Field::Icms, &Fields::icms, 6},          {"II", Field::Ii, &Fields::ii, 6},
+        {"*CST IPI", Field::CstIpi, &Fields::cstIpi, 2}, {"IPI", Field::Ipi, &Fields::ipi, 6},
+        {"*CST PIS", Field::CstPis, &Fields::cstPis, 2}, {"PIS", Field::Pis, &Fields::pis, 6},
+        {"*CST COFINS", Field::CstCofins, &Fields::cstCofins, 2}, {"COFINS", Field::Cofins, &Fields::cofins, 6},
+        {"CSOSN", Field::Csosn, &Fields::csosn, 4},       {"SIMPLES", Field::Simples, &Fields::simples, 6},
+        {"ISS", Field::Iss, &Fields::iss, 6},             {"BC(%)", Field::BaseReduction, &Fields::baseReduction, 6},
     };
     int i = 0;
     for (const auto& t : taxes) {
@@ -360,6 +361,11 @@ void TfrmCadastroProduto::build()
 
     m_observation = new QPlainTextEdit;
     m_tabs->addTab(m_observation, u"Observação"_s);
+    // the product's record is keyed on "Dados do produto" (its tab order
+    // ends at SALVAR); the specification and the observation are opened
+    // by their tabs
+    formkeys::outsideTheRecord(spec);
+    formkeys::outsideTheRecord(m_observation);
     m_kitTab = new QWidget;
     auto* kitLayout = new QVBoxLayout(m_kitTab);
     auto* kitRow = new QHBoxLayout;
@@ -647,14 +653,17 @@ void TfrmCadastroProduto::focusField(Field f)
     QWidget* w = nullptr;
     if (f == Field::Section)
         w = m_section;
+    else if (f == Field::Brand)
+        w = m_brand;
     else if (f == Field::Department)
         w = m_department;
     else if (f == Field::Unit)
         w = m_unit;
     else
         w = m_edits.value(f);
+    // (a box on the page not shown has its page shown with the focus)
     if (w) {
-        w->setFocus();
+        formkeys::focusField(w);
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->selectAll();
     }
@@ -749,8 +758,16 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
         const bool ok = m_rules.leave(field);
         push();
         if (!ok) {
+            // the focus goes back to the refused box: the box it leaves
+            // for that is not left by the operator, its own rule waits (two
+            // empty lists would otherwise send each other's registers up
+            // in turn, without end)
             const Field back = m_rules.focus();
-            QTimer::singleShot(0, this, [this, back] { focusField(back); });
+            QTimer::singleShot(0, this, [this, back] {
+                m_busy = true;
+                focusField(back);
+                m_busy = false;
+            });
         }
         m_busy = false;
     }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QSet>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,9 +44,19 @@ void OpenRegister(const std::function<void(int screen)>& openScreen, int screen,
 {
     if (!openScreen)
         return;
+    QSet<QString> before;
+    for (int i = 0; i < box->count(); ++i)
+        before.insert(box->itemData(i).toString());
     openScreen(screen);
     reload();
-    box->setFocus();
+    // the record registered comes back chosen in the box
+    for (int i = 0; i < box->count(); ++i)
+        if (!box->itemData(i).toString().isEmpty() && !before.contains(box->itemData(i).toString())) {
+            box->setCurrentIndex(i);
+            break;
+        }
+    // the note stays in front of the main window, the focus in its box
+    formkeys::bringBack(box);
 }
 
 QGroupBox* FreightGroup(const QStringList& options, QWidget* parent, QButtonGroup* group)

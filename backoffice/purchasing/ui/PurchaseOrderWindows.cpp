@@ -288,7 +288,8 @@ void TfrmPedidosdeCompra::Ativa_Consulta_ItensPedidosCompra()
         else
             t = {l.value(u"Item"_s).toString(), l.value(u"Desprd"_s).toString(), l.value(u"Reffab"_s).toString(),
                  q(l.value(u"Qtdped"_s)), l.value(u"Und"_s).toString(), q(l.value(u"Atual"_s)), q(l.value(u"Minimo"_s)),
-                 q(l.value(u"Maximo"_s)), q(l.value(u"Face"_s)), p(l.value(u"Prccom"_s)), p(l.value(u"DescItem"_s)),
+                 // (the face is the stock row's text, no quantity)
+                 q(l.value(u"Maximo"_s)), l.value(u"Face"_s).toString(), p(l.value(u"Prccom"_s)), p(l.value(u"DescItem"_s)),
                  p(l.value(u"PrcTotal"_s))};
         for (int c = 0; c < t.size(); ++c) {
             auto* item = new QTableWidgetItem(t[c]);

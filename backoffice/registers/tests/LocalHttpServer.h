@@ -1,7 +1,8 @@
 #pragma once
 // A one-connection-at-a-time HTTP server on 127.0.0.1 for the tests of the
 // HTTP clients: it answers every request with the canned reply, or keeps
-// the connection open without a word (silent), and records the request lines.
+// the connection open without a word (silent), or answers only after a
+// while (late), and records the request lines.
 
 #include <QByteArray>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -48,6 +50,12 @@ public:
                   + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         m_silent = false;
     }
+    // the reply of `reply`, sent that many milliseconds after the request
+    void late(int milliseconds)
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_delayMs = milliseconds;
+    }
     void silent()
     {
         std::lock_guard<std::mutex> g(m_mutex);
@@ -77,17 +85,21 @@ private:
             }
             QByteArray answer;
             bool silent = false;
+            int delayMs = 0;
             {
                 std::lock_guard<std::mutex> g(m_mutex);
                 m_requests << request.left(request.indexOf("\r\n"));
                 answer = m_reply;
                 silent = m_silent;
+                delayMs = m_delayMs;
             }
             if (silent) {
                 // hold the connection until the client gives up
                 while (::recv(c, buffer, sizeof buffer, 0) > 0) {
                 }
             } else {
+                if (delayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
                 ::send(c, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
             }
             ::close(c);
@@ -100,6 +112,7 @@ private:
     mutable std::mutex m_mutex;
     QByteArray m_reply;
     bool m_silent = false;
+    int m_delayMs = 0;
     QList<QByteArray> m_requests;
     std::thread m_thread;
 };

@@ -57,9 +57,13 @@ TEST(PostalCodeLookup, ASilentServiceTimesOut)
     server.silent();
     const PostalCodeLookup::Result r = PostalCodeLookup(QString::fromLatin1(server.base()), 300).lookUp(QStringLiteral("01001000"));
     EXPECT_EQ(r.outcome, Outcome::NoAnswer);
-    EXPECT_FALSE(r.detail.isEmpty());
-    // nobody listening
-    EXPECT_EQ(PostalCodeLookup(QStringLiteral("http://127.0.0.1:1/ws"), 300).lookUp(QStringLiteral("01001000")).outcome, Outcome::NoAnswer);
+    EXPECT_EQ(r.detail, QStringLiteral("sem resposta em 1 s"));
+    EXPECT_EQ(PostalCodeLookup::failureText(QStringLiteral("01001000"), r),
+              QStringLiteral("O serviço de CEP não respondeu sobre o CEP 01001-000 (sem resposta em 1 s). O endereço digitado foi mantido."));
+    // nobody listening: said in Portuguese too
+    const PostalCodeLookup::Result refused = PostalCodeLookup(QStringLiteral("http://127.0.0.1:1/ws"), 300).lookUp(QStringLiteral("01001000"));
+    EXPECT_EQ(refused.outcome, Outcome::NoAnswer);
+    EXPECT_EQ(refused.detail, QStringLiteral("sem conexão com o serviço"));
 }
 
 TEST(PostalCodeLookup, DefaultServiceIsViaCep)

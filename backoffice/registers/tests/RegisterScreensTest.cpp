@@ -15,6 +15,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "core/Money.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/ListSearch.h"
 
@@ -228,6 +229,11 @@ TEST_F(RegisterScreens, Employees)
         pick(f.cblcodcar, QStringLiteral("001"));
         pick(f.cblcodloj, QStringLiteral("01"));
         pick(f.cbEmpresa, QStringLiteral("0001"));
+        // the registration is a number of up to twelve digits, no amount:
+        // a letter and the thirteenth digit are not taken
+        f.edRegistro->clear();
+        QTest::keyClicks(f.edRegistro, QStringLiteral("12a34567890123"));
+        EXPECT_EQ(f.edRegistro->text(), QStringLiteral("123456789012"));
         // the photo chosen while editing is kept by its path
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::blue);
@@ -241,6 +247,8 @@ TEST_F(RegisterScreens, Employees)
         EXPECT_FALSE(f.imgFoto->pixmap().isNull());
         EXPECT_EQ(value(QStringLiteral("select caminhoFoto from tbFuncionarios where Codfun = '00002'")).toString(), photo);
         EXPECT_EQ(f.cbcodcid->currentData().toString(), QStringLiteral("50308"));
+        EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Numreg from tbFuncionarios where Codfun = '00002'"))), Money::fromUnits(123456789012));
+        EXPECT_EQ(f.edRegistro->text(), QStringLiteral("123456789012"));
 
         f.btnEditar->click();
         type(f.EdNomeAbv, QStringLiteral("ZE"));
@@ -420,18 +428,21 @@ TEST_F(RegisterScreens, Companies)
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
         // Enter from the short name: the CNPJ and the documents, the whole
-        // address and "Franquia", the contact, then Confirmar (never the
-        // navigator); the page shows them in that order
+        // address and "Franquia", the contact, then the boxes of the FISCAL
+        // page, then Confirmar (never the navigator); the page shows them
+        // in that order
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         formkeys::focusField(f.edtApelido);
         QStringList walked;
-        for (int i = 0; i < 20 && QApplication::focusWidget() && QApplication::focusWidget() != f.btnConfirmar; ++i) {
+        for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != f.btnConfirmar; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
         }
         EXPECT_EQ(walked.join(u' ').toStdString(), "edtCnpj edtInsest edtIm edtCnae edtEndcom edtNumero edtComplemento edtBairro edtCep "
-                                                    "cmbPais cmbUF cmbCidade chkFranquia edtFone edtCelular edtEmail btnConfirmar");
+                                                    "cmbPais cmbUF cmbCidade chkFranquia edtFone edtCelular edtEmail "
+                                                    "cmbRegime edtResponsavel cmbContabilista  edtIdCsc edtNumCsc edtSerie edtArquivo edtSenha "
+                                                    "edtAliqComIcms edtAliqSemIcms edtAliqIss gridAliquotas btnConfirmar");
         auto at = [&](QWidget* w) { return w->mapTo(&f, QPoint(0, 0)); };
         // the documents above the address, the contact beside them
         EXPECT_LT(at(f.edtCnae).y(), at(f.edtEndcom).y());

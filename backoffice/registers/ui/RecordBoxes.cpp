@@ -6,6 +6,7 @@
 #include "core/ui/TextBoxGuard.h"
 
 #include <QCheckBox>
+#include <QRegularExpressionValidator>
 #include <QFocusEvent>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -31,13 +32,16 @@ void RecordBoxes::limit(const regfamily::RecordEditor& record) const
     for (const regfamily::Field& f : record.fields()) {
         // a document, a number or an amount is typed with the marks its
         // column does not keep: only a text is stored as typed
-        const bool asTyped = f.kind == K::Text || f.kind == K::Upper || f.kind == K::Lower;
+        const bool asTyped = f.kind == K::Text || f.kind == K::Upper || f.kind == K::Lower || f.kind == K::Number;
         for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
             if (it.key().compare(f.column, Qt::CaseInsensitive) == 0) {
                 coreui::limitBox(it.value(), asTyped ? f.width : 0, f.caption);
                 // an amount is shown as money and refused when it is none
                 if (auto* e = qobject_cast<QLineEdit*>(it.value()); e && f.kind == K::Money)
                     inputboxes::amount(e, 2);
+                // a number that is no amount takes its digits only
+                if (auto* e = qobject_cast<QLineEdit*>(it.value()); e && f.kind == K::Number)
+                    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
             }
     }
 }
@@ -200,6 +204,8 @@ SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& 
 {
     SearchPage p;
     p.page = new QWidget(parent);
+    // a search, no part of the record: Enter does not walk into it
+    formkeys::outsideTheRecord(p.page);
     auto* layout = new QVBoxLayout(p.page);
     p.text = lineBox(p.page, "txtpesq", 0);
     p.text->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }"));

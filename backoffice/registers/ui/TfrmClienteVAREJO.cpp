@@ -13,7 +13,9 @@
 #include "core/ui/ScreenFit.h"
 #include "core/ui/TextBoxGuard.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QFormLayout>
@@ -329,16 +331,7 @@ void TfrmClienteVAREJO::build()
         if (m_rules.editing() && !m_rules.txtCNPJExit(inputboxes::stored(txtCNPJ)))
             txtCNPJ->setFocus();
     });
-    connect(txtCep, &QLineEdit::returnPressed, this, [this] {
-        // an empty ZIP code is passed over: nothing to look up
-        if (inputboxes::stored(txtCep).isEmpty() || !m_rules.editing())
-            return;
-        takeFields();
-        m_rules.LookUpPostalCode(m_postal, inputboxes::stored(txtCep));
-        fillLists();
-        showRecord();
-        syncState();
-    });
+    connect(txtCep, &QLineEdit::returnPressed, this, [this] { lookUpPostalCode(); });
     connect(txtPesquisa, &QLineEdit::returnPressed, this, [this] { runSearch(); });
     connect(cbPesquisa, &QComboBox::activated, this, [this](int index) {
         using S = TfrmClienteVAREJORules::SearchBy;
@@ -438,6 +431,47 @@ void TfrmClienteVAREJO::showEvent(QShowEvent* e)
     syncState();
     tabs->setCurrentIndex(0);
     tabsAdicionais->setCurrentIndex(0);
+}
+
+void TfrmClienteVAREJO::lookUpPostalCode()
+{
+    // an empty ZIP code is passed over: nothing to look up
+    const QString code = inputboxes::stored(txtCep);
+    if (code.isEmpty() || !m_rules.editing() || code == m_postalPending)
+        return;
+    // the service answers in the background: Enter goes on to the next
+    // box and what is typed meanwhile stays where it was typed
+    m_postalPending = code;
+    QHash<QLineEdit*, QString> before;
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        before.insert(e, e->text());
+    m_postal.lookUpInBackground(code, this, [this, code, before](const PostalCodeLookup::Result& answer) {
+        if (m_postalPending == code)
+            m_postalPending.clear();
+        // the record left, or another code typed since: the answer is old
+        if (!m_rules.editing() || inputboxes::stored(txtCep) != code)
+            return;
+        // the boxes typed into while the service was asked keep their text
+        QHash<QLineEdit*, QString> typed;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (findChildren<QLineEdit*>().contains(it.key()) && it.key()->text() != it.value())
+                typed.insert(it.key(), it.key()->text());
+        QWidget* focus = QApplication::focusWidget();
+        auto* focusBox = qobject_cast<QLineEdit*>(focus);
+        const int cursor = focusBox ? focusBox->cursorPosition() : 0;
+        takeFields();
+        m_rules.TakePostalCodeAnswer(code, answer);
+        fillLists();
+        showRecord();
+        syncState();
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            it.key()->setText(it.value());
+        if (focus && isAncestorOf(focus) && focus->isVisible()) {
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+            if (focusBox)
+                focusBox->setCursorPosition(cursor);
+        }
+    });
 }
 
 void TfrmClienteVAREJO::fillLists()

@@ -117,6 +117,8 @@ private:
     TfrmClienteVAREJOTabs m_tabs;
     TdmVeiculo m_vehicles;
     PostalCodeLookup m_postal;
+    QString m_postalPending;   // the code the service is being asked about
+    void lookUpPostalCode();
     struct Binding {
         enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date, Masked };
         QString column;

@@ -157,8 +157,6 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
             showBrands();
     });
     connect(txtpesq, &QLineEdit::returnPressed, this, &TfrmFabricantes::runSearch);
-    // Enter in "SITE" goes to Confirmar
-    connect(edtSite, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) {
         m_rules.ChooseSearchResult(row);
         reloadAndShow();

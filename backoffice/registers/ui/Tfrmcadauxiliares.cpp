@@ -403,6 +403,9 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
     listsearch::searchAsTyped(cities);
     pages->addTab(cities, QStringLiteral("C&idades"));
     pgCidades = cities;
+    // each page keys a record of its own: Enter stays on the page shown
+    for (int i = 0; i < pages->count(); ++i)
+        formkeys::outsideTheRecord(pages->widget(i));
     pages->setCurrentWidget(pgSecoes);
     connect(pages, &QTabWidget::currentChanged, this, [this] {
         if (pages->currentWidget() != pgPagamentos)

@@ -13,7 +13,10 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "core/TextFold.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/WindowFit.h"
@@ -25,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +43,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -100,21 +107,6 @@ QStringList misfits(QWidget* w, const QRect& screen)
     return out;
 }
 
-// The letter a text's "&" marks, in lower case; none for "&&" or no mark.
-QChar mnemonic(const QString& text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != u'&')
-            continue;
-        if (text.at(i + 1) == u'&') {
-            ++i;
-            continue;
-        }
-        return text.at(i + 1).toLower();
-    }
-    return QChar();
-}
-
 // The letters that mean two things in a window: its shown buttons, the
 // tabs of its shown tab bars and the labels that lead to a box. Empty when
 // each letter means one thing.
@@ -122,16 +114,16 @@ QStringList duplicateMnemonics(QWidget* w)
 {
     QHash<QChar, QStringList> uses;
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(w) && b->isVisible() && !mnemonic(b->text()).isNull())
-            uses[mnemonic(b->text())] << b->text();
+        if (b->isVisibleTo(w) && b->isVisible() && !formkeys::mnemonicOf(b->text()).isNull())
+            uses[formkeys::mnemonicOf(b->text())] << b->text();
     for (QTabBar* t : w->findChildren<QTabBar*>())
         if (t->isVisible())
             for (int i = 0; i < t->count(); ++i)
-                if (t->isTabEnabled(i) && t->isTabVisible(i) && !mnemonic(t->tabText(i)).isNull())
-                    uses[mnemonic(t->tabText(i))] << u"tab "_s + t->tabText(i);
+                if (t->isTabEnabled(i) && t->isTabVisible(i) && !formkeys::mnemonicOf(t->tabText(i)).isNull())
+                    uses[formkeys::mnemonicOf(t->tabText(i))] << u"tab "_s + t->tabText(i);
     for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisible() && l->buddy() && !mnemonic(l->text()).isNull())
-            uses[mnemonic(l->text())] << l->text();
+        if (l->isVisible() && l->buddy() && !formkeys::mnemonicOf(l->text()).isNull())
+            uses[formkeys::mnemonicOf(l->text())] << l->text();
     QStringList out;
     for (auto it = uses.cbegin(); it != uses.cend(); ++it)
         if (it.value().size() > 1)
@@ -195,6 +187,111 @@ QStringList hiddenContents(QWidget* w)
     return out;
 }
 
+
+// The buttons of a window's own: shown push buttons, not of a message box,
+// a grid's cell or a standard control's insides.
+QList<QAbstractButton*> ownButtons(QWidget* w)
+{
+    QList<QAbstractButton*> out;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || qobject_cast<QCheckBox*>(b) || b->inherits("QRadioButton") || b->text().trimmed().isEmpty())
+            continue;
+        bool inside = false;
+        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+            if (p->inherits("QAbstractItemView") || p->inherits("QTabBar") || p->inherits("QToolBar") || p->inherits("QComboBox")
+                || p->inherits("QAbstractSpinBox") || p->inherits("QLineEdit") || p->inherits("QMessageBox"))
+                inside = true;
+        if (!inside && (b->inherits("QPushButton") || b->text().trimmed() == u"..."_s))
+            out << b;
+    }
+    return out;
+}
+
+bool isPickerButton(const QAbstractButton* b)
+{
+    return b->text().trimmed() == u"..."_s || b->text().trimmed() == u"\u2026"_s;
+}
+
+// What of a window's keyboard and lists is missing: a shown button that
+// Tab does not reach, a button without its key (its letter, a shortcut or
+// the function key its label shows; a "..." picker the F4 of its box), a
+// cell of a list showing a date as stored (ISO, or in English) or a
+// document, postal code or phone without its mask. Empty when all holds.
+QStringList keyboardMisses(QWidget* w)
+{
+    QStringList out = formkeys::keyboardMisses(w);
+    static const QRegularExpression raw(u"^\\d{4}-\\d{2}-\\d{2}|\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"_s);
+    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisible() || !v->model() || v->parentWidget()->inherits("QComboBox"))
+            continue;
+        QAbstractItemModel* m = v->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString heading = m->headerData(c, Qt::Horizontal).toString();
+            const listcells::Kind kind = listcells::kindOfHeading(heading);
+            for (int r = 0; r < std::min(m->rowCount(), 20); ++r) {
+                const QString t = listcells::shownText(v, m->index(r, c)).trimmed();
+                const bool digits = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); });
+                if (raw.match(t).hasMatch()
+                    || (digits && ((kind == listcells::Kind::Document && (t.size() == 11 || t.size() == 14))
+                                   || (kind == listcells::Kind::PostalCode && t.size() == 8)
+                                   || (kind == listcells::Kind::Phone && (t.size() == 10 || t.size() == 11))))) {
+                    out << u"list %1 column \"%2\" shows \"%3\""_s.arg(v->objectName(), heading, t);
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// The boxes of a register its captions mark required ("*CARGO"), on
+// every page of the record: their object names.
+QStringList requiredBoxes(QWidget* w)
+{
+    QStringList out;
+    for (QFormLayout* form : w->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            auto* l = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            if (!l || !l->text().trimmed().startsWith(u'*') || !field)
+                continue;
+            QList<QWidget*> boxes;
+            if (QWidget* f = field->widget())
+                boxes << f;
+            else if (QLayout* inner = field->layout())
+                for (int i = 0; i < inner->count(); ++i)
+                    if (QWidget* f = inner->itemAt(i)->widget())
+                        boxes << f;
+            for (QWidget* f : boxes)
+                if ((f->inherits("QLineEdit") || f->inherits("QComboBox")) && f->isEnabled() && !f->isHidden()
+                    && !(f->inherits("QLineEdit") && static_cast<QLineEdit*>(f)->isReadOnly()) && !f->objectName().isEmpty()) {
+                    out << f->objectName();
+                    break;
+                }
+        }
+    }
+    return out;
+}
+
+// A box of an empty record the refusal may name: nothing typed in it, or
+// nothing chosen.
+bool emptyBox(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return inputboxes::stored(e).trimmed().isEmpty() || e->text().remove(QRegularExpression(u"[0,.]"_s)).trimmed().isEmpty();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentIndex() < 0 || c->currentText().trimmed().isEmpty() || c->currentData().toString().trimmed().isEmpty();
+    if (auto* parent = w->parentWidget(); parent && qobject_cast<QComboBox*>(parent))
+        return emptyBox(parent);
+    return false;
+}
+
+// Enter on each of the window's buttons that neither closes, cancels,
+// deletes, prints nor sends anything presses it; what a button opens is
+// closed again. The buttons whose Enter did nothing.
+QStringList enterMisses(QWidget* w, const QRect& screen);
+
 // Clicks `b` of window `from` and checks the window it opens in front of
 // it (a dialog or message box) as the menu's windows are checked: inside
 // the screen with its title bar, its buttons in it, its fields in view.
@@ -253,6 +350,44 @@ QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& a
     if (mustOpen && seen.isEmpty())
         problems << u"no window opened"_s;
     return problems;
+}
+
+QStringList enterMisses(QWidget* w, const QRect& screen)
+{
+    QStringList out;
+    static const QStringList leaving{u"FECHAR"_s, u"SAIR"_s,   u"EXCLUIR"_s,    u"CANCELAR"_s, u"IMPRIMIR"_s, u"ENVIAR"_s,
+                                     u"TRANSMITIR"_s, u"APAGAR"_s, u"ESTORNAR"_s, u"OK"_s,       u"CONFIRMAR"_s, u"SALVAR"_s,
+                                     u"GRAVAR"_s, u"VOLTAR"_s, u"ENCERRAR"_s, u"FINALIZAR"_s, u"DESCARTAR"_s, u"RETORNAR"_s};
+    const QPointer<QWidget> window(w);
+    for (const QPointer<QAbstractButton> b : ownButtons(w)) {
+        if (!window || !window->isVisible())
+            break;
+        if (!b || !b->isVisible() || !b->isEnabled() || isPickerButton(b) || formkeys::buttonKey(b).isEmpty())
+            continue;
+        const QString caption = textfold::fold(b->text().remove(u'&')).toUpper();
+        if (std::any_of(leaving.begin(), leaving.end(), [&](const QString& word) { return caption.contains(word); }))
+            continue;
+        QSignalSpy pressed(b.data(), &QAbstractButton::clicked);
+        const QString text = b->text().remove(u'&');
+        const QString name = b->objectName();
+        // (a menu a key before left open is closed, as the operator's Esc
+        // does, and the window is in front again: the keys go to its
+        // focused control)
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QApplication::activeWindow() != w) {
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                out << u"the window is not in front again after a button"_s;
+        }
+        checkWindowOpenedWhile(w, [&] {
+            formkeys::focusField(b);
+            QTest::keyClick(b.data(), Qt::Key_Return);
+        }, screen, false);
+        if (pressed.isEmpty())
+            out << u"Enter on \""_s + text + u"\" ("_s + name + u") does nothing"_s;
+    }
+    return out;
 }
 
 // The function keys a window may answer, with their names.
@@ -446,6 +581,8 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
                 problems << node.caption + u": "_s + p;
             for (const QString& p : duplicateMnemonics(w))
                 problems << node.caption + u": "_s + p;
+            for (const QString& p : keyboardMisses(w))
+                problems << node.caption + u": "_s + p;
             // one level down: the windows its "..." buttons open
             for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
                 const QString text = b->text().trimmed();
@@ -482,6 +619,12 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
             }
             if (!window)
                 return;
+            // Enter on each of its buttons presses it
+            if (window->isVisible())
+                for (const QString& p : enterMisses(w, screen))
+                    problems << node.caption + u": "_s + p;
+            if (!window)
+                return;
             w->close();
         });
         // the menu is used from the shop's window in front (a dialog closed
@@ -499,6 +642,8 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
             for (const QString& p : misfits(frame, screen))
                 problems << node.caption + u": "_s + p;
             for (const QString& p : hiddenContents(list))
+                problems << node.caption + u": "_s + p;
+            for (const QString& p : keyboardMisses(list))
                 problems << node.caption + u": "_s + p;
             // the keys typed go to the list as soon as it opened
             QWidget* focus = QApplication::focusWidget();
@@ -605,7 +750,7 @@ TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
     };
     const Register registers[] = {
         {1001, "Empresas"}, {1002, "Fornecedor"}, {1003, "tbDistribuidor"}, {1004, "Transportadora"},
-        {2001, "Clientes"}, {2002, "tbFuncionarios"}, {2003, "cCargo"}, {3001, "Bancos"},
+        {2001, "Clientes"}, {2002, "tbFuncionarios"}, {2003, "cCargo"}, {3001, "Bancos"}, {1010, "Grupos"},
     };
     const auto plain = [](const QAbstractButton* b) { return b->text().remove(u'&').trimmed(); };
     const auto named = [](const QWidget* w) {
@@ -648,6 +793,12 @@ TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
             confirm->click();
             if (responder->texts().isEmpty())
                 problems << caption + u": an empty record is not refused"_s;
+            // the refusal leads to the field: the focus in a box, on its page shown
+            QCoreApplication::processEvents();
+            if (QWidget* at = QApplication::focusWidget(); !at || at->window() != w || qobject_cast<QAbstractButton*>(at) || !at->isVisible())
+                problems << caption + u": after the refusal the focus is on "_s + named(at) + (at && !at->isVisible() ? u" (not shown)"_s : QString());
+            else if (!emptyBox(at))
+                problems << caption + u": after the refusal the focus is on "_s + named(at) + u", a box not empty"_s;
             // (the banks leave the record after the refusal, as they always did)
             if (!confirm->isEnabled())
                 novo->click();
@@ -682,6 +833,11 @@ TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
                 }
                 if (w->focusWidget() != confirm && responder->texts().isEmpty())
                     problems << caption + u": Enter did not reach Confirmar: "_s + walked.join(u" "_s);
+                // on the way, every required box of every page
+                if (w->focusWidget() == confirm)
+                    for (const QString& box : requiredBoxes(w))
+                        if (!walked.contains(box))
+                            problems << caption + u": Enter reached Confirmar before the required box "_s + box + u": "_s + walked.join(u" "_s);
             }
             // typed data, then Cancelar: a question first
             if (auto* box = qobject_cast<QLineEdit*>(first)) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,40 @@ TEST(CommonForms, FramesAndTitles)
     EXPECT_EQ(lista.grdTabelaLista->editTriggers(), QAbstractItemView::NoEditTriggers);
     model->removeRow(0);
     EXPECT_EQ(lista.lblTotal->text(), u"Linhas: 2 ");
+}
+
+// Esc in a register with typed data asks first, as Cancelar does: No keeps
+// the window and what was typed, Yes discards it and closes; with nothing
+// typed Esc closes without a word.
+TEST(RegisterForm, EscWithTypedDataAsksBeforeItDiscards)
+{
+    const struct {
+        bool type, discard;
+        bool asked, open;
+    } cases[] = {{true, false, true, true}, {true, true, true, false}, {false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << c.discard);
+        ScopedResponder responder;
+        TfrmPadrao form;
+        auto* fields = new QFormLayout(form.body());
+        auto* name = new QLineEdit(form.body());
+        fields->addRow(u"Nome"_s, name);
+        form.show();
+        form.btnNovo->click();
+        if (c.type)
+            QTest::keyClicks(name, u"ANA"_s);
+        if (c.discard)
+            responder->yes();
+        else
+            responder->no();
+        QTest::keyClick(name, Qt::Key_Escape);
+        EXPECT_EQ(!responder->shown().isEmpty(), c.asked);
+        if (c.asked)
+            EXPECT_EQ(responder->lastText(), TfrmPadraoRules::discardQuestion());
+        EXPECT_EQ(form.isVisible(), c.open);
+        if (c.open) {
+            EXPECT_EQ(name->text(), u"ANA"_s);
+            EXPECT_TRUE(form.btnConfirmar->isEnabled());
+        }
+    }
 }

@@ -172,6 +172,17 @@ void TfrmPadrao::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+void TfrmPadrao::reject()
+{
+    if (m_typed && m_rules.editing()) {
+        if (!prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
+            return;
+        btnCancelarClick();
+        m_typed = false;
+    }
+    QDialog::reject();
+}
+
 void TfrmPadrao::btnPrimeiroClick()
 {
     m_rules.Navigate(TfrmPadraoRules::Move::First);

@@ -40,6 +40,9 @@ public:
     QPushButton* btnFechar = nullptr;
 
 public slots:
+    // Esc (or the window's close) with typed data in a record being keyed
+    // asks first, as Cancelar does; No keeps the window and what was typed.
+    void reject() override;
     virtual void btnPrimeiroClick();
     virtual void btnAnteriorClick();
     virtual void btnProximoClick();

@@ -5,6 +5,7 @@
 #include "core/ScreenHooks.h"
 #include "core/TdtmSistema.h"
 #include "core/tests/CoreFrameFixture.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "core/ui/TfrmListaLog.h"
 #include "core/ui/TfrmSelecionaFilial.h"
@@ -13,7 +14,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 
@@ -138,6 +141,33 @@ TEST_F(CoreScreens, ErrorListShowsTheRowsOnTheNewest)
     EXPECT_EQ(list.model()->rowCount(), 2);
     EXPECT_EQ(list.grid()->currentIndex().row(), 1);
     list.close();
+}
+
+// The two log lists show the day of their rows as dd/mm/aaaa (and its time
+// as hh:mm) on either engine, whatever the engine hands over.
+TEST_F(CoreScreens, TheLogListsShowTheirDaysInBrazilianForm)
+{
+    ASSERT_TRUE(start());
+    coreui::installLook();
+    TdtmSistema(nucleo()).WriteSystemLog(u"MARLUNE"_s, u"ANA"_s, u"Entrada no sistema"_s);
+    TdtmSistema(nucleo()).WriteErrorLog(u"MARLUNE"_s, u"ANA"_s, u"falha"_s, u"btnOk"_s, u"frmTeste"_s);
+    const QString today = nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s);
+    const QRegularExpression shape(u"^\\d{2}/\\d{2}/\\d{4}( \\d{2}:\\d{2})?$"_s);
+    TfrmListaLogSistema system(nucleo());
+    TfrmListaLogError errors(nucleo());
+    for (TfrmListaLog* list : {static_cast<TfrmListaLog*>(&system), static_cast<TfrmListaLog*>(&errors)}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->show();
+        QCoreApplication::processEvents();
+        ASSERT_GE(list->model()->rowCount(), 1);
+        const QSqlRecord header = list->model()->record();
+        const int column = header.indexOf(u"Data"_s);
+        ASSERT_GE(column, 0);
+        const QString shown = listcells::shownText(list->grid(), list->model()->index(list->model()->rowCount() - 1, column));
+        EXPECT_TRUE(shape.match(shown).hasMatch()) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(today)) << shown.toStdString();
+        list->close();
+    }
 }
 
 } // namespace

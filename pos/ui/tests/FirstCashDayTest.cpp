@@ -143,10 +143,18 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
                 login->cmdOK->click();
             } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
                 seen << u"shift"_s;
+                // the operator keys in the window in front
+                shift->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(shift));
                 shift->edtOperador->setFocus();
                 QTest::keyClicks(shift->edtOperador, u"1"_s);
                 QTest::keyClick(shift->edtOperador, Qt::Key_Return);
-                shift->edtValor->setText(u"50,00"_s);
+                // Enter walks to the amount; its "0,00" is replaced by what is typed
+                for (int i = 0; i < 4 && shift->focusWidget() && shift->focusWidget() != shift->edtValor; ++i)
+                    QTest::keyClick(shift->focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(shift->focusWidget(), shift->edtValor);
+                QTest::keyClicks(shift->edtValor, u"50,00"_s);
+                EXPECT_EQ(shift->edtValor->text(), u"50,00"_s);
                 save("till-first-shift.png");
                 // Enter in the amount goes to CONFIRMAR, Enter there presses it
                 shift->activateWindow();

@@ -604,14 +604,15 @@ TEST_F(ProductScreens, TheLineSearchPaintsEverySecondRowAndChoosesByEnter)
     EXPECT_FALSE(search.GetSelectedCode().isEmpty());
 }
 
-// A save refused for a missing brand, department or section names no field:
-// the focus stays where it was, not on the last field left.
-TEST_F(ProductScreens, ASaveRefusedForTheBrandLeavesTheFocusWhereItWas)
+// A save refused for a missing brand names no field in its text: the focus
+// goes to the brand's list, not to the last field left nor to the cost.
+TEST_F(ProductScreens, ASaveRefusedForTheBrandPutsTheFocusInTheBrand)
 {
     auto* list = openList();
     ASSERT_NE(list, nullptr);
     QWidget* after = nullptr;
     QWidget* location = nullptr;
+    bool inBrand = false;
     onRegister([&](TfrmCadastroProduto& f) {
         QApplication::setActiveWindow(&f);
         f.edit(Field::Description)->setText(u"FEIJAO"_s);
@@ -630,8 +631,64 @@ TEST_F(ProductScreens, ASaveRefusedForTheBrandLeavesTheFocusWhereItWas)
         f.saveButton()->click();
         QApplication::processEvents();
         after = QApplication::focusWidget();
+        inBrand = after && (after == f.brandBox() || f.brandBox()->isAncestorOf(after));
     });
     press(list->grid(), Qt::Key_Insert);
     EXPECT_TRUE(responder->lastText().contains(u"VOCÊ PRECISA DEFINIR UMA MARCA"_s)) << responder->lastText().toStdString();
-    EXPECT_EQ(after, location);
+    EXPECT_NE(after, location);
+    EXPECT_TRUE(inBrand);
+}
+
+// The tax boxes keyed at a steady pace: each box Enter enters has its text
+// selected, so a code typed over the one there replaces it whole (no key
+// dropped at the box's length); Enter from ISS goes on to BC(%) and then
+// to the cost, never back up the page.
+TEST_F(ProductScreens, TheTaxBoxesTakeWhatIsTypedOverThemAndLeadToTheCost)
+{
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    QStringList problems;
+    onRegister([&](TfrmCadastroProduto& f) {
+        QApplication::setActiveWindow(&f);
+        const struct {
+            Field before, box;
+            const char* first;
+            const char* second;
+        } cases[] = {
+            {Field::Ii, Field::CstIpi, "00", "50"},
+            {Field::Ipi, Field::CstPis, "01", "49"},
+            {Field::Pis, Field::CstCofins, "01", "49"},
+            {Field::Icms, Field::Ii, "0,00", "2,00"},
+        };
+        for (const auto& c : cases) {
+            QLineEdit* box = f.edit(c.box);
+            // the first code keyed, then the box entered again by Enter
+            // from the box before it and the second typed over it
+            for (const char* typed : {c.first, c.second}) {
+                f.edit(c.before)->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(f.edit(c.before), Qt::Key_Return);
+                if (QApplication::focusWidget() != box) {
+                    problems << box->objectName() + u": Enter from "_s + f.edit(c.before)->objectName() + u" went to "_s
+                                    + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"(none)"_s);
+                    break;
+                }
+                QTest::keyClicks(box, QString::fromLatin1(typed));
+                if (box->text() != QString::fromLatin1(typed))
+                    problems << box->objectName() + u": typed "_s + QString::fromLatin1(typed) + u", shows "_s + box->text();
+            }
+        }
+        // ISS, BC(%), the cost: on in reading order
+        QLineEdit* iss = f.edit(Field::Iss);
+        QLineEdit* base = f.edit(Field::BaseReduction);
+        iss->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(iss, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), base);
+        const QPoint issAt = iss->mapTo(&f, QPoint(0, 0)), baseAt = base->mapTo(&f, QPoint(0, 0));
+        EXPECT_TRUE(baseAt.y() > issAt.y() || (baseAt.y() == issAt.y() && baseAt.x() > issAt.x()))
+            << baseAt.x() << "," << baseAt.y() << " before " << issAt.x() << "," << issAt.y();
+        QTest::keyClick(base, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.edit(Field::Cost));
+    });
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
 }

@@ -58,7 +58,7 @@ protected:
         insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}});
         insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code}});
         insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Atual"_s, stock.toDb()},
-                               {u"PrecoCompra"_s, cost.toDb()}});
+                               {u"PrecoCompra"_s, cost.toDb()}, {u"Face"_s, u"A3"_s}});
     }
 };
 
@@ -82,6 +82,8 @@ TEST_F(PurchaseOrderScreens, EditorSuggestionsListAndListing)
         EXPECT_TRUE(zero.addCurrent());
         editor.Ativa_Consulta_ItensPedidosCompra();
         ASSERT_EQ(editor.grid->rowCount(), 1);
+        // the stock row's face is a text: shown as it is, not as a number
+        EXPECT_EQ(editor.grid->item(0, 8)->text(), u"A3"_s);
         EXPECT_EQ(editor.lblTabela->text(), u"10,00"_s);
         // 10 % of discount (1) typed as a percentage
         editor.edPDesc1->setText(u"10"_s);

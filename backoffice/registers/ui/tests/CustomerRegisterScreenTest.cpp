@@ -193,14 +193,70 @@ TEST_F(CustomerScreen, EnterInTheZipCodeFillsTheAddressFromTheService)
     QTest::keyClicks(form.txtNome, QStringLiteral("ana"));
     QTest::keyClicks(form.txtCep, QStringLiteral("30130000"));
     QTest::keyClick(form.txtCep, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(form.txtEndereco->text(), QStringLiteral("Avenida Afonso Pena"), 5000);
     EXPECT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(form.txtEndereco->text(), QStringLiteral("Avenida Afonso Pena"));
     EXPECT_EQ(form.txtBairro->text(), QStringLiteral("Centro"));
     EXPECT_EQ(form.cbUF->currentData().toString(), QStringLiteral("31"));
     EXPECT_EQ(form.cbCidade->currentText(), QStringLiteral("BELO HORIZONTE"));
     // saved and in editing again
     EXPECT_TRUE(form.cmdSalvar->isEnabled());
     EXPECT_EQ(value(QStringLiteral("select End1 from Clientes")).toString(), QStringLiteral("Avenida Afonso Pena"));
+}
+
+// The service is asked in the background: Enter leaves the CEP box at once
+// and the keys typed while it has not answered stay where they were typed,
+// whether it answers late or not at all; its failure is told in
+// Portuguese, naming the CEP, and the address typed is kept.
+TEST_F(CustomerScreen, TheZipCodeLookupNeverHoldsTheTyping)
+{
+    const struct {
+        const char* what;
+        bool answers;
+        int timeoutMs;
+    } cases[] = {{"late", true, 3000}, {"silent", false, 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("delete from Clientes"));
+        responder->clear();
+        LocalHttpServer server;
+        server.reply(200, R"({"logradouro":"Avenida Afonso Pena","complemento":"","bairro":"Centro","ibge":"3106200"})");
+        if (c.answers)
+            server.late(700);
+        else
+            server.silent();
+        TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+        form.SetPostalCodeService(PostalCodeLookup(QString::fromLatin1(server.base()), c.timeoutMs));
+        form.SetMode(TfrmClienteVAREJORules::Mode::New);
+        form.SetCustomerCode(QStringLiteral("%%"));
+        form.show();
+        QTest::keyClicks(form.txtNome, QStringLiteral("ana"));
+        formkeys::focusField(form.txtCep);
+        QTest::keyClicks(form.txtCep, QStringLiteral("30130000"));
+        QTest::keyClick(form.txtCep, Qt::Key_Return);
+        // Enter went on at once, and the typing goes on while the service is asked
+        ASSERT_NE(QApplication::focusWidget(), form.txtCep);
+        formkeys::focusField(form.txtComplemento);
+        QTest::keyClicks(form.txtComplemento, QStringLiteral("apto 1"));
+        formkeys::focusField(form.txtFone1);
+        QTest::keyClicks(form.txtFone1, QStringLiteral("3133"));
+        QTest::qWait(100);
+        QTest::keyClicks(form.txtFone1, QStringLiteral("334444"));
+        EXPECT_TRUE(form.txtEndereco->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requests().isEmpty() && (c.answers ? !form.txtEndereco->text().isEmpty() : !responder->texts().isEmpty()), 6000);
+        // what was typed meanwhile is still there, the focus where it was
+        EXPECT_EQ(inputboxes::stored(form.txtFone1), QStringLiteral("3133334444"));
+        EXPECT_EQ(form.txtComplemento->text(), QStringLiteral("APTO 1"));
+        EXPECT_EQ(QApplication::focusWidget(), form.txtFone1);
+        if (c.answers) {
+            EXPECT_EQ(form.txtEndereco->text(), QStringLiteral("Avenida Afonso Pena"));
+            EXPECT_TRUE(responder->texts().isEmpty()) << responder->lastText().toStdString();
+        } else {
+            EXPECT_EQ(responder->lastText(),
+                      QStringLiteral("O serviço de CEP não respondeu sobre o CEP 30130-000 (sem resposta em 1 s). O endereço digitado foi mantido."));
+            EXPECT_TRUE(form.txtEndereco->text().isEmpty());
+        }
+        form.close();
+    }
 }
 
 TEST_F(CustomerScreen, AdditionalDataFollowTheChoicesAndTheRights)

@@ -1,0 +1,352 @@
+// The keys every window shares once the look is installed: Enter presses a
+// focused button in any window and walks the boxes of every page of a paged
+// register before Confirmar, passing its pickers, which Tab and F4 reach;
+// a box entered has its text selected; a refusal on a page not shown shows
+// it; buttons without a letter get one, the navigator and the function
+// keys their labels show answer; lists show dates, amounts, documents,
+// postal codes and phones alike, whatever the engine gave.
+
+#include "core/Money.h"
+#include "core/testing/ScriptedResponder.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/ListCells.h"
+#include "core/ui/Screens.h"
+#include "core/ui/StartCheck.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString nameOf(const QWidget* w)
+{
+    return w ? w->objectName() : u"(none)"_s;
+}
+
+QLineEdit* box(QWidget* parent, QFormLayout* form, const char* name)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    form->addRow(QString::fromLatin1(name).toUpper(), b);
+    return b;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A register as the back office builds them: its buttons made before its
+// pages (so they stand between the pages in the focus chain), a "..."
+// picker beside a box that takes no focus from a click, a page of a
+// search that is no part of the record.
+struct PagedRegister {
+    QDialog window;
+    QPushButton *novo, *cancelar, *confirmar, *fechar, *picker;
+    QLineEdit *nome, *cargo, *cidade, *ie, *busca;
+    QPlainTextEdit* obs;
+    QTabWidget* pages;
+    int picked = 0, confirmed = 0;
+
+    PagedRegister()
+    {
+        window.setObjectName(u"register"_s);
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new QWidget(&window);
+        auto* row = new QHBoxLayout(bar);
+        novo = button(bar, "novo", u"&Novo"_s);
+        cancelar = button(bar, "cancelar", u"C&ancelar"_s);
+        confirmar = button(bar, "confirmar", u"&Confirmar"_s);
+        fechar = button(bar, "fechar", u"&Fechar"_s);
+        for (QPushButton* b : {novo, cancelar, confirmar, fechar})
+            row->addWidget(b);
+        pages = new QTabWidget(&window);
+        auto* first = new QWidget;
+        auto* f1 = new QFormLayout(first);
+        nome = box(first, f1, "nome");
+        auto* cargoRow = new QWidget(first);
+        auto* cr = new QHBoxLayout(cargoRow);
+        cr->setContentsMargins(0, 0, 0, 0);
+        cargo = new QLineEdit(cargoRow);
+        cargo->setObjectName(u"cargo"_s);
+        picker = button(cargoRow, "picker", u"..."_s);
+        picker->setFocusPolicy(Qt::NoFocus);
+        picker->setFixedWidth(30);
+        cr->addWidget(cargo);
+        cr->addWidget(picker);
+        f1->addRow(u"CARGO"_s, cargoRow);
+        cidade = box(first, f1, "cidade");
+        auto* fiscal = new QWidget;
+        auto* f2 = new QFormLayout(fiscal);
+        ie = box(fiscal, f2, "ie");
+        auto* notes = new QWidget;
+        obs = new QPlainTextEdit(notes);
+        obs->setObjectName(u"obs"_s);
+        (new QVBoxLayout(notes))->addWidget(obs);
+        auto* search = new QWidget;
+        auto* f3 = new QFormLayout(search);
+        busca = box(search, f3, "busca");
+        formkeys::outsideTheRecord(search);
+        pages->addTab(first, u"&Dados"_s);
+        pages->addTab(fiscal, u"F&ISCAL"_s);
+        pages->addTab(notes, u"&Observações"_s);
+        pages->addTab(search, u"Con&sulta"_s);
+        layout->addWidget(pages);
+        layout->addWidget(bar);
+        formkeys::EnterMovesOn(&window);
+        QObject::connect(picker, &QPushButton::clicked, [this] { ++picked; });
+        QObject::connect(confirmar, &QPushButton::clicked, [this] { ++confirmed; });
+    }
+};
+
+} // namespace
+
+class Conventions : public ::testing::Test {
+protected:
+    void SetUp() override { coreui::installLook(); }
+};
+
+TEST_F(Conventions, EnterWalksEveryPageOfARegisterBeforeConfirmar)
+{
+    PagedRegister r;
+    r.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r.window));
+    r.nome->setFocus();
+    QStringList walked{nameOf(QApplication::focusWidget())};
+    for (int i = 0; i < 10 && QApplication::focusWidget() != r.confirmar; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        walked << nameOf(QApplication::focusWidget());
+    }
+    // the picker is passed, the FISCAL page shown and walked, the notes and
+    // the search left alone
+    EXPECT_EQ(walked.join(u' ').toStdString(), "nome cargo cidade ie confirmar");
+    EXPECT_EQ(r.picked, 0);
+    EXPECT_EQ(r.confirmed, 0);
+    // Enter on Confirmar presses it
+    QTest::keyClick(r.confirmar, Qt::Key_Return);
+    EXPECT_EQ(r.confirmed, 1);
+
+    // Tab reaches the picker; F4 in its box presses it; Enter on it too
+    r.pages->setCurrentIndex(0);
+    r.cargo->setFocus();
+    QTest::keyClick(r.cargo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), r.picker);
+    QTest::keyClick(r.picker, Qt::Key_Return);
+    EXPECT_EQ(r.picked, 1);
+    r.cargo->setFocus();
+    QTest::keyClick(r.cargo, Qt::Key_F4);
+    EXPECT_EQ(r.picked, 2);
+    EXPECT_EQ(formkeys::pickerOf(r.cargo), r.picker);
+    EXPECT_EQ(formkeys::pickerOf(r.nome), nullptr);
+    // a click on the picker leaves the focus in the box being typed
+    QTest::mouseClick(r.picker, Qt::LeftButton);
+    EXPECT_EQ(r.picked, 3);
+    EXPECT_EQ(QApplication::focusWidget(), r.cargo);
+}
+
+// A refusal that names a box on a page not shown puts the focus there:
+// the page comes forward with it.
+TEST_F(Conventions, ABoxGivenTheFocusOnAPageNotShownHasItsPageShown)
+{
+    PagedRegister r;
+    r.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r.window));
+    r.nome->setFocus();
+    ASSERT_FALSE(r.ie->isVisible());
+    r.ie->setFocus();
+    EXPECT_EQ(r.pages->currentIndex(), 1);
+    EXPECT_TRUE(r.ie->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), r.ie);
+}
+
+// However a box is entered (Tab, Enter, a click, the window putting the
+// focus there), what it holds is selected and what is typed replaces it:
+// an amount's "0,00", a date, a masked CEP.
+TEST_F(Conventions, ABoxEnteredHasItsTextSelected)
+{
+    QDialog d;
+    auto* form = new QFormLayout(&d);
+    auto* first = box(&d, form, "first");
+    auto* valor = box(&d, form, "valor");
+    inputboxes::amount(valor);
+    auto* cep = box(&d, form, "cep");
+    inputboxes::cep(cep);
+    formkeys::EnterMovesOn(&d);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const struct {
+        const char* how;
+        QLineEdit* target;
+        QString shown, typed, after;
+    } cases[] = {
+        {"tab", valor, u"0,00"_s, u"100,00"_s, u"100,00"_s},
+        {"enter", valor, u"0,00"_s, u"25,50"_s, u"25,50"_s},
+        {"click", valor, u"0,00"_s, u"7"_s, u"7"_s},
+        {"focus", valor, u"0,00"_s, u"100,00"_s, u"100,00"_s},
+        {"focus", cep, u"30160011"_s, u"01001000"_s, u"01001-000"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.target->setText(c.shown);
+        first->setFocus();
+        const QString how = QString::fromLatin1(c.how);
+        if (how == u"tab")
+            QTest::keyClick(first, Qt::Key_Tab);
+        else if (how == u"enter")
+            QTest::keyClick(first, Qt::Key_Return);
+        else if (how == u"click")
+            QTest::mouseClick(c.target, Qt::LeftButton, {}, QPoint(4, c.target->height() / 2));
+        else
+            c.target->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.target);
+        QTest::keyClicks(c.target, c.typed);
+        EXPECT_EQ(c.target->text(), c.after);
+    }
+}
+
+// A button without a letter gets one its window does not use; the
+// navigator answers Alt+Home/PgUp/PgDown/End; a button whose label shows
+// a function key answers it when nothing else of the window took it.
+TEST_F(Conventions, EveryButtonCarriesItsKey)
+{
+    QDialog d;
+    auto* row = new QHBoxLayout(&d);
+    auto* cancelar = button(&d, "cancelar", u"C&ancelar"_s);
+    auto* faturar = button(&d, "faturar", u"Faturar"_s);
+    auto* fechar = button(&d, "fechar", u"Fechar"_s);
+    auto* recuperar = button(&d, "recuperar", u"F8 - Recuperar Pedido"_s);
+    QList<QPushButton*> nav;
+    for (const QString& t : {u"|<"_s, u"<"_s, u">"_s, u">|"_s})
+        nav << button(&d, "nav", t);
+    auto* edit = new QLineEdit(&d);
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, cancelar, faturar, fechar, recuperar, nav[0], nav[1], nav[2], nav[3]})
+        row->addWidget(w);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(cancelar->text(), u"C&ancelar"_s);
+    // two words starting with F: the second takes another letter
+    EXPECT_EQ(faturar->text(), u"&Faturar"_s);
+    EXPECT_EQ(fechar->text().remove(u'&'), u"Fechar"_s);
+    EXPECT_NE(formkeys::buttonKey(fechar), formkeys::buttonKey(faturar));
+    EXPECT_FALSE(formkeys::buttonKey(fechar).isEmpty());
+    EXPECT_EQ(recuperar->text(), u"F8 - &Recuperar Pedido"_s);
+    int clicks[4] = {}, recovered = 0;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(formkeys::buttonKey(nav[i]).isEmpty());
+        QObject::connect(nav[i], &QPushButton::clicked, [&clicks, i] { ++clicks[i]; });
+    }
+    QObject::connect(recuperar, &QPushButton::clicked, [&] { ++recovered; });
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Home, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_PageUp, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_PageDown, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_End, Qt::AltModifier);
+    // (a button's shortcut presses it as a click would be seen: down, then up)
+    QTest::qWait(300);
+    EXPECT_EQ(std::vector<int>(clicks, clicks + 4), (std::vector<int>{1, 1, 1, 1}));
+    QTest::keyClick(edit, Qt::Key_F8);
+    EXPECT_EQ(recovered, 1);
+    // every button is in the Tab order and Enter presses it, in a window
+    // that does not walk its boxes with Enter
+    int faturados = 0;
+    QObject::connect(faturar, &QPushButton::clicked, [&] { ++faturados; });
+    faturar->setFocusPolicy(Qt::NoFocus);
+    QDialog other;
+    auto* ol = new QHBoxLayout(&other);
+    auto* lone = button(&other, "lone", u"Imprimir"_s);
+    lone->setFocusPolicy(Qt::NoFocus);
+    ol->addWidget(lone);
+    auto* otherBox = new QLineEdit(&other);
+    ol->addWidget(otherBox);
+    int printed = 0;
+    QObject::connect(lone, &QPushButton::clicked, [&] { ++printed; });
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(lone->focusPolicy() & Qt::TabFocus);
+    // the window opens with the focus in its box, as before
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), otherBox);
+    QTest::keyClick(otherBox, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), lone);
+    QTest::keyClick(lone, Qt::Key_Return);
+    EXPECT_EQ(printed, 1);
+    // what the start check reports of them: a button taken out of the Tab
+    // order after its window was shown, a "..." beside no box (no F4
+    // reaches it); nothing where all holds
+    EXPECT_EQ(formkeys::keyboardMisses(&d).join(u" / "_s).toStdString(), "button \"Faturar\" (faturar) not reached by Tab");
+    EXPECT_EQ(coreui::windowMissesReport(&other).toStdString(), "WINDOW MISSES: ");
+    auto* stray = button(&other, "stray", u"..."_s);
+    ol->insertWidget(0, stray);
+    stray->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coreui::windowMissesReport(&other).toStdString(), "WINDOW MISSES: picker \"...\" (stray) beside no box (F4)");
+}
+
+// The same value shows alike whichever engine gave it: PostgreSQL's QDate
+// and QDateTime, SQLite's ISO text; the documents, postal codes and
+// phones by their columns' headings; an amount kept as a Money's raw value.
+TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
+{
+    using K = listcells::Kind;
+    const struct {
+        QVariant value;
+        K kind;
+        QString heading, shown;
+    } cases[] = {
+        {QDate(2026, 12, 30), K::Auto, u"Desde"_s, u"30/12/2026"_s},
+        {u"2026-12-30"_s, K::Auto, u"Desde"_s, u"30/12/2026"_s},
+        {QDateTime(QDate(2026, 12, 30), QTime(10, 30)), K::Auto, u"Data"_s, u"30/12/2026 10:30"_s},
+        {u"2026-12-30T10:30:00.000"_s, K::Auto, u"Data"_s, u"30/12/2026 10:30"_s},
+        {u"2026-12-30 10:30:00"_s, K::Auto, u"Data"_s, u"30/12/2026 10:30"_s},
+        // a date column SQLite keeps at midnight, PostgreSQL's date-time too
+        {u"2026-11-10T00:00:00.000"_s, K::Auto, u"Emissão"_s, u"10/11/2026"_s},
+        {QDateTime(QDate(2026, 11, 10), QTime(0, 0)), K::Auto, u"Emissão"_s, u"10/11/2026"_s},
+        {QDateTime(QDate(2026, 12, 30), QTime(10, 30)), K::Date, u"Emissão"_s, u"30/12/2026"_s},
+        {u"52998224725"_s, K::Auto, u"CPF/CNPJ"_s, u"529.982.247-25"_s},
+        {u"11222333000181"_s, K::Auto, u"CNPJ"_s, u"11.222.333/0001-81"_s},
+        {u"30160011"_s, K::Auto, u"CEP"_s, u"30160-011"_s},
+        {u"3133334444"_s, K::Auto, u"Fone"_s, u"(31) 3333-4444"_s},
+        {u"31999887766"_s, K::Auto, u"Telefone 2"_s, u"(31) 99988-7766"_s},
+        {u"30160011"_s, K::Auto, u"Código"_s, u"30160011"_s},
+        {QVariant::fromValue<qlonglong>(11750000), K::Money, u"Valor"_s, u"1.175,00"_s},
+        {QVariant::fromValue<qlonglong>(12345), K::Money4, u"Custo"_s, u"1,2345"_s},
+        {u"2026-02-31"_s, K::Auto, u"Data"_s, u"2026-02-31"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listcells::display(c.value, c.kind, c.heading), c.shown) << c.heading.toStdString() << " " << c.value.toString().toStdString();
+
+    // a grid of a window shows them so, with no word of the window's own
+    QTableWidget grid(1, 4);
+    grid.setHorizontalHeaderLabels({u"Desde"_s, u"CEP"_s, u"Fone"_s, u"Limite"_s});
+    grid.setItem(0, 0, new QTableWidgetItem(u"2026-12-30"_s));
+    grid.setItem(0, 1, new QTableWidgetItem(u"30160011"_s));
+    grid.setItem(0, 2, new QTableWidgetItem(u"3133334444"_s));
+    auto* limit = new QTableWidgetItem;
+    limit->setData(Qt::DisplayRole, QVariant::fromValue<qlonglong>(5000000));
+    grid.setItem(0, 3, limit);
+    listcells::setColumnKind(&grid, 3, K::Money);
+    grid.show();
+    QStringList shown;
+    for (int col = 0; col < 4; ++col)
+        shown << listcells::shownText(&grid, grid.model()->index(0, col));
+    EXPECT_EQ(shown.join(u" | "_s).toStdString(), "30/12/2026 | 30160-011 | (31) 3333-4444 | 500,00");
+}
