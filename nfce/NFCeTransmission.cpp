@@ -358,7 +358,7 @@ Consulted consulted(FscNFe::TFscNFe& component)
     if (c.Reply && !c.Reply->procEventoNFe.empty() && !c.Reply->procEventoNFe.back()->retEvento.empty()
         && q(c.Reply->procEventoNFe.back()->retEvento.back().xEvento).startsWith(u"Cancelamento"_s))
         r.situation = kCancelled;
-    if (r.cStat == 100 || r.cStat == 150)
+    if (authorisedStatus(r.cStat))
         r.situation = kAuthorised;
     else if (r.cStat == 101 || r.cStat == 151 || r.cStat == 155)
         r.situation = kCancelled;

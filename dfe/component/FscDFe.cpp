@@ -1,7 +1,7 @@
 #include "dfe/component/FscDFe.h"
-#include "dfe/component/FscMail.h"
 
 #include "core/IniFile.h"
+#include "dfe/component/FscMail.h"
 #include "dfe/xml/fscAuxiliar.h"
 
 #include "dfe/xml/DFeException.h"
