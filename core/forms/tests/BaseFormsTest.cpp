@@ -221,8 +221,9 @@ TEST(RegisterForm, EscWithTypedDataAsksBeforeItDiscards)
             responder->no();
         QTest::keyClick(name, Qt::Key_Escape);
         EXPECT_EQ(!responder->shown().isEmpty(), c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(responder->lastText(), TfrmPadraoRules::discardQuestion());
+        }
         EXPECT_EQ(form.isVisible(), c.open);
         if (c.open) {
             EXPECT_EQ(name->text(), u"ANA"_s);
