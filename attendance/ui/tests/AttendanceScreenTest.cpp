@@ -344,8 +344,9 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         screen.ExecuteFunction(c.n);
         QCoreApplication::processEvents();
         // the payment entry closed: the quote is still open
-        if (c.n == 42)
+        if (c.n == 42) {
             EXPECT_EQ(screen.lblAviso->text(), u"ORÇAMENTO EM ABERTO"_s);
+        }
         const QString audit = attendance::FunctionAuditText(c.n);
         // the note list runs function 3 after it
         EXPECT_EQ(audits(), before + (c.n == 10 ? 2 : 1)) << c.n;

@@ -776,8 +776,9 @@ TEST_F(TillWindows, TheCfeCancellationRefusesATextThatIsNoNumberWithItsOwnBoxAlo
             QTest::keyClick(d.edtNumeroNota, Qt::Key_Return);
         EXPECT_EQ(responder->texts(), c.shown);
         EXPECT_EQ(d.isVisible(), !c.closes);
-        if (!c.closes)
+        if (!c.closes) {
             EXPECT_EQ(QApplication::focusWidget(), d.edtNumeroNota);
+        }
     }
 }
 
