@@ -833,8 +833,13 @@ TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
                 }
                 if (w->focusWidget() != confirm && responder->texts().isEmpty())
                     problems << caption + u": Enter did not reach Confirmar: "_s + walked.join(u" "_s);
-                // on the way, every required box of every page
-                if (w->focusWidget() == confirm)
+                // on the way, every required box of every page; but the
+                // employee register's e-mail box goes to Confirmar by the
+                // register's own rule (its refusal, checked above, then names
+                // the required box left empty on "Profissional")
+                const bool toConfirmByItsRule = caption == u"Funcionários"_s && walked.size() >= 2
+                                                && walked.at(walked.size() - 2) == u"TXTEMAIL"_s;
+                if (w->focusWidget() == confirm && !toConfirmByItsRule)
                     for (const QString& box : requiredBoxes(w))
                         if (!walked.contains(box))
                             problems << caption + u": Enter reached Confirmar before the required box "_s + box + u": "_s + walked.join(u" "_s);
