@@ -73,6 +73,7 @@
 #include "sped/sintegra/PrinterDays.h"
 #include "sped/sintegra/SalesExport.h"
 
+#include <functional>
 #include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QApplication>
@@ -898,6 +899,32 @@ protected:
         list->btnOK->click();
         list->pages->setCurrentIndex(documentlist::Confirmed);
         return list->grids[documentlist::Confirmed];
+    }
+    // Function 10's notes list on the day's one confirmed sale, `k` pressed
+    // on it: `prepare` fits the list first, `other` answers a dialog the key
+    // opens (true when it did)
+    void pressOnTheListedSale(TfrmOrcamento* screen, const QString& store, const QDate& day, Qt::Key k,
+                              const std::function<void(TfrmListaNotas&)>& prepare,
+                              const std::function<bool(QDialog&)>& other = {})
+    {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            if (other && other(d))
+                return;
+            auto* list = qobject_cast<TfrmListaNotas*>(&d);
+            if (!list)
+                return previous(d);
+            if (prepare)
+                prepare(*list);
+            QTableWidget* g = confirmedPage(list, store, day);
+            ASSERT_EQ(g->rowCount(), 1);
+            g->setCurrentCell(0, 0);
+            QTest::keyClick(g, k);
+            list->reject();
+        };
+        responder->clear();
+        screen->RunFunction(10);
+        pickers::shower() = previous;
     }
     void key(TfrmOrcamento* screen, const QString& text)
     {
@@ -1895,22 +1922,10 @@ TEST_F(TillSaleEnd, TheListsSintegraPrintsTheChosenSaleAsACoupon)
     storedSale(QStringLiteral("000040"), store, day);
     QStringList opened;
     QTemporaryDir sintegraFolder;
-    const pickers::Shower previous = pickers::shower();
-    pickers::shower() = [&](QDialog& d) {
-        auto* list = qobject_cast<TfrmListaNotas*>(&d);
-        if (!list)
-            return previous(d);
-        list->openFile = [&](const QString& path) { opened << path; };
-        list->chooseSintegraFile = [&] { return sintegraFolder.filePath(QStringLiteral("Sintegra.Txt")); };
-        QTableWidget* g = confirmedPage(list, store, day);
-        ASSERT_EQ(g->rowCount(), 1);
-        g->setCurrentCell(0, 0);
-        QTest::keyClick(g, Qt::Key_F9);
-        list->reject();
-    };
-    responder->clear();
-    screen->RunFunction(10);
-    pickers::shower() = previous;
+    pressOnTheListedSale(screen, store, day, Qt::Key_F9, [&](TfrmListaNotas& list) {
+        list.openFile = [&](const QString& path) { opened << path; };
+        list.chooseSintegraFile = [&] { return sintegraFolder.filePath(QStringLiteral("Sintegra.Txt")); };
+    });
     ASSERT_EQ(opened.size(), 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
     const SimulatedPrinter::State printer = screen->fiscal().printer().load();
     EXPECT_FALSE(printer.couponOpen) << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -1939,31 +1954,22 @@ TEST_F(TillSaleEnd, TheListedSalesItemsComeBackIntoTheSale)
     sql(QStringLiteral("update Iteven set codigopadrao = '001234', Qtdped = ?, Undped = 'UN' where Numnfi = '000041'"),
         {Money::fromUnits(1).toDb()});
     screen->lblVendedor->setText(QStringLiteral("VENDEDOR: 00001-MARIA"));
-    const pickers::Shower previous = pickers::shower();
     int handedBack = -1;
-    pickers::shower() = [&](QDialog& d) {
-        if (auto* items = qobject_cast<TFrmItensdaNota*>(&d)) {
-            items->show();
-            ASSERT_EQ(items->grdItens->rowCount(), 1);
-            items->grdItens->selectRow(0);
-            responder->yes();   // "Deseja realmente Devolver estes itens?"
-            QTest::keyClick(items->grdItens, Qt::Key_F4);
-            handedBack = responder->texts().filter(QStringLiteral("Devolver estes itens")).size();
-            items->reject();
-            return;
-        }
-        auto* list = qobject_cast<TfrmListaNotas*>(&d);
-        if (!list)
-            return previous(d);
-        QTableWidget* g = confirmedPage(list, store, day);
-        ASSERT_EQ(g->rowCount(), 1);
-        g->setCurrentCell(0, 0);
-        QTest::keyClick(g, Qt::Key_F2);
-        list->reject();
-    };
-    responder->clear();
-    screen->RunFunction(10);
-    pickers::shower() = previous;
+    int itemRows = -1;
+    pressOnTheListedSale(screen, store, day, Qt::Key_F2, {}, [&](QDialog& d) {
+        auto* items = qobject_cast<TFrmItensdaNota*>(&d);
+        if (!items)
+            return false;
+        items->show();
+        itemRows = items->grdItens->rowCount();
+        items->grdItens->selectRow(0);
+        responder->yes();   // "Deseja realmente Devolver estes itens?"
+        QTest::keyClick(items->grdItens, Qt::Key_F4);
+        handedBack = responder->texts().filter(QStringLiteral("Devolver estes itens")).size();
+        items->reject();
+        return true;
+    });
+    EXPECT_EQ(itemRows, 1);
     EXPECT_EQ(handedBack, 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(responder->texts().join(QLatin1Char('|')).contains(QStringLiteral("não existe neste programa")));
     // the returned line on the coupon, the returned document and its customer kept
