@@ -499,16 +499,24 @@ int labelledFunctionKey(const QString& caption)
     return n >= 1 && n <= 12 ? n : 0;
 }
 
-// A button of the window's own (not of a message box, a tool bar, a grid's
+// A button of the window's own (not of a message box, a tool bar's action, a grid's
 // cell or a standard widget's insides).
 bool ownButton(const QAbstractButton* b)
 {
     if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b))
         return false;
-    if (!qobject_cast<const QPushButton*>(b) && !(qobject_cast<const QToolButton*>(b) && isPicker(b)))
+    // a tool button is a window's button when it shows its caption (a
+    // toolbar's, too, unless it stands for one of the bar's actions); one
+    // that shows only a picture or an arrow is not
+    const auto* tool = qobject_cast<const QToolButton*>(b);
+    const bool captioned = tool && !tool->defaultAction() && !b->text().trimmed().isEmpty()
+                           && (tool->toolButtonStyle() != Qt::ToolButtonIconOnly || b->icon().isNull()) && tool->arrowType() == Qt::NoArrow;
+    if (!qobject_cast<const QPushButton*>(b) && !(tool && (isPicker(b) || captioned)))
         return false;
     for (const QObject* p = b->parent(); p; p = p->parent()) {
-        if (qobject_cast<const QMessageBox*>(p) || qobject_cast<const QToolBar*>(p) || qobject_cast<const QTabBar*>(p)
+        if (qobject_cast<const QToolBar*>(p) && !captioned)
+            return false;
+        if (qobject_cast<const QMessageBox*>(p) || qobject_cast<const QTabBar*>(p)
             || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
             || qobject_cast<const QLineEdit*>(p))
             return false;

@@ -1,0 +1,108 @@
+// The windows each program of the suite opens from its menus, its buttons
+// and its function keys, walked as a person at the keyboard walks them on
+// a shop made by `make run` (a new database, the first administrator) and
+// a 1366 x 768 screen: each program is started with a file of keys
+// (QUORVEL_START_KEYS, core/ui/StartCheck.h) and every window the keys
+// reach reports what of it the screen or the keyboard misses (outside the
+// screen, a button Tab does not reach or without its key), as the first
+// windows do in EveryProgramStartsTest.
+
+#include "programs/tests/MadeShop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A program walked: each line of its keys is "window pattern, tab, keys"
+// (the start check's file), the last one {Exit}.
+struct Walk {
+    const char* program;
+    bool login;   // the first administrator logs in at its login first
+    const char* keys;
+};
+
+const Walk kWalks[] = {
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Exit}\n"},
+};
+
+// A window that cannot meet a check, with the reason: the program, a
+// pattern of the window's report and one of the miss.
+struct Allowed {
+    const char* program;
+    const char* window;
+    const char* miss;
+    const char* reason;
+};
+
+const Allowed kAllowed[] = {
+    {"", "", "", ""},
+};
+
+class EveryProgramWindow : public testprog::MadeShop {
+protected:
+    // Walks program by its keys; the problems found.
+    QStringList walk(const Walk& w, const QString& login) const
+    {
+        const QString name = QString::fromLatin1(w.program);
+        const QString keys = path(u"keys-%1.txt"_s.arg(name));
+        {
+            QFile f(keys);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return {name + u": no file of keys"_s};
+            f.write(QByteArray(w.keys));
+        }
+        QProcessEnvironment env = programEnvironment();
+        env.insert(u"QUORVEL_START_KEYS"_s, keys);
+        env.insert(u"QUORVEL_START_KEYS_WAIT"_s, u"20"_s);
+        if (w.login)
+            env.insert(u"QUORVEL_START_LOGIN"_s, login);
+        const testprog::Run r =
+            testprog::run(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(name), {u"--config"_s, config()}, m_dir.path(), env);
+        QStringList problems;
+        if (r.crashed || r.exitCode != 0)
+            problems << name + u": exit "_s + QString::number(r.exitCode) + (r.crashed ? u" (crashed)"_s : QString()) + u": "_s
+                            + r.err.right(600);
+        const QRegularExpressionMatch waited = QRegularExpression(u"KEYS WAITING FOR: ([^\\n]*)\\nFIRST WINDOW: ([^\\n]*)"_s).match(r.err);
+        if (waited.hasMatch())
+            problems << name + u": waited for /"_s + waited.captured(1) + u"/ at \""_s + waited.captured(2) + u'"';
+        // every window walked, and the one it ended at
+        int walked = 0;
+        auto it = QRegularExpression(u"(?:WINDOW WALKED|FIRST WINDOW): ([^\\n]*)\\n(?:WALKED|WINDOW) MISSES: ([^\\n]*)"_s).globalMatch(r.err);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            ++walked;
+            const QString window = m.captured(1);
+            for (const QString& miss : m.captured(2).split(u" / "_s, Qt::SkipEmptyParts)) {
+                const bool allowed = std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const Allowed& a) {
+                    return name == QString::fromLatin1(a.program)
+                           && QRegularExpression(QString::fromUtf8(a.window)).match(window).hasMatch()
+                           && QRegularExpression(QString::fromUtf8(a.miss)).match(miss).hasMatch();
+                });
+                if (!allowed)
+                    problems << name + u": "_s + window.section(u" | "_s, 0, 1) + u": "_s + miss;
+            }
+        }
+        if (walked == 0)
+            problems << name + u": no window reported: "_s + r.err.right(600);
+        return problems;
+    }
+};
+
+TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
+{
+    const QString login = loginFile(m_admin, m_password);
+    ASSERT_FALSE(login.isEmpty());
+    QStringList problems;
+    for (const Walk& w : kWalks)
+        problems << walk(w, login);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+}
+
+} // namespace
