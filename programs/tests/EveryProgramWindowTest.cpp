@@ -28,8 +28,37 @@ struct Walk {
 };
 
 const Walk kWalks[] = {
+    // the settings: the template's parameters, the function keys, the
+    // computers' list and one computer's parameters
     {"config", true,
-     "^configui::TfrmMenu \\|\t{Exit}\n"},
+     "^configui::TfrmMenu \\|\t{Alt+P}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
+     "^configui::TfrmMenu \\|\t{Alt+F}\n"
+     "^configui::TfrmFuncao \\| Funções\t{Esc}\n"
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
+    // the SPED file: its import panel and a block generated
+    {"livrofix", false,
+     "^spedappui::TfrmSpedFiscal \\|\t{Alt+I}\n"
+     "^spedappui::TfrmSpedFiscal \\|\t{Esc}\n"
+     "^spedappui::TfrmSpedFiscal \\|\t{Alt+R}\n"
+     "^spedappui::TfrmSpedFiscal \\|\t{Exit}\n"},
+    // the purchase XML: the file asked, saving with no note
+    {"xmporta", false,
+     "^QWidget \\| XMPORTA \\|\t{Alt+B}\n"
+     "^QFileDialog \\| Buscar Nota\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{Alt+S}\n"
+     "^QMessageBox \\|.*Nenhuma nota fiscal selecionada!\t{Enter}\n"
+     "^QWidget \\| XMPORTA \\|\t{Exit}\n"},
+    // the bank slips: the slip window behind the notice, its settings
+    {"cobrix", false,
+     "^QMessageBox \\|.*CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA\t{Enter}\n"
+     "^boletoui::TfrmGeraBoleto \\| Gera Boleto\t{Alt+C}\n"
+     "^QMessageBox \\|.*CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA\t{Enter}\n"
+     "^boletoui::TfrmConfiguraBoleto \\| Configuração\t{Esc}\n"
+     "^boletoui::TfrmGeraBoleto \\| Gera Boleto\t{Exit}\n"},
 };
 
 // A window that cannot meet a check, with the reason: the program, a
@@ -89,8 +118,11 @@ protected:
                     problems << name + u": "_s + window.section(u" | "_s, 0, 1) + u": "_s + miss;
             }
         }
-        if (walked == 0)
-            problems << name + u": no window reported: "_s + r.err.right(600);
+        // one report a line of keys, and the window it ended at
+        const qsizetype lines = QString::fromUtf8(w.keys).count(u'\n');
+        if (walked != lines + 1)
+            problems << name + u": "_s + QString::number(walked) + u" windows reported for "_s + QString::number(lines)
+                            + u" lines of keys: "_s + r.err.right(600);
         return problems;
     }
 };
