@@ -48,7 +48,7 @@ void markLoginWindow(QWidget* window, QLineEdit* user, QLineEdit* password, QAbs
 // report matches the next line's pattern, the keys go to the box that has
 // the focus, as the keyboard sends them: characters as typed, and {Enter},
 // {Tab}, {Esc}, {End}, {Home}, {Backspace}, {Up}, {Down}, {Left}, {Right},
-// {PgUp}, {PgDown}, {Space}, {F1} to {F12} as those keys, with "Alt+",
+// {PgUp}, {PgDown}, {Ins}, {Del}, {Space}, {F1} to {F12} as those keys, with "Alt+",
 // "Ctrl+" or "Shift+" in front as well ({Alt+C}, a letter too; a function
 // key or a key with a modifier meets the shortcuts first, as from the
 // keyboard); {Exit} reports that window and ends the program there. Each

@@ -59,6 +59,39 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA\t{Enter}\n"
      "^boletoui::TfrmConfiguraBoleto \\| Configuração\t{Esc}\n"
      "^boletoui::TfrmGeraBoleto \\| Gera Boleto\t{Exit}\n"},
+    // the transfers' console (no notification area offscreen): the
+    // schedules and a schedule, the export, the import's file, and the
+    // runs a shop without a network refuses
+    {"transdal", true,
+     "^QWidget \\| Transdal \\|\t{Alt+A}\n"
+     "^QDialog \\| Agendamentos \\|\t{Alt+C}\n"
+     "^QDialog \\| Agendamento \\|\t{Esc}\n"
+     "^QDialog \\| Agendamentos \\|\t{Esc}\n"
+     "^QWidget \\| Transdal \\|\t{Alt+E}\n"
+     "^QDialog \\| Exportação \\|\t{Esc}\n"
+     "^QWidget \\| Transdal \\|\t{Alt+B}\n"
+     "^QDialog \\| Exportação \\|\t{Esc}\n"
+     "^QWidget \\| Transdal \\|\t{Alt+I}\n"
+     "^QFileDialog \\| Importar \\|\t{Esc}\n"
+     "^QWidget \\| Transdal \\|\t{Alt+P}\n"
+     "^QMessageBox \\|.*Operação disponível apenas para central\t{Enter}\n"
+     "^QWidget \\| Transdal \\|\t{Alt+R}\n"
+     "^QMessageBox \\|.*Operação disponível apenas para central\t{Enter}\n"
+     "^QWidget \\| Transdal \\|\t{Alt+C}\n"
+     "^QMessageBox \\| Operação interrompida \\|.*chave da rede\t{Enter}\n"
+     "^QWidget \\| Transdal \\|\t{Alt+D}\n"
+     "^QMessageBox \\| Operação interrompida \\|.*Servidor FTP\t{Enter}\n"
+     "^QWidget \\| Transdal \\|\t{Exit}\n"},
+    // the NF-e issuer: past the certificate's notice, its list, a new
+    // note's entry form, the filter and the settings
+    {"notarex", true,
+     "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Esc}\n"
+     "^TfrmListaNFe \\|\t{Alt+C}\n"
+     "^TfrmNFe \\| Emissao de NF-e \\|\t{Esc}\n"
+     "^TfrmListaNFe \\|\t{Alt+F}\n"
+     "^TfrmListaNFe \\|.*Situação\t{Alt+O}\n"
+     "^TfrmListaNFe \\|\t{Exit}\n"},
+
 };
 
 // A window that cannot meet a check, with the reason: the program, a
