@@ -169,7 +169,8 @@ int namedKey(QString name, Qt::KeyboardModifiers& modifiers)
         {QStringLiteral("End"), Qt::Key_End},      {QStringLiteral("Backspace"), Qt::Key_Backspace},
         {QStringLiteral("Up"), Qt::Key_Up},        {QStringLiteral("Down"), Qt::Key_Down},    {QStringLiteral("Left"), Qt::Key_Left},
         {QStringLiteral("Right"), Qt::Key_Right},  {QStringLiteral("Home"), Qt::Key_Home},    {QStringLiteral("Space"), Qt::Key_Space},
-        {QStringLiteral("PgUp"), Qt::Key_PageUp},  {QStringLiteral("PgDown"), Qt::Key_PageDown},
+        {QStringLiteral("PgUp"), Qt::Key_PageUp},  {QStringLiteral("PgDown"), Qt::Key_PageDown},  {QStringLiteral("Ins"), Qt::Key_Insert},
+        {QStringLiteral("Del"), Qt::Key_Delete},
     };
     modifiers = Qt::NoModifier;
     static const QList<std::pair<QString, Qt::KeyboardModifier>> prefixes = {
