@@ -92,6 +92,45 @@ const Walk kWalks[] = {
      "^TfrmListaNFe \\|.*Situação\t{Alt+O}\n"
      "^TfrmListaNFe \\|\t{Exit}\n"},
 
+    // the till and the attendance: the day's cash opening, an operator
+    // code the new shop does not have refused, the opening again
+    {"pontalvo", true,
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}\n"
+     "^QMessageBox \\|.*CÓDIGO NÃO LOCALIZADO!!!\t{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t{Exit}\n"},
+    {"clivora", true,
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}\n"
+     "^QMessageBox \\|.*CÓDIGO NÃO LOCALIZADO!!!\t{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t{Exit}\n"},
+    // the NFC-e till: its notices on a new shop, its login, the cash opening
+    {"cupomar", true,
+     "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
+     "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t{Exit}\n"},
+    // the backup: its notices, then its settings
+    {"guardix", false,
+     "^QMessageBox \\|.*Não encontrou : backup.txt\t{Enter}\n"
+     "^QMessageBox \\|.*Cadastro de informação não estão completos\t{Enter}\n"
+     "^guardixui::TfrmConfigbackup \\| Configurações \\|\t{Exit}\n"},
+    // the price lookups: a code not registered
+    {"precolux", false,
+     "^precoluxui::TfrmPesquisa \\|\t999{Enter}\n"
+     "^precoluxui::TfrmPesquisa \\|.*F7 - FILIAIS\t{Exit}\n"},
+    {"raruv", false,
+     "^TfrmRaruv \\|\t999{Enter}\n"
+     "^TfrmRaruv \\|.*PRODUTO NÃO CADASTRADO\t{Exit}\n"},
+    // the replenishment: each of its panels
+    {"repolvo", false,
+     "^QWidget \\| REPOLVO \\|\t{Alt+D}\n"
+     "^QWidget \\| REPOLVO \\|.*Acrescentar mercadoria\t{Alt+R}\n"
+     "^QWidget \\| REPOLVO \\|.*Escolha a Loja\t{Alt+C}\n"
+     "^QWidget \\| REPOLVO \\|.*DISTRIBUIÇÃO / Data Inicial / Data Final / ●\t{Alt+E}\n"
+     "^QWidget \\| REPOLVO \\|.*ESTOQUE\t{Exit}\n"},
+    // the legacy import: the file asked
+    {"dbfolk", false,
+     "^dbfolkui::TfrmConversao \\|\t{Alt+E}\n"
+     "^QFileDialog \\| Abrir \\|\t{Esc}\n"
+     "^dbfolkui::TfrmConversao \\|\t{Exit}\n"},
 };
 
 // A window that cannot meet a check, with the reason: the program, a
