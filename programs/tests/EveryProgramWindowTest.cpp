@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,12 +48,18 @@ const Walk kWalks[] = {
      "^spedappui::TfrmSpedFiscal \\|\t{Esc}\n"
      "^spedappui::TfrmSpedFiscal \\|\t{Alt+R}\n"
      "^spedappui::TfrmSpedFiscal \\|\t{Exit}\n"},
-    // the purchase XML: the file asked, saving with no note
+    // the purchase XML: the file asked, saving with no note, then a
+    // supplier's note (@DATA@, the test's notes) its checks question and a
+    // new shop refuses
     {"xmporta", false,
      "^QWidget \\| XMPORTA \\|\t{Alt+B}\n"
      "^QFileDialog \\| Buscar Nota\t{Esc}\n"
      "^QWidget \\| XMPORTA \\|\t{Alt+S}\n"
      "^QMessageBox \\|.*Nenhuma nota fiscal selecionada!\t{Enter}\n"
+     "^QWidget \\| XMPORTA \\|\t{Alt+B}\n"
+     "^QFileDialog \\| Buscar Nota\t@DATA@/nfe-compra.xml{Enter}\n"
+     "^QMessageBox \\|.*NÃO PASSOU NA VERIFICAÇÃO\t{Alt+S}\n"
+     "^QMessageBox \\|.*EMPRESA DESTINATÁRIA NÃO CADASTRADA\t{Enter}\n"
      "^QWidget \\| XMPORTA \\|\t{Exit}\n"},
     // the bank slips: the slip window behind the notice, its settings
     {"cobrix", false,
@@ -142,9 +151,16 @@ struct Allowed {
     const char* reason;
 };
 
-const Allowed kAllowed[] = {
-    {"", "", "", ""},
-};
+// (none now: every window walked meets them)
+const std::vector<Allowed> kAllowed = {};
+
+// The windows the walks do not reach on a new shop, and why: the sale
+// screens of the till and of the attendance programs stand behind the
+// day's cash opening, which takes the code of a registered employee, and a
+// new shop has none yet (their windows are opened in their own screen
+// tests, pos/ui/tests and attendance/ui/tests); the purchase XML's lookups
+// need a note whose receiving company is registered; the NF-e operations
+// on a note (send, print, cancel...) need a note issued.
 
 class EveryProgramWindow : public testprog::MadeShop {
 protected:
@@ -157,7 +173,7 @@ protected:
             QFile f(keys);
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return {name + u": no file of keys"_s};
-            f.write(QByteArray(w.keys));
+            f.write(QByteArray(w.keys).replace("@DATA@", XMPORTA_TEST_DATA));
         }
         QProcessEnvironment env = programEnvironment();
         env.insert(u"QUORVEL_START_KEYS"_s, keys);
@@ -181,7 +197,7 @@ protected:
             ++walked;
             const QString window = m.captured(1);
             for (const QString& miss : m.captured(2).split(u" / "_s, Qt::SkipEmptyParts)) {
-                const bool allowed = std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const Allowed& a) {
+                const bool allowed = std::any_of(kAllowed.begin(), kAllowed.end(), [&](const Allowed& a) {
                     return name == QString::fromLatin1(a.program)
                            && QRegularExpression(QString::fromUtf8(a.window)).match(window).hasMatch()
                            && QRegularExpression(QString::fromUtf8(a.miss)).match(miss).hasMatch();
