@@ -32,13 +32,20 @@ struct Walk {
 
 const Walk kWalks[] = {
     // the settings: the template's parameters, the function keys, the
-    // computers' list and one computer's parameters
+    // computers' list and one computer's parameters; the button pressed
+    // keeps the focus, so Enter opens its window again
     {"config", true,
      "^configui::TfrmMenu \\|\t{Alt+P}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
+     "^configui::TfrmMenu \\|\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
      "^configui::TfrmMenu \\|\t{Alt+F}\n"
      "^configui::TfrmFuncao \\| Funções\t{Esc}\n"
+     "^configui::TfrmMenu \\|\t{Enter}\n"
+     "^configui::TfrmFuncao \\| Funções\t{Esc}\n"
      "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
