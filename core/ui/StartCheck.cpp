@@ -202,7 +202,8 @@ int namedKey(QString name, Qt::KeyboardModifiers& modifiers)
 // window when none has it); the focus is looked up again for every key. A
 // function key or a key with a modifier meets the application's shortcuts
 // first, as from the keyboard.
-void press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// True when a shortcut took the key.
+bool press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = window->focusWidget();
     if (!target)
@@ -212,16 +213,21 @@ void press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers 
     QPointer<QWidget> guard = target;
     if ((modifiers != Qt::NoModifier || (key >= Qt::Key_F1 && key <= Qt::Key_F12))
         && qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1))
-        return;
+        return true;
     if (!guard)
-        return;
+        return false;
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &down);
     if (!guard)
-        return;
+        return false;
     QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(guard, &up);
+    return false;
 }
+
+// How long a button pressed by its shortcut takes to click (its pressed
+// look shown first): the keys after it, and the next line, wait as much.
+constexpr int kShortcutClick = 150;
 
 void typeKeys(QPointer<QWidget> window, const QString& keys, int tries = 0)
 {
@@ -253,7 +259,13 @@ void typeKeys(QPointer<QWidget> window, const QString& keys, int tries = 0)
                                      : key == Qt::Key_Tab                                ? QStringLiteral("\t")
                                      : key == Qt::Key_Space                              ? QStringLiteral(" ")
                                                                                          : QString();
-                press(window, key, text, modifiers);
+                if (press(window, key, text, modifiers)) {
+                    // the line is not typed until the click came
+                    keyScript().typing = true;
+                    const QString rest = keys.mid(close + 1);
+                    QTimer::singleShot(kShortcutClick, qApp, [window, rest] { typeKeys(window, rest, 50); });
+                    return;
+                }
                 i = close;
                 continue;
             }
