@@ -32,8 +32,8 @@ struct Walk {
 
 const Walk kWalks[] = {
     // the settings: the template's parameters, the function keys, the
-    // computers' list and one computer's parameters; the button pressed
-    // keeps the focus, so Enter opens its window again
+    // computers' list, one computer's parameters, the list's questions; the
+    // button pressed keeps the focus, so Enter opens its window again
     {"config", true,
      "^configui::TfrmMenu \\|\t{Alt+P}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
@@ -48,6 +48,10 @@ const Walk kWalks[] = {
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Alt+C}\n"
+     "^QMessageBox \\|.*transferir o cadastro padrão\t{Esc}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Alt+X}\n"
+     "^QMessageBox \\|.*excluir esse registro de computador\t{Esc}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the SPED file: its import panel and a block generated
     {"livrofix", false,
@@ -118,6 +122,11 @@ const Walk kWalks[] = {
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}\n"
      "^QMessageBox \\|.*CÓDIGO NÃO LOCALIZADO!!!\t{Enter}\n"
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t{Exit}\n"},
+    // the touch attendance, in its own language
+    {"tactivo", true,
+     "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}\n"
+     "^QMessageBox \\|.*CODE NOT LOCATED!!!\t{Enter}\n"
+     "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t{Exit}\n"},
     // the NFC-e till: its notices on a new shop, its login, the cash opening
     {"cupomar", true,
      "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
