@@ -176,7 +176,10 @@ const std::vector<Allowed> kAllowed = {};
 // new shop has none yet (their windows are opened in their own screen
 // tests, pos/ui/tests and attendance/ui/tests); the purchase XML's lookups
 // need a note whose receiving company is registered; the NF-e operations
-// on a note (send, print, cancel...) need a note issued.
+// on a note (send, print, cancel...) need a note issued. The group limits
+// (gradix) open no window of their own past the first one, which
+// EveryProgramStartsTest checks; the back office and `vestrane` have
+// tests of their menus' screens of their own.
 
 class EveryProgramWindow : public testprog::MadeShop {
 protected:
