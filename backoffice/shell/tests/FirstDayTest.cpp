@@ -9,6 +9,7 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "backoffice/shell/testing/MenuWalk.h"
 #include "backoffice/shell/testing/WindowChecks.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -260,183 +261,22 @@ TEST_F(FirstDay, EnterWalksTheCustomerRegister)
 TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
-    const QRect screen = shopScreen();
-    EXPECT_EQ(misfits(m_menu.get(), screen), QStringList());
+    EXPECT_EQ(misfits(m_menu.get(), shopScreen()), QStringList());
     EXPECT_TRUE(m_menu->windowState() & Qt::WindowMaximized);
     // the shop's window in front, as the keyboard finds it
     m_menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
-    QStringList problems, keyWindows;
-    int opened = 0, placeLists = 0;
-    std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
-        for (const menu::MenuNode& child : node.children)
-            walk(child);
-        if (node.command != menu::Command::Screen)
-            return;
-        QAction* a = m_menu->menuAction(node.tag ? node.tag : node.screen);
-        const menu::ScreenRow* row = menu::findRow(node.screen);
-        if (!a || !a->isEnabled() || !row || (row->action != menu::Action::Modal && row->action != menu::Action::SingleList
-                                              && row->action != menu::Action::ByParameter))
-            return;
-        driveModals([&](QWidget* w) {
-            ++opened;
-            for (const QString& p : misfits(w, screen))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : hiddenContents(w))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : duplicateMnemonics(w))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : keyboardMisses(w))
-                problems << node.caption + u": "_s + p;
-            // one level down: the windows its "..." buttons open
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-                const QString text = b->text().trimmed();
-                if (!b->isVisible() || !b->isEnabled() || (text != u"..."_s && text != u"…"_s))
-                    continue;
-                for (const QString& p : checkWindowOpenedBy(w, b, screen))
-                    problems << node.caption + u" \""_s + b->objectName() + u"\": "_s + p;
-            }
-            // a new record has its country and state lists on a new database
-            QAbstractButton* novo = nullptr;
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                if (b->text() == u"&Novo"_s && b->isVisible() && b->isEnabled())
-                    novo = b;
-            if (novo) {
-                novo->click();
-                for (QComboBox* c : w->findChildren<QComboBox*>()) {
-                    const QString name = c->objectName();
-                    if (!name.endsWith(u"Pais"_s) && !name.endsWith(u"UF"_s))
-                        continue;
-                    ++placeLists;
-                    if (c->count() < 2)
-                        problems << node.caption + u": empty list "_s + name;
-                }
-                for (const QString& p : misfits(w, screen))
-                    problems << node.caption + u" (Novo): "_s + p;
-            }
-            // and the windows its function keys open
-            const QPointer<QWidget> window(w);
-            for (const auto& [key, name] : functionKeys()) {
-                if (!window || !window->isVisible())
-                    break;
-                for (const QString& p : checkWindowOpenedByKey(w, key, screen))
-                    problems << node.caption + u" "_s + name + u": "_s + p;
-            }
-            if (!window)
-                return;
-            // Enter on each of its buttons presses it
-            if (window->isVisible())
-                for (const QString& p : enterMisses(w, screen))
-                    problems << node.caption + u": "_s + p;
-            if (!window)
-                return;
-            w->close();
-        });
-        // the menu is used from the shop's window in front (a dialog closed
-        // before gives the offscreen screen no active window)
-        m_menu->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
-        a->trigger();
-        m_driver.stop();
-        if (row->action == menu::Action::SingleList) {
-            QWidget* list = m_menu->dispatcher().singleList(node.screen);
-            ASSERT_TRUE(list) << node.caption.toStdString();
-            ++opened;
-            QCoreApplication::processEvents();
-            QWidget* frame = list->parentWidget() && qobject_cast<QMdiSubWindow*>(list->parentWidget()) ? list->parentWidget() : list;
-            for (const QString& p : misfits(frame, screen))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : hiddenContents(list))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : keyboardMisses(list))
-                problems << node.caption + u": "_s + p;
-            // the keys typed go to the list as soon as it opened
-            QWidget* focus = QApplication::focusWidget();
-            if (focus != list && !list->isAncestorOf(focus))
-                problems << node.caption + u": the keys go to "_s
-                                + (focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName() : u"no box"_s);
-            // one level down: the windows its function keys open, dialogs
-            // in front of it or sub-windows beside it
-            QMdiArea* area = m_menu->findChild<QMdiArea*>();
-            const QPointer<QWidget> open(list);
-            // each key from where the list opened (a search box one key
-            // opened is left again, as the user does before the next)
-            const QPointer<QWidget> home(focus != list && list->isAncestorOf(focus) ? focus : nullptr);
-            for (const auto& [key, name] : functionKeys()) {
-                if (!open || !open->isVisible())
-                    break;
-                const QList<QMdiSubWindow*> before = area->subWindowList();
-                const QWidgetList tops = QApplication::topLevelWidgets();
-                // the shop's window in front again, its focus where it was
-                // (a dialog closed before leaves the offscreen screen none)
-                if (QApplication::activeWindow() != m_menu.get()) {
-                    m_menu->activateWindow();
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
-                }
-                if (home && home->isVisible())
-                    home->setFocus(Qt::OtherFocusReason);
-                const auto press = [&, key] {
-                    QWidget* target = QApplication::focusWidget();
-                    QTest::keyClick(target && list->isAncestorOf(target) ? target : list, Qt::Key(key));
-                };
-                QStringList titles;
-                for (const QString& p : checkWindowOpenedWhile(list, press, screen, false, &titles))
-                    problems << node.caption + u" "_s + name + u": "_s + p;
-                for (const QString& t : titles)
-                    keyWindows << node.caption + u" "_s + name + u": "_s + t;
-                for (QMdiSubWindow* sub : area->subWindowList()) {
-                    if (before.contains(sub))
-                        continue;
-                    keyWindows << node.caption + u" "_s + name + u": "_s + sub->windowTitle();
-                    QCoreApplication::processEvents();
-                    for (const QString& p : misfits(sub, screen))
-                        problems << node.caption + u" "_s + name + u": "_s + p;
-                    if (sub->widget())
-                        for (const QString& p : hiddenContents(sub->widget()))
-                            problems << node.caption + u" "_s + name + u": "_s + p;
-                    sub->close();
-                }
-                for (QWidget* top : QApplication::topLevelWidgets()) {
-                    if (tops.contains(top) || !top->isVisible() || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
-                        continue;
-                    keyWindows << node.caption + u" "_s + name + u": "_s + top->windowTitle();
-                    for (const QString& p : misfits(top, screen))
-                        problems << node.caption + u" "_s + name + u": "_s + p;
-                    top->close();
-                }
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QCoreApplication::processEvents();
-            }
-            if (!open) {
-                problems << node.caption + u": closed by a function key"_s;
-                return;
-            }
-            // the lists close with Esc; the label form with its window's close
-            if (QApplication::activeWindow() != m_menu.get()) {
-                m_menu->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
-            }
-            if (home && home->isVisible())
-                home->setFocus(Qt::OtherFocusReason);
-            if (node.screen == 55 || node.screen == 1005)
-                QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
-            else
-                list->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(m_menu->dispatcher().singleList(node.screen), nullptr) << node.caption.toStdString();
-        }
-    };
-    for (const menu::MenuNode& top : menu::menuTree())
-        walk(top);
-    EXPECT_GE(opened, 12);
+    // the sale notes and the products lists close with Esc
+    const MenuWalk walked = walkMenu(*m_menu, {55, 1005});
+    EXPECT_GE(walked.opened, 12);
     // the lists' keys opened their windows: Ins the product register among them
-    EXPECT_GE(keyWindows.size(), 20) << keyWindows.join(u"\n"_s).toStdString();
-    EXPECT_TRUE(std::any_of(keyWindows.begin(), keyWindows.end(), [](const QString& k) { return k.startsWith(u"Produtos Ins: "_s); }))
-        << keyWindows.join(u"\n"_s).toStdString();
+    EXPECT_GE(walked.keyWindows.size(), 20) << walked.keyWindows.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(std::any_of(walked.keyWindows.begin(), walked.keyWindows.end(),
+                            [](const QString& k) { return k.startsWith(u"Produtos Ins: "_s); }))
+        << walked.keyWindows.join(u"\n"_s).toStdString();
     // customers, suppliers, carriers, companies, manufacturers: country and state
-    EXPECT_GE(placeLists, 8);
-    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    EXPECT_GE(walked.placeLists, 8);
+    EXPECT_EQ(walked.problems.join(u"\n"_s).toStdString(), "");
     // Esc closed each list with its frame: no empty sub-window is left
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
 }

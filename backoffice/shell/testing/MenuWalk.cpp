@@ -1,0 +1,240 @@
+// The walk over a program's menu: each window its entries open, checked.
+
+#include "backoffice/shell/testing/MenuWalk.h"
+
+#include "backoffice/shell/testing/WindowChecks.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/shell/ui/ScreenTable.h"
+#include "backoffice/shell/ui/TfrmMenu.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace windowchecks {
+
+namespace {
+
+// Runs a routine on each modal window as it opens (once per window), then
+// closes what the routine left open.
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget*)> drive)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, drive] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_driven.contains(modal))
+                return;
+            m_driven << modal;
+            const QPointer<QWidget> window(modal);
+            drive(modal);
+            // a failed check leaves no window waiting for nobody
+            if (window && window->isVisible()) {
+                if (auto* d = qobject_cast<QDialog*>(window.data()))
+                    d->reject();
+                else
+                    window->close();
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_driven;
+};
+
+// The main window in front again, as the keyboard finds it (a dialog
+// closed before leaves the offscreen screen no active window).
+bool bringToFront(QWidget* w)
+{
+    if (QApplication::activeWindow() == w)
+        return true;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+} // namespace
+
+MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
+{
+    MenuWalk out;
+    QStringList& problems = out.problems;
+    const QRect screen = shopScreen();
+    const menu::Edition& edition = menu.dispatcher().edition();
+    std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
+        for (const menu::MenuNode& child : node.children)
+            walk(child);
+        if (node.command != menu::Command::Screen)
+            return;
+        QAction* a = menu.menuAction(node.tag ? node.tag : node.screen);
+        const menu::ScreenRow* row = edition.findRow(node.screen);
+        if (!a || !a->isEnabled() || !row || (row->action != menu::Action::Modal && row->action != menu::Action::SingleList
+                                              && row->action != menu::Action::ByParameter))
+            return;
+        {
+            ModalDriver driver([&](QWidget* w) {
+                ++out.opened;
+                for (const QString& p : misfits(w, screen))
+                    problems << node.caption + u": "_s + p;
+                for (const QString& p : hiddenContents(w))
+                    problems << node.caption + u": "_s + p;
+                for (const QString& p : duplicateMnemonics(w))
+                    problems << node.caption + u": "_s + p;
+                for (const QString& p : keyboardMisses(w))
+                    problems << node.caption + u": "_s + p;
+                // one level down: the windows its "..." buttons open
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                    const QString text = b->text().trimmed();
+                    if (!b->isVisible() || !b->isEnabled() || (text != u"..."_s && text != u"…"_s))
+                        continue;
+                    for (const QString& p : checkWindowOpenedBy(w, b, screen))
+                        problems << node.caption + u" \""_s + b->objectName() + u"\": "_s + p;
+                }
+                // a new record has its country and state lists on a new database
+                QAbstractButton* novo = nullptr;
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (b->text() == u"&Novo"_s && b->isVisible() && b->isEnabled())
+                        novo = b;
+                if (novo) {
+                    novo->click();
+                    for (QComboBox* c : w->findChildren<QComboBox*>()) {
+                        const QString name = c->objectName();
+                        if (!name.endsWith(u"Pais"_s) && !name.endsWith(u"UF"_s))
+                            continue;
+                        ++out.placeLists;
+                        if (c->count() < 2)
+                            problems << node.caption + u": empty list "_s + name;
+                    }
+                    for (const QString& p : misfits(w, screen))
+                        problems << node.caption + u" (Novo): "_s + p;
+                }
+                // and the windows its function keys open
+                const QPointer<QWidget> window(w);
+                for (const auto& [key, name] : functionKeys()) {
+                    if (!window || !window->isVisible())
+                        break;
+                    for (const QString& p : checkWindowOpenedByKey(w, key, screen))
+                        problems << node.caption + u" "_s + name + u": "_s + p;
+                }
+                if (!window)
+                    return;
+                // Enter on each of its buttons presses it
+                if (window->isVisible())
+                    for (const QString& p : enterMisses(w, screen))
+                        problems << node.caption + u": "_s + p;
+                if (!window)
+                    return;
+                w->close();
+            });
+            // the menu is used from the shop's window in front
+            if (!bringToFront(&menu))
+                problems << node.caption + u": the main window is not in front"_s;
+            a->trigger();
+        }
+        if (row->action != menu::Action::SingleList)
+            return;
+        QWidget* list = menu.dispatcher().singleList(node.screen);
+        if (!list) {
+            problems << node.caption + u": no list opened"_s;
+            return;
+        }
+        ++out.opened;
+        QCoreApplication::processEvents();
+        QWidget* frame = list->parentWidget() && qobject_cast<QMdiSubWindow*>(list->parentWidget()) ? list->parentWidget() : list;
+        for (const QString& p : misfits(frame, screen))
+            problems << node.caption + u": "_s + p;
+        for (const QString& p : hiddenContents(list))
+            problems << node.caption + u": "_s + p;
+        for (const QString& p : keyboardMisses(list))
+            problems << node.caption + u": "_s + p;
+        // the keys typed go to the list as soon as it opened
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != list && !list->isAncestorOf(focus))
+            problems << node.caption + u": the keys go to "_s
+                            + (focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName() : u"no box"_s);
+        // one level down: the windows its function keys open, dialogs in
+        // front of it or sub-windows beside it
+        QMdiArea* area = menu.findChild<QMdiArea*>();
+        const QPointer<QWidget> open(list);
+        // each key from where the list opened (a search box one key opened
+        // is left again, as the user does before the next)
+        const QPointer<QWidget> home(focus != list && list->isAncestorOf(focus) ? focus : nullptr);
+        for (const auto& [key, name] : functionKeys()) {
+            if (!open || !open->isVisible())
+                break;
+            const QList<QMdiSubWindow*> before = area->subWindowList();
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            // the shop's window in front again, its focus where it was
+            if (!bringToFront(&menu))
+                problems << node.caption + u": the main window is not in front"_s;
+            if (home && home->isVisible())
+                home->setFocus(Qt::OtherFocusReason);
+            const auto press = [&, key] {
+                QWidget* target = QApplication::focusWidget();
+                QTest::keyClick(target && list->isAncestorOf(target) ? target : list, Qt::Key(key));
+            };
+            QStringList titles;
+            for (const QString& p : checkWindowOpenedWhile(list, press, screen, false, &titles))
+                problems << node.caption + u" "_s + name + u": "_s + p;
+            for (const QString& t : titles)
+                out.keyWindows << node.caption + u" "_s + name + u": "_s + t;
+            for (QMdiSubWindow* sub : area->subWindowList()) {
+                if (before.contains(sub))
+                    continue;
+                out.keyWindows << node.caption + u" "_s + name + u": "_s + sub->windowTitle();
+                QCoreApplication::processEvents();
+                for (const QString& p : misfits(sub, screen))
+                    problems << node.caption + u" "_s + name + u": "_s + p;
+                if (sub->widget())
+                    for (const QString& p : hiddenContents(sub->widget()))
+                        problems << node.caption + u" "_s + name + u": "_s + p;
+                sub->close();
+            }
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (tops.contains(top) || !top->isVisible() || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+                    continue;
+                out.keyWindows << node.caption + u" "_s + name + u": "_s + top->windowTitle();
+                for (const QString& p : misfits(top, screen))
+                    problems << node.caption + u" "_s + name + u": "_s + p;
+                top->close();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        if (!open) {
+            problems << node.caption + u": closed by a function key"_s;
+            return;
+        }
+        // the lists close with Esc, or with their window's close
+        if (!bringToFront(&menu))
+            problems << node.caption + u": the main window is not in front"_s;
+        if (home && home->isVisible())
+            home->setFocus(Qt::OtherFocusReason);
+        if (closedByEsc.contains(node.screen))
+            QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+        else
+            list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (menu.dispatcher().singleList(node.screen))
+            problems << node.caption + u": the list stays open after it closed"_s;
+    };
+    for (const menu::MenuNode& top : edition.tree())
+        walk(top);
+    return out;
+}
+
+} // namespace windowchecks

@@ -1,0 +1,27 @@
+#pragma once
+// The walk over a program's menu on a shop's screen: each entry that opens
+// a window (a dialog, or a list in a sub-window of the main window) opened
+// from its menu entry and put through the window checks, and one level
+// down the windows its "..." buttons and its function keys open.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TfrmMenu;
+
+namespace windowchecks {
+
+struct MenuWalk {
+    QStringList problems;     // "<entry>: <what is wrong>", one each
+    QStringList keyWindows;   // "<entry> <key>: <title>" of the windows the lists' keys opened
+    int opened = 0;           // the windows opened from the menu
+    int placeLists = 0;       // the country and state lists of a new record
+};
+
+// Walks every entry of `menu`'s menu (its edition's tree) that opens a
+// modal window or a list; the lists of `closedByEsc` are closed with Esc
+// (and must close), the others by their window.
+MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc);
+
+} // namespace windowchecks
