@@ -5,7 +5,6 @@
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
-#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/sales/ItemPicker.h"
 #include "backoffice/shell/testing/MenuWalk.h"
@@ -15,39 +14,16 @@
 #include "backoffice/stock/ui/FormParts.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
+#include "core/Money.h"
+#include "core/TdtmSistema.h"
 #include "core/ui/Screens.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QMdiArea>
 #include <QTest>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 using namespace windowchecks;
-
-namespace {
-
-// The windows that cannot meet a check, with the reason: the menu entry,
-// the start of the problem the walk reports, and why it stays.
-struct Exception {
-    const char* entry;
-    const char* problem;
-    const char* reason;
-};
-const Exception kExceptions[] = {
-    {"", "", ""},
-};
-
-bool excepted(const QString& problem)
-{
-    return std::any_of(std::begin(kExceptions), std::end(kExceptions), [&](const Exception& e) {
-        const QString entry = QString::fromUtf8(e.entry);
-        return !entry.isEmpty() && problem.startsWith(entry + QString::fromUtf8(e.problem));
-    });
-}
-
-} // namespace
 
 class VestraneWindows : public ShellTest {
 protected:
@@ -97,19 +73,41 @@ protected:
 TEST_F(VestraneWindows, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    // a row of each kind in the lists: the day's log lines, a customer
+    // with documents, a phone and a postal code, a sale of the day, a cash
+    // entry of the store
+    m_log->WriteSystemLog(u"WJX"_s, u"ANA"_s, u"Ins. Cliente: 0100000001"_s);
+    m_log->WriteErrorLog(u"WJX"_s, u"ANA"_s, u"FALHA DE TESTE"_s, u"txtNome"_s, u"TfrmClienteVAREJO"_s);
+    const QDateTime day(QDate::currentDate(), QTime(0, 0));
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"Cpf"_s, u"52998224725"_s},
+                              {u"Cep1"_s, u"30160011"_s}, {u"Fon1"_s, u"31999887766"_s}, {u"Dtacad"_s, day}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Codcai"_s, u"00001"_s}, {u"Codcli"_s, u"0100000001"_s}});
+    insertRow(u"tbMovCaixaLoja"_s, {{u"Codemp"_s, u"0001"_s}, {u"Numdoc"_s, u"0000000001"_s}, {u"IDOperador"_s, u"00001"_s},
+                                    {u"Dtamov"_s, day}, {u"Hormov"_s, u"10:00:00"_s}, {u"Codope"_s, u"001"_s}, {u"Tipmov"_s, u"E"_s},
+                                    {u"Valor"_s, Money::fromUnits(80).toDb()}, {u"Observacao"_s, u"SUPRIMENTO"_s}, {u"Estornado"_s, 0},
+                                    {u"RemessaParaCentral"_s, 0}, {u"Suprimento"_s, 1}, {u"Conferido"_s, 0},
+                                    {u"RegistradoFinanceiro"_s, 0}});
+    // a line with one size in stock at the store
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2001230000011"_s}, {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"2001230000011"_s}, {u"Cod_Produto"_s, u"0000000001"_s},
+                           {u"Codlin"_s, u"000001"_s}, {u"Atual"_s, Money::fromUnits(3).toDb()},
+                           {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
     EXPECT_EQ(misfits(m_menu.get(), shopScreen()), QStringList());
     EXPECT_TRUE(m_menu->windowState() & Qt::WindowMaximized);
     m_menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
     // the sale notes and the products lists close with Esc
     const MenuWalk walked = walkMenu(*m_menu, {55, 1005});
-    EXPECT_GE(walked.opened, 12);
+    // every entry opened its window
+    EXPECT_EQ(walked.silent.join(u", "_s).toStdString(), "");
+    EXPECT_GE(walked.opened, 50);
     EXPECT_GE(walked.keyWindows.size(), 20) << walked.keyWindows.join(u"\n"_s).toStdString();
     EXPECT_GE(walked.placeLists, 8);
-    QStringList problems;
-    for (const QString& p : walked.problems)
-        if (!excepted(p))
-            problems << p;
-    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    EXPECT_EQ(walked.problems.join(u"\n"_s).toStdString(), "");
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
 }

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
@@ -66,6 +68,33 @@ bool bringToFront(QWidget* w)
     return QTest::qWaitForWindowActive(w);
 }
 
+// The menu's entry of a node: the main window's action of its number,
+// unless a submenu of the same number took it (an entry without a number
+// of its own is known by its screen); then the entry of its caption not
+// walked yet.
+QAction* entryOf(TfrmMenu& menu, const menu::MenuNode& node, QList<QAction*>& walked)
+{
+    const auto plain = [](QString text) { return text.remove(u'&'); };
+    QAction* a = menu.menuAction(node.tag ? node.tag : node.screen);
+    if (!a || a->menu() || plain(a->text()) != plain(node.caption)) {
+        a = nullptr;
+        std::function<void(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) {
+            for (QAction* x : actions) {
+                if (a)
+                    return;
+                if (x->menu())
+                    find(x->menu()->actions());
+                else if (plain(x->text()) == plain(node.caption) && x->data().toInt() == node.tag && !walked.contains(x))
+                    a = x;
+            }
+        };
+        find(menu.menuBar()->actions());
+    }
+    if (a)
+        walked << a;
+    return a;
+}
+
 } // namespace
 
 MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
@@ -74,12 +103,13 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
     QStringList& problems = out.problems;
     const QRect screen = shopScreen();
     const menu::Edition& edition = menu.dispatcher().edition();
+    QList<QAction*> walked;
     std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
         for (const menu::MenuNode& child : node.children)
             walk(child);
         if (node.command != menu::Command::Screen)
             return;
-        QAction* a = menu.menuAction(node.tag ? node.tag : node.screen);
+        QAction* a = entryOf(menu, node, walked);
         const menu::ScreenRow* row = edition.findRow(node.screen);
         if (!a || !a->isEnabled() || !row || (row->action != menu::Action::Modal && row->action != menu::Action::SingleList
                                               && row->action != menu::Action::ByParameter))
@@ -142,13 +172,16 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
             // the menu is used from the shop's window in front
             if (!bringToFront(&menu))
                 problems << node.caption + u": the main window is not in front"_s;
+            const int before = out.opened;
             a->trigger();
+            if (row->action != menu::Action::SingleList && out.opened == before)
+                out.silent << node.caption;
         }
         if (row->action != menu::Action::SingleList)
             return;
         QWidget* list = menu.dispatcher().singleList(node.screen);
         if (!list) {
-            problems << node.caption + u": no list opened"_s;
+            out.silent << node.caption;
             return;
         }
         ++out.opened;

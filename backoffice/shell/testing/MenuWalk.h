@@ -16,6 +16,7 @@ struct MenuWalk {
     QStringList problems;     // "<entry>: <what is wrong>", one each
     QStringList keyWindows;   // "<entry> <key>: <title>" of the windows the lists' keys opened
     int opened = 0;           // the windows opened from the menu
+    QStringList silent;       // the entries walked that opened no window
     int placeLists = 0;       // the country and state lists of a new record
 };
 

@@ -269,6 +269,7 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
     // the sale notes and the products lists close with Esc
     const MenuWalk walked = walkMenu(*m_menu, {55, 1005});
     EXPECT_GE(walked.opened, 12);
+    EXPECT_TRUE(walked.silent.isEmpty()) << walked.silent.join(u", "_s).toStdString();
     // the lists' keys opened their windows: Ins the product register among them
     EXPECT_GE(walked.keyWindows.size(), 20) << walked.keyWindows.join(u"\n"_s).toStdString();
     EXPECT_TRUE(std::any_of(walked.keyWindows.begin(), walked.keyWindows.end(),
