@@ -111,8 +111,8 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
             return;
         QAction* a = entryOf(menu, node, walked);
         const menu::ScreenRow* row = edition.findRow(node.screen);
-        if (!a || !a->isEnabled() || !row || (row->action != menu::Action::Modal && row->action != menu::Action::SingleList
-                                              && row->action != menu::Action::ByParameter))
+        if (!a || !a->isEnabled() || !row || (row->action != menu::Action::Modal && row->action != menu::Action::AppModal
+                                              && row->action != menu::Action::SingleList && row->action != menu::Action::ByParameter))
             return;
         {
             ModalDriver driver([&](QWidget* w) {
