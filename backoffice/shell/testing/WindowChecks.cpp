@@ -297,10 +297,12 @@ QStringList enterMisses(QWidget* w, const QRect& screen)
             if (!QTest::qWaitForWindowActive(w))
                 out << u"the window is not in front again after a button"_s;
         }
-        checkWindowOpenedWhile(w, [&] {
-            formkeys::focusField(b);
-            QTest::keyClick(b.data(), Qt::Key_Return);
-        }, screen, false);
+        // (the window the button opens is checked as the menu's are)
+        for (const QString& p : checkWindowOpenedWhile(w, [&] {
+                 formkeys::focusField(b);
+                 QTest::keyClick(b.data(), Qt::Key_Return);
+             }, screen, false))
+            out << u"\""_s + text + u"\": "_s + p;
         if (pressed.isEmpty())
             out << u"Enter on \""_s + text + u"\" ("_s + name + u") does nothing"_s;
     }
