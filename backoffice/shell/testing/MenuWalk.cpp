@@ -26,37 +26,31 @@ using namespace Qt::StringLiterals;
 
 namespace windowchecks {
 
+void ModalDriver::start(std::function<void(QWidget*)> drive)
+{
+    m_timer.stop();
+    m_timer.disconnect();
+    m_driven.clear();
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this, drive = std::move(drive)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || m_driven.contains(modal))
+            return;
+        m_driven << modal;
+        const QPointer<QWidget> window(modal);
+        drive(modal);
+        // a failed check leaves no window waiting for nobody
+        if (window && window->isVisible()) {
+            if (auto* d = qobject_cast<QDialog*>(window.data()))
+                d->reject();
+            else
+                window->close();
+        }
+    });
+    m_timer.start();
+}
+
 namespace {
-
-// Runs a routine on each modal window as it opens (once per window), then
-// closes what the routine left open.
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<void(QWidget*)> drive)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, drive] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || m_driven.contains(modal))
-                return;
-            m_driven << modal;
-            const QPointer<QWidget> window(modal);
-            drive(modal);
-            // a failed check leaves no window waiting for nobody
-            if (window && window->isVisible()) {
-                if (auto* d = qobject_cast<QDialog*>(window.data()))
-                    d->reject();
-                else
-                    window->close();
-            }
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-    QList<QPointer<QWidget>> m_driven;
-};
 
 // The main window in front again, as the keyboard finds it (a dialog
 // closed before leaves the offscreen screen no active window).

@@ -5,12 +5,31 @@
 // down the windows its "..." buttons and its function keys open.
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 class TfrmMenu;
 
 namespace windowchecks {
+
+// Runs a routine on each modal window as it opens (once per window), then
+// closes what the routine left open, until stopped.
+class ModalDriver {
+public:
+    ModalDriver() = default;
+    explicit ModalDriver(std::function<void(QWidget*)> drive) { start(std::move(drive)); }
+    void start(std::function<void(QWidget*)> drive);
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_driven;
+};
 
 struct MenuWalk {
     QStringList problems;     // "<entry>: <what is wrong>", one each

@@ -134,32 +134,9 @@ protected:
     }
 
     // Runs `drive` on each modal window as it opens (once per window).
-    void driveModals(std::function<void(QWidget*)> drive)
-    {
-        m_driver.stop();
-        m_driver.disconnect();
-        m_driven.clear();
-        m_driver.setInterval(10);
-        QObject::connect(&m_driver, &QTimer::timeout, [this, drive] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || m_driven.contains(modal))
-                return;
-            m_driven << modal;
-            const QPointer<QWidget> window(modal);
-            drive(modal);
-            // a failed check leaves no window waiting for nobody
-            if (window && window->isVisible()) {
-                if (auto* d = qobject_cast<QDialog*>(window.data()))
-                    d->reject();
-                else
-                    window->close();
-            }
-        });
-        m_driver.start();
-    }
+    void driveModals(std::function<void(QWidget*)> drive) { m_driver.start(std::move(drive)); }
 
-    QTimer m_driver;
-    QList<QPointer<QWidget>> m_driven;
+    ModalDriver m_driver;
 };
 
 TEST_F(FirstDay, TheFirstCustomerIsSavedFromTheMenu)
