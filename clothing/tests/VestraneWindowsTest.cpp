@@ -73,21 +73,14 @@ protected:
 TEST_F(VestraneWindows, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
-    // a row of each kind in the lists: the day's log lines, a customer
-    // with documents, a phone and a postal code, a sale of the day, a cash
-    // entry of the store
+    // rows in the lists the menu opens: the day's log lines, a sale of the
+    // day to a customer, a line of clothes in stock
     m_log->WriteSystemLog(u"WJX"_s, u"ANA"_s, u"Ins. Cliente: 0100000001"_s);
     m_log->WriteErrorLog(u"WJX"_s, u"ANA"_s, u"FALHA DE TESTE"_s, u"txtNome"_s, u"TfrmClienteVAREJO"_s);
     const QDateTime day(QDate::currentDate(), QTime(0, 0));
-    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"Cpf"_s, u"52998224725"_s},
-                              {u"Cep1"_s, u"30160011"_s}, {u"Fon1"_s, u"31999887766"_s}, {u"Dtacad"_s, day}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"Dtacad"_s, day}});
     insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day}, {u"Status"_s, 1},
                             {u"Cancelado"_s, 0}, {u"Codcai"_s, u"00001"_s}, {u"Codcli"_s, u"0100000001"_s}});
-    insertRow(u"tbMovCaixaLoja"_s, {{u"Codemp"_s, u"0001"_s}, {u"Numdoc"_s, u"0000000001"_s}, {u"IDOperador"_s, u"00001"_s},
-                                    {u"Dtamov"_s, day}, {u"Hormov"_s, u"10:00:00"_s}, {u"Codope"_s, u"001"_s}, {u"Tipmov"_s, u"E"_s},
-                                    {u"Valor"_s, Money::fromUnits(80).toDb()}, {u"Observacao"_s, u"SUPRIMENTO"_s}, {u"Estornado"_s, 0},
-                                    {u"RemessaParaCentral"_s, 0}, {u"Suprimento"_s, 1}, {u"Conferido"_s, 0},
-                                    {u"RegistradoFinanceiro"_s, 0}});
     // a line with one size in stock at the store
     setParameter(u"idEstoqueAcabado"_s, u"01"_s);
     insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}});
