@@ -89,6 +89,32 @@ QAction* entryOf(TfrmMenu& menu, const menu::MenuNode& node, QList<QAction*>& wa
     return a;
 }
 
+// Records the widgets shown as windows of their own that are no window: a
+// box or a panel shown before it was put in its window flashes up on the
+// screen and takes the keyboard from the window the user works in.
+class StrayWindows : public QObject {
+public:
+    explicit StrayWindows(QWidget* main) : m_main(main) { qApp->installEventFilter(this); }
+    ~StrayWindows() override { qApp->removeEventFilter(this); }
+    QStringList found;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && !w->parentWidget() && w != m_main && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen
+            && !qobject_cast<QDialog*>(w) && !w->inherits("QMainWindow") && !w->inherits("QMenu"))
+            found << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        return false;
+    }
+
+private:
+    QWidget* m_main;
+};
+
 } // namespace
 
 MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
@@ -167,7 +193,10 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
             if (!bringToFront(&menu))
                 problems << node.caption + u": the main window is not in front"_s;
             const int before = out.opened;
+            StrayWindows strays(&menu);
             a->trigger();
+            for (const QString& w : strays.found)
+                problems << node.caption + u": "_s + w + u" shown as a window of its own"_s;
             if (row->action != menu::Action::SingleList && out.opened == before)
                 out.silent << node.caption;
         }
