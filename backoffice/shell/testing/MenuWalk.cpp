@@ -228,6 +228,7 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
         // each key from where the list opened (a search box one key opened
         // is left again, as the user does before the next)
         const QPointer<QWidget> home(focus != list && list->isAncestorOf(focus) ? focus : nullptr);
+        StrayWindows strays(&menu);
         for (const auto& [key, name] : functionKeys()) {
             if (!open || !open->isVisible())
                 break;
@@ -270,6 +271,8 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
+        for (const QString& w : strays.found)
+            problems << node.caption + u": "_s + w + u" shown as a window of its own"_s;
         if (!open) {
             problems << node.caption + u": closed by a function key"_s;
             return;
