@@ -74,13 +74,23 @@ TEST_F(VestraneWindows, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
     // rows in the lists the menu opens: the day's log lines, a sale of the
-    // day to a customer, a line of clothes in stock
+    // day to a customer, a cash entry, a line of clothes in stock
     m_log->WriteSystemLog(u"WJX"_s, u"ANA"_s, u"Ins. Cliente: 0100000001"_s);
     m_log->WriteErrorLog(u"WJX"_s, u"ANA"_s, u"FALHA DE TESTE"_s, u"txtNome"_s, u"TfrmClienteVAREJO"_s);
     const QDateTime day(QDate::currentDate(), QTime(0, 0));
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"Dtacad"_s, day}});
     insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day}, {u"Status"_s, 1},
                             {u"Cancelado"_s, 0}, {u"Codcai"_s, u"00001"_s}, {u"Codcli"_s, u"0100000001"_s}});
+    // an entry of the store's cash book, posted through the finance module
+    TdmFinanceiro::CashBookPosting entry;
+    entry.company = u"0001"_s;
+    entry.account = m_financeiro->InsertCashAccount(u"0001"_s, QString(), u"CAIXA GERAL"_s, QDate::currentDate(), Money(), true);
+    entry.system = u"WJX"_s;
+    entry.user = u"ANA"_s;
+    entry.credit = Money::fromUnits(80);
+    entry.documentDate = QDate::currentDate();
+    entry.description = u"SUPRIMENTO"_s;
+    m_financeiro->PostCashBookEntry(entry);
     // a line with one size in stock at the store
     setParameter(u"idEstoqueAcabado"_s, u"01"_s);
     insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}});
