@@ -74,7 +74,7 @@ TEST_F(VestraneWindows, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
     // rows in the lists the menu opens: the day's log lines, a sale of the
-    // day to a customer, a cash entry, a line of clothes in stock
+    // day to a customer, a cash entry, a purchase, a line of clothes in stock
     m_log->WriteSystemLog(u"WJX"_s, u"ANA"_s, u"Ins. Cliente: 0100000001"_s);
     m_log->WriteErrorLog(u"WJX"_s, u"ANA"_s, u"FALHA DE TESTE"_s, u"txtNome"_s, u"TfrmClienteVAREJO"_s);
     const QDateTime day(QDate::currentDate(), QTime(0, 0));
@@ -91,6 +91,21 @@ TEST_F(VestraneWindows, EveryWindowOfTheMenuFitsTheScreen)
     entry.documentDate = QDate::currentDate();
     entry.description = u"SUPRIMENTO"_s;
     m_financeiro->PostCashBookEntry(entry);
+    // a purchase note of a supplier, saved by the purchase module
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s},
+                                    {u"NomFan"_s, u"DISTRIBUIDORA SUL"_s}, {u"CGC"_s, u"11222333000181"_s}});
+    sql(u"DELETE FROM Natureza WHERE CFOP = '1102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
+    insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
+    {
+        PurchaseNote note(nucleo(), u"WJX"_s, false);
+        ASSERT_TRUE(note.LoadByMode(0));
+        note.header().supplier = u"0007"_s;
+        note.header().cfop = u"1102"_s;
+        note.header().carrier = u"001"_s;
+        note.header().invoiceNumber = u"4455"_s;
+        ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved);
+    }
     // a line with one size in stock at the store
     setParameter(u"idEstoqueAcabado"_s, u"01"_s);
     insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}});
