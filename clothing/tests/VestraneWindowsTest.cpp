@@ -119,9 +119,10 @@ TEST_F(VestraneWindows, EveryWindowOfTheMenuFitsTheScreen)
     EXPECT_TRUE(m_menu->windowState() & Qt::WindowMaximized);
     m_menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
-    // the sale notes and the products lists close with Esc
-    const MenuWalk walked = walkMenu(*m_menu, {55, 1005});
-    // every entry opened its window
+    // the sale notes and the products lists close with Esc; the screens no
+    // entry opens are opened through the dispatcher
+    const MenuWalk walked = walkMenu(*m_menu, {55, 1005}, Reach::EveryScreen);
+    // every screen opened its window
     EXPECT_EQ(walked.silent.join(u", "_s).toStdString(), "");
     EXPECT_GE(walked.opened, 50);
     EXPECT_GE(walked.keyWindows.size(), 20) << walked.keyWindows.join(u"\n"_s).toStdString();

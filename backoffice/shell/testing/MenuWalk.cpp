@@ -115,43 +115,44 @@ private:
     QWidget* m_main;
 };
 
+// A row whose screen is a window of this program.
+bool opensWindow(const menu::ScreenRow& row)
+{
+    return row.action == menu::Action::Modal || row.action == menu::Action::AppModal || row.action == menu::Action::SingleList
+           || row.action == menu::Action::ByParameter;
+}
+
 } // namespace
 
-MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
+MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
 {
     MenuWalk out;
     QStringList& problems = out.problems;
     const QRect screen = shopScreen();
     const menu::Edition& edition = menu.dispatcher().edition();
     QList<QAction*> walked;
-    std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
-        for (const menu::MenuNode& child : node.children)
-            walk(child);
-        if (node.command != menu::Command::Screen)
-            return;
-        QAction* a = entryOf(menu, node, walked);
-        const menu::ScreenRow* row = edition.findRow(node.screen);
-        if (!a || !a->isEnabled() || !row || (row->action != menu::Action::Modal && row->action != menu::Action::AppModal
-                                              && row->action != menu::Action::SingleList && row->action != menu::Action::ByParameter))
-            return;
+    // one window opened by `open` (its menu entry, or the dispatcher for
+    // the screens no entry opens) and checked
+    const std::function<void(const QString&, int, const menu::ScreenRow*, const std::function<void()>&)> visit =
+        [&](const QString& caption, int number, const menu::ScreenRow* row, const std::function<void()>& opener) {
         {
             ModalDriver driver([&](QWidget* w) {
                 ++out.opened;
                 for (const QString& p : misfits(w, screen))
-                    problems << node.caption + u": "_s + p;
+                    problems << caption + u": "_s + p;
                 for (const QString& p : hiddenContents(w))
-                    problems << node.caption + u": "_s + p;
+                    problems << caption + u": "_s + p;
                 for (const QString& p : duplicateMnemonics(w))
-                    problems << node.caption + u": "_s + p;
+                    problems << caption + u": "_s + p;
                 for (const QString& p : keyboardMisses(w))
-                    problems << node.caption + u": "_s + p;
+                    problems << caption + u": "_s + p;
                 // one level down: the windows its "..." buttons open
                 for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
                     const QString text = b->text().trimmed();
                     if (!b->isVisible() || !b->isEnabled() || (text != u"..."_s && text != u"…"_s))
                         continue;
                     for (const QString& p : checkWindowOpenedBy(w, b, screen))
-                        problems << node.caption + u" \""_s + b->objectName() + u"\": "_s + p;
+                        problems << caption + u" \""_s + b->objectName() + u"\": "_s + p;
                 }
                 // a new record has its country and state lists on a new database
                 QAbstractButton* novo = nullptr;
@@ -166,10 +167,10 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
                             continue;
                         ++out.placeLists;
                         if (c->count() < 2)
-                            problems << node.caption + u": empty list "_s + name;
+                            problems << caption + u": empty list "_s + name;
                     }
                     for (const QString& p : misfits(w, screen))
-                        problems << node.caption + u" (Novo): "_s + p;
+                        problems << caption + u" (Novo): "_s + p;
                 }
                 // and the windows its function keys open
                 const QPointer<QWidget> window(w);
@@ -177,49 +178,49 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
                     if (!window || !window->isVisible())
                         break;
                     for (const QString& p : checkWindowOpenedByKey(w, key, screen))
-                        problems << node.caption + u" "_s + name + u": "_s + p;
+                        problems << caption + u" "_s + name + u": "_s + p;
                 }
                 if (!window)
                     return;
                 // Enter on each of its buttons presses it
                 if (window->isVisible())
                     for (const QString& p : enterMisses(w, screen))
-                        problems << node.caption + u": "_s + p;
+                        problems << caption + u": "_s + p;
                 if (!window)
                     return;
                 w->close();
             });
             // the menu is used from the shop's window in front
             if (!bringToFront(&menu))
-                problems << node.caption + u": the main window is not in front"_s;
+                problems << caption + u": the main window is not in front"_s;
             const int before = out.opened;
             StrayWindows strays(&menu);
-            a->trigger();
+            opener();
             for (const QString& w : strays.found)
-                problems << node.caption + u": "_s + w + u" shown as a window of its own"_s;
+                problems << caption + u": "_s + w + u" shown as a window of its own"_s;
             if (row->action != menu::Action::SingleList && out.opened == before)
-                out.silent << node.caption;
+                out.silent << caption;
         }
         if (row->action != menu::Action::SingleList)
             return;
-        QWidget* list = menu.dispatcher().singleList(node.screen);
+        QWidget* list = menu.dispatcher().singleList(number);
         if (!list) {
-            out.silent << node.caption;
+            out.silent << caption;
             return;
         }
         ++out.opened;
         QCoreApplication::processEvents();
         QWidget* frame = list->parentWidget() && qobject_cast<QMdiSubWindow*>(list->parentWidget()) ? list->parentWidget() : list;
         for (const QString& p : misfits(frame, screen))
-            problems << node.caption + u": "_s + p;
+            problems << caption + u": "_s + p;
         for (const QString& p : hiddenContents(list))
-            problems << node.caption + u": "_s + p;
+            problems << caption + u": "_s + p;
         for (const QString& p : keyboardMisses(list))
-            problems << node.caption + u": "_s + p;
+            problems << caption + u": "_s + p;
         // the keys typed go to the list as soon as it opened
         QWidget* focus = QApplication::focusWidget();
         if (focus != list && !list->isAncestorOf(focus))
-            problems << node.caption + u": the keys go to "_s
+            problems << caption + u": the keys go to "_s
                             + (focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName() : u"no box"_s);
         // one level down: the windows its function keys open, dialogs in
         // front of it or sub-windows beside it
@@ -236,7 +237,7 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
             const QWidgetList tops = QApplication::topLevelWidgets();
             // the shop's window in front again, its focus where it was
             if (!bringToFront(&menu))
-                problems << node.caption + u": the main window is not in front"_s;
+                problems << caption + u": the main window is not in front"_s;
             if (home && home->isVisible())
                 home->setFocus(Qt::OtherFocusReason);
             const auto press = [&, key] {
@@ -245,54 +246,74 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc)
             };
             QStringList titles;
             for (const QString& p : checkWindowOpenedWhile(list, press, screen, false, &titles))
-                problems << node.caption + u" "_s + name + u": "_s + p;
+                problems << caption + u" "_s + name + u": "_s + p;
             for (const QString& t : titles)
-                out.keyWindows << node.caption + u" "_s + name + u": "_s + t;
+                out.keyWindows << caption + u" "_s + name + u": "_s + t;
             for (QMdiSubWindow* sub : area->subWindowList()) {
                 if (before.contains(sub))
                     continue;
-                out.keyWindows << node.caption + u" "_s + name + u": "_s + sub->windowTitle();
+                out.keyWindows << caption + u" "_s + name + u": "_s + sub->windowTitle();
                 QCoreApplication::processEvents();
                 for (const QString& p : misfits(sub, screen))
-                    problems << node.caption + u" "_s + name + u": "_s + p;
+                    problems << caption + u" "_s + name + u": "_s + p;
                 if (sub->widget())
                     for (const QString& p : hiddenContents(sub->widget()))
-                        problems << node.caption + u" "_s + name + u": "_s + p;
+                        problems << caption + u" "_s + name + u": "_s + p;
                 sub->close();
             }
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (tops.contains(top) || !top->isVisible() || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
                     continue;
-                out.keyWindows << node.caption + u" "_s + name + u": "_s + top->windowTitle();
+                out.keyWindows << caption + u" "_s + name + u": "_s + top->windowTitle();
                 for (const QString& p : misfits(top, screen))
-                    problems << node.caption + u" "_s + name + u": "_s + p;
+                    problems << caption + u" "_s + name + u": "_s + p;
                 top->close();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
         for (const QString& w : strays.found)
-            problems << node.caption + u": "_s + w + u" shown as a window of its own"_s;
+            problems << caption + u": "_s + w + u" shown as a window of its own"_s;
         if (!open) {
-            problems << node.caption + u": closed by a function key"_s;
+            problems << caption + u": closed by a function key"_s;
             return;
         }
         // the lists close with Esc, or with their window's close
         if (!bringToFront(&menu))
-            problems << node.caption + u": the main window is not in front"_s;
+            problems << caption + u": the main window is not in front"_s;
         if (home && home->isVisible())
             home->setFocus(Qt::OtherFocusReason);
-        if (closedByEsc.contains(node.screen))
+        if (closedByEsc.contains(number))
             QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
         else
             list->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        if (menu.dispatcher().singleList(node.screen))
-            problems << node.caption + u": the list stays open after it closed"_s;
+        if (menu.dispatcher().singleList(number))
+            problems << caption + u": the list stays open after it closed"_s;
+    };
+    QList<int> reached;
+    std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
+        for (const menu::MenuNode& child : node.children)
+            walk(child);
+        if (node.command != menu::Command::Screen)
+            return;
+        QAction* a = entryOf(menu, node, walked);
+        const menu::ScreenRow* row = edition.findRow(node.screen);
+        if (!a || !a->isEnabled() || !row || !opensWindow(*row))
+            return;
+        reached << node.screen;
+        visit(node.caption, node.screen, row, [a] { a->trigger(); });
     };
     for (const menu::MenuNode& top : edition.tree())
         walk(top);
+    // the screens of the table no menu entry opens (the picture buttons',
+    // the ones other windows open), through the dispatcher
+    if (reach == Reach::EveryScreen)
+        for (const menu::ScreenRow& row : edition.rows())
+            if (opensWindow(row) && !reached.contains(row.number) && menu.dispatcher().available(row.number))
+                visit(row.entry + u" ("_s + QString::number(row.number) + u')', row.number, &row,
+                      [&menu, n = row.number] { menu.Abre_Tela(n); });
     return out;
 }
 

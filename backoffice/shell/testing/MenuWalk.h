@@ -39,9 +39,13 @@ struct MenuWalk {
     int placeLists = 0;       // the country and state lists of a new record
 };
 
+// What the walk opens: the menu's entries, or besides them every other
+// screen of the edition's table (through the dispatcher).
+enum class Reach { Menu, EveryScreen };
+
 // Walks every entry of `menu`'s menu (its edition's tree) that opens a
 // modal window or a list; the lists of `closedByEsc` are closed with Esc
 // (and must close), the others by their window.
-MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc);
+MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach = Reach::Menu);
 
 } // namespace windowchecks
