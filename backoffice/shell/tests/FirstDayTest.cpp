@@ -243,8 +243,9 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
     // the shop's window in front, as the keyboard finds it
     m_menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
-    // the sale notes and the products lists close with Esc
-    const MenuWalk walked = walkMenu(*m_menu, {55, 1005});
+    // the sale notes and the products lists close with Esc; the screens no
+    // entry opens are opened through the dispatcher
+    const MenuWalk walked = walkMenu(*m_menu, {55, 1005}, Reach::EveryScreen);
     EXPECT_GE(walked.opened, 12);
     EXPECT_TRUE(walked.silent.isEmpty()) << walked.silent.join(u", "_s).toStdString();
     // the lists' keys opened their windows: Ins the product register among them
