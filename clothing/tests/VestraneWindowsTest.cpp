@@ -1,7 +1,7 @@
 // The clothing edition's windows on a shop's first day, on a 1366 x 768
-// screen (the test's offscreen screen): every window its menu opens, built
-// as the program builds it, goes through the checks of the back office's
-// windows.
+// screen (the test's offscreen screen): every window its menu and its
+// dispatcher open, built as the program builds them, goes through the
+// checks of the back office's windows.
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
@@ -65,7 +65,9 @@ protected:
     }
 };
 
-// Each entry of the edition's menu that opens a window: inside the screen
+// Each entry of the edition's menu that opens a window, and each screen of
+// its table no entry opens (the picture buttons', those other windows
+// open), opened through the dispatcher: inside the screen
 // with its buttons, its fields and columns in view, each letter meaning one
 // thing, every button reached by Tab and pressed by Enter, its lists'
 // dates and documents in their forms; one level down the same for the
