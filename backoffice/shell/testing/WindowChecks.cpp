@@ -256,6 +256,10 @@ QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& a
             problems << p;
         for (const QString& p : hiddenContents(w))
             problems << p;
+        // its buttons reached by Tab and carrying their keys, its lists in their forms
+        if (!w->inherits("QMessageBox"))
+            for (const QString& p : keyboardMisses(w))
+                problems << w->windowTitle() + u": "_s + p;
         if (auto* d = qobject_cast<QDialog*>(w))
             d->reject();
         else

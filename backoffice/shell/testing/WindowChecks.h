@@ -52,8 +52,9 @@ QStringList enterMisses(QWidget* w, const QRect& screen);
 
 // Runs `act` on window `from` and checks the window it opens in front of
 // it (a dialog or message box) as the menu's windows are checked: inside
-// the screen with its title bar, its buttons in it, its fields in view; a
-// pop-up menu inside the screen. The window is closed again; nothing
+// the screen with its title bar, its buttons in it, its fields in view,
+// its buttons reached by Tab with their keys and its lists in their forms;
+// a pop-up menu inside the screen. The window is closed again; nothing
 // opened is fine unless `mustOpen`. `titles` collects the titles opened.
 QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen,
                                    QStringList* titles = nullptr);
