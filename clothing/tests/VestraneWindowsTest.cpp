@@ -121,9 +121,9 @@ TEST_F(VestraneWindows, EveryWindowOfTheMenuFitsTheScreen)
     EXPECT_TRUE(m_menu->windowState() & Qt::WindowMaximized);
     m_menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
-    // the sale notes and the products lists close with Esc; the screens no
-    // entry opens are opened through the dispatcher
-    const MenuWalk walked = walkMenu(*m_menu, {55, 1005}, Reach::EveryScreen);
+    // the lists close with Esc (the label form with its window's close);
+    // the screens no entry opens are opened through the dispatcher
+    const MenuWalk walked = walkMenu(*m_menu, {55, 86, 1005, 1006, 1007, 1008, 1102}, Reach::EveryScreen);
     // every screen opened its window
     EXPECT_EQ(walked.silent.join(u", "_s).toStdString(), "");
     EXPECT_GE(walked.opened, 50);
