@@ -59,8 +59,8 @@ namespace {
 using tillsale::kDay;
 using tillsale::kLines;
 
-constexpr int kRounds = 16;
-constexpr int kSales = 12;
+constexpr int kRounds = 48;
+constexpr int kSales = 5;
 
 struct Timing {
     std::vector<double> routineRounds, plainRounds;   // each round's median sale
@@ -224,38 +224,76 @@ private:
         m_lastMovement = 0, m_stock = 0, m_movement = 0;
 };
 
+// Each way's connection, opened once for the whole run and warmed by a few
+// untimed sales (its statements prepared), so that a round is only its sales
+// and the rounds can be short: the two ways then meet about the same load of
+// the shared machine, round after round.
+struct Way {
+    QString conn;
+    QSqlDatabase db;
+    std::optional<LeastWorkSale> plain;
+    std::string last;
+};
+std::map<std::pair<QString, bool>, std::unique_ptr<Way>> g_ways;
+
+constexpr int kWarmSales = 3;
+
+// one sale of the way, its seconds (its work rows written untimed before it,
+// SQLite's log copied into the database untimed after it)
+double sale(Way& w, bool routine)
+{
+    const QString session = QUuid::createUuid().toString(QUuid::Id128).left(20);
+    tillsale::workRows(w.db, session);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (routine)
+        tillsale::finalise(w.db, session);
+    else
+        w.last = w.plain->sell(session.toStdString());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!db::Dialect::of(w.db).isPostgres())
+        db::exec(w.db, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+    return seconds;
+}
+
+Way& wayOf(const db::Settings& settings, const QString& engine, bool routine)
+{
+    std::unique_ptr<Way>& w = g_ways[{engine, routine}];
+    if (!w) {
+        w = std::make_unique<Way>();
+        w->conn = u"bench-"_s + engine + (routine ? u"-routine"_s : u"-plain"_s);
+        w->db = db::open(settings, w->conn);
+        if (!routine)
+            w->plain.emplace(settings);
+        for (int i = 0; i < kWarmSales; ++i)
+            sale(*w, routine);
+    }
+    return *w;
+}
+
+void closeWays()
+{
+    for (auto& [key, w] : g_ways) {
+        if (w->plain && w->plain->writtenRows(w->last) != 2 * kLines)
+            throw std::runtime_error("the least work did not write the sale's items and movements");
+        w->plain.reset();
+        w->db = QSqlDatabase();
+        db::close(w->conn);
+    }
+    g_ways.clear();
+}
+
 void run(benchmark::State& state, const db::Settings& settings, const QString& engine, bool routine)
 {
-    const QString conn = u"bench-"_s + engine + (routine ? u"-routine"_s : u"-plain"_s);
-    QSqlDatabase db = db::open(settings, conn);
-    std::optional<LeastWorkSale> plain;
-    if (!routine)
-        plain.emplace(settings);
-    std::string last;
+    // (the figure is of the sales timed here, not of the library's clock)
+    Way& w = wayOf(settings, engine, routine);
     std::vector<double> sales;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString session = QUuid::createUuid().toString(QUuid::Id128).left(20);
-        tillsale::workRows(db, session);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        if (routine)
-            tillsale::finalise(db, session);
-        else
-            last = plain->sell(session.toStdString());
-        sales.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        state.PauseTiming();
-        if (!db::Dialect::of(db).isPostgres())
-            db::exec(db, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+        sales.push_back(sale(w, routine));
         state.ResumeTiming();
     }
-    if (plain && plain->writtenRows(last) != 2 * kLines)
-        throw std::runtime_error("the least work did not write the sale's items and movements");
     Timing& t = g_times[engine];
     (routine ? t.routineRounds : t.plainRounds).push_back(median(sales));
-    plain.reset();
-    db = QSqlDatabase();
-    db::close(conn);
 }
 
 } // namespace
@@ -274,8 +312,11 @@ int main(int argc, char** argv)
         db::close(u"bench-setup"_s);
         const std::string plainName = (u"LeastWork/"_s + name).toStdString();
         const std::string routineName = (u"sp_Finalizacao_Documento/"_s + name).toStdString();
+        // the rounds in pairs, the two ways in turns, each pair in the order
+        // the pair before it did not start with: neither is always the
+        // first to meet the database as the other left it
         for (int round = 0; round < kRounds; ++round)
-            for (const bool routine : {false, true})
+            for (const bool routine : {round % 2 == 1, round % 2 == 0})
                 benchmark::RegisterBenchmark((routine ? routineName : plainName).c_str(),
                                              [s = settings, n = name, routine](benchmark::State& st) { run(st, s, n, routine); })
                     ->Unit(benchmark::kMillisecond)
@@ -283,15 +324,14 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    closeWays();
     for (const auto& [name, t] : g_times) {
-        std::vector<double> ratios;
-        for (size_t r = 0; r < t.routineRounds.size() && r < t.plainRounds.size(); ++r)
-            if (t.plainRounds[r] > 0)
-                ratios.push_back(t.routineRounds[r] / t.plainRounds[r]);
+        const std::vector<double> ratios = pairRatios(t.routineRounds, t.plainRounds);
         if (!ratios.empty())
             std::printf("%s: 30-line sale through the routines / the least work through the C library%s: the rounds' median sales "
-                        "%.2fx (%.2f ms / %.2f ms a sale; goal <= 1.30x)\n",
-                        qPrintable(name), name == u"PostgreSQL"_s ? " (libpq's pipeline mode, two round trips)" : "", median(ratios), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000);
+                        "%.2fx (%zu pairs of rounds; %.2f ms / %.2f ms a sale; goal <= 1.30x%s)\n",
+                        qPrintable(name), name == u"PostgreSQL"_s ? " (libpq's pipeline mode, two round trips)" : "", median(ratios),
+                        ratios.size(), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000, steadiness(ratios).c_str());
     }
     printPeakMemory();
     return 0;
