@@ -8,21 +8,37 @@
 // titles (none); write the header (Notven), the 30 items (Iteven) and the
 // payment (Notven3); for every item lower its stock row (Estoq) and write
 // its movement (tbMovEstoq), numbered under the movements' counter (above
-// the ids it handed out and the highest written). The
-// least work writes the header once, confirmed and with its customer, and
-// takes each stock's new balance from the statement that lowers it (on
-// PostgreSQL, the movement's statement reads it). The
-// routine pays beyond that for what its rules do: the header written open
-// (so its items are reserved while they are written, and released when it
-// is confirmed), then given its customer and confirmed by two updates; each
-// stock row read under its lock before it is lowered; its numbering counter
-// row on SQLite too; and its six log rows (tbLogSystem).
-// The two take turns: sixteen rounds of twelve sales each, so both meet the
-// database as the other left it and about the same load of the machine;
-// between sales, untimed, SQLite's log is copied into the database. The
-// figure held against the goal is the median, over the rounds, of the ratio
-// of a round's median sale to the median sale of the other way's round
-// beside it.
+// the ids it handed out and the highest written). The least work writes the
+// header once, confirmed and with its customer, and takes each stock's new
+// balance from the statement that lowers it (on PostgreSQL, the movement's
+// statement reads it).
+// The routine writes the header once too, confirmed and with its customer,
+// its items, payments, stock rows and movements in statements of many rows,
+// and reads the stock rows in one statement. What it does beyond the least
+// work its rules need, and it keeps:
+// - the store's numbering row held shared and the till's own series locked
+//   (PostgreSQL), and the number checked as not taken on the sale's day: tills
+//   of one store sell at once without waiting for each other or taking one
+//   number twice;
+// - the server's time read once, the sale's own clock on every row;
+// - the items counted under the sale's key before the stock is moved, the
+//   items read back on PostgreSQL: the stock moves every item the sale holds;
+// - the stock rows read under their locks in the order of their codes
+//   before they are written: two tills selling the same products never
+//   deadlock, and a code spelt otherwise finds its row;
+// - the movements' ids taken from a block of the counter no other open
+//   transaction holds, the block's counter row written;
+// - the six log rows of its steps (tbLogSystem), in one statement.
+// On PostgreSQL every statement of the routine is a round trip from the
+// client; the least work sends its reads in one and its writes in a second.
+// Each way keeps its connection through the run, as a till does, warmed by a
+// few untimed sales; they take turns in short rounds, each pair of rounds in
+// the order the one before did not start with, so both meet the database as
+// the other left it and about the same load of the machine; between sales,
+// untimed, SQLite's log is copied into the database. The figure held against
+// the goal is the median, over the pairs, of the ratio of a round's median
+// sale to the median sale of the other way's round beside it; the line says
+// when its two halves disagree by more than 0.1x (two runs would as much).
 
 #include "bench/PeakMemory.h"
 #include "bench/BenchEngines.h"
