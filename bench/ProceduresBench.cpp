@@ -3,7 +3,7 @@
 // engine's C library (the SQLite C API, libpq) on a connection of its own,
 // and prints the ratio (goal: 1.3 at most).
 // Both sides, in one transaction: take the sale's number under the store's
-// numbering (the till's highest number of the year, plus one); read the
+// numbering (the number of the till's newest note of the year, plus one); read the
 // session's work lines with their products' models, its payment rows and its
 // titles (none); write the header (Notven), the 30 items (Iteven) and the
 // payment (Notven3); for every item lower its stock row (Estoq) and write
@@ -86,7 +86,8 @@ std::map<QString, Timing> g_times;
 // The least work of the sale through the engine's C library, in one
 // transaction: the store's numbering held (SQLite: the write lock the
 // transaction takes at its start; PostgreSQL: the counter row of the
-// store's numbering locked), the till's highest number of the year read;
+// store's numbering locked), the number of the till's newest note of the
+// year read;
 // the session's lines read with their products' models, its payments and
 // its titles (none); the header written confirmed with its customer, the 30
 // items and the payment; under the movements' numbering (the same write
@@ -103,8 +104,11 @@ public:
         nativesql::Connection& c = *m_c;
         m_lock = c.prepare("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO UPDATE SET "
                            "Valor = tbContador.Valor RETURNING Valor");
-        m_highest = c.prepare("SELECT MAX(Numnfi) FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND Dtanfi >= ? "
-                              "AND Dtanfi < ?");
+        // the till's newest note of the year through the index of its
+        // notes by day and number: its first row, where the highest number
+        // of the year reads every note of the till's year
+        m_highest = c.prepare("SELECT Numnfi FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND Dtanfi >= ? "
+                              "AND Dtanfi < ? ORDER BY Dtanfi DESC, Numnfi DESC LIMIT 1");
         m_lines = c.prepare("SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, "
                             "o.qtdped, o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, "
                             "o.icms, o.Comissao, o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, o.VlrRevenda, "
