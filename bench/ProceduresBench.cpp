@@ -3,10 +3,10 @@
 // engine's C library (the SQLite C API, libpq) on a connection of its own,
 // and prints the ratio (goal: 1.3 at most).
 // Both sides, in one transaction: take the sale's number under the store's
-// numbering (the number of the till's newest note of the year, plus one); read the
-// session's work lines with their products' models, its payment rows and its
-// titles (none); write the header (Notven), the 30 items (Iteven) and the
-// payment (Notven3); for every item lower its stock row (Estoq) and write
+// numbering (the number of the till's newest note of the year, plus one);
+// read the session's work lines with their products' models, its payment
+// rows and its titles (none); write the header (Notven), the 30 items
+// (Iteven) and the payment (Notven3); for every item lower its stock row (Estoq) and write
 // its movement (tbMovEstoq), numbered under the movements' counter (above
 // the ids it handed out and the highest written). The least work writes the
 // header once, confirmed and with its customer, and takes each stock's new
