@@ -75,7 +75,7 @@ namespace {
 using tillsale::kDay;
 using tillsale::kLines;
 
-constexpr int kRounds = 48;
+constexpr int kRounds = 96;
 constexpr int kSales = 5;
 
 struct Timing {
