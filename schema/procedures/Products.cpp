@@ -606,9 +606,26 @@ QString pgProductsOfCodeSql(const QString& code)
            code + u" OR l.Codlin = "_s + code + u") ORDER BY p.Codprd, l.Codlin"_s;
 }
 
+// Whether the code names a line besides the row's own, after the caller's
+// columns of the search by bar code (SQLite): a line of that code (none
+// other when the row's line has it: its key), or a line of a product that
+// has it as its box's bar code. Three marks, each the code.
+QString otherLinesOfCodeSql()
+{
+    return u", CASE WHEN l.Codlin <> ? AND EXISTS (SELECT 1 FROM Linhas l3 WHERE l3.Codlin = ?) THEN 1 WHEN EXISTS (SELECT 1 "
+           "FROM Prodto p3 INDEXED BY IX_Prodto_CodbarraCaixa JOIN Linhas l4 ON l4.Codprd = p3.Codprd WHERE p3.CodbarraCaixa = ? "
+           "AND l4.Codlin <> l.Codlin) THEN 1 ELSE 0 END"_s;
+}
+
+// The kinds of Sp_PesqProd's statement: every line of the code, the one
+// line of a code found before, or the lines of the code as a bar code with
+// whether it names others (otherLinesOfCodeSql).
+enum class PesqRows { OfCode, OneLine, ByBarCode };
+
 // Sp_PesqProd's statement for the dialect, the kind of code, whether a
 // document is left out of the reservation and the caller's columns.
-QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra, bool oneLine = false)
+QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra,
+                    PesqRows kind = PesqRows::OfCode)
 {
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
@@ -622,10 +639,14 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
                     u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) THEN 1 ELSE 0 END"_s;
     for (const SearchColumn& c : extra)
         added += u", "_s + c.sql;
+    if (kind == PesqRows::ByBarCode)
+        added += otherLinesOfCodeSql();
     select.insert(select.indexOf(u" FROM "_s), added);
     // the one line of a code, found before by its code (linesOfCodeSql)
-    if (oneLine)
+    if (kind == PesqRows::OneLine)
         return select + joins + u"WHERE l.Codlin = ?"_s;
+    if (kind == PesqRows::ByBarCode)
+        return select + joins + u"WHERE l.Codprd = ?"_s;
     if (perLine && d.isPostgres()) {
         select.replace(u"ma.Descri AS Marca, s.Nomseg, s.VlrComissao, s.PermiteDescAuto"_s,
                        u"(SELECT ma.Descri FROM Marcas ma WHERE ma.Codmar = l.Codmar) AS Marca, (SELECT s.Nomseg FROM Segmento s "
@@ -665,7 +686,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     struct Made {
         bool pg = false, perLine = false, withExcept = false;
         QStringList extra;
-        QString sql, oneLine, lines;
+        QString sql, oneLine, lines, byBarCode;
         // the caller's list the texts were last made for (a caller that
         // passes the list it keeps is known by it, its texts not compared)
         QList<SearchColumn> columns;
@@ -679,26 +700,11 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
             extraSql << c.sql;
         if (made.sql.isEmpty() || !same || made.extra != extraSql)
             made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra),
-                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, true), linesOfCodeSql(), {}};
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, PesqRows::OneLine), linesOfCodeSql(),
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, PesqRows::ByBarCode), {}};
         made.columns = extra;
     }
     const bool split = splitKinds(d, perLine);
-    // on SQLite the lines of the code first, by three reads of an index: a
-    // code that names no line is answered there, and the one line a code
-    // almost always names is read by its code alone (the statement of the
-    // three kinds opens and closes the cursors of every kind at each run);
-    // a code of several lines takes the statement of the three kinds, which
-    // puts them in their order
-    QString line;
-    if (split) {
-        const db::Rows lines = db::fetchRows(db, made.lines, {vpesq, vpesq, vpesq});
-        if (lines.isEmpty())
-            return {};
-        line = lines.first().first().toString();
-        for (const QVariantList& r : lines)
-            if (r.first().isNull() || r.first().toString() != line)
-                line.clear();
-    }
     // the values of a branch's row: the store of the reservation, the
     // document left out, the caller's columns', the store of the stock row
     QStringList names;
@@ -710,14 +716,58 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     }
     QVariantList params;
     params.reserve(split ? 3 * rowValues + 6 : rowValues + 3);
-    const auto appendRow = [&] {
+    // (the row's values before the stock's store, then that store)
+    const auto appendRowColumns = [&] {
         params << loja;
         if (!exceptDoc.isNull())
             params << exceptDoc;
         for (const SearchColumn& c : extra)
             params += c.params;
+    };
+    const auto appendRow = [&] {
+        appendRowColumns();
         params << loja;
     };
+    db::Rows out;
+    out.columns = pesqNames(names);
+    const auto take = [&](const auto& r) {
+        QVariantList values;
+        values.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            values << valueAt(r, cSelected + 2 + i);
+        out.rows << pesqValues(db, r, loja, exceptDoc, false, Money::fromDb(valueAt(r, cSelected)),
+                               valueAt(r, cSelected + 1).toInt() != 0, values);
+    };
+    QString line;
+    if (split) {
+        // on SQLite a code is almost always the bar code of one line: its
+        // row read by the bar code's index, with whether the code names any
+        // other line (as a line's code or a box's bar code), answers it in
+        // one statement and reads the catalogue's pages the row needs
+        // alone. Any other code takes the reads below, which answer every
+        // kind
+        appendRowColumns();
+        params << vpesq << vpesq << vpesq << loja << vpesq;
+        const db::Rows byBarCode = db::fetchRows(db, made.byBarCode, params);
+        params.clear();
+        if (byBarCode.rows.size() == 1 && byBarCode.rows.first().value(cSelected + 2 + names.size()).toInt() == 0) {
+            take(byBarCode.rows.first());
+            return out;
+        }
+        // the lines of the code, by three reads of an index: a code that
+        // names no line is answered there, and the one line a code almost
+        // always names is read by its code alone (the statement of the
+        // three kinds opens and closes the cursors of every kind at each
+        // run); a code of several lines takes the statement of the three
+        // kinds, which puts them in their order
+        const db::Rows lines = db::fetchRows(db, made.lines, {vpesq, vpesq, vpesq});
+        if (lines.isEmpty())
+            return {};
+        line = lines.first().first().toString();
+        for (const QVariantList& r : lines)
+            if (r.first().isNull() || r.first().toString() != line)
+                line.clear();
+    }
     appendRow();
     if (!line.isEmpty()) {
         params << line;
@@ -730,16 +780,6 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     } else {
         params << vpesq << vpesq << vpesq;
     }
-    db::Rows out;
-    out.columns = pesqNames(names);
-    const auto take = [&](const auto& r) {
-        QVariantList values;
-        values.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
-            values << valueAt(r, cSelected + 2 + i);
-        out.rows << pesqValues(db, r, loja, exceptDoc, false, Money::fromDb(valueAt(r, cSelected)),
-                               valueAt(r, cSelected + 1).toInt() != 0, values);
-    };
     // the rows as their values alone
     for (const QVariantList& r : db::fetchRows(db, line.isEmpty() ? made.sql : made.oneLine, params))
         take(r);
