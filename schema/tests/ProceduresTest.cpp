@@ -854,6 +854,10 @@ TEST_F(Procedures, TheSaleSearchByLineTakesEachKindOfCodeOnce)
         {"X3", "111C", "CODE1"},   // the code as a box's bar code
         {"X4", "CODE2", "CODE2"},  // a bar code that is its own box's
         {"CODE3", "CODE3", ""},    // a line code that is its own bar code
+        {"Y5", "CODE4", ""},       // a bar code that is another line's code
+        {"CODE4", "789D", ""},
+        {"Y6", "CODE5", ""},       // a bar code that is another's box's
+        {"Y7", "111E", "CODE5"},
     };
     for (const Line& l : lines)
         sp::call(db, u"Sp_Insert_Produtos_Simples"_s,
@@ -868,6 +872,8 @@ TEST_F(Procedures, TheSaleSearchByLineTakesEachKindOfCodeOnce)
         {"CODE1", {u"111C"_s, u"789B"_s, u"CODE1"_s}},
         {"CODE2", {u"CODE2"_s}},
         {"CODE3", {u"CODE3"_s}},
+        {"CODE4", {u"789D"_s, u"CODE4"_s}},
+        {"CODE5", {u"111E"_s, u"CODE5"_s}},
         {"789B", {u"789B"_s}},
         {"X3", {u"111C"_s}},
         {"NONE", {}},
