@@ -359,6 +359,8 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
 
     StockStatements stockRows(db);
     if (tpDoc == 0) {
+        // the three log rows written together, at the end
+        LogRows logs(db);
         lockMovements(db);
         const QString emp = company(store);
         // the lines with their stock rows, read and locked in one statement
@@ -409,6 +411,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
             db::exec(db, u"UPDATE tbInventario02 SET STATUS = 0, nomeResp = ?"_s + key2, {resp, emp, number, date});
         }
         logStep(u"Inventário"_s);
+        logs.flush();
         return;
     }
 
