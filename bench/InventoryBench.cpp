@@ -118,7 +118,7 @@ Money stockSum(QSqlDatabase db) { return Money::fromDb(db::scalar(db, u"SELECT S
 class BareConfirmation {
 public:
     BareConfirmation(QSqlDatabase db, const QVariantList& parameterKey)
-        : m_pg(db::engineOf(db) == db::Engine::PostgreSQL), m_d(db::Dialect::of(db))
+        : m_pg(db::engineOf(db) == db::Engine::PostgreSQL), m_most(m_pg ? 1024 : 64), m_d(db::Dialect::of(db))
     {
         if (m_pg)
             m_c = std::make_unique<nativesql::Postgres>(db);
@@ -193,21 +193,25 @@ public:
         // rows) before the writes are sent together
         std::vector<std::pair<int, std::vector<Value>>> writes;
         for (const auto& [rows, exit] : {std::pair{&exits, true}, std::pair{&entries, false}})
-            for (size_t from = 0; from < rows->size(); from += kMost) {
-                const size_t n = std::min(kMost, rows->size() - from);
+            for (size_t from = 0; from < rows->size(); from += m_most) {
+                const size_t n = std::min(m_most, rows->size() - from);
                 std::vector<Value> values;
-                values.reserve(3 * n + 1);
+                values.reserve(3 * n + 2);
+                if (m_pg)
+                    values.push_back(at);
                 for (size_t i = 0; i < n; ++i) {
                     values.push_back(nativesql::text(*(*rows)[from + i].first));
                     values.push_back(integer((*rows)[from + i].second));
                 }
-                values.push_back(at);
-                for (size_t i = 0; i < n; ++i)
-                    values.push_back(nativesql::text(*(*rows)[from + i].first));
+                if (!m_pg) {
+                    values.push_back(at);
+                    for (size_t i = 0; i < n; ++i)
+                        values.push_back(nativesql::text(*(*rows)[from + i].first));
+                }
                 writes.emplace_back(stockStatement(exit, n), std::move(values));
             }
-        for (size_t from = 0; from < lines.size(); from += kMost) {
-            const size_t n = std::min(kMost, lines.size() - from);
+        for (size_t from = 0; from < lines.size(); from += m_most) {
+            const size_t n = std::min(m_most, lines.size() - from);
             writes.emplace_back(movementStatement(n), std::vector<Value>(movements.begin() + std::ptrdiff_t(from * 13),
                                                                          movements.begin() + std::ptrdiff_t((from + n) * 13)));
         }
@@ -230,7 +234,6 @@ public:
     }
 
 private:
-    static constexpr size_t kMost = 64;   // rows a statement, as the module writes them
 
     static nativesql::Value qtext(const QString& v) { return nativesql::text(v.toStdString()); }
     static long long number64(const std::optional<std::string>& v) { return v ? std::stoll(*v) : 0; }
@@ -247,13 +250,19 @@ private:
     int stockStatement(bool exit, size_t n)
     {
         int& id = m_stock[exit][n];
-        if (!id) {
+        const QString stamp = exit ? u"Dt_sai"_s : u"Dt_ent"_s;
+        if (!id && m_pg) {
+            // joined to the list of the balances
+            id = 1 + prepare(u"UPDATE Estoq SET Atual = v.column2, "_s + stamp + u" = ? FROM (VALUES "_s
+                             + repeated(u"(?, CAST(? AS BIGINT))"_s, n) + u") AS v WHERE Estoq.Codloj = '01' AND Estoq.Codprd = v.column1"_s);
+        } else if (!id) {
+            // picked out by a CASE of their codes
             QString cases, marks;
             for (size_t i = 0; i < n; ++i) {
                 cases += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
                 marks += i ? u", ?"_s : u"?"_s;
             }
-            id = 1 + prepare(u"UPDATE Estoq SET Atual = CASE Codprd"_s + cases + u" ELSE Atual END, "_s + (exit ? u"Dt_sai"_s : u"Dt_ent"_s)
+            id = 1 + prepare(u"UPDATE Estoq SET Atual = CASE Codprd"_s + cases + u" ELSE Atual END, "_s + stamp
                              + u" = ? WHERE Codloj = '01' AND Codprd IN ("_s + marks + u')');
         }
         return id - 1;
@@ -270,6 +279,9 @@ private:
     }
 
     bool m_pg;
+    // rows a statement, as the module writes them: SQLite runs in the
+    // process, each statement of PostgreSQL is a round trip
+    size_t m_most;
     db::Dialect m_d;
     std::unique_ptr<nativesql::Connection> m_c;
     std::vector<nativesql::Value> m_parameterKey;

@@ -114,33 +114,48 @@ struct StockBalance {
 };
 
 // Writes the stock rows' balances in the store, each row stamped with now
-// (in the order given, each row once): statements of up to 64 rows, each
-// padded to a power of two by its last row (the kept statements stay few).
+// (in the order given, each row once), in statements of many rows, each
+// padded to a power of two by its last row (the kept statements stay few):
+// on SQLite 64 rows a statement picked out by a CASE of their codes; on
+// PostgreSQL, where each statement is a round trip to the server, 1,024 a
+// statement joined to the list of their balances.
 void writeBalances(QSqlDatabase db, const QString& store, StockStamp stamp, const std::vector<StockBalance>& rows, const QDateTime& now)
 {
-    constexpr size_t kMost = 64;
+    const bool pg = db::Dialect::of(db).isPostgres();
+    const size_t most = pg ? 1024 : 64;
     const QString column = stamp == StockStamp::Exit ? u"Dt_sai"_s : u"Dt_ent"_s;
     for (size_t at = 0; at < rows.size();) {
-        const size_t count = std::min(kMost, rows.size() - at);
+        const size_t count = std::min(most, rows.size() - at);
         size_t n = 1;
         while (n < count)
             n *= 2;
         const auto row = [&](size_t i) -> const StockBalance& { return rows[at + std::min(i, count - 1)]; };
-        QString cases, marks;
+        QString sql;
         QVariantList values;
         values.reserve(qsizetype(3 * n + 2));
-        for (size_t i = 0; i < n; ++i) {
-            cases += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
-            marks += i ? u", ?"_s : u"?"_s;
-            values << row(i).codprd << row(i).atual.toDb();
+        if (pg) {
+            values << now;
+            for (size_t i = 0; i < n; ++i) {
+                sql += i ? u", (?, CAST(? AS BIGINT))"_s : u"(?, CAST(? AS BIGINT))"_s;
+                values << row(i).codprd << row(i).atual.toDb();
+            }
+            values << store;
+            sql = u"UPDATE Estoq SET Atual = v.column2, "_s + column + u" = ? FROM (VALUES "_s + sql
+                + u") AS v WHERE Estoq.Codloj = ? AND Estoq.Codprd = v.column1"_s;
+        } else {
+            QString marks;
+            for (size_t i = 0; i < n; ++i) {
+                sql += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
+                marks += i ? u", ?"_s : u"?"_s;
+                values << row(i).codprd << row(i).atual.toDb();
+            }
+            values << now << store;
+            for (size_t i = 0; i < n; ++i)
+                values << row(i).codprd;
+            sql = u"UPDATE Estoq SET Atual = CASE Codprd"_s + sql + u" ELSE Atual END, "_s + column
+                + u" = ? WHERE Codloj = ? AND Codprd IN ("_s + marks + u')';
         }
-        values << now << store;
-        for (size_t i = 0; i < n; ++i)
-            values << row(i).codprd;
-        db::runKept(db,
-                    u"UPDATE Estoq SET Atual = CASE Codprd"_s + cases + u" ELSE Atual END, "_s + column
-                        + u" = ? WHERE Codloj = ? AND Codprd IN ("_s + marks + u')',
-                    values);
+        db::runKept(db, sql, values);
         at += count;
     }
 }

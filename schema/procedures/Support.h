@@ -74,8 +74,8 @@ public:
     // values: one a column, in the columns' order (converted in place)
     void write(QVariantList values);
     // several rows, in their order, a few statements of many rows each (a
-    // multiple of 8 rows up to 64, then the rest: the kept statements stay
-    // few); kept, when given, takes of each row the values of the columns
+    // multiple of 8 rows up to 64, on PostgreSQL up to 1,024, then the
+    // rest: the kept statements stay few); kept, when given, takes of each row the values of the columns
     // at those positions, in that order, as they were written
     void writeRows(QList<QVariantList> rows, const QList<qsizetype>& columns = {}, QList<QVariantList>* kept = nullptr);
 
