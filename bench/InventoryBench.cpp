@@ -1,35 +1,40 @@
 // The confirmation of a 10,000-line inventory (kind 0: counted minus system
 // posted to the store's stock with one movement row a line) through
-// TdtmInventario::ConfirmInventory, beside the same work written as bare
-// statements, in the same run and on the same connection; the stock is put
-// back between runs, untimed, and each engine's leftovers of the run before
-// (SQLite's write-ahead log, PostgreSQL's dead rows) are cleared, so that
-// every timed run starts from the same state. The two are timed in turn,
-// iteration by iteration, the order swapped each time, so a change of the
-// machine's load falls on both alike. Both end at the same stock before
-// they are timed. Prints the statements each runs, the seconds of every
-// run, and the ratio of the two medians (a run slowed by another program of
-// a shared machine does not decide it). SQLite always; the PostgreSQL
-// server of TEST_PG_DSN as well when it is set.
+// TdtmInventario::ConfirmInventory, beside the least work the job needs
+// written plainly against the engine's C library (the SQLite C API, libpq),
+// in the same run and on the same connection; the stock is put back between
+// runs, untimed, and each engine's leftovers of the run before (SQLite's
+// write-ahead log, PostgreSQL's dead rows) are cleared, so that every timed
+// run starts from the same state. The two are timed in turn, iteration by
+// iteration, the order swapped each time, so a change of the machine's load
+// falls on both alike. Both end at the same stock before they are timed.
+// Prints the statements each runs, the seconds of every run, and the median
+// of the pairs' ratios (a run slowed by another program of a shared machine
+// does not decide it), saying so when the first and the second half of the
+// pairs disagree by more than 0.1. SQLite always; the PostgreSQL server of
+// TEST_PG_DSN as well when it is set.
 //
 // Both do, in one transaction: the workstation's parameters read (the
 // inventory's kind, the terminal), the inventory's header read under its
 // lock and a confirmed one refused, the server's clock read, the stock
 // movements' counter locked and their highest number read, the lines read
 // with their stock rows (locked, in the order of the codes) in one
-// statement, then for each line its stock row updated and its movement row
-// inserted through two prepared statements, three rows of the system log,
-// and the header and the lines marked confirmed. The module also reads the
-// lines' status (in the statement that locks the header), takes the
-// header's lock a second time (in the stock routine it calls, whose writes
-// are the confirmation's own: no savepoint, the module's guard rolling the
-// whole back on a failure), reads its parameters one a statement and one more
-// of them (the routine's date format), checks each value against its
-// column, and writes the movement rows after the stock rows, in statements
-// of 64 rows; the bare statements read both parameters in one and run on the
-// database layer's direct paths (db::Prepared, db::fetchAll), without the
-// rules; on PostgreSQL the lines' two statements each go in libpq's
-// pipeline mode on the same connection, in one round trip.
+// statement, the stock rows written with their new balances and the
+// movement rows inserted, many rows a statement (64 on SQLite, 1,024 on
+// PostgreSQL, as the module writes them; the stock rows stamped as exits
+// apart from those stamped as entries), three rows of the system log, and
+// the header and the lines marked confirmed. The bare statements send their
+// reads together, then their writes together: on PostgreSQL each group in
+// one round trip (libpq's pipeline mode), the three log rows in one
+// statement, each statement prepared once for its count of rows. The module
+// also reads the lines' status (in the statement that locks the header),
+// takes the header's lock a second time (in the stock routine it calls,
+// whose writes are the confirmation's own: no savepoint, the module's guard
+// rolling the whole back on a failure), reads its parameters one a
+// statement and one more of them (the routine's date format), takes its
+// movement numbers from a block of the counter, reads the rows into named
+// values and checks each value against its column, and sends each statement
+// in its own round trip.
 
 #include "backoffice/stock/TdtmInventario.h"
 #include "bench/PeakMemory.h"
@@ -52,6 +57,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -366,11 +372,12 @@ int main(int argc, char** argv)
         std::printf("%s: an inventory of %d lines written in %.1f s\n", qPrintable(name), kLines, seconds);
         const std::string key = name.toStdString();
         // each iteration: one confirmation through the module, one by the
-        // bare statements; more of SQLite's shorter ones
+        // bare statements; more of SQLite's shorter ones, enough of each
+        // that two runs agree
         benchmark::RegisterBenchmark(("TdtmInventarioAndBareSql/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { run(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(settings.engine == db::Engine::SQLite ? 31 : 9);
+            ->Iterations(settings.engine == db::Engine::SQLite ? 41 : 15);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -383,9 +390,9 @@ int main(int argc, char** argv)
     // the figure: the median of the ratios of the pairs timed in turn
     for (const auto& [key, t] : g_times)
         if (const std::vector<double> ratios = pairRatios(t.module, t.bare); !ratios.empty())
-            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL%s: the pairs' median %.2fx (%zu pairs; "
+            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare statements%s: the pairs' median %.2fx (%zu pairs; "
                         "medians %.3f s / %.3f s; goal <= 1.20x%s)\n",
-                        key.c_str(), kLines, key == "PostgreSQL" ? " (its lines in libpq's pipeline mode)" : "", median(ratios),
+                        key.c_str(), kLines, key == "PostgreSQL" ? " (in libpq's pipeline mode, two round trips)" : "", median(ratios),
                         ratios.size(), median(t.module), median(t.bare), steadiness(ratios).c_str());
     printPeakMemory();
     return 0;
