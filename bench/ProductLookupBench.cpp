@@ -933,8 +933,8 @@ int main(int argc, char** argv)
     for (const auto& [key, t] : g_searchRules)
         if (t.raw > 0 && t.module > 0)
             std::printf("%s: through the search rules / the engine's C library: the rounds' median %.2fx (%zu rounds; the passes' medians "
-                        "%.3f s / %.3f s; goal <= 1.20x%s)\n",
-                        key.c_str(), median(g_searchRatios[key]), g_searchRatios[key].size(), t.module, t.raw,
+                        "%.2f ms / %.2f ms; goal <= 1.20x%s)\n",
+                        key.c_str(), median(g_searchRatios[key]), g_searchRatios[key].size(), t.module * 1000, t.raw * 1000,
                         steadiness(g_searchRatios[key]).c_str());
     for (const auto& [key, t] : g_writes)
         if (t.small > 0 && t.large > 0)
