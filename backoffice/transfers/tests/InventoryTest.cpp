@@ -329,7 +329,7 @@ TEST_F(Inventories, ManyLinesPostEachItsOwnDifferenceAndTheReversalTakesThemBack
         lastId = r.value(7).toLongLong();
         exits += diff < 0 ? 1 : 0;
     }
-    // more lines of each stamp than one statement writes
+    // more lines of each stamp than one statement writes on SQLite
     EXPECT_GT(exits, 64);
     EXPECT_GT(kLines - exits, 64);
 
